@@ -1,0 +1,22 @@
+#include "tests/support/TempDir.h"
+
+#include <random>
+#include <system_error>
+
+namespace qent_test {
+
+TempDir::TempDir() {
+  std::random_device device;
+  std::mt19937_64 generator(device());
+  const auto base = std::filesystem::temp_directory_path();
+  do {
+    path_ = base / ("qent-test-" + std::to_string(generator()));
+  } while (!std::filesystem::create_directory(path_));
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace qent_test

@@ -1,0 +1,31 @@
+#include "tests/support/TextFiles.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace qent_test {
+
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  if (!out) throw std::runtime_error("cannot write " + path);
+  out << text;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string fixturePath(const std::string& relative) {
+#ifdef QENT_FIXTURES_DIR
+  return std::string(QENT_FIXTURES_DIR) + "/" + relative;
+#else
+  return "tests/fixtures/" + relative;
+#endif
+}
+
+}  // namespace qent_test

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace qent_test {
+
+// Whole-file helpers for fixtures written and read back by tests.
+void writeText(const std::string& path, const std::string& text);
+std::string readText(const std::string& path);
+// A fixture under tests/fixtures.
+std::string fixturePath(const std::string& relative);
+
+}  // namespace qent_test
