@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Loads a shared library and looks up its symbols, on each platform's own
+// facility (dlopen, or LoadLibraryW on Windows).
+class LibraryLoader {
+public:
+  LibraryLoader() = default;
+  ~LibraryLoader();
+  LibraryLoader(const LibraryLoader&) = delete;
+  LibraryLoader& operator=(const LibraryLoader&) = delete;
+
+  // False with error() set when the library cannot be loaded.
+  bool open(const std::string& path);
+  void* symbol(const std::string& name);
+  const std::string& error() const { return error_; }
+
+  // The file name of the library on this platform: libNAME.so, libNAME.dylib or NAME.dll.
+  static std::string platformFileName(const std::string& name);
+
+private:
+  void* handle_ = nullptr;
+  std::string error_;
+};

@@ -1,0 +1,176 @@
+// qent-host: loads libqent-if and runs a session, one-shot or stepped.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/LibraryLoader.h"
+
+namespace {
+
+using Callback = int (*)(std::string);
+using ExecuteFn = int (*)(const char*, const char*);
+using InitStepFn = char* (*)(const char*, const char*);
+using StepFn = char* (*)();
+using WriteFilesFn = char* (*)(const char*, const char*);
+using IntPathFn = int (*)(const char*);
+using IntFn = int (*)();
+using TextFn = char* (*)();
+using SetCallbackFn = void (*)(Callback);
+
+const char* const kUsage =
+    "Usage: qent-host [options] ROOT_PATH SESSION_FILE\n"
+    "\n"
+    "Runs the simulation session SESSION_FILE of the scenario in ROOT_PATH with libqent-if.\n"
+    "\n"
+    "Options:\n"
+    "  --stepped              run as a stepped session (qent_initStep, qent_executeStep, qent_close)\n"
+    "  --export FIRST SECOND  stepped: also write the JSON timeline export to FIRST and its summary to SECOND\n"
+    "  --json-log FILE        stepped: write the session's JSON log to FILE before closing\n"
+    "  --library PATH         the library to load (default: the one next to this program)\n"
+    "  --quiet                do not print the messages the library sends to the callback\n"
+    "  --version              print the versions of the library and its engines, and exit\n"
+    "  -h, --help             print this help, and exit\n"
+    "\n"
+    "Exit status: 0 when the run succeeded, 1 when it failed, 2 on a usage or loading error.\n";
+
+struct Options {
+  bool stepped = false;
+  bool quiet = false;
+  bool version = false;
+  std::string exportFirst;
+  std::string exportSecond;
+  std::string jsonLog;
+  std::string library;
+  std::vector<std::string> positional;
+};
+
+bool g_quiet = false;
+
+int printMessage(std::string message) {
+  if (!g_quiet) std::cout << "callback: " << message << std::endl;
+  return 0;
+}
+
+// Parses the command line; false (with a message) on a usage error.
+bool parseOptions(int argc, char** argv, Options& options, bool& help) {
+  for (int index = 1; index < argc; ++index) {
+    const std::string argument = argv[index];
+    const auto next = [&](std::string& out) {
+      if (index + 1 >= argc) return false;
+      out = argv[++index];
+      return true;
+    };
+    if (argument == "-h" || argument == "--help") {
+      help = true;
+    } else if (argument == "--stepped") {
+      options.stepped = true;
+    } else if (argument == "--quiet") {
+      options.quiet = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (argument == "--export") {
+      if (!next(options.exportFirst) || !next(options.exportSecond)) return false;
+    } else if (argument == "--json-log") {
+      if (!next(options.jsonLog)) return false;
+    } else if (argument == "--library") {
+      if (!next(options.library)) return false;
+    } else if (!argument.empty() && argument[0] == '-') {
+      std::cerr << "qent-host: unknown option " << argument << "\n";
+      return false;
+    } else {
+      options.positional.push_back(argument);
+    }
+  }
+  return help || options.version || options.positional.size() == 2;
+}
+
+std::string defaultLibrary(const char* argv0) {
+  std::error_code ignored;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  if (self.empty()) self = std::filesystem::absolute(argv0);
+  return (self.parent_path() / LibraryLoader::platformFileName("qent-if")).string();
+}
+
+// Prints a step result, frees it, and tells whether the step succeeded.
+bool report(const char* step, char* result) {
+  if (!result) {
+    std::cout << step << ": no answer\n";
+    return false;
+  }
+  const std::string text = result;
+  std::free(result);
+  std::cout << step << ": " << text << "\n";
+  return text.find("\"isSuccessfull\":true") != std::string::npos;
+}
+
+template <typename Fn>
+Fn lookUp(LibraryLoader& library, const char* name) {
+  return reinterpret_cast<Fn>(library.symbol(name));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  bool help = false;
+  if (!parseOptions(argc, argv, options, help)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  if (help) {
+    std::cout << kUsage;
+    return 0;
+  }
+  g_quiet = options.quiet;
+
+  LibraryLoader library;
+  const std::string libraryPath = options.library.empty() ? defaultLibrary(argv[0]) : options.library;
+  if (!library.open(libraryPath)) {
+    std::cerr << "qent-host: " << library.error() << "\n";
+    return 2;
+  }
+  const auto execute = lookUp<ExecuteFn>(library, "qent_execute");
+  const auto initStep = lookUp<InitStepFn>(library, "qent_initStep");
+  const auto executeStep = lookUp<StepFn>(library, "qent_executeStep");
+  const auto writeFiles = lookUp<WriteFilesFn>(library, "qent_writeFiles");
+  const auto writeJsonLog = lookUp<IntPathFn>(library, "qent_writeJsonLog");
+  const auto close = lookUp<IntFn>(library, "qent_close");
+  const auto appVersion = lookUp<TextFn>(library, "qent_getAppVersion");
+  const auto hixVersion = lookUp<TextFn>(library, "qent_getHixVersion");
+  const auto yrkVersion = lookUp<TextFn>(library, "qent_getYrkVersion");
+  const auto setCallBack = lookUp<SetCallbackFn>(library, "setCallBack");
+  if (!execute || !initStep || !executeStep || !writeFiles || !writeJsonLog || !close || !appVersion ||
+      !hixVersion || !yrkVersion || !setCallBack) {
+    std::cerr << "qent-host: " << libraryPath << " is not libqent-if: " << library.error() << "\n";
+    return 2;
+  }
+
+  if (options.version) {
+    for (auto [label, getter] : {std::pair{"QENT", appVersion}, {"HIX", hixVersion}, {"YRK", yrkVersion}}) {
+      char* text = getter();
+      std::cout << label << " " << (text ? text : "?") << "\n";
+      std::free(text);
+    }
+    return 0;
+  }
+
+  const std::string& root = options.positional[0];
+  const std::string& session = options.positional[1];
+  if (!options.stepped) {
+    setCallBack(printMessage);
+    const int result = execute(root.c_str(), session.c_str());
+    std::cout << "qent_execute: " << result << "\n";
+    return result == 0 ? 0 : 1;
+  }
+
+  bool ok = report("qent_initStep", initStep(root.c_str(), session.c_str()));
+  if (ok) ok = report("qent_executeStep", executeStep());
+  if (ok && !options.exportFirst.empty()) {
+    ok = report("qent_writeFiles", writeFiles(options.exportFirst.c_str(), options.exportSecond.c_str()));
+  }
+  if (!options.jsonLog.empty()) writeJsonLog(options.jsonLog.c_str());
+  close();
+  return ok ? 0 : 1;
+}

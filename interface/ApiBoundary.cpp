@@ -1,0 +1,117 @@
+// Exported boundary: session globals, results, callback relay, versions,
+// JSON log and session end.
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "interface/ApiSession.h"
+#include "interface/AppConfiguration.h"
+#include "interface/PlanManagerEngine.h"
+#include "interface/ReportHandler.h"
+#include "interface/ReportHelper.h"
+
+namespace qent_api {
+
+StepSession& session() {
+  static StepSession globals;
+  return globals;
+}
+
+QentCallback& callback() {
+  static QentCallback hostCallback = nullptr;
+  return hostCallback;
+}
+
+void prepareEnv() {
+#if defined(__APPLE__)
+  setenv("LC_ALL", "C.UTF-8", 1);
+#endif
+}
+
+int onSimulationCallBack(std::string text) {
+  QentCallback host = callback();
+  if (!host) return 1;
+  return host(std::move(text));
+}
+
+char* allocateCharFromStr(const std::string& text) {
+  char* block = static_cast<char*>(std::malloc(text.size() + 1));
+  if (!block) {
+    std::cout << "{allocateCharFromStr} Internal Error please report to the development team" << std::endl;
+    return nullptr;
+  }
+  std::memcpy(block, text.c_str(), text.size() + 1);
+  return block;
+}
+
+std::string JSON_stringyfy(bool isSuccessfull, const nlohmann::json& log) {
+  const nlohmann::json result = {{"isSuccessfull", isSuccessfull}, {"log", log}};
+  return result.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+}
+
+char* stepResult(bool isSuccessfull, const nlohmann::json& log) {
+  return strdup(JSON_stringyfy(isSuccessfull, log).c_str());
+}
+
+char* notInitialisedAnswer() {
+  {
+    ReportHandler temporary;
+    ReportHelper::LOG_ERROR("QENT not initialised", "QENT", &temporary);
+  }
+  return stepResult(false, nlohmann::json{{"ERROR", "QENT not initialised"}});
+}
+
+}  // namespace qent_api
+
+using namespace qent_api;
+
+extern "C" {
+
+int qent_writeJsonLog(const char* path) {
+  prepareEnv();
+  try {
+    if (session().logger && path) session().logger->writeJsonOutput(path);
+  } catch (const std::exception& e) {
+    ReportHelper::LOG_ERROR(std::string("qent_writeJsonLog error: ") + e.what(), "QENT", session().logger);
+  }
+  return 0;
+}
+
+int qent_close() {
+  prepareEnv();
+  StepSession& globals = session();
+  if (globals.logger) {
+    try {
+      globals.logger->finalise();
+    } catch (const std::exception&) {
+      // The log cannot be written; the session still ends.
+    }
+  }
+  // Engines go first: nothing may report through the handler once it is gone.
+  delete globals.plm;
+  delete globals.appConfig;
+  delete globals.logger;
+  globals = StepSession{};
+  return 0;
+}
+
+char* qent_getHixVersion() {
+  prepareEnv();
+  return allocateCharFromStr(PlanManagerEngine::getHixVersion());
+}
+
+char* qent_getAppVersion() {
+  prepareEnv();
+  return allocateCharFromStr(PlanManagerEngine::getQentVersion());
+}
+
+char* qent_getYrkVersion() {
+  prepareEnv();
+  return allocateCharFromStr(PlanManagerEngine::getYrkVersion());
+}
+
+void setCallBack(QentCallback hostCallback) { callback() = hostCallback; }
+
+}  // extern "C"

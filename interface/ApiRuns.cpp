@@ -1,0 +1,151 @@
+// The runs: one-shot execution and the stepped session.
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+#include "interface/ApiSession.h"
+#include "interface/AppConfiguration.h"
+#include "interface/PlanManagerEngine.h"
+#include "interface/ReportHandler.h"
+
+using namespace qent_api;
+
+namespace {
+
+const char* const kCrashLogFile = "qent_crash.json";
+
+// Ends a one-shot run that failed for a reason of its own.
+int failRun(const std::string& text, ReportHandler& handler) {
+  ReportHelper::LOG_ERROR(text, "QENT", &handler);
+  handler.finalise();
+  callback() = nullptr;
+  return -1;
+}
+
+int crashRun(ReportHandler& handler) {
+  handler.setJsonLogFile(kCrashLogFile);
+  handler.finalise();
+  callback() = nullptr;
+  return -1;
+}
+
+void applyLogging(ReportHandler& handler, const sessionConfiguration_s& session) {
+  handler.setStdOutLogLevel(session.logging.stdOutLogLevel);
+  handler.setJsonLogFile(session.logging.jsonLogFile.string());
+}
+
+// Runs a step function so that no exception reaches the host: an exception is
+// reported through the session's handler (or a temporary one) and answered false.
+template <typename Step>
+char* guardedStep(const char* name, Step step) {
+  try {
+    return step();
+  } catch (const std::exception& e) {
+    ReportHandler temporary;
+    ReportHandler* handler = session().logger ? session().logger : &temporary;
+    ReportHelper::LOG_ERROR(fmt::format("{} error: {}", name, e.what()), "QENT", handler);
+    return stepResult(false, ReportHandler::getErrorJson());
+  } catch (...) {
+    ReportHandler temporary;
+    ReportHandler* handler = session().logger ? session().logger : &temporary;
+    ReportHelper::LOG_ERROR(fmt::format("{} error: unknown exception", name), "QENT", handler);
+    return stepResult(false, ReportHandler::getErrorJson());
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+int qent_execute(const char* rootPath, const char* sessionFile) {
+  prepareEnv();
+  ReportHandler::resetErrorJson();
+  ReportHandler handler;
+  if (callback()) handler.setOnMessageCallback(onSimulationCallBack);
+  try {
+    // Released in reverse order: plan manager, then configuration, then handler.
+    auto configuration = std::make_unique<AppConfiguration>(handler);
+    const std::string sessionText(sessionFile);
+    const std::string rootText(rootPath);
+    if (configuration->setRootPath(rootText) < 0) return crashRun(handler);
+    if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler);
+    const sessionConfiguration_s session = configuration->getSessionConfig();
+    applyLogging(handler, session);
+
+    auto plm = std::make_unique<PlanManagerEngine>(handler);
+    plm->initConfigInterface(configuration.get());
+    if (plm->validateConfiguration() < 0) return failRun("Error validating configuration...", handler);
+    if (callback()) plm->setExternalContraintCallback(onSimulationCallBack);
+    if (plm->initSimulator(session.attitudeSimulationConfigured, session.attitudeSimulationConfigured,
+                           session.instrumentSimulationConfigured) < 0) {
+      return failRun("Error initialising simulator...", handler);
+    }
+    // Without any engine there is no timeline and hence no period to step.
+    return failRun("Nothing to simulate: the session configures neither attitude nor instrument simulation",
+                   handler);
+  } catch (const std::exception& e) {
+    ReportHelper::LOG_ERROR(fmt::format("qent_execute error: {}", e.what()), "QENT", &handler);
+    return -1;
+  } catch (...) {
+    ReportHelper::LOG_ERROR("qent_execute error: unknown exception", "QENT", &handler);
+    return -1;
+  }
+}
+
+char* qent_initStep(const char* rootPath, const char* sessionFile) {
+  prepareEnv();
+  ReportHandler::resetErrorJson();
+  return guardedStep("qent_initStep", [&]() -> char* {
+    StepSession& globals = session();
+    if (globals.logger) {
+      ReportHelper::LOG_ERROR("QENT already initialised", "QENT", globals.logger);
+      return stepResult(false, ReportHandler::getErrorJson());
+    }
+    const std::string rootText(rootPath);
+    const std::string sessionText(sessionFile);
+    globals.logger = new ReportHandler();
+    globals.plm = new PlanManagerEngine(*globals.logger);
+    globals.appConfig = new AppConfiguration(*globals.logger);
+    const auto answer = [](bool ok) { return stepResult(ok, ReportHandler::getErrorJson()); };
+    if (globals.appConfig->setRootPath(rootText) < 0) return answer(false);
+    if (globals.appConfig->readFromJsonFile(sessionText) < 0) return answer(false);
+    const sessionConfiguration_s config = globals.appConfig->getSessionConfig();
+    applyLogging(*globals.logger, config);
+    globals.plm->initConfigInterface(globals.appConfig);
+    if (globals.plm->validateConfiguration() < 0) return answer(false);
+    if (globals.plm->initSimulator(config.attitudeSimulationConfigured, config.attitudeSimulationConfigured, true) <
+        0) {
+      return answer(false);
+    }
+    return answer(true);
+  });
+}
+
+char* qent_executeStep() {
+  prepareEnv();
+  return guardedStep("qent_executeStep", []() -> char* {
+    StepSession& globals = session();
+    if (!globals.logger) return notInitialisedAnswer();
+    ReportHelper::LOG_ERROR("Stepped execution is not available in this build: timeline loading and the "
+                            "simulation loop are not built yet",
+                            "QENT", globals.logger);
+    return stepResult(false, ReportHandler::getErrorJson());
+  });
+}
+
+char* qent_writeFiles(const char* firstPath, const char* secondPath) {
+  prepareEnv();
+  return guardedStep("qent_writeFiles", [&]() -> char* {
+    StepSession& globals = session();
+    if (!globals.logger) return notInitialisedAnswer();
+    const std::string first(firstPath);
+    const std::string second(secondPath);
+    ReportHelper::LOG_ERROR("The JSON timeline export is not available in this build: the engines whose timelines "
+                            "it exports are not built yet",
+                            "QENT", globals.logger);
+    return stepResult(false, ReportHandler::getErrorJson());
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,64 @@
+#include "interface/FileUtils.h"
+
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include <fmt/core.h>
+
+#include "interface/ReportHelper.h"
+
+namespace fs = std::filesystem;
+
+bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
+  if (!fs::status_known(status)) {
+    std::error_code ignored;
+    status = fs::status(path, ignored);
+  }
+  return fs::exists(status);
+}
+
+bool FileUtils::absFilePathChecks(const fs::path& path, const std::string& label, ReportHelper* reporter) {
+  std::error_code ignored;
+  if (fs::is_directory(path, ignored)) {
+    reporter->logError(label + fmt::format(" path \"{}\" should be a file", path.string()));
+    return false;
+  }
+  if (!path.has_parent_path()) return true;
+  const fs::path parent = path.parent_path();
+  bool ok = true;
+  if (!parent.has_root_directory()) {
+    reporter->logWarn(label + fmt::format(" file path \"{}\" shall be absolute", parent.string()));
+    ok = false;
+  }
+  if (!pathExists(parent)) {
+    reporter->logWarn(label + fmt::format(" file path: \"{}\" doesn't exist", parent.string()));
+    ok = false;
+  }
+  return ok;
+}
+
+char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* reporter) {
+  if (fileName.empty()) return new char[1]{'\0'};
+  std::error_code ignored;
+  // A directory opens as a stream on some systems but has no size to read.
+  std::ifstream in;
+  if (!fs::is_directory(fileName, ignored)) in.open(fileName, std::ios::binary | std::ios::ate);
+  std::unique_ptr<char[]> buffer;
+  std::streamsize read = 0;
+  if (in) {
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size >= 0 && in) {
+      buffer.reset(new char[static_cast<std::size_t>(size) + 1]);
+      in.read(buffer.get(), size);
+      read = in.gcount();
+    }
+  }
+  if (!in || !buffer) {
+    reporter->logError("Error in reading the file: " + fileName);
+    return nullptr;
+  }
+  buffer[read] = '\0';
+  return buffer.release();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class ReportHelper;
+
+// File checks and reading of the session layer; messages go through the
+// caller's helper so they carry the caller's module name.
+class FileUtils {
+public:
+  static bool pathExists(const std::filesystem::path& path,
+                         std::filesystem::file_status status = std::filesystem::file_status{});
+  // True when the path may be written as an output file.
+  static bool absFilePathChecks(const std::filesystem::path& path, const std::string& label, ReportHelper* reporter);
+  // The whole file as a NUL-terminated buffer (release with delete[]); null on failure.
+  static char* loadTextFromFile(const std::string& fileName, ReportHelper* reporter);
+};

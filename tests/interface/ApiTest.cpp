@@ -1,0 +1,152 @@
+// The exported boundary, exercised through the shared library itself.
+#include "interface/qent_api.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FreeText {
+  void operator()(char* text) const { std::free(text); }
+};
+using Text = std::unique_ptr<char, FreeText>;
+
+nlohmann::json answer(char* text) {
+  Text owned(text);
+  return nlohmann::json::parse(owned.get());
+}
+
+std::vector<std::string> g_messages;
+int collect(std::string text) {
+  g_messages.push_back(std::move(text));
+  return 0;
+}
+
+class ApiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    qent_close();
+    setCallBack(nullptr);
+    g_messages.clear();
+    previous = fs::current_path();
+    fs::current_path(dir.path());
+  }
+  void TearDown() override {
+    qent_close();
+    fs::current_path(previous);
+  }
+  std::string session(const std::string& body) {
+    qent_test::writeText(dir / "session.json", R"({"sessionConfiguration": )" + body + "}");
+    return dir / "session.json";
+  }
+  std::string quiet(const std::string& body) {
+    return session(R"({"logging": {"stdOutLogLevel": "NONE", "jsonLogFile": "log.json"}, )" + body.substr(1));
+  }
+
+  qent_test::TempDir dir;
+  fs::path previous;
+};
+
+TEST_F(ApiTest, StepsBeforeInitialisationAnswerNotInitialised) {
+  testing::internal::CaptureStdout();
+  Text text(qent_executeStep());
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(text.get(), R"({"isSuccessfull":false,"log":{"ERROR":"QENT not initialised"}})");
+  EXPECT_EQ(printed, "[ERROR]   <QENT> " + std::string(20, ' ') + " QENT not initialised\n");
+  EXPECT_EQ(answer(qent_writeFiles("a", "b"))["log"]["ERROR"], "QENT not initialised");
+  EXPECT_EQ(qent_close(), 0);
+  EXPECT_EQ(qent_close(), 0);
+  EXPECT_EQ(qent_writeJsonLog("x.json"), 0);
+  EXPECT_FALSE(fs::exists(dir / "x.json"));
+}
+
+TEST_F(ApiTest, SecondInitialisationIsRefusedUntilClosed) {
+  const std::string file = quiet("{}");
+  answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  const auto again = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  EXPECT_FALSE(again["isSuccessfull"]);
+  ASSERT_EQ(again["log"].size(), 1u);
+  EXPECT_EQ(again["log"][0]["text"], "QENT already initialised");
+  EXPECT_EQ(again["log"][0]["module"], "QENT");
+  qent_close();
+  const auto fresh = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  EXPECT_NE(fresh.dump().find("QENT Version 2.7.4"), std::string::npos);
+  EXPECT_EQ(fresh.dump().find("already initialised"), std::string::npos);
+}
+
+TEST_F(ApiTest, StepResultsHandOutTheLogOnce) {
+  const std::string file = quiet("{}");
+  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  // The experiment engine is not part of this build yet: the answer says so.
+  EXPECT_FALSE(init["isSuccessfull"]);
+  EXPECT_NE(init.dump().find("experiment engine facade"), std::string::npos);
+  EXPECT_EQ(qent_writeJsonLog("step.json"), 0);
+  const auto next = answer(qent_executeStep());
+  EXPECT_FALSE(next["isSuccessfull"]);
+  ASSERT_EQ(next["log"].size(), 1u);
+  qent_close();  // writes the session's JSON log file
+  const auto written = nlohmann::json::parse(qent_test::readText(dir / "log.json"));
+  EXPECT_TRUE(written.empty());
+}
+
+TEST_F(ApiTest, CrashFileForUnreadableSessions) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(qent_execute((dir / "missing").c_str(), "s.json"), -1);
+  testing::internal::GetCapturedStdout();
+  const std::string crash = qent_test::readText(dir / "qent_crash.json");
+  EXPECT_EQ(crash.substr(0, 6), "[\n    ");
+  const auto records = nlohmann::json::parse(crash);
+  EXPECT_EQ(records[0]["text"], "Scenario Root path doesn't exist");
+  EXPECT_EQ(records[0]["module"], "CONF");
+
+  testing::internal::CaptureStdout();
+  const auto init = answer(qent_initStep((dir / "missing").c_str(), "s.json"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(init["isSuccessfull"]);
+  EXPECT_EQ(init["log"].back()["text"], "Cannot locate path: " + (dir / "missing"));
+}
+
+TEST_F(ApiTest, OneShotRunReportsToTheCallbackAndClearsIt) {
+  setCallBack(collect);
+  const std::string file = quiet(R"({"simulationConfiguration": {"timeStep": 2, "outputTimeStep": 1}})");
+  EXPECT_EQ(qent_execute(dir.path().c_str(), file.c_str()), -1);
+  ASSERT_FALSE(g_messages.empty());
+  EXPECT_EQ(nlohmann::json::parse(g_messages.front())["type"], "LOGGER");
+  EXPECT_EQ(nlohmann::json::parse(g_messages.back())["text"], "Error validating configuration...");
+  const auto log = nlohmann::json::parse(qent_test::readText(dir / "log.json"));
+  EXPECT_EQ(log.back()["text"], "Error validating configuration...");
+
+  g_messages.clear();
+  EXPECT_EQ(qent_execute(dir.path().c_str(), file.c_str()), -1);
+  EXPECT_TRUE(g_messages.empty());  // the callback served one run only
+}
+
+TEST_F(ApiTest, NullArgumentsAreRefusedWithoutCrashing) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(qent_execute(nullptr, nullptr), -1);
+  const auto init = answer(qent_initStep(nullptr, nullptr));
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(init["isSuccessfull"]);
+  EXPECT_NE(init["log"].back()["text"].get<std::string>().find("qent_initStep error:"), std::string::npos);
+}
+
+TEST_F(ApiTest, VersionTextsAreFreshBlocks) {
+  Text first(qent_getAppVersion());
+  Text second(qent_getAppVersion());
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_STREQ(first.get(), "2.7.4");
+  EXPECT_STREQ(Text(qent_getHixVersion()).get(), "9.3.29_487dc46");
+  EXPECT_STREQ(Text(qent_getYrkVersion()).get(), "9.3.29_487dc46");
+}
+
+}  // namespace
