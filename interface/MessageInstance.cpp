@@ -32,7 +32,6 @@ void MessageInstance::setModule(ModuleRef module) {
 }
 
 MessageInstance::severity_e MessageInstance::fromAttitudeSeverity(int severity) {
-  if (severity <= 0) return NONE;
-  if (severity >= NONE) return NONE;
+  if (severity <= 0 || severity >= static_cast<int>(NONE)) return NONE;
   return static_cast<severity_e>(severity);
 }

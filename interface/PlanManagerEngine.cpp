@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "attitude/toolkit/ToolkitVersion.h"
 #include "interface/AppConfiguration.h"
 #include "interface/Versions.h"
 
@@ -36,6 +37,10 @@ int PlanManagerEngine::validateConfiguration() {
 
 int PlanManagerEngine::initSimulator(bool attitude, bool environment, bool instrument) {
   (void)environment;  // the environment engine exists only with the attitude engine
+  if (!sims::isExpectedToolkit()) {
+    logWarn(fmt::format("SPICE toolkit {} found where {} is expected", sims::toolkitVersion(),
+                        sims::kExpectedToolkitVersion));
+  }
   if (attitude) {
     logError("Attitude simulation is not available in this build: the attitude generation engine is not built yet");
     return -1;

@@ -50,7 +50,8 @@ protected:
     return dir / "session.json";
   }
   std::string quiet(const std::string& body) {
-    return session(R"({"logging": {"stdOutLogLevel": "NONE", "jsonLogFile": "log.json"}, )" + body.substr(1));
+    const std::string logging = R"({"logging": {"stdOutLogLevel": "NONE", "jsonLogFile": "log.json"})";
+    return session(logging + (body == "{}" ? "}" : ", " + body.substr(1)));
   }
 
   qent_test::TempDir dir;

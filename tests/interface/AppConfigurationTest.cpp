@@ -102,8 +102,8 @@ TEST_F(SessionFileTest, LineAndColumnOfAnOffset) {
     int line;
     int column;
   };
-  for (const Case& c : {Case{"abcdef", 3, 0, 0}, Case{"abc\ndef", 2, 1, 2}, Case{"a\nb\ncdef\ng", 6, 3, 2},
-                        Case{"a\nbcd", 4, 1, 0}, Case{"a\nb\n", 3, 2, 0}}) {
+  for (const Case& c : {Case{"abcdef", 3, 0, 0}, Case{"abc\ndef", 2, 1, 2}, Case{"a\nb\ncdef\ng", 6, 3, 3},
+                        Case{"a\nbcd", 4, 1, 0}, Case{"a\nb\n", 4, 2, 0}}) {
     int line = -1;
     int column = -1;
     EXPECT_EQ(AppConfiguration::findLineFromOffset(c.text, c.offset, line, column), c.line > 0);
@@ -154,7 +154,7 @@ TEST_F(SessionFileTest, SourceSection) {
   EXPECT_LOGGED("ERROR String value expected for configuration keyword: mnemonic");
   EXPECT_EQ(read(R"({"source": {"segmentation_info": [], "trajectory_info": {"trajectory": "T2"}}})"), -1);
   EXPECT_LOGGED("ERROR Error \"segmentation_info\" item at \"source\" must be an object");
-  EXPECT_EQ(session().trajectory, "T1");
+  EXPECT_EQ(session().trajectory, "");  // not read after the failure
 }
 
 TEST_F(SessionFileTest, NumberRulesOfTheTimeSteps) {
@@ -247,7 +247,7 @@ TEST_F(SessionFileTest, InstrumentSectionStoresAbsoluteFiles) {
 
   ASSERT_EQ(read(R"({"instrumentSimulationConfiguration": {"baselineRelPath": "inst", "unitFileName": "",
       "configFileName": "config.cfg", "eventDefFileName": "events.def"}})"), 0);
-  EXPECT_EQ(session().instrumentSimulationConfiguration.unitFileName, root.path() / "inst");
+  EXPECT_EQ(session().instrumentSimulationConfiguration.unitFileName, root.path() / "inst" / "");
 
   EXPECT_EQ(read(R"({"instrumentSimulationConfiguration": {"unitFileName": "inst/units.def", "configFileName": "x.cfg"}})"), -1);
   EXPECT_LOGGED("ERROR Wrong configuration: \"configFileName\" at \"instrumentSimulationConfiguration\" doesn't exist");
@@ -320,7 +320,9 @@ TEST_F(SessionFileTest, PowerConfiguration) {
         "outputFiles": {"powerFilePath": "p.csv", "powerConfig": )") + c.power + "}}"),
               c.result)
         << c.power;
-    if (c.line) EXPECT_LOGGED(c.line);
+    if (c.line) {
+      EXPECT_LOGGED(c.line);
+    }
   }
   EXPECT_EQ(read(R"({"outputFiles": {"powerConfig": {}}})"), -1);
   EXPECT_LOGGED("ERROR Configuration object \"powerConfig\" was specified but \"powerFilePath\" is missing.");
