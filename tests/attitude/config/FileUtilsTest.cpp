@@ -3,6 +3,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
+#include "ErrorText.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,12 +16,7 @@ using sims::FileUtils;
 namespace {
 
 std::string readError(const std::string& path) {
-  try {
-    FileUtils::readFile(path);
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return "";
+  return qent_test::errorOf([&] { FileUtils::readFile(path); });
 }
 
 }  // namespace

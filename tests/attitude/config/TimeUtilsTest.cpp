@@ -1,5 +1,7 @@
 #include "attitude/config/TimeUtils.h"
 
+#include "ErrorText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,12 +135,7 @@ TEST(TimeUtils, RelativeTexts) {
 
 TEST(TimeUtils, CheckFunctionsThrowTheirMessages) {
   auto message = [](void (*check)(const std::string&, size_t), const std::string& text, size_t position) {
-    try {
-      check(text, position);
-    } catch (const std::runtime_error& error) {
-      return std::string(error.what());
-    }
-    return std::string("no error");
+    return qent_test::errorOf([&] { check(text, position); });
   };
   EXPECT_EQ(message(TimeUtils::checkDigitInPos, "1", 3), "Index out of bound");
   EXPECT_EQ(message(TimeUtils::checkDigitInPos, "x", 0), "Is not a digit");
