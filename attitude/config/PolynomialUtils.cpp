@@ -131,16 +131,19 @@ double derivativeSum(double tau, int m, const double* coefficients, int order) {
 
 double PolynomialUtils::computeValue(double t, double t0, double dt, double y0, double dy, int m,
                                      const double* coefficients) {
+  if (m <= 0) return y0;
   return y0 + dy * derivativeSum((t - t0) / dt, m, coefficients, 0);
 }
 
 double PolynomialUtils::compute1stDerivative(double t, double t0, double dt, double dy, int m,
                                              const double* coefficients) {
+  if (m < 2) return 0.0;
   return dy * derivativeSum((t - t0) / dt, m, coefficients, 1) / dt;
 }
 
 double PolynomialUtils::compute2ndDerivative(double t, double t0, double dt, double dy, int m,
                                              const double* coefficients) {
+  if (m < 3) return 0.0;
   return dy * derivativeSum((t - t0) / dt, m, coefficients, 2) / (dt * dt);
 }
 

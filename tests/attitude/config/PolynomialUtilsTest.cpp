@@ -55,6 +55,7 @@ TEST(PolynomialUtils, LinesConstantsAndLeastSquares) {
   const double single[1] = {42};
   const Fit one(1, flatTimes, single, 1);
   EXPECT_EQ(one.value(0), 42.0);
+  EXPECT_EQ(one.first(0), 0.0);
 
   const double sampleTimes[6] = {0, 1, 2, 3, 4, 5};
   const double samples[6] = {1, 3.2, 4.9, 7.1, 9.0, 10.8};
