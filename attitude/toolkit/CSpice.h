@@ -23,6 +23,7 @@ void erract_c(ConstSpiceChar* op, SpiceInt lenout, SpiceChar* action);
 void errprt_c(ConstSpiceChar* op, SpiceInt lenout, SpiceChar* list);
 void errdev_c(ConstSpiceChar* op, SpiceInt lenout, SpiceChar* device);
 SpiceBoolean failed_c(void);
+SpiceBoolean return_c(void);
 void reset_c(void);
 void getmsg_c(ConstSpiceChar* option, SpiceInt lenout, SpiceChar* msg);
 
