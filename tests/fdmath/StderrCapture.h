@@ -19,6 +19,13 @@ inline std::string stderrOf(const std::function<void()>& action) {
   return testing::internal::GetCapturedStderr();
 }
 
+// Silences the trace of failures that a test only expects by type.
+class QuietTrace : public testing::Test {
+protected:
+  void SetUp() override { testing::internal::CaptureStderr(); }
+  void TearDown() override { testing::internal::GetCapturedStderr(); }
+};
+
 inline const std::string kBanner =
     "\n========================================================================\n\n";
 
