@@ -45,6 +45,25 @@ std::vector<Vector> checkedRows(const std::vector<Row>& vvA, const char* sCaller
   return std::vector<Vector>(vvA.begin(), vvA.end());
 }
 
+// Visits the selected elements (i, j) in ascending order with their running
+// positions (k, c) among the selected rows and columns.
+template <class Visit>
+void forEachSelected(const std::vector<bool>& vRowSelect, const std::vector<bool>& vColSelect, Visit visit) {
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < vRowSelect.size(); ++i) {
+    if (!vRowSelect[i]) {
+      continue;
+    }
+    std::size_t c = 0;
+    for (std::size_t j = 0; j < vColSelect.size(); ++j) {
+      if (vColSelect[j]) {
+        visit(i, j, k, c++);
+      }
+    }
+    ++k;
+  }
+}
+
 }  // namespace
 
 Matrix::Matrix() = default;
@@ -283,19 +302,8 @@ Matrix Matrix::get0(const std::vector<bool>& vRowSelect, const std::vector<bool>
     checkRowMask(vRowSelect, sCaller);
     checkColMask(vColSelect, sCaller);
     Matrix result(countTrue(vRowSelect), countTrue(vColSelect));
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < nrows(); ++i) {
-      if (!vRowSelect[i]) {
-        continue;
-      }
-      std::size_t c = 0;
-      for (std::size_t j = 0; j < ncols(); ++j) {
-        if (vColSelect[j]) {
-          result._a[k][c++] = _a[i][j];
-        }
-      }
-      ++k;
-    }
+    forEachSelected(vRowSelect, vColSelect,
+                    [&](std::size_t i, std::size_t j, std::size_t k, std::size_t c) { result._a[k][c] = _a[i][j]; });
     return result;
   });
 }
@@ -334,19 +342,8 @@ void Matrix::set(const std::vector<bool>& vRowSelect, const std::vector<bool>& v
       throw ExceptionInvalidValue<unsigned long>(sCaller, "a.ncols()", colsSelected, a.ncols(),
                                                  "expected value is the number of \"true\" elements in vColSelect");
     }
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < nrows(); ++i) {
-      if (!vRowSelect[i]) {
-        continue;
-      }
-      std::size_t c = 0;
-      for (std::size_t j = 0; j < ncols(); ++j) {
-        if (vColSelect[j]) {
-          _a[i][j] = a._a[k][c++];
-        }
-      }
-      ++k;
-    }
+    forEachSelected(vRowSelect, vColSelect,
+                    [&](std::size_t i, std::size_t j, std::size_t k, std::size_t c) { _a[i][j] = a._a[k][c]; });
   });
 }
 
