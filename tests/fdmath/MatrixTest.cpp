@@ -208,3 +208,16 @@ TEST_F(MatrixFailures, RaggedMatrixIsRefusedNotOverrun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MatrixConstruction, InvalidMatrixSizeReportStartsTheMatrixOnItsOwnLine) {
+  std::string trace = stderrOf([] { Matrix3 converted{Matrix()}; });
+  EXPECT_EQ(trace, kBanner + "EXCEPTION in Matrix3::Matrix3(const Matrix& m) :\n"
+                             "  unexpected size of Matrix variable m.\n    * expected number of rows : 3.\n"
+                             "    * expected number of cols : 3.\n    * actual number of rows   : 0.\n"
+                             "    * actual number of cols   : 0.\n    * m : \n{  }.\n\n");
+  EXPECT_EQ(printed(Matrix(Vector(), true)), "{ {  },\n }");
+}
+
+}  // namespace
