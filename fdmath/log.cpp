@@ -1,0 +1,25 @@
+#include "fdmath/log.h"
+
+#include <iostream>
+
+LoggerTerm::LoggerTerm(std::ostream& outstr_, const std::string& sPrefix_) : outstr(outstr_), sPrefix(sPrefix_) {}
+
+LoggerFile::LoggerFile(const std::string& sFilename_, const std::string& sPrefix_)
+    : sFilename(sFilename_), sPrefix(sPrefix_) {}
+
+LoggerFile::~LoggerFile() {
+  if (outfile.is_open()) {
+    outfile.close();
+  }
+}
+
+void LoggerFile::openIfClosed() {
+  if (!outfile.is_open()) {
+    outfile.open(sFilename, std::ios::out | std::ios::app);
+  }
+}
+
+namespace logger {
+LoggerTerm info(std::cout, "");
+LoggerTerm err(std::cerr, "");
+}  // namespace logger
