@@ -1,7 +1,7 @@
 #include "fdmath/BoundaryFit.h"
 
 #include "fdmath/ExceptionString.h"
-#include "fdmath/StringConversion.h"
+#include "fdmath/StreamText.h"
 #include "fdmath/Vector.h"
 #include "fdmath/Vector3.h"
 #include "fdmath/Vector3dd.h"
@@ -68,7 +68,7 @@ void BoundaryFit::checkColumns(const std::string& sCaller, const Matrix& coeff, 
 
 void BoundaryFit::checkInterval(const std::string& sCaller, double ti, double tf) {
   if (ti >= tf) {
-    throw ExceptionString(sCaller, "ti < tf not respected. ti = " + ext::toString(ti, "") + "; tf = " + ext::toString(tf, ""),
+    throw ExceptionString(sCaller, "ti < tf not respected. ti = " + streamText(ti) + "; tf = " + streamText(tf),
                           "");
   }
 }
@@ -97,9 +97,9 @@ BoundaryFit::Segment BoundaryFit::segmentOfThree(const std::string& sCaller, dou
 
 void BoundaryFit::refuseOrder(const std::string& sCaller, double ti, double t1, double t2, double tf) {
   throw ExceptionString(sCaller,
-                        "ti < t1 < t2 < tf not respected. ti = " + ext::toString(ti, "") + "; t1 = " +
-                            ext::toString(t1, "") + "; t2 = " + ext::toString(t2, "") + "; tf = " +
-                            ext::toString(tf, ""),
+                        "ti < t1 < t2 < tf not respected. ti = " + streamText(ti) + "; t1 = " +
+                            streamText(t1) + "; t2 = " + streamText(t2) + "; tf = " +
+                            streamText(tf),
                         "");
 }
 

@@ -5,15 +5,14 @@
 
 #include "fdmath/CallerChain.h"
 #include "fdmath/Matrix.h"
+#include "fdmath/Vector.h"
+#include "fdmath/Vector3dd.h"
+#include "fdmath/Vectord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class Vector;
-class Vectord;
-class Vector3dd;
 
 class BoundaryFit {
 public:

@@ -4,14 +4,18 @@
 
 #include "fdmath/DeltaTime.h"
 #include "fdmath/DeltaTimePrintInfo.h"
+#include "fdmath/stdExtension.h"
 
 #include <string>
 
 namespace ext {
 
 std::string toString(const DeltaTime& dt, const DeltaTimePrintInfo& printInfo);
-std::string deltaTimeToString(const DeltaTime& dt, const std::string& sFormat);
+// The DeltaTime cases of the library's text templates.
+template <>
+std::string toString<DeltaTime>(const DeltaTime& dt, const std::string& sFormat);
 DeltaTime fromString(const std::string& sDeltaTime, const DeltaTimePrintInfo& printInfo);
-DeltaTime deltaTimeFromString(const std::string& sDeltaTime, const std::string& sFormat);
+template <>
+DeltaTime fromString<DeltaTime>(const std::string& sDeltaTime, const std::string& sFormat);
 
 }  // namespace ext

@@ -295,9 +295,9 @@ Vector F_Slew::operator()(const Time& t) const {
     };
     if (returnType == ATTITUDE_RATE_ACC) {
       const Vector3dd s = fit->getStatedd(tau);
-      phi = {s.getV().x, s.getVd().x, s.getVdd().x};
-      theta = {s.getV().y, s.getVd().y, s.getVdd().y};
-      psi = {s.getV().z, s.getVd().z, s.getVdd().z};
+      phi = {s._v.x, s._vd.x, s._vdd.x};
+      theta = {s._v.y, s._vd.y, s._vdd.y};
+      psi = {s._v.z, s._vd.z, s._vdd.z};
     } else if (returnType == ATTITUDE_RATE) {
       const Vectord s = fit->getStated(tau);
       requireThree(s.getV());

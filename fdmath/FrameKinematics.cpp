@@ -130,26 +130,26 @@ Vector3dd Frame::transformToParent(const Vector3dd& a, const Time& t) const {
 
 Vector3d Frame::projectFromParent(const Vector3d& s, const Time& t) const {
   return withMathsCallerChain("virtual Vector3d Frame::projectFromParent( const Vector3d &s, const Time &t ) const",
-                              [&] { return Vector3d(rotateFromParent(s.getV(), t), rotateFromParent(s.getVd(), t)); });
+                              [&] { return Vector3d(rotateFromParent(s._v, t), rotateFromParent(s._vd, t)); });
 }
 
 Vector3dd Frame::projectFromParent(const Vector3dd& a, const Time& t) const {
   return withMathsCallerChain(
       "virtual Vector3dd Frame::projectFromParent( const Vector3dd &a, const Time &t ) const", [&] {
-        return Vector3dd(rotateFromParent(a.getV(), t), rotateFromParent(a.getVd(), t),
-                         rotateFromParent(a.getVdd(), t));
+        return Vector3dd(rotateFromParent(a._v, t), rotateFromParent(a._vd, t),
+                         rotateFromParent(a._vdd, t));
       });
 }
 
 Vector3d Frame::projectToParent(const Vector3d& s, const Time& t) const {
   return withMathsCallerChain("virtual Vector3d Frame::projectToParent( const Vector3d &s, const Time &t ) const",
-                              [&] { return Vector3d(rotateToParent(s.getV(), t), rotateToParent(s.getVd(), t)); });
+                              [&] { return Vector3d(rotateToParent(s._v, t), rotateToParent(s._vd, t)); });
 }
 
 Vector3dd Frame::projectToParent(const Vector3dd& a, const Time& t) const {
   return withMathsCallerChain(
       "virtual Vector3dd Frame::projectToParent( const Vector3dd &a, const Time &t ) const", [&] {
-        return Vector3dd(rotateToParent(a.getV(), t), rotateToParent(a.getVd(), t), rotateToParent(a.getVdd(), t));
+        return Vector3dd(rotateToParent(a._v, t), rotateToParent(a._vd, t), rotateToParent(a._vdd, t));
       });
 }
 
@@ -326,7 +326,7 @@ double Frame::dist(const Frame* fTarget, const Time& t) const {
 Doubled Frame::distd(const Frame* fTarget, const Time& t) const {
   return withMathsCallerChain("double Frame::dist( Frame *fTargetPtr, const Time &t =Time() ) const", [&] {
     const Vector3d s = posd(fTarget, t);
-    const double r = s.getV().norm();
-    return Doubled(r, (s.getV() * s.getVd()) / r);
+    const double r = s._v.norm();
+    return Doubled(r, (s._v * s._vd) / r);
   });
 }

@@ -1,7 +1,6 @@
 #include "fdmath/OneSegmentAccConstFit.h"
 
 #include "fdmath/ExceptionString.h"
-#include "fdmath/StringConversion.h"
 #include "fdmath/StreamText.h"
 #include "fdmath/Vector.h"
 #include "fdmath/Vector3dd.h"
@@ -41,7 +40,7 @@ OneSegmentAccConstFit::OneSegmentAccConstFit(double ti_, double tf_, const Vecto
         throw ExceptionString(sCaller,
                               "Inconsistent initial and final state with a constant acceleration. Initial state " +
                                   streamText(vStateIni) + ". Final state " + streamText(vStateEnd),
-                              "Difference: " + ext::toString(e, ""));
+                              "Difference: " + streamText(e));
       }
     }
   });

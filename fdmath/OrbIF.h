@@ -4,7 +4,6 @@
 // flight-dynamics back-ends chosen process-wide. Every operation is static.
 
 #include "fdmath/Matrix3.h"
-#include "fdmath/Rational.h"
 #include "fdmath/Vector.h"
 #include "fdmath/Vector3d.h"
 #include "fdmath/Vector3dd.h"
@@ -13,6 +12,8 @@
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+class Rational;
 
 // Dimension name ("MASS", "LENGTH", "TIME", "ANGLE") to its exponent.
 using PhysicalUnit = std::unordered_map<std::string, Rational>;

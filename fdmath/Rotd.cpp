@@ -5,7 +5,7 @@
 #include "fdmath/ExceptionStringVector.h"
 #include "fdmath/MathConstants.h"
 #include "fdmath/Matrix3d.h"
-#include "fdmath/StringConversion.h"
+#include "fdmath/StreamText.h"
 #include "fdmath/Vector3d.h"
 
 #include <cmath>
@@ -46,7 +46,7 @@ Rotd::Rotd(const Matrix3& a, const Matrix3& ad) {
       return;
     }
     throw ExceptionStringVector(sCaller, "matrix ad*transpose(a) does not represent a valid angular velocity vector",
-                                {"ad*transpose(a)"}, {ext::toString(W, "")},
+                                {"ad*transpose(a)"}, {streamText(W)},
                                 "expected matrix follows pattern {{0,wz,-wy},{-wz,0,wx},{wy,-wx,0}}");
   });
 }
@@ -54,8 +54,8 @@ Rotd::Rotd(const Matrix3& a, const Matrix3& ad) {
 Rotd::Rotd(Vector3d uudot, const Doubled& angangdot) {
   withCallerChain("Rotd::Rotd( const Vector3d &uudot, const double &ang, const double &angder )", [&] {
     uudot.normalise();
-    const Vector3& u = uudot.getV();
-    const Vector3& ud = uudot.getVd();
+    const Vector3& u = uudot._v;
+    const Vector3& ud = uudot._vd;
     const double theta = angangdot.getX();
     const double thetad = angangdot.getXd();
     q = Rot(u, theta).getQuaternion();
@@ -96,8 +96,8 @@ Rotd operator*(const Rotd& r1, const Rotd& r2) {
 Vector3d operator*(const Rotd& rotd, const Vector3d& s) {
   return withCallerChain("Vector3d operator*( const Rotd &rotd, const Vector3d &s )", [&] {
     const Matrix3 A = quaMat(rotd.getQuaternion());
-    const Vector3 r = A * s.getV();
-    return Vector3d(r, A * s.getVd() - cross(rotd.getAngRate(), r));
+    const Vector3 r = A * s._v;
+    return Vector3d(r, A * s._vd - cross(rotd.getAngRate(), r));
   });
 }
 
@@ -105,8 +105,8 @@ Vector3d operator*(const Vector3d& s, const Rotd& rotd) {
   return withCallerChain("Vector3d operator*( const Vector3d &s, const Rotd &rotd )", [&] {
     const Matrix3 At = quaMat(conj(rotd.getQuaternion()));
     const Vector3 wr = At * rotd.getAngRate();
-    const Vector3 r = At * s.getV();
-    return Vector3d(r, At * s.getVd() + cross(wr, r));
+    const Vector3 r = At * s._v;
+    return Vector3d(r, At * s._vd + cross(wr, r));
   });
 }
 

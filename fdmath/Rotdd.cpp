@@ -2,7 +2,6 @@
 
 #include "fdmath/CallerChain.h"
 #include "fdmath/Doubled.h"
-#include "fdmath/Doubledd.h"
 #include "fdmath/Vector3d.h"
 #include "fdmath/Vector3dd.h"
 
@@ -32,9 +31,9 @@ Rotdd::Rotdd(Quaternion quaternion, const Quaternion& qd, const Quaternion& qdd)
 
 Rotdd::Rotdd(Vector3dd uudotdot, const Doubledd& angangdotdot) {
   withCallerChain("Rotdd::Rotdd( const Vector3dd &uudotdot, const Doubledd &angangdotdot)", [&] {
-    const Vector3& u = uudotdot.getV();
-    const Vector3& ud = uudotdot.getVd();
-    const Vector3& udd = uudotdot.getVdd();
+    const Vector3& u = uudotdot._v;
+    const Vector3& ud = uudotdot._vd;
+    const Vector3& udd = uudotdot._vdd;
     const double theta = angangdotdot._x;
     const double thetad = angangdotdot._xd;
     const double thetadd = angangdotdot._xdd;
@@ -81,9 +80,9 @@ Vector3dd operator*(const Rotdd& rotdd, const Vector3dd& a) {
     const Matrix3 A = quaMat(rotdd.getQuaternion());
     const Vector3& w = rotdd.getAngRate();
     const Vector3& wd = rotdd.getAngAcc();
-    const Vector3 r = A * a.getV();
-    const Vector3 rd = A * a.getVd() - cross(w, r);
-    const Vector3 rdd = A * a.getVdd() - 2.0 * cross(w, rd) - cross(wd, r) - cross(w, cross(w, r));
+    const Vector3 r = A * a._v;
+    const Vector3 rd = A * a._vd - cross(w, r);
+    const Vector3 rdd = A * a._vdd - 2.0 * cross(w, rd) - cross(wd, r) - cross(w, cross(w, r));
     return Vector3dd(r, rd, rdd);
   });
 }
@@ -93,11 +92,11 @@ Vector3dd operator*(const Vector3dd& a, const Rotdd& rotdd) {
     const Matrix3 At = quaMat(conj(rotdd.getQuaternion()));
     const Vector3& w = rotdd.getAngRate();
     const Vector3& wd = rotdd.getAngAcc();
-    const Vector3& v = a.getV();
-    const Vector3& vd = a.getVd();
+    const Vector3& v = a._v;
+    const Vector3& vd = a._vd;
     const Vector3 r = At * v;
     const Vector3 rd = At * (vd + cross(w, v));
-    const Vector3 rdd = At * (a.getVdd() + 2.0 * cross(w, vd) + cross(wd, v) + cross(w, cross(w, v)));
+    const Vector3 rdd = At * (a._vdd + 2.0 * cross(w, vd) + cross(wd, v) + cross(w, cross(w, v)));
     return Vector3dd(r, rd, rdd);
   });
 }

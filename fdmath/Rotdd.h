@@ -8,7 +8,7 @@
 
 #include <ostream>
 
-class Doubledd;
+struct Doubledd;
 class Vector3dd;
 
 class Rotdd {

@@ -4,6 +4,7 @@
 
 #include "fdmath/Time.h"
 #include "fdmath/TimePrintInfo.h"
+#include "fdmath/stdExtension.h"
 
 #include <string>
 
@@ -27,9 +28,12 @@ namespace ext {
 
 // The time on the descriptor's scale (UTC, TDB or CRF), in its form.
 std::string toString(const Time& t, const TimePrintInfo& printInfo);
-std::string timeToString(const Time& t, const std::string& sFormat);
+// The Time cases of the library's text templates: the format text builds the descriptor.
+template <>
+std::string toString<Time>(const Time& t, const std::string& sFormat);
 Time fromString(const std::string& sTime, const TimePrintInfo& printInfo);
-Time timeFromString(const std::string& sTime, const std::string& sFormat);
+template <>
+Time fromString<Time>(const std::string& sTime, const std::string& sFormat);
 // True when the text names a time scale anywhere.
 bool isFormatTime(const std::string& sFormat);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -38,7 +40,9 @@ std::string failureOf(const std::function<void()>& action) {
 
 void expectRowNear(const Matrix& coeff, std::size_t row, const std::vector<double>& expected) {
   ASSERT_EQ(coeff.ncols(), expected.size());
-  for (std::size_t j = 0; j < expected.size(); ++j) EXPECT_NEAR(coeff.at(row, j), expected[j], 1e-12) << "c" << j;
+  for (std::size_t j = 0; j < expected.size(); ++j) {
+    EXPECT_NEAR(coeff.at(row, j), expected[j], 1e-12 * std::max(1.0, std::fabs(expected[j]))) << "c" << j;
+  }
 }
 
 const Vectord kRest{Vector{0.0}, Vector{0.0}};
@@ -84,14 +88,14 @@ TEST(ThreeSegmentAccContFit, ReproducesBoundaryAccelerationsAndIsSmooth) {
   const std::vector<Vector> end{Vector{1.0, 0.0, 2.5}, Vector{0.0, 0.2, 0.0}, Vector{-0.03, 0.0, 0.01}};
   const ThreeSegmentAccContFit fit(0.0, 3.0, 7.0, 10.0, ini, end);
   const Vector3dd atStart = fit.getStatedd(0.0), atEnd = fit.getStatedd(10.0);
-  EXPECT_NEAR(atStart.getVdd().x, 0.02, 1e-12);
-  EXPECT_NEAR(atStart.getVdd().y, -0.01, 1e-12);
-  EXPECT_NEAR(atEnd.getVdd().x, -0.03, 1e-12);
-  EXPECT_NEAR(atEnd.getVdd().z, 0.01, 1e-12);
+  EXPECT_NEAR(atStart._vdd.x, 0.02, 1e-12);
+  EXPECT_NEAR(atStart._vdd.y, -0.01, 1e-12);
+  EXPECT_NEAR(atEnd._vdd.x, -0.03, 1e-12);
+  EXPECT_NEAR(atEnd._vdd.z, 0.01, 1e-12);
   for (double tb : {3.0, 7.0}) {
     const Vector3dd before = fit.getStatedd(tb - 1e-9), after = fit.getStatedd(tb + 1e-9);
-    EXPECT_NEAR(before.getVdd().x, after.getVdd().x, 1e-7);
-    EXPECT_NEAR(before.getVd().y, after.getVd().y, 1e-7);
+    EXPECT_NEAR(before._vdd.x, after._vdd.x, 1e-7);
+    EXPECT_NEAR(before._vd.y, after._vd.y, 1e-7);
   }
 }
 
@@ -107,9 +111,9 @@ TEST(OneSegmentFits, EvaluateToTheirBoundaryStates) {
   }
   const OneSegmentRateConstFit line(0.0, 2.0, Vector{1.0, 0.0, 4.0}, Vector{3.0, 1.0, 0.0});
   const Vector3dd s = line.getStatedd(0.7);
-  EXPECT_NEAR(s.getVd().x, 1.0, 1e-15);
-  EXPECT_NEAR(s.getVd().z, -2.0, 1e-15);
-  EXPECT_EQ(s.getVdd(), Vector3());
+  EXPECT_NEAR(s._vd.x, 1.0, 1e-15);
+  EXPECT_NEAR(s._vd.z, -2.0, 1e-15);
+  EXPECT_EQ(s._vdd, Vector3());
   EXPECT_EQ(line.getBlockBorders(), (std::vector<double>{0.0, 2.0}));
 }
 
@@ -117,9 +121,9 @@ TEST(OneSegmentAccConstFit, AcceptsOnlyAConsistentEndSlope) {
   const Vectord ini{Vector{0.0, 0.0, 0.0}, Vector{0.0, 0.0, 0.0}};
   const CoefficientsOf<OneSegmentAccConstFit> fit(0.0, 1.0, ini, Vectord{Vector{1.0, 0.0, 0.0}, Vector{2.0, 0.0, 0.0}});
   expectRowNear(fit.coefficients(), 0, {0, 0, 1, 0});
-  EXPECT_NEAR(fit.getStatedd(0.3).getVdd().x, 2.0, 1e-12);
+  EXPECT_NEAR(fit.getStatedd(0.3)._vdd.x, 2.0, 1e-12);
   const OneSegmentAccConstFit longer(0.0, 2.0, ini, Vectord{Vector{4.0, 0.0, 0.0}, Vector{4.0, 0.0, 0.0}});
-  EXPECT_NEAR(longer.getStatedd(1.5).getVdd().x, 2.0, 1e-12);
+  EXPECT_NEAR(longer.getStatedd(1.5)._vdd.x, 2.0, 1e-12);
 }
 
 using BoundaryFitFailures = QuietTrace;

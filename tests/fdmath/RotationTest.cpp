@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "fdmath/Doubled.h"
-#include "fdmath/Doubledd.h"
+#include "fdmath/Vector3dd.h"
 #include "fdmath/ExceptionDivisionByZero.h"
 #include "fdmath/ExceptionStringVector.h"
 #include "fdmath/Rot.h"
@@ -98,8 +98,8 @@ TEST(Rotd, VectorWithDerivativeRoundTrip) {
   const Rotd r(r2.getQuaternion(), Vector3(0.3, -0.2, 0.1));
   const Vector3d s(Vector3(1, 2, 3), Vector3(-0.5, 0.25, 1));
   const Vector3d back = (r * s) * r;
-  expectVectorNear(back.getV(), s.getV());
-  expectVectorNear(back.getVd(), s.getVd());
+  expectVectorNear(back._v, s._v);
+  expectVectorNear(back._vd, s._vd);
 }
 
 TEST(Rotdd, RateAndAccelerationComeBackFromQuaternionDerivatives) {
@@ -127,17 +127,17 @@ TEST(Rotdd, InverseAndVectorTransportRoundTrips) {
   }
   const Vector3dd a(Vector3(1, -1, 2), Vector3(0.1, 0.2, 0.3), Vector3(-0.3, 0.0, 0.05));
   const Vector3dd back = (r * a) * r;
-  expectVectorNear(back.getV(), a.getV());
-  expectVectorNear(back.getVd(), a.getVd());
-  expectVectorNear(back.getVdd(), a.getVdd());
+  expectVectorNear(back._v, a._v);
+  expectVectorNear(back._vd, a._vd);
+  expectVectorNear(back._vdd, a._vdd);
 }
 
 TEST(Rotdd, FixedVectorSeenFromARotatingFrame) {
   const Vector3 w(0, 0, 0.5);
   const Rotdd r(Quaternion(), w, Vector3());
   const Vector3dd seen = r * Vector3dd(Vector3(1, 0, 0), Vector3(), Vector3());
-  expectVectorNear(seen.getVd(), -1.0 * cross(w, seen.getV()));
-  expectVectorNear(seen.getVdd(), cross(w, cross(w, seen.getV())));
+  expectVectorNear(seen._vd, -1.0 * cross(w, seen._v));
+  expectVectorNear(seen._vdd, cross(w, cross(w, seen._v)));
 }
 
 TEST(Rotdd, ZeroQuaternionIsRefusedWithTheCallerChain) {

@@ -105,8 +105,8 @@ TEST(F_Slew, ReturnTypesGiveTheirSizesAndBlockBordersAreTheInterval) {
   EXPECT_EQ((*makeSlew("eigenaxis", "short", "1 segment", F_Slew::ATTITUDE_RATE_ACC))(kStart).size(), 12u);
   const std::vector<Time> borders = makeSlew("eigenaxis", "short", "1 segment", F_Slew::ATTITUDE)->getBlockBorders();
   ASSERT_EQ(borders.size(), 2u);
-  EXPECT_EQ(borders[0], kStart);
-  EXPECT_EQ(borders[1], kEnd);
+  EXPECT_EQ(borders[0].getTdb(), kStart.getTdb());
+  EXPECT_EQ(borders[1].getTdb(), kEnd.getTdb());
 }
 
 TEST(F_Slew, EigenaxisPathStartsAtTheIdentityAndStaysStillWithoutMotion) {
