@@ -16,8 +16,10 @@
 #include "fdmath/Vector3dd.h"
 #include "fdmath/Vectord.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/fdmath/WhatOf.h"
 
 using fdmath_test::QuietTrace;
+using fdmath_test::whatOf;
 
 namespace {
 
@@ -29,14 +31,6 @@ public:
   const Matrix& coefficients() const { return this->coeff; }
 };
 
-std::string failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ExceptionString& e) {
-    return e.what();
-  }
-  return "no exception";
-}
 
 void expectRowNear(const Matrix& coeff, std::size_t row, const std::vector<double>& expected) {
   ASSERT_EQ(coeff.ncols(), expected.size());
@@ -131,20 +125,20 @@ using BoundaryFitFailures = QuietTrace;
 TEST_F(BoundaryFitFailures, ConstructionChecksAndMessages) {
   const Vectord one{Vector{0.0}, Vector{0.0}};
   const Vectord two{Vector{0.0, 1.0}, Vector{0.0, 0.0}};
-  EXPECT_EQ(failureOf([&] { OneSegmentFit(1.0, 1.0, one, one); }), "ti < tf not respected. ti = 1; tf = 1");
-  EXPECT_EQ(failureOf([&] { OneSegmentFit(0.0, 1.0, one, two); }),
+  EXPECT_EQ(whatOf([&] { OneSegmentFit(1.0, 1.0, one, one); }), "ti < tf not respected. ti = 1; tf = 1");
+  EXPECT_EQ(whatOf([&] { OneSegmentFit(0.0, 1.0, one, two); }),
             "Inconsistent dimension of initial and final state. Initial state 1. Final state 2");
-  EXPECT_EQ(failureOf([&] { OneSegmentFit(0.0, 1.0, Matrix(3, 3)); }),
+  EXPECT_EQ(whatOf([&] { OneSegmentFit(0.0, 1.0, Matrix(3, 3)); }),
             "Wrong number of columns for the coefficients matrix. Expected 4. Found 3");
-  EXPECT_EQ(failureOf([&] { OneSegmentRateConstFit(0.0, 1.0, Matrix()); }),
+  EXPECT_EQ(whatOf([&] { OneSegmentRateConstFit(0.0, 1.0, Matrix()); }),
             "Wrong number of columns for the coefficients matrix. Expected 4. Found 0");
-  EXPECT_EQ(failureOf([&] { ThreeSegmentFit(0.0, 0.0, 0.5, 1.0, one, one); }),
+  EXPECT_EQ(whatOf([&] { ThreeSegmentFit(0.0, 0.0, 0.5, 1.0, one, one); }),
             "ti < t1 < t2 < tf not respected. ti = 0; t1 = 0; t2 = 0.5; tf = 1");
-  EXPECT_EQ(failureOf([&] { ThreeSegmentFit(0.0, 0.1, 0.9, 1.0, Matrix(3, 7)); }),
+  EXPECT_EQ(whatOf([&] { ThreeSegmentFit(0.0, 0.1, 0.9, 1.0, Matrix(3, 7)); }),
             "Wrong number of columns for the coefficients matrix. Expected 8. Found 7");
-  EXPECT_EQ(failureOf([&] { ThreeSegmentAccContFit(0.0, 0.5, 0.5, 1.0, Matrix(1, 12)); }),
+  EXPECT_EQ(whatOf([&] { ThreeSegmentAccContFit(0.0, 0.5, 0.5, 1.0, Matrix(1, 12)); }),
             "ti < t1 < t2 < tf not respected. ti = 0; t1 = 0.5; t2 = 0.5; tf = 1");
-  const std::string slope = failureOf([] {
+  const std::string slope = whatOf([] {
     OneSegmentAccConstFit(0.0, 1.0, Vectord{Vector{0.0}, Vector{0.0}}, Vectord{Vector{1.0}, Vector{2.5}});
   });
   EXPECT_EQ(slope.rfind("Inconsistent initial and final state with a constant acceleration. Initial state ", 0), 0u)
@@ -153,12 +147,12 @@ TEST_F(BoundaryFitFailures, ConstructionChecksAndMessages) {
 
 TEST_F(BoundaryFitFailures, ContinuousAccelerationStateShapes) {
   const Vector v{0.0};
-  EXPECT_EQ(failureOf([&] { ThreeSegmentAccContFit(0, 1, 2, 3, {v, v}, {v, v}); }),
+  EXPECT_EQ(whatOf([&] { ThreeSegmentAccContFit(0, 1, 2, 3, {v, v}, {v, v}); }),
             "Standard vector for boundary conditions must have at least size 3. Initial state size 2. Final state "
             "size 2");
-  EXPECT_EQ(failureOf([&] { ThreeSegmentAccContFit(0, 1, 2, 3, {v, v, v}, {v, v, v, v}); }),
+  EXPECT_EQ(whatOf([&] { ThreeSegmentAccContFit(0, 1, 2, 3, {v, v, v}, {v, v, v, v}); }),
             "Inconsistent dimension of initial and final state. Initial state 3. Final state 4");
-  EXPECT_EQ(failureOf([&] { ThreeSegmentAccContFit(0, 1, 2, 3, {v, v, v}, {v, Vector{0.0, 1.0}, v}); }),
+  EXPECT_EQ(whatOf([&] { ThreeSegmentAccContFit(0, 1, 2, 3, {v, v, v}, {v, Vector{0.0, 1.0}, v}); }),
             "Inconsistent dimension of initial and final state for derivative number 1. Initial state size 1. "
             "Final state size 2");
 }
@@ -166,13 +160,13 @@ TEST_F(BoundaryFitFailures, ContinuousAccelerationStateShapes) {
 TEST_F(BoundaryFitFailures, EvaluationOutsideTheIntervalAndOfTheWrongDimension) {
   const Vectord two{Vector{0.0, 1.0}, Vector{0.0, 0.0}};
   const OneSegmentFit fit(0.0, 1.0, two, two);
-  EXPECT_EQ(failureOf([&] { fit(1.0 + 1e-12); }), "input key outside the validity interval");
-  EXPECT_EQ(failureOf([&] { fit.getStated(-1e-12); }), "input key outside the validity interval");
+  EXPECT_EQ(whatOf([&] { fit(1.0 + 1e-12); }), "input key outside the validity interval");
+  EXPECT_EQ(whatOf([&] { fit.getStated(-1e-12); }), "input key outside the validity interval");
   EXPECT_NO_THROW(fit(0.0));
   EXPECT_NO_THROW(fit(1.0));
   EXPECT_THROW(fit.getStatedd(0.5), ExceptionInvalidSize<Vector>);
   const ThreeSegmentFit three(0.0, 0.2, 0.8, 1.0, Vectord{Vector{0.0}, Vector{0.0}}, Vectord{Vector{1.0}, Vector{0.0}});
-  EXPECT_EQ(failureOf([&] { three(std::nan("")); }), "input key outside the validity interval");
+  EXPECT_EQ(whatOf([&] { three(std::nan("")); }), "input key outside the validity interval");
 }
 
 TEST(BoundaryFit, RetimingStretchesTheProfile) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 
@@ -60,14 +61,14 @@ TEST_F(FrameTree, StructureLookupAndAncestry) {
 }
 
 TEST_F(FrameTree, NamesMustBeUniqueInTheParentsSubtree) {
-  EXPECT_EQ(std::string([&] {
+  EXPECT_EQ([&]() -> std::string {
               try {
                 new Frame("B", &a, false);
               } catch (const ExceptionString& e) {
                 return e.what();
               }
               return "accepted";
-            }()),
+            }(),
             "Frame \"B\" Already exists in the Tree which roots at node \"A\"");
   EXPECT_EQ(a.getChildrenPtr().size(), 2u);
   EXPECT_NO_THROW(new Frame("b", &a, false));  // case matters

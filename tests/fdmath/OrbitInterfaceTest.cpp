@@ -11,19 +11,13 @@
 #include "fdmath/optwrap.h"
 #include "fdmath/orblib.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/fdmath/WhatOf.h"
 
 using fdmath_test::QuietTrace;
+using fdmath_test::whatOf;
 
 namespace {
 
-std::string failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no exception";
-}
 
 const std::string kUnimplemented = "std::exception thrown: Unimplemented function";
 
@@ -38,38 +32,38 @@ protected:
 };
 
 TEST_F(OrbitInterface, BackEndRefusalsBecomeMathsErrors) {
-  EXPECT_EQ(failureOf([] { OrbIF::tdb2utc(0.0); }), kUnimplemented);
-  EXPECT_EQ(failureOf([] { OrbIF::getMu("Sun"); }), kUnimplemented);
-  EXPECT_EQ(failureOf([] { OrbIF::getMu("sun"); }), "Body: sun not mapped");
-  EXPECT_EQ(failureOf([] { OrbIF::initEphemeris(); }), kUnimplemented);
+  EXPECT_EQ(whatOf([] { OrbIF::tdb2utc(0.0); }), kUnimplemented);
+  EXPECT_EQ(whatOf([] { OrbIF::getMu("Sun"); }), kUnimplemented);
+  EXPECT_EQ(whatOf([] { OrbIF::getMu("sun"); }), "Body: sun not mapped");
+  EXPECT_EQ(whatOf([] { OrbIF::initEphemeris(); }), kUnimplemented);
   const auto validity = OrbIF::getEphValidity("Earth");
   EXPECT_FALSE(std::get<0>(validity));
 }
 
 TEST_F(OrbitInterface, LegacyNameChecksComeBeforeTheBackEnd) {
-  EXPECT_EQ(failureOf([] { OrbIF::getOrbitState("Sun", 0.0, "Earth"); }),
+  EXPECT_EQ(whatOf([] { OrbIF::getOrbitState("Sun", 0.0, "Earth"); }),
             "Only valid reference iRefId = 0: Solar System Barycenter");
-  EXPECT_EQ(failureOf([] { OrbIF::getOrbitState("Sun", 0.0, "Nowhere"); }), "Reference Body: Nowhere not mapped");
-  EXPECT_EQ(failureOf([] { OrbIF::getOrbitState("Vulcan", 0.0, "Nowhere"); }), "Body: Vulcan not mapped");
-  EXPECT_EQ(failureOf([] { OrbIF::getOrbitStateAndAcc("Sun", 0.0, "SSB"); }),
+  EXPECT_EQ(whatOf([] { OrbIF::getOrbitState("Sun", 0.0, "Nowhere"); }), "Reference Body: Nowhere not mapped");
+  EXPECT_EQ(whatOf([] { OrbIF::getOrbitState("Vulcan", 0.0, "Nowhere"); }), "Body: Vulcan not mapped");
+  EXPECT_EQ(whatOf([] { OrbIF::getOrbitStateAndAcc("Sun", 0.0, "SSB"); }),
             "Acceleration not available for OrbIF::Source::LEGACY = 1");
   std::vector<Matrix3> matrices(2);
-  EXPECT_EQ(failureOf([&] { OrbIF::bodyFrame("Sun", 0.0, 0, matrices); }), "Body: Sun not mapped");
+  EXPECT_EQ(whatOf([&] { OrbIF::bodyFrame("Sun", 0.0, 0, matrices); }), "Body: Sun not mapped");
   EXPECT_TRUE(matrices.empty());
-  EXPECT_EQ(failureOf([] { OrbIF::getConstant("AU", PhysicalUnit{{"Length", Rational(1, 1)}}); }),
+  EXPECT_EQ(whatOf([] { OrbIF::getConstant("AU", PhysicalUnit{{"Length", Rational(1, 1)}}); }),
             "The provided map contains an unknown physical dimension: Length");
-  EXPECT_EQ(failureOf([] { OrbIF::getConstant("AU", PhysicalUnit{}); }),
+  EXPECT_EQ(whatOf([] { OrbIF::getConstant("AU", PhysicalUnit{}); }),
             "This method is currently not available for the DORVIK source");
   EXPECT_NO_THROW(OrbIF::closeOrbitFile("never opened"));
 }
 
 TEST_F(OrbitInterface, SourceSelection) {
-  EXPECT_EQ(failureOf([] { OrbIF::setInterfaceSource(OrbIF::PRAXO); }), kUnimplemented);
+  EXPECT_EQ(whatOf([] { OrbIF::setInterfaceSource(OrbIF::PRAXO); }), kUnimplemented);
   EXPECT_EQ(OrbIF::_orbIFPtr, nullptr);
   EXPECT_EQ(OrbIF::_source, OrbIF::LEGACY);
 
   OrbIF::setInterfaceSource(static_cast<OrbIF::Source>(3));
-  EXPECT_EQ(failureOf([] { OrbIF::tdb2utc(0.0); }), "Source: 3 unknown");
+  EXPECT_EQ(whatOf([] { OrbIF::tdb2utc(0.0); }), "Source: 3 unknown");
   OrbIF::setInterfaceSource(OrbIF::LEGACY);  // ignored while an object exists
   EXPECT_EQ(OrbIF::_source, 3);
   OrbIF::resetInterfaceSource();
@@ -80,7 +74,7 @@ TEST_F(OrbitInterface, SourceSelection) {
 TEST_F(OrbitInterface, OrbitNamesAreNumberedEvenWhenTheOpeningFails) {
   const int before = OrbIF::_nOrb;
   double start = -1, end = -1;
-  EXPECT_EQ(failureOf([&] { OrbIF::openOrbitFile("orbit.txt", start, end, 6); }), kUnimplemented);
+  EXPECT_EQ(whatOf([&] { OrbIF::openOrbitFile("orbit.txt", start, end, 6); }), kUnimplemented);
   EXPECT_EQ(OrbIF::_nOrb, before + 1);
   EXPECT_EQ(start, -1.0);
 }
@@ -143,6 +137,6 @@ INSTANTIATE_TEST_SUITE_P(
         // rounding and must not give NaN.
         equatorial("periapsisAlongX", 0.0, 0.0), equatorial("periapsisTurned", 0.0, 0.7853981633974483),
         equatorial("periapsisTurnedOdd", 0.0, 2.1), equatorial("inbound", -PI / 3, 0.0)),
-    [](const testing::TestParamInfo<ElementsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ElementsCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

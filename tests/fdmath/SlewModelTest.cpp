@@ -9,8 +9,10 @@
 #include "fdmath/MathConstants.h"
 #include "fdmath/Vector.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/fdmath/WhatOf.h"
 
 using fdmath_test::QuietTrace;
+using fdmath_test::whatOf;
 
 namespace {
 
@@ -161,30 +163,22 @@ TEST(F_Slew, AuxiliaryFrameIsComposedBackOnEvaluation) {
 
 using SlewFailures = QuietTrace;
 
-std::string failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no exception";
-}
 
 TEST_F(SlewFailures, UnknownTextsAreRefusedInTheirOrder) {
-  EXPECT_EQ(failureOf([] { makeSlew("Nadir +X", "Short", "1 Segment", F_Slew::ATTITUDE); }),
+  EXPECT_EQ(whatOf([] { makeSlew("Nadir +X", "Short", "1 Segment", F_Slew::ATTITUDE); }),
             "Invalid value 'Nadir +X' in 'sSlewPath'");
-  EXPECT_EQ(failureOf([] { makeSlew("nadir +X ", "short", "1 segment", F_Slew::ATTITUDE); }),
+  EXPECT_EQ(whatOf([] { makeSlew("nadir +X ", "short", "1 segment", F_Slew::ATTITUDE); }),
             "Invalid value 'nadir +X ' in 'sSlewPath'");
-  EXPECT_EQ(failureOf([] { makeSlew("nadir +X", "Short", "1 Segment", F_Slew::ATTITUDE); }),
+  EXPECT_EQ(whatOf([] { makeSlew("nadir +X", "Short", "1 Segment", F_Slew::ATTITUDE); }),
             "Invalid value 'Short' in 'sSlewType'");
-  EXPECT_EQ(failureOf([] { makeSlew("nadir +X", "short", "1 Segment", F_Slew::ATTITUDE); }),
+  EXPECT_EQ(whatOf([] { makeSlew("nadir +X", "short", "1 Segment", F_Slew::ATTITUDE); }),
             "Invalid value '1 Segment' in 'sTimeLaw'");
 }
 
 TEST_F(SlewFailures, HalfTurnNeedsAnAmbiguityDirectionOffTheEigenaxis) {
   const BoundaryState from{Quaternion(), Quaternion(0, 0, 0, 0), Quaternion(0, 0, 0, 0)};
   const BoundaryState to{Quaternion(0, 0, 1, 0), Quaternion(0, 0, 0, 0), Quaternion(0, 0, 0, 0)};
-  EXPECT_EQ(failureOf([&] {
+  EXPECT_EQ(whatOf([&] {
               makeSlew("eigenaxis", "positive", "1 segment", F_Slew::ATTITUDE, from, to, nullptr, Vector3(1, 0, 0));
             }),
             "the direction given to raise the ambiguity in case of 180 degree slew is perpendicular to the slew "
@@ -195,10 +189,10 @@ TEST_F(SlewFailures, HalfTurnNeedsAnAmbiguityDirectionOffTheEigenaxis) {
 
 TEST_F(SlewFailures, EvaluationOutsideTheSlewOrWithAnUnknownReturnType) {
   const auto slew = makeSlew("eigenaxis", "short", "1 segment", F_Slew::ATTITUDE);
-  EXPECT_EQ(failureOf([&] { (*slew)(Time(kStart.getTdb() - 1.0 / 86400.0)); }),
+  EXPECT_EQ(whatOf([&] { (*slew)(Time(kStart.getTdb() - 1.0 / 86400.0)); }),
             "input key outside the validity interval");
   const auto badType = makeSlew("eigenaxis", "short", "1 segment", static_cast<F_Slew::SlewReturnType>(3));
-  EXPECT_EQ(failureOf([&] { (*badType)(kStart); }), "Invalid option");
+  EXPECT_EQ(whatOf([&] { (*badType)(kStart); }), "Invalid option");
 }
 
 TEST_F(SlewFailures, EndTimeNotAfterStartIsRefusedByTheFit) {

@@ -8,19 +8,13 @@
 #include "fdmath/ExceptionString.h"
 #include "fdmath/ExceptionTooSmallSize.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/fdmath/WhatOf.h"
 
 using fdmath_test::QuietTrace;
+using fdmath_test::whatOf;
 
 namespace {
 
-std::string failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no exception";
-}
 
 const double kSecond = 1.0 / 86400.0;
 
@@ -78,12 +72,12 @@ TEST(DurationFormats, DefaultTextsAndTheFormatTest) {
 using DurationFormatFailures = QuietTrace;
 
 TEST_F(DurationFormatFailures, BadFormatTexts) {
-  EXPECT_EQ(failureOf([] { DeltaTimePrintInfo("SECONDS"); }), "Invalid value 'SECONDS' in 'input type'");
-  EXPECT_EQ(failureOf([] { DeltaTimePrintInfo(""); }), "Invalid value '' in 'input type'");
-  EXPECT_EQ(failureOf([] { DeltaTimePrintInfo("(SEC"); }), "String delimiter not found");
-  EXPECT_EQ(failureOf([] { DeltaTimePrintInfo("SEC.()"); }), "No string surounded by delimiters found");
-  EXPECT_EQ(failureOf([] { DeltaTimePrintInfo("SEC.x"); }), "string \"x\" cannot be parsed to double");
-  EXPECT_EQ(failureOf([] { DeltaTimePrintInfo("DHMS.(T,:,.)2.3"); }), "string \"\" cannot be parsed to double");
+  EXPECT_EQ(whatOf([] { DeltaTimePrintInfo("SECONDS"); }), "Invalid value 'SECONDS' in 'input type'");
+  EXPECT_EQ(whatOf([] { DeltaTimePrintInfo(""); }), "Invalid value '' in 'input type'");
+  EXPECT_EQ(whatOf([] { DeltaTimePrintInfo("(SEC"); }), "String delimiter not found");
+  EXPECT_EQ(whatOf([] { DeltaTimePrintInfo("SEC.()"); }), "No string surounded by delimiters found");
+  EXPECT_EQ(whatOf([] { DeltaTimePrintInfo("SEC.x"); }), "string \"x\" cannot be parsed to double");
+  EXPECT_EQ(whatOf([] { DeltaTimePrintInfo("DHMS.(T,:,.)2.3"); }), "string \"\" cannot be parsed to double");
   for (const char* format : {"SEC.(.,s,x)", "DHMS.(T,:)", "SEC.2.5", "DHMS.3"}) {
     EXPECT_THROW(DeltaTimePrintInfo{format}, ExceptionOutOfRange<unsigned int>) << format;
   }
@@ -133,20 +127,20 @@ TEST(DurationReading, ClockAndSingleUnitTexts) {
 using DurationReadingFailures = QuietTrace;
 
 TEST_F(DurationReadingFailures, RefusedTexts) {
-  EXPECT_EQ(failureOf([] { DeltaTime::str2double("1:2:3:4", "DHMS"); }),
+  EXPECT_EQ(whatOf([] { DeltaTime::str2double("1:2:3:4", "DHMS"); }),
             "There must be at most two hour/minute/second delimitor ");
-  EXPECT_EQ(failureOf([] { DeltaTime::str2double("1T2T3:04:05", "DHMS"); }),
+  EXPECT_EQ(whatOf([] { DeltaTime::str2double("1T2T3:04:05", "DHMS"); }),
             "There must be at most one day/hour delimitor ");
-  EXPECT_EQ(failureOf([] { DeltaTime::str2double("1x:02:03", "DHMS"); }), "Not possible to parse \"1x\" as integer.");
-  EXPECT_EQ(failureOf([] { DeltaTime::str2double("00:00:01", "DHMS.(T,:,:)"); }),
+  EXPECT_EQ(whatOf([] { DeltaTime::str2double("1x:02:03", "DHMS"); }), "Not possible to parse \"1x\" as integer.");
+  EXPECT_EQ(whatOf([] { DeltaTime::str2double("00:00:01", "DHMS.(T,:,:)"); }),
             "Day-hour delimitor and second/decimal delimitor must be different from the hour/minute/second "
             "delimitor");
-  EXPECT_EQ(failureOf([] { DeltaTime::str2double("36,0,5", "HOUR.(COMA,h).1"); }),
+  EXPECT_EQ(whatOf([] { DeltaTime::str2double("36,0,5", "HOUR.(COMA,h).1"); }),
             "string \"36.0,5\" cannot be parsed to real");
-  EXPECT_EQ(failureOf([] { DeltaTime::str2double("90.5min", "MIN.2"); }), "string \"90.5min\" cannot be parsed to real");
-  EXPECT_EQ(failureOf([] { DeltaTime(5.0).getStr(std::string("DHMS.0.3")); }),
+  EXPECT_EQ(whatOf([] { DeltaTime::str2double("90.5min", "MIN.2"); }), "string \"90.5min\" cannot be parsed to real");
+  EXPECT_EQ(whatOf([] { DeltaTime(5.0).getStr(std::string("DHMS.0.3")); }),
             "Input integer 120 cannot be represented with the format: I2.2");
-  EXPECT_EQ(failureOf([] { DeltaTime(1.0).getStr(DeltaTimePrintInfo(3, 3, "sec", "", "", ".", "")); }),
+  EXPECT_EQ(whatOf([] { DeltaTime(1.0).getStr(DeltaTimePrintInfo(3, 3, "sec", "", "", ".", "")); }),
             "Invalid value 'sec' in 'input argument sType'");
 }
 

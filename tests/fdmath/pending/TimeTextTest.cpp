@@ -7,20 +7,14 @@
 #include "fdmath/ExceptionString.h"
 #include "fdmath/TimeText.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/fdmath/WhatOf.h"
 
 using fdmath_test::QuietTrace;
+using fdmath_test::whatOf;
 using fdmath_test::stderrOf;
 
 namespace {
 
-std::string failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "no exception";
-}
 
 struct DescriptorCase {
   const char* format;
@@ -69,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
 using TimeFormatFailures = QuietTrace;
 
 TEST_F(TimeFormatFailures, BadFormatTexts) {
-  EXPECT_EQ(failureOf([] { TimePrintInfo("UTC"); }), "Format type not found. Format type is mandatory");
-  EXPECT_EQ(failureOf([] { TimePrintInfo("UTC."); }), "Format type not found. Format type is mandatory");
-  EXPECT_EQ(failureOf([] { TimePrintInfo("UTC.C"); }), "Invalid value 'C' in 'input type sType'");
-  EXPECT_EQ(failureOf([] { TimePrintInfo("utc.CAL"); }), "Invalid value 'utc' in 'input type'");
-  EXPECT_EQ(failureOf([] { TimePrintInfo("UTC.CAL.()"); }), "No string surounded by delimiters found");
+  EXPECT_EQ(whatOf([] { TimePrintInfo("UTC"); }), "Format type not found. Format type is mandatory");
+  EXPECT_EQ(whatOf([] { TimePrintInfo("UTC."); }), "Format type not found. Format type is mandatory");
+  EXPECT_EQ(whatOf([] { TimePrintInfo("UTC.C"); }), "Invalid value 'C' in 'input type sType'");
+  EXPECT_EQ(whatOf([] { TimePrintInfo("utc.CAL"); }), "Invalid value 'utc' in 'input type'");
+  EXPECT_EQ(whatOf([] { TimePrintInfo("UTC.CAL.()"); }), "No string surounded by delimiters found");
   EXPECT_THROW(TimePrintInfo("UTC.CAL.(-,T,:)"), ExceptionOutOfRange<unsigned int>);
   EXPECT_THROW(TimePrintInfo("UTC.MJD.(.,s,x)"), ExceptionOutOfRange<unsigned int>);
-  EXPECT_NE(failureOf([] { TimePrintInfo("UTC.CAL.abc"); }).find("cannot be parsed to double"), std::string::npos);
+  EXPECT_NE(whatOf([] { TimePrintInfo("UTC.CAL.abc"); }).find("cannot be parsed to double"), std::string::npos);
 }
 
 TEST(TimeFormatFailures, TraceQuotesTheFormatText) {
@@ -121,13 +115,13 @@ TEST(TimeWriting, DayNumberWritersIgnoreTheScale) {
 using TimeWritingFailures = QuietTrace;
 
 TEST_F(TimeWritingFailures, RefusedDescriptors) {
-  EXPECT_EQ(failureOf([] { Time(0.0).getStr(std::string("CAL")); }), "Invalid value '0' in 'input argument iScale'");
+  EXPECT_EQ(whatOf([] { Time(0.0).getStr(std::string("CAL")); }), "Invalid value '0' in 'input argument iScale'");
   EXPECT_THROW(Time(0.0).getStr(std::string("TDB.CAL.6")), ExceptionOutOfRange<unsigned int>);
   EXPECT_EQ(Time(0.0).getStr(std::string("TDB.MJD.6")), "0.000000");
-  EXPECT_EQ(failureOf([] { double2str(0.0, TimePrintInfo(2, "XYZ", "", "", "", ".", "", 3)); }),
+  EXPECT_EQ(whatOf([] { double2str(0.0, TimePrintInfo(2, "XYZ", "", "", "", ".", "", 3)); }),
             "Invalid value 'XYZ' in 'input argument sType'");
   // The stream form is UTC text, which the orbit interface cannot give here.
-  EXPECT_NE(failureOf([] {
+  EXPECT_NE(whatOf([] {
               std::ostringstream os;
               os << Time(0.0);
             }).find("Unimplemented function"),
@@ -179,7 +173,7 @@ protected:
 
 TEST_P(TimeReadingFailures, RefusedTexts) {
   const ReadFailure c = GetParam();
-  const std::string message = failureOf([&] { str2double(c.text, c.format); });
+  const std::string message = whatOf([&] { str2double(c.text, c.format); });
   EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
 }
 
@@ -200,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TimeReadingFailures, MessageQuotesTextAndFormatAndTraceNamesEveryReader) {
   std::string message;
-  const std::string trace = stderrOf([&] { message = failureOf([] { ext::fromString<Time>("2020-01-01x00:00:00", "UTC.CAL"); }); });
+  const std::string trace = stderrOf([&] { message = whatOf([] { ext::fromString<Time>("2020-01-01x00:00:00", "UTC.CAL"); }); });
   EXPECT_EQ(message,
             "Invalid Day-Hour delimiter: \nTimeString   = 2020-01-01x00:00:00\nFormatString = UTC.CAL.(-,T,:,.,).3\n");
   const std::size_t cal = trace.find("... called by void str2cal( const std::string &sTime, const TimePrintInfo");
