@@ -1,6 +1,7 @@
 #include "fdmath/OrbIF.h"
 
 #include "fdmath/CallerChain.h"
+#include "fdmath/ExceptionInvalidSize.h"
 #include "fdmath/ExceptionInvalidValue.h"
 #include "fdmath/ExceptionString.h"
 #include "fdmath/MathConstants.h"
@@ -88,6 +89,8 @@ void OrbIF::resetInterfaceSource() {
 Vector OrbIF::keplerianElements(const double dMu, const Vector& vVec) {
   static const std::string sCaller = "Vector OrbIF::keplerianElements(const double dMu, const Vector &vVec)";
   return withCallerChain(sCaller, [&] {
+    // Both back-ends read six state elements; a state of another size would be read out of bounds.
+    if (vVec.size() != 6) throw ExceptionInvalidSize<Vector>(sCaller, "vVec", 6, vVec, "");
     std::vector<double> elements(6, 0.0);
     if (_source == LEGACY) {
       orblib::pvecle(dMu, vVec.getStdVector(), elements);

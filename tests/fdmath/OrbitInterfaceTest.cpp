@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "fdmath/ExceptionInvalidSize.h"
 #include "fdmath/ExceptionString.h"
 #include "fdmath/MathConstants.h"
 #include "fdmath/OrbIF.h"
@@ -55,6 +56,7 @@ TEST_F(OrbitInterface, LegacyNameChecksComeBeforeTheBackEnd) {
   EXPECT_EQ(whatOf([] { OrbIF::getConstant("AU", PhysicalUnit{}); }),
             "This method is currently not available for the DORVIK source");
   EXPECT_NO_THROW(OrbIF::closeOrbitFile("never opened"));
+  EXPECT_THROW(OrbIF::keplerianElements(1.0, Vector{1, 0, 0}), ExceptionInvalidSize<Vector>);
 }
 
 TEST_F(OrbitInterface, SourceSelection) {
