@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "fdmath/ExceptionInvalidValue.h"
+#include "fdmath/ExceptionString.h"
+#include "fdmath/Matrix.h"
+#include "fdmath/stdExtension.h"
+#include "tests/fdmath/StderrCapture.h"
+
+using fdmath_test::kBanner;
+using fdmath_test::stderrOf;
+
+namespace {
+
+struct TextCase {
+  std::function<std::string()> write;
+  std::string expected;
+};
+
+class ValueText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(ValueText, WritesUnderTheCode) { EXPECT_EQ(GetParam().write(), GetParam().expected); }
+
+template <class T>
+TextCase text(T value, const std::string& code, const std::string& expected) {
+  return TextCase{[value, code] { return ext::toString<T>(value, code); }, expected};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Integers, ValueText,
+    testing::Values(text(42, "", "42"), text(-42, "", "-42"),
+                    text(std::numeric_limits<unsigned long>::max(), "", "18446744073709551615"),
+                    text(42, "I5", "   42"), text(-42, "I5", "  -42"), text(42, "I05", "   42"), text(5, "I2.2", "05"),
+                    text(-7, "I2.2", "-7"), text(7, "I3.3", "007"), text(42, "I5.3", "  042"),
+                    text(-7, "I5.3", "  -07"), text(255, "X4", "  FF"), text(255, "x4", "  ff"), text(8, "O4", "  10"),
+                    text(-1, "X", "FFFFFFFF"), text(-1L, "X", "FFFFFFFFFFFFFFFF"), text(12u, "(I3)", " 12")));
+
+INSTANTIATE_TEST_SUITE_P(
+    Reals, ValueText,
+    testing::Values(text(1234.5678, "", "1234.57"), text(2.0, "", "2"), text(0.00001, "", "1e-05"),
+                    text(123456789.0, "", "1.23457e+08"), text(12.5, "F6.2", " 12.50"), text(0.125, "F5.2", " 0.12"),
+                    text(12.7, "F6", "   13."), text(2.5, "F3", " 2."), text(-1.5, "F06.2", "-01.50"),
+                    text(1.5, "F", "1.500000"), text(2.5, "I3", "  3"), text(-2.5, "I3", " -3"),
+                    text(1000.4, "I", "1000"), text(0.5, "E10.3", " 0.500E+00"), text(0.0625, "E10.3", " 0.625E-01"),
+                    text(0.0, "E10.3", " 0.000E+00"), text(1234.0, "E12.4", "  0.1234E+04"),
+                    text(1234.0, "e12.4", "  0.1234e+04"), text(1234.0, "E12.4E3", " 0.1234E+004"),
+                    text(-1.5, "E011.3", "-00.150E+01"), text(1234.0, "E", "0.123400E+04"),
+                    text(1234.0, "E8.1", " 0.1E+04"), text(1234.0, "ES12.4", "  1.2340E+03"),
+                    text(1234.0, "es12.4", "  1.2340e+03"), text(1234.0, "ES12.4E3", " 1.2340E+003"),
+                    text(1234.0, "ES", "1.234000E+03"), text(0.1f, "F12.10", "0.1000000015"),
+                    text(std::string("abc"), "A10", "       abc"), text(std::string("abc"), "A", "abc"),
+                    text(std::string("abc"), "I10", "       abc")));
+
+TEST(ValueText, MathsTypesIgnoreTheFormat) {
+  EXPECT_EQ(ext::toString(Vector({1, 2.5}), "I5"), "{ 1, 2.5 }");
+  EXPECT_EQ(ext::toString(std::vector<bool>{true, false}, ""), "{ 1, 0 }");
+  EXPECT_EQ(ext::toString(Matrix(), ""), "{  }");
+}
+
+struct FailureCase {
+  std::function<void()> write;
+  std::string message;
+  std::vector<std::string> chain;  // the "... called by" texts in order
+};
+
+class ValueTextFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ValueTextFailure, ReportsAndChains) {
+  std::string message;
+  std::string trace = stderrOf([&] {
+    try {
+      GetParam().write();
+    } catch (const Exception& e) {
+      message = e.what();
+    }
+  });
+  EXPECT_EQ(message, GetParam().message);
+  std::string expectedChain;
+  for (const std::string& caller : GetParam().chain) {
+    expectedChain += "... called by " + caller + "\n";
+  }
+  ASSERT_GE(trace.size(), expectedChain.size());
+  EXPECT_EQ(trace.substr(trace.size() - expectedChain.size()), expectedChain) << trace;
+}
+
+const std::string kIntegerChain = "std::string toString(int iValue, const std::string &sFormat)";
+const std::string kRealChain = "std::string realToString(const T &t, const std::string &sFormat)";
+const std::string kFormatChain =
+    "getFormat(const std::string &sFormat, std::str &sType, bool $bFill, unsigned int iNb1, unsigned int iNb2, "
+    "unsigned int iNb3)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, ValueTextFailure,
+    testing::Values(
+        FailureCase{[] { ext::toString(12345, "I5.3"); },
+                    "Input integer 12345 cannot be represented with the format: I5.3", {kIntegerChain}},
+        FailureCase{[] { ext::toString(123, "I2"); }, "Input integer 123 cannot be represented with the format: I2",
+                    {kIntegerChain}},
+        FailureCase{[] { ext::toString(1, "I3.5"); },
+                    "Minimum nuber of digits cannot be longer than the width. Format: I3.5", {kIntegerChain}},
+        FailureCase{[] { ext::toString(1, "F3.5"); },
+                    "Minimum nuber of digits cannot be longer than the width. Format: F3.5", {kIntegerChain}},
+        FailureCase{[] { ext::toString(1UL, "i5"); }, "Invalid value 'i' in 'sType'", {kIntegerChain}},
+        FailureCase{[] { ext::toString(1, "F10."); }, "Not appropiate format code F10.",
+                    {kFormatChain, kIntegerChain}},
+        FailureCase{[] { ext::toString(std::string("abc"), "A2"); },
+                    "Input string \"abc\" cannot be represented with the format: A2",
+                    {"std::string stringToString(const T &t, const std::string &sFormat)"}},
+        FailureCase{[] { ext::toString(1234.0, "F5.2"); },
+                    "Input double 1234 cannot be represented with the format: F5.2", {kRealChain}},
+        FailureCase{[] { ext::toString(1.0e100, "E12.4"); },
+                    "Input integer 101 cannot be represented with the format: I2.2", {kIntegerChain, kRealChain}},
+        FailureCase{[] { ext::toString(1.0, "E12"); }, "Wrong format specifier: E12", {kRealChain}},
+        FailureCase{[] { ext::toString(1.0, "ES12"); }, "Wrong format specifier: ES12", {kRealChain}},
+        FailureCase{[] { ext::toString(1.0, "10.3"); }, "Invalid value '' in 'sType'", {kRealChain}}));
+
+TEST(ValueText, RealTypeErrorListsTheRealTypes) {
+  std::string trace = stderrOf([] { ext::toString(1.0, "X5"); });
+  EXPECT_NE(trace.find("    * expected values : F, E, e, ES, es.\n    * actual value   : X.\n\n    (Format type.)\n"),
+            std::string::npos);
+}
+
+}  // namespace
