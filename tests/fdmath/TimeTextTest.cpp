@@ -73,7 +73,7 @@ TEST_F(TimeFormatFailures, BadFormatTexts) {
   EXPECT_NE(whatOf([] { TimePrintInfo("UTC.CAL.abc"); }).find("cannot be parsed to double"), std::string::npos);
 }
 
-TEST(TimeFormatFailures, TraceQuotesTheFormatText) {
+TEST(TimeFormatTrace, QuotesTheFormatText) {
   const std::string trace = stderrOf([] { TimePrintInfo("UTC.CAL.(-,T,:)"); });
   EXPECT_NE(trace.find("Input format string: UTC.CAL.(-,T,:) could not be understood. It should follow the pattern "
                        "UTC.CAL.(-,T,:,.).3 \n"),
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadFailure{"5555551234-01-01500:00:00", "UTC.CAL.(-,5,:,.)",
                                 "Invalid format specifier for date string: \n"}));
 
-TEST(TimeReadingFailures, MessageQuotesTextAndFormatAndTraceNamesEveryReader) {
+TEST(TimeReadingTrace, MessageQuotesTextAndFormatAndTraceNamesEveryReader) {
   std::string message;
   const std::string trace = stderrOf([&] { message = whatOf([] { ext::fromString<Time>("2020-01-01x00:00:00", "UTC.CAL"); }); });
   EXPECT_EQ(message,
