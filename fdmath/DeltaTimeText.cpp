@@ -32,6 +32,13 @@ std::string withDecimalDelimiter(double value, const std::string& sFormat, unsig
   return text;
 }
 
+// A non-negative count truncated toward zero; values beyond the 32-bit range
+// (and NaN) are held at its ends instead of overflowing the conversion.
+unsigned int unsignedCount(double x) {
+  if (!(x > 0.0)) return 0;
+  return x >= 4294967295.0 ? 4294967295u : static_cast<unsigned int>(x);
+}
+
 std::string clockText(double x, const DeltaTimePrintInfo& printInfo) {
   const unsigned int n = printInfo.getNumFractionalDigits();
   std::string text;
@@ -39,11 +46,11 @@ std::string clockText(double x, const DeltaTimePrintInfo& printInfo) {
     text = "-";
     x = -x;
   }
-  unsigned int d = static_cast<unsigned int>(x);
+  unsigned int d = unsignedCount(x);
   const double f = (x - d) * 24.0;
-  unsigned int h = static_cast<unsigned int>(f);
+  unsigned int h = unsignedCount(f);
   const double g = (f - h) * 60.0;
-  unsigned int m = static_cast<unsigned int>(g);
+  unsigned int m = unsignedCount(g);
   double seconds = ext::roundToFractional((g - m) * 60.0, n);
   if (seconds == 60.0) {
     seconds = 0.0;
@@ -80,7 +87,8 @@ std::string singleUnitText(double days, const DeltaTimePrintInfo& printInfo) {
   const unsigned int n = printInfo.getNumFractionalDigits();
   const double v = days * factor + 0.0;  // a negative zero is written as zero
   const double rounded = std::fabs(std::round(v));
-  const unsigned int k = rounded < 10.0 ? 1 : static_cast<unsigned int>(std::floor(std::log10(rounded))) + 1;
+  const unsigned int k =
+      !(rounded >= 10.0) || std::isinf(rounded) ? 1 : static_cast<unsigned int>(std::floor(std::log10(rounded))) + 1;
   const unsigned int width = n + k + 1 + (v < 0.0 ? 1 : 0);
   return withDecimalDelimiter(v, "F" + std::to_string(width) + "." + std::to_string(n), n,
                               printInfo.getDecimalDelimiter()) +

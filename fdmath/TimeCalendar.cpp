@@ -11,6 +11,7 @@
 #include "fdmath/Time.h"
 #include "fdmath/OrbIF.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -42,18 +43,21 @@ int wholeDays(int year, int month, int day) {
 
 // The integer steps of the date algorithm, shared by mjd2cal and mjd2doy.
 void splitDayCount(double dMjd, int& year, int& month, int& day, int& hour, int& minute, double& second) {
-  const int g = static_cast<int>(std::floor(dMjd));
-  const int h = (4000 * g + 145864000) / 1461001;
-  const int L = g + 18262 - (1461 * h) / 4 + 18234;
-  const int J = (80 * L) / 2447;
-  day = L - (2447 * J) / 80;
-  const int K = (80 * L) / 26917;
-  month = J - 12 * K + 2;
-  year = h + K + 1900;
-  double f = (dMjd - g) * 24.0;
-  hour = static_cast<int>(f);
+  // Wide integers keep day counts far outside the calendar range (and NaN)
+  // from overflowing; inside it the results are those of 32-bit arithmetic.
+  const double whole = std::floor(dMjd);
+  const long long g = std::isnan(whole) ? 0 : static_cast<long long>(std::max(-1e12, std::min(1e12, whole)));
+  const long long h = (4000 * g + 145864000) / 1461001;
+  const long long L = g + 18262 - (1461 * h) / 4 + 18234;
+  const long long J = (80 * L) / 2447;
+  day = static_cast<int>(L - (2447 * J) / 80);
+  const long long K = (80 * L) / 26917;
+  month = static_cast<int>(J - 12 * K + 2);
+  year = static_cast<int>(h + K + 1900);
+  double f = (dMjd - static_cast<double>(g)) * 24.0;
+  hour = std::isfinite(f) ? static_cast<int>(f) : 0;
   f = (f - hour) * 60.0;
-  minute = static_cast<int>(f);
+  minute = std::isfinite(f) ? static_cast<int>(f) : 0;
   second = (f - minute) * 60.0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "fdmath/CallerChain.h"
 #include "fdmath/ExceptionInvalidValue.h"
+#include "fdmath/ExceptionOutOfRange.h"
 #include "fdmath/stdExtension.h"
 #include "fdmath/TimeCalendar.h"
 
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+const unsigned int kMaxDayNumberDigits = 17;
 
 // Digits before the point of |value| written with n decimals, so that a value
 // whose rounding gains a digit (9.9996 -> 10.000) still fits its width.
@@ -45,8 +48,15 @@ std::string twoDigits(int value) { return ext::toString(value, "I2.2"); }
 }  // namespace
 
 std::string mjd2str(double tMjd, const TimePrintInfo& printInfo) {
-  return withMathsCallerChain("std::string mjd2str( double tMjd, const TimePrintInfo &printInfo )", [&] {
+  static const std::string sCaller = "std::string mjd2str( double tMjd, const TimePrintInfo &printInfo )";
+  return withMathsCallerChain(sCaller, [&] {
     const unsigned int n = printInfo.getNumFractionalDigits();
+    // A double holds at most 17 significant digits; more would only pad, and
+    // a wrapped-around count would ask for gigabytes of text.
+    if (n > kMaxDayNumberDigits) {
+      throw ExceptionOutOfRange<unsigned int>(sCaller, "iNumFractionalDigits", 0u, kMaxDayNumberDigits, n,
+                                              "a double shows at most 17 significant digits");
+    }
     tMjd += 0.0;  // a negative zero is written as zero
     const std::size_t width = n + integerDigits(tMjd, n) + 1 + (std::signbit(tMjd) ? 1 : 0);
     std::string text = ext::toString(tMjd, "F" + std::to_string(width) + "." + std::to_string(n));

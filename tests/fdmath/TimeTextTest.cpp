@@ -118,6 +118,8 @@ TEST_F(TimeWritingFailures, RefusedDescriptors) {
   EXPECT_EQ(whatOf([] { Time(0.0).getStr(std::string("CAL")); }), "Invalid value '0' in 'input argument iScale'");
   EXPECT_THROW(Time(0.0).getStr(std::string("TDB.CAL.6")), ExceptionOutOfRange<unsigned int>);
   EXPECT_EQ(Time(0.0).getStr(std::string("TDB.MJD.6")), "0.000000");
+  // A digit count that wrapped around from a negative format number is refused, not written.
+  EXPECT_THROW(Time(0.0).getStr(std::string("TDB.MJD.-1")), ExceptionOutOfRange<unsigned int>);
   EXPECT_EQ(whatOf([] { double2str(0.0, TimePrintInfo(2, "XYZ", "", "", "", ".", "", 3)); }),
             "Invalid value 'XYZ' in 'input argument sType'");
   // The stream form is UTC text, which the orbit interface cannot give here.
