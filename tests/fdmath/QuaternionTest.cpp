@@ -8,19 +8,14 @@
 #include "fdmath/MathConstants.h"
 #include "fdmath/Quaternion.h"
 #include "fdmath/Vector.h"
+#include "tests/fdmath/QuaternionExpect.h"
 #include "tests/fdmath/StderrCapture.h"
 
+using fdmath_test::expectQuaternionNear;
 using fdmath_test::QuietTrace;
 using fdmath_test::stderrOf;
 
 namespace {
-
-void expectQuaternionNear(const Quaternion& actual, const Quaternion& expected, double tolerance = 1e-12) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-  EXPECT_NEAR(actual.w, expected.w, tolerance);
-}
 
 void expectMatrixNear(const Matrix3& actual, const Matrix3& expected, double tolerance = 1e-12) {
   for (unsigned int i = 0; i < 3; ++i) {

@@ -12,8 +12,10 @@
 #include "fdmath/Rotdd.h"
 #include "fdmath/Vector3d.h"
 #include "fdmath/Vector3dd.h"
+#include "tests/fdmath/QuaternionExpect.h"
 #include "tests/fdmath/StderrCapture.h"
 
+using fdmath_test::expectSameAttitude;
 using fdmath_test::QuietTrace;
 using fdmath_test::stderrOf;
 
@@ -23,17 +25,6 @@ void expectVectorNear(const Vector3& actual, const Vector3& expected, double tol
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-// The same attitude up to the sign of the quaternion.
-void expectSameAttitude(const Quaternion& actual, const Quaternion& expected, double tolerance = 1e-12) {
-  const double sign = actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w < 0
-                          ? -1.0
-                          : 1.0;
-  EXPECT_NEAR(actual.x, sign * expected.x, tolerance);
-  EXPECT_NEAR(actual.y, sign * expected.y, tolerance);
-  EXPECT_NEAR(actual.z, sign * expected.z, tolerance);
-  EXPECT_NEAR(actual.w, sign * expected.w, tolerance);
 }
 
 const Rot r1(Vector3(1, 2, -1), 0.8);
