@@ -195,6 +195,15 @@ TEST_F(SlewFailures, EvaluationOutsideTheSlewOrWithAnUnknownReturnType) {
   EXPECT_EQ(whatOf([&] { (*badType)(kStart); }), "Invalid option");
 }
 
+TEST_F(SlewFailures, BoundaryAtTheEulerSingularityIsRefusedInsteadOfGivingNaN) {
+  const char* path = "normal to X avoid +Y";
+  const Quaternion qRot = makeSlew(path, "short", "1 segment", F_Slew::ATTITUDE)->getQRot();
+  // Path attitude theta = 90 deg: phi and psi rates cannot be told apart there.
+  const BoundaryState singular = stateOf(Quaternion(Vector3(0, 0, 1), PI / 2) * qRot, Vector3(1e-3, 0, 0), Vector3());
+  EXPECT_EQ(whatOf([&] { makeSlew(path, "short", "1 segment", F_Slew::ATTITUDE, singular, kTo); }),
+            "Euler angle derivatives are undefined at the singular attitude of the 1-3-2 sequence (theta = +-90 deg)");
+}
+
 TEST_F(SlewFailures, EndTimeNotAfterStartIsRefusedByTheFit) {
   EXPECT_THROW(F_Slew(kEnd, kStart, kFrom.q, kTo.q, kFrom.qd, kTo.qd, kFrom.qdd, kTo.qdd, nullptr, "eigenaxis",
                       "short", "1 segment", Vector3(), kSeg1, kSeg2, F_Slew::ATTITUDE),
