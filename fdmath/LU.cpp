@@ -25,6 +25,7 @@ LU::LU(const Matrix& A)
   if (A.nrows() > 0 && A.ncols() != A.nrows()) {
     throw ExceptionString("LU::LU( const Matrix &A )", "The provided matrix is not square", "");
   }
+  requireRectangular(A, "LU::LU( const Matrix &A )");
   decompose();
 }
 

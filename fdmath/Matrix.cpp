@@ -66,6 +66,16 @@ void forEachSelected(const std::vector<bool>& vRowSelect, const std::vector<bool
 
 }  // namespace
 
+void requireRectangular(const Matrix& a, const char* sCaller) {
+  for (std::size_t i = 1; i < a.nrows(); ++i) {
+    if (a[i].size() != a.ncols()) {
+      throw ExceptionString(sCaller, "rows of the matrix have different lengths",
+                            "row 0 has " + std::to_string(a.ncols()) + " elements, row " + std::to_string(i) +
+                                " has " + std::to_string(a[i].size()));
+    }
+  }
+}
+
 Matrix::Matrix() = default;
 
 Matrix::Matrix(std::size_t p, std::size_t q) {
@@ -161,6 +171,7 @@ Vector Matrix::getCol(std::size_t iCol) const {
   static const char* const sCaller = "Vector Matrix::getCol( std::size_t iCol ) const";
   return withCallerChain(sCaller, [&] {
     checkColumnIndex(iCol, sCaller);
+    requireRectangular(*this, sCaller);
     Vector column(nrows());
     for (std::size_t k = 0; k < nrows(); ++k) {
       column[k] = _a[k][iCol];
@@ -185,6 +196,7 @@ void Matrix::setCol(std::size_t iCol, const Vector& V) {
   static const char* const sCaller = "void Matrix::setCol( std::size_t iCol, const Vector &V )";
   withCallerChain(sCaller, [&] {
     checkColumnIndex(iCol, sCaller);
+    requireRectangular(*this, sCaller);
     if (V.size() != nrows()) {
       throw ExceptionInvalidSize<Vector>(sCaller, "input argument V", static_cast<unsigned int>(nrows()), V,
                                          "expected size is this->nrows()");
@@ -208,7 +220,7 @@ const Vector& Matrix::at(std::size_t i) const { return row(i, "const Vector& Mat
 
 const double& Matrix::element(std::size_t i, std::size_t j, const char* columnName, const char* sCaller) const {
   const Vector& r = row(i, sCaller);
-  if (j >= ncols()) {
+  if (j >= ncols() || j >= r.size()) {
     throw ExceptionOutOfRange<unsigned long>(sCaller, columnName, 0, ncols() - 1, j, "");
   }
   return r[j];
@@ -272,6 +284,7 @@ Matrix Matrix::get0(std::size_t iMin, std::size_t iMax, std::size_t jMin, std::s
                           "jMax shall be >= jMin but smaller than the number of columns in this Matrix (" +
                               std::to_string(ncols()) + ")");
   }
+  requireRectangular(*this, sCaller);
   Matrix result(iMax - iMin + 1, jMax - jMin + 1);
   for (std::size_t i = iMin; i <= iMax; ++i) {
     for (std::size_t j = jMin; j <= jMax; ++j) {
@@ -301,6 +314,7 @@ Matrix Matrix::get0(const std::vector<bool>& vRowSelect, const std::vector<bool>
   return withCallerChain(sCaller, [&] {
     checkRowMask(vRowSelect, sCaller);
     checkColMask(vColSelect, sCaller);
+    requireRectangular(*this, sCaller);
     Matrix result(countTrue(vRowSelect), countTrue(vColSelect));
     forEachSelected(vRowSelect, vColSelect,
                     [&](std::size_t i, std::size_t j, std::size_t k, std::size_t c) { result._a[k][c] = _a[i][j]; });
@@ -332,6 +346,8 @@ void Matrix::set(const std::vector<bool>& vRowSelect, const std::vector<bool>& v
   withCallerChain(sCaller, [&] {
     checkRowMask(vRowSelect, sCaller);
     checkColMask(vColSelect, sCaller);
+    requireRectangular(*this, sCaller);
+    requireRectangular(a, sCaller);
     const std::size_t rowsSelected = countTrue(vRowSelect);
     if (rowsSelected != a.nrows()) {
       throw ExceptionInvalidValue<unsigned long>(sCaller, "a.nrows()", rowsSelected, a.nrows(),
@@ -383,7 +399,9 @@ Matrix& Matrix::transpose() {
 }
 
 Matrix transpose(const Matrix& a) {
-  return withCallerChain("Matrix transpose( const Matrix &a )", [&] {
+  static const char* const sCaller = "Matrix transpose( const Matrix &a )";
+  return withCallerChain(sCaller, [&] {
+    requireRectangular(a, sCaller);
     Matrix result;
     if (a.ncols() > 0) {
       result = Matrix(a.ncols(), a.nrows());

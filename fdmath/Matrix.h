@@ -95,6 +95,11 @@ private:
   std::vector<Vector> _a;
 };
 
+// A row handed out by at(i) can be resized by its holder; operations that
+// reach element j of every row refuse such a matrix with an ExceptionString
+// instead of reading past a row's end.
+void requireRectangular(const Matrix& a, const char* sCaller);
+
 Matrix transpose(const Matrix& a);
 std::ostream& operator<<(std::ostream& outstr, const Matrix& a);
 

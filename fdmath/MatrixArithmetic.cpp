@@ -245,6 +245,8 @@ Vector Matrix::minLine() const {
 Matrix operator*(const Matrix& a1, const Matrix& a2) {
   static const char* const sCaller = "Matrix operator*( const Matrix &a1, const Matrix &a2 )";
   return withCallerChain(sCaller, [&] {
+    requireRectangular(a1, sCaller);
+    requireRectangular(a2, sCaller);
     const std::size_t c1 = a1.ncols();
     if (c1 != a2.nrows()) {
       throw ExceptionStringVector(sCaller, "incompatible matrix dimensions", {"a1.ncols()", "a2.nrows()", "a1", "a2"},
@@ -303,6 +305,7 @@ Matrix diag(const Vector& v) {
 Vector diag(const Matrix& a) {
   static const char* const sCaller = "Vector diag( const Matrix &a )";
   return withCallerChain(sCaller, [&] {
+    requireRectangular(a, sCaller);
     if (a.ncols() != a.nrows()) {
       const Vector column = a.getCol(0);
       throw ExceptionUnequalSize<Vector, Vector>(sCaller, "columns of a", a.getRow(0), "lines of a", column,

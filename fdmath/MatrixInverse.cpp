@@ -40,6 +40,7 @@ double Matrix::det() const {
 }
 
 std::size_t Matrix::rank() const {
+  requireRectangular(*this, "std::size_t Matrix::rank() const");
   const double epsilon = std::numeric_limits<double>::epsilon();
   Matrix a(*this);
   const std::size_t n = nrows();

@@ -147,10 +147,10 @@ Vector Vector::take(const std::vector<std::size_t>& vIndex) const {
 void Vector::set(const std::vector<bool>& vIndSelect, const Vector& vV) {
   static const std::string sCaller = "void Vector::set( const std::vector<bool> &vIndSelect, const Vector &vV )";
   withCallerChain(sCaller, [&] {
-    const std::string shown = "\n * vIndSelect = " + streamText(vIndSelect) + "\n * vV = " + streamText(vV);
+    auto shown = [&] { return "\n * vIndSelect = " + streamText(vIndSelect) + "\n * vV = " + streamText(vV); };
     if (vIndSelect.size() != elements.size()) {
       throw ExceptionInvalidValue<unsigned long>(sCaller, "vIndSelect.size()", elements.size(), vIndSelect.size(),
-                                                 "expected value is the number of rows of this Vector." + shown);
+                                                 "expected value is the number of rows of this Vector." + shown());
     }
     std::size_t selected = 0;
     for (bool flag : vIndSelect) {
@@ -159,7 +159,7 @@ void Vector::set(const std::vector<bool>& vIndSelect, const Vector& vV) {
     if (selected != vV.size()) {
       throw ExceptionInvalidValue<unsigned long>(
           sCaller, "vV.size()", selected, vV.size(),
-          "expected value is the number of \"true\" elements in vIndSelect." + shown);
+          "expected value is the number of \"true\" elements in vIndSelect." + shown());
     }
     std::size_t j = 0;
     for (std::size_t i = 0; i < elements.size(); ++i) {

@@ -190,3 +190,34 @@ TEST(MatrixArithmetic, UnequalSizeReportShowsBothMatrices) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row resized through the reference that at(i) hands out makes the matrix
+// ragged; operations that reach a column of every row refuse it.
+TEST_F(MatrixFailures, RaggedMatrixIsRefusedNotOverrun) {
+  Matrix ragged = rows({{1, 2}, {3, 4}});
+  ragged.at(1).resize(1, 0.0);
+  EXPECT_THROW(transpose(ragged), ExceptionString);
+  EXPECT_THROW(ragged * rows({{1}, {1}}), ExceptionString);
+  EXPECT_THROW(ragged.getCol(1), ExceptionString);
+  EXPECT_THROW(ragged.at(1, 1), ExceptionOutOfRange<unsigned long>);
+  EXPECT_THROW(ragged.rank(), ExceptionString);
+  EXPECT_THROW(ragged.det(), ExceptionString);
+  EXPECT_THROW(diag(ragged), ExceptionString);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MatrixConstruction, InvalidMatrixSizeReportStartsTheMatrixOnItsOwnLine) {
+  std::string trace = stderrOf([] { Matrix3 converted{Matrix()}; });
+  EXPECT_EQ(trace, kBanner + "EXCEPTION in Matrix3::Matrix3(const Matrix& m) :\n"
+                             "  unexpected size of Matrix variable m.\n    * expected number of rows : 3.\n"
+                             "    * expected number of cols : 3.\n    * actual number of rows   : 0.\n"
+                             "    * actual number of cols   : 0.\n    * m : \n{  }.\n\n");
+  EXPECT_EQ(printed(Matrix(Vector(), true)), "{ {  },\n }");
+}
+
+}  // namespace

@@ -172,3 +172,18 @@ TEST(VectorArithmetic, ChainedSumAddsInPlaceLineThenItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VectorSelection, MaskCountReportShowsMaskAndValues) {
+  Vector v({1, 2});
+  std::string trace = stderrOf([&] { v.set(std::vector<bool>{true, false}, Vector()); });
+  EXPECT_EQ(trace, kBanner +
+                       "EXCEPTION in void Vector::set( const std::vector<bool> &vIndSelect, const Vector &vV ) :\n"
+                       "  unexpected value of vV.size().\n    * expected value : 1.\n    * actual value   : 0.\n\n"
+                       "    (expected value is the number of \"true\" elements in vIndSelect.\n"
+                       " * vIndSelect = { 1, 0 }\n * vV = {  }.)\n\n"
+                       "... called by void Vector::set( const std::vector<bool> &vIndSelect, const Vector &vV )\n");
+}
+
+}  // namespace
