@@ -103,14 +103,16 @@ Vector3 Frame::transformFromParent(const Vector3& v, const Time& t) const {
                               [&] { return rotateFromParent(v - posFromParent(t), t); });
 }
 
+// The offset is taken away before rotating, as for a plain vector, so that the
+// rotation rate also acts on it and transformToParent undoes the result.
 Vector3d Frame::transformFromParent(const Vector3d& s, const Time& t) const {
   return withMathsCallerChain("Vector3d Frame::transformFromParent( const Vector3d &s, const Time &t ) const",
-                              [&] { return rotateFromParent(s, t) - projectFromParent(posdFromParent(t), t); });
+                              [&] { return rotateFromParent(s - posdFromParent(t), t); });
 }
 
 Vector3dd Frame::transformFromParent(const Vector3dd& a, const Time& t) const {
   return withMathsCallerChain("Vector3dd Frame::transformFromParent( const Vector3dd &a, const Time &t ) const",
-                              [&] { return rotateFromParent(a, t) - projectFromParent(posddFromParent(t), t); });
+                              [&] { return rotateFromParent(a - posddFromParent(t), t); });
 }
 
 Vector3 Frame::transformToParent(const Vector3& v, const Time& t) const {

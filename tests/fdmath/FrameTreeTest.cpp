@@ -175,4 +175,26 @@ TEST(FrameKinematics, PathsComposeDisplacementsAndRotations) {
   EXPECT_EQ(child->rotate(v, &root, t), child->rotateToParent(v, t));
 }
 
+// A frame displaced from its parent and turning about the parent's z axis.
+class SpinningFrame : public Frame {
+public:
+  explicit SpinningFrame(Frame* parent) : Frame("spinning", parent, false) {}
+  Vector3 posFromParent(const Time&) const override { return Vector3(2, -1, 0.5); }
+  Rot rotFromParent(const Time&) const override { return Rot(Vector3(0, 0, 1), 0.4); }
+  Rotd rotdFromParent(const Time& t) const override { return Rotd(rotFromParent(t), Vector3(0, 0, 0.1)); }
+};
+
+TEST(FrameKinematics, MovingFrameTransformsRoundTrip) {
+  Frame root("root", nullptr, false);
+  const Frame* spinning = new SpinningFrame(&root);
+  const Time t;
+  const Vector3d s(Vector3(1, 2, 3), Vector3(-0.2, 0.1, 0.3));
+  const Vector3d back = spinning->transformToParent(spinning->transformFromParent(s, t), t);
+  EXPECT_NEAR(norm(back._v - s._v), 0.0, 1e-14);
+  EXPECT_NEAR(norm(back._vd - s._vd), 0.0, 1e-14);
+  // The parent's origin seen from the turning frame moves against the turn.
+  const Vector3d origin = root.posd(spinning, t);
+  EXPECT_NEAR(norm(origin._vd + cross(Vector3(0, 0, 0.1), origin._v)), 0.0, 1e-14);
+}
+
 }  // namespace
