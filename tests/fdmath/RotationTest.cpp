@@ -80,6 +80,14 @@ TEST(Rotd, InverseComposedWithItselfIsTheIdentity) {
   }
 }
 
+TEST(Rotd, CompositionAgreesWithTheSecondOrderComposition) {
+  const Vector3 w1(0.2, -0.1, 0.3), w2(-0.4, 0.05, 0.1);
+  const Rotd first = Rotd(r1.getQuaternion(), w1) * Rotd(r2.getQuaternion(), w2);
+  const Rotdd second = Rotdd(r1.getQuaternion(), w1, Vector3()) * Rotdd(r2.getQuaternion(), w2, Vector3());
+  expectSameAttitude(first.getQuaternion(), second.getQuaternion());
+  expectVectorNear(first.getAngRate(), second.getAngRate());
+}
+
 TEST(Rotd, RateOfAnAxisAngleMotion) {
   const Rotd r(Vector3d(Vector3(0, 0, 1), Vector3()), Doubled(0.6, 0.25));
   expectVectorNear(r.getAngRate(), Vector3(0, 0, 0.25));
