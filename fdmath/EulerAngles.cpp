@@ -1,0 +1,3 @@
+#include "fdmath/EulerAngles.h"
+
+EulerAngles::~EulerAngles() = default;

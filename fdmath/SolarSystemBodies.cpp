@@ -1,0 +1,3 @@
+#include "fdmath/SolarSystemBodies.h"
+
+const double KILO = 1000.0;
