@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdio>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
+
+// Opening files relative to a module's base directory (a list of directories
+// separated by ';'), path conversion, directory creation and content checks.
+
+#define YRK_DIRECTORY_LIST_SIZE 480
+#define YRK_FILE_NAME_SIZE 640
+
+// Mode 1 opens for writing ("wb"), any other mode for reading ("rb"). A list
+// longer than 479 characters or a name longer than 639 is refused (null, errno
+// ENAMETOOLONG) rather than cut, so that no other file is opened or truncated.
+FILE* YRKFileOpen(const char* directories, const char* name, int mode);
+void YRKFileClose(FILE* stream);
+int YRKFixPath(const char* path, char* result);
+void YRKNormalizeSlashes(char* path);
+YRKBool_t YRKCheckIfAbsPath(const char* path);
+void YRKBuildAbsFileName(const char* directory, const char* name, char* result);
+char* YRKBasename(const char* path);
+int YRKGetFilenameExtensionLength(const char* name);
+void YRKDirName(const char* path, char* result);
+const char* YRKGetFileDir(const char* directories, const char* name);
+YRKBool_t YRKCreateDirectory(const char* path);
+YRKBool_t YRKCreateRecursiveDirectory(const char* path);
+YRKBool_t YRKCheckIfPOR(FILE* stream);
+YRKBool_t YRKCheckIfEVF(FILE* stream);
+YRKBool_t YRKCheckIfXMLFile(FILE* stream);
