@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "LoggerCapture.h"
+#include "tests/YRK/support/LoggerCapture.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LoggerCapture.h"
+#include "tests/YRK/support/LoggerCapture.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"

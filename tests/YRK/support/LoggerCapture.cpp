@@ -1,4 +1,4 @@
-#include "LoggerCapture.h"
+#include "tests/YRK/support/LoggerCapture.h"
 
 #include <cstdarg>
 #include <cstdio>
