@@ -45,12 +45,10 @@ void CRReportErrorInt(int severity, int traceDepth, const char* format, int valu
 }
 
 void CRReportErrorFormat(int severity, int traceDepth, const char* format, ...) {
-  char text[YRK_ERROR_TEXT_SIZE];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  YRKErrorBufferAddV(&CRErrorBuffer, severity, traceDepth, format, args);
   va_end(args);
-  YRKErrorBufferAdd(&CRErrorBuffer, severity, traceDepth, text);
 }
 
 void CRPublishErrorBuffer(int minimumSeverity, int traceLevel) {

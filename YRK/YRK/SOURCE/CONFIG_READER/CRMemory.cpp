@@ -12,13 +12,7 @@ void outOfMemory() { CRReportError(YRK_SEVERITY_FATAL, YRK_TRACE_HIERARCHY, "Out
 }  // namespace
 
 void* CRAllocateMemory(size_t size, const char* file, int line) {
-  void* block = YRKAllocateMemory(YRK_MEMORY_USER_CR, size);
-  if (block == nullptr) {
-    outOfMemory();
-    return nullptr;
-  }
-  YRKSetFileLineTrace(block, file, line);
-  return block;
+  return YRKModuleAllocate(YRK_MEMORY_USER_CR, size, file, line, outOfMemory);
 }
 
 void* CRReallocateMemory(void* array, int count, int elementSize, const char* file, int line) {

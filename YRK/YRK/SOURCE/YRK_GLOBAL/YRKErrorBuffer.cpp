@@ -83,13 +83,17 @@ void YRKErrorBufferAdd(YRKErrorBuffer_t* buffer, int severity, int traceDepth, c
   if (severity == YRK_SEVERITY_FATAL) fatalEnd(buffer);
 }
 
-void YRKErrorBufferAddFormat(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* format, ...) {
+void YRKErrorBufferAddV(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* format, va_list args) {
   char text[YRK_ERROR_TEXT_SIZE];
+  std::vsnprintf(text, sizeof text, format, args);
+  YRKErrorBufferAdd(buffer, severity, traceDepth, text);
+}
+
+void YRKErrorBufferAddFormat(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  YRKErrorBufferAddV(buffer, severity, traceDepth, format, args);
   va_end(args);
-  YRKErrorBufferAdd(buffer, severity, traceDepth, text);
 }
 
 void YRKErrorBufferPublish(const YRKErrorBuffer_t* buffer, int minimumSeverity, int traceLevel) {

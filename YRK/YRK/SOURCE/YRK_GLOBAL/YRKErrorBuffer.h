@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 
@@ -57,6 +58,7 @@ void YRKErrorBufferAddFormat(YRKErrorBuffer_t* buffer, int severity, int traceDe
     __attribute__((format(printf, 4, 5)))
 #endif
     ;
+void YRKErrorBufferAddV(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* format, va_list args);
 void YRKErrorBufferPublish(const YRKErrorBuffer_t* buffer, int minimumSeverity, int traceLevel);
 void YRKErrorBufferReset(YRKErrorBuffer_t* buffer);
 void YRKErrorBufferSetFile(YRKErrorBuffer_t* buffer, FILE* file);

@@ -35,6 +35,16 @@ void YRKMemoryStatistics(int) {}
 
 int YRKMemoryUtilsCleanup() { return 1; }
 
+void* YRKModuleAllocate(unsigned user, size_t size, const char* file, int line, void (*outOfMemory)()) {
+  void* block = YRKAllocateMemory(user, size);
+  if (block == nullptr) {
+    outOfMemory();
+    return nullptr;
+  }
+  YRKSetFileLineTrace(block, file, line);
+  return block;
+}
+
 static size_t roundedBytes(int count, size_t elementSize, int step) {
   return static_cast<size_t>(count / step + 1) * static_cast<size_t>(step) * elementSize;
 }

@@ -24,6 +24,11 @@ void YRKSetFileLineTrace(void* pointer, const char* file, int line);
 void YRKMemoryStatistics(int details);
 int YRKMemoryUtilsCleanup();
 
+// Shared body of the modules' allocation wrappers: allocates for the user and
+// records the caller's file and line; on exhaustion calls `outOfMemory` (the
+// module's Fatal report) and returns null.
+void* YRKModuleAllocate(unsigned user, size_t size, const char* file, int line, void (*outOfMemory)());
+
 // Shared body of the modules' array wrappers. An array holding `count` records
 // grows only when count is a multiple of `step`, to (count / step + 1) x step
 // records; otherwise it is returned unchanged. A null array is allocated and
