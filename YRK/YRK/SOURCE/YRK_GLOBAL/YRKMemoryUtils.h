@@ -4,12 +4,38 @@
 #include <cstdio>
 
 // The allocator of the experiment engine's procedural core. Every block is
-// attributed to a memory user (see YRKTypes.h). This build runs on the plain
-// heap: the memory-debug machinery (guards, counters, block list) is not
-// compiled in, so the debug flags are stored but change nothing.
+// attributed to a memory user (see YRKTypes.h). On the plain heap unless a
+// caller switches memory-debug mode on (before the first allocation): blocks
+// are then framed by guard words, filled with a pattern, listed with their
+// source file and line, and counted per user.
 
 extern const char* const YRKMemoryUserMnemonic[7];
 extern const char* const YRKMemoryUserMnemonic2[7];
+
+#include <cstdint>
+
+typedef struct {
+  unsigned user;
+  void* rawBlock;
+  size_t rawSize;
+  void* userPointer;
+  size_t userSize;
+  void* prefixPointer;
+  void* postfixPointer;
+  int traced;
+  char file[40];
+  int line;
+} YRKMemoryBlock_t;
+
+// Element 0 total blocks, 1-7 blocks of users 0-6, 8 total bytes, 9-15 bytes of users 0-6.
+extern uint64_t YRKCurrentMemoryCount[16];
+extern uint64_t YRKMaximumMemoryCount[16];
+extern uint64_t YRKOverallMemoryCount[16];
+// Element 0 invalid pointers, 1 total guard faults, 2-8 guard faults of users 0-6.
+extern int YRKFaultCount[9];
+extern YRKMemoryBlock_t** YRKMemoryBlock;
+extern int YRKNrOfMemoryBlocks;
+extern FILE* YRKErrorFilePtr;
 
 extern int YRKMemoryDebugMode;
 extern int YRKMemoryVerbose;

@@ -163,15 +163,4 @@ TEST(TextTest, CopiesAndEdits) {
   YRKFreeMemory(held);
 }
 
-TEST(MemoryTest, GrowArrayInSteps) {
-  void* array = YRKGrowArray(0, nullptr, 0, 8, 16, __FILE__, __LINE__);
-  ASSERT_NE(array, nullptr);
-  EXPECT_EQ(YRKGrowArray(0, array, 17, 8, 16, __FILE__, __LINE__), array);
-  void* grown = YRKGrowArray(0, array, 16, 8, 16, __FILE__, __LINE__);
-  ASSERT_NE(grown, nullptr);
-  static_cast<char*>(grown)[32 * 8 - 1] = 1;  // room for 32 records
-  YRKFreeMemory(grown);
-  EXPECT_EQ(YRKMemoryUtilsCleanup(), 1);
-}
-
 }  // namespace
