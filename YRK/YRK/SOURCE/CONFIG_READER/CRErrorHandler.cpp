@@ -22,7 +22,7 @@ void hierarchyTrace(char* buffer, size_t size) {
 }
 
 const YRKErrorBufferDef_t kDefinition = {"ConfigReader", "Too many errors in the configuration files", 100, 0, 2,
-                                         fileTrace,      hierarchyTrace,                               CRGetBaseDirectory};
+                                         fileTrace,      hierarchyTrace,                               CRGetBaseDirectory, nullptr};
 
 }  // namespace
 

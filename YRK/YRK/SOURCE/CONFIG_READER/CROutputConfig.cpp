@@ -229,6 +229,14 @@ void CRHandleOutputAlignment(int, int, CRSyntaxItem_t** items) {
   }
 }
 
+YRKBool_t CRGetDataPathDirectory(int pathItem, const char* callerDirectory, char* directory, char* variable) {
+  static const char* const suffix[3] = {"_EDF_DATA", "_ITL_DATA", "_EVF_DATA"};
+  if (pathItem < 0 || pathItem > 2) pathItem = CR_PATH_EDF_DATA;
+  YRKMissionVariableName(CRMissionID, suffix[pathItem], variable);
+  const CRDataPath_t& path = CRDataPath[pathItem];
+  return YRKChooseDataDirectory(callerDirectory, path.defined != 0 ? path.directory : nullptr, variable, directory);
+}
+
 int CRGetOutputFileWritten(int id) { return id >= 0 && id < CR_NR_OF_OUTPUT_FILES ? CRWriteOutputFile[id] : 0; }
 
 const CROutputFormat_t* CRGetOutputFormatPriv(unsigned type, int level, const char* experiment, const char* bus) {

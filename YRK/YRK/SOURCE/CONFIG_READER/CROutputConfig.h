@@ -56,6 +56,12 @@ extern const CROutputFormat_t CRDataOutputFormat[5];
 extern CROutputAlignment_t CROutputAlignment[2];
 extern const CROutputAlignment_t CRDataOutAlignment[2];
 
+// The data directory of an input kind (CR_PATH_EDF_DATA, ITL or EVF) for a
+// module: its caller's directory (null when none), else the configured data
+// path, else the mission's variable (named in `variable`, 64 characters), else
+// ".". Answers 0 when that variable is too long; the module reports it.
+YRKBool_t CRGetDataPathDirectory(int pathItem, const char* callerDirectory, char* directory, char* variable);
+
 int CRGetOutputFileWritten(int id);
 const CROutputFormat_t* CRGetOutputFormat(unsigned type, int level, const char* experiment, const char* bus);
 const CROutputFormat_t* CRGetOutputFormatPriv(unsigned type, int level, const char* experiment, const char* bus);

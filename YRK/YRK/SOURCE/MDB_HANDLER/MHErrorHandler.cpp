@@ -19,7 +19,7 @@ void fileTrace(char* buffer, size_t size) {
 }
 
 const YRKErrorBufferDef_t kDefinition = {"MDBHandler", "Too many errors in the MDBHandler class", 100, 1, 1,
-                                         fileTrace,    nullptr,                                   nullptr};
+                                         fileTrace,    nullptr,                                   nullptr, nullptr};
 
 void outOfMemory() { MHReportError(YRK_SEVERITY_FATAL, YRK_TRACE_FILE, "Out of memory"); }
 

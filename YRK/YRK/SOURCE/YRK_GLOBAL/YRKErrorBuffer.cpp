@@ -21,6 +21,13 @@ int keptCap(const YRKErrorBuffer_t* buffer) {
   return CRReportAllMessages != 0 ? kMaxKept : buffer->def->keptLimit;
 }
 
+// The line of one message: Warning and above carry the module label.
+std::string messageLine(const char* label, int severity, const char* text) {
+  if (severity < 0 || severity > 5) severity = YRK_SEVERITY_FATAL;
+  if (severity >= YRK_SEVERITY_WARNING) return std::string(label) + ": " + YRK_SEVERITY_TEXT[severity] + ": " + text;
+  return std::string("   ") + YRK_SEVERITY_TEXT[severity] + ": " + text;
+}
+
 void emit(const YRKErrorBuffer_t* buffer, const std::string& line) {
   YRKEmitLine(YRKErrorBufferFile(buffer), line.c_str());
 }
@@ -80,6 +87,7 @@ void YRKErrorBufferAdd(YRKErrorBuffer_t* buffer, int severity, int traceDepth, c
   YRKSafeStrCopy(record->text, sizeof record->text, text != nullptr ? text : "");
   fillTraces(buffer, record);
   ++buffer->nrOfMessages;
+  if (buffer->def->onKept != nullptr) buffer->def->onKept(record);
   if (severity == YRK_SEVERITY_FATAL) fatalEnd(buffer);
 }
 
@@ -107,12 +115,7 @@ void YRKErrorBufferPublish(const YRKErrorBuffer_t* buffer, int minimumSeverity, 
   for (int i = 0; i < buffer->nrOfMessages; ++i) {
     const YRKErrorMessage_t& record = buffer->message[i];
     if (record.severity < minimumSeverity) continue;
-    const int severity = record.severity >= 0 && record.severity <= 5 ? record.severity : YRK_SEVERITY_FATAL;
-    if (severity >= YRK_SEVERITY_WARNING) {
-      emit(buffer, std::string(def->label) + ": " + YRK_SEVERITY_TEXT[severity] + ": " + record.text);
-    } else {
-      emit(buffer, std::string("   ") + YRK_SEVERITY_TEXT[severity] + ": " + record.text);
-    }
+    emit(buffer, messageLine(def->label, record.severity, record.text));
     const bool traced = def->fileTraceOnlyAtLevelOne != 0 ? (traceLevel == 1 && record.traceDepth == 1)
                                                           : (traceLevel > 0 && record.traceDepth > 0);
     if (!traced) continue;
@@ -152,4 +155,16 @@ void YRKEllipsis(char* result, size_t size, const char* text, size_t keep) {
   std::string cut(text, keep);
   cut += "...";
   YRKSafeStrCopy(result, size, cut.c_str());
+}
+
+void YRKDirectReport(YRKDirectReporter_t* reporter, int severity, const char* text) {
+  if (severity >= reporter->executionLevel) reporter->executionState = reporter->failureState;
+  if (severity < reporter->reportingLevel) return;
+  YRKEmitLine(reporter->file != nullptr ? reporter->file : stdout, messageLine(reporter->label, severity, text).c_str());
+  if (reporter->nrOfDirectErrors < YRK_MAX_DIRECT_ERRORS) {
+    YRKDirectError_t& kept = reporter->directError[reporter->nrOfDirectErrors++];
+    kept.severity = severity;
+    YRKSafeStrCopy(kept.text, sizeof kept.text, text);
+  }
+  if (severity == YRK_SEVERITY_FATAL) YRKFatalExit();
 }

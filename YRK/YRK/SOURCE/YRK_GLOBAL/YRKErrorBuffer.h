@@ -38,6 +38,8 @@ typedef struct {
   void (*getHierarchyTrace)(char* buffer, size_t size);
   // Base directory shown once per publication after a traced message; null for none.
   const char* (*getBaseDirectory)();
+  // Told of every kept message (the input reader passes them on); null for none.
+  void (*onKept)(const YRKErrorMessage_t* message);
 } YRKErrorBufferDef_t;
 
 typedef struct {
@@ -63,6 +65,28 @@ void YRKErrorBufferPublish(const YRKErrorBuffer_t* buffer, int minimumSeverity, 
 void YRKErrorBufferReset(YRKErrorBuffer_t* buffer);
 void YRKErrorBufferSetFile(YRKErrorBuffer_t* buffer, FILE* file);
 FILE* YRKErrorBufferFile(const YRKErrorBuffer_t* buffer);
+
+// Immediate reporting, without buffer or trace (timeline executor, and the
+// event handler's immediate mode).
+#define YRK_MAX_DIRECT_ERRORS 100
+
+typedef struct {
+  int severity;
+  char text[YRK_ERROR_TEXT_SIZE];
+} YRKDirectError_t;
+
+typedef struct {
+  const char* label;
+  int executionLevel;  // a report at or above it puts the state to failureState
+  int reportingLevel;  // reports below it are dropped after that
+  int executionState;
+  int failureState;
+  YRKDirectError_t directError[YRK_MAX_DIRECT_ERRORS];
+  int nrOfDirectErrors;
+  FILE* file;  // null: standard output
+} YRKDirectReporter_t;
+
+void YRKDirectReport(YRKDirectReporter_t* reporter, int severity, const char* text);
 
 // "%s..." helper used by every "too long" report: the text cut to `keep`
 // characters followed by "..." when it is longer.

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -198,6 +199,25 @@ YRKBool_t YRKCreateRecursiveDirectory(const char* path) {
   YRKDirName(path, parent);
   if (parent[0] != '\0') YRKCreateRecursiveDirectory(parent);
   return YRKCreateDirectory(path);
+}
+
+YRKBool_t YRKChooseDataDirectory(const char* callerDirectory, const char* configuredDirectory, const char* variable,
+                                 char* result) {
+  std::strcpy(result, ".");
+  const char* chosen = callerDirectory != nullptr ? callerDirectory : configuredDirectory;
+  if (chosen == nullptr && variable != nullptr) {
+    chosen = std::getenv(variable);
+    if (chosen != nullptr && std::strlen(chosen) >= YRK_DIRECTORY_LIST_SIZE) return 0;
+  }
+  if (chosen != nullptr) YRKSafeStrCopy(result, YRK_DIRECTORY_LIST_SIZE, chosen);
+  return 1;
+}
+
+void YRKMissionVariableName(const char* mission, const char* suffix, char* result) {
+  std::string name = mission;
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  YRKSafeStrCopy(result, YRK_VARIABLE_NAME_SIZE, (name + suffix).c_str());
 }
 
 YRKBool_t YRKCheckIfPOR(FILE* stream) {

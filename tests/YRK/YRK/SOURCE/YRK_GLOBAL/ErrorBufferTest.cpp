@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/YRK/support/LoggerCapture.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
@@ -15,12 +16,18 @@ void fileTrace(char* buffer, size_t size) { YRKSafeStrCopy(buffer, size, "In fil
 void hierarchy(char* buffer, size_t size) { YRKSafeStrCopy(buffer, size, hierarchyText); }
 const char* baseDirectory() { return "/base"; }
 
+std::vector<std::string> keptTexts;
+void onKept(const YRKErrorMessage_t* message) { keptTexts.push_back(message->text); }
+
 const YRKErrorBufferDef_t kDef = {"ConfigReader", "Too many errors in the configuration files", 100, 0, 2,
-                                  fileTrace,      hierarchy,                                    baseDirectory};
+                                  fileTrace,      hierarchy, baseDirectory, onKept};
 
 class ErrorBufferTest : public ::testing::Test {
 protected:
-  void SetUp() override { hierarchyText = ""; }
+  void SetUp() override {
+    hierarchyText = "";
+    keptTexts.clear();
+  }
   void TearDown() override { YRKErrorBufferReset(&buffer); }
   YRKErrorBuffer_t buffer{&kDef, nullptr, 0, 0, 0, 0, nullptr, 0};
   yrk_test::LoggerCapture logger;
@@ -30,6 +37,7 @@ TEST_F(ErrorBufferTest, OverflowKeepsHundredAndReportsTheRest) {
   for (int i = 0; i < 150; ++i) YRKErrorBufferAdd(&buffer, YRK_SEVERITY_ERROR, 0, "bad");
   EXPECT_EQ(buffer.nrOfMessages, 100);
   EXPECT_EQ(buffer.nrOfReported, 150);
+  EXPECT_EQ(keptTexts.size(), 100u);
   YRKErrorBufferAdd(&buffer, YRK_SEVERITY_FATAL, 0, "dropped fatal");
   EXPECT_EQ(buffer.severity, YRK_SEVERITY_FATAL);
   EXPECT_EQ(logger.fatalExits(), 0);
@@ -89,6 +97,26 @@ TEST_F(ErrorBufferTest, LongTextsAreCut) {
   const std::string text(2000, 'x');
   YRKErrorBufferAdd(&buffer, YRK_SEVERITY_ERROR, 0, text.c_str());
   EXPECT_EQ(std::string(buffer.message[0].text).size(), 1279u);
+}
+
+TEST(DirectReportTest, ReportsAtOnceAndFailsTheExecution) {
+  yrk_test::LoggerCapture logger;
+  YRKDirectReporter_t reporter{};
+  reporter.label = "TimelineExecutor";
+  reporter.executionLevel = YRK_SEVERITY_ERROR;
+  reporter.reportingLevel = YRK_SEVERITY_INFO;
+  reporter.failureState = 4;
+  YRKDirectReport(&reporter, YRK_SEVERITY_DEBUG, "dropped");
+  YRKDirectReport(&reporter, YRK_SEVERITY_WARNING, "rate 5%");
+  EXPECT_EQ(reporter.executionState, 0);
+  YRKDirectReport(&reporter, YRK_SEVERITY_ERROR, "conflict");
+  EXPECT_EQ(reporter.executionState, 4);
+  YRKDirectReport(&reporter, YRK_SEVERITY_FATAL, "stop");
+  EXPECT_EQ(logger.fatalExits(), 1);
+  const std::vector<std::string> expected = {"TimelineExecutor: Warning: rate 5%", "TimelineExecutor: Error: conflict",
+                                             "TimelineExecutor: Fatal: stop"};
+  EXPECT_EQ(logger.lines(), expected);
+  EXPECT_EQ(reporter.nrOfDirectErrors, 3);
 }
 
 }  // namespace
