@@ -99,18 +99,19 @@ std::string dateText(YRKTimeFormat_t format, int aligned, int compact, double da
   const bool isITL = format != YRK_TIME_FORMAT_POR && format != YRK_TIME_FORMAT_POR_FULL_YEAR && !isMDB &&
                      format != YRK_TIME_FORMAT_PTR;
   const bool ms = !isMDB && YRKOutputAllowMilliSecs == 1;
+  // Far outside the layouts' years (or not a number): no calendar is computed.
+  const bool representable = std::isfinite(date) && std::fabs(date) <= 1e12;
   int64_t whole = 0;
   int millis = 0;
-  if (ms) {
+  if (representable && ms) {
     const int64_t total = std::llround(date * 1000.0);
     whole = floorDiv(total, 1000);
     millis = static_cast<int>(total - whole * 1000);
-  } else {
+  } else if (representable) {
     whole = std::llround(date);
   }
-  if (!std::isfinite(date) || std::fabs(date) > 1e12) whole = INT64_MAX / 2;
-  const CalendarDate d = calendar(std::isfinite(date) && std::fabs(date) <= 1e12 ? whole : 0);
-  const bool outOfRange = whole == INT64_MAX / 2 || d.year > 2098 || d.year < (isITL ? 1901 : 2000);
+  const CalendarDate d = calendar(whole);
+  const bool outOfRange = !representable || d.year > 2098 || d.year < (isITL ? 1901 : 2000);
   if (outOfRange) {
     int width = 20;
     switch (format) {

@@ -147,6 +147,9 @@ TEST_F(TimeTest, DateRangeLimits) {
   EXPECT_EQ(date(YRK_TIME_FORMAT_ITL, 0, 0, firstOverflow), "OVERFLOW");
   EXPECT_EQ(date(YRK_TIME_FORMAT_ITL, 0, 0, lastDay), "31-December-2098_00:00:00");
   EXPECT_EQ(date(YRK_TIME_FORMAT_PTR, 0, 0, y2068), "2068-01-19T03:14:08Z");
+  EXPECT_EQ(date(YRK_TIME_FORMAT_ITL, 0, 0, std::nan("")), "OVERFLOW");
+  EXPECT_EQ(date(YRK_TIME_FORMAT_MDB, 1, 0, 1e300), std::string(9, ' ') + "OVERFLOW");
+  EXPECT_EQ(time(YRK_TIME_FORMAT_POR, 0, 0, std::nan("")), "OVERFLOW");
 }
 
 TEST_F(TimeTest, WritesRelativeTimes) {
