@@ -225,6 +225,8 @@ void CRSetExplicitLineNumber(int line) {
   CRLineNumberDefined = 1;
 }
 
+void CRClearExplicitLineNumber() { CRLineNumberDefined = 0; }
+
 void CRGetHierarchyTraceMessage(char* buffer) {
   buffer[0] = '\0';
   std::string text;

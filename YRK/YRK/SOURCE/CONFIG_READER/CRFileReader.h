@@ -36,6 +36,8 @@ void CRSetBaseDirectory(char* directory);
 const char* CRGetBaseDirectory();
 void CRGetFileTraceMessage(char* buffer);
 void CRSetExplicitLineNumber(int line);
+// Drops a pending explicit line number that no message used (at each new line).
+void CRClearExplicitLineNumber();
 void CRGetHierarchyTraceMessage(char* buffer);
 void CRResetLoadedFiles();
 int CRGetNrOfLoadedFiles();

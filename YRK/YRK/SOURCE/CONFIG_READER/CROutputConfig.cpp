@@ -182,9 +182,9 @@ void CRHandleDataPath(int, int, CRSyntaxItem_t** items) {
 void CRHandleOutputFiles(int, int nrOfItems, CRSyntaxItem_t** items) {
   for (int i = 0; i < nrOfItems; ++i) {
     const int code = CRGetEnumerationCode(CR_ENUM_OUTPUT_FILE, CRItemText(items, i));
-    CRSetExplicitLineNumber(static_cast<int>(items[i]->lineNumber));
     if (code == CR_OUTPUT_FILES_ALL || code == CR_OUTPUT_FILES_NONE) {
       if (nrOfItems != 1) {
+        CRSetExplicitLineNumber(static_cast<int>(items[i]->lineNumber));
         CR_ERROR(code == CR_OUTPUT_FILES_ALL ? "ALL can only be used as single option"
                                              : "NONE can only be used as single option");
         return;
@@ -195,6 +195,7 @@ void CRHandleOutputFiles(int, int nrOfItems, CRSyntaxItem_t** items) {
     if (code < 0) return;
     if (i == 0) setAllOutputFiles(0);
     if (CROutFileFound[code] != 0) {
+      CRSetExplicitLineNumber(static_cast<int>(items[i]->lineNumber));
       CR_ERROR("Output file %s defined multiple times", CRGetEnumerationLabel(CR_ENUM_OUTPUT_FILE, code));
       return;
     }

@@ -261,6 +261,7 @@ void CRFreeComponents(CRComponentList_t* components) { CRFreeList(components->co
 void CRSyntaxAnalyserProcessLine(const char* line, int mode, CRComponentList_t* components,
                                  CRSyntaxData_t* syntaxData, int nrOfPhysicalLines, const int* lineNumbers,
                                  const int* offsets) {
+  CRClearExplicitLineNumber();
   CRFreeComponents(components);
   CRFreeSyntaxData(syntaxData);
   Cutter cutter(components, nrOfPhysicalLines, lineNumbers, offsets);
