@@ -40,7 +40,7 @@ void fatalEnd(const YRKErrorBuffer_t* buffer) {
 // Growing the array must not report through this same buffer: that report
 // would grow the array again. A failure is handled here as a dropped Fatal.
 bool growMessages(YRKErrorBuffer_t* buffer) {
-  void* grown = YRKGrowArray(YRK_MEMORY_USER_YRK, buffer->message, buffer->nrOfMessages,
+  void* grown = YRKGrowArray(buffer->def->memoryUser, buffer->message, buffer->nrOfMessages,
                              sizeof(YRKErrorMessage_t), kMessageStep, __FILE__, __LINE__);
   if (grown == nullptr) return false;
   buffer->message = static_cast<YRKErrorMessage_t*>(grown);

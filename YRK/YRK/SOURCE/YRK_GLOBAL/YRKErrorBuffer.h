@@ -33,6 +33,7 @@ typedef struct {
   int keptLimit;             // cap while CRReportAllMessages is 0 (1000 otherwise)
   int fileTraceOnlyAtLevelOne;  // MDB handler rule: file traces at level 1 and depth 1 only
   int fatalTraceLevel;          // trace level of the publication that a Fatal triggers
+  unsigned memoryUser;          // owner of the message array in the tracked memory
   // Position texts of the module that reads the input files; either may be null.
   void (*getFileTrace)(char* buffer, size_t size);
   void (*getHierarchyTrace)(char* buffer, size_t size);

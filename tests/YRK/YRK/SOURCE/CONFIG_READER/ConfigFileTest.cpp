@@ -98,6 +98,13 @@ TEST_F(ConfigFileTest, ContinuationsCommentsAndLinePositions) {
   EXPECT_TRUE(logged("   In file yrk.cfg at line 6"));  // the physical line of the second E1
 }
 
+TEST_F(ConfigFileTest, MessagesNameTheLineTheyArise) {
+  load("Output_files: MODES\n\nUnknown_kw: X\n");
+  EXPECT_TRUE(logged("ConfigReader: Error: Unknown keyword Unknown_kw found"));
+  EXPECT_TRUE(logged("   In file yrk.cfg at line 3"));
+  EXPECT_TRUE(logged("   (Base directory: " + dir.path().string() + ")"));
+}
+
 TEST_F(ConfigFileTest, OverlongPhysicalLineIsReportedPerPiece) {
   load("Mission: " + std::string(1300, 'x') + "\nPointing_event: P1\n");
   EXPECT_TRUE(logged("ConfigReader: Error: Input line too long"));

@@ -19,7 +19,7 @@ const char* baseDirectory() { return "/base"; }
 std::vector<std::string> keptTexts;
 void onKept(const YRKErrorMessage_t* message) { keptTexts.push_back(message->text); }
 
-const YRKErrorBufferDef_t kDef = {"ConfigReader", "Too many errors in the configuration files", 100, 0, 2,
+const YRKErrorBufferDef_t kDef = {"ConfigReader", "Too many errors in the configuration files", 100, 0, 2, YRK_MEMORY_USER_CR,
                                   fileTrace,      hierarchy, baseDirectory, onKept};
 
 class ErrorBufferTest : public ::testing::Test {
