@@ -9,7 +9,7 @@ namespace yrk_test {
 // each line, and an error logger that counts its calls, so that a Fatal report
 // returns to the test instead of ending the process.
 class LoggerCapture {
-public:
+ public:
   LoggerCapture();
   ~LoggerCapture();
   LoggerCapture(const LoggerCapture&) = delete;

@@ -85,7 +85,8 @@ const void* resourceOwner(const CRResource_t* resource) {
       owner = DRGetActionL(resource->experiment, resource->label2);
       if (owner == nullptr) CR_ERROR_NO_TRACE("Invalid action item %s for resource %s", resource->label2, name);
       break;
-    default: break;
+    default:
+      break;
   }
   return owner;
 }
@@ -114,7 +115,8 @@ void checkDescriptions() {
   }
   for (int i = 0; i < CRNrOfOutputFormats; ++i) {
     const CROutputFormat_t* format = CROutputFormat[i];
-    const bool unknownExperiment = format->level == CR_LEVEL_EXPERIMENT && DRGetExperimentL(format->experiment) == nullptr;
+    const bool unknownExperiment =
+        format->level == CR_LEVEL_EXPERIMENT && DRGetExperimentL(format->experiment) == nullptr;
     const bool unknownBus = format->level == CR_LEVEL_BUS && DRGetDataBusL(format->bus) == nullptr;
     if (unknownExperiment) CR_ERROR_NO_TRACE("Invalid experiment %s for output format", format->experiment);
     if (unknownBus) CR_ERROR_NO_TRACE("Invalid data bus %s for output format", format->bus);
@@ -176,11 +178,14 @@ void checkResourceEvents() {
     }
     const EHEventProperty_t* property = findProperty(item->eventDef, resource->propertyLabel);
     bool isDefault = false;
-    for (const char* known : CRDefaultEventProperties) isDefault = isDefault || YRKCompareLabels(known, resource->propertyLabel);
+    for (const char* known : CRDefaultEventProperties)
+      isDefault = isDefault || YRKCompareLabels(known, resource->propertyLabel);
     if (property == nullptr) {
-      if (!isDefault) CR_ERROR_NO_TRACE("Invalid event property %s defined for resource %s", resource->propertyLabel, name);
+      if (!isDefault)
+        CR_ERROR_NO_TRACE("Invalid event property %s defined for resource %s", resource->propertyLabel, name);
     } else if ((property->state == 1 && state == 0) || (property->state == 2 && state == 1)) {
-      CR_ERROR_NO_TRACE("Invalid event state for event property %s, defined for resource %s", resource->propertyLabel, name);
+      CR_ERROR_NO_TRACE("Invalid event state for event property %s, defined for resource %s", resource->propertyLabel,
+                        name);
     } else if (property->type == EH_PROPERTY_TYPE_LABEL) {
       CR_ERROR_NO_TRACE("Invalid event property type LABEL for property %s, defined for resource %s",
                         resource->propertyLabel, name);
@@ -249,8 +254,10 @@ void checkResolveToEvent() {
       item = stateOf(definition->stateLabel2[0] != '\0' ? definition->stateLabel2 : definition->stateLabel1, nullptr);
   }
   if (item == nullptr) return CR_ERROR_NO_TRACE("Invalid resolve to event state %s", CRResolveToEventLabel);
-  if (isKind(item, EH_EVENT_TYPE_YRK)) CR_ERROR_NO_TRACE("Resolve to event %s may not be an YRK event", CRResolveToEventLabel);
-  if (isKind(item, EH_EVENT_TYPE_PTB)) CR_ERROR_NO_TRACE("Resolve to event %s may not be a PTB event", CRResolveToEventLabel);
+  if (isKind(item, EH_EVENT_TYPE_YRK))
+    CR_ERROR_NO_TRACE("Resolve to event %s may not be an YRK event", CRResolveToEventLabel);
+  if (isKind(item, EH_EVENT_TYPE_PTB))
+    CR_ERROR_NO_TRACE("Resolve to event %s may not be a PTB event", CRResolveToEventLabel);
 }
 
 // Checks the left or right event of a derived event; null when it fails.
@@ -342,7 +349,8 @@ void checkDerivedEvents() {
 
 void checkOutputEvents() {
   for (int i = 0; i < CRNrOfOutputEvents; ++i)
-    if (EventHandlerGetEventLabel(CROutputEvent[i]) == nullptr) CR_ERROR_NO_TRACE("Invalid output event %s", CROutputEvent[i]);
+    if (EventHandlerGetEventLabel(CROutputEvent[i]) == nullptr)
+      CR_ERROR_NO_TRACE("Invalid output event %s", CROutputEvent[i]);
 }
 
 // A label that must name a plain state: not a multi-event, without sub-events, not YRK.

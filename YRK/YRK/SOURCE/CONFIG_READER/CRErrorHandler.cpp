@@ -21,8 +21,16 @@ void hierarchyTrace(char* buffer, size_t size) {
   YRKSafeStrCopy(buffer, size, text);
 }
 
-const YRKErrorBufferDef_t kDefinition = {"ConfigReader", "Too many errors in the configuration files", 100, 0, 2, YRK_MEMORY_USER_CR,
-                                         fileTrace,      hierarchyTrace,                               CRGetBaseDirectory, nullptr};
+const YRKErrorBufferDef_t kDefinition = {"ConfigReader",
+                                         "Too many errors in the configuration files",
+                                         100,
+                                         0,
+                                         2,
+                                         YRK_MEMORY_USER_CR,
+                                         fileTrace,
+                                         hierarchyTrace,
+                                         CRGetBaseDirectory,
+                                         nullptr};
 
 }  // namespace
 

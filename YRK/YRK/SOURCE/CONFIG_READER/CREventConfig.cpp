@@ -42,8 +42,8 @@ void freeLabelLists(CRLabelList_t**& list, int& count) {
 
 // Adds labels to a list from `first` on; a label already listed (or equal to
 // `base`) ends the line with its message, keeping those added before.
-void addDistinctLabels(char**& labels, int& count, int nrOfItems, CRSyntaxItem_t** items, int first,
-                       const char* base, const char* sameAsBase, const char* sameAsOther) {
+void addDistinctLabels(char**& labels, int& count, int nrOfItems, CRSyntaxItem_t** items, int first, const char* base,
+                       const char* sameAsBase, const char* sameAsOther) {
   for (int i = first; i < nrOfItems; ++i) {
     const char* label = CRItemText(items, i);
     CRSetExplicitLineNumber(static_cast<int>(items[i]->lineNumber));
@@ -124,7 +124,8 @@ void CRHandleEventLabel(int keyword, int, CRSyntaxItem_t** items) {
 void CRHandleDerivedEvent(int, int nrOfItems, CRSyntaxItem_t** items) {
   const char* label = CRItemText(items, 0);
   for (int i = 0; i < CRNrOfDerivedEvents; ++i) {
-    if (YRKCompareLabels(CRDerivedEvent[i]->derivedEvent, label) && !(nrOfItems >= 6 && CRDerivedEvent[i]->idRangeGiven != 0)) {
+    if (YRKCompareLabels(CRDerivedEvent[i]->derivedEvent, label) &&
+        !(nrOfItems >= 6 && CRDerivedEvent[i]->idRangeGiven != 0)) {
       CR_ERROR("Derived event %s already defined", label);
       return;
     }

@@ -8,8 +8,8 @@
 // Every keyword handler takes the keyword identifier and the matched items.
 typedef void CRKeywordHandler_t(int keyword, int nrOfItems, CRSyntaxItem_t** items);
 
-CRKeywordHandler_t CRHandleMission, CRHandleCommandLine, CRHandleDataPath, CRHandleOutputFiles,
-    CRHandleOutputFormat, CRHandleOutputAlignment;
+CRKeywordHandler_t CRHandleMission, CRHandleCommandLine, CRHandleDataPath, CRHandleOutputFiles, CRHandleOutputFormat,
+    CRHandleOutputAlignment;
 CRKeywordHandler_t CRHandleSetting;
 CRKeywordHandler_t CRHandleResource;
 CRKeywordHandler_t CRHandleNameDef, CRHandleOBCPNameDef, CRHandleTelemetryCheck, CRHandleCommandDefaultDuration,

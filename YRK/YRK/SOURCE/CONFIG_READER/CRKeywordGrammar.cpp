@@ -150,7 +150,8 @@ YRKBool_t CRCheckItem(const CRSyntaxItem_t* item, const CRDataItem_t* definition
     return 0;
   };
   switch (definition->type) {
-    case CR_TYPE_LIST: return 1;
+    case CR_TYPE_LIST:
+      return 1;
     case CR_TYPE_STRING:
       if (item->kind != CR_ITEM_STRING) return fail("Invalid (non-string) item %s");
       break;
@@ -189,7 +190,8 @@ YRKBool_t CRCheckItem(const CRSyntaxItem_t* item, const CRDataItem_t* definition
     case CR_TYPE_UNIT:
       if (!YRKCheckIfUnit(item->text)) return fail("Invalid unit text %s");
       break;
-    default: break;
+    default:
+      break;
   }
   if (item->hasUnit != 0) return fail("No unit allowed for item %s");
   return 1;
@@ -229,7 +231,8 @@ YRKBool_t CRCheckIfConfigValue(const CRSyntaxItem_t* item, const CRValueDef_t* d
       value->realValue = converted;
       break;
     }
-    default: return 1;
+    default:
+      return 1;
   }
   value->type = static_cast<int>(definition->type);
   return 1;
@@ -237,9 +240,16 @@ YRKBool_t CRCheckIfConfigValue(const CRSyntaxItem_t* item, const CRValueDef_t* d
 
 void CRProcessSyntaxData(CRSyntaxData_t* syntaxData, int mode) {
   switch (mode) {
-    case CR_MODE_CONFIGURATION: processKeywordLine(syntaxData); break;
-    case CR_MODE_RESOURCE_DATA: CRProcessResourceRow(syntaxData); break;
-    case CR_MODE_PERIODS: CRProcessPeriodsRow(syntaxData); break;
-    default: break;
+    case CR_MODE_CONFIGURATION:
+      processKeywordLine(syntaxData);
+      break;
+    case CR_MODE_RESOURCE_DATA:
+      CRProcessResourceRow(syntaxData);
+      break;
+    case CR_MODE_PERIODS:
+      CRProcessPeriodsRow(syntaxData);
+      break;
+    default:
+      break;
   }
 }

@@ -44,10 +44,14 @@ void setAllOutputFiles(int value) {
 
 const char* levelName(const CROutputFormat_t* format) {
   switch (format->level) {
-    case CR_LEVEL_ALL: return "ALL";
-    case CR_LEVEL_TOTAL: return "TOTAL";
-    case CR_LEVEL_EXPERIMENT: return format->experiment;
-    default: return format->bus;
+    case CR_LEVEL_ALL:
+      return "ALL";
+    case CR_LEVEL_TOTAL:
+      return "TOTAL";
+    case CR_LEVEL_EXPERIMENT:
+      return format->experiment;
+    default:
+      return format->bus;
   }
 }
 
@@ -98,8 +102,8 @@ bool fillOutputFormat(CROutputFormat_t* format, int nrOfItems, CRSyntaxItem_t** 
   }
   for (int i = 0; i < CRNrOfOutputFormats - 1; ++i) {
     if (sameTarget(CROutputFormat[i], format)) {
-      CR_ERROR("Output type %s item %s already found", CRGetEnumerationLabel(CR_ENUM_OUTPUT_TYPE, static_cast<int>(format->type)),
-               levelName(format));
+      CR_ERROR("Output type %s item %s already found",
+               CRGetEnumerationLabel(CR_ENUM_OUTPUT_TYPE, static_cast<int>(format->type)), levelName(format));
       return false;
     }
   }

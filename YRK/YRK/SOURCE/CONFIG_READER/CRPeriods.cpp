@@ -182,7 +182,8 @@ bool inRange(int value, int maximum, const char* error, const char* countNote, c
 
 bool continues(const CRPeriodDef_t& line, const CRPeriodDef_t& before, bool report) {
   if (line.cp != before.cp + 1) {
-    if (report) CR_ERROR("Invalid CP number %d", line.cp), CR_NOTE("Not consecutive to previous CP number %d", before.cp);
+    if (report)
+      CR_ERROR("Invalid CP number %d", line.cp), CR_NOTE("Not consecutive to previous CP number %d", before.cp);
     return false;
   }
   if (line.mtp != before.mtp && line.mtp != before.mtp + 1) {
@@ -214,7 +215,8 @@ bool addOrbit(const EHEventItem_t* peri, const EHEventItem_t* start, const EHEve
   const bool byPericentre = CROrbitNumberEvent == CR_ORBIT_PERI;
   const EHEventItem_t* counted = CROrbitNumberEvent == CR_ORBIT_APO_BEFORE ? start : byPericentre ? peri : next;
   if (counted->hasCount == 0) {
-    CR_ERROR_NO_TRACE(byPericentre ? "Found pericenter event(s) without count" : "Found apocenter event(s) without count");
+    CR_ERROR_NO_TRACE(byPericentre ? "Found pericenter event(s) without count"
+                                   : "Found apocenter event(s) without count");
     return false;
   }
   if (CRNrOfOrbits == 0) CRFirstOrbit = counted->count;

@@ -11,11 +11,11 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 
-const CRValueDef_t CRDataResource[10] = {
-    {CR_VALUE_REAL, "Watts", 0},    {CR_VALUE_REAL, "bits/sec", 0}, {CR_VALUE_REAL, "bits/sec", 0},
-    {CR_VALUE_REAL, "bits/sec", 0}, {CR_VALUE_UNSIGNED, "", 0},     {CR_VALUE_UNSIGNED, "", 0},
-    {CR_VALUE_UNSIGNED, "", 0},     {CR_VALUE_REAL, "", 0},         {CR_VALUE_REAL, "", 0},
-    {CR_VALUE_REAL, "", 0}};
+const CRValueDef_t CRDataResource[10] = {{CR_VALUE_REAL, "Watts", 0},    {CR_VALUE_REAL, "bits/sec", 0},
+                                         {CR_VALUE_REAL, "bits/sec", 0}, {CR_VALUE_REAL, "bits/sec", 0},
+                                         {CR_VALUE_UNSIGNED, "", 0},     {CR_VALUE_UNSIGNED, "", 0},
+                                         {CR_VALUE_UNSIGNED, "", 0},     {CR_VALUE_REAL, "", 0},
+                                         {CR_VALUE_REAL, "", 0},         {CR_VALUE_REAL, "", 0}};
 
 CRResource_t** CRResource = nullptr;
 int CRNrOfResources = 0;
@@ -38,17 +38,19 @@ const char* resourceName(int name) { return CRGetEnumerationLabel(CR_ENUM_RESOUR
 int labelsOfLevel(unsigned level) {
   switch (level) {
     case CR_RES_LEVEL_MODE:
-    case CR_RES_LEVEL_ACTION: return 2;
-    case CR_RES_LEVEL_MS: return 3;
-    default: return 1;
+    case CR_RES_LEVEL_ACTION:
+      return 2;
+    case CR_RES_LEVEL_MS:
+      return 3;
+    default:
+      return 1;
   }
 }
 
 bool sameItems(const CRResource_t* a, const CRResource_t* b) {
   if (a->name != b->name || a->level != b->level) return false;
   const int labels = labelsOfLevel(a->level);
-  return YRKCompareLabels(a->experiment, b->experiment) &&
-         (labels < 2 || YRKCompareLabels(a->label2, b->label2)) &&
+  return YRKCompareLabels(a->experiment, b->experiment) && (labels < 2 || YRKCompareLabels(a->label2, b->label2)) &&
          (labels < 3 || YRKCompareLabels(a->label3, b->label3));
 }
 
@@ -63,7 +65,8 @@ bool readLevelLabels(CRResource_t* resource, int nrOfItems, CRSyntaxItem_t** ite
   }
   char* target[3] = {resource->experiment, resource->label2, resource->label3};
   for (int i = 0; i < labelsOfLevel(resource->level); ++i, ++next) {
-    if (next >= nrOfItems) return CR_ERROR("Not enough items defined for resource %s", resourceName(resource->name)), false;
+    if (next >= nrOfItems)
+      return CR_ERROR("Not enough items defined for resource %s", resourceName(resource->name)), false;
     if (!CRCheckItem(items[next], &kIdentifier, 1)) {
       CR_NOTE("Invalid item defined for resource %s", resourceName(resource->name));
       return false;
@@ -377,9 +380,8 @@ void CRUpdateResources() {
     } else {
       updateEvent(resource, previousDefined);
     }
-    if (isRate(resource->name) &&
-        (resource->currentValueDefined != previousDefined ||
-         (resource->currentValueDefined != 0 && resource->changed != 0)))
+    if (isRate(resource->name) && (resource->currentValueDefined != previousDefined ||
+                                   (resource->currentValueDefined != 0 && resource->changed != 0)))
       CRDataRateResUpdated = 1;
   }
 }

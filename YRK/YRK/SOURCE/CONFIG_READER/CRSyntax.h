@@ -6,8 +6,14 @@
 
 #define CR_TEXT_SIZE 480
 
-enum { CR_COMPONENT_STRING = 0, CR_COMPONENT_LABEL = 1, CR_COMPONENT_OPEN_UNIT = 2, CR_COMPONENT_CLOSE_UNIT = 3,
-       CR_COMPONENT_OPEN_LIST = 4, CR_COMPONENT_CLOSE_LIST = 5 };
+enum {
+  CR_COMPONENT_STRING = 0,
+  CR_COMPONENT_LABEL = 1,
+  CR_COMPONENT_OPEN_UNIT = 2,
+  CR_COMPONENT_CLOSE_UNIT = 3,
+  CR_COMPONENT_OPEN_LIST = 4,
+  CR_COMPONENT_CLOSE_LIST = 5
+};
 enum { CR_ITEM_STRING = 0, CR_ITEM_LABEL = 1, CR_ITEM_LIST = 2 };
 
 typedef struct {
@@ -38,9 +44,8 @@ typedef struct {
   CRSyntaxItem_t** item;
 } CRSyntaxData_t;
 
-void CRSyntaxAnalyserProcessLine(const char* line, int mode, CRComponentList_t* components,
-                                 CRSyntaxData_t* syntaxData, int nrOfPhysicalLines, const int* lineNumbers,
-                                 const int* offsets);
+void CRSyntaxAnalyserProcessLine(const char* line, int mode, CRComponentList_t* components, CRSyntaxData_t* syntaxData,
+                                 int nrOfPhysicalLines, const int* lineNumbers, const int* offsets);
 YRKBool_t CRCheckAndAddItem(const CRComponent_t* component, CRSyntaxData_t* syntaxData, CRSyntaxItem_t** lastItem);
 void CRFreeSyntaxData(CRSyntaxData_t* syntaxData);
 void CRFreeComponents(CRComponentList_t* components);

@@ -27,7 +27,7 @@ const char* componentText(const CRComponent_t* component) {
 
 // Splits a logical line into components; false (after the message) when refused.
 class Cutter {
-public:
+ public:
   Cutter(CRComponentList_t* list, int nrOfLines, const int* lineNumbers, const int* offsets)
       : list_(list), nrOfLines_(nrOfLines), lineNumbers_(lineNumbers), offsets_(offsets) {}
 
@@ -40,7 +40,7 @@ public:
     return true;
   }
 
-private:
+ private:
   unsigned lineOf(size_t position) const {
     unsigned line = nrOfLines_ > 0 ? static_cast<unsigned>(lineNumbers_[0]) : 0;
     for (int i = 0; i < nrOfLines_; ++i)
@@ -113,7 +113,8 @@ private:
       case '\t':
         completeLabel();
         return true;
-      default: break;
+      default:
+        break;
     }
     if (!YRKCheckIfValidChar(c)) {
       const char text[2] = {c, '\0'};
@@ -162,7 +163,8 @@ int findKeyword(const CRComponentList_t* list, CRSyntaxData_t* data) {
   }
   // A keyword that is a bracket, holds other characters or would not fit its field is refused.
   if (first->kind > CR_COMPONENT_LABEL || !YRKCheckIfKeyword(keyword.c_str()) || keyword.size() > kMaxLabel) {
-    refuse(first->lineNumber, "Invalid keyword label %s", first->kind > CR_COMPONENT_LABEL ? componentText(first) : keyword.c_str());
+    refuse(first->lineNumber, "Invalid keyword label %s",
+           first->kind > CR_COMPONENT_LABEL ? componentText(first) : keyword.c_str());
     return -1;
   }
   YRKSafeStrCopy(data->keyword, sizeof data->keyword, keyword.c_str());
@@ -258,9 +260,8 @@ void CRFreeSyntaxData(CRSyntaxData_t* syntaxData) {
 
 void CRFreeComponents(CRComponentList_t* components) { CRFreeList(components->component, components->nrOfComponents); }
 
-void CRSyntaxAnalyserProcessLine(const char* line, int mode, CRComponentList_t* components,
-                                 CRSyntaxData_t* syntaxData, int nrOfPhysicalLines, const int* lineNumbers,
-                                 const int* offsets) {
+void CRSyntaxAnalyserProcessLine(const char* line, int mode, CRComponentList_t* components, CRSyntaxData_t* syntaxData,
+                                 int nrOfPhysicalLines, const int* lineNumbers, const int* offsets) {
   CRClearExplicitLineNumber();
   CRFreeComponents(components);
   CRFreeSyntaxData(syntaxData);

@@ -74,7 +74,8 @@ bool replaceField(std::string code, const FieldValues& f, std::string& out) {
   if (code == "q" && f.q <= 9) return out = digits(static_cast<int>(f.q), 1), true;
   if (code == "tt" && f.t >= 1 && f.t <= 99) return out = digits(f.t, 2), true;
   if ((code == "u" || code == "v") && isLetter(code == "u" ? f.u : f.v))
-    return out = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(code == "u" ? f.u : f.v)))), true;
+    return out = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(code == "u" ? f.u : f.v)))),
+           true;
   if (code == "xx" && f.experiment != nullptr) {
     out = CRGetExperimentMnemonic(f.experiment);
     return out != "XX";
@@ -224,9 +225,7 @@ void CRHandleDoNotExpandExps(int, int nrOfItems, CRSyntaxItem_t** items) {
   }
 }
 
-int CRFileTemplateDefined(unsigned type) {
-  return type < CR_NR_OF_TEMPLATES ? CRFileTemplate[type].defined : 0;
-}
+int CRFileTemplateDefined(unsigned type) { return type < CR_NR_OF_TEMPLATES ? CRFileTemplate[type].defined : 0; }
 
 int CRGetFileNameString(unsigned type, int a, int b, int c, int m, int n, char p, unsigned q, int t, char u, char v,
                         const char* experiment, int y, int z, char* name) {
@@ -268,8 +267,10 @@ int CRFileGenNeedsExec(int option, const char* experiment) {
 int CRGetGenFormatFileType(int option, const char* experiment) {
   if (CRFormatFileType >= CR_FILE_TYPE_ITL && CRFormatFileType <= CR_FILE_TYPE_JSON) return CRFormatFileType;
   return lastMatching(
-      CRGenerateFormat, CRNrOfGenerateFormats, experiment, [&](const CRGenerateFormat_t* r) { return r->option == option; },
-      [](const CRGenerateFormat_t* r) { return r->fileType; }, option == CR_GEN_PORG ? CR_FILE_TYPE_POR : CR_FILE_TYPE_ITL);
+      CRGenerateFormat, CRNrOfGenerateFormats, experiment,
+      [&](const CRGenerateFormat_t* r) { return r->option == option; },
+      [](const CRGenerateFormat_t* r) { return r->fileType; },
+      option == CR_GEN_PORG ? CR_FILE_TYPE_POR : CR_FILE_TYPE_ITL);
 }
 
 int CRCheckIfNotExpanded(const char* experiment) {

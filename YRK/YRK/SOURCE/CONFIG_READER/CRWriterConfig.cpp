@@ -73,22 +73,31 @@ const ProfileColumn kColumn[3] = {
 
 CRValidityList_t* validityList(int keyword) {
   switch (keyword) {
-    case CR_KW_POR_VALID_AUTHOR: return &CRPORValidAuthorsList;
-    case CR_KW_POR_VALID_SOURCE: return &CRPORValidSourcesList;
-    case CR_KW_POR_VALID_UNIQUEID: return &CRPORValidUniqueIDsList;
-    case CR_KW_POR_VALID_DESTINATION: return &CRPORValidDestinationsList;
-    case CR_KW_PDOR_VALID_AUTHOR: return &CRPDORValidAuthorsList;
-    case CR_KW_PDOR_VALID_SOURCE: return &CRPDORValidSourcesList;
-    case CR_KW_PDOR_VALID_UNIQUEID: return &CRPDORValidUniqueIDsList;
-    case CR_KW_PDOR_VALID_DESTINATION: return &CRPDORValidDestinationsList;
-    default: return &CRIORValidSourcesList;
+    case CR_KW_POR_VALID_AUTHOR:
+      return &CRPORValidAuthorsList;
+    case CR_KW_POR_VALID_SOURCE:
+      return &CRPORValidSourcesList;
+    case CR_KW_POR_VALID_UNIQUEID:
+      return &CRPORValidUniqueIDsList;
+    case CR_KW_POR_VALID_DESTINATION:
+      return &CRPORValidDestinationsList;
+    case CR_KW_PDOR_VALID_AUTHOR:
+      return &CRPDORValidAuthorsList;
+    case CR_KW_PDOR_VALID_SOURCE:
+      return &CRPDORValidSourcesList;
+    case CR_KW_PDOR_VALID_UNIQUEID:
+      return &CRPDORValidUniqueIDsList;
+    case CR_KW_PDOR_VALID_DESTINATION:
+      return &CRPDORValidDestinationsList;
+    default:
+      return &CRIORValidSourcesList;
   }
 }
 
 CRValidityList_t* const kValidityLists[] = {
-    &CRPORValidAuthorsList,  &CRPORValidSourcesList,  &CRPORValidUniqueIDsList,  &CRPORValidDestinationsList,
-    &CRPDORValidAuthorsList, &CRPDORValidSourcesList, &CRPDORValidUniqueIDsList, &CRPDORValidDestinationsList,
-    &CRIORValidSourcesList};
+    &CRPORValidAuthorsList,      &CRPORValidSourcesList,       &CRPORValidUniqueIDsList,
+    &CRPORValidDestinationsList, &CRPDORValidAuthorsList,      &CRPDORValidSourcesList,
+    &CRPDORValidUniqueIDsList,   &CRPDORValidDestinationsList, &CRIORValidSourcesList};
 
 // The value of one internal unit of the profile type in `unit`; false after the
 // messages (at `severity`, with or without position) when it cannot be converted.

@@ -31,10 +31,10 @@ struct EHStateItem_s {
   EHEventDef_t* eventDef;
   int isMultiEvent;
   int nrOfInstances;
-  int currentState;   // state code at the current step
-  int stateChanged;   // the state changed at the current step
+  int currentState;  // state code at the current step
+  int stateChanged;  // the state changed at the current step
   int nrOfOccurrences;
-  int* occurrence;    // indices into EHInputEventList
+  int* occurrence;  // indices into EHInputEventList
 };
 
 typedef struct EHEventItem_s {

@@ -18,8 +18,9 @@ void fileTrace(char* buffer, size_t size) {
   YRKSafeStrCopy(buffer, size, text);
 }
 
-const YRKErrorBufferDef_t kDefinition = {"MDBHandler", "Too many errors in the MDBHandler class", 100, 1, 1, YRK_MEMORY_USER_MH,
-                                         fileTrace,    nullptr,                                   nullptr, nullptr};
+const YRKErrorBufferDef_t kDefinition = {
+    "MDBHandler", "Too many errors in the MDBHandler class", 100, 1, 1, YRK_MEMORY_USER_MH, fileTrace, nullptr, nullptr,
+    nullptr};
 
 void outOfMemory() { MHReportError(YRK_SEVERITY_FATAL, YRK_TRACE_FILE, "Out of memory"); }
 

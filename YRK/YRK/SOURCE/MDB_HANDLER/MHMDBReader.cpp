@@ -40,7 +40,9 @@ int recordNumber = 0;
 
 #define MH_ALLOCATE(size) MHAllocateMemory((size), __FILE__, __LINE__)
 
-void error(const char* format, const char* text) { MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_FILE, format, text); }
+void error(const char* format, const char* text) {
+  MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_FILE, format, text);
+}
 
 void fieldNote(int field, const char* table) {
   MHReportErrorFormat(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "In field %d of table %s", field + 1, table);
@@ -95,7 +97,8 @@ int compareValues(int type, const void* a, const void* b) {
       }
       return YRKStrCmpLabels(ta, tb);
     }
-    case MH_FIELD_TEXT: return YRKStrCmpLabels(static_cast<const char*>(a), static_cast<const char*>(b));
+    case MH_FIELD_TEXT:
+      return YRKStrCmpLabels(static_cast<const char*>(a), static_cast<const char*>(b));
     case MH_FIELD_UNSIGNED:
     case MH_FIELD_ENUM:
       return compareUnsigned(*static_cast<const unsigned*>(a), *static_cast<const unsigned*>(b));
@@ -124,8 +127,10 @@ bool equalValue(int type, const void* stored, const void* value) {
     case MH_FIELD_TEXT:
     case MH_FIELD_NUMBER_TEXT:
       return YRKCompareLabels(static_cast<const char*>(stored), static_cast<const char*>(value)) != 0;
-    case MH_FIELD_RELATIVE_TIME: return *static_cast<const double*>(stored) == *static_cast<const double*>(value);
-    default: return *static_cast<const int*>(stored) == *static_cast<const int*>(value);
+    case MH_FIELD_RELATIVE_TIME:
+      return *static_cast<const double*>(stored) == *static_cast<const double*>(value);
+    default:
+      return *static_cast<const int*>(stored) == *static_cast<const int*>(value);
   }
 }
 
@@ -179,14 +184,18 @@ bool convertField(const MHTableDef_t& table, int field, std::string text, MHFiel
   switch (definition.fieldType) {
     case MH_FIELD_UNSIGNED: {
       unsigned value = 0;
-      if (!YRKGetPORDecimal(text.c_str(), &value)) problem = "Invalid number value %s in record field";
-      else data->value = storeValue(&value, sizeof value);
+      if (!YRKGetPORDecimal(text.c_str(), &value))
+        problem = "Invalid number value %s in record field";
+      else
+        data->value = storeValue(&value, sizeof value);
       break;
     }
     case MH_FIELD_SIGNED: {
       int value = 0;
-      if (!YRKCheckIfInt(text.c_str(), &value)) problem = "Invalid signed number value %s in record field";
-      else data->value = storeValue(&value, sizeof value);
+      if (!YRKCheckIfInt(text.c_str(), &value))
+        problem = "Invalid signed number value %s in record field";
+      else
+        data->value = storeValue(&value, sizeof value);
       break;
     }
     case MH_FIELD_ENUM: {
@@ -196,8 +205,10 @@ bool convertField(const MHTableDef_t& table, int field, std::string text, MHFiel
       int index = -1;
       for (int i = 0; i < enumeration.nrOfValues && index < 0; ++i)
         if (enumeration.values[i].character == first) index = i;
-      if (index < 0) problem = "Invalid enum value %s in record field";
-      else data->value = storeValue(&index, sizeof index);
+      if (index < 0)
+        problem = "Invalid enum value %s in record field";
+      else
+        data->value = storeValue(&index, sizeof index);
       break;
     }
     case MH_FIELD_RELATIVE_TIME: {
@@ -205,9 +216,12 @@ bool convertField(const MHTableDef_t& table, int field, std::string text, MHFiel
       YRKTimeType_t type;
       YRKTimeFormat_t format;
       double value = 0;
-      if (!YRKCheckIfDateTime(text.c_str(), &type, &format, &value)) problem = "Invalid time value %s in record field";
-      else if (type == YRK_ABSOLUTE_TIME) problem = "Invalid absolute time value %s in field";
-      else data->value = storeValue(&value, sizeof value);
+      if (!YRKCheckIfDateTime(text.c_str(), &type, &format, &value))
+        problem = "Invalid time value %s in record field";
+      else if (type == YRK_ABSOLUTE_TIME)
+        problem = "Invalid absolute time value %s in field";
+      else
+        data->value = storeValue(&value, sizeof value);
       break;
     }
     default: {
@@ -253,8 +267,8 @@ void addRecord(int table, const std::vector<std::string>& fields) {
   if (record == nullptr) return;
   const MHTableDef_t& definition = MHTableDef[table];
   record->nrOfFields = 0;
-  record->fieldData = static_cast<MHFieldData_t**>(
-      MH_ALLOCATE(sizeof(MHFieldData_t*) * static_cast<size_t>(definition.nrOfFields)));
+  record->fieldData =
+      static_cast<MHFieldData_t**>(MH_ALLOCATE(sizeof(MHFieldData_t*) * static_cast<size_t>(definition.nrOfFields)));
   if (record->fieldData == nullptr) return MHFreeMemory(record);
   data.records[data.nrOfRecords++] = record;
   for (int i = 0; i < definition.nrOfFields; ++i) {
@@ -299,7 +313,8 @@ void loadTable(int table, const char* directory) {
   resetTable(table);
   FILE* file = YRKFileOpen(directory != nullptr ? directory : "", fileName.c_str(), 0);
   if (file == nullptr) {
-    const std::string path = directory != nullptr && directory[0] != '\0' ? std::string(directory) + "/" + fileName : fileName;
+    const std::string path =
+        directory != nullptr && directory[0] != '\0' ? std::string(directory) + "/" + fileName : fileName;
     MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Can not open input file %s", path.c_str());
     MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "When reading MDB tables");
     return;
@@ -335,9 +350,12 @@ bool sameQuery(const MultiRecordCache& entry, int type, int field, const void* v
   if (entry.field != field) return false;
   switch (type) {
     case MH_FIELD_TEXT:
-    case MH_FIELD_NUMBER_TEXT: return YRKCompareLabels(entry.text.c_str(), static_cast<const char*>(value)) != 0;
-    case MH_FIELD_RELATIVE_TIME: return entry.real == *static_cast<const double*>(value);
-    default: return entry.integer == *static_cast<const unsigned*>(value);
+    case MH_FIELD_NUMBER_TEXT:
+      return YRKCompareLabels(entry.text.c_str(), static_cast<const char*>(value)) != 0;
+    case MH_FIELD_RELATIVE_TIME:
+      return entry.real == *static_cast<const double*>(value);
+    default:
+      return entry.integer == *static_cast<const unsigned*>(value);
   }
 }
 
@@ -414,9 +432,12 @@ int MHGetNrOfMultiRecords(int table, int field, const void* value) {
   entry.field = field;
   entry.hasValue = value != nullptr;
   if (value != nullptr) {
-    if (type == MH_FIELD_TEXT || type == MH_FIELD_NUMBER_TEXT) entry.text = static_cast<const char*>(value);
-    else if (type == MH_FIELD_RELATIVE_TIME) entry.real = *static_cast<const double*>(value);
-    else entry.integer = *static_cast<const unsigned*>(value);
+    if (type == MH_FIELD_TEXT || type == MH_FIELD_NUMBER_TEXT)
+      entry.text = static_cast<const char*>(value);
+    else if (type == MH_FIELD_RELATIVE_TIME)
+      entry.real = *static_cast<const double*>(value);
+    else
+      entry.integer = *static_cast<const unsigned*>(value);
   }
   return entry.nrOfRecords;
 }

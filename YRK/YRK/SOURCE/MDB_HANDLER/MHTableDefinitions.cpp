@@ -1,12 +1,13 @@
 // The built-in table and enumeration definitions and the interface-version
 // adjustments derived from the engine settings.
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHTableDefinitions.h"
+
 #include <cstdlib>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHMDBReader.h"
-#include "YRK/YRK/SOURCE/MDB_HANDLER/MHTableDefinitions.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 MHTableDef_t MHTableDef[MH_NR_OF_TABLES];
@@ -54,12 +55,60 @@ const TableLayout kTables[MH_NR_OF_TABLES] = {
     {"txp", 0, "n10 n14 n14 t14"},
 };
 
-const char* const kEnums[MH_NR_OF_ENUMS] = {
-    "IU",  "FATSKPO", "DHO", "YN",     "AFSN", "NY",     "GLSBN", "RUOACN", "YN",  "AIURTD", "DHO",
-    "CTBAPN", "RE",   "YN",  "BL",     "AFE",  "REDT",   "RE",    "YBN",    "YNB", "AFSN",   "NY",
-    "CSTFP", "YN",    "RA",  "RA",     "SME",  "SME",    "GLSBFTN", "RUOAC", "YN", "YN",     "YN",
-    "FE",  "REFPSD",  "AIURTD", "DHO", "CSP",  "RE",     "CTBAPN", "AS0123456789C", "RV", "REC", "BS",
-    "CSA", "RE",      "CS",  "IUR",    "IUR",  "DHO",    "IUR",   "RE",     "AIURTD", "DHO"};
+const char* const kEnums[MH_NR_OF_ENUMS] = {"IU",
+                                            "FATSKPO",
+                                            "DHO",
+                                            "YN",
+                                            "AFSN",
+                                            "NY",
+                                            "GLSBN",
+                                            "RUOACN",
+                                            "YN",
+                                            "AIURTD",
+                                            "DHO",
+                                            "CTBAPN",
+                                            "RE",
+                                            "YN",
+                                            "BL",
+                                            "AFE",
+                                            "REDT",
+                                            "RE",
+                                            "YBN",
+                                            "YNB",
+                                            "AFSN",
+                                            "NY",
+                                            "CSTFP",
+                                            "YN",
+                                            "RA",
+                                            "RA",
+                                            "SME",
+                                            "SME",
+                                            "GLSBFTN",
+                                            "RUOAC",
+                                            "YN",
+                                            "YN",
+                                            "YN",
+                                            "FE",
+                                            "REFPSD",
+                                            "AIURTD",
+                                            "DHO",
+                                            "CSP",
+                                            "RE",
+                                            "CTBAPN",
+                                            "AS0123456789C",
+                                            "RV",
+                                            "REC",
+                                            "BS",
+                                            "CSA",
+                                            "RE",
+                                            "CS",
+                                            "IUR",
+                                            "IUR",
+                                            "DHO",
+                                            "IUR",
+                                            "RE",
+                                            "AIURTD",
+                                            "DHO"};
 
 const char* typeLetters = "tnuers";
 

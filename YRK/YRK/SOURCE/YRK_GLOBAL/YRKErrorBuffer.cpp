@@ -17,9 +17,7 @@ namespace {
 const int kMessageStep = 16;
 const int kMaxKept = 1000;
 
-int keptCap(const YRKErrorBuffer_t* buffer) {
-  return CRReportAllMessages != 0 ? kMaxKept : buffer->def->keptLimit;
-}
+int keptCap(const YRKErrorBuffer_t* buffer) { return CRReportAllMessages != 0 ? kMaxKept : buffer->def->keptLimit; }
 
 // The line of one message: Warning and above carry the module label.
 std::string messageLine(const char* label, int severity, const char* text) {
@@ -40,8 +38,8 @@ void fatalEnd(const YRKErrorBuffer_t* buffer) {
 // Growing the array must not report through this same buffer: that report
 // would grow the array again. A failure is handled here as a dropped Fatal.
 bool growMessages(YRKErrorBuffer_t* buffer) {
-  void* grown = YRKGrowArray(buffer->def->memoryUser, buffer->message, buffer->nrOfMessages,
-                             sizeof(YRKErrorMessage_t), kMessageStep, __FILE__, __LINE__);
+  void* grown = YRKGrowArray(buffer->def->memoryUser, buffer->message, buffer->nrOfMessages, sizeof(YRKErrorMessage_t),
+                             kMessageStep, __FILE__, __LINE__);
   if (grown == nullptr) return false;
   buffer->message = static_cast<YRKErrorMessage_t*>(grown);
   return true;
@@ -160,7 +158,8 @@ void YRKEllipsis(char* result, size_t size, const char* text, size_t keep) {
 void YRKDirectReport(YRKDirectReporter_t* reporter, int severity, const char* text) {
   if (severity >= reporter->executionLevel) reporter->executionState = reporter->failureState;
   if (severity < reporter->reportingLevel) return;
-  YRKEmitLine(reporter->file != nullptr ? reporter->file : stdout, messageLine(reporter->label, severity, text).c_str());
+  YRKEmitLine(reporter->file != nullptr ? reporter->file : stdout,
+              messageLine(reporter->label, severity, text).c_str());
   if (reporter->nrOfDirectErrors < YRK_MAX_DIRECT_ERRORS) {
     YRKDirectError_t& kept = reporter->directError[reporter->nrOfDirectErrors++];
     kept.severity = severity;

@@ -28,9 +28,9 @@ typedef struct {
 } YRKErrorMessage_t;
 
 typedef struct {
-  const char* label;         // module label in published lines
-  const char* overflowText;  // head line when messages were dropped
-  int keptLimit;             // cap while CRReportAllMessages is 0 (1000 otherwise)
+  const char* label;            // module label in published lines
+  const char* overflowText;     // head line when messages were dropped
+  int keptLimit;                // cap while CRReportAllMessages is 0 (1000 otherwise)
   int fileTraceOnlyAtLevelOne;  // MDB handler rule: file traces at level 1 and depth 1 only
   int fatalTraceLevel;          // trace level of the publication that a Fatal triggers
   unsigned memoryUser;          // owner of the message array in the tracked memory

@@ -122,9 +122,7 @@ YRKBool_t YRKCheckIfID(const char* text) {
   return allOf(text, [](char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '-'; }) ? 1 : 0;
 }
 
-YRKBool_t YRKCheckIfGlobalID(const char* text) {
-  return std::strlen(text) <= 8 && YRKCheckIfKeyword(text) ? 1 : 0;
-}
+YRKBool_t YRKCheckIfGlobalID(const char* text) { return std::strlen(text) <= 8 && YRKCheckIfKeyword(text) ? 1 : 0; }
 
 YRKBool_t YRKCheckIfUnit(const char*) { return 1; }
 YRKBool_t YRKCheckIfGlobalUnit(const char* text) { return std::strlen(text) <= 4 ? 1 : 0; }

@@ -245,7 +245,8 @@ void YRKMemoryStatistics(int details) {
   emit("   Memory faults:");
   emit("      Number of invalid pointers:   %d", YRKFaultCount[0]);
   emit("      Total number of guard faults: %d", YRKFaultCount[1]);
-  for (int u = 0; u < 7; ++u) emit("      [%s] number of guard faults: %d", YRKMemoryUserMnemonic[u], YRKFaultCount[2 + u]);
+  for (int u = 0; u < 7; ++u)
+    emit("      [%s] number of guard faults: %d", YRKMemoryUserMnemonic[u], YRKFaultCount[2 + u]);
   if (details == 0 || YRKNrOfMemoryBlocks == 0) return;
   emit("Memory debugging details:");
   emit("   Number of unreleased blocks: %d", YRKNrOfMemoryBlocks);

@@ -60,11 +60,10 @@ void* YRKModuleAllocate(unsigned user, size_t size, const char* file, int line, 
 // records; otherwise it is returned unchanged. A null array is allocated and
 // traced. Returns null when the heap is exhausted; the old array then stays
 // valid and owned by the caller.
-void* YRKGrowArray(unsigned user, void* array, int count, size_t elementSize, int step,
-                   const char* file, int line);
+void* YRKGrowArray(unsigned user, void* array, int count, size_t elementSize, int step, const char* file, int line);
 
 // Shared body of the ensure-capacity wrappers: makes room for the same rounded
 // number of records when the byte capacity is smaller, updating the capacity.
 // Sets *failed to 1 and returns null on exhaustion (the old buffer stays valid).
-void* YRKEnsureCapacity(unsigned user, void* buffer, int count, size_t* capacity,
-                        size_t elementSize, int step, const char* file, int line, int* failed);
+void* YRKEnsureCapacity(unsigned user, void* buffer, int count, size_t* capacity, size_t elementSize, int step,
+                        const char* file, int line, int* failed);

@@ -228,8 +228,8 @@ YRKBool_t YRKGetFileVersion(const char* path, int* version) {
   const char* digits = shortVersionDigits(name);
   if (digits == nullptr && isStandardFileName(name) && fiveDigits(name + 28)) digits = name + 28;
   if (digits == nullptr) return 0;
-  *version = (digits[0] - '0') * 10000 + (digits[1] - '0') * 1000 + (digits[2] - '0') * 100 +
-             (digits[3] - '0') * 10 + (digits[4] - '0');
+  *version = (digits[0] - '0') * 10000 + (digits[1] - '0') * 1000 + (digits[2] - '0') * 100 + (digits[3] - '0') * 10 +
+             (digits[4] - '0');
   return 1;
 }
 

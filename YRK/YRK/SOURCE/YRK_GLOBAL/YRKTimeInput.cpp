@@ -58,8 +58,7 @@ bool timeOfDay(Cursor& c, char separator, double* seconds) {
   int hh = 0;
   int mm = 0;
   int ss = 0;
-  if (!c.digits(2, 2, &hh) || !c.take(separator) || !c.digits(2, 2, &mm) || !c.take(separator) ||
-      !c.digits(2, 2, &ss))
+  if (!c.digits(2, 2, &hh) || !c.take(separator) || !c.digits(2, 2, &mm) || !c.take(separator) || !c.digits(2, 2, &ss))
     return false;
   if (hh > 23 || mm > 59 || ss > 59) return false;
   *seconds = hh * 3600.0 + mm * 60.0 + ss;
@@ -109,8 +108,8 @@ bool relativeTime(Cursor& c, bool allowPlus, char daySeparator, int minDayDigits
   }
   int days = 0;
   const int run = c.runLength();
-  const bool dayForm = c.p[run] == daySeparator && run >= minDayDigits && run <= 3 &&
-                       !(run == 2 && daySeparator == separator);
+  const bool dayForm =
+      c.p[run] == daySeparator && run >= minDayDigits && run <= 3 && !(run == 2 && daySeparator == separator);
   if (dayForm) {
     c.digits(run, run, &days);
     c.take(daySeparator);
@@ -139,8 +138,7 @@ bool matchMonth(const char* name, int* month) {
 }  // namespace
 
 YRKBool_t YRKDateToJulian(int year, int month, int day, double* value) {
-  if (year < 1901 || year > 2098 || month < 1 || month > 12 || day < 1 || day > monthLength(year, month))
-    return 0;
+  if (year < 1901 || year > 2098 || month < 1 || month > 12 || day < 1 || day > monthLength(year, month)) return 0;
   long days = day - 1;
   for (int m = 1; m < month; ++m) days += monthLength(year, m);
   for (int y = 2000; y < year; ++y) days += isLeap(y) ? 366 : 365;
@@ -204,8 +202,8 @@ YRKBool_t YRKCheckIfPTRDate(const char* text, double* value) {
     int year = 0;
     int month = 0;
     int day = 0;
-    if (!c.digits(4, 4, &year) || !c.take('-') || !c.digits(1, 2, &month) || !c.take('-') ||
-        !c.digits(1, 2, &day) || !c.take('T'))
+    if (!c.digits(4, 4, &year) || !c.take('-') || !c.digits(1, 2, &month) || !c.take('-') || !c.digits(1, 2, &day) ||
+        !c.take('T'))
       return false;
     double seconds = 0.0;
     if (!timeOfDay(c, ':', &seconds) || !fraction(c, &seconds)) return false;

@@ -1,16 +1,16 @@
 // Writers of dates and relative times, the day split and the TDB conversion.
 #include <cmath>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
-const double YRK_LEAP_SECONDS[28] = {6210,   5660,   4565,   3288,   2192,   -365,   -914,   -1461,  -2010,  -2375,
-                                     -2740,  -3287,  -3652,  -4383,  -5297,  -6028,  -6393,  -6758,  -7305,  -7670,
-                                     -8035,  -8400,  -8766,  -9131,  -9496,  -9861,  -10045, -10227};
+const double YRK_LEAP_SECONDS[28] = {6210,  5660,  4565,  3288,  2192,  -365,  -914,   -1461, -2010, -2375,
+                                     -2740, -3287, -3652, -4383, -5297, -6028, -6393,  -6758, -7305, -7670,
+                                     -8035, -8400, -8766, -9131, -9496, -9861, -10045, -10227};
 
 namespace {
 
@@ -115,10 +115,18 @@ std::string dateText(YRKTimeFormat_t format, int aligned, int compact, double da
   if (outOfRange) {
     int width = 20;
     switch (format) {
-      case YRK_TIME_FORMAT_POR: width = ms ? 20 : 16; break;
-      case YRK_TIME_FORMAT_POR_FULL_YEAR: width = ms ? 22 : 18; break;
-      case YRK_TIME_FORMAT_MDB: width = 17; break;
-      default: width = ms ? 24 : 20; break;
+      case YRK_TIME_FORMAT_POR:
+        width = ms ? 20 : 16;
+        break;
+      case YRK_TIME_FORMAT_POR_FULL_YEAR:
+        width = ms ? 22 : 18;
+        break;
+      case YRK_TIME_FORMAT_MDB:
+        width = 17;
+        break;
+      default:
+        width = ms ? 24 : 20;
+        break;
     }
     return overflow(aligned, width);
   }
@@ -143,7 +151,8 @@ std::string dateText(YRKTimeFormat_t format, int aligned, int compact, double da
       return print("%04d.%03d.%02d.%02d.%02d", d.year, d.dayOfYear, d.hour, d.minute, d.second);
     case YRK_TIME_FORMAT_PTR:
       return print("%04d-%02d-%02dT", d.year, d.month, d.day) + clock + millisPart + "Z" + trailing;
-    default: break;
+    default:
+      break;
   }
   const char* month = YRK_MONTH_NAME[d.month - 1];
   std::string text;
@@ -203,7 +212,8 @@ std::string timeText(YRKTimeFormat_t format, int aligned, int compact, double se
   const char separator = isMDB ? '.' : ':';
   const std::string clock = print("%02d%c%02d%c%02d", hh, separator, mm, separator, ss);
   if (isITL) {
-    if (!dayPart) return std::string(aligned != 0 ? (negative ? "   -" : "    ") : (negative ? "-" : "")) + clock + millisPart;
+    if (!dayPart)
+      return std::string(aligned != 0 ? (negative ? "   -" : "    ") : (negative ? "-" : "")) + clock + millisPart;
     const int width = aligned != 0 ? static_cast<int>(negative ? n - 1 : n) : 1;
     return print("%s%0*lld_", negative ? "-" : "", width, static_cast<long long>(days)) + clock + millisPart;
   }

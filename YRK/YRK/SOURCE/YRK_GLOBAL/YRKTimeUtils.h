@@ -28,8 +28,7 @@ extern const double YRK_LEAP_SECONDS[28];
 
 // Input.
 YRKBool_t YRKCheckIfDateTime(const char* text, YRKTimeType_t* type, YRKTimeFormat_t* format, double* value);
-YRKBool_t YRKConvertDateTime(const char* text, const YRKTimeType_t* type, const YRKTimeFormat_t* format,
-                             double* value);
+YRKBool_t YRKConvertDateTime(const char* text, const YRKTimeType_t* type, const YRKTimeFormat_t* format, double* value);
 void YRKSetTimeResolution(int inputMilliSecs, int outputMilliSecs);
 void YRKGetTimeResolution(int* inputMilliSecs, int* outputMilliSecs);
 YRKBool_t YRKCheckIfPORDate(const char* text, double* value);

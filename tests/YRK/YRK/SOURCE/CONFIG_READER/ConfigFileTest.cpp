@@ -9,7 +9,6 @@ namespace {
 
 using ConfigFileTest = ConfigReaderFixture;
 
-
 TEST_F(ConfigFileTest, FixtureConfigurationLoadsEveryArea) {
   ASSERT_EQ(loadFrom(qent_test::fixturePath("YRK/config"), "yrk.cfg"), YRK_SEVERITY_OK) << allLines();
   EXPECT_STREQ(CRMissionID, "Zorix");
@@ -85,11 +84,12 @@ TEST_F(ConfigFileTest, ProfileFactorsFallBackWithoutUnits) {
 }
 
 TEST_F(ConfigFileTest, ContinuationsCommentsAndLinePositions) {
-  load("Command_line: \"a#b\\\n  c\"\n"
-       "Exclude_actions: EXP1 \\\n"
-       "# comment ends the logical line\n"
-       "Output_events: E1 \\\n"
-       "E2 E1\n");
+  load(
+      "Command_line: \"a#b\\\n  c\"\n"
+      "Exclude_actions: EXP1 \\\n"
+      "# comment ends the logical line\n"
+      "Output_events: E1 \\\n"
+      "E2 E1\n");
   ASSERT_EQ(CRCmdLineNrOfArgs, 2);
   EXPECT_STREQ(CRCmdLineArg[0], "a#b");
   EXPECT_STREQ(CRCmdLineArg[1], "c");
@@ -114,8 +114,9 @@ TEST_F(ConfigFileTest, OverlongPhysicalLineIsReportedPerPiece) {
 
 TEST_F(ConfigFileTest, ResourceFileNamingTheConfigurationIsRecursive) {
   write("data.dat", "2031-001T00:00:00Z 5\n");
-  load("Resource: TOTAL_POWER 1 \"yrk.cfg\"\nResource: DOWNLINK_RATE EXP1 \"data.dat\"\n"
-       "Resource: DOWNLINK_RATE EXP2 \"data.dat\"\n");
+  load(
+      "Resource: TOTAL_POWER 1 \"yrk.cfg\"\nResource: DOWNLINK_RATE EXP1 \"data.dat\"\n"
+      "Resource: DOWNLINK_RATE EXP2 \"data.dat\"\n");
   EXPECT_TRUE(logged("ConfigReader: Error: Recursive include of file yrk.cfg"));
   EXPECT_EQ(CRGetNrOfLoadedFiles(), 3);
   EXPECT_EQ(CRNrOfResources, 3);
@@ -174,7 +175,8 @@ TEST_F(ConfigFileTest, SyntaxErrorsDropTheLine) {
       {"Mission: X [ [", "[ character not allowed inside [ ]"},
       {"Mission: X [ ( ]", "( character not allowed inside [ ]"},
       {"Mis-sion: X", "Invalid keyword label Mis-sion"},
-      {"Mission: AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAB", "Too many characters in label AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA..."},
+      {"Mission: AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAB",
+       "Too many characters in label AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA..."},
   };
   for (const SyntaxCase& c : cases) {
     load(c.line);

@@ -24,7 +24,7 @@ inline double date(const char* text) {
 // Reads configuration texts written into a temporary directory, with the test
 // units loaded and every published line captured.
 class ConfigReaderFixture : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     yrk_test::clearDoubles();
     YRKUnitUtilsCleanup();

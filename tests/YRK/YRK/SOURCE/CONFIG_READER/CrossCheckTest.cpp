@@ -6,7 +6,7 @@ using yrk_test::addEventDef;
 using yrk_test::addStateItem;
 
 class CrossCheckTest : public ConfigReaderFixture {
-protected:
+ protected:
   int crossCheck(int descriptions, int events) {
     logger.clear();
     return ConfigReaderCrossCheck(descriptions, events);
@@ -23,15 +23,16 @@ TEST_F(CrossCheckTest, ResourcesResolveTheirOwners) {
   yrk_test::addExperiment("EXP1", DR_DATAFLOW_TO, 0);
   yrk_test::addExperiment("EXP3", DR_DATAFLOW_TO_DS, 0);
   yrk_test::addAction("EXP3", "ACT");
-  load("Resource: DOWNLINK_RATE MODE EXP1 MODE_A 10\n"
-       "Resource: DOWNLINK_RATE EXP2 10\n"
-       "Resource: SSMM_DUMP_RATE EXP3 10\n"
-       "Resource: ACQUISITION_RATE ACTION EXP3 NOPE 10\n"
-       "Resource: ACQUISITION_RATE MS EXP3 MOD STATE 10\n"
-       "Output_format: POWER EXP9 Watts\n"
-       "Output_format: BUS_RATE BUS9 bits/sec\n"
-       "Do_not_expand_exps: EXP8\n"
-       "Resources_report: POWER_TOTAL \"Total\" (EXP1 EXP7)\n");
+  load(
+      "Resource: DOWNLINK_RATE MODE EXP1 MODE_A 10\n"
+      "Resource: DOWNLINK_RATE EXP2 10\n"
+      "Resource: SSMM_DUMP_RATE EXP3 10\n"
+      "Resource: ACQUISITION_RATE ACTION EXP3 NOPE 10\n"
+      "Resource: ACQUISITION_RATE MS EXP3 MOD STATE 10\n"
+      "Output_format: POWER EXP9 Watts\n"
+      "Output_format: BUS_RATE BUS9 bits/sec\n"
+      "Do_not_expand_exps: EXP8\n"
+      "Resources_report: POWER_TOTAL \"Total\" (EXP1 EXP7)\n");
   EXPECT_EQ(crossCheck(1, 0), YRK_SEVERITY_ERROR);
   EXPECT_EQ(CRResource[0]->owner, mode);
   EXPECT_TRUE(logged("Error: Item EXP1 is not a valid downlink experiment"));
@@ -68,12 +69,13 @@ TEST_F(CrossCheckTest, DerivedEventsAndRecursion) {
   event("F");
   event("Y", EH_EVENT_TYPE_YRK);
   event("G", EH_EVENT_TYPE_PTB);
-  load("Derived_event: D1_ON D2_ON AND E_ON\n"
-       "Derived_event: D2_ON D1_ON OR F_ON\n"
-       "Derived_event: D1_OFF D1_OFF AND F_ON\n"
-       "Derived_event: D2_OFF Y_ON AND E_ON\n"
-       "Derived_event: E_OFF E_ON AND F_ON\n"
-       "Derived_event: G_ON E_ON AND E_ON\n");
+  load(
+      "Derived_event: D1_ON D2_ON AND E_ON\n"
+      "Derived_event: D2_ON D1_ON OR F_ON\n"
+      "Derived_event: D1_OFF D1_OFF AND F_ON\n"
+      "Derived_event: D2_OFF Y_ON AND E_ON\n"
+      "Derived_event: E_OFF E_ON AND F_ON\n"
+      "Derived_event: G_ON E_ON AND E_ON\n");
   EXPECT_EQ(crossCheck(0, 1), YRK_SEVERITY_ERROR);
   EXPECT_TRUE(logged("Error: Recursion found in derived event D1_ON"));
   EXPECT_FALSE(logged("Recursion found in derived event D2_ON"));
@@ -92,19 +94,20 @@ TEST_F(CrossCheckTest, EventLabelsAreChecked) {
   yrk_test::addProperty(withProperties, "rate", 2, 1);
   yrk_test::addProperty(withProperties, "name", 2, EH_PROPERTY_TYPE_LABEL);
   addStateItem(withProperties);
-  load("Pointing_event: POINT\n"
-       "Resolve_to_event: POINT\n"
-       "Related_events: MOM POINT\n"
-       "Related_events: POINT NOWHERE\n"
-       "Output_events: POINT NOWHERE\n"
-       "SoP_event: MULTI_ON\n"
-       "Latency_EoP_event: NOWHERE\n"
-       "PTR_resolve: COMMS MULTI_ON POINT_ON\n"
-       "PTR_inertialise_event: OBJ POINT_OFF\n"
-       "Resource: TOTAL_POWER 1 LOS rate\n"
-       "Resource: MAX_MTL_SIZE 1 AOS ems:rtlt\n"
-       "Resource: MAX_MTL_RATE 1 AOS name\n"
-       "Resource: MAX_OBCP_EXEC 1 LOS other\n");
+  load(
+      "Pointing_event: POINT\n"
+      "Resolve_to_event: POINT\n"
+      "Related_events: MOM POINT\n"
+      "Related_events: POINT NOWHERE\n"
+      "Output_events: POINT NOWHERE\n"
+      "SoP_event: MULTI_ON\n"
+      "Latency_EoP_event: NOWHERE\n"
+      "PTR_resolve: COMMS MULTI_ON POINT_ON\n"
+      "PTR_inertialise_event: OBJ POINT_OFF\n"
+      "Resource: TOTAL_POWER 1 LOS rate\n"
+      "Resource: MAX_MTL_SIZE 1 AOS ems:rtlt\n"
+      "Resource: MAX_MTL_RATE 1 AOS name\n"
+      "Resource: MAX_OBCP_EXEC 1 LOS other\n");
   EXPECT_EQ(crossCheck(0, 1), YRK_SEVERITY_ERROR);
   EXPECT_FALSE(logged("Invalid pointing event"));
   EXPECT_TRUE(logged("Error: Resolve to event POINT may not be a PTB event") == false);
@@ -128,8 +131,9 @@ TEST_F(CrossCheckTest, EventLabelsAreChecked) {
 TEST_F(CrossCheckTest, OrbitTableFromPericentreEvents) {
   EHStateItem_s* peri = event("PERI");
   write("periods.dat", "1 1 5 5\n2 1 6 6\n");
-  load("Orbit_numbering: PERI_ON PERI_ON -00:10:00\n"
-       "Planning_periods: 2031-001T00:00:00Z 1.00:00:00 2 \"periods.dat\"\n");
+  load(
+      "Orbit_numbering: PERI_ON PERI_ON -00:10:00\n"
+      "Planning_periods: 2031-001T00:00:00Z 1.00:00:00 2 \"periods.dat\"\n");
   EHEventRefDate = 1000.0;
   yrk_test::addOccurrence(peri, 1000.0, 0, 5);
   yrk_test::addOccurrence(peri, 2000.0, 0, 6);
@@ -176,8 +180,9 @@ TEST_F(CrossCheckTest, OrbitTableErrors) {
 }
 
 TEST_F(CrossCheckTest, PlanningGridWithoutFile) {
-  load("Planning_periods: 2031-001T00:00:00Z 028.00:00:00 4\n"
-       "Planning_periods: 2031-001T00:00:00Z 028.00:00:00 4\n");
+  load(
+      "Planning_periods: 2031-001T00:00:00Z 028.00:00:00 4\n"
+      "Planning_periods: 2031-001T00:00:00Z 028.00:00:00 4\n");
   double start = CRMTPStartDate;
   EXPECT_EQ(CRGetMTPNumber(start + 30 * 86400.0), 2);
   EXPECT_EQ(CRGetCPNumber(start + 30 * 86400.0), 5);
@@ -196,8 +201,9 @@ TEST_F(CrossCheckTest, PlanningGridWithoutFile) {
 }
 
 TEST_F(CrossCheckTest, PeriodsFileRows) {
-  write("periods.dat", "1 1 1 10\n2 1 11 20\n3 2 21 30\n5 2 31 40\n10000 1 1 1\n1 1000 1 1\n1 1 1 100000\n"
-                       "1 1 5 4\n1 2 3\nx 1 1 1\n");
+  write("periods.dat",
+        "1 1 1 10\n2 1 11 20\n3 2 21 30\n5 2 31 40\n10000 1 1 1\n1 1000 1 1\n1 1 1 100000\n"
+        "1 1 5 4\n1 2 3\nx 1 1 1\n");
   load("Planning_periods: 2031-001T00:00:00Z 028.00:00:00 4 \"periods.dat\"\n");
   EXPECT_EQ(CRNrOfPeriodDefs, 3);
   EXPECT_TRUE(logged("Error: Invalid CP number 5"));

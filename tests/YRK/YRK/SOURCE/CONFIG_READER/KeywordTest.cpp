@@ -17,15 +17,16 @@ TEST_F(KeywordTest, RefusedLinesGiveTheirMessages) {
       {"Output_files: NONE\nOutput_files: NONE", {"Error: Keyword Output_files not allowed multiple times"}},
       {"Unknown_kw: X", {"Error: Unknown keyword Unknown_kw found"}},
       {"Data_path: EDF_DATA",
-       {"Error: Missing mandatory string item", "Info: Keyword Data_path expects the following data items:",
-        "Info: enumeration | string"}},
+       {"Error: Missing mandatory string item",
+        "Info: Keyword Data_path expects the following data items:", "Info: enumeration | string"}},
       {"Setting: SOME_UNKNOWN_NAME TRUE",
        {"Error: Invalid enumeration SOME_UNKNOWN_NAME", "Info: Enumeration setting name should be of: ",
         "Info: CHECK_GLOBAL_ACTION|CHECK_GLOBAL_PARAM|CHECK_GLOBAL_UNIT|CHECK_GLOBAL_LIST|IGNORE_SAME_PARAM..."}},
       {"Telemetry_check: PREFIX 3 4",
        {"Error: Too many or invalid items found",
         "Info: Keyword Telemetry_check expects the following data items:", "Info: identifier | [integer]"}},
-      {"Pointing_event: \"P\"", {"Error: Invalid (non-label) item P", "Info: Keyword Pointing_event expects a single identifier"}},
+      {"Pointing_event: \"P\"",
+       {"Error: Invalid (non-label) item P", "Info: Keyword Pointing_event expects a single identifier"}},
       {"Output_events: E1 -E2", {"Error: Invalid identifier -E2", "expects a list of identifiers (no maximum)"}},
       {"Planning_periods: 001.00:00:00 1.00:00:00 4", {"Error: Invalid absolute time 001.00:00:00"}},
       {"Planning_periods: 2031-001T00:00:00Z X 4", {"Error: Invalid time value X"}},
@@ -33,14 +34,18 @@ TEST_F(KeywordTest, RefusedLinesGiveTheirMessages) {
       {"Setting: WRITE_FILE_DIRS 1", {"Error: Invalid boolean value 1"}},
       {"Setting: WRITE_FILE_DIRS ON [W]", {"Error: Value ON shall not have any unit"}},
       {"Setting: NUMBER_OF_DAY_DIGITS -1", {"Error: Invalid unsigned integer value -1"}},
-      {"Setting: NUMBER_OF_DAY_DIGITS 10", {"Error: Invalid NUMBER_OF_DAY_DIGITS value 10, maximum value allowed is 9"}},
-      {"Setting: CMDS_MAY_OVERLAP OFF\nSetting: cmds_may_overlap ON", {"Error: Setting CMDS_MAY_OVERLAP defined multiple times"}},
+      {"Setting: NUMBER_OF_DAY_DIGITS 10",
+       {"Error: Invalid NUMBER_OF_DAY_DIGITS value 10, maximum value allowed is 9"}},
+      {"Setting: CMDS_MAY_OVERLAP OFF\nSetting: cmds_may_overlap ON",
+       {"Error: Setting CMDS_MAY_OVERLAP defined multiple times"}},
       {"Output_files: ALL MODES", {"Error: ALL can only be used as single option"}},
       {"Output_files: MODES MODES", {"Error: Output file MODES defined multiple times"}},
-      {"Output_format: POWER EXP1 Watts\nOutput_format: POWER exp1 W", {"Error: Output type POWER item exp1 already found"}},
+      {"Output_format: POWER EXP1 Watts\nOutput_format: POWER exp1 W",
+       {"Error: Output type POWER item exp1 already found"}},
       {"Output_format: POWER ALL Watts 6", {"Error: Field width 6 less than minimum 7"}},
       {"Output_format: POWER ALL Watts FP 10 10", {"Error: Accuracy 10 not less than field width 10"}},
-      {"Output_format: POWER ALL sec", {"Error: Invalid format unit text sec", "Info: Unit incompatible with base unit Watts"}},
+      {"Output_format: POWER ALL sec",
+       {"Error: Invalid format unit text sec", "Info: Unit incompatible with base unit Watts"}},
       {"Output_alignment: OUT 20 20 30", {"Error: Alignment values must be consecutive"}},
       {"Output_alignment: OUT 0 5 9", {"Error: Alignment values must be positive"}},
       {"Output_alignment: ITL 10 20 1280", {"Error: One or more alignment values too large"}},
@@ -142,18 +147,19 @@ TEST_F(KeywordTest, NamingRules) {
 }
 
 TEST_F(KeywordTest, EventConfiguration) {
-  load("Related_events: B C1 C2 C1\n"
-       "Derived_event: D1 NOT E1 AND E2\n"
-       "Derived_event: D2 E1 OR E2 1 3\n"
-       "Derived_event: D2 E1 OR E2 4 6\n"
-       "Derived_event: D2 E1 OR E2\n"
-       "Derived_event: D3 E1 OR E2 5 2\n"
-       "Exclude_actions: EXP1 A1 A2 A1\n"
-       "Exclude_actions: exp1 A3\n"
-       "PTR_inertialise_event: OBJ1 EV_ON 2 [min]\n"
-       "PTR_inertialise_event: OBJ2 EV_ON 2 [W]\n"
-       "Latency_method: FIRST_DATA\n"
-       "Mission: Qyrante\n");
+  load(
+      "Related_events: B C1 C2 C1\n"
+      "Derived_event: D1 NOT E1 AND E2\n"
+      "Derived_event: D2 E1 OR E2 1 3\n"
+      "Derived_event: D2 E1 OR E2 4 6\n"
+      "Derived_event: D2 E1 OR E2\n"
+      "Derived_event: D3 E1 OR E2 5 2\n"
+      "Exclude_actions: EXP1 A1 A2 A1\n"
+      "Exclude_actions: exp1 A3\n"
+      "PTR_inertialise_event: OBJ1 EV_ON 2 [min]\n"
+      "PTR_inertialise_event: OBJ2 EV_ON 2 [W]\n"
+      "Latency_method: FIRST_DATA\n"
+      "Mission: Qyrante\n");
   ASSERT_EQ(CRGetNrOfRelatedEvents(), 1);
   EXPECT_EQ(CRGetRelatedEvent(0)->nrOfLabels, 2);
   EXPECT_TRUE(logged("Error: Contained event C1 same as event C1"));
@@ -183,18 +189,21 @@ TEST_F(KeywordTest, EventConfiguration) {
 }
 
 TEST_F(KeywordTest, TemplatesProfilesAndSelection) {
-  load("Sequence_name_def: EXP1 AMA\n"
-       "File_template: CP_EXP_EVF \"EVF_[XX]_[yyy]_[zzz].evf\"\n"
-       "File_template: CP_EXP_EVF \"again\"\n"
-       "File_template: ORB_ITL \"O_[AAA]_[abc]_[mm]_[P][U]\"\n"
-       "File_template: ORB_POR \"" + std::string(120, 'x') + "\"\n"
-       "File_template: ORB_XML \"ab[yy\"\n"
-       "Reference_file: ORBIT \"orbit.txt\"\n"
-       "Generate_profile: EXEC POWER EXP1 OFF\n"
-       "Generate_profile: EXEC POWER ALL ON\n"
-       "Generate_profile: PIOR MODES ALL PARTIAL\n"
-       "Generate_format: PORG ALL XML\n"
-       "Do_not_expand_exps: EXP1 EXP2 exp1\n");
+  load(
+      "Sequence_name_def: EXP1 AMA\n"
+      "File_template: CP_EXP_EVF \"EVF_[XX]_[yyy]_[zzz].evf\"\n"
+      "File_template: CP_EXP_EVF \"again\"\n"
+      "File_template: ORB_ITL \"O_[AAA]_[abc]_[mm]_[P][U]\"\n"
+      "File_template: ORB_POR \"" +
+      std::string(120, 'x') +
+      "\"\n"
+      "File_template: ORB_XML \"ab[yy\"\n"
+      "Reference_file: ORBIT \"orbit.txt\"\n"
+      "Generate_profile: EXEC POWER EXP1 OFF\n"
+      "Generate_profile: EXEC POWER ALL ON\n"
+      "Generate_profile: PIOR MODES ALL PARTIAL\n"
+      "Generate_format: PORG ALL XML\n"
+      "Do_not_expand_exps: EXP1 EXP2 exp1\n");
   char name[100];
   EXPECT_EQ(CRGetFileNameString(14, 0, 0, 0, 0, 0, 'S', 0, 0, 'u', 'v', "EXP1", 12, 1000, name), 0);
   EXPECT_STREQ(name, "EVF_MA_012_???.evf");
@@ -228,20 +237,22 @@ TEST_F(KeywordTest, TemplatesProfilesAndSelection) {
 }
 
 TEST_F(KeywordTest, WriterConfiguration) {
-  load("XML_profile_config: PWR W RATE Kbits/sec VOL Mbytes\n"
-       "POR_valid_profile: P1 POWER mW\n"
-       "POR_valid_profile: p1 DATARATE bits/sec\n"
-       "POR_valid_profile: P2 DATAVOLUME parsecs\n"
-       "PORXML_config_param: \"NAME\" \"ABC\" 12\n"
-       "PORXML_config_param: \"OTHER\"\n"
-       "PORXML_config_param: \"name\"\n"
-       "PTR_source_destination: ABCDE\n"
-       "POR_write_action_default_params: NONE\n"
-       "ITL_write_action_default_params: NONE\n"
-       "PTR_resolve: NORTH E1 E2\n"
-       "PTR_resolve: NORTH E3 E4\n"
-       "POR_valid_author: \"Author A\"\n"
-       "XML_writer_config: \"schema.xsd\" \"" + std::string(120, 'a') + "\" SRC DST\n");
+  load(
+      "XML_profile_config: PWR W RATE Kbits/sec VOL Mbytes\n"
+      "POR_valid_profile: P1 POWER mW\n"
+      "POR_valid_profile: p1 DATARATE bits/sec\n"
+      "POR_valid_profile: P2 DATAVOLUME parsecs\n"
+      "PORXML_config_param: \"NAME\" \"ABC\" 12\n"
+      "PORXML_config_param: \"OTHER\"\n"
+      "PORXML_config_param: \"name\"\n"
+      "PTR_source_destination: ABCDE\n"
+      "POR_write_action_default_params: NONE\n"
+      "ITL_write_action_default_params: NONE\n"
+      "PTR_resolve: NORTH E1 E2\n"
+      "PTR_resolve: NORTH E3 E4\n"
+      "POR_valid_author: \"Author A\"\n"
+      "XML_writer_config: \"schema.xsd\" \"" +
+      std::string(120, 'a') + "\" SRC DST\n");
   EXPECT_DOUBLE_EQ(CRXMLDataRateFactor, 1.0 / 1024);
   EXPECT_STREQ(CRXMLPowerMnemonic, "PWR");
   ASSERT_EQ(CRNrOfPORValidProfiles, 1);
@@ -273,13 +284,14 @@ TEST_F(KeywordTest, WriterConfiguration) {
 }
 
 TEST_F(KeywordTest, PowerModelRanges) {
-  load("Power_model: BATTERY_DOD_SOFT_LIMIT 80\n"
-       "Power_model: BATTERY_DOD_HARD_LIMIT 60\n"
-       "Power_model: BATTERY_SOC_MAX 0.5\n"
-       "Power_model: BATTERY_PW_OVERDRAW_CONFLICT_LEVEL 7\n"
-       "Power_model: SA_EFFICIENCY 3\n"
-       "Power_model: BATTERY_CAPACITY\n"
-       "Power_algorithm: VOXA_MODEL\n");
+  load(
+      "Power_model: BATTERY_DOD_SOFT_LIMIT 80\n"
+      "Power_model: BATTERY_DOD_HARD_LIMIT 60\n"
+      "Power_model: BATTERY_SOC_MAX 0.5\n"
+      "Power_model: BATTERY_PW_OVERDRAW_CONFLICT_LEVEL 7\n"
+      "Power_model: SA_EFFICIENCY 3\n"
+      "Power_model: BATTERY_CAPACITY\n"
+      "Power_algorithm: VOXA_MODEL\n");
   EXPECT_EQ(CRPowerModelParamerList[CR_PM_BATTERY_DOD_SOFT_LIMIT], 80);
   EXPECT_EQ(CRPowerModelParamerList[CR_PM_BATTERY_DOD_HARD_LIMIT], -1);
   EXPECT_EQ(CRPowerModelParamerList[CR_PM_BATTERY_SOC_MAX], 0);

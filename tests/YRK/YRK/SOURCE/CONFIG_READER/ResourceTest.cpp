@@ -4,27 +4,27 @@ namespace {
 
 using ResourceTest = ConfigReaderFixture;
 
-
 void stepTo(const char* text) {
   CRCurrentDateTime = date(text);
   ConfigReaderTimeStep();
 }
 
 TEST_F(ResourceTest, DefinitionsAndTheirRefusals) {
-  load("Resource: TOTAL_POWER 100 [W]\n"
-       "Resource: TOTAL_POWER 200\n"
-       "Resource: DOWNLINK_RATE EXP1 10\n"
-       "Resource: DOWNLINK_RATE EXP2 10\n"
-       "Resource: DOWNLINK_RATE exp1 20\n"
-       "Resource: ACQUISITION_RATE MS EXP1 MOD\n"
-       "Resource: ACQUISITION_RATE MODE EXP1 \"x\"\n"
-       "Resource: MAX_MTL_SIZE 5 [W]\n"
-       "Resource: MAX_OBCP_EXEC 3\n"
-       "Resource: SSMM_DUMP_RATE EXP1 -4\n"
-       "Resource: PM_SA_CELL_COUNT\n"
-       "Resource: DOWNLINK_RATE EXP3 1 \"none.dat\" 100\n"
-       "Resource: DOWNLINK_RATE EXP4 5 EVENT_A\n"
-       "Resource: SSMM_DUMP_RATE EXP5 5 [W]\n");
+  load(
+      "Resource: TOTAL_POWER 100 [W]\n"
+      "Resource: TOTAL_POWER 200\n"
+      "Resource: DOWNLINK_RATE EXP1 10\n"
+      "Resource: DOWNLINK_RATE EXP2 10\n"
+      "Resource: DOWNLINK_RATE exp1 20\n"
+      "Resource: ACQUISITION_RATE MS EXP1 MOD\n"
+      "Resource: ACQUISITION_RATE MODE EXP1 \"x\"\n"
+      "Resource: MAX_MTL_SIZE 5 [W]\n"
+      "Resource: MAX_OBCP_EXEC 3\n"
+      "Resource: SSMM_DUMP_RATE EXP1 -4\n"
+      "Resource: PM_SA_CELL_COUNT\n"
+      "Resource: DOWNLINK_RATE EXP3 1 \"none.dat\" 100\n"
+      "Resource: DOWNLINK_RATE EXP4 5 EVENT_A\n"
+      "Resource: SSMM_DUMP_RATE EXP5 5 [W]\n");
   EXPECT_TRUE(logged("Error: Resource TOTAL_POWER already found"));
   EXPECT_TRUE(logged("Error: Resource DOWNLINK_RATE with same items already found"));
   EXPECT_TRUE(logged("Error: Not enough items defined for resource ACQUISITION_RATE"));

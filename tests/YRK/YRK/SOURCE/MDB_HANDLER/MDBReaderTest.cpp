@@ -13,7 +13,7 @@
 namespace {
 
 class MDBReaderTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     std::filesystem::copy(qent_test::fixturePath("YRK/mdb"), dir.path() / "mdb");
     mdb = dir / "mdb";
@@ -80,19 +80,25 @@ TEST_F(MDBReaderTest, FaultyTablesFailTheWholeLoad) {
   qent_test::writeText(mdb + "/tcp.dat", "TOOLONGKEY\tx\nA\tb\tc\n" + std::string(1300, 'z') + "\n");
   qent_test::writeText(mdb + "/pcpc.dat", "CAL1\tx\tQ\n");
   qent_test::writeText(mdb + "/cps.dat", "S\tP\tx%s\n");
-  qent_test::writeText(mdb + "/css.dat", "SEQ1\ts\t1\tC\tX\t1\tY\tR\t00:00:05\t2031.001.00.00.00\tR\tS\tS\tG\tR\tY\tY\tY\n");
+  qent_test::writeText(mdb + "/css.dat",
+                       "SEQ1\ts\t1\tC\tX\t1\tY\tR\t00:00:05\t2031.001.00.00.00\tR\tS\tS\tG\tR\tY\tY\tY\n");
   std::filesystem::remove(mdb + "/txp.dat");
   EXPECT_FALSE(load());
   EXPECT_EQ(MHMDBLoaded, 0);
   EXPECT_EQ(MHGetNrOfRecords(MH_CPS), 0);
   const std::vector<std::string> expected = {
-      "MDBHandler: Error: Value TOOLONGKEY too long", "   In file tcp.dat at line 1",
-      "   Info: In field 1 of table tcp", "   Info: Found 10 maximum 8 characters allowed",
-      "MDBHandler: Error: Invalid number of fields in table tcp", "   Info: Found 3 but expected 2 fields",
-      "MDBHandler: Error: Input line too long", "MDBHandler: Error: Invalid enum value Q in record field",
+      "MDBHandler: Error: Value TOOLONGKEY too long",
+      "   In file tcp.dat at line 1",
+      "   Info: In field 1 of table tcp",
+      "   Info: Found 10 maximum 8 characters allowed",
+      "MDBHandler: Error: Invalid number of fields in table tcp",
+      "   Info: Found 3 but expected 2 fields",
+      "MDBHandler: Error: Input line too long",
+      "MDBHandler: Error: Invalid enum value Q in record field",
       "MDBHandler: Error: Invalid number value x%s in record field",
       "MDBHandler: Error: Invalid absolute time value 2031.001.00.00.00 in field",
-      "MDBHandler: Error: Can not open input file " + mdb + "/txp.dat", "   Info: When reading MDB tables"};
+      "MDBHandler: Error: Can not open input file " + mdb + "/txp.dat",
+      "   Info: When reading MDB tables"};
   for (const std::string& line : expected) EXPECT_TRUE(logger.contains(line)) << line;
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/YRK/support/LoggerCapture.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "tests/YRK/support/LoggerCapture.h"
 
 namespace {
 
@@ -19,11 +19,19 @@ const char* baseDirectory() { return "/base"; }
 std::vector<std::string> keptTexts;
 void onKept(const YRKErrorMessage_t* message) { keptTexts.push_back(message->text); }
 
-const YRKErrorBufferDef_t kDef = {"ConfigReader", "Too many errors in the configuration files", 100, 0, 2, YRK_MEMORY_USER_CR,
-                                  fileTrace,      hierarchy, baseDirectory, onKept};
+const YRKErrorBufferDef_t kDef = {"ConfigReader",
+                                  "Too many errors in the configuration files",
+                                  100,
+                                  0,
+                                  2,
+                                  YRK_MEMORY_USER_CR,
+                                  fileTrace,
+                                  hierarchy,
+                                  baseDirectory,
+                                  onKept};
 
 class ErrorBufferTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     hierarchyText = "";
     keptTexts.clear();
@@ -54,12 +62,10 @@ TEST_F(ErrorBufferTest, PublishesLabelsTracesAndBaseDirectoryOnce) {
   YRKErrorBufferAdd(&buffer, YRK_SEVERITY_INFO, 2, "second");
   EXPECT_EQ(buffer.message[0].traceDepth, 1);  // empty hierarchy lowers the depth
   YRKErrorBufferPublish(&buffer, YRK_SEVERITY_INFO, 2);
-  const std::vector<std::string> expected = {"ConfigReader: Warning: first 100%",
-                                             "   In file a%d.cfg at line 3",
-                                             "   (Base directory: /base)",
-                                             "   Info: second",
-                                             "   In file a%d.cfg at line 3",
-                                             "   Called from line 4 of file top.cfg"};
+  const std::vector<std::string> expected = {
+      "ConfigReader: Warning: first 100%", "   In file a%d.cfg at line 3",
+      "   (Base directory: /base)",        "   Info: second",
+      "   In file a%d.cfg at line 3",      "   Called from line 4 of file top.cfg"};
   EXPECT_EQ(logger.lines(), expected);
   logger.clear();
   YRKErrorBufferPublish(&buffer, YRK_SEVERITY_ERROR, 2);

@@ -13,7 +13,7 @@
 namespace {
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     std::filesystem::create_directories(dir / "a");
     std::filesystem::create_directories(dir / "b");

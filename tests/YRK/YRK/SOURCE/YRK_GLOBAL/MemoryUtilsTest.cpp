@@ -9,7 +9,7 @@ namespace {
 
 // Every test frees its debug blocks before debug mode is switched off again.
 class MemoryDebugTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     YRKMemoryUtilsInitialise(1, 0, 1);
     YRKMemorySetErrorFile(stdout);

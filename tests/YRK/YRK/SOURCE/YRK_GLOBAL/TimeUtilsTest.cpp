@@ -9,7 +9,7 @@ namespace {
 
 // Keeps the process-wide millisecond switches as they were.
 class TimeTest : public ::testing::Test {
-protected:
+ protected:
   void TearDown() override {
     YRKSetTimeResolution(0, 0);
     YRKSetOutputFullJulian(0);
@@ -69,14 +69,30 @@ TEST_F(TimeTest, RecognisesEachSyntaxInOrder) {
 }
 
 TEST_F(TimeTest, RefusesMalformedTexts) {
-  const char* refused[] = {"2000-001T00:00:00.1234Z", "2001-366T00:00:00Z", "2000-000T00:00:00Z",
-                           "99-001T00:00:00Z",        "1900-365T00:00:00Z", "29-Feb-2001",
-                           "31-Feb-2000",             "1-Ja-2000",          "1-Janx-2000",
-                           "001-Jan-2000",            "1-Jan-00",           "1-Jan-2000_",
-                           "1-Jan-2000_1:00:00",      "1-Jan-2000_00:00:00Z", "2000.001.00.00.00.000",
-                           "2000.1.00.00.00",         "2000-001T24:00:00Z", "2000-001T23:60:00Z",
-                           "2000-001T23:59:60Z",      "1234.00:00:00",      "0:00:01",
-                           "",                        " 00:00:01",          "100-001T00:00:00Z"};
+  const char* refused[] = {"2000-001T00:00:00.1234Z",
+                           "2001-366T00:00:00Z",
+                           "2000-000T00:00:00Z",
+                           "99-001T00:00:00Z",
+                           "1900-365T00:00:00Z",
+                           "29-Feb-2001",
+                           "31-Feb-2000",
+                           "1-Ja-2000",
+                           "1-Janx-2000",
+                           "001-Jan-2000",
+                           "1-Jan-00",
+                           "1-Jan-2000_",
+                           "1-Jan-2000_1:00:00",
+                           "1-Jan-2000_00:00:00Z",
+                           "2000.001.00.00.00.000",
+                           "2000.1.00.00.00",
+                           "2000-001T24:00:00Z",
+                           "2000-001T23:60:00Z",
+                           "2000-001T23:59:60Z",
+                           "1234.00:00:00",
+                           "0:00:01",
+                           "",
+                           " 00:00:01",
+                           "100-001T00:00:00Z"};
   for (const char* text : refused) {
     YRKTimeType_t type = YRK_ABSOLUTE_TIME;
     YRKTimeFormat_t format = YRK_TIME_FORMAT_POR;
@@ -138,8 +154,8 @@ TEST_F(TimeTest, DateRangeLimits) {
   ASSERT_EQ(YRKCheckIfPTRDate("2068-01-19T03:14:08", &y2068), 1);
   firstOverflow = lastDay + kDay;
   const double in1999 = -kDay;
-  for (YRKTimeFormat_t f : {YRK_TIME_FORMAT_POR, YRK_TIME_FORMAT_POR_FULL_YEAR, YRK_TIME_FORMAT_MDB,
-                            YRK_TIME_FORMAT_PTR}) {
+  for (YRKTimeFormat_t f :
+       {YRK_TIME_FORMAT_POR, YRK_TIME_FORMAT_POR_FULL_YEAR, YRK_TIME_FORMAT_MDB, YRK_TIME_FORMAT_PTR}) {
     EXPECT_EQ(date(f, 0, 0, in1999), "OVERFLOW");
     EXPECT_EQ(date(f, 0, 0, firstOverflow), "OVERFLOW");
   }

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "tests/YRK/support/LoggerCapture.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
+#include "tests/YRK/support/LoggerCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
 
 class UnitUtilsTest : public ::testing::Test {
-protected:
+ protected:
   void load(const std::string& text) {
     qent_test::writeText(dir / "units.def", text);
     YRKUnitUtilsCleanup();
@@ -58,7 +58,7 @@ TEST_F(UnitUtilsTest, CaseClashesAreWarnedAndResolveToTheFirst) {
 
 TEST_F(UnitUtilsTest, FaultyLinesFailTheReadingAndKeepEarlierDefinitions) {
   const std::string faulty[] = {"W power 1\nkm length\n", "W power 1\nkm length 1000 extra\n",
-                                 "W power 1\nkm length x\n", "W power 1\n" + std::string(1300, 'a') + "\n"};
+                                "W power 1\nkm length x\n", "W power 1\n" + std::string(1300, 'a') + "\n"};
   for (const std::string& text : faulty) {
     load(text);
     EXPECT_EQ(YRKUnitUtilsHasError(), 1) << text;
