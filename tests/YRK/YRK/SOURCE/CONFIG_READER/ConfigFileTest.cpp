@@ -98,6 +98,18 @@ TEST_F(ConfigFileTest, ContinuationsCommentsAndLinePositions) {
   EXPECT_TRUE(logged("   In file yrk.cfg at line 6"));  // the physical line of the second E1
 }
 
+TEST_F(ConfigFileTest, ContinuationJoinsWithOneBlankUnlessThePieceStartsWithOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Mission: \"A\\\nB\"\n", "Invalid (non-label) item A B"},
+      {"Mission: \"A\\\n  B\"\n", "Invalid (non-label) item A  B"},
+      {"Mission: \"A \\\nB\"\n", "Invalid (non-label) item A  B"},
+  };
+  for (const auto& c : cases) {
+    load(c.first);
+    EXPECT_TRUE(logged(std::string("ConfigReader: Error: ") + c.second)) << c.first << allLines();
+  }
+}
+
 TEST_F(ConfigFileTest, MessagesNameTheLineTheyArise) {
   load("Output_files: MODES\n\nUnknown_kw: X\n");
   EXPECT_TRUE(logged("ConfigReader: Error: Unknown keyword Unknown_kw found"));
