@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -137,8 +138,14 @@ void YRKBuildAbsFileName(const char* directory, const char* name, char* result) 
 }
 
 char* YRKBasename(const char* path) {
+  // Allocated through the tracked allocator, so that YRKFreeMemory releases it
+  // in memory-debug mode as well.
   const char* slash = std::strrchr(path, '/');
-  return YRKstrdup(slash != nullptr ? slash + 1 : path);
+  const char* base = slash != nullptr ? slash + 1 : path;
+  const size_t size = std::strlen(base) + 1;
+  char* copy = static_cast<char*>(YRKAllocateMemory(YRK_MEMORY_USER_YRK, size));
+  if (copy != nullptr) std::memcpy(copy, base, size);
+  return copy;
 }
 
 int YRKGetFilenameExtensionLength(const char* name) {
