@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHMDBReader.h"
 #include "tests/YRK/support/LoggerCapture.h"
@@ -100,6 +101,32 @@ TEST_F(MDBReaderTest, FaultyTablesFailTheWholeLoad) {
       "MDBHandler: Error: Can not open input file " + mdb + "/txp.dat",
       "   Info: When reading MDB tables"};
   for (const std::string& line : expected) EXPECT_TRUE(logger.contains(line)) << line;
+}
+
+TEST_F(MDBReaderTest, InterfaceVersionSettingsShapeTheTables) {
+  ASSERT_TRUE(load());
+  EXPECT_EQ(MHTableDef[MH_VDF].nrOfFields, 2);  // the older interface by default
+  EXPECT_EQ(MHTableDef[MH_CCF].nrOfFields, 20);
+  EXPECT_EQ(MHTableDef[MH_CCF].fieldDefs[1].maxLength, 24);
+  EXPECT_EQ(MHTableDef[MH_CCA].fieldDefs[0].fieldType, MH_FIELD_UNSIGNED);
+  CRValue_t unused{};
+  CRGetSetting(0, &unused);  // installs the defaults before they are changed here
+  CRSetting[MDB_MIB_ICD_MAJOR_VER].value.uintValue = 7;
+  CRSetting[MDB_MIB_ICD_MINOR_VER].value.uintValue = 2;
+  EXPECT_TRUE(load());
+  EXPECT_EQ(MHTableDef[MH_VDF].nrOfFields, 5);
+  EXPECT_EQ(MHTableDef[MH_CCF].fieldDefs[1].maxLength, 40);
+  EXPECT_EQ(MHTableDef[MH_CSF].fieldDefs[4].maxLength, 5);
+  EXPECT_EQ(MHTableDef[MH_CVS].fieldDefs[6].fieldType, MH_FIELD_SIGNED);
+  EXPECT_EQ(MHTableDef[MH_CSS_BY_FIELD4].fieldDefs[8].maxLength, 17);
+  EXPECT_EQ(MHTableDef[MH_CCA].fieldDefs[0].fieldType, MH_FIELD_NUMBER_TEXT);
+  CRSetting[MDB_MIB_ICD_MAJOR_VER].value.uintValue = 0;
+  CRSetting[MDB_MIB_ICD_MINOR_VER].value.uintValue = 0;
+  CRSetting[MDB_USE_ZJ_CCS_HACK].value.boolValue = 1;
+  EXPECT_TRUE(load());
+  EXPECT_EQ(MHTableDef[MH_CPC].nrOfFields, 15);
+  EXPECT_EQ(MHTableDef[MH_PRF].fieldDefs[1].maxLength, 40);
+  CRSetting[MDB_USE_ZJ_CCS_HACK].value.boolValue = 0;
 }
 
 TEST_F(MDBReaderTest, ReallocationGrowsInBlocksOf128) {

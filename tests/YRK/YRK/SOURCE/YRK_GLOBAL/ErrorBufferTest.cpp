@@ -105,6 +105,11 @@ TEST_F(ErrorBufferTest, LongTextsAreCut) {
   EXPECT_EQ(std::string(buffer.message[0].text).size(), 1279u);
 }
 
+TEST(FatalExitTest, WithoutErrorLoggerTheProcessEndsWithStatusOne) {
+  YRKSetExtLoggerMessageErrorCallback(nullptr);
+  EXPECT_EXIT(YRKFatalExit(), ::testing::ExitedWithCode(1), "");
+}
+
 TEST(DirectReportTest, ReportsAtOnceAndFailsTheExecution) {
   yrk_test::LoggerCapture logger;
   YRKDirectReporter_t reporter{};
