@@ -1,0 +1,451 @@
+// Checks the configuration against the experiment descriptions and the event
+// definitions once both are read, and links what refers to them.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
+
+namespace {
+
+const char* const CRDefaultEventProperties[3] = {"ems:station", "ems:spacecraft", "ems:rtlt"};
+
+typedef struct EHStateItem_s StateItem;
+
+// State items of each derived event, its left and its right event, during the checks.
+std::vector<const StateItem*> derivedItem, leftItem, rightItem;
+
+const char* resourceName(int name) { return CRGetEnumerationLabel(CR_ENUM_RESOURCE_NAME, name); }
+
+StateItem* stateOf(const char* label, int* state) {
+  int code = 0;
+  StateItem* item = EventHandlerGetEventState(label, "", "", &code);
+  if (state != nullptr) *state = code;
+  return item;
+}
+
+bool isKind(const StateItem* item, int kind) { return item->eventDef != nullptr && item->eventDef->eventType == kind; }
+
+// Removes the experiment-level resources and output formats of experiments that do not take part.
+void removeExcluded() {
+  int kept = 0;
+  for (int i = 0; i < CRNrOfResources; ++i) {
+    CRResource_t* resource = CRResource[i];
+    if (resource->level != CR_RES_LEVEL_GLOBAL && !CRCheckIfIncluded(resource->experiment)) {
+      CRFreeResource(resource);
+    } else {
+      CRResource[kept++] = resource;
+    }
+  }
+  CRNrOfResources = kept;
+  if (kept == 0) {
+    CRFreeMemory(CRResource);
+    CRResource = nullptr;
+  }
+  kept = 0;
+  for (int i = 0; i < CRNrOfOutputFormats; ++i) {
+    CROutputFormat_t* format = CROutputFormat[i];
+    if (format->level == CR_LEVEL_EXPERIMENT && !CRCheckIfIncluded(format->experiment)) {
+      CRFreeMemory(format);
+    } else {
+      CROutputFormat[kept++] = format;
+    }
+  }
+  CRNrOfOutputFormats = kept;
+  if (kept == 0) {
+    CRFreeMemory(CROutputFormat);
+    CROutputFormat = nullptr;
+  }
+}
+
+const void* resourceOwner(const CRResource_t* resource) {
+  const char* name = resourceName(resource->name);
+  if (DRGetExperimentL(resource->experiment) == nullptr) {
+    CR_ERROR_NO_TRACE("Invalid experiment item %s for resource %s", resource->experiment, name);
+    return nullptr;
+  }
+  const void* owner = DRGetExperimentL(resource->experiment);
+  switch (resource->level) {
+    case CR_RES_LEVEL_MODE:
+      owner = DRGetModeL(resource->experiment, resource->label2);
+      if (owner == nullptr) CR_ERROR_NO_TRACE("Invalid mode item %s for resource %s", resource->label2, name);
+      break;
+    case CR_RES_LEVEL_MS:
+      if (DRGetModuleL(resource->experiment, resource->label2) == nullptr) {
+        CR_ERROR_NO_TRACE("Invalid module item %s for resource %s", resource->label2, name);
+        return nullptr;
+      }
+      owner = DRGetModuleStateL(resource->experiment, resource->label2, resource->label3);
+      if (owner == nullptr) CR_ERROR_NO_TRACE("Invalid MS item %s for resource %s", resource->label3, name);
+      break;
+    case CR_RES_LEVEL_ACTION:
+      owner = DRGetActionL(resource->experiment, resource->label2);
+      if (owner == nullptr) CR_ERROR_NO_TRACE("Invalid action item %s for resource %s", resource->label2, name);
+      break;
+    default:
+      break;
+  }
+  return owner;
+}
+
+void checkResourceExperiment(const CRResource_t* resource) {
+  const DRExperiment_t* experiment = DRGetExperimentL(resource->experiment);
+  const int flow = experiment->dataflow;
+  if (resource->name == CR_RES_DOWNLINK_RATE && flow != DR_DATAFLOW_FROM && flow != DR_DATAFLOW_FROM_DS &&
+      flow != DR_DATAFLOW_FROM_FTS)
+    CR_ERROR_NO_TRACE("Item %s is not a valid downlink experiment", resource->experiment);
+  if (resource->name == CR_RES_ACQUISITION_RATE || resource->name == CR_RES_SSMM_DUMP_RATE) {
+    if (flow != DR_DATAFLOW_TO && flow != DR_DATAFLOW_TO_DS) {
+      CR_ERROR_NO_TRACE("Item %s is not a valid science experiment", resource->experiment);
+    } else if (resource->name == CR_RES_SSMM_DUMP_RATE && experiment->localMemory == 0.0) {
+      CR_ERROR_NO_TRACE("Item %s has no local memory for SSMM dump", resource->experiment);
+    }
+  }
+}
+
+void checkDescriptions() {
+  for (int i = 0; i < CRNrOfResources; ++i) {
+    CRResource_t* resource = CRResource[i];
+    if (resource->level == CR_RES_LEVEL_GLOBAL) continue;
+    resource->owner = resourceOwner(resource);
+    if (resource->owner != nullptr) checkResourceExperiment(resource);
+  }
+  for (int i = 0; i < CRNrOfOutputFormats; ++i) {
+    const CROutputFormat_t* format = CROutputFormat[i];
+    const bool unknownExperiment =
+        format->level == CR_LEVEL_EXPERIMENT && DRGetExperimentL(format->experiment) == nullptr;
+    const bool unknownBus = format->level == CR_LEVEL_BUS && DRGetDataBusL(format->bus) == nullptr;
+    if (unknownExperiment) CR_ERROR_NO_TRACE("Invalid experiment %s for output format", format->experiment);
+    if (unknownBus) CR_ERROR_NO_TRACE("Invalid data bus %s for output format", format->bus);
+    if (unknownExperiment || unknownBus)
+      CR_NOTE("For output format with value type %s",
+              CRGetEnumerationLabel(CR_ENUM_OUTPUT_TYPE, static_cast<int>(format->type)));
+  }
+  for (int i = 0; i < CRNrOfDoNotExpandExps; ++i) {
+    const char* label = CRDoNotExpandExpList[i];
+    if (DRGetExperimentL(label) == nullptr && CRCheckIfIncluded(label))
+      CR_ERROR_NO_TRACE("Invalid do not expand experiment %s", label);
+  }
+  for (int i = 0; i < CRNrOfResourcesReportDef; ++i) {
+    CRResourceReportDef_t* definition = CRResourceReportList[i];
+    CRFreeReportExperiments(definition);
+    if (definition->nrOfExperiments == 0) continue;
+    definition->experiment = static_cast<DRExperiment_t**>(
+        CR_ALLOCATE(sizeof(DRExperiment_t*) * static_cast<size_t>(definition->nrOfExperiments)));
+    if (definition->experiment == nullptr) return;
+    for (int k = 0; k < definition->nrOfExperiments; ++k) {
+      definition->experiment[k] = DRGetExperimentL(definition->experimentLabel[k]);
+      if (definition->experiment[k] == nullptr)
+        CR_ERROR_NO_TRACE("Invalid experiment item %s for resource report %s", definition->experimentLabel[k],
+                          definition->columnName);
+    }
+  }
+}
+
+const EHEventProperty_t* findProperty(const EHEventDef_t* definition, const char* name) {
+  for (int i = 0; definition != nullptr && i < definition->nrOfProperties; ++i)
+    if (YRKCompareLabels(definition->property[i]->name, name)) return definition->property[i];
+  return nullptr;
+}
+
+void checkResourceEvents() {
+  for (int i = 0; i < CRNrOfResources; ++i) {
+    CRResource_t* resource = CRResource[i];
+    const char* name = resourceName(resource->name);
+    for (int k = 0; k < resource->nrOfEntries; ++k) {
+      CRResourceEntry_t* entry = resource->entry[k];
+      if (entry->kind != CR_ENTRY_EVENT) continue;
+      int state = 0;
+      StateItem* item = stateOf(entry->eventState, &state);
+      if (item == nullptr) {
+        CR_ERROR_NO_TRACE("Invalid event %s defined for resource %s", entry->eventState, name);
+      } else if (item->isMultiEvent != 0) {
+        CR_ERROR_NO_TRACE("Multi-event %s not allowed for resource %s", entry->eventState, name);
+      } else {
+        entry->eventStateItem = item;
+        entry->stateCode = state;
+      }
+    }
+    if (resource->eventPropertyDefined == 0) continue;
+    int state = 0;
+    const StateItem* item = stateOf(resource->eventLabel, &state);
+    if (item == nullptr) {
+      CR_ERROR_NO_TRACE("Invalid event %s defined for resource %s", resource->eventLabel, name);
+      continue;
+    }
+    const EHEventProperty_t* property = findProperty(item->eventDef, resource->propertyLabel);
+    bool isDefault = false;
+    for (const char* known : CRDefaultEventProperties)
+      isDefault = isDefault || YRKCompareLabels(known, resource->propertyLabel);
+    if (property == nullptr) {
+      if (!isDefault)
+        CR_ERROR_NO_TRACE("Invalid event property %s defined for resource %s", resource->propertyLabel, name);
+    } else if ((property->state == 1 && state == 0) || (property->state == 2 && state == 1)) {
+      CR_ERROR_NO_TRACE("Invalid event state for event property %s, defined for resource %s", resource->propertyLabel,
+                        name);
+    } else if (property->type == EH_PROPERTY_TYPE_LABEL) {
+      CR_ERROR_NO_TRACE("Invalid event property type LABEL for property %s, defined for resource %s",
+                        resource->propertyLabel, name);
+    }
+  }
+}
+
+// The restriction a plain event state breaks, as the note that names it ("" when none).
+std::string restrictionNote(const StateItem* item, const char* what) {
+  const std::string subject = what;
+  if (item->isMultiEvent != 0) return subject + " may not be a multi-event";
+  if (item->eventDef != nullptr && item->eventDef->hasSubEvents != 0) return subject + " may not have sub-events";
+  if (isKind(item, EH_EVENT_TYPE_YRK)) return subject + " may not be of type YRK";
+  return "";
+}
+
+bool checkRelatedDefinition(const char* label, bool base) {
+  const EHEventDef_t* definition = EventHandlerGetEventLabel(label);
+  const char* problem = nullptr;
+  if (definition == nullptr) {
+    problem = base ? "Invalid base event %s" : "Invalid contained event %s";
+  } else if (definition->eventType == EH_EVENT_TYPE_YRK) {
+    problem = base ? "Base event %s may not be an YRK event" : "Contained event %s may not be an YRK event";
+  } else if (definition->isMomentary != 0) {
+    problem = base ? "Base event %s may not be MOMENTARY" : "Contained event %s may not be MOMENTARY";
+  } else if (definition->hasSubEvents != 0) {
+    problem = base ? "Base event %s may not have sub-events" : "Contained event %s may not have sub-events";
+  }
+  if (problem == nullptr) return true;
+  CR_ERROR_NO_TRACE(problem, label);
+  CR_NOTE("For related events definition");
+  return false;
+}
+
+void checkRelatedEvents() {
+  for (int i = 0; i < CRNrOfRelatedEvents; ++i) {
+    const CRLabelList_t* record = CRRelatedEvent[i];
+    if (!checkRelatedDefinition(record->label, true)) continue;
+    for (int k = 0; k < record->nrOfLabels; ++k) checkRelatedDefinition(record->labels[k], false);
+  }
+}
+
+void checkPointingEvent() {
+  if (CRPointingEventDefined == 0) return;
+  const EHEventDef_t* definition = EventHandlerGetEventLabel(CRPointingEventLabel);
+  const StateItem* item = nullptr;
+  int count = 0;
+  for (int i = 0; definition != nullptr && i < EHNrOfEventStates; ++i) {
+    if (EHEventStateList[i]->eventDef != definition) continue;
+    item = EHEventStateList[i];
+    ++count;
+  }
+  if (count != 1) {
+    CR_ERROR_NO_TRACE("Invalid pointing event %s", CRPointingEventLabel);
+  } else if (item->isMultiEvent != 0) {
+    CR_ERROR_NO_TRACE("Pointing event %s may not be a multi-event", CRPointingEventLabel);
+  }
+}
+
+void checkResolveToEvent() {
+  if (CRResolveToEventDefined == 0) return;
+  const StateItem* item = stateOf(CRResolveToEventLabel, nullptr);
+  if (item == nullptr) {
+    const EHEventDef_t* definition = EventHandlerGetEventLabel(CRResolveToEventLabel);
+    if (definition != nullptr)
+      item = stateOf(definition->stateLabel2[0] != '\0' ? definition->stateLabel2 : definition->stateLabel1, nullptr);
+  }
+  if (item == nullptr) return CR_ERROR_NO_TRACE("Invalid resolve to event state %s", CRResolveToEventLabel);
+  if (isKind(item, EH_EVENT_TYPE_YRK))
+    CR_ERROR_NO_TRACE("Resolve to event %s may not be an YRK event", CRResolveToEventLabel);
+  if (isKind(item, EH_EVENT_TYPE_PTB))
+    CR_ERROR_NO_TRACE("Resolve to event %s may not be a PTB event", CRResolveToEventLabel);
+}
+
+// Checks the left or right event of a derived event; null when it fails.
+const StateItem* checkOperand(const CRDerivedEvent_t* event, const StateItem* derived, bool left) {
+  const char* label = left ? event->leftEvent : event->rightEvent;
+  const char* side = left ? "Left" : "Right";
+  const StateItem* item = stateOf(label, nullptr);
+  if (item == nullptr) {
+    CR_ERROR_NO_TRACE(left ? "Invalid left event %s in derived event %s" : "Invalid right event %s in derived event %s",
+                      label, event->derivedEvent);
+    return nullptr;
+  }
+  if (isKind(item, EH_EVENT_TYPE_YRK)) {
+    CR_ERROR_NO_TRACE("%s event %s may not be an YRK event", side, label);
+    CR_NOTE("In derived event %s", event->derivedEvent);
+    return nullptr;
+  }
+  if (item == derived) {
+    CR_ERROR_NO_TRACE("%s event %s same as derived event", side, label);
+    CR_NOTE("In derived event %s", event->derivedEvent);
+    return nullptr;
+  }
+  if (item->isMultiEvent != 0 && derived->isMultiEvent == 0) {
+    CR_ERROR_NO_TRACE("%s event %s may not be a multi-event", side, label);
+    CR_NOTE("Derived event %s is not a multi-event", event->derivedEvent);
+    return nullptr;
+  }
+  if (item->isMultiEvent != 0 && derived->nrOfInstances > item->nrOfInstances) {
+    CR_ERROR_NO_TRACE(left ? "Invalid left event %s in derived event %s" : "Invalid right event %s in derived event %s",
+                      label, event->derivedEvent);
+    CR_NOTE("Multi-event has not enough instances");
+    return nullptr;
+  }
+  return item;
+}
+
+bool checkDerivedEvent(const CRDerivedEvent_t* event, int index) {
+  const StateItem* derived = stateOf(event->derivedEvent, nullptr);
+  if (derived == nullptr) return CR_ERROR_NO_TRACE("Invalid derived event %s", event->derivedEvent), false;
+  if (!isKind(derived, EH_EVENT_TYPE_PTB))
+    return CR_ERROR_NO_TRACE("Derived event %s not a PTB event", event->derivedEvent), false;
+  const StateItem* left = checkOperand(event, derived, true);
+  const StateItem* right = checkOperand(event, derived, false);
+  if (left == nullptr || right == nullptr) return false;
+  if (left == right) {
+    CR_ERROR_NO_TRACE("Right event %s same as left event %s", event->rightEvent, event->leftEvent);
+    CR_NOTE("In derived event %s", event->derivedEvent);
+    return false;
+  }
+  if (event->idRangeGiven != 0) {
+    if (derived->isMultiEvent == 0) {
+      CR_ERROR_NO_TRACE("Invalid use of event ID range");
+      CR_NOTE("Derived event %s is not a multi-event", event->derivedEvent);
+      return false;
+    }
+    if (event->firstID > derived->nrOfInstances) {
+      CR_ERROR_NO_TRACE("First event ID %d out of range", event->firstID);
+      CR_NOTE("In derived event %s", event->derivedEvent);
+      return false;
+    }
+    if (event->lastID > derived->nrOfInstances) {
+      CR_ERROR_NO_TRACE("Last event ID %d out of range", event->lastID);
+      CR_NOTE("In derived event %s", event->derivedEvent);
+      return false;
+    }
+  }
+  derivedItem[static_cast<size_t>(index)] = derived;
+  leftItem[static_cast<size_t>(index)] = left;
+  rightItem[static_cast<size_t>(index)] = right;
+  return true;
+}
+
+void checkDerivedEvents() {
+  const size_t count = static_cast<size_t>(CRNrOfDerivedEvents);
+  derivedItem.assign(count, nullptr);
+  leftItem.assign(count, nullptr);
+  rightItem.assign(count, nullptr);
+  for (int i = 0; i < CRNrOfDerivedEvents; ++i) checkDerivedEvent(CRDerivedEvent[i], i);
+  for (int i = 0; i < CRNrOfDerivedEvents; ++i) {
+    if (derivedItem[static_cast<size_t>(i)] != nullptr && CRCheckEventRecursion(i, 1)) {
+      CR_ERROR_NO_TRACE("Recursion found in derived event %s", CRDerivedEvent[i]->derivedEvent);
+      break;
+    }
+  }
+  derivedItem.clear();
+  leftItem.clear();
+  rightItem.clear();
+}
+
+void checkOutputEvents() {
+  for (int i = 0; i < CRNrOfOutputEvents; ++i)
+    if (EventHandlerGetEventLabel(CROutputEvent[i]) == nullptr)
+      CR_ERROR_NO_TRACE("Invalid output event %s", CROutputEvent[i]);
+}
+
+// A label that must name a plain state: not a multi-event, without sub-events, not YRK.
+void checkPlainEvent(const char* label, const char* error, const char* what) {
+  const StateItem* item = stateOf(label, nullptr);
+  if (item == nullptr) return CR_ERROR_NO_TRACE(error, label);
+  const std::string note = restrictionNote(item, what);
+  if (note.empty()) return;
+  CR_ERROR_NO_TRACE(error, label);
+  CR_NOTE("%s", note.c_str());
+}
+
+void checkPTRResolve() {
+  for (int i = 0; i < CRNrOfPTRResolves; ++i) {
+    const CRPTRResolve_t* record = CRPTRResolve[i];
+    const char* flag = CRGetEnumerationLabel(CR_ENUM_PTR_FLAG, record->flag);
+    for (int side = 0; side < 2; ++side) {
+      const char* label = side == 0 ? record->firstEvent : record->secondEvent;
+      const StateItem* item = stateOf(label, nullptr);
+      const char* error = side == 0 ? "Invalid first %s resolve event %s" : "Invalid second %s resolve event %s";
+      const std::string note = item != nullptr ? restrictionNote(item, "Resolve event") : "";
+      if (item != nullptr && note.empty()) continue;
+      CR_ERROR_NO_TRACE(error, flag, label);
+      if (!note.empty()) CR_NOTE("%s", note.c_str());
+      break;
+    }
+  }
+}
+
+void checkPassEvents() {
+  if (CRLatencyEoPEventDefined != 0)
+    checkPlainEvent(CRLatencyEoPEventLabel, "Invalid latency EoP event %s", "Latency EoP event");
+  if (CRPassSoPEventDefined != CRPassEoPEventDefined)
+    CR_ERROR_NO_TRACE("Either Start Of Pass (SoP_event) or End of Pass (EoP_event) event missing");
+  if (CRPassSoPEventDefined != 0 && CRPassEoPEventDefined != 0 &&
+      YRKCompareLabels(CRPassSoPEventLabel, CRPassEoPEventLabel))
+    CR_ERROR_NO_TRACE("Start Of Pass (SoP_event) and End of Pass (EoP_event) are the same event");
+  if (CRPassSoPEventDefined != 0) checkPlainEvent(CRPassSoPEventLabel, "Invalid Pass SoP event %s", "Pass SoP event");
+  if (CRPassEoPEventDefined != 0) checkPlainEvent(CRPassEoPEventLabel, "Invalid Pass EoP event %s", "Pass EoP event");
+}
+
+void checkInertialiseEvents() {
+  for (int i = 0; i < CRNrOfInertialiseEvents; ++i) {
+    CRInertialiseEvent_t* event = CRInertialiseEventList[i];
+    int state = 0;
+    StateItem* item = stateOf(event->eventState, &state);
+    const std::string note = item != nullptr ? restrictionNote(item, "Inertialise event") : "";
+    if (item == nullptr || !note.empty()) {
+      CR_ERROR_NO_TRACE("Invalid inertialise event %s for object %s", event->eventState, event->object);
+      if (!note.empty()) CR_NOTE("%s", note.c_str());
+      continue;
+    }
+    event->eventStateItem = item;
+    event->stateCode = state;
+  }
+}
+
+void checkEvents() {
+  checkResourceEvents();
+  checkRelatedEvents();
+  checkPointingEvent();
+  checkResolveToEvent();
+  checkDerivedEvents();
+  checkOutputEvents();
+  if (CRNumberingDefined != 0) CRBuildOrbitTable();
+  checkPTRResolve();
+  checkPassEvents();
+  checkInertialiseEvents();
+}
+
+}  // namespace
+
+int CRCheckEventRecursion(int index, int depth) {
+  if (depth > CRNrOfDerivedEvents) return 1;
+  const size_t at = static_cast<size_t>(index);
+  if (at >= derivedItem.size()) return 0;
+  for (const StateItem* operand : {leftItem[at], rightItem[at]}) {
+    for (size_t k = 0; operand != nullptr && k < derivedItem.size(); ++k) {
+      if (derivedItem[k] != operand) continue;
+      if (CRCheckEventRecursion(static_cast<int>(k), depth + 1)) return 1;
+      break;
+    }
+  }
+  return 0;
+}
+
+void CRCrossCheckData(int descriptions, int events) {
+  if (descriptions != 0) checkDescriptions();
+  if (events != 0) checkEvents();
+}
+
+int ConfigReaderCrossCheck(int descriptions, int events) {
+  CRResetErrorBuffer();
+  removeExcluded();
+  CRCrossCheckData(descriptions, events);
+  if (CRGetErrorSeverity() >= YRK_SEVERITY_INFO) CRPublishErrorBuffer(YRK_SEVERITY_INFO, 2);
+  return CRGetErrorSeverity();
+}

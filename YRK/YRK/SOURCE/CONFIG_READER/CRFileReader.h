@@ -1,0 +1,46 @@
+#pragma once
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
+
+// Reading of the configuration file, the resource data files and the
+// planning-periods file: logical lines, the stack of open files and the list of
+// every file read with its version.
+
+enum { CR_MODE_CONFIGURATION = 0, CR_MODE_RESOURCE_DATA = 1, CR_MODE_PERIODS = 2 };
+
+// Buffers passed to the trace-message functions hold this many characters.
+#define CR_TRACE_MESSAGE_SIZE 3100
+
+typedef struct {
+  char fileName[YRK_FILE_NAME_SIZE];
+  int lineNumber;
+} CRTraceEntry_t;
+
+typedef struct {
+  char fileName[YRK_FILE_NAME_SIZE];
+  int fileLevel;
+  int versionKnown;
+  char version[YRK_LABEL_SIZE];
+} CRLoadedFile_t;
+
+extern char CRBaseDirectory[YRK_DIRECTORY_LIST_SIZE];
+extern CRTraceEntry_t** CRTraceStack;
+extern int CRNrOfFileLevels;
+extern CRLoadedFile_t** CRLoadedFile;
+extern int CRNrOfLoadedFiles;
+extern int CRConfigFileLoaded;
+
+void CRFileReaderProcessFile(const char* name, int mode);
+void CRSetBaseDirectory(char* directory);
+const char* CRGetBaseDirectory();
+void CRGetFileTraceMessage(char* buffer);
+void CRSetExplicitLineNumber(int line);
+// Drops a pending explicit line number that no message used (at each new line).
+void CRClearExplicitLineNumber();
+void CRGetHierarchyTraceMessage(char* buffer);
+void CRResetLoadedFiles();
+int CRGetNrOfLoadedFiles();
+CRLoadedFile_t* CRGetLoadedFile(int index);
+int CRAddExtLoadedFile(const char* name);
+void CRRemoveExtLoadedFile();

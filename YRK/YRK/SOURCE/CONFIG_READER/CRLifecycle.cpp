@@ -1,0 +1,123 @@
+#include <cstdlib>
+#include <cstring>
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRHandlers.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+
+char CRFileName[YRK_FILE_NAME_SIZE] = "";
+char CRFileNameSet = 0;
+char CRBaseDirectorySet = 0;
+double CRCurrentDateTime = 0.0;
+int CRDataRateResUpdated = 1;
+int CRDetailLevel = 3;
+int CRITLHasNoHeader = 0;
+
+namespace {
+
+const char* const kEnvironment = "YRK_CFG_DATA";
+
+// The caller's base directory, distinct from the reader's search path.
+char callerBaseDirectory[YRK_DIRECTORY_LIST_SIZE] = "";
+
+bool chooseSearchPath() {
+  char directory[YRK_DIRECTORY_LIST_SIZE] = ".";
+  if (CRBaseDirectorySet != 0) {
+    YRKSafeStrCopy(directory, sizeof directory, callerBaseDirectory);
+  } else if (const char* environment = std::getenv(kEnvironment)) {
+    if (std::strlen(environment) >= YRK_DIRECTORY_LIST_SIZE) {
+      CR_ERROR_NO_TRACE("Too long environment variable %s", kEnvironment);
+      CRPublishErrorBuffer(YRK_SEVERITY_ERROR, 0);
+      return false;
+    }
+    YRKSafeStrCopy(directory, sizeof directory, environment);
+  }
+  CRSetBaseDirectory(directory);
+  return true;
+}
+
+}  // namespace
+
+void CRInitialiseSyntaxData() {
+  for (int& found : CRKeywordFound) found = 0;
+  CRConfigFileLoaded = 0;
+  CRDetailLevel = 3;
+  CRITLHasNoHeader = 0;
+  CRDataRateResUpdated = 1;
+  CRSettingsDefaults();
+  CROutputConfigDefaults();
+  CRResourcesFree();
+  CRNamingDefaults();
+  CREventConfigDefaults();
+  CRPeriodsDefaults();
+  CRTemplatesDefaults();
+  CRWriterConfigDefaults();
+  CRPowerModelDefaults();
+}
+
+void ConfigReaderSetFileName(const char* name) {
+  if (std::strlen(name) >= YRK_FILE_NAME_SIZE) {
+    CRReportTooLong("Too long configuration filename %s", name, 636, 1);
+    return;
+  }
+  YRKSafeStrCopy(CRFileName, sizeof CRFileName, name);
+  CRFileNameSet = 1;
+}
+
+const char* ConfigReaderGetFileName(int defaultOnly) {
+  static char name[YRK_FILE_NAME_SIZE];
+  YRKSafeStrCopy(name, sizeof name, defaultOnly == 0 && CRFileNameSet != 0 ? CRFileName : CR_DEFAULT_FILE_NAME);
+  return name;
+}
+
+void ConfigReaderSetBaseDir(const char* directory) {
+  if (std::strlen(directory) >= YRK_DIRECTORY_LIST_SIZE) {
+    CRReportTooLong("Too long base directory pathname %s", directory, 476, 1);
+    return;
+  }
+  YRKSafeStrCopy(callerBaseDirectory, sizeof callerBaseDirectory, directory);
+  CRBaseDirectorySet = 1;
+}
+
+const char* ConfigReaderGetBaseDir() { return CRGetBaseDirectory(); }
+
+int ConfigReaderInitialise() {
+  CRResetErrorBuffer();
+  CRInitialiseSyntaxData();
+  CRResetLoadedFiles();
+  if (!chooseSearchPath()) return CRGetErrorSeverity();
+  CRFileReaderProcessFile(ConfigReaderGetFileName(0), CR_MODE_CONFIGURATION);
+  if (CRGetErrorSeverity() >= YRK_SEVERITY_INFO) CRPublishErrorBuffer(YRK_SEVERITY_INFO, 2);
+  return CRGetErrorSeverity();
+}
+
+void ConfigReaderSetDefaults() { CRInitialiseSyntaxData(); }
+
+void ConfigReaderReset() {
+  for (int i = 0; i < CRNrOfResources; ++i) {
+    CRResource_t* resource = CRResource[i];
+    resource->currentIndex = 0;
+    resource->currentValueDefined = 0;
+    resource->changed = 0;
+    resource->firstUpdate = 1;
+  }
+}
+
+void ConfigReaderTimeStep() {
+  CRDataRateResUpdated = 0;
+  CRUpdateResources();
+}
+
+void ConfigReaderCleanup() {
+  CROutputConfigFree();
+  CRResourcesFree();
+  CRNamingFree();
+  CREventConfigFree();
+  CRPeriodsFree();
+  CRTemplatesFree();
+  CRWriterConfigFree();
+  CRPowerModelFree();
+  CRResetErrorBuffer();
+  CRResetLoadedFiles();
+  CRConfigFileLoaded = 0;
+}

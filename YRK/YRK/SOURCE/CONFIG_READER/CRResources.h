@@ -1,0 +1,74 @@
+#pragma once
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
+
+// Spacecraft and instrument resources: constant defaults, dated step functions
+// read from data files, and values selected by event states.
+
+struct EHStateItem_s;
+
+enum {
+  CR_RES_TOTAL_POWER,
+  CR_RES_DOWNLINK_RATE,
+  CR_RES_ACQUISITION_RATE,
+  CR_RES_SSMM_DUMP_RATE,
+  CR_RES_MAX_MTL_SIZE,
+  CR_RES_MAX_MTL_RATE,
+  CR_RES_MAX_OBCP_EXEC,
+  CR_RES_PM_SA_CELL_COUNT,
+  CR_RES_PM_SA_CELL_EFFICIENCY,
+  CR_RES_PM_BATTERY_CAPACITY
+};
+enum {
+  CR_RES_LEVEL_GLOBAL = 0,
+  CR_RES_LEVEL_EXP = 1,
+  CR_RES_LEVEL_MODE = 2,
+  CR_RES_LEVEL_MS = 3,
+  CR_RES_LEVEL_ACTION = 4
+};
+enum { CR_ENTRY_DATED = 0, CR_ENTRY_EVENT = 1 };
+
+typedef struct {
+  int kind;
+  double date;
+  char eventState[YRK_LABEL_SIZE];
+  struct EHStateItem_s* eventStateItem;
+  int stateCode;
+  CRValue_t value;
+} CRResourceEntry_t;
+
+typedef struct {
+  int name;
+  unsigned level;
+  char experiment[YRK_LABEL_SIZE];
+  char label2[YRK_LABEL_SIZE];
+  char label3[YRK_LABEL_SIZE];
+  const void* owner;
+  int defaultDefined;
+  CRValue_t defaultValue;
+  int factorDefined;
+  double factor;
+  int dataColumn;
+  int nrOfEntries;
+  CRResourceEntry_t** entry;
+  int currentIndex;
+  int currentValueDefined;
+  CRValue_t currentValue;
+  int firstUpdate;
+  int changed;
+  int eventPropertyDefined;
+  char eventLabel[YRK_LABEL_SIZE];
+  char propertyLabel[YRK_LABEL_SIZE];
+} CRResource_t;
+
+extern const CRValueDef_t CRDataResource[10];
+extern CRResource_t** CRResource;
+extern int CRNrOfResources;
+
+int CRGetResourceValue(int resource, const void* owner, CRValue_t* value, int* changed);
+// The value at an absolute time; 0 when no value applies at that time.
+int CRGetResourceValueAtTime(int resource, const void* owner, CRValue_t* value, double time);
+void CRUpdateResources();
+int ConfigReaderResetEventResources();
+// Frees one resource with its entries.
+void CRFreeResource(CRResource_t* resource);

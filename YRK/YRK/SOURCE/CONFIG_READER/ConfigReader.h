@@ -1,0 +1,44 @@
+#pragma once
+
+// The configuration reader of the experiment engine: lifecycle, and every
+// part of the configuration it holds.
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CREventConfig.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRMemory.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRNaming.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRPeriods.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRPowerModel.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRResources.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRTemplates.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
+
+#define CR_DEFAULT_FILE_NAME "yrk.cfg"
+
+extern char CRFileName[YRK_FILE_NAME_SIZE];
+extern char CRFileNameSet;
+extern char CRBaseDirectorySet;
+extern double CRCurrentDateTime;
+extern int CRDataRateResUpdated;
+extern int CRDetailLevel;
+extern int CRITLHasNoHeader;
+
+void ConfigReaderSetFileName(const char* name);
+const char* ConfigReaderGetFileName(int defaultOnly);
+void ConfigReaderSetBaseDir(const char* directory);
+const char* ConfigReaderGetBaseDir();
+int ConfigReaderInitialise();
+void ConfigReaderSetDefaults();
+void ConfigReaderReset();
+void ConfigReaderTimeStep();
+void ConfigReaderCleanup();
+void CRInitialiseSyntaxData();
+
+// Run once the experiment descriptions and the event file are read.
+int ConfigReaderCrossCheck(int descriptions, int events);
+void CRCrossCheckData(int descriptions, int events);
+int CRCheckEventRecursion(int index, int depth);

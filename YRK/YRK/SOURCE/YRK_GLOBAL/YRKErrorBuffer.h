@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
+
+// The error buffer that every buffered module of the procedural core keeps
+// (one implementation; each module gives its own description and wraps the
+// operations under its prefix).
+
+#define YRK_ERROR_TEXT_SIZE 1280
+#define YRK_ERROR_HIERARCHY_SIZE 640
+#define YRK_ERROR_FILE_TRACE_SIZE 320
+
+extern const char* const YRK_SEVERITY_TEXT[6];
+
+// Set by nothing in the system: selects the larger cap of every buffer.
+extern int CRReportAllMessages;
+
+typedef struct {
+  int severity;
+  int traceDepth;
+  char text[YRK_ERROR_TEXT_SIZE];
+  char hierarchyTrace[YRK_ERROR_HIERARCHY_SIZE];
+  char fileTrace[YRK_ERROR_FILE_TRACE_SIZE];
+} YRKErrorMessage_t;
+
+typedef struct {
+  const char* label;            // module label in published lines
+  const char* overflowText;     // head line when messages were dropped
+  int keptLimit;                // cap while CRReportAllMessages is 0 (1000 otherwise)
+  int fileTraceOnlyAtLevelOne;  // MDB handler rule: file traces at level 1 and depth 1 only
+  int fatalTraceLevel;          // trace level of the publication that a Fatal triggers
+  unsigned memoryUser;          // owner of the message array in the tracked memory
+  // Position texts of the module that reads the input files; either may be null.
+  void (*getFileTrace)(char* buffer, size_t size);
+  void (*getHierarchyTrace)(char* buffer, size_t size);
+  // Base directory shown once per publication after a traced message; null for none.
+  const char* (*getBaseDirectory)();
+  // Told of every kept message (the input reader passes them on); null for none.
+  void (*onKept)(const YRKErrorMessage_t* message);
+} YRKErrorBufferDef_t;
+
+typedef struct {
+  const YRKErrorBufferDef_t* def;
+  YRKErrorMessage_t* message;
+  int nrOfMessages;
+  int nrOfReported;
+  int overflow;
+  int severity;
+  FILE* file;
+  char fileDefined;
+} YRKErrorBuffer_t;
+
+// Adds a message (cut at 1279 characters); a kept Fatal publishes and ends the run.
+void YRKErrorBufferAdd(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* text);
+void YRKErrorBufferAddFormat(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 4, 5)))
+#endif
+    ;
+void YRKErrorBufferAddV(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* format, va_list args);
+void YRKErrorBufferPublish(const YRKErrorBuffer_t* buffer, int minimumSeverity, int traceLevel);
+void YRKErrorBufferReset(YRKErrorBuffer_t* buffer);
+void YRKErrorBufferSetFile(YRKErrorBuffer_t* buffer, FILE* file);
+FILE* YRKErrorBufferFile(const YRKErrorBuffer_t* buffer);
+
+// Immediate reporting, without buffer or trace (timeline executor, and the
+// event handler's immediate mode).
+#define YRK_MAX_DIRECT_ERRORS 100
+
+typedef struct {
+  int severity;
+  char text[YRK_ERROR_TEXT_SIZE];
+} YRKDirectError_t;
+
+typedef struct {
+  const char* label;
+  int executionLevel;  // a report at or above it puts the state to failureState
+  int reportingLevel;  // reports below it are dropped after that
+  int executionState;
+  int failureState;
+  YRKDirectError_t directError[YRK_MAX_DIRECT_ERRORS];
+  int nrOfDirectErrors;
+  FILE* file;  // null: standard output
+} YRKDirectReporter_t;
+
+void YRKDirectReport(YRKDirectReporter_t* reporter, int severity, const char* text);
+
+// "%s..." helper used by every "too long" report: the text cut to `keep`
+// characters followed by "..." when it is longer.
+void YRKEllipsis(char* result, size_t size, const char* text, size_t keep);

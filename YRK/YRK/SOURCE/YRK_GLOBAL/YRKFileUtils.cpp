@@ -1,0 +1,257 @@
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+
+namespace {
+
+std::string fixPath(const char* path) {
+  std::string result;
+  for (const char* c = path; *c != '\0'; ++c) result += (*c == '\\' && c[1] != ' ') ? '/' : *c;
+  return result;
+}
+
+bool isAbsolute(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return true;
+  const char first = name.size() >= 3 ? name[0] : '\0';
+  const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+  return letter && name[1] == ':' && name[2] == '\\';
+}
+
+std::vector<std::string> listEntries(const std::string& list) {
+  std::vector<std::string> entries;
+  size_t start = 0;
+  while (start <= list.size()) {
+    const size_t end = list.find(';', start);
+    const std::string entry = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!entry.empty()) entries.push_back(entry);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return entries;
+}
+
+// Converted list and name, or false when either is too long to be used whole.
+bool prepare(const char* directories, const char* name, std::string& list, std::string& file) {
+  list = fixPath(directories);
+  file = fixPath(name);
+  if (list.size() >= YRK_DIRECTORY_LIST_SIZE || file.size() >= YRK_FILE_NAME_SIZE) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  if (list.empty()) list = ".";
+  return true;
+}
+
+// Reads the next line of at most 1279 characters; false at the end of the file.
+bool readLine(FILE* stream, char* line) { return std::fgets(line, 1280, stream) != nullptr; }
+
+void trimEnd(char* line) {
+  size_t n = std::strlen(line);
+  while (n > 0 && std::strchr(" \t\r\n", line[n - 1]) != nullptr) line[--n] = '\0';
+}
+
+// The first significant line of the file (see the content checks).
+bool firstSignificantLine(FILE* stream, char* line) {
+  std::rewind(stream);
+  while (readLine(stream, line)) {
+    bool quoted = false;
+    for (char* c = line; *c != '\0'; ++c) {
+      if (*c == '"') quoted = !quoted;
+      if (*c == '#' && !quoted) {
+        *c = '\0';
+        break;
+      }
+    }
+    if ((line[0] == 'C' || line[0] == 'c') && line[1] == ' ') line[0] = '\0';
+    trimEnd(line);
+    if ((line[0] == 'C' || line[0] == 'c') && line[1] == '\0') line[0] = '\0';
+    if (line[0] != '\0') return true;
+  }
+  return false;
+}
+
+bool prefixFolded(const char* text, const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  if (std::strlen(text) < n) return false;
+  return YRKCompareLabels(std::string(text, n).c_str(), prefix) != 0;
+}
+
+bool pathExists(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0;
+}
+
+}  // namespace
+
+FILE* YRKFileOpen(const char* directories, const char* name, int mode) {
+  if (directories == nullptr || name == nullptr || name[0] == '\0') return nullptr;
+  std::string list;
+  std::string file;
+  if (!prepare(directories, name, list, file)) return nullptr;
+  const char* openMode = mode == 1 ? "wb" : "rb";
+  if (isAbsolute(name)) return std::fopen(file.c_str(), openMode);
+  for (const std::string& entry : listEntries(list)) {
+    FILE* stream = std::fopen((entry + "/" + file).c_str(), openMode);
+    if (stream != nullptr || mode == 1) return stream;
+  }
+  return nullptr;
+}
+
+void YRKFileClose(FILE* stream) {
+  if (stream != nullptr) std::fclose(stream);
+}
+
+int YRKFixPath(const char* path, char* result) {
+  const std::string fixed = fixPath(path);
+  std::memcpy(result, fixed.c_str(), fixed.size() + 1);
+  return static_cast<int>(fixed.size());
+}
+
+void YRKNormalizeSlashes(char* path) {
+  char* out = path;
+  for (const char* c = path; *c != '\0';) {
+    if (c[0] == '/' && c[1] == '/') {
+      *out++ = '/';
+      c += 2;
+    } else {
+      *out++ = *c++;
+    }
+  }
+  *out = '\0';
+}
+
+YRKBool_t YRKCheckIfAbsPath(const char* path) { return isAbsolute(path) ? 1 : 0; }
+
+void YRKBuildAbsFileName(const char* directory, const char* name, char* result) {
+  const std::string joined = isAbsolute(name) ? std::string(name) : std::string(directory) + "/" + name;
+  std::memcpy(result, joined.c_str(), joined.size() + 1);
+}
+
+char* YRKBasename(const char* path) {
+  // Allocated through the tracked allocator, so that YRKFreeMemory releases it
+  // in memory-debug mode as well.
+  const char* slash = std::strrchr(path, '/');
+  const char* base = slash != nullptr ? slash + 1 : path;
+  const size_t size = std::strlen(base) + 1;
+  char* copy = static_cast<char*>(YRKAllocateMemory(YRK_MEMORY_USER_YRK, size));
+  if (copy != nullptr) std::memcpy(copy, base, size);
+  return copy;
+}
+
+int YRKGetFilenameExtensionLength(const char* name) {
+  if (name == nullptr) return 0;
+  const char* dot = std::strrchr(name, '.');
+  if (dot == nullptr || dot == name) return 0;
+  return static_cast<int>(std::strlen(dot + 1));
+}
+
+void YRKDirName(const char* path, char* result) {
+  if (path == nullptr) {
+    errno = EINVAL;
+    return;
+  }
+  const char* last = nullptr;
+  for (const char* c = path; *c != '\0'; ++c)
+    if (*c == '/' || *c == '\\') last = c;
+  const size_t length = last == nullptr ? 0 : static_cast<size_t>(last - path);
+  std::memcpy(result, path, length);
+  result[length] = '\0';
+}
+
+const char* YRKGetFileDir(const char* directories, const char* name) {
+  static char result[YRK_DIRECTORY_LIST_SIZE];
+  if (directories == nullptr || name == nullptr) return nullptr;
+  result[0] = '\0';
+  std::string list;
+  std::string file;
+  if (!prepare(directories, name, list, file) || isAbsolute(name)) return result;
+  for (const std::string& entry : listEntries(list)) {
+    FILE* stream = std::fopen((entry + "/" + file).c_str(), "rb");
+    if (stream != nullptr) {
+      std::fclose(stream);
+      YRKSafeStrCopy(result, sizeof result, entry.c_str());
+      break;
+    }
+  }
+  return result;
+}
+
+YRKBool_t YRKCreateDirectory(const char* path) {
+  if (mkdir(path, 0755) == 0) return 1;
+  struct stat info;
+  return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
+}
+
+YRKBool_t YRKCreateRecursiveDirectory(const char* path) {
+  if (path == nullptr) {
+    errno = EINVAL;
+    return 0;
+  }
+  if (std::strlen(path) > 4999) {
+    errno = ENAMETOOLONG;
+    return 0;
+  }
+  if (pathExists(path)) return 1;
+  char parent[5000];
+  YRKDirName(path, parent);
+  if (parent[0] != '\0') YRKCreateRecursiveDirectory(parent);
+  return YRKCreateDirectory(path);
+}
+
+YRKBool_t YRKChooseDataDirectory(const char* callerDirectory, const char* configuredDirectory, const char* variable,
+                                 char* result) {
+  std::strcpy(result, ".");
+  const char* chosen = callerDirectory != nullptr ? callerDirectory : configuredDirectory;
+  if (chosen == nullptr && variable != nullptr) {
+    chosen = std::getenv(variable);
+    if (chosen != nullptr && std::strlen(chosen) >= YRK_DIRECTORY_LIST_SIZE) return 0;
+  }
+  if (chosen != nullptr) YRKSafeStrCopy(result, YRK_DIRECTORY_LIST_SIZE, chosen);
+  return 1;
+}
+
+void YRKMissionVariableName(const char* mission, const char* suffix, char* result) {
+  std::string name = mission;
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  YRKSafeStrCopy(result, YRK_VARIABLE_NAME_SIZE, (name + suffix).c_str());
+}
+
+YRKBool_t YRKCheckIfPOR(FILE* stream) {
+  char line[1280];
+  if (!firstSignificantLine(stream, line)) return 0;
+  if (std::strlen(line) < 12 || line[4] != ' ' || line[10] != ' ') return 0;
+  return prefixFolded(line, "POR_") || prefixFolded(line, "LOR_") ? 1 : 0;
+}
+
+YRKBool_t YRKCheckIfEVF(FILE* stream) {
+  char line[1280];
+  if (!firstSignificantLine(stream, line)) return 0;
+  if (std::strlen(line) < 44) return 0;
+  for (int position : {4, 5, 16, 17, 19, 20, 41, 42})
+    if (line[position] != ' ') return 0;
+  return std::strchr("LPR", line[18]) != nullptr ? 1 : 0;
+}
+
+YRKBool_t YRKCheckIfXMLFile(FILE* stream) {
+  char line[1280];
+  std::rewind(stream);
+  while (readLine(stream, line)) {
+    trimEnd(line);
+    const char* text = line;
+    while (*text == ' ' || *text == '\t') ++text;
+    if (*text == '\0') continue;
+    return prefixFolded(text, "<!--") || prefixFolded(text, "<?xml") ? 1 : 0;
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdio>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
+
+// Opening files relative to a module's base directory (a list of directories
+// separated by ';'), path conversion, directory creation and content checks.
+
+#define YRK_DIRECTORY_LIST_SIZE 480
+#define YRK_FILE_NAME_SIZE 640
+
+// Mode 1 opens for writing ("wb"), any other mode for reading ("rb"). A list
+// longer than 479 characters or a name longer than 639 is refused (null, errno
+// ENAMETOOLONG) rather than cut, so that no other file is opened or truncated.
+FILE* YRKFileOpen(const char* directories, const char* name, int mode);
+void YRKFileClose(FILE* stream);
+int YRKFixPath(const char* path, char* result);
+void YRKNormalizeSlashes(char* path);
+YRKBool_t YRKCheckIfAbsPath(const char* path);
+void YRKBuildAbsFileName(const char* directory, const char* name, char* result);
+char* YRKBasename(const char* path);
+int YRKGetFilenameExtensionLength(const char* name);
+void YRKDirName(const char* path, char* result);
+const char* YRKGetFileDir(const char* directories, const char* name);
+YRKBool_t YRKCreateDirectory(const char* path);
+YRKBool_t YRKCreateRecursiveDirectory(const char* path);
+// A module's base directory, chosen once per initialisation: the caller's
+// directory when set, else the configured one, else the environment variable,
+// else ".". Null arguments count as not given. Answers 0 (result ".") when the
+// environment value has 480 characters or more; the module then reports "Too
+// long environment variable %s" in its own buffer. The result holds 480.
+YRKBool_t YRKChooseDataDirectory(const char* callerDirectory, const char* configuredDirectory, const char* variable,
+                                 char* result);
+// The per-mission variable: the mission label in upper case followed by the
+// suffix ("_EDF_DATA", "_ITL_DATA", "_EVF_DATA"); the result holds 64.
+void YRKMissionVariableName(const char* mission, const char* suffix, char* result);
+#define YRK_VARIABLE_NAME_SIZE 64
+
+YRKBool_t YRKCheckIfPOR(FILE* stream);
+YRKBool_t YRKCheckIfEVF(FILE* stream);
+YRKBool_t YRKCheckIfXMLFile(FILE* stream);

@@ -1,0 +1,43 @@
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <string>
+
+YRKExtLogger_t extLoggerMessage = nullptr;
+YRKExtLogger_t extLoggerError = nullptr;
+
+void YRKSetExtLoggerMessageCallback(YRKExtLogger_t logger) { extLoggerMessage = logger; }
+
+void YRKSetExtLoggerMessageErrorCallback(YRKExtLogger_t logger) { extLoggerError = logger; }
+
+void YRKEmitLine(FILE* file, const char* line) {
+  if (line == nullptr) return;
+  if (extLoggerMessage != nullptr) {
+    std::string escaped;
+    for (const char* c = line; *c != '\0'; ++c) {
+      escaped += *c;
+      if (*c == '%') escaped += '%';
+    }
+    extLoggerMessage(escaped.c_str());
+  } else if (file != nullptr) {
+    std::fputs(line, file);
+  }
+}
+
+void YRKEmitLineFormat(FILE* file, const char* format, ...) {
+  char line[4096];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  YRKEmitLine(file, line);
+}
+
+void YRKFatalExit() {
+  if (extLoggerError != nullptr) {
+    extLoggerError("YRK exit(%d)", 1);
+    return;
+  }
+  std::exit(1);
+}

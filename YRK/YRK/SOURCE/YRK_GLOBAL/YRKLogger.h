@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+
+// Process-wide logger hooks through which every procedural module, the tracked
+// memory and the units reader publish their lines.
+//
+// A hook is a printf-style function. Lines are handed to it as a format text
+// without arguments in which every '%' is doubled, so that a logger that
+// formats prints the line as written and no input text can act as a directive.
+typedef int (*YRKExtLogger_t)(const char* format, ...);
+
+extern YRKExtLogger_t extLoggerMessage;
+extern YRKExtLogger_t extLoggerError;
+
+void YRKSetExtLoggerMessageCallback(YRKExtLogger_t logger);
+void YRKSetExtLoggerMessageErrorCallback(YRKExtLogger_t logger);
+
+// Emits one finished line: to the message logger when one is registered, else
+// written as plain data to the file when one is given, else dropped.
+void YRKEmitLine(FILE* file, const char* line);
+
+// printf-style convenience: formats into a bounded line and emits it.
+void YRKEmitLineFormat(FILE* file, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+// The end of a run after a Fatal report: the registered error logger is told
+// "YRK exit(1)" and control returns; without one the process ends with status 1.
+void YRKFatalExit();

@@ -1,0 +1,225 @@
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+
+YRKUnitDef_t** YRKUnitDef = nullptr;
+int YRKNrOfUnitDefs = 0;
+int YRKUnitsErrorFound = 0;
+
+namespace {
+
+const char* const kFileName = "units.def";
+const char* const kEnvironment = "YRK_DATA";
+const char* const kErrorPrefix = "YRKUnitUtils: Error: ";
+const char* const kInfoPrefix = "   Info: ";
+
+char baseDirectory[YRK_DIRECTORY_LIST_SIZE] = "";
+bool baseDirectorySet = false;
+FILE* errorFile = nullptr;
+
+// Report lines go out only when an error file was chosen (the library never
+// chooses one: the error flag is then the whole report).
+void report(const std::vector<std::string>& lines) {
+  if (errorFile == nullptr) return;
+  for (size_t i = 0; i < lines.size(); ++i)
+    YRKEmitLine(errorFile, ((i == 0 ? kErrorPrefix : kInfoPrefix) + lines[i]).c_str());
+}
+
+std::string at(int line) { return std::string("In file ") + kFileName + " at line " + std::to_string(line); }
+
+// Two definitions whose labels differ only in case make the later one
+// unreachable; say so wherever lines can be seen.
+void warnClash(const char* unit, int line) {
+  const int earlier = YRKFindUnitDefIndex(unit);
+  if (earlier < 0) return;
+  const std::string text = std::string("YRKUnitUtils: Warning: Unit ") + unit + " clashes with unit " +
+                           YRKUnitDef[earlier]->unitText + " (labels compare without case); the first is used";
+  if (extLoggerMessage == nullptr && errorFile == nullptr) return;
+  YRKEmitLine(errorFile, text.c_str());
+  YRKEmitLine(errorFile, (kInfoPrefix + at(line)).c_str());
+}
+
+bool fail(const std::vector<std::string>& lines) {
+  report(lines);
+  YRKUnitsErrorFound = 1;
+  return false;
+}
+
+std::vector<std::string> words(const char* line) {
+  std::vector<std::string> result;
+  std::string current;
+  for (const char* c = line;; ++c) {
+    if (*c == ' ' || *c == '\t' || *c == '\0') {
+      if (!current.empty()) result.push_back(current);
+      current.clear();
+      if (*c == '\0') break;
+    } else {
+      current += *c;
+    }
+  }
+  return result;
+}
+
+// Optional sign, digits with an optional point, optional exponent, read from
+// the start of the word; whatever follows the number is ignored.
+bool readFactor(const std::string& word, double* factor) {
+  const char* text = word.c_str();
+  const char* c = text;
+  if (*c == '+' || *c == '-') ++c;
+  const char* digitsStart = c;
+  while ((*c >= '0' && *c <= '9') || *c == '.') ++c;
+  if (c == digitsStart || (c == digitsStart + 1 && *digitsStart == '.')) return false;
+  char* end = nullptr;
+  *factor = std::strtod(std::string(text, static_cast<size_t>(c - text)).c_str(), &end);
+  if ((*c == 'e' || *c == 'E')) {
+    const char* e = c + 1;
+    if (*e == '+' || *e == '-') ++e;
+    if (*e >= '0' && *e <= '9') {
+      while (*e >= '0' && *e <= '9') ++e;
+      *factor = std::strtod(std::string(text, static_cast<size_t>(e - text)).c_str(), &end);
+    }
+  }
+  return true;
+}
+
+bool append(const std::vector<std::string>& parts, double factor) {
+  YRKUnitDef_t** grown =
+      static_cast<YRKUnitDef_t**>(YRKReallocateMemory(YRKUnitDef, sizeof(YRKUnitDef_t*) * (YRKNrOfUnitDefs + 1)));
+  if (grown == nullptr) {
+    YRKUnitUtilsCleanup();
+    return fail({"Out of memory"});
+  }
+  YRKUnitDef = grown;
+  YRKUnitDef_t* definition = static_cast<YRKUnitDef_t*>(YRKAllocateMemory(YRK_MEMORY_USER_YRK, sizeof(YRKUnitDef_t)));
+  if (definition == nullptr) return fail({"Out of memory"});
+  YRKSetFileLineTrace(definition, __FILE__, __LINE__);
+  YRKSafeStrCopy(definition->unitText, sizeof definition->unitText, parts[0].c_str());
+  YRKSafeStrCopy(definition->unitSet, sizeof definition->unitSet, parts[1].c_str());
+  definition->factor = factor;
+  YRKUnitDef[YRKNrOfUnitDefs++] = definition;
+  return true;
+}
+
+bool readLine(char* line, int number) {
+  if (std::strlen(line) >= 1279) return fail({"Input line too long", at(number)});
+  char* comment = std::strchr(line, '#');
+  if (comment != nullptr) *comment = '\0';
+  size_t n = std::strlen(line);
+  while (n > 0 && std::strchr(" \t\r\n", line[n - 1]) != nullptr) line[--n] = '\0';
+  if (n == 0) return true;
+  const std::vector<std::string> parts = words(line);
+  if (parts.size() != 3)
+    return fail({"Invalid number of components", at(number), "Format: <unit text> <unit set> <factor>"});
+  double factor = 0.0;
+  if (!readFactor(parts[2], &factor)) return fail({"Invalid conversion factor " + parts[2], at(number)});
+  char label[YRK_LABEL_SIZE];
+  YRKSafeStrCopy(label, sizeof label, parts[0].c_str());
+  warnClash(label, number);
+  return append(parts, factor);
+}
+
+bool chooseDirectory() {
+  if (baseDirectorySet) return true;
+  const char* environment = std::getenv(kEnvironment);
+  if (environment != nullptr && std::strlen(environment) >= YRK_DIRECTORY_LIST_SIZE)
+    return fail({std::string("Too long environment variable ") + kEnvironment});
+  YRKUnitsSetBaseDir(environment != nullptr ? environment : ".");
+  return true;
+}
+
+}  // namespace
+
+void YRKUnitsSetBaseDir(const char* directory) {
+  if (std::strlen(directory) >= YRK_DIRECTORY_LIST_SIZE) {
+    char shown[YRK_DIRECTORY_LIST_SIZE + 4];
+    YRKEllipsis(shown, sizeof shown, directory, 476);
+    report({std::string("Too long base directory pathname ") + shown});
+    return;
+  }
+  YRKSafeStrCopy(baseDirectory, sizeof baseDirectory, directory);
+  baseDirectorySet = true;
+}
+
+void YRKUnitsSetErrorFile(FILE* file) { errorFile = file; }
+
+void YRKUnitUtilsInitialise() {
+  YRKUnitsErrorFound = 0;
+  if (YRKNrOfUnitDefs > 0) return;
+  if (!chooseDirectory()) return;
+  FILE* file = YRKFileOpen(baseDirectory, kFileName, 0);
+  if (file == nullptr) {
+    fail({std::string("Can not open units definition file ") + kFileName,
+          std::string("In base directory ") + baseDirectory,
+          std::string("Check if environment variable ") + kEnvironment + " defined"});
+    return;
+  }
+  char line[1280];
+  int number = 0;
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    if (!readLine(line, ++number)) break;
+  }
+  YRKFileClose(file);
+}
+
+YRKBool_t YRKUnitUtilsHasError() { return YRKUnitsErrorFound != 0 ? 1 : 0; }
+
+void YRKUnitUtilsCleanup() {
+  for (int i = 0; i < YRKNrOfUnitDefs; ++i) YRKFreeMemory(YRKUnitDef[i]);
+  YRKFreeMemory(YRKUnitDef);
+  YRKUnitDef = nullptr;
+  YRKNrOfUnitDefs = 0;
+}
+
+int YRKFindUnitDefIndex(const char* unit) {
+  for (int i = 0; i < YRKNrOfUnitDefs; ++i)
+    if (YRKCompareLabels(YRKUnitDef[i]->unitText, unit)) return i;
+  return -1;
+}
+
+YRKBool_t YRKConvertValue(const char* fromUnit, const char* toUnit, double* result, double value) {
+  if (fromUnit[0] == '\0') {
+    *result = value;
+    return 1;
+  }
+  if (toUnit[0] == '\0') return 0;
+  const int from = YRKFindUnitDefIndex(fromUnit);
+  const int to = YRKFindUnitDefIndex(toUnit);
+  if (from < 0 && to < 0) {
+    if (!YRKCompareLabels(fromUnit, toUnit)) return 0;
+    *result = value;
+    return 1;
+  }
+  if (from < 0 || to < 0) return 0;
+  if (!YRKCompareLabels(YRKUnitDef[from]->unitSet, YRKUnitDef[to]->unitSet)) return 0;
+  *result = value * YRKUnitDef[from]->factor / YRKUnitDef[to]->factor;
+  return 1;
+}
+
+int YRKGetNrOfUnitsInSet(const char* unit) {
+  const int index = YRKFindUnitDefIndex(unit);
+  if (index < 0) return 0;
+  int count = 0;
+  for (int i = 0; i < YRKNrOfUnitDefs; ++i)
+    if (YRKCompareLabels(YRKUnitDef[i]->unitSet, YRKUnitDef[index]->unitSet)) ++count;
+  return count;
+}
+
+YRKUnitDef_t* YRKGetUnitInSet(const char* unit, int n) {
+  const int index = YRKFindUnitDefIndex(unit);
+  if (index < 0 || n < 0) return nullptr;
+  for (int i = 0; i < YRKNrOfUnitDefs; ++i) {
+    if (!YRKCompareLabels(YRKUnitDef[i]->unitSet, YRKUnitDef[index]->unitSet)) continue;
+    if (n-- == 0) return YRKUnitDef[i];
+  }
+  return nullptr;
+}

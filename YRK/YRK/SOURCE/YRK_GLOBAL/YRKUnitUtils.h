@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdio>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
+
+// The units definition file "units.def" and conversions between units of one
+// set. Unit labels compare without regard to case, so labels differing only in
+// case (mW and MW) name the first of them; the reader warns about such clashes.
+
+typedef struct {
+  char unitText[YRK_LABEL_SIZE];
+  char unitSet[YRK_LABEL_SIZE];
+  double factor;
+} YRKUnitDef_t;
+
+extern YRKUnitDef_t** YRKUnitDef;
+extern int YRKNrOfUnitDefs;
+extern int YRKUnitsErrorFound;
+
+void YRKUnitsSetBaseDir(const char* directory);
+void YRKUnitsSetErrorFile(FILE* file);
+void YRKUnitUtilsInitialise();
+YRKBool_t YRKUnitUtilsHasError();
+void YRKUnitUtilsCleanup();
+int YRKFindUnitDefIndex(const char* unit);
+YRKBool_t YRKConvertValue(const char* fromUnit, const char* toUnit, double* result, double value);
+int YRKGetNrOfUnitsInSet(const char* unit);
+YRKUnitDef_t* YRKGetUnitInSet(const char* unit, int n);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
+#include "tests/YRK/support/LoggerCapture.h"
+#include "tests/YRK/support/ReaderDoubles.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+// The value of a date or time text of any syntax.
+inline double date(const char* text) {
+  YRKTimeType_t type;
+  YRKTimeFormat_t format;
+  double value = 0;
+  EXPECT_EQ(YRKCheckIfDateTime(text, &type, &format, &value), 1) << text;
+  return value;
+}
+
+// Reads configuration texts written into a temporary directory, with the test
+// units loaded and every published line captured.
+class ConfigReaderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    yrk_test::clearDoubles();
+    YRKUnitUtilsCleanup();
+    YRKUnitsSetBaseDir(qent_test::fixturePath("YRK").c_str());
+    YRKUnitUtilsInitialise();
+    ASSERT_EQ(YRKUnitUtilsHasError(), 0);
+  }
+  void TearDown() override {
+    ConfigReaderCleanup();
+    YRKUnitUtilsCleanup();
+  }
+  void write(const std::string& name, const std::string& text) { qent_test::writeText(dir / name, text); }
+  int load(const std::string& text) {
+    write("yrk.cfg", text);
+    return loadFrom(dir.path().string(), "yrk.cfg");
+  }
+  int loadFrom(const std::string& directory, const std::string& name) {
+    ConfigReaderSetBaseDir(directory.c_str());
+    ConfigReaderSetFileName(name.c_str());
+    logger.clear();
+    return ConfigReaderInitialise();
+  }
+  bool logged(const std::string& text) const { return logger.contains(text); }
+  std::string allLines() const {
+    std::string all;
+    for (const std::string& line : logger.lines()) all += line + "\n";
+    return all;
+  }
+
+  qent_test::TempDir dir;
+  yrk_test::LoggerCapture logger;
+};

@@ -1,0 +1,157 @@
+#include "ConfigReaderFixture.h"
+
+namespace {
+
+using ResourceTest = ConfigReaderFixture;
+
+void stepTo(const char* text) {
+  CRCurrentDateTime = date(text);
+  ConfigReaderTimeStep();
+}
+
+TEST_F(ResourceTest, DefinitionsAndTheirRefusals) {
+  load(
+      "Resource: TOTAL_POWER 100 [W]\n"
+      "Resource: TOTAL_POWER 200\n"
+      "Resource: DOWNLINK_RATE EXP1 10\n"
+      "Resource: DOWNLINK_RATE EXP2 10\n"
+      "Resource: DOWNLINK_RATE exp1 20\n"
+      "Resource: ACQUISITION_RATE MS EXP1 MOD\n"
+      "Resource: ACQUISITION_RATE MODE EXP1 \"x\"\n"
+      "Resource: MAX_MTL_SIZE 5 [W]\n"
+      "Resource: MAX_OBCP_EXEC 3\n"
+      "Resource: SSMM_DUMP_RATE EXP1 -4\n"
+      "Resource: PM_SA_CELL_COUNT\n"
+      "Resource: DOWNLINK_RATE EXP3 1 \"none.dat\" 100\n"
+      "Resource: DOWNLINK_RATE EXP4 5 EVENT_A\n"
+      "Resource: SSMM_DUMP_RATE EXP5 5 [W]\n");
+  EXPECT_TRUE(logged("Error: Resource TOTAL_POWER already found"));
+  EXPECT_TRUE(logged("Error: Resource DOWNLINK_RATE with same items already found"));
+  EXPECT_TRUE(logged("Error: Not enough items defined for resource ACQUISITION_RATE"));
+  EXPECT_TRUE(logged("Error: Invalid (non-label) item x"));
+  EXPECT_TRUE(logged("Info: Invalid item defined for resource ACQUISITION_RATE"));
+  EXPECT_TRUE(logged("Error: Value 5 shall not have any unit"));
+  EXPECT_TRUE(logged("Error: Real value -4 not allowed to be negative"));
+  EXPECT_TRUE(logged("Error: Invalid definition of resource PM_SA_CELL_COUNT"));
+  EXPECT_TRUE(logged("Info: Missing default value or resource values"));
+  EXPECT_TRUE(logged("Error: Invalid data column 100"));
+  EXPECT_TRUE(logged("Info: For resource DOWNLINK_RATE with data file none.dat"));
+  EXPECT_TRUE(logged("Error: Resource DOWNLINK_RATE with event EVENT_A is missing a property"));
+  EXPECT_TRUE(logged("Error: Unknown or incompatible unit W"));
+  EXPECT_TRUE(logged("Info: Value 5 shall have unit bits/sec"));
+  ASSERT_EQ(CRNrOfResources, 4);
+  CRValue_t value{};
+  EXPECT_EQ(CRGetResourceValue(CR_RES_MAX_OBCP_EXEC, nullptr, &value, nullptr), 1);
+  EXPECT_EQ(value.type, CR_VALUE_UNSIGNED);
+  EXPECT_EQ(value.uintValue, 3u);
+}
+
+TEST_F(ResourceTest, DatedEntriesFollowTheSimulatedTime) {
+  write("rate.dat", "2031-001T10:00:00Z 1 [Kbits/sec]\n2031-001T12:00:00Z 2\n2031-001T12:00:00Z 3\n");
+  load("Resource: DOWNLINK_RATE EXP1 100 [Kbits/sec] \"rate.dat\"\n");
+  ASSERT_EQ(CRNrOfResources, 1) << allLines();
+  CRResource_t* resource = CRResource[0];
+  EXPECT_EQ(resource->entry[1]->value.realValue, 2048.0);  // unit-less values take the default's factor
+  const void* owner = yrk_test::addExperiment("EXP1", DR_DATAFLOW_FROM);
+  resource->owner = owner;
+  ConfigReaderReset();
+  CRValue_t value{};
+  int changed = -1;
+  stepTo("2031-001T09:59:00Z");
+  EXPECT_EQ(CRGetResourceValue(CR_RES_DOWNLINK_RATE, owner, &value, &changed), 1);
+  EXPECT_EQ(value.realValue, 102400.0);  // the default while no entry applies
+  EXPECT_EQ(CRGetResourceValue(CR_RES_DOWNLINK_RATE, nullptr, &value, &changed), 0);
+  stepTo("2031-001T10:00:00Z");
+  EXPECT_EQ(CRDataRateResUpdated, 1);
+  CRGetResourceValue(CR_RES_DOWNLINK_RATE, owner, &value, &changed);
+  EXPECT_EQ(value.realValue, 1024.0);
+  EXPECT_EQ(changed, 1);
+  stepTo("2031-001T11:00:00Z");
+  CRGetResourceValue(CR_RES_DOWNLINK_RATE, owner, &value, &changed);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(CRDataRateResUpdated, 0);
+  stepTo("2031-001T12:00:00Z");
+  CRGetResourceValue(CR_RES_DOWNLINK_RATE, owner, &value, &changed);
+  EXPECT_EQ(value.realValue, 3072.0);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_DOWNLINK_RATE, owner, &value, date("2031-001T11:00:00Z")), 1);
+  EXPECT_EQ(value.realValue, 1024.0);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_DOWNLINK_RATE, owner, &value, date("2031-001T09:00:00Z")), 0);
+  EXPECT_EQ(CRGetResourceValue(CR_RES_DOWNLINK_RATE, owner, nullptr, nullptr), 1);
+}
+
+TEST_F(ResourceTest, DataRowErrors) {
+  write("rows.dat",
+        "C comment line\n"
+        "c x\n"
+        "2031-001T10:00:00Z 5\n"
+        "EVENT_ON 6\n"
+        "2031-001T09:00:00Z 7\n"
+        "CX 1\n"
+        "\"quoted\" 1\n"
+        "2031-001T11:00:00Z 1 [sec]\n");
+  load("Resource: TOTAL_POWER \"rows.dat\"\n");
+  EXPECT_TRUE(logged("Error: Incompatible resource event entry EVENT_ON"));
+  EXPECT_TRUE(logged("Info: Date and event entries can not be merged"));
+  EXPECT_TRUE(logged("Error: Resource date 2031-001T09:00:00Z before previous date"));
+  EXPECT_TRUE(logged("Error: Incompatible resource event entry CX"));
+  EXPECT_TRUE(logged("Error: Invalid (non-label) item quoted"));
+  EXPECT_TRUE(logged("Error: Unknown or incompatible unit sec"));
+  ASSERT_EQ(CRNrOfResources, 1);
+  EXPECT_EQ(CRResource[0]->nrOfEntries, 1);
+}
+
+TEST_F(ResourceTest, EventEntriesFollowEventStates) {
+  write("states.dat", "ECL_ON 100\nECL_OFF 300\n");
+  load("Resource: TOTAL_POWER \"states.dat\"\n");
+  ASSERT_EQ(CRNrOfResources, 1) << allLines();
+  EHEventDef_t* eclipse = yrk_test::addEventDef({"ECLIPSE", 1, 0, 0, "ECL_ON", "ECL_OFF"});
+  EHStateItem_s* item = yrk_test::addStateItem(eclipse);
+  EHEventRefDate = 1000.0;
+  yrk_test::addOccurrence(item, 0.0, 1, -1, 0);  // initial state: off
+  yrk_test::addOccurrence(item, 50.0, 0);
+  yrk_test::addOccurrence(item, 80.0, 1);
+  ASSERT_EQ(ConfigReaderCrossCheck(0, 1), YRK_SEVERITY_OK) << allLines();
+  EXPECT_EQ(CRResource[0]->entry[0]->eventStateItem, item);
+  EXPECT_EQ(CRResource[0]->entry[1]->stateCode, 1);
+  ConfigReaderReset();
+  item->currentState = 1;
+  item->stateChanged = 0;
+  ConfigReaderTimeStep();
+  CRValue_t value{};
+  int changed = -1;
+  EXPECT_EQ(CRGetResourceValue(CR_RES_TOTAL_POWER, nullptr, &value, &changed), 1);
+  EXPECT_EQ(value.realValue, 300.0);
+  EXPECT_EQ(changed, 1);
+  ConfigReaderTimeStep();
+  CRGetResourceValue(CR_RES_TOTAL_POWER, nullptr, &value, &changed);
+  EXPECT_EQ(changed, 0);
+  item->currentState = 0;
+  ConfigReaderTimeStep();
+  CRGetResourceValue(CR_RES_TOTAL_POWER, nullptr, &value, &changed);
+  EXPECT_EQ(value.realValue, 100.0);
+  EXPECT_EQ(changed, 1);
+  // Times at which the plugin asks are absolute; occurrences are relative to the reference date.
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 1060.0), 1);
+  EXPECT_EQ(value.realValue, 100.0);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 1090.0), 1);
+  EXPECT_EQ(value.realValue, 300.0);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 1010.0), 1);
+  EXPECT_EQ(value.realValue, 300.0);
+}
+
+TEST_F(ResourceTest, EventEntryWithoutApplicableStateGivesNoValue) {
+  write("states.dat", "ECL_ON 100\n");
+  load("Resource: TOTAL_POWER \"states.dat\"\n");
+  EHEventDef_t* eclipse = yrk_test::addEventDef({"ECLIPSE", 1, 0, 0, "ECL_ON", "ECL_OFF"});
+  EHStateItem_s* item = yrk_test::addStateItem(eclipse);
+  yrk_test::addOccurrence(item, 50.0, 0);
+  yrk_test::addOccurrence(item, 80.0, 1);
+  ConfigReaderCrossCheck(0, 1);
+  CRValue_t value{7, 7, 7u, 7, 7.0};
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 90.0), 0);
+  EXPECT_EQ(value.realValue, 7.0);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 60.0), 1);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "a");
+    std::filesystem::create_directories(dir / "b");
+    qent_test::writeText(dir / "b/name.txt", "in b");
+  }
+  std::string list() const { return dir / "a" + ";" + dir / "b"; }
+  qent_test::TempDir dir;
+};
+
+TEST_F(FileUtilsTest, ReadingSearchesTheListWritingUsesTheFirstEntry) {
+  FILE* in = YRKFileOpen(list().c_str(), "name.txt", 0);
+  ASSERT_NE(in, nullptr);
+  YRKFileClose(in);
+  EXPECT_EQ(std::string(YRKGetFileDir(list().c_str(), "name.txt")), dir / "b");
+  FILE* out = YRKFileOpen(list().c_str(), "new.txt", 1);
+  ASSERT_NE(out, nullptr);
+  YRKFileClose(out);
+  EXPECT_TRUE(std::filesystem::exists(dir / "a/new.txt"));
+  EXPECT_EQ(YRKFileOpen(";;", "name.txt", 0), nullptr);
+  FILE* absolute = YRKFileOpen("x;y", (dir / "b/name.txt").c_str(), 0);
+  ASSERT_NE(absolute, nullptr);
+  YRKFileClose(absolute);
+}
+
+TEST_F(FileUtilsTest, OverlongNamesAreRefusedNotCut) {
+  // Cutting would open (and in write mode truncate) a different file.
+  const std::string longName = std::string(640, 'n');
+  const std::string cutName = longName.substr(0, 639);
+  qent_test::writeText(dir / cutName.substr(0, 200), "keep");
+  errno = 0;
+  EXPECT_EQ(YRKFileOpen(dir.path().c_str(), longName.c_str(), 1), nullptr);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  const std::string longList = dir.path().string() + ";" + std::string(480, 'd');
+  EXPECT_EQ(YRKFileOpen(longList.c_str(), "name.txt", 0), nullptr);
+  EXPECT_STREQ(YRKGetFileDir(longList.c_str(), "name.txt"), "");
+}
+
+TEST_F(FileUtilsTest, PathHelpers) {
+  char result[200];
+  YRKFixPath("a\\b\\ c", result);
+  EXPECT_STREQ(result, "a/b\\ c");
+  char slashes[] = "a///b";
+  YRKNormalizeSlashes(slashes);
+  EXPECT_STREQ(slashes, "a//b");
+  EXPECT_EQ(YRKCheckIfAbsPath("c:\\x"), 1);
+  EXPECT_EQ(YRKCheckIfAbsPath("x/y"), 0);
+  EXPECT_EQ(YRKGetFilenameExtensionLength("file.evf"), 3);
+  EXPECT_EQ(YRKGetFilenameExtensionLength("file"), 0);
+  EXPECT_EQ(YRKGetFilenameExtensionLength(".evf"), 0);
+  char* base = YRKBasename("/data/x.itl");
+  EXPECT_STREQ(base, "x.itl");
+  YRKFreeMemory(base);
+  YRKDirName("name", result);
+  EXPECT_STREQ(result, "");
+  YRKDirName("d\\e/f", result);
+  EXPECT_STREQ(result, "d\\e");
+  EXPECT_EQ(YRKCreateDirectory(dir.path().c_str()), 1);
+  EXPECT_EQ(YRKCreateRecursiveDirectory((dir / "a/x/y/z").c_str()), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "a/x/y/z"));
+}
+
+TEST_F(FileUtilsTest, ContentChecks) {
+  struct Case {
+    const char* text;
+    int por, evf, xml;
+  } cases[] = {
+      {"C comment\n# only comment\nPOR_ ABCDE 0001\n", 1, 0, 0},
+      {"\n   <!-- hello -->\n", 0, 0, 1},
+      {"<?XML version=\"1.0\"?>\n", 0, 0, 1},
+      {"Ref_date:   01-Jan-2000  L  x                        x  \n", 0, 0, 0},
+      {"2000  0123456789  L  abcdefghijabcdefghij  rest\n", 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    qent_test::writeText(dir / "check.txt", c.text);
+    FILE* stream = std::fopen((dir / "check.txt").c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(YRKCheckIfPOR(stream), c.por) << c.text;
+    EXPECT_EQ(YRKCheckIfEVF(stream), c.evf) << c.text;
+    EXPECT_EQ(YRKCheckIfXMLFile(stream), c.xml) << c.text;
+    std::fclose(stream);
+  }
+}
+
+}  // namespace

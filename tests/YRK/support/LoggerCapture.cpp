@@ -1,0 +1,54 @@
+#include "tests/YRK/support/LoggerCapture.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
+
+namespace yrk_test {
+namespace {
+
+std::vector<std::string> captured;
+int exits = 0;
+
+int captureMessage(const char* format, ...) {
+  char text[8192];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  captured.push_back(text);
+  return 0;
+}
+
+int captureError(const char*, ...) {
+  ++exits;
+  return 0;
+}
+
+}  // namespace
+
+LoggerCapture::LoggerCapture() {
+  clear();
+  YRKSetExtLoggerMessageCallback(captureMessage);
+  YRKSetExtLoggerMessageErrorCallback(captureError);
+}
+
+LoggerCapture::~LoggerCapture() {
+  YRKSetExtLoggerMessageCallback(nullptr);
+  YRKSetExtLoggerMessageErrorCallback(nullptr);
+}
+
+const std::vector<std::string>& LoggerCapture::lines() const { return captured; }
+int LoggerCapture::fatalExits() const { return exits; }
+void LoggerCapture::clear() {
+  captured.clear();
+  exits = 0;
+}
+bool LoggerCapture::contains(const std::string& text) const {
+  for (const std::string& line : captured)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace yrk_test

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace yrk_test {
+
+// Registers a message logger that formats its arguments like printf and keeps
+// each line, and an error logger that counts its calls, so that a Fatal report
+// returns to the test instead of ending the process.
+class LoggerCapture {
+ public:
+  LoggerCapture();
+  ~LoggerCapture();
+  LoggerCapture(const LoggerCapture&) = delete;
+  LoggerCapture& operator=(const LoggerCapture&) = delete;
+
+  const std::vector<std::string>& lines() const;
+  int fatalExits() const;
+  void clear();
+  bool contains(const std::string& text) const;
+};
+
+}  // namespace yrk_test

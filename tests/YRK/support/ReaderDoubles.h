@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
+
+// Test doubles of the description reader and the event handler: the test
+// program defines the functions the configuration reader calls, answering from
+// what a test registers here.
+namespace yrk_test {
+
+void clearDoubles();
+
+DRExperiment_t* addExperiment(const std::string& label, int dataflow = DR_DATAFLOW_NONE, double localMemory = 0);
+const void* addMode(const std::string& experiment, const std::string& mode);
+const void* addModuleState(const std::string& experiment, const std::string& module, const std::string& state);
+const void* addAction(const std::string& experiment, const std::string& action);
+void addDataBus(const std::string& label);
+
+struct EventSpec {
+  std::string label;
+  int eventType = 1;
+  int isMomentary = 0;
+  int hasSubEvents = 0;
+  std::string state1;
+  std::string state2;
+};
+EHEventDef_t* addEventDef(const EventSpec& spec);
+void addProperty(EHEventDef_t* definition, const std::string& name, int state, int type);
+// A state item of the definition; its state labels get the codes 0 and 1.
+EHStateItem_s* addStateItem(EHEventDef_t* definition, int isMultiEvent = 0, int nrOfInstances = 1);
+// Appends an occurrence to the input event list (kept in the order of the calls).
+void addOccurrence(EHStateItem_s* item, double time, int state, int count = -1, int isTimed = 1);
+
+}  // namespace yrk_test
