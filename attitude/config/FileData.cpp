@@ -1,0 +1,41 @@
+#include "attitude/config/FileData.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace sims {
+
+FileData::FileData(const std::string& path) : hasFileName(true), fileName(path) {}
+
+bool FileData::load(const std::string& path) {
+  fileName = path;
+  hasFileName = true;
+  return load();
+}
+
+bool FileData::load() {
+  data.reset();
+  if (!hasFileName) return false;
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file.is_open()) return false;
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  if (size < 0 || size >= std::numeric_limits<int32_t>::max() || !file) return false;
+
+  std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(size) + 1]);
+  file.read(buffer.get(), size);
+  if (file.gcount() != size) return false;
+  buffer[static_cast<size_t>(size)] = '\0';
+  if (std::memchr(buffer.get(), '\0', static_cast<size_t>(size)) != nullptr) return false;
+  data = std::move(buffer);
+  return true;
+}
+
+void FileData::unload() { data.reset(); }
+
+void FileData::clear() { data.reset(); }
+
+}  // namespace sims

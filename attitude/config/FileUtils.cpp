@@ -1,0 +1,88 @@
+#include "attitude/config/FileUtils.h"
+
+#include "attitude/config/StringUtils.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace sims {
+
+namespace {
+constexpr size_t kMaxWorkingDirLength = 1023;
+constexpr size_t kMaxResolvedPathLength = 4095;
+}  // namespace
+
+bool FileUtils::fileExists(const std::string& path) {
+  std::ifstream file(path);
+  return file.is_open();
+}
+
+std::string FileUtils::readFile(const std::string& path) {
+  if (!fileExists(path)) throw std::runtime_error("File not found: " + path);
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) throw std::runtime_error("File cannot be opened: " + path);
+
+  char mark[3] = {};
+  file.read(mark, 3);
+  const std::streamsize markBytes = file.gcount();
+  auto startsWith = [&](std::initializer_list<unsigned char> bytes) {
+    if (markBytes < static_cast<std::streamsize>(bytes.size())) return false;
+    size_t k = 0;
+    for (unsigned char byte : bytes) {
+      if (static_cast<unsigned char>(mark[k++]) != byte) return false;
+    }
+    return true;
+  };
+  if (startsWith({0xFF, 0xFE})) throw std::runtime_error("ENCODING UTF16LE not supported for file: " + path);
+  if (startsWith({0xFE, 0xFF})) throw std::runtime_error("ENCODING UTF16BE not supported for file: " + path);
+  if (!startsWith({0xEF, 0xBB, 0xBF})) {
+    file.clear();
+    file.seekg(0);
+  }
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!text.empty()) text.push_back('\0');
+  return text;
+}
+
+bool FileUtils::writeFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file.is_open()) return false;
+  file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  file.close();
+  return !file.fail();
+}
+
+bool FileUtils::removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+std::string FileUtils::getWorkingDir() {
+  std::error_code error;
+  const std::string directory = std::filesystem::current_path(error).string();
+  if (error || directory.size() > kMaxWorkingDirLength) return "";
+  return directory;
+}
+
+int FileUtils::setWorkingDir(const std::string& path) {
+  std::error_code error;
+  std::filesystem::current_path(path, error);
+  return error ? -1 : 0;
+}
+
+std::string FileUtils::getDirFromPath(const std::string& path) {
+  const size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? path : path.substr(0, separator);
+}
+
+std::string FileUtils::getPlatformValidPath(const std::string& path) {
+  const std::string slashed = StringUtils::replace(path, "\\", "/");
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::canonical(slashed, error);
+  if (error) return slashed;
+  const std::string text = resolved.generic_string();
+  return text.size() > kMaxResolvedPathLength ? slashed : text;
+}
+
+}  // namespace sims
