@@ -227,6 +227,8 @@ bool SPICEWrapper::spice_return() const { return return_c() != 0; }
 
 void SPICEWrapper::spice_kclear() const { kclear_c(); }
 
+void SPICEWrapper::spice_dafcls(std::int64_t handle) const { dafcls_c(narrow(handle)); }
+
 bool SPICEWrapper::getPoolVariable(const std::string& name, std::string& value) const {
   char text[80] = {0};
   std::int64_t count = 0;

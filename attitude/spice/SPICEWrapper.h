@@ -60,6 +60,7 @@ public:
   void spice_reset() const override;
   bool spice_return() const override;
   void spice_kclear() const override;
+  void spice_dafcls(std::int64_t handle) const override;
 
   bool getPoolVariable(const std::string& name, std::string& value) const override;
   std::vector<SPICE_kernel_info_t> getLoadedKernels() const override;

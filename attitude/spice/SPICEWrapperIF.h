@@ -85,6 +85,9 @@ public:
   virtual void spice_reset() const = 0;
   virtual bool spice_return() const = 0;
   virtual void spice_kclear() const = 0;
+  // Closes a DAF file whatever it holds (the CK closer refuses a kernel
+  // without segments and leaves it open).
+  virtual void spice_dafcls(std::int64_t handle) const = 0;
 
   // First text value of a kernel-pool variable (at most 79 characters); false,
   // value unchanged, when the variable is missing or holds numbers.
