@@ -158,6 +158,49 @@ TEST_F(SPICEAttitudeDataTest, SpacecraftKernelReadsBackTheProfilesAttitudeAndRat
   }
 }
 
+// The wrapper over the toolkit that also keeps the packets of type 5 segments.
+class PacketRecorder : public sims::SPICEWrapper {
+public:
+  void spice_ckw05(std::int64_t handle, SubtypesCK05_e subtype, std::int64_t degree, double begtim, double endtim,
+                   std::int64_t inst, const char* ref, bool avflag, const char* segid, std::int64_t n,
+                   const double* sclkdp, const double* packets, double rate, std::int64_t nints,
+                   const double* starts) const override {
+    const int size = subtype == CK05_LAGRANGE_QUATERNIONS_AV ? 7 : 4;
+    quaternions.emplace_back();
+    for (std::int64_t i = 0; i < n; ++i) {
+      quaternions.back().emplace_back(packets + i * size, packets + i * size + 4);
+    }
+    sims::SPICEWrapper::spice_ckw05(handle, subtype, degree, begtim, endtim, inst, ref, avflag, segid, n, sclkdp,
+                                    packets, rate, nints, starts);
+  }
+  mutable std::vector<std::vector<std::vector<double>>> quaternions;
+};
+
+TEST_F(SPICEAttitudeDataTest, ConsecutivePacketsStayOnOneHemisphere) {
+  PacketRecorder recorder;
+  qent_test::SpiceModule recorded(&recorder);
+  recorded.setText(PID_AG_GENCKDATATYPE, "CK5");
+  sims::SPICEAttitudeData recordingWriter(&recorded.registry);
+  // The profiles' quaternions keep a non-negative scalar: they jump to the
+  // other hemisphere where the spin passes 180 degrees.
+  ASSERT_TRUE(recordingWriter.setProfileList(spinProfiles(spinFromStart(), start, 1, 2000.0)));
+  ASSERT_TRUE(recordingWriter.generateScCKFile(dir / "hemisphere.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                               kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
+  ASSERT_EQ(recorder.quaternions.size(), 1u);
+  const auto& packets = recorder.quaternions.front();
+  ASSERT_EQ(packets.size(), 201u);
+  bool scalarChangesSign = false;
+  for (std::size_t i = 1; i < packets.size(); ++i) {
+    double dot = 0.0;
+    for (int c = 0; c < 4; ++c) {
+      dot += packets[i][c] * packets[i - 1][c];
+    }
+    EXPECT_GT(dot, 0.0) << i;
+    scalarChangesSign = scalarChangesSign || packets[i][0] * packets[i - 1][0] < 0.0;
+  }
+  EXPECT_TRUE(scalarChangesSign);
+}
+
 TEST_F(SPICEAttitudeDataTest, CommentAreaHoldsTheFilledTemplate) {
   writer.setPTRFilename("plan.ptr");
   writer.setPTRContent("<prm>\n  <body/>\n</prm>");
