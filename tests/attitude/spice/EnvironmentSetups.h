@@ -7,6 +7,25 @@
 
 namespace qent_test {
 
+inline sims::EnvironmentIF::EnvironmentObject_s makeObject(const char* name, bool body, double gravity,
+                                                           const char* orbiting) {
+  sims::EnvironmentIF::EnvironmentObject_s o;
+  o.name = name;
+  o.isBody = body;
+  o.gravity = gravity;
+  o.orbitingName = orbiting;
+  return o;
+}
+
+inline sims::EnvironmentIF::EnvironmentFrame_s makeFrame(const char* name, sims::EnvironmentIF::ReferenceFrame_e ref,
+                                                         bool dynamic) {
+  sims::EnvironmentIF::EnvironmentFrame_s f;
+  f.name = name;
+  f.refFrame = ref;
+  f.isDynamic = dynamic;
+  return f;
+}
+
 // The environment of the synthetic kernel set: objects Sun, Earth, the target
 // planet and the spacecraft; frames J2000, the planet's body-fixed frame, the
 // spacecraft frame and the plus solar-array wing.
@@ -20,25 +39,10 @@ struct SyntheticEnvironment {
 
   SyntheticEnvironment() {
     using Env = sims::EnvironmentIF;
-    const auto object = [](const char* name, bool body, double gravity, const char* orbiting) {
-      Env::EnvironmentObject_s o;
-      o.name = name;
-      o.isBody = body;
-      o.gravity = gravity;
-      o.orbitingName = orbiting;
-      return o;
-    };
-    setup.objects = {object("Sun", true, 1.32712440041e20, ""), object("Earth", true, 3.986004e14, "Sun"),
-                     object("Mars", true, 4.282837e13, "Sun"), object("QentSat", false, 0.0, "Mars")};
-    const auto frame = [](const char* name, Env::ReferenceFrame_e ref, bool dynamic) {
-      Env::EnvironmentFrame_s f;
-      f.name = name;
-      f.refFrame = ref;
-      f.isDynamic = dynamic;
-      return f;
-    };
-    setup.frames = {frame("J2000", Env::INERTIAL, false), frame("Mars_Fixed", Env::INERTIAL, true),
-                    frame("SC", Env::SPACECRAFT, false), frame("SA_PLUS", Env::SPACECRAFT, true)};
+    setup.objects = {makeObject("Sun", true, 1.32712440041e20, ""), makeObject("Earth", true, 3.986004e14, "Sun"),
+                     makeObject("Mars", true, 4.282837e13, "Sun"), makeObject("QentSat", false, 0.0, "Mars")};
+    setup.frames = {makeFrame("J2000", Env::INERTIAL, false), makeFrame("Mars_Fixed", Env::INERTIAL, true),
+                    makeFrame("SC", Env::SPACECRAFT, false), makeFrame("SA_PLUS", Env::SPACECRAFT, true)};
     setup.sunObjectId = SUN;
     setup.earthObjectId = EARTH;
     setup.targetObjectId = PLANET;
