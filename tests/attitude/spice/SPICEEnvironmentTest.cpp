@@ -1,5 +1,7 @@
 #include "attitude/spice/SPICEEnvironment.h"
 
+#include "attitude/spice/EnvironmentHandler.h"
+
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/spice/SPICEWrapper.h"
 #include "attitude/toolkit/CSpice.h"
@@ -131,6 +133,46 @@ TEST_F(SPICEEnvironmentTest, ToolkitFailureIsReportedAndDoesNotStopLaterQueries)
   EXPECT_FALSE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
   EXPECT_TRUE(module.mentions("Invalid SPICE status requires to stop"));
   EXPECT_TRUE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
+}
+
+}  // namespace
+
+namespace {
+
+// The handler over the SPICE environment with the spacecraft position and the
+// planet's frame buffered: the buffer follows the toolkit's answers.
+TEST_F(SPICEEnvironmentTest, BufferedHandlerFollowsTheToolkit) {
+  using namespace sims::ConfigDefinitions;
+  module.setBool(PID_ED_USECACHE, true);
+  module.setBool(PID_ED_USEBUFFER, true);
+  module.setBool(PID_ED_NOTINBUFFERERROR, false);
+  module.setDouble(PID_ED_GENERATETIMESTEP, 60.0);
+  auto setup = env.setup;
+  setup.objects[SyntheticEnvironment::SPACECRAFT].bufferPos = true;
+  setup.objects[SyntheticEnvironment::SPACECRAFT].bufferPosTimeStep = 60.0;
+  setup.frames[SyntheticEnvironment::PLANET_FIXED].bufferAtt = true;
+  setup.frames[SyntheticEnvironment::PLANET_FIXED].bufferAttTimeStep = 600.0;
+  sims::EnvironmentHandler handler(&module.registry);
+  ASSERT_TRUE(handler.setEnvironmentSetup(setup, &environment));
+  ASSERT_TRUE(handler.initialise(t, t + 6.0 * 3600.0)) << module.texts();
+  for (double dt = 0.0; dt <= 6.0 * 3600.0; dt += 1234.5) {
+    double buffered[3];
+    double direct[3];
+    ASSERT_TRUE(handler.getObjectPosition(t + dt, SyntheticEnvironment::SPACECRAFT, buffered));
+    ASSERT_TRUE(environment.getObjectPosition(t + dt, SyntheticEnvironment::SPACECRAFT, direct));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(buffered[k], direct[k], 1.0) << dt;
+    }
+    double bufferedFrame[3][3];
+    double directFrame[3][3];
+    ASSERT_TRUE(handler.getFrameAttitude(t + dt, SyntheticEnvironment::PLANET_FIXED, bufferedFrame));
+    ASSERT_TRUE(environment.getFrameAttitude(t + dt, SyntheticEnvironment::PLANET_FIXED, directFrame));
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(bufferedFrame[i][j], directFrame[i][j], 1e-6) << dt;
+      }
+    }
+  }
 }
 
 }  // namespace
