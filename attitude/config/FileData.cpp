@@ -23,7 +23,8 @@ bool FileData::load() {
   file.seekg(0, std::ios::end);
   const std::streamoff size = file.tellg();
   file.seekg(0, std::ios::beg);
-  if (size < 0 || size >= std::numeric_limits<int32_t>::max() || !file) return false;
+  // Sizes are 32-bit counts: 2 GiB or more is refused.
+  if (size < 0 || size > std::numeric_limits<int32_t>::max() || !file) return false;
 
   std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(size) + 1]);
   file.read(buffer.get(), size);
