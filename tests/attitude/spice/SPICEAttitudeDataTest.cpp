@@ -173,8 +173,64 @@ public:
     sims::SPICEWrapper::spice_ckw05(handle, subtype, degree, begtim, endtim, inst, ref, avflag, segid, n, sclkdp,
                                     packets, rate, nints, starts);
   }
+  void spice_ckw06(std::int32_t handle, std::int32_t inst, const char* ref, bool avflag, double first, double last,
+                   const char* segid, std::int32_t nmini, const std::int32_t* npkts, const std::int32_t* subtps,
+                   const std::int32_t* degres, const double* packts, const double* rates, const double* sclkdp,
+                   const double* ivlbds, bool sellst) const override {
+    miniSegmentCounts.emplace_back(npkts, npkts + nmini);
+    bounds.emplace_back(ivlbds, ivlbds + nmini + 1);
+    sims::SPICEWrapper::spice_ckw06(handle, inst, ref, avflag, first, last, segid, nmini, npkts, subtps, degres,
+                                    packts, rates, sclkdp, ivlbds, sellst);
+  }
   mutable std::vector<std::vector<std::vector<double>>> quaternions;
+  mutable std::vector<std::vector<std::int32_t>> miniSegmentCounts;
+  mutable std::vector<std::vector<double>> bounds;
 };
+
+AttitudeProfile constantProfile(double start, double end, double x, double y, double z, double w) {
+  const double q[4] = {x, y, z, w};
+  return AttitudeProfile(start, end, sims::AttitudeValue(start, q, nullptr, nullptr));
+}
+
+TEST_F(SPICEAttitudeDataTest, OneSegmentPerProfileForType5AndOneMiniSegmentPerProfileForType6) {
+  PacketRecorder recorder;
+  qent_test::SpiceModule recorded(&recorder);
+  sims::SPICEAttitudeData recordingWriter(&recorded.registry);
+  AttitudeProfileList list;
+  list.append(constantProfile(start, start + 100.0, 0.1, 0.2, 0.3, 0.927));
+  list.append(constantProfile(start + 100.0, start + 200.0, 0.0, 0.0, 0.6, 0.8));
+  list.append(constantProfile(start + 200.0, start + 300.0, 0.0, 0.0, 0.0, 1.0));
+  ASSERT_TRUE(recordingWriter.setProfileList(list));
+
+  recorded.setText(PID_AG_GENCKDATATYPE, "ck5");
+  ASSERT_TRUE(recordingWriter.generateScCKFile(dir / "five.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                               kernels::kSpacecraftFrameId, "J2000", 30.0, false, 0.0, 0.0));
+  ASSERT_EQ(recorder.quaternions.size(), 3u);
+  ASSERT_EQ(recorder.quaternions[0].size(), 5u);  // 0, 30, 60, 90 and 100 s
+  EXPECT_EQ(recorder.quaternions[0][0], (std::vector<double>{0.927, 0.1, 0.2, 0.3}));
+  // The sample on the border of two profiles takes the later profile's attitude.
+  EXPECT_EQ(recorder.quaternions[0][4], (std::vector<double>{0.8, 0.0, 0.0, 0.6}));
+  EXPECT_TRUE(recorder.miniSegmentCounts.empty());
+
+  recorded.setText(PID_AG_GENCKDATATYPE, "CK6");
+  // The requested end is the start of the third profile: visited, but empty.
+  ASSERT_TRUE(recordingWriter.generateScCKFile(dir / "six.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                               kernels::kSpacecraftFrameId, "J2000", 30.0, false, 0.0,
+                                               start + 200.0));
+  ASSERT_EQ(recorder.miniSegmentCounts.size(), 1u);
+  EXPECT_EQ(recorder.miniSegmentCounts[0], (std::vector<std::int32_t>{5, 5}));
+  EXPECT_EQ(recorder.bounds[0].size(), 3u);
+}
+
+TEST_F(SPICEAttitudeDataTest, KernelTypeParameter) {
+  EXPECT_EQ(writer.getCKDataType(), sims::CK_TYPE_6);
+  const std::pair<const char*, sims::ck_data_type_e> cases[] = {
+      {"ck5", sims::CK_TYPE_5}, {"CK5", sims::CK_TYPE_5}, {"CK6", sims::CK_TYPE_6}, {"", sims::CK_TYPE_6}};
+  for (const auto& c : cases) {
+    module.setText(PID_AG_GENCKDATATYPE, c.first);
+    EXPECT_EQ(writer.getCKDataType(), c.second) << c.first;
+  }
+}
 
 TEST_F(SPICEAttitudeDataTest, ConsecutivePacketsStayOnOneHemisphere) {
   PacketRecorder recorder;
