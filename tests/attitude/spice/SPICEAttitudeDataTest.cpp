@@ -325,6 +325,32 @@ TEST_F(SPICEAttitudeDataTest, AntennaKernelHoldsBoomAndDishRelativeToTheirFrames
             std::string("   MGA boom frame, 'QENTSAT_MGA_BOOM', relative to 'QENTSAT_SPACECRAFT' and").append(0, ' '));
 }
 
+TEST_F(SPICEAttitudeDataTest, SolarArrayKernelAndWritingIntoACallersKernel) {
+  const Spin plus = spinFromStart();
+  const Spin minus{start, 0.3, {0.0, 1.0, 0.0}};
+  const std::string file = dir / "sa.bc";
+  ASSERT_TRUE(writer.generateSaCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSaPlusFrameId,
+                                      kernels::kSpacecraftFrame, kernels::kSaMinusFrameId, kernels::kSpacecraftFrame,
+                                      spinProfiles(plus, start, 1, 400.0), spinProfiles(minus, start, 1, 400.0), 20.0,
+                                      0.0, 0.0))
+      << module.texts();
+  expectSpinInKernel(file, kernels::kSaPlusFrameId, kernels::kSpacecraftFrame, plus, start, start + 400.0, false);
+  expectSpinInKernel(file, kernels::kSaMinusFrameId, kernels::kSpacecraftFrame, minus, start, start + 400.0, false);
+  EXPECT_EQ(comments(file)[0], "QENTSAT Solar Arrays CK File by HIX");
+
+  // The stored list goes into a kernel that the caller opened and closes.
+  const std::string own = dir / "own.bc";
+  std::int64_t handle = 0;
+  wrapper.spice_ckopn_append(own.c_str(), "own", 0, &handle);
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(plus, start, 2, 200.0)));
+  ASSERT_TRUE(writer.writeToKernel(handle, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                   "J2000", 10.0, true, start + 50.0, start + 350.0))
+      << module.texts();
+  wrapper.spice_ckcls(handle);
+  ASSERT_FALSE(wrapper.spice_failed());
+  expectSpinInKernel(own, kernels::kSpacecraftFrameId, "J2000", plus, start + 50.0, start + 350.0, true);
+}
+
 TEST_F(SPICEAttitudeDataTest, RefusesBadInputsWithTheirMessages) {
   AttitudeProfileList gaps = spinProfiles(spinFromStart(), start, 1, 100.0);
   gaps.append(AttitudeProfile(spinProfiles(spinFromStart(), start + 200.0, 1, 100.0).getProfile(0)[0]));
