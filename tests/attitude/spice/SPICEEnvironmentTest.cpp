@@ -1,5 +1,6 @@
 #include "attitude/spice/SPICEEnvironment.h"
 
+#include "attitude/config/EnvironmentMgr.h"
 #include "attitude/spice/EnvironmentHandler.h"
 
 #include "attitude/config/MessageHandlerIF.h"
@@ -173,6 +174,27 @@ TEST_F(SPICEEnvironmentTest, BufferedHandlerFollowsTheToolkit) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The configuration layer's environment manager builds this environment over
+// this wrapper.
+TEST(SPICEEnvironmentManagerTest, ManagerCreatesTheEnvironmentOverTheWrapper) {
+  SyntheticKernelSet::unloadAll();
+  sims::SPICEWrapper wrapper;
+  qent_test::SpiceModule module{&wrapper};
+  sims::MessageHandlerIF messages{&module.registry};
+  {
+    simulator::EnvironmentMgr<sims::SPICEWrapper, sims::SPICEEnvironment> manager;
+    manager.init(&messages, SyntheticKernelSet::files().metaKernel);
+    ASSERT_NE(manager.getEnvironment(), nullptr);
+    std::string identifier;
+    EXPECT_TRUE(wrapper.getPoolVariable("MK_IDENTIFIER", identifier));
+  }
+  SyntheticKernelSet::unloadAll();
 }
 
 }  // namespace
