@@ -1,9 +1,8 @@
 #include "attitude/spice/SPICEEnvironment.h"
 
 #include "attitude/config/EnvironmentMgr.h"
-#include "attitude/spice/EnvironmentHandler.h"
-
 #include "attitude/config/MessageHandlerIF.h"
+#include "attitude/spice/EnvironmentHandler.h"
 #include "attitude/spice/SPICEWrapper.h"
 #include "attitude/toolkit/CSpice.h"
 #include "tests/attitude/spice/EnvironmentSetups.h"
