@@ -1,6 +1,7 @@
+#include "attitude/spice/EnvironmentHandler.h"
+
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/PolynomialUtils.h"
-#include "attitude/spice/EnvironmentHandler.h"
 
 namespace sims {
 

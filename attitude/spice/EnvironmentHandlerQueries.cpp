@@ -1,6 +1,7 @@
+#include "attitude/spice/EnvironmentHandler.h"
+
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/StringUtils.h"
-#include "attitude/spice/EnvironmentHandler.h"
 
 #include <fmt/format.h>
 
