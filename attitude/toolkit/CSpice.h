@@ -35,6 +35,9 @@ void ktotal_c(ConstSpiceChar* kind, SpiceInt* count);
 void kdata_c(SpiceInt which, ConstSpiceChar* kind, SpiceInt fillen, SpiceInt typlen, SpiceInt srclen,
              SpiceChar* file, SpiceChar* filtyp, SpiceChar* srcfil, SpiceInt* handle,
              SpiceBoolean* found);
+void kinfo_c(ConstSpiceChar* file, SpiceInt typlen, SpiceInt srclen, SpiceChar* filtyp, SpiceChar* srcfil,
+             SpiceInt* handle, SpiceBoolean* found);
+SpiceBoolean exists_c(ConstSpiceChar* fname);
 void ldpool_c(ConstSpiceChar* fname);
 void clpool_c(void);
 void gdpool_c(ConstSpiceChar* name, SpiceInt start, SpiceInt room, SpiceInt* n, SpiceDouble* values,
@@ -56,6 +59,7 @@ void et2utc_c(SpiceDouble et, ConstSpiceChar* format, SpiceInt prec, SpiceInt le
 void timout_c(SpiceDouble et, ConstSpiceChar* pictur, SpiceInt lenout, SpiceChar* output);
 SpiceDouble unitim_c(SpiceDouble epoch, ConstSpiceChar* insys, ConstSpiceChar* outsys);
 void sce2c_c(SpiceInt sc, SpiceDouble et, SpiceDouble* sclkdp);
+void sce2t_c(SpiceInt sc, SpiceDouble et, SpiceDouble* sclkdp);
 void sct2e_c(SpiceInt sc, SpiceDouble sclkdp, SpiceDouble* et);
 void scencd_c(SpiceInt sc, ConstSpiceChar* sclkch, SpiceDouble* sclkdp);
 void scdecd_c(SpiceInt sc, SpiceDouble sclkdp, SpiceInt sclklen, SpiceChar* sclkch);
@@ -65,6 +69,7 @@ void scs2e_c(SpiceInt sc, ConstSpiceChar* sclkch, SpiceDouble* et);
 // Bodies, frames and geometry
 void bodn2c_c(ConstSpiceChar* name, SpiceInt* code, SpiceBoolean* found);
 void bods2c_c(ConstSpiceChar* name, SpiceInt* code, SpiceBoolean* found);
+void bodc2s_c(SpiceInt code, SpiceInt lenout, SpiceChar* name);
 void bodc2n_c(SpiceInt code, SpiceInt namelen, SpiceChar* name, SpiceBoolean* found);
 SpiceBoolean bodfnd_c(SpiceInt body, ConstSpiceChar* item);
 void bodvrd_c(ConstSpiceChar* bodynm, ConstSpiceChar* item, SpiceInt maxn, SpiceInt* dim, SpiceDouble* values);
@@ -109,6 +114,15 @@ void ckw05_c(SpiceInt handle, SpiceCK05Subtype subtyp, SpiceInt degree, SpiceDou
              SpiceDouble endtim, SpiceInt inst, ConstSpiceChar* ref, SpiceBoolean avflag,
              ConstSpiceChar* segid, SpiceInt n, ConstSpiceDouble sclkdp[], const void* packts,
              SpiceDouble rate, SpiceInt nints, ConstSpiceDouble starts[]);
+// The toolkit has no C wrapper for the type 6 CK writer: this is the f2c form of the
+// Fortran routine CKW06. Every argument is passed by address; the lengths of the two
+// character arguments follow as trailing ftnlen values (a 64-bit long here, which also
+// reads correctly where the callee takes a 32-bit length). Integers and logicals are
+// 32-bit ints.
+int ckw06_(SpiceInt* handle, SpiceInt* inst, SpiceChar* ref, SpiceBoolean* avflag, SpiceDouble* first,
+           SpiceDouble* last, SpiceChar* segid, SpiceInt* nmini, SpiceInt* npkts, SpiceInt* subtps,
+           SpiceInt* degres, SpiceDouble* packts, SpiceDouble* rates, SpiceDouble* sclkdp, SpiceDouble* ivlbds,
+           SpiceBoolean* sellst, long reflen, long segidlen);
 void ckgp_c(SpiceInt inst, SpiceDouble sclkdp, SpiceDouble tol, ConstSpiceChar* ref, SpiceDouble cmat[3][3],
             SpiceDouble* clkout, SpiceBoolean* found);
 void ckgpav_c(SpiceInt inst, SpiceDouble sclkdp, SpiceDouble tol, ConstSpiceChar* ref,

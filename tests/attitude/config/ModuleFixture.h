@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/SpiceWrapperStub.h"
 #include "attitude/config/ConfigHandler.h"
 #include "attitude/config/MessageHandler.h"
 #include "attitude/config/ModuleRegistry.h"
@@ -12,7 +13,7 @@
 namespace qent_test {
 
 // A SPICE wrapper double that answers fixed error messages.
-class FakeSpiceWrapper : public sims::SPICEWrapperIF {
+class FakeSpiceWrapper : public SpiceWrapperStub {
 public:
   std::string shortMessage = "SPICE(NOSUCHFILE)";
   std::string longMessage = "The file was not found.";

@@ -1,0 +1,544 @@
+#include "attitude/spice/SPICEAttitudeData.h"
+
+#include "attitude/config/FileData.h"
+#include "attitude/config/FileUtils.h"
+#include "attitude/config/MathUtils.h"
+#include "attitude/config/ModuleRegistryIF.h"
+#include "attitude/config/StringUtils.h"
+#include "attitude/spice/CKTemplates.h"
+#include "attitude/spice/SPICEWrapperIF.h"
+#include "attitude/spice/SpiceFailure.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+namespace sims {
+
+namespace {
+
+// Packet sizes of CK subtypes 0 to 3.
+constexpr std::int32_t kernelPacketSize[4] = {8, 4, 14, 7};
+constexpr int kDegree = 9;
+// Most samples one segment (or mini-segment) can take: the toolkit counts them
+// in 32-bit integers.
+constexpr double kMaxSamples = static_cast<double>(std::numeric_limits<std::int32_t>::max() - 1);
+
+int subtypeOf(bool withRates) { return 2 * (withRates ? 1 : 0) + 1; }
+
+}  // namespace
+
+SPICEAttitudeData::SPICEAttitudeData(const ModuleRegistryIF* registry)
+    : MessageHandlerIF(registry),
+      ConfigHandlerIF(registry),
+      wrapper(registry != nullptr ? registry->getSPICEWrapperIF() : nullptr),
+      profilesStart(0.0),
+      profilesEnd(0.0),
+      profilesSet(false) {
+  setMessagePrefix("SPICEAttitudeData");
+}
+
+SPICEAttitudeData::~SPICEAttitudeData() { cleanup(); }
+
+void SPICEAttitudeData::cleanup() {
+  profiles.clear();
+  profilesStart = 0.0;
+  profilesEnd = 0.0;
+  profilesSet = false;
+}
+
+bool SPICEAttitudeData::wrapperMissing() const {
+  if (wrapper != nullptr) {
+    return false;
+  }
+  reportError("SPICE wrapper interface implementation missing", 0.0);
+  return true;
+}
+
+void SPICEAttitudeData::reportToolkitFailure(const std::string& text) const {
+  reportSpiceFailure(this, *wrapper, text);
+}
+
+void SPICEAttitudeData::closeKernel(std::int64_t handle) const {
+  wrapper->spice_ckcls(handle);
+  if (wrapper->spice_failed()) {
+    // A kernel that a failure left without segments cannot be closed as a
+    // CK: close the file itself so that it is not left open, and clear the
+    // toolkit's error, which tells nothing beyond the failure reported.
+    wrapper->spice_reset();
+    wrapper->spice_dafcls(handle);
+    wrapper->spice_reset();
+  }
+}
+
+bool SPICEAttitudeData::setProfileList(const AttitudeProfileList& list) {
+  cleanup();
+  double start = 0.0;
+  double end = 0.0;
+  if (!list.getStartTime(start) || !list.getEndTime(end) || !(start < end)) {
+    reportError("Invalid attitude profile list time range", 0.0);
+    return false;
+  }
+  if (list.getListHasGaps()) {
+    reportError("Invalid attitude profile list with gaps", 0.0);
+    return false;
+  }
+  profiles = list;
+  profilesStart = start;
+  profilesEnd = end;
+  profilesSet = true;
+  return true;
+}
+
+bool SPICEAttitudeData::getSclkRate(std::int64_t clockId, double& rate) const {
+  const std::string name = fmt::format("SCLK01_MODULI_{}", -clockId);
+  std::int64_t count = 0;
+  std::int64_t modulus = 0;
+  bool found = false;
+  if (wrapper != nullptr) {
+    wrapper->spice_gipool(name.c_str(), 1, 1, &count, &modulus, &found);
+  }
+  if (!found) {
+    reportError("Cannot find SCLK01 MODULI variable: '" + name + "'", 0.0);
+    reportInfo("Associated to spacecraft clock ID: " + fmt::format("{}", clockId), 0.0);
+    return false;
+  }
+  // A modulus that is not positive gives no rate; the caller refuses rate 0.
+  rate = modulus > 0 ? 1.0 / static_cast<double>(modulus) : 0.0;
+  return true;
+}
+
+bool SPICEAttitudeData::getFrameId(const char* name, std::int64_t& id) const {
+  std::int64_t code = 0;
+  if (wrapper != nullptr) {
+    wrapper->spice_namfrm(name, &code);
+  }
+  id = code;
+  return code != 0;
+}
+
+ck_data_type_e SPICEAttitudeData::getCKDataType() const {
+  const ConfigDefinitions::ParameterValue_s* value = getParameterValue(ConfigDefinitions::PID_AG_GENCKDATATYPE);
+  if (value == nullptr) {
+    return CK_TYPE_6;
+  }
+  return StringUtils::toUpper(value->stringValue) == "CK5" ? CK_TYPE_5 : CK_TYPE_6;
+}
+
+bool SPICEAttitudeData::checkCKParameters(std::int64_t scId, std::int64_t clockId, double step) const {
+  if (scId >= 0) {
+    reportError("Invalid SPICE spacecraft identifier", 0.0);
+    reportInfo("NAIF spacecraft identifier must be negative numbers", 0.0);
+    return false;
+  }
+  if (clockId >= 0) {
+    reportError("Invalid SPICE spacecraft clock identifier", 0.0);
+    reportInfo("NAIF spacecraft  spacecraft clock must be negative numbers", 0.0);
+    return false;
+  }
+  if (!(step > 0.0)) {
+    reportError("Invalid attitude sampling time", 0.0);
+    reportInfo("Sampling time must be a positive number", 0.0);
+    return false;
+  }
+  double rate = 0.0;
+  if (!getSclkRate(clockId, rate)) {
+    reportError("Nominal spacecraft clock rate not found", 0.0);
+    return false;
+  }
+  if (!(rate > 0.0)) {
+    reportError("Invalid nominal spacecraft clock rate", 0.0);
+    reportInfo("SCLK rate must be a positive number", 0.0);
+    return false;
+  }
+  return true;
+}
+
+bool SPICEAttitudeData::checkInstrumentParameters(std::int64_t frameId, const std::string& refFrame) const {
+  if (frameId >= 0) {
+    reportError("Invalid SPICE frame identifier '" + fmt::format("{}", frameId) + "'", 0.0);
+    reportInfo("NAIF frame identifiers must be negative numbers", 0.0);
+    return false;
+  }
+  std::int64_t refId = 0;
+  if (!getFrameId(refFrame.c_str(), refId)) {
+    reportError("Not found SPICE relative frame '" + refFrame + "'", 0.0);
+    return false;
+  }
+  return true;
+}
+
+bool SPICEAttitudeData::writeToKernel(std::int64_t handle, std::int64_t scId, std::int64_t clockId,
+                                      std::int64_t frameId, const char* refFrame, double step, bool withRates,
+                                      double start, double end) {
+  if (wrapperMissing()) {
+    return false;
+  }
+  if (wrapper->spice_return()) {
+    reportToolkitFailure("Invalid SPICE status requires to stop");
+    return false;
+  }
+  if (!profilesSet) {
+    reportError("Invalid attitude profile list", 0.0);
+    return false;
+  }
+  if (handle >= 0) {
+    reportError("Invalid SPICE kernel handle identifier", 0.0);
+    reportInfo("SPICE kernel handle identifiers must be negative numbers", 0.0);
+    return false;
+  }
+  if (!checkCKParameters(scId, clockId, step) || !checkInstrumentParameters(frameId, refFrame)) {
+    return false;
+  }
+  const double from = start == 0.0 ? profilesStart : start;
+  const double to = end == 0.0 ? profilesEnd : end;
+  if (from < profilesStart || to > profilesEnd) {
+    reportError("Invalid time span for kernel generation", 0.0);
+    reportInfo("Available attitude data does not cover the requested period", 0.0);
+    return false;
+  }
+  return getCKDataType() == CK_TYPE_5
+             ? writeProfilesToCK5(handle, clockId, frameId, refFrame, step, withRates, from, to)
+             : writeProfilesToCK6(handle, clockId, frameId, refFrame, step, withRates, from, to);
+}
+
+bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast) {
+  double delta = 0.0;
+  wrapper->spice_deltet(t, "UTC", &delta);
+  if (wrapper->spice_failed()) {
+    reportToolkitFailure("Problem converting current time to SPICE ephemeris time");
+    return false;
+  }
+  double ticks = 0.0;
+  wrapper->spice_sce2t(clockId, t + delta, &ticks);
+  if (wrapper->spice_failed()) {
+    reportToolkitFailure("Problem converting ephemeris time to SPICE spacecraft clock time");
+    return false;
+  }
+  // Clock times of a segment must increase strictly: a regular sample that
+  // falls on the tick of the one before is left out, and the last sample of
+  // the overlap takes the place of a regular one just before it.
+  if (!samples.ticks.empty() && ticks <= samples.ticks.back()) {
+    if (!isLast) {
+      return true;
+    }
+    samples.ticks.pop_back();
+    samples.packets.resize(samples.packets.size() - kernelPacketSize[subtypeOf(withRates)]);
+    if (samples.ticks.empty()) {
+      return true;
+    }
+  }
+
+  const AttitudeValue value = profiles.getAttitudeValue(
+      t, withRates ? AttitudeProfile::BODY_RATE : AttitudeProfile::QUATERNION);
+  if (!value.getValueDefined()) {
+    reportError("Cannot get attitude value for current time", 0.0);
+    return false;
+  }
+  const double* q = value.getQuaternion();
+  double packet[4] = {q[3], q[0], q[1], q[2]};
+  // q and -q are the same attitude; the toolkit interpolates the components,
+  // so consecutive packets are kept on the same hemisphere.
+  if (!samples.ticks.empty()) {
+    const double* previous = &samples.packets[samples.packets.size() - kernelPacketSize[subtypeOf(withRates)]];
+    if (MathUtils::dotProduct4(packet, previous) < 0.0) {
+      for (double& c : packet) {
+        c = -c;
+      }
+    }
+  }
+  samples.ticks.push_back(ticks);
+  samples.packets.insert(samples.packets.end(), packet, packet + 4);
+  if (withRates) {
+    double matrix[3][3];
+    MathUtils::qToMatrix(q, matrix);
+    double rate[3];
+    MathUtils::multiplyMV(matrix, value.getBodyRate(), rate);
+    for (double component : rate) {
+      samples.packets.push_back(component * MathUtils::DEG_TO_RAD);
+    }
+  }
+  return true;
+}
+
+bool SPICEAttitudeData::sampleOverlap(double s, double e, std::int64_t clockId, double step, bool withRates,
+                                      Samples& samples) {
+  const double spans = std::ceil((e - s) / step);
+  if (!(spans < kMaxSamples)) {
+    reportError("Too many attitude samples for one kernel segment", 0.0);
+    reportInfo("Sampling time too small for the period: " + fmt::format("{}", step), 0.0);
+    return false;
+  }
+  const std::int64_t n = std::max<std::int64_t>(static_cast<std::int64_t>(spans) + 1, 2);
+  for (std::int64_t j = 0; j < n; ++j) {
+    const bool isLast = j == n - 1;
+    const double t = isLast ? e : std::min(s + static_cast<double>(j) * step, e);
+    if (!addSample(t, clockId, withRates, samples, isLast)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <class Segment>
+bool SPICEAttitudeData::sampleProfiles(std::int64_t clockId, double step, bool withRates, double start, double end,
+                                       Segment segment) {
+  int first = -1;
+  int last = -1;
+  if (!profiles.getProfileIndex(start, first)) {
+    reportError("Cannot find start time profile index in attitude data", 0.0);
+    return false;
+  }
+  if (!profiles.getProfileIndex(end, last)) {
+    reportError("Cannot find end time profile index in attitude data", 0.0);
+    return false;
+  }
+  for (int index = first; index <= last; ++index) {
+    const AttitudeProfile* profile = profiles.getProfile(index);
+    if (profile == nullptr) {
+      reportError("Cannot find attitude data for current profile index", 0.0);
+      return false;
+    }
+    const double s = std::max(start, profile->getStartTime());
+    const double e = std::min(end, profile->getEndTime());
+    if (!(s < e)) {
+      continue;
+    }
+    Samples samples;
+    if (!sampleOverlap(s, e, clockId, step, withRates, samples)) {
+      return false;
+    }
+    // An overlap within one clock tick holds nothing a segment can take.
+    if (samples.count() >= 2 && !segment(samples)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SPICEAttitudeData::writeProfilesToCK5(std::int64_t handle, std::int64_t clockId, std::int64_t frameId,
+                                           const char* refFrame, double step, bool withRates, double start,
+                                           double end) {
+  double rate = 0.0;
+  if (!getSclkRate(clockId, rate)) {
+    return false;
+  }
+  const auto subtype = static_cast<SPICEWrapperIF::SubtypesCK05_e>(subtypeOf(withRates));
+  return sampleProfiles(clockId, step, withRates, start, end, [&](const Samples& samples) {
+    wrapper->spice_ckw05(handle, subtype, kDegree, samples.ticks.front(), samples.ticks.back(), frameId, refFrame,
+                         true, " ", samples.count(), samples.ticks.data(), samples.packets.data(), rate, 1,
+                         samples.ticks.data());
+    if (wrapper->spice_failed()) {
+      reportToolkitFailure("Problem writing attitude segment to SPICE kernel");
+      return false;
+    }
+    return true;
+  });
+}
+
+bool SPICEAttitudeData::writeProfilesToCK6(std::int64_t handle, std::int64_t clockId, std::int64_t frameId,
+                                           const char* refFrame, double step, bool withRates, double start,
+                                           double end) {
+  double rate = 0.0;
+  if (!getSclkRate(clockId, rate)) {
+    return false;
+  }
+  std::vector<double> ticks;
+  std::vector<double> packets;
+  std::vector<std::int32_t> counts;
+  std::vector<std::int32_t> subtypes;
+  std::vector<std::int32_t> degrees;
+  std::vector<double> rates;
+  std::vector<double> bounds;
+  const bool sampled = sampleProfiles(clockId, step, withRates, start, end, [&](const Samples& samples) {
+    if (static_cast<double>(ticks.size()) + samples.count() >= kMaxSamples) {
+      reportError("Too many attitude samples for one kernel segment", 0.0);
+      return false;
+    }
+    ticks.insert(ticks.end(), samples.ticks.begin(), samples.ticks.end());
+    packets.insert(packets.end(), samples.packets.begin(), samples.packets.end());
+    counts.push_back(samples.count());
+    subtypes.push_back(subtypeOf(withRates));
+    degrees.push_back(kDegree);
+    rates.push_back(rate);
+    bounds.push_back(samples.ticks.front());
+    return true;
+  });
+  if (!sampled) {
+    return false;
+  }
+  // A period without samples leaves nothing to write.
+  if (ticks.empty()) {
+    return true;
+  }
+  bounds.push_back(ticks.back());
+  wrapper->spice_ckw06(static_cast<std::int32_t>(handle), static_cast<std::int32_t>(frameId), refFrame, true,
+                       ticks.front(), ticks.back(), " ", static_cast<std::int32_t>(counts.size()), counts.data(),
+                       subtypes.data(), degrees.data(), packets.data(), rates.data(), ticks.data(), bounds.data(),
+                       false);
+  if (wrapper->spice_failed()) {
+    reportToolkitFailure("Problem writing attitude segment to SPICE kernel");
+    return false;
+  }
+  return true;
+}
+
+bool SPICEAttitudeData::writeMetaData(std::int64_t handle, const CKMetadata& metadata) {
+  for (const std::string& line : metadata.build()) {
+    wrapper->spice_dafac(handle, line.empty() ? std::string(" ") : line);
+    if (wrapper->spice_failed()) {
+      reportToolkitFailure("Problem writing comments to SPICE kernel");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SPICEAttitudeData::prepareMetadata(const std::string& templateText, std::int64_t scId, CKMetadata& metadata) {
+  std::string comments = templateText;
+  if (!commentsFile.empty()) {
+    FileData data;
+    if (!data.load(commentsFile)) {
+      reportError("Could not open comments file name to write to SPICE kernel", 0.0);
+      return false;
+    }
+    comments = data.getData();
+  }
+  metadata.setCKDataType(getCKDataType());
+  metadata.setSc(scId);
+  metadata.setComments(comments);
+  return true;
+}
+
+bool SPICEAttitudeData::openKernelWithComments(const std::string& file, CKMetadata& metadata,
+                                               std::int64_t& handle) {
+  metadata.setPTRFileName(ptrFilename);
+  metadata.setPTRContent(ptrContent);
+  if (FileUtils::fileExists(file) && !FileUtils::removeFile(file)) {
+    reportError("Cannot overwrite SPICE kernel", 0.0);
+    return false;
+  }
+  wrapper->spice_ckopn(file.c_str(), file.c_str(), 0, &handle);
+  if (wrapper->spice_failed()) {
+    reportToolkitFailure("SPICE kernel already exists. Could not open CK file to write");
+    return false;
+  }
+  if (!writeMetaData(handle, metadata)) {
+    closeKernel(handle);
+    return false;
+  }
+  return true;
+}
+
+bool SPICEAttitudeData::generateScCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId,
+                                         std::int64_t frameId, const std::string& refFrame, double step,
+                                         bool withRates, double start, double end) {
+  if (wrapperMissing() || !checkCKParameters(scId, clockId, step) ||
+      !checkInstrumentParameters(frameId, refFrame)) {
+    return false;
+  }
+  CKMetadata metadata(wrapper);
+  if (!prepareMetadata(CKTemplates::spacecraft(), scId, metadata)) {
+    return false;
+  }
+  metadata.setScFrame(frameId, refFrame);
+  std::int64_t handle = 0;
+  if (!openKernelWithComments(file, metadata, handle)) {
+    return false;
+  }
+  const bool written =
+      writeToKernel(handle, scId, clockId, frameId, refFrame.c_str(), step, withRates, start, end);
+  closeKernel(handle);
+  return written;
+}
+
+bool SPICEAttitudeData::generateUnitCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId,
+                                           bool solarArrays, const UnitFrame frames[2],
+                                           const AttitudeProfileList* lists[2], double step, double start,
+                                           double end) {
+  if (wrapperMissing() || !checkCKParameters(scId, clockId, step) ||
+      !checkInstrumentParameters(frames[0].id, *frames[0].refFrame) ||
+      !checkInstrumentParameters(frames[1].id, *frames[1].refFrame)) {
+    return false;
+  }
+  CKMetadata metadata(wrapper);
+  if (!prepareMetadata(solarArrays ? CKTemplates::solarArrays() : CKTemplates::mediumGainAntenna(), scId,
+                       metadata)) {
+    return false;
+  }
+  if (solarArrays) {
+    metadata.setSaPlusFrame(frames[0].id, *frames[0].refFrame);
+    metadata.setSaMinusFrame(frames[1].id, *frames[1].refFrame);
+  } else {
+    metadata.setBoomFrame(frames[0].id, *frames[0].refFrame);
+    metadata.setDishFrame(frames[1].id, *frames[1].refFrame);
+  }
+  std::int64_t handle = 0;
+  if (!openKernelWithComments(file, metadata, handle)) {
+    return false;
+  }
+  for (int unit = 0; unit < 2; ++unit) {
+    setProfileList(*lists[unit]);
+    if (!writeToKernel(handle, scId, clockId, frames[unit].id, frames[unit].refFrame->c_str(), step, false, start,
+                       end)) {
+      closeKernel(handle);
+      return false;
+    }
+  }
+  cleanup();
+  closeKernel(handle);
+  return true;
+}
+
+bool SPICEAttitudeData::generateMgaCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId,
+                                          std::int64_t boomId, const std::string& boomRefFrame, std::int64_t dishId,
+                                          const std::string& dishRefFrame, const AttitudeProfileList& boomList,
+                                          const AttitudeProfileList& dishList, double step, double start,
+                                          double end) {
+  const UnitFrame frames[2] = {{boomId, &boomRefFrame}, {dishId, &dishRefFrame}};
+  const AttitudeProfileList* lists[2] = {&boomList, &dishList};
+  return generateUnitCKFile(file, scId, clockId, false, frames, lists, step, start, end);
+}
+
+bool SPICEAttitudeData::generateSaCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId,
+                                         std::int64_t plusId, const std::string& plusRefFrame, std::int64_t minusId,
+                                         const std::string& minusRefFrame, const AttitudeProfileList& plusList,
+                                         const AttitudeProfileList& minusList, double step, double start,
+                                         double end) {
+  const UnitFrame frames[2] = {{plusId, &plusRefFrame}, {minusId, &minusRefFrame}};
+  const AttitudeProfileList* lists[2] = {&plusList, &minusList};
+  return generateUnitCKFile(file, scId, clockId, true, frames, lists, step, start, end);
+}
+
+bool SPICEAttitudeData::loadSpiceKernels(const std::string& file) {
+  if (wrapperMissing()) {
+    return false;
+  }
+  char action[] = "RETURN";
+  char list[] = "NONE";
+  char device[] = "NULL";
+  wrapper->spice_erract("SET", sizeof action, action);
+  wrapper->spice_errprt("SET", sizeof list, list);
+  wrapper->spice_errdev("SET", sizeof device, device);
+  wrapper->spice_furnsh(file.c_str());
+  if (wrapper->spice_failed()) {
+    reportToolkitFailure("Errors found while loading kernels");
+    return false;
+  }
+  return true;
+}
+
+bool SPICEAttitudeData::unloadSpiceKernels(const std::string& file) {
+  if (wrapperMissing()) {
+    return false;
+  }
+  wrapper->spice_unload(file.c_str());
+  if (wrapper->spice_failed()) {
+    reportToolkitFailure("Errors found while unloading kernels");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sims

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "attitude/config/ConfigHandlerIF.h"
+#include "attitude/config/MessageHandlerIF.h"
+#include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/spice/CKMetadata.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sims {
+
+class ModuleRegistryIF;
+class SPICEWrapperIF;
+
+// Writes attitude profile lists into CK kernels (type 5 or 6, chosen by the
+// parameter AG_GENCKDATATYPE): the spacecraft attitude, the medium-gain
+// antenna (boom and dish) and the solar arrays (plus and minus wing). The
+// lists are sampled at a fixed step; sample times become encoded
+// spacecraft-clock ticks.
+class SPICEAttitudeData : private MessageHandlerIF, private ConfigHandlerIF {
+public:
+  explicit SPICEAttitudeData(const ModuleRegistryIF* registry);
+  ~SPICEAttitudeData();
+
+  void cleanup();
+  // Refuses an empty list, a list without a positive span and a list with gaps.
+  bool setProfileList(const AttitudeProfileList& list);
+  void setCommentsFile(const std::string& name) { commentsFile = name; }
+  void setPTRFilename(const std::string& name) { ptrFilename = name; }
+  void setPTRContent(const std::string& text) { ptrContent = text; }
+
+  // Seconds per tick of the clock (1 / its second modulus).
+  bool getSclkRate(std::int64_t clockId, double& rate) const;
+  bool getFrameId(const char* name, std::int64_t& id) const;
+  ck_data_type_e getCKDataType() const;
+  bool checkCKParameters(std::int64_t scId, std::int64_t clockId, double step) const;
+  bool checkInstrumentParameters(std::int64_t frameId, const std::string& refFrame) const;
+
+  // Writes the stored profiles into an open kernel, which stays open. A start
+  // or end of 0 means that of the stored profiles.
+  bool writeToKernel(std::int64_t handle, std::int64_t scId, std::int64_t clockId, std::int64_t frameId,
+                     const char* refFrame, double step, bool withRates, double start, double end);
+  bool writeProfilesToCK5(std::int64_t handle, std::int64_t clockId, std::int64_t frameId, const char* refFrame,
+                          double step, bool withRates, double start, double end);
+  bool writeProfilesToCK6(std::int64_t handle, std::int64_t clockId, std::int64_t frameId, const char* refFrame,
+                          double step, bool withRates, double start, double end);
+  bool writeMetaData(std::int64_t handle, const CKMetadata& metadata);
+
+  bool generateScCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId, std::int64_t frameId,
+                        const std::string& refFrame, double step, bool withRates, double start, double end);
+  bool generateMgaCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId, std::int64_t boomId,
+                         const std::string& boomRefFrame, std::int64_t dishId, const std::string& dishRefFrame,
+                         const AttitudeProfileList& boomList, const AttitudeProfileList& dishList, double step,
+                         double start, double end);
+  bool generateSaCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId, std::int64_t plusId,
+                        const std::string& plusRefFrame, std::int64_t minusId, const std::string& minusRefFrame,
+                        const AttitudeProfileList& plusList, const AttitudeProfileList& minusList, double step,
+                        double start, double end);
+
+  bool loadSpiceKernels(const std::string& file);
+  bool unloadSpiceKernels(const std::string& file);
+
+private:
+  // The samples of one profile overlap: encoded ticks and packets.
+  struct Samples {
+    std::vector<double> ticks;
+    std::vector<double> packets;
+    int count() const { return static_cast<int>(ticks.size()); }
+  };
+  // Calls `segment(samples)` for each visited profile with at least two samples.
+  template <class Segment>
+  bool sampleProfiles(std::int64_t clockId, double step, bool withRates, double start, double end, Segment segment);
+  bool sampleOverlap(double s, double e, std::int64_t clockId, double step, bool withRates, Samples& samples);
+  bool addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast);
+
+  // The whole-file writing shared by the three generators.
+  struct UnitFrame {
+    std::int64_t id;
+    const std::string* refFrame;
+  };
+  bool openKernelWithComments(const std::string& file, CKMetadata& metadata, std::int64_t& handle);
+  bool prepareMetadata(const std::string& templateText, std::int64_t scId, CKMetadata& metadata);
+  bool generateUnitCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId, bool solarArrays,
+                          const UnitFrame frames[2], const AttitudeProfileList* lists[2], double step, double start,
+                          double end);
+  bool wrapperMissing() const;
+  void closeKernel(std::int64_t handle) const;
+  void reportToolkitFailure(const std::string& text) const;
+
+  const SPICEWrapperIF* wrapper;
+  AttitudeProfileList profiles;
+  double profilesStart;
+  double profilesEnd;
+  bool profilesSet;
+  std::string commentsFile;
+  std::string ptrFilename;
+  std::string ptrContent;
+};
+
+}  // namespace sims

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "attitude/spice/EnvironmentIF.h"
+
+#include <string>
+#include <vector>
+
+namespace sims {
+
+class MessageHandlerIF;
+class SPICEWrapperIF;
+
+// The environment over the SPICE toolkit: every query asks the toolkit through
+// the wrapper, with the objects' and frames' SPICE names, and converts
+// kilometres to metres. Positions and velocities are relative to the
+// reference object, in the reference inertial frame.
+class SPICEEnvironment : public EnvironmentIF {
+public:
+  // Sets the message handler's prefix; the handler may be null (no messages).
+  SPICEEnvironment(const SPICEWrapperIF* wrapper, MessageHandlerIF* messages);
+
+  bool setEnvironmentSetup(const EnvironmentSetup_s& setup, const std::vector<std::string>& objectNames,
+                           const std::vector<std::string>& frameNames, int refObjectIdx, int refFrameIdx);
+  void resetEnvironmentSetup();
+  bool isEnvObjectValid(int id) const { return id >= 0 && id < static_cast<int>(objects.size()); }
+  bool isEnvFrameValid(int id) const { return id >= 0 && id < static_cast<int>(frames.size()); }
+
+  bool initialise(double start, double end) override;
+  void getTimeRange(double& start, double& end) const override;
+  bool getObjectAverageRadius(int id, double& radius) override;
+  bool getObjectRotationRate(double time, int id, double* rate) override;
+  bool getObjectPosition(double time, int id, double* position) override;
+  bool getObjectVelocity(double time, int id, double* velocity) override;
+  void enableTimeChecks(bool) override {}
+  bool getFrameAttitude(double time, int id, double matrix[3][3]) override;
+  bool getScFrameAttitude(double time, double matrix[3][3]) override;
+
+private:
+  void error(const std::string& text) const;
+  void info(const std::string& text) const;
+  // The toolkit failed: the text, the toolkit's messages; the error is cleared.
+  void toolkitError(const std::string& text) const;
+  // The wrapper is there and no earlier toolkit error is pending.
+  bool toolkitReady() const;
+  bool ephemerisTime(double time, double& et) const;
+  bool failedCall(const char* text) const;
+  bool getState(double time, int id, double* out, int offset);
+  bool rotation(const std::string& from, const std::string& to, double et, double matrix[3][3]) const;
+
+  const SPICEWrapperIF* spiceWrapper;
+  MessageHandlerIF* messageHandler;
+  std::vector<EnvironmentObject_s> objects;
+  std::vector<std::string> objectSpiceNames;
+  int refObjectIdx;
+  int scObjectIdx;
+  std::vector<EnvironmentFrame_s> frames;
+  std::vector<std::string> frameSpiceNames;
+  int refFrameIdx;
+  int scFrameIdx;
+  double startTime;
+  double endTime;
+};
+
+}  // namespace sims

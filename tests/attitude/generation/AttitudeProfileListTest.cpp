@@ -1,0 +1,98 @@
+#include "attitude/generation/AttitudeProfileList.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sims::AttitudeProfile;
+using sims::AttitudeProfileList;
+using sims::AttitudeValue;
+
+AttitudeProfile constantProfile(double start, double end, double z) {
+  const double q[4] = {0.0, 0.0, z, 1.0};
+  return AttitudeProfile(start, end, AttitudeValue(start, q, nullptr, nullptr));
+}
+
+// Entries [0,10], [10,20], [25,30], [30,40], ... contiguous except one gap.
+AttitudeProfileList listOf(int count) {
+  AttitudeProfileList list;
+  double start = 0.0;
+  for (int i = 0; i < count; ++i) {
+    if (i == 2) {
+      start += 5.0;
+    }
+    EXPECT_TRUE(list.append(constantProfile(start, start + 10.0, i)));
+    start += 10.0;
+  }
+  return list;
+}
+
+TEST(AttitudeProfileListTest, AppendRefusesOverlapsAndRecordsGaps) {
+  AttitudeProfileList list;
+  EXPECT_TRUE(list.append(constantProfile(0.0, 10.0, 0.0)));
+  EXPECT_TRUE(list.append(constantProfile(10.0, 20.0, 0.0)));
+  EXPECT_FALSE(list.getListHasGaps());
+  EXPECT_FALSE(list.append(constantProfile(19.0, 30.0, 0.0)));
+  EXPECT_EQ(list.getNrOfProfiles(), 2);
+  EXPECT_FALSE(list.append(AttitudeProfile()));
+
+  auto outside = AttitudeProfileList::createProfileData(21.0, 40.0, false, AttitudeProfileList::PST_POINTING);
+  outside.profile = constantProfile(25.0, 40.0, 0.0);
+  EXPECT_FALSE(list.append(outside));
+  auto undefined = AttitudeProfileList::createProfileData(21.0, 40.0, true, AttitudeProfileList::PST_NONE);
+  EXPECT_TRUE(list.append(undefined));
+  EXPECT_TRUE(list.getListHasGaps());
+  EXPECT_EQ(list.getProfileType(2), AttitudeProfileList::PT_MAINTENANCE);
+
+  AttitudeProfileList copy(list);
+  EXPECT_EQ(copy.getNrOfProfiles(), 3);
+  EXPECT_TRUE(copy.getListHasGaps());
+}
+
+TEST(AttitudeProfileListTest, LinearAndBinarySearchAgreeOnBordersAndGaps) {
+  // Entries [0,10] [10,20] [25,35] [35,45], and [45,55] in the list of five.
+  struct Case {
+    double t;
+    int indexOfFour;
+    int indexOfFive;
+  };
+  const Case cases[] = {{-1.0, -1, -1}, {0.0, 0, 0}, {10.0, 1, 1}, {20.0, 1, 1}, {22.0, -1, -1}, {25.0, 2, 2},
+                        {30.0, 2, 2},   {35.0, 3, 3}, {45.0, 3, 4}, {50.0, -1, 4}, {55.0, -1, 4}, {56.0, -1, -1}};
+  for (int count : {4, 5}) {
+    for (const Case& c : cases) {
+      const int expected = count == 4 ? c.indexOfFour : c.indexOfFive;
+      AttitudeProfileList fresh = listOf(count);
+      int index = 7;
+      EXPECT_EQ(fresh.getProfileIndex(c.t, index), expected >= 0) << count << " " << c.t;
+      EXPECT_EQ(index, expected) << count << " " << c.t;
+    }
+    // The same answers through the cache for increasing times.
+    AttitudeProfileList list = listOf(count);
+    for (const Case& c : cases) {
+      int index = 7;
+      list.getProfileIndex(c.t, index);
+      EXPECT_EQ(index, count == 4 ? c.indexOfFour : c.indexOfFive) << count << " " << c.t;
+    }
+  }
+}
+
+TEST(AttitudeProfileListTest, AttitudeAtASharedBorderComesFromTheLaterEntry) {
+  AttitudeProfileList list = listOf(2);
+  EXPECT_EQ(list.getAttitudeValue(10.0, AttitudeProfile::QUATERNION).getQuaternion()[2], 1.0);
+  EXPECT_FALSE(listOf(3).getAttitudeValue(22.0, AttitudeProfile::QUATERNION).getValueDefined());
+}
+
+TEST(AttitudeProfileListTest, CheckingStatusCanOnlyBeRaisedByRaise) {
+  AttitudeProfileList list = listOf(1);
+  list.raiseCheckingStatus(0, AttitudeProfileList::CS_BREAKS_FOUND);
+  list.raiseCheckingStatus(0, AttitudeProfileList::CS_NO_BREAK);
+  EXPECT_EQ(list.getProfileCheckingStatus(0), AttitudeProfileList::CS_BREAKS_FOUND);
+  list.setCheckingStatus(0, AttitudeProfileList::CS_NO_BREAK);
+  EXPECT_EQ(list.getProfileCheckingStatus(0), AttitudeProfileList::CS_NO_BREAK);
+  list.resetCheckingStatus(0);
+  EXPECT_EQ(list.getProfileCheckingStatus(0), AttitudeProfileList::CS_NOT_CHECKED);
+  list.setCheckingStatus(5, AttitudeProfileList::CS_NO_BREAK);
+  EXPECT_EQ(list.getProfileCheckingStatus(5), AttitudeProfileList::CS_NOT_CHECKED);
+}
+
+}  // namespace

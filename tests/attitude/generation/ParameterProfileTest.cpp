@@ -1,0 +1,58 @@
+#include "attitude/generation/ParameterProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using sims::ParameterProfile;
+
+TEST(ParameterProfileTest, SamplesMustIncreaseAndOneSampleAnswersOnlyAtItsTime) {
+  ParameterProfile profile;
+  double value = 0.0;
+  EXPECT_FALSE(profile.getParameterValue(0.0, value));
+  EXPECT_TRUE(profile.addParameterSample({10.0, 3.0}));
+  EXPECT_FALSE(profile.addParameterSample({10.0, 4.0}));
+  EXPECT_TRUE(profile.getParameterValue(10.0, value));
+  EXPECT_EQ(value, 3.0);
+  EXPECT_FALSE(profile.getParameterValue(10.5, value));
+}
+
+TEST(ParameterProfileTest, CubicThroughFourSamplesInterpolatesExactly) {
+  ParameterProfile profile;
+  for (int i = 0; i < 10; ++i) {
+    const double t = 100.0 * i;
+    ASSERT_TRUE(profile.addParameterSample({t, 2.0 + 0.5 * t - 1e-4 * t * t}));
+  }
+  for (double t : {0.0, 50.0, 333.3, 899.0, 900.0}) {
+    double value = 0.0;
+    ASSERT_TRUE(profile.getParameterValue(t, value));
+    EXPECT_NEAR(value, 2.0 + 0.5 * t - 1e-4 * t * t, 1e-7) << t;
+  }
+}
+
+TEST(ParameterProfileTest, PeriodicValuesAreUnwrappedAndWrappedBack) {
+  ParameterProfile profile;
+  profile.setProfilePeriodic(360.0, 0.0);
+  profile.addParameterSample({0.0, 350.0});
+  profile.addParameterSample({10.0, 10.0});
+  profile.addParameterSample({20.0, 30.0});
+  double value = 0.0;
+  ASSERT_TRUE(profile.getParameterValue(5.0, value));
+  EXPECT_NEAR(value, 0.0, 1e-9);
+  ASSERT_TRUE(profile.getParameterValue(2.0, value));
+  EXPECT_NEAR(value, 354.0, 1e-9);
+  ASSERT_TRUE(profile.getParameterValue(15.0, value));
+  EXPECT_NEAR(value, 20.0, 1e-9);
+}
+
+TEST(ParameterProfileTest, DumpOfAnEmptyProfile) {
+  ParameterProfile profile;
+  profile.setParameterUnit("deg");
+  std::ostringstream out;
+  profile.dumpData(out, "> ");
+  EXPECT_EQ(out.str(), "> Parameter unit     = deg\n> Profile defined    = FALSE\n> Parameter periodic = FALSE\n");
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "attitude/spice/CKMetadata.h"
+
+#include "attitude/config/TimeUtils.h"
+#include "attitude/spice/CKTemplates.h"
+#include "tests/support/SpiceWrapperStub.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sims::CKMetadata;
+using sims::SPICE_kernel_info_t;
+
+// A wrapper double with a fixed list of loaded kernels and no pool variables.
+class KernelListWrapper : public qent_test::SpiceWrapperStub {
+public:
+  std::vector<SPICE_kernel_info_t> kernels;
+  std::vector<SPICE_kernel_info_t> getLoadedKernels() const override { return kernels; }
+};
+
+TEST(CKTemplatesTest, TemplatesHaveTheirSizesAndLineCounts) {
+  const struct {
+    const std::string& text;
+    std::size_t characters;
+    long lines;
+  } cases[] = {{sims::CKTemplates::spacecraft(), 4207, 55},
+               {sims::CKTemplates::mediumGainAntenna(), 4547, 59},
+               {sims::CKTemplates::solarArrays(), 4468, 58}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.text.size(), c.characters);
+    EXPECT_EQ(std::count(c.text.begin(), c.text.end(), '\n'), c.lines);
+  }
+}
+
+class CKMetadataTest : public ::testing::Test {
+protected:
+  std::vector<std::string> buildSpacecraft() {
+    CKMetadata metadata(&wrapper);
+    metadata.setCKDataType(sims::CK_TYPE_5);
+    metadata.setPTRContent(ptrContent);
+    metadata.setComments(sims::CKTemplates::spacecraft());
+    return metadata.build();
+  }
+
+  KernelListWrapper wrapper;
+  std::string ptrContent;
+};
+
+TEST_F(CKMetadataTest, WithoutKernelsEachListFollowsALineOfIndentation) {
+  const std::vector<std::string> lines = buildSpacecraft();
+  ASSERT_EQ(lines.size(), 57u);
+  EXPECT_EQ(lines[33], std::string(6, ' '));
+  EXPECT_EQ(lines[34], "No meta-kernel was loaded" + std::string(75 - 20, ' '));
+  EXPECT_EQ(lines[43], std::string(6, ' '));
+  EXPECT_EQ(lines[44], "No kernels was loaded" + std::string(75 - 23, ' '));
+  EXPECT_EQ(lines[38].substr(0, 32), "      MK_IDENTIFIER = 'N/A'     ");
+  EXPECT_EQ(lines[23].substr(0, 46), "   NAIF API CKW05, thus this is a Type 5 CK.  ");
+  EXPECT_EQ(lines.back(), "       N/A" + std::string(75 - 20, ' '));
+}
+
+TEST_F(CKMetadataTest, KernelListsAndPtrContentAreCleanedIntoLines) {
+  wrapper.kernels = {{"TEXT", "y.tls"}, {"SPK", "x.bsp"}, {"META", "a.tm"}, {"META", "b.tm"}};
+  ptrContent = "a\r\nb\tc\xc3\xa9";
+  const std::vector<std::string> lines = buildSpacecraft();
+  EXPECT_EQ(lines[34], "META a.tmMETA b.tm" + std::string(75 - 20, ' '));
+  EXPECT_EQ(lines[44], "TEXT y.tls");
+  EXPECT_EQ(lines[45], "SPK  x.bsp");
+  EXPECT_EQ(lines[46], std::string(52, ' '));
+  const std::size_t n = lines.size();
+  EXPECT_EQ(lines[n - 3], std::string(7, ' '));
+  EXPECT_EQ(lines[n - 2], "a");
+  EXPECT_EQ(lines[n - 1], "b   c" + std::string(55, ' '));
+}
+
+TEST_F(CKMetadataTest, TextWithoutPlaceholdersOnlyLosesItsControlCharacters) {
+  CKMetadata metadata(&wrapper);
+  metadata.setComments("plain\ttext\nsecond line\n\nlast");
+  EXPECT_EQ(metadata.build(), (std::vector<std::string>{"plain   text", "second line", "", "last"}));
+}
+
+TEST(CKMetadataDateTest, GenerationDateFormat) {
+  double time = 0.0;
+  ASSERT_TRUE(sims::TimeUtils::parseAbsoluteTime("2026-12-16T06:03:14", time, sims::TimeUtils::NO_PARSE_MSECS,
+                                                 sims::TimeUtils::NO_MSECS, sims::TimeUtils::NO_ZULU));
+  EXPECT_EQ(CKMetadata::formatDate(time), "2026-DEC-16 06:03:14");
+}
+
+}  // namespace

@@ -1,0 +1,414 @@
+#include "attitude/spice/SPICEAttitudeData.h"
+
+#include "attitude/config/MathUtils.h"
+#include "attitude/spice/CKMetadata.h"
+#include "attitude/spice/CKTemplates.h"
+#include "attitude/spice/SPICEWrapper.h"
+#include "attitude/toolkit/CSpice.h"
+#include "tests/attitude/spice/SpiceModule.h"
+#include "tests/attitude/spice/SyntheticKernelSet.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using qent_test::SyntheticKernelSet;
+using sims::AttitudeProfile;
+using sims::AttitudeProfileList;
+using sims::ConfigDefinitions::PID_AG_GENCKDATATYPE;
+namespace kernels = qent_kernels;
+
+constexpr double kDeg = 0.017453292519943295;
+
+// A body that spins about an axis tilted from Z at `rate` deg/s from t0:
+// attitude quaternion (scalar last) of the module's convention.
+struct Spin {
+  double t0;
+  double rate;
+  double axis[3];
+  void quaternionAt(double t, double* q) const {
+    // The body turns by +angle about the axis: its quaternion is the
+    // conjugate of the active rotation.
+    const double half = -0.5 * rate * kDeg * (t - t0);
+    q[0] = std::sin(half) * axis[0];
+    q[1] = std::sin(half) * axis[1];
+    q[2] = std::sin(half) * axis[2];
+    q[3] = std::cos(half);
+  }
+};
+
+const Spin kSpin{0.0, 0.2, {0.0, 0.6, 0.8}};
+
+// Profiles of `count` samples tables each `length` s long, sampled every 5 s.
+AttitudeProfileList spinProfiles(const Spin& spin, double start, int count, double length) {
+  AttitudeProfileList list;
+  for (int p = 0; p < count; ++p) {
+    const double s = start + p * length;
+    std::vector<AttitudeProfile::AttitudeSample_s> samples;
+    for (double t = s; t <= s + length + 1e-9; t += 5.0) {
+      AttitudeProfile::AttitudeSample_s sample;
+      sample.time = t;
+      spin.quaternionAt(t, sample.quaternion);
+      if (sample.quaternion[3] < 0.0) {
+        for (double& c : sample.quaternion) {
+          c = -c;
+        }
+      }
+      samples.push_back(sample);
+    }
+    EXPECT_TRUE(list.append(AttitudeProfile(s, s + length, static_cast<int>(samples.size()), samples.data())));
+  }
+  return list;
+}
+
+class SPICEAttitudeDataTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SyntheticKernelSet::load();
+    start = SyntheticKernelSet::utcSeconds("2030-01-01T01:00:00");
+  }
+  void TearDown() override { SyntheticKernelSet::unloadAll(); }
+
+  Spin spinFromStart() const { return Spin{start, kSpin.rate, {kSpin.axis[0], kSpin.axis[1], kSpin.axis[2]}}; }
+
+  static double encodedClock(double t) {
+    double delta = 0.0;
+    deltet_c(t, "UTC", &delta);
+    double ticks = 0.0;
+    sce2c_c(kernels::kClockId, t + delta, &ticks);
+    return ticks;
+  }
+
+  // Checks the kernel's attitude (and rate) of the frame against the spin.
+  void expectSpinInKernel(const std::string& file, int frameId, const char* ref, const Spin& spin, double from,
+                          double to, bool withRates) {
+    furnsh_c(file.c_str());
+    ASSERT_FALSE(failed_c());
+    for (double t = from; t <= to; t += 37.0) {
+      double cmat[3][3];
+      double av[3];
+      double clkout = 0.0;
+      SpiceBoolean found = 0;
+      // The writer rounds times to whole ticks: one tick of tolerance.
+      ckgpav_c(frameId, encodedClock(t), 1.0, ref, cmat, av, &clkout, &found);
+      ASSERT_FALSE(failed_c());
+      ASSERT_TRUE(found) << t - from;
+      double q[4];
+      spin.quaternionAt(t, q);
+      double attitude[3][3];
+      sims::MathUtils::qToMatrix(q, attitude);
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+          EXPECT_NEAR(cmat[i][j], attitude[j][i], 1e-7) << "t=" << t - from;
+        }
+      }
+      if (withRates) {
+        for (int i = 0; i < 3; ++i) {
+          EXPECT_NEAR(av[i], spin.rate * kDeg * spin.axis[i], 1e-7) << "t=" << t - from;
+        }
+      }
+    }
+    unload_c(file.c_str());
+  }
+
+  static std::vector<std::string> comments(const std::string& file) {
+    SpiceInt handle = 0;
+    dafopr_c(file.c_str(), &handle);
+    std::vector<std::string> lines;
+    SpiceBoolean done = failed_c();
+    while (!done) {
+      char buffer[20][1001];
+      SpiceInt n = 0;
+      dafec_c(handle, 20, 1001, &n, buffer, &done);
+      done = done || failed_c();
+      for (SpiceInt i = 0; i < n; ++i) {
+        lines.emplace_back(buffer[i]);
+      }
+    }
+    dafcls_c(handle);
+    reset_c();
+    return lines;
+  }
+
+  sims::SPICEWrapper wrapper;
+  qent_test::SpiceModule module{&wrapper};
+  sims::SPICEAttitudeData writer{&module.registry};
+  qent_test::TempDir dir;
+  double start = 0.0;
+};
+
+// A spin through 180 and 360 degrees (the quaternion's scalar changes sign)
+// over three profiles, written with rates in both CK types and read back.
+TEST_F(SPICEAttitudeDataTest, SpacecraftKernelReadsBackTheProfilesAttitudeAndRate) {
+  const Spin spin = spinFromStart();
+  for (const char* type : {"CK5", "CK6"}) {
+    module.setText(PID_AG_GENCKDATATYPE, type);
+    ASSERT_TRUE(writer.setProfileList(spinProfiles(spin, start, 3, 1000.0)));
+    const std::string file = dir / (std::string(type) + ".bc");
+    ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId,
+                                        kernels::kSpacecraftFrameId, "J2000", 10.0, true, 0.0, 0.0))
+        << module.texts();
+    expectSpinInKernel(file, kernels::kSpacecraftFrameId, "J2000", spin, start, start + 3000.0, true);
+  }
+}
+
+// The wrapper over the toolkit that also keeps the packets of type 5 segments.
+class PacketRecorder : public sims::SPICEWrapper {
+public:
+  void spice_ckw05(std::int64_t handle, SubtypesCK05_e subtype, std::int64_t degree, double begtim, double endtim,
+                   std::int64_t inst, const char* ref, bool avflag, const char* segid, std::int64_t n,
+                   const double* sclkdp, const double* packets, double rate, std::int64_t nints,
+                   const double* starts) const override {
+    const int size = subtype == CK05_LAGRANGE_QUATERNIONS_AV ? 7 : 4;
+    quaternions.emplace_back();
+    for (std::int64_t i = 0; i < n; ++i) {
+      quaternions.back().emplace_back(packets + i * size, packets + i * size + 4);
+    }
+    sims::SPICEWrapper::spice_ckw05(handle, subtype, degree, begtim, endtim, inst, ref, avflag, segid, n, sclkdp,
+                                    packets, rate, nints, starts);
+  }
+  void spice_ckw06(std::int32_t handle, std::int32_t inst, const char* ref, bool avflag, double first, double last,
+                   const char* segid, std::int32_t nmini, const std::int32_t* npkts, const std::int32_t* subtps,
+                   const std::int32_t* degres, const double* packts, const double* rates, const double* sclkdp,
+                   const double* ivlbds, bool sellst) const override {
+    miniSegmentCounts.emplace_back(npkts, npkts + nmini);
+    bounds.emplace_back(ivlbds, ivlbds + nmini + 1);
+    sims::SPICEWrapper::spice_ckw06(handle, inst, ref, avflag, first, last, segid, nmini, npkts, subtps, degres,
+                                    packts, rates, sclkdp, ivlbds, sellst);
+  }
+  mutable std::vector<std::vector<std::vector<double>>> quaternions;
+  mutable std::vector<std::vector<std::int32_t>> miniSegmentCounts;
+  mutable std::vector<std::vector<double>> bounds;
+};
+
+AttitudeProfile constantProfile(double start, double end, double x, double y, double z, double w) {
+  const double q[4] = {x, y, z, w};
+  return AttitudeProfile(start, end, sims::AttitudeValue(start, q, nullptr, nullptr));
+}
+
+TEST_F(SPICEAttitudeDataTest, OneSegmentPerProfileForType5AndOneMiniSegmentPerProfileForType6) {
+  PacketRecorder recorder;
+  qent_test::SpiceModule recorded(&recorder);
+  sims::SPICEAttitudeData recordingWriter(&recorded.registry);
+  AttitudeProfileList list;
+  list.append(constantProfile(start, start + 100.0, 0.1, 0.2, 0.3, 0.927));
+  list.append(constantProfile(start + 100.0, start + 200.0, 0.0, 0.0, 0.6, 0.8));
+  list.append(constantProfile(start + 200.0, start + 300.0, 0.0, 0.0, 0.0, 1.0));
+  ASSERT_TRUE(recordingWriter.setProfileList(list));
+
+  recorded.setText(PID_AG_GENCKDATATYPE, "ck5");
+  ASSERT_TRUE(recordingWriter.generateScCKFile(dir / "five.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                               kernels::kSpacecraftFrameId, "J2000", 30.0, false, 0.0, 0.0));
+  ASSERT_EQ(recorder.quaternions.size(), 3u);
+  ASSERT_EQ(recorder.quaternions[0].size(), 5u);  // 0, 30, 60, 90 and 100 s
+  EXPECT_EQ(recorder.quaternions[0][0], (std::vector<double>{0.927, 0.1, 0.2, 0.3}));
+  // The sample on the border of two profiles takes the later profile's attitude.
+  EXPECT_EQ(recorder.quaternions[0][4], (std::vector<double>{0.8, 0.0, 0.0, 0.6}));
+  EXPECT_TRUE(recorder.miniSegmentCounts.empty());
+
+  recorded.setText(PID_AG_GENCKDATATYPE, "CK6");
+  // The requested end is the start of the third profile: visited, but empty.
+  ASSERT_TRUE(recordingWriter.generateScCKFile(dir / "six.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                               kernels::kSpacecraftFrameId, "J2000", 30.0, false, 0.0,
+                                               start + 200.0));
+  ASSERT_EQ(recorder.miniSegmentCounts.size(), 1u);
+  EXPECT_EQ(recorder.miniSegmentCounts[0], (std::vector<std::int32_t>{5, 5}));
+  EXPECT_EQ(recorder.bounds[0].size(), 3u);
+}
+
+TEST_F(SPICEAttitudeDataTest, KernelTypeParameter) {
+  EXPECT_EQ(writer.getCKDataType(), sims::CK_TYPE_6);
+  const std::pair<const char*, sims::ck_data_type_e> cases[] = {
+      {"ck5", sims::CK_TYPE_5}, {"CK5", sims::CK_TYPE_5}, {"CK6", sims::CK_TYPE_6}, {"", sims::CK_TYPE_6}};
+  for (const auto& c : cases) {
+    module.setText(PID_AG_GENCKDATATYPE, c.first);
+    EXPECT_EQ(writer.getCKDataType(), c.second) << c.first;
+  }
+}
+
+TEST_F(SPICEAttitudeDataTest, ConsecutivePacketsStayOnOneHemisphere) {
+  PacketRecorder recorder;
+  qent_test::SpiceModule recorded(&recorder);
+  recorded.setText(PID_AG_GENCKDATATYPE, "CK5");
+  sims::SPICEAttitudeData recordingWriter(&recorded.registry);
+  // The profiles' quaternions keep a non-negative scalar: they jump to the
+  // other hemisphere where the spin passes 180 degrees.
+  ASSERT_TRUE(recordingWriter.setProfileList(spinProfiles(spinFromStart(), start, 1, 2000.0)));
+  ASSERT_TRUE(recordingWriter.generateScCKFile(dir / "hemisphere.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                               kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
+  ASSERT_EQ(recorder.quaternions.size(), 1u);
+  const auto& packets = recorder.quaternions.front();
+  ASSERT_EQ(packets.size(), 201u);
+  bool scalarChangesSign = false;
+  for (std::size_t i = 1; i < packets.size(); ++i) {
+    double dot = 0.0;
+    for (int c = 0; c < 4; ++c) {
+      dot += packets[i][c] * packets[i - 1][c];
+    }
+    EXPECT_GT(dot, 0.0) << i;
+    scalarChangesSign = scalarChangesSign || packets[i][0] * packets[i - 1][0] < 0.0;
+  }
+  EXPECT_TRUE(scalarChangesSign);
+}
+
+TEST_F(SPICEAttitudeDataTest, CommentAreaHoldsTheFilledTemplate) {
+  writer.setPTRFilename("plan.ptr");
+  writer.setPTRContent("<prm>\n  <body/>\n</prm>");
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(spinFromStart(), start, 1, 100.0)));
+  const std::string file = dir / "sc.bc";
+  ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                      "J2000", 10.0, false, 0.0, 0.0));
+  const std::vector<std::string> lines = comments(file);
+
+  // The toolkit keeps comment lines without their trailing blanks.
+  sims::CKMetadata metadata(&wrapper);
+  metadata.setCKDataType(sims::CK_TYPE_6);
+  metadata.setSc(kernels::kSpacecraftId);
+  metadata.setScFrame(kernels::kSpacecraftFrameId, "J2000");
+  metadata.setPTRFileName("plan.ptr");
+  metadata.setPTRContent("<prm>\n  <body/>\n</prm>");
+  metadata.setComments(sims::CKTemplates::spacecraft());
+  std::vector<std::string> expected = metadata.build();
+  for (std::string& line : expected) {
+    line.erase(line.find_last_not_of(' ') + 1);
+  }
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i != 4) {  // the generation date
+      EXPECT_EQ(lines[i], expected[i]) << i;
+    }
+  }
+  EXPECT_EQ(lines[0], "QENTSAT Spacecraft CK File by HIX");
+  EXPECT_EQ(lines[14], "   spacecraft frame, 'QENTSAT_SPACECRAFT', relative to 'J2000'.");
+  EXPECT_EQ(lines[23], "   NAIF API CKW06, thus this is a Type 6 CK.");
+  EXPECT_EQ(lines[34], "META " + SyntheticKernelSet::files().metaKernel);
+  EXPECT_EQ(lines[38], "      MK_IDENTIFIER = 'QENT_SYNTHETIC_V01'");
+  EXPECT_EQ(lines.back(), "</prm>");
+}
+
+TEST_F(SPICEAttitudeDataTest, LastSampleJustAfterARegularOneAndTooSmallSteps) {
+  module.setText(PID_AG_GENCKDATATYPE, "CK5");
+  const Spin spin = spinFromStart();
+  AttitudeProfileList list = spinProfiles(spin, start, 1, 100.0);
+  ASSERT_TRUE(writer.setProfileList(list));
+  // The end lies 0.5 microseconds after the sample at 90 s: both fall on one tick.
+  const std::string file = dir / "close.bc";
+  ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                      "J2000", 10.0, true, start, start + 90.0000005))
+      << module.texts();
+  expectSpinInKernel(file, kernels::kSpacecraftFrameId, "J2000", spin, start, start + 90.0, true);
+
+  module.clearMessages();
+  EXPECT_FALSE(writer.generateScCKFile(dir / "tiny.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                       kernels::kSpacecraftFrameId, "J2000", 1e-9, false, 0.0, 0.0));
+  EXPECT_TRUE(module.mentions("Too many attitude samples for one kernel segment"));
+}
+
+TEST_F(SPICEAttitudeDataTest, AntennaKernelHoldsBoomAndDishRelativeToTheirFrames) {
+  const Spin boom = spinFromStart();
+  const Spin dish{start, -0.5, {1.0, 0.0, 0.0}};
+  const std::string file = dir / "mga.bc";
+  ASSERT_TRUE(writer.generateMgaCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kMgaBoomFrameId,
+                                       kernels::kSpacecraftFrame, kernels::kMgaDishFrameId, kernels::kMgaBoomFrame,
+                                       spinProfiles(boom, start, 2, 300.0), spinProfiles(dish, start, 2, 300.0),
+                                       20.0, 0.0, 0.0))
+      << module.texts();
+  expectSpinInKernel(file, kernels::kMgaBoomFrameId, kernels::kSpacecraftFrame, boom, start, start + 600.0, false);
+  expectSpinInKernel(file, kernels::kMgaDishFrameId, kernels::kMgaBoomFrame, dish, start, start + 600.0, false);
+  EXPECT_EQ(comments(file)[16],
+            std::string("   MGA boom frame, 'QENTSAT_MGA_BOOM', relative to 'QENTSAT_SPACECRAFT' and").append(0, ' '));
+}
+
+TEST_F(SPICEAttitudeDataTest, SolarArrayKernelAndWritingIntoACallersKernel) {
+  const Spin plus = spinFromStart();
+  const Spin minus{start, 0.3, {0.0, 1.0, 0.0}};
+  const std::string file = dir / "sa.bc";
+  ASSERT_TRUE(writer.generateSaCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSaPlusFrameId,
+                                      kernels::kSpacecraftFrame, kernels::kSaMinusFrameId, kernels::kSpacecraftFrame,
+                                      spinProfiles(plus, start, 1, 400.0), spinProfiles(minus, start, 1, 400.0), 20.0,
+                                      0.0, 0.0))
+      << module.texts();
+  expectSpinInKernel(file, kernels::kSaPlusFrameId, kernels::kSpacecraftFrame, plus, start, start + 400.0, false);
+  expectSpinInKernel(file, kernels::kSaMinusFrameId, kernels::kSpacecraftFrame, minus, start, start + 400.0, false);
+  EXPECT_EQ(comments(file)[0], "QENTSAT Solar Arrays CK File by HIX");
+
+  // The stored list goes into a kernel that the caller opened and closes.
+  const std::string own = dir / "own.bc";
+  std::int64_t handle = 0;
+  wrapper.spice_ckopn_append(own.c_str(), "own", 0, &handle);
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(plus, start, 2, 200.0)));
+  ASSERT_TRUE(writer.writeToKernel(handle, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                   "J2000", 10.0, true, start + 50.0, start + 350.0))
+      << module.texts();
+  wrapper.spice_ckcls(handle);
+  ASSERT_FALSE(wrapper.spice_failed());
+  expectSpinInKernel(own, kernels::kSpacecraftFrameId, "J2000", plus, start + 50.0, start + 350.0, true);
+}
+
+TEST_F(SPICEAttitudeDataTest, RefusesBadInputsWithTheirMessages) {
+  AttitudeProfileList gaps = spinProfiles(spinFromStart(), start, 1, 100.0);
+  gaps.append(AttitudeProfile(spinProfiles(spinFromStart(), start + 200.0, 1, 100.0).getProfile(0)[0]));
+  EXPECT_FALSE(writer.setProfileList(gaps));
+  EXPECT_TRUE(module.mentions("Invalid attitude profile list with gaps"));
+  EXPECT_FALSE(writer.setProfileList(AttitudeProfileList()));
+  EXPECT_TRUE(module.mentions("Invalid attitude profile list time range"));
+
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(spinFromStart(), start, 1, 100.0)));
+  struct Case {
+    std::int64_t sc, clock, frame;
+    const char* ref;
+    double step, from;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, kernels::kClockId, kernels::kSpacecraftFrameId, "J2000", 10.0, 0.0, "Invalid SPICE spacecraft identifier"},
+      {kernels::kSpacecraftId, 0, kernels::kSpacecraftFrameId, "J2000", 10.0, 0.0,
+       "Invalid SPICE spacecraft clock identifier"},
+      {kernels::kSpacecraftId, -77, kernels::kSpacecraftFrameId, "J2000", 10.0, 0.0,
+       "Cannot find SCLK01 MODULI variable: 'SCLK01_MODULI_77'"},
+      {kernels::kSpacecraftId, kernels::kClockId, 0, "J2000", 10.0, 0.0, "Invalid SPICE frame identifier '0'"},
+      {kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId, "NOWHERE", 10.0, 0.0,
+       "Not found SPICE relative frame 'NOWHERE'"},
+      {kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId, "J2000", 0.0, 0.0,
+       "Invalid attitude sampling time"},
+      {kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId, "J2000", 10.0, -1.0,
+       "Invalid time span for kernel generation"},
+  };
+  for (const Case& c : cases) {
+    module.clearMessages();
+    const double from = c.from == 0.0 ? 0.0 : start + c.from;
+    EXPECT_FALSE(writer.generateScCKFile(dir / "bad.bc", c.sc, c.clock, c.frame, c.ref, c.step, false, from, 0.0));
+    EXPECT_TRUE(module.mentions(c.message)) << c.message << "\n" << module.texts();
+  }
+
+  module.clearMessages();
+  writer.setCommentsFile(dir / "missing-comments.txt");
+  EXPECT_FALSE(writer.generateScCKFile(dir / "none.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                       kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
+  EXPECT_TRUE(module.mentions("Could not open comments file name to write to SPICE kernel")) << module.texts();
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.bc"));
+}
+
+// A toolkit failure is reported and cleared: the next kernel is written.
+TEST_F(SPICEAttitudeDataTest, ToolkitFailureDoesNotBlockLaterKernels) {
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(spinFromStart(), start, 1, 100.0)));
+  EXPECT_FALSE(writer.generateScCKFile(dir / "no-such-folder/sc.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                       kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
+  EXPECT_TRUE(module.mentions("SPICE kernel already exists. Could not open CK file to write"));
+  EXPECT_FALSE(wrapper.spice_failed());
+  EXPECT_TRUE(writer.generateScCKFile(dir / "sc.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                      kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0))
+      << module.texts();
+  EXPECT_TRUE(writer.loadSpiceKernels(dir / "sc.bc"));
+  EXPECT_TRUE(writer.unloadSpiceKernels(dir / "sc.bc"));
+  EXPECT_FALSE(writer.loadSpiceKernels(dir / "missing.bc"));
+  EXPECT_TRUE(module.mentions("Errors found while loading kernels"));
+}
+
+}  // namespace

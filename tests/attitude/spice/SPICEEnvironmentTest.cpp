@@ -1,0 +1,199 @@
+#include "attitude/spice/SPICEEnvironment.h"
+
+#include "attitude/config/EnvironmentMgr.h"
+#include "attitude/config/MessageHandlerIF.h"
+#include "attitude/spice/EnvironmentHandler.h"
+#include "attitude/spice/SPICEWrapper.h"
+#include "attitude/toolkit/CSpice.h"
+#include "tests/attitude/spice/EnvironmentSetups.h"
+#include "tests/attitude/spice/SpiceModule.h"
+#include "tests/attitude/spice/SyntheticKernelSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using qent_test::SyntheticEnvironment;
+using qent_test::SyntheticKernelSet;
+
+class SPICEEnvironmentTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SyntheticKernelSet::load();
+    t = SyntheticKernelSet::utcSeconds("2030-01-02T00:00:00");
+    ASSERT_TRUE(environment.setEnvironmentSetup(env.setup, env.objectNames, env.frameNames, SyntheticEnvironment::SUN,
+                                                SyntheticEnvironment::J2000));
+  }
+  void TearDown() override { SyntheticKernelSet::unloadAll(); }
+
+  static double ephemeris(double time) {
+    double delta = 0.0;
+    deltet_c(time, "UTC", &delta);
+    return time + delta;
+  }
+
+  sims::SPICEWrapper wrapper;
+  qent_test::SpiceModule module{&wrapper};
+  sims::MessageHandlerIF messages{&module.registry};
+  sims::SPICEEnvironment environment{&wrapper, &messages};
+  SyntheticEnvironment env;
+  double t = 0.0;
+};
+
+TEST_F(SPICEEnvironmentTest, StatesRadiiRatesAndFramesComeFromTheToolkitInMetres) {
+  double position[3];
+  double velocity[3];
+  ASSERT_TRUE(environment.getObjectPosition(t, SyntheticEnvironment::SPACECRAFT, position));
+  ASSERT_TRUE(environment.getObjectVelocity(t, SyntheticEnvironment::SPACECRAFT, velocity));
+  double state[6];
+  double lightTime = 0.0;
+  spkezr_c("QENTSAT", ephemeris(t), "J2000", "NONE", "SUN", state, &lightTime);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(position[i], 1000.0 * state[i]);
+    EXPECT_DOUBLE_EQ(velocity[i], 1000.0 * state[3 + i]);
+  }
+
+  double radius = 0.0;
+  ASSERT_TRUE(environment.getObjectAverageRadius(SyntheticEnvironment::PLANET, radius));
+  EXPECT_NEAR(radius, 1000.0 * std::sqrt((2 * 3396.19 * 3396.19 + 3376.2 * 3376.2) / 3.0), 1e-6);
+
+  double rate[3];
+  ASSERT_TRUE(environment.getObjectRotationRate(t, SyntheticEnvironment::PLANET, rate));
+  EXPECT_NEAR(std::sqrt(rate[0] * rate[0] + rate[1] * rate[1] + rate[2] * rate[2]), 350.89198226 / 86400.0, 1e-15);
+
+  double matrix[3][3];
+  ASSERT_TRUE(environment.getFrameAttitude(t, SyntheticEnvironment::PLANET_FIXED, matrix));
+  double expected[3][3];
+  pxform_c("IAU_MARS", "J2000", ephemeris(t), expected);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_DOUBLE_EQ(matrix[i][j], expected[i][j]);
+    }
+  }
+  // The spacecraft frame is its own reference: no attitude kernel needed.
+  ASSERT_TRUE(environment.getFrameAttitude(t, SyntheticEnvironment::SPACECRAFT_FRAME, matrix));
+  EXPECT_EQ(matrix[0][0], 1.0);
+  EXPECT_EQ(matrix[0][1], 0.0);
+  EXPECT_FALSE(environment.getObjectAverageRadius(SyntheticEnvironment::SPACECRAFT, radius));
+  EXPECT_TRUE(module.mentions("Object is not a celestial body"));
+}
+
+TEST_F(SPICEEnvironmentTest, SetupChecksKeepThePreviousSetup) {
+  auto names = env.objectNames;
+  names.pop_back();
+  EXPECT_FALSE(environment.setEnvironmentSetup(env.setup, names, env.frameNames, SyntheticEnvironment::SUN,
+                                               SyntheticEnvironment::J2000));
+  EXPECT_TRUE(module.mentions("Invalid list of SPICE identifiers for objects"));
+  EXPECT_TRUE(module.mentions("Number of identifiers must match number of objects"));
+
+  module.clearMessages();
+  EXPECT_FALSE(environment.setEnvironmentSetup(env.setup, env.objectNames, env.frameNames,
+                                               SyntheticEnvironment::SPACECRAFT, SyntheticEnvironment::J2000));
+  EXPECT_EQ(module.texts(), "SPICEEnvironment: Environment reference object must be a celestial body\n");
+
+  module.clearMessages();
+  auto noFrame = env.setup;
+  noFrame.spacecraftFrameId = -1;
+  EXPECT_FALSE(environment.setEnvironmentSetup(noFrame, env.objectNames, env.frameNames, SyntheticEnvironment::SUN,
+                                               SyntheticEnvironment::J2000));
+  EXPECT_EQ(module.texts(), "SPICEEnvironment: Invalid environment spacecraft frame in setup\n");
+
+  double position[3];
+  EXPECT_TRUE(environment.getObjectPosition(t, SyntheticEnvironment::EARTH, position));
+}
+
+TEST_F(SPICEEnvironmentTest, RotationRateNeedsThePrimeMeridianRate) {
+  const double meridian[1] = {176.63};
+  pdpool_c("BODY499_PM", 1, meridian);
+  double rate[3] = {7.0, 7.0, 7.0};
+  EXPECT_FALSE(environment.getObjectRotationRate(t, SyntheticEnvironment::PLANET, rate));
+  EXPECT_TRUE(module.mentions("Invalid rotation pole or prime meridian values retrieved from SPICE"));
+  EXPECT_EQ(rate[0], 7.0);
+}
+
+// One failed query is reported with the toolkit's texts and cleared, so the
+// next queries are answered.
+TEST_F(SPICEEnvironmentTest, ToolkitFailureIsReportedAndDoesNotStopLaterQueries) {
+  auto names = env.objectNames;
+  names[SyntheticEnvironment::EARTH] = "NO_SUCH_BODY";
+  ASSERT_TRUE(environment.setEnvironmentSetup(env.setup, names, env.frameNames, SyntheticEnvironment::SUN,
+                                              SyntheticEnvironment::J2000));
+  double position[3];
+  EXPECT_FALSE(environment.getObjectPosition(t, SyntheticEnvironment::EARTH, position));
+  EXPECT_TRUE(module.mentions("SPICEEnvironment: Problem while retrieving state vector from SPICE\n"
+                              "SPICEEnvironment: SPICE(IDCODENOTFOUND)"));
+  EXPECT_FALSE(wrapper.spice_failed());
+  EXPECT_TRUE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
+
+  // An error that some other caller left pending is reported and cleared too.
+  furnsh_c("/no/such/kernel.bsp");
+  module.clearMessages();
+  EXPECT_FALSE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
+  EXPECT_TRUE(module.mentions("Invalid SPICE status requires to stop"));
+  EXPECT_TRUE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
+}
+
+}  // namespace
+
+namespace {
+
+// The handler over the SPICE environment with the spacecraft position and the
+// planet's frame buffered: the buffer follows the toolkit's answers.
+TEST_F(SPICEEnvironmentTest, BufferedHandlerFollowsTheToolkit) {
+  using namespace sims::ConfigDefinitions;
+  module.setBool(PID_ED_USECACHE, true);
+  module.setBool(PID_ED_USEBUFFER, true);
+  module.setBool(PID_ED_NOTINBUFFERERROR, false);
+  module.setDouble(PID_ED_GENERATETIMESTEP, 60.0);
+  auto setup = env.setup;
+  setup.objects[SyntheticEnvironment::SPACECRAFT].bufferPos = true;
+  setup.objects[SyntheticEnvironment::SPACECRAFT].bufferPosTimeStep = 60.0;
+  setup.frames[SyntheticEnvironment::PLANET_FIXED].bufferAtt = true;
+  setup.frames[SyntheticEnvironment::PLANET_FIXED].bufferAttTimeStep = 600.0;
+  sims::EnvironmentHandler handler(&module.registry);
+  ASSERT_TRUE(handler.setEnvironmentSetup(setup, &environment));
+  ASSERT_TRUE(handler.initialise(t, t + 6.0 * 3600.0)) << module.texts();
+  for (double dt = 0.0; dt <= 6.0 * 3600.0; dt += 1234.5) {
+    double buffered[3];
+    double direct[3];
+    ASSERT_TRUE(handler.getObjectPosition(t + dt, SyntheticEnvironment::SPACECRAFT, buffered));
+    ASSERT_TRUE(environment.getObjectPosition(t + dt, SyntheticEnvironment::SPACECRAFT, direct));
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(buffered[k], direct[k], 1.0) << dt;
+    }
+    double bufferedFrame[3][3];
+    double directFrame[3][3];
+    ASSERT_TRUE(handler.getFrameAttitude(t + dt, SyntheticEnvironment::PLANET_FIXED, bufferedFrame));
+    ASSERT_TRUE(environment.getFrameAttitude(t + dt, SyntheticEnvironment::PLANET_FIXED, directFrame));
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(bufferedFrame[i][j], directFrame[i][j], 1e-6) << dt;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The configuration layer's environment manager builds this environment over
+// this wrapper.
+TEST(SPICEEnvironmentManagerTest, ManagerCreatesTheEnvironmentOverTheWrapper) {
+  SyntheticKernelSet::unloadAll();
+  sims::SPICEWrapper wrapper;
+  qent_test::SpiceModule module{&wrapper};
+  sims::MessageHandlerIF messages{&module.registry};
+  {
+    simulator::EnvironmentMgr<sims::SPICEWrapper, sims::SPICEEnvironment> manager;
+    manager.init(&messages, SyntheticKernelSet::files().metaKernel);
+    ASSERT_NE(manager.getEnvironment(), nullptr);
+    std::string identifier;
+    EXPECT_TRUE(wrapper.getPoolVariable("MK_IDENTIFIER", identifier));
+  }
+  SyntheticKernelSet::unloadAll();
+}
+
+}  // namespace
