@@ -6,11 +6,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "attitude/spice/SPICEWrapper.h"
 #include "interface/ApiSession.h"
 #include "interface/AppConfiguration.h"
 #include "interface/PlanManagerEngine.h"
 #include "interface/ReportHandler.h"
 #include "interface/ReportHelper.h"
+
+namespace {
+// Built when the library loads: from then on a failing toolkit routine leaves
+// an error to read instead of ending the host process.
+[[maybe_unused]] const sims::SPICEWrapper& g_spiceWrapper = sims::spiceWrapperInstance();
+}  // namespace
 
 namespace qent_api {
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "attitude/toolkit/CSpice.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -139,6 +140,12 @@ TEST_F(ApiTest, NullArgumentsAreRefusedWithoutCrashing) {
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(init["isSuccessfull"]);
   EXPECT_NE(init["log"].back()["text"].get<std::string>().find("qent_initStep error:"), std::string::npos);
+}
+
+TEST_F(ApiTest, LoadedLibraryKeepsToolkitErrorsFromEndingTheProcess) {
+  char action[32] = {0};
+  erract_c("GET", sizeof action, action);
+  EXPECT_STREQ(action, "RETURN");
 }
 
 TEST_F(ApiTest, VersionTextsAreFreshBlocks) {
