@@ -6,6 +6,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 host="$build_dir/bin/qent-host"
 root="$here/demo"
 
+echo "== Synthetic SPICE kernel set for the demo period ($root/output/kernels)"
+rm -rf "$root/output/kernels"
+"$build_dir/bin/qent-kernels" "$root/output/kernels" 2031-03-01T00:00:00 2031-03-02T00:00:00 || exit 2
+ls "$root/output/kernels"
+echo
+
 echo "== qent-host one-shot run of $root/session.json"
 "$host" --quiet "$root" "$root/session.json"
 status=$?
