@@ -9,6 +9,7 @@
 #include "attitude/spice/SPICEWrapper.h"
 #include "interface/ApiSession.h"
 #include "interface/AppConfiguration.h"
+#include "interface/JsonText.h"
 #include "interface/PlanManagerEngine.h"
 #include "interface/ReportHandler.h"
 #include "interface/ReportHelper.h"
@@ -55,7 +56,7 @@ char* allocateCharFromStr(const std::string& text) {
 
 std::string JSON_stringyfy(bool isSuccessfull, const nlohmann::json& log) {
   const nlohmann::json result = {{"isSuccessfull", isSuccessfull}, {"log", log}};
-  return result.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+  return qent::compactJson(result);
 }
 
 char* stepResult(bool isSuccessfull, const nlohmann::json& log) {

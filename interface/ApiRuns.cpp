@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <stdexcept>
 
 #include "interface/ApiSession.h"
 #include "interface/AppConfiguration.h"
@@ -28,6 +29,12 @@ int crashRun(ReportHandler& handler) {
   handler.finalise();
   callback() = nullptr;
   return -1;
+}
+
+// The host's texts; a null pointer is refused before it is read.
+std::string hostText(const char* text, const char* what) {
+  if (!text) throw std::invalid_argument(std::string("null ") + what);
+  return text;
 }
 
 void applyLogging(ReportHandler& handler, const sessionConfiguration_s& session) {
@@ -66,8 +73,8 @@ int qent_execute(const char* rootPath, const char* sessionFile) {
   try {
     // Released in reverse order: plan manager, then configuration, then handler.
     auto configuration = std::make_unique<AppConfiguration>(handler);
-    const std::string sessionText(sessionFile);
-    const std::string rootText(rootPath);
+    const std::string sessionText = hostText(sessionFile, "session file");
+    const std::string rootText = hostText(rootPath, "root path");
     if (configuration->setRootPath(rootText) < 0) return crashRun(handler);
     if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler);
     const sessionConfiguration_s session = configuration->getSessionConfig();
@@ -102,8 +109,8 @@ char* qent_initStep(const char* rootPath, const char* sessionFile) {
       ReportHelper::LOG_ERROR("QENT already initialised", "QENT", globals.logger);
       return stepResult(false, ReportHandler::getErrorJson());
     }
-    const std::string rootText(rootPath);
-    const std::string sessionText(sessionFile);
+    const std::string rootText = hostText(rootPath, "root path");
+    const std::string sessionText = hostText(sessionFile, "session file");
     globals.logger = new ReportHandler();
     globals.plm = new PlanManagerEngine(*globals.logger);
     globals.appConfig = new AppConfiguration(*globals.logger);
@@ -139,8 +146,8 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
   return guardedStep("qent_writeFiles", [&]() -> char* {
     StepSession& globals = session();
     if (!globals.logger) return notInitialisedAnswer();
-    const std::string first(firstPath);
-    const std::string second(secondPath);
+    const std::string first = hostText(firstPath, "first output file");
+    const std::string second = hostText(secondPath, "second output file");
     ReportHelper::LOG_ERROR("The JSON timeline export is not available in this build: the engines whose timelines "
                             "it exports are not built yet",
                             "QENT", globals.logger);

@@ -58,18 +58,30 @@ int AppConfiguration::readFromJsonFile(const std::string& fileName) {
     logInfo("Cannot locate path: " + fileName);
     return -1;
   }
-  const std::unique_ptr<char[]> text(FileUtils::loadTextFromFile(fileName, this));
+  std::size_t length = 0;
+  const std::unique_ptr<char[]> text(FileUtils::loadTextFromFile(fileName, this, &length));
   if (!text) return -1;
 
+  // Iterative parsing: a deeply nested document cannot exhaust the stack. The
+  // whole text is parsed, so bytes after an embedded NUL are not ignored.
   rapidjson::Document document;
-  document.Parse(text.get());
-  if (document.HasParseError()) {
+  document.Parse<rapidjson::kParseIterativeFlag>(text.get(), length);
+  rapidjson::ParseErrorCode error = document.GetParseError();
+  std::size_t errorOffset = document.GetErrorOffset();
+  // The parser takes a NUL byte for the end of the text: anything after one
+  // would be ignored silently.
+  const std::size_t textEnd = std::strlen(text.get());
+  if (!document.HasParseError() && textEnd < length) {
+    error = rapidjson::kParseErrorDocumentRootNotSingular;
+    errorOffset = textEnd;
+  }
+  if (error != rapidjson::kParseErrorNone) {
     int line = 0;
     int column = 0;
-    findLineFromOffset(text.get(), document.GetErrorOffset(), line, column);
+    findLineFromOffset(std::string(text.get(), length), errorOffset, line, column);
     logError("Error while parsing configuration file");
     logInfo("File path: \"" + fileName + "\"");
-    logInfo(fmt::format("Line: {} - Column: {}: {}", line, column, rapidjson::GetParseError_En(document.GetParseError())));
+    logInfo(fmt::format("Line: {} - Column: {}: {}", line, column, rapidjson::GetParseError_En(error)));
     return -1;
   }
   const rapidjson::Value* session = document.IsObject() ? findMember(document, "sessionConfiguration") : nullptr;

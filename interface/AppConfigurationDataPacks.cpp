@@ -21,7 +21,7 @@ bool readNumber(const rapidjson::Value& value, double& out) {
   return true;
 }
 
-bool isMultipleOf(double step, double simulationStep) { return std::fabs(std::fmod(step, simulationStep)) <= 0.01; }
+bool isMultipleOf(double step, double simulationStep) { return !(std::fabs(std::fmod(step, simulationStep)) > 0.01); }
 
 }  // namespace
 

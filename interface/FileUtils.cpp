@@ -38,7 +38,8 @@ bool FileUtils::absFilePathChecks(const fs::path& path, const std::string& label
   return ok;
 }
 
-char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* reporter) {
+char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* reporter, std::size_t* length) {
+  if (length) *length = 0;
   if (fileName.empty()) return new char[1]{'\0'};
   std::error_code ignored;
   // A directory opens as a stream on some systems but has no size to read.
@@ -60,5 +61,6 @@ char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* rep
     return nullptr;
   }
   buffer[read] = '\0';
+  if (length) *length = static_cast<std::size_t>(read);
   return buffer.release();
 }

@@ -13,6 +13,7 @@ public:
                          std::filesystem::file_status status = std::filesystem::file_status{});
   // True when the path may be written as an output file.
   static bool absFilePathChecks(const std::filesystem::path& path, const std::string& label, ReportHelper* reporter);
-  // The whole file as a NUL-terminated buffer (release with delete[]); null on failure.
-  static char* loadTextFromFile(const std::string& fileName, ReportHelper* reporter);
+  // The whole file as a NUL-terminated buffer (release with delete[]); null on
+  // failure. `length`, when given, receives the number of bytes read.
+  static char* loadTextFromFile(const std::string& fileName, ReportHelper* reporter, std::size_t* length = nullptr);
 };

@@ -37,11 +37,11 @@ int PlanManagerEngine::validateConfiguration() {
 
 int PlanManagerEngine::initSimulator(bool attitude, bool environment, bool instrument) {
   (void)environment;  // the environment engine exists only with the attitude engine
-  if (!sims::isExpectedToolkit()) {
-    logWarn(fmt::format("SPICE toolkit {} found where {} is expected", sims::toolkitVersion(),
-                        sims::kExpectedToolkitVersion));
-  }
   if (attitude) {
+    if (!sims::isExpectedToolkit()) {
+      logWarn(fmt::format("SPICE toolkit {} found where {} is expected", sims::toolkitVersion(),
+                          sims::kExpectedToolkitVersion));
+    }
     logError("Attitude simulation is not available in this build: the attitude generation engine is not built yet");
     return -1;
   }

@@ -1,5 +1,7 @@
 #include "interface/ReportHandler.h"
 
+#include "interface/JsonText.h"
+
 #include <cmath>
 #include <fstream>
 
@@ -13,10 +15,6 @@ namespace {
 nlohmann::json& logJson() {
   static nlohmann::json log = nlohmann::json::array();
   return log;
-}
-
-std::string compact(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ void ReportHandler::reportMessage(MessageInstance& record) {
 
   if (callback_) {
     entry["type"] = "LOGGER";
-    callback_(compact(entry));
+    callback_(qent::compactJson(entry));
   }
 }
 
@@ -71,11 +69,12 @@ bool ReportHandler::setStdOutLogLevel(const std::string& name) {
 }
 
 void ReportHandler::writeJsonOutput(const std::string& path) {
+  const std::string text = qent::indentedJson(logJson());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   // Records that could not be written stay in the log, so they still reach the
   // host through the next step result instead of being lost.
   if (!out) return;
-  out << logJson().dump(4) << '\n';
+  out << text << '\n';
   out.close();
   if (out) resetErrorJson();
 }

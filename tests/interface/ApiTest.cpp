@@ -148,6 +148,13 @@ TEST_F(ApiTest, LoadedLibraryKeepsToolkitErrorsFromEndingTheProcess) {
   EXPECT_STREQ(action, "RETURN");
 }
 
+TEST_F(ApiTest, BadBytesInSessionTextsKeepTheLog) {
+  const std::string file = quiet("{\"simulationConfiguration\": {\"filterStartTime\": \"\xff\xfe\"}}");
+  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  EXPECT_NE(init.dump().find("QENT Version 2.7.4"), std::string::npos);
+  EXPECT_NE(init.dump().find("filterStartTime wrong date format"), std::string::npos);
+}
+
 TEST_F(ApiTest, VersionTextsAreFreshBlocks) {
   Text first(qent_getAppVersion());
   Text second(qent_getAppVersion());

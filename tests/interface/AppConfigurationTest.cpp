@@ -95,6 +95,26 @@ TEST_F(SessionFileTest, DocumentLevelErrors) {
   EXPECT_LOGGED("INFO File path: \"" + at("session.json") + "\"");
 }
 
+TEST_F(SessionFileTest, HostileDocumentsAreRefusedWithoutCrashing) {
+  EXPECT_EQ(readText("{\"sessionConfiguration\": " + std::string(300000, '[') + "}"), -1);
+  EXPECT_LOGGED("ERROR Error while parsing configuration file");
+  const char withNul[] = "{\"sessionConfiguration\": {}}\0garbage";
+  EXPECT_EQ(readText(std::string(withNul, sizeof withNul - 1)), -1);
+  EXPECT_LOGGED("INFO Line: 0 - Column: 0: The document root must not be followed by other values.");
+}
+
+TEST_F(SessionFileTest, RelativeRootResolvesAgainstTheWorkingDirectory) {
+  const auto previous = fs::current_path();
+  fs::current_path(root.path());
+  qent_test::writeText(root / "session.json", R"({"sessionConfiguration": {"inputFiles": {"xmlPtrPath": "data/ptr.xml"}}})");
+  AppConfiguration relative(handler);
+  ASSERT_EQ(relative.setRootPath("."), 0);
+  EXPECT_EQ(relative.readFromJsonFile("session.json"), 0);
+  fs::current_path(previous);
+  EXPECT_EQ(relative.getSessionConfig().inputFiles.xmlPtrPath, root.path() / "./data/ptr.xml");
+  qent_test::takeLog();
+}
+
 TEST_F(SessionFileTest, LineAndColumnOfAnOffset) {
   struct Case {
     const char* text;
@@ -345,6 +365,12 @@ TEST_F(SessionFileTest, DataPacks) {
   EXPECT_EQ(packs[1].type, dataPackType_e::CALLBACK);
   EXPECT_EQ(packs[1].timeStep, 2);
   EXPECT_EQ(packs[1].fields[0].type, dataPackFieldType_e::TULQA);
+
+  ASSERT_EQ(read(R"({"outputFiles": {"dataPacks": [{"filePath": "c.csv", "timeStep": 3.005,
+      "fields": [{"type": "QENT", "overlayId": "X"}]}, {"filePath": "d.csv", "precision": 0, "fields": [{"type": "time"}]}]}})"),
+            0) << logText(log);
+  EXPECT_EQ(session().outputFiles.dataPacks[0].fields[0].precision, 6);
+  EXPECT_EQ(session().outputFiles.dataPacks[0].timeStep, 3.005);
 }
 
 TEST_F(SessionFileTest, DataPackErrors) {
@@ -361,6 +387,8 @@ TEST_F(SessionFileTest, DataPackErrors) {
       {R"({"filePath": "p.csv", "timeStep": 2.995, )" + fields + "}", "ERROR Datapack keyword \"timeStep\" must be a multiple of the simulation timestep at datapack: " + file},
       {R"({"filePath": "p.csv", "timeStep": "x", )" + fields + "}", "ERROR Wrong \"timeStep\" at datapack: " + file},
       {R"({"filePath": "p.csv", "precision": 13, )" + fields + "}", "ERROR An integer value in range 0..12 is expected for datapack keyword \"precision\", at datapack: " + file},
+      {R"({"filePath": "p.csv", "precision": -1, )" + fields + "}", "ERROR An integer value in range 0..12 is expected for datapack keyword \"precision\", at datapack: " + file},
+      {R"({"filePath": "p.csv", "timeStep": 0.5, )" + fields + "}", "ERROR Datapack keyword \"timeStep\" must equal or greater than the simulation timestep at datapack: " + file},
       {R"({"filePath": "p.csv", "fields": []})", "WARNING Empty array \"fields\" at \"dataPacks\", at least one \"fields\"'s item required"},
       {R"({"filePath": "p.csv", "fields": [{"type": "overlay", "overlayId": "X"}]})", "ERROR Invalid \"type\", expected \"time\" or \"overlay\", at \"fields\" element with index: 0 at datapack: " + file},
       {R"({"filePath": "p.csv", "fields": [{"type": "QENT"}]})", "ERROR Missing \"overlayId\" at \"fields\" element with index: 0 at datapack: " + file},
