@@ -272,6 +272,10 @@ TEST_F(SessionFileTest, InstrumentSectionStoresAbsoluteFiles) {
   EXPECT_EQ(read(R"({"instrumentSimulationConfiguration": {"unitFileName": "inst/units.def", "configFileName": "x.cfg"}})"), -1);
   EXPECT_LOGGED("ERROR Wrong configuration: \"configFileName\" at \"instrumentSimulationConfiguration\" doesn't exist");
   EXPECT_LOGGED("INFO Cannot locate path: " + at("x.cfg"));
+  EXPECT_EQ(read(R"({"instrumentSimulationConfiguration": {"baselineRelPath": "nope"}})"), -1);
+  EXPECT_LOGGED("ERROR Wrong configuration: \"baselineRelPath\" at \"instrumentSimulationConfiguration\" doesn't exist");
+  EXPECT_EQ(read(R"({"instrumentSimulationConfiguration": {"unitFileName": 1}})"), -1);
+  EXPECT_LOGGED("ERROR Missing or wrong \"unitFileName\" keyword at \"instrumentSimulationConfiguration\"");
 }
 
 TEST_F(SessionFileTest, InputFilesAndModelling) {
