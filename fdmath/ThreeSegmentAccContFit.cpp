@@ -13,6 +13,9 @@ const char* const kStatesCaller =
     "ThreeSegmentAccContFit::ThreeSegmentAccContFit(double ti, double t1, double t2, double tf, const "
     "std::vector<Vector> &vStateIni, const std::vector<Vector> &vStateEnd)";
 
+// Quartics at both ends: c0..c4, the line c5..c6, c7..c11.
+constexpr std::size_t kEndDegree = 4;
+
 // Conditions on c0..c11: value, slope and acceleration at ti; continuity of
 // value and slope and zero acceleration at t1 and t2; value, slope and
 // acceleration at tf.
@@ -75,7 +78,7 @@ void checkStates(const std::vector<Vector>& vStateIni, const std::vector<Vector>
 }  // namespace
 
 ThreeSegmentAccContFit::ThreeSegmentAccContFit(double ti_, double t1_, double t2_, double tf_, const Matrix& coeff_)
-    : BoundaryFit(ti_, tf_, coeff_), t1(t1_), t2(t2_) {
+    : ThreeSegmentBoundaryFit(ti_, t1_, t2_, tf_, coeff_, kEndDegree) {
   withCallerChain(kMatrixCaller, [&] {
     checkColumns(kMatrixCaller, coeff_, 12);
     checkOrder(kMatrixCaller, ti, t1, t2, tf);
@@ -85,19 +88,15 @@ ThreeSegmentAccContFit::ThreeSegmentAccContFit(double ti_, double t1_, double t2
 ThreeSegmentAccContFit::ThreeSegmentAccContFit(double ti_, double t1_, double t2_, double tf_,
                                                const std::vector<Vector>& vStateIni,
                                                const std::vector<Vector>& vStateEnd)
-    : BoundaryFit(ti_, tf_, Matrix(vStateIni.empty() ? 0 : vStateIni[0].size(), 12)), t1(t1_), t2(t2_) {
+    : ThreeSegmentBoundaryFit(ti_, t1_, t2_, tf_, Matrix(vStateIni.empty() ? 0 : vStateIni[0].size(), 12),
+                              kEndDegree) {
   withCallerChain(kStatesCaller, [&] {
     checkStates(vStateIni, vStateEnd);
     checkOrder(kStatesCaller, ti, t1, t2, tf);
-    if (dimension == 0) return;
-    const double T = tf - ti;
-    Matrix A = conditions((t1 - ti) / T, (t2 - ti) / T);
-    A.inv();
-    for (std::size_t i = 0; i < dimension; ++i) {
-      const Vector b{vStateIni[0][i], vStateIni[1][i] * T, vStateIni[2][i] * T * T, 0, 0, 0, 0, 0, 0,
-                     vStateEnd[0][i], vStateEnd[1][i] * T, vStateEnd[2][i] * T * T};
-      coeff.setRow(i, A * b);
-    }
+    solveRows(conditions, [&](std::size_t i, double T) {
+      return Vector{vStateIni[0][i], vStateIni[1][i] * T, vStateIni[2][i] * T * T, 0, 0, 0, 0, 0, 0,
+                    vStateEnd[0][i], vStateEnd[1][i] * T, vStateEnd[2][i] * T * T};
+    });
   });
 }
 
@@ -106,28 +105,14 @@ void ThreeSegmentAccContFit::checkOrder(const std::string& sCaller, double ti_, 
   if (t1_ >= t2_ || t2_ >= tf_ || ti_ >= t1_) refuseOrder(sCaller, ti_, t1_, t2_, tf_);
 }
 
-BoundaryFit::Segment ThreeSegmentAccContFit::segmentAt(const std::string& sCaller, double t) const {
-  static const Segment kSegments[3] = {{0, 4}, {5, 1}, {7, 4}};
-  return segmentOfThree(sCaller, t, t1, t2, kSegments);
-}
-
 Vector ThreeSegmentAccContFit::operator()(double t) const {
-  return chainedValues("Vector ThreeSegmentAccContFit::operator()( double t ) const", t,
-                       [this](const std::string& c, double tt) { return segmentAt(c, tt); });
+  return valuesAt("Vector ThreeSegmentAccContFit::operator()( double t ) const", t);
 }
 
 Vectord ThreeSegmentAccContFit::getStated(double t) const {
-  return chainedStated("Vectord ThreeSegmentAccContFit::getStated( double t ) const", t,
-                       [this](const std::string& c, double tt) { return segmentAt(c, tt); });
+  return statedAt("Vectord ThreeSegmentAccContFit::getStated( double t ) const", t);
 }
 
 Vector3dd ThreeSegmentAccContFit::getStatedd(double t) const {
-  return chainedStatedd("Vector3dd ThreeSegmentAccContFit::getStatedd( double t ) const", t,
-                        [this](const std::string& c, double tt) { return segmentAt(c, tt); });
+  return stateddAt("Vector3dd ThreeSegmentAccContFit::getStatedd( double t ) const", t);
 }
-
-std::vector<double> ThreeSegmentAccContFit::getBlockBorders() const { return {ti, t1, t2, tf}; }
-
-void ThreeSegmentAccContFit::setT1(double t1_) { t1 = t1_; }
-
-void ThreeSegmentAccContFit::setT2(double t2_) { t2 = t2_; }

@@ -12,6 +12,9 @@ const char* const kStatesCaller =
     "ThreeSegmentFit::ThreeSegmentFit(double ti, double t1, double t2, double tf, const Vectord &vStateIni, const "
     "Vectord &vStateEnd)";
 
+// Quadratics at both ends: c0..c2, the line c3..c4, c5..c7.
+constexpr std::size_t kEndDegree = 2;
+
 // Conditions on c0..c7 (rows: value and slope at ti, continuity of value and
 // slope at t1 and t2, value and slope at tf).
 Matrix conditions(double tau1, double tau2) {
@@ -28,7 +31,7 @@ Matrix conditions(double tau1, double tau2) {
 }  // namespace
 
 ThreeSegmentFit::ThreeSegmentFit(double ti_, double t1_, double t2_, double tf_, const Matrix& coeff_)
-    : BoundaryFit(ti_, tf_, coeff_), t1(t1_), t2(t2_) {
+    : ThreeSegmentBoundaryFit(ti_, t1_, t2_, tf_, coeff_, kEndDegree) {
   withCallerChain(kMatrixCaller, [&] {
     checkColumns(kMatrixCaller, coeff_, 8);
     checkOrder(kMatrixCaller, ti, t1, t2, tf);
@@ -37,19 +40,14 @@ ThreeSegmentFit::ThreeSegmentFit(double ti_, double t1_, double t2_, double tf_,
 
 ThreeSegmentFit::ThreeSegmentFit(double ti_, double t1_, double t2_, double tf_, const Vectord& vStateIni,
                                  const Vectord& vStateEnd)
-    : BoundaryFit(ti_, tf_, Matrix(vStateIni.getV().size(), 8)), t1(t1_), t2(t2_) {
+    : ThreeSegmentBoundaryFit(ti_, t1_, t2_, tf_, Matrix(vStateIni.getV().size(), 8), kEndDegree) {
   withCallerChain(kStatesCaller, [&] {
     checkSameSize(kStatesCaller, vStateIni.getV().size(), vStateEnd.getV().size());
     checkOrder(kStatesCaller, ti, t1, t2, tf);
-    if (dimension == 0) return;
-    const double T = tf - ti;
-    Matrix A = conditions((t1 - ti) / T, (t2 - ti) / T);
-    A.inv();
-    for (std::size_t i = 0; i < dimension; ++i) {
-      const Vector b{vStateIni.getV()[i], vStateIni.getVd()[i] * T, 0, 0, 0, 0, vStateEnd.getV()[i],
-                     vStateEnd.getVd()[i] * T};
-      coeff.setRow(i, A * b);
-    }
+    solveRows(conditions, [&](std::size_t i, double T) {
+      return Vector{vStateIni.getV()[i], vStateIni.getVd()[i] * T, 0, 0, 0, 0, vStateEnd.getV()[i],
+                    vStateEnd.getVd()[i] * T};
+    });
   });
 }
 
@@ -58,28 +56,14 @@ void ThreeSegmentFit::checkOrder(const std::string& sCaller, double ti_, double 
   if (t2_ >= tf_ || t1_ > t2_ || ti_ >= t1_) refuseOrder(sCaller, ti_, t1_, t2_, tf_);
 }
 
-BoundaryFit::Segment ThreeSegmentFit::segmentAt(const std::string& sCaller, double t) const {
-  static const Segment kSegments[3] = {{0, 2}, {3, 1}, {5, 2}};
-  return segmentOfThree(sCaller, t, t1, t2, kSegments);
-}
-
 Vector ThreeSegmentFit::operator()(double t) const {
-  return chainedValues("Vector ThreeSegmentFit::operator()( double t ) const", t,
-                       [this](const std::string& c, double tt) { return segmentAt(c, tt); });
+  return valuesAt("Vector ThreeSegmentFit::operator()( double t ) const", t);
 }
 
 Vectord ThreeSegmentFit::getStated(double t) const {
-  return chainedStated("Vectord ThreeSegmentFit::getStated( double t ) const", t,
-                       [this](const std::string& c, double tt) { return segmentAt(c, tt); });
+  return statedAt("Vectord ThreeSegmentFit::getStated( double t ) const", t);
 }
 
 Vector3dd ThreeSegmentFit::getStatedd(double t) const {
-  return chainedStatedd("Vector3dd ThreeSegmentFit::getStatedd( double t ) const", t,
-                        [this](const std::string& c, double tt) { return segmentAt(c, tt); });
+  return stateddAt("Vector3dd ThreeSegmentFit::getStatedd( double t ) const", t);
 }
-
-std::vector<double> ThreeSegmentFit::getBlockBorders() const { return {ti, t1, t2, tf}; }
-
-void ThreeSegmentFit::setT1(double t1_) { t1 = t1_; }
-
-void ThreeSegmentFit::setT2(double t2_) { t2 = t2_; }

@@ -127,6 +127,20 @@ private:
   bool askImplementation(double time, ElementType_e type, int index, double* values);
   bool answerFromBuffer(ElementData_s& entry, double time, double* values);
   bool roleId(const RoleId& role, const char* missing, int& id) const;
+  // Look-up templates, defined in EnvironmentHandlerLookups.cpp, their only user.
+  // The index of the first item called `name` (compared with the set case
+  // sensitivity); an empty name is never found.
+  template <class Item>
+  bool findByName(const std::vector<Item>& items, const std::string& name, int& id) const;
+  // Copies one field of items[id] when `valid`; reports `invalid` otherwise.
+  template <class Item, class Field>
+  bool checkedField(bool valid, const char* invalid, const std::vector<Item>& items, int id, Field Item::*field,
+                    Field& value) const;
+  bool hasImplementation() const;
+  // The data are initialised and the id is valid; reports `invalid` for a bad id.
+  bool dataReady(bool idValid, const char* invalid) const;
+  // One element once the checks have passed; reports `failure` when it cannot be had.
+  bool elementOrInfo(double time, ElementType_e type, int index, double* values, const char* failure);
   bool bodyChecks(int id) const;
   bool convert(double time, bool velocity, int inObject, int inFrame, const double* in, int outObject, int outFrame,
                double* out);

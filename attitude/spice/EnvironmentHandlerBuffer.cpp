@@ -40,8 +40,7 @@ bool EnvironmentHandler::initialise(double start, double end) {
   using namespace ConfigDefinitions;
   initialised = false;
   resetBuffer();
-  if (environmentImpl == nullptr) {
-    reportError("Environment interface implementation missing", 0.0);
+  if (!hasImplementation()) {
     return false;
   }
   if (!environmentImpl->initialise(start, end)) {
@@ -299,8 +298,7 @@ bool EnvironmentHandler::getElementValue(double time, ElementType_e type, int in
       reportError(getElementLabel(type, index) + " not in environment data buffer", 0.0);
       return false;
     } else {
-      if (environmentImpl == nullptr) {
-        reportError("Environment interface implementation missing", 0.0);
+      if (!hasImplementation()) {
         return false;
       }
       if (!askImplementation(time, type, index, entry.value)) {

@@ -1,7 +1,6 @@
 #include "attitude/spice/EnvironmentHandler.h"
 
 #include "attitude/config/MathUtils.h"
-#include "attitude/config/StringUtils.h"
 
 #include <fmt/format.h>
 
@@ -17,50 +16,29 @@ constexpr double kOneThird = 0.3333333333333333;
 
 }  // namespace
 
-bool EnvironmentHandler::getObjectPosition(double time, int id, double* position) {
-  if (!initialised) {
-    reportError("Environment data not initialised", 0.0);
-    return false;
-  }
-  if (!isEnvObjectValid(id)) {
-    reportError("Invalid environment object", 0.0);
-    return false;
-  }
-  if (!getElementValue(time, POSITION, id, position)) {
-    reportInfo("Getting object position value from environment", 0.0);
+bool EnvironmentHandler::elementOrInfo(double time, ElementType_e type, int index, double* values,
+                                       const char* failure) {
+  if (!getElementValue(time, type, index, values)) {
+    reportInfo(failure, 0.0);
     return false;
   }
   return true;
+}
+
+bool EnvironmentHandler::getObjectPosition(double time, int id, double* position) {
+  return dataReady(isEnvObjectValid(id), "Invalid environment object") &&
+         elementOrInfo(time, POSITION, id, position, "Getting object position value from environment");
 }
 
 bool EnvironmentHandler::getObjectVelocity(double time, int id, double* velocity) {
-  if (!initialised) {
-    reportError("Environment data not initialised", 0.0);
-    return false;
-  }
-  if (!isEnvObjectValid(id)) {
-    reportError("Invalid environment object", 0.0);
-    return false;
-  }
-  if (!getElementValue(time, VELOCITY, id, velocity)) {
-    reportInfo("Getting object velocity value from environment", 0.0);
-    return false;
-  }
-  return true;
+  return dataReady(isEnvObjectValid(id), "Invalid environment object") &&
+         elementOrInfo(time, VELOCITY, id, velocity, "Getting object velocity value from environment");
 }
 
 bool EnvironmentHandler::getFrameAttitude(double time, int id, double matrix[3][3]) {
-  if (!initialised) {
-    reportError("Environment data not initialised", 0.0);
-    return false;
-  }
-  if (!isEnvFrameValid(id)) {
-    reportError("Invalid environment frame", 0.0);
-    return false;
-  }
   double values[9];
-  if (!getElementValue(time, ATTITUDE, id, values)) {
-    reportInfo("Getting frame attitude value from environment", 0.0);
+  if (!dataReady(isEnvFrameValid(id), "Invalid environment frame") ||
+      !elementOrInfo(time, ATTITUDE, id, values, "Getting frame attitude value from environment")) {
     return false;
   }
   for (int k = 0; k < 9; ++k) {
@@ -73,8 +51,7 @@ bool EnvironmentHandler::getFrameAttitude(int id, double matrix[3][3]) {
   if (initialised) {
     return getFrameAttitude(0.0, id, matrix);
   }
-  if (environmentImpl == nullptr) {
-    reportError("Environment interface implementation missing", 0.0);
+  if (!hasImplementation()) {
     return false;
   }
   if (!isEnvFrameValid(id)) {
@@ -89,8 +66,7 @@ bool EnvironmentHandler::getFrameAttitude(int id, double matrix[3][3]) {
 }
 
 bool EnvironmentHandler::getScFrameAttitude(double time, double matrix[3][3]) {
-  if (environmentImpl == nullptr) {
-    reportError("Environment interface implementation missing", 0.0);
+  if (!hasImplementation()) {
     return false;
   }
   if (!environmentImpl->getScFrameAttitude(time, matrix)) {
@@ -112,46 +88,6 @@ bool EnvironmentHandler::getTargetFrameId(int& id) const {
 
 bool EnvironmentHandler::getSpacecraftFrameId(int& id) const {
   return roleId(spacecraftFrameId, "Environment setup missing reference spacecraft frame ID", id);
-}
-
-bool EnvironmentHandler::getEnvFrameId(const std::string& name, int& id) const {
-  if (name.empty()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    if (StringUtils::equals(frames[i].name, name, caseSensitive)) {
-      id = static_cast<int>(i);
-      return true;
-    }
-  }
-  return false;
-}
-
-bool EnvironmentHandler::getEnvFrameName(int id, std::string& name) const {
-  if (!isEnvFrameValid(id)) {
-    reportError("Invalid environment frame", 0.0);
-    return false;
-  }
-  name = frames[id].name;
-  return true;
-}
-
-bool EnvironmentHandler::getEnvFrameRefFrame(int id, ReferenceFrame_e& refFrame) const {
-  if (!isEnvFrameValid(id)) {
-    reportError("Invalid environment frame", 0.0);
-    return false;
-  }
-  refFrame = frames[id].refFrame;
-  return true;
-}
-
-bool EnvironmentHandler::getEnvFrameIsDynamic(int id, bool& isDynamic) const {
-  if (!isEnvFrameValid(id)) {
-    reportError("Invalid environment frame", 0.0);
-    return false;
-  }
-  isDynamic = frames[id].isDynamic;
-  return true;
 }
 
 bool EnvironmentHandler::getObjectGravity(int id, double& gravity) const {
@@ -253,12 +189,7 @@ bool EnvironmentHandler::getOrbitingIdFromHillSpheres(double time, int& id) {
 
 bool EnvironmentHandler::convert(double time, bool velocity, int inObject, int inFrame, const double* in,
                                  int outObject, int outFrame, double* out) {
-  if (!initialised) {
-    reportError("Environment data not initialised", 0.0);
-    return false;
-  }
-  if (!isEnvObjectValid(inObject)) {
-    reportError("Invalid input environment object", 0.0);
+  if (!dataReady(isEnvObjectValid(inObject), "Invalid input environment object")) {
     return false;
   }
   if (!isEnvFrameValid(inFrame)) {

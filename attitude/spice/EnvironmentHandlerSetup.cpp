@@ -1,8 +1,6 @@
 #include "attitude/spice/EnvironmentHandler.h"
 
-#include "attitude/config/StringUtils.h"
-
-// Set-up, roles, object look-ups, radii and rotation rates.
+// Set-up, roles, shared checks, radii and rotation rates.
 
 namespace sims {
 
@@ -198,44 +196,28 @@ bool EnvironmentHandler::getSpacecraftObjectId(int& id) const {
   return roleId(spacecraftObjectId, "Environment setup missing spacecraft object ID", id);
 }
 
-bool EnvironmentHandler::getEnvObjectId(const std::string& name, int& id) const {
-  if (name.empty()) {
+bool EnvironmentHandler::hasImplementation() const {
+  if (environmentImpl == nullptr) {
+    reportError("Environment interface implementation missing", 0.0);
     return false;
   }
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (StringUtils::equals(objects[i].name, name, caseSensitive)) {
-      id = static_cast<int>(i);
-      return true;
-    }
-  }
-  return false;
-}
-
-bool EnvironmentHandler::getEnvObjectName(int id, std::string& name) const {
-  if (!isEnvObjectValid(id)) {
-    reportError("Invalid environment object", 0.0);
-    return false;
-  }
-  name = objects[id].name;
   return true;
 }
 
-bool EnvironmentHandler::getEnvObjectIsBody(int id, bool& isBody) const {
-  if (!isEnvObjectValid(id)) {
-    reportError("Invalid environment object", 0.0);
-    return false;
-  }
-  isBody = objects[id].isBody;
-  return true;
-}
-
-bool EnvironmentHandler::bodyChecks(int id) const {
+bool EnvironmentHandler::dataReady(bool idValid, const char* invalid) const {
   if (!initialised) {
     reportError("Environment data not initialised", 0.0);
     return false;
   }
-  if (!isEnvObjectValid(id)) {
-    reportError("Invalid environment object", 0.0);
+  if (!idValid) {
+    reportError(invalid, 0.0);
+    return false;
+  }
+  return true;
+}
+
+bool EnvironmentHandler::bodyChecks(int id) const {
+  if (!dataReady(isEnvObjectValid(id), "Invalid environment object")) {
     return false;
   }
   if (!objects[id].isBody) {
@@ -253,8 +235,7 @@ bool EnvironmentHandler::getObjectAverageRadius(int id, double& radius) {
     radius = averageRadius[id];
     return true;
   }
-  if (environmentImpl == nullptr) {
-    reportError("Environment interface implementation missing", 0.0);
+  if (!hasImplementation()) {
     return false;
   }
   double value = 0.0;
@@ -273,14 +254,8 @@ bool EnvironmentHandler::getObjectAverageRadius(int id, double& radius) {
 }
 
 bool EnvironmentHandler::getObjectRotationRate(double time, int id, double* rate) {
-  if (!bodyChecks(id)) {
-    return false;
-  }
-  if (!getElementValue(time, ROTATION_RATE, id, rate)) {
-    reportInfo("Getting object rotation rate value from environment", 0.0);
-    return false;
-  }
-  return true;
+  return bodyChecks(id) &&
+         elementOrInfo(time, ROTATION_RATE, id, rate, "Getting object rotation rate value from environment");
 }
 
 std::string EnvironmentHandler::getElementLabel(ElementType_e type, int index) const {

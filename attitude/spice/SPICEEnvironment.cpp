@@ -169,16 +169,24 @@ bool SPICEEnvironment::ephemerisTime(double time, double& et) const {
   return true;
 }
 
-bool SPICEEnvironment::getObjectAverageRadius(int id, double& radius) {
-  if (!toolkitReady()) {
-    return false;
-  }
+bool SPICEEnvironment::readyAt(double time, double& et) const {
+  return toolkitReady() && ephemerisTime(time, et);
+}
+
+bool SPICEEnvironment::celestialBody(int id) const {
   if (!isEnvObjectValid(id)) {
     error("Invalid environment object");
     return false;
   }
   if (!objects[id].isBody) {
     error("Object is not a celestial body");
+    return false;
+  }
+  return true;
+}
+
+bool SPICEEnvironment::getObjectAverageRadius(int id, double& radius) {
+  if (!toolkitReady() || !celestialBody(id)) {
     return false;
   }
   double radii[3] = {0.0, 0.0, 0.0};
@@ -201,15 +209,7 @@ bool SPICEEnvironment::getObjectAverageRadius(int id, double& radius) {
 
 bool SPICEEnvironment::getObjectRotationRate(double time, int id, double* rate) {
   double et = 0.0;
-  if (!toolkitReady() || !ephemerisTime(time, et)) {
-    return false;
-  }
-  if (!isEnvObjectValid(id)) {
-    error("Invalid environment object");
-    return false;
-  }
-  if (!objects[id].isBody) {
-    error("Object is not a celestial body");
+  if (!readyAt(time, et) || !celestialBody(id)) {
     return false;
   }
   const char* name = objectSpiceNames[id].c_str();
@@ -252,7 +252,7 @@ bool SPICEEnvironment::getObjectRotationRate(double time, int id, double* rate) 
 
 bool SPICEEnvironment::getState(double time, int id, double* out, int offset) {
   double et = 0.0;
-  if (!toolkitReady() || !ephemerisTime(time, et)) {
+  if (!readyAt(time, et)) {
     return false;
   }
   if (!isEnvObjectValid(id)) {
@@ -294,9 +294,18 @@ bool SPICEEnvironment::rotation(const std::string& from, const std::string& to, 
   return true;
 }
 
+bool SPICEEnvironment::frameRotation(const std::string& from, const std::string& to, double et,
+                                     double matrix[3][3]) const {
+  if (!rotation(from, to, et, matrix)) {
+    toolkitError("Problem while retrieving rotation matrix from SPICE");
+    return false;
+  }
+  return true;
+}
+
 bool SPICEEnvironment::getFrameAttitude(double time, int id, double matrix[3][3]) {
   double et = 0.0;
-  if (!toolkitReady() || !ephemerisTime(time, et)) {
+  if (!readyAt(time, et)) {
     return false;
   }
   if (!isEnvFrameValid(id)) {
@@ -321,31 +330,19 @@ bool SPICEEnvironment::getFrameAttitude(double time, int id, double matrix[3][3]
       }
       return false;
   }
-  double result[3][3];
-  if (!rotation(frameSpiceNames[id], target, et, result)) {
-    toolkitError("Problem while retrieving rotation matrix from SPICE");
-    return false;
-  }
-  MathUtils::copyMatrix(result, matrix);
-  return true;
+  return frameRotation(frameSpiceNames[id], target, et, matrix);
 }
 
 bool SPICEEnvironment::getScFrameAttitude(double time, double matrix[3][3]) {
   double et = 0.0;
-  if (!toolkitReady() || !ephemerisTime(time, et)) {
+  if (!readyAt(time, et)) {
     return false;
   }
   if (!isEnvFrameValid(scFrameIdx) || !isEnvFrameValid(refFrameIdx)) {
     error("Invalid environment frame");
     return false;
   }
-  double result[3][3];
-  if (!rotation(frameSpiceNames[scFrameIdx], frameSpiceNames[refFrameIdx], et, result)) {
-    toolkitError("Problem while retrieving rotation matrix from SPICE");
-    return false;
-  }
-  MathUtils::copyMatrix(result, matrix);
-  return true;
+  return frameRotation(frameSpiceNames[scFrameIdx], frameSpiceNames[refFrameIdx], et, matrix);
 }
 
 }  // namespace sims

@@ -43,9 +43,15 @@ private:
   // The wrapper is there and no earlier toolkit error is pending.
   bool toolkitReady() const;
   bool ephemerisTime(double time, double& et) const;
+  // The toolkit is ready and `time` has its ephemeris time.
+  bool readyAt(double time, double& et) const;
+  // The object is valid and a celestial body; reports which it is not.
+  bool celestialBody(int id) const;
   bool failedCall(const char* text) const;
   bool getState(double time, int id, double* out, int offset);
   bool rotation(const std::string& from, const std::string& to, double et, double matrix[3][3]) const;
+  // The rotation, or the toolkit's failure reported (the matrix untouched).
+  bool frameRotation(const std::string& from, const std::string& to, double et, double matrix[3][3]) const;
 
   const SPICEWrapperIF* spiceWrapper;
   MessageHandlerIF* messageHandler;
