@@ -10,10 +10,6 @@ namespace {
 
 using JetMatrix = SlewJet[3][3];
 
-// Rounding may leave every quaternion component of a rotation matrix a hair
-// below one half; up to this much below still counts as a rotation.
-constexpr double kLeadRounding = 1e-9;
-
 // atan2(n, d) with the derivatives of the angle up to `order`; false when
 // both arguments are 0.
 bool atan2Angle(const SlewJet& n, const SlewJet& d, int order, SlewJet& angle) {
@@ -70,14 +66,12 @@ void multiply(const JetMatrix a, const JetMatrix b, JetMatrix out) {
 }
 
 // Index of the component whose magnitude keeps its sign: the first of x, y,
-// z, w reaching one half, or the largest when rounding keeps all just below;
-// -1 when the magnitudes are not those of a rotation.
+// z, w reaching one half (one always does for a rotation); -1 otherwise.
 int leadingComponent(const double* magnitude) {
   for (int i = 0; i < 4; ++i) {
     if (magnitude[i] >= 0.5) return i;
   }
-  const int largest = static_cast<int>(std::max_element(magnitude, magnitude + 4) - magnitude);
-  return magnitude[largest] >= 0.5 - kLeadRounding ? largest : -1;
+  return -1;
 }
 
 }  // namespace
