@@ -17,9 +17,8 @@ struct SlewJet {
     return jet;
   }
 
-  // The derivatives of entry 0 to 3 of `order` or less taken from the arrays
-  // (null arrays and entries past `order` read zero); `index` picks the
-  // component.
+  // Component `index` of the value and of its derivatives up to `order`
+  // (0 to 3); null arrays and derivatives past `order` read zero.
   static SlewJet fromArrays(int order, int index, const double* value, const double* first, const double* second,
                             const double* third) {
     const double* arrays[4] = {value, first, second, third};

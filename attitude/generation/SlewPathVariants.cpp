@@ -26,7 +26,7 @@ bool sunLineFrame(const double* q, const double* sun, double sign, const double*
   Slew_VeNo(sun, &sunNorm);
   if (!(sunNorm > 0.0) || !std::isfinite(sunNorm)) return false;
   double rows[3][3];
-  Slew_CntVec(sign / sunNorm, sun, rows[0]);
+  for (int i = 0; i < 3; ++i) rows[0][i] = sign * sun[i] / sunNorm;
   double conjugate[4];
   double axis[3];
   Slew_QuaInv(q, conjugate);
