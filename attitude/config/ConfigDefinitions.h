@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Identifiers, value types and records of the attitude module's parameters.
@@ -145,6 +146,15 @@ enum SlewPath_e : int32_t {
   SP_CONSTANT_ROLL = 28,
   SP_EIGEN_AXIS2 = 29
 };
+
+// Sense of a slew's main rotation; any code other than those named acts as
+// short.
+enum SlewDir_e : int32_t { SD_NEGATIVE = -1, SD_POSITIVE = 1, SD_SHORT = 2, SD_LONG = 3 };
+
+// Name of a slew path ("sunLinePX" for codes without one).
+std::string slewPathToStr(SlewPath_e path);
+// "negative", "positive", "long", or "short" for every other code.
+std::string slewDirToStr(SlewDir_e direction);
 
 // Pointing-request dialect of the module.
 enum Mission_e : int32_t { MISSION_GENERIC = 0, MISSION_QYRANTE = 1, MISSION_TAQUOLE = 2, MISSION_ZORIX = 3, MISSION_ZAV = 4 };

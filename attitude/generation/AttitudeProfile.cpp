@@ -2,8 +2,39 @@
 
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/PolynomialUtils.h"
+#include "attitude/generation/FDSlew.h"
+#include "attitude/generation/SlewFitter.h"
+
+#include <cmath>
+#include <exception>
 
 namespace sims {
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+
+// Body rate or acceleration in degrees: -2 vec(d (x) a*) for an attitude a
+// and a derivative d of it taken with the same sign, `perUnit` converting
+// the derivative's time unit to seconds.
+void bodyVector(const double* derivative, const double* attitudeConjugate, double perUnit, double* out) {
+  double product[4];
+  MathUtils::multiplyQQ(derivative, attitudeConjugate, product);
+  for (int i = 0; i < 3; ++i) {
+    out[i] = -2.0 * product[i] * perUnit * MathUtils::RAD_TO_DEG;
+  }
+}
+
+bool allFinite(const double* values, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(values[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 AttitudeProfile::AttitudeProfile()
     : profileDefined(false),
@@ -23,6 +54,10 @@ AttitudeProfile::AttitudeProfile(double start, double end, const AttitudeValue& 
   setAttitudeProfile(start, end, value);
 }
 
+AttitudeProfile::AttitudeProfile(double start, double end, const AttitudePolyCoef_s& coef) : AttitudeProfile() {
+  setAttitudeProfile(start, end, coef);
+}
+
 AttitudeProfile::AttitudeProfile(double start, double end, int n, const AttitudeSample_s* samples)
     : AttitudeProfile() {
   setAttitudeProfile(start, end, n, samples);
@@ -35,6 +70,7 @@ AttitudeProfile& AttitudeProfile::operator=(const AttitudeProfile& other) {
     startTime = other.startTime;
     endTime = other.endTime;
     singleValue = other.singleValue;
+    polyCoef = other.polyCoef;
     samplesTable = other.profileType == SAMPLES_TABLE ? other.samplesTable : std::vector<AttitudeSample_s>();
     cache.invalidate();
     hasResetValues = other.hasResetValues;
@@ -49,6 +85,7 @@ AttitudeProfile& AttitudeProfile::operator=(const AttitudeProfile& other) {
 
 void AttitudeProfile::clearDescription() {
   singleValue = AttitudeValue();
+  polyCoef = AttitudePolyCoef_s();
   samplesTable.clear();
   cache = LocalInterpolation::SegmentCache();
 }
@@ -74,6 +111,16 @@ void AttitudeProfile::setAttitudeProfile(double start, double end, const Attitud
   if (start > end) {
     profileDefined = false;
   }
+}
+
+void AttitudeProfile::setAttitudeProfile(double start, double end, const AttitudePolyCoef_s& coef) {
+  clearDescription();
+  profileType = SLEW_POLYNOMIAL;
+  startTime = start;
+  endTime = end;
+  polyCoef = coef;
+  // Written so that break or interval times that are not numbers are refused too.
+  profileDefined = coef.t1 >= 0.0 && coef.t2 >= coef.t1 && start <= end;
 }
 
 void AttitudeProfile::setAttitudeProfile(double start, double end, int n, const AttitudeSample_s* samples) {
@@ -136,6 +183,9 @@ AttitudeValue AttitudeProfile::getAttitudeValue(double t, ValueType_e type) {
     case CONSTANT_VALUE:
       value = singleValue;
       break;
+    case SLEW_POLYNOMIAL:
+      value = interpolatePolyCoef(t, type);
+      break;
     case SAMPLES_TABLE:
       value = interpolateSamplesTable(t, type);
       break;
@@ -196,11 +246,11 @@ AttitudeValue AttitudeProfile::interpolateSamplesTable(double t, ValueType_e typ
   MathUtils::copyQuaternion(u, attitude);
   MathUtils::normaliseQuaternion(attitude);
 
-  // Body rate and acceleration: -2 vec(d ⊗ u*), d the derivative of the
-  // interpolated quaternion, in degrees.
+  // Body rate and acceleration from the derivatives of the interpolated
+  // quaternion, per second.
   double conjugate[4];
   MathUtils::conjugateQ(u, conjugate);
-  const auto bodyVector = [&](int order, double* out) {
+  const auto interpolatedBodyVector = [&](int order, double* out) {
     double derivative[4];
     for (int c = 0; c < 4; ++c) {
       const LocalInterpolation::Fit& fit = interpCoef[c];
@@ -208,21 +258,67 @@ AttitudeValue AttitudeProfile::interpolateSamplesTable(double t, ValueType_e typ
                           ? PolynomialUtils::compute1stDerivative(t, fit.t0, fit.dt, fit.dy, fitSize, fit.coefficients)
                           : PolynomialUtils::compute2ndDerivative(t, fit.t0, fit.dt, fit.dy, fitSize, fit.coefficients);
     }
-    double product[4];
-    MathUtils::multiplyQQ(derivative, conjugate, product);
-    for (int i = 0; i < 3; ++i) {
-      out[i] = -2.0 * product[i] * MathUtils::RAD_TO_DEG;
-    }
+    bodyVector(derivative, conjugate, 1.0, out);
   };
   double rate[3] = {0.0, 0.0, 0.0};
   double accel[3] = {0.0, 0.0, 0.0};
   if (type >= BODY_RATE) {
-    bodyVector(1, rate);
+    interpolatedBodyVector(1, rate);
   }
   if (type >= BODY_ACCELERATION) {
-    bodyVector(2, accel);
+    interpolatedBodyVector(2, accel);
   }
   return AttitudeValue(t, attitude, rate, accel);
+}
+
+AttitudeValue AttitudeProfile::interpolatePolyCoef(double t, ValueType_e type) const {
+  // Both slew evaluators work in days from the profile start.
+  const double tau = (t - startTime) / kSecondsPerDay;
+  const double span = (endTime - startTime) / kSecondsPerDay;
+  const double break1 = polyCoef.t1 / kSecondsPerDay;
+  const double break2 = polyCoef.t2 / kSecondsPerDay;
+  double q[4];
+  double qd[4];
+  double qdd[4];
+  if (polyCoef.slewModel) {
+    try {
+      polyCoef.slewModel->compute(tau, 0.0, span, break1, break2, q, qd, qdd);
+    } catch (const std::exception&) {
+      return AttitudeValue();
+    }
+  } else {
+    const double identity[4] = {0.0, 0.0, 0.0, 1.0};
+    int status = 0;
+    fdslew::pcm_slew_t_coeftoqqd(tau, 0.0, span, polyCoef.segments, polyCoef.qRefA, polyCoef.qRefB, break1, break2,
+                                 polyCoef.coef1, polyCoef.coef2, polyCoef.coef3, identity, q, qd, qdd, &status);
+    if (status != 0) {
+      return AttitudeValue();
+    }
+  }
+  // A slew has a unit quaternion: a zero or broken one (a degenerate slew
+  // description) is no attitude.
+  const bool usable = allFinite(q, 4) && MathUtils::normQuaternion(q) > 0.0 &&
+                      (type < BODY_RATE || allFinite(qd, 4)) && (type < BODY_ACCELERATION || allFinite(qdd, 4));
+  if (!usable) {
+    return AttitudeValue();
+  }
+  double attitude[4];
+  MathUtils::conjugateQ(q, attitude);
+  MathUtils::normaliseQuaternion(attitude);
+
+  // The attitude is q*, so its derivatives are the conjugates of q's, per day.
+  double rate[3] = {0.0, 0.0, 0.0};
+  double accel[3] = {0.0, 0.0, 0.0};
+  double derivative[4];
+  if (type >= BODY_RATE) {
+    MathUtils::conjugateQ(qd, derivative);
+    bodyVector(derivative, q, 1.0 / kSecondsPerDay, rate);
+  }
+  if (type >= BODY_ACCELERATION) {
+    MathUtils::conjugateQ(qdd, derivative);
+    bodyVector(derivative, q, 1.0 / (kSecondsPerDay * kSecondsPerDay), accel);
+  }
+  return AttitudeValue(0.0, attitude, rate, accel);
 }
 
 }  // namespace sims
