@@ -42,22 +42,24 @@ void applyLogging(ReportHandler& handler, const sessionConfiguration_s& session)
   handler.setJsonLogFile(session.logging.jsonLogFile.string());
 }
 
-// Runs a step function so that no exception reaches the host: an exception is
-// reported through the session's handler (or a temporary one) and answered false.
+// The answer of a step whose callee threw: the reason is reported through the
+// session's handler (or a temporary one) and the step answers false.
+char* failedStep(const char* name, const std::string& reason) {
+  ReportHandler temporary;
+  ReportHandler* handler = session().logger ? session().logger : &temporary;
+  ReportHelper::LOG_ERROR(fmt::format("{} error: {}", name, reason), "QENT", handler);
+  return stepResult(false, ReportHandler::getErrorJson());
+}
+
+// Runs a step function so that no exception reaches the host.
 template <typename Step>
 char* guardedStep(const char* name, Step step) {
   try {
     return step();
   } catch (const std::exception& e) {
-    ReportHandler temporary;
-    ReportHandler* handler = session().logger ? session().logger : &temporary;
-    ReportHelper::LOG_ERROR(fmt::format("{} error: {}", name, e.what()), "QENT", handler);
-    return stepResult(false, ReportHandler::getErrorJson());
+    return failedStep(name, e.what());
   } catch (...) {
-    ReportHandler temporary;
-    ReportHandler* handler = session().logger ? session().logger : &temporary;
-    ReportHelper::LOG_ERROR(fmt::format("{} error: unknown exception", name), "QENT", handler);
-    return stepResult(false, ReportHandler::getErrorJson());
+    return failedStep(name, "unknown exception");
   }
 }
 
