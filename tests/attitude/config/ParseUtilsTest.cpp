@@ -61,7 +61,11 @@ TEST(ParseUtils, BooleansIntegersAndDoubles) {
     EXPECT_EQ(errorOf([&] { parseBool(bad); }), std::string("Can't parse to bool the value: ") + bad);
   }
   EXPECT_EQ(parseInt(" -7"), -7);
-  for (const char* bad : {"12 ", "1.5", "0x10", ""}) {
+  EXPECT_EQ(parseInt("2147483647"), 2147483647);
+  EXPECT_EQ(parseInt("-2147483648"), -2147483647 - 1);
+  // Beyond 32 bits a value would wrap (4294967296 to 0, an unlimited buffer), so it is refused.
+  for (const char* bad : {"12 ", "1.5", "0x10", "", "2147483648", "-2147483649", "4294967296",
+                          "99999999999999999999"}) {
     EXPECT_EQ(errorOf([&] { parseInt(bad); }), std::string("Can't parse to int the value: ") + bad);
     EXPECT_FALSE(isInt(bad));
   }
