@@ -148,6 +148,24 @@ TEST(XmlUtils, DocumentsAndAttributes) {
   EXPECT_NE(errorOf([&] { utils::xml::getXMLDocument(dir / "bad.xml"); }), "no error");
 }
 
+TEST(XmlUtils, DeepNestingIsRefusedBeforeTheRecursiveParse) {
+  auto nested = [](int depth, const std::string& inner) {
+    std::string text;
+    for (int k = 0; k < depth; ++k) text += "<a x='>'>";
+    text += inner;
+    for (int k = 0; k < depth; ++k) text += "</a>";
+    return text;
+  };
+  // Comments, CDATA and closed tags do not count as nesting.
+  // 999 levels and the element <e> inside make exactly the limit.
+  const std::string fine = nested(999, "<!-- <b> --><![CDATA[<c>]]><d/><e></e>");
+  EXPECT_NO_THROW(utils::xml::XmlDocument{fine});
+  // Deep enough to overflow the stack of the recursive parser.
+  const std::string deep = nested(300000, "");
+  EXPECT_THROW(utils::xml::XmlDocument{deep}, rapidxml_ns::parse_error);
+  EXPECT_EQ(errorOf([&] { utils::xml::XmlDocument document(nested(1001, "")); }), "elements nested too deeply");
+}
+
 TEST(Logger, LinesNameTheLevelAndTheLogger) {
   testing::internal::CaptureStdout();
   logging::Logger named("XmlConfigParser");
