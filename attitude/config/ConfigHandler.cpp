@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sims {
@@ -87,8 +88,16 @@ std::string intLimitsFault(const ParameterInfo_s& info, int32_t value) {
   return "";
 }
 
-// The lower limit is tested on every element before the upper limit.
+// The lower limit is tested on every element before the upper limit. A NaN
+// passes both comparisons, so a limited value is first checked for one.
 std::string doubleLimitsFault(const ParameterInfo_s& info, const double* elements, int count) {
+  if (info.minDoubleDefined || info.maxDoubleDefined) {
+    for (int k = 0; k < count; ++k) {
+      if (std::isnan(elements[k])) {
+        return fmt::format("Parameter value {:.6g} [{}] is not a number", elements[k], info.unit);
+      }
+    }
+  }
   if (info.minDoubleDefined) {
     for (int k = 0; k < count; ++k) {
       if (info.minDouble > elements[k]) {

@@ -4,6 +4,7 @@
 #include "attitude/config/TimeUtils.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -15,8 +16,11 @@ namespace {
 bool convertsToInt(const std::string& text, int32_t& value) {
   if (text.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   const long converted = std::strtol(text.c_str(), &end, 10);
   if (end != text.c_str() + text.size()) return false;
+  // A value beyond 32 bits would wrap silently into another number.
+  if (errno == ERANGE || converted < INT32_MIN || converted > INT32_MAX) return false;
   value = static_cast<int32_t>(converted);
   return true;
 }

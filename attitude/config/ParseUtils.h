@@ -11,7 +11,8 @@ namespace parse {
 
 // "true" or "false" in any letter case.
 bool parseBool(const std::string& text);
-// A base-10 integer filling the whole text (leading white space and a sign allowed).
+// A base-10 integer filling the whole text (leading white space and a sign
+// allowed) and within 32 bits; a larger one is refused rather than wrapped.
 int32_t parseInt(const std::string& text);
 bool isInt(const std::string& text);
 // A floating-point number filling the whole text.

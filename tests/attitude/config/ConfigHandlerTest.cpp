@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -63,6 +64,15 @@ TEST_F(ConfigHandlerTest, LimitMessagesNameLabelTypeAndUnit) {
   const double elements[3] = {0.0, 2.0, -2.0};
   std::memcpy(direction.vec3Value, elements, sizeof elements);
   EXPECT_NE(refusal(direction).find("Parameter value -2 [-] below lower allowed limit -1 [-]"), std::string::npos);
+
+  // A NaN would pass both limit comparisons.
+  EXPECT_EQ(refusal(doubleValue(PID_SE_SUNREFPERCENT, std::nan(""))),
+            "ConfigHandler: Invalid value for configuration parameter PID_SE_SUNREFPERCENT of type PT_DOUBLE\n"
+            "ConfigHandler: Parameter value nan [%] is not a number\n");
+  direction.vec3Value[1] = std::nan("");
+  direction.vec3Value[2] = 0.5;
+  EXPECT_NE(refusal(direction).find("Parameter value nan [-] is not a number"), std::string::npos);
+  EXPECT_EQ(config.getParameterValue(PID_AG_SOLARARRAYSDIR), nullptr);
 
   EXPECT_TRUE(accept(intValue(PID_ER_MAXNROFMESSAGES, PT_INT, 0)));
   EXPECT_TRUE(accept(doubleValue(PID_SE_SUNREFPERCENT, 100.0)));

@@ -61,7 +61,11 @@ TEST(ParseUtils, BooleansIntegersAndDoubles) {
     EXPECT_EQ(errorOf([&] { parseBool(bad); }), std::string("Can't parse to bool the value: ") + bad);
   }
   EXPECT_EQ(parseInt(" -7"), -7);
-  for (const char* bad : {"12 ", "1.5", "0x10", ""}) {
+  EXPECT_EQ(parseInt("2147483647"), 2147483647);
+  EXPECT_EQ(parseInt("-2147483648"), -2147483647 - 1);
+  // Beyond 32 bits a value would wrap (4294967296 to 0, an unlimited buffer), so it is refused.
+  for (const char* bad : {"12 ", "1.5", "0x10", "", "2147483648", "-2147483649", "4294967296",
+                          "99999999999999999999"}) {
     EXPECT_EQ(errorOf([&] { parseInt(bad); }), std::string("Can't parse to int the value: ") + bad);
     EXPECT_FALSE(isInt(bad));
   }
@@ -142,6 +146,24 @@ TEST(XmlUtils, DocumentsAndAttributes) {
   EXPECT_EQ(errorOf([&] { utils::xml::getXMLDocument(dir / "none.xml"); }), "File cannot be opened: " + (dir / "none.xml"));
   qent_test::writeText(dir / "bad.xml", "<root><a></b></root>");
   EXPECT_NE(errorOf([&] { utils::xml::getXMLDocument(dir / "bad.xml"); }), "no error");
+}
+
+TEST(XmlUtils, DeepNestingIsRefusedBeforeTheRecursiveParse) {
+  auto nested = [](int depth, const std::string& inner) {
+    std::string text;
+    for (int k = 0; k < depth; ++k) text += "<a x='>'>";
+    text += inner;
+    for (int k = 0; k < depth; ++k) text += "</a>";
+    return text;
+  };
+  // Comments, CDATA and closed tags do not count as nesting.
+  // 999 levels and the element <e> inside make exactly the limit.
+  const std::string fine = nested(999, "<!-- <b> --><![CDATA[<c>]]><d/><e></e>");
+  EXPECT_NO_THROW(utils::xml::XmlDocument{fine});
+  // Deep enough to overflow the stack of the recursive parser.
+  const std::string deep = nested(300000, "");
+  EXPECT_THROW(utils::xml::XmlDocument{deep}, rapidxml_ns::parse_error);
+  EXPECT_EQ(errorOf([&] { utils::xml::XmlDocument document(nested(1001, "")); }), "elements nested too deeply");
 }
 
 TEST(Logger, LinesNameTheLevelAndTheLogger) {
