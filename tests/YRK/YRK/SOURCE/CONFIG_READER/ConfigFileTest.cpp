@@ -144,6 +144,15 @@ TEST_F(ConfigFileTest, DataFileMessagesCarryTheHierarchy) {
   EXPECT_TRUE(logged("   Info: Resource line format: <date|identifier> <value [unit]> ..."));
 }
 
+TEST_F(ConfigFileTest, QuotesOfADroppedCommentLineDoNotReachTheNextLine) {
+  write("quoted.dat", "C \"unbalanced quote\n2031-001T00:00:00Z 5 # trailing comment\n");
+  load("Resource: TOTAL_POWER 1 \"quoted.dat\"\n");
+  EXPECT_EQ(CRGetErrorSeverity(), YRK_SEVERITY_OK) << allLines();
+  ASSERT_EQ(CRNrOfResources, 1);
+  ASSERT_EQ(CRResource[0]->nrOfEntries, 1);
+  EXPECT_EQ(CRResource[0]->entry[0]->value.realValue, 5.0);
+}
+
 TEST_F(ConfigFileTest, TooLongNamesAreRefusedBeforeReading) {
   ConfigReaderSetFileName(std::string(700, 'f').c_str());
   EXPECT_TRUE(logged("ConfigReader: Error: Too long configuration filename " + std::string(636, 'f') + "..."));
