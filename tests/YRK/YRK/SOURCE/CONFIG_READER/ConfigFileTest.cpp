@@ -144,6 +144,15 @@ TEST_F(ConfigFileTest, DataFileMessagesCarryTheHierarchy) {
   EXPECT_TRUE(logged("   Info: Resource line format: <date|identifier> <value [unit]> ..."));
 }
 
+TEST_F(ConfigFileTest, VersionEndsBeforeTheLineEnd) {
+  for (const char* end : {"\n", "\r\n"}) {
+    load(std::string("# $Log: yrk.cfg,v $") + end + "# Revision 2.7" + end + "Mission: X" + end);
+    ASSERT_EQ(CRGetNrOfLoadedFiles(), 1);
+    EXPECT_EQ(CRGetLoadedFile(0)->versionKnown, 1);
+    EXPECT_STREQ(CRGetLoadedFile(0)->version, "2.7");
+  }
+}
+
 TEST_F(ConfigFileTest, QuotesOfADroppedCommentLineDoNotReachTheNextLine) {
   write("quoted.dat", "C \"unbalanced quote\n2031-001T00:00:00Z 5 # trailing comment\n");
   load("Resource: TOTAL_POWER 1 \"quoted.dat\"\n");

@@ -147,6 +147,9 @@ TEST(TextTest, FileVersionsAndRevisions) {
   EXPECT_EQ(YRKGetCVSRevision("# Revision  1.12", revision), 1);
   EXPECT_STREQ(revision, "1.12");
   EXPECT_EQ(YRKGetCVSRevision("#Revision  1.12", revision), 0);
+  EXPECT_EQ(YRKGetCVSRevision("# Revision 1.13\r\n", revision), 1);
+  EXPECT_STREQ(revision, "1.13");
+  EXPECT_EQ(YRKGetCVSRevision("# Revision\n", revision), 0);
   EXPECT_EQ(YRKCheckIfCVSLogTag("# $Log: yrk.cfg,v $"), 1);
   EXPECT_EQ(YRKCheckIfCVSLogTag("# $Lo$"), 0);
   EXPECT_EQ(YRKCheckIfCVSLogTag("# $Log: never closed"), 0);
