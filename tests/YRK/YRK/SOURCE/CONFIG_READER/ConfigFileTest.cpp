@@ -70,6 +70,9 @@ TEST_F(ConfigFileTest, MissingFileKeepsDefaults) {
   EXPECT_STREQ(ConfigReaderGetFileName(1), "yrk.cfg");
   EXPECT_DOUBLE_EQ(CRXMLDataRateFactor, 1.0 / 1024);
   EXPECT_DOUBLE_EQ(CRXMLDataVolumeFactor, 8192.0);
+  std::filesystem::create_directories(dir / "folder.cfg");
+  EXPECT_EQ(loadFrom(dir.path().string(), "folder.cfg"), YRK_SEVERITY_WARNING);
+  EXPECT_TRUE(logged("ConfigReader: Warning: Can not open configuration file folder.cfg"));
 }
 
 TEST_F(ConfigFileTest, ProfileFactorsFallBackWithoutUnits) {
