@@ -17,6 +17,10 @@ typedef struct EHStateItem_s StateItem;
 
 // State items of each derived event, its left and its right event, during the checks.
 std::vector<const StateItem*> derivedItem, leftItem, rightItem;
+// Derived events from which no cycle can be reached. Without this memory the
+// search would walk every path of a shared chain again, which grows
+// exponentially with the number of derived events.
+std::vector<char> noCycleFrom;
 
 const char* resourceName(int name) { return CRGetEnumerationLabel(CR_ENUM_RESOURCE_NAME, name); }
 
@@ -335,6 +339,7 @@ void checkDerivedEvents() {
   derivedItem.assign(count, nullptr);
   leftItem.assign(count, nullptr);
   rightItem.assign(count, nullptr);
+  noCycleFrom.assign(count, 0);
   for (int i = 0; i < CRNrOfDerivedEvents; ++i) checkDerivedEvent(CRDerivedEvent[i], i);
   for (int i = 0; i < CRNrOfDerivedEvents; ++i) {
     if (derivedItem[static_cast<size_t>(i)] != nullptr && CRCheckEventRecursion(i, 1)) {
@@ -345,6 +350,7 @@ void checkDerivedEvents() {
   derivedItem.clear();
   leftItem.clear();
   rightItem.clear();
+  noCycleFrom.clear();
 }
 
 void checkOutputEvents() {
@@ -427,6 +433,8 @@ int CRCheckEventRecursion(int index, int depth) {
   if (depth > CRNrOfDerivedEvents) return 1;
   const size_t at = static_cast<size_t>(index);
   if (at >= derivedItem.size()) return 0;
+  // A search that found no cycle from here finds none at any other depth.
+  if (at < noCycleFrom.size() && noCycleFrom[at] != 0) return 0;
   for (const StateItem* operand : {leftItem[at], rightItem[at]}) {
     for (size_t k = 0; operand != nullptr && k < derivedItem.size(); ++k) {
       if (derivedItem[k] != operand) continue;
@@ -434,6 +442,7 @@ int CRCheckEventRecursion(int index, int depth) {
       break;
     }
   }
+  if (at < noCycleFrom.size()) noCycleFrom[at] = 1;
   return 0;
 }
 

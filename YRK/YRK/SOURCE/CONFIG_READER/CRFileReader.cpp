@@ -120,6 +120,9 @@ void processPiece(FileState& state, PendingLine& pending, char* piece) {
     return;
   }
   const bool startsLogicalLine = pending.text.empty();
+  // Quotes carry over only the pieces of one logical line: a dropped comment
+  // line with an odd number of quotes must not hide the next line's comment.
+  if (startsLogicalLine) pending.quoted = false;
   char* comment = cutComment(piece, pending.quoted);
   if (comment != nullptr) {
     std::string commentText(comment);

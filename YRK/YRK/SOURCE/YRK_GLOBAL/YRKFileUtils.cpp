@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -86,6 +87,19 @@ bool prefixFolded(const char* text, const char* prefix) {
   return YRKCompareLabels(std::string(text, n).c_str(), prefix) != 0;
 }
 
+// Opens a path; for reading a directory counts as not opened, as it does on
+// every platform (some systems open directories as empty files).
+FILE* openPath(const std::string& path, const char* openMode) {
+  FILE* stream = std::fopen(path.c_str(), openMode);
+  struct stat info;
+  if (stream != nullptr && openMode[0] == 'r' && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(stream);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return stream;
+}
+
 bool pathExists(const char* path) {
   struct stat info;
   return stat(path, &info) == 0;
@@ -99,9 +113,9 @@ FILE* YRKFileOpen(const char* directories, const char* name, int mode) {
   std::string file;
   if (!prepare(directories, name, list, file)) return nullptr;
   const char* openMode = mode == 1 ? "wb" : "rb";
-  if (isAbsolute(name)) return std::fopen(file.c_str(), openMode);
+  if (isAbsolute(name)) return openPath(file, openMode);
   for (const std::string& entry : listEntries(list)) {
-    FILE* stream = std::fopen((entry + "/" + file).c_str(), openMode);
+    FILE* stream = openPath(entry + "/" + file, openMode);
     if (stream != nullptr || mode == 1) return stream;
   }
   return nullptr;
@@ -176,7 +190,7 @@ const char* YRKGetFileDir(const char* directories, const char* name) {
   std::string file;
   if (!prepare(directories, name, list, file) || isAbsolute(name)) return result;
   for (const std::string& entry : listEntries(list)) {
-    FILE* stream = std::fopen((entry + "/" + file).c_str(), "rb");
+    FILE* stream = openPath(entry + "/" + file, "rb");
     if (stream != nullptr) {
       std::fclose(stream);
       YRKSafeStrCopy(result, sizeof result, entry.c_str());

@@ -1,4 +1,6 @@
 // Label equality and order, name checks and number syntax.
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,20 +42,28 @@ bool signedDigits(const char* text, bool allowMinus) {
   return true;
 }
 
-// Reads with the given radix; fails when nothing at all is converted.
+// Reads with the given radix; fails when nothing at all is converted. A value
+// beyond 32 bits is held at the largest one instead of wrapping round, so range
+// checks of the callers still see it as too large.
 bool readUnsigned(const char* text, int base, unsigned* value) {
   char* end = nullptr;
-  const unsigned long converted = std::strtoul(text, &end, base);
+  errno = 0;
+  const unsigned long long converted = std::strtoull(text, &end, base);
   if (end == text) return false;
-  *value = static_cast<unsigned>(converted);
+  *value = errno == ERANGE || converted > UINT_MAX ? UINT_MAX : static_cast<unsigned>(converted);
   return true;
 }
 
 bool readSigned(const char* text, int* value) {
   char* end = nullptr;
-  const long converted = std::strtol(text, &end, 10);
+  errno = 0;
+  const long long converted = std::strtoll(text, &end, 10);
   if (end == text) return false;
-  *value = static_cast<int>(converted);
+  if (errno == ERANGE || converted > INT_MAX || converted < INT_MIN) {
+    *value = converted < 0 ? INT_MIN : INT_MAX;
+  } else {
+    *value = static_cast<int>(converted);
+  }
   return true;
 }
 
@@ -163,20 +173,18 @@ YRKBool_t YRKCheckIfInt(const char* text, int* value) {
 }
 
 YRKBool_t YRKCheckIfReal(const char* text, double* value) {
-  unsigned unsignedValue = 0;
-  if (YRKCheckIfUInt(text, &unsignedValue)) {
-    *value = unsignedValue;
+  unsigned radixValue = 0;
+  if (YRKCheckIfOctal(text, &radixValue) || YRKCheckIfHex(text, &radixValue)) {
+    *value = radixValue;
     return 1;
   }
-  int signedValue = 0;
-  if (YRKCheckIfInt(text, &signedValue)) {
-    *value = signedValue;
-    return 1;
-  }
+  // Decimal integers are read as doubles too, so that a value beyond 32 bits
+  // (a rate in bits per second, say) keeps its size.
   if (!isRealForm(text)) return 0;
   char* end = nullptr;
-  const double converted = std::strtod(text, &end);
+  double converted = std::strtod(text, &end);
   if (end == text) return 0;
+  if (converted == 0.0 && signedDigits(text, true)) converted = 0.0;  // "-0" is the integer 0
   *value = converted;
   return 1;
 }

@@ -201,10 +201,13 @@ YRKBool_t YRKCheckIfCVSLogTag(const char* text) {
 
 YRKBool_t YRKGetCVSRevision(const char* text, char* revision) {
   if (std::strlen(text) < 2 || text[1] != ' ') return 0;
+  // Words end at a blank or at the line end that a comment read from a file
+  // still carries, so that no revision keeps a newline.
+  auto inWord = [](char c) { return c != '\0' && c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
   const char* c = text + 2;
   while (*c == ' ') ++c;
   const char* word = c;
-  while (*c != '\0' && *c != ' ') ++c;
+  while (inWord(*c)) ++c;
   char first[YRK_LABEL_SIZE];
   const size_t wordLength = static_cast<size_t>(c - word) < 39 ? static_cast<size_t>(c - word) : 39;
   std::memcpy(first, word, wordLength);
@@ -212,7 +215,7 @@ YRKBool_t YRKGetCVSRevision(const char* text, char* revision) {
   if (!YRKCompareLabels(first, "Revision") || *c == '\0') return 0;
   while (*c == ' ') ++c;
   const char* value = c;
-  while (*c != '\0' && *c != ' ') ++c;
+  while (inWord(*c)) ++c;
   const size_t length = static_cast<size_t>(c - value);
   if (length == 0) return 0;
   const size_t kept = length < 39 ? length : 39;

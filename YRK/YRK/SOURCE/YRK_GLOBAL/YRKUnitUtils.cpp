@@ -1,5 +1,6 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -121,7 +122,9 @@ bool readLine(char* line, int number) {
   if (parts.size() != 3)
     return fail({"Invalid number of components", at(number), "Format: <unit text> <unit set> <factor>"});
   double factor = 0.0;
-  if (!readFactor(parts[2], &factor)) return fail({"Invalid conversion factor " + parts[2], at(number)});
+  // A zero or infinite factor would turn every conversion into 0, infinity or NaN.
+  if (!readFactor(parts[2], &factor) || factor == 0.0 || !std::isfinite(factor))
+    return fail({"Invalid conversion factor " + parts[2], at(number)});
   char label[YRK_LABEL_SIZE];
   YRKSafeStrCopy(label, sizeof label, parts[0].c_str());
   warnClash(label, number);

@@ -70,6 +70,9 @@ TEST_F(ConfigFileTest, MissingFileKeepsDefaults) {
   EXPECT_STREQ(ConfigReaderGetFileName(1), "yrk.cfg");
   EXPECT_DOUBLE_EQ(CRXMLDataRateFactor, 1.0 / 1024);
   EXPECT_DOUBLE_EQ(CRXMLDataVolumeFactor, 8192.0);
+  std::filesystem::create_directories(dir / "folder.cfg");
+  EXPECT_EQ(loadFrom(dir.path().string(), "folder.cfg"), YRK_SEVERITY_WARNING);
+  EXPECT_TRUE(logged("ConfigReader: Warning: Can not open configuration file folder.cfg"));
 }
 
 TEST_F(ConfigFileTest, ProfileFactorsFallBackWithoutUnits) {
@@ -142,6 +145,24 @@ TEST_F(ConfigFileTest, DataFileMessagesCarryTheHierarchy) {
   EXPECT_TRUE(logged("   Called from line 2 of file yrk.cfg"));
   EXPECT_TRUE(logged("   Info: Expected at least 2 data items"));
   EXPECT_TRUE(logged("   Info: Resource line format: <date|identifier> <value [unit]> ..."));
+}
+
+TEST_F(ConfigFileTest, VersionEndsBeforeTheLineEnd) {
+  for (const char* end : {"\n", "\r\n"}) {
+    load(std::string("# $Log: yrk.cfg,v $") + end + "# Revision 2.7" + end + "Mission: X" + end);
+    ASSERT_EQ(CRGetNrOfLoadedFiles(), 1);
+    EXPECT_EQ(CRGetLoadedFile(0)->versionKnown, 1);
+    EXPECT_STREQ(CRGetLoadedFile(0)->version, "2.7");
+  }
+}
+
+TEST_F(ConfigFileTest, QuotesOfADroppedCommentLineDoNotReachTheNextLine) {
+  write("quoted.dat", "C \"unbalanced quote\n2031-001T00:00:00Z 5 # trailing comment\n");
+  load("Resource: TOTAL_POWER 1 \"quoted.dat\"\n");
+  EXPECT_EQ(CRGetErrorSeverity(), YRK_SEVERITY_OK) << allLines();
+  ASSERT_EQ(CRNrOfResources, 1);
+  ASSERT_EQ(CRResource[0]->nrOfEntries, 1);
+  EXPECT_EQ(CRResource[0]->entry[0]->value.realValue, 5.0);
 }
 
 TEST_F(ConfigFileTest, TooLongNamesAreRefusedBeforeReading) {

@@ -85,6 +85,30 @@ TEST_F(CrossCheckTest, DerivedEventsAndRecursion) {
   EXPECT_TRUE(logged("Error: Right event E_ON same as left event E_ON"));
 }
 
+// Each derived event depends on the next two: no cycle, but every path of the
+// chain is a different route to its end, so a search without memory never ends.
+TEST_F(CrossCheckTest, LongChainsOfDerivedEventsAreCheckedOnce) {
+  const int count = 64;
+  for (int i = 0; i < count; ++i) event("D" + std::to_string(i), EH_EVENT_TYPE_PTB);
+  event("A");
+  event("B");
+  // The chain ends on the plain events A and B, or closes back onto D0.
+  auto chain = [&](const std::string& lastLeft) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      const std::string left = i + 1 < count ? "D" + std::to_string(i + 1) : lastLeft;
+      const std::string right = i + 2 < count ? "D" + std::to_string(i + 2) : "B";
+      text += "Derived_event: D" + std::to_string(i) + "_ON " + left + "_ON OR " + right + "_ON\n";
+    }
+    return text;
+  };
+  load(chain("A"));
+  EXPECT_EQ(crossCheck(0, 1), YRK_SEVERITY_OK) << allLines();
+  load(chain("D0"));
+  EXPECT_EQ(crossCheck(0, 1), YRK_SEVERITY_ERROR);
+  EXPECT_TRUE(logged("Error: Recursion found in derived event D0_ON")) << allLines();
+}
+
 TEST_F(CrossCheckTest, EventLabelsAreChecked) {
   event("POINT");
   event("MULTI", 1, 1, 3);

@@ -38,6 +38,18 @@ TEST_F(FileUtilsTest, ReadingSearchesTheListWritingUsesTheFirstEntry) {
   YRKFileClose(absolute);
 }
 
+TEST_F(FileUtilsTest, ADirectoryIsNoFileToRead) {
+  std::filesystem::create_directories(dir / "a/name.txt");
+  FILE* in = YRKFileOpen(list().c_str(), "name.txt", 0);
+  ASSERT_NE(in, nullptr);
+  char text[16] = "";
+  ASSERT_NE(std::fgets(text, sizeof text, in), nullptr);
+  EXPECT_STREQ(text, "in b");
+  YRKFileClose(in);
+  EXPECT_EQ(std::string(YRKGetFileDir(list().c_str(), "name.txt")), dir / "b");
+  EXPECT_EQ(YRKFileOpen("x", (dir / "a").c_str(), 0), nullptr);
+}
+
 TEST_F(FileUtilsTest, OverlongNamesAreRefusedNotCut) {
   // Cutting would open (and in write mode truncate) a different file.
   const std::string longName = std::string(640, 'n');

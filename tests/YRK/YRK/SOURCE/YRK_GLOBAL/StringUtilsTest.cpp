@@ -35,7 +35,10 @@ TEST(NumberTest, UnsignedForms) {
     const char* text;
     int ok;
     unsigned value;
-  } cases[] = {{"0", 1, 0}, {"007", 1, 7}, {"0x1F", 1, 31}, {"+12", 1, 12}, {"08", 1, 8}, {"1+2", 0, 0}, {"", 0, 0}};
+  } cases[] = {{"0", 1, 0},          {"007", 1, 7},   {"0x1F", 1, 31},
+               {"+12", 1, 12},        {"08", 1, 8},    {"1+2", 0, 0},
+               {"", 0, 0},            // beyond 32 bits the value is held at the largest, never wrapped
+               {"4294967296", 1, 4294967295u}, {"0x100000001", 1, 4294967295u}, {"040000000001", 1, 4294967295u}};
   for (const Case& c : cases) {
     unsigned value = 99;
     EXPECT_EQ(YRKCheckIfUInt(c.text, &value), c.ok) << c.text;
@@ -51,7 +54,8 @@ TEST(NumberTest, RealAndIntForms) {
     int ok;
     double value;
   } cases[] = {{"010", 1, 8.0}, {"0x10", 1, 16.0}, {"-3", 1, -3.0}, {"1e5", 1, 100000.0}, {"1.5e-3", 1, 0.0015},
-               {"1e5.0", 0, 0}, {"1..2", 0, 0},    {"abc", 0, 0},   {"1.5+3", 1, 1.5},    {"+", 0, 0}};
+               {"1e5.0", 0, 0}, {"1..2", 0, 0},    {"abc", 0, 0},   {"1.5+3", 1, 1.5},    {"+", 0, 0},
+               {"5000000000", 1, 5e9}, {"-3000000000", 1, -3e9}};
   for (const Case& c : cases) {
     double value = 99;
     EXPECT_EQ(YRKCheckIfReal(c.text, &value), c.ok) << c.text;
@@ -64,6 +68,10 @@ TEST(NumberTest, RealAndIntForms) {
   EXPECT_EQ(value, 0);
   EXPECT_EQ(YRKCheckIfInt("--1", &value), 0);
   EXPECT_EQ(YRKCheckIfInt("1-", &value), 0);
+  EXPECT_EQ(YRKCheckIfInt("4294967297", &value), 1);
+  EXPECT_EQ(value, 2147483647);
+  EXPECT_EQ(YRKCheckIfInt("-99999999999999999999", &value), 1);
+  EXPECT_EQ(value, -2147483647 - 1);
 }
 
 TEST(NumberTest, HexOctalAndPORRadixForms) {
@@ -139,6 +147,9 @@ TEST(TextTest, FileVersionsAndRevisions) {
   EXPECT_EQ(YRKGetCVSRevision("# Revision  1.12", revision), 1);
   EXPECT_STREQ(revision, "1.12");
   EXPECT_EQ(YRKGetCVSRevision("#Revision  1.12", revision), 0);
+  EXPECT_EQ(YRKGetCVSRevision("# Revision 1.13\r\n", revision), 1);
+  EXPECT_STREQ(revision, "1.13");
+  EXPECT_EQ(YRKGetCVSRevision("# Revision\n", revision), 0);
   EXPECT_EQ(YRKCheckIfCVSLogTag("# $Log: yrk.cfg,v $"), 1);
   EXPECT_EQ(YRKCheckIfCVSLogTag("# $Lo$"), 0);
   EXPECT_EQ(YRKCheckIfCVSLogTag("# $Log: never closed"), 0);

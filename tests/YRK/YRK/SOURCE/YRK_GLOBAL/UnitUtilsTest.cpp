@@ -58,7 +58,8 @@ TEST_F(UnitUtilsTest, CaseClashesAreWarnedAndResolveToTheFirst) {
 
 TEST_F(UnitUtilsTest, FaultyLinesFailTheReadingAndKeepEarlierDefinitions) {
   const std::string faulty[] = {"W power 1\nkm length\n", "W power 1\nkm length 1000 extra\n",
-                                "W power 1\nkm length x\n", "W power 1\n" + std::string(1300, 'a') + "\n"};
+                                "W power 1\nkm length x\n", "W power 1\n" + std::string(1300, 'a') + "\n",
+                                "W power 1\nkm length 0\n", "W power 1\nkm length 1e999\n"};
   for (const std::string& text : faulty) {
     load(text);
     EXPECT_EQ(YRKUnitUtilsHasError(), 1) << text;
