@@ -121,6 +121,17 @@ TEST(AttitudeProfileListTest, SearchAgreesWithAScanOnLongListsInAnyOrder) {
   }
 }
 
+TEST(AttitudeProfileListTest, AListOfInstantsAppendedToItselfDoublesOnce) {
+  AttitudeProfileList list;
+  const double q[4] = {0.0, 0.0, 0.0, 1.0};
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(list.append(AttitudeProfile(AttitudeValue(7.0, q, nullptr, nullptr))));
+  }
+  EXPECT_TRUE(list.append(list));
+  EXPECT_EQ(list.getNrOfProfiles(), 10);
+  EXPECT_FALSE(list.getListHasGaps());
+}
+
 TEST(AttitudeProfileListTest, AttitudeAtASharedBorderComesFromTheLaterEntry) {
   AttitudeProfileList list = listOf(2);
   EXPECT_EQ(list.getAttitudeValue(10.0, AttitudeProfile::QUATERNION).getQuaternion()[2], 1.0);
