@@ -11,6 +11,9 @@
 namespace sims {
 
 void EnvironmentHandler::resetBuffer() {
+  // The queries read the element lists emptied here: until the next
+  // initialise they must refuse rather than index an empty list.
+  initialised = false;
   useBuffer = false;
   notInBufferError = false;
   generateTimeStep = 0.0;

@@ -224,6 +224,21 @@ TEST_F(EnvironmentHandlerTest, InitialisingAgainListsEachBodyOnce) {
   EXPECT_EQ(texts.find(message, first + 1), std::string::npos) << texts;
 }
 
+TEST_F(EnvironmentHandlerTest, QueriesAfterTheBufferIsResetAskForInitialisation) {
+  ASSERT_TRUE(start());
+  handler.resetBuffer();
+  double value[3];
+  EXPECT_FALSE(handler.getObjectPosition(150.0, PLANET, value));
+  EXPECT_FALSE(handler.getObjectRotationRate(150.0, PLANET, value));
+  double radius = 0.0;
+  EXPECT_FALSE(handler.getObjectAverageRadius(PLANET, radius));
+  double matrix[3][3];
+  EXPECT_FALSE(handler.getFrameAttitude(150.0, J2000, matrix));
+  EXPECT_TRUE(module.mentions("Environment data not initialised"));
+  ASSERT_TRUE(handler.initialise(100.0, 200.0));
+  EXPECT_TRUE(handler.getObjectPosition(150.0, PLANET, value));
+}
+
 TEST_F(EnvironmentHandlerTest, ConversionsAndThrowingAccessors) {
   ASSERT_TRUE(start());
   const double in[3] = {1.0, 2.0, 3.0};
