@@ -90,7 +90,9 @@ void AttitudeProfile::clearDescription() {
   cache = LocalInterpolation::SegmentCache();
 }
 
-AttitudeProfile& AttitudeProfile::operator=(const AttitudeValue& value) {
+AttitudeProfile& AttitudeProfile::operator=(const AttitudeValue& given) {
+  // A copy first: the value may be this profile's own single value.
+  const AttitudeValue value = given;
   clearDescription();
   profileDefined = value.getValueDefined();
   profileType = SINGLE_VALUE;
@@ -113,7 +115,9 @@ void AttitudeProfile::setAttitudeProfile(double start, double end, const Attitud
   }
 }
 
-void AttitudeProfile::setAttitudeProfile(double start, double end, const AttitudePolyCoef_s& coef) {
+void AttitudeProfile::setAttitudeProfile(double start, double end, const AttitudePolyCoef_s& given) {
+  // A copy first: the description may be this profile's own.
+  const AttitudePolyCoef_s coef = given;
   clearDescription();
   profileType = SLEW_POLYNOMIAL;
   startTime = start;
@@ -124,18 +128,23 @@ void AttitudeProfile::setAttitudeProfile(double start, double end, const Attitud
 }
 
 void AttitudeProfile::setAttitudeProfile(double start, double end, int n, const AttitudeSample_s* samples) {
+  // A copy first: the samples may be this profile's own table.
+  std::vector<AttitudeSample_s> table;
+  if (n > 1 && samples != nullptr) {
+    table.assign(samples, samples + n);
+  }
   clearDescription();
   profileType = SAMPLES_TABLE;
   startTime = start;
   endTime = end;
   profileDefined = false;
-  if (n <= 1 || samples == nullptr) {
+  if (table.empty()) {
     return;
   }
-  samplesTable.assign(samples, samples + n);
+  samplesTable.swap(table);
   bool increasing = true;
   for (int i = 1; i < n; ++i) {
-    increasing = increasing && samples[i].time > samples[i - 1].time;
+    increasing = increasing && samplesTable[i].time > samplesTable[i - 1].time;
   }
   profileDefined = increasing && start <= end;
 }

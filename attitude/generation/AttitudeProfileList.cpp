@@ -64,8 +64,11 @@ bool AttitudeProfileList::append(const AttitudeProfile& profile) {
 }
 
 bool AttitudeProfileList::append(const AttitudeProfileList& other) {
-  for (const AttitudeProfileData_s& entry : other.entries) {
-    if (!append(entry)) {
+  // By index over the entries there at the start: a list may be appended to
+  // itself, whose entries grow (and move) while they are read.
+  const std::size_t count = other.entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!append(other.entries[i])) {
       return false;
     }
   }

@@ -3,6 +3,8 @@
 #include "attitude/config/PolynomialUtils.h"
 #include "attitude/config/TimeUtils.h"
 
+#include <cmath>
+
 namespace sims {
 
 ParameterProfile::ParameterProfile()
@@ -53,11 +55,9 @@ void ParameterProfile::fitWindow(int first, int m) {
     if (periodic && j > 0 && period > 0.0) {
       // Unwrap: the step to the previous value brought into [-period/2, period/2].
       double step = values[j] - values[j - 1];
-      while (step > period / 2.0) {
-        step -= period;
-      }
-      while (step < -period / 2.0) {
-        step += period;
+      // In one operation: a far value would take endless single periods.
+      if (std::isfinite(step) && (step > period / 2.0 || step < -period / 2.0)) {
+        step = std::remainder(step, period);
       }
       values[j] = values[j - 1] + step;
     }
@@ -88,12 +88,15 @@ bool ParameterProfile::getParameterValue(double t, double& value) {
   double result =
       PolynomialUtils::computeValue(t, interpCoef.t0, interpCoef.dt, interpCoef.y0, interpCoef.dy, fitSize,
                                     interpCoef.coefficients);
-  if (periodic && period > 0.0) {
-    while (result < periodOffset) {
-      result += period;
-    }
-    while (result >= periodOffset + period) {
+  if (periodic && period > 0.0 && std::isfinite(result) &&
+      (result < periodOffset || result >= periodOffset + period)) {
+    // Whole periods in one operation, so that a far value cannot stall here.
+    result -= period * std::floor((result - periodOffset) / period);
+    if (result >= periodOffset + period) {
       result -= period;
+    }
+    if (result < periodOffset) {
+      result = periodOffset;
     }
   }
   value = result;

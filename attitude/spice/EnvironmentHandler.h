@@ -121,6 +121,7 @@ private:
   bool checkFrameSetup(const EnvironmentSetup_s& setup) const;
   bool readBufferSettings();
   bool buildBuffer(double start, double end);
+  bool refuseGridStep() const;
   bool sampleVectorEntry(double t, ElementType_e type, int index);
   bool sampleAttitudeEntry(double t, int index, bool lastGridTime, double start, double end);
   std::vector<ElementData_s>& elementList(ElementType_e type);

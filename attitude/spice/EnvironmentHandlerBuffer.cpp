@@ -3,11 +3,17 @@
 #include "attitude/config/ConfigDefinitions.h"
 #include "attitude/config/MathUtils.h"
 
+#include <cstdint>
+#include <limits>
+
 // The element cache and the buffer sampled over the planning period.
 
 namespace sims {
 
 void EnvironmentHandler::resetBuffer() {
+  // The queries read the element lists emptied here: until the next
+  // initialise they must refuse rather than index an empty list.
+  initialised = false;
   useBuffer = false;
   notInBufferError = false;
   generateTimeStep = 0.0;
@@ -83,6 +89,8 @@ bool EnvironmentHandler::initialise(double start, double end) {
   }
 
   bool anyBuffered = false;
+  // Rebuilt with the caches, so that a second initialise lists each body once.
+  gravityObjectIds.clear();
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const EnvironmentObject_s& object = objects[i];
     radiusCached.push_back(false);
@@ -197,10 +205,21 @@ bool EnvironmentHandler::sampleAttitudeEntry(double t, int index, bool lastGridT
   return true;
 }
 
+bool EnvironmentHandler::refuseGridStep() const {
+  reportError("Invalid configuration parameter ED_GENERATETIMESTEP", 0.0);
+  reportInfo("Time step too small for the environment time range", 0.0);
+  reportInfo("While creating the environment data buffer", 0.0);
+  return false;
+}
+
 bool EnvironmentHandler::buildBuffer(double start, double end) {
   const double ts = generateTimeStep;
   const double lastGridTime = end - ts / 2.0;
   const ElementType_e order[3] = {POSITION, VELOCITY, ATTITUDE};
+  // The profiles count their samples in 32-bit integers.
+  if (!((end - start) / ts < static_cast<double>(std::numeric_limits<std::int32_t>::max() - 2))) {
+    return refuseGridStep();
+  }
   double t = start;
   while (true) {
     const bool isLast = t == end;
@@ -227,7 +246,12 @@ bool EnvironmentHandler::buildBuffer(double start, double end) {
     if (isLast) {
       return true;
     }
-    t = t + ts <= lastGridTime ? t + ts : end;
+    const double next = t + ts <= lastGridTime ? t + ts : end;
+    // A step below the resolution of the times would never reach the end.
+    if (!(next > t)) {
+      return refuseGridStep();
+    }
+    t = next;
   }
 }
 

@@ -96,7 +96,7 @@ void SPICEWrapper::spice_ckw06(std::int32_t handle, std::int32_t inst, const cha
   ckw06_(&h, &id, refText.data(), &av, &begin, &end, segidText.data(), &count, const_cast<SpiceInt*>(npkts),
          const_cast<SpiceInt*>(subtps), const_cast<SpiceInt*>(degres), const_cast<SpiceDouble*>(packts),
          const_cast<SpiceDouble*>(rates), const_cast<SpiceDouble*>(sclkdp), const_cast<SpiceDouble*>(ivlbds),
-         &selectLast, static_cast<long>(refText.size()), static_cast<long>(segidText.size()));
+         &selectLast, static_cast<SpiceInt>(refText.size()), static_cast<SpiceInt>(segidText.size()));
 }
 
 void SPICEWrapper::spice_ckcls(std::int64_t handle) const { ckcls_c(narrow(handle)); }

@@ -116,13 +116,12 @@ void ckw05_c(SpiceInt handle, SpiceCK05Subtype subtyp, SpiceInt degree, SpiceDou
              SpiceDouble rate, SpiceInt nints, ConstSpiceDouble starts[]);
 // The toolkit has no C wrapper for the type 6 CK writer: this is the f2c form of the
 // Fortran routine CKW06. Every argument is passed by address; the lengths of the two
-// character arguments follow as trailing ftnlen values (a 64-bit long here, which also
-// reads correctly where the callee takes a 32-bit length). Integers and logicals are
-// 32-bit ints.
+// character arguments follow by value as trailing ftnlen values. The toolkit's f2c
+// header for 64-bit platforms makes integers, logicals and ftnlen all 32-bit ints.
 int ckw06_(SpiceInt* handle, SpiceInt* inst, SpiceChar* ref, SpiceBoolean* avflag, SpiceDouble* first,
            SpiceDouble* last, SpiceChar* segid, SpiceInt* nmini, SpiceInt* npkts, SpiceInt* subtps,
            SpiceInt* degres, SpiceDouble* packts, SpiceDouble* rates, SpiceDouble* sclkdp, SpiceDouble* ivlbds,
-           SpiceBoolean* sellst, long reflen, long segidlen);
+           SpiceBoolean* sellst, SpiceInt reflen, SpiceInt segidlen);
 void ckgp_c(SpiceInt inst, SpiceDouble sclkdp, SpiceDouble tol, ConstSpiceChar* ref, SpiceDouble cmat[3][3],
             SpiceDouble* clkout, SpiceBoolean* found);
 void ckgpav_c(SpiceInt inst, SpiceDouble sclkdp, SpiceDouble tol, ConstSpiceChar* ref,

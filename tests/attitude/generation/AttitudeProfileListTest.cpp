@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using sims::AttitudeProfile;
@@ -74,6 +77,59 @@ TEST(AttitudeProfileListTest, LinearAndBinarySearchAgreeOnBordersAndGaps) {
       EXPECT_EQ(index, count == 4 ? c.indexOfFour : c.indexOfFive) << count << " " << c.t;
     }
   }
+}
+
+TEST(AttitudeProfileListTest, SearchAgreesWithAScanOnLongListsInAnyOrder) {
+  // Entries of lengths 1 to 4 s, every third one after a gap of 2 s.
+  for (int count = 1; count <= 23; ++count) {
+    AttitudeProfileList list;
+    std::vector<std::pair<double, double>> spans;
+    double start = 0.0;
+    for (int i = 0; i < count; ++i) {
+      start += i % 3 == 2 ? 2.0 : 0.0;
+      const double end = start + 1.0 + i % 4;
+      ASSERT_TRUE(list.append(constantProfile(start, end, 0.0)));
+      spans.emplace_back(start, end);
+      start = end;
+    }
+    // The later of the entries that hold t, or -1.
+    const auto scan = [&spans](double t) {
+      int found = -1;
+      for (std::size_t k = 0; k < spans.size(); ++k) {
+        found = spans[k].first <= t && t <= spans[k].second ? static_cast<int>(k) : found;
+      }
+      return found;
+    };
+    std::vector<double> times;
+    for (double t = -1.0; t <= start + 1.0; t += 0.5) {
+      times.push_back(t);
+    }
+    // Increasing, decreasing and jumping orders exercise the cache and both searches.
+    std::vector<double> jumping;
+    for (std::size_t k = 0; k < times.size(); ++k) {
+      jumping.push_back(times[(k * 7) % times.size()]);
+    }
+    std::vector<double> decreasing(times.rbegin(), times.rend());
+    for (const auto* order : {&times, &decreasing, &jumping}) {
+      for (double t : *order) {
+        int index = 99;
+        const int expected = scan(t);
+        EXPECT_EQ(list.getProfileIndex(t, index), expected >= 0) << count << " " << t;
+        EXPECT_EQ(index, expected) << count << " " << t;
+      }
+    }
+  }
+}
+
+TEST(AttitudeProfileListTest, AListOfInstantsAppendedToItselfDoublesOnce) {
+  AttitudeProfileList list;
+  const double q[4] = {0.0, 0.0, 0.0, 1.0};
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(list.append(AttitudeProfile(AttitudeValue(7.0, q, nullptr, nullptr))));
+  }
+  EXPECT_TRUE(list.append(list));
+  EXPECT_EQ(list.getNrOfProfiles(), 10);
+  EXPECT_FALSE(list.getListHasGaps());
 }
 
 TEST(AttitudeProfileListTest, AttitudeAtASharedBorderComesFromTheLaterEntry) {

@@ -105,6 +105,37 @@ TEST(AttitudeProfileTest, SamplesTableNeedsTwoIncreasingSamples) {
               1e-12);
 }
 
+TEST(AttitudeProfileTest, SettersTakeTheProfilesOwnDescription) {
+  // A single value held over an interval.
+  const double q[4] = {0.0, 0.6, 0.0, 0.8};
+  AttitudeProfile value(AttitudeValue(5.0, q, nullptr, nullptr));
+  value.setAttitudeProfile(5.0, 15.0, value.getSingleValue());
+  const AttitudeValue held = value.getAttitudeValue(10.0, AttitudeProfile::QUATERNION);
+  ASSERT_TRUE(held.getValueDefined());
+  EXPECT_EQ(held.getQuaternion()[1], 0.6);
+
+  // A slew description re-timed.
+  AttitudeProfile::AttitudePolyCoef_s coef;
+  coef.segments = 3;
+  coef.t1 = 2.0;
+  coef.t2 = 8.0;
+  coef.coef1[1] = 0.25;
+  AttitudeProfile slew(0.0, 10.0, coef);
+  slew.setAttitudeProfile(0.0, 20.0, slew.getPolyCoef());
+  EXPECT_EQ(slew.getPolyCoef().segments, 3);
+  EXPECT_EQ(slew.getPolyCoef().t2, 8.0);
+  EXPECT_EQ(slew.getPolyCoef().coef1[1], 0.25);
+
+  // A samples table given its own samples.
+  const auto samples = spinSamples(6, 10.0, 1.0, false);
+  AttitudeProfile table(0.0, 50.0, 6, samples.data());
+  table.setAttitudeProfile(0.0, 50.0, table.getNrOfTableSamples(), table.getSamplesTable());
+  ASSERT_TRUE(table.getProfileDefined());
+  ASSERT_EQ(table.getNrOfTableSamples(), 6);
+  EXPECT_EQ(table.getSamplesTable()[5].time, 50.0);
+  EXPECT_EQ(table.getSamplesTable()[5].quaternion[2], samples[5].quaternion[2]);
+}
+
 TEST(AttitudeProfileTest, ResetRequestWindowAndCopy) {
   const double q[4] = {0.0, 0.0, 0.0, 1.0};
   AttitudeProfile withRequest(0.0, 100.0, AttitudeValue(0.0, q, nullptr, nullptr));

@@ -47,6 +47,25 @@ TEST(ParameterProfileTest, PeriodicValuesAreUnwrappedAndWrappedBack) {
   EXPECT_NEAR(value, 20.0, 1e-9);
 }
 
+TEST(ParameterProfileTest, FarPeriodicValuesAreBroughtBackInOneStep) {
+  // Values many periods away, where period-by-period wrapping would not end.
+  const struct {
+    double first, second;
+  } cases[] = {{1.0e18, 1.0e18}, {0.0, 1.0e18}, {-1.0e18, -1.0e18}};
+  for (const auto& c : cases) {
+    ParameterProfile profile;
+    profile.setProfilePeriodic(360.0, -180.0);
+    ASSERT_TRUE(profile.addParameterSample({0.0, c.first}));
+    ASSERT_TRUE(profile.addParameterSample({10.0, c.second}));
+    for (double t : {0.0, 5.0, 10.0}) {
+      double value = 1.0e300;
+      ASSERT_TRUE(profile.getParameterValue(t, value));
+      EXPECT_GE(value, -180.0) << c.first << " " << c.second << " " << t;
+      EXPECT_LT(value, 180.0) << c.first << " " << c.second << " " << t;
+    }
+  }
+}
+
 TEST(ParameterProfileTest, DumpOfAnEmptyProfile) {
   ParameterProfile profile;
   profile.setParameterUnit("deg");

@@ -136,6 +136,26 @@ TEST_F(EnvironmentHandlerTest, BufferGridAndElementSteps) {
   EXPECT_TRUE(module.mentions("velocity for object MOON not in environment data buffer"));
 }
 
+TEST_F(EnvironmentHandlerTest, BufferGridStepsThatCannotCoverTheRangeAreRefused) {
+  module.setBool(PID_ED_USEBUFFER, true);
+  setup.objects[PLANET].bufferPos = true;
+  setup.objects[PLANET].bufferPosTimeStep = 1.0;
+  const struct {
+    double start, end, step;
+  } cases[] = {{1.0e9, 1.0e9 + 10.0, 1.0e-9},   // more grid points than samples can be counted
+               {1.0e9, 1.0e9 + 1.0e-6, 1.0e-8}};  // a step below the resolution of the times
+  for (const auto& c : cases) {
+    module.clearMessages();
+    module.setDouble(PID_ED_GENERATETIMESTEP, c.step);
+    ASSERT_TRUE(handler.setEnvironmentSetup(setup, &fake));
+    EXPECT_FALSE(handler.initialise(c.start, c.end));
+    EXPECT_TRUE(module.mentions("Invalid configuration parameter ED_GENERATETIMESTEP")) << module.texts();
+    EXPECT_TRUE(module.mentions("While creating the environment data buffer"));
+    double position[3];
+    EXPECT_FALSE(handler.getObjectPosition(c.start, PLANET, position));
+  }
+}
+
 TEST_F(EnvironmentHandlerTest, BufferedFrameAttitudeFollowsTheFrame) {
   module.setBool(PID_ED_USEBUFFER, true);
   module.setDouble(PID_ED_GENERATETIMESTEP, 10.0);
@@ -186,6 +206,37 @@ TEST_F(EnvironmentHandlerTest, HillSpheresAndTheOrbitedBody) {
   fake.fixedPositions.back().second = {5.0e10, 0.0, 0.0};
   ASSERT_TRUE(handler.getOrbitingIdFromHillSpheres(151.0, orbited));
   EXPECT_EQ(orbited, SUN);
+}
+
+TEST_F(EnvironmentHandlerTest, InitialisingAgainListsEachBodyOnce) {
+  // The moon's Hill sphere cannot be had: each visit of it says so once.
+  setup.objects[MOON].orbitingName.clear();
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(handler.initialise(100.0, 200.0));
+  module.clearMessages();
+  int orbited = -1;
+  ASSERT_TRUE(handler.getOrbitingIdFromHillSpheres(150.0, orbited));
+  EXPECT_EQ(orbited, SUN);
+  const std::string texts = module.texts();
+  const std::string message = "Object MOON has no orbitingName attribute.";
+  const std::size_t first = texts.find(message);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(texts.find(message, first + 1), std::string::npos) << texts;
+}
+
+TEST_F(EnvironmentHandlerTest, QueriesAfterTheBufferIsResetAskForInitialisation) {
+  ASSERT_TRUE(start());
+  handler.resetBuffer();
+  double value[3];
+  EXPECT_FALSE(handler.getObjectPosition(150.0, PLANET, value));
+  EXPECT_FALSE(handler.getObjectRotationRate(150.0, PLANET, value));
+  double radius = 0.0;
+  EXPECT_FALSE(handler.getObjectAverageRadius(PLANET, radius));
+  double matrix[3][3];
+  EXPECT_FALSE(handler.getFrameAttitude(150.0, J2000, matrix));
+  EXPECT_TRUE(module.mentions("Environment data not initialised"));
+  ASSERT_TRUE(handler.initialise(100.0, 200.0));
+  EXPECT_TRUE(handler.getObjectPosition(150.0, PLANET, value));
 }
 
 TEST_F(EnvironmentHandlerTest, ConversionsAndThrowingAccessors) {
