@@ -142,6 +142,15 @@ TEST(ValueText, HugeDigitCountsPadWithZerosOrAreRefused) {
   EXPECT_EQ(ext::toString(std::numeric_limits<double>::infinity(), "F6.5"), "   inf");
 }
 
+// A wide field is filled by hand (a stream would stage it on the stack).
+TEST(ValueText, WideIntegerFieldsAreFilled) {
+  const std::string wide = ext::toString(-7, "I10000000.9000000");
+  ASSERT_EQ(wide.size(), 10000000u);
+  EXPECT_EQ(wide.substr(999999, 4), " -00");
+  EXPECT_EQ(wide.substr(wide.size() - 2), "07");
+  EXPECT_EQ(ext::toString(255, "X10000000").substr(9999998), "FF");
+}
+
 TEST(ValueText, RealTypeErrorListsTheRealTypes) {
   std::string trace = stderrOf([] { ext::toString(1.0, "X5"); });
   EXPECT_NE(trace.find("    * expected values : F, E, e, ES, es.\n    * actual value   : X.\n\n    (Format type.)\n"),
