@@ -1,5 +1,4 @@
 // Integers and texts written under a format code.
-#include <iomanip>
 #include <sstream>
 #include <type_traits>
 
@@ -8,6 +7,19 @@
 #include "fdmath/ExceptionString.h"
 #include "fdmath/cmdFormat.h"
 #include "fdmath/stdExtension.h"
+
+namespace {
+
+// Fills a text up to a field width by hand, inserting the fill at the given
+// position: a stream would stage a wide field on the stack.
+std::string inField(std::string text, unsigned int width, char fill, std::size_t position) {
+  if (width > text.size()) {
+    text.insert(position, width - text.size(), fill);
+  }
+  return text;
+}
+
+}  // namespace
 
 template <class T>
 std::string integerToString(const T& t, const std::string& sFormat) {
@@ -22,17 +34,14 @@ std::string integerToString(const T& t, const std::string& sFormat) {
     const std::string& sType = f.type;
     const unsigned int iNb1 = f.width;
     const unsigned int iNb2 = f.digits;
-    if (iNb2 == 0) {
-      text << std::setw(static_cast<int>(iNb1));
-    } else {
+    std::string blanks;
+    if (iNb2 != 0) {
       if (iNb1 > iNb2) {
-        text << std::string(iNb1 - iNb2, ' ');
+        blanks = std::string(iNb1 - iNb2, ' ');
       } else if (iNb1 != iNb2) {
         throw ExceptionString(sCaller, "Minimum nuber of digits cannot be longer than the width. Format: " + sFormat,
                               "");
       }
-      // The sign takes one of the iNb2 places; zeros go between it and the digits.
-      text << std::internal << std::setfill('0') << std::setw(static_cast<int>(iNb2));
     }
     // Hexadecimal and octal show the bits of the value's own width, unsigned.
     const auto bits = static_cast<std::make_unsigned_t<T>>(t);
@@ -48,13 +57,18 @@ std::string integerToString(const T& t, const std::string& sFormat) {
       throw ExceptionInvalidValue<std::string>(sCaller, "sType", std::vector<std::string>{"I", "X", "x", "O"}, sType,
                                                "Format type");
     }
-    if (iNb1 != 0 && text.str().size() > iNb1) {
+    const std::string number = text.str();
+    // Without a digit count the number is right-justified in the width; with
+    // one, zeros go between the sign (which takes one of the places) and the digits.
+    const std::string result = iNb2 == 0 ? inField(number, iNb1, ' ', 0)
+                                         : blanks + inField(number, iNb2, '0', number.compare(0, 1, "-") == 0 ? 1 : 0);
+    if (iNb1 != 0 && result.size() > iNb1) {
       std::ostringstream value;
       value << t;
       throw ExceptionString(
           sCaller, "Input integer " + value.str() + " cannot be represented with the format: " + sFormat, "");
     }
-    return text.str();
+    return result;
   });
 }
 

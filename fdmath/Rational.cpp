@@ -13,10 +13,11 @@ void checkDenominator(int den, const char* sCaller) {
 }
 
 // The last non-zero divisor of Euclid's algorithm with the int remainder (it
-// may be negative).
-int lastDivisor(int n, int d) {
+// may be negative). Worked in 64 bits: the int remainder of INT_MIN by -1
+// traps, and |INT_MIN| does not fit an int.
+long long lastDivisor(long long n, long long d) {
   while (d != 0) {
-    const int r = n % d;
+    const long long r = n % d;
     n = d;
     d = r;
   }
@@ -48,13 +49,16 @@ void Rational::setDen(int den_) {
 }
 
 void Rational::simplify() {
-  const int g = std::abs(lastDivisor(num, den));
-  if (den < 0) {
-    num = -num;
-    den = -den;
+  const long long g = std::llabs(lastDivisor(num, den));
+  long long n = num;
+  long long d = den;
+  if (d < 0) {
+    n = -n;
+    d = -d;
   }
-  num /= g;
-  den /= g;
+  // A value that does not fit an int (INT_MIN / -1) wraps, as any overflow here.
+  num = static_cast<int>(n / g);
+  den = static_cast<int>(d / g);
 }
 
 Rational Rational::fromParts(int n, int d) {
@@ -102,7 +106,7 @@ Rational operator*(const Rational& a, const Rational& b) { return Rational(a) *=
 
 Rational operator/(const Rational& a, const Rational& b) { return Rational(a) /= b; }
 
-int gcd(int a, int b) { return std::abs(lastDivisor(a, b)); }
+int gcd(int a, int b) { return static_cast<int>(std::llabs(lastDivisor(a, b))); }
 
 std::ostream& operator<<(std::ostream& os, const Rational& r) {
   os << r.getNum();

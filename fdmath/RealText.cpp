@@ -1,5 +1,6 @@
 // Reals written under a format code: rounded integer (I), fixed point (F),
 // mantissa below one (E, e) and scientific (ES, es).
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -16,11 +17,34 @@ namespace {
 
 const char* const kRealCaller = "std::string realToString( const T &t, const std::string &sFormat)";
 
+// The stream stages its text on the stack, so it is never asked for more
+// digits than this; any digit past the exact decimal expansion of a value
+// (at most 16445 fraction digits, for a long double) is a zero and is appended.
+constexpr unsigned int kMaxStreamDigits = 20000;
+
+int streamDigits(unsigned int digits) { return static_cast<int>(std::min(digits, kMaxStreamDigits)); }
+
+template <class Wide>
+std::string trailingZeros(Wide value, unsigned int digits) {
+  if (digits <= kMaxStreamDigits || !std::isfinite(value)) {
+    return std::string();
+  }
+  return std::string(digits - kMaxStreamDigits, '0');
+}
+
 template <class Wide>
 std::string defaultText(Wide value) {
   std::ostringstream text;
   text << value;
   return text.str();
+}
+
+// The overflow error: the text does not fit the width of the code.
+template <class Wide>
+[[noreturn]] void refuseWidth(Wide value, const std::string& sFormat) {
+  throw ExceptionString(kRealCaller,
+                        "Input double " + defaultText(value) + " cannot be represented with the format: " + sFormat,
+                        "");
 }
 
 // Right-justifies in a field of the given width: blanks ahead of the sign, or
@@ -38,14 +62,19 @@ std::string justified(const std::string& text, long width, bool fill) {
 }
 
 template <class Wide>
-std::string scientific(Wide value, int fractionDigits, bool upperCase) {
+std::string scientific(Wide value, unsigned int fractionDigits, bool upperCase) {
   std::ostringstream text;
-  text << std::scientific << std::setprecision(fractionDigits);
+  text << std::scientific << std::setprecision(streamDigits(fractionDigits));
   if (upperCase) {
     text << std::uppercase;
   }
   text << value;
-  return text.str();
+  std::string result = text.str();
+  const std::string zeros = trailingZeros(value, fractionDigits);
+  if (!zeros.empty()) {
+    result.insert(result.find_first_of("eE"), zeros);
+  }
+  return result;
 }
 
 // The scientific text taken apart at its "e": the part ahead of it and the
@@ -70,8 +99,8 @@ std::string fixedForm(Wide value, const FormatFields& f) {
     return text.str();
   }
   if (f.digits != 0) {
-    text << std::setprecision(static_cast<int>(f.digits)) << value;
-    return justified(text.str(), f.width, f.fill);
+    text << std::setprecision(streamDigits(f.digits)) << value;
+    return justified(text.str() + trailingZeros(value, f.digits), f.width, f.fill);
   }
   text << std::setprecision(0) << value;
   return justified(text.str(), static_cast<long>(f.width) - 1, f.fill) + ".";
@@ -84,7 +113,7 @@ std::string mantissaBelowOneForm(Wide value, const FormatFields& f) {
   }
   const unsigned int n = f.exponentDigits != 0 ? f.exponentDigits : 2;
   const unsigned int d = (f.width == 0 && f.digits == 0) ? 6 : f.digits;
-  const auto [head, x] = mantissaAndExponent(scientific(value, static_cast<int>(d) - 1, false));
+  const auto [head, x] = mantissaAndExponent(scientific(value, d - 1, false));
   std::string digits;
   for (char c : head) {
     if (c != '-' && c != '.') {
@@ -105,12 +134,12 @@ std::string scientificForm(Wide value, const FormatFields& f) {
     if (f.width == 0) {
       return scientific(value, 6, upper);
     }
-    return justified(scientific(value, static_cast<int>(f.digits), upper), f.width, f.fill);
+    return justified(scientific(value, f.digits, upper), f.width, f.fill);
   }
   if (!std::isfinite(value)) {
     return justified(defaultText(value), f.width, false);
   }
-  const auto [mantissa, x] = mantissaAndExponent(scientific(value, static_cast<int>(f.digits), false));
+  const auto [mantissa, x] = mantissaAndExponent(scientific(value, f.digits, false));
   const std::string field =
       f.width != 0 ? justified(mantissa, static_cast<long>(f.width) - f.exponentDigits - 2, f.fill) : mantissa;
   return field + exponentText(f, x, f.exponentDigits);
@@ -132,16 +161,20 @@ std::string realToString(const T& t, const std::string& sFormat) {
     if (exponentForm && f.width != 0 && f.digits == 0) {
       throw ExceptionString(kRealCaller, "Wrong format specifier: " + sFormat, "");
     }
+    const bool digitForm = f.type == "F" || exponentForm;
+    // The text of a finite value holds the digits and at least two more
+    // characters: one that cannot fit its width is refused before it is built.
+    if (digitForm && std::isfinite(value) && f.width != 0 &&
+        static_cast<unsigned long long>(f.digits) + 2 > f.width) {
+      refuseWidth(value, sFormat);
+    }
     std::string text;
     if (f.type == "I") {
       // Halfway away from zero; a float is rounded in single precision.
       const double rounded = std::is_same_v<T, float> ? static_cast<double>(std::round(static_cast<float>(t)))
                                                       : std::round(static_cast<double>(t));
       if (!(std::fabs(rounded) < 9.2e18)) {
-        throw ExceptionString(kRealCaller,
-                              "Input double " + defaultText(value) + " cannot be represented with the format: " +
-                                  sFormat,
-                              "");
+        refuseWidth(value, sFormat);
       }
       text = integerToString<long long>(static_cast<long long>(rounded), sFormat);
     } else if (f.type == "F") {
@@ -156,8 +189,7 @@ std::string realToString(const T& t, const std::string& sFormat) {
                                                "Format type");
     }
     if (f.width != 0 && text.size() > f.width) {
-      throw ExceptionString(
-          kRealCaller, "Input double " + defaultText(value) + " cannot be represented with the format: " + sFormat, "");
+      refuseWidth(value, sFormat);
     }
     return text;
   });

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,8 @@ double cal2mjd(int year, int month, int day, int hour, int minute, double second
                          day > daysInMonth(year, month) || hour < 0 || hour > 23 ||
                          minute < 0 || minute > 59 || !(second < 60.0) || second < 0.0 ||
                          // The two-digit-year rule divides by year + 1951; years at or below -1951
-                         // cannot be counted.
-                         year <= -1951;
+                         // cannot be counted, and years whose sum would overflow an int cannot either.
+                         year <= -1951 || year > std::numeric_limits<int>::max() - 1951;
     if (invalid) throw ExceptionString(sCaller, sMessage, "");
     const int k = (hour * 60 + minute) * 60;
     return wholeDays(year, month, day) + (second + k) * S;

@@ -119,7 +119,13 @@ int double2int(double x, bool& bOk) {
 
 double roundToFractional(double value, unsigned int nDecimals) {
   const double p = std::pow(10.0, static_cast<double>(nDecimals));
-  return std::round(value * p) / p;
+  const double scaled = value * p;
+  // So many decimals that the scaling overflows: a double carries none of them,
+  // so rounding leaves it as it is (instead of turning it into NaN).
+  if (!std::isfinite(scaled)) {
+    return value;
+  }
+  return std::round(scaled) / p;
 }
 
 bool all(const std::vector<bool>& v) {

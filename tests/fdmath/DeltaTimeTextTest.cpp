@@ -86,7 +86,7 @@ TEST_F(DurationFormatFailures, BadFormatTexts) {
 struct DurationText {
   double days;
   const char* format;
-  const char* text;
+  std::string text;
 };
 
 class DurationWriting : public testing::TestWithParam<DurationText> {};
@@ -107,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DurationText{1.0, "SEC.3", "86400.000"}, DurationText{9.5 * kSecond, "SEC.3", " 9.500"},
                     DurationText{-2.25 * kSecond, "SEC.3", "-2.250"}, DurationText{12.4 * kSecond, "SEC.0", "12"},
                     DurationText{1.5, "HOUR.(.,h).2", "36.00h"}, DurationText{1.5, "HOUR.(COMA,h).1", "36,0h"},
-                    DurationText{-0.0, "SEC.1", "0.0"}));
+                    DurationText{-0.0, "SEC.1", "0.0"},
+                    // Seconds rounded to more decimals than a double carries stay as they are.
+                    DurationText{0.5, "DHMS.3.400", "000T12:00:00." + std::string(400, '0')}));
 
 TEST(DurationReading, ClockAndSingleUnitTexts) {
   EXPECT_NEAR(DeltaTime::str2double("001T12:00:00.250", "DHMS"), 1.5 + 0.25 * kSecond, 1e-15);

@@ -60,6 +60,17 @@ TEST(Rational, LowestTermsPositiveDenominator) {
   EXPECT_EQ(gcd(0, 0), 0);
 }
 
+// The smallest int by -1 has an int remainder that traps the processor; the
+// reduction must still end (the value itself does not fit and wraps).
+TEST(Rational, SmallestIntReducesWithoutTrapping) {
+  const int smallest = std::numeric_limits<int>::min();
+  EXPECT_EQ(gcd(smallest, -1), 1);
+  EXPECT_EQ(Rational(smallest, -1).getDen(), 1);
+  EXPECT_EQ(Rational(smallest, smallest), Rational(1));
+  EXPECT_EQ(text(Rational(0, smallest)), "0");
+  EXPECT_EQ(text(Rational(smallest, 2)), std::to_string(smallest / 2));
+}
+
 using RationalFailures = QuietTrace;
 
 TEST_F(RationalFailures, ZeroDenominators) {

@@ -139,6 +139,10 @@ TEST(NumberHelpers, RoundingFlagsAndLists) {
   EXPECT_EQ(ext::roundToFractional(0.125, 2), 0.13);
   EXPECT_EQ(ext::roundToFractional(-0.5, 0), -1.0);
   EXPECT_EQ(ext::roundToFractional(1.005, 2), 1.0);
+  // More decimals than a double carries leave it unchanged, even when the
+  // scaling overflows.
+  EXPECT_EQ(ext::roundToFractional(59.25, 400), 59.25);
+  EXPECT_EQ(ext::roundToFractional(1e300, 20), 1e300);
   EXPECT_TRUE(ext::isInt(std::numeric_limits<double>::infinity()));
   EXPECT_FALSE(ext::isInt(std::nan("")));
   bool ok = true;

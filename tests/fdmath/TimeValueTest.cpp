@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "fdmath/DeltaTime.h"
@@ -130,7 +131,8 @@ TEST_F(CalendarFailures, InvalidDatesAreRefusedWithAllTheirFields) {
                                 CalendarCase{2024, 1, 1, 0, 60, 0.0, 0}, CalendarCase{2024, 1, 1, 0, 0, 60.0, 0},
                                 CalendarCase{2024, 1, 1, 0, 0, -0.001, 0}, CalendarCase{2024, 0, 1, 0, 0, 0.0, 0},
                                 // The two-digit-year rule cannot count this year; it is refused, not a crash.
-                                CalendarCase{-1951, 1, 1, 0, 0, 0.0, 0}}) {
+                                CalendarCase{-1951, 1, 1, 0, 0, 0.0, 0},
+                                CalendarCase{std::numeric_limits<int>::max() - 1950, 1, 1, 0, 0, 0.0, 0}}) {
     try {
       cal2mjd(c.year, c.month, c.day, c.hour, c.minute, c.second);
       ADD_FAILURE() << c.year << "-" << c.month << "-" << c.day << " accepted";
