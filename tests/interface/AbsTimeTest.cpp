@@ -6,7 +6,9 @@
 #include <map>
 
 #include "attitude/toolkit/CSpice.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
+#include "tools/kernels/KernelTexts.h"
 
 namespace {
 
@@ -84,7 +86,10 @@ TEST(AbsTime, OrdersByPlainSeconds) {
 }
 
 TEST(AbsTime, EphemerisTimeAddsDeltaEt) {
-  furnsh_c(qent_test::fixturePath("kernels/leapseconds.tls").c_str());
+  qent_test::TempDir dir;
+  const std::string kernel = dir / "leapseconds.tls";
+  qent_test::writeText(kernel, qent_kernels::leapSecondsText());
+  furnsh_c(kernel.c_str());
   ASSERT_FALSE(failed_c());
   const double seconds = parsed("2030-01-01T00:00:00");
   // 37 leap seconds plus TT - TAI (32.184 s) and the small periodic term.
@@ -93,7 +98,7 @@ TEST(AbsTime, EphemerisTimeAddsDeltaEt) {
   back.fromTimeStampET(AbsTime(seconds).et());
   EXPECT_NEAR(back.getSeconds(), seconds, 1e-6);
   EXPECT_NEAR(AbsTime(0.0).et(), 64.184, 2e-3);
-  unload_c(qent_test::fixturePath("kernels/leapseconds.tls").c_str());
+  unload_c(kernel.c_str());
 }
 
 }  // namespace
