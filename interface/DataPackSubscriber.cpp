@@ -30,7 +30,9 @@ void DataPackSubscriber::onSimulationStart(AbsTime startTime, AbsTime endTime) {
 }
 
 void DataPackSubscriber::initHeader(AbsTime startTime, AbsTime endTime) {
-  const auto labelled = [](const char* label, const std::string& value) { return fmt::format("# {:<20}{}", label, value); };
+  const auto labelled = [](const char* label, const std::string& value) {
+    return fmt::format("# {:<20}{}", label, value);
+  };
   writeLine("#");
   writeLine("# QENT DataPack");
   writeLine("#");

@@ -6,8 +6,7 @@
 
 #include "interface/ReportHelper.h"
 
-bool EclipseExtEvents::init(const std::string& eclipseEvent, const std::string& penumbraEvent,
-                            double penumbraFactor) {
+bool EclipseExtEvents::init(const std::string& eclipseEvent, const std::string& penumbraEvent, double penumbraFactor) {
   eclipsePeriods_.clear();
   if (!eclipseEvent.empty()) eclipsePeriods_ = source_->getEvents(eclipseEvent);
   penumbraPeriods_.clear();
@@ -15,8 +14,8 @@ bool EclipseExtEvents::init(const std::string& eclipseEvent, const std::string& 
   penumbraFactor_ = 0.5;
   // Written so that NaN is refused too: it would make every penumbra flux NaN.
   if (!(penumbraFactor >= 0.0 && penumbraFactor <= 1.0)) {
-    throw std::runtime_error(fmt::format("The external penumbra factor '{:f}' should be a value between 0 and 1",
-                                         penumbraFactor));
+    throw std::runtime_error(
+        fmt::format("The external penumbra factor '{:f}' should be a value between 0 and 1", penumbraFactor));
   }
   penumbraFactor_ = penumbraFactor;
   eclipseIndex_ = 0;
@@ -38,8 +37,8 @@ void EclipseExtEvents::checkIfEclipseEventsIntersect(ReportHelper* report) const
     for (const TimeInterval_s& umbra : eclipsePeriods_) {
       if (!within(penumbra.start, umbra) && !within(penumbra.end, umbra)) continue;
       report->logWarn("The umbra and penumbra events intersect");
-      report->logInfo("Umbra events at [" + source_->double2date(umbra.start) + ", " +
-                      source_->double2date(umbra.end) + "]");
+      report->logInfo("Umbra events at [" + source_->double2date(umbra.start) + ", " + source_->double2date(umbra.end) +
+                      "]");
       report->logInfo("Penumbra events at [" + source_->double2date(penumbra.start) + ", " +
                       source_->double2date(penumbra.end) + "]");
     }

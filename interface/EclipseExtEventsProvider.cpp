@@ -19,8 +19,7 @@ bool EclipseExtEventsProvider::isInPenumbra(AbsTime time, bool log) {
   return logged(periods_.isInPenumbra(time.getSeconds()), log, lastPenumbra_, " Penumbra", time);
 }
 
-bool EclipseExtEventsProvider::logged(bool answer, bool log, bool& lastAnswer, const char* what,
-                                      const AbsTime& time) {
+bool EclipseExtEventsProvider::logged(bool answer, bool log, bool& lastAnswer, const char* what, const AbsTime& time) {
   if (!log) return answer;
   if (answer && !lastAnswer) logInfo(time, name_ + what + " START");
   if (!answer && lastAnswer) logInfo(time, name_ + what + " END");

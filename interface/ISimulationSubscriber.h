@@ -27,9 +27,9 @@ public:
     // Four one-byte flags, lowest byte first: solar arrays, reaction wheels,
     // high-gain antenna, medium-gain antenna configured; 0 without attitude engine.
     std::int32_t attitudeDataConfig = 0;
-    bool isAgeAvailable = false;  // an attitude engine exists
-    bool isEseAvailable = false;  // an environment engine exists
-    bool isIseAvailable = false;  // an experiment engine exists
+    bool isAgeAvailable = false;   // an attitude engine exists
+    bool isEseAvailable = false;   // an environment engine exists
+    bool isIseAvailable = false;   // an experiment engine exists
     bool isAttitudeValid = false;  // the attitude engine computed the attitude at this time
     double solarFluxAtSpc = 0.0;   // W/m2; 0 when it could not be obtained
   };

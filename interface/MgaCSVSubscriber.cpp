@@ -1,5 +1,7 @@
 #include "interface/MgaCSVSubscriber.h"
 
+#include <iterator>
+
 #include "attitude/config/TimeUtils.h"
 #include "interface/OutputText.h"
 
@@ -49,12 +51,8 @@ const char* const kDiagram[] = {
 
 MgaCSVSubscriber::MgaCSVSubscriber(const std::string& filePath, const std::string& versionText, int precision,
                                    const std::string& separator)
-    : file_(filePath, separator, precision) {
-  file_.writeLine("# Medium Gain Antenna Elevation and Azimuth angles");
-  file_.writeLine("# Generation date: " + OutputText::generationDate());
-  file_.writeLine("# HIX/QENT version: " + versionText);
-  for (const char* line : kDiagram) file_.writeLine(line);
-}
+    : AngleCSVSubscriber(filePath, precision, separator, "# Medium Gain Antenna Elevation and Azimuth angles",
+                         versionText, std::begin(kDiagram), std::end(kDiagram)) {}
 
 void MgaCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
   file_ << TimeUtils::absoluteTimeToStr(data.time.getSeconds());
@@ -63,7 +61,9 @@ void MgaCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
     file_ << OutputText::roundUpToStep(mga.dishOrientation, 1000.0)
           << OutputText::roundUpToStep(mga.boomRotation, 1000.0) << (mga.isStowed ? 1 : 0);
   } else {
-    file_ << "NaN" << "NaN" << "NaN";
+    file_ << "NaN"
+          << "NaN"
+          << "NaN";
   }
   file_.endrow();
 }

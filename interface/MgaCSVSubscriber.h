@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "interface/ISimulationSubscriber.h"
-#include "interface/csvfile.h"
+#include "interface/AngleCSVSubscriber.h"
 
 namespace sims {
 
@@ -11,19 +10,13 @@ namespace sims {
 // construction, then one row per step with the antenna's elevation (dish
 // rotation) and azimuth (boom rotation), rounded up to 0.001 degree, and its
 // stowed flag; "NaN" three times at steps without antenna data.
-class MgaCSVSubscriber : public ISimulationSubscriber {
+class MgaCSVSubscriber : public AngleCSVSubscriber {
 public:
   // Throws std::ios_base::failure naming the file when it cannot be created.
   MgaCSVSubscriber(const std::string& filePath, const std::string& versionText, int precision,
                    const std::string& separator);
 
-  void onSimulationStart(AbsTime, AbsTime) override {}
   void onSimulationTimestep(simulationTimestepData_s data) override;
-  void onSimulationEnd(AbsTime) override {}
-  void onEventStateChanged(simulationEventState_t) override {}
-
-private:
-  csvfile file_;
 };
 
 }  // namespace sims

@@ -45,6 +45,10 @@ public:
   void dataPacks(const std::string& sessionFile, int (*hostCallback)(std::string));
 
 private:
+  template <typename Writer>
+  void angleFile(std::filesystem::path outputFiles_s::*file, const std::string& key, bool unitConfigured,
+                 const std::string& unitMissing, const std::string& version);
+
   AppConfiguration& configuration_;
   ISubscriberHost& planManager_;
   ReportHandler& handler_;
@@ -64,26 +68,28 @@ void Attacher::simulationData() {
   }
 }
 
-void Attacher::solarArrays(const std::string& version) {
+// An angle file of the attitude engine's unit, written with 12 digits.
+template <typename Writer>
+void Attacher::angleFile(std::filesystem::path outputFiles_s::*file, const std::string& key, bool unitConfigured,
+                         const std::string& unitMissing, const std::string& version) {
   const sessionConfiguration_s config = session();
-  const auto& path = config.outputFiles.saDataFilePath;
+  const auto& path = config.outputFiles.*file;
   if (!path.has_filename()) return;
-  if (!config.attitudeSimulationConfigured) return error(std::string("saDataFilePath") + kNoAttitude);
-  if (!planManager_.isAgeSaConfigured()) {
-    return error("saDataFilePath will not be created, HIX Solar Arrays configuration is not properly defined.");
-  }
-  add(std::make_unique<sims::SolarArraysCSVSubscriber>(path.string(), version, 12, ","));
+  if (!config.attitudeSimulationConfigured) return error(key + kNoAttitude);
+  if (!unitConfigured) return error(key + " will not be created, " + unitMissing);
+  add(std::make_unique<Writer>(path.string(), version, 12, ","));
+}
+
+void Attacher::solarArrays(const std::string& version) {
+  angleFile<sims::SolarArraysCSVSubscriber>(&outputFiles_s::saDataFilePath, "saDataFilePath",
+                                            planManager_.isAgeSaConfigured(),
+                                            "HIX Solar Arrays configuration is not properly defined.", version);
 }
 
 void Attacher::antenna(const std::string& version) {
-  const sessionConfiguration_s config = session();
-  const auto& path = config.outputFiles.mgaDataFilePath;
-  if (!path.has_filename()) return;
-  if (!config.attitudeSimulationConfigured) return error(std::string("mgaDataFilePath") + kNoAttitude);
-  if (!planManager_.isAgeMgaConfigured()) {
-    return error("mgaDataFilePath will not be created, HIX Medium Gain Antenna configuration is not properly defined.");
-  }
-  add(std::make_unique<sims::MgaCSVSubscriber>(path.string(), version, 12, ","));
+  angleFile<sims::MgaCSVSubscriber>(&outputFiles_s::mgaDataFilePath, "mgaDataFilePath",
+                                    planManager_.isAgeMgaConfigured(),
+                                    "HIX Medium Gain Antenna configuration is not properly defined.", version);
 }
 
 void Attacher::massMemoryFiles() {
@@ -118,9 +124,8 @@ void Attacher::dataPacks(const std::string& sessionFile, int (*hostCallback)(std
   for (const dataPack_s& pack : packs) {
     if (pack.type == dataPackType_e::CSV) {
       try {
-        add(std::make_unique<sims::DataPackSubscriber>(pack, &planManager_, sessionFile,
-                                                       configuration_.getKernelsList(),
-                                                       PlanManagerEngine::getQentVersion()));
+        add(std::make_unique<sims::DataPackSubscriber>(
+            pack, &planManager_, sessionFile, configuration_.getKernelsList(), PlanManagerEngine::getQentVersion()));
       } catch (const std::exception& e) {
         error(fmt::format("Error preparing CSV datapack: {} , error: {}", pack.filePath.string(), e.what()));
       }

@@ -14,8 +14,8 @@ const char* const DefaultValueUnits[OVERLAY_COUNT] = {
 #undef QENT_OVERLAY_UNIT
 };
 
-const char* const PointingModes[POINTING_MODE_COUNT] = {
-    "UNDEFINED", "INERTIAL", "TRACK",      "GROUND_TRACK", "LIMB", "VELOCITY",
-    "SPECULAR",  "TERMINATOR", "ILLUM_POINT", "CAPTURE",      "GSEP", "SPICE"};
+const char* const PointingModes[POINTING_MODE_COUNT] = {"UNDEFINED",   "INERTIAL", "TRACK",    "GROUND_TRACK",
+                                                        "LIMB",        "VELOCITY", "SPECULAR", "TERMINATOR",
+                                                        "ILLUM_POINT", "CAPTURE",  "GSEP",     "SPICE"};
 
 }  // namespace Overlays

@@ -32,8 +32,8 @@ public:
     std::string format;     // time fields: the session's time format
     OverlayID_e overlayId = NO_OVERLAY;
     std::string label;
-    std::int32_t precision = -1;  // decimals of numeric values; -1 for a time field
-    double precisionScale = 0.1;  // 10 to the precision, set by notifyEnvironmentReady
+    std::int32_t precision = -1;                  // decimals of numeric values; -1 for a time field
+    double precisionScale = 0.1;                  // 10 to the precision, set by notifyEnvironmentReady
     std::optional<std::array<double, 3>> vector;  // the session's "vector", read only
     std::int32_t hixEventIndex = -1;
     std::int32_t hixEventMode = 0;  // 0 not given, 1 "STATE", 2 "VALUE"

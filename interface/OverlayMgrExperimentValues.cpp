@@ -83,7 +83,7 @@ double OverlayMgr::getYrkExperimentValue(const dataPackField_s& field, const dat
 }
 
 double OverlayMgr::getYrkExperimentHouseKeepingValue(const dataPackField_s& field,
-                                                      const dataPackTimestepData_s& step) const {
+                                                     const dataPackTimestepData_s& step) const {
   availableExperiment(field.overlayId, step);
   if (!field.source || !field.secondarySource) {
     throw std::runtime_error("Error while computing getYrkExperimentHouseKeepingValue()");
@@ -92,7 +92,7 @@ double OverlayMgr::getYrkExperimentHouseKeepingValue(const dataPackField_s& fiel
 }
 
 double OverlayMgr::getYrkExperimentDatastoreValue(const dataPackField_s& field,
-                                                   const dataPackTimestepData_s& step) const {
+                                                  const dataPackTimestepData_s& step) const {
   availableExperiment(field.overlayId, step);
   if (field.source && field.overlayId == DS_MEMORY) return resource(field.source, ResourceBlock::MEMORY);
   if (field.source && field.overlayId == DS_ACCUM) return resource(field.source, ResourceBlock::ACCUMULATED);
@@ -101,7 +101,7 @@ double OverlayMgr::getYrkExperimentDatastoreValue(const dataPackField_s& field,
 }
 
 double OverlayMgr::getYrkExperimentStateParamValue(const dataPackField_s& field,
-                                                    const dataPackTimestepData_s& step) const {
+                                                   const dataPackTimestepData_s& step) const {
   const IExperimentEngineQueries& queries = availableExperiment(field.overlayId, step);
   if (field.source) {
     const StateParamValue_s value = queries.getStateParamValue(field.source);

@@ -81,7 +81,8 @@ void OverlayMgr::resolveSource(dataPackField_s& field) const {
     case YRK_DS_FILES: {
       const int index = getYrkExperimentId(field.parameter1, overlay);
       const IExperimentEngineQueries::Record store = queries->findDS(index, field.parameter2);
-      if (!store) throwUnknown("Invalid experiment datastore", "Undefined experiment datastore", field.parameter2, overlay);
+      if (!store)
+        throwUnknown("Invalid experiment datastore", "Undefined experiment datastore", field.parameter2, overlay);
       field.source = overlay == YRK_DS_FILES ? store : queries->getDataStoreResources(store);
       return;
     }

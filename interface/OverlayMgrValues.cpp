@@ -122,7 +122,8 @@ std::string OverlayMgr::getFieldValue(const dataPackField_s& field, const dataPa
     value = getMgaOverlayValue(field, step);
   } else if (overlay == HIX_PROFILE) {
     value = getHixProfileValue(field, step);
-  } else if (inRange(overlay, HIX_SA_FIX_ROT_ANG, YRK_SA_AREA) || inRange(overlay, YRK_SA_IS_AVAILABLE, YRK_SA_IS_VALID)) {
+  } else if (inRange(overlay, HIX_SA_FIX_ROT_ANG, YRK_SA_AREA) ||
+             inRange(overlay, YRK_SA_IS_AVAILABLE, YRK_SA_IS_VALID)) {
     value = getSaOverlayValue(field, step);
   } else if (overlay == YRK_MTL_TCS) {
     value = getYrkMtlTcs(field, step);

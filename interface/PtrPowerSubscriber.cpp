@@ -64,8 +64,8 @@ void PtrPowerSubscriber::reportBlockPower(AbsTime endTime) {
           " to " + endTime.toString());
   logInfo(fmt::format("Attitude from actual PTR: {:.3f} Wh ({:.3f} Wh)", blockPtrEnergy_ / 3600.0,
                       totalPtrEnergy_ / 3600.0));
-  logInfo(fmt::format("Attitude from loaded CK: {:.3f} Wh ({:.3f} Wh)", blockCkEnergy_ / 3600.0,
-                      totalCkEnergy_ / 3600.0));
+  logInfo(
+      fmt::format("Attitude from loaded CK: {:.3f} Wh ({:.3f} Wh)", blockCkEnergy_ / 3600.0, totalCkEnergy_ / 3600.0));
   if (blockCkEnergy_ - blockPtrEnergy_ > 1.0) {
     logWarn("The provided pointing is generating less power than the loaded attitude from the CK ");
   }

@@ -43,10 +43,9 @@ void SSMMFilesCSVSubscriber::onSimulationEnd(AbsTime) {
       const std::string storeName = engine->getDataStoreName(dataStore);
       for (const DataStoreFile_s& file : engine->getDataStoreFiles(dataStore)) {
         // Sizes of 2 GiB and more keep their value instead of wrapping.
-        file_ << experimentName << storeName << file.name << fileStatus(file)
-              << OutputText::truncatedBytes(file.size) << OutputText::truncatedBytes(file.downlinkedSize)
-              << date(file.creationTime) << date(file.closingTime) << date(file.downlinkStartTime)
-              << date(file.downlinkTime) << date(file.deletionTime);
+        file_ << experimentName << storeName << file.name << fileStatus(file) << OutputText::truncatedBytes(file.size)
+              << OutputText::truncatedBytes(file.downlinkedSize) << date(file.creationTime) << date(file.closingTime)
+              << date(file.downlinkStartTime) << date(file.downlinkTime) << date(file.deletionTime);
         file_.endrow();
       }
     }

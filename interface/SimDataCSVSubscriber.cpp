@@ -20,8 +20,8 @@ const char* boolText(bool value) { return value ? "TRUE" : "FALSE"; }
 
 SimDataCSVSubscriber::SimDataCSVSubscriber(const std::string& filePath) : file_(filePath) {
   if (!file_) {
-    throw std::runtime_error(fmt::format("Cannot open the simulation data file for writing: {} ({})", filePath,
-                                         std::strerror(errno)));
+    throw std::runtime_error(
+        fmt::format("Cannot open the simulation data file for writing: {} ({})", filePath, std::strerror(errno)));
   }
 }
 
@@ -56,9 +56,8 @@ void SimDataCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
                        boolText(attitude.isSaRotFixed), boolText(attitude.isSaOptRotValid),
                        attitude.saFixRotAngle * kDegreesPerRadian, attitude.saOptRotAngle * kDegreesPerRadian,
                        attitude.saRotAngle * kDegreesPerRadian, attitude.saSunOptAngle * kDegreesPerRadian,
-                       attitude.saSunAngle * kDegreesPerRadian, generatedPower, availablePower,
-                       attitude.quaternion[3], attitude.quaternion[0], attitude.quaternion[1],
-                       attitude.quaternion[2]);
+                       attitude.saSunAngle * kDegreesPerRadian, generatedPower, availablePower, attitude.quaternion[3],
+                       attitude.quaternion[0], attitude.quaternion[1], attitude.quaternion[2]);
 }
 
 void SimDataCSVSubscriber::onSimulationEnd(AbsTime) { file_.close(); }

@@ -84,7 +84,8 @@ void SimulationCallbackSubscriber::onSimulationStart(AbsTime startTime, AbsTime)
   currentBlock_ = nullptr;
   json message = newMessage("QENT_SIMULATION_START");
   message["startTime"] = startTime.toString();
-  for (const auto& field : overlays_->fields()) message[overlays_->getFieldHeader(field)] = overlays_->getFieldUnit(field);
+  for (const auto& field : overlays_->fields())
+    message[overlays_->getFieldHeader(field)] = overlays_->getFieldUnit(field);
   send(message, "onSimulationStart");
 }
 

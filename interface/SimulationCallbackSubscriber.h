@@ -26,8 +26,7 @@ public:
   // Converts the pack; throws std::runtime_error for a field the overlays
   // cannot serve, and for a field whose header would replace a member of the
   // messages ("id", "type", "startTime") or of another field.
-  SimulationCallbackSubscriber(const ::dataPack_s& dataPack, Callback const& callback,
-                               ISimulationEngines* planManager);
+  SimulationCallbackSubscriber(const ::dataPack_s& dataPack, Callback const& callback, ISimulationEngines* planManager);
   ~SimulationCallbackSubscriber() override;
 
   void onSimulationStart(AbsTime startTime, AbsTime endTime) override;

@@ -1,5 +1,7 @@
 #include "interface/SolarArraysCSVSubscriber.h"
 
+#include <iterator>
+
 #include "attitude/config/TimeUtils.h"
 #include "interface/OutputText.h"
 
@@ -44,12 +46,8 @@ const char* const kDiagram[] = {
 
 SolarArraysCSVSubscriber::SolarArraysCSVSubscriber(const std::string& filePath, const std::string& versionText,
                                                    int precision, const std::string& separator)
-    : file_(filePath, separator, precision) {
-  file_.writeLine("# Solar Arrays rotation angles");
-  file_.writeLine("# Generation date: " + OutputText::generationDate());
-  file_.writeLine("# HIX/QENT version: " + versionText);
-  for (const char* line : kDiagram) file_.writeLine(line);
-}
+    : AngleCSVSubscriber(filePath, precision, separator, "# Solar Arrays rotation angles", versionText,
+                         std::begin(kDiagram), std::end(kDiagram)) {}
 
 void SolarArraysCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
   const double rotation = data.attitudeData.saRotAngle;

@@ -2,27 +2,20 @@
 
 #include <string>
 
-#include "interface/ISimulationSubscriber.h"
-#include "interface/csvfile.h"
+#include "interface/AngleCSVSubscriber.h"
 
 namespace sims {
 
 // The solar-array CSV file: a commented header written at construction, then
 // one row per step with the rotation angles of the +Y and -Y arrays (degrees,
 // rounded up to 0.001).
-class SolarArraysCSVSubscriber : public ISimulationSubscriber {
+class SolarArraysCSVSubscriber : public AngleCSVSubscriber {
 public:
   // Throws std::ios_base::failure naming the file when it cannot be created.
   SolarArraysCSVSubscriber(const std::string& filePath, const std::string& versionText, int precision,
                            const std::string& separator);
 
-  void onSimulationStart(AbsTime, AbsTime) override {}
   void onSimulationTimestep(simulationTimestepData_s data) override;
-  void onSimulationEnd(AbsTime) override {}
-  void onEventStateChanged(simulationEventState_t) override {}
-
-private:
-  csvfile file_;
 };
 
 }  // namespace sims

@@ -55,7 +55,7 @@ enum MgaCase_e { MGA_COMBINED = 0, MGA_MINUS_Y = 1, MGA_PLUS_Y = 2 };
 // Attitude output of one time step. A new record has every number 0, every
 // flag false, no block, an empty target body and no composite block.
 struct AttitudeData_s {
-  PointingBlock* block = nullptr;  // timeline block current at the step, not owned
+  PointingBlock* block = nullptr;      // timeline block current at the step, not owned
   std::array<double, 4> quaternion{};  // body frame in inertial, x, y, z, w (scalar last)
   std::array<double, 3> bodyRate{};    // deg/s
   double bodyRateNorm = 0.0;

@@ -36,17 +36,6 @@ std::string g12(double value) {
   return text;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-    out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  if (start < text.size()) out.push_back(text.substr(start));
-  return out;
-}
-
 TEST(CsvFile, CellsNumbersAndRows) {
   qent_test::TempDir dir;
   const std::string path = dir / "plain.csv";
@@ -54,7 +43,11 @@ TEST(CsvFile, CellsNumbersAndRows) {
   {
     csvfile file(path, ",", 12);
     file.writeLine("# a header line, kept as it is \"quoted\"");
-    file << "plain" << "with,comma" << "with \"quote\"" << "two\nlines" << "" << 7 << std::int64_t(-5000000000);
+    file << "plain"
+         << "with,comma"
+         << "with \"quote\""
+         << "two\nlines"
+         << "" << 7 << std::int64_t(-5000000000);
     file.endrow();
     for (double number : numbers) file << number;
     file.endrow();
@@ -118,10 +111,10 @@ TEST(SimulationDataFile, HeaderAndOneRowPerStep) {
   }
   const auto rows = readCsv(path);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0], (CsvRow{"time", "solarFluxAtSpc", "isSArotFixed[bool]", "isSAOptRotValid[bool]",
-                             "saFixRotAngle[deg]", "saOptRotAngle[deg]", "saRotAngle[deg]", "saSunOptAngle[deg]",
-                             "saSunAngle[deg]", "solarPanelsGeneratedPower[w]", "yrkAvailablePower[w]", "qs", "qx",
-                             "qy", "qz"}));
+  EXPECT_EQ(rows[0],
+            (CsvRow{"time", "solarFluxAtSpc", "isSArotFixed[bool]", "isSAOptRotValid[bool]", "saFixRotAngle[deg]",
+                    "saOptRotAngle[deg]", "saRotAngle[deg]", "saSunOptAngle[deg]", "saSunAngle[deg]",
+                    "solarPanelsGeneratedPower[w]", "yrkAvailablePower[w]", "qs", "qx", "qy", "qz"}));
   const CsvRow& row = rows[1];
   ASSERT_EQ(row.size(), 15u);
   EXPECT_EQ(row[0], "2031-03-01T10:00:00");
@@ -168,7 +161,7 @@ TEST(SolarArrayFile, HeaderAndRoundedAngles) {
     auto outside = stepAt(-1.6e9);  // before 1950: no date
     writer.onSimulationTimestep(outside);
   }
-  const auto text = lines(readText(path));
+  const auto text = qent_test::splitLines(readText(path));
   ASSERT_EQ(text.size(), 31u + 5u);
   EXPECT_EQ(text[0], "# Solar Arrays rotation angles");
   EXPECT_EQ(text[1].rfind("# Generation date: ", 0), 0u);
@@ -200,7 +193,7 @@ TEST(AntennaFile, AnglesOrNaN) {
     writer.onSimulationTimestep(step);
     writer.onSimulationTimestep(stepAt(kMarch2031 + 1));
   }
-  const auto text = lines(readText(path));
+  const auto text = qent_test::splitLines(readText(path));
   ASSERT_EQ(text.size(), 38u + 2u);
   EXPECT_EQ(text[0], "# Medium Gain Antenna Elevation and Azimuth angles");
   EXPECT_EQ(text[3], "# HIX MGA Pointing Case: COMBINED");
@@ -225,8 +218,7 @@ TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
   engine.referenceDate = 5000.0;
   qent_test::FakePlanManager plm;
   plm.experiment = &engine;
-  const auto file = [](const char* name, double size, double closing, double start, double downlink,
-                       double deletion) {
+  const auto file = [](const char* name, double size, double closing, double start, double downlink, double deletion) {
     DataStoreFile_s f;
     f.name = name;
     f.size = size;
@@ -240,9 +232,9 @@ TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
   };
   auto& abc = engine.addExperiment("ABC");
   abc.stores.push_back({"SSMM, main", {}, {}});
-  abc.stores.back().files = {file("open", 1234.9, 0, 0, 0, 0),        file("closed", 10, 2, 0, 0, 0),
-                             file("deleted", 10, 2, 0, 0, 9),         file("downlinking", 10, 2, 3, 0, 0),
-                             file("downlinked", 10, 2, 3, 4, 0),      file("gone", 10, 2, 3, 4, 9),
+  abc.stores.back().files = {file("open", 1234.9, 0, 0, 0, 0),   file("closed", 10, 2, 0, 0, 0),
+                             file("deleted", 10, 2, 0, 0, 9),    file("downlinking", 10, 2, 3, 0, 0),
+                             file("downlinked", 10, 2, 3, 4, 0), file("gone", 10, 2, 3, 4, 9),
                              file("big", 3e9, 2, 0, 0, 0)};
   engine.addExperiment("EMPTY");  // no stores, no rows
   auto& xyz = engine.addExperiment("XYZ");
@@ -250,10 +242,10 @@ TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
   xyz.stores.push_back({"S3", {}, {file("last", 1, 0.0000005, 0, 0, 0)}});
   {
     sims::SSMMFilesCSVSubscriber writer(path, &plm, "9 / 2", ",");
-    EXPECT_EQ(lines(readText(path)).size(), 5u);
+    EXPECT_EQ(qent_test::splitLines(readText(path)).size(), 5u);
     writer.onSimulationEnd(AbsTime(0.0));
   }
-  const auto text = lines(readText(path));
+  const auto text = qent_test::splitLines(readText(path));
   EXPECT_EQ(text[0], "# SSMM Datastore Files");
   EXPECT_EQ(text[2], "# YRK/QENT version: 9 / 2");
   EXPECT_EQ(text[3], "# ");
@@ -286,7 +278,7 @@ TEST(PowerFile, RowsFollowTheTimesWritten) {
     const double offsets[] = {0, 1, 2, 2, 3, 4.5, 6, 7};
     for (double t : offsets) writer.writeCurrentState(kMarch2031 + t, 10 * t + 0.0004, -t);
   }
-  const auto text = lines(readText(path));
+  const auto text = qent_test::splitLines(readText(path));
   ASSERT_EQ(text.size(), 8u);
   EXPECT_EQ(text[0], "# Solar arrays generated power");
   EXPECT_EQ(text[1], "# Generation date: 2031-01-01T00:00:00");
@@ -335,7 +327,7 @@ TEST_F(PowerOutputs, PowerCsvComparesThePointingWithTheKernels) {
     writer.onSimulationEnd(AbsTime(kMarch2031 + 100));
     writer.onSimulationTimestep(stepAt(kMarch2031 + 110));  // after the end: nothing
   }
-  const auto text = lines(readText(files.path("power.csv")));
+  const auto text = qent_test::splitLines(readText(files.path("power.csv")));
   EXPECT_EQ(text[3], "# Resolution (sec): 30");
   const auto rows = readCsvData(files.path("power.csv"));
   const auto ck = [](double t) { return g12(std::ceil((100.0 + 0.5 * (kMarch2031 + t)) * 1000) / 1000); };
@@ -367,33 +359,35 @@ TEST_F(PowerOutputs, EnergyPerPointingBlock) {
   qent_test::FakeBlock second;
   powerValues_t power;
   power.solarPanelsAvailablePower = 360.0;
-  sims::PtrPowerSubscriber energy(&config, [&](bool fixed) {
-    fixedRotation.push_back(fixed);
-    return std::make_unique<qent_test::FakeSolarArrays>(720.0, 0.0);
-  }, &files.handler);
+  sims::PtrPowerSubscriber energy(
+      &config,
+      [&](bool fixed) {
+        fixedRotation.push_back(fixed);
+        return std::make_unique<qent_test::FakeSolarArrays>(720.0, 0.0);
+      },
+      &files.handler);
   EXPECT_EQ(fixedRotation, std::vector<bool>{true});
   energy.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 60));
   for (int i = 0; i <= 6; ++i) {
     auto step = stepAt(kMarch2031 + 10.0 * i);
     step.powerValues = i == 4 ? nullptr : &power;
     step.attitudeData.block = qent_test::FakeBlockQueries::handle(i < 3 ? first : second);
-    step.attitudeData.blockType = i < 3 ? sims::TimelineDefinitions::BLOCK_POINTING
-                                        : sims::TimelineDefinitions::BLOCK_SLEW;
+    step.attitudeData.blockType =
+        i < 3 ? sims::TimelineDefinitions::BLOCK_POINTING : sims::TimelineDefinitions::BLOCK_SLEW;
     energy.onSimulationTimestep(step);
   }
   energy.onSimulationEnd(AbsTime(kMarch2031 + 60));
   // Block one: 3 steps of 10 s at 360 W (PTR) and 720 W (CK); block two: 4 steps, one without power values.
-  EXPECT_EQ(qent_test::takeLog(),
-            (std::vector<std::string>{
-                "INFO TOTAL ENERGY for POINTING block from 2031-03-01T10:00:00Z to 2031-03-01T10:00:30Z",
-                "INFO Attitude from actual PTR: 3.000 Wh (3.000 Wh)",
-                "INFO Attitude from loaded CK: 6.000 Wh (6.000 Wh)",
-                "WARNING The provided pointing is generating less power than the loaded attitude from the CK ",
-                "ERROR Could not obtain Solar Array power at 2031-03-01T10:00:40Z",
-                "INFO TOTAL ENERGY for SLEW block from 2031-03-01T10:00:30Z to 2031-03-01T10:01:00Z",
-                "INFO Attitude from actual PTR: 3.000 Wh (6.000 Wh)",
-                "INFO Attitude from loaded CK: 8.000 Wh (14.000 Wh)",
-                "WARNING The provided pointing is generating less power than the loaded attitude from the CK "}));
+  EXPECT_EQ(
+      qent_test::takeLog(),
+      (std::vector<std::string>{
+          "INFO TOTAL ENERGY for POINTING block from 2031-03-01T10:00:00Z to 2031-03-01T10:00:30Z",
+          "INFO Attitude from actual PTR: 3.000 Wh (3.000 Wh)", "INFO Attitude from loaded CK: 6.000 Wh (6.000 Wh)",
+          "WARNING The provided pointing is generating less power than the loaded attitude from the CK ",
+          "ERROR Could not obtain Solar Array power at 2031-03-01T10:00:40Z",
+          "INFO TOTAL ENERGY for SLEW block from 2031-03-01T10:00:30Z to 2031-03-01T10:01:00Z",
+          "INFO Attitude from actual PTR: 3.000 Wh (6.000 Wh)", "INFO Attitude from loaded CK: 8.000 Wh (14.000 Wh)",
+          "WARNING The provided pointing is generating less power than the loaded attitude from the CK "}));
 }
 
 TEST_F(PowerOutputs, EnergyWarningOnlyBeyondOneWattSecond) {
@@ -402,8 +396,8 @@ TEST_F(PowerOutputs, EnergyWarningOnlyBeyondOneWattSecond) {
   power.solarPanelsAvailablePower = 100.0;
   for (const double ck : {100.125, 100.25}) {  // exactly 1 Ws over one 8 s step, then 2 Ws
     qent_test::takeLog();
-    sims::PtrPowerSubscriber energy(&config, [ck](bool) { return std::make_unique<qent_test::FakeSolarArrays>(ck, 0.0); },
-                                    &files.handler);
+    sims::PtrPowerSubscriber energy(
+        &config, [ck](bool) { return std::make_unique<qent_test::FakeSolarArrays>(ck, 0.0); }, &files.handler);
     energy.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 8));
     auto step = stepAt(kMarch2031);
     step.powerValues = &power;

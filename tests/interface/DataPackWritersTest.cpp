@@ -35,16 +35,6 @@ using qent_test::stepAt;
   return field;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-    out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return out;
-}
-
 class DataPackCsv : public ::testing::Test {
 protected:
   ::dataPack_s pack(double timeStep, std::vector<::dataPackField_s> fields) {
@@ -71,10 +61,10 @@ protected:
 };
 
 TEST_F(DataPackCsv, HeaderNamesTheRun) {
-  sims::DataPackSubscriber writer(pack(60, {timeField(), overlayField("BODY_RATE_X", "rate")}), &plm,
-                                  "sessions/s.json", {"/k/a/naif0012.tls", "b.bsp", "/k/c.tf"}, "2.7.4");
+  sims::DataPackSubscriber writer(pack(60, {timeField(), overlayField("BODY_RATE_X", "rate")}), &plm, "sessions/s.json",
+                                  {"/k/a/naif0012.tls", "b.bsp", "/k/c.tf"}, "2.7.4");
   run(writer, kMarch2031, 1, 10);
-  const auto text = lines(qent_test::readText(path()));
+  const auto text = qent_test::splitLines(qent_test::readText(path()));
   const std::vector<std::string> expected = {"#",
                                              "# QENT DataPack",
                                              "#",
@@ -109,7 +99,7 @@ TEST_F(DataPackCsv, HeaderNamesTheRun) {
 TEST_F(DataPackCsv, WithoutKernelsOrFields) {
   sims::DataPackSubscriber writer(pack(10, {}), &plm, "s.json", {}, "v");
   run(writer, kMarch2031, 2, 10);
-  const auto text = lines(qent_test::readText(path()));
+  const auto text = qent_test::splitLines(qent_test::readText(path()));
   ASSERT_EQ(text.size(), 18u);
   EXPECT_EQ(text[10], "# QENT session file:  s.json");
   EXPECT_EQ(text[11], "#");
@@ -281,12 +271,14 @@ TEST_F(CallbackMessages, StartStepsEventsAndEnd) {
   }
   subscriber.onSimulationEnd(AbsTime(kMarch2031 + 40));
   ASSERT_EQ(sent().size(), 6u);
-  EXPECT_EQ(sent()[0].dump(),
-            R"({"id":"callback.json","power":"degs/sec","startTime":"2031-03-01T10:00:00Z","time":"utc","type":"QENT_SIMULATION_START"})");
+  EXPECT_EQ(
+      sent()[0].dump(),
+      R"({"id":"callback.json","power":"degs/sec","startTime":"2031-03-01T10:00:00Z","time":"utc","type":"QENT_SIMULATION_START"})");
   EXPECT_EQ(sent()[1].dump(),
             R"({"id":"callback.json","power":-12.5,"time":"2031-03-01T10:00:00","type":"QENT_SIMULATION_STEP"})");
-  EXPECT_EQ(sent()[2].dump(),
-            R"({"eventCount":3,"eventName":"ECLIPSE","id":"callback.json","isActive":true,"time":"2031-03-01T10:00:10Z","type":"QENT_EVENT_STATE_CHANGED"})");
+  EXPECT_EQ(
+      sent()[2].dump(),
+      R"({"eventCount":3,"eventName":"ECLIPSE","id":"callback.json","isActive":true,"time":"2031-03-01T10:00:10Z","type":"QENT_EVENT_STATE_CHANGED"})");
   EXPECT_EQ(sent()[3]["power"], -10.5);
   EXPECT_EQ(sent()[3]["time"], "2031-03-01T10:00:20");
   EXPECT_EQ(sent()[4]["power"].dump(), "-8.5");
@@ -297,9 +289,10 @@ TEST_F(CallbackMessages, NumbersOnlyWhenTheWholeTextIsOne) {
   const struct {
     const char* text;
     const char* sent;
-  } rows[] = {{"-12.50", "-12.5"}, {"7", "7.0"},   {"1.2.3", "\"1.2.3\""}, {"-", "\"-\""},
-              {".", "\".\""},       {"", "\"\""},   {"nan", "\"nan\""},     {"2031-03-01T10:00:00", "\"2031-03-01T10:00:00\""},
-              {".5", "0.5"},        {"-0", "-0.0"}, {"1e5", "\"1e5\""}};
+  } rows[] = {
+      {"-12.50", "-12.5"}, {"7", "7.0"},   {"1.2.3", "\"1.2.3\""}, {"-", "\"-\""},
+      {".", "\".\""},      {"", "\"\""},   {"nan", "\"nan\""},     {"2031-03-01T10:00:00", "\"2031-03-01T10:00:00\""},
+      {".5", "0.5"},       {"-0", "-0.0"}, {"1e5", "\"1e5\""}};
   ::dataPackField_s body = overlayField("HIX_WMM_TARGET_BODY", "v");
   sims::SimulationCallbackSubscriber subscriber(pack(1, {body}), &CallbackMessages::host, &plm);
   subscriber.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 100));
@@ -328,8 +321,8 @@ TEST_F(CallbackMessages, PacksThatWouldReplaceMembersAreRefused) {
   }
   EXPECT_THROW(sims::SimulationCallbackSubscriber(pack(1, {timeField(), timeField()}), &CallbackMessages::host, &plm),
                std::runtime_error);
-  EXPECT_NO_THROW(sims::SimulationCallbackSubscriber(pack(1, {timeField(), timeField("t2")}), &CallbackMessages::host,
-                                                     &plm));
+  EXPECT_NO_THROW(
+      sims::SimulationCallbackSubscriber(pack(1, {timeField(), timeField("t2")}), &CallbackMessages::host, &plm));
   EXPECT_TRUE(sent().empty());
 }
 
@@ -358,9 +351,9 @@ TEST_F(CallbackMessages, PointingBlocksSeenAtSentSteps) {
   const struct {
     qent_test::FakeBlock* block;
     BT type;
-  } steps[] = {{&a, BT::BLOCK_POINTING}, {&a, BT::BLOCK_POINTING}, {&a, BT::BLOCK_POINTING},
-               {&slew, BT::BLOCK_SLEW},  {&shortLived, BT::BLOCK_POINTING}, {&b, BT::BLOCK_POINTING},
-               {nullptr, BT::BLOCK_UNDEFINED}, {&b, BT::BLOCK_POINTING}, {&b, BT::BLOCK_POINTING}};
+  } steps[] = {{&a, BT::BLOCK_POINTING},       {&a, BT::BLOCK_POINTING},          {&a, BT::BLOCK_POINTING},
+               {&slew, BT::BLOCK_SLEW},        {&shortLived, BT::BLOCK_POINTING}, {&b, BT::BLOCK_POINTING},
+               {nullptr, BT::BLOCK_UNDEFINED}, {&b, BT::BLOCK_POINTING},          {&b, BT::BLOCK_POINTING}};
   sims::SimulationCallbackSubscriber subscriber(pack(20, {}), &CallbackMessages::host, &plm);
   subscriber.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 80));
   for (std::size_t i = 0; i < std::size(steps); ++i) {
@@ -377,11 +370,12 @@ TEST_F(CallbackMessages, PointingBlocksSeenAtSentSteps) {
                          "QENT_SIMULATION_PTR_BLOCK_START", "QENT_SIMULATION_STEP", "QENT_SIMULATION_PTR_BLOCK_END",
                          "QENT_SIMULATION_STEP", "QENT_SIMULATION_PTR_BLOCK_START", "QENT_SIMULATION_PTR_BLOCK_END",
                          "QENT_SIMULATION_END"}));
-  EXPECT_EQ(sent()[2].dump(),
-            R"({"block_end":"2031-03-01T10:00:25Z","block_id":"17","block_mode":"OBS_A","block_start":"2031-03-01T09:59:55Z",)"
-            R"("block_type":"POINTING","id":"callback.json","inst_name":"MAG","obsYrkEventState":"MAG_ON","obs_name":"obs1",)"
-            R"("observations":{"observations":[{"name":"o1","startTime":"x"},{"name":"o2b"}]},)"
-            R"("segmentation":"<segmentation a=\"1\"/>","type":"QENT_SIMULATION_PTR_BLOCK_START"})");
+  EXPECT_EQ(
+      sent()[2].dump(),
+      R"({"block_end":"2031-03-01T10:00:25Z","block_id":"17","block_mode":"OBS_A","block_start":"2031-03-01T09:59:55Z",)"
+      R"("block_type":"POINTING","id":"callback.json","inst_name":"MAG","obsYrkEventState":"MAG_ON","obs_name":"obs1",)"
+      R"("observations":{"observations":[{"name":"o1","startTime":"x"},{"name":"o2b"}]},)"
+      R"("segmentation":"<segmentation a=\"1\"/>","type":"QENT_SIMULATION_PTR_BLOCK_START"})");
   EXPECT_EQ(sent()[5], [&] {
     json end = sent()[2];
     end["type"] = "QENT_SIMULATION_PTR_BLOCK_END";
@@ -390,9 +384,10 @@ TEST_F(CallbackMessages, PointingBlocksSeenAtSentSteps) {
   EXPECT_EQ(blocks.observationWindows[0], (std::pair<double, double>{a.start, a.end}));
   EXPECT_EQ(sent()[6]["block_mode"], "UNKNOWN_REF");
   EXPECT_EQ(sent()[8]["type"], "QENT_SIMULATION_PTR_BLOCK_END");
-  EXPECT_EQ(sent()[10].dump(),
-            R"j({"block_end":"2031-03-01T10:01:35Z","block_mode":"INERTIAL(Generic)","block_start":"2031-03-01T10:00:35Z",)j"
-            R"j("block_type":"POINTING","id":"callback.json","type":"QENT_SIMULATION_PTR_BLOCK_START"})j");
+  EXPECT_EQ(
+      sent()[10].dump(),
+      R"j({"block_end":"2031-03-01T10:01:35Z","block_mode":"INERTIAL(Generic)","block_start":"2031-03-01T10:00:35Z",)j"
+      R"j("block_type":"POINTING","id":"callback.json","type":"QENT_SIMULATION_PTR_BLOCK_START"})j");
   EXPECT_EQ(sent()[11]["type"], "QENT_SIMULATION_PTR_BLOCK_END");  // the run ends inside b
 }
 

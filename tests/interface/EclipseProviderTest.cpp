@@ -31,7 +31,7 @@ TEST_F(EclipseProvider, PeriodsIncludeTheirStartAndExcludeTheirEnd) {
   const struct {
     double time;
     bool inside;
-  } queries[] = {{50, false},  {99.999, false}, {100, true},   {150, true},   {199.999, true}, {200, false},
+  } queries[] = {{50, false},  {99.999, false}, {100, true},   {150, true},  {199.999, true}, {200, false},
                  {250, false}, {300, true},     {399.9, true}, {400, false}, {1e9, false}};
   for (const auto& q : queries) EXPECT_EQ(periods.isInEclipse(q.time), q.inside) << q.time;
   EXPECT_FALSE(periods.isInPenumbra(150));  // no penumbra event
@@ -108,9 +108,9 @@ TEST_F(EclipseProvider, OverlappingUmbraAndPenumbraAreReported) {
   EclipseExtEventsProvider provider(&handler, &events);
   // [90, 210) encloses [100, 200): no intersection; [395, 420) starts inside [300, 400).
   ASSERT_TRUE(provider.init("MOON", "UMBRA", "PENUMBRA", 0.5));
-  EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"WARNING The umbra and penumbra events intersect",
-                                                           "INFO Umbra events at [300, 400]",
-                                                           "INFO Penumbra events at [395, 420]"}));
+  EXPECT_EQ(qent_test::takeLog(),
+            (std::vector<std::string>{"WARNING The umbra and penumbra events intersect",
+                                      "INFO Umbra events at [300, 400]", "INFO Penumbra events at [395, 420]"}));
   EclipseExtEventsProvider none(&handler, &events);
   EXPECT_FALSE(none.init("EARTH", "NONE", "NONE", 0.5));
   EXPECT_TRUE(qent_test::takeLog().empty());

@@ -144,7 +144,9 @@ public:
   const double* getDataStoreResources(Record dataStore) const override {
     return static_cast<const DataStore*>(dataStore)->resources.data();
   }
-  std::string getDataStoreName(Record dataStore) const override { return static_cast<const DataStore*>(dataStore)->name; }
+  std::string getDataStoreName(Record dataStore) const override {
+    return static_cast<const DataStore*>(dataStore)->name;
+  }
   std::vector<DataStoreFile_s> getDataStoreFiles(Record dataStore) const override {
     return static_cast<const DataStore*>(dataStore)->files;
   }
@@ -190,9 +192,9 @@ public:
   std::deque<Experiment> experiments;
   double referenceDate = 0.0;
   // unit -> (unit set, size in the set's base unit)
-  std::map<std::string, std::pair<int, double>> unitFactors = {
-      {"Watts", {0, 1.0}}, {"kW", {0, 1000.0}}, {"bits/sec", {1, 1.0}}, {"Kbits/sec", {1, 1000.0}},
-      {"degrees", {2, 1.0}}, {"rad", {2, 57.29577951308232}}};
+  std::map<std::string, std::pair<int, double>> unitFactors = {{"Watts", {0, 1.0}},    {"kW", {0, 1000.0}},
+                                                               {"bits/sec", {1, 1.0}}, {"Kbits/sec", {1, 1000.0}},
+                                                               {"degrees", {2, 1.0}},  {"rad", {2, 57.29577951308232}}};
 
 private:
   const Experiment* find(const std::string& name) const {
@@ -240,9 +242,7 @@ public:
   double getStartTime(const sims::PointingBlock& b) const override { return of(b).start; }
   double getEndTime(const sims::PointingBlock& b) const override { return of(b).end; }
   bool hasBlockMetadataPlanning(const sims::PointingBlock& b) const override { return of(b).hasPlanning; }
-  BlockPlanningSource_s getPlanningSourceMetaData(const sims::PointingBlock& b) const override {
-    return of(b).source;
-  }
+  BlockPlanningSource_s getPlanningSourceMetaData(const sims::PointingBlock& b) const override { return of(b).source; }
   NameValueList getMetadataPlanningSubNodes(const sims::PointingBlock& b) const override { return of(b).subNodes; }
   std::vector<NameValueList> getPlanningObservations(const sims::PointingBlock& b, double blockStart,
                                                      double blockEnd) const override {

@@ -45,8 +45,8 @@ class AttachOutputs : public ::testing::Test {
 protected:
   void SetUp() override {
     for (const char* dir : {"att", "kernels", "inst", "out"}) fs::create_directory(files.dir.path() / dir);
-    for (const char* file : {"att/fixed.xml", "att/blocks.xml", "att/events.xml", "inst/units.def",
-                             "inst/config.cfg", "inst/events.def"}) {
+    for (const char* file : {"att/fixed.xml", "att/blocks.xml", "att/events.xml", "inst/units.def", "inst/config.cfg",
+                             "inst/events.def"}) {
       qent_test::writeText(files.path(file), "");
     }
     plm.experiment = &engine;
@@ -115,8 +115,7 @@ TEST_F(AttachOutputs, EveryOutputInItsOrder) {
                          " , error: two fields have the header 'time': one would replace the other"}));
   // The angle and mass-memory files carry their headers from the start.
   EXPECT_EQ(qent_test::readText(out("sa.csv")).rfind("# Solar Arrays rotation angles\n", 0), 0u);
-  EXPECT_NE(qent_test::readText(out("sa.csv")).find("# HIX/QENT version: 9.3.29_487dc46 / 2.7.4\n"),
-            std::string::npos);
+  EXPECT_NE(qent_test::readText(out("sa.csv")).find("# HIX/QENT version: 9.3.29_487dc46 / 2.7.4\n"), std::string::npos);
   EXPECT_NE(qent_test::readText(out("ssmm.csv")).find("# YRK/QENT version: 9.3.29_487dc46 / 2.7.4\n"),
             std::string::npos);
 }
@@ -147,10 +146,11 @@ TEST_F(AttachOutputs, UnitsMissingFromTheAttitudeConfiguration) {
   attach(std::string(kSimulation) + "," + kAttitude + R"(, "outputFiles": {"baselineRelPath": "out",
       "saDataFilePath": "sa.csv", "mgaDataFilePath": "mga.csv"})");
   EXPECT_TRUE(plm.subscribers.empty());
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "ERROR saDataFilePath will not be created, HIX Solar Arrays configuration is not properly defined.",
-                     "ERROR mgaDataFilePath will not be created, HIX Medium Gain Antenna configuration is not properly "
-                     "defined."}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{
+                "ERROR saDataFilePath will not be created, HIX Solar Arrays configuration is not properly defined.",
+                "ERROR mgaDataFilePath will not be created, HIX Medium Gain Antenna configuration is not properly "
+                "defined."}));
   EXPECT_TRUE(plm.notifyCalls.empty());  // no data packs: the plan manager's default stays
 }
 
@@ -169,7 +169,8 @@ TEST_F(AttachOutputs, DirectoryPathsAndUnopenableFiles) {
   EXPECT_TRUE(plm.subscribers.empty());
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].rfind("ERROR simDataFilePath will not be created: Cannot open the simulation data file for "
-                         "writing: " + out("missing/sim.csv"),
+                         "writing: " +
+                             out("missing/sim.csv"),
                          0),
             0u)
       << log[0];
@@ -223,8 +224,8 @@ TEST_F(AttachOutputs, ASmallSessionReadBack) {
     record.solarFluxAtSpc = 1300.0 + i;
     record.attitudeData.bodyRate[0] = 0.5 * i;
     record.attitudeData.quaternion = {0, 0, std::sin(0.05 * i), std::cos(0.05 * i)};
-    record.attitudeData.blockType = i < 3 ? sims::TimelineDefinitions::BLOCK_POINTING
-                                          : sims::TimelineDefinitions::BLOCK_SLEW;
+    record.attitudeData.blockType =
+        i < 3 ? sims::TimelineDefinitions::BLOCK_POINTING : sims::TimelineDefinitions::BLOCK_SLEW;
     engine.totals[0] = 250.0 + 100.0 * i;
   });
 
@@ -257,9 +258,9 @@ TEST_F(AttachOutputs, ASmallSessionReadBack) {
     EXPECT_EQ(m["id"], "host");
     types.push_back(m["type"]);
   }
-  EXPECT_EQ(types, (std::vector<std::string>{"QENT_SIMULATION_START", "QENT_SIMULATION_STEP",
-                                             "QENT_EVENT_STATE_CHANGED", "QENT_SIMULATION_STEP",
-                                             "QENT_SIMULATION_STEP", "QENT_SIMULATION_END"}));
+  EXPECT_EQ(types,
+            (std::vector<std::string>{"QENT_SIMULATION_START", "QENT_SIMULATION_STEP", "QENT_EVENT_STATE_CHANGED",
+                                      "QENT_SIMULATION_STEP", "QENT_SIMULATION_STEP", "QENT_SIMULATION_END"}));
   EXPECT_EQ(messages()[0]["TOTAL_POWER"], "Watts");
   EXPECT_EQ(messages()[1]["TOTAL_POWER"], 250.0);
   EXPECT_EQ(messages()[3]["TOTAL_POWER"], 450.0);

@@ -412,8 +412,9 @@ TEST_F(OverlayValues, DataStoreFilesAsOneCsvField) {
   for (std::size_t at = text.find("\"\""); at != std::string::npos; at = text.find("\"\"", at + 1)) text.erase(at, 1);
   const auto files = nlohmann::json::parse(text);
   ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(files[0].dump(),
-            R"({"closingDate":"","creationDate":"D1010","deleteDate":"","downlinkDate":"","downlinkStartDate":"","fileName":"F1","fileSize":1500})");
+  EXPECT_EQ(
+      files[0].dump(),
+      R"({"closingDate":"","creationDate":"D1010","deleteDate":"","downlinkDate":"","downlinkStartDate":"","fileName":"F1","fileSize":1500})");
   EXPECT_EQ(files[1]["fileName"], "BIG \"q\"");
   EXPECT_EQ(files[1]["fileSize"].get<long long>(), 5000000000LL);
   EXPECT_EQ(files[1]["deleteDate"], "D1050");
@@ -424,10 +425,9 @@ TEST_F(OverlayValues, DataStoreFilesAsOneCsvField) {
 // (x, y, z, w), written out with Hamilton products: v' = q* v q.
 std::array<double, 3> toBody(const std::array<double, 4>& q, const std::array<double, 3>& v) {
   const auto product = [](const std::array<double, 4>& a, const std::array<double, 4>& b) {
-    return std::array<double, 4>{a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1],
-                                 a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
-                                 a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3],
-                                 a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
+    return std::array<double, 4>{
+        a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1], a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
+        a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3], a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
   };
   const std::array<double, 4> conjugate{-q[0], -q[1], -q[2], q[3]};
   const auto r = product(product(conjugate, {v[0], v[1], v[2], 0.0}), q);
@@ -484,11 +484,23 @@ TEST_F(OverlayValues, NumbersAreRoundedUpToTheirPrecision) {
     int precision;
     const char* expected;
   } rows[] = {
-      {2.5, 3, "2.500"},      {-1.2345, 2, "-1.23"},  {1.2341, 3, "1.235"},   {7.4, 0, "8"},
-      {12.3, 0, "13"},        {0.00004, 4, "0.0"},    {0.0001, 4, "0.0001"},  {-0.00001, 4, "0.0"},
-      {-0.00001, 1, "0.0"},   {1.0001, 3, "1.001"},   {-1.0009, 3, "-1.000"}, {0.0, 6, "0.0"},
+      {2.5, 3, "2.500"},
+      {-1.2345, 2, "-1.23"},
+      {1.2341, 3, "1.235"},
+      {7.4, 0, "8"},
+      {12.3, 0, "13"},
+      {0.00004, 4, "0.0"},
+      {0.0001, 4, "0.0001"},
+      {-0.00001, 4, "0.0"},
+      {-0.00001, 1, "0.0"},
+      {1.0001, 3, "1.001"},
+      {-1.0009, 3, "-1.000"},
+      {0.0, 6, "0.0"},
       // A value on a step stays there: 0.07 * 100 is 7.000000000000001 in binary.
-      {0.07, 2, "0.07"},      {0.29, 2, "0.29"},      {1.1, 1, "1.1"},        {4.35, 2, "4.35"},
+      {0.07, 2, "0.07"},
+      {0.29, 2, "0.29"},
+      {1.1, 1, "1.1"},
+      {4.35, 2, "4.35"},
       {0.070000001, 2, "0.08"},
   };
   for (const auto& row : rows) {

@@ -46,7 +46,8 @@ std::vector<CsvRow> parseCsv(const std::string& text, char separator) {
     } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
       continue;
     } else if (c == '"') {
-      if (!field.empty() || wasQuoted) throw std::runtime_error("quote inside an unquoted field at byte " + std::to_string(i));
+      if (!field.empty() || wasQuoted)
+        throw std::runtime_error("quote inside an unquoted field at byte " + std::to_string(i));
       quoted = true;
       recordOpen = true;
     } else {
