@@ -94,13 +94,7 @@ int ConfigReaderInitialise() {
 void ConfigReaderSetDefaults() { CRInitialiseSyntaxData(); }
 
 void ConfigReaderReset() {
-  for (int i = 0; i < CRNrOfResources; ++i) {
-    CRResource_t* resource = CRResource[i];
-    resource->currentIndex = 0;
-    resource->currentValueDefined = 0;
-    resource->changed = 0;
-    resource->firstUpdate = 1;
-  }
+  for (int i = 0; i < CRNrOfResources; ++i) CRRewindResource(CRResource[i]);
 }
 
 void ConfigReaderTimeStep() {

@@ -386,8 +386,22 @@ void CRUpdateResources() {
   }
 }
 
+void CRRewindResource(CRResource_t* resource) {
+  resource->currentIndex = 0;
+  resource->currentValueDefined = 0;
+  resource->changed = 0;
+  resource->firstUpdate = 1;
+}
+
+// The entries of an event-driven resource are filled again from the next event
+// file: its position in the old list means nothing in the new one (and may lie
+// past its end), so the resource starts over as before a run.
 int ConfigReaderResetEventResources() {
-  for (int i = 0; i < CRNrOfResources; ++i)
-    if (CRResource[i]->eventPropertyDefined != 0) CRFreeList(CRResource[i]->entry, CRResource[i]->nrOfEntries);
+  for (int i = 0; i < CRNrOfResources; ++i) {
+    CRResource_t* resource = CRResource[i];
+    if (resource->eventPropertyDefined == 0) continue;
+    CRFreeList(resource->entry, resource->nrOfEntries);
+    CRRewindResource(resource);
+  }
   return CRNrOfResources;
 }
