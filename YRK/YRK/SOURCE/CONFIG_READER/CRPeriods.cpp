@@ -182,7 +182,6 @@ double periodOrbitDate(int number, bool cp, bool end) {
 }
 
 bool periodsItem(const CRSyntaxItem_t* item, int* value) {
-  CRSetExplicitLineNumber(static_cast<int>(item->lineNumber));
   const char* problem = nullptr;
   if (item->kind != CR_ITEM_LABEL) {
     problem = "Invalid (non-label) item %s";
@@ -192,7 +191,7 @@ bool periodsItem(const CRSyntaxItem_t* item, int* value) {
     problem = "Invalid integer value %s";
   }
   if (problem == nullptr) return true;
-  CR_ERROR(problem, item->text);
+  CRItemError(item, problem);
   CR_NOTE("Periods line expects 4 integer values");
   return false;
 }

@@ -185,6 +185,16 @@ void* storeValue(const void* source, size_t size) {
   return copy;
 }
 
+// Stores the number that `parse` reads from the text; else returns `problem`.
+template <typename T>
+const char* storeParsed(const std::string& text, YRKBool_t (*parse)(const char*, T*), const char* problem,
+                        MHFieldData_t* data) {
+  T value{};
+  if (parse(text.c_str(), &value) == 0) return problem;
+  data->value = storeValue(&value, sizeof value);
+  return nullptr;
+}
+
 // Converts one field text; false (after the messages) when the text is refused.
 bool convertField(const MHTableDef_t& table, int field, std::string text, MHFieldData_t* data) {
   const MHFieldDef_t& definition = table.fieldDefs[field];
@@ -198,22 +208,12 @@ bool convertField(const MHTableDef_t& table, int field, std::string text, MHFiel
   if (text.find_first_not_of(' ') == std::string::npos) return true;
   const char* problem = nullptr;
   switch (definition.fieldType) {
-    case MH_FIELD_UNSIGNED: {
-      unsigned value = 0;
-      if (!YRKGetPORDecimal(text.c_str(), &value))
-        problem = "Invalid number value %s in record field";
-      else
-        data->value = storeValue(&value, sizeof value);
+    case MH_FIELD_UNSIGNED:
+      problem = storeParsed<unsigned>(text, YRKGetPORDecimal, "Invalid number value %s in record field", data);
       break;
-    }
-    case MH_FIELD_SIGNED: {
-      int value = 0;
-      if (!YRKCheckIfInt(text.c_str(), &value))
-        problem = "Invalid signed number value %s in record field";
-      else
-        data->value = storeValue(&value, sizeof value);
+    case MH_FIELD_SIGNED:
+      problem = storeParsed<int>(text, YRKCheckIfInt, "Invalid signed number value %s in record field", data);
       break;
-    }
     case MH_FIELD_ENUM: {
       const MHEnumDef_t& enumeration = MHEnumDef[definition.enumIndex];
       char first = text[0];
