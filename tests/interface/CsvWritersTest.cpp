@@ -352,6 +352,12 @@ TEST_F(PowerOutputs, PowerCsvWithoutPowerValuesWritesMinusOne) {
   EXPECT_EQ(rows[1][0], "2031-03-01T10:00:20");
 }
 
+TEST_F(PowerOutputs, AResolutionBeyondAnIntIsCapped) {
+  AppConfiguration& config = session(R"({"powerTimeStep": 1e20})");
+  { sims::PowerCSVSubscriber writer(&config, factory(), "v", &files.handler); }
+  EXPECT_EQ(qent_test::splitLines(readText(files.path("power.csv")))[3], "# Resolution (sec): 2147483647");
+}
+
 TEST_F(PowerOutputs, EnergyPerPointingBlock) {
   AppConfiguration& config = session(R"({"powerOptimized": false})");
   qent_test::takeLog();
