@@ -11,6 +11,7 @@
 const char* const YRKMemoryUserMnemonic[7] = {"YRK", "CR ", "DR ", "IR ", "EH ", "MH ", "TE "};
 const char* const YRKMemoryUserMnemonic2[7] = {"YRK", "CR", "DR", "IR", "EH", "MH", "TE"};
 
+int YRKMemoryFatalUser = 0;
 int YRKMemoryDebugMode = 0;
 int YRKMemoryVerbose = 0;
 int YRKMemoryDetails = 0;
