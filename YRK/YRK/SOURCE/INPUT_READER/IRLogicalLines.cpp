@@ -149,7 +149,9 @@ class LineReader {
     if (YRKLineIsFull(&line)) {
       IR_ERROR("Input line too long");
       pending_.clear();
-      --trace->lineNumber;
+      // The rest of the physical line, read next, keeps its number; a piece
+      // that ends with the line end has no rest.
+      if (line.text[line.length - 1] != '\n') --trace->lineNumber;
       return;
     }
     // A NUL byte would end the text there and hide the rest of the line: the
