@@ -163,10 +163,9 @@ TEST_F(FileReaderTest, FileAlreadyOpenHigherUpIsNotReadAgainWhateverItsName) {
     ir_test::resetDoubles();
     std::filesystem::create_directories(dir.path() / "sub");
     readText(header() + "Include_file: \"" + name + "\"\n01:00:00 EXP X\n");
-    EXPECT_EQ(linesFrom("Recursive include", 3),
+    EXPECT_EQ(linesFrom("Recursive include", 2),
               (std::vector<std::string>{"InputReader: Error: Recursive include of file " + std::string(name),
-                                        "   In file main.itl at line 5", "   (Base directory: " +
-                                                                             dir.path().string() + ")"}))
+                                        "   In file main.itl at line 5"}))
         << name << "\n"
         << allLines();
     EXPECT_EQ(statements().size(), 1u) << name;

@@ -66,6 +66,8 @@ void IRProcessTimelineEntry(IRSyntaxData_t* line, IRTimelineType_t type) {
   statement.line = IRGetInnermostTraceEntry()->lineNumber;
   statement.totalOffset = level->totalOffset;
   statement.refDate = level->refDate;
+  statement.start = level->startTime;
+  statement.end = level->endTime;
   statement.timelineType = type;
   for (int i = 0; i < level->nrOfPendingMessages; ++i) statement.messages.push_back(level->pendingMessages[i]->text);
   IRCleanupInfoMessages(level);

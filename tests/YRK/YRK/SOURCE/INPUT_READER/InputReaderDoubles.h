@@ -23,6 +23,8 @@ struct Statement {
   int line = 0;  // the file's current line
   double totalOffset = 0;
   double refDate = 0;
+  double start = 0;  // the file's window, relative to refDate
+  double end = 0;
   std::vector<std::string> messages;  // texts of the pending comments it took over
   int timelineType = 0;
 };

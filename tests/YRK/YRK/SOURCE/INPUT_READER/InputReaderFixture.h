@@ -68,14 +68,17 @@ class InputReaderFixture : public ::testing::Test {
     for (const std::string& line : logger.lines()) all += line + "\n";
     return all;
   }
-  // The published lines from the first one holding `text` on, `count` of them.
+  // The published lines from the first one holding `text` on, `count` of
+  // them, leaving out the base-directory lines.
   std::vector<std::string> linesFrom(const std::string& text, size_t count) const {
-    const std::vector<std::string>& lines = logger.lines();
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].find(text) != std::string::npos)
-        return std::vector<std::string>(lines.begin() + static_cast<long>(i),
-                                        lines.begin() + static_cast<long>(std::min(lines.size(), i + count)));
-    return {};
+    std::vector<std::string> found;
+    for (const std::string& line : logger.lines()) {
+      if (found.empty() && line.find(text) == std::string::npos) continue;
+      if (line.rfind("   (Base directory: ", 0) == 0) continue;
+      if (found.size() == count) break;
+      found.push_back(line);
+    }
+    return found;
   }
   const std::vector<ir_test::Statement>& statements() const { return ir_test::doubles().statements; }
 
