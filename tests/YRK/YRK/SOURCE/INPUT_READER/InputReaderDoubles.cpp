@@ -69,6 +69,12 @@ void IRProcessTimelineEntry(IRSyntaxData_t* line, IRTimelineType_t type) {
   statement.start = level->startTime;
   statement.end = level->endTime;
   statement.timelineType = type;
+  statement.includeType = level->includeType;
+  statement.eventLabel = level->eventOrigin.eventLabel;
+  statement.eventHasDelta = level->eventOrigin.hasDelta;
+  statement.eventDelta = level->eventOrigin.deltaTime;
+  if (level->hasExperiment != 0) statement.experiment = level->experiment;
+  statement.isCustomFile = level->isCustomFile;
   for (int i = 0; i < level->nrOfPendingMessages; ++i) statement.messages.push_back(level->pendingMessages[i]->text);
   IRCleanupInfoMessages(level);
   ir_test::doubles().statements.push_back(statement);

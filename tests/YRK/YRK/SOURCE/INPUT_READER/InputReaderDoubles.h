@@ -26,6 +26,12 @@ struct Statement {
   double start = 0;  // the file's window, relative to refDate
   double end = 0;
   std::vector<std::string> messages;  // texts of the pending comments it took over
+  int includeType = 0;
+  std::string eventLabel;  // the event origin of an event-relative file
+  int eventHasDelta = 0;
+  double eventDelta = 0;
+  std::string experiment;  // the experiment the file belongs to, if any
+  int isCustomFile = 0;
   int timelineType = 0;
 };
 
