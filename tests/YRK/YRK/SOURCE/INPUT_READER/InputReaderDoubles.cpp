@@ -59,6 +59,7 @@ void IRProcessTimelineEntry(IRSyntaxData_t* line, IRTimelineType_t type) {
     IRCleanupInfoMessages(level);
     return;
   }
+  if (ir_test::doubles().onStatement) ir_test::doubles().onStatement(line);
   ir_test::Statement statement;
   for (int i = 0; i < line->nrOfItems; ++i) statement.items.push_back(ir_test::describeItem(line->items[i]));
   statement.file = level->fileName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -44,6 +45,8 @@ struct PORLine {
 
 struct Doubles {
   std::vector<Statement> statements;
+  // Runs on the items of every statement line before it is recorded.
+  std::function<void(IRSyntaxData_t*)> onStatement;
   std::vector<Statement> initialStates;
   int eventChecks = 0;
   std::vector<PORLine> porLines;
