@@ -30,10 +30,12 @@ class InputReaderFixture : public ::testing::Test {
     ir_test::resetDoubles();
     ConfigReaderSetDefaults();
     InputReaderCleanup();
+    IRInitialiseRecords();
     InputReaderSetBaseDir(dir.path().string().c_str());
   }
   void TearDown() override {
     InputReaderCleanup();
+    IRInitialiseRecords();
     ConfigReaderCleanup();
     CRITLHasNoHeader = CRPTRStricktVOXAInput = CRSkipIncludeFileParser = CRKeepEventOrdering = 0;
     CRResolveRepeatActions = 0;
