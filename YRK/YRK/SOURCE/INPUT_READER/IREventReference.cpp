@@ -104,9 +104,8 @@ class EventReader {
 
   bool windowTime(const char* value, double* time) {
     YRKTimeType_t type;
-    YRKTimeFormat_t format;
     double parsed = 0;
-    if (!YRKCheckIfDateTime(value, &type, &format, &parsed)) return fail("Invalid time value %s", value);
+    if (!IRParseTime(value, &type, &parsed)) return fail("Invalid time value %s", value);
     return IRCheckTime(value, delta_, time) != 0;
   }
 
@@ -247,8 +246,7 @@ int IRCheckEventReference(int index, IRSyntaxItem_t** items, const IRSyntaxItem_
   const bool hasDeltaItem = deltaItem != nullptr && IRCheckIfRelTime(deltaItem, 0) != 0;
   if (hasDeltaItem) {
     YRKTimeType_t type;
-    YRKTimeFormat_t format;
-    YRKCheckIfDateTime(deltaItem->text, &type, &format, &delta);
+    IRParseTime(deltaItem->text, &type, &delta);
   }
   EventReader reader(eventEntry, delta);
   reader.setFileWindow();

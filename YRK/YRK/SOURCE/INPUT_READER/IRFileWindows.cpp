@@ -272,9 +272,8 @@ void IRProcessStartTime(const char* text) {
     return;
   }
   YRKTimeType_t type;
-  YRKTimeFormat_t format;
   double value = 0;
-  YRKCheckIfDateTime(text, &type, &format, &value);
+  IRParseTime(text, &type, &value);
   double start = 0;
   if (type == YRK_ABSOLUTE_TIME) adoptStartDate(level, value);
   if (IRCheckTime(text, 0, &start) == 0) {

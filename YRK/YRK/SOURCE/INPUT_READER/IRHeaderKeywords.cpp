@@ -21,11 +21,6 @@ const int kMaxVersion = 99999;
 
 const char* label(IRKeywordID_t id) { return IRDataKeyword[id].label; }
 
-bool timeValue(const char* text, YRKTimeType_t* type, double* value) {
-  YRKTimeFormat_t format;
-  return YRKCheckIfDateTime(text, type, &format, value) != 0;
-}
-
 void processVersion(const IRSyntaxItem_t* item) {
   IRFileLevelInfo_t* level = IRGetCurrentFileLevel();
   if (level->versionFound != 0) {
@@ -84,6 +79,16 @@ struct FDTime {
   const char* alreadyFound;
 };
 
+// The run-wide values of the start or of the end keyword.
+FDTime fdTimeOf(IRKeywordID_t id) {
+  if (id == IR_KW_VOXA_FD_START_TIME)
+    return FDTime{IRVOXAFDStartDefined,  IRVOXAFDStartTime,       IRVOXAFDStartHasEvent,
+                  IRVOXAFDStartEvent,    IRVOXAFDStartCount,      IRVOXAFDStartDeltaTime,
+                  IRVOXAFDStartIsResolved, "VOXA FD start time already found"};
+  return FDTime{IRVOXAFDEndDefined, IRVOXAFDEndTime,       IRVOXAFDEndHasEvent,   IRVOXAFDEndEvent,
+                IRVOXAFDEndCount,   IRVOXAFDEndDeltaTime, IRVOXAFDEndIsResolved, "VOXA FD end time already found"};
+}
+
 void processFDTime(IRKeywordID_t id, FDTime fd, int nrOfItems, IRSyntaxItem_t** items) {
   if (fd.defined != 0) {
     IR_ERROR("%s", fd.alreadyFound);
@@ -92,7 +97,7 @@ void processFDTime(IRKeywordID_t id, FDTime fd, int nrOfItems, IRSyntaxItem_t** 
   const IRFileLevelInfo_t* level = IRGetCurrentFileLevel();
   YRKTimeType_t type;
   double value = 0;
-  if (timeValue(items[0]->text, &type, &value)) {
+  if (IRParseTime(items[0]->text, &type, &value)) {
     double t = 0;
     if (IRCheckTime(items[0]->text, 0, &t) == 0) return;
     fd.time = t + level->refDate - IRPointingRefDate;
@@ -111,7 +116,7 @@ void processFDTime(IRKeywordID_t id, FDTime fd, int nrOfItems, IRSyntaxItem_t** 
   YRKSafeStrCopy(fd.event, IR_LABEL_SIZE, event.c_str());
   fd.count = count;
   fd.deltaTime = 0;
-  if (nrOfItems > 1 && timeValue(items[1]->text, &type, &value)) fd.deltaTime = value;
+  if (nrOfItems > 1 && IRParseTime(items[1]->text, &type, &value)) fd.deltaTime = value;
   fd.hasEvent = 1;
   fd.isResolved = 0;
   fd.defined = 1;
@@ -124,7 +129,7 @@ void processCoolingEnd(const IRSyntaxItem_t* item) {
   }
   YRKTimeType_t type;
   double value = 0;
-  timeValue(item->text, &type, &value);
+  IRParseTime(item->text, &type, &value);
   if (type == YRK_RELATIVE_TIME) {
     const IRFileLevelInfo_t* level = IRGetCurrentFileLevel();
     if (level->refDateDefined == 0) {
@@ -242,7 +247,7 @@ void IRProcessKeywordItems(IRKeywordID_t id, int nrOfItems, IRSyntaxItem_t** ite
     case IR_KW_REF_DATE: {
       YRKTimeType_t type;
       double date = 0;
-      timeValue(items[0]->text, &type, &date);
+      IRParseTime(items[0]->text, &type, &date);
       IRProcessRefDate(date);
       break;
     }
@@ -253,18 +258,8 @@ void IRProcessKeywordItems(IRKeywordID_t id, int nrOfItems, IRSyntaxItem_t** ite
       IRProcessEndTime(items[0]->text);
       break;
     case IR_KW_VOXA_FD_START_TIME:
-      processFDTime(id,
-                    FDTime{IRVOXAFDStartDefined, IRVOXAFDStartTime, IRVOXAFDStartHasEvent, IRVOXAFDStartEvent,
-                           IRVOXAFDStartCount, IRVOXAFDStartDeltaTime, IRVOXAFDStartIsResolved,
-                           "VOXA FD start time already found"},
-                    nrOfItems, items);
-      break;
     case IR_KW_VOXA_FD_END_TIME:
-      processFDTime(id,
-                    FDTime{IRVOXAFDEndDefined, IRVOXAFDEndTime, IRVOXAFDEndHasEvent, IRVOXAFDEndEvent,
-                           IRVOXAFDEndCount, IRVOXAFDEndDeltaTime, IRVOXAFDEndIsResolved,
-                           "VOXA FD end time already found"},
-                    nrOfItems, items);
+      processFDTime(id, fdTimeOf(id), nrOfItems, items);
       break;
     case IR_KW_COOLING_END_TIME:
       processCoolingEnd(items[0]);

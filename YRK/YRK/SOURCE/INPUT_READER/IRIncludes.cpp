@@ -7,6 +7,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRKeywords.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRTimeChecks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
@@ -26,9 +27,8 @@ struct Include {
 // one is taken relative to the file's reference date. False after reporting.
 bool readOffset(const IRSyntaxItem_t* item, const IRFileLevelInfo_t* level, double* offset) {
   YRKTimeType_t type;
-  YRKTimeFormat_t format;
   double value = 0;
-  YRKCheckIfDateTime(item->text, &type, &format, &value);
+  IRParseTime(item->text, &type, &value);
   if (type == YRK_RELATIVE_TIME) {
     *offset = value;
     return true;

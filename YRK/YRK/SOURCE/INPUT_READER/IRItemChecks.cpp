@@ -4,6 +4,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRKeywords.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRTimeChecks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
@@ -57,9 +58,8 @@ bool plain(const IRSyntaxItem_t* item, const Mismatch& fail, PlainRules rules = 
 bool isWord(const IRSyntaxItem_t* item, const char* word) { return YRKCompareLabels(item->text, word) != 0; }
 
 bool timeOf(const char* text, YRKTimeType_t* type) {
-  YRKTimeFormat_t format;
   double value = 0;
-  return YRKCheckIfDateTime(text, type, &format, &value) != 0;
+  return IRParseTime(text, type, &value);
 }
 
 bool checkDate(const IRSyntaxItem_t* item, const Mismatch& fail) {

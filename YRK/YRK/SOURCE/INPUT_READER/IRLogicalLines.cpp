@@ -22,30 +22,13 @@ const IRTimelineType_t kTextTimelineType = 1;
 // The "CE " prefix of an embedded keyword line.
 const size_t kEmbeddedPrefix = 3;
 
-// The logical line being assembled from physical lines.
-struct PendingLine {
-  std::string text;
-  std::vector<int> lineNumbers;
-  std::vector<int> offsets;
-  int nrOfPhysicalLines = 0;
-  bool quoted = false;
+// The logical line being assembled, and whether it is an embedded keyword line.
+struct PendingLine : YRKLogicalLine {
   bool embedded = false;
 
   void clear() {
-    text.clear();
-    nrOfPhysicalLines = 0;
-    quoted = false;
+    YRKLogicalLine::clear();
     embedded = false;
-  }
-  // Records where the next physical line starts.
-  void mark(int lineNumber) {
-    const size_t index = static_cast<size_t>(nrOfPhysicalLines);
-    if (lineNumbers.size() <= index) {
-      lineNumbers.resize(index + 1);
-      offsets.resize(index + 1);
-    }
-    lineNumbers[index] = lineNumber;
-    offsets[index] = static_cast<int>(text.size());
   }
 };
 
@@ -86,11 +69,7 @@ class LineReader {
   // Cuts the comment ("#" outside quotes) of a free-form line.
   void cutComment(char* piece, bool startsLogicalLine) {
     if (startsLogicalLine) pending_.quoted = false;
-    char* comment = nullptr;
-    for (char* c = piece; *c != '\0' && comment == nullptr; ++c) {
-      if (*c == '"') pending_.quoted = !pending_.quoted;
-      if (*c == '#' && !pending_.quoted) comment = c;
-    }
+    char* comment = YRKFindComment(piece, pending_.quoted);
     if (comment == nullptr) {
       previousCommentHadLogTag_ = false;
       return;

@@ -12,9 +12,8 @@ namespace {
 const int kTextSize = 88;
 
 double parsedValue(const char* text, YRKTimeType_t* type) {
-  YRKTimeFormat_t format;
   double value = 0;
-  if (!YRKCheckIfDateTime(text, type, &format, &value)) *type = YRK_RELATIVE_TIME;
+  IRParseTime(text, type, &value);
   return value;
 }
 
@@ -23,14 +22,11 @@ bool windowGrows(const IRFileLevelInfo_t* level) {
   return CRITLHasNoHeader != 0 && (level->fileType == IR_FILE_ITL || level->fileType == IR_FILE_PTR);
 }
 
-void growStart(double value) {
-  for (int i = 0; i < IRNrOfFileLevels; ++i) IRFileLevelInfo[i]->startTime = value;
-  IRTimelineStartTime = IRPointingStartTime = value;
-}
-
-void growEnd(double value) {
-  for (int i = 0; i < IRNrOfFileLevels; ++i) IRFileLevelInfo[i]->endTime = value;
-  IRTimelineEndTime = IRPointingEndTime = value;
+// Moves one bound of every open window and of both reader-wide ranges.
+void grow(bool start, double value) {
+  for (int i = 0; i < IRNrOfFileLevels; ++i) (start ? IRFileLevelInfo[i]->startTime : IRFileLevelInfo[i]->endTime) = value;
+  (start ? IRTimelineStartTime : IRTimelineEndTime) = value;
+  (start ? IRPointingStartTime : IRPointingEndTime) = value;
 }
 
 // Texts of a bound and of the actual time, as dates or as relative times.
@@ -56,33 +52,39 @@ void explainDelta(const Formatter& format, double actual, double delta) {
   IR_NOTE("Actual time %s (event delta time %s)", actualText, deltaText);
 }
 
-// The window check of both time kinds; false after reporting.
-bool insideWindow(const char* text, double t, double delta, const Formatter& format) {
+// One bound of the window: the time must not lie outside it; false after reporting.
+bool insideBound(bool start, const char* text, double actual, double delta, const Formatter& format) {
   const IRFileLevelInfo_t* level = IRGetCurrentFileLevel();
-  const double actual = t + delta;
-  char bound[kTextSize];
-  if (level->startDefined != 0 && level->startTime > actual) {
-    if (!windowGrows(level)) {
-      format.time(bound, level->startTime);
-      IR_ERROR("Time value %s before file start time %s", text, bound);
-      explainDelta(format, actual, delta);
-      return false;
-    }
-    growStart(actual);
+  const bool defined = (start ? level->startDefined : level->endDefined) != 0;
+  const double bound = start ? level->startTime : level->endTime;
+  if (!defined || (start ? bound <= actual : actual <= bound)) return true;
+  if (windowGrows(level)) {
+    grow(start, actual);
+    return true;
   }
-  if (level->endDefined != 0 && actual > level->endTime) {
-    if (!windowGrows(level)) {
-      format.time(bound, level->endTime);
-      IR_ERROR("Time value %s after file end time %s", text, bound);
-      explainDelta(format, actual, delta);
-      return false;
-    }
-    growEnd(actual);
-  }
-  return true;
+  char boundText[kTextSize];
+  format.time(boundText, bound);
+  IR_ERROR(start ? "Time value %s before file start time %s" : "Time value %s after file end time %s", text,
+           boundText);
+  explainDelta(format, actual, delta);
+  return false;
+}
+
+// The window check of both time kinds: the start first; false after reporting.
+bool insideWindow(const char* text, double t, double delta, const Formatter& format) {
+  return insideBound(true, text, t + delta, delta, format) && insideBound(false, text, t + delta, delta, format);
 }
 
 }  // namespace
+
+bool IRParseTime(const char* text, YRKTimeType_t* type, double* value) {
+  YRKTimeFormat_t format;
+  *value = 0;
+  if (YRKCheckIfDateTime(text, type, &format, value)) return true;
+  *type = YRK_RELATIVE_TIME;
+  *value = 0;
+  return false;
+}
 
 int IRCheckAbsoluteTime(const char* text, double delta, double* time) {
   const IRFileLevelInfo_t* level = IRGetCurrentFileLevel();

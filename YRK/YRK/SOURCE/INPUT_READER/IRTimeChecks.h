@@ -2,10 +2,16 @@
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRSyntax.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
 // Times of statements and header keywords, made relative to the current file's
 // reference date and checked against its window; event references with their
 // qualifiers, reserved parameters, step numbers and repeated actions.
+
+// The kind and value of a time text in any of the engine's syntaxes: an
+// absolute date (seconds past J2000) or a relative time (seconds); false when
+// the text is neither (the kind is then relative and the value 0).
+bool IRParseTime(const char* text, YRKTimeType_t* type, double* value);
 
 // The text (already known to be a date, or a relative time) as seconds
 // relative to the current file's reference date, checked against the file's
