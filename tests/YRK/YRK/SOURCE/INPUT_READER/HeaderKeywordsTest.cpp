@@ -223,6 +223,12 @@ TEST_F(HeaderKeywordsTest, CutFileNamesAreRefusedInsteadOfRead) {
   EXPECT_TRUE(logged("InputReader: Warning: String too long, characters ignored"));
   ASSERT_EQ(statements().size(), 1u);
   EXPECT_EQ(statements()[0].file, "main.itl");
+
+  readPointing("Ref_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 01:00:00\nCustom_file: \"" + longName + "\"\n");
+  EXPECT_EQ(linesFrom("File name", 1),
+            std::vector<std::string>{kError + "File name " + std::string(99, 'f') + "... too long"});
+  EXPECT_EQ(IRHasCustomFile, 0);
+  EXPECT_EQ(IRGetNrOfLoadedFiles(), 1);
 }
 
 TEST_F(HeaderKeywordsTest, AttitudeFilesAreReadAtOnceWithThePendingComments) {
