@@ -252,6 +252,8 @@ void TimeUtils::getAbsTimeComponents(double time, int& day, int& month, int& yea
 }
 
 bool TimeUtils::formatAbsoluteTime(double time, std::string& text, use_msecs_e useMsecs, use_zulu_e useZulu) {
+  // NaN has no calendar date: written, it would read as a plausible time.
+  if (std::isnan(time)) return false;
   int day, month, year, hour, minute, second, millisecond;
   getAbsTimeComponents(time, day, month, year, hour, minute, second, millisecond, useMsecs);
   if (year < firstYear() || year > lastYear()) return false;
@@ -280,6 +282,7 @@ void TimeUtils::getRelTimeComponents(double duration, bool& negative, int& days,
 
 bool TimeUtils::formatRelativeTime(double duration, std::string& text, use_msecs_e useMsecs, use_sign_e useSign,
                                    use_doy_e useDoy) {
+  if (std::isnan(duration)) return false;
   const DurationParts parts = splitDuration(duration, useMsecs);
   if (parts.wholeSeconds > kMaxRelativeSeconds) return false;
   bool negative;
@@ -345,6 +348,8 @@ size_t TimeUtils::tm_struct_to_str(char* buffer, size_t size, const char* format
 std::string TimeUtils::timeToITLString(double time) {
   static const char* const s_monthsNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                                 "July",    "August",   "September", "October", "November", "December"};
+  // A time that is no number has no date; an empty text is no plausible one.
+  if (!std::isfinite(time)) return "";
   int day, month, year, hour, minute, second, millisecond;
   getAbsTimeComponents(time, day, month, year, hour, minute, second, millisecond, NO_MSECS);
   return fmt::format("{:02}-{:.3}-{}_{:02}:{:02}:{:02}", day, s_monthsNames[month - 1], year, hour, minute, second);
