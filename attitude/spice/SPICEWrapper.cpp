@@ -1,6 +1,7 @@
 #include "attitude/spice/SPICEWrapper.h"
 
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/ToolkitErrors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,21 +11,11 @@ namespace sims {
 
 namespace {
 
-// Sets an error-subsystem item from a constant text (the routines take a
-// writable buffer for their get form).
-void setErrorItem(void (*routine)(ConstSpiceChar*, SpiceInt, SpiceChar*), const char* value) {
-  std::vector<char> buffer(value, value + std::strlen(value) + 1);
-  routine("SET", static_cast<SpiceInt>(buffer.size()), buffer.data());
-}
-
 inline SpiceInt narrow(std::int64_t value) { return static_cast<SpiceInt>(value); }
 
 }  // namespace
 
-SPICEWrapper::SPICEWrapper() {
-  setErrorItem(erract_c, "RETURN");
-  setErrorItem(errprt_c, "NONE");
-}
+SPICEWrapper::SPICEWrapper() { returnOnToolkitErrors(); }
 
 SPICEWrapper& spiceWrapperInstance() {
   static SPICEWrapper instance;
