@@ -74,6 +74,7 @@ std::vector<double> samplingEpochs(double begin, double end, double step) {
 }
 
 void writeEphemeris(const std::string& path, double begin, double end, const std::vector<CircularOrbit>& orbits) {
+  sims::returnOnToolkitErrors();
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
   SpiceInt handle = 0;

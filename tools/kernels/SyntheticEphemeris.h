@@ -36,9 +36,9 @@ std::vector<CircularOrbit> syntheticOrbits();
 std::vector<double> samplingEpochs(double begin, double end, double step);
 
 // Writes one segment per orbit over [begin, end] into a new SPK file at
-// `path` (an existing file is replaced). Throws std::runtime_error naming the
-// file and the toolkit's message; the file is closed and the toolkit's error
-// reset before it throws.
+// `path` (an existing file is replaced). Sets the toolkit's error action to
+// RETURN. Throws std::runtime_error naming the file and the toolkit's message;
+// the file is closed and the toolkit's error reset before it throws.
 void writeEphemeris(const std::string& path, double begin, double end, const std::vector<CircularOrbit>& orbits);
 
 }  // namespace qent_kernels
