@@ -37,7 +37,7 @@ void SPICEEnvironment::info(const std::string& text) const {
 }
 
 void SPICEEnvironment::toolkitError(const std::string& text) const {
-  reportSpiceFailure(messageHandler, *spiceWrapper, text);
+  reportSpiceFailure(messageHandler, text);
 }
 
 void SPICEEnvironment::resetEnvironmentSetup() {

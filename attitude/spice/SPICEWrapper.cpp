@@ -220,6 +220,10 @@ void SPICEWrapper::spice_kclear() const { kclear_c(); }
 
 void SPICEWrapper::spice_dafcls(std::int64_t handle) const { dafcls_c(narrow(handle)); }
 
+void SPICEWrapper::spice_setmsg(const char* message) const { setmsg_c(message); }
+
+void SPICEWrapper::spice_sigerr(const char* message) const { sigerr_c(message); }
+
 bool SPICEWrapper::getPoolVariable(const std::string& name, std::string& value) const {
   char text[80] = {0};
   std::int64_t count = 0;

@@ -88,6 +88,10 @@ public:
   // Closes a DAF file whatever it holds (the CK closer refuses a kernel
   // without segments and leaves it open).
   virtual void spice_dafcls(std::int64_t handle) const = 0;
+  // Sets the long message of the next error and signals an error with the
+  // short message: puts back an error that was taken out to close a file.
+  virtual void spice_setmsg(const char* message) const = 0;
+  virtual void spice_sigerr(const char* message) const = 0;
 
   // First text value of a kernel-pool variable (at most 79 characters); false,
   // value unchanged, when the variable is missing or holds numbers.

@@ -113,25 +113,30 @@ TEST_F(SPICEEnvironmentTest, RotationRateNeedsThePrimeMeridianRate) {
   EXPECT_EQ(rate[0], 7.0);
 }
 
-// One failed query is reported with the toolkit's texts and cleared, so the
-// next queries are answered.
-TEST_F(SPICEEnvironmentTest, ToolkitFailureIsReportedAndDoesNotStopLaterQueries) {
+// A failed query is reported with the toolkit's texts and its error stays
+// pending: every later query fails until a layer above resets it, which is how
+// the engines stop a run.
+TEST_F(SPICEEnvironmentTest, ToolkitFailureStaysPendingAndStopsLaterQueries) {
   auto names = env.objectNames;
   names[SyntheticEnvironment::EARTH] = "NO_SUCH_BODY";
   ASSERT_TRUE(environment.setEnvironmentSetup(env.setup, names, env.frameNames, SyntheticEnvironment::SUN,
                                               SyntheticEnvironment::J2000));
-  double position[3];
+  double position[3] = {7.0, 7.0, 7.0};
   EXPECT_FALSE(environment.getObjectPosition(t, SyntheticEnvironment::EARTH, position));
   EXPECT_TRUE(module.mentions("SPICEEnvironment: Problem while retrieving state vector from SPICE\n"
                               "SPICEEnvironment: SPICE(IDCODENOTFOUND)"));
-  EXPECT_FALSE(wrapper.spice_failed());
-  EXPECT_TRUE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
+  EXPECT_TRUE(wrapper.spice_failed());
 
-  // An error that some other caller left pending is reported and cleared too.
-  furnsh_c("/no/such/kernel.bsp");
   module.clearMessages();
   EXPECT_FALSE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
-  EXPECT_TRUE(module.mentions("Invalid SPICE status requires to stop"));
+  EXPECT_TRUE(module.mentions("SPICEEnvironment: Invalid SPICE status requires to stop\n"
+                              "SPICEEnvironment: SPICE(IDCODENOTFOUND)"));
+  double matrix[3][3];
+  EXPECT_FALSE(environment.getFrameAttitude(t, SyntheticEnvironment::PLANET_FIXED, matrix));
+  EXPECT_EQ(position[0], 7.0);
+
+  // Once reset elsewhere, the queries are answered again.
+  wrapper.spice_reset();
   EXPECT_TRUE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
 }
 
