@@ -5,6 +5,7 @@
 #include "attitude/spice/CKTemplates.h"
 #include "attitude/spice/SPICEWrapper.h"
 #include "attitude/toolkit/CSpice.h"
+#include "tests/attitude/spice/ConingMotion.h"
 #include "tests/attitude/spice/SpiceModule.h"
 #include "tests/attitude/spice/SyntheticKernelSet.h"
 #include "tests/support/TempDir.h"
@@ -155,6 +156,42 @@ TEST_F(SPICEAttitudeDataTest, SpacecraftKernelReadsBackTheProfilesAttitudeAndRat
                                         kernels::kSpacecraftFrameId, "J2000", 10.0, true, 0.0, 0.0))
         << module.texts();
     expectSpinInKernel(file, kernels::kSpacecraftFrameId, "J2000", spin, start, start + 3000.0, true);
+  }
+}
+
+// A coning motion, whose body rate differs from its inertial rate: the
+// kernel's angular velocity is the inertial one, in the reference frame.
+TEST_F(SPICEAttitudeDataTest, ConingMotionReadsBackWithItsInertialRate) {
+  const qent_test::ConingMotion coning{start, 0.3, 0.1, {0.0, 0.6, 0.8}};
+  // The matrix of the module's quaternion maps the body to the inertial frame.
+  double q[4], m[3][3], back[3][3];
+  coning.quaternionAt(start + 100.0, q);
+  coning.matrixAt(start + 100.0, m);
+  sims::MathUtils::qToMatrix(q, back);
+  ASSERT_NEAR(back[0][2], m[0][2], 1e-14);
+  for (const char* type : {"CK5", "CK6"}) {
+    module.setText(PID_AG_GENCKDATATYPE, type);
+    ASSERT_TRUE(writer.setProfileList(coning.profiles(start, 2, 900.0)));
+    const std::string file = dir / (std::string("coning-") + type + ".bc");
+    ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 10.0, true, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(file.c_str());
+    for (double t = start + 3.0; t < start + 1800.0; t += 97.0) {
+      double cmat[3][3], av[3], clkout = 0.0;
+      SpiceBoolean found = 0;
+      ckgpav_c(kernels::kSpacecraftFrameId, encodedClock(t), 1.0, "J2000", cmat, av, &clkout, &found);
+      ASSERT_FALSE(failed_c());
+      ASSERT_TRUE(found) << type << " " << t - start;
+      double matrix[3][3], rate[3];
+      coning.matrixAt(t, matrix);
+      coning.inertialRate(t, rate);
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(cmat[i][j], matrix[j][i], 1e-7) << type << " at " << t - start;
+        EXPECT_NEAR(av[i], rate[i], 1e-8) << type << " at " << t - start;
+      }
+    }
+    unload_c(file.c_str());
   }
 }
 
