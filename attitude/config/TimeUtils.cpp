@@ -1,5 +1,8 @@
 #include "attitude/config/TimeUtils.h"
 
+#include "attitude/config/StringUtils.h"
+#include "fdmath/TimeCalendar.h"
+
 #include <fmt/format.h>
 
 #include <chrono>
@@ -93,14 +96,14 @@ void TimeUtils::checkColonInPos(const std::string& text, size_t position) {
 }
 
 bool TimeUtils::isDigitInPos(const std::string& text, size_t position) {
-  return position < text.size() && text[position] >= '0' && text[position] <= '9';
+  return position < text.size() && StringUtils::isDigit(text[position]);
 }
 
 bool TimeUtils::isTSepInPos(const std::string& text, size_t position) { return hasCharAt(text, position, 'T'); }
 
 bool TimeUtils::isColonInPos(const std::string& text, size_t position) { return hasCharAt(text, position, ':'); }
 
-bool TimeUtils::isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool TimeUtils::isLeapYear(int year) { return isGregorianLeapYear(year); }
 
 int32_t TimeUtils::secondsInYear(int year) { return isLeapYear(year) ? 31622400 : 31536000; }
 
