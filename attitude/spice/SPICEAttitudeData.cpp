@@ -4,9 +4,9 @@
 #include "attitude/config/FileUtils.h"
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/ModuleRegistryIF.h"
+#include "attitude/config/SPICEWrapperIF.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/spice/CKTemplates.h"
-#include "attitude/spice/SPICEWrapperIF.h"
 #include "attitude/spice/SpiceFailure.h"
 
 #include <fmt/format.h>

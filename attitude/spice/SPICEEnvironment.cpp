@@ -2,7 +2,7 @@
 
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/MessageHandlerIF.h"
-#include "attitude/spice/SPICEWrapperIF.h"
+#include "attitude/config/SPICEWrapperIF.h"
 #include "attitude/spice/SpiceFailure.h"
 
 #include <cmath>

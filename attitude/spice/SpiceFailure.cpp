@@ -1,7 +1,7 @@
 #include "attitude/spice/SpiceFailure.h"
 
 #include "attitude/config/MessageHandlerIF.h"
-#include "attitude/spice/SPICEWrapperIF.h"
+#include "attitude/config/SPICEWrapperIF.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 
 namespace sims {
