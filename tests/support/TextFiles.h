@@ -9,5 +9,7 @@ void writeText(const std::string& path, const std::string& text);
 std::string readText(const std::string& path);
 // A fixture under tests/fixtures.
 std::string fixturePath(const std::string& relative);
+// Whether the process holds a descriptor open on the file (Linux).
+bool isOpenInProcess(const std::string& path);
 
 }  // namespace qent_test

@@ -509,16 +509,6 @@ public:
   }
 };
 
-// Whether the process holds a descriptor open on the file.
-bool isOpenInProcess(const std::filesystem::path& file) {
-  const std::filesystem::path target = std::filesystem::weakly_canonical(file);
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code ignored;
-    if (std::filesystem::read_symlink(entry.path(), ignored) == target) return true;
-  }
-  return false;
-}
-
 // A failure after the kernel was opened: the kernel is closed, with what was
 // written so far, and the failure's error is still the pending one.
 TEST_F(SPICEAttitudeDataTest, FailedSegmentClosesTheKernelAndKeepsTheError) {
@@ -532,7 +522,7 @@ TEST_F(SPICEAttitudeDataTest, FailedSegmentClosesTheKernelAndKeepsTheError) {
   EXPECT_TRUE(refused.mentions("SPICEAttitudeData: Problem writing attitude segment to SPICE kernel\n"
                                "SPICEAttitudeData: SPICE(REFUSEDSEGMENT): The segment was refused."))
       << refused.texts();
-  EXPECT_FALSE(isOpenInProcess(file));
+  EXPECT_FALSE(qent_test::isOpenInProcess(file));
   ASSERT_TRUE(failed_c());
   char shortMessage[26] = {0};
   char longMessage[100] = {0};

@@ -2,6 +2,8 @@
 
 #include "attitude/toolkit/CSpice.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+#include "tests/tools/kernels/LoadedKernelSet.h"
 #include "tools/kernels/SyntheticKernels.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace kernels = qent_kernels;
 
-double et(const char* utc) {
-  double value = 0.0;
-  str2et_c(utc, &value);
-  return value;
-}
-
-// Whether the process holds a descriptor open on the file.
-bool isOpenInProcess(const fs::path& file) {
-  const fs::path target = fs::weakly_canonical(file);
-  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
-    std::error_code ignored;
-    if (fs::read_symlink(entry.path(), ignored) == target) return true;
-  }
-  return false;
-}
+using qent_test::ephemerisTime;
 
 // Times across [begin, end]: the ends, an even grid, and dense times in the
 // last six hours, where a sampling grid that misses the end would show.
@@ -47,13 +35,11 @@ std::vector<double> checkTimes(double begin, double end) {
 // term of ephemeris time, which early in the year makes the span 9e-5 s longer.
 TEST(SyntheticEphemerisTest, WholeCoverageMatchesTheAnalyticOrbits) {
   qent_test::TempDir dir;
-  const kernels::KernelSet set = kernels::writeKernelSet(dir / "set", {"2031-01-02T00:00:00", "2031-01-03T00:00:00"});
-  kclear_c();
-  furnsh_c(set.metaKernel.c_str());
+  qent_test::writeAndLoad(dir / "set", {"2031-01-02T00:00:00", "2031-01-03T00:00:00"});
   ASSERT_FALSE(failed_c());
   // The ephemeris spans the period and one day of 86400 s on each side.
-  const double begin = et("2031-01-02T00:00:00") - 86400.0;
-  const double end = et("2031-01-03T00:00:00") + 86400.0;
+  const double begin = ephemerisTime("2031-01-02T00:00:00") - 86400.0;
+  const double end = ephemerisTime("2031-01-03T00:00:00") + 86400.0;
   ASSERT_GT(end - begin, 3 * 86400.0);
   for (const kernels::CircularOrbit& orbit : kernels::syntheticOrbits()) {
     // Tolerances scale with the orbit (1e-12 of its radius, 1e-8 of its
@@ -118,10 +104,10 @@ TEST(SyntheticEphemerisTest, RefusedSegmentLeavesTheFileClosed) {
           << error.what();
     }
     EXPECT_FALSE(failed_c());
-    EXPECT_FALSE(isOpenInProcess(file));
+    EXPECT_FALSE(qent_test::isOpenInProcess(file));
   }
   kernels::writeEphemeris(file, begin, end, {good});
-  EXPECT_FALSE(isOpenInProcess(file));
+  EXPECT_FALSE(qent_test::isOpenInProcess(file));
   furnsh_c(file.c_str());
   double state[6];
   double lightTime = 0.0;
