@@ -53,18 +53,20 @@ char* failedStep(const char* name, const std::string& reason) {
 // raised while the failure is being reported.
 template <typename Step>
 char* guardedStep(const char* name, Step step) noexcept {
+  std::string reason;
   try {
+    return step();
+  } catch (const std::exception& e) {
     try {
-      return step();
-    } catch (const std::exception& e) {
-      return failedStep(name, e.what());
+      reason = e.what();
+    } catch (...) {
     }
   } catch (...) {
-    try {
-      return failedStep(name, "unknown exception");
-    } catch (...) {
-      return lastResortAnswer();
-    }
+  }
+  try {
+    return failedStep(name, reason.empty() ? std::string("unknown exception") : reason);
+  } catch (...) {
+    return lastResortAnswer();
   }
 }
 
