@@ -1,0 +1,68 @@
+#include "attitude/generation/AntennaGeometry.h"
+
+#include "attitude/config/MathUtils.h"
+#include "attitude/config/MessageHandlerIF.h"
+#include "attitude/spice/EnvironmentHandler.h"
+
+#include <cmath>
+
+namespace sims {
+namespace AntennaGeometry {
+
+EarthDirectionStatus_e earthDirection(EnvironmentHandler& environment, double t, const double* q, int earthId,
+                                      int spacecraftId, const double (*antennaToSc)[3], bool matrixDefined,
+                                      double* out) {
+  double earth[3];
+  if (!environment.getObjectPosition(t, earthId, earth)) {
+    return ED_NO_EARTH;
+  }
+  double spacecraft[3];
+  if (!environment.getObjectPosition(t, spacecraftId, spacecraft)) {
+    return ED_NO_SPACECRAFT;
+  }
+  double d[3];
+  MathUtils::vecDiff(spacecraft, earth, d);
+  double m[3][3];
+  MathUtils::qToMatrix(q, m);
+  if (matrixDefined) {
+    double attitude[3][3];
+    MathUtils::copyMatrix(m, attitude);
+    MathUtils::multiplyMM(attitude, antennaToSc, m);
+  }
+  MathUtils::multiplyMTV(m, d, out);
+  MathUtils::normaliseVector(out);
+  return ED_OK;
+}
+
+void axisValues(const double* v, double elevation, double& elevationValue, double& azimuthValue) {
+  const double s = std::sin(elevation * MathUtils::DEG_TO_RAD);
+  const double c = std::cos(elevation * MathUtils::DEG_TO_RAD);
+  elevationValue = std::fabs(v[1]);
+  azimuthValue = std::fabs(s) > std::fabs(c) ? std::fabs(v[0] / s) : std::fabs(v[2] / c);
+}
+
+bool latchedCheck(const MessageHandlerIF& reporter, bool condition, bool& latch, bool skip, bool report,
+                  TimelineDefinitions::CheckType_e type, bool& breakFlag, const std::string& start,
+                  const std::string& end, const std::string& current) {
+  if (!skip && condition) {
+    if (!latch) {
+      if (report) {
+        reporter.reportWarning(start, 0.0);
+      }
+      latch = true;
+    }
+    breakFlag = true;
+    if (type == TimelineDefinitions::CHECK_EVERY_STEP && report && !current.empty()) {
+      reporter.reportDebug(current, 0.0);
+    }
+  } else if (latch) {
+    if (report) {
+      reporter.reportWarning(end, 0.0);
+    }
+    latch = false;
+  }
+  return latch;
+}
+
+}  // namespace AntennaGeometry
+}  // namespace sims
