@@ -1,0 +1,40 @@
+#pragma once
+
+// The resolution steps that every kind of definition shares; included by the
+// kinds' sources only.
+
+#include "attitude/config/MessageHandlerIF.h"
+#include "attitude/pointing/NamedReference.h"
+
+#include <string>
+
+namespace sims {
+
+template <class Kind, class TakeOver>
+bool NamedReference::followReference(Kind* target, const char* kind, const MessageHandlerIF& messages,
+                                     TakeOver takeOver) {
+  const std::string failure = std::string("Cannot resolve ") + kind + " definition " + referenceName;
+  if (resolving) {
+    // A chain of names came back here: following it again would never end.
+    messages.reportError(failure, this, 0.0);
+    messages.reportInfo("Circular chain of definition references", nullptr, 0.0);
+    return false;
+  }
+  if (target == nullptr) {
+    messages.reportError(failure, this, 0.0);
+    return false;
+  }
+  struct Scope {
+    bool& flag;
+    explicit Scope(bool& f) : flag(f) { flag = true; }
+    ~Scope() { flag = false; }
+  } scope(resolving);
+  if (!target->resolveReference() || !target->evaluateDefinition()) {
+    return false;
+  }
+  takeOver(*target);
+  setIsResolved(true);
+  return true;
+}
+
+}  // namespace sims
