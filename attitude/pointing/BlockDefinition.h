@@ -470,7 +470,9 @@ private:
   bool ready();
   bool compareContent(BlockDefinition& other, bool& equal);
   // The pieces of the block that the Parts describe one by one.
-  bool boolGetter(bool field, bool& out);
+  // Reads the field after resolution and evaluation, which may change it.
+  bool boolGetter(const bool& field, bool& out);
+  bool heldGetter(const std::unique_ptr<DirectionDefinition>& held, bool& out);
   bool clearedSetter(bool& field, bool value);
   bool failModeSetter();
   bool pointingModeSetter(PointingMode_e mode);

@@ -6,11 +6,19 @@ namespace sims {
 
 using Mode = BlockDefinition::PointingMode_e;
 
-bool BlockDefinition::boolGetter(bool field, bool& out) {
+bool BlockDefinition::boolGetter(const bool& field, bool& out) {
   if (!ready()) {
     return false;
   }
   out = field;
+  return true;
+}
+
+bool BlockDefinition::heldGetter(const std::unique_ptr<DirectionDefinition>& held, bool& out) {
+  if (!ready()) {
+    return false;
+  }
+  out = held != nullptr;
   return true;
 }
 
@@ -82,7 +90,7 @@ bool BlockDefinition::getRelativeRefTime(double t, ReferenceTime_s& refs) {
   return true;
 }
 
-bool BlockDefinition::getBoresightDefined(bool& defined) { return boolGetter(boresight != nullptr, defined); }
+bool BlockDefinition::getBoresightDefined(bool& defined) { return heldGetter(boresight, defined); }
 
 bool BlockDefinition::getBoresight(DirectionDefinition& direction) {
   if (!ready()) {
@@ -276,7 +284,13 @@ void BlockDefinition::resetMGARequest() {
   resetIsEvaluated();
 }
 
-bool BlockDefinition::getCommentTextDefined(bool& defined) { return boolGetter(!commentText.empty(), defined); }
+bool BlockDefinition::getCommentTextDefined(bool& defined) {
+  if (!ready()) {
+    return false;
+  }
+  defined = !commentText.empty();
+  return true;
+}
 
 bool BlockDefinition::getCommentText(std::vector<std::string>& lines) {
   if (!ready()) {

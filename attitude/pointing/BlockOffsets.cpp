@@ -68,7 +68,7 @@ bool BlockDefinition::getOffsetAxis(const std::unique_ptr<DirectionDefinition>& 
 bool BlockDefinition::setOffsetRefAxis(const DirectionDefinition& axis, bool isDefault) {
   return setOffsetAxis(offsetRefAxis, definedFlags.offsetRefAxisDefined, axis, isDefault);
 }
-bool BlockDefinition::getOffsetRefAxisDefined(bool& defined) { return boolGetter(offsetRefAxis != nullptr, defined); }
+bool BlockDefinition::getOffsetRefAxisDefined(bool& defined) { return heldGetter(offsetRefAxis, defined); }
 bool BlockDefinition::getOffsetRefAxis(DirectionDefinition& axis) { return getOffsetAxis(offsetRefAxis, axis); }
 void BlockDefinition::resetOffsetRefAxis() {
   offsetRefAxis.reset();
@@ -79,7 +79,7 @@ void BlockDefinition::resetOffsetRefAxis() {
 bool BlockDefinition::setOffsetXAxis(const DirectionDefinition& axis, bool isDefault) {
   return setOffsetAxis(offsetXAxis, definedFlags.offsetXAxisDefined, axis, isDefault);
 }
-bool BlockDefinition::getOffsetXAxisDefined(bool& defined) { return boolGetter(offsetXAxis != nullptr, defined); }
+bool BlockDefinition::getOffsetXAxisDefined(bool& defined) { return heldGetter(offsetXAxis, defined); }
 bool BlockDefinition::getOffsetXAxis(DirectionDefinition& axis) { return getOffsetAxis(offsetXAxis, axis); }
 void BlockDefinition::resetOffsetXAxis() {
   offsetXAxis.reset();
@@ -90,7 +90,7 @@ void BlockDefinition::resetOffsetXAxis() {
 bool BlockDefinition::setOffsetYAxis(const DirectionDefinition& axis, bool isDefault) {
   return setOffsetAxis(offsetYAxis, definedFlags.offsetYAxisDefined, axis, isDefault);
 }
-bool BlockDefinition::getOffsetYAxisDefined(bool& defined) { return boolGetter(offsetYAxis != nullptr, defined); }
+bool BlockDefinition::getOffsetYAxisDefined(bool& defined) { return heldGetter(offsetYAxis, defined); }
 bool BlockDefinition::getOffsetYAxis(DirectionDefinition& axis) { return getOffsetAxis(offsetYAxis, axis); }
 void BlockDefinition::resetOffsetYAxis() {
   offsetYAxis.reset();
@@ -101,7 +101,7 @@ void BlockDefinition::resetOffsetYAxis() {
 bool BlockDefinition::setOffsetZAxis(const DirectionDefinition& axis, bool isDefault) {
   return setOffsetAxis(offsetZAxis, definedFlags.offsetZAxisDefined, axis, isDefault);
 }
-bool BlockDefinition::getOffsetZAxisDefined(bool& defined) { return boolGetter(offsetZAxis != nullptr, defined); }
+bool BlockDefinition::getOffsetZAxisDefined(bool& defined) { return heldGetter(offsetZAxis, defined); }
 bool BlockDefinition::getOffsetZAxis(DirectionDefinition& axis) { return getOffsetAxis(offsetZAxis, axis); }
 void BlockDefinition::resetOffsetZAxis() {
   offsetZAxis.reset();

@@ -20,7 +20,13 @@ bool BlockDefinition::getPointingMode(PointingMode_e& mode) {
   return true;
 }
 
-bool BlockDefinition::getIsGSEPPointing(bool& isGsep) { return boolGetter(pointingMode == Mode::GSEP, isGsep); }
+bool BlockDefinition::getIsGSEPPointing(bool& isGsep) {
+  if (!ready()) {
+    return false;
+  }
+  isGsep = pointingMode == Mode::GSEP;
+  return true;
+}
 
 bool BlockDefinition::getMissionPointingMode(MissionPointingMode_e& mode) {
   if (!ready()) {
