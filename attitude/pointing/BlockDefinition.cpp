@@ -13,18 +13,15 @@ using Offset = BlockDefinition::OffsetType_e;
 using Angle = BlockDefinition::AngleType_e;
 
 BlockDefinition::BlockDefinition(const ModuleRegistryIF* registry)
-    : NamedReference(registry),
-      MessageHandlerIF(registry),
+    : DefinitionBase(registry, "BlockDefinition"),
       moduleRegistry(registry),
       extEventTimeline(registry != nullptr ? registry->getExtEventTimeline() : nullptr),
-      environmentHandler(registry != nullptr ? registry->getEnvironmentHandler() : nullptr) {
-  setMessagePrefix("BlockDefinition");
+      environmentHandler(environmentOf(registry)) {
   initData();
 }
 
 BlockDefinition::BlockDefinition(const BlockDefinition& other)
-    : NamedReference(other),
-      MessageHandlerIF(other),
+    : DefinitionBase(other),
       ISolarArraysAngleProvider(other),
       moduleRegistry(other.moduleRegistry),
       extEventTimeline(other.extEventTimeline),
@@ -35,8 +32,7 @@ BlockDefinition::BlockDefinition(const BlockDefinition& other)
 
 BlockDefinition& BlockDefinition::operator=(const BlockDefinition& other) {
   if (this != &other) {
-    NamedReference::operator=(other);
-    MessageHandlerIF::operator=(other);
+    DefinitionBase::operator=(other);
     clearAllData();
     copyData(other);
   }
@@ -255,9 +251,5 @@ void BlockDefinition::copyData(const BlockDefinition& other) {
   sunTrackingFixRollHeight = other.sunTrackingFixRollHeight;
   sunTrackingFixRollRefType = other.sunTrackingFixRollRefType;
 }
-
-bool BlockDefinition::ready() { return resolveReference() && evaluateDefinition(); }
-
-bool BlockDefinition::resolve_and_evaluate() { return ready(); }
 
 }  // namespace sims

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "attitude/config/ConfigDefinitions.h"
-#include "attitude/config/MessageHandlerIF.h"
+#include "attitude/pointing/DefinitionBase.h"
 #include "attitude/pointing/DirectionDefinition.h"
 #include "attitude/pointing/ISolarArraysAngleProvider.h"
-#include "attitude/pointing/NamedReference.h"
 #include "attitude/pointing/PositionDefinition.h"
 #include "attitude/pointing/SurfaceDefinition.h"
 
@@ -27,7 +26,7 @@ struct WMMReset_s;
 // comments and planning metadata, with what evaluation derives from them. It
 // answers the spacecraft's inertial attitude at any time (getAttitudeInert).
 // Times are seconds (absolute times past J2000), angles degrees, lengths metres.
-class BlockDefinition : public NamedReference, private MessageHandlerIF, public ISolarArraysAngleProvider {
+class BlockDefinition : public DefinitionBase, public ISolarArraysAngleProvider {
 public:
   enum class PointingMode_e : int32_t {
     UNDEFINED = 0,
@@ -180,7 +179,6 @@ public:
   void copyData(const BlockDefinition& other);
   static void copyPhaseAngle(const PhaseAngle_s& source, PhaseAngle_s& destination);
   const ModuleRegistryIF* getModuleRegistry() const { return moduleRegistry; }
-  bool resolve_and_evaluate();
   bool checkIfEqual(BlockDefinition& other, bool& equal);
   bool checkIfEqualPhaseAngles(const PhaseAngle_s& a, const PhaseAngle_s& b, bool& equal);
   bool checkIfOffsetAxisDefEqual(DirectionDefinition* a, DirectionDefinition* b, bool& equal);
@@ -467,7 +465,6 @@ private:
   // Target direction and phase-angle axis pair of one evaluation.
   struct Pointing;
 
-  bool ready();
   bool compareContent(BlockDefinition& other, bool& equal);
   // The pieces of the block that the Parts describe one by one.
   // Reads the field after resolution and evaluation, which may change it.

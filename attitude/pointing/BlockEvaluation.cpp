@@ -26,17 +26,13 @@ struct Required {
 }  // namespace
 
 bool BlockDefinition::resolveReference() {
-  if (getIsResolved()) {
-    return true;
-  }
   std::string name;
-  if (!getReferenceName(name)) {
-    setIsResolved(true);
+  if (!referenceToFollow(name)) {
     return true;
   }
   BlockHandler* store = getBlockHandlerRef();
   BlockDefinition* target = store != nullptr ? store->getBlockDefinition(name) : nullptr;
-  return followReference(target, "block", *this, [this](const BlockDefinition& found) {
+  return followReference(target, "block", name, [this](const BlockDefinition& found) {
     // The assignment clears the evaluated state it takes over, so the copied
     // data are evaluated again by this block; they count as not given here.
     *this = found;

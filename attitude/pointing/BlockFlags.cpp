@@ -7,7 +7,7 @@ namespace sims {
 using Mode = BlockDefinition::PointingMode_e;
 
 bool BlockDefinition::boolGetter(const bool& field, bool& out) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   out = field;
@@ -15,7 +15,7 @@ bool BlockDefinition::boolGetter(const bool& field, bool& out) {
 }
 
 bool BlockDefinition::heldGetter(const std::unique_ptr<DirectionDefinition>& held, bool& out) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   out = held != nullptr;
@@ -53,7 +53,7 @@ bool BlockDefinition::setSkipConstraintChecks(bool flag) { return clearedSetter(
 void BlockDefinition::resetSkipConstraintChecks() { clearedSetter(skipConstraintChecks, false); }
 
 bool BlockDefinition::getInputTimeRange(double& start, double& end) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   start = inputStartTime;
@@ -71,7 +71,7 @@ bool BlockDefinition::setInputTimeRange(double start, double end) {
 void BlockDefinition::resetInputTimeRange() { setInputTimeRange(0.0, 0.0); }
 
 bool BlockDefinition::getRelativeRefTime(double t, ReferenceTime_s& refs) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   const struct {
@@ -93,7 +93,7 @@ bool BlockDefinition::getRelativeRefTime(double t, ReferenceTime_s& refs) {
 bool BlockDefinition::getBoresightDefined(bool& defined) { return heldGetter(boresight, defined); }
 
 bool BlockDefinition::getBoresight(DirectionDefinition& direction) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (boresight == nullptr) {
@@ -155,7 +155,7 @@ bool BlockDefinition::checkBoresight(DirectionDefinition& direction) {
 bool BlockDefinition::getMaintBlockNumberDefined(bool& defined) { return boolGetter(hasMaintBlockNumber, defined); }
 
 bool BlockDefinition::getMaintBlockNumber(int& number) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!hasMaintBlockNumber) {
@@ -184,7 +184,7 @@ void BlockDefinition::resetMaintBlockNumber() {
 
 bool BlockDefinition::getIntSlewsDuration(double& borderBefore, double& internalBefore, double& internalAfter,
                                           double& borderAfter) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!hasInternalSlews) {
@@ -245,7 +245,7 @@ bool storeRequest(Request request, bool isDefault, Request& field, bool& defined
 }  // namespace
 
 bool BlockDefinition::getHGARequest(HGARequest_e& request) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   request = hgaRequest;
@@ -265,7 +265,7 @@ void BlockDefinition::resetHGARequest() {
 }
 
 bool BlockDefinition::getMGARequest(MGARequest_e& request) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   request = mgaRequest;
@@ -285,7 +285,7 @@ void BlockDefinition::resetMGARequest() {
 }
 
 bool BlockDefinition::getCommentTextDefined(bool& defined) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   defined = !commentText.empty();
@@ -293,7 +293,7 @@ bool BlockDefinition::getCommentTextDefined(bool& defined) {
 }
 
 bool BlockDefinition::getCommentText(std::vector<std::string>& lines) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (commentText.empty()) {

@@ -53,7 +53,7 @@ bool BlockDefinition::setOffsetAxis(std::unique_ptr<DirectionDefinition>& axis, 
 }
 
 bool BlockDefinition::getOffsetAxis(const std::unique_ptr<DirectionDefinition>& axis, DirectionDefinition& out) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (axis == nullptr) {
@@ -112,7 +112,7 @@ void BlockDefinition::resetOffsetZAxis() {
 // ---- Offset angles ----
 
 bool BlockDefinition::getOffsetType(OffsetType_e& type) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   type = offsetType;
@@ -137,7 +137,7 @@ bool BlockDefinition::setFixedOffsetAngles(double x, double y, double z) {
 }
 
 bool BlockDefinition::getFixedOffsetAngles(double& x, double& y) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (offsetType != Offset::FIXED) {
@@ -225,7 +225,7 @@ bool BlockDefinition::getRasterOffsetAngles(double& refTime, int& xPoints, int& 
                                             double& yStart, std::vector<double>& xDelta, std::vector<double>& yDelta,
                                             std::vector<double>& pointSlewTime, double& lineSlewTime,
                                             std::vector<double>& dwellTime, LineAxis_e& lineAxis, bool& keepLineDir) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (offsetType != Offset::RASTER) {
@@ -319,7 +319,7 @@ bool BlockDefinition::getScanOffsetAngles(double& refTime, int& nrOfLines, int& 
                                           double& speed, double& slewTime, double& lineSlewTime,
                                           double& borderSlewTime, LineAxis_e& lineAxis, bool& keepLineDir,
                                           bool& keepScanDir) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (offsetType != Offset::SCAN) {
@@ -386,7 +386,7 @@ bool BlockDefinition::setCustomOffsetAngles(double refTime, int nrOfPoints, cons
 bool BlockDefinition::getCustomOffsetAngles(double& refTime, int& nrOfPoints, const double*& deltaTimes,
                                             const double*& xAngles, const double*& xRates, const double*& yAngles,
                                             const double*& yRates) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   const char* failure = "Cannot get CUSTOM offset angles parameters";
@@ -522,7 +522,7 @@ bool BlockDefinition::checkOffsetXYAxesNotAlign(DirectionDefinition& xAxis, Dire
 // ---- Composite timing ----
 
 bool BlockDefinition::compositeGetter(const char* failure) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!isComposite) {

@@ -297,7 +297,7 @@ void BlockDefinition::rationalisePhaseAngles() {
 // ---- Getters ----
 
 bool BlockDefinition::getPhaseAngleType(AngleType_e& type) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   type = phaseAngle.type;
@@ -305,7 +305,7 @@ bool BlockDefinition::getPhaseAngleType(AngleType_e& type) {
 }
 
 bool BlockDefinition::getYDirComputationType(YDirComputationType_e& type) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   type = phaseAngle.yDirComputationType;
@@ -313,7 +313,7 @@ bool BlockDefinition::getYDirComputationType(YDirComputationType_e& type) {
 }
 
 bool BlockDefinition::getDerPhaAngType(AngleType_e& type) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   type = derivedPhaseAngle.type;
@@ -322,7 +322,7 @@ bool BlockDefinition::getDerPhaAngType(AngleType_e& type) {
 
 bool BlockDefinition::angleTypeGetter(const PhaseAngle_s& record, AngleType_e type, const char* failure,
                                       const char* wrongType) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (record.type != type) {
@@ -357,13 +357,13 @@ bool BlockDefinition::alignAxisGetter(const PhaseAngle_s& record, const char* fa
 
 bool BlockDefinition::getPhaseAngleAlignAxis(DirectionDefinition& scAxisOut, DirectionDefinition& inertialAxisOut,
                                              double& angle) {
-  return ready() && alignAxisGetter(phaseAngle, "Cannot get phase angle align SC axis parameters",
+  return resolve_and_evaluate() && alignAxisGetter(phaseAngle, "Cannot get phase angle align SC axis parameters",
                                     "Phase angle type is not ALIGN_SC_AXIS", scAxisOut, inertialAxisOut, angle);
 }
 
 bool BlockDefinition::getDerPhaAngAlignAxis(DirectionDefinition& scAxisOut, DirectionDefinition& inertialAxisOut,
                                             double& angle) {
-  return ready() && alignAxisGetter(derivedPhaseAngle, "Cannot get derived phase angle align SC axis parameters",
+  return resolve_and_evaluate() && alignAxisGetter(derivedPhaseAngle, "Cannot get derived phase angle align SC axis parameters",
                                     "Derived phase angle type is not ALIGN_SC_AXIS", scAxisOut, inertialAxisOut,
                                     angle);
 }
@@ -434,7 +434,7 @@ bool BlockDefinition::getHasDerPhaAngRef(bool& flag) { return boolGetter(hasDerP
 bool BlockDefinition::getHasFlipManoeuvre(bool& flag) { return boolGetter(hasFlipManoeuvre, flag); }
 
 bool BlockDefinition::getPhaseAngleRefTime(double& time) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!hasPhaseAngleRef) {
@@ -446,7 +446,7 @@ bool BlockDefinition::getPhaseAngleRefTime(double& time) {
 }
 
 bool BlockDefinition::getDerPhaAngRefTime(double& time) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!hasDerPhaAngRef) {
@@ -458,7 +458,7 @@ bool BlockDefinition::getDerPhaAngRefTime(double& time) {
 }
 
 bool BlockDefinition::getFlipOption(FlipOption_e& option) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!hasFlipManoeuvre) {
@@ -470,7 +470,7 @@ bool BlockDefinition::getFlipOption(FlipOption_e& option) {
 }
 
 bool BlockDefinition::getFlipTiming(int& count, const double*& starts, const double*& ends) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!hasFlipManoeuvre) {

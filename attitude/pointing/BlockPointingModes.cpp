@@ -13,7 +13,7 @@ const char* const kTargetFrameQuery = "When getting target direction reference f
 }  // namespace
 
 bool BlockDefinition::getPointingMode(PointingMode_e& mode) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   mode = pointingMode;
@@ -21,7 +21,7 @@ bool BlockDefinition::getPointingMode(PointingMode_e& mode) {
 }
 
 bool BlockDefinition::getIsGSEPPointing(bool& isGsep) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   isGsep = pointingMode == Mode::GSEP;
@@ -29,7 +29,7 @@ bool BlockDefinition::getIsGSEPPointing(bool& isGsep) {
 }
 
 bool BlockDefinition::getMissionPointingMode(MissionPointingMode_e& mode) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   mode = missionPointingMode;
@@ -51,7 +51,7 @@ std::string BlockDefinition::getMissionPointingModeAsStr() const {
 bool BlockDefinition::getHasTargetRef(bool& flag) { return boolGetter(hasTargetRef, flag); }
 
 bool BlockDefinition::getTargetRefTime(double& time) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!hasTargetRef) {
@@ -304,7 +304,7 @@ bool BlockDefinition::setSPICEPointing(bool skipChecks) {
 }
 
 bool BlockDefinition::modeGetter(PointingMode_e mode, const char* failure, const char* wrongMode) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (pointingMode != mode) {

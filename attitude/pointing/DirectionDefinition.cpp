@@ -14,26 +14,16 @@ namespace sims {
 using Type = DirectionDefinition::DirectionType_e;
 
 DirectionDefinition::DirectionDefinition(const ModuleRegistryIF* registry)
-    : NamedReference(registry),
-      MessageHandlerIF(registry),
-      envHandler(registry != nullptr ? registry->getEnvironmentHandler() : nullptr),
-      moduleRegistry(registry) {
-  setMessagePrefix("DirectionDefinition");
-}
+    : DefinitionBase(registry, "DirectionDefinition"), envHandler(environmentOf(registry)), moduleRegistry(registry) {}
 
 DirectionDefinition::DirectionDefinition(const DirectionDefinition& other)
-    : NamedReference(other),
-      MessageHandlerIF(other),
-      envHandler(other.envHandler),
-      moduleRegistry(other.moduleRegistry) {
+    : DefinitionBase(other), envHandler(other.envHandler), moduleRegistry(other.moduleRegistry) {
   copyData(other);
 }
 
 DirectionDefinition& DirectionDefinition::operator=(const DirectionDefinition& other) {
   if (this != &other) {
-    NamedReference::operator=(other);
-    MessageHandlerIF::operator=(other);
-    clearData();
+    DefinitionBase::operator=(other);
     copyData(other);
   }
   return *this;
@@ -136,7 +126,7 @@ bool frameIdOf(EnvironmentHandler* environment, const std::string& name, const M
 
 bool DirectionDefinition::setCoordinates(double x, double y, double z, const std::string& frameName) {
   int frameId = -1;
-  if (!frameIdOf(envHandler, frameName, static_cast<const MessageHandlerIF&>(*this), frameId)) {
+  if (!frameIdOf(envHandler, frameName, *this, frameId)) {
     return false;
   }
   setCoordinates(x, y, z, frameId);
@@ -145,7 +135,7 @@ bool DirectionDefinition::setCoordinates(double x, double y, double z, const std
 
 bool DirectionDefinition::setCoordinates(double longitudeDeg, double latitudeDeg, const std::string& frameName) {
   int frameId = -1;
-  if (!frameIdOf(envHandler, frameName, static_cast<const MessageHandlerIF&>(*this), frameId)) {
+  if (!frameIdOf(envHandler, frameName, *this, frameId)) {
     return false;
   }
   setCoordinates(longitudeDeg, latitudeDeg, frameId);
@@ -202,12 +192,8 @@ void DirectionDefinition::setGTrackDirVec(const PositionDefinition& observerPosi
   setType(Type::GTRACK_DIR_VEC, EnvironmentIF::INERTIAL);
 }
 
-bool DirectionDefinition::ready() { return resolveReference() && evaluateDefinition(); }
-
-bool DirectionDefinition::resolve_and_evaluate() { return ready(); }
-
 bool DirectionDefinition::getReferenceFrame(ReferenceFrame_e& frameKind) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   frameKind = referenceFrame;
@@ -215,7 +201,7 @@ bool DirectionDefinition::getReferenceFrame(ReferenceFrame_e& frameKind) {
 }
 
 bool DirectionDefinition::getDirectionType(DirectionType_e& type) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   type = directionType;
@@ -223,7 +209,7 @@ bool DirectionDefinition::getDirectionType(DirectionType_e& type) {
 }
 
 bool DirectionDefinition::parametersOf(DirectionType_e type, const char* request) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (directionType != type) {
@@ -289,17 +275,13 @@ bool DirectionDefinition::getProjVecToPlaneDirVec(DirectionDefinition& vectorToP
 }
 
 bool DirectionDefinition::resolveReference() {
-  if (getIsResolved()) {
-    return true;
-  }
   std::string name;
-  if (!getReferenceName(name)) {
-    setIsResolved(true);
+  if (!referenceToFollow(name)) {
     return true;
   }
   BlockHandler* store = getBlockHandlerRef();
   DirectionDefinition* found = store != nullptr ? store->getDirectionDefinition(name) : nullptr;
-  return followReference(found, "direction", *this, [this](const DirectionDefinition& named) { *this = named; });
+  return followReference(found, "direction", name, [this](const DirectionDefinition& named) { *this = named; });
 }
 
 namespace {
@@ -318,7 +300,7 @@ bool compareHeld(const std::unique_ptr<T>& mine, const std::unique_ptr<T>& their
 }  // namespace
 
 bool DirectionDefinition::checkIfEqual(DirectionDefinition& other, bool& equal) {
-  if (!ready() || !other.ready()) {
+  if (!resolve_and_evaluate() || !other.resolve_and_evaluate()) {
     return false;
   }
   bool same = envHandler == other.envHandler && referenceFrame == other.referenceFrame &&

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "attitude/config/MessageHandlerIF.h"
-#include "attitude/pointing/NamedReference.h"
+#include "attitude/pointing/DefinitionBase.h"
 #include "attitude/spice/EnvironmentIF.h"
 
 #include <cstdint>
@@ -21,7 +20,7 @@ class SurfaceDefinition;
 // of two directions, or the ground-track direction of an observer over a
 // surface. Evaluation decides whether it depends on time; a constant direction
 // is computed once and kept.
-class DirectionDefinition : public NamedReference, private MessageHandlerIF {
+class DirectionDefinition : public DefinitionBase {
 public:
   enum class DirectionType_e : int32_t {
     UNDEFINED = 0,
@@ -68,7 +67,6 @@ public:
   bool getCrossDirVec(DirectionDefinition& first, DirectionDefinition& second);
   bool getProjVecToPlaneDirVec(DirectionDefinition& vectorToProject, DirectionDefinition& planeNormal);
 
-  bool resolve_and_evaluate();
   bool resolveReference() override;
   bool evaluateDefinition() override;
   // Unit direction at t in the reference frame kind.
@@ -81,7 +79,6 @@ private:
   // The two sub-directions of a composite type with the texts that name them.
   struct Composite;
 
-  bool ready();
   void setType(DirectionType_e type, ReferenceFrame_e frameKind);
   bool parametersOf(DirectionType_e type, const char* request);
   bool evaluateCoordinates();

@@ -251,7 +251,7 @@ bool DirectionDefinition::evaluateGroundTrack() {
 }
 
 bool DirectionDefinition::getDirection(double out[3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (getIsDynamic()) {

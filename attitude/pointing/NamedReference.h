@@ -5,7 +5,6 @@
 namespace sims {
 
 class BlockHandler;
-class MessageHandlerIF;
 class ModuleRegistryIF;
 
 // Root of every pointing definition (positions, surfaces, directions, blocks).
@@ -29,6 +28,8 @@ public:
   virtual bool resolveReference() = 0;
   // Marks the definition evaluated; every kind overrides it.
   virtual bool evaluateDefinition();
+  // Resolution and then evaluation; true when both succeed.
+  bool resolve_and_evaluate() { return resolveReference() && evaluateDefinition(); }
 
   bool getCurrentName(std::string& name) const;
   void setCurrentName(const std::string& name);
@@ -66,14 +67,6 @@ public:
 protected:
   BlockHandler* getBlockHandlerRef() const { return blockHandler; }
 
-  // Resolution of a reference by name, shared by every kind (defined in
-  // ReferenceResolution.h): `target` is what the store holds under the
-  // reference name (null when nothing); it is resolved and evaluated, then
-  // `takeOver` copies it into this definition. A chain of names that leads
-  // back to a definition being resolved is refused instead of recursing.
-  template <class Kind, class TakeOver>
-  bool followReference(Kind* target, const char* kind, const MessageHandlerIF& messages, TakeOver takeOver);
-
 private:
   void copyReference(const NamedReference& other);
 
@@ -90,8 +83,6 @@ private:
   std::string fileTrace;
   bool hasLineTrace = false;
   int lineTrace = 0;
-  // Set while this definition follows its reference; never copied.
-  bool resolving = false;
 };
 
 }  // namespace sims

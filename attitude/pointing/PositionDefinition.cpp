@@ -3,6 +3,7 @@
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/pointing/BlockHandler.h"
+#include "attitude/pointing/DefinitionCopies.h"
 #include "attitude/pointing/ReferenceResolution.h"
 #include "attitude/pointing/SurfaceDefinition.h"
 #include "attitude/spice/EnvironmentHandler.h"
@@ -12,22 +13,16 @@ namespace sims {
 using Type = PositionDefinition::PositionType_e;
 
 PositionDefinition::PositionDefinition(const ModuleRegistryIF* registry)
-    : NamedReference(registry),
-      MessageHandlerIF(registry),
-      environmentHandler(registry != nullptr ? registry->getEnvironmentHandler() : nullptr) {
-  setMessagePrefix("PositionDefinition");
-}
+    : DefinitionBase(registry, "PositionDefinition"), environmentHandler(environmentOf(registry)) {}
 
 PositionDefinition::PositionDefinition(const PositionDefinition& other)
-    : NamedReference(other), MessageHandlerIF(other), environmentHandler(other.environmentHandler) {
+    : DefinitionBase(other), environmentHandler(other.environmentHandler) {
   copyData(other);
 }
 
 PositionDefinition& PositionDefinition::operator=(const PositionDefinition& other) {
   if (this != &other) {
-    NamedReference::operator=(other);
-    MessageHandlerIF::operator=(other);
-    clearData();
+    DefinitionBase::operator=(other);
     copyData(other);
   }
   return *this;
@@ -55,7 +50,7 @@ void PositionDefinition::copyData(const PositionDefinition& other) {
   longitude = other.longitude;
   latitude = other.latitude;
   altitude = other.altitude;
-  surface = other.surface != nullptr ? std::make_unique<SurfaceDefinition>(*other.surface) : nullptr;
+  surface = copyOf(other.surface);
 }
 
 void PositionDefinition::clearData() { surface.reset(); }
@@ -88,12 +83,8 @@ void PositionDefinition::setLandmark(const SurfaceDefinition& surfaceDefinition,
   resetIsEvaluated();
 }
 
-bool PositionDefinition::ready() { return resolveReference() && evaluateDefinition(); }
-
-bool PositionDefinition::resolve_and_evaluate() { return ready(); }
-
 bool PositionDefinition::getPositionType(PositionType_e& type) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   type = positionType;
@@ -101,7 +92,7 @@ bool PositionDefinition::getPositionType(PositionType_e& type) {
 }
 
 bool PositionDefinition::getObject(int& objectIndex) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (positionType != Type::OBJECT) {
@@ -113,7 +104,7 @@ bool PositionDefinition::getObject(int& objectIndex) {
 }
 
 bool PositionDefinition::getLandmark(int& objectIndex, int& frameIndex, double coordinates[3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (positionType != Type::LANDMARK_XYZ) {
@@ -130,7 +121,7 @@ bool PositionDefinition::getLandmark(int& objectIndex, int& frameIndex, double c
 
 bool PositionDefinition::getLandmark(SurfaceDefinition& surfaceDefinition, double& longitudeDeg, double& latitudeDeg,
                                      double& altitudeMetres) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (positionType != Type::LANDMARK_SPH) {
@@ -147,7 +138,7 @@ bool PositionDefinition::getLandmark(SurfaceDefinition& surfaceDefinition, doubl
 }
 
 bool PositionDefinition::checkIfEqual(PositionDefinition& other, bool& equal) {
-  if (!ready() || !other.ready()) {
+  if (!resolve_and_evaluate() || !other.resolve_and_evaluate()) {
     return false;
   }
   if (environmentHandler != other.environmentHandler || positionType != other.positionType) {
@@ -177,12 +168,8 @@ bool PositionDefinition::checkIfEqual(PositionDefinition& other, bool& equal) {
 }
 
 bool PositionDefinition::resolveReference() {
-  if (getIsResolved()) {
-    return true;
-  }
   std::string name;
-  if (!getReferenceName(name)) {
-    setIsResolved(true);
+  if (!referenceToFollow(name)) {
     return true;
   }
   // Environment objects take precedence over named positions.
@@ -198,7 +185,7 @@ bool PositionDefinition::resolveReference() {
   }
   BlockHandler* store = getBlockHandlerRef();
   PositionDefinition* target = store != nullptr ? store->getPositionDefinition(name) : nullptr;
-  return followReference(target, "position", *this, [this](const PositionDefinition& found) { *this = found; });
+  return followReference(target, "position", name, [this](const PositionDefinition& found) { *this = found; });
 }
 
 bool PositionDefinition::evaluateDefinition() {
@@ -274,7 +261,7 @@ bool PositionDefinition::evaluateLandmarkSph() {
 }
 
 bool PositionDefinition::getPosition(double t, double out[3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   switch (positionType) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "attitude/config/MessageHandlerIF.h"
-#include "attitude/pointing/NamedReference.h"
+#include "attitude/pointing/DefinitionBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +15,7 @@ class SurfaceDefinition;
 // celestial body, or a landmark at longitude, latitude and altitude over an
 // ellipsoid surface. A reference name resolves to an environment object of
 // that name first, then to a named position of the block handler.
-class PositionDefinition : public NamedReference, private MessageHandlerIF {
+class PositionDefinition : public DefinitionBase {
 public:
   enum class PositionType_e : int32_t { UNDEFINED = 0, OBJECT = 1, LANDMARK_XYZ = 2, LANDMARK_SPH = 3 };
 
@@ -41,7 +40,6 @@ public:
                    double& altitudeMetres);
   bool checkIfEqual(PositionDefinition& other, bool& equal);
 
-  bool resolve_and_evaluate();
   bool resolveReference() override;
   bool evaluateDefinition() override;
 
@@ -49,7 +47,6 @@ public:
   bool getPosition(double t, double out[3]);
 
 private:
-  bool ready();
   bool evaluateLandmarkXyz();
   bool evaluateLandmarkSph();
 

@@ -3,25 +3,23 @@
 // The resolution steps that every kind of definition shares; included by the
 // kinds' sources only.
 
-#include "attitude/config/MessageHandlerIF.h"
-#include "attitude/pointing/NamedReference.h"
+#include "attitude/pointing/DefinitionBase.h"
 
 #include <string>
 
 namespace sims {
 
 template <class Kind, class TakeOver>
-bool NamedReference::followReference(Kind* target, const char* kind, const MessageHandlerIF& messages,
-                                     TakeOver takeOver) {
-  const std::string failure = std::string("Cannot resolve ") + kind + " definition " + referenceName;
+bool DefinitionBase::followReference(Kind* target, const char* kind, const std::string& name, TakeOver takeOver) {
+  const std::string failure = std::string("Cannot resolve ") + kind + " definition " + name;
   if (resolving) {
     // A chain of names came back here: following it again would never end.
-    messages.reportError(failure, this, 0.0);
-    messages.reportInfo("Circular chain of definition references", nullptr, 0.0);
+    reportError(failure, static_cast<const NamedReference*>(this), 0.0);
+    reportInfo("Circular chain of definition references", nullptr, 0.0);
     return false;
   }
   if (target == nullptr) {
-    messages.reportError(failure, this, 0.0);
+    reportError(failure, static_cast<const NamedReference*>(this), 0.0);
     return false;
   }
   struct Scope {

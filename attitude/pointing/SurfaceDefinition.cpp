@@ -3,6 +3,7 @@
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/pointing/BlockHandler.h"
+#include "attitude/pointing/DefinitionCopies.h"
 #include "attitude/pointing/PositionDefinition.h"
 #include "attitude/pointing/ReferenceResolution.h"
 #include "attitude/spice/EnvironmentHandler.h"
@@ -12,22 +13,16 @@
 namespace sims {
 
 SurfaceDefinition::SurfaceDefinition(const ModuleRegistryIF* registry)
-    : NamedReference(registry),
-      MessageHandlerIF(registry),
-      envHandler(registry != nullptr ? registry->getEnvironmentHandler() : nullptr) {
-  setMessagePrefix("SurfaceDefinition");
-}
+    : DefinitionBase(registry, "SurfaceDefinition"), envHandler(environmentOf(registry)) {}
 
 SurfaceDefinition::SurfaceDefinition(const SurfaceDefinition& other)
-    : NamedReference(other), MessageHandlerIF(other), envHandler(other.envHandler) {
+    : DefinitionBase(other), envHandler(other.envHandler) {
   copyData(other);
 }
 
 SurfaceDefinition& SurfaceDefinition::operator=(const SurfaceDefinition& other) {
   if (this != &other) {
-    NamedReference::operator=(other);
-    MessageHandlerIF::operator=(other);
-    clearData();
+    DefinitionBase::operator=(other);
     copyData(other);
   }
   return *this;
@@ -46,7 +41,7 @@ void SurfaceDefinition::initData() {
 
 void SurfaceDefinition::copyData(const SurfaceDefinition& other) {
   envHandler = other.envHandler;
-  origin = other.origin != nullptr ? std::make_unique<PositionDefinition>(*other.origin) : nullptr;
+  origin = copyOf(other.origin);
   frame = other.frame;
   isSemiAxisDefined = other.isSemiAxisDefined;
   isEllipsoidAttitudeDefined = other.isEllipsoidAttitudeDefined;
@@ -56,12 +51,8 @@ void SurfaceDefinition::copyData(const SurfaceDefinition& other) {
 
 void SurfaceDefinition::clearData() { origin.reset(); }
 
-bool SurfaceDefinition::ready() { return resolveReference() && evaluateDefinition(); }
-
-bool SurfaceDefinition::resolve_and_evaluate() { return ready(); }
-
 bool SurfaceDefinition::getOrigin(PositionDefinition& out) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   out = *origin;
@@ -69,7 +60,7 @@ bool SurfaceDefinition::getOrigin(PositionDefinition& out) {
 }
 
 std::unique_ptr<PositionDefinition> SurfaceDefinition::getOrigin() {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return nullptr;
   }
   return std::make_unique<PositionDefinition>(*origin);
@@ -81,7 +72,7 @@ void SurfaceDefinition::setOrigin(const PositionDefinition& position) {
 }
 
 bool SurfaceDefinition::getFrame(int& frameId) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   frameId = frame;
@@ -98,7 +89,7 @@ void SurfaceDefinition::setFrame(int frameId) {
 }
 
 bool SurfaceDefinition::getSemiAxis(double semiAxes[3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   MathUtils::copyVect(semiAxis, semiAxes);
@@ -112,7 +103,7 @@ void SurfaceDefinition::setSemiAxis(const double semiAxes[3]) {
 }
 
 bool SurfaceDefinition::getEllipsoidAttitude(double attitude[3][3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   MathUtils::copyMatrix(ellipsoidAttitude, attitude);
@@ -132,17 +123,13 @@ void SurfaceDefinition::setDefaultEllipsoidAttitude() {
 }
 
 bool SurfaceDefinition::resolveReference() {
-  if (getIsResolved()) {
-    return true;
-  }
   std::string name;
-  if (!getReferenceName(name)) {
-    setIsResolved(true);
+  if (!referenceToFollow(name)) {
     return true;
   }
   BlockHandler* store = getBlockHandlerRef();
   SurfaceDefinition* target = store != nullptr ? store->getSurfaceDefinition(name) : nullptr;
-  return followReference(target, "surface", *this, [this](const SurfaceDefinition& found) { *this = found; });
+  return followReference(target, "surface", name, [this](const SurfaceDefinition& found) { *this = found; });
 }
 
 bool SurfaceDefinition::evaluateDefinition() {
@@ -178,7 +165,7 @@ bool SurfaceDefinition::evaluateDefinition() {
 }
 
 bool SurfaceDefinition::checkIfEqual(SurfaceDefinition& other, bool& equal) {
-  if (!ready() || !other.ready()) {
+  if (!resolve_and_evaluate() || !other.resolve_and_evaluate()) {
     return false;
   }
   if (envHandler != other.envHandler) {

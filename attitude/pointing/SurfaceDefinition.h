@@ -1,7 +1,6 @@
 #pragma once
 
-#include "attitude/config/MessageHandlerIF.h"
-#include "attitude/pointing/NamedReference.h"
+#include "attitude/pointing/DefinitionBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +15,7 @@ class PositionDefinition;
 // ellipsoid-axis coordinates into that frame), and it has three semi-axes in
 // metres. It is also the pointing model's ellipsoid geometry: every query
 // takes a time and inertial vectors and answers in the inertial frame.
-class SurfaceDefinition : public NamedReference, private MessageHandlerIF {
+class SurfaceDefinition : public DefinitionBase {
 public:
   // How the height of a limb point over the limb is given.
   enum class LimbHeightType_e : int32_t { LIMB_HEIGHT_DISTANCE = 1, LIMB_HEIGHT_ANGLE = 2 };
@@ -43,7 +42,6 @@ public:
   void setEllipsoidAttitude(const double attitude[3][3]);
   void setDefaultEllipsoidAttitude();
 
-  bool resolve_and_evaluate();
   bool resolveReference() override;
   bool evaluateDefinition() override;
   // Same origin, frame, semi-axes and attitude; names and flags do not count.
@@ -76,7 +74,6 @@ private:
     double axes[3][3];
   };
 
-  bool ready();
   bool evaluated(const char* fatal) const;
   bool originAt(double t, double origin[3]) const;
   bool frameAt(double t, double frameAttitude[3][3]) const;

@@ -356,7 +356,7 @@ bool SurfaceDefinition::computeIntersectLocalTime(double t, const double locatio
 
 bool SurfaceDefinition::getLandmarkPoint(double t, double longitude, double latitude, double altitude,
                                          double point[3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!computeSurfacePoint(t, longitude, latitude, altitude, point)) {
@@ -368,7 +368,7 @@ bool SurfaceDefinition::getLandmarkPoint(double t, double longitude, double lati
 
 bool SurfaceDefinition::getLimbPoint(double t, const double location[3], const double direction[3], double height,
                                      LimbHeightType_e heightType, double point[3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!computeTangentialPoint(t, location, direction, height, heightType, point)) {
@@ -379,7 +379,7 @@ bool SurfaceDefinition::getLimbPoint(double t, const double location[3], const d
 }
 
 bool SurfaceDefinition::getTerminatorPoint(double t, const double location[3], double point[3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   double sun[3];
@@ -397,7 +397,7 @@ bool SurfaceDefinition::getTerminatorPoint(double t, const double location[3], d
 }
 
 bool SurfaceDefinition::getSpecularPoint(double t, const double location[3], double point[3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   int earthId = -1;
@@ -418,7 +418,7 @@ bool SurfaceDefinition::getSpecularPoint(double t, const double location[3], dou
 }
 
 bool SurfaceDefinition::getSubSCPoint(double t, const double location[3], double point[3], double normal[3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!computeSurfaceSubPoint(t, location, point, normal)) {
@@ -429,7 +429,7 @@ bool SurfaceDefinition::getSubSCPoint(double t, const double location[3], double
 }
 
 bool SurfaceDefinition::getSubSCLocalTime(double t, const double location[3], double& localTime) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!computeSurfaceLocalTime(t, location, localTime)) {
@@ -441,7 +441,7 @@ bool SurfaceDefinition::getSubSCLocalTime(double t, const double location[3], do
 
 bool SurfaceDefinition::getTargetPoint(double t, const double location[3], const double direction[3], bool& found,
                                        double point[3], double normal[3]) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!computeIntersectPoint(t, location, direction, found, point, normal)) {
@@ -453,7 +453,7 @@ bool SurfaceDefinition::getTargetPoint(double t, const double location[3], const
 
 bool SurfaceDefinition::getTargetLocalTime(double t, const double location[3], const double direction[3],
                                            bool& found, double& localTime) {
-  if (!ready()) {
+  if (!resolve_and_evaluate()) {
     return false;
   }
   if (!computeIntersectLocalTime(t, location, direction, found, localTime)) {

@@ -17,13 +17,8 @@ using Range = Block::TimeRange_s;
 
 constexpr double kT = 7200.0;
 
-class BlockAttitudeTest : public ::testing::Test {
+class BlockAttitudeTest : public BlockFixture {
 protected:
-  Block complete(Mode mode) {
-    Block block(module.registry());
-    make.complete(block, mode);
-    return block;
-  }
   Mat attitude(Block& block, double t, Refs refs = Refs(), Range range = Range()) {
     double q[4] = {0.0, 0.0, 0.0, 0.0};
     EXPECT_TRUE(block.getAttitudeInert(t, q, refs, range)) << module.texts();
@@ -52,8 +47,6 @@ protected:
     EXPECT_GT(dot(axis - dot(axis, t) * t, inertialAxis - dot(inertialAxis, t) * t), 0.0);
   }
 
-  PointingModule module;
-  BlockBuilder make{module.registry()};
 };
 
 TEST_F(BlockAttitudeTest, QuaternionMapsInertialToSpacecraftComponents) {

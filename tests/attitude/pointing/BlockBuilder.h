@@ -6,6 +6,8 @@
 #include "attitude/pointing/SurfaceDefinition.h"
 #include "tests/attitude/PointingModule.h"
 
+#include <gtest/gtest.h>
+
 namespace qent_test {
 
 // Definitions over the orbit environment and complete blocks of every
@@ -103,6 +105,19 @@ public:
   }
 
   const sims::ModuleRegistryIF* registry;
+};
+
+// A test over the pointing module with the builder at hand.
+class BlockFixture : public ::testing::Test {
+protected:
+  sims::BlockDefinition complete(sims::BlockDefinition::PointingMode_e mode) {
+    sims::BlockDefinition block(module.registry());
+    make.complete(block, mode);
+    return block;
+  }
+
+  PointingModule module;
+  BlockBuilder make{module.registry()};
 };
 
 }  // namespace qent_test

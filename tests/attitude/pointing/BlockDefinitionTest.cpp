@@ -17,17 +17,7 @@ using Mode = Block::PointingMode_e;
 using Angle = Block::AngleType_e;
 using LineAxis = Block::LineAxis_e;
 
-class BlockDefinitionTest : public ::testing::Test {
-protected:
-  Block complete(Mode mode) {
-    Block block(module.registry());
-    make.complete(block, mode);
-    return block;
-  }
-
-  PointingModule module;
-  BlockBuilder make{module.registry()};
-};
+using BlockDefinitionTest = BlockFixture;
 
 TEST_F(BlockDefinitionTest, NewBlocksAllowAntennaRequestsOnly) {
   Block block = complete(Mode::INERTIAL);

@@ -12,13 +12,8 @@ using Block = sims::BlockDefinition;
 using Mode = Block::PointingMode_e;
 using Hga = Block::HGARequest_e;
 
-class BlockEvaluationTest : public ::testing::Test {
+class BlockEvaluationTest : public BlockFixture {
 protected:
-  Block complete(Mode mode) {
-    Block block(module.registry());
-    make.complete(block, mode);
-    return block;
-  }
   // Evaluation fails and says so with these two lines in a row.
   void expectRefusal(Block& block, const std::string& first, const std::string& second) {
     module.clearMessages();
@@ -32,8 +27,6 @@ protected:
     return *block;
   }
 
-  PointingModule module;
-  BlockBuilder make{module.registry()};
 };
 
 TEST_F(BlockEvaluationTest, SpiceAndCaptureBlocksNeedNoBoresightPhaseAngleOrAntennaRequest) {

@@ -16,11 +16,10 @@ using LineAxis = Block::LineAxis_e;
 
 constexpr double kRef = 1000.0;
 
-class BlockOffsetTest : public ::testing::Test {
+class BlockOffsetTest : public BlockFixture {
 protected:
   Block complete() {
-    Block block(module.registry());
-    make.complete(block, Mode::INERTIAL);
+    Block block = BlockFixture::complete(Mode::INERTIAL);
     block.setOffsetRefAxis(make.scAxis(1, 0, 0), false);
     return block;
   }
@@ -37,9 +36,6 @@ protected:
     EXPECT_NEAR(a[0], ax, 1e-12) << "x angle at " << x;
     EXPECT_NEAR(a[1], ay, 1e-12) << "y angle at " << x;
   }
-
-  PointingModule module;
-  BlockBuilder make{module.registry()};
 };
 
 TEST_F(BlockOffsetTest, RasterSettingsAreCheckedBeforeTheyAreStored) {

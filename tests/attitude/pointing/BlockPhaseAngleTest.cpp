@@ -12,16 +12,9 @@ using Mode = Block::PointingMode_e;
 using Angle = Block::AngleType_e;
 using FlipType = Block::FlipType_e;
 
-class BlockPhaseAngleTest : public ::testing::Test {
+class BlockPhaseAngleTest : public BlockFixture {
 protected:
-  Block complete() {
-    Block block(module.registry());
-    make.complete(block, Mode::TRACK);
-    return block;
-  }
-
-  PointingModule module;
-  BlockBuilder make{module.registry()};
+  Block complete() { return BlockFixture::complete(Mode::TRACK); }
 };
 
 TEST_F(BlockPhaseAngleTest, AlignAxesMustBeInTheirFrames) {

@@ -21,11 +21,10 @@ constexpr double kT = 7200.0;
 const Vec kBoresight{0.0, 0.0, 1.0};
 const Vec kArrays{0.0, 1.0, 0.0};
 
-class BlockPhaseAxesTest : public ::testing::Test {
+class BlockPhaseAxesTest : public BlockFixture {
 protected:
   Block track() {
-    Block block(module.registry());
-    make.complete(block, Mode::TRACK);
+    Block block = complete(Mode::TRACK);
     EXPECT_TRUE(block.resolve_and_evaluate());
     return block;
   }
@@ -51,9 +50,6 @@ protected:
     }
     return n;
   }
-
-  PointingModule module;
-  BlockBuilder make{module.registry()};
 };
 
 TEST_F(BlockPhaseAxesTest, FlipTurnsTheArraysSmoothlyAboutTheBoresight) {
