@@ -1,5 +1,7 @@
 #include "attitude/pointing/BlockDefinition.h"
 
+#include <tuple>
+
 namespace sims {
 
 using Mode = BlockDefinition::PointingMode_e;
@@ -16,6 +18,17 @@ bool compareRequired(const std::unique_ptr<T>& mine, const std::unique_ptr<T>& t
 }
 
 bool sameLists(const std::vector<double>& a, const std::vector<double>& b) { return a == b; }
+
+// What two patterns must share to be equal: everything but the reference time.
+auto rasterKey(const BlockDefinition::RasterParams_s& r) {
+  return std::tie(r.xPoints, r.yPoints, r.xStart, r.yStart, r.xDelta, r.yDelta, r.pointSlewTime, r.lineSlewTime,
+                  r.dwellTime, r.lineAxis, r.keepLineDir);
+}
+
+auto scanKey(const BlockDefinition::ScanParams_s& s) {
+  return std::tie(s.nrOfLines, s.scansPerLine, s.xStart, s.yStart, s.delta, s.lineDelta, s.time, s.speed, s.slewTime,
+                  s.lineSlewTime, s.borderSlewTime, s.lineAxis, s.keepLineDir, s.keepScanDir);
+}
 
 // Values of two arrays at one index, the absent ones reading as equal.
 bool sameAt(const std::vector<double>& a, const std::vector<double>& b, int i) {
@@ -233,30 +246,18 @@ bool BlockDefinition::compareContent(BlockDefinition& other, bool& equal) {
                      fixedOffsetYAngle == other.fixedOffsetYAngle && fixedOffsetZAngle == other.fixedOffsetZAngle;
       break;
     case Offset::RASTER:
-      offsetsEqual = offsetsEqual && rasterXPoints == other.rasterXPoints && rasterYPoints == other.rasterYPoints &&
-                     rasterXStart == other.rasterXStart && rasterYStart == other.rasterYStart &&
-                     sameLists(rasterXDelta, other.rasterXDelta) && sameLists(rasterYDelta, other.rasterYDelta) &&
-                     sameLists(rasterPointSlewTime, other.rasterPointSlewTime) &&
-                     rasterLineSlewTime == other.rasterLineSlewTime &&
-                     sameLists(rasterDwellTime, other.rasterDwellTime) && rasterLineAxis == other.rasterLineAxis &&
-                     rasterKeepLineDir == other.rasterKeepLineDir;
+      offsetsEqual = offsetsEqual && rasterKey(raster) == rasterKey(other.raster);
       break;
     case Offset::SCAN:
-      offsetsEqual = offsetsEqual && scanNrOfLines == other.scanNrOfLines && scansPerLine == other.scansPerLine &&
-                     scanXStart == other.scanXStart && scanYStart == other.scanYStart &&
-                     scanDelta == other.scanDelta && scanLineDelta == other.scanLineDelta &&
-                     scanTime == other.scanTime && scanSpeed == other.scanSpeed &&
-                     scanSlewTime == other.scanSlewTime && scanLineSlewTime == other.scanLineSlewTime &&
-                     scanBorderSlewTime == other.scanBorderSlewTime && scanLineAxis == other.scanLineAxis &&
-                     scanKeepLineDir == other.scanKeepLineDir && scanKeepScanDir == other.scanKeepScanDir;
+      offsetsEqual = offsetsEqual && scanKey(scan) == scanKey(other.scan);
       break;
     case Offset::CUSTOM:
-      offsetsEqual = offsetsEqual && customNrOfPoints == other.customNrOfPoints;
-      for (int i = 0; offsetsEqual && i < customNrOfPoints; ++i) {
-        offsetsEqual = sameAt(customDeltaTimes, other.customDeltaTimes, i) &&
-                       sameAt(customXAngles, other.customXAngles, i) && sameAt(customXRates, other.customXRates, i) &&
-                       sameAt(customYAngles, other.customYAngles, i) && sameAt(customYRates, other.customYRates, i) &&
-                       sameAt(customZAngles, other.customZAngles, i) && sameAt(customZRates, other.customZRates, i);
+      offsetsEqual = offsetsEqual && custom.nrOfPoints == other.custom.nrOfPoints;
+      for (int i = 0; offsetsEqual && i < custom.nrOfPoints; ++i) {
+        offsetsEqual = sameAt(custom.deltaTimes, other.custom.deltaTimes, i) &&
+                       sameAt(custom.xAngles, other.custom.xAngles, i) && sameAt(custom.xRates, other.custom.xRates, i) &&
+                       sameAt(custom.yAngles, other.custom.yAngles, i) && sameAt(custom.yRates, other.custom.yRates, i) &&
+                       sameAt(custom.zAngles, other.custom.zAngles, i) && sameAt(custom.zRates, other.custom.zRates, i);
       }
       break;
     default:

@@ -81,15 +81,15 @@ void BlockDefinition::slotsFromKnots(const std::vector<Knot>& knots, bool withZ)
 
 void BlockDefinition::buildRaster() {
   isComposite = true;
-  compositeRefTime = rasterRefTime;
-  const bool alongX = rasterLineAxis == LineAxis::X_AXIS;
-  const bool alongY = rasterLineAxis == LineAxis::Y_AXIS;
-  const int inner = alongX ? rasterXPoints : alongY ? rasterYPoints : 0;
-  const int outer = alongX ? rasterYPoints : alongY ? rasterXPoints : 0;
-  const double innerStart = alongX ? rasterXStart : rasterYStart;
-  const double outerStart = alongX ? rasterYStart : rasterXStart;
-  const std::vector<double>& innerDelta = alongX ? rasterXDelta : rasterYDelta;
-  const std::vector<double>& outerDelta = alongX ? rasterYDelta : rasterXDelta;
+  compositeRefTime = raster.refTime;
+  const bool alongX = raster.lineAxis == LineAxis::X_AXIS;
+  const bool alongY = raster.lineAxis == LineAxis::Y_AXIS;
+  const int inner = alongX ? raster.xPoints : alongY ? raster.yPoints : 0;
+  const int outer = alongX ? raster.yPoints : alongY ? raster.xPoints : 0;
+  const double innerStart = alongX ? raster.xStart : raster.yStart;
+  const double outerStart = alongX ? raster.yStart : raster.xStart;
+  const std::vector<double>& innerDelta = alongX ? raster.xDelta : raster.yDelta;
+  const std::vector<double>& outerDelta = alongX ? raster.yDelta : raster.xDelta;
   const int innerAxis = alongX ? 0 : 1;
 
   std::vector<Knot> knots;
@@ -98,7 +98,7 @@ void BlockDefinition::buildRaster() {
   for (int line = 0; line < outer; ++line) {
     for (int point = 0; point < inner; ++point) {
       const int visit = line * inner + point;
-      const int step = rasterKeepLineDir || line % 2 == 0 ? point : inner - 1 - point;
+      const int step = raster.keepLineDir || line % 2 == 0 ? point : inner - 1 - point;
       const double innerOffset = innerDelta.size() == 1 ? step * innerDelta.front() : listValue(innerDelta, visit);
       const double outerOffset = outerDelta.size() == 1 ? line * outerDelta.front() : listValue(outerDelta, visit);
       Knot knot;
@@ -106,13 +106,13 @@ void BlockDefinition::buildRaster() {
       knot.angle[innerAxis] = innerStart + innerOffset;
       knot.angle[1 - innerAxis] = outerStart + outerOffset;
       knots.push_back(knot);
-      time += listValue(rasterDwellTime, visit);
+      time += listValue(raster.dwellTime, visit);
       knot.time = time;
       knots.push_back(knot);
       if (point < inner - 1) {
-        time += listValue(rasterPointSlewTime, visit);
+        time += listValue(raster.pointSlewTime, visit);
       } else if (line < outer - 1) {
-        time += rasterLineSlewTime;
+        time += raster.lineSlewTime;
       }
     }
   }
@@ -125,13 +125,13 @@ void BlockDefinition::buildRaster() {
 
 void BlockDefinition::buildScan() {
   isComposite = true;
-  compositeRefTime = scanRefTime;
-  const double duration = scanSpeed >= kZeroSpeed ? std::fabs(scanDelta) / scanSpeed : scanTime;
-  const double baseRate = scanDelta / duration;
-  const int scanAxis = scanLineAxis == LineAxis::Y_AXIS ? 1 : 0;
-  const double scanStart = scanAxis == 0 ? scanXStart : scanYStart;
-  const double lineStart = scanAxis == 0 ? scanYStart : scanXStart;
-  const double border = scanBorderSlewTime;
+  compositeRefTime = scan.refTime;
+  const double duration = scan.speed >= kZeroSpeed ? std::fabs(scan.delta) / scan.speed : scan.time;
+  const double baseRate = scan.delta / duration;
+  const int scanAxis = scan.lineAxis == LineAxis::Y_AXIS ? 1 : 0;
+  const double scanStart = scanAxis == 0 ? scan.xStart : scan.yStart;
+  const double lineStart = scanAxis == 0 ? scan.yStart : scan.xStart;
+  const double border = scan.borderSlewTime;
   compositeHasBorderSlews = border > 0.0;
 
   std::vector<Knot> knots;
@@ -139,12 +139,12 @@ void BlockDefinition::buildScan() {
     knots.emplace_back();
   }
   double time = 0.0;
-  for (int line = 0; line < scanNrOfLines; ++line) {
-    const double lineRate = line % 2 == 1 && !scanKeepLineDir ? -baseRate : baseRate;
-    const double crossAngle = scanLineDelta * line + lineStart;
-    for (int scan = 0; scan < scansPerLine; ++scan) {
-      const double rate = scan % 2 == 1 && !scanKeepScanDir ? -lineRate : lineRate;
-      const double startAngle = scanDelta * rate < 0.0 ? scanStart + scanDelta : scanStart;
+  for (int line = 0; line < scan.nrOfLines; ++line) {
+    const double lineRate = line % 2 == 1 && !scan.keepLineDir ? -baseRate : baseRate;
+    const double crossAngle = scan.lineDelta * line + lineStart;
+    for (int sweep = 0; sweep < scan.scansPerLine; ++sweep) {
+      const double rate = sweep % 2 == 1 && !scan.keepScanDir ? -lineRate : lineRate;
+      const double startAngle = scan.delta * rate < 0.0 ? scanStart + scan.delta : scanStart;
       Knot knot;
       knot.time = time;
       knot.angle[scanAxis] = startAngle;
@@ -155,10 +155,10 @@ void BlockDefinition::buildScan() {
       knot.time = time;
       knot.angle[scanAxis] = startAngle + duration * rate;
       knots.push_back(knot);
-      if (scan < scansPerLine - 1) {
-        time += scanSlewTime;
-      } else if (line < scanNrOfLines - 1) {
-        time += scanLineSlewTime;
+      if (sweep < scan.scansPerLine - 1) {
+        time += scan.slewTime;
+      } else if (line < scan.nrOfLines - 1) {
+        time += scan.lineSlewTime;
       }
     }
   }
@@ -182,21 +182,21 @@ void BlockDefinition::buildScan() {
 
 void BlockDefinition::buildCustom() {
   isComposite = true;
-  compositeRefTime = customRefTime;
-  const bool withZ = !customZAngles.empty() && !customZRates.empty();
-  std::vector<Knot> knots(static_cast<std::size_t>(customNrOfPoints));
+  compositeRefTime = custom.refTime;
+  const bool withZ = !custom.zAngles.empty() && !custom.zRates.empty();
+  std::vector<Knot> knots(static_cast<std::size_t>(custom.nrOfPoints));
   double time = 0.0;
-  for (int i = 0; i < customNrOfPoints; ++i) {
-    time += customDeltaTimes[i];
+  for (int i = 0; i < custom.nrOfPoints; ++i) {
+    time += custom.deltaTimes[i];
     Knot& knot = knots[i];
     knot.time = time;
-    knot.angle[0] = customXAngles[i];
-    knot.rate[0] = customXRates[i];
-    knot.angle[1] = customYAngles[i];
-    knot.rate[1] = customYRates[i];
+    knot.angle[0] = custom.xAngles[i];
+    knot.rate[0] = custom.xRates[i];
+    knot.angle[1] = custom.yAngles[i];
+    knot.rate[1] = custom.yRates[i];
     if (withZ) {
-      knot.angle[2] = customZAngles[i];
-      knot.rate[2] = customZRates[i];
+      knot.angle[2] = custom.zAngles[i];
+      knot.rate[2] = custom.zRates[i];
     }
   }
   if (!knots.empty()) {

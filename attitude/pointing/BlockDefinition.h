@@ -131,6 +131,51 @@ public:
     double zAngleCoeffs[4] = {0.0, 0.0, 0.0, 0.0};
   };
 
+  // The parameters of a raster, a scan and a custom pattern of offset angles.
+  struct RasterParams_s {
+    double refTime = 0.0;
+    int xPoints = 0;
+    int yPoints = 0;
+    double xStart = 0.0;
+    double yStart = 0.0;
+    std::vector<double> xDelta;
+    std::vector<double> yDelta;
+    std::vector<double> pointSlewTime;
+    double lineSlewTime = 0.0;
+    std::vector<double> dwellTime;
+    LineAxis_e lineAxis = LineAxis_e::UNDEFINED;
+    bool keepLineDir = false;
+  };
+  struct ScanParams_s {
+    double refTime = 0.0;
+    int nrOfLines = 0;
+    int scansPerLine = 0;
+    double xStart = 0.0;
+    double yStart = 0.0;
+    double delta = 0.0;
+    double lineDelta = 0.0;
+    double time = 0.0;
+    double speed = 0.0;
+    double slewTime = 0.0;
+    double lineSlewTime = 0.0;
+    double borderSlewTime = 0.0;
+    LineAxis_e lineAxis = LineAxis_e::UNDEFINED;
+    bool keepLineDir = false;
+    bool keepScanDir = false;
+  };
+  // Arrays of nrOfPoints values; the Z ones empty when not given.
+  struct CustomParams_s {
+    double refTime = 0.0;
+    int nrOfPoints = 0;
+    std::vector<double> deltaTimes;
+    std::vector<double> xAngles;
+    std::vector<double> xRates;
+    std::vector<double> yAngles;
+    std::vector<double> yRates;
+    std::vector<double> zAngles;
+    std::vector<double> zRates;
+  };
+
   // Which parameters the request gave explicitly rather than a parser's default.
   struct DefinedFlags_s {
     bool pointingModeDefined = false;
@@ -601,42 +646,9 @@ private:
   double fixedOffsetXAngle = 0.0;
   double fixedOffsetYAngle = 0.0;
   double fixedOffsetZAngle = 0.0;
-  double rasterRefTime = 0.0;
-  int rasterXPoints = 0;
-  int rasterYPoints = 0;
-  double rasterXStart = 0.0;
-  double rasterYStart = 0.0;
-  std::vector<double> rasterXDelta;
-  std::vector<double> rasterYDelta;
-  std::vector<double> rasterPointSlewTime;
-  double rasterLineSlewTime = 0.0;
-  std::vector<double> rasterDwellTime;
-  LineAxis_e rasterLineAxis = LineAxis_e::UNDEFINED;
-  bool rasterKeepLineDir = false;
-  double scanRefTime = 0.0;
-  int scanNrOfLines = 0;
-  int scansPerLine = 0;
-  double scanXStart = 0.0;
-  double scanYStart = 0.0;
-  double scanDelta = 0.0;
-  double scanLineDelta = 0.0;
-  double scanTime = 0.0;
-  double scanSpeed = 0.0;
-  double scanSlewTime = 0.0;
-  double scanLineSlewTime = 0.0;
-  double scanBorderSlewTime = 0.0;
-  LineAxis_e scanLineAxis = LineAxis_e::UNDEFINED;
-  bool scanKeepLineDir = false;
-  bool scanKeepScanDir = false;
-  double customRefTime = 0.0;
-  int customNrOfPoints = 0;
-  std::vector<double> customDeltaTimes;
-  std::vector<double> customXAngles;
-  std::vector<double> customXRates;
-  std::vector<double> customYAngles;
-  std::vector<double> customYRates;
-  std::vector<double> customZAngles;
-  std::vector<double> customZRates;
+  RasterParams_s raster;
+  ScanParams_s scan;
+  CustomParams_s custom;
 
   PhaseAngle_s derivedPhaseAngle;
   bool hasMaintBlockNumber = false;

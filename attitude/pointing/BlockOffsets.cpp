@@ -204,18 +204,18 @@ bool BlockDefinition::setRasterOffsetAngles(double refTime, int xPoints, int yPo
       return failOffsetAngles(kRasterFailure, entry.reason);
     }
   }
-  rasterRefTime = refTime;
-  rasterXPoints = xPoints;
-  rasterYPoints = yPoints;
-  rasterXStart = xStart;
-  rasterYStart = yStart;
-  rasterXDelta = std::move(xDelta);
-  rasterYDelta = std::move(yDelta);
-  rasterPointSlewTime = std::move(pointSlewTime);
-  rasterLineSlewTime = lineSlewTime;
-  rasterDwellTime = std::move(dwellTime);
-  rasterLineAxis = lineAxis;
-  rasterKeepLineDir = keepLineDir;
+  raster.refTime = refTime;
+  raster.xPoints = xPoints;
+  raster.yPoints = yPoints;
+  raster.xStart = xStart;
+  raster.yStart = yStart;
+  raster.xDelta = std::move(xDelta);
+  raster.yDelta = std::move(yDelta);
+  raster.pointSlewTime = std::move(pointSlewTime);
+  raster.lineSlewTime = lineSlewTime;
+  raster.dwellTime = std::move(dwellTime);
+  raster.lineAxis = lineAxis;
+  raster.keepLineDir = keepLineDir;
   offsetType = Offset::RASTER;
   resetIsEvaluated();
   return true;
@@ -233,18 +233,18 @@ bool BlockDefinition::getRasterOffsetAngles(double& refTime, int& xPoints, int& 
     reportInfo("Offset type is not RASTER", 0.0);
     return false;
   }
-  refTime = rasterRefTime;
-  xPoints = rasterXPoints;
-  yPoints = rasterYPoints;
-  xStart = rasterXStart;
-  yStart = rasterYStart;
-  xDelta = rasterXDelta;
-  yDelta = rasterYDelta;
-  pointSlewTime = rasterPointSlewTime;
-  lineSlewTime = rasterLineSlewTime;
-  dwellTime = rasterDwellTime;
-  lineAxis = rasterLineAxis;
-  keepLineDir = rasterKeepLineDir;
+  refTime = raster.refTime;
+  xPoints = raster.xPoints;
+  yPoints = raster.yPoints;
+  xStart = raster.xStart;
+  yStart = raster.yStart;
+  xDelta = raster.xDelta;
+  yDelta = raster.yDelta;
+  pointSlewTime = raster.pointSlewTime;
+  lineSlewTime = raster.lineSlewTime;
+  dwellTime = raster.dwellTime;
+  lineAxis = raster.lineAxis;
+  keepLineDir = raster.keepLineDir;
   return true;
 }
 
@@ -294,21 +294,21 @@ bool BlockDefinition::setScanOffsetAngles(double refTime, int nrOfLines, int per
   if (lineAxis == LineAxis_e::UNDEFINED) {
     return failOffsetAngles(kScanFailure, "Line axis value is UNDEFINED");
   }
-  scanRefTime = refTime;
-  scanNrOfLines = nrOfLines;
-  scansPerLine = perLine;
-  scanXStart = xStart;
-  scanYStart = yStart;
-  scanDelta = delta;
-  scanLineDelta = lineDelta;
-  scanTime = duration;
-  scanSpeed = speed;
-  scanSlewTime = slewTime;
-  scanLineSlewTime = lineSlewTime;
-  scanBorderSlewTime = borderSlewTime;
-  scanLineAxis = lineAxis;
-  scanKeepLineDir = keepLineDir;
-  scanKeepScanDir = keepScanDir;
+  scan.refTime = refTime;
+  scan.nrOfLines = nrOfLines;
+  scan.scansPerLine = perLine;
+  scan.xStart = xStart;
+  scan.yStart = yStart;
+  scan.delta = delta;
+  scan.lineDelta = lineDelta;
+  scan.time = duration;
+  scan.speed = speed;
+  scan.slewTime = slewTime;
+  scan.lineSlewTime = lineSlewTime;
+  scan.borderSlewTime = borderSlewTime;
+  scan.lineAxis = lineAxis;
+  scan.keepLineDir = keepLineDir;
+  scan.keepScanDir = keepScanDir;
   offsetType = Offset::SCAN;
   resetIsEvaluated();
   return true;
@@ -327,21 +327,21 @@ bool BlockDefinition::getScanOffsetAngles(double& refTime, int& nrOfLines, int& 
     reportInfo("Offset type is not SCAN", 0.0);
     return false;
   }
-  refTime = scanRefTime;
-  nrOfLines = scanNrOfLines;
-  perLine = scansPerLine;
-  xStart = scanXStart;
-  yStart = scanYStart;
-  delta = scanDelta;
-  lineDelta = scanLineDelta;
-  duration = scanTime;
-  speed = scanSpeed;
-  slewTime = scanSlewTime;
-  lineSlewTime = scanLineSlewTime;
-  borderSlewTime = scanBorderSlewTime;
-  lineAxis = scanLineAxis;
-  keepLineDir = scanKeepLineDir;
-  keepScanDir = scanKeepScanDir;
+  refTime = scan.refTime;
+  nrOfLines = scan.nrOfLines;
+  perLine = scan.scansPerLine;
+  xStart = scan.xStart;
+  yStart = scan.yStart;
+  delta = scan.delta;
+  lineDelta = scan.lineDelta;
+  duration = scan.time;
+  speed = scan.speed;
+  slewTime = scan.slewTime;
+  lineSlewTime = scan.lineSlewTime;
+  borderSlewTime = scan.borderSlewTime;
+  lineAxis = scan.lineAxis;
+  keepLineDir = scan.keepLineDir;
+  keepScanDir = scan.keepScanDir;
   return true;
 }
 
@@ -367,16 +367,16 @@ bool BlockDefinition::setCustomOffsetAngles(double refTime, int nrOfPoints, cons
       return failOffsetAngles(kCustomFailure, reason.c_str());
     }
   }
-  customRefTime = refTime;
-  customNrOfPoints = nrOfPoints;
-  customDeltaTimes.assign(deltaTimes, deltaTimes + nrOfPoints);
-  customXAngles.assign(xAngles, xAngles + nrOfPoints);
-  customXRates.assign(xRates, xRates + nrOfPoints);
-  customYAngles.assign(yAngles, yAngles + nrOfPoints);
-  customYRates.assign(yRates, yRates + nrOfPoints);
+  custom.refTime = refTime;
+  custom.nrOfPoints = nrOfPoints;
+  custom.deltaTimes.assign(deltaTimes, deltaTimes + nrOfPoints);
+  custom.xAngles.assign(xAngles, xAngles + nrOfPoints);
+  custom.xRates.assign(xRates, xRates + nrOfPoints);
+  custom.yAngles.assign(yAngles, yAngles + nrOfPoints);
+  custom.yRates.assign(yRates, yRates + nrOfPoints);
   if (zAngles != nullptr && zRates != nullptr) {
-    customZAngles.assign(zAngles, zAngles + nrOfPoints);
-    customZRates.assign(zRates, zRates + nrOfPoints);
+    custom.zAngles.assign(zAngles, zAngles + nrOfPoints);
+    custom.zRates.assign(zRates, zRates + nrOfPoints);
   }
   offsetType = Offset::CUSTOM;
   resetIsEvaluated();
@@ -395,19 +395,19 @@ bool BlockDefinition::getCustomOffsetAngles(double& refTime, int& nrOfPoints, co
     reportInfo("Offset type is not CUSTOM", 0.0);
     return false;
   }
-  if (customDeltaTimes.empty() || customXAngles.empty() || customXRates.empty() || customYAngles.empty() ||
-      customYRates.empty()) {
+  if (custom.deltaTimes.empty() || custom.xAngles.empty() || custom.xRates.empty() || custom.yAngles.empty() ||
+      custom.yRates.empty()) {
     reportFatal(failure, 0.0);
     reportInfo("Internal custom data has not been defined", 0.0);
     return false;
   }
-  refTime = customRefTime;
-  nrOfPoints = customNrOfPoints;
-  deltaTimes = customDeltaTimes.data();
-  xAngles = customXAngles.data();
-  xRates = customXRates.data();
-  yAngles = customYAngles.data();
-  yRates = customYRates.data();
+  refTime = custom.refTime;
+  nrOfPoints = custom.nrOfPoints;
+  deltaTimes = custom.deltaTimes.data();
+  xAngles = custom.xAngles.data();
+  xRates = custom.xRates.data();
+  yAngles = custom.yAngles.data();
+  yRates = custom.yRates.data();
   return true;
 }
 
@@ -417,15 +417,15 @@ bool BlockDefinition::getCustomOffsetAngles(double& refTime, int& nrOfPoints, co
   if (!getCustomOffsetAngles(refTime, nrOfPoints, deltaTimes, xAngles, xRates, yAngles, yRates)) {
     return false;
   }
-  zAngles = customZAngles.empty() ? nullptr : customZAngles.data();
-  zRates = customZRates.empty() ? nullptr : customZRates.data();
+  zAngles = custom.zAngles.empty() ? nullptr : custom.zAngles.data();
+  zRates = custom.zRates.empty() ? nullptr : custom.zRates.data();
   return true;
 }
 
 void BlockDefinition::clearOffsetAnglesData() {
-  customNrOfPoints = 0;
-  for (std::vector<double>* list : {&customDeltaTimes, &customXAngles, &customXRates, &customYAngles, &customYRates,
-                                    &customZAngles, &customZRates}) {
+  custom.nrOfPoints = 0;
+  for (std::vector<double>* list : {&custom.deltaTimes, &custom.xAngles, &custom.xRates, &custom.yAngles, &custom.yRates,
+                                    &custom.zAngles, &custom.zRates}) {
     list->clear();
   }
   definedFlags.fixedParamsDefined.fill(false);

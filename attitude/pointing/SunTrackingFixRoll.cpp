@@ -18,9 +18,25 @@ using Math = MathUtils;
 constexpr double kMarsSphereRadius = 3397520.0;
 constexpr double kFixRollSamplingStep = 4.0;
 
-bool isFixRollDefinition(BlockDefinition* definition) {
+// The definition of a block and the units its fixed roll is computed with.
+struct FixRollContext {
+  BlockDefinition* definition = nullptr;
+  const ModuleRegistryIF* registry = nullptr;
+  EnvironmentHandler* environment = nullptr;
+};
+
+// False when there is nothing to compute, with the result to give: false
+// without a definition, true when the definition is not waiting for a fixed roll.
+bool fixRollContext(BlockDefinition* definition, FixRollContext& context, bool& result) {
   Mission mode = Mission::GENERIC;
-  return definition->getMissionPointingMode(mode) && mode == Mission::SUN_TRACKING_FIXROLL;
+  result = definition != nullptr;
+  if (definition == nullptr || !definition->getMissionPointingMode(mode) || mode != Mission::SUN_TRACKING_FIXROLL) {
+    return false;
+  }
+  context.definition = definition;
+  context.registry = definition->getModuleRegistry();
+  context.environment = context.registry != nullptr ? context.registry->getEnvironmentHandler() : nullptr;
+  return true;
 }
 
 void reportToModule(const ModuleRegistryIF* registry, const char* text, double time) {
@@ -72,15 +88,14 @@ double PointingBlock::fixRollReferenceTime(double timeOffset, BlockDefinition::T
 }
 
 bool PointingBlock::calculateTrackSunFixRoll() {
-  BlockDefinition* definition = getBlockDefinition();
-  if (definition == nullptr) {
-    return false;
+  FixRollContext context;
+  bool result = false;
+  if (!fixRollContext(getBlockDefinition(), context, result)) {
+    return result;
   }
-  if (!isFixRollDefinition(definition)) {
-    return true;
-  }
-  const ModuleRegistryIF* registry = definition->getModuleRegistry();
-  EnvironmentHandler* environment = registry != nullptr ? registry->getEnvironmentHandler() : nullptr;
+  BlockDefinition* definition = context.definition;
+  const ModuleRegistryIF* registry = context.registry;
+  EnvironmentHandler* environment = context.environment;
   DirectionDefinition scAxis(registry);
   DirectionDefinition inertialAxis(registry);
   double fixRollAngle = 0.0;
@@ -148,15 +163,13 @@ bool PointingBlock::calculateTrackSunFixRoll() {
 
 bool PointingBlock::calculateSunTrackingFixRollRefTime(double height, double& refTime,
                                                        BlockDefinition::RefType_e refType) {
-  BlockDefinition* definition = getBlockDefinition();
-  if (definition == nullptr) {
-    return false;
+  FixRollContext context;
+  bool result = false;
+  if (!fixRollContext(getBlockDefinition(), context, result)) {
+    return result;
   }
-  if (!isFixRollDefinition(definition)) {
-    return true;
-  }
-  const ModuleRegistryIF* registry = definition->getModuleRegistry();
-  EnvironmentHandler* environment = registry != nullptr ? registry->getEnvironmentHandler() : nullptr;
+  const ModuleRegistryIF* registry = context.registry;
+  EnvironmentHandler* environment = context.environment;
   const FixRollObjects objects = fixRollObjects(environment);
   int targetFrame = -1;
   int targetObject = -1;
