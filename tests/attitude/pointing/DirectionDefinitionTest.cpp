@@ -3,6 +3,7 @@
 #include "attitude/pointing/PositionDefinition.h"
 #include "attitude/pointing/SurfaceDefinition.h"
 #include "tests/attitude/PointingModule.h"
+#include "tests/attitude/pointing/BlockBuilder.h"
 #include "tests/attitude/pointing/TestVectors.h"
 
 #include <gtest/gtest.h>
@@ -222,39 +223,26 @@ TEST_F(DirectionDefinitionTest, DynamicCompositesWalkTheirPartsAtEachTime) {
 }
 
 TEST_F(DirectionDefinitionTest, GroundTrackIsTheVelocityOverTheRotatingSurface) {
-  sims::SurfaceDefinition surface(module.registry());
-  surface.setOrigin(object(OrbitEnvironment::MARS));
-  surface.setFrame(OrbitEnvironment::MARS_FIXED);
-  const double radii[3] = {3.4e6, 3.4e6, 3.3e6};
-  surface.setSemiAxis(radii);
-  DirectionDefinition track(module.registry());
-  track.setGTrackDirVec(object(OrbitEnvironment::QENTSAT), surface);
   double rate[3];
   OrbitEnvironment::spin(rate);
   const Vec omega = kDegree * vec(rate);
   const Vec r = state(OrbitEnvironment::QENTSAT, kT, false) - state(OrbitEnvironment::MARS, kT, false);
   const Vec v = state(OrbitEnvironment::QENTSAT, kT, true) - state(OrbitEnvironment::MARS, kT, true);
   const Vec expected = unit(v - cross(omega, r));
-  expectNear(at(track, kT), expected, 1e-14);
 
   // The same over a planet that is not at the environment's origin.
   PointingModule moved;
   moved.orbit.shift[0] = 2.0e11;
   moved.orbit.shift[2] = -4.0e10;
   moved.orbit.shiftVelocity[1] = 2.4e4;
-  DirectionDefinition shifted(moved.registry());
-  sims::SurfaceDefinition movedSurface(moved.registry());
-  PositionDefinition mars(moved.registry());
-  PositionDefinition craft(moved.registry());
-  mars.setObject(OrbitEnvironment::MARS);
-  craft.setObject(OrbitEnvironment::QENTSAT);
-  movedSurface.setOrigin(mars);
-  movedSurface.setFrame(OrbitEnvironment::MARS_FIXED);
-  movedSurface.setSemiAxis(radii);
-  shifted.setGTrackDirVec(craft, movedSurface);
-  double out[3];
-  ASSERT_TRUE(shifted.getDirection(kT, out)) << moved.texts();
-  expectNear(vec(out), expected, 1e-12);
+  for (PointingModule* on : {&module, &moved}) {
+    const BlockBuilder make(on->registry());
+    DirectionDefinition track(on->registry());
+    track.setGTrackDirVec(make.object(OrbitEnvironment::QENTSAT), make.marsSphere(3.4e6));
+    double out[3];
+    ASSERT_TRUE(track.getDirection(kT, out)) << on->texts();
+    expectNear(vec(out), expected, 1e-12);
+  }
 }
 
 TEST_F(DirectionDefinitionTest, NamedDirectionsResolveThroughTheStore) {

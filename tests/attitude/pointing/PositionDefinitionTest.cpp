@@ -2,6 +2,7 @@
 #include "attitude/pointing/PositionDefinition.h"
 #include "attitude/pointing/SurfaceDefinition.h"
 #include "tests/attitude/PointingModule.h"
+#include "tests/attitude/pointing/BlockBuilder.h"
 #include "tests/attitude/pointing/TestVectors.h"
 
 #include <gtest/gtest.h>
@@ -177,11 +178,7 @@ TEST_F(PositionDefinitionTest, EqualityComparesOnlyTheFieldsOfTheForm) {
 }
 
 TEST_F(PositionDefinitionTest, SphericalLandmarksLieOnTheirSurfaceAndSettersReplaceTheForm) {
-  sims::SurfaceDefinition sphere(module.registry());
-  sphere.setOrigin(object(OrbitEnvironment::MARS));
-  sphere.setFrame(OrbitEnvironment::MARS_FIXED);
-  const double radii[3] = {3.0e6, 3.0e6, 3.0e6};
-  sphere.setSemiAxis(radii);
+  sims::SurfaceDefinition sphere = BlockBuilder(module.registry()).marsSphere(3.0e6);
   PositionDefinition landmark(module.registry());
   landmark.setLandmark(sphere, 90.0, 0.0, 1000.0);
   double out[3];
