@@ -13,11 +13,11 @@ BlockHandler::BlockHandler(const ModuleRegistryIF* registry)
       ConfigHandlerIF(registry),
       environmentHandler(registry != nullptr ? registry->getEnvironmentHandler() : nullptr),
       extEventTimeline(registry != nullptr ? registry->getExtEventTimeline() : nullptr),
-      positionDefinitions(false),
-      directionDefinitions(false),
-      surfaceDefinitions(false),
-      predefinedBlocks(false),
-      timelineBlocks(false) {
+      positionDefinitions(caseSensitive),
+      directionDefinitions(caseSensitive),
+      surfaceDefinitions(caseSensitive),
+      predefinedBlocks(caseSensitive),
+      timelineBlocks(caseSensitive) {
   setMessagePrefix("BlockHandler");
   if (environmentHandler != nullptr) {
     environmentHandler->setCaseSensitive(false);

@@ -54,6 +54,8 @@ public:
   void resetEOLType() { eolType = OutputDefinitions::EOL_DEFAULT; }
   OutputDefinitions::EOLType_e getEOLType() const { return eolType; }
   const OutputDefinitions::OutputDefs_s& getOutputDefs() const { return outputDefs; }
+  // For the writers, which express times relative to the closest external event.
+  ExtEventTimeline* getExtEventTimeline() const { return extEventTimeline; }
 
   const DefinitionList<PositionDefinition>& getPositionDefList() const { return positionDefinitions; }
   const DefinitionList<DirectionDefinition>& getDirectionDefList() const { return directionDefinitions; }
