@@ -176,6 +176,17 @@ TEST_F(BlockPhaseAngleTest, OneFlipManoeuvrePerBlockAndNoneOnCompositeBlocks) {
   EXPECT_TRUE(module.mentions("Unsupported flip manoeuvre option\nBlockDefinition: Option not allowed for composite"));
 }
 
+TEST_F(BlockPhaseAngleTest, ASetterReplacesAKindWhoseAxesItFreed) {
+  // The derived flip asks whether the block evaluates; the align angle it
+  // replaces has given up its axes by then and must not be evaluated.
+  Block block = complete();
+  ASSERT_TRUE(block.setDerPhaAngAlignAxis(make.scAxis(0, 1, 0), make.inertial(1, 0, 0), 15.0, false));
+  ASSERT_TRUE(block.setDerPhaAngFlip(FlipType::PY_POS, 50.0, 20.0, false)) << module.texts();
+  Angle type = Angle::UNDEFINED;
+  ASSERT_TRUE(block.getDerPhaAngType(type));
+  EXPECT_EQ(type, Angle::FLIP);
+}
+
 TEST_F(BlockPhaseAngleTest, RationaliseMovesAnOffsetFreeDerivedAngleToTheNominalOne) {
   Block withOffsets = complete();
   withOffsets.setOffsetXAxis(make.scAxis(1, 0, 0), false);

@@ -264,6 +264,13 @@ TEST_F(BlockPhaseAxesTest, PowerOptimisedFlipsTurnFromOneSunPlaneToTheNext) {
   module.clearMessages();
   EXPECT_FALSE(weak.getAttitudeInert(start + 100.0, q, Refs(), Range()));
   EXPECT_TRUE(module.mentions("Invalid flip profile")) << module.texts();
+  // Flips follow the track target: a block without one reports it.
+  module.module.setDouble(sims::ConfigDefinitions::PID_AC_FLIPACCELERATION, 0.01);
+  Block inertial = complete(Mode::INERTIAL);
+  ASSERT_TRUE(inertial.setPhaseAngleFlipPowOpt(make.scAxis(1, 0, 0), 2, starts, durations, false));
+  module.clearMessages();
+  EXPECT_FALSE(inertial.getAttitudeInert(start + 100.0, q, Refs(), Range()));
+  EXPECT_TRUE(module.mentions("Cannot compute target direction\nBlockDefinition: Track target has not been defined"));
   module.module.setDouble(sims::ConfigDefinitions::PID_AC_FLIPACCELERATION, 0.0);
   Block none = track();
   ASSERT_TRUE(none.setPhaseAngleFlipPowOpt(make.scAxis(1, 0, 0), 2, starts, durations, false));
