@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attitude/pointing/DefinitionBase.h"
-#include "attitude/spice/EnvironmentIF.h"
+#include "attitude/config/EnvironmentIF.h"
 
 #include <cstdint>
 #include <memory>

@@ -222,7 +222,8 @@ TEST_F(SyntheticKernelPointingTest, ValidationAndSpiceModeReportWhatIsMissing) {
   module.clearMessages();
   EXPECT_FALSE(spice.getAttitudeInert(t0, q, Refs(), Block::TimeRange_s()));
   EXPECT_TRUE(module.mentions("Invalid spacecraft frame attitude for SPICE pointing mode.")) << module.texts();
-  EXPECT_FALSE(wrapper.spice_failed());
+  // The toolkit's error stays pending, for the layers above to stop the run.
+  EXPECT_TRUE(wrapper.spice_failed());
 }
 
 }  // namespace
