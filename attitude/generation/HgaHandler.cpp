@@ -158,8 +158,9 @@ bool HgaHandler::update(double t, const double* q, const double* rate, const dou
   if (!getEarthDirection(t, q, *environment, e)) {
     return false;
   }
-  const double rawElevation = std::atan2(-e[2], e[0]) * MathUtils::RAD_TO_DEG;
-  const double rawAzimuth = std::asin(e[1]) * MathUtils::RAD_TO_DEG;
+  // Adding 0 turns a negative zero into 0 for the messages.
+  const double rawElevation = std::atan2(-e[2], e[0]) * MathUtils::RAD_TO_DEG + 0.0;
+  const double rawAzimuth = std::asin(e[1]) * MathUtils::RAD_TO_DEG + 0.0;
 
   // Solution 1 folds the elevation into (-90, 90]; solution 2 is the same
   // direction reached over the other side of the elevation axis. The antenna

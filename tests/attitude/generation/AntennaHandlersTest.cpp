@@ -1,5 +1,6 @@
 #include "attitude/generation/HgaHandler.h"
 #include "attitude/generation/MgaHandler.h"
+#include "attitude/config/StringUtils.h"
 
 #include "tests/attitude/generation/GenerationModule.h"
 
@@ -88,7 +89,7 @@ TEST_F(AntennaTest, HgaSolutionsPointAtTheEarth) {
     double elevation1, azimuth1;
   } cases[] = {{{1, 0, 0}, 0, 0},
                {{-1, 0, 0}, 0, -180},
-               {{0, 0.6, 0.8}, 90, std::asin(0.6) / kDeg},
+               {{0, 0.6, 0.8}, 90, -180.0 - std::asin(0.6) / kDeg},
                {{0.3, -0.5, -0.7}, std::atan2(0.7, 0.3) / kDeg, std::asin(-0.5 / std::sqrt(0.83)) / kDeg},
                {{-0.4, 0.2, 0.9}, std::atan2(-0.9, -0.4) / kDeg + 180.0, -180.0 - std::asin(0.2 / std::sqrt(1.01)) / kDeg},
                {{0.0, -0.3, 0.9}, 90.0, -180.0 + std::asin(0.3 / std::sqrt(0.9)) / kDeg}};
@@ -157,8 +158,7 @@ TEST_F(AntennaTest, HgaRangeShadeAndRateBreaksLatch) {
       {{std::cos(45 * kDeg), 0, -std::sin(45 * kDeg)},
        0.0,
        CHECK_EVERY_STEP,
-       {rangeStart, debug("HgaHandler", "Current HGA position: 45 [deg] in elevation and 0 [deg] in azimuth"),
-        debug("HgaHandler", "Current HGA position: 45 [deg] in elevation and 0 [deg] in azimuth")},
+       {rangeStart, debug("HgaHandler", "Current HGA position: 45 [deg] in elevation and 0 [deg] in azimuth")},
        true},
       {{std::cos(45 * kDeg), 0, -std::sin(45 * kDeg)}, 0.0, CHECK_TRANSITIONS, {}, true},
       // Back in range but outside the envelope: shaded, and a fast elevation axis.

@@ -62,6 +62,8 @@ struct GenerationModule {
       config->setParameterValue(&value);
     }
     setBool(PID_ED_USEBUFFER, false);
+    // Tests move objects between calls at one time: no cached positions.
+    setBool(PID_ED_USECACHE, false);
     environment = std::make_unique<sims::EnvironmentHandler>(&registry);
     registry.registerUnit(environment.get());
     sims::EnvironmentIF::EnvironmentSetup_s setup;
