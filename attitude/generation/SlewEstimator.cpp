@@ -74,14 +74,12 @@ bool SlewEstimator::loadSettings() {
 bool SlewEstimator::estimateSlew(const PointingBlock& before, const PointingBlock& after,
                                  BlockReference::SlewType_e type, AttitudeProfile& profile) {
   profile = AttitudeProfile();
-  double slewStart = 0.0;
-  before.getTimeRange(nullptr, &slewStart, nullptr);
+  const double slewStart = before.getEndTime();
   if (slewStart == 0.0) {
     reportError("Undefined end time for pointing block before", 0.0);
     return false;
   }
-  double slewEnd = 0.0;
-  after.getTimeRange(&slewEnd, nullptr, nullptr);
+  const double slewEnd = after.getStartTime();
   if (slewEnd == 0.0) {
     reportError("Undefined start time for pointing block after", 0.0);
     return false;
@@ -152,10 +150,8 @@ bool SlewEstimator::computeReferenceAttitude(double t, const PointingBlock& bloc
     reportInfo("Retrieving block definition from pointing block", 0.0);
     return false;
   }
-  double start = 0.0;
-  BlockDefinition::ReferenceTime_s refTimes;
-  block.getTimeRange(&start, nullptr, &refTimes);
-  definition->getRelativeRefTime(start, refTimes);
+  BlockDefinition::ReferenceTime_s refTimes = block.getRefTime();
+  definition->getRelativeRefTime(block.getStartTime(), refTimes);
 
   double h = 0.0;
   if (type == DT_SLEW_START) {
