@@ -74,6 +74,12 @@ bool AttitudeHandler::checkAttitudeProfiles(AttitudeProfileList& list, bool& bre
         t = std::min(t + checkTimeStep, end);
       }
       AttitudeValue value = list.getAttitudeValue(t, AttitudeProfile::BODY_ACCELERATION);
+      // At its end the list answers with the entry after it, which may have
+      // no profile: the entry's own profile still holds that instant.
+      if (!value.getValueDefined() && k == n) {
+        AttitudeProfile own = *profile;
+        value = own.getAttitudeValue(t, AttitudeProfile::BODY_ACCELERATION);
+      }
       if (!value.getValueDefined()) {
         reportError("Attitude value undefined", 0.0);
         return false;

@@ -57,8 +57,7 @@ bool AttitudeHandler::generateAttitude(const PointingBlock& block, const Pointin
     return false;
   }
   definition.getRelativeRefTime(slots.start, slots.refTimes);
-  slots.captureBeforeDefinition.setCapturePointing(slots.start, &slots.refTimes, true);
-  slots.captureAfterDefinition.setCapturePointing(slots.end, &slots.refTimes, true);
+  slots.makeCaptureBlocks();
 
   slots.pointingStart = slots.start;
   slots.pointingEnd = slots.end;

@@ -139,7 +139,7 @@ bool AttitudeHandler::attachNeighbour(BlockSlots& slots, bool before) {
     reportInfo(texts.bothInternal, 0.0);
     return false;
   }
-  PointingBlock& capture = before ? slots.captureBefore : slots.captureAfter;
+  PointingBlock& capture = before ? *slots.captureBefore : *slots.captureAfter;
   capture.setCaptureBlock(&neighbour);
   capture.setTimeRange(neighbourStart, neighbourEnd, nullptr);
   (before ? slots.beforeActive : slots.afterActive) = true;
@@ -174,12 +174,12 @@ bool AttitudeHandler::buildSlotsBefore(BlockSlots& slots, AttitudeProfileList& l
   double t = slots.start;
   if (slots.borderBefore > 0.0) {
     t = slots.start + slots.borderBefore;
-    slots.captureBefore.setTimeRange(slots.start, t, nullptr);
+    slots.captureBefore->setTimeRange(slots.start, t, nullptr);
   }
   if (t > slots.start) {
     auto border = AttitudeProfileList::createProfileData(slots.start, t, slots.isMaintenance,
                                                          AttitudeProfileList::PST_INTERNAL_BORDER);
-    if (slots.option == AttitudeDefinitions::PO_ALL && !generateAttitudeProfile(slots.captureBefore, border.profile)) {
+    if (slots.option == AttitudeDefinitions::PO_ALL && !generateAttitudeProfile(*slots.captureBefore, border.profile)) {
       reportInfo("During computation of internal border attitude before", 0.0);
       return false;
     }
@@ -191,7 +191,7 @@ bool AttitudeHandler::buildSlotsBefore(BlockSlots& slots, AttitudeProfileList& l
   const bool estimate =
       slots.option == AttitudeDefinitions::PO_SLEW || slots.option == AttitudeDefinitions::PO_ALL;
   if (estimate &&
-      !slewEstimator->estimateSlew(slots.captureBefore, target, BlockReference::SlewType_e::SLEW, slew.profile)) {
+      !slewEstimator->estimateSlew(*slots.captureBefore, target, BlockReference::SlewType_e::SLEW, slew.profile)) {
     reportInfo("During computation of internal slew before", 0.0);
     return false;
   }
@@ -203,7 +203,7 @@ bool AttitudeHandler::buildSlotsAfter(BlockSlots& slots, AttitudeProfileList& li
   double t = slots.end;
   if (slots.borderAfter > 0.0) {
     t = slots.end - slots.borderAfter;
-    slots.captureAfter.setTimeRange(t, slots.end, nullptr);
+    slots.captureAfter->setTimeRange(t, slots.end, nullptr);
   }
   auto slew = AttitudeProfileList::createProfileData(slots.pointingEnd, t, slots.isMaintenance,
                                                      AttitudeProfileList::PST_INTERNAL_SLEW);
@@ -211,7 +211,7 @@ bool AttitudeHandler::buildSlotsAfter(BlockSlots& slots, AttitudeProfileList& li
   const bool estimate =
       slots.option == AttitudeDefinitions::PO_SLEW || slots.option == AttitudeDefinitions::PO_ALL;
   if (estimate &&
-      !slewEstimator->estimateSlew(target, slots.captureAfter, BlockReference::SlewType_e::SLEW, slew.profile)) {
+      !slewEstimator->estimateSlew(target, *slots.captureAfter, BlockReference::SlewType_e::SLEW, slew.profile)) {
     reportInfo("During computation of internal slew after", 0.0);
     return false;
   }
@@ -219,7 +219,7 @@ bool AttitudeHandler::buildSlotsAfter(BlockSlots& slots, AttitudeProfileList& li
   if (slots.end > t) {
     auto border = AttitudeProfileList::createProfileData(t, slots.end, slots.isMaintenance,
                                                          AttitudeProfileList::PST_INTERNAL_BORDER);
-    if (slots.option == AttitudeDefinitions::PO_ALL && !generateAttitudeProfile(slots.captureAfter, border.profile)) {
+    if (slots.option == AttitudeDefinitions::PO_ALL && !generateAttitudeProfile(*slots.captureAfter, border.profile)) {
       reportInfo("During computation of internal border attitude after", 0.0);
       return false;
     }

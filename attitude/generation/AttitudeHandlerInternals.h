@@ -7,6 +7,7 @@
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/pointing/PointingBlock.h"
 
+#include <memory>
 #include <string>
 
 namespace sims {
@@ -19,9 +20,16 @@ struct AttitudeHandler::BlockSlots {
         next(after),
         option(profileOption),
         captureBeforeDefinition(registry),
-        captureAfterDefinition(registry),
-        captureBefore(&captureBeforeDefinition, 0.0, 0.0, nullptr),
-        captureAfter(&captureAfterDefinition, 0.0, 0.0, nullptr) {}
+        captureAfterDefinition(registry) {}
+
+  // Freezes the neighbours' attitudes at the block's start and end; the
+  // capture blocks are made once their definitions are capture pointings.
+  void makeCaptureBlocks() {
+    captureBeforeDefinition.setCapturePointing(start, &refTimes, true);
+    captureAfterDefinition.setCapturePointing(end, &refTimes, true);
+    captureBefore = std::make_unique<PointingBlock>(&captureBeforeDefinition, 0.0, 0.0, nullptr);
+    captureAfter = std::make_unique<PointingBlock>(&captureAfterDefinition, 0.0, 0.0, nullptr);
+  }
 
   const PointingBlock& block;
   const PointingBlock* previous;
@@ -50,8 +58,8 @@ struct AttitudeHandler::BlockSlots {
   // The neighbours' attitudes frozen at the block's start and end.
   BlockDefinition captureBeforeDefinition;
   BlockDefinition captureAfterDefinition;
-  PointingBlock captureBefore;
-  PointingBlock captureAfter;
+  std::unique_ptr<PointingBlock> captureBefore;
+  std::unique_ptr<PointingBlock> captureAfter;
 };
 
 namespace AttitudeHandlerText {
