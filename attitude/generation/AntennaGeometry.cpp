@@ -4,21 +4,38 @@
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/spice/EnvironmentHandler.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace sims {
 namespace AntennaGeometry {
 
-EarthDirectionStatus_e earthDirection(EnvironmentHandler& environment, double t, const double* q, int earthId,
-                                      int spacecraftId, const double (*antennaToSc)[3], bool matrixDefined,
-                                      double* out) {
+bool readObjectIds(const MessageHandlerIF& reporter, const char* antenna, EnvironmentHandler& environment,
+                   int& earthId, int& spacecraftId) {
+  if (!environment.getEarthObjectId(earthId)) {
+    reporter.reportInfo(std::string("Getting Earth object for ") + antenna + " constraints check", 0.0);
+    return false;
+  }
+  if (!environment.getSpacecraftObjectId(spacecraftId)) {
+    reporter.reportInfo(std::string("Getting Spacecraft object for ") + antenna + " constraints check", 0.0);
+    return false;
+  }
+  return true;
+}
+
+bool earthDirection(const MessageHandlerIF& reporter, const char* antenna, EnvironmentHandler& environment, double t,
+                    const double* q, int earthId, int spacecraftId, const double (*antennaToSc)[3],
+                    bool matrixDefined, double* out) {
   double earth[3];
   if (!environment.getObjectPosition(t, earthId, earth)) {
-    return ED_NO_EARTH;
+    reporter.reportInfo(std::string("Getting Earth position for ") + antenna + " constraints check", 0.0);
+    return false;
   }
   double spacecraft[3];
   if (!environment.getObjectPosition(t, spacecraftId, spacecraft)) {
-    return ED_NO_SPACECRAFT;
+    reporter.reportInfo(std::string("Getting Spacecraft position for ") + antenna + " constraints check", 0.0);
+    return false;
   }
   double d[3];
   MathUtils::vecDiff(spacecraft, earth, d);
@@ -31,7 +48,7 @@ EarthDirectionStatus_e earthDirection(EnvironmentHandler& environment, double t,
   }
   MathUtils::multiplyMTV(m, d, out);
   MathUtils::normaliseVector(out);
-  return ED_OK;
+  return true;
 }
 
 void axisValues(const double* v, double elevation, double& elevationValue, double& azimuthValue) {
@@ -62,6 +79,18 @@ bool latchedCheck(const MessageHandlerIF& reporter, bool condition, bool& latch,
     latch = false;
   }
   return latch;
+}
+
+bool axisLimitCheck(const MessageHandlerIF& reporter, const AxisLimits& limits, bool ok, bool& latch, bool skip,
+                    bool report, TimelineDefinitions::CheckType_e type, bool& breakFlag) {
+  const auto text = [&](const char* head, const char* tail, double elevation, double azimuth) {
+    return fmt::format("{}{} {}{}: {:.6g} [{}] in elevation and {:.6g} [{}] in azimuth{}", head, limits.antenna,
+                       limits.quantity, tail, elevation, limits.unit, azimuth, limits.unit, limits.suffix);
+  };
+  return latchedCheck(reporter, !ok, latch, skip, report, type, breakFlag,
+                      text("", " above maximum allowed", limits.elevationMax, limits.azimuthMax),
+                      fmt::format("End of {} {} break{}", limits.antenna, limits.quantity, limits.suffix),
+                      text("Current ", "", limits.elevation, limits.azimuth));
 }
 
 }  // namespace AntennaGeometry

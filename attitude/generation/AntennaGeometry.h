@@ -14,15 +14,20 @@ class MessageHandlerIF;
 // latched check.
 namespace AntennaGeometry {
 
-enum EarthDirectionStatus_e { ED_OK = 0, ED_NO_EARTH = 1, ED_NO_SPACECRAFT = 2 };
+// The Earth's and the spacecraft's object ids; a missing one is reported as
+// the info "Getting Earth object for <antenna> constraints check" (or
+// "Spacecraft") through the reporter and gives false.
+bool readObjectIds(const MessageHandlerIF& reporter, const char* antenna, EnvironmentHandler& environment,
+                   int& earthId, int& spacecraftId);
 
 // The unit direction from the spacecraft to the Earth in the antenna frame:
 // Aᵀ d with A the matrix of q (MathUtils::qToMatrix), times the antenna-to-
 // spacecraft matrix when it is defined (A·M), d the Earth position minus the
-// spacecraft's.
-EarthDirectionStatus_e earthDirection(EnvironmentHandler& environment, double t, const double* q, int earthId,
-                                      int spacecraftId, const double (*antennaToSc)[3], bool matrixDefined,
-                                      double* out);
+// spacecraft's. A missing position is reported as the info "Getting Earth
+// position for <antenna> constraints check" (or "Spacecraft") and gives false.
+bool earthDirection(const MessageHandlerIF& reporter, const char* antenna, EnvironmentHandler& environment, double t,
+                    const double* q, int earthId, int spacecraftId, const double (*antennaToSc)[3],
+                    bool matrixDefined, double* out);
 
 // The elevation-axis value |v_y| and the azimuth-axis value, |v_x / sin e|
 // when |sin e| > |cos e|, else |v_z / cos e|, for an antenna at elevation e (deg).
@@ -35,6 +40,26 @@ void axisValues(const double* v, double elevation, double& elevationValue, doubl
 bool latchedCheck(const MessageHandlerIF& reporter, bool condition, bool& latch, bool skip, bool report,
                   TimelineDefinitions::CheckType_e type, bool& breakFlag, const std::string& start,
                   const std::string& end, const std::string& current);
+
+// The two axis values of one quantity of an antenna ("rates",
+// "accelerations") against their maxima, with the unit of both and a suffix
+// that ends every message.
+struct AxisLimits {
+  const char* antenna;
+  const char* quantity;
+  std::string unit;
+  double elevationMax;
+  double azimuthMax;
+  double elevation;
+  double azimuth;
+  std::string suffix;
+};
+
+// The latched check of AxisLimits: "<antenna> <quantity> above maximum
+// allowed: ...", "End of <antenna> <quantity> break" and "Current <antenna>
+// <quantity>: ...".
+bool axisLimitCheck(const MessageHandlerIF& reporter, const AxisLimits& limits, bool ok, bool& latch, bool skip,
+                    bool report, TimelineDefinitions::CheckType_e type, bool& breakFlag);
 
 }  // namespace AntennaGeometry
 }  // namespace sims

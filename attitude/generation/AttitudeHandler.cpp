@@ -65,13 +65,15 @@ bool AttitudeHandler::loadSettings() {
     return false;
   }
   // The sampler steps by this value: 0 would never reach a block's end.
-  if (!(profileTimeStep > 0.0)) {
-    reportError(fmt::format("Invalid attitude profile time step {:.6g} [s]: AG_PROFILETIMESTEP must be positive",
-                            profileTimeStep),
-                0.0);
-    return false;
+  return isPositiveStep(profileTimeStep, "attitude profile", "AG_PROFILETIMESTEP");
+}
+
+bool AttitudeHandler::isPositiveStep(double step, const char* what, const char* name) const {
+  if (step > 0.0) {
+    return true;
   }
-  return true;
+  reportError(fmt::format("Invalid {} time step {:.6g} [s]: {} must be positive", what, step, name), 0.0);
+  return false;
 }
 
 bool AttitudeHandler::configureConstraintChecks() {
@@ -84,10 +86,7 @@ bool AttitudeHandler::configureConstraintChecks() {
     return false;
   }
   // The checks step by this value: 0 would never reach a profile's end.
-  if (!(checkTimeStep > 0.0)) {
-    reportError(fmt::format("Invalid constraint check time step {:.6g} [s]: AC_CHECKTIMESTEP must be positive",
-                            checkTimeStep),
-                0.0);
+  if (!isPositiveStep(checkTimeStep, "constraint check", "AC_CHECKTIMESTEP")) {
     return false;
   }
   if (!reactionWheelsHandler->configureConstraintChecks() || !hgaHandler->configureConstraintChecks() ||

@@ -107,6 +107,8 @@ private:
   AttitudeProfileList rotationProfileList(double start, double end,
                                           const std::vector<TimelineDefinitions::AttitudeDataInstance_s>& records,
                                           Rotation rotation);
+  // False, with an error naming the parameter, for a step that is not positive.
+  bool isPositiveStep(double step, const char* what, const char* name) const;
   // One position-error case of the slew search; best is the found slew edge.
   bool searchSlewCase(const PointingBlock& before, const PointingBlock& after, BlockDefinition* moved,
                       SlewPolicy_e policy, bool sliding, double fixedEdge, double farEdge, double movedDuration,

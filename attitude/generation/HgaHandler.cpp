@@ -115,28 +115,12 @@ bool HgaHandler::configureConstraintChecks() {
 }
 
 bool HgaHandler::notifyEnvironmentInitialised(EnvironmentHandler* environment) {
-  if (!environment->getEarthObjectId(earthId)) {
-    reportInfo("Getting Earth object for HGA constraints check", 0.0);
-    return false;
-  }
-  if (!environment->getSpacecraftObjectId(spacecraftId)) {
-    reportInfo("Getting Spacecraft object for HGA constraints check", 0.0);
-    return false;
-  }
-  return true;
+  return AntennaGeometry::readObjectIds(*this, "HGA", *environment, earthId, spacecraftId);
 }
 
 bool HgaHandler::getEarthDirection(double t, const double* q, EnvironmentHandler& environment, double* out) {
-  switch (AntennaGeometry::earthDirection(environment, t, q, earthId, spacecraftId, hgaToSc, matrixDefined, out)) {
-    case AntennaGeometry::ED_NO_EARTH:
-      reportInfo("Getting Earth position for HGA constraints check", 0.0);
-      return false;
-    case AntennaGeometry::ED_NO_SPACECRAFT:
-      reportInfo("Getting Spacecraft position for HGA constraints check", 0.0);
-      return false;
-    default:
-      return true;
-  }
+  return AntennaGeometry::earthDirection(*this, "HGA", environment, t, q, earthId, spacecraftId, hgaToSc, matrixDefined,
+                                         out);
 }
 
 void HgaHandler::evaluate(Solution& solution) const {
@@ -283,22 +267,17 @@ bool HgaHandler::getInPlumeError(bool skip, bool report, CheckType_e type, bool&
 }
 
 bool HgaHandler::getInRatesError(bool skip, bool report, CheckType_e type, bool& breakFlag) {
-  const std::string unit = getParameterUnit(PID_AC_HGAELANGVELMAX);
-  const char* format = "{} rates{}: {:.6g} [{}] in elevation and {:.6g} [{}] in azimuth";
-  return AntennaGeometry::latchedCheck(
-      *this, !ratesOk, ratesLatch, skip, report, type, breakFlag,
-      fmt::format(fmt::runtime(format), "HGA", " above maximum allowed", elevationRateMax, unit, azimuthRateMax, unit),
-      "End of HGA rates break", fmt::format(fmt::runtime(format), "Current HGA", "", rates[0], unit, rates[1], unit));
+  const AntennaGeometry::AxisLimits limits{
+      "HGA", "rates", getParameterUnit(PID_AC_HGAELANGVELMAX), elevationRateMax, azimuthRateMax, rates[0], rates[1], ""};
+  return AntennaGeometry::axisLimitCheck(*this, limits, ratesOk, ratesLatch, skip, report, type, breakFlag);
 }
 
 bool HgaHandler::getInAccelError(bool skip, bool report, CheckType_e type, bool& breakFlag) {
-  const std::string unit = getParameterUnit(PID_AC_HGAELANGACCMAX);
-  const char* format = "{} accelerations{}: {:.6g} [{}] in elevation and {:.6g} [{}] in azimuth";
-  return AntennaGeometry::latchedCheck(
-      *this, !accelerationsOk, accelerationsLatch, skip, report, type, breakFlag,
-      fmt::format(fmt::runtime(format), "HGA", " above maximum allowed", elevationAccMax, unit, azimuthAccMax, unit),
-      "End of HGA accelerations break",
-      fmt::format(fmt::runtime(format), "Current HGA", "", accelerations[0], unit, accelerations[1], unit));
+  const AntennaGeometry::AxisLimits limits{"HGA",           "accelerations",  getParameterUnit(PID_AC_HGAELANGACCMAX),
+                                           elevationAccMax, azimuthAccMax,    accelerations[0],
+                                           accelerations[1], ""};
+  return AntennaGeometry::axisLimitCheck(*this, limits, accelerationsOk, accelerationsLatch, skip, report, type,
+                                         breakFlag);
 }
 
 bool HgaHandler::getInPathError(bool skip, bool report, bool& breakFlag) {

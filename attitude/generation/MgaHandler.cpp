@@ -114,28 +114,12 @@ bool MgaHandler::notifyEnvironmentInitialised(EnvironmentHandler* environment) {
   if (!constraintsDefined) {
     return true;
   }
-  if (!environment->getEarthObjectId(earthId)) {
-    reportInfo("Getting Earth object for MGA constraints check", 0.0);
-    return false;
-  }
-  if (!environment->getSpacecraftObjectId(spacecraftId)) {
-    reportInfo("Getting Spacecraft object for MGA constraints check", 0.0);
-    return false;
-  }
-  return true;
+  return AntennaGeometry::readObjectIds(*this, "MGA", *environment, earthId, spacecraftId);
 }
 
 bool MgaHandler::getEarthDirection(double t, const double* q, EnvironmentHandler& environment, double* out) {
-  switch (AntennaGeometry::earthDirection(environment, t, q, earthId, spacecraftId, mgaToSc, matrixDefined, out)) {
-    case AntennaGeometry::ED_NO_EARTH:
-      reportInfo("Getting Earth position for MGA constraints check", 0.0);
-      return false;
-    case AntennaGeometry::ED_NO_SPACECRAFT:
-      reportInfo("Getting Spacecraft position for MGA constraints check", 0.0);
-      return false;
-    default:
-      return true;
-  }
+  return AntennaGeometry::earthDirection(*this, "MGA", environment, t, q, earthId, spacecraftId, mgaToSc, matrixDefined,
+                                         out);
 }
 
 bool MgaHandler::update(double t, const double* q, const double* rate, const double* acc,
@@ -310,37 +294,26 @@ bool MgaHandler::getOutOfFovError(int pointingCase, bool skip, bool report, Chec
       fmt::format("Current Earth to MGA angle {:.6g} [{}], for case: {}", record.earthAngle, unit, name));
 }
 
-namespace {
-
-// "MGA rates above maximum allowed: ..." and its kin.
-std::string axesText(const char* head, const char* quantity, const char* tail, double elevation, double azimuth,
-                     const std::string& unit, const std::string& name) {
-  return fmt::format("{} {}{}: {:.6g} [{}] in elevation and {:.6g} [{}] in azimuth, for case: {}", head, quantity,
-                     tail, elevation, unit, azimuth, unit, name);
-}
-
-}  // namespace
-
 bool MgaHandler::getInRatesError(int pointingCase, bool skip, bool report, CheckType_e type, bool& breakFlag) {
   MgaStatusData_s& record = cases[pointingCase];
-  const std::string name = getPointingCaseToStr(pointingCase);
-  const std::string unit = getParameterUnit(PID_AC_MGAELANGVELMAX);
-  return AntennaGeometry::latchedCheck(
-      *this, !record.ratesOk, record.ratesLatch, skip, report, type, breakFlag,
-      axesText("MGA", "rates", " above maximum allowed", elevationRateMax, azimuthRateMax, unit, name),
-      "End of MGA rates break, for case: " + name,
-      axesText("Current MGA", "rates", "", record.elevationRate, record.azimuthRate, unit, name));
+  const AntennaGeometry::AxisLimits limits{"MGA",           "rates",
+                                           getParameterUnit(PID_AC_MGAELANGVELMAX),
+                                           elevationRateMax, azimuthRateMax,
+                                           record.elevationRate, record.azimuthRate,
+                                           ", for case: " + getPointingCaseToStr(pointingCase)};
+  return AntennaGeometry::axisLimitCheck(*this, limits, record.ratesOk, record.ratesLatch, skip, report, type,
+                                         breakFlag);
 }
 
 bool MgaHandler::getInAccelError(int pointingCase, bool skip, bool report, CheckType_e type, bool& breakFlag) {
   MgaStatusData_s& record = cases[pointingCase];
-  const std::string name = getPointingCaseToStr(pointingCase);
-  const std::string unit = getParameterUnit(PID_AC_MGAELANGACCMAX);
-  return AntennaGeometry::latchedCheck(
-      *this, !record.accelerationsOk, record.accelerationsLatch, skip, report, type, breakFlag,
-      axesText("MGA", "accelerations", " above maximum allowed", elevationAccMax, azimuthAccMax, unit, name),
-      "End of MGA accelerations break, for case: " + name,
-      axesText("Current MGA", "accelerations", "", record.elevationAcc, record.azimuthAcc, unit, name));
+  const AntennaGeometry::AxisLimits limits{"MGA",           "accelerations",
+                                           getParameterUnit(PID_AC_MGAELANGACCMAX),
+                                           elevationAccMax, azimuthAccMax,
+                                           record.elevationAcc, record.azimuthAcc,
+                                           ", for case: " + getPointingCaseToStr(pointingCase)};
+  return AntennaGeometry::axisLimitCheck(*this, limits, record.accelerationsOk, record.accelerationsLatch, skip,
+                                         report, type, breakFlag);
 }
 
 bool MgaHandler::getInError(bool skip, bool report, CheckType_e type, bool&, bool withFov) {

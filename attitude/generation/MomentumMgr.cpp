@@ -3,11 +3,10 @@
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/generation/MomMgtEngine.h"
+#include "attitude/generation/MomentumEngineConfiguration.h"
 #include "attitude/spice/EnvironmentHandler.h"
 
 namespace sims {
-
-using namespace ConfigDefinitions;
 
 MomentumMgr::MomentumMgr(const ModuleRegistryIF* registry)
     : MessageHandlerIF(registry), ConfigHandlerIF(registry), environment(registry->getEnvironmentHandler()) {}
@@ -28,25 +27,8 @@ void MomentumMgr::add(const std::string& name) {
 bool MomentumMgr::isMomMgtEngineRegistered(const std::string& name) const { return engines.count(name) != 0; }
 
 void MomentumMgr::initMomMgtEngine(const std::string& name, MomMgtEngine& engine) const {
-  double inertia[3][3];
-  double orientation[4][3];
-  double enabled[4];
-  double minMomentum[4];
-  double maxMomentum[4];
-  double initMomentum[4];
-  double minTorque[4];
-  double maxTorque[4];
-  getParameterMat33Value(PID_SC_INERTIA, "SC_INERTIA", inertia);
-  getParameterMatRwValue(PID_RW_SC2RW, "RW_SC2RW", orientation);
-  getParameterVecRwValue(PID_AC_RW_WMM_ENABLED, "AC_RW_WMM_ENABLED", enabled);
-  getParameterVecRwValue(PID_AC_RW_WMM_MOMENTUMMIN, "AC_RW_WMM_MOMENTUMMIN", minMomentum);
-  getParameterVecRwValue(PID_AC_RW_WMM_MOMENTUMMAX, "AC_RW_WMM_MOMENTUMMAX", maxMomentum);
-  getParameterVecRwValue(PID_AC_RW_WMM_MOMENTUMINIT, "AC_RW_WMM_MOMENTUMINIT", initMomentum);
-  const double maxAssembly = getParameterDoubleValue(PID_AC_RW_WMM_MAXASSMOMENTUM, "AC_RW_WMM_MAXASSMOMENTUM");
-  getParameterVecRwValue(PID_AC_RW_WMM_TORQUEMIN, "AC_RW_WMM_TORQUEMIN", minTorque);
-  getParameterVecRwValue(PID_AC_RW_WMM_TORQUEMAX, "AC_RW_WMM_TORQUEMAX", maxTorque);
-  engine.initFullConfiguration(minMomentum, maxMomentum, initMomentum, maxAssembly, minTorque, maxTorque, enabled,
-                               orientation, inertia, false);
+  // The events need the torque only: no reset on a momentum error.
+  configureMomentumEngine(*this, engine, false);
   setTargetObjectGravityConstant(name, engine);
 }
 

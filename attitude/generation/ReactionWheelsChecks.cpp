@@ -28,8 +28,9 @@ struct ReactionWheelsHandler::GroupTexts_s {
 
 // The limits a group is compared with, by configuration index.
 struct ReactionWheelsHandler::GroupLimits_s {
-  double minimum[4];
-  double maximum[4];
+  GroupLimits_s(const double* min, const double* max) : minimum(min), maximum(max) {}
+  const double* minimum;
+  const double* maximum;
 };
 
 bool ReactionWheelsHandler::getInError(const double* rate, const double* acc, bool skip, bool report, CheckType_e type,
@@ -129,9 +130,11 @@ bool ReactionWheelsHandler::getInWmmMomentumError(bool skip, bool report, CheckT
         "UNEXPECTED WHEEL IN MOMENTUM ERROR STATE. WMM Reaction wheel {}",
         "Current WMM RW momentum: ",
         " [N*m*s]"};
-    GroupLimits_s limits;
-    engine.getWheelMinMomentum(limits.minimum);
-    engine.getWheelMaxMomentum(limits.maximum);
+    double minimum[4];
+    double maximum[4];
+    engine.getWheelMinMomentum(minimum);
+    engine.getWheelMaxMomentum(maximum);
+    const GroupLimits_s limits(minimum, maximum);
     getInWheelGroupError(texts, limits, wmmMomentum, wmmMomentumLatch, skip, report, type, breakFlag);
   } else if (wheelCount == 4) {
     getInAssemblyMomentumError(skip, report, type, breakFlag);
@@ -183,11 +186,13 @@ bool ReactionWheelsHandler::getInWmmTorqueError(bool skip, bool report, CheckTyp
       "UNEXPECTED WHEEL IN TORQUE ERROR STATE. WMM reaction wheel {}",
       "Current WMM RW torque: ",
       " [N*m]"};
-  GroupLimits_s limits;
+  double minimum[4];
+  double maximum[4];
   for (int i = 0; i < 4; ++i) {
-    limits.minimum[i] = engine.getMinRwTorque(i);
-    limits.maximum[i] = engine.getMaxRwTorque(i);
+    minimum[i] = engine.getMinRwTorque(i);
+    maximum[i] = engine.getMaxRwTorque(i);
   }
+  const GroupLimits_s limits(minimum, maximum);
   return getInWheelGroupError(texts, limits, wmmTorque, wmmTorqueLatch, skip, report, type, breakFlag);
 }
 
@@ -203,12 +208,8 @@ bool ReactionWheelsHandler::getInTorqueError(bool skip, bool report, CheckType_e
       "UNEXPECTED WHEEL IN TORQUE ERROR STATE. Reaction wheel {}",
       "Current RW Torque: ",
       " [N*m]"};
-  GroupLimits_s limits;
-  for (int i = 0; i < 4; ++i) {
-    limits.minimum[i] = minTorque[i];
-    limits.maximum[i] = maxTorque[i];
-  }
-  return getInWheelGroupError(texts, limits, torque, torqueLatch, skip, report, type, breakFlag);
+  return getInWheelGroupError(texts, GroupLimits_s(minTorque, maxTorque), torque, torqueLatch, skip, report, type,
+                              breakFlag);
 }
 
 bool ReactionWheelsHandler::getInExcursionError(bool skip, bool report, CheckType_e type, bool& breakFlag) {
@@ -223,12 +224,8 @@ bool ReactionWheelsHandler::getInExcursionError(bool skip, bool report, CheckTyp
       "UNEXPECTED WHEEL IN EXCURSION ERROR STATE. Reaction wheel {}",
       "Current RW Excursion: ",
       " [N*m*s]"};
-  GroupLimits_s limits;
-  for (int i = 0; i < 4; ++i) {
-    limits.minimum[i] = minExcursion[i];
-    limits.maximum[i] = maxExcursion[i];
-  }
-  return getInWheelGroupError(texts, limits, excursion, excursionLatch, skip, report, type, breakFlag);
+  return getInWheelGroupError(texts, GroupLimits_s(minExcursion, maxExcursion), excursion, excursionLatch, skip,
+                              report, type, breakFlag);
 }
 
 bool ReactionWheelsHandler::getInRateError(const double* rate, bool skip, bool report, CheckType_e type,

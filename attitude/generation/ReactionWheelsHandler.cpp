@@ -3,6 +3,7 @@
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/generation/AttitudeProfile.h"
+#include "attitude/generation/MomentumEngineConfiguration.h"
 #include "attitude/generation/WmmCsvWriter.h"
 #include "attitude/spice/EnvironmentHandler.h"
 
@@ -124,23 +125,8 @@ bool ReactionWheelsHandler::configureConstraintChecks() {
       torqueCheckDefined = torqueCheckDefined || maxTorque[i] > minTorque[i];
       excursionCheckDefined = excursionCheckDefined || maxExcursion[i] > minExcursion[i];
     }
-
-    double minMomentum[4];
-    double maxMomentum[4];
-    double initMomentum[4];
-    double minWheelTorque[4];
-    double maxWheelTorque[4];
-    double enabled[4];
-    getParameterVecRwValue(PID_AC_RW_WMM_MOMENTUMMIN, "AC_RW_WMM_MOMENTUMMIN", minMomentum);
-    getParameterVecRwValue(PID_AC_RW_WMM_MOMENTUMMAX, "AC_RW_WMM_MOMENTUMMAX", maxMomentum);
-    getParameterVecRwValue(PID_AC_RW_WMM_MOMENTUMINIT, "AC_RW_WMM_MOMENTUMINIT", initMomentum);
-    const double maxAssembly = getParameterDoubleValue(PID_AC_RW_WMM_MAXASSMOMENTUM, "AC_RW_WMM_MAXASSMOMENTUM");
-    getParameterVecRwValue(PID_AC_RW_WMM_TORQUEMIN, "AC_RW_WMM_TORQUEMIN", minWheelTorque);
-    getParameterVecRwValue(PID_AC_RW_WMM_TORQUEMAX, "AC_RW_WMM_TORQUEMAX", maxWheelTorque);
-    getParameterVecRwValue(PID_AC_RW_WMM_ENABLED, "AC_RW_WMM_ENABLED", enabled);
-    const bool resetOnError = getParameterBoolValue(PID_AC_RW_WMM_RESET_ON_ERROR, "AC_RW_WMM_RESET_ON_ERROR");
-    engine.initFullConfiguration(minMomentum, maxMomentum, initMomentum, maxAssembly, minWheelTorque,
-                                 maxWheelTorque, enabled, orientation, inertia, resetOnError);
+    configureMomentumEngine(
+        *this, engine, getParameterBoolValue(PID_AC_RW_WMM_RESET_ON_ERROR, "AC_RW_WMM_RESET_ON_ERROR"));
   } catch (const std::exception& error) {
     reportFatal(error.what(), 0.0);
     return false;
