@@ -56,6 +56,12 @@ protected:
   void earthAlong(double x, double y, double z) {
     module.placeObject(M::EARTH, 1.0e9 + 1.0e8 * x, 2.0e9 + 1.0e8 * y, -3.0e9 + 1.0e8 * z);
   }
+  // Configured and told the environment.
+  template <class Handler>
+  void ready(Handler& handler) {
+    ASSERT_TRUE(handler.configureConstraintChecks());
+    ASSERT_TRUE(handler.notifyEnvironmentInitialised(module.environment.get()));
+  }
   template <class Check>
   Strings messagesOf(Check check) {
     module.clearMessages();
@@ -82,8 +88,7 @@ TEST_F(AntennaTest, HgaSolutionsPointAtTheEarth) {
   module.setDouble(PID_AC_HGAELANGMIN, -400.0);
   module.setDouble(PID_AC_HGAELANGMAX, 400.0);
   HgaHandler hga(&module.registry);
-  ASSERT_TRUE(hga.configureConstraintChecks());
-  ASSERT_TRUE(hga.notifyEnvironmentInitialised(module.environment.get()));
+  ready(hga);
   struct Case {
     double e[3];
     double elevation1, azimuth1;
@@ -116,8 +121,7 @@ TEST_F(AntennaTest, HgaEarthDirectionFollowsTheAttitudeAndTheMounting) {
   module.setMat33(PID_AC_HGA2SC, {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}});
   module.setDouble(PID_AC_HGAAZANGVELMAX, 1.0);
   HgaHandler hga(&module.registry);
-  ASSERT_TRUE(hga.configureConstraintChecks());
-  ASSERT_TRUE(hga.notifyEnvironmentInitialised(module.environment.get()));
+  ready(hga);
   earthAlong(0.2, 0.9, -0.3);
   const double half = 0.5 * 70.0 * kDeg;
   const double axis[3] = {0.48, 0.6, 0.64};
@@ -141,8 +145,7 @@ TEST_F(AntennaTest, HgaRangeShadeAndRateBreaksLatch) {
   // A shading envelope around azimuth 40..80, elevation -20..20.
   module.setMask(PID_AC_HGASHADEMASK, {{40, -20}, {80, -20}, {80, 20}, {40, 20}});
   HgaHandler hga(&module.registry);
-  ASSERT_TRUE(hga.configureConstraintChecks());
-  ASSERT_TRUE(hga.notifyEnvironmentInitialised(module.environment.get()));
+  ready(hga);
   const std::string rangeStart =
       warning("HgaHandler", "HGA out of allowed range: -30 to 30 [deg] in elevation and -100 to 100 [deg] in azimuth");
   struct Step {
@@ -198,8 +201,7 @@ TEST_F(AntennaTest, HgaRangeShadeAndRateBreaksLatch) {
 TEST_F(AntennaTest, HgaAxisRatesSwitchFormulaAtFortyFiveDegrees) {
   module.setDouble(PID_AC_HGAAZANGVELMAX, 100.0);
   HgaHandler hga(&module.registry);
-  ASSERT_TRUE(hga.configureConstraintChecks());
-  ASSERT_TRUE(hga.notifyEnvironmentInitialised(module.environment.get()));
+  ready(hga);
   const double rate[3] = {0.3, -0.2, 0.5};
   struct Case {
     double elevation;
@@ -222,8 +224,7 @@ TEST_F(AntennaTest, HgaRepositioningLastsItsDuration) {
   module.setDouble(PID_AC_HGAELANGMAX, 30.0);
   module.setDouble(PID_AC_HGAREPOSDURATION, 100.0);
   HgaHandler hga(&module.registry);
-  ASSERT_TRUE(hga.configureConstraintChecks());
-  ASSERT_TRUE(hga.notifyEnvironmentInitialised(module.environment.get()));
+  ready(hga);
   struct Step {
     double t;
     double elevation;
@@ -259,8 +260,7 @@ TEST_F(AntennaTest, HgaWithoutLimitsOrWithAPlumeEnvelopeAloneIsNotChecked) {
 TEST_F(AntennaTest, MgaCasesLookAtTheEarth) {
   module.setDouble(PID_AC_MGAFOV, 10.0);
   MgaHandler mga(&module.registry);
-  ASSERT_TRUE(mga.configureConstraintChecks());
-  ASSERT_TRUE(mga.notifyEnvironmentInitialised(module.environment.get()));
+  ready(mga);
   struct Case {
     double e[3];
     double boomMinus, dishMinus, boomPlus, dishPlus;
@@ -305,8 +305,7 @@ TEST_F(AntennaTest, MgaBoomLimitsChooseTheCombinedCase) {
   module.setDouble(PID_AC_MGAAZANGMIN, -60.0);
   module.setDouble(PID_AC_MGAAZANGMAX, 60.0);
   MgaHandler mga(&module.registry);
-  ASSERT_TRUE(mga.configureConstraintChecks());
-  ASSERT_TRUE(mga.notifyEnvironmentInitialised(module.environment.get()));
+  ready(mga);
   struct Case {
     double longitude;  // of the Earth in the antenna's X-Y plane
     double boom;

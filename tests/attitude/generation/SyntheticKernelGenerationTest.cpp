@@ -1,16 +1,8 @@
 #include "attitude/generation/AttitudeHandler.h"
 #include "attitude/generation/SlewEstimator.h"
-#include "attitude/pointing/BlockHandler.h"
-#include "attitude/spice/EnvironmentHandler.h"
-#include "attitude/spice/SPICEEnvironment.h"
-#include "attitude/spice/SPICEWrapper.h"
-#include "attitude/toolkit/CSpice.h"
+#include "tests/attitude/SyntheticKernelModule.h"
 #include "tests/attitude/generation/GenerationModule.h"
 #include "tests/attitude/pointing/BlockBuilder.h"
-#include "tests/attitude/pointing/TestVectors.h"
-#include "tests/attitude/spice/EnvironmentSetups.h"
-#include "tests/attitude/spice/SpiceModule.h"
-#include "tests/attitude/spice/SyntheticKernelSet.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +19,12 @@ using sims::AttitudeProfile;
 using sims::AttitudeProfileList;
 using ST = AttitudeProfileList::ProfileSubType_e;
 
-class SyntheticKernelGenerationTest : public ::testing::Test {
+class SyntheticKernelGenerationTest : public ::testing::Test, protected SyntheticKernelModule {
 protected:
   void SetUp() override {
-    SyntheticKernelSet::load();
-    t0 = SyntheticKernelSet::utcSeconds("2030-01-02T00:00:00");
+    ASSERT_TRUE(start()) << module.texts();
     parameters.config = module.config.get();
     parameters.fillDefaults();
-    ASSERT_TRUE(environment.setEnvironmentSetup(env.setup, env.objectNames, env.frameNames, Env::SUN, Env::J2000));
-    module.registry.registerUnit(&handler);
-    ASSERT_TRUE(handler.setEnvironmentSetup(env.setup, &environment));
-    ASSERT_TRUE(handler.initialise(t0, t0 + 86400.0)) << module.texts();
-    blocks = std::make_unique<sims::BlockHandler>(&module.registry);
-    module.registry.registerUnit(blocks.get());
     estimator = std::make_unique<sims::SlewEstimator>(&module.registry);
     module.registry.registerUnit(estimator.get());
     attitudes = std::make_unique<sims::AttitudeHandler>(&module.registry);
@@ -71,27 +56,11 @@ protected:
   static double alignment(const double* q, const std::array<double, 4>& p) {
     return std::fabs(q[0] * p[0] + q[1] * p[1] + q[2] * p[2] + q[3] * p[3]);
   }
-  static Vec marsFromCraft(double t) {
-    double delta = 0.0;
-    deltet_c(t, "UTC", &delta);
-    double p[3];
-    double lightTime = 0.0;
-    spkpos_c("MARS", t + delta, "J2000", "NONE", "QENTSAT", p, &lightTime);
-    return unit(vec(p));
-  }
 
-  sims::SPICEWrapper wrapper;
-  SpiceModule module{&wrapper};
   ParameterSetter parameters;
-  sims::MessageHandlerIF messages{&module.registry};
-  sims::SPICEEnvironment environment{&wrapper, &messages};
-  sims::EnvironmentHandler handler{&module.registry};
-  std::unique_ptr<sims::BlockHandler> blocks;
   std::unique_ptr<sims::SlewEstimator> estimator;
   std::unique_ptr<sims::AttitudeHandler> attitudes;
-  Env env;
   BlockBuilder make{&module.registry};
-  double t0 = 0.0;
 };
 
 TEST_F(SyntheticKernelGenerationTest, InternalSlewsLeadFromTheNeighboursToTheTrackingAndBack) {
@@ -128,7 +97,7 @@ TEST_F(SyntheticKernelGenerationTest, InternalSlewsLeadFromTheNeighboursToTheTra
     const auto& sample = pointing->getSamplesTable()[k];
     const auto expected = attitude(*current, sample.time);
     EXPECT_NEAR(alignment(sample.quaternion, expected), 1.0, 1e-15) << k;
-    EXPECT_GT(dot(attitudeMatrix(sample.quaternion) * Vec{0, 0, 1}, marsFromCraft(sample.time)), 1.0 - 1e-12) << k;
+    EXPECT_GT(dot(attitudeMatrix(sample.quaternion) * Vec{0, 0, 1}, unit(spicePosition("MARS", "QENTSAT", sample.time))), 1.0 - 1e-12) << k;
   }
   // The borders hold the neighbours' attitudes frozen at the block's edges.
   const auto frozenBefore = attitude(*before, start);
