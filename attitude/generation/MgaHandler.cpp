@@ -135,9 +135,9 @@ bool MgaHandler::update(double t, const double* q, const double* rate, const dou
   }
   if (request == MGA_REQUEST_STOW) {
     for (MgaStatusData_s& record : cases) {
-      record.boomRotation = -180.0;
-      record.dishOrientation = 180.0;
-      record.stowed = true;
+      record.status.boomRotation = -180.0;
+      record.status.dishOrientation = 180.0;
+      record.status.isStowed = true;
     }
     return true;
   }
@@ -218,28 +218,29 @@ void MgaHandler::updateAzimuthAndElevation(const double* v, double& azimuth, dou
 
 void MgaHandler::computePointingCase(double boom, double offset, const double* rate, const double* acc,
                                      const double* e, MgaStatusData_s& record) const {
+  TimelineDefinitions::MgaStatus& status = record.status;
   const double a = boom - EPSILON < -180.0 ? 180.0 : boom;
-  record.boomRotation = a;
+  status.boomRotation = a;
   record.outOfRange = azimuthMax > azimuthMin && (a < azimuthMin || a > azimuthMax);
 
   const double zAxis[3] = {0.0, 0.0, 1.0};
   double w[3];
   MathUtils::rotateVector(e, zAxis, -a, w);
-  record.dishOrientation = getDishOrientation(w);
+  status.dishOrientation = getDishOrientation(w);
 
   double direction[3];
-  updateLookAtVector(a, offset, record.dishOrientation, record.lookAt, direction);
-  updateAzimuthAndElevation(record.lookAt, record.azimuth, record.elevation);
+  updateLookAtVector(a, offset, status.dishOrientation, status.lookAt.data(), direction);
+  updateAzimuthAndElevation(status.lookAt.data(), status.azimuth, status.elevation);
 
-  record.earthAngle = MathUtils::computeAngle(e, direction);
-  record.outOfFov = fovRadius > 0.0 && record.earthAngle > fovRadius;
+  status.angle = MathUtils::computeAngle(e, direction);
+  record.outOfFov = fovRadius > 0.0 && status.angle > fovRadius;
 
-  AntennaGeometry::axisValues(rate, record.elevation, record.elevationRate, record.azimuthRate);
-  AntennaGeometry::axisValues(acc, record.elevation, record.elevationAcc, record.azimuthAcc);
-  record.ratesOk = !(elevationRateMax > 0.0 && record.elevationRate > elevationRateMax) &&
-                   !(azimuthRateMax > 0.0 && record.azimuthRate > azimuthRateMax);
-  record.accelerationsOk = !(elevationAccMax > 0.0 && record.elevationAcc > elevationAccMax) &&
-                           !(azimuthAccMax > 0.0 && record.azimuthAcc > azimuthAccMax);
+  AntennaGeometry::axisValues(rate, status.elevation, status.elevationRate, status.azimuthRate);
+  AntennaGeometry::axisValues(acc, status.elevation, status.elevationAcc, status.azimuthAcc);
+  record.ratesOk = !(elevationRateMax > 0.0 && status.elevationRate > elevationRateMax) &&
+                   !(azimuthRateMax > 0.0 && status.azimuthRate > azimuthRateMax);
+  record.accelerationsOk = !(elevationAccMax > 0.0 && status.elevationAcc > elevationAccMax) &&
+                           !(azimuthAccMax > 0.0 && status.azimuthAcc > azimuthAccMax);
 }
 
 void MgaHandler::updateAttitudeData(TimelineDefinitions::AttitudeData_s& record) {
@@ -247,21 +248,7 @@ void MgaHandler::updateAttitudeData(TimelineDefinitions::AttitudeData_s& record)
     return;
   }
   for (int i = 0; i < 3; ++i) {
-    const MgaStatusData_s& source = cases[i];
-    TimelineDefinitions::MgaStatus& target = record.mgaStatus[i];
-    target.boomRotation = source.boomRotation;
-    target.dishOrientation = source.dishOrientation;
-    target.elevation = source.elevation;
-    target.azimuth = source.azimuth;
-    target.elevationRate = source.elevationRate;
-    target.azimuthRate = source.azimuthRate;
-    target.elevationAcc = source.elevationAcc;
-    target.azimuthAcc = source.azimuthAcc;
-    target.angle = source.earthAngle;
-    for (int k = 0; k < 3; ++k) {
-      target.lookAt[k] = source.lookAt[k];
-    }
-    target.isStowed = source.stowed;
+    record.mgaStatus[i] = cases[i].status;
   }
   record.mgaDataValid = true;
 }
@@ -275,11 +262,11 @@ bool MgaHandler::getOutOfAllowedRangeError(int pointingCase, bool skip, bool rep
       *this, record.outOfRange, record.rangeLatch, skip, report, type, breakFlag,
       fmt::format("MGA out of allowed range: {:.6g} ({:.0f} to {:.0f}) [{}] in elevation and {:.6g} ({:.0f} to "
                   "{:.0f}) [{}] in azimuth, for case: {}",
-                  record.elevation, elevationMin, elevationMax, unit, record.azimuth, azimuthMin, azimuthMax, unit,
+                  record.status.elevation, elevationMin, elevationMax, unit, record.status.azimuth, azimuthMin, azimuthMax, unit,
                   name),
       "End of MGA out of range break, for case: " + name,
       fmt::format("Current MGA position: {:.6g} [deg] in elevation and {:.6g} [deg] in azimuth, for case: {}",
-                  record.elevation, record.azimuth, name));
+                  record.status.elevation, record.status.azimuth, name));
 }
 
 bool MgaHandler::getOutOfFovError(int pointingCase, bool skip, bool report, CheckType_e type, bool& breakFlag) {
@@ -289,9 +276,9 @@ bool MgaHandler::getOutOfFovError(int pointingCase, bool skip, bool report, Chec
   return AntennaGeometry::latchedCheck(
       *this, record.outOfFov, record.fovLatch, skip, report, type, breakFlag,
       fmt::format("Earth is out of MGA FOV, Earth angle {:.6g} greater than FOV radius {:.0f} [{}], for case: {}",
-                  record.earthAngle, fovRadius, unit, name),
+                  record.status.angle, fovRadius, unit, name),
       "End of Earth is out of MGA FOV break, for case: " + name,
-      fmt::format("Current Earth to MGA angle {:.6g} [{}], for case: {}", record.earthAngle, unit, name));
+      fmt::format("Current Earth to MGA angle {:.6g} [{}], for case: {}", record.status.angle, unit, name));
 }
 
 bool MgaHandler::getInRatesError(int pointingCase, bool skip, bool report, CheckType_e type, bool& breakFlag) {
@@ -299,7 +286,7 @@ bool MgaHandler::getInRatesError(int pointingCase, bool skip, bool report, Check
   const AntennaGeometry::AxisLimits limits{"MGA",           "rates",
                                            getParameterUnit(PID_AC_MGAELANGVELMAX),
                                            elevationRateMax, azimuthRateMax,
-                                           record.elevationRate, record.azimuthRate,
+                                           record.status.elevationRate, record.status.azimuthRate,
                                            ", for case: " + getPointingCaseToStr(pointingCase)};
   return AntennaGeometry::axisLimitCheck(*this, limits, record.ratesOk, record.ratesLatch, skip, report, type,
                                          breakFlag);
@@ -310,7 +297,7 @@ bool MgaHandler::getInAccelError(int pointingCase, bool skip, bool report, Check
   const AntennaGeometry::AxisLimits limits{"MGA",           "accelerations",
                                            getParameterUnit(PID_AC_MGAELANGACCMAX),
                                            elevationAccMax, azimuthAccMax,
-                                           record.elevationAcc, record.azimuthAcc,
+                                           record.status.elevationAcc, record.status.azimuthAcc,
                                            ", for case: " + getPointingCaseToStr(pointingCase)};
   return AntennaGeometry::axisLimitCheck(*this, limits, record.accelerationsOk, record.accelerationsLatch, skip,
                                          report, type, breakFlag);
@@ -319,10 +306,10 @@ bool MgaHandler::getInAccelError(int pointingCase, bool skip, bool report, Check
 bool MgaHandler::getInError(bool skip, bool report, CheckType_e type, bool&, bool withFov) {
   for (int pointingCase : {MGA_CASE_COMBINED, MGA_CASE_MINUS_Y, MGA_CASE_PLUS_Y}) {
     const MgaStatusData_s& record = cases[pointingCase];
-    if (type == TimelineDefinitions::CHECK_EVERY_STEP && report && record.stowed) {
+    if (type == TimelineDefinitions::CHECK_EVERY_STEP && report && record.status.isStowed) {
       reportDebug("Current MGA position: STOWED, for case: " + getPointingCaseToStr(pointingCase), 0.0);
     }
-    const bool caseSkip = skip || record.stowed;
+    const bool caseSkip = skip || record.status.isStowed;
     // Violations are reported, never flagged to the caller.
     bool local = false;
     getOutOfAllowedRangeError(pointingCase, caseSkip, report, type, local);

@@ -22,22 +22,16 @@ public:
   static constexpr double EPSILON = 1e-7;
   enum MgaRequest_e { MGA_REQUEST_NONE = 0, MGA_REQUEST_TRACK = 1, MGA_REQUEST_STOW = 2 };
 
+  // One pointing case: the state the step record receives, and its checks.
   struct MgaStatusData_s {
-    double boomRotation = 0.0;     // (-180, 180]
-    double dishOrientation = 0.0;  // [0, 360)
-    double elevation = 0.0;        // latitude of the look-at vector
-    double azimuth = 0.0;          // longitude of the look-at vector
-    double elevationRate = 0.0;
-    double azimuthRate = 0.0;
-    double elevationAcc = 0.0;
-    double azimuthAcc = 0.0;
-    double earthAngle = 0.0;
+    // Boom rotation in (-180, 180], dish orientation in [0, 360), the look-at
+    // vector's latitude and longitude, axis rates and accelerations, Earth
+    // angle, look-at vector (through the MGA-to-S/C matrix when defined), stowed.
+    TimelineDefinitions::MgaStatus status;
     bool outOfRange = false;
     bool outOfFov = false;
     bool ratesOk = true;
     bool accelerationsOk = true;
-    bool stowed = false;
-    double lookAt[3] = {0.0, 0.0, 0.0};
     // Persist across steps.
     bool rangeLatch = false;
     bool fovLatch = false;

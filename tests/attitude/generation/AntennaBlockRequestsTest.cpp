@@ -46,11 +46,11 @@ TEST_F(AntennaBlockRequestsTest, SlewBetweenBlocksOfOneRequestKeepsIt) {
     slew.setNextPointingBlock(&next);
     ASSERT_TRUE(mga.update(4300.0, kIdentity, kZero, kZero, module.pointing.environment.get(), true, &slew, nullptr))
         << module.texts();
-    EXPECT_EQ(mga.getStatus(sims::MGA_CASE_COMBINED).stowed, c.stowed);
+    EXPECT_EQ(mga.getStatus(sims::MGA_CASE_COMBINED).status.isStowed, c.stowed);
     // The block's own request rules over the default.
     ASSERT_TRUE(mga.update(3500.0, kIdentity, kZero, kZero, module.pointing.environment.get(), true, &previous,
                            first.get()));
-    EXPECT_EQ(mga.getStatus(sims::MGA_CASE_PLUS_Y).stowed, c.before == Mga::STOW);
+    EXPECT_EQ(mga.getStatus(sims::MGA_CASE_PLUS_Y).status.isStowed, c.before == Mga::STOW);
   }
 }
 

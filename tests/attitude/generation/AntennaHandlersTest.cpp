@@ -274,23 +274,23 @@ TEST_F(AntennaTest, MgaCasesLookAtTheEarth) {
     ASSERT_TRUE(mga.update(2000.0, kIdentity, kZero, kZero, module.environment.get(), true, nullptr, nullptr));
     const auto& minus = mga.getStatus(sims::MGA_CASE_MINUS_Y);
     const auto& plus = mga.getStatus(sims::MGA_CASE_PLUS_Y);
-    EXPECT_NEAR(minus.boomRotation, c.boomMinus, 1e-9) << c.e[0] << c.e[1] << c.e[2];
-    EXPECT_NEAR(minus.dishOrientation, c.dishMinus, 1e-9) << c.e[0] << c.e[1] << c.e[2];
-    EXPECT_NEAR(plus.boomRotation, c.boomPlus, 1e-9) << c.e[0] << c.e[1] << c.e[2];
-    EXPECT_NEAR(plus.dishOrientation, c.dishPlus, 1e-9) << c.e[0] << c.e[1] << c.e[2];
+    EXPECT_NEAR(minus.status.boomRotation, c.boomMinus, 1e-9) << c.e[0] << c.e[1] << c.e[2];
+    EXPECT_NEAR(minus.status.dishOrientation, c.dishMinus, 1e-9) << c.e[0] << c.e[1] << c.e[2];
+    EXPECT_NEAR(plus.status.boomRotation, c.boomPlus, 1e-9) << c.e[0] << c.e[1] << c.e[2];
+    EXPECT_NEAR(plus.status.dishOrientation, c.dishPlus, 1e-9) << c.e[0] << c.e[1] << c.e[2];
     // Both single-side cases look right at the Earth.
-    EXPECT_NEAR(minus.earthAngle, 0.0, 1e-6);
-    EXPECT_NEAR(plus.earthAngle, 0.0, 1e-6);
+    EXPECT_NEAR(minus.status.angle, 0.0, 1e-6);
+    EXPECT_NEAR(plus.status.angle, 0.0, 1e-6);
     const double n = std::sqrt(c.e[0] * c.e[0] + c.e[1] * c.e[1] + c.e[2] * c.e[2]);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(minus.lookAt[k], c.e[k] / n, 1e-9);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(minus.status.lookAt[k], c.e[k] / n, 1e-9);
   }
   // Without boom limits the combined case stays at boom 90, offset 90: it
   // misses the Earth by the Earth's longitude in the antenna frame.
   earthAlong(std::cos(30 * kDeg), std::sin(30 * kDeg), 0);
   ASSERT_TRUE(mga.update(2000.0, kIdentity, kZero, kZero, module.environment.get(), true, nullptr, nullptr));
   const auto& combined = mga.getStatus(sims::MGA_CASE_COMBINED);
-  EXPECT_NEAR(combined.boomRotation, 90.0, 1e-12);
-  EXPECT_NEAR(combined.earthAngle, 30.0, 1e-6);
+  EXPECT_NEAR(combined.status.boomRotation, 90.0, 1e-12);
+  EXPECT_NEAR(combined.status.angle, 30.0, 1e-6);
   EXPECT_TRUE(combined.outOfFov);
   EXPECT_EQ(messagesOf([&] {
               bool breakFlag = false;
@@ -318,7 +318,7 @@ TEST_F(AntennaTest, MgaBoomLimitsChooseTheCombinedCase) {
     earthAlong(std::cos(c.longitude * kDeg), std::sin(c.longitude * kDeg), 0);
     ASSERT_TRUE(mga.update(2000.0, kIdentity, kZero, kZero, module.environment.get(), true, nullptr, nullptr));
     const auto& combined = mga.getStatus(sims::MGA_CASE_COMBINED);
-    EXPECT_NEAR(combined.boomRotation, c.boom, 1e-9) << c.longitude;
+    EXPECT_NEAR(combined.status.boomRotation, c.boom, 1e-9) << c.longitude;
     EXPECT_FALSE(combined.outOfRange) << c.longitude;
     EXPECT_EQ(mga.getStatus(sims::MGA_CASE_MINUS_Y).outOfRange, c.minusOutOfRange) << c.longitude;
   }
