@@ -301,3 +301,12 @@ TEST(MomMgtEngine, ImposedMomentaRestartTheDifferences) {
     EXPECT_NE(get(engine, &MomMgtEngine::getAssemblyMomentum), h) << c.name;
   }
 }
+
+TEST(MomMgtEngine, TwoWheelsCannotTakeTheMomentumAndKeepTheirInitialOnes) {
+  EngineSetup two;
+  two.enabled[2] = 0.0;
+  const Distributed run = runWith(two);
+  EXPECT_GT(norm(run.h), 0.0);
+  // Not the initial momenta added again at every integrated step.
+  EXPECT_EQ(run.wheels, (std::array<double, 4>{1.0, 2.0, 0.0, 0.0}));
+}
