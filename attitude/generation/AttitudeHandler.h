@@ -47,6 +47,8 @@ public:
   bool notifyEnvironmentInitialised();
   void resetConstraintFlags();
   void cleanup();
+  // The constraint is called until the handler is destroyed (its cleanup
+  // included): it must outlive the handler.
   void registerExternalConstraint(IExternalConstraint* constraint);
   bool initWmmCsvWriter(const std::string& path, int precision, const std::string& separator);
   void closeWmmCsvWriter();

@@ -32,6 +32,10 @@ AttitudeProfileList::AttitudeProfileData_s constantEntry(double start, double en
 
 class AttitudeHandlerTest : public ::testing::Test {
 protected:
+  // The handler calls its constraints until it is gone: they are made first.
+  ConstraintDouble first;
+  ConstraintDouble second;
+  ConstraintDouble constraint;
   qent_test::AttitudeModule module;
   sims::AttitudeHandler& handler = *module.handler;
 };
@@ -60,10 +64,8 @@ TEST_F(AttitudeHandlerTest, NonPositiveTimeStepsAreRefused) {
 
 TEST_F(AttitudeHandlerTest, ExternalConstraintsAreCalledInRegistrationOrder) {
   std::vector<std::string> journal;
-  ConstraintDouble first;
   first.name = "first";
   first.journal = &journal;
-  ConstraintDouble second;
   second.name = "second";
   second.journal = &journal;
   handler.registerExternalConstraint(&first);
@@ -95,7 +97,6 @@ TEST_F(AttitudeHandlerTest, ExternalConstraintsAreCalledInRegistrationOrder) {
 }
 
 TEST_F(AttitudeHandlerTest, FullCheckWalksEveryEntryAtTheCheckStep) {
-  ConstraintDouble constraint;
   // Breaks between 1030 and 1040 s.
   constraint.rule = [](double, double t, const double*) { return t >= 1030.0 && t <= 1040.0; };
   handler.registerExternalConstraint(&constraint);
@@ -135,7 +136,6 @@ TEST_F(AttitudeHandlerTest, FullCheckWalksEveryEntryAtTheCheckStep) {
 }
 
 TEST_F(AttitudeHandlerTest, SlewCheckStopsAtTheFirstBreakQuietly) {
-  ConstraintDouble constraint;
   constraint.rule = [](double, double t, const double*) { return t >= 1030.0; };
   handler.registerExternalConstraint(&constraint);
   module.setBool(PID_AC_SKIPSLEWBLOCKS, true);

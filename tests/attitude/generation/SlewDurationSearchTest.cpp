@@ -64,12 +64,13 @@ protected:
     return module.handler->computeSlewDuration(first, second, policy, sliding, start, end);
   }
 
+  // The handler calls its constraint until it is gone: it is made first.
+  qent_test::ConstraintDouble constraint;
   qent_test::AttitudeModule module;
   std::unique_ptr<BlockDefinition> before;
   std::unique_ptr<BlockDefinition> after;
   std::array<double, 4> target{};
   std::array<double, 3> shortest{40.0, 55.0, 50.0};
-  qent_test::ConstraintDouble constraint;
 };
 
 TEST_F(SlewDurationSearchTest, ShortestSlewValidForEveryPositionErrorCase) {
