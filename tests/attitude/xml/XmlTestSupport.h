@@ -1,0 +1,64 @@
+#pragma once
+
+#include "attitude/xml/FDXmlHandler.h"
+#include "tests/attitude/config/ModuleFixture.h"
+
+#include <rapidxml_ns/rapidxml_ns.hpp>
+
+#include <string>
+#include <vector>
+
+namespace qent_test {
+
+// The buffered messages, one text each: severity letter, file and line in
+// brackets when the message carries either, then the text without the
+// reporting class's prefix ("Prefix: "), which must be there.
+inline std::vector<std::string> messageLines(const sims::MessageHandler& buffer, const std::string& prefix) {
+  static const char kLetters[] = "NDIWEF";
+  std::vector<std::string> lines;
+  for (const auto& message : buffer.getMessageBuffer()) {
+    std::string line(1, kLetters[message.severity]);
+    if (message.hasFileTrace || message.hasLineTrace) {
+      line += " [" + message.fileTrace + ":" + std::to_string(message.lineTrace) + "]";
+    }
+    const std::string head = prefix + ": ";
+    line += " " + (message.text.compare(0, head.size(), head) == 0 ? message.text.substr(head.size())
+                                                                  : "<no prefix " + prefix + "> " + message.text);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// An XML handler on a module of framework units that reads one text at a time.
+class TestXmlHandler : public sims::FDXmlHandler {
+public:
+  explicit TestXmlHandler(const sims::ModuleRegistryIF* moduleOfTest) : FDXmlHandler(moduleOfTest) {}
+
+  // Parses the text as a document of the context; null when it is not well formed.
+  const XmlNode* open(const std::string& text, ParseType_e context = PREDEFINED_BLOCKS) {
+    document = text;
+    parseType = context;
+    insideDefinition = false;
+    lastDocument = openDocument(document.c_str(), "Test parse error: ");
+    return lastDocument;
+  }
+  // The root element of the last document, then down the path of first children.
+  const XmlNode* element(const std::vector<const char*>& path = {}) const {
+    const XmlNode* node = lastDocument->first_node();
+    for (const char* name : path) node = getChild(node, name);
+    return node;
+  }
+  const char* bufferAt(std::size_t offset) const { return parseBuffer + offset; }
+
+  using FDXmlHandler::getAttribute;
+  using FDXmlHandler::getChild;
+  using FDXmlHandler::insideDefinition;
+  using FDXmlHandler::parseType;
+  using FDXmlHandler::setTraceFile;
+
+private:
+  std::string document;
+  const XmlNode* lastDocument = nullptr;
+};
+
+}  // namespace qent_test
