@@ -40,7 +40,7 @@ public:
   using XmlAttribute = rapidxml_ns::xml_attribute<char>;
 
   // The document being read; selects the file name that messages quote.
-  enum ParseType_e {
+  enum ParseType_e : int {
     FIXED_DEFINITIONS = 0,
     USER_DEFINITIONS = 1,
     PREDEFINED_BLOCKS = 2,
@@ -68,7 +68,7 @@ public:
     static SubDef_s& init(const std::string& name, SubType_e type);
   };
 
-  enum UnitType_e {
+  enum UnitType_e : int {
     UNIT_NONE = 0,
     UNIT_ANGLE = 1,
     UNIT_ANGULAR_VELOCITY = 2,
