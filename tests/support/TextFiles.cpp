@@ -20,6 +20,17 @@ std::string readText(const std::string& path) {
   return text.str();
 }
 
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
 std::string fixturePath(const std::string& relative) {
 #ifdef QENT_FIXTURES_DIR
   return std::string(QENT_FIXTURES_DIR) + "/" + relative;
