@@ -3,6 +3,7 @@
 #include "attitude/config/ConfigHandlerIF.h"
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/config/TimeUtils.h"
+#include "attitude/pointing/PositionDefinition.h"
 
 #include <memory>
 #include <string>
@@ -18,8 +19,8 @@ class xml_attribute;
 namespace sims {
 
 class EnvironmentHandler;
-class PositionDefinition;
 class DirectionDefinition;
+class NamedReference;
 class SurfaceDefinition;
 
 // Base of every XML reader of the attitude module (pointing requests and their
@@ -149,7 +150,7 @@ public:
 
   // Definitions. The caller owns the definition and keeps or drops it.
   bool parsePositionDef(const XmlNode* node, PositionDefinition& definition) const;
-  bool parseCoordSystem(const XmlNode* node, int& positionType) const;
+  bool parseCoordSystem(const XmlNode* node, PositionDefinition::PositionType_e& positionType) const;
   bool parseRectangularCoord(const XmlNode* node, double& x, double& y, double& z, int& frameId) const;
   bool parseOriginNode(const XmlNode* node, int& originId) const;
   bool parseSphericalCoord(const XmlNode* node, double& longitude, double& latitude, double& altitude,
@@ -230,6 +231,26 @@ private:
   };
   struct ParsedDocument;
 
+  // Keeps count of the definitions being read inside each other.
+  class NestingGuard {
+  public:
+    explicit NestingGuard(int& counter) : depth(counter) { ++depth; }
+    ~NestingGuard() { --depth; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+    bool tooDeep() const { return depth > MAX_DEFINITION_NESTING; }
+
+  private:
+    int& depth;
+  };
+
+  // The naming rules of positions, directions and surfaces (kind "Position",
+  // "Direction", "Surface"): stores the name, or reports why it is refused or
+  // missing and returns false.
+  bool readDefinitionName(const XmlNode* node, const char* kind, NamedReference& definition) const;
+  void reportNestingTooDeep(const XmlNode* node, const std::string& contextText) const;
+  // The context line of a definition reader by parse context.
+  std::string definitionContext(const char* kind) const;
   bool reportBlank(const std::string& text, const char* head, int line) const;
   bool readReal(const std::string& text, double& value) const;
   bool applyUnits(const XmlNode* node, UnitType_e unitType, bool isList, const std::string& contextText,

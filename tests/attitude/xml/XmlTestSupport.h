@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attitude/xml/FDXmlHandler.h"
+#include "tests/attitude/PointingModule.h"
 #include "tests/attitude/config/ModuleFixture.h"
 
 #include <rapidxml_ns/rapidxml_ns.hpp>
@@ -59,6 +60,24 @@ public:
 private:
   std::string document;
   const XmlNode* lastDocument = nullptr;
+};
+
+// An XML handler on the units that pointing definitions need: environment
+// (frames EME2000, IAU_MARS (target frame), SC, TILTED; objects SUN, EARTH,
+// MARS (target), QENTSAT) and block handler.
+struct PointingXml {
+  PointingModule pointing;
+  TestXmlHandler handler{pointing.registry()};
+
+  std::vector<std::string> messages(const std::string& prefix = "FDXmlHandler") const {
+    return messageLines(*pointing.module.messages, prefix);
+  }
+  // The root element of the text read in the context, messages cleared.
+  const sims::FDXmlHandler::XmlNode* read(const std::string& text, sims::FDXmlHandler::ParseType_e context) {
+    pointing.clearMessages();
+    handler.open(text, context);
+    return handler.element();
+  }
 };
 
 }  // namespace qent_test
