@@ -80,6 +80,13 @@ public:
   bool setAllowMgaRequest(const XmlNode* node, BlockDefinition& block, bool& error) const;
 
 protected:
+  // A boolean attribute of a planning element stored with the block's setter;
+  // the convention of the block attribute readers above.
+  bool setPlanningFlag(const XmlNode* node, const char* attributeName, BlockDefinition& block,
+                       bool (BlockDefinition::*setter)(bool), bool& error) const;
+  // The present "hasInternalSlews" attribute of a planning element and its durations.
+  bool readInternalSlews(const XmlNode* node, BlockDefinition& block, bool& error) const;
+
   BlockHandler* blockHandler;
   TimelineHandler* timelineHandler;
   FDXmlParser* parentParser;
