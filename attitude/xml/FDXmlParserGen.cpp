@@ -45,14 +45,14 @@ const FDXmlParserGen::XmlNode* FDXmlParserGen::prepareDocument(const char* text,
   return document;
 }
 
-// The block handler owns what it is given; without one nothing can be kept.
-bool FDXmlParserGen::store(BlockDefinition* definition) {
+// Without a block handler nothing can be kept.
+template <class Definition>
+bool FDXmlParserGen::store(std::unique_ptr<Definition> definition) {
   if (blockHandler == nullptr) {
-    delete definition;
     reportError("No block handler to keep the definitions", 0.0);
     return false;
   }
-  blockHandler->addItem(*definition);
+  blockHandler->addItem(*definition.release());
   return true;
 }
 
@@ -82,15 +82,15 @@ bool FDXmlParserGen::parsePDXVData(const char* text, ParseType_e parseContext) {
     if (isElementNamed(child, "orbit")) {
       auto definition = std::make_unique<PositionDefinition>(registry);
       definition->setFileAndLineTrace(traceFile(), traceLine(child, false));
-      ok = parsePositionDef(child, *definition) && store(definition.release());
+      ok = parsePositionDef(child, *definition) && store(std::move(definition));
     } else if (isElementNamed(child, "dirVector")) {
       auto definition = std::make_unique<DirectionDefinition>(registry);
       definition->setFileAndLineTrace(traceFile(), traceLine(child, false));
-      ok = parseDirectionDef(child, *definition) && store(definition.release());
+      ok = parseDirectionDef(child, *definition) && store(std::move(definition));
     } else if (isElementNamed(child, "surface")) {
       auto definition = std::make_unique<SurfaceDefinition>(registry);
       definition->setFileAndLineTrace(traceFile(), traceLine(child, false));
-      ok = parseSurfaceDef(child, *definition) && store(definition.release());
+      ok = parseSurfaceDef(child, *definition) && store(std::move(definition));
     }
     if (!ok) failed = true;
   }
@@ -127,7 +127,7 @@ bool FDXmlParserGen::parsePTRData(const char* text, ParseType_e parseContext, Pa
       isSlewBlock = false;
       auto definition = std::make_unique<BlockDefinition>(registry);
       definition->setFileAndLineTrace(traceFile(), traceLine(node, false));
-      if (!parseBlockDef(node, *definition) || !store(definition.release())) failed = true;
+      if (!parseBlockDef(node, *definition) || !store(std::move(definition))) failed = true;
     }
   } else if (!blocks.empty()) {
     // Only an include file's parser collects timeline metadata, into the
@@ -209,8 +209,8 @@ bool FDXmlParserGen::parseTimelineBlock(const XmlNode* node, const std::string& 
       failed = true;
     }
   } else {
-    BlockDefinition* stored = definition.release();
-    if (!store(stored)) {
+    BlockDefinition* stored = definition.get();
+    if (!store(std::move(definition))) {
       failed = true;
       return true;
     }

@@ -141,7 +141,9 @@ private:
   bool readRelativeOrAbsoluteTime(const XmlNode* node, bool flip, double& relative, GivenTime_s& kept);
   bool readCompositeStartTime(const XmlNode* node, double& relative);
   void readPositionError(const XmlNode* node, const std::string& contextText, bool& failed);
-  bool store(BlockDefinition* definition);
+  // Hands a definition to the block handler, which owns it from then on.
+  template <class Definition>
+  bool store(std::unique_ptr<Definition> definition);
 };
 
 }  // namespace sims
