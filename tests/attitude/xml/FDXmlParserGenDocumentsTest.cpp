@@ -254,3 +254,170 @@ TEST_F(FullRequestTest, RequestWithHeaderSegmentsIncludesAndBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A request of the given segments, each piece on lines of its own.
+std::string request(const std::string& segments, const std::string& header = "<header><RORL>r</RORL></header>\n") {
+  return "<prm>\n" + header + "<body>\n" + segments + "</body>\n</prm>\n";
+}
+
+std::string segment(const std::string& name, const std::string& timeline,
+                    const std::string& metadata = "<metadata><include href='f.fddf'/></metadata>\n") {
+  return "<segment name='" + name + "'>\n" + metadata + "<data>\n" + timeline + "</data>\n</segment>\n";
+}
+
+std::string timelineOf(const std::string& content, const std::string& frame = "SC") {
+  return "<timeline frame='" + frame + "'>\n" + content + "</timeline>\n";
+}
+
+const std::string kBlocks = obsBlock(0, 60, "<vstpNumber>1</vstpNumber>") + obsBlock(60, 90);
+
+// "E [timeline.xml:n] text", n the line of the marker in the document.
+std::string errorAtMarker(const std::string& document, const std::string& marker, const std::string& text,
+                          char severity = 'E') {
+  return std::string(1, severity) + " [timeline.xml:" + std::to_string(lineOf(document, marker)) + "] " + text;
+}
+
+struct RequestCase {
+  const char* name;
+  std::string document;
+  std::vector<std::pair<std::string, std::string>> expected;  // marker (empty: no file and line) and text
+};
+
+TEST_F(FullRequestTest, FaultsOfARequestAreReportedAtTheirLines) {
+  writeText(dir / "inc/prm.xml", "<prm/>");
+  writeText(dir / "inc/bad.xml", "<block ref='OBS'/>");
+  const char* segmentContext = "When parsing timeline segment node";
+  const char* timelineContext = "When parsing segment timeline node";
+  const std::string base = dir.path().string();
+  const std::vector<RequestCase> cases = {
+      {"segment name without underscore", request(segment("MTP12", timelineOf(kBlocks))),
+       {{"MTP12", "Invalid MTP number MTP12"}, {"", "MTP number format shall be MTP_nnn"}, {"", segmentContext}}},
+      {"two digits", request(segment("MTP_12", timelineOf(kBlocks))),
+       {{"MTP_12", "Invalid MTP number MTP_12"}, {"", "MTP number format shall be MTP_nnn"}, {"", segmentContext}}},
+      {"four digits", request(segment("MTP_0012", timelineOf(kBlocks))),
+       {{"MTP_0012", "Invalid MTP number MTP_0012"}, {"", "MTP number format shall be MTP_nnn"}, {"", segmentContext}}},
+      {"number zero", request(segment("MTP_000", timelineOf(kBlocks))),
+       {{"MTP_000", "MTP number 0 out of range"}, {"", "Value shall be between 1 and 999"}}},
+      {"frame other than SC", request(segment("MTP_001", timelineOf(kBlocks, "J2000"))),
+       {{"J2000", "Invalid timeline frame J2000"}, {"", timelineContext}}},
+      {"empty timeline", request(segment("MTP_001", timelineOf(""))),
+       {{"<timeline", "No pointing blocks found in timeline node"}, {"", timelineContext}}},
+      {"blocks and include files", request(segment("MTP_001", timelineOf(kBlocks + "<include href='inc/a.xml'/>\n"))),
+       {{"<timeline", "Both pointing blocks and include files found in same timeline node"}, {"", timelineContext}}},
+      {"no sub-period", request(segment("MTP_001", timelineOf(obsBlock(0, 60)))),
+       {{"<segment", "No VSTP number found in current segment"},
+        {"", "At least first block in segment requires a VSTP number"},
+        {"", timelineContext}}},
+      {"no include in the segment's metadata", request(segment("MTP_001", timelineOf(kBlocks), "<metadata/>\n")),
+       {{"<metadata", "No include nodes found"}, {"", "When parsing timeline metadata node"}}},
+      {"three includes in the segment's metadata",
+       request(segment("MTP_001", timelineOf(kBlocks),
+                       "<metadata><include href='a'/><include href='b'/><include href='c'/></metadata>\n")),
+       {{"<metadata", "Too many include nodes found"}, {"", "When parsing timeline metadata node"}}},
+      {"missing include file", request(segment("MTP_001", timelineOf("<include href='inc/none.xml'/>\n"))),
+       {{"inc/none.xml", "Cannot load include file " + base + "/inc/none.xml"}, {"", timelineContext}}},
+      {"include file holding a request", request(segment("MTP_001", timelineOf("<include href='inc/prm.xml'/>\n"))),
+       {{"#inc/prm.xml:1", "Timeline elements not allowed in include file"},
+        {"", "Only blocks are allowed here"},
+        {"@inc/prm.xml", "When parsing include file"},
+        {"", timelineContext}}},
+      {"include file with a faulty block", request(segment("MTP_001", timelineOf("<include href='inc/bad.xml'/>\n"))),
+       {{"#inc/bad.xml:1", "Attitude element mandatory on OBS block"},
+        {"", "When parsing timeline block"},
+        {"@inc/bad.xml", "When parsing include file"},
+        {"", timelineContext}}},
+      {"empty body", "<prm>\n<header/>\n<body/>\n</prm>",
+       {{"", "!No segments found in timeline"}, {"", "When parsing timeline body node"}}},
+      {"no header", "<prm>\n<body>\n" + segment("MTP_001", timelineOf(kBlocks)) + "</body>\n</prm>",
+       {{"<prm", "Mandatory element <header> not found in parent element <prm>"},
+        {"", "When parsing toplevel timeline node"}}},
+  };
+  for (const RequestCase& c : cases) {
+    m.timeline->cleanup(false, false);
+    EXPECT_FALSE(readTimeline(c.document)) << c.name;
+    Lines expected;
+    for (const auto& [marker, text] : c.expected) {
+      if (marker.empty()) {
+        expected.push_back(text[0] == '!' ? "E " + text.substr(1) : "I " + text);
+      } else if (marker[0] == '#') {
+        expected.push_back("E [" + marker.substr(1) + "] " + text);
+      } else if (marker[0] == '@') {
+        expected.push_back(errorAtMarker(c.document, marker.substr(1), text, 'I'));
+      } else {
+        expected.push_back(errorAtMarker(c.document, marker, text));
+      }
+    }
+    EXPECT_EQ(m.messages(), expected) << c.name;
+  }
+}
+
+TEST_F(FullRequestTest, AfterAFaultLaterSegmentsAreReadButNotRecorded) {
+  const std::string document = request(segment("MTP_004", timelineOf(kBlocks, "J2000")) +
+                                       segment("MTP_005", timelineOf(obsBlock(100, 120, "<vstpNumber>1</vstpNumber>"))));
+  EXPECT_FALSE(readTimeline(document));
+  EXPECT_EQ(m.timelineRanges(), (Ranges{{atTime(0), atTime(60)}, {atTime(60), atTime(90)}, {atTime(100), atTime(120)}}));
+  const std::vector<MTPMetadata_s>& mtps = m.timeline->getPlanningMetadata();
+  ASSERT_EQ(mtps.size(), 2u);
+  EXPECT_EQ(mtps[0].number, 4);  // stored before the fault
+  EXPECT_EQ(mtps[1].number, 0);
+  EXPECT_EQ(mtps[1].startTime, 0.0);
+  ASSERT_EQ(mtps[1].vstps.size(), 1u);
+  EXPECT_EQ(mtps[1].vstps[0].number, 1);  // the block's own metadata had no fault
+  EXPECT_EQ(mtps[1].vstps[0].startTime, 0.0);
+  // A request without header leaves the timeline's header as it was.
+  m.timeline->setHeaderMetadata(true, "kept", "", "", "1.6", "", {});
+  EXPECT_TRUE(readTimeline("<prm>\n<body>\n" + segment("MTP_001", timelineOf(kBlocks)) + "</body>\n</prm>") == false);
+  EXPECT_EQ(m.timeline->getHeaderMetadata().rorlFileName, "kept");
+}
+
+TEST_F(FullRequestTest, LineNumbersDoNotDependOnLineEnds) {
+  const std::string lf = request(segment("MTP_1", timelineOf(kBlocks + "<block ref='SLEW'>\n<attitude/>\n</block>\n")));
+  std::string crlf;
+  std::string cr;
+  for (char c : lf) {
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    cr += c == '\n' ? '\r' : c;
+  }
+  EXPECT_FALSE(readTimeline(lf));
+  const Lines expected = m.messages();
+  ASSERT_EQ(expected.size(), 5u) << testing::PrintToString(expected);
+  EXPECT_EQ(expected[0], errorAtMarker(lf, "MTP_1", "Invalid MTP number MTP_1"));
+  EXPECT_EQ(expected[3], errorAtMarker(lf, "<block ref='SLEW'", "No parameters allowed on slew block"));
+  EXPECT_FALSE(readTimeline(crlf));
+  EXPECT_EQ(m.messages(), expected);
+  EXPECT_FALSE(readTimeline(cr));
+  EXPECT_EQ(m.messages(), expected);
+}
+
+TEST_F(FDXmlParserGenDocumentsTest, EmptyTextsAreAcceptedAndChangeNothing) {
+  m.timeline->setPlanningMetadata(std::vector<MTPMetadata_s>(1));
+  sims::BlockDefinition definition(m.pointing.registry());
+  EXPECT_TRUE(m.parser->parsePDXVData("", H::FIXED_DEFINITIONS));
+  EXPECT_TRUE(m.parser->parsePTRData("", H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
+  EXPECT_TRUE(m.parser->parseSingleBlock("", definition));
+  EXPECT_TRUE(m.timeline->isTimelineEmpty());
+  EXPECT_EQ(m.timeline->getPlanningMetadata().size(), 1u);
+  EXPECT_TRUE(m.messages().empty());
+}
+
+TEST_F(FDXmlParserGenDocumentsTest, ABlockListTimelineDoesNotDropTimelineMetadata) {
+  // Read as a timeline, a list of blocks has no segment to keep a sub-period
+  // or a position error in: they are refused instead of silently dropped.
+  const std::string text = obsBlock(
+      0, 60, "<vstpNumber>1</vstpNumber>\n<positionError><alongtrack units='m'>1</alongtrack><crosstrack units='m'>1"
+             "</crosstrack><radial units='m'>1</radial></positionError>");
+  EXPECT_FALSE(readTimeline(text));
+  EXPECT_EQ(m.messages(),
+            (Lines{"E [timeline.xml:1] VSTP number not allowed in a timeline without segments",
+                   "I Timeline metadata is kept only for the blocks of a request segment",
+                   "E [timeline.xml:2] Position error not allowed in a timeline without segments",
+                   "I Timeline metadata is kept only for the blocks of a request segment",
+                   "I When parsing timeline block metadata", "I When parsing timeline block"}));
+  // Without timeline metadata the same list is a timeline.
+  EXPECT_TRUE(readTimeline(obsBlock(0, 60) + "<block ref='SLEW'/>" + obsBlock(70, 80)));
+  EXPECT_EQ(m.timelineRanges(), (Ranges{{atTime(0), atTime(60)}, {0.0, 0.0}, {atTime(70), atTime(80)}}));
+}
+
+}  // namespace
