@@ -50,8 +50,10 @@ protected:
   bool readPredefined() {
     return m.parser->parsePTRData(kPredefinedBlocks.c_str(), H::PREDEFINED_BLOCKS, P::BLOCK_MODE);
   }
+  // Reads a timeline into an emptied timeline handler.
   bool readTimeline(const std::string& text) {
     m.clear();
+    m.timeline->cleanup(false, false);
     return m.parser->parsePTRData(text.c_str(), H::TIMELINE_BLOCKS, P::TIMELINE_MODE);
   }
 
@@ -335,7 +337,6 @@ TEST_F(FullRequestTest, FaultsOfARequestAreReportedAtTheirLines) {
         {"", "When parsing toplevel timeline node"}}},
   };
   for (const RequestCase& c : cases) {
-    m.timeline->cleanup(false, false);
     EXPECT_FALSE(readTimeline(c.document)) << c.name;
     Lines expected;
     for (const auto& [marker, text] : c.expected) {
@@ -367,9 +368,12 @@ TEST_F(FullRequestTest, AfterAFaultLaterSegmentsAreReadButNotRecorded) {
   EXPECT_EQ(mtps[1].vstps[0].number, 1);  // the block's own metadata had no fault
   EXPECT_EQ(mtps[1].vstps[0].startTime, 0.0);
   // A request without header leaves the timeline's header as it was.
+  m.timeline->cleanup(false, false);
   m.timeline->setHeaderMetadata(true, "kept", "", "", "1.6", "", {});
-  EXPECT_TRUE(readTimeline("<prm>\n<body>\n" + segment("MTP_001", timelineOf(kBlocks)) + "</body>\n</prm>") == false);
+  EXPECT_FALSE(m.parser->parsePTRData(("<prm>\n<body>\n" + segment("MTP_001", timelineOf(kBlocks)) + "</body>\n</prm>").c_str(),
+                                      H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
   EXPECT_EQ(m.timeline->getHeaderMetadata().rorlFileName, "kept");
+  EXPECT_EQ(m.timeline->getNrOfPointingBlocks(), 2);
 }
 
 TEST_F(FullRequestTest, LineNumbersDoNotDependOnLineEnds) {
