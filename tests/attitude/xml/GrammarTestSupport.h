@@ -7,6 +7,8 @@
 #include "tests/attitude/MessageLines.h"
 #include "tests/attitude/PointingModule.h"
 
+#include <rapidxml_ns/rapidxml_ns.hpp>
+
 #include <cstdio>
 #include <memory>
 #include <string>
