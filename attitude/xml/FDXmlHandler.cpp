@@ -297,13 +297,7 @@ bool FDXmlHandler::checkNode(const XmlNode* node, int nrOfAttributes, const SubD
 }
 
 bool FDXmlHandler::parseString(const XmlAttribute* attribute, std::string& value) const {
-  if (attribute->value_size() == 0) {
-    errorAt("No value defined for attribute " + nameOf(attribute), traceLine(attribute, false));
-    context("When parsing string value");
-    return false;
-  }
-  value = textOf(attribute);
-  return true;
+  return attributeText(attribute, "When parsing string value", value);
 }
 
 }  // namespace sims

@@ -248,10 +248,23 @@ private:
   // "Direction", "Surface"): stores the name, or reports why it is refused or
   // missing and returns false.
   bool readDefinitionName(const XmlNode* node, const char* kind, NamedReference& definition) const;
+  // The name, the reference and the predefined mark of a definition; a name
+  // fault sets `failed`. A reference equal to the keyword (when one is given)
+  // names no definition and sets `isKeyword`. False, after the context line,
+  // when the reference cannot be read.
+  bool readDefinitionHead(const XmlNode* node, const char* kind, NamedReference& definition,
+                          const std::string& contextText, bool& failed, const char* keyword = nullptr,
+                          bool* isKeyword = nullptr) const;
+  bool namesTarget(const XmlAttribute* attribute, const std::string& targetName, const char* invalid,
+                   const char* allowed) const;
   void reportNestingTooDeep(const XmlNode* node, const std::string& contextText) const;
   // The context line of a definition reader by parse context.
   std::string definitionContext(const char* kind) const;
   bool reportBlank(const std::string& text, const char* head, int line) const;
+  bool readInteger(const std::string& text, int line, int& value) const;
+  bool readBoolean(const std::string& text, int line, bool caseSensitive, bool& value) const;
+  // The text of an attribute, which may not be empty; the context follows the error.
+  bool attributeText(const XmlAttribute* attribute, const char* contextText, std::string& text) const;
   bool readReal(const std::string& text, double& value) const;
   bool applyUnits(const XmlNode* node, UnitType_e unitType, bool isList, const std::string& contextText,
                   double& factor) const;

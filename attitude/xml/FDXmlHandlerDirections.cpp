@@ -196,20 +196,9 @@ bool FDXmlHandler::parseDirectionDef(const XmlNode* node, DirectionDefinition& d
                             {"dirVector", SUB_REPEATABLE},
                             {"normalVector", SUB_OPTIONAL}},
                            DATA_NONE);
-  if (!readDefinitionName(node, "Direction", definition)) failed = true;
-
-  const XmlAttribute* ref = getAttribute(node, "ref");
   bool rotate = false;
-  if (ref != nullptr) {
-    std::string reference;
-    if (!parseString(ref, reference)) {
-      context(contextText);
-      return false;
-    }
-    rotate = attributeValueIs(reference, "rotate");
-    if (!rotate) definition.setReferenceName(reference);
-  }
-  if (parseType == FIXED_DEFINITIONS) definition.setIsPredefined(true);
+  if (!readDefinitionHead(node, "Direction", definition, contextText, failed, "rotate", &rotate)) return false;
+  const XmlAttribute* ref = getAttribute(node, "ref");
 
   DirectionParameters p;
   const XmlAttribute* frame = getAttribute(node, "frame");

@@ -45,6 +45,37 @@ bool FDXmlHandler::readDefinitionName(const XmlNode* node, const char* kind, Nam
   return true;
 }
 
+bool FDXmlHandler::readDefinitionHead(const XmlNode* node, const char* kind, NamedReference& definition,
+                                      const std::string& contextText, bool& failed, const char* keyword,
+                                      bool* isKeyword) const {
+  if (!readDefinitionName(node, kind, definition)) failed = true;
+  const XmlAttribute* ref = getAttribute(node, "ref");
+  if (ref != nullptr) {
+    std::string reference;
+    if (!parseString(ref, reference)) {
+      context(contextText);
+      return false;
+    }
+    const bool matches = keyword != nullptr && attributeValueIs(reference, keyword);
+    if (isKeyword != nullptr) *isKeyword = matches;
+    if (!matches) definition.setReferenceName(reference);
+  }
+  if (parseType == FIXED_DEFINITIONS) definition.setIsPredefined(true);
+  return true;
+}
+
+// Positions are given on the target body only: the attribute must name its
+// frame or the body itself (letter case aside).
+bool FDXmlHandler::namesTarget(const XmlAttribute* attribute, const std::string& targetName, const char* invalid,
+                               const char* allowed) const {
+  std::string text;
+  if (!parseString(attribute, text)) return false;
+  if (StringUtils::equals(text, targetName, false)) return true;
+  errorAt(invalid + text, traceLine(attribute, true));
+  context(allowed + targetName + " allowed here");
+  return false;
+}
+
 void FDXmlHandler::reportNestingTooDeep(const XmlNode* node, const std::string& contextText) const {
   errorAt("Definitions nested too deeply", traceLine(node, false));
   context("At most " + std::to_string(MAX_DEFINITION_NESTING) + " definitions may be nested inside each other");
@@ -60,17 +91,8 @@ bool FDXmlHandler::parsePositionDef(const XmlNode* node, PositionDefinition& def
   }
   bool failed = !checkNode(node, {{"name", SUB_OPTIONAL}, {"ref", SUB_OPTIONAL}},
                            {{"position", SUB_OPTIONAL}, {"origin", SUB_OPTIONAL}}, DATA_NONE);
-  if (!readDefinitionName(node, "Position", definition)) failed = true;
+  if (!readDefinitionHead(node, "Position", definition, contextText, failed)) return false;
   const XmlAttribute* ref = getAttribute(node, "ref");
-  if (ref != nullptr) {
-    std::string reference;
-    if (!parseString(ref, reference)) {
-      context(contextText);
-      return false;
-    }
-    definition.setReferenceName(reference);
-  }
-  if (parseType == FIXED_DEFINITIONS) definition.setIsPredefined(true);
   const XmlNode* position = getChild(node, "position");
   const XmlNode* origin = getChild(node, "origin");
   if (ref != nullptr) {
@@ -150,14 +172,7 @@ bool FDXmlHandler::parseRectangularCoord(const XmlNode* node, double& x, double&
       context("Getting target frame name to parse position");
       return false;
     }
-    std::string text;
-    if (!parseString(frame, text)) {
-      failed = true;
-    } else if (!StringUtils::equals(text, frameName, false)) {
-      errorAt("Invalid position frame " + text, traceLine(frame, true));
-      context("Only frame " + frameName + " allowed here");
-      failed = true;
-    }
+    if (!namesTarget(frame, frameName, "Invalid position frame ", "Only frame ")) failed = true;
   }
   const struct {
     const char* name;
@@ -189,14 +204,7 @@ bool FDXmlHandler::parseOriginNode(const XmlNode* node, int& originId) const {
       context("Getting target object name to parse position origin");
       return false;
     }
-    std::string text;
-    if (!parseString(ref, text)) {
-      failed = true;
-    } else if (!StringUtils::equals(text, objectName, false)) {
-      errorAt("Invalid origin reference " + text, traceLine(ref, true));
-      context("Only origin reference " + objectName + " allowed here");
-      failed = true;
-    }
+    if (!namesTarget(ref, objectName, "Invalid origin reference ", "Only origin reference ")) failed = true;
   }
   return !failed;
 }

@@ -30,17 +30,8 @@ bool FDXmlHandler::parseSurfaceDef(const XmlNode* node, SurfaceDefinition& defin
   for (const char* name : elementNames) children.push_back({name, SUB_OPTIONAL});
   bool failed =
       !checkNode(node, {{"name", SUB_OPTIONAL}, {"ref", SUB_OPTIONAL}, {"frame", SUB_OPTIONAL}}, children, DATA_NONE);
-  if (!readDefinitionName(node, "Surface", definition)) failed = true;
+  if (!readDefinitionHead(node, "Surface", definition, contextText, failed)) return false;
   const XmlAttribute* ref = getAttribute(node, "ref");
-  if (ref != nullptr) {
-    std::string reference;
-    if (!parseString(ref, reference)) {
-      context(contextText);
-      return false;
-    }
-    definition.setReferenceName(reference);
-  }
-  if (parseType == FIXED_DEFINITIONS) definition.setIsPredefined(true);
 
   const XmlAttribute* frame = getAttribute(node, "frame");
   const XmlNode* elements[7];

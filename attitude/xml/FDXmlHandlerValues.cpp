@@ -333,66 +333,59 @@ bool FDXmlHandler::parseTimeList(const XmlNode* node, int& count, double*& times
   return true;
 }
 
-bool FDXmlHandler::parseInteger(const XmlNode* node, int& value) const {
-  if (!checkNode(node, {}, {}, DATA_ONE)) return false;
-  const std::string text = textOf(node);
-  const int valueLine = traceLine(node, true);
-  if (reportBlank(text, "Invalid integer value ", valueLine)) return false;
+// An integer: an optional minus sign and digits, in 32 bits.
+bool FDXmlHandler::readInteger(const std::string& text, int line, int& value) const {
+  if (reportBlank(text, "Invalid integer value ", line)) return false;
   const std::optional<int> number = StringUtils::strToInt(text);
   if (!number) {
-    errorAt("Invalid integer value " + text, valueLine);
+    errorAt("Invalid integer value " + text, line);
     return false;
   }
   value = *number;
   return true;
+}
+
+// "true" or "false" under the case rule.
+bool FDXmlHandler::readBoolean(const std::string& text, int line, bool caseSensitive, bool& value) const {
+  if (reportBlank(text, "Invalid boolean value ", line)) return false;
+  const bool isTrue = StringUtils::equals(text, "true", caseSensitive);
+  if (!isTrue && !StringUtils::equals(text, "false", caseSensitive)) {
+    errorAt("Invalid boolean value " + text, line);
+    return false;
+  }
+  value = isTrue;
+  return true;
+}
+
+bool FDXmlHandler::attributeText(const XmlAttribute* attribute, const char* contextText, std::string& text) const {
+  if (attribute->value_size() == 0) {
+    errorAt("No value defined for attribute " + nameOf(attribute), traceLine(attribute, false));
+    context(contextText);
+    return false;
+  }
+  text = textOf(attribute);
+  return true;
+}
+
+bool FDXmlHandler::parseInteger(const XmlNode* node, int& value) const {
+  return checkNode(node, {}, {}, DATA_ONE) && readInteger(textOf(node), traceLine(node, true), value);
 }
 
 bool FDXmlHandler::parseInteger(const XmlAttribute* attribute, int& value) const {
-  if (attribute->value_size() == 0) {
-    errorAt("No value defined for attribute " + nameOf(attribute), traceLine(attribute, false));
-    context("When parsing integer value");
-    return false;
-  }
-  const std::string text = textOf(attribute);
-  const int valueLine = traceLine(attribute, true);
-  if (reportBlank(text, "Invalid integer value ", valueLine)) return false;
-  const std::optional<int> number = StringUtils::strToInt(text);
-  if (!number) {
-    errorAt("Invalid integer value " + text, valueLine);
-    return false;
-  }
-  value = *number;
-  return true;
+  std::string text;
+  return attributeText(attribute, "When parsing integer value", text) &&
+         readInteger(text, traceLine(attribute, true), value);
 }
 
 bool FDXmlHandler::parseBoolean(const XmlNode* node, bool& value) const {
-  if (!checkNode(node, {}, {}, DATA_ONE)) return false;
-  const std::string text = textOf(node);
-  const int valueLine = traceLine(node, true);
-  if (reportBlank(text, "Invalid boolean value ", valueLine)) return false;
-  if (!elementValueIs(text, "true") && !elementValueIs(text, "false")) {
-    errorAt("Invalid boolean value " + text, valueLine);
-    return false;
-  }
-  value = elementValueIs(text, "true");
-  return true;
+  return checkNode(node, {}, {}, DATA_ONE) &&
+         readBoolean(textOf(node), traceLine(node, true), caseSensitiveElementValues, value);
 }
 
 bool FDXmlHandler::parseBoolean(const XmlAttribute* attribute, bool& value) const {
-  if (attribute->value_size() == 0) {
-    errorAt("No value defined for attribute " + nameOf(attribute), traceLine(attribute, false));
-    context("When parsing boolean value");
-    return false;
-  }
-  const std::string text = textOf(attribute);
-  const int valueLine = traceLine(attribute, true);
-  if (reportBlank(text, "Invalid boolean value ", valueLine)) return false;
-  if (!attributeValueIs(text, "true") && !attributeValueIs(text, "false")) {
-    errorAt("Invalid boolean value " + text, valueLine);
-    return false;
-  }
-  value = attributeValueIs(text, "true");
-  return true;
+  std::string text;
+  return attributeText(attribute, "When parsing boolean value", text) &&
+         readBoolean(text, traceLine(attribute, true), caseSensitiveAttributeValues, value);
 }
 
 bool FDXmlHandler::parseString(const XmlNode* node, std::string& value) const {

@@ -84,6 +84,8 @@ protected:
   // the convention of the block attribute readers above.
   bool setPlanningFlag(const XmlNode* node, const char* attributeName, BlockDefinition& block,
                        bool (BlockDefinition::*setter)(bool), bool& error) const;
+  // An integer element within [low, high]: "{head} {value} out of range" otherwise.
+  void readNumberInRange(const XmlNode* node, int low, int high, const char* head, int& value, bool& error) const;
   // The present "hasInternalSlews" attribute of a planning element and its durations.
   bool readInternalSlews(const XmlNode* node, BlockDefinition& block, bool& error) const;
 

@@ -5,18 +5,23 @@
 
 namespace sims {
 
+void FDXmlParser::readNumberInRange(const XmlNode* node, int low, int high, const char* head, int& value,
+                                    bool& error) const {
+  if (!parseInteger(node, value)) {
+    error = true;
+  } else if (value < low || value > high) {
+    errorAt(std::string(head) + " " + std::to_string(value) + " out of range", traceLine(node, true));
+    context("Value shall be between " + std::to_string(low) + " and " + std::to_string(high));
+    error = true;
+  }
+}
+
 bool FDXmlParser::setMaintBlockNumber(const XmlNode* node, BlockDefinition& block, const std::string& contextText,
                                       bool isMaintenanceBlock, bool& error) const {
   const XmlNode* numberNode = getChild(node, "mntBlockNumber");
   if (numberNode == nullptr) return true;
   int number = 0;
-  if (!parseInteger(numberNode, number)) {
-    error = true;
-  } else if (number < 1 || number > 9999) {
-    errorAt("Maintenance block number " + std::to_string(number) + " out of range", traceLine(numberNode, true));
-    context("Value shall be between 1 and 9999");
-    error = true;
-  }
+  readNumberInRange(numberNode, 1, 9999, "Maintenance block number", number, error);
   if (!isMaintenanceBlock) {
     errorAt("Maintenance block number not allowed on block", traceLine(numberNode, false));
     context(parseType == PREDEFINED_BLOCKS ? "Predefined blocks cannot be of type maintenance"

@@ -56,6 +56,29 @@ bool FDXmlParserGen::store(std::unique_ptr<Definition> definition) {
   return true;
 }
 
+std::string FDXmlParserGen::blockContext(const char* suffix) const {
+  const char* kind = parseType == TIMELINE_BLOCKS     ? "timeline block"
+                     : parseType == PREDEFINED_BLOCKS ? "predefined block"
+                                                      : "block";
+  return std::string("When parsing ") + kind + suffix;
+}
+
+const FDXmlParserGen::XmlAttribute* FDXmlParserGen::readReferenceAttribute(const XmlNode* node, const char* label,
+                                                                           std::string& ref) const {
+  const std::string noReference = std::string("Cannot parse ") + label + " without a valid reference";
+  const XmlAttribute* attribute = getAttribute(node, "ref");
+  if (attribute == nullptr) {
+    errorAt(std::string("Missing reference attribute in ") + label + " element", traceLine(node, false));
+    context(noReference);
+    return nullptr;
+  }
+  if (!parseString(attribute, ref)) {
+    context(noReference);
+    return nullptr;
+  }
+  return attribute;
+}
+
 bool FDXmlParserGen::parsePDXVData(const char* text, ParseType_e parseContext) {
   const std::string contextText = parseContext == FIXED_DEFINITIONS  ? "When parsing fixed definitions"
                                   : parseContext == USER_DEFINITIONS ? "When parsing user definitions"

@@ -133,6 +133,12 @@ private:
   // `start` and `end` are the block's times (0 for a slew or a failed block).
   bool parseTimelineBlock(const XmlNode* node, const std::string& contextText, bool& failed,
                           TimelineDefinitions::MTPMetadata_s* record, double& start, double& end);
+  // "When parsing timeline block", "When parsing predefined block" or
+  // "When parsing block" by the parse context, followed by the suffix.
+  std::string blockContext(const char* suffix) const;
+  // The "ref" attribute that selects what an element is, as text; null after
+  // reporting a missing or empty one ("Cannot parse {label} without a valid reference").
+  const XmlAttribute* readReferenceAttribute(const XmlNode* node, const char* label, std::string& ref) const;
   bool readHeader(const XmlNode* header, bool& failed);
   bool readSegment(const XmlNode* segment, bool& failed);
   bool readSegmentTimeline(const XmlNode* timeline, const XmlNode* segment, std::size_t recordIndex,

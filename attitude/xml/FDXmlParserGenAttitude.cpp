@@ -98,18 +98,9 @@ static bool velocityDirection(const ModuleRegistryIF* registry, EnvironmentHandl
 }
 
 bool FDXmlParserGen::parsePointingMode(const XmlNode* node, BlockDefinition& definition) {
-  const char* noReference = "Cannot parse attitude without a valid reference";
-  const XmlAttribute* refAttribute = getAttribute(node, "ref");
-  if (refAttribute == nullptr) {
-    errorAt("Missing reference attribute in attitude element", traceLine(node, false));
-    context(noReference);
-    return false;
-  }
   std::string ref;
-  if (!parseString(refAttribute, ref)) {
-    context(noReference);
-    return false;
-  }
+  const XmlAttribute* refAttribute = readReferenceAttribute(node, "attitude", ref);
+  if (refAttribute == nullptr) return false;
   const PointingMode_s* mode = nullptr;
   bool powerOptimised = false;
   for (const PointingMode_s& candidate : pointingModes()) {
@@ -227,10 +218,8 @@ bool FDXmlParserGen::setDefaultsAfterOffsets(bool, bool, BlockDefinition&) { ret
 // A block's attitude: the pointing mode, then boresight, phase angle, offset
 // reference axis and offset angles, always in this order.
 bool FDXmlParserGen::parseAttitude(const XmlNode* node, BlockDefinition& definition) {
-  const std::string contextText = inBasicAttitude                   ? "When parsing block basic attitude"
-                                  : parseType == TIMELINE_BLOCKS    ? "When parsing timeline block attitude"
-                                  : parseType == PREDEFINED_BLOCKS  ? "When parsing predefined block attitude"
-                                                                    : "When parsing block attitude";
+  const std::string contextText =
+      inBasicAttitude ? std::string("When parsing block basic attitude") : blockContext(" attitude");
   bool failed = !checkNode(node, {{"ref", SUB_MANDATORY}}, attitudeChildren(), DATA_NONE);
   if (!setAttitudeDefaults(definition)) failed = true;
   if (!parsePointingMode(node, definition)) {

@@ -14,9 +14,7 @@ using HGA = BlockDefinition::HGARequest_e;
 bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definition) {
   const bool timelineBlock = parseType == TIMELINE_BLOCKS;
   const bool predefinedBlock = parseType == PREDEFINED_BLOCKS;
-  const std::string contextText = timelineBlock     ? "When parsing timeline block"
-                                  : predefinedBlock ? "When parsing predefined block"
-                                                    : "When parsing block";
+  const std::string contextText = blockContext("");
   auto stopWithContext = [&]() {
     context(contextText);
     return false;

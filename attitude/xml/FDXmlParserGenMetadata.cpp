@@ -39,9 +39,7 @@ bool FDXmlParserGen::parsePlanning(const XmlNode* node, BlockDefinition& definit
 // sub-period and position-error records for the timeline.
 bool FDXmlParserGen::parseMetadata(const XmlNode* node, BlockDefinition& definition) {
   const bool predefinedBlock = parseType == PREDEFINED_BLOCKS;
-  const std::string contextText = parseType == TIMELINE_BLOCKS ? "When parsing timeline block metadata"
-                                  : predefinedBlock            ? "When parsing predefined block metadata"
-                                                               : "When parsing block metadata";
+  const std::string contextText = blockContext(" metadata");
   // A block list read in timeline mode outside a request has no segment to
   // keep timeline metadata in; it is refused rather than dropped.
   const bool outsideSegments = parseOption == TIMELINE_MODE && !collectTimelineMetadata;
@@ -56,13 +54,7 @@ bool FDXmlParserGen::parseMetadata(const XmlNode* node, BlockDefinition& definit
 
   if (const XmlNode* vstp = getChild(node, "vstpNumber")) {
     int number = 0;
-    if (!parseInteger(vstp, number)) {
-      failed = true;
-    } else if (number < 1 || number > 999) {
-      errorAt("VSTP number " + std::to_string(number) + " out of range", traceLine(vstp, true));
-      context("Value shall be between 1 and 999");
-      failed = true;
-    }
+    readNumberInRange(vstp, 1, 999, "VSTP number", number, failed);
     if (!vstpNumberAllowed) {
       errorAt(predefinedBlock ? "VSTP number not allowed on predefined block" : "VSTP number not allowed on block",
               traceLine(vstp, false));

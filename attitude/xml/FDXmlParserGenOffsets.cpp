@@ -110,18 +110,9 @@ bool FDXmlParserGen::readCompositeStartTime(const XmlNode* node, double& relativ
 // Fixed angles, or a raster, scan or custom pattern, read in one pass:
 // every fault is reported and nothing is stored unless all was read.
 bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& definition) {
-  const char* noReference = "Cannot parse offset angles without a valid reference";
-  const XmlAttribute* refAttribute = getAttribute(node, "ref");
-  if (refAttribute == nullptr) {
-    errorAt("Missing reference attribute in offset angles element", traceLine(node, false));
-    context(noReference);
-    return false;
-  }
   std::string ref;
-  if (!parseString(refAttribute, ref)) {
-    context(noReference);
-    return false;
-  }
+  const XmlAttribute* refAttribute = readReferenceAttribute(node, "offset angles", ref);
+  if (refAttribute == nullptr) return false;
   int kind = -1;
   for (int i = 0; i < 4 && kind < 0; ++i) {
     if (attributeValueIs(ref, kOffsetKeywords[i])) kind = i;

@@ -78,18 +78,9 @@ bool FDXmlParserGen::readRelativeOrAbsoluteTime(const XmlNode* node, bool flip, 
 }
 
 bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& definition) {
-  const char* noReference = "Cannot parse phase angle without a valid reference";
-  const XmlAttribute* refAttribute = getAttribute(node, "ref");
-  if (refAttribute == nullptr) {
-    errorAt("Missing reference attribute in phase angle element", traceLine(node, false));
-    context(noReference);
-    return false;
-  }
   std::string ref;
-  if (!parseString(refAttribute, ref)) {
-    context(noReference);
-    return false;
-  }
+  const XmlAttribute* refAttribute = readReferenceAttribute(node, "phase angle", ref);
+  if (refAttribute == nullptr) return false;
   const PhaseAngleKeyword_s* keyword = nullptr;
   for (const PhaseAngleKeyword_s& candidate : phaseAngleKeywords()) {
     if (keyword == nullptr && attributeValueIs(ref, candidate.keyword)) keyword = &candidate;
