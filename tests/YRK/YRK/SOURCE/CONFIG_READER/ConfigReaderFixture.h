@@ -5,6 +5,7 @@
 #include <string>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "tests/YRK/support/LoggerCapture.h"
@@ -33,6 +34,7 @@ class ConfigReaderFixture : public ::testing::Test {
     ASSERT_EQ(YRKUnitUtilsHasError(), 0);
   }
   void TearDown() override {
+    DescriptionReaderCleanup();
     ConfigReaderCleanup();
     YRKUnitUtilsCleanup();
   }
@@ -46,6 +48,13 @@ class ConfigReaderFixture : public ::testing::Test {
     ConfigReaderSetFileName(name.c_str());
     logger.clear();
     return ConfigReaderInitialise();
+  }
+  // Loads an experiment description for the cross-checks; its messages are captured too.
+  int loadDescription(const std::string& text) {
+    write("test.edf", text);
+    DescriptionReaderSetBaseDir(dir.path().string().c_str());
+    DescriptionReaderSetFileName("test.edf");
+    return DescriptionReaderInitialise();
   }
   bool logged(const std::string& text) const { return logger.contains(text); }
   std::string allLines() const {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
+#include "tests/YRK/support/LoggerCapture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+// Loads descriptions written into a temporary directory, with the units of
+// the description tests and every published line captured.
+class DescriptionReaderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ConfigReaderCleanup();
+    ConfigReaderSetDefaults();
+    YRKSafeStrCopy(CRMissionID, sizeof CRMissionID, "Zorix");
+    YRKUnitUtilsCleanup();
+    YRKUnitsSetBaseDir(qent_test::fixturePath("YRK/description").c_str());
+    YRKUnitUtilsInitialise();
+    ASSERT_EQ(YRKUnitUtilsHasError(), 0);
+  }
+  void TearDown() override {
+    DescriptionReaderCleanup();
+    ConfigReaderCleanup();
+    ConfigReaderSetDefaults();
+    YRKUnitUtilsCleanup();
+  }
+  void write(const std::string& name, const std::string& text) { qent_test::writeText(dir / name, text); }
+  // Loads the text as the main file of a description.
+  int load(const std::string& text) {
+    write("zorix.edf", text);
+    return loadFrom(dir.path().string(), "zorix.edf");
+  }
+  int loadFrom(const std::string& directory, const std::string& name) {
+    DescriptionReaderSetBaseDir(directory.c_str());
+    DescriptionReaderSetFileName(name.c_str());
+    logger.clear();
+    return DescriptionReaderInitialise();
+  }
+  bool logged(const std::string& text) const { return logger.contains(text); }
+  std::string allLines() const {
+    std::string all;
+    for (const std::string& line : logger.lines()) all += line + "\n";
+    return all;
+  }
+
+  qent_test::TempDir dir;
+  yrk_test::LoggerCapture logger;
+};
