@@ -49,6 +49,8 @@ class Statement {
     return true;
   }
   void process() {
+    // A line number chosen for a message of an earlier statement that was not reported does not carry over.
+    DRClearExplicitLineNumber();
     DRSyntaxAnalyserProcessLine(text_.c_str(), nrOfLines_ > 0 ? nrOfLines_ : 1, lineNumbers_.data(),
                                 offsets_.data());
     drop();
@@ -189,6 +191,8 @@ void DRSetExplicitLineNumber(int line) {
   DRExplicitLineNumber = line;
   DRExplicitLineNumberSet = 1;
 }
+
+void DRClearExplicitLineNumber() { DRExplicitLineNumberSet = 0; }
 
 void DRGetFileTraceMessage(char* buffer) {
   const DRTraceEntry_t* entry = innermost();

@@ -24,6 +24,7 @@ void DRFileReaderProcessFile(const char* name);
 void DRSetBaseDirectory(const char* directory);
 const char* DRGetBaseDirectory();
 void DRSetExplicitLineNumber(int line);
+void DRClearExplicitLineNumber();
 void DRGetFileTraceMessage(char* buffer);
 void DRGetHierarchyTraceMessage(char* buffer);
 void DRResetLoadedFiles();

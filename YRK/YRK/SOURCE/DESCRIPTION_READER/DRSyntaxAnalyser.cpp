@@ -357,7 +357,8 @@ bool readKeyword(const std::vector<DRComponent_t>& components, DRSyntaxData_t& s
 }
 
 void includeFile(const DRSyntaxData_t& syntax, int line) {
-  DRSetExplicitLineNumber(line);
+  if (syntax.nrOfItems != 1 || syntax.item[0]->isLabel != 0 || syntax.item[0]->text[0] == '\0')
+    DRSetExplicitLineNumber(line);
   if (syntax.nrOfItems == 0) {
     DR_ERROR("No filename found for keyword %s", syntax.keyword);
   } else if (syntax.item[0]->isLabel != 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
@@ -45,6 +46,25 @@ class DescriptionReaderFixture : public ::testing::Test {
     return DescriptionReaderInitialise();
   }
   bool logged(const std::string& text) const { return logger.contains(text); }
+  // The published lines hold `expected` as consecutive lines. The base
+  // directory line after the first traced message is passed over unless
+  // `expected` names it.
+  ::testing::AssertionResult hasLines(const std::vector<std::string>& expected) const {
+    bool withBase = false;
+    for (const std::string& line : expected) withBase = withBase || line.find("(Base directory:") != std::string::npos;
+    std::vector<std::string> lines;
+    for (const std::string& line : logger.lines())
+      if (withBase || line.find("(Base directory:") == std::string::npos) lines.push_back(line);
+    for (size_t start = 0; start + expected.size() <= lines.size(); ++start) {
+      size_t n = 0;
+      while (n < expected.size() && lines[start + n] == expected[n]) ++n;
+      if (n == expected.size()) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "lines not found in:\n" << allLines();
+  }
+  // An experiment EXP with the given body, in a description of its own.
+  int loadExperiment(const std::string& body) { return load("Experiment: EXP\n" + body); }
+  DRExperiment_t* experiment() const { return DRGetExperimentL("EXP"); }
   std::string allLines() const {
     std::string all;
     for (const std::string& line : logger.lines()) all += line + "\n";
