@@ -64,6 +64,9 @@ class DescriptionReaderFixture : public ::testing::Test {
   }
   // An experiment EXP with the given body, in a description of its own.
   int loadExperiment(const std::string& body) { return load("Experiment: EXP\n" + body); }
+  // The records as read: a last unknown keyword makes the load an Error, so
+  // the consistency check, which would drop or classify values, does not run.
+  int readExperiment(const std::string& body) { return loadExperiment(body + "Unchecked:\n"); }
   DRExperiment_t* experiment() const { return DRGetExperimentL("EXP"); }
   std::string allLines() const {
     std::string all;
