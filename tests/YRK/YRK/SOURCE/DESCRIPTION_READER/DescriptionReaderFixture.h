@@ -9,6 +9,7 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "tests/YRK/support/LoggerCapture.h"
 #include "tests/support/TempDir.h"
