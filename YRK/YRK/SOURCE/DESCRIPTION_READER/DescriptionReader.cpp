@@ -15,12 +15,11 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRList.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRProcessing.h"
 
-static int DRBaseDirectorySet = 0;
-static char DRBaseDirectorySetting[YRK_DIRECTORY_LIST_SIZE] = "";
-static int DRFileNameSet = 0;
-static char DRFileName[YRK_FILE_NAME_SIZE] = "";
-// Set by DRDisableDataCheck: later loads skip the consistency check.
-static int DRDoDataCheck = 0;
+int DRBaseDirectorySet = 0;
+char DRBaseDirectorySetting[YRK_DIRECTORY_LIST_SIZE] = "";
+int DRFileNameSet = 0;
+char DRFileName[YRK_FILE_NAME_SIZE] = "";
+int DRDoDataCheck = 0;
 
 namespace {
 

@@ -7,7 +7,13 @@
 
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRRecords.h"
 
-// Driver.
+// Driver. The settings survive cleanup and apply to every later load.
+extern int DRBaseDirectorySet;
+extern char DRBaseDirectorySetting[480];
+extern int DRFileNameSet;
+extern char DRFileName[640];
+extern int DRDoDataCheck;  // set by DRDisableDataCheck: loads skip the consistency check
+
 void DescriptionReaderSetBaseDir(const char* directory);
 const char* DescriptionReaderGetBaseDir();
 void DescriptionReaderSetFileName(const char* name);
