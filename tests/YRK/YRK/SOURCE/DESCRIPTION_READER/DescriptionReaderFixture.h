@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
@@ -14,6 +15,14 @@
 #include "tests/YRK/support/LoggerCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
+
+// A whole description and every line its load publishes (base-directory
+// lines aside); the load is an Error when there are lines.
+struct LoadCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;
+};
 
 // Loads descriptions written into a temporary directory, with the units of
 // the description tests and every published line captured.
@@ -45,6 +54,23 @@ class DescriptionReaderFixture : public ::testing::Test {
     DescriptionReaderSetFileName(name.c_str());
     logger.clear();
     return DescriptionReaderInitialise();
+  }
+  // Settings are back to their defaults for each test.
+  void setting(int id, bool on) { CRSetting[id].value.boolValue = on ? 1 : 0; }
+  // Every published line but the base-directory lines.
+  std::vector<std::string> lines() const {
+    std::vector<std::string> kept;
+    for (const std::string& line : logger.lines())
+      if (line.find("(Base directory:") == std::string::npos) kept.push_back(line);
+    return kept;
+  }
+  void expectLoads(const std::vector<LoadCase>& cases) {
+    for (const LoadCase& c : cases) {
+      const int severity = load(c.text);
+      EXPECT_EQ(lines(), c.lines) << c.name;
+      EXPECT_EQ(severity, c.lines.empty() ? YRK_SEVERITY_OK : YRK_SEVERITY_ERROR) << c.name;
+      DescriptionReaderCleanup();
+    }
   }
   bool logged(const std::string& text) const { return logger.contains(text); }
   // The published lines hold `expected` as consecutive lines. The base
