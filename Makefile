@@ -1,9 +1,11 @@
 # The two entry points: `make demo` and `make test`. Both install what is
-# missing, build, and run.
+# missing, build, and run. `make sanitize` runs the whole suite built with
+# AddressSanitizer and UndefinedBehaviorSanitizer in its own build folder.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build demo test bench clean
+.PHONY: setup configure build demo test sanitize bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -20,5 +22,10 @@ demo: build
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+sanitize: setup
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

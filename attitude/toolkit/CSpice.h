@@ -26,6 +26,8 @@ SpiceBoolean failed_c(void);
 SpiceBoolean return_c(void);
 void reset_c(void);
 void getmsg_c(ConstSpiceChar* option, SpiceInt lenout, SpiceChar* msg);
+void setmsg_c(ConstSpiceChar* message);
+void sigerr_c(ConstSpiceChar* message);
 
 // Kernels and the kernel pool
 void furnsh_c(ConstSpiceChar* file);
@@ -89,6 +91,9 @@ void spkezp_c(SpiceInt targ, SpiceDouble et, ConstSpiceChar* ref, ConstSpiceChar
 void pxform_c(ConstSpiceChar* from, ConstSpiceChar* to, SpiceDouble et, SpiceDouble rotate[3][3]);
 void sxform_c(ConstSpiceChar* from, ConstSpiceChar* to, SpiceDouble et, SpiceDouble xform[6][6]);
 void m2q_c(ConstSpiceDouble r[3][3], SpiceDouble q[4]);
+void mxv_c(ConstSpiceDouble m[3][3], ConstSpiceDouble vin[3], SpiceDouble vout[3]);
+void unorm_c(ConstSpiceDouble v1[3], SpiceDouble vout[3], SpiceDouble* vmag);
+SpiceDouble vsep_c(ConstSpiceDouble v1[3], ConstSpiceDouble v2[3]);
 void q2m_c(ConstSpiceDouble q[4], SpiceDouble r[3][3]);
 
 // DAF files, SPK and CK writing and reading

@@ -1,5 +1,6 @@
 #include "tests/support/TextFiles.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -20,12 +21,33 @@ std::string readText(const std::string& path) {
   return text.str();
 }
 
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
 std::string fixturePath(const std::string& relative) {
 #ifdef QENT_FIXTURES_DIR
   return std::string(QENT_FIXTURES_DIR) + "/" + relative;
 #else
   return "tests/fixtures/" + relative;
 #endif
+}
+
+bool isOpenInProcess(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target = fs::weakly_canonical(path);
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ignored;
+    if (fs::read_symlink(entry.path(), ignored) == target) return true;
+  }
+  return false;
 }
 
 }  // namespace qent_test

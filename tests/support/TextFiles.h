@@ -1,13 +1,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qent_test {
 
 // Whole-file helpers for fixtures written and read back by tests.
 void writeText(const std::string& path, const std::string& text);
 std::string readText(const std::string& path);
+// The lines of a text, without their line feeds; a last line without one counts too.
+std::vector<std::string> splitLines(const std::string& text);
 // A fixture under tests/fixtures.
 std::string fixturePath(const std::string& relative);
+// Whether the process holds a descriptor open on the file (Linux).
+bool isOpenInProcess(const std::string& path);
 
 }  // namespace qent_test

@@ -9,26 +9,14 @@ const char* const CR_SEVERITY_TEXT[6] = {"Ok", "Debug", "Info", "Warning", "Erro
 
 namespace {
 
-void fileTrace(char* buffer, size_t size) {
-  char text[CR_TRACE_MESSAGE_SIZE];
-  CRGetFileTraceMessage(text);
-  YRKSafeStrCopy(buffer, size, text);
-}
-
-void hierarchyTrace(char* buffer, size_t size) {
-  char text[CR_TRACE_MESSAGE_SIZE];
-  CRGetHierarchyTraceMessage(text);
-  YRKSafeStrCopy(buffer, size, text);
-}
-
 const YRKErrorBufferDef_t kDefinition = {"ConfigReader",
                                          "Too many errors in the configuration files",
                                          100,
                                          0,
                                          2,
                                          YRK_MEMORY_USER_CR,
-                                         fileTrace,
-                                         hierarchyTrace,
+                                         YRKTraceInto<CRGetFileTraceMessage, CR_TRACE_MESSAGE_SIZE>,
+                                         YRKTraceInto<CRGetHierarchyTraceMessage, CR_TRACE_MESSAGE_SIZE>,
                                          CRGetBaseDirectory,
                                          nullptr};
 

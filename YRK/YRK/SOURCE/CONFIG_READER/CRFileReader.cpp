@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSyntax.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 
 char CRBaseDirectory[YRK_DIRECTORY_LIST_SIZE] = ".";
 CRTraceEntry_t** CRTraceStack = nullptr;
@@ -20,8 +21,6 @@ static int CRExplicitLineNumber = 0;
 static char CRLineNumberDefined = 0;
 
 namespace {
-
-const int kReadSize = 1280;
 
 // The logical line being assembled from physical lines.
 struct PendingLine {
@@ -97,11 +96,6 @@ void takeRevision(FileState& state, const char* comment) {
   }
 }
 
-void trimEnd(char* text) {
-  size_t n = std::strlen(text);
-  while (n > 0 && std::strchr(" \t\r\n", text[n - 1]) != nullptr) text[--n] = '\0';
-}
-
 void handOver(FileState& state, PendingLine& pending) {
   CRSyntaxAnalyserProcessLine(pending.text.c_str(), state.mode, &state.components, &state.syntax,
                               pending.nrOfPhysicalLines, pending.lineNumbers.data(), pending.offsets.data());
@@ -109,16 +103,24 @@ void handOver(FileState& state, PendingLine& pending) {
 }
 
 // One piece of at most 1279 characters, as read.
-void processPiece(FileState& state, PendingLine& pending, char* piece) {
+void processPiece(FileState& state, PendingLine& pending, YRKLine_t& line) {
   CRTraceEntry_t* entry = innermost();
   ++entry->lineNumber;
   pending.mark(entry->lineNumber);
-  if (std::strlen(piece) >= static_cast<size_t>(kReadSize - 1)) {
+  if (YRKLineIsFull(&line)) {
     CR_ERROR("Input line too long");
     pending.clear();
     --entry->lineNumber;
     return;
   }
+  // A NUL byte would end the text there and drop the rest of the line unseen:
+  // the line, and the logical line it continues, are refused as a whole.
+  if (YRKLineHoldsNul(&line)) {
+    CR_ERROR("Input line holds a NUL character");
+    pending.clear();
+    return;
+  }
+  char* piece = line.text;
   const bool startsLogicalLine = pending.text.empty();
   // Quotes carry over only the pieces of one logical line: a dropped comment
   // line with an odd number of quotes must not hide the next line's comment.
@@ -141,7 +143,7 @@ void processPiece(FileState& state, PendingLine& pending, char* piece) {
     state.previousCommentHadLogTag = YRKCheckIfCVSLogTag(piece) != 0;
     return;
   }
-  trimEnd(piece);
+  YRKTrimLineEnd(piece);
   if (piece[0] != '\0') {
     if (!pending.text.empty() && piece[0] != ' ' && piece[0] != '\t') pending.text += ' ';
     pending.text += piece;
@@ -189,8 +191,8 @@ void CRFileReaderProcessFile(const char* name, int mode) {
     return;
   }
   PendingLine pending;
-  char piece[kReadSize];
-  while (std::fgets(piece, sizeof piece, file) != nullptr) processPiece(state, pending, piece);
+  YRKLine_t line;
+  while (YRKReadLine(file, &line)) processPiece(state, pending, line);
   if (!pending.text.empty()) {
     if (pending.nrOfPhysicalLines == 0) pending.nrOfPhysicalLines = 1;
     handOver(state, pending);

@@ -49,3 +49,6 @@ void CRPowerModelFree();
 
 // Items of a line are read in order by the handlers.
 inline const char* CRItemText(CRSyntaxItem_t** items, int index) { return items[index]->text; }
+// An Error about an item, with the item's text as the format's argument and
+// the position of the physical line the item stands on.
+void CRItemError(const CRSyntaxItem_t* item, const char* format);

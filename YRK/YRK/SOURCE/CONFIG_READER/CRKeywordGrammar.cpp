@@ -14,11 +14,6 @@ int CRKeywordFound[CR_NR_OF_KEYWORDS];
 
 namespace {
 
-void itemError(const CRSyntaxItem_t* item, const char* format) {
-  CRSetExplicitLineNumber(static_cast<int>(item->lineNumber));
-  CR_ERROR(format, item->text);
-}
-
 std::string definitionText(const CRDataItem_t& item) {
   std::string text = CRDataTypeLabel[item.type];
   if (item.maximum > 1) text += "... (maximum " + std::to_string(item.maximum) + ")";
@@ -63,11 +58,12 @@ bool dateOrTime(const CRSyntaxItem_t* item, YRKTimeType_t wanted, bool report) {
   YRKTimeFormat_t format;
   double value = 0;
   if (!YRKCheckIfDateTime(item->text, &type, &format, &value)) {
-    if (report) itemError(item, "Invalid time value %s");
+    if (report) CRItemError(item, "Invalid time value %s");
     return false;
   }
   if (type != wanted) {
-    if (report) itemError(item, wanted == YRK_ABSOLUTE_TIME ? "Invalid absolute time %s" : "Invalid relative time %s");
+    if (report)
+      CRItemError(item, wanted == YRK_ABSOLUTE_TIME ? "Invalid absolute time %s" : "Invalid relative time %s");
     return false;
   }
   return true;
@@ -135,6 +131,11 @@ void processKeywordLine(CRSyntaxData_t* data) {
 
 }  // namespace
 
+void CRItemError(const CRSyntaxItem_t* item, const char* format) {
+  CRSetExplicitLineNumber(static_cast<int>(item->lineNumber));
+  CR_ERROR(format, item->text);
+}
+
 int CRGetEnumerationCode(int group, const char* label) {
   if (group < 0 || group >= CR_NR_OF_ENUMERATIONS) return -1;
   for (int i = 0; i < CRDataEnumeration[group].count; ++i)
@@ -146,7 +147,7 @@ YRKBool_t CRCheckItem(const CRSyntaxItem_t* item, const CRDataItem_t* definition
   const bool report = mustMatch != 0;
   const bool label = item->kind == CR_ITEM_LABEL;
   auto fail = [&](const char* format) {
-    if (report) itemError(item, format);
+    if (report) CRItemError(item, format);
     return 0;
   };
   switch (definition->type) {
@@ -199,7 +200,7 @@ YRKBool_t CRCheckItem(const CRSyntaxItem_t* item, const CRDataItem_t* definition
 
 YRKBool_t CRCheckIfConfigValue(const CRSyntaxItem_t* item, const CRValueDef_t* definition, CRValue_t* value) {
   auto fail = [&](const char* format) {
-    itemError(item, format);
+    CRItemError(item, format);
     return 0;
   };
   if (definition->type <= CR_VALUE_INTEGER && item->hasUnit != 0) return fail("Value %s shall not have any unit");

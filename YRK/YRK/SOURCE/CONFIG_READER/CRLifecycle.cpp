@@ -36,6 +36,17 @@ bool chooseSearchPath() {
   return true;
 }
 
+// Takes a text of the caller when it fits the field; a longer one is refused
+// at once, the text shown cut to four characters less than the field holds.
+bool takeCallerText(char* field, size_t size, const char* text, const char* tooLong) {
+  if (std::strlen(text) >= size) {
+    CRReportTooLong(tooLong, text, size - 4, 1);
+    return false;
+  }
+  YRKSafeStrCopy(field, size, text);
+  return true;
+}
+
 }  // namespace
 
 void CRInitialiseSyntaxData() {
@@ -56,12 +67,7 @@ void CRInitialiseSyntaxData() {
 }
 
 void ConfigReaderSetFileName(const char* name) {
-  if (std::strlen(name) >= YRK_FILE_NAME_SIZE) {
-    CRReportTooLong("Too long configuration filename %s", name, 636, 1);
-    return;
-  }
-  YRKSafeStrCopy(CRFileName, sizeof CRFileName, name);
-  CRFileNameSet = 1;
+  if (takeCallerText(CRFileName, sizeof CRFileName, name, "Too long configuration filename %s")) CRFileNameSet = 1;
 }
 
 const char* ConfigReaderGetFileName(int defaultOnly) {
@@ -71,12 +77,8 @@ const char* ConfigReaderGetFileName(int defaultOnly) {
 }
 
 void ConfigReaderSetBaseDir(const char* directory) {
-  if (std::strlen(directory) >= YRK_DIRECTORY_LIST_SIZE) {
-    CRReportTooLong("Too long base directory pathname %s", directory, 476, 1);
-    return;
-  }
-  YRKSafeStrCopy(callerBaseDirectory, sizeof callerBaseDirectory, directory);
-  CRBaseDirectorySet = 1;
+  if (takeCallerText(callerBaseDirectory, sizeof callerBaseDirectory, directory, "Too long base directory pathname %s"))
+    CRBaseDirectorySet = 1;
 }
 
 const char* ConfigReaderGetBaseDir() { return CRGetBaseDirectory(); }
@@ -94,13 +96,7 @@ int ConfigReaderInitialise() {
 void ConfigReaderSetDefaults() { CRInitialiseSyntaxData(); }
 
 void ConfigReaderReset() {
-  for (int i = 0; i < CRNrOfResources; ++i) {
-    CRResource_t* resource = CRResource[i];
-    resource->currentIndex = 0;
-    resource->currentValueDefined = 0;
-    resource->changed = 0;
-    resource->firstUpdate = 1;
-  }
+  for (int i = 0; i < CRNrOfResources; ++i) CRRewindResource(CRResource[i]);
 }
 
 void ConfigReaderTimeStep() {

@@ -1,5 +1,6 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRPeriods.h"
 
+#include <climits>
 #include <cmath>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
@@ -49,19 +50,43 @@ struct PreviousLine {
 
 double cpLength() { return CRMTPDeltaTime / CRNrOfCPsPerMTP; }
 
+// `first` plus the number of whole periods of `length` in `elapsed` (not
+// negative); 0 (undefined) when that number would not fit an int.
+int countPeriods(int first, double elapsed, double length) {
+  const double count = first + std::floor(elapsed / length);
+  return count <= INT_MAX ? static_cast<int>(count) : 0;
+}
+
+// The dates the engine reads run from 1901 to the end of 2098.
+double engineDateSpan() {
+  double first = 0.0;
+  double last = 0.0;
+  YRKDateToJulian(1901, 1, 1, &first);
+  YRKDateToJulian(2098, 12, 31, &last);
+  return last + 86400.0 - first;
+}
+
+// MTP and CP numbers are ints. With `cps` CPs per MTP of `length` seconds, the
+// largest number any query may give is the last CP of the MTP that holds the
+// last date, counted on from a periods file's last CP (at most 9999).
+bool numbersFitAnInt(double length, int cps) {
+  const double lastMTP = std::floor(engineDateSpan() / length) + 1.0;
+  return lastMTP * cps + 9999.0 <= INT_MAX;
+}
+
 int numberOfDate(double date, bool cp) {
   if (CRPeriodsDefined == 0) return 0;
   const double length = cp ? cpLength() : CRMTPDeltaTime;
   if (CRUsePeriodsFile == 0) {
     if (date < CRMTPStartDate) return 0;
-    return static_cast<int>(std::floor((date - CRMTPStartDate) / length)) + 1;
+    return countPeriods(1, date - CRMTPStartDate, length);
   }
   if (CRNumberingDefined == 0 || CRNrOfOrbits == 0) return 0;
   const int orbit = CRGetOrbitNumber(date);
   if (orbit == 0 || orbit < range.firstOrbit) return 0;
   if (orbit > range.lastOrbit) {
     if (range.endDate == 0.0) return 0;
-    return (cp ? range.lastCP : range.lastMTP) + static_cast<int>(std::floor((date - range.endDate) / length)) + 1;
+    return countPeriods((cp ? range.lastCP : range.lastMTP) + 1, date - range.endDate, length);
   }
   int low = 0;
   int high = CRNrOfPeriodDefs - 1;
@@ -157,7 +182,6 @@ double periodOrbitDate(int number, bool cp, bool end) {
 }
 
 bool periodsItem(const CRSyntaxItem_t* item, int* value) {
-  CRSetExplicitLineNumber(static_cast<int>(item->lineNumber));
   const char* problem = nullptr;
   if (item->kind != CR_ITEM_LABEL) {
     problem = "Invalid (non-label) item %s";
@@ -167,7 +191,7 @@ bool periodsItem(const CRSyntaxItem_t* item, int* value) {
     problem = "Invalid integer value %s";
   }
   if (problem == nullptr) return true;
-  CR_ERROR(problem, item->text);
+  CRItemError(item, problem);
   CR_NOTE("Periods line expects 4 integer values");
   return false;
 }
@@ -314,6 +338,12 @@ void CRHandlePlanningPeriods(int, int nrOfItems, CRSyntaxItem_t** items) {
   if (cps <= 0) {
     CR_ERROR("Invalid number of CPs per MTP %s", CRItemText(items, 2));
     CR_NOTE("Number of CPs per MTP should be positive");
+    return;
+  }
+  if (!numbersFitAnInt(length, cps)) {
+    CR_ERROR("Too many planning periods with delta time %s and %s CPs per MTP", CRItemText(items, 1),
+             CRItemText(items, 2));
+    CR_NOTE("CP numbers up to the year 2098 shall not exceed %d", INT_MAX);
     return;
   }
   CRMTPStartDate = start;

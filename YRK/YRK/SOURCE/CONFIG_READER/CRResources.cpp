@@ -145,27 +145,22 @@ bool fillResource(CRResource_t* resource, int nrOfItems, CRSyntaxItem_t** items)
 
 void rowFormatNote() { CR_NOTE("Resource line format: %s", kRowFormat); }
 
-void itemError(const CRSyntaxItem_t* item, const char* format) {
-  CRSetExplicitLineNumber(static_cast<int>(item->lineNumber));
-  CR_ERROR(format, item->text);
-}
-
 // The first item of a data row: a date or an event-state label.
 bool readRowKey(const CRSyntaxItem_t* item, CRResourceEntry_t* entry) {
-  if (item->kind != CR_ITEM_LABEL) return itemError(item, "Invalid (non-label) item %s"), rowFormatNote(), false;
-  if (item->hasUnit != 0) return itemError(item, "No unit allowed for item %s"), rowFormatNote(), false;
+  if (item->kind != CR_ITEM_LABEL) return CRItemError(item, "Invalid (non-label) item %s"), rowFormatNote(), false;
+  if (item->hasUnit != 0) return CRItemError(item, "No unit allowed for item %s"), rowFormatNote(), false;
   YRKTimeType_t type;
   YRKTimeFormat_t format;
   double date = 0;
   if (YRKCheckIfDateTime(item->text, &type, &format, &date) && type == YRK_ABSOLUTE_TIME) {
     if (eventRowRead) {
-      itemError(item, "Incompatible resource date entry %s");
+      CRItemError(item, "Incompatible resource date entry %s");
       CR_NOTE("Date and event entries can not be merged");
       return false;
     }
     const int count = currentResource->nrOfEntries;
     if (count > 0 && date < currentResource->entry[count - 1]->date) {
-      itemError(item, "Resource date %s before previous date");
+      CRItemError(item, "Resource date %s before previous date");
       CR_NOTE("Resource dates must be consecutive");
       return false;
     }
@@ -175,7 +170,7 @@ bool readRowKey(const CRSyntaxItem_t* item, CRResourceEntry_t* entry) {
   }
   if (YRKCheckIfID(item->text)) {
     if (datedRowRead) {
-      itemError(item, "Incompatible resource event entry %s");
+      CRItemError(item, "Incompatible resource event entry %s");
       CR_NOTE("Date and event entries can not be merged");
       return false;
     }
@@ -183,13 +178,13 @@ bool readRowKey(const CRSyntaxItem_t* item, CRResourceEntry_t* entry) {
     YRKSafeStrCopy(entry->eventState, sizeof entry->eventState, item->text);
     return true;
   }
-  itemError(item, "Invalid date or event value %s");
+  CRItemError(item, "Invalid date or event value %s");
   rowFormatNote();
   return false;
 }
 
 bool readRowValue(const CRSyntaxItem_t* item, CRValue_t* value) {
-  if (item->kind != CR_ITEM_LABEL) return itemError(item, "Invalid (non-label) item %s"), rowFormatNote(), false;
+  if (item->kind != CR_ITEM_LABEL) return CRItemError(item, "Invalid (non-label) item %s"), rowFormatNote(), false;
   if (std::strcmp(item->text, "-") == 0) {
     value->type = CR_VALUE_NONE;
     return true;
@@ -386,8 +381,22 @@ void CRUpdateResources() {
   }
 }
 
+void CRRewindResource(CRResource_t* resource) {
+  resource->currentIndex = 0;
+  resource->currentValueDefined = 0;
+  resource->changed = 0;
+  resource->firstUpdate = 1;
+}
+
+// The entries of an event-driven resource are filled again from the next event
+// file: its position in the old list means nothing in the new one (and may lie
+// past its end), so the resource starts over as before a run.
 int ConfigReaderResetEventResources() {
-  for (int i = 0; i < CRNrOfResources; ++i)
-    if (CRResource[i]->eventPropertyDefined != 0) CRFreeList(CRResource[i]->entry, CRResource[i]->nrOfEntries);
+  for (int i = 0; i < CRNrOfResources; ++i) {
+    CRResource_t* resource = CRResource[i];
+    if (resource->eventPropertyDefined == 0) continue;
+    CRFreeList(resource->entry, resource->nrOfEntries);
+    CRRewindResource(resource);
+  }
   return CRNrOfResources;
 }

@@ -69,6 +69,10 @@ int CRGetResourceValue(int resource, const void* owner, CRValue_t* value, int* c
 // The value at an absolute time; 0 when no value applies at that time.
 int CRGetResourceValueAtTime(int resource, const void* owner, CRValue_t* value, double time);
 void CRUpdateResources();
+// Puts a resource back to its state before a run: entry index 0, no current
+// value, first update pending, not changed.
+void CRRewindResource(CRResource_t* resource);
+// Frees the entries of every event-driven resource and rewinds it.
 int ConfigReaderResetEventResources();
 // Frees one resource with its entries.
 void CRFreeResource(CRResource_t* resource);

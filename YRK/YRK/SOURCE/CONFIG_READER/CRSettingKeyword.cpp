@@ -1,6 +1,5 @@
 // The "Setting" keyword.
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
-#include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRHandlers.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 
@@ -15,10 +14,5 @@ void CRHandleSetting(int, int, CRSyntaxItem_t** items) {
   CRSettingFound[index] = 1;
   CRValue_t value = CRSetting[index].value;
   if (!CRCheckIfConfigValue(items[1], &CRDataSetting[index], &value)) return;
-  if (index == NUMBER_OF_DAY_DIGITS && value.uintValue > CR_MAX_DAY_DIGITS) {
-    CRSetExplicitLineNumber(static_cast<int>(items[1]->lineNumber));
-    CR_ERROR("Invalid %s value %s, maximum value allowed is %d", label, items[1]->text, CR_MAX_DAY_DIGITS);
-    return;
-  }
   CRSetting[index].value = value;
 }

@@ -133,10 +133,6 @@ typedef enum {
 } CRSettingID_t;
 #define CR_NR_OF_SETTINGS 124
 
-// NUMBER_OF_DAY_DIGITS above this is refused: longer day fields do not fit
-// the engine's time texts.
-#define CR_MAX_DAY_DIGITS 9
-
 typedef struct {
   int index;
   CRValue_t value;

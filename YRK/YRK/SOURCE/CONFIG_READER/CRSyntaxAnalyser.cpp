@@ -41,11 +41,13 @@ class Cutter {
   }
 
  private:
-  unsigned lineOf(size_t position) const {
-    unsigned line = nrOfLines_ > 0 ? static_cast<unsigned>(lineNumbers_[0]) : 0;
-    for (int i = 0; i < nrOfLines_; ++i)
-      if (offsets_[i] <= static_cast<int>(position)) line = static_cast<unsigned>(lineNumbers_[i]);
-    return line;
+  // The physical line of a character: the last line whose offset is not past
+  // the position (the first line when none is). Positions only grow while a
+  // line is cut, so one cursor walks the offsets once for the whole line.
+  unsigned lineOf(size_t position) {
+    if (nrOfLines_ <= 0) return 0;
+    while (lineCursor_ + 1 < nrOfLines_ && offsets_[lineCursor_ + 1] <= static_cast<int>(position)) ++lineCursor_;
+    return static_cast<unsigned>(lineNumbers_[lineCursor_]);
   }
 
   bool refuseEnd(const char* text) {
@@ -135,6 +137,7 @@ class Cutter {
   int nrOfLines_;
   const int* lineNumbers_;
   const int* offsets_;
+  int lineCursor_ = 0;
   CRComponent_t* current_ = nullptr;
   bool labelPending_ = false;
   bool inString_ = false;

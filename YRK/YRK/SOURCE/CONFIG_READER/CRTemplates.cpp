@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRNaming.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKCharacters.h"
 
 CRFileTemplate_t CRFileTemplate[CR_NR_OF_TEMPLATES];
 CRFileTemplate_t CRReferenceFile[CR_NR_OF_REFERENCE_FILES];
@@ -36,8 +37,6 @@ std::string digits(int value, int width) {
   std::snprintf(text, sizeof text, "%0*d", width, value);
   return text;
 }
-
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 struct FieldValues {
   int a, b, c, m, n;
@@ -73,7 +72,7 @@ bool replaceField(std::string code, const FieldValues& f, std::string& out) {
     return out = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(f.p)))), true;
   if (code == "q" && f.q <= 9) return out = digits(static_cast<int>(f.q), 1), true;
   if (code == "tt" && f.t >= 1 && f.t <= 99) return out = digits(f.t, 2), true;
-  if ((code == "u" || code == "v") && isLetter(code == "u" ? f.u : f.v))
+  if ((code == "u" || code == "v") && YRKIsLetter(code == "u" ? f.u : f.v))
     return out = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(code == "u" ? f.u : f.v)))),
            true;
   if (code == "xx" && f.experiment != nullptr) {
@@ -158,17 +157,19 @@ int refuseSelection() {
 
 }  // namespace
 
+// The selection goes with its list: a mode kept without the list would leave
+// every experiment out of an including selection.
 void CRTemplatesFree() {
   CRFreeList(CRGenerateFormat, CRNrOfGenerateFormats);
   CRFreeList(CRGenerateProfile, CRNrOfGenerateProfiles);
   CRFreeArray(CRNrOfDoNotExpandExps, reinterpret_cast<void**>(CRDoNotExpandExpList));
   CRDoNotExpandExpList = nullptr;
   CRNrOfDoNotExpandExps = 0;
+  clearSelection();
 }
 
 void CRTemplatesDefaults() {
   CRTemplatesFree();
-  clearSelection();
   for (int i = 0; i < CR_NR_OF_TEMPLATES; ++i) CRFileTemplate[i] = CRFileTemplate_t{i, 0, ""};
   for (int i = 0; i < CR_NR_OF_REFERENCE_FILES; ++i) CRReferenceFile[i] = CRFileTemplate_t{i, 0, ""};
   CRFormatFileType = 0;

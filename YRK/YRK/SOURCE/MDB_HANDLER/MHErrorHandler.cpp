@@ -12,15 +12,16 @@ namespace {
 
 const int kStep = 128;
 
-void fileTrace(char* buffer, size_t size) {
-  char text[MH_TRACE_MESSAGE_SIZE];
-  MHGetFileTraceMessage(text);
-  YRKSafeStrCopy(buffer, size, text);
-}
-
-const YRKErrorBufferDef_t kDefinition = {
-    "MDBHandler", "Too many errors in the MDBHandler class", 100, 1, 1, YRK_MEMORY_USER_MH, fileTrace, nullptr, nullptr,
-    nullptr};
+const YRKErrorBufferDef_t kDefinition = {"MDBHandler",
+                                         "Too many errors in the MDBHandler class",
+                                         100,
+                                         1,
+                                         1,
+                                         YRK_MEMORY_USER_MH,
+                                         YRKTraceInto<MHGetFileTraceMessage, MH_TRACE_MESSAGE_SIZE>,
+                                         nullptr,
+                                         nullptr,
+                                         nullptr};
 
 void outOfMemory() { MHReportError(YRK_SEVERITY_FATAL, YRK_TRACE_FILE, "Out of memory"); }
 

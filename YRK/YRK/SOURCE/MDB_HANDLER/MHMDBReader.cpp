@@ -1,6 +1,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHMDBReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTableDefinitions.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
@@ -20,8 +22,6 @@ static int MHFileOpened = 0;
 static int MHLineNumber = 0;
 
 namespace {
-
-const int kReadSize = 1280;
 
 // The last multi-record query of a table and its matching record numbers.
 struct MultiRecordCache {
@@ -76,42 +76,58 @@ const MHFieldData_t* fieldOf(const MHRecord_t* record, int field) {
 
 bool isDefined(const MHFieldData_t* data) { return data != nullptr && data->defined != 0; }
 
-int compareUnsigned(unsigned a, unsigned b) { return a < b ? -1 : (a > b ? 1 : 0); }
+template <typename T>
+int compareNumbers(T a, T b) {
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// The number a number-text field holds, read from its case-folded text so that
+// texts equal without regard to case (the lookups' equality) read alike.
+struct TextNumber {
+  bool isNumber = false;
+  int64_t value = 0;
+};
+
+TextNumber readTextNumber(const char* text) {
+  std::string folded(text);
+  for (char& c : folded) c = static_cast<char>(static_cast<unsigned char>(c) | 0x20u);
+  unsigned magnitude = 0;
+  int negative = 0;
+  TextNumber number;
+  if (YRKCheckIfUIntInt(folded.c_str(), &magnitude, &negative) == 0) return number;
+  number.isNumber = true;
+  number.value = negative != 0 ? static_cast<int32_t>(magnitude) : static_cast<int64_t>(magnitude);
+  return number;
+}
+
+// Number texts (decimal, octal with a leading zero, hexadecimal) order by
+// value, before every other text; other texts, and texts of one value (8,
+// 0008, 010), order as labels without regard to case. Sorting needs one
+// strict order, and a lookup finds what it sorted: two texts compare equal
+// exactly when they are equal labels. Comparing by value only where both sides
+// are numbers and as labels otherwise is no order at all (10 < 1a < 2 < 10).
+int compareNumberTexts(const char* a, const char* b) {
+  const TextNumber na = readTextNumber(a);
+  const TextNumber nb = readTextNumber(b);
+  if (na.isNumber != nb.isNumber) return na.isNumber ? -1 : 1;
+  if (na.isNumber && na.value != nb.value) return compareNumbers(na.value, nb.value);
+  return YRKStrCmpLabels(a, b);
+}
 
 // Order of two stored values of one field type (both defined).
 int compareValues(int type, const void* a, const void* b) {
   switch (type) {
-    case MH_FIELD_NUMBER_TEXT: {
-      unsigned ua = 0, ub = 0;
-      int na = 0, nb = 0;
-      const char* ta = static_cast<const char*>(a);
-      const char* tb = static_cast<const char*>(b);
-      if (YRKCheckIfUIntInt(ta, &ua, &na) && YRKCheckIfUIntInt(tb, &ub, &nb)) {
-        if (na != nb) return na != 0 ? -1 : 1;
-        if (na != 0) {
-          const int sa = static_cast<int>(ua);
-          const int sb = static_cast<int>(ub);
-          return sa < sb ? -1 : (sa > sb ? 1 : 0);
-        }
-        return compareUnsigned(ua, ub);
-      }
-      return YRKStrCmpLabels(ta, tb);
-    }
+    case MH_FIELD_NUMBER_TEXT:
+      return compareNumberTexts(static_cast<const char*>(a), static_cast<const char*>(b));
     case MH_FIELD_TEXT:
       return YRKStrCmpLabels(static_cast<const char*>(a), static_cast<const char*>(b));
     case MH_FIELD_UNSIGNED:
     case MH_FIELD_ENUM:
-      return compareUnsigned(*static_cast<const unsigned*>(a), *static_cast<const unsigned*>(b));
-    case MH_FIELD_SIGNED: {
-      const int sa = *static_cast<const int*>(a);
-      const int sb = *static_cast<const int*>(b);
-      return sa < sb ? -1 : (sa > sb ? 1 : 0);
-    }
-    default: {
-      const double da = *static_cast<const double*>(a);
-      const double db = *static_cast<const double*>(b);
-      return da < db ? -1 : (da > db ? 1 : 0);
-    }
+      return compareNumbers(*static_cast<const unsigned*>(a), *static_cast<const unsigned*>(b));
+    case MH_FIELD_SIGNED:
+      return compareNumbers(*static_cast<const int*>(a), *static_cast<const int*>(b));
+    default:
+      return compareNumbers(*static_cast<const double*>(a), *static_cast<const double*>(b));
   }
 }
 
@@ -169,6 +185,16 @@ void* storeValue(const void* source, size_t size) {
   return copy;
 }
 
+// Stores the number that `parse` reads from the text; else returns `problem`.
+template <typename T>
+const char* storeParsed(const std::string& text, YRKBool_t (*parse)(const char*, T*), const char* problem,
+                        MHFieldData_t* data) {
+  T value{};
+  if (parse(text.c_str(), &value) == 0) return problem;
+  data->value = storeValue(&value, sizeof value);
+  return nullptr;
+}
+
 // Converts one field text; false (after the messages) when the text is refused.
 bool convertField(const MHTableDef_t& table, int field, std::string text, MHFieldData_t* data) {
   const MHFieldDef_t& definition = table.fieldDefs[field];
@@ -182,22 +208,12 @@ bool convertField(const MHTableDef_t& table, int field, std::string text, MHFiel
   if (text.find_first_not_of(' ') == std::string::npos) return true;
   const char* problem = nullptr;
   switch (definition.fieldType) {
-    case MH_FIELD_UNSIGNED: {
-      unsigned value = 0;
-      if (!YRKGetPORDecimal(text.c_str(), &value))
-        problem = "Invalid number value %s in record field";
-      else
-        data->value = storeValue(&value, sizeof value);
+    case MH_FIELD_UNSIGNED:
+      problem = storeParsed<unsigned>(text, YRKGetPORDecimal, "Invalid number value %s in record field", data);
       break;
-    }
-    case MH_FIELD_SIGNED: {
-      int value = 0;
-      if (!YRKCheckIfInt(text.c_str(), &value))
-        problem = "Invalid signed number value %s in record field";
-      else
-        data->value = storeValue(&value, sizeof value);
+    case MH_FIELD_SIGNED:
+      problem = storeParsed<int>(text, YRKCheckIfInt, "Invalid signed number value %s in record field", data);
       break;
-    }
     case MH_FIELD_ENUM: {
       const MHEnumDef_t& enumeration = MHEnumDef[definition.enumIndex];
       char first = text[0];
@@ -322,19 +338,24 @@ void loadTable(int table, const char* directory) {
   YRKSafeStrCopy(MHFileName, sizeof MHFileName, fileName.c_str());
   MHFileOpened = 1;
   MHLineNumber = 0;
-  char line[kReadSize];
-  while (std::fgets(line, sizeof line, file) != nullptr) {
+  YRKLine_t line;
+  while (YRKReadLine(file, &line)) {
     ++MHLineNumber;
-    if (std::strlen(line) >= static_cast<size_t>(kReadSize - 1)) {
+    if (YRKLineIsFull(&line)) {
       MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_FILE, "Input line too long");
       // The rest of the physical line belongs to the refused line.
       int c = 0;
-      if (line[kReadSize - 2] != '\n')
+      if (line.text[line.length - 1] != '\n')
         while ((c = std::fgetc(file)) != EOF && c != '\n') {
         }
       continue;
     }
-    readLine(table, line);
+    // Fields after a NUL byte would be lost unseen.
+    if (YRKLineHoldsNul(&line)) {
+      MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_FILE, "Input line holds a NUL character");
+      continue;
+    }
+    readLine(table, line.text);
   }
   sortTable(table);
   MHFileOpened = 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
 // The error buffer that every buffered module of the procedural core keeps
@@ -88,6 +89,15 @@ typedef struct {
 } YRKDirectReporter_t;
 
 void YRKDirectReport(YRKDirectReporter_t* reporter, int severity, const char* text);
+
+// Adapts a module's trace getter, which fills a text of `Size` characters, to
+// the (buffer, size) form of the buffer description.
+template <void (*Getter)(char*), size_t Size>
+void YRKTraceInto(char* buffer, size_t size) {
+  char text[Size];
+  Getter(text);
+  YRKSafeStrCopy(buffer, size, text);
+}
 
 // "%s..." helper used by every "too long" report: the text cut to `keep`
 // characters followed by "..." when it is longer.

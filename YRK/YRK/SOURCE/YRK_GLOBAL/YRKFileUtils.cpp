@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
@@ -53,18 +54,11 @@ bool prepare(const char* directories, const char* name, std::string& list, std::
   return true;
 }
 
-// Reads the next line of at most 1279 characters; false at the end of the file.
-bool readLine(FILE* stream, char* line) { return std::fgets(line, 1280, stream) != nullptr; }
-
-void trimEnd(char* line) {
-  size_t n = std::strlen(line);
-  while (n > 0 && std::strchr(" \t\r\n", line[n - 1]) != nullptr) line[--n] = '\0';
-}
-
 // The first significant line of the file (see the content checks).
-bool firstSignificantLine(FILE* stream, char* line) {
+bool firstSignificantLine(FILE* stream, YRKLine_t& read) {
   std::rewind(stream);
-  while (readLine(stream, line)) {
+  char* line = read.text;
+  while (YRKReadLine(stream, &read)) {
     bool quoted = false;
     for (char* c = line; *c != '\0'; ++c) {
       if (*c == '"') quoted = !quoted;
@@ -74,7 +68,7 @@ bool firstSignificantLine(FILE* stream, char* line) {
       }
     }
     if ((line[0] == 'C' || line[0] == 'c') && line[1] == ' ') line[0] = '\0';
-    trimEnd(line);
+    YRKTrimLineEnd(line);
     if ((line[0] == 'C' || line[0] == 'c') && line[1] == '\0') line[0] = '\0';
     if (line[0] != '\0') return true;
   }
@@ -216,9 +210,19 @@ YRKBool_t YRKCreateRecursiveDirectory(const char* path) {
     return 0;
   }
   if (pathExists(path)) return 1;
-  char parent[5000];
-  YRKDirName(path, parent);
-  if (parent[0] != '\0') YRKCreateRecursiveDirectory(parent);
+  // The missing ancestors, nearest first, created from the outermost inwards.
+  // A loop rather than a call per path component: a long path of short
+  // components would otherwise take a deep stack.
+  std::vector<std::string> missing;
+  std::string parent(path);
+  while (true) {
+    std::vector<char> buffer(parent.size() + 1);
+    YRKDirName(parent.c_str(), buffer.data());
+    parent = buffer.data();
+    if (parent.empty() || pathExists(parent.c_str())) break;
+    missing.push_back(parent);
+  }
+  for (auto ancestor = missing.rbegin(); ancestor != missing.rend(); ++ancestor) YRKCreateDirectory(ancestor->c_str());
   return YRKCreateDirectory(path);
 }
 
@@ -242,15 +246,17 @@ void YRKMissionVariableName(const char* mission, const char* suffix, char* resul
 }
 
 YRKBool_t YRKCheckIfPOR(FILE* stream) {
-  char line[1280];
-  if (!firstSignificantLine(stream, line)) return 0;
+  YRKLine_t read;
+  if (!firstSignificantLine(stream, read)) return 0;
+  const char* line = read.text;
   if (std::strlen(line) < 12 || line[4] != ' ' || line[10] != ' ') return 0;
   return prefixFolded(line, "POR_") || prefixFolded(line, "LOR_") ? 1 : 0;
 }
 
 YRKBool_t YRKCheckIfEVF(FILE* stream) {
-  char line[1280];
-  if (!firstSignificantLine(stream, line)) return 0;
+  YRKLine_t read;
+  if (!firstSignificantLine(stream, read)) return 0;
+  const char* line = read.text;
   if (std::strlen(line) < 44) return 0;
   for (int position : {4, 5, 16, 17, 19, 20, 41, 42})
     if (line[position] != ' ') return 0;
@@ -258,11 +264,11 @@ YRKBool_t YRKCheckIfEVF(FILE* stream) {
 }
 
 YRKBool_t YRKCheckIfXMLFile(FILE* stream) {
-  char line[1280];
+  YRKLine_t line;
   std::rewind(stream);
-  while (readLine(stream, line)) {
-    trimEnd(line);
-    const char* text = line;
+  while (YRKReadLine(stream, &line)) {
+    YRKTrimLineEnd(line.text);
+    const char* text = line.text;
     while (*text == ' ' || *text == '\t') ++text;
     if (*text == '\0') continue;
     return prefixFolded(text, "<!--") || prefixFolded(text, "<?xml") ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKCharacters.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 const YRKBoolData_t YRKBoolData[8] = {{"TRUE", 1}, {"FALSE", 0}, {"ON", 1},     {"OFF", 0},
@@ -12,11 +13,6 @@ const YRKBoolData_t YRKBoolData[8] = {{"TRUE", 1}, {"FALSE", 0}, {"ON", 1},     
 namespace {
 
 unsigned char fold(char c) { return static_cast<unsigned char>(static_cast<unsigned char>(c) | 0x20u); }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 template <typename Pred>
 bool allOf(const char* text, Pred pred) {
@@ -30,7 +26,7 @@ bool signedDigits(const char* text, bool allowMinus) {
   bool sign = false;
   bool digit = false;
   for (const char* c = text; *c != '\0'; ++c) {
-    if (isDigit(*c)) {
+    if (YRKIsDigit(*c)) {
       digit = true;
     } else if (*c == '+' || (allowMinus && *c == '-')) {
       if (sign || digit) return false;
@@ -68,7 +64,7 @@ bool readSigned(const char* text, int* value) {
 }
 
 bool isOctalForm(const char* text) {
-  if (text[0] != '0' || !allOf(text, isOctalDigit)) return false;
+  if (text[0] != '0' || !allOf(text, YRKIsOctalDigit)) return false;
   for (const char* c = text + 1; *c != '\0'; ++c)
     if (*c != '0') return true;
   return false;
@@ -80,7 +76,7 @@ bool isHexForm(const char* text) {
     const char c = text[i];
     if (c == 'x' || c == 'X') {
       if (i != 1) return false;
-    } else if (!isHexDigit(c)) {
+    } else if (!YRKIsHexDigit(c)) {
       return false;
     }
   }
@@ -91,7 +87,7 @@ bool isRealForm(const char* text) {
   bool point = false;
   bool exponent = false;
   for (const char* c = text; *c != '\0'; ++c) {
-    if (isDigit(*c) || *c == '+' || *c == '-') continue;
+    if (YRKIsDigit(*c) || *c == '+' || *c == '-') continue;
     if (*c == '.') {
       if (point || exponent) return false;
       point = true;
@@ -124,12 +120,12 @@ int YRKStrCmpLabels(const char* a, const char* b) {
 }
 
 YRKBool_t YRKCheckIfKeyword(const char* text) {
-  return allOf(text, [](char c) { return isLetter(c) || isDigit(c) || c == '_'; }) ? 1 : 0;
+  return allOf(text, [](char c) { return YRKIsLetter(c) || YRKIsDigit(c) || c == '_'; }) ? 1 : 0;
 }
 
 YRKBool_t YRKCheckIfID(const char* text) {
   if (text[0] == '-') return 0;
-  return allOf(text, [](char c) { return isLetter(c) || isDigit(c) || c == '_' || c == '-'; }) ? 1 : 0;
+  return allOf(text, [](char c) { return YRKIsLetter(c) || YRKIsDigit(c) || c == '_' || c == '-'; }) ? 1 : 0;
 }
 
 YRKBool_t YRKCheckIfGlobalID(const char* text) { return std::strlen(text) <= 8 && YRKCheckIfKeyword(text) ? 1 : 0; }
@@ -140,7 +136,7 @@ YRKBool_t YRKCheckIfParamText(const char* text) { return std::strlen(text) <= 65
 YRKBool_t YRKCheckIfParamString(const char* text) { return std::strlen(text) <= 40 ? 1 : 0; }
 
 YRKBool_t YRKCheckIfValidChar(char character) {
-  if (isLetter(character) || isDigit(character)) return 1;
+  if (YRKIsLetter(character) || YRKIsDigit(character)) return 1;
   return character != '\0' && std::strchr("%'*+-./:^_", character) != nullptr ? 1 : 0;
 }
 
@@ -202,14 +198,14 @@ YRKBool_t YRKCheckIfUIntInt(const char* text, unsigned* value, int* negative) {
 }
 
 YRKBool_t YRKIsAnyOctal(const char* text) {
-  if (text[0] != '0' || !allOf(text, isDigit)) return 0;
+  if (text[0] != '0' || !allOf(text, YRKIsDigit)) return 0;
   for (const char* c = text; *c != '\0'; ++c)
     if (*c > '0') return 1;
   return 0;
 }
 
 YRKBool_t YRKIsInvalidOctal(const char* text) {
-  if (text[0] != '0' || !allOf(text, isDigit)) return 0;
+  if (text[0] != '0' || !allOf(text, YRKIsDigit)) return 0;
   return std::strpbrk(text, "89") != nullptr ? 1 : 0;
 }
 
@@ -227,14 +223,14 @@ YRKBool_t YRKCheckIfOctetString(const char* text, int* count) {
   *count = 0;
   for (const char* c = text; *c != '\0'; ++c) {
     if (*c == ' ' || *c == '\n') continue;
-    if (!isHexDigit(*c)) return 0;
+    if (!YRKIsHexDigit(*c)) return 0;
     ++*count;
   }
   return *count <= 512 ? 1 : 0;
 }
 
 YRKBool_t YRKGetPOROctal(const char* text, unsigned* value) {
-  return allOf(text, isOctalDigit) && readUnsigned(text, 8, value) ? 1 : 0;
+  return allOf(text, YRKIsOctalDigit) && readUnsigned(text, 8, value) ? 1 : 0;
 }
 
 YRKBool_t YRKGetPORHex(const char* text, unsigned* value) {
@@ -242,7 +238,7 @@ YRKBool_t YRKGetPORHex(const char* text, unsigned* value) {
     const char c = text[i];
     if (c == 'x' || c == 'X') {
       if (i != 1 || text[0] != '0') return 0;
-    } else if (!isHexDigit(c)) {
+    } else if (!YRKIsHexDigit(c)) {
       return 0;
     }
   }

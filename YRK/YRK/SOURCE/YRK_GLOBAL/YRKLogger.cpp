@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdlib>
-#include <string>
 
 YRKExtLogger_t extLoggerMessage = nullptr;
 YRKExtLogger_t extLoggerError = nullptr;
@@ -14,12 +13,9 @@ void YRKSetExtLoggerMessageErrorCallback(YRKExtLogger_t logger) { extLoggerError
 void YRKEmitLine(FILE* file, const char* line) {
   if (line == nullptr) return;
   if (extLoggerMessage != nullptr) {
-    std::string escaped;
-    for (const char* c = line; *c != '\0'; ++c) {
-      escaped += *c;
-      if (*c == '%') escaped += '%';
-    }
-    extLoggerMessage(escaped.c_str());
+    // The line is an argument, never the format: no input text can act as a
+    // directive, whatever the logger does with its format.
+    extLoggerMessage("%s", line);
   } else if (file != nullptr) {
     std::fputs(line, file);
   }

@@ -5,9 +5,9 @@
 // Process-wide logger hooks through which every procedural module, the tracked
 // memory and the units reader publish their lines.
 //
-// A hook is a printf-style function. Lines are handed to it as a format text
-// without arguments in which every '%' is doubled, so that a logger that
-// formats prints the line as written and no input text can act as a directive.
+// A hook is a printf-style function. Each line is handed to the message logger
+// as the argument of the format "%s", so that it is printed as written and no
+// input text is ever read as a format.
 typedef int (*YRKExtLogger_t)(const char* format, ...);
 
 extern YRKExtLogger_t extLoggerMessage;

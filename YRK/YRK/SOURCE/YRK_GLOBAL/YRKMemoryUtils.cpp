@@ -210,12 +210,17 @@ void* YRKAllocateMemory(unsigned user, size_t size) {
   return std::malloc(size == 0 ? 1 : size);
 }
 
+// A null pointer reallocates as a fresh block of the engine's own user, as
+// the plain heap's resize does, and frees as nothing, in both modes: callers
+// grow arrays from null and release what they may never have allocated.
 void* YRKReallocateMemory(void* pointer, size_t size) {
+  if (pointer == nullptr) return YRKAllocateMemory(YRK_MEMORY_USER_YRK, size);
   if (YRKMemoryDebugMode != 0) return debugReallocate(pointer, size);
   return std::realloc(pointer, size == 0 ? 1 : size);
 }
 
 void YRKFreeMemory(void* pointer) {
+  if (pointer == nullptr) return;
   if (YRKMemoryDebugMode != 0) return debugFree(pointer);
   std::free(pointer);
 }

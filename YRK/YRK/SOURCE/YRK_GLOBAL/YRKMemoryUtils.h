@@ -46,6 +46,8 @@ extern int YRKMemoryDetails;
 void YRKMemoryUtilsInitialise(int debugMode, int verbose, int details);
 void YRKMemorySetErrorFile(FILE* file);
 void* YRKAllocateMemory(unsigned user, size_t size);
+// A null pointer reallocates as a new block of the engine's own user (0) and
+// frees as nothing, in both modes.
 void* YRKReallocateMemory(void* pointer, size_t size);
 void YRKFreeMemory(void* pointer);
 void YRKSetFileLineTrace(void* pointer, const char* file, int line);

@@ -6,13 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKCharacters.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isAlnum(char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 const char* baseName(const char* path) {
   const char* base = path;
@@ -23,7 +21,7 @@ const char* baseName(const char* path) {
 
 bool fiveDigits(const char* text) {
   for (int i = 0; i < 5; ++i)
-    if (!isDigit(text[i])) return false;
+    if (!YRKIsDigit(text[i])) return false;
   return true;
 }
 
@@ -91,7 +89,7 @@ const char* YRKRemoveLeadingZeros(const char* text) {
 YRKBool_t YRKGetMDBVersion(const char* text, int* major, int* minor, int* build) {
   if (std::strlen(text) != 8) return 0;
   for (int i = 0; i < 8; ++i)
-    if (!isDigit(text[i])) return 0;
+    if (!YRKIsDigit(text[i])) return 0;
   *major = (text[0] - '0') * 10 + (text[1] - '0');
   *minor = (text[2] - '0') * 10 + (text[3] - '0');
   *build = std::atoi(text + 4);
@@ -136,7 +134,7 @@ const char* YRKConvertToID(const char* text) {
   size_t n = 0;
   bool inRun = false;
   for (const char* c = text; *c != '\0' && n < 39; ++c) {
-    if (isAlnum(*c)) {
+    if (YRKIsAlnum(*c)) {
       result[n++] = *c;
       inRun = false;
     } else if (!inRun) {

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKCharacters.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
@@ -13,13 +14,13 @@ const int YRK_DAYS_IN_MONTH[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 3
 const char* const YRK_MONTH_NAME[12] = {"January", "February", "March",     "April",   "May",      "June",
                                         "July",    "August",   "September", "October", "November", "December"};
 
+bool YRKIsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+int YRKDaysInYear(int year) { return YRKIsLeapYear(year) ? 366 : 365; }
+int YRKDaysInMonth(int year, int month) {
+  return month == 2 && YRKIsLeapYear(year) ? 29 : YRK_DAYS_IN_MONTH[month - 1];
+}
+
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int monthLength(int year, int month) { return month == 2 && isLeap(year) ? 29 : YRK_DAYS_IN_MONTH[month - 1]; }
 
 // A cursor over the text; every read advances only on success.
 struct Cursor {
@@ -34,7 +35,7 @@ struct Cursor {
   bool digits(int minDigits, int maxDigits, int* value, int* count = nullptr) {
     int n = 0;
     int v = 0;
-    while (isDigit(p[n])) {
+    while (YRKIsDigit(p[n])) {
       v = v * 10 + (p[n] - '0');
       ++n;
       if (n > maxDigits) return false;
@@ -47,7 +48,7 @@ struct Cursor {
   }
   int runLength() const {
     int n = 0;
-    while (isDigit(p[n])) ++n;
+    while (YRKIsDigit(p[n])) ++n;
     return n;
   }
   bool atEnd() const { return *p == '\0'; }
@@ -80,8 +81,8 @@ bool dayOfYearDate(int year, int dayOfYear, double* value) {
   if (dayOfYear < 1) return false;
   int month = 1;
   int day = dayOfYear;
-  while (month <= 12 && day > monthLength(year, month)) {
-    day -= monthLength(year, month);
+  while (month <= 12 && day > YRKDaysInMonth(year, month)) {
+    day -= YRKDaysInMonth(year, month);
     ++month;
   }
   if (month > 12) return false;
@@ -138,11 +139,11 @@ bool matchMonth(const char* name, int* month) {
 }  // namespace
 
 YRKBool_t YRKDateToJulian(int year, int month, int day, double* value) {
-  if (year < 1901 || year > 2098 || month < 1 || month > 12 || day < 1 || day > monthLength(year, month)) return 0;
+  if (year < 1901 || year > 2098 || month < 1 || month > 12 || day < 1 || day > YRKDaysInMonth(year, month)) return 0;
   long days = day - 1;
-  for (int m = 1; m < month; ++m) days += monthLength(year, m);
-  for (int y = 2000; y < year; ++y) days += isLeap(y) ? 366 : 365;
-  for (int y = year; y < 2000; ++y) days -= isLeap(y) ? 366 : 365;
+  for (int m = 1; m < month; ++m) days += YRKDaysInMonth(year, m);
+  for (int y = 2000; y < year; ++y) days += YRKDaysInYear(y);
+  for (int y = year; y < 2000; ++y) days -= YRKDaysInYear(y);
   *value = static_cast<double>(days) * 86400.0 - 43200.0;
   return 1;
 }

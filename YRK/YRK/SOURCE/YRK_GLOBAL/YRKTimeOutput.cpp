@@ -16,8 +16,6 @@ namespace {
 
 unsigned (*dayDigitsSource)() = nullptr;
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 int64_t floorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -36,16 +34,16 @@ CalendarDate calendar(int64_t wholeSeconds) {
   CalendarDate d{2000, 0, 1, 1, 0, 0, 0};
   while (days < 0) {
     --d.year;
-    days += isLeap(d.year) ? 366 : 365;
+    days += YRKDaysInYear(d.year);
   }
-  while (days >= (isLeap(d.year) ? 366 : 365)) {
-    days -= isLeap(d.year) ? 366 : 365;
+  while (days >= YRKDaysInYear(d.year)) {
+    days -= YRKDaysInYear(d.year);
     ++d.year;
   }
   d.dayOfYear = static_cast<int>(days) + 1;
   int remaining = static_cast<int>(days);
   while (true) {
-    const int length = d.month == 2 && isLeap(d.year) ? 29 : YRK_DAYS_IN_MONTH[d.month - 1];
+    const int length = YRKDaysInMonth(d.year, d.month);
     if (remaining < length) break;
     remaining -= length;
     ++d.month;

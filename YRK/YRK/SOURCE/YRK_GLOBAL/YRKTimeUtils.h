@@ -26,6 +26,11 @@ extern const int YRK_DAYS_IN_MONTH[12];
 extern const char* const YRK_MONTH_NAME[12];
 extern const double YRK_LEAP_SECONDS[28];
 
+// Gregorian calendar; months count from 1.
+bool YRKIsLeapYear(int year);
+int YRKDaysInYear(int year);
+int YRKDaysInMonth(int year, int month);
+
 // Input.
 YRKBool_t YRKCheckIfDateTime(const char* text, YRKTimeType_t* type, YRKTimeFormat_t* format, double* value);
 YRKBool_t YRKConvertDateTime(const char* text, const YRKTimeType_t* type, const YRKTimeFormat_t* format, double* value);

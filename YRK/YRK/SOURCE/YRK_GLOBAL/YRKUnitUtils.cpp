@@ -9,6 +9,7 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -45,7 +46,8 @@ void warnClash(const char* unit, int line) {
   if (earlier < 0) return;
   const std::string text = std::string("YRKUnitUtils: Warning: Unit ") + unit + " clashes with unit " +
                            YRKUnitDef[earlier]->unitText + " (labels compare without case); the first is used";
-  if (extLoggerMessage == nullptr && errorFile == nullptr) return;
+  // Like every message of the reader, only once a caller chose an error file.
+  if (errorFile == nullptr) return;
   YRKEmitLine(errorFile, text.c_str());
   YRKEmitLine(errorFile, (kInfoPrefix + at(line)).c_str());
 }
@@ -111,19 +113,23 @@ bool append(const std::vector<std::string>& parts, double factor) {
   return true;
 }
 
-bool readLine(char* line, int number) {
-  if (std::strlen(line) >= 1279) return fail({"Input line too long", at(number)});
+bool readLine(YRKLine_t& read, int number) {
+  if (YRKLineIsFull(&read)) return fail({"Input line too long", at(number)});
+  // A NUL byte would end the line there and drop what follows unseen.
+  if (YRKLineHoldsNul(&read)) return fail({"Input line holds a NUL character", at(number)});
+  char* line = read.text;
   char* comment = std::strchr(line, '#');
   if (comment != nullptr) *comment = '\0';
-  size_t n = std::strlen(line);
-  while (n > 0 && std::strchr(" \t\r\n", line[n - 1]) != nullptr) line[--n] = '\0';
-  if (n == 0) return true;
+  YRKTrimLineEnd(line);
+  if (line[0] == '\0') return true;
   const std::vector<std::string> parts = words(line);
   if (parts.size() != 3)
     return fail({"Invalid number of components", at(number), "Format: <unit text> <unit set> <factor>"});
   double factor = 0.0;
-  // A zero or infinite factor would turn every conversion into 0, infinity or NaN.
-  if (!readFactor(parts[2], &factor) || factor == 0.0 || !std::isfinite(factor))
+  // A zero or infinite factor would turn every conversion into 0, infinity or
+  // NaN; a negative one would turn every quantity of the set (power, rates,
+  // durations, sizes) negative.
+  if (!readFactor(parts[2], &factor) || factor <= 0.0 || !std::isfinite(factor))
     return fail({"Invalid conversion factor " + parts[2], at(number)});
   char label[YRK_LABEL_SIZE];
   YRKSafeStrCopy(label, sizeof label, parts[0].c_str());
@@ -166,9 +172,9 @@ void YRKUnitUtilsInitialise() {
           std::string("Check if environment variable ") + kEnvironment + " defined"});
     return;
   }
-  char line[1280];
+  YRKLine_t line;
   int number = 0;
-  while (std::fgets(line, sizeof line, file) != nullptr) {
+  while (YRKReadLine(file, &line)) {
     if (!readLine(line, ++number)) break;
   }
   YRKFileClose(file);
@@ -204,7 +210,16 @@ YRKBool_t YRKConvertValue(const char* fromUnit, const char* toUnit, double* resu
   }
   if (from < 0 || to < 0) return 0;
   if (!YRKCompareLabels(YRKUnitDef[from]->unitSet, YRKUnitDef[to]->unitSet)) return 0;
-  *result = value * YRKUnitDef[from]->factor / YRKUnitDef[to]->factor;
+  const double fromFactor = YRKUnitDef[from]->factor;
+  const double toFactor = YRKUnitDef[to]->factor;
+  double converted = value * fromFactor / toFactor;
+  // The product alone may overflow where the result does not.
+  if (std::isinf(converted)) converted = value * (fromFactor / toFactor);
+  // A finite value that does not fit the target unit is refused like an
+  // incompatible unit, so that the caller reports it, instead of passing on as
+  // infinity.
+  if (std::isinf(converted) && !std::isinf(value)) return 0;
+  *result = converted;
   return 1;
 }
 

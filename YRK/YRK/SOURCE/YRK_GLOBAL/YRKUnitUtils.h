@@ -6,7 +6,9 @@
 
 // The units definition file "units.def" and conversions between units of one
 // set. Unit labels compare without regard to case, so labels differing only in
-// case (mW and MW) name the first of them; the reader warns about such clashes.
+// case (mW and MW) name the first of them; the reader warns about such clashes
+// when an error file is set, as it does with all its messages. Factors must be
+// positive and finite; a conversion whose result overflows is refused (0).
 
 typedef struct {
   char unitText[YRK_LABEL_SIZE];

@@ -127,6 +127,47 @@ TEST_F(ConfigFileTest, OverlongPhysicalLineIsReportedPerPiece) {
   EXPECT_EQ(CRPointingEventDefined, 1);
 }
 
+// A NUL byte would end the line's text there: the line, and the logical line
+// it belongs to, are refused and reading goes on.
+TEST_F(ConfigFileTest, LinesHoldingNulAreRefused) {
+  const struct {
+    std::string text;
+    int line;
+  } cases[] = {
+      {std::string("Mission: X\0Y\nPointing_event: P1\n", 32), 1},
+      {std::string("\nMission: X \\\nY\0\nPointing_event: P1\n", 36), 3},
+  };
+  for (const auto& c : cases) {
+    load(c.text);
+    EXPECT_TRUE(logged("ConfigReader: Error: Input line holds a NUL character")) << allLines();
+    EXPECT_TRUE(logged("   In file yrk.cfg at line " + std::to_string(c.line))) << allLines();
+    EXPECT_STREQ(CRMissionID, "Mission");
+    EXPECT_EQ(CRPointingEventDefined, 1);
+  }
+}
+
+// Messages about a logical line joined from many physical lines name the
+// physical line of the offending character or item, and so do the messages of
+// the lines after it.
+TEST_F(ConfigFileTest, LinePositionsThroughLongContinuations) {
+  std::string text = "Output_events: E0 \\\n";
+  for (int i = 1; i < 300; ++i) text += (i % 2 == 0 ? " E" : "E") + std::to_string(i) + " \\\n";
+  text += "E150\n";                     // line 301 repeats the event of line 151
+  text += "Mission: X \\\n\\\n=\n";  // lines 302 to 304; the piece of line 303 adds nothing
+  text += "\nUnknown_kw: X\n";           // line 306
+  load(text);
+  EXPECT_TRUE(logged("ConfigReader: Error: Output event E150 same as event E150")) << allLines();
+  const std::vector<std::string>& lines = logger.lines();
+  auto traceAfter = [&](const std::string& message) {
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i].find(message) != std::string::npos) return lines[i + 1];
+    return std::string("<no message>");
+  };
+  EXPECT_EQ(traceAfter("same as event E150"), "   In file yrk.cfg at line 301");
+  EXPECT_EQ(traceAfter("Invalid character (=) found"), "   In file yrk.cfg at line 304");
+  EXPECT_EQ(traceAfter("Unknown keyword Unknown_kw found"), "   In file yrk.cfg at line 306");
+}
+
 TEST_F(ConfigFileTest, ResourceFileNamingTheConfigurationIsRecursive) {
   write("data.dat", "2031-001T00:00:00Z 5\n");
   load(

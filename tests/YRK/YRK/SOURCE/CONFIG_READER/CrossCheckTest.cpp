@@ -144,7 +144,7 @@ TEST_F(CrossCheckTest, EventLabelsAreChecked) {
       "Resource: MAX_OBCP_EXEC 1 LOS other\n");
   EXPECT_EQ(crossCheck(0, 1), YRK_SEVERITY_ERROR);
   EXPECT_FALSE(logged("Invalid pointing event"));
-  EXPECT_TRUE(logged("Error: Resolve to event POINT may not be a PTB event") == false);
+  EXPECT_FALSE(logged("Resolve to event POINT may not be"));
   EXPECT_TRUE(logged("Error: Base event MOM may not be MOMENTARY"));
   EXPECT_TRUE(logged("Error: Invalid contained event NOWHERE"));
   EXPECT_TRUE(logged("   Info: For related events definition"));
@@ -160,6 +160,32 @@ TEST_F(CrossCheckTest, EventLabelsAreChecked) {
   EXPECT_FALSE(logged("property ems:rtlt"));
   EXPECT_TRUE(logged("Error: Invalid event property type LABEL for property name, defined for resource MAX_MTL_RATE"));
   EXPECT_TRUE(logged("Error: Invalid event property other defined for resource MAX_OBCP_EXEC"));
+}
+
+// The event that pointing requests resolve to must be neither the engine's
+// own kind of event nor a PTB event, whether named by a state or by the event.
+TEST_F(CrossCheckTest, ResolveToEventKinds) {
+  const struct {
+    const char* label;
+    int type;
+    const char* message;
+  } cases[] = {
+      {"PLAIN", 1, nullptr},
+      {"PLAIN_ON", 1, nullptr},
+      {"OWN_ON", EH_EVENT_TYPE_YRK, "Error: Resolve to event OWN_ON may not be an YRK event"},
+      {"PTB_OFF", EH_EVENT_TYPE_PTB, "Error: Resolve to event PTB_OFF may not be a PTB event"},
+      {"PTB", EH_EVENT_TYPE_PTB, "Error: Resolve to event PTB may not be a PTB event"},
+  };
+  for (const auto& c : cases) {
+    yrk_test::clearDoubles();
+    const std::string label = c.label;
+    event(label.substr(0, label.find('_')), c.type);
+    load("Resolve_to_event: " + label + "\n");
+    EXPECT_EQ(crossCheck(0, 1), c.message != nullptr ? YRK_SEVERITY_ERROR : YRK_SEVERITY_OK) << label << allLines();
+    if (c.message != nullptr) {
+      EXPECT_TRUE(logged(c.message)) << label << allLines();
+    }
+  }
 }
 
 TEST_F(CrossCheckTest, OrbitTableFromPericentreEvents) {
@@ -232,6 +258,36 @@ TEST_F(CrossCheckTest, PlanningGridWithoutFile) {
   load("Planning_periods: 2031-001T00:00:00Z 001.00:00:00 0\n");
   EXPECT_TRUE(logged("Error: Invalid number of CPs per MTP 0"));
   EXPECT_EQ(CRGetCPNumber(start), 0);
+}
+
+// MTP and CP numbers are ints: a grid whose numbers over the engine's dates
+// (1901 to 2098, some 6.25e9 s) would not fit one is refused as a whole.
+TEST_F(CrossCheckTest, PlanningGridsWhoseNumbersOverflowAreRefused) {
+  const struct {
+    const char* length;
+    const char* cps;
+    bool accepted;
+  } cases[] = {
+      {"000.00:00:01", "1", false},  {"000.00:00:03", "1", true},       {"001.00:00:00", "2147483647", false},
+      {"028.00:00:00", "8000", true}, {"028.00:00:00", "1000000", false},
+  };
+  for (const auto& c : cases) {
+    const std::string line = std::string("Planning_periods: 1901-001T00:00:00Z ") + c.length + " " + c.cps + "\n";
+    load(line);
+    EXPECT_EQ(CRPlanningPeriodsDefined(), c.accepted ? 1 : 0) << line;
+    EXPECT_EQ(logged(std::string("Error: Too many planning periods with delta time ") + c.length + " and " + c.cps +
+                     " CPs per MTP"),
+              !c.accepted)
+        << line << allLines();
+  }
+  EXPECT_TRUE(logged("   Info: CP numbers up to the year 2098 shall not exceed 2147483647"));
+  // The finest grid accepted numbers the last second the engine reads.
+  load("Planning_periods: 1901-001T00:00:00Z 000.00:00:03 1\n");
+  const double last = date("2098-365T23:59:59Z");
+  const long long expected = static_cast<long long>((last - CRMTPStartDate) / 3) + 1;
+  EXPECT_EQ(CRGetCPNumber(last), expected);
+  EXPECT_GT(expected, 2000000000LL);
+  EXPECT_EQ(CRGetMTPNumber(1e12), 0);  // beyond any date: undefined, not a wrapped number
 }
 
 TEST_F(CrossCheckTest, PeriodsFileRows) {

@@ -34,10 +34,6 @@ TEST_F(KeywordTest, RefusedLinesGiveTheirMessages) {
       {"Setting: WRITE_FILE_DIRS 1", {"Error: Invalid boolean value 1"}},
       {"Setting: WRITE_FILE_DIRS ON [W]", {"Error: Value ON shall not have any unit"}},
       {"Setting: NUMBER_OF_DAY_DIGITS -1", {"Error: Invalid unsigned integer value -1"}},
-      {"Setting: NUMBER_OF_DAY_DIGITS 10",
-       {"Error: Invalid NUMBER_OF_DAY_DIGITS value 10, maximum value allowed is 9"}},
-      {"Setting: NUMBER_OF_DAY_DIGITS 4294967299",
-       {"Error: Invalid NUMBER_OF_DAY_DIGITS value 4294967299, maximum value allowed is 9"}},
       {"Output_format: POWER ALL Watts 4294967303", {"Error: Field width 2147483647 greater than maximum 30"}},
       {"Setting: CMDS_MAY_OVERLAP OFF\nSetting: cmds_may_overlap ON",
        {"Error: Setting CMDS_MAY_OVERLAP defined multiple times"}},
@@ -88,6 +84,20 @@ TEST_F(KeywordTest, AcceptedLinesTakeEffect) {
   EXPECT_EQ(CRGetOutputFormat(CR_OUTPUT_POWER, CR_LEVEL_TOTAL, nullptr, nullptr)->level, CR_LEVEL_ALL);
   EXPECT_EQ(CROutputAlignment[0].defined, 1);
   EXPECT_EQ(CRCmdLineNrOfArgs, 2);
+}
+
+// Any unsigned day-digit count is taken; relative times show at most nine.
+TEST_F(KeywordTest, LargeDayDigitCountsAreTakenAndWrittenAsNine) {
+  ASSERT_EQ(load("Setting: NUMBER_OF_DAY_DIGITS 12\n"), YRK_SEVERITY_OK) << allLines();
+  CRValue_t value{};
+  CRGetSetting(NUMBER_OF_DAY_DIGITS, &value);
+  EXPECT_EQ(value.uintValue, 12u);
+  char text[88];
+  YRKFormatTimeValue(YRK_TIME_FORMAT_ITL, 1, 0, text, 5 * 86400.0 + 61);
+  EXPECT_STREQ(text, "000000005_00:01:01");
+  load("Setting: NUMBER_OF_DAY_DIGITS 4\n");
+  YRKFormatTimeValue(YRK_TIME_FORMAT_ITL, 1, 0, text, 5 * 86400.0 + 61);
+  EXPECT_STREQ(text, "0005_00:01:01");
 }
 
 TEST_F(KeywordTest, KeywordsMatchWithoutCase) {
@@ -237,6 +247,12 @@ TEST_F(KeywordTest, TemplatesProfilesAndSelection) {
   EXPECT_EQ(CRCheckIfIncluded("B"), 1);
   EXPECT_EQ(CRGetInclExclExps("+B"), 0);
   EXPECT_EQ(CRGetInclExclExps("+"), 0);
+  // The cleanup frees the selection with every other list.
+  ASSERT_EQ(CRGetInclExclExps("+A+B"), 1);
+  ConfigReaderCleanup();
+  EXPECT_EQ(CRInclExclList, nullptr);
+  EXPECT_EQ(CRNrOfInclExclExps, 0);
+  EXPECT_EQ(CRCheckIfIncluded("C"), 1);
 }
 
 TEST_F(KeywordTest, WriterConfiguration) {

@@ -1,4 +1,5 @@
 #include "ConfigReaderFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
 
 namespace {
 
@@ -139,6 +140,42 @@ TEST_F(ResourceTest, EventEntriesFollowEventStates) {
   EXPECT_EQ(value.realValue, 300.0);
   EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 1010.0), 1);
   EXPECT_EQ(value.realValue, 300.0);
+}
+
+// The entries of an event-driven resource come from the event file, as dated
+// entries; a new event file replaces them. What the resource followed in the
+// old list does not carry over to the new one.
+TEST_F(ResourceTest, ResettingEventResourcesStartsThemOver) {
+  write("sizes.dat", "2031-001T10:00:00Z 4\n");
+  load("Resource: TOTAL_POWER 5 STATION rate\nResource: MAX_MTL_SIZE \"sizes.dat\"\n");
+  ASSERT_EQ(CRNrOfResources, 2) << allLines();
+  CRResource_t* resource = CRResource[0];
+  ASSERT_EQ(resource->eventPropertyDefined, 1);
+  auto addEntry = [&](const char* when, double value) {
+    CRResourceEntry_t* entry = CRNewRecord(resource->entry, resource->nrOfEntries);
+    entry->kind = CR_ENTRY_DATED;
+    entry->date = date(when);
+    entry->value.type = CR_VALUE_REAL;
+    entry->value.realValue = value;
+  };
+  addEntry("2031-001T10:00:00Z", 1);
+  addEntry("2031-001T11:00:00Z", 2);
+  addEntry("2031-001T12:00:00Z", 3);
+  ConfigReaderReset();
+  stepTo("2031-001T12:30:00Z");
+  ASSERT_EQ(resource->currentIndex, 2);
+
+  EXPECT_EQ(ConfigReaderResetEventResources(), 2);
+  EXPECT_EQ(resource->nrOfEntries, 0);
+  EXPECT_EQ(CRResource[1]->nrOfEntries, 1);  // a resource without event keeps its entries
+  addEntry("2031-001T10:00:00Z", 7);
+  stepTo("2031-001T12:45:00Z");
+  CRValue_t value{};
+  int changed = -1;
+  EXPECT_EQ(CRGetResourceValue(CR_RES_TOTAL_POWER, nullptr, &value, &changed), 1);
+  EXPECT_EQ(value.realValue, 7.0);
+  EXPECT_EQ(changed, 1);  // a value of the new list
+  EXPECT_EQ(resource->currentIndex, 0);
 }
 
 TEST_F(ResourceTest, EventEntryWithoutApplicableStateGivesNoValue) {

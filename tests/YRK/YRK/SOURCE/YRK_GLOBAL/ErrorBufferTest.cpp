@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -97,6 +98,31 @@ TEST_F(ErrorBufferTest, ErrorFileGetsRawLinesAndResetRestoresStdout) {
   YRKErrorBufferReset(&buffer);
   EXPECT_EQ(YRKErrorBufferFile(&buffer), stdout);
   std::fclose(file);
+}
+
+// What a logger that does not format sees: the format "%s" and the line as
+// its argument, so that no text of the input is ever read as a format.
+std::vector<std::string> formats;
+std::vector<std::string> arguments;
+int recordCall(const char* format, ...) {
+  formats.push_back(format);
+  if (std::string(format) == "%s") {
+    va_list args;
+    va_start(args, format);
+    arguments.push_back(va_arg(args, const char*));
+    va_end(args);
+  }
+  return 0;
+}
+
+TEST_F(ErrorBufferTest, LinesReachTheLoggerAsArgumentsNeverAsFormats) {
+  formats.clear();
+  arguments.clear();
+  YRKSetExtLoggerMessageCallback(recordCall);
+  YRKErrorBufferAdd(&buffer, YRK_SEVERITY_WARNING, 0, "5% of a%d%s");
+  YRKErrorBufferPublish(&buffer, YRK_SEVERITY_OK, 0);
+  EXPECT_EQ(formats, std::vector<std::string>{"%s"});
+  EXPECT_EQ(arguments, std::vector<std::string>{"ConfigReader: Warning: 5% of a%d%s"});
 }
 
 TEST_F(ErrorBufferTest, LongTextsAreCut) {

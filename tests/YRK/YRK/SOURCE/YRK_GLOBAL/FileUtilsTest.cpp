@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -85,6 +86,28 @@ TEST_F(FileUtilsTest, PathHelpers) {
   EXPECT_EQ(YRKCreateDirectory(dir.path().c_str()), 1);
   EXPECT_EQ(YRKCreateRecursiveDirectory((dir / "a/x/y/z").c_str()), 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a/x/y/z"));
+}
+
+// A path of 1,712 one-letter components: one stack frame per component
+// would need more stack than a thread has.
+TEST_F(FileUtilsTest, RecursiveCreationOfAVeryDeepPath) {
+  std::string path = dir.path().string();
+  while (path.size() < 3425) path += "/d";
+  ASSERT_LT(path.size(), 4000u);  // within what the system takes as one path
+  errno = 0;
+  EXPECT_EQ(YRKCreateRecursiveDirectory(path.c_str()), 1) << std::strerror(errno);
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+  EXPECT_EQ(YRKCreateRecursiveDirectory(path.c_str()), 1);  // exists already
+  // Removed here level by level: a recursive removal would hold a directory
+  // open per level.
+  for (std::string level = path; level.size() > dir.path().string().size(); level.resize(level.size() - 2))
+    std::filesystem::remove(level);
+  qent_test::writeText(dir / "file", "");
+  EXPECT_EQ(YRKCreateRecursiveDirectory((dir / "file").c_str()), 1);  // of whatever kind
+  EXPECT_EQ(YRKCreateRecursiveDirectory((dir / "file/sub").c_str()), 0);
+  errno = 0;
+  EXPECT_EQ(YRKCreateRecursiveDirectory(nullptr), 0);
+  EXPECT_EQ(errno, EINVAL);
 }
 
 TEST_F(FileUtilsTest, ContentChecks) {

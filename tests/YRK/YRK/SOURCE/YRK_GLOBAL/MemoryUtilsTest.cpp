@@ -4,6 +4,7 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "tests/YRK/support/LoggerCapture.h"
+#include "tests/YRK/support/TrackedMemory.h"
 
 namespace {
 
@@ -31,13 +32,38 @@ TEST(MemoryTest, NormalModeIsThePlainHeap) {
 }
 
 TEST(MemoryTest, GrowArrayInSteps) {
+  yrk_test::TrackedMemoryScope tracked;
   void* array = YRKGrowArray(0, nullptr, 0, 8, 16, __FILE__, __LINE__);
   ASSERT_NE(array, nullptr);
+  EXPECT_EQ(tracked.blockSize(array), 16u * 8);
   EXPECT_EQ(YRKGrowArray(0, array, 17, 8, 16, __FILE__, __LINE__), array);
   void* grown = YRKGrowArray(0, array, 16, 8, 16, __FILE__, __LINE__);
   ASSERT_NE(grown, nullptr);
-  static_cast<char*>(grown)[32 * 8 - 1] = 1;  // room for 32 records
+  EXPECT_EQ(tracked.blockSize(grown), 32u * 8);  // room for 32 records
   YRKFreeMemory(grown);
+  EXPECT_EQ(YRKMemoryUtilsCleanup(), 1);
+}
+
+// Growing from nothing and releasing nothing are valid in both modes: a units
+// file grows its table from a null array.
+TEST(MemoryTest, NullPointersAreAFreshBlockAndNothingToFree) {
+  for (int debug : {0, 1}) {
+    YRKMemoryUtilsInitialise(debug, 0, 0);
+    void* block = YRKReallocateMemory(nullptr, 24);
+    ASSERT_NE(block, nullptr) << debug;
+    static_cast<char*>(block)[23] = 'x';
+    if (debug != 0) {
+      EXPECT_EQ(yrk_test::TrackedMemoryScope::blockSize(block), 24u);
+      EXPECT_EQ(YRKCurrentMemoryCount[1], 1u);  // one block of the engine's own user
+    }
+    YRKFreeMemory(nullptr);
+    YRKFreeMemory(block);
+    if (debug != 0) {
+      EXPECT_EQ(YRKFaultCount[0], 0);
+    }
+    EXPECT_EQ(YRKMemoryUtilsCleanup(), 1) << debug;
+  }
+  YRKMemoryUtilsInitialise(0, 0, 0);
 }
 
 TEST_F(MemoryDebugTest, BlocksAreFramedFilledAndCounted) {

@@ -1,0 +1,24 @@
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
+
+#include <cstring>
+
+bool YRKReadLine(FILE* stream, YRKLine_t* line) {
+  size_t n = 0;
+  int c = 0;
+  while (n < YRK_LINE_BUFFER_SIZE - 1 && (c = std::getc(stream)) != EOF) {
+    line->text[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  line->text[n] = '\0';
+  line->length = n;
+  return n > 0;
+}
+
+bool YRKLineIsFull(const YRKLine_t* line) { return line->length >= YRK_LINE_BUFFER_SIZE - 1; }
+
+bool YRKLineHoldsNul(const YRKLine_t* line) { return std::memchr(line->text, '\0', line->length) != nullptr; }
+
+void YRKTrimLineEnd(char* text) {
+  size_t n = std::strlen(text);
+  while (n > 0 && std::strchr(" \t\r\n", text[n - 1]) != nullptr) text[--n] = '\0';
+}

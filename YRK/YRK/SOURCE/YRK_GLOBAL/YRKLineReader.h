@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// The engine's text inputs (configuration, resource and periods files, the
+// units file, the MDB tables, the content checks) are read in pieces of at most
+// 1279 characters: a line with its line end, or the first 1279 characters of a
+// longer line, the next read going on with the same line. One reader serves
+// them all so that they agree on what a too long line is and all see NUL bytes,
+// which a C string would take for the end of the line.
+
+#define YRK_LINE_BUFFER_SIZE 1280
+
+typedef struct {
+  char text[YRK_LINE_BUFFER_SIZE];  // the piece, terminated after its last character
+  size_t length;                    // characters read, NUL bytes included
+} YRKLine_t;
+
+// Reads the next piece; false at the end of the file, when nothing was read.
+bool YRKReadLine(FILE* stream, YRKLine_t* line);
+// The piece filled the buffer: the line is longer than the readers accept.
+bool YRKLineIsFull(const YRKLine_t* line);
+// The piece holds a NUL byte.
+bool YRKLineHoldsNul(const YRKLine_t* line);
+// Removes trailing blanks, tabs, carriage returns and line feeds in place.
+void YRKTrimLineEnd(char* text);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Texts and numbers shared by the output writers.
+namespace sims {
+namespace OutputText {
+
+// The value rounded up (towards plus infinity) to a multiple of 1 / scale.
+// A value that lies within a few ulps above a multiple (0.07 * 100 is
+// 7.000000000000001) stays on it instead of moving a whole step up.
+double roundUpToStep(double value, double scale);
+
+// The text as one cell of a CSV row: unchanged unless it holds the separator,
+// a double quote or a line end, in which case it is quoted with its quotes
+// doubled, so a name with a comma does not shift the columns.
+std::string csvCell(const std::string& text, const std::string& separator);
+
+// The current system time as the output headers show it
+// (YYYY-MM-DDThh:mm:ss), or "Unknown" when it cannot be read or written.
+std::string generationDate();
+
+// A byte count truncated towards zero, saturated at the limits of 64 bits (0 for NaN).
+std::int64_t truncatedBytes(double bytes);
+
+}  // namespace OutputText
+}  // namespace sims

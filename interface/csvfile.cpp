@@ -1,0 +1,81 @@
+#include "interface/csvfile.h"
+
+#include "interface/OutputText.h"
+
+namespace {
+
+// Runs a write on the stream; a stream failure comes out naming the file.
+template <typename Write>
+void guardedWrite(const std::string& fileName, Write write) {
+  try {
+    write();
+  } catch (const std::ios_base::failure&) {
+    throw std::ios_base::failure("Error writing the CSV file: " + fileName);
+  }
+}
+
+}  // namespace
+
+csvfile::csvfile(const std::string& filename, const std::string& separator, int precision)
+    : fileName_(filename), separator_(separator) {
+  stream_.exceptions(std::ios::failbit | std::ios::badbit);
+  stream_.precision(precision);
+  try {
+    stream_.open(filename, std::ios::out | std::ios::trunc);
+  } catch (const std::ios_base::failure&) {
+    throw std::ios_base::failure("Cannot open the CSV file for writing: " + filename);
+  }
+}
+
+csvfile::~csvfile() {
+  try {
+    if (stream_.is_open()) {
+      stream_.flush();
+      stream_.close();
+    }
+  } catch (...) {
+    // A file that cannot be flushed at the end has already reported its write failure.
+  }
+}
+
+void csvfile::beginField() {
+  if (!firstField_) stream_ << separator_;
+  firstField_ = false;
+}
+
+csvfile& csvfile::operator<<(const std::string& text) {
+  guardedWrite(fileName_, [&] {
+    beginField();
+    stream_ << sims::OutputText::csvCell(text, separator_);
+  });
+  return *this;
+}
+
+csvfile& csvfile::operator<<(double value) {
+  guardedWrite(fileName_, [&] {
+    beginField();
+    stream_ << value;
+  });
+  return *this;
+}
+
+csvfile& csvfile::operator<<(std::int64_t value) {
+  guardedWrite(fileName_, [&] {
+    beginField();
+    stream_ << value;
+  });
+  return *this;
+}
+
+void csvfile::endrow() {
+  guardedWrite(fileName_, [&] {
+    stream_ << '\n';
+    stream_.flush();
+  });
+  firstField_ = true;
+}
+
+void csvfile::writeLine(const std::string& line) {
+  guardedWrite(fileName_, [&] { stream_ << line; });
+  endrow();
+}
