@@ -10,26 +10,14 @@ const char* const DR_SEVERITY_TEXT[6] = {"Ok", "Debug", "Info", "Warning", "Erro
 
 namespace {
 
-void fileTrace(char* buffer, size_t size) {
-  char text[DR_TRACE_MESSAGE_SIZE];
-  DRGetFileTraceMessage(text);
-  YRKSafeStrCopy(buffer, size, text);
-}
-
-void hierarchyTrace(char* buffer, size_t size) {
-  char text[DR_TRACE_MESSAGE_SIZE];
-  DRGetHierarchyTraceMessage(text);
-  YRKSafeStrCopy(buffer, size, text);
-}
-
 const YRKErrorBufferDef_t kDefinition = {"DescriptionReader",
                                          "Too many errors in the descriptions files",
                                          100,
                                          0,
                                          2,
                                          YRK_MEMORY_USER_DR,
-                                         fileTrace,
-                                         hierarchyTrace,
+                                         YRKTraceInto<DRGetFileTraceMessage, DR_TRACE_MESSAGE_SIZE>,
+                                         YRKTraceInto<DRGetHierarchyTraceMessage, DR_TRACE_MESSAGE_SIZE>,
                                          DRGetBaseDirectory,
                                          nullptr};
 

@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRList.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRSyntax.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 
 DRTraceEntry_t** DRTraceStack = nullptr;
 int DRNrOfFileLevels = 0;
@@ -19,10 +20,6 @@ static int DRExplicitLineNumber = 0;
 static int DRExplicitLineNumberSet = 0;
 
 namespace {
-
-// fgets reads at most this many characters minus one: a physical line that
-// fills the buffer is too long.
-const int kBufferSize = 1280;
 
 // A statement being joined from its physical lines, with the line number and
 // the offset in the joined text at which each physical line starts.
@@ -120,22 +117,18 @@ void noteComment(OpenFile& file, const char* comment, bool firstLineOfStatement)
   file.previousCommentHadLogTag = YRKCheckIfCVSLogTag(comment) != 0;
 }
 
-void trimTrailingBlanks(char* line) {
-  size_t length = std::strlen(line);
-  while (length > 0 && std::strchr(" \t\r\n", line[length - 1]) != nullptr) line[--length] = '\0';
-}
-
-void readPhysicalLine(OpenFile& file, Statement& statement, char* line) {
+void readPhysicalLine(OpenFile& file, Statement& statement, YRKLine_t& piece) {
   DRTraceEntry_t* entry = innermost();
   ++entry->lineNumber;
   statement.startLine(entry->lineNumber);
-  if (std::strlen(line) >= static_cast<size_t>(kBufferSize - 1)) {
+  if (YRKLineIsFull(&piece)) {
     DR_ERROR("Input line too long");
     statement.drop();
     // The rest of the line is read next, under the same number.
     --entry->lineNumber;
     return;
   }
+  char* line = piece.text;
   const bool firstLine = statement.empty();
   char* comment = findComment(line, statement.inString);
   if (comment != nullptr) {
@@ -144,7 +137,7 @@ void readPhysicalLine(OpenFile& file, Statement& statement, char* line) {
   } else {
     file.previousCommentHadLogTag = false;
   }
-  trimTrailingBlanks(line);
+  YRKTrimLineEnd(line);
   statement.append(line);
   if (statement.empty()) return;
   statement.countLine();
@@ -171,9 +164,8 @@ void DRFileReaderProcessFile(const char* fileName) {
   const int levels = DRNrOfFileLevels;
   if (pushFile(name, file)) {
     Statement statement;
-    char line[kBufferSize];
-    while (DRLoadStopped == 0 && std::fgets(line, sizeof line, stream) != nullptr)
-      readPhysicalLine(file, statement, line);
+    YRKLine_t line;
+    while (DRLoadStopped == 0 && YRKReadLine(stream, &line)) readPhysicalLine(file, statement, line);
     // A last line ending with a backslash still forms a statement.
     if (DRLoadStopped == 0 && !statement.empty()) statement.process();
   }
