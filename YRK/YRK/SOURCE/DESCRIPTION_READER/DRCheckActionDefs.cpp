@@ -81,7 +81,7 @@ class ActionCheck {
   void context() const { DR_NOTE("In action %s in exp %s", action_->label, expLabel_); }
   template <typename... Args>
   bool finding(const char* format, Args... args) const {
-    DR_CHECK_ERROR(format, args...);
+    DRReportPlain(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, format, args...);
     context();
     return false;
   }

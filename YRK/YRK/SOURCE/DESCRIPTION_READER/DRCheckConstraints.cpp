@@ -28,7 +28,7 @@ class ConstraintCheck {
   void context() const { DR_NOTE("In constraint %s in exp %s", constraint_->label, expLabel_); }
   template <typename... Args>
   bool finding(const char* format, Args... args) const {
-    DR_CHECK_ERROR(format, args...);
+    DRReportPlain(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, format, args...);
     context();
     return false;
   }

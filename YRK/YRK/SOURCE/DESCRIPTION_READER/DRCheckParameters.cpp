@@ -138,7 +138,7 @@ class DefinitionCheck {
   void context() const { DR_NOTE("In parameter %s in exp %s", parameter_->label, expLabel_); }
   template <typename... Args>
   void finding(const char* format, Args... args) const {
-    DR_CHECK_ERROR(format, args...);
+    DRReportPlain(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, format, args...);
     context();
   }
 

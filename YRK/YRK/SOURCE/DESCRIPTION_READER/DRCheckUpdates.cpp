@@ -71,7 +71,7 @@ class UpdateCheck {
   }
   template <typename... Args>
   void error(const char* format, Args... args) const {
-    DR_CHECK_ERROR(format, args...);
+    DRReportPlain(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, format, args...);
     ownerLine();
   }
 

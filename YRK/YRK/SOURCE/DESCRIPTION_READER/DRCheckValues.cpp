@@ -49,7 +49,7 @@ class ValueCheck {
     if (!error_) checkValue();
     const bool packetSize = parameter_->resource == DR_RES_DATA_STORE_PACKET_SIZE && value_->realValue < 0.0;
     if (packetSize) {
-      fail("Packet size shall not be a negative value. Invalid value %s for parameter %s", formatted(), parLabel_);
+      fail("Packet size shall not be a negative value. Invalid value %s for parameter %s", formatted().c_str(), parLabel_);
     }
     if (error_ || warning_) reportContext();
     return error_ ? 0 : 1;
@@ -507,12 +507,12 @@ class ValueCheck {
 
   template <typename... Args>
   void fail(const char* format, Args... args) {
-    DRReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, format, args...);
+    DRReportPlain(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, format, args...);
     error_ = true;
   }
   template <typename... Args>
   void warn(const char* format, Args... args) {
-    DRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_NONE, format, args...);
+    DRReportPlain(YRK_SEVERITY_WARNING, YRK_TRACE_NONE, format, args...);
     warning_ = true;
   }
   // An Error followed by the line that names the value and its parameter.

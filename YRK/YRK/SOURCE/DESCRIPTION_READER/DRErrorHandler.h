@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <type_traits>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 
@@ -40,6 +41,14 @@ void DRSetErrorFile(FILE* stream);
 // Findings of the consistency check carry no position.
 #define DR_CHECK_ERROR(...) DRReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, __VA_ARGS__)
 #define DR_CHECK_WARNING(...) DRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_NONE, __VA_ARGS__)
+
+// For helpers that pass their arguments on to a format: refuses at compile
+// time an argument that printf cannot take, such as a std::string.
+template <typename... Args>
+void DRReportPlain(int severity, int traceDepth, const char* format, Args... args) {
+  static_assert((std::is_trivially_copyable<Args>::value && ...), "format arguments must be plain values");
+  DRReportErrorFormat(severity, traceDepth, format, args...);
+}
 
 // A "too long" setting: Error without trace, published from Error upwards
 // without traces, then the buffer reset.
