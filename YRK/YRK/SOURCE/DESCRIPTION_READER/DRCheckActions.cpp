@@ -82,9 +82,9 @@ bool callsTakeNoTime(const char* expLabel, DRActionCall_t** calls, int count, bo
 }
 
 bool zeroDuration(const char* expLabel, DRAction_s* action, int depth, Path& path) {
-  if (depth > kMaxDepth) return false;
-  // An action already on the path adds no time of its own.
-  if (!path.enter(action)) return true;
+  // An action already on the path would be followed round its cycle to the
+  // depth limit, where the answer is no: the answer is no at once.
+  if (depth > kMaxDepth || !path.enter(action)) return false;
   bool zero = (depth > 0 && action->actionType == DR_ACTION_BACKGROUND) ||
               (action->duration == 0.0 && action->minimumDuration == 0.0);
   if (zero && !(depth > 0 && action->actionType == DR_ACTION_BACKGROUND)) {
