@@ -129,20 +129,13 @@ class Level {
     sequenceFixedRule_ = !allowFixed;
   }
 
-  // The action's label on the path; a label met again is a recursion. The
-  // labels above were checked at their own levels, so only the new one can
-  // repeat one of them.
+  // The action's label on the path; a label met again is a recursion.
   bool onNewPath() {
-    actionLabelList.resize(static_cast<size_t>(level_));
-    DRAddToLabelList(actionLabelList, action_->label);
-    for (size_t i = 0; i + 1 < actionLabelList.size(); ++i) {
-      if (!YRKCompareLabels(actionLabelList[i].label, action_->label)) continue;
-      DRLabelList_t repeat = {actionLabelList[i], actionLabelList.back()};
-      DRCheckLabelReoccurance(repeat, DR_LIST_CALL_PATH, expLabel_, topLabel_);
-      if (YRKCompareLabels(action_->label, topLabel_)) actionInfo();
-      return false;
-    }
-    return true;
+    if (DRExtendPath(actionLabelList, static_cast<size_t>(level_), action_->label, DR_LIST_CALL_PATH, expLabel_,
+                     topLabel_) == 0)
+      return true;
+    if (YRKCompareLabels(action_->label, topLabel_)) actionInfo();
+    return false;
   }
 
   bool checkEntry(int position) {

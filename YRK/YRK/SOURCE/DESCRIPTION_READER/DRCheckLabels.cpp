@@ -182,6 +182,19 @@ void DRAddToLabelList(DRLabelList_t& list, const char* label, const char* second
   list.push_back(entry);
 }
 
+int DRExtendPath(DRLabelList_t& path, size_t depth, const char* label, int listType, const char* label1,
+                 const char* label2) {
+  path.resize(depth);
+  DRAddToLabelList(path, label);
+  for (size_t i = 0; i < depth; ++i) {
+    if (!YRKCompareLabels(path[i].label, label)) continue;
+    DRLabelList_t repeat = {path[i], path.back()};
+    DRCheckLabelReoccurance(repeat, listType, label1, label2);
+    return 1;
+  }
+  return 0;
+}
+
 int DRLabelCompareFunction(const void* a, const void* b) {
   const DRLabelEntry_t* x = static_cast<const DRLabelEntry_t*>(a);
   const DRLabelEntry_t* y = static_cast<const DRLabelEntry_t*>(b);

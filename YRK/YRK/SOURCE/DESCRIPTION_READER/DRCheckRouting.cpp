@@ -474,10 +474,9 @@ bool walkModule(const DRModule_t* module, const char* expLabel, const char* base
     DR_NOTE("In base module %s in exp %s", baseLabel, expLabel);
     return false;
   }
-  moduleLabelList.resize(static_cast<size_t>(depth));
-  DRAddToLabelList(moduleLabelList, module->label);
-  DRLabelList_t path = moduleLabelList;
-  if (DRCheckLabelReoccurance(path, DR_LIST_MODULE_PATH, expLabel, baseLabel) != 0) return false;
+  if (DRExtendPath(moduleLabelList, static_cast<size_t>(depth), module->label, DR_LIST_MODULE_PATH, expLabel,
+                   baseLabel) != 0)
+    return false;
   for (int s = 0; s < module->nrOfSubModules; ++s) {
     DRModule_t* sub = DRGetModuleL(expLabel, module->subModule[s]);
     if (sub == nullptr) {

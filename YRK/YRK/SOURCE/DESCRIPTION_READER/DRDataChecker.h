@@ -116,6 +116,13 @@ void DRAddToLabelList(DRLabelList_t& list, const char* label, const char* second
 // Returns 1 when a repetition was found, reported or not.
 int DRCheckLabelReoccurance(DRLabelList_t& labels, int listType, const char* label1, const char* label2);
 int DRLabelCompareFunction(const void* a, const void* b);
+// Sets `label` at position `depth` of a path of labels (module or action
+// call path, list type 12 or 15), dropping what lay below it. The labels
+// above were checked when they were added, so only the new one can repeat
+// one of them: a repetition is reported as the duplicate-label check of the
+// list type reports it, and the result is 1.
+int DRExtendPath(DRLabelList_t& path, size_t depth, const char* label, int listType, const char* label1,
+                 const char* label2);
 
 // What a checked value is (the context lines of its findings depend on it).
 typedef enum {

@@ -167,6 +167,31 @@ TEST_F(CheckActionCallsTest, HierarchyOfRunActions) {
             "  Action: LO\n    Action_type: COMMAND\n    Action_level: LEVEL1\n"),
        join({error("Action LO has less detail than parent MID")}, walkedFrom("MID", "HI"))},
   });
+  const std::string q = "  Parameter: Q\n    Eng_type: REAL\n";
+  expectLoads({
+      {"a fixed parameter assigned from the top",
+       with("  Action: TOP\n    Action_type: SEQUENCE\n    Action_parameters: Q=3\n    Run_actions: MIDS (R=Q)\n"
+            "  Action: MIDS\n    Action_type: SEQUENCE\n    Action_parameters: R\n    Run_actions: SEQF (P=R)\n" +
+            q + "  Parameter: R\n    Eng_type: REAL\n"),
+       join(join({error("Parameter P of action SEQF has FIXED value"), "   Info: Value overwritten from assigned parameter"},
+                 walkedFrom("MIDS", "TOP")),
+            {"   Info: Value set by toplevel parameter Q"})},
+      {"a multi-parameter handed down",
+       with("  Action: CALLER\n    Action_type: SEQUENCE\n    Run_actions: MULTI2 (P=1 P=2)\n"
+            "  Action: MULTI2\n    Action_type: COMMAND\n    Action_parameters: P P\n    Run_actions: INT\n"
+            "  Action: INT\n    Action_type: INTERNAL\n    Action_parameters: P\n"),
+       join({error("Par P of action INT has multi-par parent"), "   Info: Multi-params can not be passed to children"},
+            walkedFrom("MULTI2"))},
+  });
+  const std::string fixedCommand =
+      with(caller + "    Action_parameters: Q\n    Run_actions: CF (F=Q)\n  Action: CF\n    Action_type: COMMAND\n"
+                    "    Action_parameters: F\n  Parameter: F\n    Eng_type: REAL\n    Default_value: 1 [FIXED]\n" + q);
+  EXPECT_EQ(load(fixedCommand), YRK_SEVERITY_OK) << allLines();
+  setting(ALLOW_SEQ_FIXED_CMD, false);
+  expectLoads({{"a sequence parameter for a FIXED command parameter", fixedCommand,
+                join({error("Parameter F has FIXED default value"), "   Info: Invalid assignment of SEQUENCE parameter Q"},
+                     walkedFrom("CF"))}});
+  setting(ALLOW_SEQ_FIXED_CMD, true);
   setting(CHECK_CMD_EDIT_PARS, true);
   expectLoads({{"command parameters a sequence must set",
                 with(caller + "    Run_actions: CE\n  Action: CE\n    Action_type: COMMAND\n    Action_parameters: P F\n"
@@ -205,14 +230,14 @@ TEST_F(CheckActionCallsTest, ABlockRunningItselfIsCheckedAtOnce) {
 }
 
 TEST_F(CheckActionCallsTest, UpdateLists) {
-  auto updates = [](const std::string& lists) {
+  auto updates = [](const std::string& lists, const std::string& parameters = "P") {
     return with("  Parameter: ST\n    State_parameter: YES\n    Raw_type: UINT\n    Default_value: 0\n"
                 "  Parameter: RS\n    State_parameter: YES\n    Eng_type: REAL\n    Default_value: 0\n"
                 "  Parameter: TS\n    State_parameter: YES\n    Raw_type: UINT\n    Eng_type: TEXT\n"
                 "    Default_value: A [ENG]\n    Parameter_value: 0 A\n    Parameter_value: B\n"
                 "    Parameter_value: 1 C\n"
-                "  Action: U\n    Action_type: SEQUENCE\n    Action_parameters: P\n" +
-                lists);
+                "  Action: U\n    Action_type: SEQUENCE\n    Action_parameters: " +
+                parameters + "\n" + lists);
   };
   const std::string owner = "   Info: In update field of action U in exp E";
   expectLoads({
@@ -260,6 +285,39 @@ TEST_F(CheckActionCallsTest, UpdateLists) {
        {error("Unknown value parameter NOPE"), owner, error("Value parameter ND not defined in action"), owner,
         error("Assignment has incompatible eng types"), "   Info: Assigning type TEXT to type NONE",
         "   Info: In assignment of par TS to par ST", owner}},
+  });
+  expectLoads({
+      {"module states named through parameters",
+       updates("    Update_at_start: MP NOPE ON MSP NOPE2 P MSP M NOPE3 MP ST ON\n"),
+       {error("Unknown parameter NOPE for module state ON"), owner, error("Unknown module NOPE2 for parameter P"), owner,
+        error("Unknown parameter NOPE3 for module M"), owner, error("Parameter ST not defined as action par"), owner}},
+      {"module states the parameter values do not have",
+       updates("    Update_when_ready: MP MPP GONE MSP M MSPP\n"
+               "  Parameter: MPP\n    Raw_type: UINT\n    Default_value: 1\n    Parameter_value: 1\n"
+               "      Parameter_uwr: MP M\n    Parameter_value: 2\n      Parameter_uwr: MP X\n"
+               "  Parameter: MSPP\n    Raw_type: UINT\n    Default_value: 1\n    Parameter_value: 1\n"
+               "      Parameter_uwr: MSP GONE\n",
+               "MPP MSPP"),
+       {error("Unknown module X"), "   Info: In update field of parameter MPP in exp E",
+        error("Unknown MS GONE in module M"), "   Info: Module M defined in parameter MPP", owner,
+        error("Unknown MS GONE in module M"), "   Info: MS GONE defined in parameter MSPP", owner}},
+      {"internal variables given to state parameters",
+       updates("    Internal_variables: V=1\n    Update_at_start: SP OS V SP TS V SP ST V\n"
+               "  Parameter: OS\n    State_parameter: YES\n    Raw_type: OCTET\n    Default_value: \"0A\"\n"),
+       {error("Invalid raw type OCTET for state parameter"), "   Info: In assignment of var V to par OS", owner,
+        error("Invalid eng type TEXT for state parameter"), "   Info: In assignment of var V to par TS", owner}},
+      {"a state parameter given as a parameter value",
+       updates("    Update_at_start: SP RS P\n", "P=RS"),
+       {error("Parameter RS is used as parameter value"), owner}},
+      {"dataflow state parameters",
+       "Experiment: E\n  Dataflow: TO MM\n  Param_dataflow: FLOW\n  Dataflow_definition: F1 TO_LOCAL\n"
+       "  Local_memory: 1 [Mbytes]\n  Parameter: FLOW\n    State_parameter: YES\n    Eng_type: TEXT\n"
+       "    Default_value: F1\n  Parameter: RFLOW\n    State_parameter: YES\n    Raw_type: UINT\n"
+       "    Default_value: 0\n  Module: M\n    Module_param_dataflow: RFLOW\n  Action: U\n"
+       "    Action_type: SEQUENCE\n    Update_at_start: SP FLOW=F1 SP FLOW=F9 SP RFLOW=1\n"
+       "Experiment: MM\n  Local_memory: 1 [Mbytes]\n",
+       {error("Unknown Dataflow Id F9, for update condition"), owner,
+        error("Dataflow state parameter type for RFLOW, shall be Eng_type: TEXT"), owner}},
   });
   ASSERT_EQ(load(updates("    Update_at_start: CONDITION (TS=C ST=017) MS M ON\n")), YRK_SEVERITY_OK) << allLines();
   const DRUpdateChange_t* change = DRGetActionL("E", "U")->updateAtStart[0];

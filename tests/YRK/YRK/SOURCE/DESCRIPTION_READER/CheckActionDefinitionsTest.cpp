@@ -198,6 +198,8 @@ TEST_F(CheckActionDefinitionsTest, RunStartTimesAndDeltaTimes) {
        withActions(sequence + "  Action_parameters: M\n  Run_start_time: M\nParameter: M\n  Eng_type: REAL\n"
                              "  Unit: min\n  Default_value: 1\n"),
        {}},
+      {"a negative delta time", withActions(sequence + "  Run_type: RELATIVE\n  Run_actions: -00:00:05 C\n" + command),
+       {error("Negative delta time -0_00:00:05 for run action C"), kContext}},
       {"absolute times going back",
        withActions(sequence + "  Run_type: ABSOLUTE\n  Run_actions: 00:00:10 C 00:00:05 C\n" + command),
        {error("Delta time 0_00:00:05 before previous time 0_00:00:10"), "   Info: In run action C", kContext}},

@@ -29,6 +29,10 @@ class CheckAssignmentTest : public DescriptionReaderFixture {
                    "Parameter: S_EN_HIGH\n  Raw_type: ENUM\n  Eng_type: TEXT\n  Parameter_value: 2 HIGH\n"
                    "Parameter: S_EN_ACTIVE\n  Raw_type: ENUM\n  Eng_type: TEXT\n  Parameter_value: 1 ACTIVE\n"
                    "Parameter: S_EN_TEXT\n  Raw_type: ENUM\n  Eng_type: TEXT\n  Parameter_value: OFF\n"
+                   "Parameter: S_EN_RAW\n  Raw_type: ENUM\n  Eng_type: TEXT\n  Parameter_value: 1\n"
+                   "Parameter: S_EN_NEW\n  Raw_type: ENUM\n  Eng_type: TEXT\n  Parameter_value: NEW\n"
+                   "Parameter: T_EN_TEXT\n  Raw_type: ENUM\n  Eng_type: TEXT\n  Parameter_value: OFF\n"
+                   "Parameter: S_EN_OFF\n  Raw_type: ENUM\n  Eng_type: TEXT\n  Parameter_value: 0 OFF\n"
                    "Parameter: T_TX\n  Eng_type: TEXT\n  Parameter_value: A\n  Parameter_value: s_tx\n"
                    "Parameter: S_TX\n  Eng_type: TEXT\n"
                    "Action: SEQ\n  Action_type: SEQUENCE\n  Action_parameters: S_KW_LOW T_BARE\n"),
@@ -94,6 +98,14 @@ TEST_F(CheckAssignmentTest, TypesUnitsLimitsAndValues) {
       {"T_EN", "S_EN_TEXT", 0, 0,
        {error("Assignment has incompatible raw par values"), "   Info: Assigning no raw value to raw value 0",
         "   Info: In assignment of text value OFF"}},
+      {"T_EN", "S_EN_RAW", 0, 0,
+       {error("Assignment has incompatible text par values"), "   Info: Assigning no text value to text value ON",
+        "   Info: In assignment of raw value 1"}},
+      {"T_EN", "S_EN_NEW", 0, 0,
+       {error("Assignment has incompatible parameter values"), "   Info: Text value NEW not defined in assigned par"}},
+      {"T_EN_TEXT", "S_EN_OFF", 0, 0,
+       {error("Assignment has incompatible raw par values"), "   Info: Assigning raw value 0 to no raw value",
+        "   Info: In assignment of text value OFF"}},
       {"T_TX", "S_TX", 0, 0, {error("Assignment hides parameter status text s_tx")}},
   };
   for (const AssignCase& c : cases) {
@@ -154,6 +166,10 @@ TEST_F(CheckAssignmentTest, StrictUnitsBetweenSequencesAndCommands) {
   EXPECT_EQ(assign("T_EN", "S_EN", DR_CHECK_STATE_ASSIGNMENT, nullptr, true), 0);
   EXPECT_EQ(lines(), (std::vector<std::string>{error("Assignment has incompatible parameter values"),
                                                "   Info: Raw value 0 not defined in value par"}));
+  setting(CHECK_PAR_ENUM_VALS, false);
+  EXPECT_EQ(assign("T_EN_TEXT", "S_EN", DR_CHECK_STATE_ASSIGNMENT, nullptr, true), 0);
+  EXPECT_EQ(lines(), (std::vector<std::string>{error("Assignment has incompatible parameter values"),
+                                               "   Info: Text value OFF not defined in value par"}));
 }
 
 }  // namespace

@@ -52,6 +52,32 @@ TEST_F(CheckDataflowTest, DefaultDataflows) {
        {error("Recursive dataflow experiment E"), "   Info: Referenced by module M in exp E",
         error("Dataflow definition NOFLOW not found"), "   Info: Referenced by action A in exp E"}},
   });
+  const std::string store = "Experiment: MM\n  Data_store: A 1 [Mbytes] 0 [bytes]\nExperiment: A\n  Dataflow: TO MM\n";
+  auto action = [](const char* experiment, const char* flow) {
+    return std::string("Experiment: ") + experiment + "\n  Action: C\n    Action_type: SEQUENCE\n    Action_dataflow: " +
+           flow + "\n";
+  };
+  expectLoads({
+      {"compressing a whole mass memory", action("MM", "COMPRESS") + "  Data_store: A 1 [Mbytes] 0 [bytes]\n"
+                                                                     "Experiment: A\n  Dataflow: TO MM\n",
+       {error("Dataflow COMPRESS not allowed on mass memory"), "   Info: COMPRESS_DS shall be used here to define",
+        "   Info: a specific data store to be compressed", "   Info: Referenced by action C in exp MM"}},
+      {"compressing the store of an experiment without one",
+       action("MM", "COMPRESS_DS B") + "  Data_store: A 1 [Mbytes] 0 [bytes]\nExperiment: A\n  Dataflow: TO MM\n"
+                                       "Experiment: B\n  Dataflow: TO MM\n",
+       {error("Experiment B has no data store in MM"), "   Info: Dataflow COMPRESS_DS references an experiment for",
+        "   Info: which a data store shall be defined in MM", "   Info: Referenced by action C in exp MM"}},
+      {"resetting a store through the mass memory",
+       action("E", "RESET_DS X") + "  Dataflow: TO MM\n" + store + "Experiment: X\n",
+       {error("Experiment X has no data store in MM"), "   Info: Dataflow RESET_DS shall reference a mass memory",
+        "   Info: device with a data store for experiment X", "   Info: Referenced by action C in exp E"}},
+      {"compressing from a downlink device", action("D", "COMPRESS_DS A") + "  Dataflow: FROM MM\n" + store,
+       {error("Dataflow COMPRESS_DS not allowed on downlink device"), "   Info: Referenced by action C in exp D"}},
+      {"a negative rate into the HK store",
+       "Experiment: E\n  Dataflow: TO_DS MM HKS\n  Local_memory: 1 [Mbytes]\n  Module: M\n    Module_state: S\n"
+       "      MS_data_rate: -1\nExperiment: MM\n  Data_store: HKS [HK] 1 [Mbytes] 0 [bytes]\n",
+       {error("Experiment E has negative datarate"), "   Info: In exp with TO dataflow to HK data store"}},
+  });
   load("Experiment: E\n  Dataflow: TO MM\nExperiment: MM\n");
   EXPECT_EQ(DRGetExperimentL("MM")->dataflow, DR_DATAFLOW_MASS_MEMORY) << "a mass memory even when refused";
 }
@@ -116,6 +142,17 @@ TEST_F(CheckDataflowTest, PIDRouting) {
        "Experiment: MM\n  Data_store: F 1 [Mbytes] 0 [bytes] 1 1\nExperiment: F\n  Dataflow: TO MM\n",
        {error("Incompatible PID data store experiment F"), "   Info: For implicit data store in mass memory MM",
         "   Info: In PID routing of module state S", "   Info: In module M of experiment E"}},
+      {"an action's own dataflow to no mass memory",
+       "Experiment: E\n  Local_memory: 1 [Mbytes]\n  PID: 5 ENABLE 1\n  Action: A\n    Action_type: SEQUENCE\n"
+       "    Action_PID: 5\n    Action_dataflow: COMPRESS\n",
+       {error("PID routing not allowed on experiment"), "   Info: No dataflow to mass memory defined",
+        "   Info: In PID routing of action A", "   Info: In experiment E", error("PID definitions not allowed on experiment"),
+        "   Info: No dataflow to mass memory defined", "   Info: For PID definitions of experiment E"}},
+      {"an action of a mass memory",
+       "Experiment: MM\n  Data_store: A 1 [Mbytes] 0 [bytes]\n  PID: 5 ENABLE 1\n  Action: R\n"
+       "    Action_type: SEQUENCE\n    Action_PID: 5\n    Action_dataflow: RESET\nExperiment: A\n  Dataflow: TO MM\n",
+       {error("PID routing not allowed on mass memory"), "   Info: In PID routing of action R", "   Info: In experiment MM",
+        error("PID definitions not allowed on mass memory"), "   Info: For PID definitions of experiment MM"}},
       {"a module's own dataflow to a mass memory without stores",
        "Experiment: E\n  Local_memory: 1 [Mbytes]\n  PID: 5 ENABLE 1\n  Module: M\n    Module_dataflow: TO MM\n"
        "    Module_PID: 5\n" + kMassMemory,
@@ -162,6 +199,23 @@ TEST_F(CheckDataflowTest, DataRateValueLists) {
        {error("Flow value par SEC has an incompatible unit"), "   Info: Found unit sec expected unit bits/sec",
         "   Info: In dataflow DEFAULT", error("Flow value par TX has invalid eng type TEXT"),
         "   Info: In dataflow TO_LOCAL", context, module}},
+      {"keyed flows",
+       "Experiment: E\n  Dataflow: TO MM\n  Local_memory: 1 [Mbytes]\n  PID: 5 ENABLE 1\n  Module: M\n"
+       "    Module_state: S\n      MS_data_rate: 1 TO_PID 5\n      MS_data_rate: 2 TO_PID 5\n"
+       "      MS_data_rate: -3 TO_FLOW F\n  Dataflow_definition: F TO_DS A\n"
+       "Experiment: MM\n  Data_store: E 1 [Mbytes] 0 [bytes] 1 1\n  Data_store: A [SHARED] 1 [Mbytes] 0 [bytes] 2 2\n",
+       {error("Redefinition of values for dataflow TO_PID"), "   Info: For flow with PID number 5",
+        error("Negative values not allowed on dataflow TO_FLOW"), "   Info: For flow with flow name F", context, module}},
+      {"action and mode lists",
+       "Experiment: E\n  Local_memory: 1 [Mbytes]\n  Action: A\n    Action_type: SEQUENCE\n"
+       "    Data_rate_increase: 1\n    Data_rate_increase: 2\n    Data_volume: 1 [Kbytes] TO_PID 9\n"
+       "  Mode: MO\n    Equivalent_data_rate: 1 TO_FLOW NOF\n",
+       {error("Dataflow definition NOF for TO_FLOW not found"), "   Info: In mode equivalent data rate values",
+        "   Info: In mode MO in exp E", error("Redefinition of values for dataflow DEFAULT"),
+        "   Info: In action data rate increase values", "   Info: In action A in exp E",
+        error("Invalid routing of PID 9"), "   Info: Experiment E has no PID definitions",
+        "   Info: In dataflow TO_PID with PID number 9", "   Info: In action data volume values",
+        "   Info: In action A in exp E"}},
       {"local flows without local memory",
        "Experiment: E\n  Dataflow: TO MM\n  Dataflow_definition: L TO_LOCAL\n  Local_memory: 0 [Mbytes]\n"
        "  Mode: MO\n    Nominal_data_rate: 5 LOCAL_TO_FLOW L\n    Nominal_data_rate: 5 TO_LOCAL\n" +
@@ -192,6 +246,15 @@ TEST_F(CheckDataflowTest, SubModuleTrees) {
        {error("Recursive sub-module A"), "   Info: In module hierarchy in exp E", error("Recursive sub-module B"),
         "   Info: In module hierarchy in exp E"}},
   });
+  std::string chain = "Experiment: E\n";
+  for (int i = 1; i <= 1001; ++i) {
+    chain += "  Module: M" + std::to_string(i) + "\n";
+    if (i < 1001) chain += "    Sub_modules: M" + std::to_string(i + 1) + "\n";
+  }
+  load(chain);
+  EXPECT_EQ(lines(), (std::vector<std::string>{error("Too many sub-module levels"), "   Info: In base module M1 in exp E",
+                                               error("Too many sub-module levels"), "   Info: In base module M2 in exp E"}))
+      << "1000 levels from M1 and 999 from M2 reach the limit, 998 from M3 do not";
   ASSERT_EQ(load("Experiment: E\n  Module: A\n    Sub_modules: B\n  Module: B\n    Sub_modules: C\n  Module: C\n"),
             YRK_SEVERITY_OK);
   EXPECT_EQ(DRGetModuleL("E", "A")->moduleSpare, 1) << "a module without parent";
