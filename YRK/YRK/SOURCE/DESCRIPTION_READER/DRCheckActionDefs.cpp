@@ -189,12 +189,9 @@ class ActionCheck {
         value->valueType = DR_VALUE_INT;
         value->intValue = static_cast<int>(number);
       } else {
-        unsigned ignored = 0;
         value->valueType = DR_VALUE_UINT;
         value->uintValue = number;
-        value->radix = YRKCheckIfOctal(value->text, &ignored) ? DR_RADIX_OCTAL
-                       : YRKCheckIfHex(value->text, &ignored) ? DR_RADIX_HEX
-                                                              : DR_RADIX_DECIMAL;
+        value->radix = DRRadixOfText(value->text);
       }
       return true;
     }

@@ -165,14 +165,12 @@ bool multiParametersCalled(const char* expLabel, DRActionCall_t* call, DRAction_
 void reportCallContext(int kind, const char* callLabel, const char* expLabel, const char* owner, const char* msLabel) {
   if (kind == DR_ACTION_PARAMETER_RUN) {
     DR_NOTE("In run action %s of parameter value", callLabel);
-    DR_NOTE("In parameter %s in exp %s", owner, expLabel);
   } else if (kind == DR_ACTION_REPEAT) {
     DR_NOTE("In repeat action %s of MS %s", callLabel, msLabel);
-    DR_NOTE("In module %s in exp %s", owner, expLabel);
   } else {
     DR_NOTE("In run action %s", callLabel);
-    DR_NOTE("In action %s in exp %s", owner, expLabel);
   }
+  DRReportCallOwner(kind, expLabel, owner);
 }
 
 }  // namespace
@@ -286,11 +284,20 @@ void DRCheckActionCall(DRActionCall_t* call, int kind, const char* expLabel, con
   }
   if (kind == DR_ACTION_REPEAT && DRCheckIfZeroDuration(expLabel, call->label, 0)) {
     DR_CHECK_ERROR("Repeat action has zero duration");
-    DR_NOTE("In repeat action %s of MS %s", call->label, msLabel);
-    DR_NOTE("In module %s in exp %s", owner, expLabel);
+    reportCallContext(kind, call->label, expLabel, owner, msLabel);
     return;
   }
   DRCheckActionHierarchy(call, call->label, kind, 0, 0, nullptr, expLabel, owner, msLabel, nullptr);
+}
+
+void DRReportCallOwner(int kind, const char* expLabel, const char* owner) {
+  if (kind == DR_ACTION_PARAMETER_RUN) {
+    DR_NOTE("In parameter %s in exp %s", owner, expLabel);
+  } else if (kind == DR_ACTION_REPEAT) {
+    DR_NOTE("In module %s in exp %s", owner, expLabel);
+  } else {
+    DR_NOTE("In action %s in exp %s", owner, expLabel);
+  }
 }
 
 int DRBlockCallsMTLCommands(const DRAction_s* action, const char* expLabel, int depth) {

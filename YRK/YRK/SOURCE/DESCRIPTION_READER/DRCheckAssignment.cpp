@@ -224,11 +224,16 @@ class Assignment {
       DR_NOTE("In assignment of raw value %d", entry->rawValue);
       return false;
     }
+    return missingValue(entry, "assigned");
+  }
+
+  // An entry of one parameter that the other (`other`: "assigned" or "value") lacks.
+  static bool missingValue(const DRParVal_t* entry, const char* other) {
     DR_CHECK_ERROR("Assignment has incompatible parameter values");
     if (entry->hasRawValue != 0) {
-      DR_NOTE("Raw value %d not defined in assigned par", entry->rawValue);
+      DR_NOTE("Raw value %d not defined in %s par", entry->rawValue, other);
     } else {
-      DR_NOTE("Text value %s not defined in assigned par", entry->text != nullptr ? entry->text : "");
+      DR_NOTE("Text value %s not defined in %s par", entry->text != nullptr ? entry->text : "", other);
     }
     return false;
   }
@@ -243,13 +248,7 @@ class Assignment {
                 sameText(entry, other);
       }
       if (found) continue;
-      DR_CHECK_ERROR("Assignment has incompatible parameter values");
-      if (entry->hasRawValue != 0) {
-        DR_NOTE("Raw value %d not defined in value par", entry->rawValue);
-      } else {
-        DR_NOTE("Text value %s not defined in value par", entry->text != nullptr ? entry->text : "");
-      }
-      return false;
+      return missingValue(entry, "value");
     }
     return true;
   }

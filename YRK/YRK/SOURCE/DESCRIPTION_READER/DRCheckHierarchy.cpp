@@ -389,12 +389,10 @@ void DRCheckActionHierarchy(DRActionCall_t* call, const char* topLabel, int kind
 void DRReportActionInfo(const char* topLabel, int kind, const char* expLabel, const char* owner, const char* msLabel) {
   if (kind == DR_ACTION_PARAMETER_RUN) {
     DR_NOTE("Referenced by run action %s of par value", topLabel);
-    DR_NOTE("In parameter %s in exp %s", owner, expLabel);
   } else if (kind == DR_ACTION_REPEAT) {
     DR_NOTE("Referenced by repeat action %s of MS %s", topLabel, msLabel);
-    DR_NOTE("In module %s in exp %s", owner, expLabel);
   } else {
     DR_NOTE("Referenced by run action %s", topLabel);
-    DR_NOTE("In action %s in exp %s", owner, expLabel);
   }
+  DRReportCallOwner(kind, expLabel, owner);
 }

@@ -141,12 +141,9 @@ class UpdateCheck {
     unsigned unsignedValue = 0;
     int signedValue = 0;
     if (value->isString == 0 && YRKCheckIfUInt(value->text, &unsignedValue)) {
-      unsigned ignored = 0;
       value->valueType = DR_VALUE_UINT;
       value->uintValue = unsignedValue;
-      value->radix = YRKCheckIfOctal(value->text, &ignored) ? DR_RADIX_OCTAL
-                     : YRKCheckIfHex(value->text, &ignored) ? DR_RADIX_HEX
-                                                            : DR_RADIX_DECIMAL;
+      value->radix = DRRadixOfText(value->text);
       return true;
     }
     if (value->isString == 0 && YRKCheckIfInt(value->text, &signedValue)) {

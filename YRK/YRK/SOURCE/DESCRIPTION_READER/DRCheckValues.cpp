@@ -265,10 +265,7 @@ class ValueCheck {
       invalid(typeName);
       return false;
     }
-    unsigned ignored = 0;
-    value_->radix = YRKCheckIfOctal(value_->text, &ignored)
-                        ? DR_RADIX_OCTAL
-                        : (YRKCheckIfHex(value_->text, &ignored) ? DR_RADIX_HEX : DR_RADIX_DECIMAL);
+    value_->radix = DRRadixOfText(value_->text);
     return true;
   }
 
@@ -589,6 +586,12 @@ std::string withoutBlanks(const char* text) {
 }
 
 }  // namespace
+
+int DRRadixOfText(const char* text) {
+  unsigned ignored = 0;
+  if (YRKCheckIfOctal(text, &ignored)) return DR_RADIX_OCTAL;
+  return YRKCheckIfHex(text, &ignored) ? DR_RADIX_HEX : DR_RADIX_DECIMAL;
+}
 
 bool DRSetting(int setting) { return CRGetYRKBooleanSetting(setting) != 0; }
 

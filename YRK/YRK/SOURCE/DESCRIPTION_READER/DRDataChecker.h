@@ -143,6 +143,8 @@ int DRCheckParamValue(DRParamValue_t* value, DRParameter_s* parameter, int kind,
                       const char* parLabel, const char* expLabel, const char* owner, const char* context1,
                       const char* context2);
 int DRCheckIfSameValue(const DRParamValue_t* a, const DRParamValue_t* b, const char* expA, const char* expB);
+// The radix an unsigned literal is written in: octal, hexadecimal or decimal.
+int DRRadixOfText(const char* text);
 // The text of a checked value, in a static buffer overwritten by each call.
 const char* DRFormatParamValue(const DRParamValue_t* value);
 void DRCheckFactorParameter(const DRExperiment_t* experiment, const char* parLabel, const char* factorName);
@@ -163,6 +165,9 @@ typedef enum { DR_MODE_NOT_TRANSITION = 0, DR_MODE_TRANSITION = 1, DR_MODE_ANY =
 void DRCheckAction(const char* label, int kind, int mode, const char* expLabel, const char* owner,
                    const char* msLabel);
 void DRCheckActionCall(DRActionCall_t* call, int kind, const char* expLabel, const char* owner, const char* msLabel);
+// The Info line that names the owner of a call: the parameter (kind 3), the
+// module (kind 1) or the action (other kinds), in its experiment.
+void DRReportCallOwner(int kind, const char* expLabel, const char* owner);
 int DRBlockCallsMTLCommands(const DRAction_s* action, const char* expLabel, int depth);
 int DRCheckIfZeroDuration(const char* expLabel, const char* actionLabel, int depth);
 int DRActionParamHasChildren(const char* expLabel, const DRAction_s* action, const DRParameter_s* parameter);

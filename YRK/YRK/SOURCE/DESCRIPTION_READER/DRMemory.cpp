@@ -35,9 +35,7 @@ void* DRMaxAllocateMemory(void* array, int count, size_t* capacity, int elementS
   return grown;
 }
 
-void DRFreeMemory(void* block) {
-  if (block != nullptr) YRKFreeMemory(block);
-}
+void DRFreeMemory(void* block) { YRKFreeMemory(block); }
 
 void DRFreeParamValueMinMax(int* count, DRLimit_t** pairs) {
   if (*pairs != nullptr) {

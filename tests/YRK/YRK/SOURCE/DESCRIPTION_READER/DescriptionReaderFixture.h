@@ -12,9 +12,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
-#include "tests/YRK/support/LoggerCapture.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TextFiles.h"
+#include "tests/YRK/support/ReaderFixture.h"
 
 // A whole description and every line its load publishes (base-directory
 // lines aside); the load is an Error when there are lines.
@@ -26,7 +24,7 @@ struct LoadCase {
 
 // Loads descriptions written into a temporary directory, with the units of
 // the description tests and every published line captured.
-class DescriptionReaderFixture : public ::testing::Test {
+class DescriptionReaderFixture : public yrk_test::ReaderFixture {
  protected:
   void SetUp() override {
     ConfigReaderCleanup();
@@ -43,7 +41,6 @@ class DescriptionReaderFixture : public ::testing::Test {
     ConfigReaderSetDefaults();
     YRKUnitUtilsCleanup();
   }
-  void write(const std::string& name, const std::string& text) { qent_test::writeText(dir / name, text); }
   // Loads the text as the main file of a description.
   int load(const std::string& text) {
     write("zorix.edf", text);
@@ -72,19 +69,16 @@ class DescriptionReaderFixture : public ::testing::Test {
       DescriptionReaderCleanup();
     }
   }
-  bool logged(const std::string& text) const { return logger.contains(text); }
   // The published lines hold `expected` as consecutive lines. The base
   // directory line after the first traced message is passed over unless
   // `expected` names it.
   ::testing::AssertionResult hasLines(const std::vector<std::string>& expected) const {
     bool withBase = false;
     for (const std::string& line : expected) withBase = withBase || line.find("(Base directory:") != std::string::npos;
-    std::vector<std::string> lines;
-    for (const std::string& line : logger.lines())
-      if (withBase || line.find("(Base directory:") == std::string::npos) lines.push_back(line);
-    for (size_t start = 0; start + expected.size() <= lines.size(); ++start) {
+    const std::vector<std::string> kept = withBase ? logger.lines() : lines();
+    for (size_t start = 0; start + expected.size() <= kept.size(); ++start) {
       size_t n = 0;
-      while (n < expected.size() && lines[start + n] == expected[n]) ++n;
+      while (n < expected.size() && kept[start + n] == expected[n]) ++n;
       if (n == expected.size()) return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "lines not found in:\n" << allLines();
@@ -95,12 +89,4 @@ class DescriptionReaderFixture : public ::testing::Test {
   // the consistency check, which would drop or classify values, does not run.
   int readExperiment(const std::string& body) { return loadExperiment(body + "Unchecked:\n"); }
   DRExperiment_t* experiment() const { return DRGetExperimentL("EXP"); }
-  std::string allLines() const {
-    std::string all;
-    for (const std::string& line : logger.lines()) all += line + "\n";
-    return all;
-  }
-
-  qent_test::TempDir dir;
-  yrk_test::LoggerCapture logger;
 };
