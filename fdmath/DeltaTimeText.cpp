@@ -2,11 +2,14 @@
 
 #include "fdmath/CallerChain.h"
 #include "fdmath/ExceptionInvalidValue.h"
+#include "fdmath/ExceptionOutOfRange.h"
 #include "fdmath/ExceptionString.h"
+#include "fdmath/FormatDigits.h"
 #include "fdmath/stdExtension.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -32,26 +35,48 @@ std::string withDecimalDelimiter(double value, const std::string& sFormat, unsig
   return text;
 }
 
-// A non-negative count truncated toward zero; values beyond the 32-bit range
-// (and NaN) are held at its ends instead of overflowing the conversion.
-unsigned int unsignedCount(double x) {
-  if (!(x > 0.0)) return 0;
-  return x >= 4294967295.0 ? 4294967295u : static_cast<unsigned int>(x);
+const char* const kPrinterCaller =
+    "std::string ext::toString( const DeltaTime &t, const DeltaTimePrintInfo &printInfo ) const";
+
+using Count = unsigned long long;
+
+// A duration with no digits to show (no number, infinite, or days beyond a
+// 64-bit count): the writer's format error instead of a plausible text.
+[[noreturn]] void refuseValue(double value, const DeltaTimePrintInfo& printInfo) {
+  throw ExceptionString(kPrinterCaller,
+                        "Input double " + ext::toString(value, "") +
+                            " cannot be represented with the format: " + printInfo.toString(),
+                        "");
 }
+
+void checkDigitCount(const char* name, unsigned int count) {
+  if (count > format_digits::kMaxDigitCount) {
+    throw ExceptionOutOfRange<unsigned int>(kPrinterCaller, name, 0u, format_digits::kMaxDigitCount, count,
+                                            "a double shows at most 17 significant digits");
+  }
+}
+
+// A non-negative count truncated toward zero (x is finite and below 2^64).
+Count wholeCount(double x) { return x > 0.0 ? static_cast<Count>(x) : 0; }
 
 std::string clockText(double x, const DeltaTimePrintInfo& printInfo) {
   const unsigned int n = printInfo.getNumFractionalDigits();
+  checkDigitCount("iNumFractionalDigits", n);
+  checkDigitCount("iNumDaysDigits", printInfo.getNumDaysDigits());
+  constexpr double kCountLimit = 18446744073709551616.0;  // 2^64
+  const double value = x;
+  if (!(std::fabs(x) < kCountLimit)) refuseValue(value, printInfo);
   std::string text;
   if (x < 0.0) {
     text = "-";
     x = -x;
   }
-  unsigned int d = unsignedCount(x);
-  const double f = (x - d) * 24.0;
-  unsigned int h = unsignedCount(f);
-  const double g = (f - h) * 60.0;
-  unsigned int m = unsignedCount(g);
-  double seconds = ext::roundToFractional((g - m) * 60.0, n);
+  Count d = wholeCount(x);
+  const double f = (x - static_cast<double>(d)) * 24.0;
+  Count h = wholeCount(f);
+  const double g = (f - static_cast<double>(h)) * 60.0;
+  Count m = wholeCount(g);
+  double seconds = ext::roundToFractional((g - static_cast<double>(m)) * 60.0, n);
   if (seconds == 60.0) {
     seconds = 0.0;
     if (++m == 60) {
@@ -63,10 +88,13 @@ std::string clockText(double x, const DeltaTimePrintInfo& printInfo) {
     }
   }
   if (printInfo.getNumDaysDigits() == 0) {
+    // The days go into the hours, in 64 bits: hours of 100 or more are then
+    // refused by their two-digit field instead of wrapping round.
+    if (d > (std::numeric_limits<Count>::max() - h) / 24) refuseValue(value, printInfo);
     h += 24 * d;
   } else {
-    const unsigned int dayDigits = d == 0 ? 0 : static_cast<unsigned int>(std::ceil(std::log10(d + 1.0)));
-    const std::string w = std::to_string(std::max(dayDigits, printInfo.getNumDaysDigits()));
+    const unsigned int dayDigits = static_cast<unsigned int>(std::to_string(d).size());
+    const std::string w = std::to_string(std::max(d == 0 ? 0u : dayDigits, printInfo.getNumDaysDigits()));
     text += ext::toString(d, "I" + w + "." + w) + printInfo.getDhDelimiter();
   }
   const std::string hms = printInfo.getHmsDelimiter();
@@ -80,15 +108,16 @@ std::string singleUnitText(double days, const DeltaTimePrintInfo& printInfo) {
   const double factor = unitsPerDay(printInfo.getType());
   if (factor == 0.0) {
     throw ExceptionInvalidValue<std::string>(
-        "std::string ext::toString( const DeltaTime &t, const DeltaTimePrintInfo &printInfo ) const",
-        "input argument sType", std::vector<std::string>{tim::sSEC, tim::sMIN, tim::sHRS, tim::sDAY, tim::sCLK},
-        printInfo.getType(), "Parameter of printInfo");
+        kPrinterCaller, "input argument sType",
+        std::vector<std::string>{tim::sSEC, tim::sMIN, tim::sHRS, tim::sDAY, tim::sCLK}, printInfo.getType(),
+        "Parameter of printInfo");
   }
   const unsigned int n = printInfo.getNumFractionalDigits();
+  checkDigitCount("iNumFractionalDigits", n);
   const double v = days * factor + 0.0;  // a negative zero is written as zero
+  if (!std::isfinite(v)) refuseValue(days, printInfo);
   const double rounded = std::fabs(std::round(v));
-  const unsigned int k =
-      !(rounded >= 10.0) || std::isinf(rounded) ? 1 : static_cast<unsigned int>(std::floor(std::log10(rounded))) + 1;
+  const unsigned int k = !(rounded >= 10.0) ? 1 : static_cast<unsigned int>(std::floor(std::log10(rounded))) + 1;
   const unsigned int width = n + k + 1 + (v < 0.0 ? 1 : 0);
   return withDecimalDelimiter(v, "F" + std::to_string(width) + "." + std::to_string(n), n,
                               printInfo.getDecimalDelimiter()) +

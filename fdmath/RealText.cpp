@@ -17,21 +17,6 @@ namespace {
 
 const char* const kRealCaller = "std::string realToString( const T &t, const std::string &sFormat)";
 
-// The stream stages its text on the stack, so it is never asked for more
-// digits than this; any digit past the exact decimal expansion of a value
-// (at most 16445 fraction digits, for a long double) is a zero and is appended.
-constexpr unsigned int kMaxStreamDigits = 20000;
-
-int streamDigits(unsigned int digits) { return static_cast<int>(std::min(digits, kMaxStreamDigits)); }
-
-template <class Wide>
-std::string trailingZeros(Wide value, unsigned int digits) {
-  if (digits <= kMaxStreamDigits || !std::isfinite(value)) {
-    return std::string();
-  }
-  return std::string(digits - kMaxStreamDigits, '0');
-}
-
 template <class Wide>
 std::string defaultText(Wide value) {
   std::ostringstream text;
@@ -64,17 +49,14 @@ std::string justified(const std::string& text, long width, bool fill) {
 template <class Wide>
 std::string scientific(Wide value, unsigned int fractionDigits, bool upperCase) {
   std::ostringstream text;
-  text << std::scientific << std::setprecision(streamDigits(fractionDigits));
+  // Format codes cap their counts (getFormat), so the stream is never asked
+  // for more digits than it can stage.
+  text << std::scientific << std::setprecision(static_cast<int>(fractionDigits));
   if (upperCase) {
     text << std::uppercase;
   }
   text << value;
-  std::string result = text.str();
-  const std::string zeros = trailingZeros(value, fractionDigits);
-  if (!zeros.empty()) {
-    result.insert(result.find_first_of("eE"), zeros);
-  }
-  return result;
+  return text.str();
 }
 
 // The scientific text taken apart at its "e": the part ahead of it and the
@@ -99,8 +81,8 @@ std::string fixedForm(Wide value, const FormatFields& f) {
     return text.str();
   }
   if (f.digits != 0) {
-    text << std::setprecision(streamDigits(f.digits)) << value;
-    return justified(text.str() + trailingZeros(value, f.digits), f.width, f.fill);
+    text << std::setprecision(static_cast<int>(f.digits)) << value;
+    return justified(text.str(), f.width, f.fill);
   }
   text << std::setprecision(0) << value;
   return justified(text.str(), static_cast<long>(f.width) - 1, f.fill) + ".";

@@ -55,11 +55,15 @@ double Time::getCrf() const {
   return withMathsCallerChain("double Time::getCrf()", [&] { return OrbIF::tdb2utc(dTdb); });
 }
 
-double Time::getMjd(unsigned int iScale) const {
+double dayCountOnScale(double dTdb, unsigned int iScale, const std::string& sCaller) {
   if (iScale == tim::TDB) return dTdb;
+  // CRF values are converted with the UTC routine.
   if (iScale == tim::UTC || iScale == tim::CRF) return OrbIF::tdb2utc(dTdb);
-  throw ExceptionInvalidValue<unsigned int>("Time::getMjd( unsigned int iScale ) const", "input argument iScale",
-                                            kScales, iScale, "");
+  throw ExceptionInvalidValue<unsigned int>(sCaller, "input argument iScale", kScales, iScale, "");
+}
+
+double Time::getMjd(unsigned int iScale) const {
+  return dayCountOnScale(dTdb, iScale, "Time::getMjd( unsigned int iScale ) const");
 }
 
 Time& Time::operator+=(const DeltaTime& d) {

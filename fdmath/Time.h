@@ -46,6 +46,9 @@ private:
 
 // Scale conversions of day counts.
 double construct(double dMjd, unsigned int iScale);
+// A TDB day count on a scale: unchanged for TDB, through the orbit interface
+// for UTC and CRF; another scale is refused under the caller's text.
+double dayCountOnScale(double dTdb, unsigned int iScale, const std::string& sCaller);
 double utc2tdb(double x);
 double crf2tdb(double x);
 double tdb2utc(double x);

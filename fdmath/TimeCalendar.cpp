@@ -1,7 +1,6 @@
 #include "fdmath/TimeCalendar.h"
 
 #include "fdmath/CallerChain.h"
-#include "fdmath/ExceptionInvalidValue.h"
 #include "fdmath/ExceptionOutOfRange.h"
 #include "fdmath/ExceptionString.h"
 #include "fdmath/ExceptionTooLarge.h"
@@ -9,7 +8,6 @@
 #include "fdmath/StreamText.h"
 #include "fdmath/stdExtension.h"
 #include "fdmath/Time.h"
-#include "fdmath/OrbIF.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +20,9 @@ namespace {
 // Days before each month in a common year.
 const int kCumulativeDays[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
-bool isGregorianLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 int daysInMonth(int year, int month) {
   int days = kCumulativeDays[month] - kCumulativeDays[month - 1];
-  if (month == 2 && isGregorianLeap(year)) ++days;
+  if (month == 2 && isGregorianLeapYear(year)) ++days;
   return days;
 }
 
@@ -63,6 +59,8 @@ void splitDayCount(double dMjd, int& year, int& month, int& day, int& hour, int&
 }
 
 }  // namespace
+
+bool isGregorianLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 double cal2mjd(int year, int month, int day, int hour, int minute, double second) {
   static const std::string sCaller =
@@ -127,14 +125,14 @@ void cal2doy(int iYear, int iMonth, int iDay, int& iDoy) {
                                  "max allowed value is the number of days in month " + std::to_string(iMonth));
   }
   iDoy = iDay + kCumulativeDays[iMonth - 1];
-  if (iMonth > 2 && isGregorianLeap(iYear)) ++iDoy;
+  if (iMonth > 2 && isGregorianLeapYear(iYear)) ++iDoy;
 }
 
 void doy2cal(int iYear, int iDoy, int& iMonth, int& iDay) {
   static const std::string sCaller = "void doy2cal( int iYear, int iDoy, int &iMonth, int &iDay )";
   if (iYear < 1901 || iYear > 2999) throw ExceptionOutOfRange<int>(sCaller, "iYear", 1901, 2999, iYear, "");
   if (iDoy < 1) throw ExceptionTooSmall<int>(sCaller, "iDoy", 1, iDoy, "");
-  const bool leap = isGregorianLeap(iYear);
+  const bool leap = isGregorianLeapYear(iYear);
   const int w = (leap && iDoy > 59) ? iDoy - 1 : iDoy;
   if (w >= 366) {
     throw ExceptionTooLarge<int>(sCaller, "iDoyMod", 365, w,
@@ -184,18 +182,6 @@ void cal2calRound(unsigned int n, int& iYear, int& iMonth, int& iDay, int& iHour
   });
 }
 
-namespace {
-
-// The day count of a Time on the asked scale (TDB, or UTC/CRF through the orbit interface).
-double dayCountOnScale(const Time& t, unsigned int iScale, const std::string& sCaller) {
-  if (iScale == tim::TDB) return t.getTdb();
-  if (iScale == tim::UTC || iScale == tim::CRF) return OrbIF::tdb2utc(t.getTdb());
-  throw ExceptionInvalidValue<unsigned int>(sCaller, "input argument iScale",
-                                            std::vector<unsigned int>{tim::UTC, tim::TDB, tim::CRF}, iScale, "");
-}
-
-}  // namespace
-
 Time::Time(int iYear, int iMonth, int iDay, int iHour, int iMinute, double dSecond, unsigned int iScale)
     : dTdb(construct(cal2mjd(iYear, iMonth, iDay, iHour, iMinute, dSecond), iScale)) {}
 
@@ -205,7 +191,7 @@ Time::Time(int iYear, int iDoy, int iHour, int iMinute, double dSecond, unsigned
 void Time::getCal(int& iYear, int& iMonth, int& iDay, int& iHour, int& iMinute, double& dSecond,
                   unsigned int iScale) const {
   const double count = dayCountOnScale(
-      *this, iScale,
+      dTdb, iScale,
       "Time::getCal( int &iYear, int &iMonth, int &iDay, int &iHour, int &iMinute, double &dSecond, unsigned int "
       "iScale ) const");
   mjd2cal(count, iYear, iMonth, iDay, iHour, iMinute, dSecond);
@@ -213,7 +199,7 @@ void Time::getCal(int& iYear, int& iMonth, int& iDay, int& iHour, int& iMinute, 
 
 void Time::getDoy(int& iYear, int& iDoy, int& iHour, int& iMinute, double& dSecond, unsigned int iScale) const {
   const double count = dayCountOnScale(
-      *this, iScale,
+      dTdb, iScale,
       "void Time::getDoy( int &iYear, int &iDoy, int &iHour, int &iMinute, double &dSecond, unsigned int iScale ) "
       "const");
   mjd2doy(count, iYear, iDoy, iHour, iMinute, dSecond);

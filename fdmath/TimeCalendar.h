@@ -2,6 +2,9 @@
 // Calendar, day-of-year and day-count conversions of the maths library's time
 // scale (days since 2000-01-01T00:00:00, 86400 s per day, no leap seconds).
 
+// Gregorian rule: divisible by 4 and not by 100, or divisible by 400.
+bool isGregorianLeapYear(int year);
+
 double cal2mjd(int year, int month, int day, int hour, int minute, double second);
 double doy2mjd(int iYear, int iDoy, int iHour, int iMinute, double dSecond);
 double cal2mjd(int iYear, int iDoy, int iHour, int iMinute, double dSecond);

@@ -4,6 +4,8 @@
 #include "fdmath/CallerChain.h"
 #include "fdmath/ExceptionInvalidValue.h"
 #include "fdmath/ExceptionOutOfRange.h"
+#include "fdmath/ExceptionString.h"
+#include "fdmath/FormatDigits.h"
 #include "fdmath/stdExtension.h"
 #include "fdmath/TimeCalendar.h"
 
@@ -15,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-const unsigned int kMaxDayNumberDigits = 17;
 
 // Digits before the point of |value| written with n decimals, so that a value
 // whose rounding gains a digit (9.9996 -> 10.000) still fits its width.
@@ -45,16 +45,26 @@ std::string secondsText(double dSecond, const TimePrintInfo& printInfo) {
 
 std::string twoDigits(int value) { return ext::toString(value, "I2.2"); }
 
+// A day number that is no number, or infinite, has no date and no digits:
+// the writer's format error instead of a text that would read as a time.
+void refuseNonFinite(double value, const TimePrintInfo& printInfo, const std::string& sCaller) {
+  if (!std::isfinite(value)) {
+    throw ExceptionString(sCaller,
+                          "Input double " + ext::toString(value, "") +
+                              " cannot be represented with the format: " + printInfo.toString(),
+                          "");
+  }
+}
+
 }  // namespace
 
 std::string mjd2str(double tMjd, const TimePrintInfo& printInfo) {
   static const std::string sCaller = "std::string mjd2str( double tMjd, const TimePrintInfo &printInfo )";
   return withMathsCallerChain(sCaller, [&] {
+    refuseNonFinite(tMjd, printInfo, sCaller);
     const unsigned int n = printInfo.getNumFractionalDigits();
-    // A double holds at most 17 significant digits; more would only pad, and
-    // a wrapped-around count would ask for gigabytes of text.
-    if (n > kMaxDayNumberDigits) {
-      throw ExceptionOutOfRange<unsigned int>(sCaller, "iNumFractionalDigits", 0u, kMaxDayNumberDigits, n,
+    if (n > format_digits::kMaxDigitCount) {
+      throw ExceptionOutOfRange<unsigned int>(sCaller, "iNumFractionalDigits", 0u, format_digits::kMaxDigitCount, n,
                                               "a double shows at most 17 significant digits");
     }
     tMjd += 0.0;  // a negative zero is written as zero
@@ -96,6 +106,7 @@ std::string doy2str(int iYear, int iDoy, int iHour, int iMinute, double dSecond,
 std::string double2str(double value, const TimePrintInfo& printInfo) {
   static const std::string sCaller = "double double2str( const std::string &tMjd, const TimePrintInfo &printInfo )";
   return withMathsCallerChain(sCaller, [&] {
+    refuseNonFinite(value, printInfo, sCaller);
     const std::string type = printInfo.getType();
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     double second = 0.0;

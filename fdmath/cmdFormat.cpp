@@ -8,6 +8,11 @@ namespace {
 
 const char* const kDigits = "0123456789";
 
+// The largest width or count a code may give. A double shows at most 17
+// significant digits and at most 309 before its point, so larger numbers only
+// pad; unbounded, one code could ask for gigabytes of text.
+constexpr unsigned int kMaxFormatCount = 1000;
+
 // A number of the code whose text does not convert counts as 0.
 unsigned int lenientNumber(const std::string& text) {
   bool ok = false;
@@ -52,6 +57,15 @@ void getFormat(const std::string& sFormat, std::string& sType, bool& bFill, unsi
         sType = code.substr(0, first);
         bFill = code[first] == '0';
         auto codeError = [&] { return ExceptionString(sCaller, "Not appropiate format code " + code, ""); };
+        const auto capped = [&](unsigned int value) {
+          if (value > kMaxFormatCount) {
+            throw ExceptionString(sCaller,
+                                  std::to_string(value) + " exceeds the largest count of a format code (" +
+                                      std::to_string(kMaxFormatCount) + "): " + code,
+                                  "");
+          }
+          return value;
+        };
 
         std::size_t separator = code.find_first_of(".E", first);
         const std::string widthText = code.substr(first, separator == std::string::npos ? separator : separator - first);
@@ -60,7 +74,7 @@ void getFormat(const std::string& sFormat, std::string& sType, bool& bFill, unsi
         if (!ok) {
           throw ExceptionString(sCaller, widthText + " not recognised as integer", "");
         }
-        iNb1 = static_cast<unsigned int>(width);
+        iNb1 = capped(static_cast<unsigned int>(width));
         if (separator == std::string::npos) {
           return;
         }
@@ -70,8 +84,8 @@ void getFormat(const std::string& sFormat, std::string& sType, bool& bFill, unsi
           if (digit == std::string::npos || (exponent != std::string::npos && digit >= exponent)) {
             throw codeError();
           }
-          iNb2 = lenientNumber(
-              code.substr(digit, exponent == std::string::npos ? std::string::npos : exponent - digit));
+          iNb2 = capped(lenientNumber(
+              code.substr(digit, exponent == std::string::npos ? std::string::npos : exponent - digit)));
           if (exponent == std::string::npos) {
             return;
           }
@@ -81,7 +95,7 @@ void getFormat(const std::string& sFormat, std::string& sType, bool& bFill, unsi
         if (digit == std::string::npos) {
           throw codeError();
         }
-        iNb3 = lenientNumber(code.substr(digit));
+        iNb3 = capped(lenientNumber(code.substr(digit)));
       });
 }
 

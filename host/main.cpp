@@ -26,10 +26,12 @@ const char* const kUsage =
     "\n"
     "Options:\n"
     "  --stepped              run as a stepped session (qent_initStep, qent_executeStep, qent_close)\n"
-    "  --export FIRST SECOND  stepped: also write the JSON timeline export to FIRST and its summary to SECOND\n"
-    "  --json-log FILE        stepped: write the session's JSON log to FILE before closing\n"
+    "  --export FIRST SECOND  with --stepped: also write the JSON timeline export to FIRST and its summary to SECOND\n"
+    "  --json-log FILE        with --stepped: write the session's JSON log to FILE before closing\n"
+    "                         (a one-shot run writes the log file that its session names)\n"
     "  --library PATH         the library to load (default: the one next to this program)\n"
-    "  --quiet                do not print the messages the library sends to the callback\n"
+    "  --quiet                do not print the event messages the library sends to the callback; log messages\n"
+    "                         are printed by the library itself, at the session's stdout level\n"
     "  --version              print the versions of the library and its engines, and exit\n"
     "  -h, --help             print this help, and exit\n"
     "\n"
@@ -48,8 +50,15 @@ struct Options {
 
 bool g_quiet = false;
 
+// The library prints its log messages itself, at the session's stdout level:
+// the callback prints only the others (the run's event messages), so that no
+// message appears twice.
 int printMessage(std::string message) {
-  if (!g_quiet) std::cout << "callback: " << message << std::endl;
+  // A log message is an object whose last member is "type":"LOGGER".
+  static const std::string kLoggerEnd = "\"type\":\"LOGGER\"}";
+  const bool logMessage = message.size() >= kLoggerEnd.size() &&
+                          message.compare(message.size() - kLoggerEnd.size(), kLoggerEnd.size(), kLoggerEnd) == 0;
+  if (!g_quiet && !logMessage) std::cout << "callback: " << message << std::endl;
   return 0;
 }
 
@@ -82,6 +91,10 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
     } else {
       options.positional.push_back(argument);
     }
+  }
+  if (!options.stepped && (!options.exportFirst.empty() || !options.jsonLog.empty())) {
+    std::cerr << "qent-host: --export and --json-log apply to a stepped session only: add --stepped\n";
+    return false;
   }
   return help || options.version || options.positional.size() == 2;
 }

@@ -2,6 +2,10 @@
 
 #include <string>
 
+// The resolution of the session's times, in seconds: they are read and written
+// to the millisecond.
+inline constexpr double kTimeResolution = 0.001;
+
 // Absolute time of the session: seconds past J2000 (2000-01-01T12:00:00) in
 // days of 86400 s without leap seconds, with a text form formed at most once.
 class AbsTime {

@@ -63,6 +63,29 @@ char* stepResult(bool isSuccessfull, const nlohmann::json& log) {
   return strdup(JSON_stringyfy(isSuccessfull, log).c_str());
 }
 
+void reportQuietly(const std::string& text, ReportHandler* handler) noexcept {
+  try {
+    if (handler) {
+      ReportHelper::LOG_ERROR(text, "QENT", handler);
+    } else {
+      ReportHandler temporary;
+      ReportHelper::LOG_ERROR(text, "QENT", &temporary);
+    }
+  } catch (...) {
+    // Reporting itself failed (no memory, say): the caller's answer says enough.
+  }
+}
+
+char* lastResortAnswer() noexcept { return strdup(R"({"isSuccessfull":false,"log":[]})"); }
+
+char* versionText(std::string (*getter)()) noexcept {
+  try {
+    return allocateCharFromStr(getter());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 char* notInitialisedAnswer() {
   {
     ReportHandler temporary;
@@ -82,7 +105,9 @@ int qent_writeJsonLog(const char* path) {
   try {
     if (session().logger && path) session().logger->writeJsonOutput(path);
   } catch (const std::exception& e) {
-    ReportHelper::LOG_ERROR(std::string("qent_writeJsonLog error: ") + e.what(), "QENT", session().logger);
+    reportQuietly(std::string("qent_writeJsonLog error: ") + e.what(), session().logger);
+  } catch (...) {
+    reportQuietly("qent_writeJsonLog error: unknown exception", session().logger);
   }
   return 0;
 }
@@ -93,7 +118,7 @@ int qent_close() {
   if (globals.logger) {
     try {
       globals.logger->finalise();
-    } catch (const std::exception&) {
+    } catch (...) {
       // The log cannot be written; the session still ends.
     }
   }
@@ -107,17 +132,17 @@ int qent_close() {
 
 char* qent_getHixVersion() {
   prepareEnv();
-  return allocateCharFromStr(PlanManagerEngine::getHixVersion());
+  return versionText(PlanManagerEngine::getHixVersion);
 }
 
 char* qent_getAppVersion() {
   prepareEnv();
-  return allocateCharFromStr(PlanManagerEngine::getQentVersion());
+  return versionText(PlanManagerEngine::getQentVersion);
 }
 
 char* qent_getYrkVersion() {
   prepareEnv();
-  return allocateCharFromStr(PlanManagerEngine::getYrkVersion());
+  return versionText(PlanManagerEngine::getYrkVersion);
 }
 
 void setCallBack(QentCallback hostCallback) { callback() = hostCallback; }

@@ -45,30 +45,32 @@ void applyLogging(ReportHandler& handler, const sessionConfiguration_s& session)
 // The answer of a step whose callee threw: the reason is reported through the
 // session's handler (or a temporary one) and the step answers false.
 char* failedStep(const char* name, const std::string& reason) {
-  ReportHandler temporary;
-  ReportHandler* handler = session().logger ? session().logger : &temporary;
-  ReportHelper::LOG_ERROR(fmt::format("{} error: {}", name, reason), "QENT", handler);
+  reportQuietly(fmt::format("{} error: {}", name, reason), session().logger);
   return stepResult(false, ReportHandler::getErrorJson());
 }
 
-// Runs a step function so that no exception reaches the host.
+// Runs a step function so that no exception reaches the host, not even one
+// raised while the failure is being reported.
 template <typename Step>
-char* guardedStep(const char* name, Step step) {
+char* guardedStep(const char* name, Step step) noexcept {
+  std::string reason;
   try {
     return step();
   } catch (const std::exception& e) {
-    return failedStep(name, e.what());
+    try {
+      reason = e.what();
+    } catch (...) {
+    }
   } catch (...) {
-    return failedStep(name, "unknown exception");
+  }
+  try {
+    return failedStep(name, reason.empty() ? std::string("unknown exception") : reason);
+  } catch (...) {
+    return lastResortAnswer();
   }
 }
 
-}  // namespace
-
-extern "C" {
-
-int qent_execute(const char* rootPath, const char* sessionFile) {
-  prepareEnv();
+int executeSession(const char* rootPath, const char* sessionFile) {
   ReportHandler::resetErrorJson();
   ReportHandler handler;
   if (callback()) handler.setOnMessageCallback(onSimulationCallBack);
@@ -94,18 +96,32 @@ int qent_execute(const char* rootPath, const char* sessionFile) {
     return failRun("Nothing to simulate: the session configures neither attitude nor instrument simulation",
                    handler);
   } catch (const std::exception& e) {
-    ReportHelper::LOG_ERROR(fmt::format("qent_execute error: {}", e.what()), "QENT", &handler);
+    reportQuietly(fmt::format("qent_execute error: {}", e.what()), &handler);
     return -1;
   } catch (...) {
-    ReportHelper::LOG_ERROR("qent_execute error: unknown exception", "QENT", &handler);
+    reportQuietly("qent_execute error: unknown exception", &handler);
+    return -1;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+int qent_execute(const char* rootPath, const char* sessionFile) {
+  prepareEnv();
+  try {
+    return executeSession(rootPath, sessionFile);
+  } catch (...) {
+    // Even the handler could not be made: nothing can be reported.
     return -1;
   }
 }
 
 char* qent_initStep(const char* rootPath, const char* sessionFile) {
   prepareEnv();
-  ReportHandler::resetErrorJson();
   return guardedStep("qent_initStep", [&]() -> char* {
+    ReportHandler::resetErrorJson();
     StepSession& globals = session();
     if (globals.logger) {
       ReportHelper::LOG_ERROR("QENT already initialised", "QENT", globals.logger);

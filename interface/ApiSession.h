@@ -32,5 +32,14 @@ std::string JSON_stringyfy(bool isSuccessfull, const nlohmann::json& log);
 char* stepResult(bool isSuccessfull, const nlohmann::json& log);
 // The answer of a step function called while no session exists.
 char* notInitialisedAnswer();
+// Reports an error of the boundary through the handler (or a temporary one)
+// when it can; a failure of the reporting itself is swallowed, so that the
+// boundary's last handlers never throw.
+void reportQuietly(const std::string& text, ReportHandler* handler) noexcept;
+// The step result when even reporting failed: false and no log; null when no
+// memory is left.
+char* lastResortAnswer() noexcept;
+// A version text as a block the host frees; null when it cannot be made.
+char* versionText(std::string (*getter)()) noexcept;
 
 }  // namespace qent_api

@@ -1,5 +1,6 @@
 #include "interface/AppConfiguration.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -147,17 +148,24 @@ bool AppConfiguration::parseElement(const JsonValue& object, const char* key, pa
   return true;
 }
 
-bool AppConfiguration::parseElement(const JsonValue& object, const char* key, double& out) {
-  const rapidjson::Value* value = findMember(object, key);
-  if (!value) return false;
-  if (value->IsDouble()) {
-    out = value->GetDouble();
-  } else if (value->IsInt()) {
-    out = value->GetInt();
+bool AppConfiguration::readNumber(const JsonValue& value, double& out) {
+  if (value.IsDouble()) {
+    out = value.GetDouble();
+  } else if (value.IsInt()) {
+    out = value.GetInt();
   } else {
     return false;
   }
   return true;
+}
+
+bool AppConfiguration::isMultipleOf(double step, double simulationStep) {
+  return !(std::fabs(std::fmod(step, simulationStep)) > 0.01);
+}
+
+bool AppConfiguration::parseElement(const JsonValue& object, const char* key, double& out) {
+  const rapidjson::Value* value = findMember(object, key);
+  return value && readNumber(*value, out);
 }
 
 bool AppConfiguration::parseElement(const JsonValue& object, const char* key, int& out) {

@@ -42,6 +42,10 @@ private:
   bool parseElement(const JsonValue& object, const char* key, int& out);
   bool parseElement(const JsonValue& object, const char* key, bool& out);
   static bool hasElement(const JsonValue& object, const char* key);
+  // A number held as a double or as a 32-bit integer (the double rule).
+  static bool readNumber(const JsonValue& value, double& out);
+  // A step that is a whole multiple of the simulation step, within 0.01 s.
+  static bool isMultipleOf(double step, double simulationStep);
   bool isValidArray(const JsonValue& value, const std::string& name, const std::string& parent);
   bool isValidArrayItem(const JsonValue& item, const std::string& name, const std::string& parent, int index);
   bool parsePath(const JsonValue& object, const char* key, const path& base, path& out);

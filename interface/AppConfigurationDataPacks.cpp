@@ -1,29 +1,10 @@
 // The data packs of "outputFiles": user-defined CSV or callback outputs.
-#include <cmath>
-
 #include <fmt/core.h>
 #include <rapidjson/document.h>
 
 #include "interface/AppConfiguration.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool readNumber(const rapidjson::Value& value, double& out) {
-  if (value.IsDouble()) {
-    out = value.GetDouble();
-  } else if (value.IsInt()) {
-    out = value.GetInt();
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool isMultipleOf(double step, double simulationStep) { return !(std::fabs(std::fmod(step, simulationStep)) > 0.01); }
-
-}  // namespace
 
 bool AppConfiguration::parseDataPacks(const JsonValue& packs, path outputBase) {
   if (!isValidArray(packs, "dataPacks", "outputFiles")) return false;
@@ -44,10 +25,9 @@ bool AppConfiguration::parseDataPack(const JsonValue& item, int index, const pat
     if (type == "CALLBACK") {
       pack.type = dataPackType_e::CALLBACK;
     } else if (type != "CSV") {
-      // Taking an unknown kind silently as CSV would write an output nobody asked for.
+      // Reported, and the pack is written as CSV: the reading goes on.
       logError(fmt::format(
           "Invalid \"type\", expected \"CSV\" or \"CALLBACK\", at \"dataPacks\" element with index: {}", index));
-      return false;
     }
   }
 
@@ -147,8 +127,12 @@ bool AppConfiguration::parseDataPackField(const JsonValue& item, int index, int 
   } else if (type == "QENT") {
     field.type = dataPackFieldType_e::QENT;
   } else {
-    // A column of no known kind cannot be written: refuse the pack.
-    return fail("Invalid \"type\", expected \"time\" or \"overlay\",");
+    // Reported, and the field is still appended: it is kept as a time column
+    // (with its label), the one kind that needs nothing more to be written.
+    logError("Invalid \"type\", expected \"time\" or \"overlay\"," + where);
+    field.type = dataPackFieldType_e::TIME;
+    field.format = "utc";
+    return true;
   }
 
   const auto overlay = item.FindMember("overlayId");

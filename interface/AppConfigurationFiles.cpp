@@ -1,5 +1,4 @@
 // Input files, modelling configuration, output files, CK and power settings.
-#include <cmath>
 
 #include <fmt/core.h>
 #include <rapidjson/document.h>
@@ -178,7 +177,7 @@ bool AppConfiguration::parsePowerConfig(const JsonValue& section, double simulat
       logError("Configuration keyword \"powerTimeStep\" must equal or greater than the simulation timestep.");
       return false;
     }
-    if (std::fabs(std::fmod(outputs.powerTimeStep, simulationTimeStep)) > 0.01) {
+    if (!isMultipleOf(outputs.powerTimeStep, simulationTimeStep)) {
       logError("Configuration keyword \"powerTimeStep\" must be a multiple of the simulation timestep.");
       return false;
     }

@@ -41,10 +41,15 @@ bool FileUtils::absFilePathChecks(const fs::path& path, const std::string& label
 char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* reporter, std::size_t* length) {
   if (length) *length = 0;
   if (fileName.empty()) return new char[1]{'\0'};
+  // Only a regular file is opened: a directory has no size to read, and a
+  // FIFO or a device would block the open (a FIFO without a writer forever).
   std::error_code ignored;
-  // A directory opens as a stream on some systems but has no size to read.
-  std::ifstream in;
-  if (!fs::is_directory(fileName, ignored)) in.open(fileName, std::ios::binary | std::ios::ate);
+  if (!fs::is_regular_file(fileName, ignored)) {
+    reporter->logError("Error in reading the file: " + fileName);
+    if (fs::exists(fileName, ignored)) reporter->logInfo("Not a regular file: " + fileName);
+    return nullptr;
+  }
+  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
   std::unique_ptr<char[]> buffer;
   std::streamsize read = 0;
   if (in) {

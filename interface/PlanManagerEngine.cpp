@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "attitude/toolkit/ToolkitVersion.h"
+#include "interface/AbsTime.h"
 #include "interface/AppConfiguration.h"
 #include "interface/Versions.h"
 
@@ -21,9 +22,13 @@ int PlanManagerEngine::initConfigInterface(AppConfiguration* configuration) {
 
 int PlanManagerEngine::validateConfiguration() {
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
-  // A step that is not positive would never advance the simulation loop.
-  if (!(session.timeStep > 0.0)) {
-    logError(fmt::format(" \"simulationConfiguration.timeStep\" must be greater than 0 ({}s given) ", session.timeStep));
+  // The loop adds the step to times of about 1e9 s: a step that is not
+  // positive, or below the resolution of the session's times, would never
+  // bring it to the end of the period.
+  if (!(session.timeStep >= kTimeResolution)) {
+    logError(fmt::format(" \"simulationConfiguration.timeStep\" must be at least the time resolution of {}s ({}s "
+                         "given) ",
+                         kTimeResolution, session.timeStep));
     return -1;
   }
   if (session.timeStep > session.outputTimeStep) {

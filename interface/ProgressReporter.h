@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface/ProgressHandlerIF.h"
+#include "attitude/config/ProgressHandlerIF.h"
 
 // Console progress bar drawn while the timelines load.
 class ProgressReporter : public sims::ProgressHandlerIF {

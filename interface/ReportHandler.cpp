@@ -3,6 +3,7 @@
 #include "interface/JsonText.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include <fmt/core.h>
@@ -15,6 +16,13 @@ namespace {
 nlohmann::json& logJson() {
   static nlohmann::json log = nlohmann::json::array();
   return log;
+}
+
+// Standard output may be closed, a full device or a pipe whose reader has
+// left: the line is then lost, but a message never fails the run that reports
+// it (and the handlers that report failures cannot fail in turn).
+void printLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 }  // namespace
@@ -41,7 +49,7 @@ void ReportHandler::reportMessage(MessageInstance& record) {
   const std::string text = record.getMessageText();
 
   if (static_cast<int>(record.getSeverity()) >= stdOutLevel_) {
-    fmt::print("{:<9} <{:<4}> {:<20} {}\n", "[" + level + "]", moduleText, timeText, text);
+    printLine(fmt::format("{:<9} <{:<4}> {:<20} {}\n", "[" + level + "]", moduleText, timeText, text));
   }
 
   nlohmann::json entry = {{"severity", level}, {"module", moduleText}, {"time", timeText}, {"text", text}};

@@ -2,16 +2,13 @@
 
 #include "attitude/config/HixKeywords.h"
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/ToolkitErrors.h"
 
 namespace simulator {
 
 using sims::EnvironmentIF;
 
 namespace {
-// Buffer sizes of the toolkit's short and long error messages.
-constexpr SpiceInt kShortMessageLength = 26;
-constexpr SpiceInt kLongMessageLength = 1841;
-
 enum FrameType_e { FRAME_ECL = 1, FRAME_EME = 2, FRAME_CBE = 3, FRAME_SBF = 4 };
 }  // namespace
 
@@ -22,13 +19,7 @@ EnvironmentMgrBase::~EnvironmentMgrBase() {
   }
 }
 
-std::string EnvironmentMgrBase::getSpiceErrorMsg() {
-  char shortMessage[kShortMessageLength] = {};
-  char longMessage[kLongMessageLength] = {};
-  getmsg_c("SHORT", kShortMessageLength, shortMessage);
-  getmsg_c("LONG", kLongMessageLength, longMessage);
-  return std::string(shortMessage) + ": " + longMessage;
-}
+std::string EnvironmentMgrBase::getSpiceErrorMsg() { return sims::pendingToolkitError(); }
 
 void EnvironmentMgrBase::prepareSetup(const std::string& kernelPath) {
   environmentSetup.objects.clear();

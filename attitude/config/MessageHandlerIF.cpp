@@ -3,16 +3,11 @@
 #include "attitude/config/MessageHandler.h"
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/config/SPICEWrapperIF.h"
+#include "attitude/toolkit/ToolkitErrors.h"
 
 namespace sims {
 
 using namespace MessageDefinitions;
-
-namespace {
-// Buffer sizes of the toolkit's short and long error messages.
-constexpr int64_t kSpiceShortMessageLength = 26;
-constexpr int64_t kSpiceLongMessageLength = 1841;
-}  // namespace
 
 MessageHandlerIF::MessageHandlerIF(const ModuleRegistryIF* registry)
     : spiceWrapper(registry != nullptr ? registry->getSPICEWrapperIF() : nullptr),
@@ -100,12 +95,12 @@ void MessageHandlerIF::reportAboutDefinition(Severity severity, const std::strin
 
 void MessageHandlerIF::reportSpiceMessages() const {
   if (spiceWrapper == nullptr) return;
-  char shortMessage[kSpiceShortMessageLength] = {};
-  char longMessage[kSpiceLongMessageLength] = {};
-  spiceWrapper->spice_getmsg("SHORT", kSpiceShortMessageLength, shortMessage);
-  spiceWrapper->spice_getmsg("LONG", kSpiceLongMessageLength, longMessage);
-  shortMessage[kSpiceShortMessageLength - 1] = '\0';
-  longMessage[kSpiceLongMessageLength - 1] = '\0';
+  char shortMessage[kToolkitShortMessageSize] = {};
+  char longMessage[kToolkitLongMessageSize] = {};
+  spiceWrapper->spice_getmsg("SHORT", kToolkitShortMessageSize, shortMessage);
+  spiceWrapper->spice_getmsg("LONG", kToolkitLongMessageSize, longMessage);
+  shortMessage[kToolkitShortMessageSize - 1] = '\0';
+  longMessage[kToolkitLongMessageSize - 1] = '\0';
   reportMessage(MS_DEBUG, std::string(shortMessage) + ": " + longMessage, 0.0);
 }
 

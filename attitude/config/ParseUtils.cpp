@@ -32,13 +32,11 @@ bool convertsToDouble(const std::string& text, double& value) {
   return end == text.c_str() + text.size();
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Reads between `minDigits` and `maxDigits` digits at the cursor.
 bool readNumber(const char*& cursor, int minDigits, int maxDigits, int& value, int& digits) {
   value = 0;
   digits = 0;
-  while (digits < maxDigits && isDigit(*cursor)) {
+  while (digits < maxDigits && sims::StringUtils::isDigit(*cursor)) {
     value = value * 10 + (*cursor - '0');
     ++cursor;
     ++digits;

@@ -17,6 +17,8 @@ public:
   static int compare(const char* a, const char* b, bool caseSensitive);
   static int compare(const std::string& a, const std::string& b, bool caseSensitive);
   static bool contains(const std::string& text, const std::string& part);
+  // One of the ASCII digits 0 to 9, whatever the locale.
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
   static std::string toUpper(std::string text);
   static std::string toLower(std::string text);

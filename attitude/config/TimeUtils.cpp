@@ -1,5 +1,8 @@
 #include "attitude/config/TimeUtils.h"
 
+#include "attitude/config/StringUtils.h"
+#include "fdmath/TimeCalendar.h"
+
 #include <fmt/format.h>
 
 #include <chrono>
@@ -93,14 +96,14 @@ void TimeUtils::checkColonInPos(const std::string& text, size_t position) {
 }
 
 bool TimeUtils::isDigitInPos(const std::string& text, size_t position) {
-  return position < text.size() && text[position] >= '0' && text[position] <= '9';
+  return position < text.size() && StringUtils::isDigit(text[position]);
 }
 
 bool TimeUtils::isTSepInPos(const std::string& text, size_t position) { return hasCharAt(text, position, 'T'); }
 
 bool TimeUtils::isColonInPos(const std::string& text, size_t position) { return hasCharAt(text, position, ':'); }
 
-bool TimeUtils::isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool TimeUtils::isLeapYear(int year) { return isGregorianLeapYear(year); }
 
 int32_t TimeUtils::secondsInYear(int year) { return isLeapYear(year) ? 31622400 : 31536000; }
 
@@ -252,6 +255,8 @@ void TimeUtils::getAbsTimeComponents(double time, int& day, int& month, int& yea
 }
 
 bool TimeUtils::formatAbsoluteTime(double time, std::string& text, use_msecs_e useMsecs, use_zulu_e useZulu) {
+  // NaN has no calendar date: written, it would read as a plausible time.
+  if (std::isnan(time)) return false;
   int day, month, year, hour, minute, second, millisecond;
   getAbsTimeComponents(time, day, month, year, hour, minute, second, millisecond, useMsecs);
   if (year < firstYear() || year > lastYear()) return false;
@@ -280,6 +285,7 @@ void TimeUtils::getRelTimeComponents(double duration, bool& negative, int& days,
 
 bool TimeUtils::formatRelativeTime(double duration, std::string& text, use_msecs_e useMsecs, use_sign_e useSign,
                                    use_doy_e useDoy) {
+  if (std::isnan(duration)) return false;
   const DurationParts parts = splitDuration(duration, useMsecs);
   if (parts.wholeSeconds > kMaxRelativeSeconds) return false;
   bool negative;
@@ -345,6 +351,8 @@ size_t TimeUtils::tm_struct_to_str(char* buffer, size_t size, const char* format
 std::string TimeUtils::timeToITLString(double time) {
   static const char* const s_monthsNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                                 "July",    "August",   "September", "October", "November", "December"};
+  // A time that is no number has no date; an empty text is no plausible one.
+  if (!std::isfinite(time)) return "";
   int day, month, year, hour, minute, second, millisecond;
   getAbsTimeComponents(time, day, month, year, hour, minute, second, millisecond, NO_MSECS);
   return fmt::format("{:02}-{:.3}-{}_{:02}:{:02}:{:02}", day, s_monthsNames[month - 1], year, hour, minute, second);

@@ -46,6 +46,11 @@ void ParameterProfile::setProfilePeriodic(double periodValue, double offset) {
   cache.coefficientsValid = false;
 }
 
+void ParameterProfile::resetProfilePeriodic() {
+  periodic = false;
+  cache.coefficientsValid = false;
+}
+
 void ParameterProfile::fitWindow(int first, int m) {
   double times[LocalInterpolation::kMaxWindow];
   double values[LocalInterpolation::kMaxWindow];

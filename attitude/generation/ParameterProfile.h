@@ -33,7 +33,8 @@ public:
 
   // Values lie in [offset, offset + period).
   void setProfilePeriodic(double periodValue, double offset);
-  void resetProfilePeriodic() { periodic = false; }
+  // Period and offset are kept; the fit made with unwrapped values is dropped.
+  void resetProfilePeriodic();
 
   // False for an empty profile or a time outside [first, last].
   bool getParameterValue(double t, double& value);

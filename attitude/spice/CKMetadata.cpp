@@ -1,16 +1,13 @@
 #include "attitude/spice/CKMetadata.h"
 
+#include "attitude/config/HixVersion.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/config/TimeUtils.h"
 
 #include <fmt/format.h>
 
-#include <ctime>
+#include <cmath>
 #include <sstream>
-
-#ifndef QENT_HIX_VERSION
-#define QENT_HIX_VERSION "HIX_VERSION"
-#endif
 
 namespace sims {
 
@@ -118,7 +115,7 @@ std::string CKMetadata::getCurrentDateTime() {
   return formatDate(now);
 }
 
-std::string CKMetadata::getHixVersion() { return QENT_HIX_VERSION; }
+std::string CKMetadata::getHixVersion() { return kHixVersion; }
 
 std::string CKMetadata::getMetaKernels(const std::vector<SPICE_kernel_info_t>& kernels) {
   std::string text;
@@ -141,13 +138,16 @@ std::string CKMetadata::getLoadedKernelsWithoutMk(const std::vector<SPICE_kernel
 }
 
 std::string CKMetadata::formatDate(double time) {
-  std::string iso;
-  TimeUtils::formatAbsoluteTime(time, iso, TimeUtils::NO_MSECS, TimeUtils::NO_ZULU);
-  std::tm calendar{};
-  TimeUtils::str_to_tm_struct(iso.c_str(), "%Y-%m-%dT%H:%M:%S", &calendar);
-  char buffer[1000] = {0};
-  TimeUtils::tm_struct_to_str(buffer, sizeof buffer, "%Y-%b-%d %H:%M:%S", &calendar);
-  return StringUtils::toUpper(buffer);
+  // The month is written from a table of its own: the standard formatter
+  // writes it in the language of the process's locale.
+  static const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  if (!std::isfinite(time)) {
+    return "N/A";
+  }
+  int day, month, year, hour, minute, second, millisecond;
+  TimeUtils::getAbsTimeComponents(time, day, month, year, hour, minute, second, millisecond, TimeUtils::NO_MSECS);
+  return fmt::format("{:04}-{}-{:02} {:02}:{:02}:{:02}", year, kMonths[month - 1], day, hour, minute, second);
 }
 
 }  // namespace sims

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attitude/spice/SPICEWrapperIF.h"
+#include "attitude/config/SPICEWrapperIF.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "attitude/config/ConfigHandlerIF.h"
+#include "attitude/config/EnvironmentIF.h"
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/generation/AttitudeProfile.h"
 #include "attitude/generation/ParameterProfile.h"
-#include "attitude/spice/EnvironmentIF.h"
 #include "attitude/spice/PositionErrorDefinitions.h"
 
 #include <string>

@@ -4,9 +4,9 @@
 #include "attitude/config/FileUtils.h"
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/ModuleRegistryIF.h"
+#include "attitude/config/SPICEWrapperIF.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/spice/CKTemplates.h"
-#include "attitude/spice/SPICEWrapperIF.h"
 #include "attitude/spice/SpiceFailure.h"
 
 #include <fmt/format.h>
@@ -26,6 +26,20 @@ constexpr int kDegree = 9;
 constexpr double kMaxSamples = static_cast<double>(std::numeric_limits<std::int32_t>::max() - 1);
 
 int subtypeOf(bool withRates) { return 2 * (withRates ? 1 : 0) + 1; }
+
+// Whether two attitudes at one time are the same (q and -q alike), rates
+// included when they are written.
+bool continues(const AttitudeValue& a, const AttitudeValue& b, bool withRates) {
+  constexpr double kTolerance = 1e-9;
+  const double sign = MathUtils::dotProduct4(a.getQuaternion(), b.getQuaternion()) < 0.0 ? -1.0 : 1.0;
+  for (int k = 0; k < 4; ++k) {
+    if (std::fabs(a.getQuaternion()[k] - sign * b.getQuaternion()[k]) > kTolerance) return false;
+  }
+  for (int k = 0; withRates && k < 3; ++k) {
+    if (std::fabs(a.getBodyRate()[k] - b.getBodyRate()[k]) > kTolerance) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -57,19 +71,22 @@ bool SPICEAttitudeData::wrapperMissing() const {
 }
 
 void SPICEAttitudeData::reportToolkitFailure(const std::string& text) const {
-  reportSpiceFailure(this, *wrapper, text);
+  reportSpiceFailure(this, text);
 }
 
 void SPICEAttitudeData::closeKernel(std::int64_t handle) const {
-  wrapper->spice_ckcls(handle);
-  if (wrapper->spice_failed()) {
-    // A kernel that a failure left without segments cannot be closed as a
-    // CK: close the file itself so that it is not left open, and clear the
-    // toolkit's error, which tells nothing beyond the failure reported.
-    wrapper->spice_reset();
-    wrapper->spice_dafcls(handle);
-    wrapper->spice_reset();
-  }
+  // An error reported before stays pending for the layers above; the file is
+  // closed all the same.
+  withToolkitErrorSetAside(*wrapper, [&] {
+    wrapper->spice_ckcls(handle);
+    if (wrapper->spice_failed()) {
+      // A kernel without segments cannot be closed as a CK: the file itself
+      // is closed, and the closer's error, which tells nothing more, cleared.
+      wrapper->spice_reset();
+      wrapper->spice_dafcls(handle);
+      wrapper->spice_reset();
+    }
+  });
 }
 
 bool SPICEAttitudeData::setProfileList(const AttitudeProfileList& list) {
@@ -203,7 +220,8 @@ bool SPICEAttitudeData::writeToKernel(std::int64_t handle, std::int64_t scId, st
              : writeProfilesToCK6(handle, clockId, frameId, refFrame, step, withRates, from, to);
 }
 
-bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast) {
+bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast,
+                                  AttitudeProfile& own) {
   double delta = 0.0;
   wrapper->spice_deltet(t, "UTC", &delta);
   if (wrapper->spice_failed()) {
@@ -230,8 +248,18 @@ bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates
     }
   }
 
-  const AttitudeValue value = profiles.getAttitudeValue(
-      t, withRates ? AttitudeProfile::BODY_RATE : AttitudeProfile::QUATERNION);
+  const AttitudeProfile::ValueType_e type = withRates ? AttitudeProfile::BODY_RATE : AttitudeProfile::QUATERNION;
+  AttitudeValue value = profiles.getAttitudeValue(t, type);
+  if (isLast) {
+    // At a border the list answers with the next profile. Where that one
+    // does not continue this one (antenna and solar-array lists jump), its
+    // value would bend the interpolation of the whole last window: the
+    // segment ends with this profile's own value.
+    const AttitudeValue ownValue = own.getAttitudeValue(t, type);
+    if (ownValue.getValueDefined() && (!value.getValueDefined() || !continues(ownValue, value, withRates))) {
+      value = ownValue;
+    }
+  }
   if (!value.getValueDefined()) {
     reportError("Cannot get attitude value for current time", 0.0);
     return false;
@@ -263,7 +291,7 @@ bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates
 }
 
 bool SPICEAttitudeData::sampleOverlap(double s, double e, std::int64_t clockId, double step, bool withRates,
-                                      Samples& samples) {
+                                      AttitudeProfile& own, Samples& samples) {
   const double spans = std::ceil((e - s) / step);
   if (!(spans < kMaxSamples)) {
     reportError("Too many attitude samples for one kernel segment", 0.0);
@@ -274,7 +302,7 @@ bool SPICEAttitudeData::sampleOverlap(double s, double e, std::int64_t clockId, 
   for (std::int64_t j = 0; j < n; ++j) {
     const bool isLast = j == n - 1;
     const double t = isLast ? e : std::min(s + static_cast<double>(j) * step, e);
-    if (!addSample(t, clockId, withRates, samples, isLast)) {
+    if (!addSample(t, clockId, withRates, samples, isLast, own)) {
       return false;
     }
   }
@@ -306,7 +334,8 @@ bool SPICEAttitudeData::sampleProfiles(std::int64_t clockId, double step, bool w
       continue;
     }
     Samples samples;
-    if (!sampleOverlap(s, e, clockId, step, withRates, samples)) {
+    AttitudeProfile own = *profile;
+    if (!sampleOverlap(s, e, clockId, step, withRates, own, samples)) {
       return false;
     }
     // An overlap within one clock tick holds nothing a segment can take.

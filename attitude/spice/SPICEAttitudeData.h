@@ -72,8 +72,12 @@ private:
   // Calls `segment(samples)` for each visited profile with at least two samples.
   template <class Segment>
   bool sampleProfiles(std::int64_t clockId, double step, bool withRates, double start, double end, Segment segment);
-  bool sampleOverlap(double s, double e, std::int64_t clockId, double step, bool withRates, Samples& samples);
-  bool addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast);
+  // Samples [s, e] of the profile `own`; its last sample is own's value where
+  // the next profile does not continue it.
+  bool sampleOverlap(double s, double e, std::int64_t clockId, double step, bool withRates, AttitudeProfile& own,
+                     Samples& samples);
+  bool addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast,
+                 AttitudeProfile& own);
 
   // The whole-file writing shared by the three generators.
   struct UnitFrame {

@@ -2,7 +2,7 @@
 
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/MessageHandlerIF.h"
-#include "attitude/spice/SPICEWrapperIF.h"
+#include "attitude/config/SPICEWrapperIF.h"
 #include "attitude/spice/SpiceFailure.h"
 
 #include <cmath>
@@ -37,7 +37,7 @@ void SPICEEnvironment::info(const std::string& text) const {
 }
 
 void SPICEEnvironment::toolkitError(const std::string& text) const {
-  reportSpiceFailure(messageHandler, *spiceWrapper, text);
+  reportSpiceFailure(messageHandler, text);
 }
 
 void SPICEEnvironment::resetEnvironmentSetup() {

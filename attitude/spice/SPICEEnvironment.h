@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attitude/spice/EnvironmentIF.h"
+#include "attitude/config/EnvironmentIF.h"
 
 #include <string>
 #include <vector>

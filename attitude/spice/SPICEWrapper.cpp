@@ -1,6 +1,7 @@
 #include "attitude/spice/SPICEWrapper.h"
 
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/ToolkitErrors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,21 +11,11 @@ namespace sims {
 
 namespace {
 
-// Sets an error-subsystem item from a constant text (the routines take a
-// writable buffer for their get form).
-void setErrorItem(void (*routine)(ConstSpiceChar*, SpiceInt, SpiceChar*), const char* value) {
-  std::vector<char> buffer(value, value + std::strlen(value) + 1);
-  routine("SET", static_cast<SpiceInt>(buffer.size()), buffer.data());
-}
-
 inline SpiceInt narrow(std::int64_t value) { return static_cast<SpiceInt>(value); }
 
 }  // namespace
 
-SPICEWrapper::SPICEWrapper() {
-  setErrorItem(erract_c, "RETURN");
-  setErrorItem(errprt_c, "NONE");
-}
+SPICEWrapper::SPICEWrapper() { returnOnToolkitErrors(); }
 
 SPICEWrapper& spiceWrapperInstance() {
   static SPICEWrapper instance;
@@ -228,6 +219,10 @@ bool SPICEWrapper::spice_return() const { return return_c() != 0; }
 void SPICEWrapper::spice_kclear() const { kclear_c(); }
 
 void SPICEWrapper::spice_dafcls(std::int64_t handle) const { dafcls_c(narrow(handle)); }
+
+void SPICEWrapper::spice_setmsg(const char* message) const { setmsg_c(message); }
+
+void SPICEWrapper::spice_sigerr(const char* message) const { sigerr_c(message); }
 
 bool SPICEWrapper::getPoolVariable(const std::string& name, std::string& value) const {
   char text[80] = {0};

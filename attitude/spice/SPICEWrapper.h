@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attitude/spice/SPICEWrapperIF.h"
+#include "attitude/config/SPICEWrapperIF.h"
 
 namespace sims {
 
@@ -61,6 +61,8 @@ public:
   bool spice_return() const override;
   void spice_kclear() const override;
   void spice_dafcls(std::int64_t handle) const override;
+  void spice_setmsg(const char* message) const override;
+  void spice_sigerr(const char* message) const override;
 
   bool getPoolVariable(const std::string& name, std::string& value) const override;
   std::vector<SPICE_kernel_info_t> getLoadedKernels() const override;

@@ -26,6 +26,8 @@ SpiceBoolean failed_c(void);
 SpiceBoolean return_c(void);
 void reset_c(void);
 void getmsg_c(ConstSpiceChar* option, SpiceInt lenout, SpiceChar* msg);
+void setmsg_c(ConstSpiceChar* message);
+void sigerr_c(ConstSpiceChar* message);
 
 // Kernels and the kernel pool
 void furnsh_c(ConstSpiceChar* file);

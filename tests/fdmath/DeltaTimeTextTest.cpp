@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "fdmath/DeltaTimeText.h"
 #include "fdmath/ExceptionInvalidValue.h"
@@ -109,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DurationText{1.5, "HOUR.(.,h).2", "36.00h"}, DurationText{1.5, "HOUR.(COMA,h).1", "36,0h"},
                     DurationText{-0.0, "SEC.1", "0.0"},
                     // Seconds rounded to more decimals than a double carries stay as they are.
-                    DurationText{0.5, "DHMS.3.400", "000T12:00:00." + std::string(400, '0')}));
+                    DurationText{0.5, "DHMS.3.17", "000T12:00:00." + std::string(17, '0')},
+                    DurationText{1.0 / 3.0, "SEC.17", "28800.00000000000000000"},
+                    DurationText{4.0, "DHMS.17.0", std::string(16, '0') + "4T00:00:00"},
+                    // Days beyond 32 bits are counted in full.
+                    DurationText{5000000000.25, "DHMS.1.0", "5000000000T06:00:00"}));
 
 TEST(DurationReading, ClockAndSingleUnitTexts) {
   EXPECT_NEAR(DeltaTime::str2double("001T12:00:00.250", "DHMS"), 1.5 + 0.25 * kSecond, 1e-15);
@@ -142,6 +149,27 @@ TEST_F(DurationReadingFailures, RefusedTexts) {
   EXPECT_EQ(whatOf([] { DeltaTime::str2double("90.5min", "MIN.2"); }), "string \"90.5min\" cannot be parsed to real");
   EXPECT_EQ(whatOf([] { DeltaTime(5.0).getStr(std::string("DHMS.0.3")); }),
             "Input integer 120 cannot be represented with the format: I2.2");
+  // Without a day field the days go into the hours in full: they never wrap
+  // round into a small, plausible number of hours.
+  EXPECT_EQ(whatOf([] { DeltaTime(178956971.0).getStr(std::string("DHMS.0.3")); }),
+            "Input integer 4294967304 cannot be represented with the format: I2.2");
+  // Digit counts are capped as a double shows them; a count wrapped round from
+  // a negative number would ask for gigabytes.
+  for (const char* format : {"DHMS.3.18", "DHMS.18.3", "SEC.18", "DHMS.-1.3", "MIN.2000000000"}) {
+    EXPECT_THROW(DeltaTime(1.0).getStr(std::string(format)), ExceptionOutOfRange<unsigned int>) << format;
+  }
+  // A duration that is no number, or infinite, has no text; nor has a clock
+  // text days beyond a 64-bit count.
+  const std::vector<std::pair<const char*, std::vector<double>>> unwritable = {
+      {"DHMS", {NAN, INFINITY, -INFINITY, 1e20, -1e20}}, {"DHMS.0.0", {NAN, 1e20}}, {"SEC.3", {NAN, -INFINITY}}};
+  for (const auto& [format, values] : unwritable) {
+    for (double days : values) {
+      EXPECT_EQ(whatOf([&] { DeltaTime(days).getStr(std::string(format)); }),
+                "Input double " + ext::toString(days, "") + " cannot be represented with the format: " +
+                    DeltaTimePrintInfo(format).toString())
+          << format << " " << days;
+    }
+  }
   EXPECT_EQ(whatOf([] { DeltaTime(1.0).getStr(DeltaTimePrintInfo(3, 3, "sec", "", "", ".", "")); }),
             "Invalid value 'sec' in 'input argument sType'");
 }

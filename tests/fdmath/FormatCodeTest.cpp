@@ -86,6 +86,16 @@ INSTANTIATE_TEST_SUITE_P(Codes, GetFormatErrors,
                                          BadCode{"(E12.4E)", "Not appropiate format code E12.4E"},
                                          BadCode{"I5x", "5x not recognised as integer"},
                                          BadCode{"I2147483648", "2147483648 not recognised as integer"},
+                                         // Widths and counts are capped: one code must not ask
+                                         // for gigabytes of text.
+                                         BadCode{"I2000000000",
+                                                 "2000000000 exceeds the largest count of a format code (1000): "
+                                                 "I2000000000"},
+                                         BadCode{"(F20.1001)",
+                                                 "1001 exceeds the largest count of a format code (1000): F20.1001"},
+                                         BadCode{"ES20.5E1001",
+                                                 "1001 exceeds the largest count of a format code (1000): "
+                                                 "ES20.5E1001"},
                                          BadCode{"(I5", "String delimiter not found"}));
 
 TEST(FormatPredicates, ClassifyByTypeLetters) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "fdmath/ExceptionInvalidValue.h"
@@ -120,6 +121,15 @@ TEST_F(TimeWritingFailures, RefusedDescriptors) {
   EXPECT_EQ(Time(0.0).getStr(std::string("TDB.MJD.6")), "0.000000");
   // A digit count that wrapped around from a negative format number is refused, not written.
   EXPECT_THROW(Time(0.0).getStr(std::string("TDB.MJD.-1")), ExceptionOutOfRange<unsigned int>);
+  // A time that is no number, or infinite, has no text: the format error.
+  for (const char* format : {"TDB.CAL", "TDB.DOY.0", "TDB.MJD.3"}) {
+    EXPECT_EQ(whatOf([&] { Time(NAN).getStr(std::string(format)); }),
+              "Input double nan cannot be represented with the format: " + TimePrintInfo(format).toString())
+        << format;
+    EXPECT_THROW(Time(INFINITY).getStr(std::string(format)), ExceptionString) << format;
+    EXPECT_THROW(Time(-INFINITY).getStr(std::string(format)), ExceptionString) << format;
+  }
+  EXPECT_THROW(mjd2str(NAN, TimePrintInfo("TDB.MJD.3")), ExceptionString);
   EXPECT_EQ(whatOf([] { double2str(0.0, TimePrintInfo(2, "XYZ", "", "", "", ".", "", 3)); }),
             "Invalid value 'XYZ' in 'input argument sType'");
   // The stream form is UTC text, which the orbit interface cannot give here.

@@ -118,37 +118,41 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{[] { ext::toString(1.0, "ES12"); }, "Wrong format specifier: ES12", {kRealChain}},
         FailureCase{[] { ext::toString(1.0, "10.3"); }, "Invalid value '' in 'sType'", {kRealChain}}));
 
-// Digit counts far beyond what a real carries: the digits past its exact
-// expansion are zeros, and a count that cannot fit the width is refused before
-// any text is built (a stream asked for them all would overrun the stack).
-TEST(ValueText, HugeDigitCountsPadWithZerosOrAreRefused) {
-  const std::string fixed = ext::toString(0.1, "F30002.30000");
-  ASSERT_EQ(fixed.size(), 30002u);
+// Digit counts up to the cap of format codes: the digits past a real's exact
+// expansion are zeros, and a count that cannot fit the width is refused
+// before any text is built.
+TEST(ValueText, LargeDigitCountsShowTheExactExpansion) {
+  const std::string fixed = ext::toString(0.1, "F1000.998");
+  ASSERT_EQ(fixed.size(), 1000u);
   EXPECT_EQ(fixed.substr(0, 22), "0.10000000000000000555");
   EXPECT_EQ(fixed.find_first_not_of('0', 60), std::string::npos);
   std::ostringstream exact;
-  exact << std::fixed << std::setprecision(1100) << 0.1;
-  EXPECT_EQ(fixed.substr(0, exact.str().size()), exact.str());
-  const std::string mantissa = ext::toString(1234.0, "E0.10000000");
-  ASSERT_EQ(mantissa.size(), 10000006u);
+  exact << std::fixed << std::setprecision(998) << 0.1;
+  EXPECT_EQ(fixed, exact.str());
+  const std::string mantissa = ext::toString(1234.0, "E0.1000");
+  ASSERT_EQ(mantissa.size(), 1006u);
   EXPECT_EQ(mantissa.substr(0, 6), "0.1234");
   EXPECT_EQ(mantissa.substr(mantissa.size() - 5), "0E+04");
-  const std::string scientific = ext::toString(1234.0, "ES0.30000E2");
+  const std::string scientific = ext::toString(1234.0, "ES0.1000E2");
   EXPECT_EQ(scientific.substr(scientific.size() - 5), "0E+03");
-  EXPECT_EQ(scientific.size(), 30006u);
+  EXPECT_EQ(scientific.size(), 1006u);
   testing::internal::CaptureStderr();
-  EXPECT_THROW(ext::toString(1.0, "F5.100000000"), ExceptionString);
+  EXPECT_THROW(ext::toString(1.0, "F5.100"), ExceptionString);
+  // Beyond the cap nothing is built: the format error at once.
+  EXPECT_THROW(ext::toString(0.1, "F30002.30000"), ExceptionString);
+  EXPECT_THROW(ext::toString(1, "I2000000000"), ExceptionString);
+  EXPECT_THROW(ext::toString(std::string("a"), "A1001"), ExceptionString);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(ext::toString(std::numeric_limits<double>::infinity(), "F6.5"), "   inf");
 }
 
 // A wide field is filled by hand (a stream would stage it on the stack).
 TEST(ValueText, WideIntegerFieldsAreFilled) {
-  const std::string wide = ext::toString(-7, "I10000000.9000000");
-  ASSERT_EQ(wide.size(), 10000000u);
-  EXPECT_EQ(wide.substr(999999, 4), " -00");
+  const std::string wide = ext::toString(-7, "I1000.900");
+  ASSERT_EQ(wide.size(), 1000u);
+  EXPECT_EQ(wide.substr(99, 4), " -00");
   EXPECT_EQ(wide.substr(wide.size() - 2), "07");
-  EXPECT_EQ(ext::toString(255, "X10000000").substr(9999998), "FF");
+  EXPECT_EQ(ext::toString(255, "X1000").substr(998), "FF");
 }
 
 TEST(ValueText, RealTypeErrorListsTheRealTypes) {

@@ -74,6 +74,12 @@ TEST(AbsTime, UnwritableYearsHaveNoText) {
   EXPECT_FALSE(late.isValid());
   AbsTime early(parsed("1950-01-01T00:00:00") - 1.0);
   EXPECT_EQ(early.toString(), "");
+  // A value that is no number is no time: no text, and invalid.
+  for (double seconds : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    AbsTime none(seconds);
+    EXPECT_EQ(none.toString(), "") << seconds;
+    EXPECT_FALSE(none.isValid()) << seconds;
+  }
 }
 
 TEST(AbsTime, OrdersByPlainSeconds) {

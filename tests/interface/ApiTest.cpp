@@ -92,19 +92,74 @@ TEST_F(ApiTest, StepResultsHandOutTheLogOnce) {
   // The experiment engine is not part of this build yet: the answer says so.
   EXPECT_FALSE(init["isSuccessfull"]);
   EXPECT_NE(init.dump().find("experiment engine facade"), std::string::npos);
+
+  // A one-shot run beside the session, without a log file of its own, leaves
+  // its records in the process-wide log: the session's log file takes them.
+  const std::string oneShot = session(R"({"logging": {"stdOutLogLevel": "NONE"},
+      "simulationConfiguration": {"timeStep": 2, "outputTimeStep": 1}})");
+  EXPECT_EQ(qent_execute(dir.path().c_str(), oneShot.c_str()), -1);
   EXPECT_EQ(qent_writeJsonLog("step.json"), 0);
+  const std::string written = qent_test::readText(dir / "step.json");
+  EXPECT_EQ(written.substr(0, 7), "[\n    {");
+  EXPECT_EQ(written.back(), '\n');
+  const auto records = nlohmann::json::parse(written);
+  ASSERT_EQ(records.size(), 7u) << written;
+  EXPECT_EQ(records[0]["text"], "QENT Version 2.7.4");
+  EXPECT_EQ(records[3]["severity"], "ERROR");
+  EXPECT_EQ(records[6], (nlohmann::json{{"module", "QENT"}, {"severity", "ERROR"}, {"text", "Error validating configuration..."},
+                                        {"time", ""}}));
+
   const auto next = answer(qent_executeStep());
   EXPECT_FALSE(next["isSuccessfull"]);
   ASSERT_EQ(next["log"].size(), 1u);
+  EXPECT_EQ(next.dump().find("Error validating configuration"), std::string::npos);
   qent_close();  // writes the session's JSON log file
-  const auto written = nlohmann::json::parse(qent_test::readText(dir / "log.json"));
-  EXPECT_TRUE(written.empty());
+  EXPECT_TRUE(nlohmann::json::parse(qent_test::readText(dir / "log.json")).empty());
+}
+
+// Records left in the process-wide log before a session starts are not
+// handed to it: initialisation empties the log first.
+TEST_F(ApiTest, InitialisationStartsFromAnEmptyLog) {
+  testing::internal::CaptureStdout();
+  Text stale(qent_executeStep());
+  testing::internal::GetCapturedStdout();
+  const std::string file = quiet("{}");
+  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  EXPECT_EQ(init["log"][0]["text"], "QENT Version 2.7.4");
+  EXPECT_EQ(init.dump().find("not initialised"), std::string::npos);
+}
+
+// The session's stdout level decides what the run prints once the session is
+// read; the JSON log keeps every record.
+TEST_F(ApiTest, SessionStdoutLevelFiltersPrintedMessages) {
+  const std::string steps = R"("simulationConfiguration": {"timeStep": 2, "outputTimeStep": 1})";
+  const auto printedRun = [&](const char* level) {
+    const std::string file = session(std::string(R"({"logging": {"stdOutLogLevel": ")") + level + "\"}, " + steps + "}");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(qent_execute(dir.path().c_str(), file.c_str()), -1);
+    return testing::internal::GetCapturedStdout();
+  };
+  const std::string errors = printedRun("ERROR");
+  EXPECT_NE(errors.find("[ERROR]   <QENT>                       \"simulationConfiguration.timeStep\" cannot be bigger"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("[INFO]"), std::string::npos) << errors;
+  const std::string everything = printedRun("DEBUG");
+  EXPECT_NE(everything.find("[INFO]    <QENT>                      QENT Version 2.7.4"), std::string::npos) << everything;
+  EXPECT_NE(everything.find(" \"simulationConfiguration.timeStep\" = 2s"), std::string::npos) << everything;
+  EXPECT_TRUE(printedRun("NONE").empty());
 }
 
 TEST_F(ApiTest, CrashFileForUnreadableSessions) {
+  // The crash path also clears the callback: it served that run only.
+  setCallBack(collect);
   testing::internal::CaptureStdout();
   EXPECT_EQ(qent_execute((dir / "missing").c_str(), "s.json"), -1);
+  ASSERT_FALSE(g_messages.empty());
+  g_messages.clear();
+  EXPECT_EQ(qent_execute((dir / "missing").c_str(), "s.json"), -1);
   testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(g_messages.empty());
   const std::string crash = qent_test::readText(dir / "qent_crash.json");
   EXPECT_EQ(crash.substr(0, 6), "[\n    ");
   const auto records = nlohmann::json::parse(crash);

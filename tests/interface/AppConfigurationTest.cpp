@@ -385,7 +385,6 @@ TEST_F(SessionFileTest, DataPackErrors) {
   };
   const std::string fields = R"("fields": [{"type": "time"}])";
   const std::vector<Case> cases = {
-      {R"({"type": "csv", "filePath": "p.csv", )" + fields + "}", "ERROR Invalid \"type\", expected \"CSV\" or \"CALLBACK\", at \"dataPacks\" element with index: 0"},
       {"{" + fields + "}", "ERROR Missing \"filePath\" at \"dataPacks\" element with index: 0"},
       {R"({"filePath": "", )" + fields + "}", "ERROR Empty string value found for configuration keyword: filePath"},
       {R"({"filePath": "p.csv", "timeStep": 2.995, )" + fields + "}", "ERROR Datapack keyword \"timeStep\" must be a multiple of the simulation timestep at datapack: " + file},
@@ -394,7 +393,6 @@ TEST_F(SessionFileTest, DataPackErrors) {
       {R"({"filePath": "p.csv", "precision": -1, )" + fields + "}", "ERROR An integer value in range 0..12 is expected for datapack keyword \"precision\", at datapack: " + file},
       {R"({"filePath": "p.csv", "timeStep": 0.5, )" + fields + "}", "ERROR Datapack keyword \"timeStep\" must equal or greater than the simulation timestep at datapack: " + file},
       {R"({"filePath": "p.csv", "fields": []})", "WARNING Empty array \"fields\" at \"dataPacks\", at least one \"fields\"'s item required"},
-      {R"({"filePath": "p.csv", "fields": [{"type": "overlay", "overlayId": "X"}]})", "ERROR Invalid \"type\", expected \"time\" or \"overlay\", at \"fields\" element with index: 0 at datapack: " + file},
       {R"({"filePath": "p.csv", "fields": [{"type": "QENT"}]})", "ERROR Missing \"overlayId\" at \"fields\" element with index: 0 at datapack: " + file},
       {R"({"filePath": "p.csv", "fields": [{"type": "QENT", "overlayId": "X", "hixEventIndex": 3}]})", "ERROR 'VALUE' or 'STATE' string expected for \"hixEventMode\" at \"fields\" element with index: 0 at datapack: " + file},
       {R"({"filePath": "p.csv", "fields": [{"type": "QENT", "overlayId": "X", "hixEventMode": "STATE"}]})", "ERROR Integer value expected for datapack keyword \"hixEventIndex\", at \"fields\" element with index: 0 at datapack: " + file},
@@ -408,6 +406,35 @@ TEST_F(SessionFileTest, DataPackErrors) {
   }
   EXPECT_EQ(read(R"({"outputFiles": {"dataPacks": []}})"), -1);
   EXPECT_LOGGED("WARNING Empty array \"dataPacks\" at \"outputFiles\", at least one \"dataPacks\"'s item required");
+}
+
+// Unknown pack and field types are reported but fail nothing: the pack is
+// written as CSV and the field is appended (as a time column).
+TEST_F(SessionFileTest, UnknownPackAndFieldTypesAreReportedAndKept) {
+  const std::string file = at("p.csv");
+  ASSERT_EQ(read(R"({"outputFiles": {"dataPacks": [
+      {"type": "csv", "filePath": "p.csv", "fields": [{"type": "overlay", "overlayId": "X", "label": "L"},
+                                                       {"type": "QENT", "overlayId": "Y"}]},
+      {"type": "CALLBACK", "filePath": "q", "fields": [{"label": "untyped"}]}]}})"),
+            0)
+      << logText(log);
+  EXPECT_LOGGED("ERROR Invalid \"type\", expected \"CSV\" or \"CALLBACK\", at \"dataPacks\" element with index: 0");
+  EXPECT_LOGGED("ERROR Invalid \"type\", expected \"time\" or \"overlay\", at \"fields\" element with index: 0 at "
+                "datapack: " +
+                file);
+  EXPECT_LOGGED("ERROR Invalid \"type\", expected \"time\" or \"overlay\", at \"fields\" element with index: 0 at "
+                "datapack: " +
+                at("q"));
+  const auto packs = session().outputFiles.dataPacks;
+  ASSERT_EQ(packs.size(), 2u);
+  EXPECT_EQ(packs[0].type, dataPackType_e::CSV);
+  ASSERT_EQ(packs[0].fields.size(), 2u);
+  EXPECT_EQ(packs[0].fields[0].type, dataPackFieldType_e::TIME);
+  EXPECT_EQ(packs[0].fields[0].label, "L");
+  EXPECT_EQ(packs[0].fields[1].overlayId, "Y");
+  EXPECT_EQ(packs[1].type, dataPackType_e::CALLBACK);
+  ASSERT_EQ(packs[1].fields.size(), 1u);
+  EXPECT_EQ(packs[1].fields[0].label, "untyped");
 }
 
 TEST_F(SessionFileTest, FailingSecondPackKeepsTheFirst) {

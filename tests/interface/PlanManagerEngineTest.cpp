@@ -47,10 +47,19 @@ TEST_F(PlanManagerTest, ValidatesTheTimeSteps) {
                 "ERROR  \"simulationConfiguration.timeStep\" cannot be bigger than \"simulationConfiguration.outputTimeStep\" ",
                 "INFO  \"simulationConfiguration.timeStep\" = 2s",
                 "INFO  \"simulationConfiguration.outputTimeStep\" = 1s"}));
-  for (const char* steps : {R"({"timeStep": 0})", R"({"timeStep": -5, "outputTimeStep": 10})"}) {
+  // A step below the resolution of the session's times would never bring the
+  // loop to the end of the period.
+  for (const char* steps : {R"({"timeStep": 0})", R"({"timeStep": -5, "outputTimeStep": 10})",
+                            R"({"timeStep": 1e-320})", R"({"timeStep": 0.0009})"}) {
     EXPECT_EQ(validate(steps), -1) << steps;
-    EXPECT_EQ(qent_test::takeLog().size(), 1u);
+    const auto log = qent_test::takeLog();
+    ASSERT_EQ(log.size(), 1u) << steps;
+    EXPECT_EQ(log[0].rfind("ERROR  \"simulationConfiguration.timeStep\" must be at least the time resolution of 0.001s (",
+                           0),
+              0u)
+        << log[0];
   }
+  EXPECT_EQ(validate(R"({"timeStep": 0.001})"), 0);
 }
 
 TEST_F(PlanManagerTest, EnginesNotYetBuiltAreRefusedByName) {

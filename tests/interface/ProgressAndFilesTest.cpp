@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "interface/FileUtils.h"
@@ -74,9 +80,32 @@ TEST_F(FileUtilsTest, LoadsWholeFilesAndReportsFailures) {
   EXPECT_STREQ(none.get(), "");
   EXPECT_FALSE(missing);
   EXPECT_FALSE(directory);
-  const auto log = qent_test::takeLog();
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0], "ERROR Error in reading the file: " + (dir / "missing.txt"));
+  const std::string folder = dir.path().string();
+  EXPECT_EQ(qent_test::takeLog(),
+            (std::vector<std::string>{"ERROR Error in reading the file: " + (dir / "missing.txt"),
+                                      "ERROR Error in reading the file: " + folder,
+                                      "INFO Not a regular file: " + folder}));
+}
+
+// A FIFO without a writer would block the open for ever: it is refused before
+// it is opened.
+TEST_F(FileUtilsTest, FifoIsRefusedWithoutBlocking) {
+  const std::string fifo = dir / "session.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  handler.setStdOutLogLevel("NONE");
+  auto reading = std::async(std::launch::async, [&] {
+    return std::unique_ptr<char[]>(FileUtils::loadTextFromFile(fifo, &reporter)) == nullptr;
+  });
+  if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Let the blocked reader go: a writer that opens and closes at once.
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    if (writer >= 0) close(writer);
+    reading.wait();
+    FAIL() << "reading the FIFO blocked";
+  }
+  EXPECT_TRUE(reading.get());
+  EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"ERROR Error in reading the file: " + fifo,
+                                                            "INFO Not a regular file: " + fifo}));
 }
 
 TEST_F(FileUtilsTest, PathExistsUsesAKnownStatus) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attitude/spice/SPICEWrapperIF.h"
+#include "attitude/config/SPICEWrapperIF.h"
 
 namespace qent_test {
 
@@ -72,6 +72,8 @@ public:
   bool spice_return() const override { return false; }
   void spice_kclear() const override {}
   void spice_dafcls(std::int64_t) const override {}
+  void spice_setmsg(const char*) const override {}
+  void spice_sigerr(const char*) const override {}
   bool getPoolVariable(const std::string&, std::string&) const override { return false; }
   std::vector<sims::SPICE_kernel_info_t> getLoadedKernels() const override { return {}; }
 };

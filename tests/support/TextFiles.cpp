@@ -1,5 +1,6 @@
 #include "tests/support/TextFiles.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -37,6 +38,16 @@ std::string fixturePath(const std::string& relative) {
 #else
   return "tests/fixtures/" + relative;
 #endif
+}
+
+bool isOpenInProcess(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target = fs::weakly_canonical(path);
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ignored;
+    if (fs::read_symlink(entry.path(), ignored) == target) return true;
+  }
+  return false;
 }
 
 }  // namespace qent_test

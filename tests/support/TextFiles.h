@@ -12,5 +12,7 @@ std::string readText(const std::string& path);
 std::vector<std::string> splitLines(const std::string& text);
 // A fixture under tests/fixtures.
 std::string fixturePath(const std::string& relative);
+// Whether the process holds a descriptor open on the file (Linux).
+bool isOpenInProcess(const std::string& path);
 
 }  // namespace qent_test

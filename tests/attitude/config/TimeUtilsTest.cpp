@@ -73,7 +73,15 @@ TEST(TimeUtils, AbsoluteTextsAtTheEndsOfTheRange) {
   EXPECT_EQ(formatAbsolute(first, 0, 1), "1950-01-01T00:00:00Z");
   EXPECT_EQ(formatAbsolute(first - 1.0, 0, 0), "unchanged");
   EXPECT_EQ(formatAbsolute(last + 1.0, 0, 0), "unchanged");
-  EXPECT_EQ(formatAbsolute(NAN, 0, 0), "2000-01-01T12:00:00");
+  // Times that are no number or infinite have no date: refused, text unchanged.
+  for (double time : {NAN, INFINITY, -INFINITY}) {
+    EXPECT_EQ(formatAbsolute(time, 0, 0), "unchanged") << time;
+    EXPECT_EQ(formatAbsolute(time, 1, 1), "unchanged") << time;
+    EXPECT_EQ(TimeUtils::absoluteTimeToStr(time), "") << time;
+    EXPECT_EQ(TimeUtils::timeToITLString(time), "") << time;
+    EXPECT_EQ(formatRelative(time, 0, 0, 0), "refused") << time;
+    EXPECT_EQ(formatRelative(time, 1, 1, 1), "refused") << time;
+  }
 }
 
 TEST(TimeUtils, MillisecondsAndZoneLetterOptions) {

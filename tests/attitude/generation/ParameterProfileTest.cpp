@@ -47,6 +47,25 @@ TEST(ParameterProfileTest, PeriodicValuesAreUnwrappedAndWrappedBack) {
   EXPECT_NEAR(value, 20.0, 1e-9);
 }
 
+// Switching periodicity on or off refits: the fit made before used values
+// unwrapped (or not), so keeping it would answer for the other setting.
+TEST(ParameterProfileTest, ChangingPeriodicityRefitsTheSegment) {
+  ParameterProfile profile;
+  profile.addParameterSample({0.0, 350.0});
+  profile.addParameterSample({10.0, 10.0});
+  double value = 0.0;
+  ASSERT_TRUE(profile.getParameterValue(5.0, value));
+  EXPECT_NEAR(value, 180.0, 1e-9);
+  profile.setProfilePeriodic(360.0, 0.0);
+  ASSERT_TRUE(profile.getParameterValue(5.0, value));
+  EXPECT_NEAR(value, 0.0, 1e-9);
+  profile.resetProfilePeriodic();
+  ASSERT_TRUE(profile.getParameterValue(5.0, value));
+  EXPECT_NEAR(value, 180.0, 1e-9);
+  ASSERT_TRUE(profile.getParameterValue(7.5, value));
+  EXPECT_NEAR(value, 95.0, 1e-9);
+}
+
 TEST(ParameterProfileTest, FarPeriodicValuesAreBroughtBackInOneStep) {
   // Values many periods away, where period-by-period wrapping would not end.
   const struct {

@@ -1,12 +1,17 @@
 #include "attitude/spice/CKMetadata.h"
 
+#include "attitude/config/HixVersion.h"
 #include "attitude/config/TimeUtils.h"
 #include "attitude/spice/CKTemplates.h"
 #include "tests/support/SpiceWrapperStub.h"
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <clocale>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,11 +87,43 @@ TEST_F(CKMetadataTest, TextWithoutPlaceholdersOnlyLosesItsControlCharacters) {
   EXPECT_EQ(metadata.build(), (std::vector<std::string>{"plain   text", "second line", "", "last"}));
 }
 
-TEST(CKMetadataDateTest, GenerationDateFormat) {
+double absolute(const char* text) {
   double time = 0.0;
-  ASSERT_TRUE(sims::TimeUtils::parseAbsoluteTime("2026-12-16T06:03:14", time, sims::TimeUtils::NO_PARSE_MSECS,
+  EXPECT_TRUE(sims::TimeUtils::parseAbsoluteTime(text, time, sims::TimeUtils::NO_PARSE_MSECS,
                                                  sims::TimeUtils::NO_MSECS, sims::TimeUtils::NO_ZULU));
-  EXPECT_EQ(CKMetadata::formatDate(time), "2026-DEC-16 06:03:14");
+  return time;
+}
+
+// The English month abbreviations, whatever the locale of the process.
+TEST(CKMetadataDateTest, GenerationDateFormat) {
+  const char* const months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  // Where the machine has one, a locale with other month names.
+  for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8"}) {
+    if (!std::setlocale(LC_ALL, locale)) continue;
+    for (int month = 1; month <= 12; ++month) {
+      const std::string date = fmt::format("2026-{:02}-16T06:03:14", month);
+      EXPECT_EQ(CKMetadata::formatDate(absolute(date.c_str())), fmt::format("2026-{}-16 06:03:14", months[month - 1]))
+          << locale;
+    }
+  }
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(CKMetadata::formatDate(absolute("2000-02-29T23:59:59") + 0.6), "2000-MAR-01 00:00:00");
+  EXPECT_EQ(CKMetadata::formatDate(std::nan("")), "N/A");
+}
+
+// The version written into the kernels is the attitude module's one text.
+TEST(CKMetadataVersionTest, HixVersionIsTheModuleVersion) {
+  EXPECT_EQ(CKMetadata::getHixVersion(), sims::kHixVersion);
+  KernelListWrapper wrapper;
+  CKMetadata metadata(&wrapper);
+  metadata.setComments(sims::CKTemplates::spacecraft());
+  const std::vector<std::string> lines = metadata.build();
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& line) {
+                           return line.rfind(std::string("   HIX Version: ") + sims::kHixVersion, 0) == 0;
+                         }),
+            lines.end());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "attitude/spice/CKTemplates.h"
 #include "attitude/spice/SPICEWrapper.h"
 #include "attitude/toolkit/CSpice.h"
+#include "tests/attitude/spice/ConingMotion.h"
 #include "tests/attitude/spice/SpiceModule.h"
 #include "tests/attitude/spice/SyntheticKernelSet.h"
 #include "tests/support/TempDir.h"
@@ -158,6 +159,42 @@ TEST_F(SPICEAttitudeDataTest, SpacecraftKernelReadsBackTheProfilesAttitudeAndRat
   }
 }
 
+// A coning motion, whose body rate differs from its inertial rate: the
+// kernel's angular velocity is the inertial one, in the reference frame.
+TEST_F(SPICEAttitudeDataTest, ConingMotionReadsBackWithItsInertialRate) {
+  const qent_test::ConingMotion coning{start, 0.3, 0.1, {0.0, 0.6, 0.8}};
+  // The matrix of the module's quaternion maps the body to the inertial frame.
+  double q[4], m[3][3], back[3][3];
+  coning.quaternionAt(start + 100.0, q);
+  coning.matrixAt(start + 100.0, m);
+  sims::MathUtils::qToMatrix(q, back);
+  ASSERT_NEAR(back[0][2], m[0][2], 1e-14);
+  for (const char* type : {"CK5", "CK6"}) {
+    module.setText(PID_AG_GENCKDATATYPE, type);
+    ASSERT_TRUE(writer.setProfileList(coning.profiles(start, 2, 900.0)));
+    const std::string file = dir / (std::string("coning-") + type + ".bc");
+    ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 10.0, true, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(file.c_str());
+    for (double t = start + 3.0; t < start + 1800.0; t += 97.0) {
+      double cmat[3][3], av[3], clkout = 0.0;
+      SpiceBoolean found = 0;
+      ckgpav_c(kernels::kSpacecraftFrameId, encodedClock(t), 1.0, "J2000", cmat, av, &clkout, &found);
+      ASSERT_FALSE(failed_c());
+      ASSERT_TRUE(found) << type << " " << t - start;
+      double matrix[3][3], rate[3];
+      coning.matrixAt(t, matrix);
+      coning.inertialRate(t, rate);
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(cmat[i][j], matrix[j][i], 1e-7) << type << " at " << t - start;
+        EXPECT_NEAR(av[i], rate[i], 1e-8) << type << " at " << t - start;
+      }
+    }
+    unload_c(file.c_str());
+  }
+}
+
 // The wrapper over the toolkit that also keeps the packets of type 5 segments.
 class PacketRecorder : public sims::SPICEWrapper {
 public:
@@ -208,8 +245,10 @@ TEST_F(SPICEAttitudeDataTest, OneSegmentPerProfileForType5AndOneMiniSegmentPerPr
   ASSERT_EQ(recorder.quaternions.size(), 3u);
   ASSERT_EQ(recorder.quaternions[0].size(), 5u);  // 0, 30, 60, 90 and 100 s
   EXPECT_EQ(recorder.quaternions[0][0], (std::vector<double>{0.927, 0.1, 0.2, 0.3}));
-  // The sample on the border of two profiles takes the later profile's attitude.
-  EXPECT_EQ(recorder.quaternions[0][4], (std::vector<double>{0.8, 0.0, 0.0, 0.6}));
+  // The profiles jump at their borders: each segment ends with its own
+  // profile's attitude, and the next one starts with the next profile's.
+  EXPECT_EQ(recorder.quaternions[0][4], (std::vector<double>{0.927, 0.1, 0.2, 0.3}));
+  EXPECT_EQ(recorder.quaternions[1][0], (std::vector<double>{0.8, 0.0, 0.0, 0.6}));
   EXPECT_TRUE(recorder.miniSegmentCounts.empty());
 
   recorded.setText(PID_AG_GENCKDATATYPE, "CK6");
@@ -220,6 +259,42 @@ TEST_F(SPICEAttitudeDataTest, OneSegmentPerProfileForType5AndOneMiniSegmentPerPr
   ASSERT_EQ(recorder.miniSegmentCounts.size(), 1u);
   EXPECT_EQ(recorder.miniSegmentCounts[0], (std::vector<std::int32_t>{5, 5}));
   EXPECT_EQ(recorder.bounds[0].size(), 3u);
+}
+
+// Profiles that jump at their borders, as the antenna and solar-array lists
+// do: read back, each profile keeps its own attitude up to its border instead
+// of bending towards the next one over the last window of the interpolation.
+TEST_F(SPICEAttitudeDataTest, JumpsBetweenProfilesStayAtTheBorders) {
+  const double q1[4] = {0.1, 0.2, 0.3, std::sqrt(0.86)};
+  const double q2[4] = {0.0, 0.0, 0.6, 0.8};
+  AttitudeProfileList list;
+  list.append(constantProfile(start, start + 600.0, q1[0], q1[1], q1[2], q1[3]));
+  list.append(constantProfile(start + 600.0, start + 1200.0, q2[0], q2[1], q2[2], q2[3]));
+  for (const char* type : {"CK5", "CK6"}) {
+    module.setText(PID_AG_GENCKDATATYPE, type);
+    ASSERT_TRUE(writer.setProfileList(list));
+    const std::string file = dir / (std::string("jump-") + type + ".bc");
+    ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 30.0, false, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(file.c_str());
+    for (double dt : {1.0, 7.0, 22.5, 45.0, 89.0, 150.0, 300.0, 511.0, 575.0, 590.0, 599.0, 601.0, 700.0, 1199.0}) {
+      double cmat[3][3];
+      double clkout = 0.0;
+      SpiceBoolean found = 0;
+      ckgp_c(kernels::kSpacecraftFrameId, encodedClock(start + dt), 0.0, "J2000", cmat, &clkout, &found);
+      ASSERT_FALSE(failed_c());
+      ASSERT_TRUE(found) << type << " " << dt;
+      double attitude[3][3];
+      sims::MathUtils::qToMatrix(dt < 600.0 ? q1 : q2, attitude);
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+          EXPECT_NEAR(cmat[i][j], attitude[j][i], 1e-12) << type << " at " << dt << " s";
+        }
+      }
+    }
+    unload_c(file.c_str());
+  }
 }
 
 TEST_F(SPICEAttitudeDataTest, KernelTypeParameter) {
@@ -395,13 +470,25 @@ TEST_F(SPICEAttitudeDataTest, RefusesBadInputsWithTheirMessages) {
   EXPECT_FALSE(std::filesystem::exists(dir / "none.bc"));
 }
 
-// A toolkit failure is reported and cleared: the next kernel is written.
-TEST_F(SPICEAttitudeDataTest, ToolkitFailureDoesNotBlockLaterKernels) {
+// A toolkit failure is reported and stays pending for the layers above: the
+// writer then refuses to write until the error is reset elsewhere.
+TEST_F(SPICEAttitudeDataTest, ToolkitFailureStaysPendingUntilReset) {
   ASSERT_TRUE(writer.setProfileList(spinProfiles(spinFromStart(), start, 1, 100.0)));
   EXPECT_FALSE(writer.generateScCKFile(dir / "no-such-folder/sc.bc", kernels::kSpacecraftId, kernels::kClockId,
                                        kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
   EXPECT_TRUE(module.mentions("SPICE kernel already exists. Could not open CK file to write"));
-  EXPECT_FALSE(wrapper.spice_failed());
+  EXPECT_TRUE(wrapper.spice_failed());
+
+  module.clearMessages();
+  EXPECT_FALSE(writer.writeToKernel(-1, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                    "J2000", 10.0, false, 0.0, 0.0));
+  EXPECT_TRUE(module.mentions("SPICEAttitudeData: Invalid SPICE status requires to stop\n"
+                              "SPICEAttitudeData: SPICE(FILEOPENFAIL)"))
+      << module.texts();
+  EXPECT_FALSE(writer.generateScCKFile(dir / "sc.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                       kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
+
+  wrapper.spice_reset();
   EXPECT_TRUE(writer.generateScCKFile(dir / "sc.bc", kernels::kSpacecraftId, kernels::kClockId,
                                       kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0))
       << module.texts();
@@ -409,6 +496,42 @@ TEST_F(SPICEAttitudeDataTest, ToolkitFailureDoesNotBlockLaterKernels) {
   EXPECT_TRUE(writer.unloadSpiceKernels(dir / "sc.bc"));
   EXPECT_FALSE(writer.loadSpiceKernels(dir / "missing.bc"));
   EXPECT_TRUE(module.mentions("Errors found while loading kernels"));
+}
+
+// The toolkit over CSPICE, refusing every type 6 segment as the toolkit does.
+class RefusingSegmentWriter : public sims::SPICEWrapper {
+public:
+  void spice_ckw06(std::int32_t, std::int32_t, const char*, bool, double, double, const char*, std::int32_t,
+                   const std::int32_t*, const std::int32_t*, const std::int32_t*, const double*, const double*,
+                   const double*, const double*, bool) const override {
+    setmsg_c("The segment was refused.");
+    sigerr_c("SPICE(REFUSEDSEGMENT)");
+  }
+};
+
+// A failure after the kernel was opened: the kernel is closed, with what was
+// written so far, and the failure's error is still the pending one.
+TEST_F(SPICEAttitudeDataTest, FailedSegmentClosesTheKernelAndKeepsTheError) {
+  RefusingSegmentWriter refusing;
+  qent_test::SpiceModule refused(&refusing);
+  sims::SPICEAttitudeData refusedWriter(&refused.registry);
+  ASSERT_TRUE(refusedWriter.setProfileList(spinProfiles(spinFromStart(), start, 1, 100.0)));
+  const std::string file = dir / "refused.bc";
+  EXPECT_FALSE(refusedWriter.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId,
+                                              kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
+  EXPECT_TRUE(refused.mentions("SPICEAttitudeData: Problem writing attitude segment to SPICE kernel\n"
+                               "SPICEAttitudeData: SPICE(REFUSEDSEGMENT): The segment was refused."))
+      << refused.texts();
+  EXPECT_FALSE(qent_test::isOpenInProcess(file));
+  ASSERT_TRUE(failed_c());
+  char shortMessage[26] = {0};
+  char longMessage[100] = {0};
+  getmsg_c("SHORT", sizeof shortMessage, shortMessage);
+  getmsg_c("LONG", sizeof longMessage, longMessage);
+  EXPECT_STREQ(shortMessage, "SPICE(REFUSEDSEGMENT)");
+  EXPECT_STREQ(longMessage, "The segment was refused.");
+  reset_c();
+  EXPECT_EQ(comments(file).front(), "QENTSAT Spacecraft CK File by HIX");
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include "attitude/spice/EnvironmentHandler.h"
 #include "attitude/spice/SPICEWrapper.h"
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/spice/SPICEAttitudeData.h"
+#include "tests/attitude/spice/ConingMotion.h"
 #include "tests/attitude/spice/EnvironmentSetups.h"
 #include "tests/attitude/spice/SpiceModule.h"
 #include "tests/attitude/spice/SyntheticKernelSet.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,71 @@ TEST_F(SPICEEnvironmentTest, StatesRadiiRatesAndFramesComeFromTheToolkitInMetres
   EXPECT_TRUE(module.mentions("Object is not a celestial body"));
 }
 
+// The angular velocity of a body-fixed frame from the toolkit's state
+// transformation, in the reference frame's axes (deg/s): W = dR R^T.
+void toolkitRotationRate(const char* bodyFrame, const char* reference, double et, double rate[3]) {
+  double xform[6][6];
+  sxform_c(bodyFrame, reference, et, xform);
+  double w[3][3] = {};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      for (int k = 0; k < 3; ++k) w[i][j] += xform[3 + i][k] * xform[j][k];
+    }
+  }
+  const double toDegrees = 180.0 / M_PI;
+  rate[0] = w[2][1] * toDegrees;
+  rate[1] = w[0][2] * toDegrees;
+  rate[2] = w[1][0] * toDegrees;
+}
+
+// Rates and the spacecraft attitude in a reference frame that is not J2000,
+// against the toolkit: the pole must be turned into the reference frame and
+// the attitude taken to it.
+TEST_F(SPICEEnvironmentTest, RotationRatesAndSpacecraftAttitudeInTheEclipticFrame) {
+  auto frames = env.frameNames;
+  frames[SyntheticEnvironment::J2000] = "ECLIPJ2000";
+  ASSERT_TRUE(environment.setEnvironmentSetup(env.setup, env.objectNames, frames, SyntheticEnvironment::SUN,
+                                              SyntheticEnvironment::J2000));
+  // The Sun's pole does not move: the toolkit's rate is the same vector.
+  double rate[3], expected[3];
+  for (double dt : {0.0, 3600.0, 86400.0}) {
+    ASSERT_TRUE(environment.getObjectRotationRate(t + dt, SyntheticEnvironment::SUN, rate));
+    toolkitRotationRate("IAU_SUN", "ECLIPJ2000", ephemeris(t + dt), expected);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(rate[i], expected[i], 1e-15) << dt;
+  }
+  // The planet's pole drifts (0.03 degrees by 2030), which the rate of its
+  // constant pole leaves out: 1e-3 of the rate, where a pole left in J2000
+  // would be off by 0.4 of it.
+  ASSERT_TRUE(environment.getObjectRotationRate(t, SyntheticEnvironment::PLANET, rate));
+  toolkitRotationRate("IAU_MARS", "ECLIPJ2000", ephemeris(t), expected);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(rate[i], expected[i], 5e-6);
+
+  // The spacecraft attitude of a coning motion written into a kernel.
+  const qent_test::ConingMotion coning{t, 0.3, 0.1, {0.0, 0.6, 0.8}};
+  sims::SPICEAttitudeData writer(&module.registry);
+  ASSERT_TRUE(writer.setProfileList(coning.profiles(t, 1, 1200.0)));
+  qent_test::TempDir dir;
+  const std::string kernel = dir / "coning.bc";
+  ASSERT_TRUE(writer.generateScCKFile(kernel, qent_kernels::kSpacecraftId, qent_kernels::kClockId,
+                                      qent_kernels::kSpacecraftFrameId, "J2000", 10.0, true, 0.0, 0.0));
+  furnsh_c(kernel.c_str());
+  for (double dt : {5.0, 333.0, 1111.0}) {
+    double matrix[3][3], toolkit[3][3], inertial[3][3], ecliptic[3][3], analytic[3][3];
+    ASSERT_TRUE(environment.getScFrameAttitude(t + dt, matrix)) << module.texts();
+    pxform_c("QENTSAT_SPACECRAFT", "ECLIPJ2000", ephemeris(t + dt), toolkit);
+    coning.matrixAt(t + dt, inertial);
+    pxform_c("J2000", "ECLIPJ2000", ephemeris(t + dt), ecliptic);
+    sims::MathUtils::multiplyMM(ecliptic, inertial, analytic);
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(matrix[i][j], toolkit[i][j], 1e-15) << dt;
+        EXPECT_NEAR(matrix[i][j], analytic[i][j], 1e-7) << dt;
+      }
+    }
+  }
+  unload_c(kernel.c_str());
+}
+
 TEST_F(SPICEEnvironmentTest, SetupChecksKeepThePreviousSetup) {
   auto names = env.objectNames;
   names.pop_back();
@@ -113,25 +181,30 @@ TEST_F(SPICEEnvironmentTest, RotationRateNeedsThePrimeMeridianRate) {
   EXPECT_EQ(rate[0], 7.0);
 }
 
-// One failed query is reported with the toolkit's texts and cleared, so the
-// next queries are answered.
-TEST_F(SPICEEnvironmentTest, ToolkitFailureIsReportedAndDoesNotStopLaterQueries) {
+// A failed query is reported with the toolkit's texts and its error stays
+// pending: every later query fails until a layer above resets it, which is how
+// the engines stop a run.
+TEST_F(SPICEEnvironmentTest, ToolkitFailureStaysPendingAndStopsLaterQueries) {
   auto names = env.objectNames;
   names[SyntheticEnvironment::EARTH] = "NO_SUCH_BODY";
   ASSERT_TRUE(environment.setEnvironmentSetup(env.setup, names, env.frameNames, SyntheticEnvironment::SUN,
                                               SyntheticEnvironment::J2000));
-  double position[3];
+  double position[3] = {7.0, 7.0, 7.0};
   EXPECT_FALSE(environment.getObjectPosition(t, SyntheticEnvironment::EARTH, position));
   EXPECT_TRUE(module.mentions("SPICEEnvironment: Problem while retrieving state vector from SPICE\n"
                               "SPICEEnvironment: SPICE(IDCODENOTFOUND)"));
-  EXPECT_FALSE(wrapper.spice_failed());
-  EXPECT_TRUE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
+  EXPECT_TRUE(wrapper.spice_failed());
 
-  // An error that some other caller left pending is reported and cleared too.
-  furnsh_c("/no/such/kernel.bsp");
   module.clearMessages();
   EXPECT_FALSE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
-  EXPECT_TRUE(module.mentions("Invalid SPICE status requires to stop"));
+  EXPECT_TRUE(module.mentions("SPICEEnvironment: Invalid SPICE status requires to stop\n"
+                              "SPICEEnvironment: SPICE(IDCODENOTFOUND)"));
+  double matrix[3][3];
+  EXPECT_FALSE(environment.getFrameAttitude(t, SyntheticEnvironment::PLANET_FIXED, matrix));
+  EXPECT_EQ(position[0], 7.0);
+
+  // Once reset elsewhere, the queries are answered again.
+  wrapper.spice_reset();
   EXPECT_TRUE(environment.getObjectPosition(t, SyntheticEnvironment::PLANET, position));
 }
 

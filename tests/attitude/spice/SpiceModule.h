@@ -3,7 +3,7 @@
 #include "attitude/config/ConfigHandler.h"
 #include "attitude/config/MessageHandler.h"
 #include "attitude/config/ModuleRegistry.h"
-#include "attitude/spice/SPICEWrapperIF.h"
+#include "attitude/config/SPICEWrapperIF.h"
 
 #include <cstring>
 #include <memory>

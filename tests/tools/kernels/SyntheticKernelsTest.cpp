@@ -3,6 +3,7 @@
 #include "attitude/toolkit/CSpice.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
+#include "tests/tools/kernels/LoadedKernelSet.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +14,22 @@ namespace {
 
 namespace kernels = qent_kernels;
 
-double et(const char* utc) {
-  double value = 0.0;
-  str2et_c(utc, &value);
-  return value;
-}
+using qent_test::ephemerisTime;
 
 TEST(SyntheticKernelsTest, SetCoversThePeriodWithItsMargins) {
   qent_test::TempDir dir;
-  const kernels::KernelSet set = kernels::writeKernelSet(dir / "set", {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
-  kclear_c();
-  furnsh_c(set.metaKernel.c_str());
+  qent_test::writeAndLoad(dir / "set", {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
   ASSERT_FALSE(failed_c());
   for (const char* utc : {"2031-05-31T00:00:01", "2031-06-01T12:00:00", "2031-06-02T23:59:59"}) {
     double state[6];
     double lightTime = 0.0;
-    spkezr_c(kernels::kSpacecraftName, et(utc), "J2000", "NONE", kernels::kTargetName, state, &lightTime);
+    spkezr_c(kernels::kSpacecraftName, ephemerisTime(utc), "J2000", "NONE", kernels::kTargetName, state, &lightTime);
     ASSERT_FALSE(failed_c()) << utc;
     EXPECT_NEAR(std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]), 6000.0, 1e-6);
   }
   double state[6];
   double lightTime = 0.0;
-  spkezr_c(kernels::kSpacecraftName, et("2031-06-04T00:00:00"), "J2000", "NONE", kernels::kTargetName, state,
+  spkezr_c(kernels::kSpacecraftName, ephemerisTime("2031-06-04T00:00:00"), "J2000", "NONE", kernels::kTargetName, state,
            &lightTime);
   EXPECT_TRUE(failed_c());
   reset_c();
@@ -42,8 +37,8 @@ TEST(SyntheticKernelsTest, SetCoversThePeriodWithItsMargins) {
   // One second is 65536 ticks of the clock.
   double ticks0 = 0.0;
   double ticks1 = 0.0;
-  sce2c_c(kernels::kClockId, et("2031-06-01T00:00:00"), &ticks0);
-  sce2c_c(kernels::kClockId, et("2031-06-01T00:00:01"), &ticks1);
+  sce2c_c(kernels::kClockId, ephemerisTime("2031-06-01T00:00:00"), &ticks0);
+  sce2c_c(kernels::kClockId, ephemerisTime("2031-06-01T00:00:01"), &ticks1);
   EXPECT_NEAR(ticks1 - ticks0, kernels::kClockTicksPerSecond, 1e-3);
 
   SpiceInt frame = 0;

@@ -13,6 +13,7 @@ const char* const YRKMemoryUserMnemonic2[7] = {"YRK", "CR", "DR", "IR", "EH", "M
 
 int YRKMemoryFatalUser = 0;
 int YRKMemoryDebugMode = 0;
+int YRKMemoryFatalUser = -1;
 int YRKMemoryVerbose = 0;
 int YRKMemoryDetails = 0;
 FILE* YRKErrorFilePtr = nullptr;

@@ -1,0 +1,109 @@
+#include "tools/kernels/SyntheticEphemeris.h"
+
+#include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/ToolkitErrors.h"
+#include "tools/kernels/SyntheticKernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+namespace qent_kernels {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDay = 86400.0;
+constexpr double kDeg = kPi / 180.0;
+
+// Gravity of the target planet (km^3/s^2), matching the body-constants kernel.
+constexpr double kTargetGm = 42828.37;
+constexpr double kSpacecraftRadius = 6000.0;
+// Degree of the Hermite polynomials of the segments.
+constexpr int kDegree = 7;
+
+// Closes the SPK; a file left without segments is refused by the SPK closer,
+// so the file itself is closed then.
+void closeEphemeris(SpiceInt handle) {
+  spkcls_c(handle);
+  if (failed_c()) {
+    reset_c();
+    dafcls_c(handle);
+    reset_c();
+  }
+}
+
+}  // namespace
+
+State stateAt(const CircularOrbit& orbit, double et) {
+  if (orbit.radius == 0.0) {
+    return State{};
+  }
+  const double rate = 2.0 * kPi / orbit.period;
+  const double angle = orbit.phase * kDeg + rate * et;
+  const double ci = std::cos(orbit.inclination * kDeg);
+  const double si = std::sin(orbit.inclination * kDeg);
+  const double x = orbit.radius * std::cos(angle);
+  const double y = orbit.radius * std::sin(angle);
+  const double vx = -orbit.radius * rate * std::sin(angle);
+  const double vy = orbit.radius * rate * std::cos(angle);
+  return State{x, y * ci, y * si, vx, vy * ci, vy * si};
+}
+
+std::vector<CircularOrbit> syntheticOrbits() {
+  const double scPeriod = 2.0 * kPi * std::sqrt(std::pow(kSpacecraftRadius, 3) / kTargetGm);
+  return {
+      {10, 0, 0.0, 1.0, 0.0, 0.0, 6.0 * 3600.0},
+      {399, 10, 149597870.7, 365.25636 * kDay, 23.4392911, 100.0, 6.0 * 3600.0},
+      {kTargetId, 10, 227939200.0, 686.98 * kDay, 24.677, 30.0, 6.0 * 3600.0},
+      {kSpacecraftId, kTargetId, kSpacecraftRadius, scPeriod, 80.0, 0.0, 60.0},
+  };
+}
+
+std::vector<double> samplingEpochs(double begin, double end, double step) {
+  const double intervals = std::max(1.0, std::ceil((end - begin) / step));
+  const auto count = static_cast<std::size_t>(intervals);
+  std::vector<double> epochs;
+  epochs.reserve(count + 1);
+  for (std::size_t i = 0; i < count; ++i) {
+    epochs.push_back(begin + (end - begin) * (static_cast<double>(i) / intervals));
+  }
+  epochs.push_back(end);
+  return epochs;
+}
+
+void writeEphemeris(const std::string& path, double begin, double end, const std::vector<CircularOrbit>& orbits) {
+  sims::returnOnToolkitErrors();
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  SpiceInt handle = 0;
+  spkopn_c(path.c_str(), "QENT SYNTHETIC EPHEMERIS", 0, &handle);
+  if (failed_c()) {
+    throw std::runtime_error("Cannot create the ephemeris '" + path + "': " + sims::takeToolkitError());
+  }
+  for (const CircularOrbit& orbit : orbits) {
+    const std::vector<double> epochs = samplingEpochs(begin, end, orbit.step);
+    std::vector<State> states;
+    states.reserve(epochs.size());
+    for (double et : epochs) {
+      states.push_back(stateAt(orbit, et));
+    }
+    spkw13_c(handle, orbit.body, orbit.center, "J2000", begin, end, "QENT SYNTHETIC", kDegree,
+             static_cast<SpiceInt>(epochs.size()), reinterpret_cast<const double(*)[6]>(states.data()),
+             epochs.data());
+    if (failed_c()) {
+      // Under the error action RETURN the closer would do nothing while the
+      // error is pending, and the file would stay open.
+      const std::string message = sims::takeToolkitError();
+      closeEphemeris(handle);
+      throw std::runtime_error("Cannot write an ephemeris segment to '" + path + "': " + message);
+    }
+  }
+  spkcls_c(handle);
+  if (failed_c()) {
+    throw std::runtime_error("Cannot close the ephemeris '" + path + "': " + sims::takeToolkitError());
+  }
+}
+
+}  // namespace qent_kernels
