@@ -9,11 +9,6 @@
 // attitude samples of custom and GSEP files. Everything an entry points to is
 // owned by the entry and allocated through the reader's tracked allocator.
 
-// Description records the entries carry (defined by the description reader).
-typedef struct DRActionCall_s DRActionCall_t;
-typedef struct DRParameterCall_s DRParameterCall_t;
-typedef struct DRProfileValue_s DRProfileValue_t;
-
 #define IR_LABEL_SIZE 40
 #define IR_TEXT_SIZE 100
 #define IR_PLUGIN_TEXT_SIZE 256

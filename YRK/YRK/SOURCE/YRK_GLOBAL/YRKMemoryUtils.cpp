@@ -11,7 +11,6 @@
 const char* const YRKMemoryUserMnemonic[7] = {"YRK", "CR ", "DR ", "IR ", "EH ", "MH ", "TE "};
 const char* const YRKMemoryUserMnemonic2[7] = {"YRK", "CR", "DR", "IR", "EH", "MH", "TE"};
 
-int YRKMemoryFatalUser = 0;
 int YRKMemoryDebugMode = 0;
 int YRKMemoryFatalUser = -1;
 int YRKMemoryVerbose = 0;

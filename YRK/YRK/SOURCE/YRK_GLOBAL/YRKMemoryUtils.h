@@ -37,10 +37,6 @@ extern YRKMemoryBlock_t** YRKMemoryBlock;
 extern int YRKNrOfMemoryBlocks;
 extern FILE* YRKErrorFilePtr;
 
-// The memory user of the module whose Fatal report ended the run (set by that
-// module just before the error logger is called); 0 until then.
-extern int YRKMemoryFatalUser;
-
 extern int YRKMemoryDebugMode;
 // The memory user of the module whose Fatal report ended the run (-1 while none).
 extern int YRKMemoryFatalUser;
