@@ -75,11 +75,7 @@ bool BlockDefinition::writeZorixDef(const PointingBlock& block, std::ostream& os
 bool BlockDefinition::writeTime(std::ostream& os, const OutputDefinitions::OutputDefs_s& defs,
                                 const std::string& indent, double time, const std::string& tag, bool relative,
                                 std::string eventName) const {
-  auto fail = [this](const std::string& error) {
-    reportError(error, 0.0);
-    reportInfo(kClosingContext, 0.0);
-    return false;
-  };
+  auto fail = [this](const std::string& error) { return reportFailure(error, kClosingContext); };
   if (!relative) {
     std::string date;
     if (!TimeUtils::formatAbsoluteTime(time, date, TimeUtils::NO_MSECS, TimeUtils::NO_ZULU)) {

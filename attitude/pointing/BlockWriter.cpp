@@ -265,15 +265,10 @@ void BlockDefinition::BlockWriter::writeSolarArrays() {
   os << im << "</solarArrays>" << endls;
 }
 
-bool BlockDefinition::BlockWriter::fail(const std::string& error) {
-  d.reportError(error, 0.0);
-  d.reportInfo(kClosingContext, 0.0);
-  return false;
-}
+bool BlockDefinition::BlockWriter::fail(const std::string& error) { return d.reportFailure(error, kClosingContext); }
 
 bool BlockDefinition::BlockWriter::fail(const std::string& error, const std::string& context) {
-  d.reportError(error, 0.0);
-  d.reportInfo(context, 0.0);
+  d.reportFailure(error, context);
   d.reportInfo(kClosingContext, 0.0);
   return false;
 }

@@ -28,6 +28,19 @@ inline void writeReferenceTail(std::ostream& os, const std::string& reference) {
   os << ' ' << xmlAttribute("ref", reference) << " />" << endls;
 }
 
+// The head; for a definition that refers to another by name, the whole
+// element, and then true.
+inline bool writeHeadOrReference(std::ostream& os, const NamedReference& definition, const std::string& element,
+                                 const std::string& indent) {
+  writeDefinitionHead(os, definition, element, indent);
+  std::string reference;
+  if (!definition.getReferenceName(reference)) {
+    return false;
+  }
+  writeReferenceTail(os, reference);
+  return true;
+}
+
 // Environment names for the writers and the dumps; false, with the
 // environment's own error, when the id names nothing (or there is no
 // environment to ask).

@@ -39,11 +39,7 @@ bool DirectionDefinition::writeDefinition(std::ostream& os, const OutputDefiniti
   os << '>' << endls;
 
   const std::string child = indent + defs.indent;
-  auto fail = [this](const char* error) {
-    reportError(error, 0.0);
-    reportInfo(kContext, 0.0);
-    return false;
-  };
+  auto fail = [this](const char* error) { return reportFailure(error, kContext); };
   // A part that fails leaves its own messages; the element fails with it.
   auto part = [&](const auto& definition, const char* name, const char* missing) {
     if (!definition) {

@@ -13,10 +13,7 @@ constexpr const char* kContext = "When writing position definition";
 bool PositionDefinition::writeDefinition(std::ostream& os, const OutputDefinitions::OutputDefs_s& defs,
                                          const std::string& element, const std::string& indent) const {
   const std::string tag = element.empty() ? "orbit" : element;
-  writeDefinitionHead(os, *this, tag, indent);
-  std::string reference;
-  if (getReferenceName(reference)) {
-    writeReferenceTail(os, reference);
+  if (writeHeadOrReference(os, *this, tag, indent)) {
     return true;
   }
   if (positionType == PositionType_e::OBJECT) {
@@ -31,11 +28,7 @@ bool PositionDefinition::writeDefinition(std::ostream& os, const OutputDefinitio
   }
   os << '>' << endls;
 
-  auto fail = [this](const char* error) {
-    reportError(error, 0.0);
-    reportInfo(kContext, 0.0);
-    return false;
-  };
+  auto fail = [this](const char* error) { return reportFailure(error, kContext); };
   const std::string child = indent + defs.indent;
   const std::string grandchild = child + defs.indent;
   const std::string kilometres = xmlAttribute("units", "km");

@@ -13,10 +13,7 @@ constexpr const char* kContext = "When writing surface definition";
 bool SurfaceDefinition::writeDefinition(std::ostream& os, const OutputDefinitions::OutputDefs_s& defs,
                                         const std::string& element, const std::string& indent) const {
   const std::string tag = element.empty() ? "surface" : element;
-  writeDefinitionHead(os, *this, tag, indent);
-  std::string reference;
-  if (getReferenceName(reference)) {
-    writeReferenceTail(os, reference);
+  if (writeHeadOrReference(os, *this, tag, indent)) {
     return true;
   }
   std::string frameName;
@@ -27,11 +24,7 @@ bool SurfaceDefinition::writeDefinition(std::ostream& os, const OutputDefinition
   const std::string frameAttribute = xmlAttribute("frame", frameName);
   os << ' ' << frameAttribute << '>' << endls;
 
-  auto fail = [this](const char* error) {
-    reportError(error, 0.0);
-    reportInfo(kContext, 0.0);
-    return false;
-  };
+  auto fail = [this](const char* error) { return reportFailure(error, kContext); };
   const std::string child = indent + defs.indent;
   const std::string grandchild = child + defs.indent;
   if (!origin) {

@@ -1,15 +1,11 @@
 #include "tests/attitude/pointing/WriterTesting.h"
 
-#include <functional>
-
 namespace {
 
+using qent_test::kDay;
 using qent_test::OrbitEnvironment;
 using Block = sims::BlockDefinition;
-using Mode = Block::PointingMode_e;
 using MissionMode = Block::MissionPointingMode_e;
-
-constexpr double kDay = 86400.0;  // 2000-01-02T12:00:00
 
 class GenericBlockWriterTest : public qent_test::WriterFixture {
 protected:
@@ -28,17 +24,6 @@ protected:
     const double xyz[3] = {1000.0, 0.0, 3.4e6};
     p.setLandmark(OrbitEnvironment::MARS, OrbitEnvironment::MARS_FIXED, xyz);
     return p;
-  }
-  // The lines between the block's own two, for a block without times and metadata.
-  std::string inner(const Block& b, bool& ok, const Block::ReferenceTime_s& refTimes = {}, bool relative = false) {
-    const std::string text = block(b, ok, 0.0, 0.0, refTimes, 0, {}, relative);
-    const std::string head = "<block ref=\"OBS\">\n";
-    const std::string tail = "</block>\n";
-    if (text.compare(0, head.size(), head) != 0 || text.size() < head.size() + tail.size() ||
-        text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
-      return "unexpected block: " + text;
-    }
-    return text.substr(head.size(), text.size() - head.size() - tail.size());
   }
 };
 
@@ -280,11 +265,7 @@ TEST_F(GenericBlockWriterTest, TheAttitudeFollowsThePointingModeAndItsGivenParts
        "      <flipTime> 2000-01-01T12:06:50 </flipTime>\n   </attitude>\n"},
   };
   for (const auto& c : cases) {
-    Block b(module.registry());
-    c.build(b);
-    bool ok = false;
-    EXPECT_EQ(inner(b, ok, refTimes, c.relative), c.expected) << c.name;
-    EXPECT_TRUE(ok) << c.name;
+    expectInner(c.name, c.build, c.expected, refTimes, c.relative);
   }
 }
 
@@ -345,13 +326,7 @@ TEST_F(GenericBlockWriterTest, FailuresNameTheCauseTheContextAndTheBlock) {
            closing},
   };
   for (const auto& c : cases) {
-    Block b(module.registry());
-    c.build(b);
-    module.clearMessages();
-    bool ok = true;
-    EXPECT_EQ(block(b, ok, c.start), c.text) << c.name;
-    EXPECT_FALSE(ok) << c.name;
-    EXPECT_EQ(module.texts(), c.messages) << c.name;
+    expectFailure(c.name, c.build, c.start, c.text, c.messages);
   }
 }
 

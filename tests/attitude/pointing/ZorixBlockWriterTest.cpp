@@ -2,16 +2,12 @@
 #include "attitude/pointing/BlockMetadataPlanning.h"
 #include "tests/attitude/pointing/WriterTesting.h"
 
-#include <functional>
-
 namespace {
 
+using qent_test::kDay;
 using qent_test::OrbitEnvironment;
 using Block = sims::BlockDefinition;
-using Mode = Block::PointingMode_e;
 using MissionMode = Block::MissionPointingMode_e;
-
-constexpr double kDay = 86400.0;  // 2000-01-02T12:00:00
 constexpr double kPi = 3.14159265358979323846;
 
 const char* const kDefaultEventWarning =
@@ -21,18 +17,6 @@ const char* const kDefaultEventWarning =
 class ZorixBlockWriterTest : public qent_test::WriterFixture {
 protected:
   void SetUp() override { useMission(sims::ConfigDefinitions::MISSION_ZORIX); }
-
-  // The lines between the block's own two, for a block without times.
-  std::string inner(const Block& b, bool& ok, const Block::ReferenceTime_s& refTimes = {}) {
-    const std::string text = block(b, ok, 0.0, 0.0, refTimes);
-    const std::string head = "<block ref=\"OBS\">\n";
-    const std::string tail = "</block>\n";
-    if (text.compare(0, head.size(), head) != 0 || text.size() < head.size() + tail.size() ||
-        text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
-      return "unexpected block: " + text;
-    }
-    return text.substr(head.size(), text.size() - head.size() - tail.size());
-  }
 };
 
 TEST_F(ZorixBlockWriterTest, TheMetadataCarriesPlanningAntennasWheelsAndSolarArrays) {
@@ -187,11 +171,7 @@ TEST_F(ZorixBlockWriterTest, TheAttitudeCarriesTheMissionsOwnElements) {
        "         <zAngles units=\"deg\"> 0.5 -0.333333333 </zAngles>\n      </offsetAngles>\n   </attitude>\n"},
   };
   for (const auto& c : cases) {
-    Block b(module.registry());
-    c.build(b);
-    bool ok = false;
-    EXPECT_EQ(inner(b, ok, refTimes), c.expected) << c.name;
-    EXPECT_TRUE(ok) << c.name;
+    expectInner(c.name, c.build, c.expected, refTimes);
   }
 }
 
@@ -224,13 +204,7 @@ TEST_F(ZorixBlockWriterTest, FailuresNameTheCauseAndTheBlock) {
        "BlockDefinition: Undefined phase angle reference epoch found\n" + closing},
   };
   for (const auto& c : cases) {
-    Block b(module.registry());
-    c.build(b);
-    module.clearMessages();
-    bool ok = true;
-    EXPECT_EQ(block(b, ok), c.text) << c.name;
-    EXPECT_FALSE(ok) << c.name;
-    EXPECT_EQ(module.texts(), kDefaultEventWarning + c.messages) << c.name;
+    expectFailure(c.name, c.build, 0.0, c.text, kDefaultEventWarning + c.messages);
   }
 }
 
