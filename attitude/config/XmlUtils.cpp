@@ -38,9 +38,8 @@ char* skipStartTag(char* cursor, bool& selfClosing) {
   return *cursor != '\0' ? cursor + 1 : cursor;
 }
 
-// Refuses, with the XML library's own error, a document whose elements nest
-// deeper than the limit. Comments, CDATA, declarations and processing
-// instructions are skipped whole.
+}  // namespace
+
 void checkNestingDepth(char* text) {
   int depth = 0;
   for (char* cursor = std::strchr(text, '<'); cursor != nullptr; cursor = std::strchr(cursor, '<')) {
@@ -63,8 +62,6 @@ void checkNestingDepth(char* text) {
     }
   }
 }
-
-}  // namespace
 
 XmlDocument::XmlDocument(std::string documentText) : text(std::move(documentText)) {
   // The parser needs a terminated, writable buffer; an empty file gives an empty one.

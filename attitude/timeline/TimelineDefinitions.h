@@ -121,19 +121,30 @@ struct VSTPMetadata_s {
   double endTime = 0.0;
 };
 
-// Metadata of one planning period (MTP) of a pointing request. The three flags
-// are set by the request readers and checked by the timeline handler and the
-// PTR writer; a new record has them true.
+// Metadata of one planning period (MTP) of a pointing request. A new record
+// has its three flags true, as the request readers create it.
 struct MTPMetadata_s {
-  bool firstFlag = true;
+  bool isNamed = true;  // the segment carried a name
   std::int32_t number = 0;
   double startTime = 0.0;  // seconds past J2000, 0 when undefined
   double endTime = 0.0;
-  bool secondFlag = true;
-  std::string fddfFileName;  // file of the segment's first include element
-  std::string pdxvFileName;  // file of its second include element
-  bool thirdFlag = true;
+  bool includeDefaultFddf = true;  // the PTR writer names the default FDDF file for the period
+  std::string fddfFileName;        // file of the segment's first include element
+  std::string pdxvFileName;        // file of its second include element
+  bool checkVstps = true;          // the metadata check verifies the sub-periods
   std::vector<VSTPMetadata_s> vstps;
+};
+
+// The header of a pointing request: the files it was derived from, its ICD
+// version, the planning environment text and its comment lines.
+struct TimelineHeader_s {
+  bool isDefined = false;  // without it the writer puts no header element
+  std::string rorlFileName;
+  std::string ptslFileName;
+  std::string fecsFileName;
+  std::string icdVersion;
+  std::string environmentText;
+  std::vector<std::string> comments;
 };
 
 // One slot of a split pointing-timeline output, written as a file of its own.

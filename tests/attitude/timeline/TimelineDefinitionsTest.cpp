@@ -38,7 +38,7 @@ TEST(TimelineDefinitions, CopiesCarryEveryMember) {
   EXPECT_EQ(copy.compositeIndex, 2);
 
   MTPMetadata_s mtp;
-  EXPECT_TRUE(mtp.firstFlag && mtp.secondFlag && mtp.thirdFlag);
+  EXPECT_TRUE(mtp.isNamed && mtp.includeDefaultFddf && mtp.checkVstps);
   mtp.vstps.push_back({3, 10.0, 20.0});
   mtp.fddfFileName = "a.fddf";
   const MTPMetadata_s mtpCopy(mtp);

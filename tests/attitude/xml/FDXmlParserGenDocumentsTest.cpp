@@ -1,0 +1,427 @@
+#include "GrammarTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qent_test;
+using H = sims::FDXmlHandler;
+using P = sims::FDXmlParser;
+using sims::TimelineDefinitions::MTPMetadata_s;
+using sims::TimelineDefinitions::VSTPMetadata_s;
+using Ranges = std::vector<std::pair<double, double>>;
+
+const char kDefinitions[] =
+    "<?xml version='1.0'?>\n"
+    "<definition>\n"
+    "  <orbit name='lander'><position frame='IAU_MARS'><x units='km'>1</x><y units='km'>0</y><z units='km'>0</z>"
+    "</position><origin ref='MARS'/></orbit>\n"
+    "  <dirVector name='sunDir'><origin ref='QENTSAT'/><target ref='SUN'/></dirVector>\n"
+    "  <surface name='marsSurface' frame='IAU_MARS'><origin ref='MARS'/><a units='km'>3396</a><b units='km'>3396</b>"
+    "<c units='km'>3376</c><axisA frame='IAU_MARS'><x>1</x><y>0</y><z>0</z></axisA>"
+    "<axisB frame='IAU_MARS'><x>0</x><y>1</y><z>0</z></axisB><axisC frame='IAU_MARS'><x>0</x><y>0</y><z>1</z>"
+    "</axisC></surface>\n"
+    "</definition>\n";
+
+// A predefined observation with internal slews, and a maintenance block.
+const std::string kPredefinedBlocks =
+    "<block name='OBS_PRE' ref='OBS'>" + trackAttitude() +
+    "<metadata><planning isMaintenance='false' hasInternalSlews='true' allowAttitude='true' allowHgaRequest='true'>"
+    "<intSlewDurationBefore units='sec'>10</intSlewDurationBefore><intSlewDurationAfter units='min'>1"
+    "</intSlewDurationAfter></planning><comment>predefined</comment></metadata></block>\n"
+    "<block name='MNT' ref='OBS'>" +
+    trackAttitude() +
+    "<metadata><planning isMaintenance='true' hasInternalSlews='false' allowAttitude='false' "
+    "allowHgaRequest='false'/></metadata></block>\n";
+
+// A line of the document holding the text.
+int lineOf(const std::string& document, const std::string& text) {
+  const std::size_t position = document.find(text);
+  return position == std::string::npos ? -1 : 1 + static_cast<int>(std::count(document.begin(), document.begin() + position, '\n'));
+}
+
+class FDXmlParserGenDocumentsTest : public ::testing::Test {
+protected:
+  FDXmlParserGenDocumentsTest() {
+    m.parser->setFileTraceData("fixed.xml", "user.xml", "predefined.xml", "timeline.xml");
+  }
+  bool readPredefined() {
+    return m.parser->parsePTRData(kPredefinedBlocks.c_str(), H::PREDEFINED_BLOCKS, P::BLOCK_MODE);
+  }
+  // Reads a timeline into an emptied timeline handler.
+  bool readTimeline(const std::string& text) {
+    m.clear();
+    m.timeline->cleanup(false, false);
+    return m.parser->parsePTRData(text.c_str(), H::TIMELINE_BLOCKS, P::TIMELINE_MODE);
+  }
+
+  GrammarModule m;
+};
+
+TEST_F(FDXmlParserGenDocumentsTest, DefinitionsOfEachKindGoToTheBlockHandler) {
+  ASSERT_TRUE(m.parser->parsePDXVData(kDefinitions, H::FIXED_DEFINITIONS)) << m.pointing.texts();
+  EXPECT_TRUE(m.messages().empty());
+  sims::PositionDefinition* lander = m.blocks().getPositionDefinition("LANDER");
+  sims::DirectionDefinition* sunDir = m.blocks().getDirectionDefinition("sunDir");
+  sims::SurfaceDefinition* surface = m.blocks().getSurfaceDefinition("marsSurface");
+  ASSERT_NE(lander, nullptr);
+  ASSERT_NE(sunDir, nullptr);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_TRUE(lander->getIsPredefined() && sunDir->getIsPredefined() && surface->getIsPredefined());
+  std::string file;
+  int line = 0;
+  ASSERT_TRUE(sunDir->getFileTrace(file) && sunDir->getLineTrace(line));
+  EXPECT_EQ(file, "fixed.xml");
+  EXPECT_EQ(line, 4);
+  EXPECT_EQ(sunDir->getDefinitionType(), sims::DirectionDefinition::DirectionType_e::ORIGIN_TARGET);
+  double semiAxes[3];
+  ASSERT_TRUE(surface->getSemiAxis(semiAxes));
+  EXPECT_EQ(semiAxes[2], 3376000.0);
+  // The same document as user definitions is not predefined.
+  GrammarModule user;
+  ASSERT_TRUE(user.parser->parsePDXVData(kDefinitions, H::USER_DEFINITIONS));
+  EXPECT_FALSE(user.blocks().getPositionDefinition("lander")->getIsPredefined());
+}
+
+TEST_F(FDXmlParserGenDocumentsTest, FaultyDefinitionsDocuments) {
+  struct Case {
+    const char* name;
+    H::ParseType_e context;
+    std::string text;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {"plural root", H::FIXED_DEFINITIONS, "<definitions/>",
+       {"E [fixed.xml:1] Unknown element <definitions> defined as root element",
+        "E [fixed.xml:0] Mandatory element <definition> not defined as root element", "I When parsing fixed definitions"}},
+      {"a block among the definitions", H::USER_DEFINITIONS,
+       "<definition>\n<block/>\n<dirVector name='d' frame='SC'><x>1</x><y>0</y><z>0</z></dirVector></definition>",
+       {"E [user.xml:2] Unknown element <block> found in parent element <definition>", "I When parsing user definitions"}},
+      {"an orbit that fails before a valid direction", H::USER_DEFINITIONS,
+       "<definition>\n<orbit/>\n<dirVector name='d2' frame='SC'><x>1</x><y>0</y><z>0</z></dirVector></definition>",
+       {"E [user.xml:2] Position name mandatory on user definition",
+        "E [user.xml:2] Missing position element in position definition",
+        "I When parsing user defined position definition"}},
+      {"not well formed", H::FIXED_DEFINITIONS, "<definition>\n<orbit>\n</definition>",
+       {"E [fixed.xml:3] PDXV parse error: invalid closing tag name", "I When parsing fixed definitions"}},
+  };
+  for (const Case& c : cases) {
+    m.clear();
+    EXPECT_FALSE(m.parser->parsePDXVData(c.text.c_str(), c.context)) << c.name;
+    EXPECT_EQ(m.messages(), c.expected) << c.name;
+  }
+  // The definitions read without fault are kept.
+  EXPECT_NE(m.blocks().getDirectionDefinition("d"), nullptr);
+  EXPECT_NE(m.blocks().getDirectionDefinition("d2"), nullptr);
+}
+
+TEST_F(FDXmlParserGenDocumentsTest, PredefinedBlocksGoToTheBlockHandlerOnly) {
+  ASSERT_TRUE(readPredefined()) << m.pointing.texts();
+  sims::BlockDefinition* observation = m.blocks().getBlockDefinition("obs_pre");
+  sims::BlockDefinition* maintenance = m.blocks().getBlockDefinition("MNT");
+  ASSERT_NE(observation, nullptr);
+  ASSERT_NE(maintenance, nullptr);
+  EXPECT_TRUE(m.timeline->isTimelineEmpty());
+  bool flag = false;
+  double durations[4] = {-1, -1, -1, -1};
+  ASSERT_TRUE(observation->getHasInternalSlews(flag));
+  EXPECT_TRUE(flag);
+  ASSERT_TRUE(observation->getIntSlewsDuration(durations[0], durations[1], durations[2], durations[3]));
+  EXPECT_EQ(durations[0], 0.0);
+  EXPECT_EQ(durations[1], 10.0);
+  EXPECT_EQ(durations[2], 60.0);
+  EXPECT_EQ(durations[3], 0.0);
+  ASSERT_TRUE(maintenance->getIsMaintenanceBlock(flag));
+  EXPECT_TRUE(flag);
+  // The default request of a predefined observation holds for maintenance blocks only.
+  using HGA = sims::BlockDefinition::HGARequest_e;
+  HGA request = HGA::UNDEFINED;
+  ASSERT_TRUE(maintenance->getHGARequest(request));
+  EXPECT_EQ(request, HGA::MAINT);
+  ASSERT_TRUE(observation->getHGARequest(request));
+  EXPECT_EQ(request, HGA::TRACK_WHEN_POSSIBLE);
+  std::vector<std::string> comments;
+  ASSERT_TRUE(observation->getCommentText(comments));
+  EXPECT_EQ(comments, Lines{"predefined"});
+
+  m.clear();
+  const std::string withSlew = "<block\n name='S' ref='SLEW'/>\n<block name='N' ref='OBS'>" + trackAttitude() + "</block>";
+  EXPECT_FALSE(m.parser->parsePTRData(withSlew.c_str(), H::PREDEFINED_BLOCKS, P::BLOCK_MODE));
+  EXPECT_EQ(m.messages(), (Lines{"E [predefined.xml:2] Slew block not allowed when parsing in block mode",
+                                 "I Timeline nodes not allowed for predefined blocks", "I When parsing predefined block"}));
+  EXPECT_NE(m.blocks().getBlockDefinition("N"), nullptr);  // the block after the slew is read
+}
+
+class FullRequestTest : public FDXmlParserGenDocumentsTest {
+protected:
+  FullRequestTest() {
+    std::filesystem::create_directories(dir.path() / "inc");
+    writeText(dir / "inc/a.xml", obsBlock(120, 150, "<vstpNumber>1</vstpNumber>"));
+    writeText(dir / "inc/b.xml", obsBlock(150, 180, "<vstpNumber>2</vstpNumber>"));
+    m.parser->setBaseDirectory(dir.path().string());
+  }
+
+  TempDir dir;
+};
+
+const std::string kRequest =
+    "<?xml version='1.0'?>\n"
+    "<prm>\n"
+    "<header>\n"
+    "  <RORL>rorl.xml</RORL><PTSL>ptsl.xml</PTSL><ICDversion>1.6</ICDversion>\n"
+    "  <comment>first</comment><comment>second</comment>\n"
+    "</header>\n"
+    "<body>\n"
+    "<segment name='mtp_012'>\n"
+    "<metadata><include href='defs.fddf'/><include href='user.pdxv'/></metadata>\n"
+    "<data><timeline frame='SC'>\n" +
+    obsBlock(0, 60,
+             "<vstpNumber>1</vstpNumber><positionError><alongtrack units='m'>10</alongtrack>"
+             "<crosstrack units='km'>0.5</crosstrack><radial units='m'>2</radial></positionError>") +
+    "<block ref='SLEW'/>\n"
+    "<block ref='OBS_PRE'><startTime>" +
+    at(70) + "</startTime><endTime>" + at(90) + "</endTime></block>\n" +
+    obsBlock(90, 120, "<vstpNumber>2</vstpNumber><hgaRequest>STOW</hgaRequest>") +
+    "</timeline></data>\n"
+    "</segment>\n"
+    "<segment name='MTP_013'>\n"
+    "<metadata><include href='x.fddf'/></metadata>\n"
+    "<data><timeline frame='sc'><include href='inc/a.xml'/><include href='inc/b.xml'/></timeline></data>\n"
+    "</segment>\n"
+    "</body>\n"
+    "</prm>\n";
+
+TEST_F(FullRequestTest, RequestWithHeaderSegmentsIncludesAndBlocks) {
+  ASSERT_TRUE(readPredefined());
+  ASSERT_TRUE(readTimeline(kRequest)) << m.pointing.texts();
+  const int errorLine = lineOf(kRequest, "<positionError>");
+  // Position errors are expected on maintenance blocks: a warning, the request is still read.
+  EXPECT_EQ(m.messages(), (Lines{"W [timeline.xml:" + std::to_string(errorLine) + "] Position error expected on maintenance block",
+                                 "I This might be cause of conflicts when saving PTR files"}));
+
+  const auto& header = m.timeline->getHeaderMetadata();
+  EXPECT_TRUE(header.isDefined);
+  EXPECT_EQ(header.rorlFileName, "rorl.xml");
+  EXPECT_EQ(header.ptslFileName, "ptsl.xml");
+  EXPECT_EQ(header.fecsFileName, "");
+  EXPECT_EQ(header.icdVersion, "1.6");
+  EXPECT_EQ(header.comments, (Lines{"first", "second"}));
+
+  EXPECT_EQ(m.timelineRanges(), (Ranges{{atTime(0), atTime(60)},
+                                        {0.0, 0.0},
+                                        {atTime(70), atTime(90)},
+                                        {atTime(90), atTime(120)},
+                                        {atTime(120), atTime(150)},
+                                        {atTime(150), atTime(180)}}));
+  EXPECT_EQ(m.timeline->getPointingBlock(1)->getBlockReference(), sims::BlockReference::SLEW);
+  EXPECT_EQ(m.blocks().getNrOfBlockDefinitions(), 5);
+
+  const std::vector<MTPMetadata_s>& mtps = m.timeline->getPlanningMetadata();
+  ASSERT_EQ(mtps.size(), 2u);
+  EXPECT_EQ(mtps[0].number, 12);
+  EXPECT_EQ(mtps[0].fddfFileName, "defs.fddf");
+  EXPECT_EQ(mtps[0].pdxvFileName, "user.pdxv");
+  EXPECT_EQ(mtps[0].startTime, atTime(0));
+  EXPECT_EQ(mtps[0].endTime, atTime(120));
+  auto vstps = [](const MTPMetadata_s& mtp) {
+    std::vector<std::tuple<int, double, double>> result;
+    for (const VSTPMetadata_s& v : mtp.vstps) result.emplace_back(v.number, v.startTime, v.endTime);
+    return result;
+  };
+  using V = std::vector<std::tuple<int, double, double>>;
+  EXPECT_EQ(vstps(mtps[0]), (V{{1, atTime(0), atTime(90)}, {2, atTime(90), atTime(120)}}));
+  EXPECT_EQ(mtps[1].number, 13);
+  EXPECT_EQ(mtps[1].fddfFileName, "x.fddf");
+  EXPECT_EQ(mtps[1].startTime, atTime(120));
+  EXPECT_EQ(mtps[1].endTime, atTime(180));
+  EXPECT_EQ(vstps(mtps[1]), (V{{1, atTime(120), atTime(150)}, {2, atTime(150), atTime(180)}}));
+
+  const auto offsets = m.timeline->getPositionMetadata();
+  ASSERT_EQ(offsets.size(), 1u);
+  EXPECT_EQ(offsets[0].epoch, atTime(0));
+  EXPECT_EQ(offsets[0].alongTrack, 10.0);
+  EXPECT_EQ(offsets[0].crossTrack, 500.0);
+  EXPECT_EQ(offsets[0].radial, 2.0);
+
+  // The reference took over the predefined block's internal slews; the last
+  // block's antenna request was given by the request.
+  bool slews = false;
+  ASSERT_TRUE(m.timeline->getPointingBlock(2)->getBlockDefinition()->getHasInternalSlews(slews));
+  EXPECT_TRUE(slews);
+  sims::BlockDefinition::HGARequest_e request = sims::BlockDefinition::HGARequest_e::UNDEFINED;
+  ASSERT_TRUE(m.timeline->getPointingBlock(3)->getBlockDefinition()->getHGARequest(request));
+  EXPECT_EQ(request, sims::BlockDefinition::HGARequest_e::STOW);
+}
+
+}  // namespace
+
+namespace {
+
+// A request of the given segments, each piece on lines of its own.
+std::string request(const std::string& segments, const std::string& header = "<header><RORL>r</RORL></header>\n") {
+  return "<prm>\n" + header + "<body>\n" + segments + "</body>\n</prm>\n";
+}
+
+std::string segment(const std::string& name, const std::string& timeline,
+                    const std::string& metadata = "<metadata><include href='f.fddf'/></metadata>\n") {
+  return "<segment name='" + name + "'>\n" + metadata + "<data>\n" + timeline + "</data>\n</segment>\n";
+}
+
+std::string timelineOf(const std::string& content, const std::string& frame = "SC") {
+  return "<timeline frame='" + frame + "'>\n" + content + "</timeline>\n";
+}
+
+const std::string kBlocks = obsBlock(0, 60, "<vstpNumber>1</vstpNumber>") + obsBlock(60, 90);
+
+// "E [timeline.xml:n] text", n the line of the marker in the document.
+std::string errorAtMarker(const std::string& document, const std::string& marker, const std::string& text,
+                          char severity = 'E') {
+  return std::string(1, severity) + " [timeline.xml:" + std::to_string(lineOf(document, marker)) + "] " + text;
+}
+
+struct RequestCase {
+  const char* name;
+  std::string document;
+  std::vector<std::pair<std::string, std::string>> expected;  // marker (empty: no file and line) and text
+};
+
+TEST_F(FullRequestTest, FaultsOfARequestAreReportedAtTheirLines) {
+  writeText(dir / "inc/prm.xml", "<prm/>");
+  writeText(dir / "inc/bad.xml", "<block ref='OBS'/>");
+  const char* segmentContext = "When parsing timeline segment node";
+  const char* timelineContext = "When parsing segment timeline node";
+  const std::string base = dir.path().string();
+  const std::vector<RequestCase> cases = {
+      {"segment name without underscore", request(segment("MTP12", timelineOf(kBlocks))),
+       {{"MTP12", "Invalid MTP number MTP12"}, {"", "MTP number format shall be MTP_nnn"}, {"", segmentContext}}},
+      {"two digits", request(segment("MTP_12", timelineOf(kBlocks))),
+       {{"MTP_12", "Invalid MTP number MTP_12"}, {"", "MTP number format shall be MTP_nnn"}, {"", segmentContext}}},
+      {"four digits", request(segment("MTP_0012", timelineOf(kBlocks))),
+       {{"MTP_0012", "Invalid MTP number MTP_0012"}, {"", "MTP number format shall be MTP_nnn"}, {"", segmentContext}}},
+      {"number zero", request(segment("MTP_000", timelineOf(kBlocks))),
+       {{"MTP_000", "MTP number 0 out of range"}, {"", "Value shall be between 1 and 999"}}},
+      {"frame other than SC", request(segment("MTP_001", timelineOf(kBlocks, "J2000"))),
+       {{"J2000", "Invalid timeline frame J2000"}, {"", timelineContext}}},
+      {"empty timeline", request(segment("MTP_001", timelineOf(""))),
+       {{"<timeline", "No pointing blocks found in timeline node"}, {"", timelineContext}}},
+      {"blocks and include files", request(segment("MTP_001", timelineOf(kBlocks + "<include href='inc/a.xml'/>\n"))),
+       {{"<timeline", "Both pointing blocks and include files found in same timeline node"}, {"", timelineContext}}},
+      {"no sub-period", request(segment("MTP_001", timelineOf(obsBlock(0, 60)))),
+       {{"<segment", "No VSTP number found in current segment"},
+        {"", "At least first block in segment requires a VSTP number"},
+        {"", timelineContext}}},
+      {"no include in the segment's metadata", request(segment("MTP_001", timelineOf(kBlocks), "<metadata/>\n")),
+       {{"<metadata", "No include nodes found"}, {"", "When parsing timeline metadata node"}}},
+      {"three includes in the segment's metadata",
+       request(segment("MTP_001", timelineOf(kBlocks),
+                       "<metadata><include href='a'/><include href='b'/><include href='c'/></metadata>\n")),
+       {{"<metadata", "Too many include nodes found"}, {"", "When parsing timeline metadata node"}}},
+      {"missing include file", request(segment("MTP_001", timelineOf("<include href='inc/none.xml'/>\n"))),
+       {{"inc/none.xml", "Cannot load include file " + base + "/inc/none.xml"}, {"", timelineContext}}},
+      {"include file holding a request", request(segment("MTP_001", timelineOf("<include href='inc/prm.xml'/>\n"))),
+       {{"#inc/prm.xml:1", "Timeline elements not allowed in include file"},
+        {"", "Only blocks are allowed here"},
+        {"@inc/prm.xml", "When parsing include file"},
+        {"", timelineContext}}},
+      {"include file with a faulty block", request(segment("MTP_001", timelineOf("<include href='inc/bad.xml'/>\n"))),
+       {{"#inc/bad.xml:1", "Attitude element mandatory on OBS block"},
+        {"", "When parsing timeline block"},
+        {"@inc/bad.xml", "When parsing include file"},
+        {"", timelineContext}}},
+      {"empty body", "<prm>\n<header/>\n<body/>\n</prm>",
+       {{"", "!No segments found in timeline"}, {"", "When parsing timeline body node"}}},
+      {"no header", "<prm>\n<body>\n" + segment("MTP_001", timelineOf(kBlocks)) + "</body>\n</prm>",
+       {{"<prm", "Mandatory element <header> not found in parent element <prm>"},
+        {"", "When parsing toplevel timeline node"}}},
+  };
+  for (const RequestCase& c : cases) {
+    EXPECT_FALSE(readTimeline(c.document)) << c.name;
+    Lines expected;
+    for (const auto& [marker, text] : c.expected) {
+      if (marker.empty()) {
+        expected.push_back(text[0] == '!' ? "E " + text.substr(1) : "I " + text);
+      } else if (marker[0] == '#') {
+        expected.push_back("E [" + marker.substr(1) + "] " + text);
+      } else if (marker[0] == '@') {
+        expected.push_back(errorAtMarker(c.document, marker.substr(1), text, 'I'));
+      } else {
+        expected.push_back(errorAtMarker(c.document, marker, text));
+      }
+    }
+    EXPECT_EQ(m.messages(), expected) << c.name;
+  }
+}
+
+TEST_F(FullRequestTest, AfterAFaultLaterSegmentsAreReadButNotRecorded) {
+  const std::string document = request(segment("MTP_004", timelineOf(kBlocks, "J2000")) +
+                                       segment("MTP_005", timelineOf(obsBlock(100, 120, "<vstpNumber>1</vstpNumber>"))));
+  EXPECT_FALSE(readTimeline(document));
+  EXPECT_EQ(m.timelineRanges(), (Ranges{{atTime(0), atTime(60)}, {atTime(60), atTime(90)}, {atTime(100), atTime(120)}}));
+  const std::vector<MTPMetadata_s>& mtps = m.timeline->getPlanningMetadata();
+  ASSERT_EQ(mtps.size(), 2u);
+  EXPECT_EQ(mtps[0].number, 4);  // stored before the fault
+  EXPECT_EQ(mtps[1].number, 0);
+  EXPECT_EQ(mtps[1].startTime, 0.0);
+  ASSERT_EQ(mtps[1].vstps.size(), 1u);
+  EXPECT_EQ(mtps[1].vstps[0].number, 1);  // the block's own metadata had no fault
+  EXPECT_EQ(mtps[1].vstps[0].startTime, 0.0);
+  // A request without header leaves the timeline's header as it was.
+  m.timeline->cleanup(false, false);
+  m.timeline->setHeaderMetadata(true, "kept", "", "", "1.6", "", {});
+  EXPECT_FALSE(m.parser->parsePTRData(("<prm>\n<body>\n" + segment("MTP_001", timelineOf(kBlocks)) + "</body>\n</prm>").c_str(),
+                                      H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
+  EXPECT_EQ(m.timeline->getHeaderMetadata().rorlFileName, "kept");
+  EXPECT_EQ(m.timeline->getNrOfPointingBlocks(), 2);
+}
+
+TEST_F(FullRequestTest, LineNumbersDoNotDependOnLineEnds) {
+  const std::string lf = request(segment("MTP_1", timelineOf(kBlocks + "<block ref='SLEW'>\n<attitude/>\n</block>\n")));
+  std::string crlf;
+  std::string cr;
+  for (char c : lf) {
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    cr += c == '\n' ? '\r' : c;
+  }
+  EXPECT_FALSE(readTimeline(lf));
+  const Lines expected = m.messages();
+  ASSERT_EQ(expected.size(), 5u) << testing::PrintToString(expected);
+  EXPECT_EQ(expected[0], errorAtMarker(lf, "MTP_1", "Invalid MTP number MTP_1"));
+  EXPECT_EQ(expected[3], errorAtMarker(lf, "<block ref='SLEW'", "No parameters allowed on slew block"));
+  EXPECT_FALSE(readTimeline(crlf));
+  EXPECT_EQ(m.messages(), expected);
+  EXPECT_FALSE(readTimeline(cr));
+  EXPECT_EQ(m.messages(), expected);
+}
+
+TEST_F(FDXmlParserGenDocumentsTest, EmptyTextsAreAcceptedAndChangeNothing) {
+  m.timeline->setPlanningMetadata(std::vector<MTPMetadata_s>(1));
+  sims::BlockDefinition definition(m.pointing.registry());
+  EXPECT_TRUE(m.parser->parsePDXVData("", H::FIXED_DEFINITIONS));
+  EXPECT_TRUE(m.parser->parsePTRData("", H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
+  EXPECT_TRUE(m.parser->parseSingleBlock("", definition));
+  EXPECT_TRUE(m.timeline->isTimelineEmpty());
+  EXPECT_EQ(m.timeline->getPlanningMetadata().size(), 1u);
+  EXPECT_TRUE(m.messages().empty());
+}
+
+TEST_F(FDXmlParserGenDocumentsTest, ABlockListTimelineDoesNotDropTimelineMetadata) {
+  // Read as a timeline, a list of blocks has no segment to keep a sub-period
+  // or a position error in: they are refused instead of silently dropped.
+  const std::string text = obsBlock(
+      0, 60, "<vstpNumber>1</vstpNumber>\n<positionError><alongtrack units='m'>1</alongtrack><crosstrack units='m'>1"
+             "</crosstrack><radial units='m'>1</radial></positionError>");
+  EXPECT_FALSE(readTimeline(text));
+  EXPECT_EQ(m.messages(),
+            (Lines{"E [timeline.xml:1] VSTP number not allowed in a timeline without segments",
+                   "I Timeline metadata is kept only for the blocks of a request segment",
+                   "E [timeline.xml:2] Position error not allowed in a timeline without segments",
+                   "I Timeline metadata is kept only for the blocks of a request segment",
+                   "I When parsing timeline block metadata", "I When parsing timeline block"}));
+  // Without timeline metadata the same list is a timeline.
+  EXPECT_TRUE(readTimeline(obsBlock(0, 60) + "<block ref='SLEW'/>" + obsBlock(70, 80)));
+  EXPECT_EQ(m.timelineRanges(), (Ranges{{atTime(0), atTime(60)}, {0.0, 0.0}, {atTime(70), atTime(80)}}));
+}
+
+}  // namespace
