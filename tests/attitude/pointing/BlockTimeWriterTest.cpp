@@ -25,12 +25,43 @@ TEST_F(BlockTimeWriterTest, AbsoluteTimesAreDatesInTheSupportedYears) {
             "BlockDefinition: Cannot format block endTime\nBlockDefinition: When writing timeline block definition\n");
 }
 
-TEST_F(BlockTimeWriterTest, ARelativeTimeNeedsAnOccurrenceOfTheEvent) {
-  bool ok = true;
-  EXPECT_EQ(time(100.0, "startTime", true, ok), "");
+TEST_F(BlockTimeWriterTest, RelativeTimesCountFromTheClosestOccurrence) {
+  addEvents({{3600.0, "A84F", 1}, {90000.0, "A84F", 2}, {100.0, "OTHER", 5}, {200.0, "P&Q", 4}});
+  bool ok = false;
+  EXPECT_EQ(time(0.0, "startTime", true, ok),
+            "   <startTime ref=\"fromEvent\">\n"
+            "      <event> A84F </event>\n"
+            "      <count> 1 </count>\n"
+            "      <eventDelta units=\"dhms\"> -000T01:00:00 </eventDelta>\n"
+            "   </startTime>\n");
+  EXPECT_TRUE(ok);
+  const struct {
+    double time;
+    const char* event;
+    const char* lines;
+  } cases[] = {{90000.0 + 90061.0, "A84F", "<count> 2 </count>\n      <eventDelta units=\"dhms\"> 001T01:01:01 </"},
+               {3600.0 - 0.4, "A84F", "<count> 1 </count>\n      <eventDelta units=\"dhms\"> 000T00:00:00 </"},
+               {3600.0 - 0.5, "A84F", "<count> 1 </count>\n      <eventDelta units=\"dhms\"> -000T00:00:01 </"},
+               {3600.0 + 5400.0, "A84F", "<count> 1 </count>\n      <eventDelta units=\"dhms\"> 000T01:30:00 </"},
+               {0.0, "P&Q", "<event> P&amp;Q </event>\n      <count> 4 </count>\n"
+                            "      <eventDelta units=\"dhms\"> -000T00:03:20 </"}};
+  for (const auto& c : cases) {
+    const std::string text = time(c.time, "epoch", true, ok, c.event);
+    EXPECT_TRUE(ok) << c.time;
+    EXPECT_NE(text.find(c.lines), std::string::npos) << text;
+  }
+  EXPECT_EQ(module.texts(), "");
+
+  // 1000 days from the closest occurrence cannot be written.
+  EXPECT_EQ(time(90000.0 + 1000.0 * 86400.0, "endTime", true, ok), "");
   EXPECT_FALSE(ok);
   EXPECT_EQ(module.texts(),
-            "BlockDefinition: Cannot find event \"A84F\" for startTime\n"
+            "BlockDefinition: Cannot format block endTime\nBlockDefinition: When writing timeline block definition\n");
+  module.clearMessages();
+  EXPECT_EQ(time(100.0, "startTime", true, ok, "MISSING"), "");
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(module.texts(),
+            "BlockDefinition: Cannot find event \"MISSING\" for startTime\n"
             "BlockDefinition: When writing timeline block definition\n");
 }
 

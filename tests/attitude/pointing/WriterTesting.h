@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attitude/extevents/ExtEventTimeline.h"
 #include "attitude/pointing/OutputDefinitions.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "tests/attitude/pointing/BlockBuilder.h"
@@ -7,6 +8,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace qent_test {
 
@@ -17,6 +20,18 @@ constexpr double kDay = 86400.0;
 // default settings and the stream precision that the document entry points set.
 class WriterFixture : public BlockFixture {
 protected:
+  // Block definitions made from now on find the external events of `events`.
+  WriterFixture() { module.module.registry.registerUnit(&events); }
+
+  // Stores occurrences (time, state, count) of external events.
+  void addEvents(const std::vector<std::tuple<double, std::string, int>>& occurrences) {
+    events.startBulkEventInsertion();
+    for (const auto& o : occurrences) {
+      events.inserBulktEvent(std::get<0>(o), std::get<1>(o), std::get<1>(o), std::get<2>(o));
+    }
+    events.stopBulkEventInsertion();
+  }
+
   using Defs = sims::OutputDefinitions::OutputDefs_s;
 
   // What `write` puts in a fresh stream; `ok` receives its result.
@@ -84,6 +99,7 @@ protected:
   }
   void useMission(sims::ConfigDefinitions::Mission_e mission) { module.module.config->setMissionID(mission); }
 
+  sims::ExtEventTimeline events;
   Defs defs;
 };
 

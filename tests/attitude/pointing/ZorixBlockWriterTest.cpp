@@ -175,6 +175,32 @@ TEST_F(ZorixBlockWriterTest, TheAttitudeCarriesTheMissionsOwnElements) {
   }
 }
 
+TEST_F(ZorixBlockWriterTest, RelativeTimesSpareThePositionErrorEpochs) {
+  module.module.config->setRelTimeEventName("PERI");
+  addEvents({{kDay - 600.0, "PERI", 12}});
+  Block b(module.registry());
+  b.setWolTime({60.0}, {30.0});
+  bool ok = false;
+  const std::string text = block(b, ok, kDay, kDay + 60.0, {}, 0, {{kDay + 30.0, 10.0, 20.0, 30.0}}, true);
+  EXPECT_TRUE(ok);
+  const auto relative = [](const char* tag, const char* delta, const std::string& indent) {
+    return indent + "<" + tag + " ref=\"fromEvent\">\n" + indent + "   <event> PERI </event>\n" + indent +
+           "   <count> 12 </count>\n" + indent + "   <eventDelta units=\"dhms\"> " + delta + " </eventDelta>\n" +
+           indent + "</" + tag + ">\n";
+  };
+  EXPECT_EQ(text, "<block ref=\"OBS\">\n" + relative("startTime", "000T00:10:00", "   ") +
+                      relative("endTime", "000T00:11:00", "   ") +
+                      "   <metadata>\n      <positionError>\n"
+                      "         <epoch units=\"dhms\"> 2000-01-02T12:00:30 </epoch>\n"
+                      "         <alongtrack units=\"km\"> 0.01 </alongtrack>\n"
+                      "         <crosstrack units=\"km\"> 0.02 </crosstrack>\n"
+                      "         <radial units=\"km\"> 0.03 </radial>\n      </positionError>\n"
+                      "      <wolTimes>\n" +
+                      relative("epoch", "000T00:11:00", "         ") + "      </wolTimes>\n   </metadata>\n</block>\n");
+  // The configured event name raises no warning.
+  EXPECT_EQ(module.texts(), "");
+}
+
 TEST_F(ZorixBlockWriterTest, FailuresNameTheCauseAndTheBlock) {
   const std::string closing = "BlockDefinition: When writing timeline block definition\n";
   const struct {
