@@ -228,7 +228,9 @@ bool BlockDefinition::BlockWriter::writePhaseAngle(const PhaseAngle_s& pa, bool 
       if (!writePart(pa.inertialAxis, "inertialAxis", inner, "")) {
         return false;
       }
-      if (azimuthGiven && (derived || dialect == Dialect::GENERIC)) {
+      // The generic grammar has no azimuth in the align phase angle: its
+      // readers refuse one, so it is not written there.
+      if (azimuthGiven && derived && dialect == Dialect::ZORIX) {
         writeNumber(inner, "azi", pa.alignAngle, "deg");
       }
       return close();
