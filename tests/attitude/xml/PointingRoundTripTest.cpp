@@ -208,6 +208,40 @@ TEST_F(PointingRoundTripTest, BlocksReadBackAsTheyWereRead) {
   }
 }
 
+// Reads one time element as the grammars with event-relative times do.
+class TimeElementReader : public sims::FDXmlParserGen {
+public:
+  using FDXmlParserGen::FDXmlParserGen;
+  bool read(const std::string& element, sims::ExtEventTimeline& store, double& time) {
+    text = element;
+    parseType = TIMELINE_BLOCKS;
+    const auto* document = openDocument(text.c_str(), "PTR parse error: ");
+    return document != nullptr && document->first_node() != nullptr &&
+           parseTimeNode(document->first_node(), TIMELINE_MODE, &store, time);
+  }
+
+private:
+  std::string text;
+};
+
+TEST_F(PointingRoundTripTest, EventRelativeTimesReadBackToTheSameTimes) {
+  m.events.startBulkEventInsertion();
+  m.events.inserBulktEvent(atTime(-30), "PERI", "PERI", 1);
+  m.events.inserBulktEvent(atTime(45), "PERI", "PERI", 2);
+  m.events.inserBulktEvent(atTime(3 * 24 * 60), "PERI", "PERI", 3);
+  m.events.stopBulkEventInsertion();
+  const B definition(m.pointing.registry());
+  TimeElementReader reader(m.pointing.registry(), nullptr);
+  const sims::OutputDefinitions::OutputDefs_s defs;
+  for (double time : {atTime(0), atTime(44), atTime(60) + 7.0, atTime(2 * 24 * 60 - 1), atTime(4 * 24 * 60 + 90)}) {
+    std::ostringstream os;
+    ASSERT_TRUE(definition.writeTime(os, defs, "", time, "startTime", true, "PERI")) << m.pointing.texts();
+    double read = 0.0;
+    EXPECT_TRUE(reader.read(os.str(), m.events, read)) << os.str() << "\n" << m.pointing.texts();
+    EXPECT_EQ(read, time) << os.str();
+  }
+}
+
 // Every user definition of the module as text, for a comparison across modules.
 std::string dumpDefinitions(GrammarModule& m) {
   std::ostringstream os;
