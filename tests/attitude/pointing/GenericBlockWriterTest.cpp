@@ -269,6 +269,20 @@ TEST_F(GenericBlockWriterTest, TheAttitudeFollowsThePointingModeAndItsGivenParts
   }
 }
 
+TEST_F(GenericBlockWriterTest, AllElementsAddWhatWasDerived) {
+  Block b(module.registry());
+  b.setVelocityPointing(make.between(OrbitEnvironment::MARS, OrbitEnvironment::QENTSAT, true));
+  b.setBoresight(make.scAxis(0.0, 0.0, 1.0), true);
+  b.setHGARequest(Block::HGARequest_e::STOW, true);
+  bool ok = false;
+  EXPECT_EQ(block(b, ok), "<block ref=\"OBS\">\n   <attitude ref=\"velocity\" />\n</block>\n");
+  defs.writeAllElements = true;
+  EXPECT_EQ(block(b, ok), std::string("<block ref=\"OBS\">\n   <attitude ref=\"velocity\">\n") + kBoresightZ +
+                              "   </attitude>\n   <metadata>\n      <hgaRequest> stow </hgaRequest>\n"
+                              "   </metadata>\n</block>\n");
+  EXPECT_TRUE(ok);
+}
+
 TEST_F(GenericBlockWriterTest, FailuresNameTheCauseTheContextAndTheBlock) {
   const std::string closing = "BlockDefinition: When writing timeline block definition\n";
   const struct {
