@@ -1,6 +1,5 @@
-#include "interface/csvfile.h"
+#include "attitude/config/csvfile.h"
 
-#include "interface/OutputText.h"
 
 namespace {
 
@@ -15,6 +14,18 @@ void guardedWrite(const std::string& fileName, Write write) {
 }
 
 }  // namespace
+
+std::string csvfile::cell(const std::string& text, const std::string& separator) {
+  const bool plain = (separator.empty() || text.find(separator) == std::string::npos) &&
+                     text.find_first_of("\"\r\n") == std::string::npos;
+  if (plain) return text;
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
 
 csvfile::csvfile(const std::string& filename, const std::string& separator, int precision)
     : fileName_(filename), separator_(separator) {
@@ -46,7 +57,7 @@ void csvfile::beginField() {
 csvfile& csvfile::operator<<(const std::string& text) {
   guardedWrite(fileName_, [&] {
     beginField();
-    stream_ << sims::OutputText::csvCell(text, separator_);
+    stream_ << cell(text, separator_);
   });
   return *this;
 }

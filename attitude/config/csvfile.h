@@ -29,6 +29,11 @@ public:
 
   const std::string& fileName() const { return fileName_; }
 
+  // The text as one cell of a CSV row: unchanged unless it holds the separator,
+  // a double quote or a line end, in which case it is quoted with its quotes
+  // doubled, so a name with a comma does not shift the columns.
+  static std::string cell(const std::string& text, const std::string& separator);
+
 private:
   // Writes the separator before every field but the first of a row.
   void beginField();
