@@ -3,7 +3,6 @@
 #include "attitude/pointing/BlockHandler.h"
 #include "tests/attitude/pointing/WriterTesting.h"
 
-#include <regex>
 
 namespace {
 
@@ -32,16 +31,18 @@ TEST_F(BlockHandlerWriterTest, AnEmptyDocumentHasItsHeaderAndStatistics) {
   std::string after;
   ASSERT_TRUE(sims::TimeUtils::formatCurrentTime(after));
   const std::string document = text;
-  std::smatch time;
-  ASSERT_TRUE(std::regex_search(document, time, std::regex("Generation Time: (\\S+) \\(UTC\\)\n")));
-  EXPECT_TRUE(time[1] == before || time[1] == after) << time[1];
+  const std::string label = "Generation Time: ";
+  const std::size_t at = document.find(label);
+  ASSERT_NE(at, std::string::npos) << document;
+  const std::string time = document.substr(at + label.size(), before.size());
+  EXPECT_TRUE(time == before || time == after) << time;
   EXPECT_EQ(document,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "\n"
             "<!-- Pointing Definitions Header\n"
             "Output Filename: <undefined>\n"
             "Generation Time: " +
-                time[1].str() +
+                time +
                 " (UTC)\n"
                 "HIX Version:     TULQA_HIX_" +
                 sims::kHixVersion +

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 
 // Pointing requests read with the generic grammar, written back by the block
@@ -252,8 +251,11 @@ std::string dumpDefinitions(GrammarModule& m) {
 }
 
 // The document without its generation time, which changes from one writing to the next.
-std::string timeless(const std::string& document) {
-  return std::regex_replace(document, std::regex("Generation Time: [^\n]*"), "Generation Time:");
+std::string timeless(std::string document) {
+  const std::string label = "Generation Time:";
+  const std::size_t at = document.find(label);
+  if (at != std::string::npos) document.erase(at + label.size(), document.find('\n', at) - at - label.size());
+  return document;
 }
 
 TEST_F(PointingRoundTripTest, DefinitionsReadBackAsTheyWereRead) {
