@@ -41,6 +41,8 @@ const char kDefinitions[] =
     "<c units='km'>3376</c><axisA frame='IAU_MARS'><x>1</x><y>0</y><z>0</z></axisA><axisB frame='IAU_MARS'><x>0</x>"
     "<y>1</y><z>0</z></axisB><axisC frame='IAU_MARS'><x>0</x><y>0</y><z>1</z></axisC></surface>"
     "<dirVector name='sunDir'><origin ref='QENTSAT'/><target ref='SUN'/></dirVector>"
+    "<dirVector name='tilted' ref='rotate'><axis frame='SC'><x>0</x><y>0</y><z>1</z></axis><rotationAxis frame='SC'>"
+    "<x>1</x><y>0</y><z>0</z></rotationAxis><rotationAngle units='deg'>10</rotationAngle></dirVector>"
     "</definition>";
 
 class PointingRoundTripTest : public ::testing::Test {
@@ -134,6 +136,7 @@ TEST_F(PointingRoundTripTest, BlocksReadBackAsTheyWereRead) {
   const std::vector<RequestCase> cases = {
       {"inertial", block(attitude("inertial", "<target frame='EME2000'><x>0.6</x><y>0</y><z>-0.8</z></target>"))},
       {"track", block(attitude("track", target))},
+      {"rotated boresight", block("<attitude ref='track'><boresight ref='tilted'/>" + target + powerOptimised + "</attitude>")},
       {"limb", block(attitude("limb", "<targetDir ref='sunDir'/><height units='km'>250</height>"
                                       "<surface ref='marsSurface'/>"))},
       {"velocity", block(attitude("velocity", ""))},
