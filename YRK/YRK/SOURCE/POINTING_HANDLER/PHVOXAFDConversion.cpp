@@ -487,6 +487,9 @@ bool PHConvertVOXAFDBlock(IRVOXAFDBlock_t* block, const IRFileLevelInfo_t* file)
     *pointing = IRPointingDef_t{};
     entry->pointingDef = pointing;
   }
+  // A converted request belongs to no experiment.
+  IRFreeSafeMemory(reinterpret_cast<void**>(&pointing->experiment));
+  pointing->experimentGiven = 0;
   entry->entryKind = IR_POINTING_ENTRY;
   pointing->requestKind = IR_POINTING_START;
   pointing->durationGiven = sameBase ? 1 : 0;
