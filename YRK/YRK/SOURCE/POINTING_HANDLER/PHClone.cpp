@@ -195,12 +195,6 @@ bool copyActivity(const IRActivityDef_t* s, IRActivityDef_t*& target) {
 
 // Only the payload of the entry's kind is copied; the others stay empty.
 bool copyPayload(const IRTimelineEntry_s* entry, IRTimelineEntry_s* clone) {
-  clone->actionDef = nullptr;
-  clone->pointingDef = nullptr;
-  clone->includeFile = nullptr;
-  clone->commentDef = nullptr;
-  clone->observationDef = nullptr;
-  clone->activityDef = nullptr;
   switch (entry->entryKind) {
     case IR_ACTION_ENTRY:
       return entry->actionDef == nullptr || copyAction(entry->actionDef, clone->actionDef);
@@ -252,14 +246,12 @@ int PHCloneTimelineEntry(IRTimelineEntry_s* entry, IRTimelineEntry_s** clone, in
   *clone = nullptr;
   IRTimelineEntry_s* copy = copyOf(entry);
   if (copy == nullptr) return 0;
-  // The messages stay with the source; a next-generation copy fills its own.
-  copy->nrOfMessages = 0;
-  copy->messages = nullptr;
-  if (entry->timeKind != IR_TIME_ENTRY && entry->timeKind != IR_TAG_TIME_ENTRY) copy->timeKind = IR_EVENT_ENTRY;
+  // Every pointer of the byte copy is forgotten before anything is copied; the
+  // messages stay with the source (a next-generation copy fills its own).
+  IRinitTimelineEntry(copy);
+  copy->relativeToEnd = entry->relativeToEnd;
   const bool timed = entry->timeKind == IR_TIME_ENTRY || entry->timeKind == IR_TAG_TIME_ENTRY;
-  copy->timeEntry = nullptr;
-  copy->eventEntry = nullptr;
-  copy->extraFields = nullptr;
+  if (!timed) copy->timeKind = IR_EVENT_ENTRY;
   const bool copied = copyPayload(entry, copy) &&
                       (timed ? copyTimeEntry(entry->timeEntry, copy->timeEntry)
                              : copyEventEntry(entry->eventEntry, copy->eventEntry)) &&

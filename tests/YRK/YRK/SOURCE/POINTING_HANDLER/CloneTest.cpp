@@ -28,12 +28,18 @@ DRParameterCall_t* parameterCall(const char* label, const char* value, const cha
   return call;
 }
 
+// An entry of a kind at a time, without payload.
+IRTimelineEntry_s* bareEntry(int entryKind, double time) {
+  IRTimelineEntry_s* entry = zeroed<IRTimelineEntry_s>();
+  entry->entryKind = entryKind;
+  entry->timeKind = IR_TIME_ENTRY;
+  entry->timeEntry = IRCreateTimeEntry(IR_UTC, time);
+  return entry;
+}
+
 // An action entry that owns one of everything an action can own.
 IRTimelineEntry_s* richAction() {
-  IRTimelineEntry_s* entry = zeroed<IRTimelineEntry_s>();
-  entry->entryKind = IR_ACTION_ENTRY;
-  entry->timeKind = IR_TIME_ENTRY;
-  entry->timeEntry = IRCreateTimeEntry(IR_UTC, 100);
+  IRTimelineEntry_s* entry = bareEntry(IR_ACTION_ENTRY, 100);
   entry->timeEntry->sourceFile = IR_COPY_TEXT("main.itl");
   entry->sequenceNumber = 12;
   IRActionDef_t* action = zeroed<IRActionDef_t>();
@@ -137,10 +143,7 @@ TEST_F(CloneTest, PayloadOfEachKindIsCopied) {
   IRFreeTimelineEntry(start);
 
   // An include keeps its file but not its time shift.
-  IRTimelineEntry_s* include = zeroed<IRTimelineEntry_s>();
-  include->entryKind = IR_INCLUDE_ENTRY;
-  include->timeKind = IR_TIME_ENTRY;
-  include->timeEntry = IRCreateTimeEntry(IR_UTC, 60);
+  IRTimelineEntry_s* include = bareEntry(IR_INCLUDE_ENTRY, 60);
   include->includeFile = zeroed<IRIncludeDef_t>();
   include->includeFile->hasExperiment = 1;
   include->includeFile->experiment = IR_COPY_LABEL("CAM");
@@ -155,10 +158,7 @@ TEST_F(CloneTest, PayloadOfEachKindIsCopied) {
   IRFreeTimelineEntry(include);
 
   // A comment's lines and an observation's profiles and parameters.
-  IRTimelineEntry_s* comment = zeroed<IRTimelineEntry_s>();
-  comment->entryKind = IR_COMMENT_ENTRY;
-  comment->timeKind = IR_TIME_ENTRY;
-  comment->timeEntry = IRCreateTimeEntry(IR_UTC, 0);
+  IRTimelineEntry_s* comment = bareEntry(IR_COMMENT_ENTRY, 0);
   comment->commentDef = zeroed<IRCommentDef_t>();
   IRAppend(comment->commentDef->comment, comment->commentDef->nrOfComments, IRCopyLabel("first", IR_TEXT_SIZE, "", 0));
   ASSERT_EQ(PHCloneTimelineEntry(comment, &clone, 0), 1);
@@ -167,10 +167,7 @@ TEST_F(CloneTest, PayloadOfEachKindIsCopied) {
   IRFreeTimelineEntry(clone);
   IRFreeTimelineEntry(comment);
 
-  IRTimelineEntry_s* observation = zeroed<IRTimelineEntry_s>();
-  observation->entryKind = IR_OBSERVATION_ENTRY;
-  observation->timeKind = IR_TIME_ENTRY;
-  observation->timeEntry = IRCreateTimeEntry(IR_UTC, 0);
+  IRTimelineEntry_s* observation = bareEntry(IR_OBSERVATION_ENTRY, 0);
   observation->observationDef = IRCreateNewObsDefinition();
   IRObservationDef_s* o = observation->observationDef;
   IRAppend(o->dataVolumeProfile, o->nrOfDataVolumeValues, IRCreateDataVolumeProfileValue(0, 7));

@@ -43,6 +43,11 @@ class MergeTest : public PointingFixture {
     }
     return list;
   }
+  static std::vector<int> eventIdentifiers() {
+    std::vector<int> identifiers;
+    for (const ir_test::PointingEvent& event : ir_test::doubles().pointingEvents) identifiers.push_back(event.identifier);
+    return identifiers;
+  }
   static void expectPublished(const std::vector<Published>& expected, const std::string& what) {
     const std::vector<Published> actual = published();
     ASSERT_EQ(actual.size(), expected.size()) << what << "\n" << allMessages();
@@ -181,12 +186,8 @@ TEST_F(MergeTest, PublishingGivesPointingEvents) {
   IRTimelineEntry_s* unresolved = entryAfter("AOS", 0);
   IRAddExistingPointingRequest(unresolved);
   IRSortLists(0, 1);
+  ASSERT_EQ(eventIdentifiers(), (std::vector<int>{7001, 7002, 8001, 2147483001}));
   const auto& events = ir_test::doubles().pointingEvents;
-  ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[0].identifier, 7001);
-  EXPECT_EQ(events[1].identifier, 7002);
-  EXPECT_EQ(events[2].identifier, 8001);
-  EXPECT_EQ(events[3].identifier, 2147483001);
   EXPECT_DOUBLE_EQ(events[1].start, kRefDate + 300);
   EXPECT_DOUBLE_EQ(events[0].duration, 100);
   EXPECT_DOUBLE_EQ(events[1].duration, 700);  // up to the next request
@@ -270,12 +271,8 @@ TEST_F(ReadingPathTest, StatementsOfTwoFilesArePublishedAfterTheSort) {
   statement(2100, "TRACK OBJECT=PHOBOS DURATION=600");  // folds into the first file's
   IRSortLists(0, 1);
   expectPublished({{0, 600}, {1200, 1500}, {1800, 2700}, {2800, -1}}, "published");
+  ASSERT_EQ(eventIdentifiers(), (std::vector<int>{5001, 6001, 5001, 6001}));
   const auto& events = ir_test::doubles().pointingEvents;
-  ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[0].identifier, 5001);
-  EXPECT_EQ(events[1].identifier, 6001);
-  EXPECT_EQ(events[2].identifier, 5001);
-  EXPECT_EQ(events[3].identifier, 6001);
   EXPECT_DOUBLE_EQ(events[2].start, kRefDate + 1800);
   EXPECT_DOUBLE_EQ(events[2].duration, 900);
   EXPECT_DOUBLE_EQ(events[3].duration, 0);  // the last one, open

@@ -13,10 +13,7 @@
 #include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
-#include "tests/YRK/YRK/SOURCE/INPUT_READER/InputReaderDoubles.h"
-#include "tests/YRK/support/LoggerCapture.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TextFiles.h"
+#include "tests/YRK/YRK/SOURCE/INPUT_READER/InputReaderFixture.h"
 
 namespace ph_test {
 
@@ -185,13 +182,10 @@ inline double timeOf(const char* text) {
 // A pointing file open at its level, with its trace, the units of the pointing
 // parameters and the reader's lists empty; the messages of the input reader's
 // buffer are read back with their lines.
-class PointingFixture : public ::testing::Test {
+class PointingFixture : public InputReaderFixture {
  protected:
   void SetUp() override {
-    ir_test::resetDoubles();
-    ConfigReaderSetDefaults();
-    InputReaderCleanup();
-    IRInitialiseRecords();
+    InputReaderFixture::SetUp();
     qent_test::writeText(dir / "units.def", ph_test::kUnits);
     YRKUnitUtilsCleanup();
     YRKUnitsSetBaseDir(dir.path().string().c_str());
@@ -207,14 +201,11 @@ class PointingFixture : public ::testing::Test {
   void TearDown() override {
     while (IRGetCurrentFileLevel() != nullptr) IRResetFileLevel(1);
     while (IRGetInnermostTraceEntry() != nullptr) IRPopTraceEntry();
-    InputReaderCleanup();
-    IRInitialiseRecords();
+    owned.clear();
     IRResetErrorBuffer();
-    ConfigReaderCleanup();
-    ConfigReaderSetDefaults();
-    CRSkipIncludeFileParser = CRComputePointingEvents = 0;
+    CRComputePointingEvents = 0;
     YRKUnitUtilsCleanup();
-    InputReaderSetInputType(1, 1, 0);
+    InputReaderFixture::TearDown();
   }
 
   static IRFileLevelInfo_t* level() { return IRGetCurrentFileLevel(); }
@@ -298,6 +289,4 @@ class PointingFixture : public ::testing::Test {
   }
 
   std::vector<std::unique_ptr<IRTimelineEntry_s, void (*)(IRTimelineEntry_s*)>> owned;
-  qent_test::TempDir dir;
-  yrk_test::LoggerCapture logger;
 };
