@@ -24,12 +24,23 @@ std::unique_ptr<FDXmlParser> FDXmlParserGen::createIncludeParser() {
   return std::make_unique<FDXmlParserGen>(registry, this);
 }
 
+const FDXmlParserGen::GrammarRules_s& FDXmlParserGen::rules() const {
+  static const GrammarRules_s generic;
+  return generic;
+}
+
 bool FDXmlParserGen::isBlockNameAllowed(ParseType_e context) const { return context != TIMELINE_BLOCKS; }
+
+bool FDXmlParserGen::readRequestTime(const XmlNode* node, double& time) { return parseTimeValue(node, time); }
 
 bool FDXmlParserGen::mergesPhaseAngles() const { return true; }
 
 // Doubles in their shortest exact form.
 std::string FDXmlParserGen::formatOffsetValue(double value) const { return fmt::format("{}", value); }
+
+std::string FDXmlParserGen::formatPositionErrorOffset(OffsetAxis_e, double value) const {
+  return formatOffsetValue(value);
+}
 
 const FDXmlParserGen::XmlNode* FDXmlParserGen::prepareDocument(const char* text, ParseType_e parseContext,
                                                                ParseOption_e option, const std::string& errorHead,

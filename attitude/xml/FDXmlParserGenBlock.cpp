@@ -5,8 +5,39 @@
 namespace sims {
 
 namespace {
+
 using HGA = BlockDefinition::HGARequest_e;
+
+bool hasChildElement(const FDXmlHandler::XmlNode* node) {
+  for (const FDXmlHandler::XmlNode* child = node->first_node(); child != nullptr; child = child->next_sibling()) {
+    if (child->type() == rapidxml_ns::node_element) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+// What a block of each kind may carry in its metadata.
+bool FDXmlParserGen::setMetadataPermissions(BlockKind_e kind, bool maintenance, BlockDefinition& definition) {
+  const bool timelineBlock = parseType == TIMELINE_BLOCKS;
+  switch (kind) {
+    case OBSERVATION:
+      vstpNumberAllowed = positionErrorAllowed = timelineBlock;
+      planningAllowed = parseType == PREDEFINED_BLOCKS;
+      hgaRequestAllowed = true;
+      return true;
+    case GSEP_BLOCK:
+      vstpNumberAllowed = positionErrorAllowed = timelineBlock;
+      return true;
+    case REFERENCE:
+      vstpNumberAllowed = positionErrorAllowed = timelineBlock;
+      mntBlockNumberAllowed = timelineBlock && maintenance;
+      return definition.getAllowHGARequest(hgaRequestAllowed);
+    case SLEW_BLOCK:
+      return true;
+  }
+  return true;
+}
 
 // One "block": an observation ("OBS"), a GSEP pointing, a slew placeholder or
 // a reference to a predefined block. The kind decides the children allowed,
@@ -14,9 +45,19 @@ using HGA = BlockDefinition::HGARequest_e;
 bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definition) {
   const bool timelineBlock = parseType == TIMELINE_BLOCKS;
   const bool predefinedBlock = parseType == PREDEFINED_BLOCKS;
+  const GrammarRules_s& rule = rules();
   const std::string contextText = blockContext("");
   auto stopWithContext = [&]() {
     context(contextText);
+    return false;
+  };
+  // A block that was read but failed: the context, at the element when the grammar says so.
+  auto failBlock = [&]() {
+    if (rule.blockContextAtElement) {
+      infoAt(contextText, traceLine(node, false));
+    } else {
+      context(contextText);
+    }
     return false;
   };
   bool failed = !checkNode(node, {{"name", SUB_OPTIONAL}, {"ref", SUB_MANDATORY}},
@@ -57,15 +98,18 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
   const XmlNode* north = getChild(node, "north");
   const XmlNode* attitude = getChild(node, "attitude");
   const XmlNode* metadata = getChild(node, "metadata");
-  blockStartTime = 0.0;
+  blockStartTime = blockEndTime = 0.0;
   vstpNumberAllowed = planningAllowed = mntBlockNumberAllowed = positionErrorAllowed = hgaRequestAllowed = false;
   bool attitudeAllowedByReference = false;
   const bool hasGsepParameters = pointedAxis != nullptr || sunPointing != nullptr || ecliptic != nullptr || north != nullptr;
-  const bool isObservation = attributeValueIs(ref, "OBS");
-  const bool isGsep = !isObservation && attributeValueIs(ref, "GSEP");
-  const bool isSlew = !isObservation && !isGsep && attributeValueIs(ref, "SLEW");
+  const BlockKind_e kind = attributeValueIs(ref, "OBS")    ? OBSERVATION
+                           : attributeValueIs(ref, "GSEP") ? GSEP_BLOCK
+                           : attributeValueIs(ref, "SLEW") ? SLEW_BLOCK
+                                                           : REFERENCE;
+  bool maintenance = false;
+  const std::string queryFailure = "When querying reference to predefined block " + ref;
 
-  if (isObservation) {
+  if (kind == OBSERVATION) {
     if (hasGsepParameters) {
       errorAt("GSEP parameters not allowed on OBS block", traceLine(refAttribute, true));
       failed = true;
@@ -78,10 +122,7 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       context("When setting the block default HGA request");
       failed = true;
     }
-    vstpNumberAllowed = positionErrorAllowed = timelineBlock;
-    planningAllowed = predefinedBlock;
-    hgaRequestAllowed = true;
-  } else if (isGsep) {
+  } else if (kind == GSEP_BLOCK) {
     if (pointedAxis != nullptr) {
       DirectionDefinition axis(registry);
       if (!parseDirectionDef(pointedAxis, axis)) {
@@ -141,9 +182,12 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       context("When setting the block default HGA request");
       failed = true;
     }
-    vstpNumberAllowed = positionErrorAllowed = timelineBlock;
-  } else if (isSlew) {
-    if (hasGsepParameters || startNode != nullptr || endNode != nullptr || attitude != nullptr || metadata != nullptr) {
+  } else if (kind == SLEW_BLOCK) {
+    const bool hasParameters = rule.slewRefusesAnyChild ? hasChildElement(node)
+                                                        : hasGsepParameters || startNode != nullptr ||
+                                                              endNode != nullptr || attitude != nullptr ||
+                                                              metadata != nullptr;
+    if (hasParameters) {
       errorAt("No parameters allowed on slew block", traceLine(refAttribute, true));
       failed = true;
     }
@@ -154,8 +198,7 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
                               : "No parser timeline option has been selected");
       failed = true;
     }
-    if (failed) return stopWithContext();
-    return true;
+    return failed ? failBlock() : true;
   } else {
     if (hasGsepParameters) {
       errorAt("GSEP parameters not allowed on referenced block", traceLine(refAttribute, false));
@@ -167,9 +210,6 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
     }
     definition.setReferenceName(ref);
     if (!definition.resolveReference()) return stopWithContext();
-    bool maintenance = false;
-    bool hgaAllowed = false;
-    const std::string queryFailure = "When querying reference to predefined block " + ref;
     if (!definition.getIsMaintenanceBlock(maintenance) || !definition.getAllowAttitude(attitudeAllowedByReference)) {
       context(queryFailure);
       return false;
@@ -179,13 +219,10 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       failed = true;
       attitude = nullptr;
     }
-    if (!definition.getAllowHGARequest(hgaAllowed)) {
-      context(queryFailure);
-      return false;
-    }
-    vstpNumberAllowed = positionErrorAllowed = timelineBlock;
-    mntBlockNumberAllowed = timelineBlock && maintenance;
-    hgaRequestAllowed = hgaAllowed;
+  }
+  if (!setMetadataPermissions(kind, maintenance, definition)) {
+    context(queryFailure);
+    return false;
   }
 
   double start = 0.0;
@@ -200,7 +237,7 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
   for (const auto& time : times) {
     if (time.node == nullptr) continue;
     double value = 0.0;
-    if (!parseTimeValue(time.node, value)) {
+    if (!readRequestTime(time.node, value)) {
       context(time.readContext);
       failed = true;
     } else if (predefinedBlock) {
@@ -211,26 +248,27 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
     }
   }
   blockStartTime = start;
+  blockEndTime = end;
   if (!failed && (start != 0.0 || end != 0.0) && !definition.setInputTimeRange(start, end)) {
     context("When setting input time range");
-    return stopWithContext();
+    return failBlock();
   }
 
   isPowerOptimisedMode = isDerivedPhaseAngleMode = inBasicAttitude = false;
-  if (attitude != nullptr && !isGsep) {
-    if (!isObservation && attitudeAllowedByReference) {
+  if (attitude != nullptr && kind != GSEP_BLOCK) {
+    if (kind == REFERENCE && attitudeAllowedByReference) {
       // The referenced block's attitude gives way to the block's own.
       definition.resetBoresight();
       definition.resetPhaseAngle();
       definition.resetPointingMode();
-      definition.resetOffsetRefAxis();
+      if (!rule.referenceKeepsOffsetRefAxis) definition.resetOffsetRefAxis();
       definition.resetOffsetAxesAndAngles();
       definition.resetDerivedPhaseAngle();
     }
     if (!parseAttitude(attitude, definition)) failed = true;
   }
   if (metadata != nullptr && !parseMetadata(metadata, definition)) failed = true;
-  if (failed || !definition.evaluateDefinition()) return stopWithContext();
+  if (failed || !definition.evaluateDefinition()) return failBlock();
   return true;
 }
 

@@ -29,6 +29,10 @@ const std::vector<std::vector<const char*>> kChildren = {
     {"startTime", "numberOfLines", "numberOfScansPerLine", "xStart", "yStart", "scanDelta", "lineDelta", "scanTime",
      "scanSpeed", "scanSlewTime", "lineSlewTime", "borderSlewTime", "lineAxis", "keepLineDir", "keepScanDir"},
     {"startTime", "deltaTimes", "xAngles", "xRates", "yAngles", "yRates"}};
+// The children a grammar with a Z axis adds to the fixed and custom offsets.
+const std::vector<std::vector<const char*>> kZChildren = {{"zAngle"}, {}, {}, {"zAngles", "zRates"}};
+// The raster children that a grammar with per-point lists lets repeat (the first counts).
+const char* const kRepeatableRasterChildren[] = {"xDelta", "yDelta", "pointSlewTime", "lineSlewTime"};
 
 // One parameter: its value, preset to the default, and whether the request gave it.
 template <class T>
@@ -53,7 +57,7 @@ struct ListParameter {
 
 // The composite start time, relative to the block start; in timeline mode the
 // absolute time is kept for the block instance.
-bool FDXmlParserGen::readCompositeStartTime(const XmlNode* node, double& relative) {
+bool FDXmlParserGen::readOffsetStartTime(const XmlNode* node, double& relative) {
   const char* valueContext = "When parsing startTime parameter value";
   if (getAttribute(node, "units") != nullptr) {
     double value = 0.0;
@@ -121,9 +125,19 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
     errorAt("Invalid offset type " + ref, traceLine(refAttribute, true));
     return false;
   }
+  const GrammarRules_s& rule = rules();
+  std::vector<const char*> names = kChildren[static_cast<std::size_t>(kind)];
+  if (rule.offsetsHaveZAxis) {
+    names.insert(names.end(), kZChildren[static_cast<std::size_t>(kind)].begin(),
+                 kZChildren[static_cast<std::size_t>(kind)].end());
+  }
   SubDefList children;
-  for (const char* name : kChildren[static_cast<std::size_t>(kind)]) {
-    children.push_back({name, kind != FIXED && std::string(name) == "startTime" ? SUB_MANDATORY : SUB_OPTIONAL});
+  for (const char* name : names) {
+    SubType_e type = kind != FIXED && std::string(name) == "startTime" ? SUB_MANDATORY : SUB_OPTIONAL;
+    for (const char* repeatable : kRepeatableRasterChildren) {
+      if (kind == RASTER && rule.rasterListsPerPoint && std::string(name) == repeatable) type = SUB_REPEATABLE;
+    }
+    children.push_back({name, type});
   }
   bool failed = false;
   if (!checkNode(node, {{"ref", SUB_MANDATORY}}, children, DATA_NONE)) {
@@ -167,13 +181,18 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
       rangeFault(name, error.c_str(), "Zero value not allowed here", parameter, fallback);
     }
   };
-  auto readCount = [&](const char* name, Parameter<int>& parameter, const char* error, const char* contextText) {
+  // `asRead` keeps a value that failed its test (the raster lists count with it).
+  auto readCount = [&](const char* name, Parameter<int>& parameter, const char* error, const char* contextText,
+                       int* asRead = nullptr) {
     const XmlNode* element = getChild(node, name);
     if (element == nullptr) return;
     int value = 0;
     if (!parseInteger(element, value)) {
       readContext(name);
-    } else if (value <= 0) {
+      return;
+    }
+    if (asRead != nullptr) *asRead = value;
+    if (value <= 0) {
       errorAt(error, traceLine(element, true));
       if (contextText != nullptr) context(contextText);
       failed = true;
@@ -194,17 +213,20 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
     }
   };
 
-  Parameter<double> xAngle{0.0}, yAngle{0.0};
+  Parameter<double> xAngle{0.0}, yAngle{0.0}, zAngle{0.0};
   Parameter<int> xPoints{1}, yPoints{1}, numberOfLines{1}, scansPerLine{1};
-  Parameter<double> xStart{0.0}, yStart{0.0}, xDelta{0.0}, yDelta{0.0};
-  Parameter<double> pointSlewTime{60.0}, lineSlewTime{60.0}, dwellTime{60.0};
+  Parameter<double> xStart{0.0}, yStart{0.0};
+  Parameter<std::vector<double>> xDelta{{0.0}}, yDelta{{0.0}}, pointSlewTime{{60.0}}, dwellTime{{60.0}};
+  Parameter<double> lineSlewTime{60.0};
   Parameter<LineAxis> lineAxis{LineAxis::Y_AXIS};
   Parameter<bool> keepLineDir{false}, keepScanDir{false};
   Parameter<double> scanDelta{0.0}, lineDelta{0.0}, scanTime{60.0}, scanSpeed{0.0};
   Parameter<double> scanSlewTime{60.0}, borderSlewTime{60.0};
   double startTime = 0.0;
 
-  for (const auto& fixed : {std::make_pair("xAngle", &xAngle), std::make_pair("yAngle", &yAngle)}) {
+  std::vector<std::pair<const char*, Parameter<double>*>> fixedAngles = {{"xAngle", &xAngle}, {"yAngle", &yAngle}};
+  if (rule.offsetsHaveZAxis) fixedAngles.emplace_back("zAngle", &zAngle);
+  for (const auto& fixed : fixedAngles) {
     const XmlNode* element = getChild(node, fixed.first);
     if (element != nullptr && !parseRealValue(element, UNIT_ANGLE, fixed.second->value)) {
       context(std::string("When parsing ") + fixed.first + " parameter value");
@@ -214,17 +236,65 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
     }
   }
   const XmlNode* start = getChild(node, "startTime");
-  if (start != nullptr && !readCompositeStartTime(start, startTime)) failed = true;
+  if (start != nullptr && !readOffsetStartTime(start, startTime)) failed = true;
 
-  readCount("xPoints", xPoints, "Invalid xPoints value, must be greater than zero", nullptr);
-  readCount("yPoints", yPoints, "Invalid yPoints value, must be greater than zero", nullptr);
+  int xPointsRead = 1;
+  int yPointsRead = 1;
+  readCount("xPoints", xPoints, "Invalid xPoints value, must be greater than zero", nullptr, &xPointsRead);
+  readCount("yPoints", yPoints, "Invalid yPoints value, must be greater than zero", nullptr, &yPointsRead);
   readReal("xStart", UNIT_ANGLE, xStart);
   readReal("yStart", UNIT_ANGLE, yStart);
-  readReal("xDelta", UNIT_ANGLE, xDelta);
-  readReal("yDelta", UNIT_ANGLE, yDelta);
-  readDuration("pointSlewTime", pointSlewTime, false);
+  // A raster value given once, or per point where the grammar has lists.
+  const long long points = static_cast<long long>(xPointsRead) * yPointsRead;
+  auto readPointValues = [&](const char* name, UnitType_e unitType, Parameter<std::vector<double>>& parameter,
+                             bool duration) {
+    if (!rule.rasterListsPerPoint) {
+      Parameter<double> single{parameter.value.front()};
+      if (duration) {
+        readDuration(name, single, false);
+      } else {
+        readReal(name, unitType, single);
+      }
+      parameter = {{single.value}, single.defined};
+      return;
+    }
+    const XmlNode* element = getChild(node, name);
+    if (element == nullptr) return;
+    int count = 0;
+    double* values = nullptr;
+    if (!parseRealList(element, unitType, count, values)) {
+      context(std::string("When parsing ") + name + " parameter values");
+      failed = true;
+      return;
+    }
+    const std::unique_ptr<double[]> list(values);
+    const int valueLine = traceLine(element, true);
+    if (count != 1 && count != points) {
+      errorAt(std::string("Incompatible number of ") + name + " values", valueLine);
+      context("Must be one or the same number as for xPoints times yPoints");
+      failed = true;
+      return;
+    }
+    bool negative = false;
+    bool zero = false;
+    for (int i = 0; duration && i < count; ++i) {
+      negative = negative || list[i] < 0.0;
+      zero = zero || (list[i] >= 0.0 && list[i] < kZeroDuration);
+    }
+    if (negative || zero) {
+      errorAt(std::string("Invalid ") + name + " parameter value", valueLine);
+      if (negative) context("Negative value not allowed here");
+      if (zero) context("Zero value not allowed here");
+      failed = true;
+      return;
+    }
+    parameter = {std::vector<double>(list.get(), list.get() + count), true};
+  };
+  readPointValues("xDelta", UNIT_ANGLE, xDelta, false);
+  readPointValues("yDelta", UNIT_ANGLE, yDelta, false);
+  readPointValues("pointSlewTime", UNIT_DELTA_TIME, pointSlewTime, true);
   readDuration("lineSlewTime", lineSlewTime, false);
-  readDuration("dwellTime", dwellTime, false);
+  readPointValues("dwellTime", UNIT_DELTA_TIME, dwellTime, true);
   if (const XmlNode* element = getChild(node, "lineAxis")) {
     std::string text;
     if (!parseString(element, text)) {
@@ -249,7 +319,7 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
   // A scan given by its speed has no scan time of its own.
   if (scanSpeed.defined && scanSpeed.value != 0.0 && !scanTime.defined) scanTime.value = 0.0;
   readDuration("scanSlewTime", scanSlewTime, false);
-  readDuration("borderSlewTime", borderSlewTime, false);
+  readDuration("borderSlewTime", borderSlewTime, rule.borderSlewMayBeZero);
   readFlag("keepScanDir", keepScanDir);
 
   // The custom profile: lists of one common length n.
@@ -290,12 +360,11 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
   const struct {
     const char* name;
     UnitType_e unitType;
-  } lists[] = {{"xAngles", UNIT_ANGLE},
-               {"xRates", UNIT_ANGULAR_VELOCITY},
-               {"yAngles", UNIT_ANGLE},
-               {"yRates", UNIT_ANGULAR_VELOCITY}};
-  ListParameter profile[4];
-  for (int k = 0; k < 4; ++k) {
+  } lists[] = {{"xAngles", UNIT_ANGLE}, {"xRates", UNIT_ANGULAR_VELOCITY}, {"yAngles", UNIT_ANGLE},
+               {"yRates", UNIT_ANGULAR_VELOCITY}, {"zAngles", UNIT_ANGLE}, {"zRates", UNIT_ANGULAR_VELOCITY}};
+  const int nrOfLists = rule.offsetsHaveZAxis ? 6 : 4;
+  ListParameter profile[6];
+  for (int k = 0; k < nrOfLists; ++k) {
     profile[k].fill(n, 0.0);
     const XmlNode* element = getChild(node, lists[k].name);
     if (element == nullptr) continue;
@@ -321,13 +390,13 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
   bool set = false;
   switch (kind) {
     case FIXED:
-      set = definition.setFixedOffsetAngles(xAngle.value, yAngle.value, 0.0);
-      if (set) definition.setFixedParamsDefined(xAngle.defined, yAngle.defined, false);
+      set = definition.setFixedOffsetAngles(xAngle.value, yAngle.value, zAngle.value);
+      if (set) definition.setFixedParamsDefined(xAngle.defined, yAngle.defined, zAngle.defined);
       break;
     case RASTER:
       set = definition.setRasterOffsetAngles(startTime, xPoints.value, yPoints.value, xStart.value, yStart.value,
-                                             {xDelta.value}, {yDelta.value}, {pointSlewTime.value},
-                                             lineSlewTime.value, {dwellTime.value}, lineAxis.value, keepLineDir.value);
+                                             xDelta.value, yDelta.value, pointSlewTime.value, lineSlewTime.value,
+                                             dwellTime.value, lineAxis.value, keepLineDir.value);
       if (set) {
         definition.setRasterParamsDefined(xPoints.defined, yPoints.defined, xStart.defined, yStart.defined,
                                           xDelta.defined, yDelta.defined, pointSlewTime.defined,
@@ -352,10 +421,12 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
     default:
       set = definition.setCustomOffsetAngles(startTime, n, deltaTimes.values.get(), profile[0].values.get(),
                                              profile[1].values.get(), profile[2].values.get(),
-                                             profile[3].values.get(), nullptr, nullptr);
+                                             profile[3].values.get(), profile[4].values.get(),
+                                             profile[5].values.get());
       if (set) {
         definition.setCustomParamsDefined(deltaTimes.defined, profile[0].defined, profile[1].defined,
-                                          profile[2].defined, profile[3].defined, false, false);
+                                          profile[2].defined, profile[3].defined, profile[4].defined,
+                                          profile[5].defined);
       }
       break;
   }

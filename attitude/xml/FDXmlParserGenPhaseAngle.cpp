@@ -37,8 +37,16 @@ const std::vector<FDXmlParserGen::PhaseAngleKeyword_s>& FDXmlParserGen::phaseAng
   static const std::vector<PhaseAngleKeyword_s> keywords = {{"powerOptimised", POWER_OPTIMISED},
                                                             {"align", ALIGN},
                                                             {"fixedPowerOptimised", FIXED_POWER_OPTIMISED},
-                                                            {"flip", FLIP}};
+                                                            {"flip", FLIP},
+                                                            {"flipPowerOptimised", UNSUPPORTED}};
   return keywords;
+}
+
+bool FDXmlParserGen::readYDirection(const XmlNode* node, bool& yDir, Computation&) {
+  if (parseBoolean(node, yDir)) return true;
+  context("When parsing Y-direction parameter");
+  context("In power optimised phase angle");
+  return false;
 }
 
 // A reference epoch or flip start: relative to the block start for the
@@ -46,7 +54,7 @@ const std::vector<FDXmlParserGen::PhaseAngleKeyword_s>& FDXmlParserGen::phaseAng
 bool FDXmlParserGen::readRelativeOrAbsoluteTime(const XmlNode* node, bool flip, double& relative, GivenTime_s& kept) {
   const char* readContext = flip ? "When parsing flip start time parameter" : "When parsing reference epoch parameter";
   double time = 0.0;
-  if (!parseTimeValue(node, time)) {
+  if (!readRequestTime(node, time)) {
     context(readContext);
     return false;
   }
@@ -86,12 +94,12 @@ bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& defin
     if (keyword == nullptr && attributeValueIs(ref, candidate.keyword)) keyword = &candidate;
   }
   if (keyword == nullptr) {
-    if (attributeValueIs(ref, "flipPowerOptimised")) {
-      errorAt("Unsupported phase angle flipPowerOptimised", traceLine(refAttribute, false));
-      context("Phase angle type has not been implemented yet");
-    } else {
-      errorAt("Invalid phase angle " + ref, traceLine(refAttribute, false));
-    }
+    errorAt("Invalid phase angle " + ref, traceLine(refAttribute, false));
+    return false;
+  }
+  if (keyword->kind == UNSUPPORTED) {
+    errorAt(std::string("Unsupported phase angle ") + keyword->keyword, traceLine(refAttribute, false));
+    context("Phase angle type has not been implemented yet");
     return false;
   }
   const PhaseAngleType& type = kTypes[keyword->kind];
@@ -105,6 +113,7 @@ bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& defin
   // Derived phase angle in the outer attitude of the derived mode, nominal otherwise.
   const bool derived = isDerivedPhaseAngleMode && !inBasicAttitude;
   bool yDir = true;
+  Computation computation = Computation::NONE;
   double angle = 90.0;
   DirectionDefinition scAxis(registry);
   DirectionDefinition inertialAxis(registry);
@@ -118,7 +127,7 @@ bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& defin
     failed = true;
   };
   const XmlNode* child = getChild(node, "yDir");
-  if (child != nullptr && !parseBoolean(child, yDir)) fail({"When parsing Y-direction parameter", "In power optimised phase angle"});
+  if (child != nullptr && !readYDirection(child, yDir, computation)) failed = true;
   if ((child = getChild(node, "angle")) != nullptr && !parseRealValue(child, UNIT_ANGLE, angle)) {
     fail({"When parsing angle parameter", "In power optimised phase angle"});
   }
@@ -159,12 +168,18 @@ bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& defin
   bool set = false;
   switch (keyword->kind) {
     case POWER_OPTIMISED:
-      set = derived ? definition.setDerPhaAngPowOpt(direction, angle, Computation::NONE, false)
-                    : definition.setPhaseAnglePowOpt(direction, angle, Computation::NONE, false);
+      set = derived ? definition.setDerPhaAngPowOpt(direction, angle, computation, false)
+                    : definition.setPhaseAnglePowOpt(direction, angle, computation, false);
       break;
     case ALIGN:
-      set = derived ? definition.setDerPhaAngAlignAxis(scAxis, inertialAxis, 0.0, false)
-                    : definition.setPhaseAngleAlignAxis(scAxis, inertialAxis, 0.0, false);
+      // Without an azimuth the align angle is 0 and not written back.
+      if (rules().alignGivesAzimuth) {
+        set = derived ? definition.setDerPhaAngAlignAxis(scAxis, inertialAxis, 0.0, false)
+                      : definition.setPhaseAngleAlignAxis(scAxis, inertialAxis, 0.0, false);
+      } else {
+        set = derived ? definition.setDerPhaAngAlignAxis(scAxis, inertialAxis, false)
+                      : definition.setPhaseAngleAlignAxis(scAxis, inertialAxis, false);
+      }
       break;
     case FIXED_POWER_OPTIMISED:
       set = derived ? definition.setDerPhaAngFixedPowOpt(referenceEpoch, deltaTime, false)
@@ -173,6 +188,8 @@ bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& defin
     case FLIP:
       set = derived ? definition.setDerPhaAngFlip(flipType, flipStart, kFlipDuration, false)
                     : definition.setPhaseAngleFlip(flipType, flipStart, kFlipDuration, false);
+      break;
+    case UNSUPPORTED:
       break;
   }
   if (!set) {

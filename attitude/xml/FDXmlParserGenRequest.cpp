@@ -38,20 +38,23 @@ int mtpNumberOf(const std::string& name) {
 // planning-period records and timelines.
 bool FDXmlParserGen::parsePRMNode(const XmlNode* node) {
   bool failed = false;
-  if (!checkNode(node, {}, {{"header", SUB_MANDATORY}, {"body", SUB_MANDATORY}}, DATA_NONE)) {
+  const GrammarRules_s& rule = rules();
+  if (!checkNode(node, {}, {{"header", rule.headerMandatory ? SUB_MANDATORY : SUB_OPTIONAL}, {"body", SUB_MANDATORY}},
+                 DATA_NONE)) {
     context("When parsing toplevel timeline node");
     failed = true;
   }
   const XmlNode* header = getChild(node, "header");
-  if (header != nullptr) readHeader(header, failed);
+  if (header != nullptr && !readHeader(header, failed)) return false;
   const XmlNode* body = getChild(node, "body");
   if (body == nullptr) return !failed;
   if (!checkNode(body, {}, {{"segment", SUB_REPEATABLE}}, DATA_NONE)) {
     context(kBodyContext);
     failed = true;
   }
+  int rank = 0;
   for (const XmlNode* segment : getChildren(body, "segment")) {
-    if (!readSegment(segment, failed)) return false;
+    if (!readSegment(segment, ++rank, failed)) return false;
   }
   if (getMTPMetadataPtr()->empty()) {
     reportError("No segments found in timeline", std::string(), 0);
@@ -61,14 +64,15 @@ bool FDXmlParserGen::parsePRMNode(const XmlNode* node) {
   return !failed;
 }
 
+// False when the request's ICD version is refused: the request is not read further.
 bool FDXmlParserGen::readHeader(const XmlNode* header, bool& failed) {
-  if (!checkNode(header, {},
-                 {{"RORL", SUB_OPTIONAL},
-                  {"PTSL", SUB_OPTIONAL},
-                  {"FECS", SUB_OPTIONAL},
-                  {"ICDversion", SUB_OPTIONAL},
-                  {"comment", SUB_REPEATABLE}},
-                 DATA_NONE)) {
+  SubDefList children = {{"RORL", SUB_OPTIONAL},
+                         {"PTSL", SUB_OPTIONAL},
+                         {"FECS", SUB_OPTIONAL},
+                         {"ICDversion", SUB_OPTIONAL},
+                         {"comment", SUB_REPEATABLE}};
+  if (rules().headerMayHoldPlanning) children.push_back({"planning", SUB_OPTIONAL});
+  if (!checkNode(header, {}, children, DATA_NONE)) {
     context(kHeaderContext);
     failed = true;
   }
@@ -80,6 +84,12 @@ bool FDXmlParserGen::readHeader(const XmlNode* header, bool& failed) {
       context(kHeaderContext);
       failed = true;
     }
+  }
+  if (rules().checksIcdVersion && shouldCheckPtrIcdVersion() && !isValidFDPtrVersion(texts[3])) {
+    reportError("Invalid ICD version " + texts[3], std::string(), 0);
+    context("The versions supported are " + validFDPtrVersions());
+    context(kHeaderContext);
+    return false;
   }
   std::vector<std::string> comments;
   if (!failed) {
@@ -99,19 +109,26 @@ bool FDXmlParserGen::readHeader(const XmlNode* header, bool& failed) {
   return true;
 }
 
-// False when a block of the segment aborts the whole request.
-bool FDXmlParserGen::readSegment(const XmlNode* segment, bool& failed) {
+// False when a block of the segment aborts the whole request. `rank` counts
+// the segments of the body from 1.
+bool FDXmlParserGen::readSegment(const XmlNode* segment, int rank, bool& failed) {
+  const GrammarRules_s& rule = rules();
   std::vector<MTPMetadata_s>* mtps = getMTPMetadataPtr();
   mtps->emplace_back();
   const std::size_t recordIndex = mtps->size() - 1;
-  if (!checkNode(segment, {{"name", SUB_MANDATORY}}, {{"metadata", SUB_MANDATORY}, {"data", SUB_MANDATORY}},
+  if (!checkNode(segment, {{"name", rule.segmentNameMandatory ? SUB_MANDATORY : SUB_OPTIONAL}},
+                 {{"metadata", rule.segmentMetadataMandatory ? SUB_MANDATORY : SUB_OPTIONAL}, {"data", SUB_MANDATORY}},
                  DATA_NONE)) {
     context(kSegmentContext);
     failed = true;
   }
   const XmlAttribute* name = getAttribute(segment, "name");
   std::string nameText;
-  if (name != nullptr) {
+  if (name == nullptr && !rule.segmentNameMandatory) {
+    // An unnamed segment is numbered by its rank.
+    (*mtps)[recordIndex].isNamed = false;
+    (*mtps)[recordIndex].number = rank;
+  } else if (name != nullptr) {
     if (!parseString(name, nameText)) {
       context(kSegmentContext);
       failed = true;
@@ -221,9 +238,10 @@ bool FDXmlParserGen::readSegmentTimeline(const XmlNode* timeline, const XmlNode*
   MTPMetadata_s& record = (*getMTPMetadataPtr())[recordIndex];
   record.startTime = segmentStart;
   record.endTime = segmentEnd;
+  record.checkVstps = !record.vstps.empty() || rules().segmentNeedsVstp;
   if (!record.vstps.empty()) {
     record.vstps.back().endTime = segmentEnd;
-  } else {
+  } else if (rules().segmentNeedsVstp) {
     errorAt("No VSTP number found in current segment", traceLine(segment, false));
     context("At least first block in segment requires a VSTP number");
     context(kTimelineContext);
