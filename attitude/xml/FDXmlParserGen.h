@@ -130,10 +130,11 @@ protected:
   // Reads the mode's own children into the parameters; a fault is reported
   // and sets `failed`; false ends the attitude at once.
   virtual bool readModeParameters(const XmlNode* attitude, const PointingMode_s& mode, ModeParameters_s& parameters,
-                                  bool& failed);
+                                  BlockDefinition& definition, bool& failed);
   // Fills the parameters the request left out, before the capture time is
   // read; the generic grammar leaves them undefined. False after reporting.
-  virtual bool completeModeParameters(const PointingMode_s& mode, ModeParameters_s& parameters);
+  virtual bool completeModeParameters(const XmlNode* attitude, const PointingMode_s& mode,
+                                      ModeParameters_s& parameters);
   // Sets the mode on the block; false, after reporting why, when the block refuses it.
   virtual bool setPointingMode(const PointingMode_s& mode, const XmlNode* attitude, ModeParameters_s& parameters,
                                BlockDefinition& definition);

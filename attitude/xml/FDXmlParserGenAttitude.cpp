@@ -52,7 +52,7 @@ const std::vector<FDXmlParserGen::PointingMode_s>& FDXmlParserGen::pointingModes
   return modes;
 }
 
-bool FDXmlParserGen::completeModeParameters(const PointingMode_s&, ModeParameters_s&) { return true; }
+bool FDXmlParserGen::completeModeParameters(const XmlNode*, const PointingMode_s&, ModeParameters_s&) { return true; }
 
 // The velocity of the spacecraft relative to the target body; false after
 // reporting when the environment has no such objects.
@@ -156,7 +156,7 @@ void FDXmlParserGen::readSurfaceParameter(const XmlNode* attitude, ModeParameter
 }
 
 bool FDXmlParserGen::readModeParameters(const XmlNode* attitude, const PointingMode_s& mode, ModeParameters_s& p,
-                                        bool& failed) {
+                                        BlockDefinition&, bool& failed) {
   readTargetParameter(attitude, mode, p, failed);
   readTargetDirParameter(attitude, p, failed);
   if (const XmlNode* height = getChild(attitude, "height")) {
@@ -168,7 +168,7 @@ bool FDXmlParserGen::readModeParameters(const XmlNode* attitude, const PointingM
     }
   }
   readSurfaceParameter(attitude, p, failed);
-  if (!completeModeParameters(mode, p)) failed = true;
+  if (!completeModeParameters(attitude, mode, p)) failed = true;
   const XmlNode* captureTime = getChild(attitude, "captureTime");
   if (captureTime != nullptr && !readRequestTime(captureTime, p.captureTime)) {
     context("When parsing capture time parameter");
@@ -227,7 +227,7 @@ bool FDXmlParserGen::parsePointingMode(const XmlNode* node, BlockDefinition& def
 
   ModeParameters_s parameters(registry);
   const XmlNode* basicAttitude = getChild(node, "attitude");
-  if (!readModeParameters(node, *mode, parameters, failed) || failed) return false;
+  if (!readModeParameters(node, *mode, parameters, definition, failed) || failed) return false;
 
   if (!mode->derivedPhaseAngle) {
     if (!setPointingMode(*mode, node, parameters, definition)) return false;
