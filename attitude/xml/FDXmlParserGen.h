@@ -193,6 +193,8 @@ protected:
   GivenTime_s derPhaAngRefTime;
 
   // ---- Readers the variants share ----
+  // A segment name of the form MTP_nnn.
+  bool isValidMTPNumber(const std::string& name) const;
   // "When parsing timeline block", "When parsing predefined block" or
   // "When parsing block" by the parse context, followed by the suffix.
   std::string blockContext(const char* suffix) const;

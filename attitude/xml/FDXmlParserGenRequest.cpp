@@ -6,7 +6,9 @@
 
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace sims {
 
@@ -21,18 +23,13 @@ const char kMetadataContext[] = "When parsing timeline metadata node";
 const char kDataContext[] = "When parsing timeline data node";
 const char kTimelineContext[] = "When parsing segment timeline node";
 
-// The number of a segment name "MTP_nnn" (letter case aside), or -1.
-int mtpNumberOf(const std::string& name) {
-  if (name.size() != 7 || !StringUtils::equals(name.substr(0, 3), "MTP", false) || name[3] != '_') return -1;
-  int number = 0;
-  for (std::size_t i = 4; i < 7; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return -1;
-    number = number * 10 + (name[i] - '0');
-  }
-  return number;
-}
-
 }  // namespace
+
+// "MTP_" and three digits, the letters under the value case rule.
+bool FDXmlParserGen::isValidMTPNumber(const std::string& name) const {
+  if (name.size() != 7 || !attributeValueIs(name.substr(0, 3), "MTP") || name[3] != '_') return false;
+  return std::all_of(name.begin() + 4, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
 
 // A full request: header, then the segments of the body with their
 // planning-period records and timelines.
@@ -133,7 +130,7 @@ bool FDXmlParserGen::readSegment(const XmlNode* segment, int rank, bool& failed)
       context(kSegmentContext);
       failed = true;
     } else {
-      const int number = mtpNumberOf(nameText);
+      const int number = isValidMTPNumber(nameText) ? std::stoi(nameText.substr(4)) : -1;
       if (number < 0) {
         errorAt("Invalid MTP number " + nameText, traceLine(name, true));
         context("MTP number format shall be MTP_nnn");
