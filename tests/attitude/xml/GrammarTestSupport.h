@@ -4,6 +4,9 @@
 #include "attitude/timeline/ExtEventTimeline.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParserGen.h"
+#include "attitude/xml/FDXmlParserKul.h"
+#include "attitude/xml/FDXmlParserQyr.h"
+#include "attitude/xml/FDXmlParserZorix.h"
 #include "tests/attitude/MessageLines.h"
 #include "tests/attitude/PointingModule.h"
 
@@ -48,19 +51,41 @@ inline std::string obsBlock(int start, int end, const std::string& metadata = ""
   return text + "</block>\n";
 }
 
+// The pointing request grammars.
+enum class Grammar { GENERIC, QYR, KUL, ZORIX };
+const Grammar kAllGrammars[] = {Grammar::GENERIC, Grammar::QYR, Grammar::KUL, Grammar::ZORIX};
+
+inline const char* nameOf(Grammar grammar) {
+  const char* names[] = {"generic", "Qyr", "Kul", "Zorix"};
+  return names[static_cast<int>(grammar)];
+}
+
+inline std::unique_ptr<sims::FDXmlParser> makeParser(Grammar grammar, const sims::ModuleRegistryIF* registry) {
+  switch (grammar) {
+    case Grammar::QYR:
+      return std::make_unique<sims::FDXmlParserQyr>(registry, nullptr);
+    case Grammar::KUL:
+      return std::make_unique<sims::FDXmlParserKul>(registry, nullptr);
+    case Grammar::ZORIX:
+      return std::make_unique<sims::FDXmlParserZorix>(registry, nullptr);
+    default:
+      return std::make_unique<sims::FDXmlParserGen>(registry, nullptr);
+  }
+}
+
 // The units a pointing request grammar fills: the pointing units, an
-// external-event store, a timeline handler and the generic parser.
+// external-event store, a timeline handler and a parser of the grammar.
 struct GrammarModule {
   PointingModule pointing;
   sims::ExtEventTimeline events;
   std::unique_ptr<sims::TimelineHandler> timeline;
-  std::unique_ptr<sims::FDXmlParserGen> parser;
+  std::unique_ptr<sims::FDXmlParser> parser;
 
-  GrammarModule() {
+  explicit GrammarModule(Grammar grammar = Grammar::GENERIC) {
     pointing.module.registry.registerUnit(&events);
     timeline = std::make_unique<sims::TimelineHandler>(pointing.registry());
     pointing.module.registry.registerUnit(timeline.get());
-    parser = std::make_unique<sims::FDXmlParserGen>(pointing.registry(), nullptr);
+    parser = makeParser(grammar, pointing.registry());
   }
 
   Lines messages() const { return messageLines(*pointing.module.messages, "FDXmlParser"); }
