@@ -67,15 +67,7 @@ protected:
       EXPECT_EQ(m.messages(), c.expected) << c.name;
     }
   }
-  // The single block read from the text, or null after a fault.
-  std::unique_ptr<B> single(const std::string& xml) {
-    auto definition = std::make_unique<B>(m.pointing.registry());
-    if (!read(SINGLE, xml, *definition)) {
-      ADD_FAILURE() << xml << "\n" << m.pointing.texts();
-      return nullptr;
-    }
-    return definition;
-  }
+  std::unique_ptr<B> single(const std::string& xml) { return m.singleBlock(xml); }
 
   GrammarModule m;
 };

@@ -10,6 +10,7 @@
 #include "tests/attitude/MessageLines.h"
 #include "tests/attitude/PointingModule.h"
 
+#include <gtest/gtest.h>
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
 #include <cstdio>
@@ -90,6 +91,20 @@ struct GrammarModule {
 
   Lines messages() const { return messageLines(*pointing.module.messages, "FDXmlParser"); }
   void clear() { pointing.clearMessages(); }
+  // The block of a single-block text, or null (a test failure naming the
+  // messages) when the text is refused.
+  std::unique_ptr<sims::BlockDefinition> singleBlock(const std::string& xml) {
+    clear();
+    auto definition = std::make_unique<sims::BlockDefinition>(pointing.registry());
+    if (parser->parseSingleBlock(xml.c_str(), *definition)) return definition;
+    ADD_FAILURE() << xml << "\n" << pointing.texts();
+    return nullptr;
+  }
+  // Replaces the orbit environment's setup (its objects and frames, renamed or removed).
+  void useSetup(const sims::EnvironmentIF::EnvironmentSetup_s& setup) {
+    ASSERT_TRUE(pointing.environment->setEnvironmentSetup(setup, &pointing.orbit));
+    ASSERT_TRUE(pointing.environment->initialise(PointingModule::kStart, PointingModule::kEnd));
+  }
   sims::BlockHandler& blocks() { return *pointing.blocks; }
   // The start and end of every timeline entry.
   std::vector<std::pair<double, double>> timelineRanges() const {
