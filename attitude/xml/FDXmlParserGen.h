@@ -24,6 +24,10 @@ namespace sims {
 // the parser that reads an include file. Everything else is shared.
 class FDXmlParserGen : public FDXmlParser {
 public:
+  // Durations below these count as zero.
+  static constexpr double SLEW_ZERO_MARGIN = 0.001;
+  static constexpr double TIME_ZERO_MARGIN = 0.001;
+
   FDXmlParserGen(const ModuleRegistryIF* registry, FDXmlParser* parent);
   ~FDXmlParserGen() override;
 

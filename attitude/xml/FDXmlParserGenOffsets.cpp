@@ -13,9 +13,6 @@ using LineAxis = BlockDefinition::LineAxis_e;
 
 enum OffsetKind { FIXED = 0, RASTER = 1, SCAN = 2, CUSTOM = 3 };
 
-// Durations below this count as zero.
-constexpr double kZeroDuration = 0.001;
-
 const char* const kOffsetKeywords[] = {"fixed", "raster", "scan", "custom"};
 const char* const kParametersContexts[] = {
     "When parsing fixed offset angles parameters", "When parsing raster offset angles parameters",
@@ -170,14 +167,14 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
     parameter.defined = false;
     failed = true;
   };
-  // Durations must be positive (at least kZeroDuration) unless zero is allowed.
+  // Durations must be positive (at least TIME_ZERO_MARGIN) unless zero is allowed.
   auto readDuration = [&](const char* name, Parameter<double>& parameter, bool zeroAllowed) {
     const double fallback = parameter.value;
     if (!readReal(name, UNIT_DELTA_TIME, parameter)) return;
     const std::string error = std::string("Invalid ") + name + " parameter value";
     if (parameter.value < 0.0) {
       rangeFault(name, error.c_str(), "Negative value not allowed here", parameter, fallback);
-    } else if (!zeroAllowed && parameter.value < kZeroDuration) {
+    } else if (!zeroAllowed && parameter.value < TIME_ZERO_MARGIN) {
       rangeFault(name, error.c_str(), "Zero value not allowed here", parameter, fallback);
     }
   };
@@ -279,7 +276,7 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
     bool zero = false;
     for (int i = 0; duration && i < count; ++i) {
       negative = negative || list[i] < 0.0;
-      zero = zero || (list[i] >= 0.0 && list[i] < kZeroDuration);
+      zero = zero || (list[i] >= 0.0 && list[i] < TIME_ZERO_MARGIN);
     }
     if (negative || zero) {
       errorAt(std::string("Invalid ") + name + " parameter value", valueLine);
@@ -338,7 +335,7 @@ bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& def
       bool zero = false;
       for (int i = 0; i < count; ++i) {
         negative = negative || list[i] < 0.0;
-        zero = zero || (i > 0 && list[i] >= 0.0 && list[i] < kZeroDuration);
+        zero = zero || (i > 0 && list[i] >= 0.0 && list[i] < TIME_ZERO_MARGIN);
       }
       if (count < 2) {
         errorAt("At least two values shall be defined", traceLine(element, true));

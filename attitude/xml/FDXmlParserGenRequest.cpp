@@ -1,5 +1,4 @@
 #include "attitude/config/FileData.h"
-#include "attitude/config/StringUtils.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParserGen.h"

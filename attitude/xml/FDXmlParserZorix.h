@@ -29,9 +29,6 @@ class ExtEventTimeline;
 //   elements with their source, observations and further sub-nodes.
 class FDXmlParserZorix : public FDXmlParserGen {
 public:
-  static constexpr double SLEW_ZERO_MARGIN = 0.001;
-  static constexpr double TIME_ZERO_MARGIN = 0.001;
-
   FDXmlParserZorix(const ModuleRegistryIF* registry, FDXmlParser* parent);
   ~FDXmlParserZorix() override;
 
