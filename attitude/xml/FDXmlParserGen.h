@@ -4,6 +4,7 @@
 #include "attitude/xml/FDXmlParser.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,10 @@ protected:
   GivenTime_s derPhaAngRefTime;
 
   // ---- Readers the variants share ----
+  // An absolute composite start time relative to the block start; in
+  // timeline mode it is kept for the block instance. Without a block start
+  // it is refused, or taken as 0 when `zeroWithoutBlockStart`.
+  bool compositeStartFromBlockStart(const XmlNode* node, double time, bool zeroWithoutBlockStart, double& relative);
   // A segment name of the form MTP_nnn.
   bool isValidMTPNumber(const std::string& name) const;
   // "When parsing timeline block", "When parsing predefined block" or
@@ -205,6 +210,12 @@ protected:
   // The "ref" attribute that selects what an element is, as text; null after
   // reporting a missing or empty one ("Cannot parse {label} without a valid reference").
   const XmlAttribute* readReferenceAttribute(const XmlNode* node, const char* label, std::string& ref) const;
+  // The children of a mode that allows a boresight, a phase angle and offsets
+  // besides its own parameters.
+  static SubDefList modeChildren(std::initializer_list<const char*> parameters);
+  // Notes a mode parameter: given when its element was read, a fault (the
+  // failure context) when it was present and not read.
+  void noteModeParameter(const XmlNode* element, bool read, const char* failure, bool& given, bool& failed) const;
   // The mode parameters "target", "targetDir" and "surface" when present; a
   // fault is reported with its context and sets `failed`.
   void readTargetParameter(const XmlNode* attitude, const PointingMode_s& mode, ModeParameters_s& parameters,

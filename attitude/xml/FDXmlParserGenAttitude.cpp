@@ -21,14 +21,15 @@ FDXmlHandler::SubDefList FDXmlParserGen::attitudeChildren() const {
           {"offsetAngles", SUB_OPTIONAL}};
 }
 
+FDXmlHandler::SubDefList FDXmlParserGen::modeChildren(std::initializer_list<const char*> parameters) {
+  SubDefList rows = {{"boresight", SUB_OPTIONAL}, {"phaseAngle", SUB_OPTIONAL}};
+  for (const char* parameter : parameters) rows.push_back({parameter, SUB_OPTIONAL});
+  rows.push_back({"offsetRefAxis", SUB_OPTIONAL});
+  rows.push_back({"offsetAngles", SUB_OPTIONAL});
+  return rows;
+}
+
 const std::vector<FDXmlParserGen::PointingMode_s>& FDXmlParserGen::pointingModes() const {
-  auto modeChildren = [](std::initializer_list<const char*> parameters) {
-    SubDefList rows = {{"boresight", SUB_OPTIONAL}, {"phaseAngle", SUB_OPTIONAL}};
-    for (const char* parameter : parameters) rows.push_back({parameter, SUB_OPTIONAL});
-    rows.push_back({"offsetRefAxis", SUB_OPTIONAL});
-    rows.push_back({"offsetAngles", SUB_OPTIONAL});
-    return rows;
-  };
   static const std::vector<PointingMode_s> modes = {
       {"inertial", Mode::INERTIAL, false, true, "When parsing inertial pointing parameters",
        "When parsing inertial pointing parameters", modeChildren({"target"})},
@@ -118,55 +119,48 @@ bool FDXmlParserGen::setPointingMode(const PointingMode_s& mode, const XmlNode* 
   return set;
 }
 
+void FDXmlParserGen::noteModeParameter(const XmlNode* element, bool read, const char* failure, bool& given,
+                                       bool& failed) const {
+  if (element == nullptr) return;
+  if (read) {
+    given = true;
+  } else {
+    context(failure);
+    failed = true;
+  }
+}
+
 void FDXmlParserGen::readTargetParameter(const XmlNode* attitude, const PointingMode_s& mode, ModeParameters_s& p,
                                          bool& failed) {
   const XmlNode* target = getChild(attitude, "target");
-  if (target == nullptr) return;
-  const bool read = mode.mode == Mode::INERTIAL ? parseDirectionDef(target, p.targetDirection)
-                                                : parsePositionDef(target, p.targetPosition);
-  if (read) {
-    p.targetGiven = true;
+  if (mode.mode == Mode::INERTIAL) {
+    noteModeParameter(target, target != nullptr && parseDirectionDef(target, p.targetDirection),
+                      "When parsing target direction parameter", p.targetGiven, failed);
   } else {
-    context(mode.mode == Mode::INERTIAL ? "When parsing target direction parameter"
-                                        : "When parsing target position parameter");
-    failed = true;
+    noteModeParameter(target, target != nullptr && parsePositionDef(target, p.targetPosition),
+                      "When parsing target position parameter", p.targetGiven, failed);
   }
 }
 
 void FDXmlParserGen::readTargetDirParameter(const XmlNode* attitude, ModeParameters_s& p, bool& failed) {
   const XmlNode* targetDir = getChild(attitude, "targetDir");
-  if (targetDir == nullptr) return;
-  if (parseDirectionDef(targetDir, p.targetDir)) {
-    p.targetDirGiven = true;
-  } else {
-    context("When parsing target direction parameter");
-    failed = true;
-  }
+  noteModeParameter(targetDir, targetDir != nullptr && parseDirectionDef(targetDir, p.targetDir),
+                    "When parsing target direction parameter", p.targetDirGiven, failed);
 }
 
 void FDXmlParserGen::readSurfaceParameter(const XmlNode* attitude, ModeParameters_s& p, bool& failed) {
   const XmlNode* surface = getChild(attitude, "surface");
-  if (surface == nullptr) return;
-  if (parseSurfaceDef(surface, p.surface)) {
-    p.surfaceGiven = true;
-  } else {
-    context("When parsing surface parameter");
-    failed = true;
-  }
+  noteModeParameter(surface, surface != nullptr && parseSurfaceDef(surface, p.surface), "When parsing surface parameter",
+                    p.surfaceGiven, failed);
 }
 
 bool FDXmlParserGen::readModeParameters(const XmlNode* attitude, const PointingMode_s& mode, ModeParameters_s& p,
                                         BlockDefinition&, bool& failed) {
   readTargetParameter(attitude, mode, p, failed);
   readTargetDirParameter(attitude, p, failed);
-  if (const XmlNode* height = getChild(attitude, "height")) {
-    if (parseRealValue(height, UNIT_DISTANCE, p.height)) {
-      p.heightGiven = true;
-    } else {
-      context("When parsing height parameter");
-      failed = true;
-    }
-  }
+  const XmlNode* height = getChild(attitude, "height");
+  noteModeParameter(height, height != nullptr && parseRealValue(height, UNIT_DISTANCE, p.height),
+                    "When parsing height parameter", p.heightGiven, failed);
   readSurfaceParameter(attitude, p, failed);
   if (!completeModeParameters(attitude, mode, p)) failed = true;
   const XmlNode* captureTime = getChild(attitude, "captureTime");

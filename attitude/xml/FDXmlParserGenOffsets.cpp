@@ -50,12 +50,14 @@ struct ListParameter {
   }
 };
 
+const char kStartTimeContext[] = "When parsing startTime parameter value";
+
 }  // namespace
 
 // The composite start time, relative to the block start; in timeline mode the
 // absolute time is kept for the block instance.
 bool FDXmlParserGen::readOffsetStartTime(const XmlNode* node, double& relative) {
-  const char* valueContext = "When parsing startTime parameter value";
+  const char* valueContext = kStartTimeContext;
   if (getAttribute(node, "units") != nullptr) {
     double value = 0.0;
     if (!parseRealValue(node, UNIT_DELTA_TIME, value)) {
@@ -86,14 +88,21 @@ bool FDXmlParserGen::readOffsetStartTime(const XmlNode* node, double& relative) 
     context(valueContext);
     return false;
   }
+  return compositeStartFromBlockStart(node, time, parseOption == TIMELINE_MODE, relative);
+}
+
+bool FDXmlParserGen::compositeStartFromBlockStart(const XmlNode* node, double time, bool zeroWithoutBlockStart,
+                                                  double& relative) {
+  const char* valueContext = kStartTimeContext;
   if (parseOption == TIMELINE_MODE) {
     compositeStartTime = time;
     hasCompositeStartTime = true;
-    if (blockStartTime == 0.0) {
+  }
+  if (blockStartTime == 0.0) {
+    if (zeroWithoutBlockStart) {
       relative = 0.0;
       return true;
     }
-  } else if (blockStartTime == 0.0) {
     errorAt("Absolute composite start time cannot be used", traceLine(node, true));
     context("Block start time is not available here");
     context(valueContext);

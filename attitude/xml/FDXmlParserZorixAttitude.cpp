@@ -138,31 +138,16 @@ bool FDXmlParserZorix::parseYDirNode(const XmlNode* node, bool& yDir, Computatio
 // absolute or event-based time, kept for the block instance, and the block
 // must have a start time.
 bool FDXmlParserZorix::readOffsetStartTime(const XmlNode* node, double& relative) {
-  const char* valueContext = "When parsing startTime parameter value";
   double time = 0.0;
   if (!parseTimeNode(node, parseOption, extEventTimeline, time)) {
-    context(valueContext);
+    context("When parsing startTime parameter value");
     return false;
   }
   if (parseOption != TIMELINE_MODE) {
     relative = time;
     return true;
   }
-  hasCompositeStartTime = true;
-  compositeStartTime = time;
-  if (blockStartTime == 0.0) {
-    errorAt("Absolute composite start time cannot be used", traceLine(node, true));
-    context("Block start time is not available here");
-    context(valueContext);
-    return false;
-  }
-  relative = time - blockStartTime;
-  if (relative < 0.0) {
-    errorAt("Composite start time before block start time", traceLine(node, true));
-    context(valueContext);
-    return false;
-  }
-  return true;
+  return compositeStartFromBlockStart(node, time, false, relative);
 }
 
 }  // namespace sims

@@ -19,13 +19,6 @@ const char kJupiter[] = "JUPITER";
 }  // namespace
 
 const std::vector<FDXmlParserGen::PointingMode_s>& FDXmlParserZorix::pointingModes() const {
-  auto modeChildren = [](std::initializer_list<const char*> parameters) {
-    SubDefList rows = {{"boresight", SUB_OPTIONAL}, {"phaseAngle", SUB_OPTIONAL}};
-    for (const char* parameter : parameters) rows.push_back({parameter, SUB_OPTIONAL});
-    rows.push_back({"offsetRefAxis", SUB_OPTIONAL});
-    rows.push_back({"offsetAngles", SUB_OPTIONAL});
-    return rows;
-  };
   static const std::vector<PointingMode_s> modes = {
       {"inertial", Mode::INERTIAL, false, false, "When parsing inertial pointing parameters",
        "When parsing inertial pointing parameters", modeChildren({"target"})},
@@ -60,14 +53,9 @@ bool FDXmlParserZorix::readModeParameters(const XmlNode* attitude, const Pointin
                                           BlockDefinition&, bool& failed) {
   readTargetParameter(attitude, mode, p, failed);
   readTargetDirParameter(attitude, p, failed);
-  if (const XmlNode* offset = getChild(attitude, "targetOffset")) {
-    if (parseTargetOffsetNode(offset, p.offsetDirection, p.offsetDistance)) {
-      p.offsetGiven = true;
-    } else {
-      context("When parsing target offset parameters");
-      failed = true;
-    }
-  }
+  const XmlNode* offset = getChild(attitude, "targetOffset");
+  noteModeParameter(offset, offset != nullptr && parseTargetOffsetNode(offset, p.offsetDirection, p.offsetDistance),
+                    "When parsing target offset parameters", p.offsetGiven, failed);
   if (const XmlNode* height = getChild(attitude, "height")) readLimbHeight(height, p, failed);
   readSurfaceParameter(attitude, p, failed);
   const XmlNode* captureTime = getChild(attitude, "captureTime");
@@ -175,21 +163,7 @@ bool FDXmlParserZorix::parseTargetOffsetNode(const XmlNode* node, DirectionDefin
 // "rotationAngle". Without a "ref" the element is a plain direction.
 bool FDXmlParserZorix::parseReferenceDirNode(const XmlNode* node, DirectionDefinition& direction) {
   bool failed = false;
-  if (!checkNode(node,
-                 {{"name", SUB_OPTIONAL}, {"ref", SUB_OPTIONAL}, {"frame", SUB_OPTIONAL}, {"operator", SUB_OPTIONAL}},
-                 {{"x", SUB_OPTIONAL},
-                  {"y", SUB_OPTIONAL},
-                  {"z", SUB_OPTIONAL},
-                  {"lon", SUB_OPTIONAL},
-                  {"lat", SUB_OPTIONAL},
-                  {"origin", SUB_OPTIONAL},
-                  {"target", SUB_OPTIONAL},
-                  {"axis", SUB_OPTIONAL},
-                  {"rotationAxis", SUB_OPTIONAL},
-                  {"rotationAngle", SUB_OPTIONAL},
-                  {"normalVector", SUB_OPTIONAL},
-                  {"dirVector", SUB_REPEATABLE}},
-                 DATA_NONE)) {
+  if (!checkNode(node, directionAttributes(), directionChildren(), DATA_NONE)) {
     context("When parsing target offset dir parameters");
     failed = true;
   }

@@ -9,9 +9,6 @@ using H = sims::FDXmlHandler;
 using P = sims::FDXmlParser;
 using B = sims::BlockDefinition;
 
-const char kBoresight[] = "<boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>";
-const char kPowerOptimised[] = "<phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle>";
-
 // An attitude of the mode with the boresight, the phase angle and further children.
 std::string attitudeOf(const std::string& ref, const std::string& children,
                        const std::string& phaseAngle = kPowerOptimised) {

@@ -15,23 +15,14 @@ using H = sims::FDXmlHandler;
 using P = sims::FDXmlParser;
 using B = sims::BlockDefinition;
 
-const char kBoresight[] = "<boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>";
 const char kAlign[] =
     "<phaseAngle ref='align'><SCAxis frame='SC'><x>0</x><y>1</y><z>0</z></SCAxis>"
     "<inertialAxis frame='EME2000'><x>0</x><y>0</y><z>1</z></inertialAxis></phaseAngle>";
-const char kPowerOptimised[] = "<phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle>";
 const char kOffsets[] =
     "<offsetRefAxis frame='SC'><x>1</x><y>0</y><z>0</z></offsetRefAxis>"
     "<offsetAngles ref='fixed'><xAngle units='deg'>1</xAngle></offsetAngles>";
 
 std::string obs(const std::string& attitude) { return "<block ref='OBS'>" + attitude + "</block>"; }
-
-// The unit vector from a to b.
-void unitFrom(const double a[3], const double b[3], double out[3]) {
-  const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-  const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-  for (int k = 0; k < 3; ++k) out[k] = d[k] / n;
-}
 
 class FDXmlParserKulTest : public ::testing::Test {
 protected:
@@ -214,11 +205,7 @@ TEST_F(FDXmlParserKulTest, AlignPhaseAnglesHaveNoAzimuth) {
 }
 
 TEST_F(FDXmlParserKulTest, AlongTrackAndRadialOffsetsWithSixSignificantDigits) {
-  const std::string document = request(segment(
-      "MTP_001", timelineOf(obsBlock(0, 60,
-                                     "<vstpNumber>1</vstpNumber><positionError>\n<alongtrack units='m'>-0.1234567"
-                                     "</alongtrack>\n<crosstrack units='m'>-0.1234567</crosstrack>\n<radial units='m'>"
-                                     "-1234567.5</radial></positionError>"))));
+  const std::string document = positionErrorRequest("-0.1234567", "-0.1234567", "-1234567.5");
   EXPECT_FALSE(m.parser->parsePTRData(document.c_str(), H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
   const Lines messages = m.messages();
   ASSERT_GE(messages.size(), 6u);

@@ -161,15 +161,13 @@ TEST_F(FDXmlParserQyrTest, AbsentTargetsTakeTheSetupDefaults) {
   OrbitEnvironment::state(t, OrbitEnvironment::MARS, marsPosition, velocity);
   OrbitEnvironment::state(t, OrbitEnvironment::QENTSAT, spacecraftPosition, velocity);
   OrbitEnvironment::marsFixed(t, bodyFixed);
+  double cg[3];
+  for (int k = 0; k < 3; ++k) cg[k] = marsPosition[k] + 1.0e5 * bodyFixed[k][0];
   double expected[3];
-  double norm = 0.0;
-  for (int k = 0; k < 3; ++k) {
-    expected[k] = marsPosition[k] + 1.0e5 * bodyFixed[k][0] - spacecraftPosition[k];
-    norm += expected[k] * expected[k];
-  }
+  unitFrom(spacecraftPosition, cg, expected);
   double pointing[3];
   ASSERT_TRUE(track->getTargetDirection(t, pointing)) << m.pointing.texts();
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(pointing[k], expected[k] / std::sqrt(norm), 1e-12) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(pointing[k], expected[k], 1e-12) << k;
 
   auto limb = m.singleBlock(obs("<attitude ref='limb'/>"));
   ASSERT_NE(limb, nullptr);
@@ -267,11 +265,7 @@ TEST_F(FDXmlParserQyrTest, PhaseAngleKeywordsOfTheSetup) {
 }
 
 TEST_F(FDXmlParserQyrTest, NegativePositionErrorOffsetsWithSixSignificantDigits) {
-  const std::string document = request(segment(
-      "MTP_001", timelineOf(obsBlock(0, 60,
-                                     "<vstpNumber>1</vstpNumber><positionError>\n<alongtrack units='m'>-1234567.891"
-                                     "</alongtrack>\n<crosstrack units='m'>-0.1234567</crosstrack>\n<radial units='m'>"
-                                     "-0.25</radial></positionError>"))));
+  const std::string document = positionErrorRequest("-1234567.891", "-0.1234567", "-0.25");
   m.parser->setFileTraceData("", "", "", "timeline.xml");
   EXPECT_FALSE(m.parser->parsePTRData(document.c_str(), H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
   const Lines messages = m.messages();

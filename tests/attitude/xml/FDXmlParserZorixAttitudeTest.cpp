@@ -17,8 +17,6 @@ using H = sims::FDXmlHandler;
 using P = sims::FDXmlParser;
 using B = sims::BlockDefinition;
 
-const char kBoresight[] = "<boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>";
-const char kPowerOptimised[] = "<phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle>";
 const char kAttitudeContext[] = "I When parsing timeline block attitude";
 const char kBlockContext[] = "I [timeline.xml:1] When parsing timeline block";
 const char kSingle[] = "I When parsing single pointing block";
@@ -263,15 +261,13 @@ TEST_F(FDXmlParserZorixAttitudeTest, TheRingReferenceTurnsTheProjectedDirectionA
                              pole[0] * u[1] - pole[1] * u[0]};
     const double c = std::cos(30.0 * OrbitEnvironment::kDeg);
     const double s = std::sin(30.0 * OrbitEnvironment::kDeg);
+    double offsetTarget[3];
+    for (int k = 0; k < 3; ++k) offsetTarget[k] = jupiter[k] + 1.0e6 * (c * u[k] + s * cross[k]);
     double expected[3];
-    double length = 0.0;
-    for (int k = 0; k < 3; ++k) {
-      expected[k] = jupiter[k] + 1.0e6 * (c * u[k] + s * cross[k]) - spacecraft[k];
-      length += expected[k] * expected[k];
-    }
+    unitFrom(spacecraft, offsetTarget, expected);
     double pointing[3];
     ASSERT_TRUE(block->getTargetDirection(t, pointing)) << m.pointing.texts();
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(pointing[k], expected[k] / std::sqrt(length), 1e-12) << t << " " << k;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(pointing[k], expected[k], 1e-12) << t << " " << k;
   }
 }
 

@@ -180,11 +180,7 @@ TEST_F(FDXmlParserZorixMetadataTest, PredefinedPlanningIsCheckedAndOffsetsHaveSi
                                  "I When parsing timeline block metadata source", "I When parsing predefined block metadata",
                                  "I [predefined.xml:1] When parsing predefined block"}));
   m.clear();
-  const std::string document = request(segment(
-      "MTP_001", timelineOf(obsBlock(0, 60,
-                                     "<vstpNumber>1</vstpNumber><positionError><alongtrack units='m'>1</alongtrack>\n"
-                                     "<crosstrack units='m'>-2.5</crosstrack><radial units='m'>1</radial>"
-                                     "</positionError>"))));
+  const std::string document = positionErrorRequest("1", "-2.5", "1");
   EXPECT_FALSE(m.parser->parsePTRData(document.c_str(), H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
   ASSERT_FALSE(m.messages().empty());
   EXPECT_EQ(m.messages()[0], errorAtMarker(document, "<crosstrack", "Cross track offset value -2.500000 out of range"));

@@ -50,6 +50,17 @@ inline std::string timelineOf(const std::string& content, const std::string& fra
 // Two blocks, the first opening a sub-period.
 const std::string kBlocks = obsBlock(0, 60, "<vstpNumber>1</vstpNumber>") + obsBlock(60, 90);
 
+// A request whose one block carries a position error with the three offsets
+// (metres), each on a line of its own.
+inline std::string positionErrorRequest(const std::string& alongTrack, const std::string& crossTrack,
+                                        const std::string& radial) {
+  return request(segment(
+      "MTP_001", timelineOf(obsBlock(0, 60,
+                                     "<vstpNumber>1</vstpNumber><positionError>\n<alongtrack units='m'>" + alongTrack +
+                                         "</alongtrack>\n<crosstrack units='m'>" + crossTrack +
+                                         "</crosstrack>\n<radial units='m'>" + radial + "</radial></positionError>"))));
+}
+
 // The line of the document holding the text, -1 when none does.
 inline int lineOf(const std::string& document, const std::string& text) {
   const std::size_t position = document.find(text);

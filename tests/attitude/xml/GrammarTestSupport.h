@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,11 +35,21 @@ inline std::string at(int minutes) {
 
 inline double atTime(int minutes) { return k2030 + 60.0 * minutes; }
 
+// The boresight +Z and the power-optimised phase angle on +Y of an attitude.
+const char kBoresight[] = "<boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>";
+const char kPowerOptimised[] = "<phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle>";
+
 // A complete attitude: track of the target body, boresight +Z, power-optimised phase angle.
 inline std::string trackAttitude(const std::string& extra = "") {
-  return "<attitude ref='track'><boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>"
-         "<target ref='MARS'/><phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle>" +
-         extra + "</attitude>";
+  return "<attitude ref='track'>" + std::string(kBoresight) + "<target ref='MARS'/>" + kPowerOptimised + extra +
+         "</attitude>";
+}
+
+// The unit vector from a to b, an independent reference for the pointing geometry.
+inline void unitFrom(const double a[3], const double b[3], double out[3]) {
+  const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  for (int k = 0; k < 3; ++k) out[k] = d[k] / n;
 }
 
 // An observation block of the timeline from `start` to `end` minutes (no time when negative).
