@@ -66,16 +66,11 @@ TEST_F(FDXmlParserKulTest, NadirPointingFollowsTheGroundTrackWithTheChosenSide) 
                {"MinusY", B::MissionPointingMode_e::NADIR_MINUS_Y, -1.0, B::YDir_e::MINUS_Y},
                {"auto", B::MissionPointingMode_e::NADIR_YDIR_AUTO, -1.0, B::YDir_e::UNDEFINED}};
   const double t = 5000.0;
-  double mars[3];
-  double marsVelocity[3];
-  double spacecraft[3];
-  double spacecraftVelocity[3];
-  OrbitEnvironment::state(t, OrbitEnvironment::MARS, mars, marsVelocity);
-  OrbitEnvironment::state(t, OrbitEnvironment::QENTSAT, spacecraft, spacecraftVelocity);
+  const OrbitState orbit(t);
   double toMars[3];
   double velocity[3];
-  unitFrom(spacecraft, mars, toMars);
-  unitFrom(marsVelocity, spacecraftVelocity, velocity);
+  unitFrom(orbit.spacecraft, orbit.planet, toMars);
+  unitFrom(orbit.planetVelocity, orbit.spacecraftVelocity, velocity);
   for (const auto& side : sides) {
     auto block = m.singleBlock(obs(std::string("<attitude ref='nadir'><yDir ref='") + side.ref + "'/></attitude>"));
     ASSERT_NE(block, nullptr) << side.ref;
@@ -152,13 +147,9 @@ TEST_F(FDXmlParserKulTest, ATrackWithoutTargetFollowsTheTargetBody) {
   auto track = m.singleBlock(obs("<attitude ref='track'>" + noTarget));
   ASSERT_NE(track, nullptr);
   const double t = 2000.0;
-  double mars[3];
-  double spacecraft[3];
-  double velocity[3];
-  OrbitEnvironment::state(t, OrbitEnvironment::MARS, mars, velocity);
-  OrbitEnvironment::state(t, OrbitEnvironment::QENTSAT, spacecraft, velocity);
+  const OrbitState orbit(t);
   double expected[3];
-  unitFrom(spacecraft, mars, expected);
+  unitFrom(orbit.spacecraft, orbit.planet, expected);
   double target[3];
   ASSERT_TRUE(track->getTargetDirection(t, target));
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(target[k], expected[k], 1e-12) << k;

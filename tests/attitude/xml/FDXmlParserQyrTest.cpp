@@ -154,17 +154,11 @@ TEST_F(FDXmlParserQyrTest, AbsentTargetsTakeTheSetupDefaults) {
   EXPECT_EQ(name, "CG");
   // The block points at CG, 100 km from Mars along the body-fixed +X, not at Mars.
   const double t = 3600.0;
-  double marsPosition[3];
-  double spacecraftPosition[3];
-  double velocity[3];
-  double bodyFixed[3][3];
-  OrbitEnvironment::state(t, OrbitEnvironment::MARS, marsPosition, velocity);
-  OrbitEnvironment::state(t, OrbitEnvironment::QENTSAT, spacecraftPosition, velocity);
-  OrbitEnvironment::marsFixed(t, bodyFixed);
+  const OrbitState orbit(t);
   double cg[3];
-  for (int k = 0; k < 3; ++k) cg[k] = marsPosition[k] + 1.0e5 * bodyFixed[k][0];
+  for (int k = 0; k < 3; ++k) cg[k] = orbit.planet[k] + 1.0e5 * orbit.bodyFixed[k][0];
   double expected[3];
-  unitFrom(spacecraftPosition, cg, expected);
+  unitFrom(orbit.spacecraft, cg, expected);
   double pointing[3];
   ASSERT_TRUE(track->getTargetDirection(t, pointing)) << m.pointing.texts();
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(pointing[k], expected[k], 1e-12) << k;

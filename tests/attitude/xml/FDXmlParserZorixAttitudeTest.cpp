@@ -17,9 +17,6 @@ using H = sims::FDXmlHandler;
 using P = sims::FDXmlParser;
 using B = sims::BlockDefinition;
 
-const char kAttitudeContext[] = "I When parsing timeline block attitude";
-const char kBlockContext[] = "I [timeline.xml:1] When parsing timeline block";
-const char kSingle[] = "I When parsing single pointing block";
 
 std::string obs(const std::string& attitude) { return "<block ref='OBS'>" + attitude + "</block>"; }
 // An observation tracking the target with the boresight, the phase angle and further children.
@@ -84,17 +81,17 @@ TEST_F(FDXmlParserZorixAttitudeTest, OffsetAxesAreUnitAxesOfTheSpacecraftUnlessG
 
   runRefused({{"inertial offset axis", track("\n<offsetZAxis frame='EME2000'><x>1</x><y>0</y><z>0</z></offsetZAxis>"),
                {"E [timeline.xml:2] Invalid offset Z axis definition", "I Axis shall be defined in the spacecraft frame",
-                kAttitudeContext, kBlockContext, kSingle}},
+                kAttitudeContext, kBlockAtLine1, kSingleContext}},
               {"offset axis in an inertial mode",
                obs("<attitude ref='inertial'>" + std::string(kBoresight) +
                    "<target frame='EME2000'><x>1</x><y>0</y><z>0</z></target>\n<offsetXAxis frame='SC'><x>1</x>"
                    "<y>0</y><z>0</z></offsetXAxis>" + kPowerOptimised + "</attitude>"),
                {"E [timeline.xml:2] Unknown element <offsetXAxis> found in parent element <attitude>",
-                "I When parsing inertial pointing parameters", kAttitudeContext, kBlockContext, kSingle}},
+                "I When parsing inertial pointing parameters", kAttitudeContext, kBlockAtLine1, kSingleContext}},
               {"reference direction outside a target offset",
                track("\n<referenceDir frame='SC'><x>1</x><y>0</y><z>0</z></referenceDir>"),
                {"E [timeline.xml:2] Unknown element <referenceDir> found in parent element <attitude>",
-                kAttitudeContext, kBlockContext, kSingle}}});
+                kAttitudeContext, kBlockAtLine1, kSingleContext}}});
 }
 
 TEST_F(FDXmlParserZorixAttitudeTest, DerivedPhaseAnglesYDirectionsAndSpicePointing) {
@@ -132,27 +129,27 @@ TEST_F(FDXmlParserZorixAttitudeTest, DerivedPhaseAnglesYDirectionsAndSpicePointi
   const char* phaseContext = "I When parsing phase angle";
   runRefused({{"faulty derived phase angle", track("\n<derPhaseAngle ref='roll'/>"),
                {"E [timeline.xml:2] Invalid phase angle roll", "I When parsing derived phase angle", kAttitudeContext,
-                kBlockContext, kSingle}},
+                kBlockAtLine1, kSingleContext}},
               {"automatic Y direction unknown",
                track("", "<phaseAngle ref='powerOptimised'>\n<yDir auto='maxDuration'>true</yDir></phaseAngle>"),
                {"E [timeline.xml:2] Invalid yDir auto attribute value maxDuration, expected: max_ptr_duration, "
                 "min_slew_before or min_slew_after",
                 "I When parsing Y-direction auto attribute value", inPowerOptimised, phaseContext, kAttitudeContext,
-                kBlockContext, kSingle}},
+                kBlockAtLine1, kSingleContext}},
               {"Y direction not a boolean", track("", "<phaseAngle ref='powerOptimised'>\n<yDir>yes</yDir></phaseAngle>"),
                {"E [timeline.xml:2] Invalid boolean value yes", "I When parsing Y-direction parameter", inPowerOptimised,
-                phaseContext, kAttitudeContext, kBlockContext, kSingle}},
+                phaseContext, kAttitudeContext, kBlockAtLine1, kSingleContext}},
               {"Y direction with a child",
                track("", "<phaseAngle ref='powerOptimised'>\n<yDir>true<x/></yDir></phaseAngle>"),
                {"E [timeline.xml:2] Unknown element <x> found in parent element <yDir>",
                 "I When parsing Y-direction parameter.", inPowerOptimised, phaseContext, kAttitudeContext,
-                kBlockContext, kSingle}},
+                kBlockAtLine1, kSingleContext}},
               {"SPICE switch not a boolean", obs("<attitude\n ref='SPICE' skipChecks='maybe'/>"),
                {"E [timeline.xml:2] Invalid boolean value maybe", "I When parsing skipChecks attribute of SPICE pointing",
-                kAttitudeContext, kBlockContext, kSingle}},
+                kAttitudeContext, kBlockAtLine1, kSingleContext}},
               {"SPICE with a child", obs("<attitude ref='SPICE'>\n" + std::string(kBoresight) + "</attitude>"),
                {"E [timeline.xml:2] Unknown element <boresight> found in parent element <attitude>",
-                "I When parsing SPICE pointing parameters", kAttitudeContext, kBlockContext, kSingle}}});
+                "I When parsing SPICE pointing parameters", kAttitudeContext, kBlockAtLine1, kSingleContext}}});
 }
 
 TEST_F(FDXmlParserZorixAttitudeTest, CaptureOfANamedBlockAndLimbHeights) {
@@ -199,21 +196,21 @@ TEST_F(FDXmlParserZorixAttitudeTest, CaptureOfANamedBlockAndLimbHeights) {
   const char* captureContext = "When parsing capture pointing block reference parameters";
   runRefused({{"height in seconds", limb("\n<height units='sec'>2</height>"),
                {"E [timeline.xml:2] Unsupported units attribute value", "I When parsing Limb pointing height node",
-                kAttitudeContext, kBlockContext, kSingle}},
+                kAttitudeContext, kBlockAtLine1, kSingleContext}},
               // A distance without units is refused by the distance reader, as any distance.
               {"height without units", limb("\n<height>2</height>"),
                {"E [timeline.xml:2] Missing units, required explicitly here", "I Expected a unit value of type Distance",
                 "I When parsing real value 2", "E [timeline.xml:2] Unsupported units attribute value",
-                "I When parsing Limb pointing height node", kAttitudeContext, kBlockContext, kSingle}},
+                "I When parsing Limb pointing height node", kAttitudeContext, kBlockAtLine1, kSingleContext}},
               {"capture of an unknown block",
                obs("<attitude\n ref='capture'><captureTime units='sec'>0</captureTime>\n<captureBlockRef>NONE"
                    "</captureBlockRef></attitude>"),
                {"E [timeline.xml:3] Cannot resolve block definition NONE", std::string("I [timeline.xml:2] ") + captureContext,
-                kAttitudeContext, kBlockContext, kSingle}},
+                kAttitudeContext, kBlockAtLine1, kSingleContext}},
               {"capture without its block",
                obs("<attitude ref='capture'><captureTime units='sec'>0</captureTime></attitude>"),
                {"E [timeline.xml:1] Mandatory element <captureBlockRef> not found in parent element <attitude>",
-                "I When parsing capture pointing parameters", kAttitudeContext, kBlockContext, kSingle}}});
+                "I When parsing capture pointing parameters", kAttitudeContext, kBlockAtLine1, kSingleContext}}});
 }
 
 // An environment whose target body is Jupiter, with its body-fixed frame.
@@ -239,16 +236,10 @@ TEST_F(FDXmlParserZorixAttitudeTest, TheRingReferenceTurnsTheProjectedDirectionA
   // the pole (+Z of the body-fixed frame), turned 30 degrees about the pole,
   // 1000 km from Jupiter; the block points from the spacecraft at that point.
   for (double t : {0.0, 4000.0}) {
-    double jupiter[3];
-    double spacecraft[3];
-    double velocity[3];
-    double bodyFixed[3][3];
-    OrbitEnvironment::state(t, OrbitEnvironment::MARS, jupiter, velocity);
-    OrbitEnvironment::state(t, OrbitEnvironment::QENTSAT, spacecraft, velocity);
-    OrbitEnvironment::marsFixed(t, bodyFixed);
-    const double pole[3] = {bodyFixed[0][2], bodyFixed[1][2], bodyFixed[2][2]};
+    const OrbitState orbit(t);  // the planet is Jupiter here
+    const double pole[3] = {orbit.bodyFixed[0][2], orbit.bodyFixed[1][2], orbit.bodyFixed[2][2]};
     double r[3];
-    for (int k = 0; k < 3; ++k) r[k] = spacecraft[k] - jupiter[k];
+    for (int k = 0; k < 3; ++k) r[k] = orbit.spacecraft[k] - orbit.planet[k];
     const double along = r[0] * pole[0] + r[1] * pole[1] + r[2] * pole[2];
     double u[3];
     double n = 0.0;
@@ -262,9 +253,9 @@ TEST_F(FDXmlParserZorixAttitudeTest, TheRingReferenceTurnsTheProjectedDirectionA
     const double c = std::cos(30.0 * OrbitEnvironment::kDeg);
     const double s = std::sin(30.0 * OrbitEnvironment::kDeg);
     double offsetTarget[3];
-    for (int k = 0; k < 3; ++k) offsetTarget[k] = jupiter[k] + 1.0e6 * (c * u[k] + s * cross[k]);
+    for (int k = 0; k < 3; ++k) offsetTarget[k] = orbit.planet[k] + 1.0e6 * (c * u[k] + s * cross[k]);
     double expected[3];
-    unitFrom(spacecraft, offsetTarget, expected);
+    unitFrom(orbit.spacecraft, offsetTarget, expected);
     double pointing[3];
     ASSERT_TRUE(block->getTargetDirection(t, pointing)) << m.pointing.texts();
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(pointing[k], expected[k], 1e-12) << t << " " << k;
@@ -277,17 +268,17 @@ TEST_F(FDXmlParserZorixAttitudeTest, FaultyTargetOffsets) {
   const char* offsetContext = "I When parsing target offset parameters";
   runRefused({{"no Jupiter", ringOffset("SC2Rings", ""),
                {"E [timeline.xml:2] Ring reference SC2Rings needs the environment object JUPITER", offsetContext,
-                offsetContext, kAttitudeContext, kBlockContext, kSingle}},
+                offsetContext, kAttitudeContext, kBlockAtLine1, kSingleContext}},
               {"no distance",
                track("<targetOffset>\n<referenceDir frame='SC'><x>1</x><y>0</y><z>0</z></referenceDir></targetOffset>"),
                {"E [timeline.xml:1] Mandatory element <distance> not found in parent element <targetOffset>",
-                offsetContext, offsetContext, kAttitudeContext, kBlockContext, kSingle}}});
+                offsetContext, offsetContext, kAttitudeContext, kBlockAtLine1, kSingleContext}}});
   sims::EnvironmentIF::EnvironmentSetup_s setup = jupiterSetup();
   setup.frames[OrbitEnvironment::MARS_FIXED].name = "IAU_JUPITER";
   m.useSetup(setup);
   runRefused({{"no Jupiter frame", ringOffset("SC2Rings", ""),
                {"E [timeline.xml:2] Ring reference SC2Rings needs the environment frame JUPITER", offsetContext,
-                offsetContext, kAttitudeContext, kBlockContext, kSingle}}});
+                offsetContext, kAttitudeContext, kBlockAtLine1, kSingleContext}}});
   // The ring reference is written with its letter case; any other spelling names a direction.
   m.useSetup(jupiterSetup());
   m.clear();

@@ -19,8 +19,6 @@ using B = sims::BlockDefinition;
 using Pairs = sims::BlockMetadataPlanning::NameValueList;
 
 const char kMetadataContext[] = "I When parsing timeline block metadata";
-const char kBlockContext[] = "I [timeline.xml:1] When parsing timeline block";
-const char kSingle[] = "I When parsing single pointing block";
 const char kAllowReset[] = "<planning resetWheelMomentum='true'/>";
 
 // An observation with the metadata, which may start on a line of its own.
@@ -51,7 +49,7 @@ protected:
       B definition(m.pointing.registry());
       EXPECT_FALSE(m.parser->parseSingleBlock(withMetadata(c.metadata).c_str(), definition)) << c.name;
       Lines expected = c.expected;
-      expected.insert(expected.end(), {kMetadataContext, kBlockContext, kSingle});
+      expected.insert(expected.end(), {kMetadataContext, kBlockAtLine1, kSingleContext});
       EXPECT_EQ(m.messages(), expected) << c.name;
     }
   }
@@ -116,7 +114,7 @@ TEST_F(FDXmlParserZorixMetadataTest, WheelMomentumTargets) {
   EXPECT_FALSE(unconfigured.parser->parseSingleBlock(withMetadata(target(wheel(1, "1"))).c_str(), definition));
   EXPECT_EQ(unconfigured.messages(),
             (Lines{"F [timeline.xml:2] Cannot get configuration parameter AC_RW_WMM_MOMENTUMMIN", kMetadataContext,
-                   kBlockContext, kSingle}));
+                   kBlockAtLine1, kSingleContext}));
 }
 
 TEST_F(FDXmlParserZorixMetadataTest, FixedSolarArrayAngles) {
@@ -128,7 +126,7 @@ TEST_F(FDXmlParserZorixMetadataTest, FixedSolarArrayAngles) {
   EXPECT_NO_THROW(read = m.parser->parsePTRData(timeline.c_str(), H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
   EXPECT_FALSE(read);
   EXPECT_EQ(m.messages(), (Lines{"F [timeline.xml:1] Cannot get configuration parameter PID_AC_SA_ROT_MAX",
-                                 kMetadataContext, kBlockContext}));
+                                 kMetadataContext, kBlockAtLine1}));
   EXPECT_EQ(m.timelineRanges(), (std::vector<std::pair<double, double>>{{atTime(10), atTime(20)}}));
 
   m.pointing.module.setDouble(PID_AC_SA_ROT_MAX, 90.0);

@@ -14,9 +14,6 @@ using P = sims::FDXmlParser;
 using B = sims::BlockDefinition;
 
 const char kOffsetsContext[] = "I When parsing offset angles";
-const char kAttitudeContext[] = "I When parsing timeline block attitude";
-const char kBlockContext[] = "I [timeline.xml:1] When parsing timeline block";
-const char kSingle[] = "I When parsing single pointing block";
 
 // An observation tracking Mars with the offsets, optionally with times.
 std::string withOffsets(const std::string& offsets, const std::string& times = "") {
@@ -119,7 +116,7 @@ TEST_F(FDXmlParserZorixOffsetsTest, FaultyRasterLists) {
     B definition(m.pointing.registry());
     EXPECT_FALSE(m.parser->parseSingleBlock(withOffsets(c.offsets).c_str(), definition)) << c.name;
     Lines expected = c.expected;
-    expected.insert(expected.end(), {kOffsetsContext, kAttitudeContext, kBlockContext, kSingle});
+    expected.insert(expected.end(), {kOffsetsContext, kAttitudeContext, kBlockAtLine1, kSingleContext});
     EXPECT_EQ(m.messages(), expected) << c.name;
   }
 }
@@ -153,7 +150,7 @@ TEST_F(FDXmlParserZorixOffsetsTest, StartTimesOfATimelineNeedTheBlockStart) {
     EXPECT_FALSE(m.parser->parsePTRData(c.text.c_str(), H::TIMELINE_BLOCKS, P::TIMELINE_MODE)) << c.name;
     Lines expected = c.expected;
     expected.insert(expected.end(),
-                    {"I When parsing startTime parameter value", kOffsetsContext, kAttitudeContext, kBlockContext});
+                    {"I When parsing startTime parameter value", kOffsetsContext, kAttitudeContext, kBlockAtLine1});
     EXPECT_EQ(m.messages(), expected) << c.name;
   }
 }

@@ -17,7 +17,6 @@ using P = sims::FDXmlParser;
 using B = sims::BlockDefinition;
 using sims::TimelineDefinitions::MTPMetadata_s;
 
-const char kSingle[] = "I When parsing single pointing block";
 
 class FDXmlParserZorixRequestsTest : public ::testing::Test {
 protected:
@@ -111,8 +110,8 @@ TEST_F(FDXmlParserZorixRequestsTest, TimesAreRelativeInBlockModeAndEventBasedInT
   EXPECT_EQ(start, 120.0);
   EXPECT_FALSE(readSingle("<block ref='OBS'>\n<startTime>" + at(5) + "</startTime>" + trackAttitude() + "</block>"));
   EXPECT_EQ(m.messages(), (Lines{"E [timeline.xml:2] Mandatory attribute \"units\" not found in element <startTime>",
-                                 "I When parsing start time value", "I [timeline.xml:1] When parsing timeline block",
-                                 kSingle}));
+                                 "I When parsing start time value", kBlockAtLine1,
+                                 kSingleContext}));
   // Relative times are read without milliseconds.
   EXPECT_FALSE(readSingle("<block ref='OBS'><startTime units='dhms'>00:00:10.500</startTime>" + trackAttitude() +
                           "</block>"));
@@ -144,25 +143,25 @@ TEST_F(FDXmlParserZorixRequestsTest, BlockKindsAndTheirRules) {
     Lines expected;
   } cases[] = {
       {"observation without attitude", "<block\n ref='OBS'/>",
-       {"E [timeline.xml:2] Attitude element mandatory on OBS block", "I [timeline.xml:1] When parsing timeline block",
-        kSingle}},
+       {"E [timeline.xml:2] Attitude element mandatory on OBS block", kBlockAtLine1,
+        kSingleContext}},
       {"slew with an unknown child", "<block ref='SLEW'>\n<x/></block>",
        {"E [timeline.xml:2] Unknown element <x> found in parent element <block>",
         "E [timeline.xml:1] No parameters allowed on slew block", "E [timeline.xml:1] Slew block not allowed when "
         "parsing in block mode", "I No parser timeline option has been selected",
-        "I [timeline.xml:1] When parsing timeline block", kSingle}},
+        kBlockAtLine1, kSingleContext}},
       {"MGA request on a GSEP block", gsep,
        {"E [timeline.xml:2] MGA request not allowed on block", "I When parsing timeline block metadata",
-        "I [timeline.xml:1] When parsing timeline block", kSingle}},
+        kBlockAtLine1, kSingleContext}},
       {"unknown MGA request", "<block ref='OBS'>" + trackAttitude() + "<metadata>\n<mgaRequest>ele-090</mgaRequest>"
                                                                      "</metadata></block>",
        {"E [timeline.xml:2] Unknown MGA request ele-090", "I When parsing timeline block metadata",
-        "I [timeline.xml:1] When parsing timeline block", kSingle}},
+        kBlockAtLine1, kSingleContext}},
       {"MGA request on a block that allows none",
        "<block ref='NOMGA'><metadata>\n<mgaRequest>stow</mgaRequest></metadata></block>",
        {"E [timeline.xml:2] MGA request not allowed on block", "I When parsing timeline block metadata",
-        "I [timeline.xml:1] When parsing timeline block", kSingle}},
-      {"empty text", "", {"E No pointing block in an empty single block text", kSingle}},
+        kBlockAtLine1, kSingleContext}},
+      {"empty text", "", {"E No pointing block in an empty single block text", kSingleContext}},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(readSingle(c.text)) << c.name;

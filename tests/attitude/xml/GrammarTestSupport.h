@@ -35,6 +35,13 @@ inline std::string at(int minutes) {
 
 inline double atTime(int minutes) { return k2030 + 60.0 * minutes; }
 
+// Context lines of a single block that failed in its attitude: the
+// attitude's, the block's as the mission grammar reports it (at the element,
+// a block of timeline.xml starting on line 1) and the entry point's.
+const char kAttitudeContext[] = "I When parsing timeline block attitude";
+const char kBlockAtLine1[] = "I [timeline.xml:1] When parsing timeline block";
+const char kSingleContext[] = "I When parsing single pointing block";
+
 // The boresight +Z and the power-optimised phase angle on +Y of an attitude.
 const char kBoresight[] = "<boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>";
 const char kPowerOptimised[] = "<phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle>";
@@ -44,6 +51,21 @@ inline std::string trackAttitude(const std::string& extra = "") {
   return "<attitude ref='track'>" + std::string(kBoresight) + "<target ref='MARS'/>" + kPowerOptimised + extra +
          "</attitude>";
 }
+
+// The orbit environment at a time: positions and velocities of the planet and
+// the spacecraft, and the planet's body-fixed frame (columns: its axes).
+struct OrbitState {
+  double planet[3];
+  double planetVelocity[3];
+  double spacecraft[3];
+  double spacecraftVelocity[3];
+  double bodyFixed[3][3];
+  explicit OrbitState(double t) {
+    OrbitEnvironment::state(t, OrbitEnvironment::MARS, planet, planetVelocity);
+    OrbitEnvironment::state(t, OrbitEnvironment::QENTSAT, spacecraft, spacecraftVelocity);
+    OrbitEnvironment::marsFixed(t, bodyFixed);
+  }
+};
 
 // The unit vector from a to b, an independent reference for the pointing geometry.
 inline void unitFrom(const double a[3], const double b[3], double out[3]) {
