@@ -16,13 +16,14 @@ namespace sims {
 // (PTR: predefined blocks, block lists, full requests with header, segments
 // and include files) and single blocks given as text.
 //
-// The grammar variants of other missions differ from it at a few points and
-// derive from it, overriding only the hooks below: which block names are
-// allowed, the children of an attitude element, the pointing-mode table with
-// the setting of each mode and the defaults of absent mode parameters, the
-// defaults an attitude receives, whether phase angles are merged, the
-// phase-angle keywords, the number format of offset messages and the class of
-// the parser that reads an include file. Everything else is shared.
+// The grammar variants of other missions derive from it and change only what
+// differs: rules (GrammarRules_s: which parts of a request are mandatory,
+// what a slew may hold, how failed blocks are reported, align azimuths, the
+// forms of offsets) and the hooks below (block names, times and permissions,
+// attitude children, pointing modes with their parameters, setters and
+// defaults, offset axes, phase-angle keywords and Y directions, offset start
+// times, metadata children and requests, planning, message formats and the
+// class of the parser that reads an include file). Everything else is shared.
 class FDXmlParserGen : public FDXmlParser {
 public:
   // Durations below these count as zero.
