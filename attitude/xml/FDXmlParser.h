@@ -180,6 +180,15 @@ protected:
   // Fixed angles, or a raster, scan or custom pattern.
   bool readOffsetAngles(const XmlNode* node, const OffsetGrammar_s& grammar, BlockDefinition& definition);
 
+  // Why timeline metadata outside a request segment is refused.
+  static constexpr const char* OUTSIDE_SEGMENTS = "Timeline metadata is kept only for the blocks of a request segment";
+
+  // A block's sub-period number element ("VSTP" or "STP" number, 1 to 999)
+  // under the per-block permission; faults set `failed`. In a request
+  // segment it opens a sub-period of the segment's period. False when there
+  // is no period to open it in.
+  bool readSubPeriodNumber(const XmlNode* node, const char* kind, bool& failed);
+
   // A boolean attribute of a planning element stored with the block's setter;
   // the convention of the block attribute readers above.
   bool setPlanningFlag(const XmlNode* node, const char* attributeName, BlockDefinition& block,
