@@ -198,8 +198,12 @@ bool FDXmlParserTaq::parsePointingNadirPowerOptimised(const XmlNode* node, Block
       !coolAxis.setCoordinates(kCoolAxis[0], kCoolAxis[1], kCoolAxis[2], "SC") ||
       !definition.setPhaseAngleFlipPowOpt(coolAxis, static_cast<int>(starts.size()), starts.data(), durations.data(),
                                           false)) {
-    failed = true;
+    return false;
   }
+  // The flips count from the block start, which the block instance on the
+  // timeline takes as its phase-angle reference epoch: the definition's
+  // evaluation keeps no reference time for flips.
+  if (parseOption == TIMELINE_MODE) phaseAngleRefTime = {true, blockStartTime};
   return !failed;
 }
 

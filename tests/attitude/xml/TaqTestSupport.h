@@ -15,11 +15,14 @@ using P = sims::FDXmlParser;
 using Block = sims::BlockDefinition;
 
 // The Taq grammar on the grammar units, with a WOL duration of 120 s and a
-// flip duration of 600 s configured, and the objects looked up.
+// flip duration of 600 s configured (unless told otherwise), and the objects
+// looked up.
 struct TaqModule : GrammarModuleOf<sims::FDXmlParserTaq> {
-  TaqModule() {
-    setDuration(sims::ConfigDefinitions::PID_AC_WOLDURATION, 120.0);
-    setDuration(sims::ConfigDefinitions::PID_AC_FLIPDURATION, 600.0);
+  explicit TaqModule(bool configureDurations = true) {
+    if (configureDurations) {
+      setDuration(sims::ConfigDefinitions::PID_AC_WOLDURATION, 120.0);
+      setDuration(sims::ConfigDefinitions::PID_AC_FLIPDURATION, 600.0);
+    }
     parser->setFileTraceData("fixed.xml", "user.xml", "predefined.xml", "timeline.xml");
     parser->parsePTRData("", H::TIMELINE_BLOCKS, P::TIMELINE_MODE);
   }
