@@ -85,7 +85,8 @@ bool FDXmlParser::readRequestHeader(const XmlNode* header, const RequestRules_s&
   texts.pop_back();
   texts.resize(3);  // the file names this grammar's header does not give stay empty
   if (rules.stopsOnIcdVersion && shouldCheckPtrIcdVersion() && !isValidFDPtrVersion(icdVersion)) {
-    reportError("Invalid ICD version " + icdVersion, std::string(), 0);
+    const XmlNode* icdNode = getChild(header, "ICDversion");
+    errorAt("Invalid ICD version " + icdVersion, icdNode != nullptr ? traceLine(icdNode, true) : traceLine(header, false));
     context("The versions supported are " + validFDPtrVersions());
     context(kHeaderContext);
     return false;
