@@ -58,7 +58,7 @@ TEST_F(FDXmlParserTaqModesTest, EachModeFillsTheBlocksPointing) {
       {"<attitude ref='INERTIAL'>" + direction("boresight", 0, 0, 1) + direction("target", 1, 2, 0.5, "EME2000") +
            alignPhaseAngle + "</attitude>",
        Mission::GENERIC, Mode::INERTIAL, Angle::ALIGN_SC_AXIS, {0, 0, 1}, -1, {1, 0, 0}, DirType::COORDINATES, 0.0},
-      {sunTracking(30), Mission::SUN_TRACKING, Mode::TRACK, Angle::ALIGN_SC_AXIS, {0, 0, 1}, Env::SUN, {0, 0, 1},
+      {sunTracking(30), Mission::SUN_TRACKING, Mode::TRACK, Angle::ALIGN_SC_AXIS, {0, 1, 0}, Env::SUN, {0, 0, 1},
        DirType::COORDINATES, 30.0},
       {"<attitude ref='sunTrackingFixRoll'>" + direction("Boresight", 1, 0, 0) +
            "<fixRoll><azi units='deg'>15</azi></fixRoll></attitude>",
@@ -362,7 +362,7 @@ TEST_F(FDXmlParserTaqModesTest, OffsetReferenceAxes) {
   };
   const Case cases[] = {
       {fixedOffsets, {1, 0, 0}, false},
-      {direction("offsetRefAxis", 0, 1, 0) + fixedOffsets, {0, 1, 0}, true},
+      {direction("offsetRefAxis", 0, 0, 1) + fixedOffsets, {0, 0, 1}, true},
       {direction("offsetRefAxis", 0, 0, 1, "EME2000"), {0, 0, 1}, true},
   };
   for (const Case& c : cases) {

@@ -52,9 +52,9 @@ inline std::string direction(const char* element, double x, double y, double z, 
          number(z) + "</z></" + element + ">";
 }
 
-// A Sun-tracking attitude, boresight +Z, at an azimuth in degrees.
+// A Sun-tracking attitude, boresight +Y, at an azimuth in degrees.
 inline std::string sunTracking(int azimuth = 30, const std::string& extra = "") {
-  return "<attitude ref='sunTracking'>" + direction("boresight", 0, 0, 1) + "<azi units='deg'>" +
+  return "<attitude ref='sunTracking'>" + direction("boresight", 0, 1, 0) + "<azi units='deg'>" +
          std::to_string(azimuth) + "</azi>" + extra + "</attitude>";
 }
 
