@@ -401,10 +401,22 @@ TEST(FDXmlParserTaqObjects, ModesFailWithoutTheirObjects) {
   EXPECT_FALSE(fresh.parser->parseSingleBlock(mars.c_str(), block));
   EXPECT_EQ(fresh.messages(), missingMars);
 
-  GrammarModuleOf<sims::FDXmlParserTaq> renamed;
+  // The fixed roll looks at Mars: without it the roll is not fixed, and the attitude fails.
+  GrammarModuleOf<sims::FDXmlParserTaq> noMars;
   sims::EnvironmentIF::EnvironmentSetup_s setup = OrbitEnvironment::setup();
-  setup.objects[Env::SUN].name = "SOL";
   setup.objects[Env::MARS].name = "ARES";
+  noMars.pointing.environment->setEnvironmentSetup(setup, &noMars.pointing.orbit);
+  ASSERT_TRUE(noMars.parser->parsePTRData("", H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
+  const std::string fixRoll = singleBlock("<attitude ref='sunTrackingFixRoll'>" + direction("boresight", 0, 1, 0) +
+                                          "<fixRoll><azi units='deg'>5</azi></fixRoll></attitude>");
+  Block rolled(noMars.pointing.registry());
+  EXPECT_FALSE(noMars.parser->parseSingleBlock(fixRoll.c_str(), rolled));
+  EXPECT_EQ(noMars.messages(), failedAttitude({"E [<timeline blocks>:0] Missing environment object MARS",
+                                               "I Object MARS is not part of the environment setup",
+                                               "I When parsing Sun Tracking Fix Roll attitude parameters"}));
+
+  GrammarModuleOf<sims::FDXmlParserTaq> renamed;
+  setup.objects[Env::SUN].name = "SOL";
   renamed.pointing.environment->setEnvironmentSetup(setup, &renamed.pointing.orbit);
   ASSERT_TRUE(renamed.parser->parsePTRData("", H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
   EXPECT_EQ(renamed.parser->getSunObjectId(), sims::FDXmlParserTaq::UNKNOWN_OBJECT);
