@@ -180,6 +180,36 @@ protected:
   // Fixed angles, or a raster, scan or custom pattern.
   bool readOffsetAngles(const XmlNode* node, const OffsetGrammar_s& grammar, BlockDefinition& definition);
 
+  // ---- Block elements ----
+  // What a block that refers to a predefined block may give itself.
+  struct ReferencedBlock_s {
+    bool attitudeAllowed = false;
+    bool hgaAllowed = false;
+  };
+  // The "name" and "ref" of a block: the name stored when allowed and
+  // required on a predefined block, the predefined mark set. False when the
+  // block has no readable "ref"; faults of the name set `failed`.
+  bool readBlockHead(const XmlNode* node, bool nameAllowed, BlockDefinition& definition,
+                     const XmlAttribute*& refAttribute, std::string& ref, bool& failed);
+  // A slew block, refused in block mode.
+  void readSlewBlock(const XmlAttribute* refAttribute, bool& failed);
+  // A block that refers to a predefined block: resolved and its permissions
+  // read; an attitude it does not allow is refused and dropped (`attitude`
+  // becomes null). False, after the context line, when the reference or its
+  // permissions cannot be read.
+  bool readBlockReference(const XmlAttribute* refAttribute, const std::string& ref, const std::string& contextText,
+                          BlockDefinition& definition, const XmlNode*& attitude, ReferencedBlock_s& referenced,
+                          bool& failed);
+  // The start and end times of a block by the grammar's time reader; refused
+  // on a predefined block. `start` and `end` are written only when accepted.
+  void readBlockTimes(const XmlNode* startNode, const XmlNode* endNode,
+                      const std::function<bool(const XmlNode*, double&)>& readTime, double& start, double& end,
+                      bool& failed);
+  // Nothing of a predefined block's pointing survives a referencing block's own attitude.
+  static void clearInheritedAttitude(BlockDefinition& definition);
+  // An "offsetRefAxis" element into the block; false after the context line.
+  bool readOffsetRefAxis(const XmlNode* node, BlockDefinition& definition);
+
   // Why timeline metadata outside a request segment is refused.
   static constexpr const char* OUTSIDE_SEGMENTS = "Timeline metadata is kept only for the blocks of a request segment";
 

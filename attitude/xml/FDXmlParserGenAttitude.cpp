@@ -276,16 +276,7 @@ bool FDXmlParserGen::parseAttitude(const XmlNode* node, BlockDefinition& definit
     }
   }
   if (!setDefaultsAfterPhaseAngle(phaseAngle != nullptr, definition)) failed = true;
-  if (offsetRefAxis != nullptr) {
-    DirectionDefinition axis(registry);
-    if (!parseDirectionDef(offsetRefAxis, axis)) {
-      context("When parsing offset reference axis");
-      failed = true;
-    } else if (!definition.setOffsetRefAxis(axis, false)) {
-      infoAt("When parsing offset reference axis", traceLine(offsetRefAxis, false));
-      failed = true;
-    }
-  }
+  if (offsetRefAxis != nullptr && !readOffsetRefAxis(offsetRefAxis, definition)) failed = true;
   if (offsetAngles != nullptr && !parseOffsetAngles(offsetAngles, definition)) {
     context("When parsing offset angles");
     failed = true;

@@ -23,27 +23,12 @@ bool FDXmlParserTaq::parseBlockDef(const XmlNode* node, BlockDefinition& definit
                             {"metadata", SUB_OPTIONAL},
                             {"direction", SUB_OPTIONAL}},
                            DATA_NONE);
-  if (const XmlAttribute* name = getAttribute(node, "name")) {
-    std::string text;
-    if (timelineBlock) {
-      errorAt("Block name not allowed on timeline block", traceLine(name, false));
-      failed = true;
-    } else if (parseString(name, text)) {
-      definition.setCurrentName(text);
-    } else {
-      failed = true;
-    }
-  } else if (predefinedBlock) {
-    errorAt("Block name mandatory on predefined block", traceLine(node, false));
-    failed = true;
-  }
-  const XmlAttribute* refAttribute = getAttribute(node, "ref");
+  const XmlAttribute* refAttribute = nullptr;
   std::string ref;
-  if (refAttribute == nullptr || !parseString(refAttribute, ref)) {
+  if (!readBlockHead(node, !timelineBlock, definition, refAttribute, ref, failed)) {
     context(contextText);
     return false;
   }
-  if (predefinedBlock) definition.setIsPredefined(true);
 
   const XmlNode* startNode = getChild(node, "startTime");
   const XmlNode* endNode = getChild(node, "endTime");
@@ -65,13 +50,7 @@ bool FDXmlParserTaq::parseBlockDef(const XmlNode* node, BlockDefinition& definit
     planningAllowed = predefinedBlock;
     vstpNumberAllowed = timelineBlock;
   } else if (attributeValueIs(ref, "SLEW") || attributeValueIs(ref, "NADIR_SLEW")) {
-    isSlewBlock = true;
-    if (parseOption == BLOCK_MODE) {
-      errorAt("Slew block not allowed when parsing in block mode", traceLine(refAttribute, true));
-      context(predefinedBlock ? "Timeline nodes not allowed for predefined blocks"
-                              : "No parser timeline option has been selected");
-      failed = true;
-    }
+    readSlewBlock(refAttribute, failed);
     if (attributeValueIs(ref, "SLEW")) {
       slewType = SlewType::SLEW;
     } else {
@@ -80,71 +59,22 @@ bool FDXmlParserTaq::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       parseNadirSlewBlock(node, slewType);
     }
   } else {
-    if (predefinedBlock) {
-      errorAt("Predefined block not allowed to reference any block", traceLine(refAttribute, false));
-      failed = true;
-    }
-    definition.setReferenceName(ref);
-    if (!definition.resolveReference()) {
-      context(contextText);
-      return false;
-    }
-    bool maintenance = false;
-    bool attitudeAllowed = false;
-    bool hgaAllowed = false;
-    const std::string queryFailure = "When querying reference to predefined block " + ref;
-    if (!definition.getIsMaintenanceBlock(maintenance) || !definition.getAllowAttitude(attitudeAllowed)) {
-      context(queryFailure);
-      return false;
-    }
-    if (attitude != nullptr && !attitudeAllowed) {
-      errorAt("Attitude not allowed on predefined block " + ref, traceLine(attitude, false));
-      failed = true;
-      attitude = nullptr;
-    }
-    if (!definition.getAllowHGARequest(hgaAllowed)) {
-      context(queryFailure);
-      return false;
-    }
-    vstpNumberAllowed = timelineBlock;
-    mntBlockNumberAllowed = timelineBlock && maintenance;
-    replacesAttitude = attitudeAllowed;
+    ReferencedBlock_s referenced;
+    if (!readBlockReference(refAttribute, ref, contextText, definition, attitude, referenced, failed)) return false;
+    replacesAttitude = referenced.attitudeAllowed;
   }
 
-  const struct {
-    const XmlNode* node;
-    const char* readContext;
-    const char* refusal;
-    double* blockTime;
-  } times[] = {{startNode, "When parsing start time value", "Start time not allowed on predefined block", &blockStartTime},
-               {endNode, "When parsing end time value", "End time not allowed on predefined block", &blockEndTime}};
-  for (const auto& time : times) {
-    if (time.node == nullptr) continue;
-    double value = 0.0;
-    if (!parseTimeNode(time.node, parseOption, extEventTimeline, value)) {
-      context(time.readContext);
-      failed = true;
-    } else if (predefinedBlock) {
-      errorAt(time.refusal, traceLine(time.node, false));
-      failed = true;
-    } else {
-      *time.blockTime = value;
-    }
-  }
+  readBlockTimes(startNode, endNode,
+                 [this](const XmlNode* time, double& value) {
+                   return parseTimeNode(time, parseOption, extEventTimeline, value);
+                 },
+                 blockStartTime, blockEndTime, failed);
   // Two zero times leave the block without an input time range.
   if (!failed && (blockStartTime != 0.0 || blockEndTime != 0.0)) {
     definition.setInputTimeRange(blockStartTime, blockEndTime);
   }
   if (attitude != nullptr) {
-    if (replacesAttitude) {
-      // Nothing of the predefined block's pointing survives its own attitude.
-      definition.resetBoresight();
-      definition.resetPhaseAngle();
-      definition.resetPointingMode();
-      definition.resetOffsetRefAxis();
-      definition.resetOffsetAxesAndAngles();
-      definition.resetDerivedPhaseAngle();
-    }
+    if (replacesAttitude) clearInheritedAttitude(definition);
     if (!parseAttitude(attitude, definition)) failed = true;
   }
   if (metadata != nullptr && !parseMetadata(metadata, definition)) failed = true;

@@ -98,16 +98,7 @@ bool FDXmlParserTaq::readBoresightMode(const XmlNode* node, BlockDefinition& def
 bool FDXmlParserTaq::readOffsets(const XmlNode* node, BlockDefinition& definition) {
   bool failed = false;
   const XmlNode* refAxis = getChild(node, "offsetRefAxis");
-  if (refAxis != nullptr) {
-    DirectionDefinition axis(registry);
-    if (!parseDirectionDef(refAxis, axis)) {
-      context("When parsing offset reference axis");
-      failed = true;
-    } else if (!definition.setOffsetRefAxis(axis, false)) {
-      infoAt("When parsing offset reference axis", traceLine(refAxis, false));
-      failed = true;
-    }
-  }
+  if (refAxis != nullptr && !readOffsetRefAxis(refAxis, definition)) failed = true;
   if (const XmlNode* offsetAngles = getChild(node, "offsetAngles")) {
     if (!parseOffsetAngles(offsetAngles, definition)) {
       context("When parsing offset angles");
