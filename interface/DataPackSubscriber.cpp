@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "interface/DataPackHelper.h"
+#include "attitude/config/csvfile.h"
 #include "interface/OutputText.h"
 
 namespace sims {
@@ -54,8 +55,8 @@ void DataPackSubscriber::initHeader(AbsTime startTime, AbsTime endTime) {
   std::vector<std::string> headers;
   std::vector<std::string> units;
   for (const auto& field : overlays_->fields()) {
-    headers.push_back(OutputText::csvCell(overlays_->getFieldHeader(field), separator_));
-    units.push_back(OutputText::csvCell(overlays_->getFieldUnit(field), separator_));
+    headers.push_back(csvfile::cell(overlays_->getFieldHeader(field), separator_));
+    units.push_back(csvfile::cell(overlays_->getFieldUnit(field), separator_));
   }
   writeRow(headers);
   writeRow(units);
@@ -68,7 +69,7 @@ void DataPackSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
   for (const auto& field : overlays_->fields()) {
     const std::string value = overlays_->getFieldValue(field, step);
     // The data-store files come as one finished CSV cell already.
-    cells.push_back(field.overlayId == Overlays::YRK_DS_FILES ? value : OutputText::csvCell(value, separator_));
+    cells.push_back(field.overlayId == Overlays::YRK_DS_FILES ? value : csvfile::cell(value, separator_));
   }
   writeRow(cells);
 }

@@ -22,18 +22,6 @@ double roundUpToStep(double value, double scale) {
   return std::ceil(scaled) / scale;
 }
 
-std::string csvCell(const std::string& text, const std::string& separator) {
-  const bool plain = (separator.empty() || text.find(separator) == std::string::npos) &&
-                     text.find_first_of("\"\r\n") == std::string::npos;
-  if (plain) return text;
-  std::string cell = "\"";
-  for (const char c : text) {
-    if (c == '"') cell += '"';
-    cell += c;
-  }
-  return cell + "\"";
-}
-
 std::string generationDate() {
   std::string text;
   if (!TimeUtils::formatCurrentTime(text)) return "Unknown";

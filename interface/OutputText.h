@@ -12,11 +12,6 @@ namespace OutputText {
 // 7.000000000000001) stays on it instead of moving a whole step up.
 double roundUpToStep(double value, double scale);
 
-// The text as one cell of a CSV row: unchanged unless it holds the separator,
-// a double quote or a line end, in which case it is quoted with its quotes
-// doubled, so a name with a comma does not shift the columns.
-std::string csvCell(const std::string& text, const std::string& separator);
-
 // The current system time as the output headers show it
 // (YYYY-MM-DDThh:mm:ss), or "Unknown" when it cannot be read or written.
 std::string generationDate();

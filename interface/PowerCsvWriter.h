@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "interface/csvfile.h"
+#include "attitude/config/csvfile.h"
 
 namespace sims {
 

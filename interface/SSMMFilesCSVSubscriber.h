@@ -3,7 +3,7 @@
 #include <string>
 
 #include "interface/ISimulationSubscriber.h"
-#include "interface/csvfile.h"
+#include "attitude/config/csvfile.h"
 
 class ISimulationEngines;
 

@@ -235,23 +235,34 @@ void MathUtils::qToMatrix(const double* q, double out[3][3]) {
 }
 
 void MathUtils::matrixToQ(const double m[3][3], double* q) {
-  auto rootIfPositive = [](double value) { return value > 0.0 ? std::sqrt(value) : 0.0; };
+  // Only the largest component is taken from a square root; the others come
+  // from sums and differences of the off-diagonal elements divided by it. Taking
+  // every component from its own root loses half the digits of a component near
+  // zero (its square drowns in the rounding of the diagonal), which showed up as
+  // rate noise in finite differences of sampled attitudes.
   const double trace = m[0][0] + m[1][1] + m[2][2];
-  const double s = (1.0 - trace) / 4.0;
-  q[3] = rootIfPositive((1.0 + trace) / 4.0);
-  for (int i = 0; i < 3; ++i) q[i] = rootIfPositive(m[i][i] / 2.0 + s);
-
-  int k = 2;
-  if (q[0] >= q[1] && q[0] >= q[2]) {
-    k = 0;
-  } else if (q[1] >= q[0] && q[1] >= q[2]) {
-    k = 1;
+  const double fourSquares[4] = {1.0 + 2.0 * m[0][0] - trace, 1.0 + 2.0 * m[1][1] - trace,
+                                 1.0 + 2.0 * m[2][2] - trace, 1.0 + trace};
+  int largest = 3;
+  for (int i = 0; i < 3; ++i) {
+    if (fourSquares[i] > fourSquares[largest]) largest = i;
   }
-  const int next = (k + 1) % 3;
-  const int last = (k + 2) % 3;
-  if ((m[next][last] - m[last][next]) * q[k] < 0.0) q[k] = -q[k];
-  if ((m[next][k] + m[k][next]) * q[next] * q[k] < 0.0) q[next] = -q[next];
-  if ((m[last][k] + m[k][last]) * q[last] * q[k] < 0.0) q[last] = -q[last];
+  if (!(fourSquares[largest] > 0.0)) {
+    q[0] = q[1] = q[2] = q[3] = 0.0;
+    normaliseQuaternion(q);
+    return;
+  }
+  // 4wx, 4wy, 4wz and 4xy, 4xz, 4yz from the matrix's skew and symmetric parts.
+  const double wx = m[1][2] - m[2][1], wy = m[2][0] - m[0][2], wz = m[0][1] - m[1][0];
+  const double xy = m[0][1] + m[1][0], xz = m[0][2] + m[2][0], yz = m[1][2] + m[2][1];
+  const double root = std::sqrt(fourSquares[largest]);
+  const double scale = 1.0 / (2.0 * root);
+  switch (largest) {
+    case 0: q[0] = root / 2.0; q[1] = xy * scale; q[2] = xz * scale; q[3] = wx * scale; break;
+    case 1: q[0] = xy * scale; q[1] = root / 2.0; q[2] = yz * scale; q[3] = wy * scale; break;
+    case 2: q[0] = xz * scale; q[1] = yz * scale; q[2] = root / 2.0; q[3] = wz * scale; break;
+    default: q[0] = wx * scale; q[1] = wy * scale; q[2] = wz * scale; q[3] = root / 2.0; break;
+  }
   normaliseQuaternion(q);
 }
 

@@ -15,7 +15,7 @@
 #include "interface/SSMMFilesCSVSubscriber.h"
 #include "interface/SimDataCSVSubscriber.h"
 #include "interface/SolarArraysCSVSubscriber.h"
-#include "interface/csvfile.h"
+#include "attitude/config/csvfile.h"
 #include "tests/interface/LogRecords.h"
 #include "tests/interface/OutputDoubles.h"
 #include "tests/interface/OutputSession.h"

@@ -51,4 +51,10 @@ bool LoggerCapture::contains(const std::string& text) const {
   return false;
 }
 
+std::string LoggerCapture::text() const {
+  std::string all;
+  for (const std::string& line : captured) all += line + "\n";
+  return all;
+}
+
 }  // namespace yrk_test

@@ -19,6 +19,8 @@ class LoggerCapture {
   int fatalExits() const;
   void clear();
   bool contains(const std::string& text) const;
+  // Every captured line, each ended by a line feed (for failure messages).
+  std::string text() const;
 };
 
 }  // namespace yrk_test

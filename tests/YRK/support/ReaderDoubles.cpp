@@ -7,22 +7,6 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
-struct DRMode_s {
-  int unused;
-};
-struct DRModule_s {
-  int unused;
-};
-struct DRModuleState_s {
-  int unused;
-};
-struct DRAction_s {
-  int unused;
-};
-struct DRDataBus_s {
-  int unused;
-};
-
 struct EHStateItem_s** EHEventStateList = nullptr;
 int EHNrOfEventStates = 0;
 EHEventItem_t** EHInputEventList = nullptr;
@@ -31,19 +15,13 @@ double EHEventRefDate = 0.0;
 
 namespace {
 
-std::string key(const std::string& a, const std::string& b = "", const std::string& c = "") {
-  std::string joined = a + "|" + b + "|" + c;
-  YRKChangeCharacterCase(&joined[0], 1);
-  return joined;
+std::string key(const std::string& label) {
+  std::string upper = label;
+  YRKChangeCharacterCase(&upper[0], 1);
+  return upper;
 }
 
 struct Store {
-  std::vector<std::unique_ptr<DRExperiment_t>> experiments;
-  std::map<std::string, std::unique_ptr<DRMode_s>> modes;
-  std::map<std::string, std::unique_ptr<DRModule_s>> modules;
-  std::map<std::string, std::unique_ptr<DRModuleState_s>> states;
-  std::map<std::string, std::unique_ptr<DRAction_s>> actions;
-  std::map<std::string, std::unique_ptr<DRDataBus_s>> buses;
   std::vector<std::unique_ptr<EHEventDef_t>> definitions;
   std::vector<std::unique_ptr<EHEventProperty_t>> properties;
   std::vector<std::vector<EHEventProperty_t*>> propertyLists;
@@ -58,12 +36,6 @@ struct Store {
 Store& store() {
   static Store instance;
   return instance;
-}
-
-template <typename T>
-T* find(std::map<std::string, std::unique_ptr<T>>& map, const std::string& k) {
-  auto it = map.find(k);
-  return it == map.end() ? nullptr : it->second.get();
 }
 
 void publishEvents() {
@@ -87,30 +59,6 @@ void clearDoubles() {
   EHEventRefDate = 0.0;
   publishEvents();
 }
-
-DRExperiment_t* addExperiment(const std::string& label, int dataflow, double localMemory) {
-  auto experiment = std::make_unique<DRExperiment_t>();
-  YRKSafeStrCopy(experiment->label, sizeof experiment->label, label.c_str());
-  experiment->dataflow = dataflow;
-  experiment->localMemory = localMemory;
-  store().experiments.push_back(std::move(experiment));
-  return store().experiments.back().get();
-}
-
-const void* addMode(const std::string& experiment, const std::string& mode) {
-  return (store().modes[key(experiment, mode)] = std::make_unique<DRMode_s>()).get();
-}
-
-const void* addModuleState(const std::string& experiment, const std::string& module, const std::string& state) {
-  store().modules[key(experiment, module)] = std::make_unique<DRModule_s>();
-  return (store().states[key(experiment, module, state)] = std::make_unique<DRModuleState_s>()).get();
-}
-
-const void* addAction(const std::string& experiment, const std::string& action) {
-  return (store().actions[key(experiment, action)] = std::make_unique<DRAction_s>()).get();
-}
-
-void addDataBus(const std::string& label) { store().buses[key(label)] = std::make_unique<DRDataBus_s>(); }
 
 EHEventDef_t* addEventDef(const EventSpec& spec) {
   auto definition = std::make_unique<EHEventDef_t>();
@@ -175,27 +123,6 @@ void addOccurrence(EHStateItem_s* item, double time, int state, int count, int i
 }
 
 }  // namespace yrk_test
-
-DRExperiment_t* DRGetExperimentL(const char* experiment) {
-  for (auto& record : store().experiments)
-    if (YRKCompareLabels(record->label, experiment)) return record.get();
-  return nullptr;
-}
-DRMode_t* DRGetModeL(const char* experiment, const char* mode) { return find(store().modes, key(experiment, mode)); }
-DRModule_t* DRGetModuleL(const char* experiment, const char* module) {
-  return find(store().modules, key(experiment, module));
-}
-DRModuleState_t* DRGetModuleStateL(const char* experiment, const char* module, const char* moduleState) {
-  return find(store().states, key(experiment, module, moduleState));
-}
-DRAction_t* DRGetActionL(const char* experiment, const char* action) {
-  return find(store().actions, key(experiment, action));
-}
-DRDataBus_t* DRGetDataBusL(const char* dataBus) { return find(store().buses, key(dataBus)); }
-int DRGetNrOfExperiments() { return static_cast<int>(store().experiments.size()); }
-DRExperiment_t* DRGetExperiment(int index) {
-  return index >= 0 && index < DRGetNrOfExperiments() ? store().experiments[static_cast<size_t>(index)].get() : nullptr;
-}
 
 struct EHStateItem_s* EventHandlerGetEventState(const char* stateLabel, const char*, const char*, int* state) {
   auto it = store().stateLabels.find(key(stateLabel));

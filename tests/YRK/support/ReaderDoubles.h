@@ -2,21 +2,13 @@
 
 #include <string>
 
-#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 
-// Test doubles of the description reader and the event handler: the test
-// program defines the functions the configuration reader calls, answering from
-// what a test registers here.
+// Test doubles of the event handler: the test program defines the functions
+// the configuration reader calls, answering from what a test registers here.
 namespace yrk_test {
 
 void clearDoubles();
-
-DRExperiment_t* addExperiment(const std::string& label, int dataflow = DR_DATAFLOW_NONE, double localMemory = 0);
-const void* addMode(const std::string& experiment, const std::string& mode);
-const void* addModuleState(const std::string& experiment, const std::string& module, const std::string& state);
-const void* addAction(const std::string& experiment, const std::string& action);
-void addDataBus(const std::string& label);
 
 struct EventSpec {
   std::string label;

@@ -105,6 +105,20 @@ TEST(MathUtils, QuaternionsAndMatrices) {
     expectVector(back, {sign * unit[0], sign * unit[1], sign * unit[2], sign * unit[3]}, 1e-12);
   }
 
+  // A component near zero keeps its digits: a root of its rounded square would
+  // be off by about 1e-8, which ruins finite-difference rates.
+  const double nearAxes[][4] = {{1e-9, 0.6, 0.0, 0.8}, {0.6, -3e-10, 0.8, 2e-9}, {0.0, 0.8, 1e-9, 0.6}};
+  for (const auto& sample : nearAxes) {
+    double unit[4];
+    const double norm = MathUtils::normQuaternion(sample);
+    for (int i = 0; i < 4; ++i) unit[i] = sample[i] / norm;
+    double m[3][3], back[4];
+    MathUtils::qToMatrix(unit, m);
+    MathUtils::matrixToQ(m, back);
+    const double sign = unit[3] < 0 ? -1.0 : 1.0;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(back[i], sign * unit[i], 1e-15) << "component " << i;
+  }
+
   const double qi[4] = {0.0, 0.0, 0.0, 1.0};
   const double r[4] = {0.1, 0.2, 0.3, 0.9};
   double product[4];

@@ -1,14 +1,5 @@
-#include "attitude/config/MessageHandlerIF.h"
-#include "attitude/pointing/BlockHandler.h"
-#include "attitude/spice/EnvironmentHandler.h"
-#include "attitude/spice/SPICEEnvironment.h"
-#include "attitude/spice/SPICEWrapper.h"
-#include "attitude/toolkit/CSpice.h"
+#include "tests/attitude/SyntheticKernelModule.h"
 #include "tests/attitude/pointing/BlockBuilder.h"
-#include "tests/attitude/pointing/TestVectors.h"
-#include "tests/attitude/spice/EnvironmentSetups.h"
-#include "tests/attitude/spice/SpiceModule.h"
-#include "tests/attitude/spice/SyntheticKernelSet.h"
 
 #include <gtest/gtest.h>
 
@@ -25,39 +16,11 @@ using Mode = Block::PointingMode_e;
 using Env = SyntheticEnvironment;
 using Refs = Block::ReferenceTime_s;
 
-class SyntheticKernelPointingTest : public ::testing::Test {
+class SyntheticKernelPointingTest : public ::testing::Test, protected SyntheticKernelModule {
 protected:
-  void SetUp() override {
-    SyntheticKernelSet::load();
-    t0 = SyntheticKernelSet::utcSeconds("2030-01-02T00:00:00");
-    using namespace sims::ConfigDefinitions;
-    module.setBool(PID_ED_USECACHE, true);
-    module.setBool(PID_ED_USEBUFFER, false);
-    module.setBool(PID_ED_NOTINBUFFERERROR, true);
-    module.setDouble(PID_ED_GENERATETIMESTEP, 1.0);
-    sims::ConfigDefinitions::ParameterValue_s arrays(PID_AG_SOLARARRAYSDIR, PT_VEC3);
-    arrays.vec3Value[1] = 1.0;
-    module.config->setParameterValue(&arrays);
-    ASSERT_TRUE(environment.setEnvironmentSetup(env.setup, env.objectNames, env.frameNames, Env::SUN, Env::J2000));
-    module.registry.registerUnit(&handler);
-    ASSERT_TRUE(handler.setEnvironmentSetup(env.setup, &environment));
-    ASSERT_TRUE(handler.initialise(t0, t0 + 86400.0)) << module.texts();
-    blocks = std::make_unique<sims::BlockHandler>(&module.registry);
-    module.registry.registerUnit(blocks.get());
-  }
+  void SetUp() override { ASSERT_TRUE(start()) << module.texts(); }
   void TearDown() override { SyntheticKernelSet::unloadAll(); }
 
-  static double ephemeris(double t) {
-    double delta = 0.0;
-    deltet_c(t, "UTC", &delta);
-    return t + delta;
-  }
-  static Vec spicePosition(const char* target, const char* observer, double t) {
-    double p[3];
-    double lightTime = 0.0;
-    spkpos_c(target, ephemeris(t), "J2000", "NONE", observer, p, &lightTime);
-    return 1000.0 * vec(p);
-  }
   static Mat marsFixed(double t) {
     double m[3][3];
     pxform_c("IAU_MARS", "J2000", ephemeris(t), m);
@@ -80,15 +43,7 @@ protected:
     return attitudeMatrix(q);
   }
 
-  sims::SPICEWrapper wrapper;
-  SpiceModule module{&wrapper};
-  sims::MessageHandlerIF messages{&module.registry};
-  sims::SPICEEnvironment environment{&wrapper, &messages};
-  sims::EnvironmentHandler handler{&module.registry};
-  std::unique_ptr<sims::BlockHandler> blocks;
-  Env env;
   BlockBuilder make{&module.registry};
-  double t0 = 0.0;
 };
 
 TEST_F(SyntheticKernelPointingTest, NadirTrackingPointsAtMarsWithTheArraysTowardsThePole) {

@@ -70,8 +70,10 @@ bool isOctalForm(const char* text) {
   return false;
 }
 
+// "0x" (or "0X") and at least one hexadecimal digit: a leading zero alone
+// does not make a number hexadecimal, so 019 is decimal 19.
 bool isHexForm(const char* text) {
-  if (text[0] != '0') return false;
+  if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X') || text[2] == '\0') return false;
   for (size_t i = 0; text[i] != '\0'; ++i) {
     const char c = text[i];
     if (c == 'x' || c == 'X') {

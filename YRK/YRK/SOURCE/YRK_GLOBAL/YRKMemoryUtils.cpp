@@ -12,6 +12,7 @@ const char* const YRKMemoryUserMnemonic[7] = {"YRK", "CR ", "DR ", "IR ", "EH ",
 const char* const YRKMemoryUserMnemonic2[7] = {"YRK", "CR", "DR", "IR", "EH", "MH", "TE"};
 
 int YRKMemoryDebugMode = 0;
+int YRKMemoryFatalUser = -1;
 int YRKMemoryVerbose = 0;
 int YRKMemoryDetails = 0;
 FILE* YRKErrorFilePtr = nullptr;

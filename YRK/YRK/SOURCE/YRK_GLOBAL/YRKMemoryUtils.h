@@ -38,6 +38,8 @@ extern int YRKNrOfMemoryBlocks;
 extern FILE* YRKErrorFilePtr;
 
 extern int YRKMemoryDebugMode;
+// The memory user of the module whose Fatal report ended the run (-1 while none).
+extern int YRKMemoryFatalUser;
 extern int YRKMemoryVerbose;
 extern int YRKMemoryDetails;
 

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
-#include "tests/YRK/support/LoggerCapture.h"
 #include "tests/YRK/support/ReaderDoubles.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TextFiles.h"
+#include "tests/YRK/support/ReaderFixture.h"
 
 // The value of a date or time text of any syntax.
 inline double date(const char* text) {
@@ -23,7 +22,7 @@ inline double date(const char* text) {
 
 // Reads configuration texts written into a temporary directory, with the test
 // units loaded and every published line captured.
-class ConfigReaderFixture : public ::testing::Test {
+class ConfigReaderFixture : public yrk_test::ReaderFixture {
  protected:
   void SetUp() override {
     yrk_test::clearDoubles();
@@ -33,10 +32,10 @@ class ConfigReaderFixture : public ::testing::Test {
     ASSERT_EQ(YRKUnitUtilsHasError(), 0);
   }
   void TearDown() override {
+    DescriptionReaderCleanup();
     ConfigReaderCleanup();
     YRKUnitUtilsCleanup();
   }
-  void write(const std::string& name, const std::string& text) { qent_test::writeText(dir / name, text); }
   int load(const std::string& text) {
     write("yrk.cfg", text);
     return loadFrom(dir.path().string(), "yrk.cfg");
@@ -47,13 +46,11 @@ class ConfigReaderFixture : public ::testing::Test {
     logger.clear();
     return ConfigReaderInitialise();
   }
-  bool logged(const std::string& text) const { return logger.contains(text); }
-  std::string allLines() const {
-    std::string all;
-    for (const std::string& line : logger.lines()) all += line + "\n";
-    return all;
+  // Loads an experiment description for the cross-checks; its messages are captured too.
+  int loadDescription(const std::string& text) {
+    write("test.edf", text);
+    DescriptionReaderSetBaseDir(dir.path().string().c_str());
+    DescriptionReaderSetFileName("test.edf");
+    return DescriptionReaderInitialise();
   }
-
-  qent_test::TempDir dir;
-  yrk_test::LoggerCapture logger;
 };

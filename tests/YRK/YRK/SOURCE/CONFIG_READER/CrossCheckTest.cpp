@@ -19,10 +19,20 @@ class CrossCheckTest : public ConfigReaderFixture {
 };
 
 TEST_F(CrossCheckTest, ResourcesResolveTheirOwners) {
-  const void* mode = yrk_test::addMode("EXP1", "MODE_A");
-  yrk_test::addExperiment("EXP1", DR_DATAFLOW_TO, 0);
-  yrk_test::addExperiment("EXP3", DR_DATAFLOW_TO_DS, 0);
-  yrk_test::addAction("EXP3", "ACT");
+  ASSERT_EQ(loadDescription("Experiment: EXP1\n"
+                            "  Dataflow: TO SSMM\n"
+                            "  Nr_of_modes: 1\n"
+                            "  Mode: MODE_A\n"
+                            "Experiment: EXP3\n"
+                            "  Dataflow: TO_DS SSMM STORE3\n"
+                            "  Nr_of_actions: 1\n"
+                            "  Action: ACT\n"
+                            "Experiment: SSMM\n"
+                            "  Data_store: STORE3 [EXP3] 10 [Mbytes] 0 [bytes]\n"),
+            YRK_SEVERITY_OK)
+      << allLines();
+  const void* mode = DRGetModeL("EXP1", "MODE_A");
+  ASSERT_NE(mode, nullptr);
   load(
       "Resource: DOWNLINK_RATE MODE EXP1 MODE_A 10\n"
       "Resource: DOWNLINK_RATE EXP2 10\n"

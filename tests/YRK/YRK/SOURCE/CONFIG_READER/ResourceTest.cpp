@@ -53,7 +53,8 @@ TEST_F(ResourceTest, DatedEntriesFollowTheSimulatedTime) {
   ASSERT_EQ(CRNrOfResources, 1) << allLines();
   CRResource_t* resource = CRResource[0];
   EXPECT_EQ(resource->entry[1]->value.realValue, 2048.0);  // unit-less values take the default's factor
-  const void* owner = yrk_test::addExperiment("EXP1", DR_DATAFLOW_FROM);
+  ASSERT_EQ(loadDescription("Experiment: EXP1\n"), YRK_SEVERITY_OK) << allLines();
+  const void* owner = DRGetExperimentL("EXP1");
   resource->owner = owner;
   ConfigReaderReset();
   CRValue_t value{};

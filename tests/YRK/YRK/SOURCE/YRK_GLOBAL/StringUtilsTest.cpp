@@ -37,6 +37,7 @@ TEST(NumberTest, UnsignedForms) {
     unsigned value;
   } cases[] = {{"0", 1, 0},          {"007", 1, 7},   {"0x1F", 1, 31},
                {"+12", 1, 12},        {"08", 1, 8},    {"1+2", 0, 0},
+               {"019", 1, 19},        {"09", 1, 9},    {"0x", 0, 0},
                {"", 0, 0},            // beyond 32 bits the value is held at the largest, never wrapped
                {"4294967296", 1, 4294967295u}, {"0x100000001", 1, 4294967295u}, {"040000000001", 1, 4294967295u}};
   for (const Case& c : cases) {
@@ -80,6 +81,8 @@ TEST(NumberTest, HexOctalAndPORRadixForms) {
   EXPECT_EQ(value, 10u);
   EXPECT_EQ(YRKCheckIfHex("x1", &value), 0);
   EXPECT_EQ(YRKCheckIfHex("0x1x", &value), 0);
+  EXPECT_EQ(YRKCheckIfHex("019", &value), 0) << "a leading zero alone is not hexadecimal";
+  EXPECT_EQ(YRKCheckIfHex("0", &value), 0);
   EXPECT_EQ(YRKGetPORHex("ff", &value), 1);
   EXPECT_EQ(value, 255u);
   EXPECT_EQ(YRKGetPORHex("0xff", &value), 1);

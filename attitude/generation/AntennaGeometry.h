@@ -1,0 +1,65 @@
+#pragma once
+
+#include "attitude/timeline/TimelineDefinitions.h"
+
+#include <string>
+
+namespace sims {
+
+class EnvironmentHandler;
+class MessageHandlerIF;
+
+// What the high- and medium-gain antenna models share: the Earth direction in
+// the antenna frame, the two axis rates of a body vector and the rule of a
+// latched check.
+namespace AntennaGeometry {
+
+// The Earth's and the spacecraft's object ids; a missing one is reported as
+// the info "Getting Earth object for <antenna> constraints check" (or
+// "Spacecraft") through the reporter and gives false.
+bool readObjectIds(const MessageHandlerIF& reporter, const char* antenna, EnvironmentHandler& environment,
+                   int& earthId, int& spacecraftId);
+
+// The unit direction from the spacecraft to the Earth in the antenna frame:
+// Aᵀ d with A the matrix of q (MathUtils::qToMatrix), times the antenna-to-
+// spacecraft matrix when it is defined (A·M), d the Earth position minus the
+// spacecraft's. A missing position is reported as the info "Getting Earth
+// position for <antenna> constraints check" (or "Spacecraft") and gives false.
+bool earthDirection(const MessageHandlerIF& reporter, const char* antenna, EnvironmentHandler& environment, double t,
+                    const double* q, int earthId, int spacecraftId, const double (*antennaToSc)[3],
+                    bool matrixDefined, double* out);
+
+// The elevation-axis value |v_y| and the azimuth-axis value, |v_x / sin e|
+// when |sin e| > |cos e|, else |v_z / cos e|, for an antenna at elevation e (deg).
+void axisValues(const double* v, double elevation, double& elevationValue, double& azimuthValue);
+
+// One latched check: when not skipped and the condition holds, a warning the
+// first time (latch set), the break flag raised and, for check type 1, the
+// current values as debug; otherwise a warning when the latch is released.
+// Messages go out only when `report` is set. Returns the latch.
+bool latchedCheck(const MessageHandlerIF& reporter, bool condition, bool& latch, bool skip, bool report,
+                  TimelineDefinitions::CheckType_e type, bool& breakFlag, const std::string& start,
+                  const std::string& end, const std::string& current);
+
+// The two axis values of one quantity of an antenna ("rates",
+// "accelerations") against their maxima, with the unit of both and a suffix
+// that ends every message.
+struct AxisLimits {
+  const char* antenna;
+  const char* quantity;
+  std::string unit;
+  double elevationMax;
+  double azimuthMax;
+  double elevation;
+  double azimuth;
+  std::string suffix;
+};
+
+// The latched check of AxisLimits: "<antenna> <quantity> above maximum
+// allowed: ...", "End of <antenna> <quantity> break" and "Current <antenna>
+// <quantity>: ...".
+bool axisLimitCheck(const MessageHandlerIF& reporter, const AxisLimits& limits, bool ok, bool& latch, bool skip,
+                    bool report, TimelineDefinitions::CheckType_e type, bool& breakFlag);
+
+}  // namespace AntennaGeometry
+}  // namespace sims

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MomMgtEngine;
+class csvfile;
+
+namespace sims {
+
+// The wheel-momentum log: a header of 29 column names, then one row per
+// wheel-momentum step with the time, the spacecraft and attracting-body
+// positions, the quaternion handed to the momentum engine and the engine's
+// state at that time. Rows come in strictly increasing time; a repeated or
+// earlier time writes nothing.
+class WmmCsvWriter {
+public:
+  // Creates or truncates the file and writes the header; throws
+  // std::ios_base::failure naming the file when it cannot be opened.
+  WmmCsvWriter(const std::string& path, int precision, const std::string& separator);
+  ~WmmCsvWriter();
+  WmmCsvWriter(const WmmCsvWriter&) = delete;
+  WmmCsvWriter& operator=(const WmmCsvWriter&) = delete;
+
+  static const std::vector<std::string>& getColumnNames();
+
+  // quaternion: the engine's, scalar first.
+  void writeCurrentState(double t, const double* scPosition, const double* bodyPosition, const double* quaternion,
+                         const MomMgtEngine* engine);
+
+private:
+  void initHeader();
+
+  std::unique_ptr<csvfile> file;
+  double lastTime;
+};
+
+}  // namespace sims

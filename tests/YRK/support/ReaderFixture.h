@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/YRK/support/LoggerCapture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace yrk_test {
+
+// What the tests of a file reader share: a temporary directory for the files
+// they write and every line the reader publishes.
+class ReaderFixture : public ::testing::Test {
+ protected:
+  void write(const std::string& name, const std::string& text) { qent_test::writeText(dir / name, text); }
+  bool logged(const std::string& text) const { return logger.contains(text); }
+  std::string allLines() const { return logger.text(); }
+
+  qent_test::TempDir dir;
+  LoggerCapture logger;
+};
+
+}  // namespace yrk_test

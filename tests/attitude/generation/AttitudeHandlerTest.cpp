@@ -1,0 +1,222 @@
+#include "attitude/generation/AttitudeHandler.h"
+
+#include "attitude/config/MathUtils.h"
+#include "tests/attitude/generation/AttitudeModule.h"
+#include "tests/attitude/generation/ConstraintDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace sims::ConfigDefinitions;
+using sims::AttitudeProfile;
+using sims::AttitudeProfileList;
+using sims::MessageDefinitions::MS_ERROR;
+using sims::MessageDefinitions::MS_WARNING;
+using sims::TimelineDefinitions::AttitudeDataInstance_s;
+using Strings = std::vector<std::string>;
+using qent_test::ConstraintDouble;
+
+// A constant attitude over [start, end] as a list entry of the given type.
+AttitudeProfileList::AttitudeProfileData_s constantEntry(double start, double end, AttitudeProfileList::ProfileType_e type,
+                                                         bool skipChecks = false) {
+  const double q[4] = {0.0, 0.0, std::sin(0.2), std::cos(0.2)};
+  auto entry = AttitudeProfileList::createProfileData(start, end, false, AttitudeProfileList::PST_POINTING);
+  entry.profileType = type;
+  entry.profile.setAttitudeProfile(start, end, sims::AttitudeValue(start, q, nullptr, nullptr));
+  entry.profile.setSkipChecksFlag(skipChecks);
+  return entry;
+}
+
+class AttitudeHandlerTest : public ::testing::Test {
+protected:
+  // The handler calls its constraints until it is gone: they are made first.
+  ConstraintDouble first;
+  ConstraintDouble second;
+  ConstraintDouble constraint;
+  qent_test::AttitudeModule module;
+  sims::AttitudeHandler& handler = *module.handler;
+};
+
+TEST_F(AttitudeHandlerTest, NonPositiveTimeStepsAreRefused) {
+  struct Case {
+    ParameterID_e id;
+    double value;
+    const char* message;
+  } cases[] = {{PID_AG_PROFILETIMESTEP, 0.0,
+                "AttitudeHandler: Invalid attitude profile time step 0 [s]: AG_PROFILETIMESTEP must be positive"},
+               {PID_AC_CHECKTIMESTEP, 0.0,
+                "AttitudeHandler: Invalid constraint check time step 0 [s]: AC_CHECKTIMESTEP must be positive"}};
+  for (const Case& c : cases) {
+    module.setDouble(c.id, c.value);
+    module.clearMessages();
+    AttitudeProfileList list;
+    bool broken = false;
+    const bool accepted = c.id == PID_AG_PROFILETIMESTEP ? handler.loadSettings() : handler.checkAttitude(list, broken);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(module.textsOf(MS_ERROR), Strings{c.message});
+    module.setDouble(c.id, 1.0);
+  }
+  EXPECT_TRUE(handler.loadSettings());
+}
+
+TEST_F(AttitudeHandlerTest, ExternalConstraintsAreCalledInRegistrationOrder) {
+  std::vector<std::string> journal;
+  first.name = "first";
+  first.journal = &journal;
+  second.name = "second";
+  second.journal = &journal;
+  handler.registerExternalConstraint(&first);
+  handler.registerExternalConstraint(&second);
+  handler.registerExternalConstraint(&first);
+
+  // The first refuses the environment: the second is not told, the result is false.
+  first.acceptEnvironment = false;
+  EXPECT_FALSE(handler.notifyEnvironmentInitialised());
+  EXPECT_EQ(journal, Strings{"first notify"});
+
+  // Configuring after the environment became ready tells everybody again.
+  first.acceptEnvironment = true;
+  journal.clear();
+  EXPECT_TRUE(handler.configureConstraintChecks());
+  EXPECT_EQ(journal, (Strings{"first configure", "second configure", "first configure", "first notify",
+                              "second notify", "first notify"}));
+
+  // A refused configuration stops before the later constraints.
+  journal.clear();
+  first.acceptConfiguration = false;
+  EXPECT_FALSE(handler.configureConstraintChecks());
+  EXPECT_EQ(journal, Strings{"first configure"});
+
+  const int cleanups = first.cleanups;
+  handler.cleanup();
+  EXPECT_EQ(first.cleanups, cleanups + 2);
+  EXPECT_FALSE(handler.initWmmCsvWriter("", 6, ","));
+}
+
+TEST_F(AttitudeHandlerTest, FullCheckWalksEveryEntryAtTheCheckStep) {
+  // Breaks between 1030 and 1040 s.
+  constraint.rule = [](double, double t, const double*) { return t >= 1030.0 && t <= 1040.0; };
+  handler.registerExternalConstraint(&constraint);
+  module.setBool(PID_AC_SKIPSLEWBLOCKS, true);
+
+  AttitudeProfileList list;
+  list.append(constantEntry(1000.0, 1100.0, AttitudeProfileList::PT_BLOCK));
+  AttitudeProfileList::AttitudeProfileData_s undefined =
+      AttitudeProfileList::createProfileData(1100.0, 1200.0, false, AttitudeProfileList::PST_POINTING);
+  list.append(undefined);
+  list.append(constantEntry(1200.0, 1250.5, AttitudeProfileList::PT_SLEW));
+  list.append(constantEntry(1250.5, 1260.0, AttitudeProfileList::PT_PLAIN));
+  list.append(constantEntry(1260.0, 1270.0, AttitudeProfileList::PT_BLOCK, true));
+  bool broken = false;
+  ASSERT_TRUE(handler.checkAttitude(list, broken)) << module.texts();
+  EXPECT_TRUE(broken);
+  EXPECT_EQ(list.getProfileCheckingStatus(0), AttitudeProfileList::CS_BREAKS_FOUND);
+  EXPECT_EQ(list.getProfileCheckingStatus(1), AttitudeProfileList::CS_NOT_CHECKED);
+  EXPECT_EQ(list.getProfileCheckingStatus(2), AttitudeProfileList::CS_NO_BREAK);
+  EXPECT_EQ(list.getProfileCheckingStatus(3), AttitudeProfileList::CS_NOT_CHECKED);
+  EXPECT_EQ(list.getProfileCheckingStatus(4), AttitudeProfileList::CS_NO_BREAK);
+  EXPECT_EQ(module.textsOf(MS_WARNING),
+            (Strings{"AttitudeHandler: Checks skipped for undefined profile in attitude profile list",
+                     "AttitudeHandler: Checks skipped for profile due to undefined type in attitude profile list"}));
+  // 101 samples of the block, the last one at its end; 52 of the slew, the last at 1250.5.
+  ASSERT_EQ(constraint.times.size(), 101u + 52u + 11u);
+  EXPECT_EQ(constraint.times[100], 1100.0);
+  EXPECT_EQ(constraint.times[101], 1200.0);
+  EXPECT_EQ(constraint.times[152], 1250.5);
+  // The slew is skipped by the settings, the last block by its own flag; the
+  // first block is asked with messages and check type 0.
+  EXPECT_FALSE(constraint.queries[0].skip);
+  EXPECT_TRUE(constraint.queries[0].showMessages);
+  EXPECT_EQ(constraint.queries[0].type, 0);
+  EXPECT_TRUE(constraint.queries[101].skip);
+  EXPECT_TRUE(constraint.queries[160].skip);
+}
+
+TEST_F(AttitudeHandlerTest, SlewCheckStopsAtTheFirstBreakQuietly) {
+  constraint.rule = [](double, double t, const double*) { return t >= 1030.0; };
+  handler.registerExternalConstraint(&constraint);
+  module.setBool(PID_AC_SKIPSLEWBLOCKS, true);
+
+  AttitudeProfileList list;
+  list.append(constantEntry(1000.0, 1100.0, AttitudeProfileList::PT_SLEW));
+  bool broken = false;
+  ASSERT_TRUE(handler.checkSlew(list, broken));
+  EXPECT_TRUE(broken);
+  EXPECT_EQ(list.getProfileCheckingStatus(0), AttitudeProfileList::CS_BREAKS_FOUND);
+  EXPECT_EQ(constraint.times.back(), 1030.0);
+  EXPECT_FALSE(constraint.queries.back().skip);
+  EXPECT_FALSE(constraint.queries.back().showMessages);
+
+  // A full check afterwards starts from fresh flags: messages, and the slew skipped.
+  constraint.queries.clear();
+  ASSERT_TRUE(handler.checkAttitude(list, broken));
+  EXPECT_FALSE(broken);
+  EXPECT_TRUE(constraint.queries.back().showMessages);
+  EXPECT_TRUE(constraint.queries.back().skip);
+
+  struct Case {
+    AttitudeProfileList list;
+    const char* message;
+  } cases[2];
+  cases[0].list.append(constantEntry(1000.0, 1100.0, AttitudeProfileList::PT_SLEW));
+  cases[0].list.append(constantEntry(1100.0, 1200.0, AttitudeProfileList::PT_SLEW));
+  cases[0].message = "AttitudeHandler: Invalid number of attitude profiles different than 1 in slew checker";
+  cases[1].list.append(constantEntry(1000.0, 1100.0, AttitudeProfileList::PT_BLOCK));
+  cases[1].message = "AttitudeHandler: Invalid attitude profile type different than SLEW in slew checker";
+  for (Case& c : cases) {
+    module.clearMessages();
+    EXPECT_FALSE(handler.checkSlew(c.list, broken));
+    EXPECT_EQ(module.textsOf(MS_ERROR), Strings{c.message});
+  }
+  AttitudeProfileList empty;
+  constraint.times.clear();
+  EXPECT_TRUE(handler.checkAttitude(empty, broken));
+  EXPECT_FALSE(broken);
+  EXPECT_TRUE(constraint.times.empty());
+}
+
+TEST_F(AttitudeHandlerTest, RotationListsOfTheKernels) {
+  auto record = [](double t, bool valid, double boom, double dish, double sa) {
+    AttitudeDataInstance_s r;
+    r.time = t;
+    r.mgaDataValid = valid;
+    r.mgaBoomRotation = boom;
+    r.mgaDishOrientation = dish;
+    r.saRotAngle = sa;
+    return r;
+  };
+  const std::vector<AttitudeDataInstance_s> records = {record(100.0, true, 90.0, 180.0, 0.5),
+                                                       record(110.0, false, 30.0, 20.0, -0.25)};
+  const double h = std::sqrt(0.5);
+  struct Case {
+    const char* name;
+    AttitudeProfileList list;
+    std::array<double, 4> first;
+    std::array<double, 4> second;
+  } cases[] = {
+      {"boom", handler.getBoomRotationProfileList(100.0, 110.0, records), {0, 0, -h, h}, {0, 0, 0, 0}},
+      {"dish", handler.getDishOrientationProfileList(100.0, 110.0, records), {0, 0, 0, 1}, {0, 0, 0, 0}},
+      {"plus wing", handler.getSaPlusRotationProfileList(100.0, 110.0, records), {0, -std::sin(0.25), 0, std::cos(0.25)},
+       {0, std::sin(0.125), 0, std::cos(0.125)}},
+      {"minus wing", handler.getSaMinusRotationProfileList(100.0, 110.0, records), {0, std::sin(0.25), 0, std::cos(0.25)},
+       {0, -std::sin(0.125), 0, std::cos(0.125)}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.list.getNrOfProfiles(), 1) << c.name;
+    EXPECT_EQ(c.list.getProfileType(0), AttitudeProfileList::PT_PLAIN) << c.name;
+    EXPECT_EQ(c.list.getProfileSubType(0), AttitudeProfileList::PST_NONE) << c.name;
+    const AttitudeProfile* profile = c.list.getProfile(0);
+    ASSERT_EQ(profile->getNrOfTableSamples(), 2) << c.name;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(profile->getSamplesTable()[0].quaternion[i], c.first[i], 1e-15) << c.name << i;
+      EXPECT_NEAR(profile->getSamplesTable()[1].quaternion[i], c.second[i], 1e-15) << c.name << i;
+    }
+    EXPECT_EQ(profile->getSamplesTable()[1].time, 110.0);
+  }
+  EXPECT_EQ(handler.getBoomRotationProfileList(100.0, 110.0, {}).getNrOfProfiles(), 0);
+}
+
+}  // namespace
