@@ -17,27 +17,8 @@ bool hasChildElement(const FDXmlHandler::XmlNode* node) {
 
 }  // namespace
 
-// What a block of each kind may carry in its metadata.
-bool FDXmlParserGen::setMetadataPermissions(BlockKind_e kind, bool maintenance, BlockDefinition& definition) {
-  const bool timelineBlock = parseType == TIMELINE_BLOCKS;
-  switch (kind) {
-    case OBSERVATION:
-      vstpNumberAllowed = positionErrorAllowed = timelineBlock;
-      planningAllowed = parseType == PREDEFINED_BLOCKS;
-      hgaRequestAllowed = true;
-      return true;
-    case GSEP_BLOCK:
-      vstpNumberAllowed = positionErrorAllowed = timelineBlock;
-      return true;
-    case REFERENCE:
-      vstpNumberAllowed = positionErrorAllowed = timelineBlock;
-      mntBlockNumberAllowed = timelineBlock && maintenance;
-      return definition.getAllowHGARequest(hgaRequestAllowed);
-    case SLEW_BLOCK:
-      return true;
-  }
-  return true;
-}
+// The generic grammar's permissions are set by the block reader itself.
+bool FDXmlParserGen::setMetadataPermissions(BlockKind_e, BlockDefinition&) { return true; }
 
 // One "block": an observation ("OBS"), a GSEP pointing, a slew placeholder or
 // a reference to a predefined block. The kind decides the children allowed,
@@ -70,25 +51,11 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
                             {"attitude", SUB_OPTIONAL},
                             {"metadata", SUB_OPTIONAL}},
                            DATA_NONE);
-  const XmlAttribute* name = getAttribute(node, "name");
-  if (name != nullptr) {
-    std::string text;
-    if (!isBlockNameAllowed(parseType)) {
-      errorAt("Block name not allowed on timeline block", traceLine(name, false));
-      failed = true;
-    } else if (parseString(name, text)) {
-      definition.setCurrentName(text);
-    } else {
-      failed = true;
-    }
-  } else if (predefinedBlock) {
-    errorAt("Block name mandatory on predefined block", traceLine(node, false));
-    failed = true;
-  }
-  const XmlAttribute* refAttribute = getAttribute(node, "ref");
+  const XmlAttribute* refAttribute = nullptr;
   std::string ref;
-  if (refAttribute == nullptr || !parseString(refAttribute, ref)) return stopWithContext();
-  if (predefinedBlock) definition.setIsPredefined(true);
+  if (!readBlockHead(node, isBlockNameAllowed(parseType), definition, refAttribute, ref, failed)) {
+    return stopWithContext();
+  }
 
   const XmlNode* startNode = getChild(node, "startTime");
   const XmlNode* endNode = getChild(node, "endTime");
@@ -106,8 +73,6 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
                            : attributeValueIs(ref, "GSEP") ? GSEP_BLOCK
                            : attributeValueIs(ref, "SLEW") ? SLEW_BLOCK
                                                            : REFERENCE;
-  bool maintenance = false;
-  const std::string queryFailure = "When querying reference to predefined block " + ref;
 
   if (kind == OBSERVATION) {
     if (hasGsepParameters) {
@@ -122,6 +87,9 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       context("When setting the block default HGA request");
       failed = true;
     }
+    vstpNumberAllowed = positionErrorAllowed = timelineBlock;
+    planningAllowed = predefinedBlock;
+    hgaRequestAllowed = true;
   } else if (kind == GSEP_BLOCK) {
     if (pointedAxis != nullptr) {
       DirectionDefinition axis(registry);
@@ -182,6 +150,7 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       context("When setting the block default HGA request");
       failed = true;
     }
+    vstpNumberAllowed = positionErrorAllowed = timelineBlock;
   } else if (kind == SLEW_BLOCK) {
     const bool hasParameters = rule.slewRefusesAnyChild ? hasChildElement(node)
                                                         : hasGsepParameters || startNode != nullptr ||
@@ -191,62 +160,28 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       errorAt("No parameters allowed on slew block", traceLine(refAttribute, true));
       failed = true;
     }
-    isSlewBlock = true;
-    if (parseOption == BLOCK_MODE) {
-      errorAt("Slew block not allowed when parsing in block mode", traceLine(refAttribute, true));
-      context(predefinedBlock ? "Timeline nodes not allowed for predefined blocks"
-                              : "No parser timeline option has been selected");
-      failed = true;
-    }
+    readSlewBlock(refAttribute, failed);
     return failed ? failBlock() : true;
   } else {
     if (hasGsepParameters) {
       errorAt("GSEP parameters not allowed on referenced block", traceLine(refAttribute, false));
       failed = true;
     }
-    if (predefinedBlock) {
-      errorAt("Predefined block not allowed to reference any block", traceLine(refAttribute, false));
-      failed = true;
-    }
-    definition.setReferenceName(ref);
-    if (!definition.resolveReference()) return stopWithContext();
-    if (!definition.getIsMaintenanceBlock(maintenance) || !definition.getAllowAttitude(attitudeAllowedByReference)) {
-      context(queryFailure);
-      return false;
-    }
-    if (attitude != nullptr && !attitudeAllowedByReference) {
-      errorAt("Attitude not allowed on predefined block " + ref, traceLine(attitude, false));
-      failed = true;
-      attitude = nullptr;
-    }
+    ReferencedBlock_s referenced;
+    if (!readBlockReference(refAttribute, ref, contextText, definition, attitude, referenced, failed)) return false;
+    attitudeAllowedByReference = referenced.attitudeAllowed;
+    positionErrorAllowed = timelineBlock;
+    hgaRequestAllowed = referenced.hgaAllowed;
   }
-  if (!setMetadataPermissions(kind, maintenance, definition)) {
-    context(queryFailure);
+  if (!setMetadataPermissions(kind, definition)) {
+    context("When querying reference to predefined block " + ref);
     return false;
   }
 
   double start = 0.0;
   double end = 0.0;
-  const struct {
-    const XmlNode* node;
-    const char* refusal;
-    const char* readContext;
-    double* value;
-  } times[] = {{startNode, "Start time not allowed on predefined block", "When parsing start time value", &start},
-               {endNode, "End time not allowed on predefined block", "When parsing end time value", &end}};
-  for (const auto& time : times) {
-    if (time.node == nullptr) continue;
-    double value = 0.0;
-    if (!readRequestTime(time.node, value)) {
-      context(time.readContext);
-      failed = true;
-    } else if (predefinedBlock) {
-      errorAt(time.refusal, traceLine(time.node, false));
-      failed = true;
-    } else {
-      *time.value = value;
-    }
-  }
+  readBlockTimes(startNode, endNode, [this](const XmlNode* time, double& value) { return readRequestTime(time, value); },
+                 start, end, failed);
   blockStartTime = start;
   blockEndTime = end;
   if (!failed && (start != 0.0 || end != 0.0) && !definition.setInputTimeRange(start, end)) {
@@ -257,13 +192,7 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
   isPowerOptimisedMode = isDerivedPhaseAngleMode = inBasicAttitude = false;
   if (attitude != nullptr && kind != GSEP_BLOCK) {
     if (kind == REFERENCE && attitudeAllowedByReference) {
-      // The referenced block's attitude gives way to the block's own.
-      definition.resetBoresight();
-      definition.resetPhaseAngle();
-      definition.resetPointingMode();
-      if (!rule.referenceKeepsOffsetRefAxis) definition.resetOffsetRefAxis();
-      definition.resetOffsetAxesAndAngles();
-      definition.resetDerivedPhaseAngle();
+      clearInheritedAttitude(definition, rule.referenceKeepsOffsetRefAxis);
     }
     if (!parseAttitude(attitude, definition)) failed = true;
   }

@@ -41,14 +41,7 @@ std::unique_ptr<FDXmlParser> FDXmlParserKul::createIncludeParser() {
   return std::make_unique<FDXmlParserKul>(registry, this);
 }
 
-const FDXmlParserGen::GrammarRules_s& FDXmlParserKul::rules() const {
-  static const GrammarRules_s kul = [] {
-    GrammarRules_s r;
-    r.alignGivesAzimuth = false;
-    return r;
-  }();
-  return kul;
-}
+bool FDXmlParserKul::alignGivesAzimuth() const { return false; }
 
 bool FDXmlParserKul::isBlockNameAllowed(ParseType_e) const { return true; }
 

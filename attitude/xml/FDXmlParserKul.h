@@ -25,7 +25,7 @@ public:
 
 protected:
   std::unique_ptr<FDXmlParser> createIncludeParser() override;
-  const GrammarRules_s& rules() const override;
+  bool alignGivesAzimuth() const override;
   bool isBlockNameAllowed(ParseType_e context) const override;
   SubDefList attitudeChildren() const override;
   const std::vector<PointingMode_s>& pointingModes() const override;

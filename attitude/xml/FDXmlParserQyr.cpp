@@ -25,14 +25,7 @@ std::unique_ptr<FDXmlParser> FDXmlParserQyr::createIncludeParser() {
   return std::make_unique<FDXmlParserQyr>(registry, this);
 }
 
-const FDXmlParserGen::GrammarRules_s& FDXmlParserQyr::rules() const {
-  static const GrammarRules_s qyr = [] {
-    GrammarRules_s r;
-    r.alignGivesAzimuth = false;
-    return r;
-  }();
-  return qyr;
-}
+bool FDXmlParserQyr::alignGivesAzimuth() const { return false; }
 
 bool FDXmlParserQyr::mergesPhaseAngles() const { return false; }
 
@@ -43,6 +36,9 @@ const std::vector<FDXmlParserGen::PhaseAngleKeyword_s>& FDXmlParserQyr::phaseAng
                                                             {"flip", FLIP}};
   return keywords;
 }
+
+// "flipPowerOptimised" is an unknown keyword like any other.
+const char* FDXmlParserQyr::unsupportedPhaseAngle() const { return nullptr; }
 
 // At most six significant digits.
 std::string FDXmlParserQyr::formatOffsetValue(double value) const { return fmt::format("{:.6g}", value); }

@@ -37,7 +37,7 @@ public:
 
 protected:
   std::unique_ptr<FDXmlParser> createIncludeParser() override;
-  const GrammarRules_s& rules() const override;
+  bool alignGivesAzimuth() const override;
   bool completeModeParameters(const XmlNode* attitude, const PointingMode_s& mode,
                               ModeParameters_s& parameters) override;
   bool setAttitudeDefaults(BlockDefinition& definition) override;
@@ -46,6 +46,7 @@ protected:
                         BlockDefinition& definition) override;
   bool mergesPhaseAngles() const override;
   const std::vector<PhaseAngleKeyword_s>& phaseAngleKeywords() const override;
+  const char* unsupportedPhaseAngle() const override;
   std::string formatOffsetValue(double value) const override;
 };
 

@@ -24,12 +24,14 @@ std::unique_ptr<FDXmlParser> FDXmlParserZorix::createIncludeParser() {
 const FDXmlParserGen::GrammarRules_s& FDXmlParserZorix::rules() const {
   static const GrammarRules_s zorix = [] {
     GrammarRules_s r;
-    r.headerMandatory = false;
-    r.headerMayHoldPlanning = true;
-    r.checksIcdVersion = true;
-    r.segmentNameMandatory = false;
-    r.segmentMetadataMandatory = false;
-    r.segmentNeedsVstp = false;
+    r.request.headerMandatory = false;
+    r.request.headerMayHoldPlanning = true;
+    r.request.stopsOnIcdVersion = true;
+    r.request.segmentNameMandatory = false;
+    r.request.segmentMetadataMandatory = false;
+    r.request.vstpOptional = true;
+    // An empty text holds no block: the caller's definition would stay as it was.
+    r.request.acceptsEmptySingleBlock = false;
     r.slewRefusesAnyChild = true;
     r.blockContextAtElement = true;
     r.referenceKeepsOffsetRefAxis = true;
@@ -54,11 +56,6 @@ bool FDXmlParserZorix::parsePTRData(const char* text, ParseType_e parseContext, 
 }
 
 bool FDXmlParserZorix::parseSingleBlock(const char* text, BlockDefinition& definition) {
-  if (text == nullptr || *text == '\0') {
-    reportError("No pointing block in an empty single block text", std::string(), 0);
-    context("When parsing single pointing block");
-    return false;
-  }
   lookUpJupiter();
   return FDXmlParserGen::parseSingleBlock(text, definition);
 }
@@ -70,9 +67,8 @@ bool FDXmlParserZorix::readRequestTime(const XmlNode* node, double& time) {
 
 // Observations may carry planning and medium-gain-antenna requests on
 // timeline blocks too; a reference carries the MGA permission of its block.
-bool FDXmlParserZorix::setMetadataPermissions(BlockKind_e kind, bool maintenance, BlockDefinition& definition) {
+bool FDXmlParserZorix::setMetadataPermissions(BlockKind_e kind, BlockDefinition& definition) {
   mgaRequestAllowed = false;
-  if (!FDXmlParserGen::setMetadataPermissions(kind, maintenance, definition)) return false;
   if (kind == OBSERVATION) {
     planningAllowed = true;
     mgaRequestAllowed = true;

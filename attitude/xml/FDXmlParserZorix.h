@@ -33,7 +33,6 @@ public:
   ~FDXmlParserZorix() override;
 
   bool parsePTRData(const char* text, ParseType_e context, ParseOption_e option) override;
-  // An empty text is refused: it would leave the caller's block as it was.
   bool parseSingleBlock(const char* text, BlockDefinition& definition) override;
 
   bool parsePlanning(const XmlNode* node, BlockDefinition& definition) override;
@@ -65,7 +64,7 @@ protected:
   std::unique_ptr<FDXmlParser> createIncludeParser() override;
   const GrammarRules_s& rules() const override;
   bool readRequestTime(const XmlNode* node, double& time) override;
-  bool setMetadataPermissions(BlockKind_e kind, bool maintenance, BlockDefinition& definition) override;
+  bool setMetadataPermissions(BlockKind_e kind, BlockDefinition& definition) override;
   SubDefList attitudeAttributes() const override;
   SubDefList attitudeChildren() const override;
   const std::vector<PointingMode_s>& pointingModes() const override;

@@ -79,9 +79,12 @@ TEST_F(FDXmlParserZorixRequestsTest, TheIcdVersionOfTheHeaderIsChecked) {
     Lines expected;
   } cases[] = {
       {"other version", "<header><ICDversion>1.5</ICDversion></header>\n",
-       {"E Invalid ICD version 1.5", "I The versions supported are 1.6", "I When parsing timeline header node"}},
+       {"E [timeline.xml:2] Invalid ICD version 1.5", "I The versions supported are 1.6",
+        "I When parsing timeline header node"}},
+      // Without a version the error stands at the header.
       {"no version", "<header><RORL>r</RORL></header>\n",
-       {"E Invalid ICD version ", "I The versions supported are 1.6", "I When parsing timeline header node"}},
+       {"E [timeline.xml:2] Invalid ICD version ", "I The versions supported are 1.6",
+        "I When parsing timeline header node"}},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(readTimeline(request(segments, c.header))) << c.name;
@@ -161,7 +164,7 @@ TEST_F(FDXmlParserZorixRequestsTest, BlockKindsAndTheirRules) {
        "<block ref='NOMGA'><metadata>\n<mgaRequest>stow</mgaRequest></metadata></block>",
        {"E [timeline.xml:2] MGA request not allowed on block", "I When parsing timeline block metadata",
         kBlockAtLine1, kSingleContext}},
-      {"empty text", "", {"E No pointing block in an empty single block text", kSingleContext}},
+      {"empty text", "", {"E [timeline.xml:0] No pointing block in an empty text", kSingleContext}},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(readSingle(c.text)) << c.name;

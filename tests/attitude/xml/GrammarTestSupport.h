@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace qent_test {
@@ -109,17 +110,25 @@ inline std::unique_ptr<sims::FDXmlParser> makeParser(Grammar grammar, const sims
 
 // The units a pointing request grammar fills: the pointing units, an
 // external-event store, a timeline handler and a parser of the grammar.
-struct GrammarModule {
+// A grammar's own class, or the pointing request parser of any grammar when
+// Parser is the abstract FDXmlParser (the generic grammar unless chosen).
+template <class Parser>
+struct GrammarModuleOf {
   PointingModule pointing;
   sims::ExtEventTimeline events;
   std::unique_ptr<sims::TimelineHandler> timeline;
-  std::unique_ptr<sims::FDXmlParser> parser;
+  std::unique_ptr<Parser> parser;
 
-  explicit GrammarModule(Grammar grammar = Grammar::GENERIC) {
+  GrammarModuleOf() : GrammarModuleOf(Grammar::GENERIC) {}
+  explicit GrammarModuleOf(Grammar grammar) {
     pointing.module.registry.registerUnit(&events);
     timeline = std::make_unique<sims::TimelineHandler>(pointing.registry());
     pointing.module.registry.registerUnit(timeline.get());
-    parser = makeParser(grammar, pointing.registry());
+    if constexpr (std::is_abstract_v<Parser>) {
+      parser = makeParser(grammar, pointing.registry());
+    } else {
+      parser = std::make_unique<Parser>(pointing.registry(), nullptr);
+    }
   }
 
   Lines messages() const { return messageLines(*pointing.module.messages, "FDXmlParser"); }
@@ -149,5 +158,7 @@ struct GrammarModule {
     return ranges;
   }
 };
+
+using GrammarModule = GrammarModuleOf<sims::FDXmlParser>;
 
 }  // namespace qent_test
