@@ -220,9 +220,8 @@ protected:
   void readBlockTimes(const XmlNode* startNode, const XmlNode* endNode,
                       const std::function<bool(const XmlNode*, double&)>& readTime, double& start, double& end,
                       bool& failed);
-  // Nothing of a predefined block's pointing survives a referencing block's
-  // own attitude, but the offset reference axis when kept.
-  static void clearInheritedAttitude(BlockDefinition& definition, bool keepOffsetRefAxis = false);
+  // Nothing of a predefined block's pointing survives a referencing block's own attitude.
+  static void clearInheritedAttitude(BlockDefinition& definition);
   // An "offsetRefAxis" element into the block; false after the context line.
   bool readOffsetRefAxis(const XmlNode* node, BlockDefinition& definition);
 

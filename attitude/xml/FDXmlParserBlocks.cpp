@@ -96,11 +96,11 @@ void FDXmlParser::readBlockTimes(const XmlNode* startNode, const XmlNode* endNod
   }
 }
 
-void FDXmlParser::clearInheritedAttitude(BlockDefinition& definition, bool keepOffsetRefAxis) {
+void FDXmlParser::clearInheritedAttitude(BlockDefinition& definition) {
   definition.resetBoresight();
   definition.resetPhaseAngle();
   definition.resetPointingMode();
-  if (!keepOffsetRefAxis) definition.resetOffsetRefAxis();
+  definition.resetOffsetRefAxis();
   definition.resetOffsetAxesAndAngles();
   definition.resetDerivedPhaseAngle();
 }

@@ -50,7 +50,6 @@ protected:
     RequestRules_s request;
     bool slewRefusesAnyChild = false;          // else only the eight children of the block table
     bool blockContextAtElement = false;        // the context of a failed block carries its file and line
-    bool referenceKeepsOffsetRefAxis = false;  // a block's own attitude keeps the referenced offset axis
     bool offsetsHaveZAxis = false;             // "zAngle", "zAngles" and "zRates"
     bool rasterListsPerPoint = false;          // deltas, point slews and dwells per raster point
     bool borderSlewMayBeZero = false;          // a scan's border slew time

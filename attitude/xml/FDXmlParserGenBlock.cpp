@@ -191,9 +191,7 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
 
   isPowerOptimisedMode = isDerivedPhaseAngleMode = inBasicAttitude = false;
   if (attitude != nullptr && kind != GSEP_BLOCK) {
-    if (kind == REFERENCE && attitudeAllowedByReference) {
-      clearInheritedAttitude(definition, rule.referenceKeepsOffsetRefAxis);
-    }
+    if (kind == REFERENCE && attitudeAllowedByReference) clearInheritedAttitude(definition);
     if (!parseAttitude(attitude, definition)) failed = true;
   }
   if (metadata != nullptr && !parseMetadata(metadata, definition)) failed = true;

@@ -34,7 +34,6 @@ const FDXmlParserGen::GrammarRules_s& FDXmlParserZorix::rules() const {
     r.request.acceptsEmptySingleBlock = false;
     r.slewRefusesAnyChild = true;
     r.blockContextAtElement = true;
-    r.referenceKeepsOffsetRefAxis = true;
     r.offsetsHaveZAxis = true;
     r.rasterListsPerPoint = true;
     r.borderSlewMayBeZero = true;
