@@ -40,7 +40,9 @@ void TEReportError(int severity, const char* text) {
   // error logger was called, and the caller must find the stopped state then.
   if (severity >= TEExecutionLevel) TEExecutionState = TE_STATE_STOPPED;
   if (severity == YRK_SEVERITY_FATAL) YRKMemoryFatalUser = YRK_MEMORY_USER_TE;
-  YRKDirectReport(&reporter, severity, text != nullptr ? text : "");
+  char cut[YRK_ERROR_TEXT_SIZE];
+  YRKSafeStrCopy(cut, sizeof cut, text != nullptr ? text : "");
+  YRKDirectReport(&reporter, severity, cut);
 }
 
 void TEReportErrorFormat(int severity, const char* format, ...) {
