@@ -326,6 +326,17 @@ void computeStartDelay(TEAction_t* action) {
   action->startDelay = delay < 0.0 ? 0.0 : delay;
 }
 
+// The parameters by resource kind, the repetition check, then what they
+// command. Its working values live only for this call (a start can nest
+// further starts through its updates).
+bool interpretParameters(TEAction_t* action, int nrOfFTSs) {
+  TEStartValues_t start;
+  start.slots.resize(static_cast<size_t>(nrOfFTSs));
+  if (!TEInterpretParameters(action, &start)) return false;
+  checkRepetition(action);
+  return TEApplyParameterCommands(action, &start);
+}
+
 void prepareRunOrDuration(TEAction_t* action) {
   if ((action->nrOfParamRuns > 0 || action->nrOfNestedCalls > 0) && runListAllowed(action)) {
     action->hasRunList = 1;
@@ -406,11 +417,7 @@ int TENewAction(int id, TEParamValue_t* values, TEActionType_t type, int parent,
   if (change != nullptr && action->event.hasResolvedEvent != 0) change->event = action->event;
   takeDescriptionResources(action, type, source, actionDefinition);
   action->nrOfParamRuns = 0;
-  TEStartValues_t start;
-  start.slots.resize(static_cast<size_t>(experiment->nrOfFTSs));
-  if (!TEInterpretParameters(action, &start)) return 0;
-  checkRepetition(action);
-  if (!TEApplyParameterCommands(action, &start)) return 0;
+  if (!interpretParameters(action, experiment->nrOfFTSs)) return 0;
   if (action->stateSaveKind == TE_SAVE_AT_START) TESaveState(action, experiment);
   if (action->stateSaveKind == TE_LOAD_AT_START) TELoadState(action);
   TEEvaluateUpdateList(action->startUpdates, action->nrOfStartUpdates);
