@@ -115,6 +115,7 @@ void ExecutorFixture::TearDown() {
   YRKNG_DeactivationPtr = nullptr;
   yrkngFunctionPtr = nullptr;
   DescriptionReaderCleanup();
+  DRDoDataCheck = 0;
   IRFreeRecords();
   IRInitialiseRecords();
   ConfigReaderCleanup();
@@ -123,11 +124,14 @@ void ExecutorFixture::TearDown() {
   YRKUnitUtilsCleanup();
 }
 
+// A description is read once with its consistency check unless a test
+// disabled it for that read.
 void ExecutorFixture::describe(const std::string& edf) {
   write("instruments.edf", edf);
   DescriptionReaderSetBaseDir(dir.path().string().c_str());
   DescriptionReaderSetFileName("instruments.edf");
   const int severity = DescriptionReaderInitialise();
+  DRDoDataCheck = 0;
   ASSERT_LT(severity, YRK_SEVERITY_ERROR) << allLines();
   logger.clear();
 }

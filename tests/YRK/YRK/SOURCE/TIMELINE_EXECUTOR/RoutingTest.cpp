@@ -182,7 +182,6 @@ TEST_F(PIDTableTest, APIDNumberDeclaredTwiceStopsTheInitialisation) {
                       "Experiment: B \"Second\"\n";
     edf += std::string("Link_section: EXPERIMENT ") + c.secondExperiment + "\n  Nr_of_PIDs: 1\n  PID: 7 ENABLE 1\n";
     describe(edf);
-    DRDoDataCheck = 1;
     initialise();
     EXPECT_EQ(TEExecutionState, TE_STATE_STOPPED) << c.code;
     EXPECT_TRUE(logged(std::string("An internal error [code ") + c.code + "] has occurred")) << allLines();

@@ -103,7 +103,6 @@ TEST_F(StateCreationTest, FTSWithoutItsStoreStopsTheCreation) {
       "  Nr_of_FTSs: 2\n"
       "  FTS: 1 ENABLE 1 [Mbytes]\n"
       "  FTS: 7 ENABLE 1 [Mbytes]\n");
-  DRDoDataCheck = 1;
   initialise();
   EXPECT_EQ(TEExecutionState, TE_STATE_STOPPED);
   EXPECT_TRUE(logged("TimelineExecutor: Error: An internal error [code 2047] has occurred")) << allLines();
