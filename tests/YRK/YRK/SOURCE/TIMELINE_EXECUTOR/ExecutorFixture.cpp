@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../INPUT_READER/InputReaderDoubles.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
@@ -136,6 +137,16 @@ void ExecutorFixture::describe(const std::string& edf) {
   logger.clear();
 }
 
+void ExecutorFixture::configure(const std::string& text) {
+  write("yrk.cfg", text);
+  ConfigReaderSetBaseDir(dir.path().string().c_str());
+  ConfigReaderSetFileName("yrk.cfg");
+  ASSERT_LT(ConfigReaderInitialise(), YRK_SEVERITY_ERROR) << allLines();
+  logger.clear();
+}
+
+void ExecutorFixture::setting(int index, bool on) { CRSetting[index].value.boolValue = on ? 1 : 0; }
+
 void ExecutorFixture::describeFixture(const std::string& name) {
   describe(qent_test::readText(qent_test::fixturePath("YRK/executor/" + name)));
 }
@@ -180,6 +191,7 @@ void ExecutorFixture::initialise(double start) {
   now = start;
   TECurrentDateTime = refDate + start;
   logger.clear();
+  ConfigReaderReset();
   TimelineExecutorInitialise();
   collect();
   TimelineExecutorTimeStepResetChanges();
@@ -189,6 +201,8 @@ void ExecutorFixture::step(double time) {
   TimelineExecutorTimeStepPreReset();
   now = time;
   TECurrentDateTime = refDate + time;
+  CRCurrentDateTime = TECurrentDateTime;
+  ConfigReaderTimeStep();
   TimelineExecutorTimeStep();
   collect();
   TimelineExecutorTimeStepResetChanges();

@@ -31,6 +31,10 @@ class ExecutorFixture : public yrk_test::ReaderFixture {
   void SetUp() override;
   void TearDown() override;
 
+  // Loads a configuration file (fails the test when the reader reports an error).
+  void configure(const std::string& text);
+  // Switches an engine setting on or off.
+  void setting(int index, bool on);
   // Loads the description (fails the test when the reader reports an error).
   void describe(const std::string& edf);
   void describeFixture(const std::string& name);
