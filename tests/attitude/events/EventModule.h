@@ -4,6 +4,8 @@
 #include "tests/attitude/MessageLines.h"
 #include "tests/attitude/PointingModule.h"
 #include "tests/attitude/generation/GenerationModule.h"
+#include "tests/attitude/pointing/TestVectors.h"
+#include "tests/attitude/spice/SpiceModule.h"
 
 #include <memory>
 #include <string>
@@ -38,6 +40,105 @@ struct EventModule : ParameterSetter {
   void clear() { pointing.clearMessages(); }
   const sims::EventHandler::EventConfig_s& event(int index) const { return *handler->getEventConfig(index); }
 };
+
+// An event handler over objects placed where a test wants them: SUN, EARTH,
+// PLANET (the target body) and CRAFT (the spacecraft), fixed for all times
+// unless placed anew; frames J2000 (inertial) and SC (spacecraft). No cache,
+// so objects may move between two steps.
+struct PlacedModule : ParameterSetter {
+  enum Objects { SUN = 0, EARTH = 1, PLANET = 2, CRAFT = 3 };
+
+  SpiceWrapperStub wrapper;
+  SpiceModule module{&wrapper};
+  RangedFakeEnvironment fake;
+  std::unique_ptr<sims::EnvironmentHandler> environment;
+  std::unique_ptr<sims::EventHandler> handler;
+
+  PlacedModule() {
+    using namespace sims::ConfigDefinitions;
+    config = module.config.get();
+    fillDefaults();
+    setInt(PID_ER_MAXNROFMESSAGES, 100000);
+    setBool(PID_ED_USEBUFFER, false);
+    setBool(PID_ED_USECACHE, false);
+    environment = std::make_unique<sims::EnvironmentHandler>(&module.registry);
+    module.registry.registerUnit(environment.get());
+    sims::EnvironmentIF::EnvironmentSetup_s setup;
+    setup.objects = {makeObject("SUN", true, 1.32712440041e20, ""), makeObject("EARTH", true, 3.986004e14, "SUN"),
+                     makeObject("PLANET", true, 4.282837e13, "SUN"), makeObject("CRAFT", false, 0.0, "PLANET")};
+    setup.frames = {makeFrame("J2000", sims::EnvironmentIF::INERTIAL, false),
+                    makeFrame("SC", sims::EnvironmentIF::SPACECRAFT, false)};
+    setup.sunObjectId = SUN;
+    setup.earthObjectId = EARTH;
+    setup.targetObjectId = PLANET;
+    setup.spacecraftObjectId = CRAFT;
+    setup.targetFrameId = 0;
+    setup.spacecraftFrameId = 1;
+    environment->setEnvironmentSetup(setup, &fake);
+    environment->initialise(0.0, 1000.0);
+    for (int id : {SUN, EARTH, PLANET, CRAFT}) place(id, 0.0, 0.0, 0.0);
+    place(SUN, 0.0, 0.0, 1.0e11);
+    handler = std::make_unique<sims::EventHandler>(&module.registry);
+    handler->setFileTraceData("events.xml");
+  }
+
+  void place(int id, double x, double y, double z) {
+    for (auto& fixed : fake.fixedPositions) {
+      if (fixed.first == id) {
+        fixed.second = {x, y, z};
+        return;
+      }
+    }
+    fake.fixedPositions.push_back({id, {x, y, z}});
+  }
+  bool load(const std::string& elements) {
+    module.clearMessages();
+    return handler->initialiseEvents(("<eventDefinition>\n" + elements + "\n</eventDefinition>").c_str());
+  }
+  Lines messages() const { return messageLines(*module.messages, "EventHandler"); }
+  void clear() { module.clearMessages(); }
+};
+
+// The attitude at t whose spacecraft axes are x, y and z (inertial,
+// orthonormal, right-handed), turning at `rate` (deg/s, spacecraft axes). The
+// quaternion (x, y, z, w) is the one whose matrix, as the module reads it,
+// has these axes as columns.
+inline sims::AttitudeValue attitudeWithAxes(double t, const Vec& x, const Vec& y, const Vec& z,
+                                            const Vec& rate = {0.0, 0.0, 0.0}) {
+  const double m[3][3] = {{x[0], y[0], z[0]}, {x[1], y[1], z[1]}, {x[2], y[2], z[2]}};
+  double q[4];
+  const double trace = m[0][0] + m[1][1] + m[2][2];
+  if (trace > 0.0) {
+    q[3] = std::sqrt(1.0 + trace) / 2.0;
+    q[0] = (m[1][2] - m[2][1]) / (4.0 * q[3]);
+    q[1] = (m[2][0] - m[0][2]) / (4.0 * q[3]);
+    q[2] = (m[0][1] - m[1][0]) / (4.0 * q[3]);
+  } else if (m[0][0] >= m[1][1] && m[0][0] >= m[2][2]) {
+    q[0] = std::sqrt(1.0 + m[0][0] - m[1][1] - m[2][2]) / 2.0;
+    q[3] = (m[1][2] - m[2][1]) / (4.0 * q[0]);
+    q[1] = (m[0][1] + m[1][0]) / (4.0 * q[0]);
+    q[2] = (m[0][2] + m[2][0]) / (4.0 * q[0]);
+  } else if (m[1][1] >= m[2][2]) {
+    q[1] = std::sqrt(1.0 - m[0][0] + m[1][1] - m[2][2]) / 2.0;
+    q[3] = (m[2][0] - m[0][2]) / (4.0 * q[1]);
+    q[0] = (m[0][1] + m[1][0]) / (4.0 * q[1]);
+    q[2] = (m[1][2] + m[2][1]) / (4.0 * q[1]);
+  } else {
+    q[2] = std::sqrt(1.0 - m[0][0] - m[1][1] + m[2][2]) / 2.0;
+    q[3] = (m[0][1] - m[1][0]) / (4.0 * q[2]);
+    q[0] = (m[0][2] + m[2][0]) / (4.0 * q[2]);
+    q[1] = (m[1][2] + m[2][1]) / (4.0 * q[2]);
+  }
+  return sims::AttitudeValue(t, q, rate.data(), nullptr);
+}
+
+// Spacecraft axes with the boresight (+Z) along z and +X towards `towards`.
+inline sims::AttitudeValue attitudeLooking(double t, const Vec& z, const Vec& towards,
+                                           const Vec& rate = {0.0, 0.0, 0.0}) {
+  const Vec zAxis = unit(z);
+  const Vec xAxis = unit(towards - dot(towards, zAxis) * zAxis);
+  return attitudeWithAxes(t, xAxis, cross(zAxis, xAxis), zAxis, rate);
+}
 
 // The surface of the planet, a sphere, as an event definition writes it.
 inline std::string marsSurface(const char* element = "surface", double radius = OrbitEnvironment::kMarsRadius) {
