@@ -101,16 +101,16 @@ bool EventHandler::readPositiveValue(ParseState& state, int child, UnitType_e un
 // spacecraft; otherwise once at the end with the context line.
 bool EventHandler::readGeometry(ParseState& state) {
   readFieldOfView(state);
-  readDirectionChild(state, {BORESIGHT, Frame::SPACECRAFT, "boresight", "Boresight shall be defined in the spacecraft frame"},
+  readDirectionChild(state, {EL_BORESIGHT, Frame::SPACECRAFT, "boresight", "Boresight shall be defined in the spacecraft frame"},
                      state.record.boresight);
-  readDirectionChild(state, {REF_AXIS, Frame::SPACECRAFT, "reference axis", "Axis shall be defined in the spacecraft frame"},
+  readDirectionChild(state, {EL_REF_AXIS, Frame::SPACECRAFT, "reference axis", "Axis shall be defined in the spacecraft frame"},
                      state.record.refAxis);
   checkAxisAlignment(state);
   readFovSizes(state);
   readFovPoints(state);
   readFovSampling(state);
   if (!readObject(state)) return false;
-  readDirectionChild(state, {TARGET, Frame::INERTIAL, "target", "Target shall be defined in the inertial frame"},
+  readDirectionChild(state, {EL_TARGET, Frame::INERTIAL, "target", "Target shall be defined in the inertial frame"},
                      state.record.target);
   readPlanes(state);
   readAreaValues(state);
@@ -126,7 +126,7 @@ bool EventHandler::readGeometry(ParseState& state) {
 }
 
 void EventHandler::readFieldOfView(ParseState& state) {
-  const XmlNode* fovType = state.child(FOV_TYPE);
+  const XmlNode* fovType = state.child(EL_FOV_TYPE);
   if (fovType == nullptr) return;
   EventConfig_s& record = state.record;
   std::string text;
@@ -149,8 +149,8 @@ void EventHandler::readFieldOfView(ParseState& state) {
   if (record.fovType == FOV_CIRCULAR) {
     // A circular field of view has no orientation of its own: its reference
     // axis is derived from the kind's default boresight.
-    if (state.child(REF_AXIS) != nullptr) {
-      errorAt("Parameter refAxis not allowed on FOV type CIRCULAR", traceLine(state.child(REF_AXIS), false));
+    if (state.child(EL_REF_AXIS) != nullptr) {
+      errorAt("Parameter refAxis not allowed on FOV type CIRCULAR", traceLine(state.child(EL_REF_AXIS), false));
       record.refAxis.reset();
       state.failed = true;
     } else {
@@ -177,7 +177,7 @@ void EventHandler::readFieldOfView(ParseState& state) {
         }
       }
     }
-    state.drop(REF_AXIS);
+    state.drop(EL_REF_AXIS);
   }
 
   const FovType_e type = record.fovType;
@@ -186,14 +186,14 @@ void EventHandler::readFieldOfView(ParseState& state) {
     state.failed = true;
   };
   auto tagLine = [this, &state](int child) { return traceLine(state.child(child), false); };
-  if (type == FOV_CIRCULAR && state.child(DIAMETER) == nullptr) {
+  if (type == FOV_CIRCULAR && state.child(EL_DIAMETER) == nullptr) {
     refuse("Parameter diameter mandatory on FOV type CIRCULAR", valueLine);
   }
-  if (type != FOV_CIRCULAR && state.child(DIAMETER) != nullptr) {
-    refuse("Parameter diameter not allowed on FOV type CIRCULAR", tagLine(DIAMETER));
-    state.drop(DIAMETER);
+  if (type != FOV_CIRCULAR && state.child(EL_DIAMETER) != nullptr) {
+    refuse("Parameter diameter not allowed on FOV type CIRCULAR", tagLine(EL_DIAMETER));
+    state.drop(EL_DIAMETER);
   }
-  for (int child : {WIDTH, HEIGHT}) {
+  for (int child : {EL_WIDTH, EL_HEIGHT}) {
     const std::string parameter = std::string("Parameter <") + kChildNames[child] + ">";
     if (type == FOV_RECTANGULAR && state.child(child) == nullptr) {
       refuse(parameter + " mandatory on FOV type RECTANGULAR", valueLine);
@@ -203,28 +203,28 @@ void EventHandler::readFieldOfView(ParseState& state) {
     }
   }
   if (type != FOV_RECTANGULAR) {
-    state.drop(WIDTH);
-    state.drop(HEIGHT);
+    state.drop(EL_WIDTH);
+    state.drop(EL_HEIGHT);
   }
   if (type == FOV_CUSTOM) {
-    if (state.child(FOV_X_POINTS) == nullptr) refuse("Parameter FOV X-points mandatory on FOV type CUSTOM", valueLine);
-    if (state.child(FOV_Y_POINTS) == nullptr) refuse("Parameter FOV Y-points mandatory on FOV type CUSTOM", valueLine);
-    if (state.child(NUM_HEIGHT_POINTS) != nullptr) {
+    if (state.child(EL_FOV_X_POINTS) == nullptr) refuse("Parameter FOV X-points mandatory on FOV type CUSTOM", valueLine);
+    if (state.child(EL_FOV_Y_POINTS) == nullptr) refuse("Parameter FOV Y-points mandatory on FOV type CUSTOM", valueLine);
+    if (state.child(EL_NUM_HEIGHT_POINTS) != nullptr) {
       refuse("Parameter <numHeightPoints> incompatible with FOV type CUSTOM", valueLine);
     }
-    if (state.child(NUM_WIDTH_POINTS) != nullptr) {
+    if (state.child(EL_NUM_WIDTH_POINTS) != nullptr) {
       refuse("Parameter <numWidthPoints> points incompatible with FOV type CUSTOM", valueLine);
     }
-    if (state.child(INCLUDE_SKY) != nullptr) refuse("Parameter <includeSky> incompatible with FOV type CUSTOM", valueLine);
+    if (state.child(EL_INCLUDE_SKY) != nullptr) refuse("Parameter <includeSky> incompatible with FOV type CUSTOM", valueLine);
   } else {
-    if (state.child(FOV_X_POINTS) != nullptr) {
-      refuse("Parameter FOV X-points not allowed on FOV type different from CUSTOM", tagLine(FOV_X_POINTS));
+    if (state.child(EL_FOV_X_POINTS) != nullptr) {
+      refuse("Parameter FOV X-points not allowed on FOV type different from CUSTOM", tagLine(EL_FOV_X_POINTS));
     }
-    if (state.child(FOV_Y_POINTS) != nullptr) {
-      refuse("Parameter FOV Y-points not allowed on FOV type different from CUSTOM", tagLine(FOV_Y_POINTS));
+    if (state.child(EL_FOV_Y_POINTS) != nullptr) {
+      refuse("Parameter FOV Y-points not allowed on FOV type different from CUSTOM", tagLine(EL_FOV_Y_POINTS));
     }
-    state.drop(FOV_X_POINTS);
-    state.drop(FOV_Y_POINTS);
+    state.drop(EL_FOV_X_POINTS);
+    state.drop(EL_FOV_Y_POINTS);
   }
 }
 
@@ -244,15 +244,15 @@ void EventHandler::checkAxisAlignment(ParseState& state) {
     return;
   }
   if (MathUtils::computeAngle(boresight, axis) >= ANGLE_MARGIN) return;
-  const XmlNode* quoted = state.child(REF_AXIS) != nullptr ? state.child(REF_AXIS) : state.child(BORESIGHT);
+  const XmlNode* quoted = state.child(EL_REF_AXIS) != nullptr ? state.child(EL_REF_AXIS) : state.child(EL_BORESIGHT);
   errorAt("Reference axis aligned with boresight", traceLine(quoted, false));
   state.failed = true;
 }
 
 void EventHandler::readFovSizes(ParseState& state) {
-  readPositiveValue(state, DIAMETER, UNIT_ANGLE, "FOV diameter", state.record.diameter);
-  readPositiveValue(state, WIDTH, UNIT_ANGLE, "FOV width", state.record.width);
-  readPositiveValue(state, HEIGHT, UNIT_ANGLE, "FOV height", state.record.height);
+  readPositiveValue(state, EL_DIAMETER, UNIT_ANGLE, "FOV diameter", state.record.diameter);
+  readPositiveValue(state, EL_WIDTH, UNIT_ANGLE, "FOV width", state.record.width);
+  readPositiveValue(state, EL_HEIGHT, UNIT_ANGLE, "FOV height", state.record.height);
 }
 
 void EventHandler::readFovPoints(ParseState& state) {
@@ -269,13 +269,13 @@ void EventHandler::readFovPoints(ParseState& state) {
     points.assign(values, values + count);
     delete[] values;
   };
-  readList(FOV_X_POINTS, record.fovXPoints);
-  readList(FOV_Y_POINTS, record.fovYPoints);
-  if (state.child(FOV_X_POINTS) == nullptr || record.fovXPoints.empty() || record.fovYPoints.empty() ||
+  readList(EL_FOV_X_POINTS, record.fovXPoints);
+  readList(EL_FOV_Y_POINTS, record.fovYPoints);
+  if (state.child(EL_FOV_X_POINTS) == nullptr || record.fovXPoints.empty() || record.fovYPoints.empty() ||
       record.fovXPoints.size() == record.fovYPoints.size()) {
     return;
   }
-  errorAt("Inconsistent number of FOV X and Y points", traceLine(state.child(FOV_Y_POINTS), true));
+  errorAt("Inconsistent number of FOV X and Y points", traceLine(state.child(EL_FOV_Y_POINTS), true));
   context(fmt::format("Found {} X-points compared to {} Y-points", record.fovXPoints.size(), record.fovYPoints.size()));
   state.failed = true;
 }
@@ -296,11 +296,11 @@ void EventHandler::readFovSampling(ParseState& state) {
       state.failed = true;
     }
   };
-  readCount(NUM_HEIGHT_POINTS, record.numHeightPoints, "Number of height points must be greater than zero");
-  readCount(NUM_WIDTH_POINTS, record.numWidthPoints, "Number of width points must be greater than zero");
-  const XmlNode* includeSky = state.child(INCLUDE_SKY);
+  readCount(EL_NUM_HEIGHT_POINTS, record.numHeightPoints, "Number of height points must be greater than zero");
+  readCount(EL_NUM_WIDTH_POINTS, record.numWidthPoints, "Number of width points must be greater than zero");
+  const XmlNode* includeSky = state.child(EL_INCLUDE_SKY);
   if (includeSky != nullptr && !parseBoolean(includeSky, record.includeSky)) state.failed = true;
-  const XmlNode* illumination = state.child(ILLUM_THRESHOLD);
+  const XmlNode* illumination = state.child(EL_ILLUM_THRESHOLD);
   if (illumination == nullptr) return;
   if (!parseRealValue(illumination, UNIT_NONE, record.illumThreshold)) {
     state.failed = true;
@@ -313,7 +313,7 @@ void EventHandler::readFovSampling(ParseState& state) {
 // False only when the environment cannot name the target body or the
 // spacecraft: the element cannot be judged at all.
 bool EventHandler::readObject(ParseState& state) {
-  const XmlNode* node = state.child(OBJECT);
+  const XmlNode* node = state.child(EL_OBJECT);
   if (node == nullptr) return true;
   EventConfig_s& record = state.record;
   auto object = std::make_unique<PositionDefinition>(registry);
@@ -368,7 +368,7 @@ bool EventHandler::readObject(ParseState& state) {
 void EventHandler::judgeObject(ParseState& state, int spacecraftId, int targetId, const std::string& targetName) {
   EventConfig_s& record = state.record;
   const EventType_e type = record.type;
-  const int line = traceLine(state.child(OBJECT), false);
+  const int line = traceLine(state.child(EL_OBJECT), false);
   int objectId = -1;
   if (!record.object->getObject(objectId)) {
     context("When getting environment object");
@@ -388,14 +388,14 @@ void EventHandler::judgeObject(ParseState& state, int spacecraftId, int targetId
     if (type == OBJECT_ANGULAR_SIZE) record.refAxis.reset();
     const bool shapeKind =
         type == OBJECT_ANGULAR_SIZE || type == FULL_OBJ_IN_FOV || type == PARTIAL_OBJ_IN_FOV || isWmmGravityGradientTorqueEvent(type);
-    if (shapeKind && state.child(SURFACE) != nullptr) {
-      errorAt("Surface parameter not allowed", traceLine(state.child(SURFACE), false));
+    if (shapeKind && state.child(EL_SURFACE) != nullptr) {
+      errorAt("Surface parameter not allowed", traceLine(state.child(EL_SURFACE), false));
       context("Object must be target body " + targetName);
-      state.drop(SURFACE);
+      state.drop(EL_SURFACE);
       state.failed = true;
     }
   }
-  if (state.child(AREA_RADIUS) != nullptr || state.child(AREA_ANGLE) != nullptr) {
+  if (state.child(EL_AREA_RADIUS) != nullptr || state.child(EL_AREA_ANGLE) != nullptr) {
     errorAt("Landmark area parameters not allowed", line);
     context("Object incompatible with area");
     state.failed = true;
@@ -405,8 +405,8 @@ void EventHandler::judgeObject(ParseState& state, int spacecraftId, int targetId
 void EventHandler::judgeLandmark(ParseState& state, const std::string& targetName) {
   EventConfig_s& record = state.record;
   const EventType_e type = record.type;
-  const int line = traceLine(state.child(OBJECT), false);
-  const bool hasArea = state.child(AREA_RADIUS) != nullptr || state.child(AREA_ANGLE) != nullptr;
+  const int line = traceLine(state.child(EL_OBJECT), false);
+  const bool hasArea = state.child(EL_AREA_RADIUS) != nullptr || state.child(EL_AREA_ANGLE) != nullptr;
   state.landmark = true;
   record.areaType = AREA_NONE;
   // The gravity-gradient torque is that of an environment body: a landmark
@@ -421,13 +421,13 @@ void EventHandler::judgeLandmark(ParseState& state, const std::string& targetNam
     state.failed = true;
   }
   if ((type == OBJECT_ANGULAR_SIZE || type == FULL_OBJ_IN_FOV || type == PARTIAL_OBJ_IN_FOV) &&
-      state.child(SURFACE) != nullptr) {
-    errorAt("Surface parameter not allowed", traceLine(state.child(SURFACE), false));
+      state.child(EL_SURFACE) != nullptr) {
+    errorAt("Surface parameter not allowed", traceLine(state.child(EL_SURFACE), false));
     if (hasArea) context("Landmark must be on target body " + targetName);
-    state.drop(SURFACE);
+    state.drop(EL_SURFACE);
     state.failed = true;
   }
-  if (state.child(AREA_RADIUS) != nullptr && state.child(AREA_ANGLE) != nullptr) {
+  if (state.child(EL_AREA_RADIUS) != nullptr && state.child(EL_AREA_ANGLE) != nullptr) {
     errorAt("Redundant landmark area parameters", line);
     context("Either radius or angle allowed here");
     state.failed = true;
@@ -436,8 +436,8 @@ void EventHandler::judgeLandmark(ParseState& state, const std::string& targetNam
 
 void EventHandler::readPlanes(ParseState& state) {
   EventConfig_s& record = state.record;
-  readDirectionChild(state, {PLANE_X, Frame::SPACECRAFT, "plane-X", kSpacecraftFrame}, record.planeX);
-  readDirectionChild(state, {PLANE_Y, Frame::SPACECRAFT, "plane-Y", kSpacecraftFrame}, record.planeY);
+  readDirectionChild(state, {EL_PLANE_X, Frame::SPACECRAFT, "plane-X", kSpacecraftFrame}, record.planeX);
+  readDirectionChild(state, {EL_PLANE_Y, Frame::SPACECRAFT, "plane-Y", kSpacecraftFrame}, record.planeY);
   if (record.planeX == nullptr || record.planeY == nullptr) return;
   double xAxis[3];
   double yAxis[3];
@@ -452,22 +452,22 @@ void EventHandler::readPlanes(ParseState& state) {
     return;
   }
   if (MathUtils::computeAngle(xAxis, yAxis) >= ANGLE_MARGIN) return;
-  const XmlNode* quoted = state.child(PLANE_Y) != nullptr ? state.child(PLANE_Y) : state.child(PLANE_X);
+  const XmlNode* quoted = state.child(EL_PLANE_Y) != nullptr ? state.child(EL_PLANE_Y) : state.child(EL_PLANE_X);
   errorAt("Plane-Y aligned with plane-X", traceLine(quoted, false));
   state.failed = true;
 }
 
 void EventHandler::readAreaValues(ParseState& state) {
   EventConfig_s& record = state.record;
-  if (readPositiveValue(state, AREA_RADIUS, UNIT_DISTANCE, "area radius", record.areaRadius)) {
+  if (readPositiveValue(state, EL_AREA_RADIUS, UNIT_DISTANCE, "area radius", record.areaRadius)) {
     record.areaType = AREA_RADIUS;
   }
-  if (readPositiveValue(state, AREA_ANGLE, UNIT_ANGLE, "area angle", record.areaAngle)) record.areaType = AREA_ANGLE;
+  if (readPositiveValue(state, EL_AREA_ANGLE, UNIT_ANGLE, "area angle", record.areaAngle)) record.areaType = AREA_ANGLE;
 }
 
 void EventHandler::readThermal(ParseState& state) {
   EventConfig_s& record = state.record;
-  const XmlNode* thermalType = state.child(THERMAL_TYPE);
+  const XmlNode* thermalType = state.child(EL_THERMAL_TYPE);
   if (thermalType != nullptr) {
     std::string text;
     if (!parseString(thermalType, text)) {
@@ -493,13 +493,13 @@ void EventHandler::readThermal(ParseState& state) {
     const XmlNode* node = state.child(child);
     if (node != nullptr && !parseBoolean(node, flag)) state.failed = true;
   };
-  readSunAngle(MIN_SUN_ANGLE, record.minSunAngle);
-  readFlag(MIN_INCLUSIVE, record.minInclusive);
-  readSunAngle(MAX_SUN_ANGLE, record.maxSunAngle);
-  readFlag(MAX_INCLUSIVE, record.maxInclusive);
-  if (state.child(MIN_SUN_ANGLE) != nullptr && state.child(MAX_SUN_ANGLE) != nullptr &&
+  readSunAngle(EL_MIN_SUN_ANGLE, record.minSunAngle);
+  readFlag(EL_MIN_INCLUSIVE, record.minInclusive);
+  readSunAngle(EL_MAX_SUN_ANGLE, record.maxSunAngle);
+  readFlag(EL_MAX_INCLUSIVE, record.maxInclusive);
+  if (state.child(EL_MIN_SUN_ANGLE) != nullptr && state.child(EL_MAX_SUN_ANGLE) != nullptr &&
       record.minSunAngle == record.maxSunAngle) {
-    errorAt("Sun angle maximum value equal to minimum value", traceLine(state.child(MAX_SUN_ANGLE), true));
+    errorAt("Sun angle maximum value equal to minimum value", traceLine(state.child(EL_MAX_SUN_ANGLE), true));
     context("Note: this will result in an ambiguous range");
     state.failed = true;
   }
@@ -507,7 +507,7 @@ void EventHandler::readThermal(ParseState& state) {
 
 void EventHandler::readPanel(ParseState& state) {
   EventConfig_s& record = state.record;
-  const XmlNode* panelType = state.child(PANEL_TYPE);
+  const XmlNode* panelType = state.child(EL_PANEL_TYPE);
   if (panelType != nullptr) {
     const int valueLine = traceLine(panelType, true);
     std::string text;
@@ -525,20 +525,20 @@ void EventHandler::readPanel(ParseState& state) {
         state.failed = true;
       }
     }
-    if (record.panelType == PANEL_NORMAL && state.child(PANEL_NORMAL) == nullptr) {
+    if (record.panelType == PANEL_NORMAL && state.child(EL_PANEL_NORMAL) == nullptr) {
       errorAt("Panel normal parameter not defined", valueLine);
       state.failed = true;
-    } else if (record.panelType != PANEL_NORMAL && state.child(PANEL_NORMAL) != nullptr) {
+    } else if (record.panelType != PANEL_NORMAL && state.child(EL_PANEL_NORMAL) != nullptr) {
       errorAt("Panel normal parameter not allowed", valueLine);
-      state.drop(PANEL_NORMAL);
+      state.drop(EL_PANEL_NORMAL);
       state.failed = true;
     }
   }
-  readDirectionChild(state, {PANEL_NORMAL, Frame::SPACECRAFT, "panel normal", kSpacecraftFrame}, record.panelNormal);
+  readDirectionChild(state, {EL_PANEL_NORMAL, Frame::SPACECRAFT, "panel normal", kSpacecraftFrame}, record.panelNormal);
 }
 
 void EventHandler::readSurface(ParseState& state) {
-  const XmlNode* node = state.child(SURFACE);
+  const XmlNode* node = state.child(EL_SURFACE);
   if (node == nullptr) return;
   auto surface = std::make_unique<SurfaceDefinition>(registry);
   if (!parseSurfaceDef(node, *surface)) {
@@ -562,8 +562,8 @@ void EventHandler::checkConsistency(ParseState& state) {
   const EventDef_s& kind = state.kind();
   const int typeLine = traceLine(state.typeAttribute, true);
   if (type == FULL_OBJ_IN_FOV) {
-    const bool hasObject = state.child(OBJECT) != nullptr;
-    const bool hasTarget = state.child(TARGET) != nullptr;
+    const bool hasObject = state.child(EL_OBJECT) != nullptr;
+    const bool hasTarget = state.child(EL_TARGET) != nullptr;
     if (hasObject && hasTarget) {
       errorAt("Both target and object defined", typeLine);
       context("Event type " + kind.name + " requires a target and object that are mutually exclusive");
@@ -579,7 +579,7 @@ void EventHandler::checkConsistency(ParseState& state) {
   }
   const bool surfaceRequired =
       kind.needsSurface && (type == OBJECT_OCCULTATION || state.targetBody || !state.admitsObject);
-  if (surfaceRequired && state.child(SURFACE) == nullptr && defaultSurface == nullptr) {
+  if (surfaceRequired && state.child(EL_SURFACE) == nullptr && defaultSurface == nullptr) {
     errorAt("No event surface or default surface defined", typeLine);
     context("Event type " + kind.name + " requires a surface definition");
     state.failed = true;
@@ -605,20 +605,20 @@ void EventHandler::checkEvaluationSupport(ParseState& state) {
       refuse("Unsupported event " + kindName, traceLine(state.typeAttribute, true));
       break;
     case OBJECT_ANGULAR_SIZE:
-      if (ellipse) refuse("Unsupported event " + kindName + " with object shape ELLIPSE", traceLine(state.child(OBJECT), false));
+      if (ellipse) refuse("Unsupported event " + kindName + " with object shape ELLIPSE", traceLine(state.child(EL_OBJECT), false));
       break;
     case FULL_OBJ_IN_FOV:
     case PARTIAL_OBJ_IN_FOV:
-      if (type == FULL_OBJ_IN_FOV && state.child(TARGET) != nullptr) {
-        if (state.child(OBJECT) == nullptr) {
+      if (type == FULL_OBJ_IN_FOV && state.child(EL_TARGET) != nullptr) {
+        if (state.child(EL_OBJECT) == nullptr) {
           refuse("Unsupported event " + kindName + " with TARGET direction instead of object",
-                 traceLine(state.child(TARGET), false));
+                 traceLine(state.child(EL_TARGET), false));
         }
       } else if (record.fovType == FOV_CUSTOM) {
-        refuse("Unsupported event " + kindName + " with CUSTOM FoV", traceLine(state.child(FOV_TYPE), true));
+        refuse("Unsupported event " + kindName + " with CUSTOM FoV", traceLine(state.child(EL_FOV_TYPE), true));
       } else if (ellipse && record.fovType != FOV_NONE) {
         refuse("Unsupported event " + kindName + " with " + fovWord(record.fovType) + " FoV and object shape ELLIPSE",
-               traceLine(state.child(OBJECT), false));
+               traceLine(state.child(EL_OBJECT), false));
       }
       break;
     default:
@@ -628,7 +628,7 @@ void EventHandler::checkEvaluationSupport(ParseState& state) {
 
 void EventHandler::readSeverity(ParseState& state) {
   EventConfig_s& record = state.record;
-  const XmlNode* severity = state.child(SEVERITY);
+  const XmlNode* severity = state.child(EL_SEVERITY);
   if (severity == nullptr) {
     record.severity = SEVERITY_WARN;
     return;

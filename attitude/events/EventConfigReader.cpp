@@ -39,7 +39,7 @@ const FDXmlHandler::SubDefList& generalList() {
 }
 
 const FDXmlHandler::SubDefList& aggregateChildren() {
-  static const FDXmlHandler::SubDefList list = optionalChildren(SEVERITY);
+  static const FDXmlHandler::SubDefList list = optionalChildren(EL_SEVERITY);
   return list;
 }
 
@@ -147,52 +147,52 @@ bool EventHandler::buildKindList(ParseState& state) {
   };
 
   if (kind.isParametric) {
-    if (kind.unitType != UNIT_NONE) add(OUTPUT_UNIT, SUB_OPTIONAL);
-    addAll({MIN_VALUE, MAX_VALUE, THRESHOLD}, SUB_OPTIONAL);
+    if (kind.unitType != UNIT_NONE) add(EL_OUTPUT_UNIT, SUB_OPTIONAL);
+    addAll({EL_MIN_VALUE, EL_MAX_VALUE, EL_THRESHOLD}, SUB_OPTIONAL);
   }
-  add(INVERTED, SUB_OPTIONAL);
-  if (kind.isParametric) addAll({GET_PROFILE, TIME_STEP}, SUB_OPTIONAL);
-  if (kind.needsFov) add(FOV_TYPE, SUB_MANDATORY);
+  add(EL_INVERTED, SUB_OPTIONAL);
+  if (kind.isParametric) addAll({EL_GET_PROFILE, EL_TIME_STEP}, SUB_OPTIONAL);
+  if (kind.needsFov) add(EL_FOV_TYPE, SUB_MANDATORY);
   if (kind.needsFov || isOneOf(type, {ANGULAR_DISTANCE, LIMB_ANG_DIST, LIMB_ROTATION, TARGET_PHASE_ANGLE,
                                       TARGET_SUN_ELEVATION, TARGET_LOCAL_TIME})) {
-    add(BORESIGHT, SUB_OPTIONAL);
+    add(EL_BORESIGHT, SUB_OPTIONAL);
     setDefault(setDefaultBoresight(state.record), "When setting the event default boresight");
   }
   if (kind.needsFov || isOneOf(type, {OBJECT_ANGULAR_SIZE, LIMB_ROTATION})) {
-    add(REF_AXIS, SUB_OPTIONAL);
+    add(EL_REF_AXIS, SUB_OPTIONAL);
     setDefault(setDefaultRefAxis(state.record), "When setting the event default reference axis");
   }
   if (kind.needsFov) {
-    addAll({DIAMETER, WIDTH, HEIGHT, FOV_X_POINTS, FOV_Y_POINTS, NUM_HEIGHT_POINTS, NUM_WIDTH_POINTS, INCLUDE_SKY,
-            ILLUM_THRESHOLD},
+    addAll({EL_DIAMETER, EL_WIDTH, EL_HEIGHT, EL_FOV_X_POINTS, EL_FOV_Y_POINTS, EL_NUM_HEIGHT_POINTS, EL_NUM_WIDTH_POINTS, EL_INCLUDE_SKY,
+            EL_ILLUM_THRESHOLD},
            SUB_OPTIONAL);
   }
   if (isOneOf(type, {DISTANCE_TO_OBJECT, OBJECT_ONEWAY_LIGHTTIME, OBJECT_ANGULAR_SIZE, OBJECT_OCCULTATION,
                      PARTIAL_OBJ_IN_FOV}) ||
       isWmm(type)) {
-    add(OBJECT, SUB_MANDATORY);
+    add(EL_OBJECT, SUB_MANDATORY);
     state.admitsObject = true;
   } else if (type == FULL_OBJ_IN_FOV) {
-    addAll({OBJECT, TARGET}, SUB_OPTIONAL);
+    addAll({EL_OBJECT, EL_TARGET}, SUB_OPTIONAL);
     state.admitsObject = true;
   }
-  if (isOneOf(type, {ANGULAR_DISTANCE, TARGET_AZIMUTH, TARGET_ELEVATION})) add(TARGET, SUB_MANDATORY);
-  if (kind.needsFov) addAll({AREA_RADIUS, AREA_ANGLE}, SUB_OPTIONAL);
+  if (isOneOf(type, {ANGULAR_DISTANCE, TARGET_AZIMUTH, TARGET_ELEVATION})) add(EL_TARGET, SUB_MANDATORY);
+  if (kind.needsFov) addAll({EL_AREA_RADIUS, EL_AREA_ANGLE}, SUB_OPTIONAL);
   if (isOneOf(type, {TARGET_AZIMUTH, TARGET_ELEVATION})) {
-    add(PLANE_X, SUB_OPTIONAL);
+    add(EL_PLANE_X, SUB_OPTIONAL);
     setDefault(setDefaultPlaneX(state.record), "When setting the event default plane X");
-    add(PLANE_Y, SUB_OPTIONAL);
+    add(EL_PLANE_Y, SUB_OPTIONAL);
     setDefault(setDefaultPlaneY(state.record), "When setting the event default plane Y");
   }
   if (type == THERMAL_CONSTRAINT) {
-    addAll({THERMAL_TYPE, MIN_SUN_ANGLE, MIN_INCLUSIVE, MAX_SUN_ANGLE, MAX_INCLUSIVE}, SUB_MANDATORY);
+    addAll({EL_THERMAL_TYPE, EL_MIN_SUN_ANGLE, EL_MIN_INCLUSIVE, EL_MAX_SUN_ANGLE, EL_MAX_INCLUSIVE}, SUB_MANDATORY);
   }
   if (isOneOf(type, {PANEL_ILLUMINATION, PANEL_SAA})) {
-    add(PANEL_TYPE, SUB_MANDATORY);
-    add(PANEL_NORMAL, SUB_OPTIONAL);
+    add(EL_PANEL_TYPE, SUB_MANDATORY);
+    add(EL_PANEL_NORMAL, SUB_OPTIONAL);
   }
-  if (kind.needsSurface) add(SURFACE, SUB_OPTIONAL);
-  add(SEVERITY, SUB_OPTIONAL);
+  if (kind.needsSurface) add(EL_SURFACE, SUB_OPTIONAL);
+  add(EL_SEVERITY, SUB_OPTIONAL);
   return !state.failed;
 }
 
@@ -215,7 +215,7 @@ void EventHandler::readUnitFactors(ParseState& state) {
       }
     }
   }
-  const XmlNode* outputUnit = state.child(OUTPUT_UNIT);
+  const XmlNode* outputUnit = state.child(EL_OUTPUT_UNIT);
   if (outputUnit == nullptr) return;
   std::string unit;
   if (!parseString(outputUnit, unit)) {
@@ -237,8 +237,8 @@ void EventHandler::readUnitFactors(ParseState& state) {
 void EventHandler::readValueRange(ParseState& state) {
   EventConfig_s& record = state.record;
   const EventDef_s& kind = state.kind();
-  const XmlNode* minNode = state.child(MIN_VALUE);
-  const XmlNode* maxNode = state.child(MAX_VALUE);
+  const XmlNode* minNode = state.child(EL_MIN_VALUE);
+  const XmlNode* maxNode = state.child(EL_MAX_VALUE);
   auto readLimit = [&](const XmlNode* node, double& value, bool& defined) {
     if (node == nullptr) return;
     if (parseRealValue(node, UNIT_NONE, value)) {
@@ -274,7 +274,7 @@ void EventHandler::readValueRange(ParseState& state) {
     state.failed = true;
   }
 
-  const XmlNode* thresholdNode = state.child(THRESHOLD);
+  const XmlNode* thresholdNode = state.child(EL_THRESHOLD);
   if (thresholdNode == nullptr) return;
   double threshold = 0.0;
   if (!parseRealValue(thresholdNode, UNIT_NONE, threshold)) {
@@ -292,11 +292,11 @@ void EventHandler::readValueRange(ParseState& state) {
 // The inverted and profile flags and the evaluation time step.
 void EventHandler::readValueFlags(ParseState& state) {
   EventConfig_s& record = state.record;
-  const XmlNode* inverted = state.child(INVERTED);
+  const XmlNode* inverted = state.child(EL_INVERTED);
   if (inverted != nullptr && !parseBoolean(inverted, record.inverted)) state.failed = true;
-  const XmlNode* getProfile = state.child(GET_PROFILE);
+  const XmlNode* getProfile = state.child(EL_GET_PROFILE);
   if (getProfile != nullptr && !parseBoolean(getProfile, record.getProfile)) state.failed = true;
-  const XmlNode* timeStep = state.child(TIME_STEP);
+  const XmlNode* timeStep = state.child(EL_TIME_STEP);
   if (timeStep == nullptr) return;
   double step = 0.0;
   if (!parseRealValue(timeStep, UNIT_DELTA_TIME, step)) {

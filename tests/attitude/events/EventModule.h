@@ -75,7 +75,7 @@ struct PlacedModule : ParameterSetter {
     setup.targetFrameId = 0;
     setup.spacecraftFrameId = 1;
     environment->setEnvironmentSetup(setup, &fake);
-    environment->initialise(0.0, 1000.0);
+    environment->initialise(1.0, 1000.0);
     for (int id : {SUN, EARTH, PLANET, CRAFT}) place(id, 0.0, 0.0, 0.0);
     place(SUN, 0.0, 0.0, 1.0e11);
     handler = std::make_unique<sims::EventHandler>(&module.registry);
