@@ -7,6 +7,7 @@
 #include "tests/attitude/pointing/TestVectors.h"
 #include "tests/attitude/spice/SpiceModule.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,10 +152,12 @@ inline std::string marsSurface(const char* element = "surface", double radius = 
          element + ">";
 }
 
-// A direction given by coordinates in a frame.
+// A direction given by coordinates in a frame, written in full precision.
 inline std::string direction(const char* element, const char* frame, double x, double y, double z) {
-  return std::string("<") + element + " frame='" + frame + "'><x>" + std::to_string(x) + "</x><y>" +
-         std::to_string(y) + "</y><z>" + std::to_string(z) + "</z></" + element + ">";
+  char text[256];
+  std::snprintf(text, sizeof text, "<%s frame='%s'><x>%.17g</x><y>%.17g</y><z>%.17g</z></%s>", element, frame, x, y, z,
+                element);
+  return text;
 }
 
 }  // namespace qent_test
