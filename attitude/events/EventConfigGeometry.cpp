@@ -11,6 +11,13 @@ namespace sims {
 
 using namespace eventreader;
 
+// A direction of the record, the words that name it and its child.
+struct EventHandler::RecordDirection {
+  DirectionDefinition* direction;
+  const char* words;
+  int child;
+};
+
 // A direction child, the frame it must be expressed in and the words of its messages.
 struct EventHandler::DirectionChild {
   int child;
@@ -37,6 +44,7 @@ const Keyword kPanelTypes[] = {{"+x", EventHandler::PANEL_PLUS_X},  {"-x", Event
                                {"+y", EventHandler::PANEL_PLUS_Y},  {"-y", EventHandler::PANEL_MINUS_Y},
                                {"+z", EventHandler::PANEL_PLUS_Z},  {"-z", EventHandler::PANEL_MINUS_Z},
                                {"normal", EventHandler::PANEL_NORMAL}};
+const Keyword kThermalTypes[] = {{"ZX", EventHandler::THERMAL_ZX}};
 const Keyword kSeverities[] = {{"none", EventHandler::SEVERITY_NONE},   {"debug", EventHandler::SEVERITY_DEBUG},
                                {"info", EventHandler::SEVERITY_INFO},   {"warn", EventHandler::SEVERITY_WARN},
                                {"error", EventHandler::SEVERITY_ERROR}, {"fatal", EventHandler::SEVERITY_FATAL}};
@@ -78,6 +86,27 @@ bool EventHandler::readDirectionChild(ParseState& state, const DirectionChild& c
   return false;
 }
 
+// The child's text among the keywords; a text that cannot be read, or names
+// none of them (reported as `invalid` and the text), marks the failure.
+template <class Keywords>
+bool EventHandler::readKeyword(ParseState& state, const XmlNode* node, const Keywords& keywords, const char* invalid,
+                               int& value) {
+  std::string text;
+  if (!parseString(node, text)) {
+    state.failed = true;
+    return false;
+  }
+  for (const auto& keyword : keywords) {
+    if (elementValueIs(text, keyword.text)) {
+      value = keyword.value;
+      return true;
+    }
+  }
+  errorAt(invalid + text, traceLine(node, true));
+  state.failed = true;
+  return false;
+}
+
 // A number read with its units into `value`; a value not above zero is
 // refused ("Negative" or "Zero" + " <what> not allowed") and stays stored.
 // True when a value was read.
@@ -105,7 +134,8 @@ bool EventHandler::readGeometry(ParseState& state) {
                      state.record.boresight);
   readDirectionChild(state, {EL_REF_AXIS, Frame::SPACECRAFT, "reference axis", "Axis shall be defined in the spacecraft frame"},
                      state.record.refAxis);
-  checkAxisAlignment(state);
+  checkNotAligned(state, {state.record.boresight.get(), "boresight", EL_BORESIGHT},
+                  {state.record.refAxis.get(), "reference axis", EL_REF_AXIS}, "Reference axis aligned with boresight");
   readFovSizes(state);
   readFovPoints(state);
   readFovSampling(state);
@@ -129,23 +159,10 @@ void EventHandler::readFieldOfView(ParseState& state) {
   const XmlNode* fovType = state.child(EL_FOV_TYPE);
   if (fovType == nullptr) return;
   EventConfig_s& record = state.record;
-  std::string text;
-  if (!parseString(fovType, text)) {
-    state.failed = true;
-    return;
-  }
+  int shape = FOV_NONE;
+  if (!readKeyword(state, fovType, kFovTypes, "Invalid FOV type ", shape)) return;
+  record.fovType = static_cast<FovType_e>(shape);
   const int valueLine = traceLine(fovType, true);
-  for (const Keyword& keyword : kFovTypes) {
-    if (elementValueIs(text, keyword.text)) {
-      record.fovType = static_cast<FovType_e>(keyword.value);
-      break;
-    }
-  }
-  if (record.fovType == FOV_NONE) {
-    errorAt("Invalid FOV type " + text, valueLine);
-    state.failed = true;
-    return;
-  }
   if (record.fovType == FOV_CIRCULAR) {
     // A circular field of view has no orientation of its own: its reference
     // axis is derived from the kind's default boresight.
@@ -228,24 +245,23 @@ void EventHandler::readFieldOfView(ParseState& state) {
   }
 }
 
-void EventHandler::checkAxisAlignment(ParseState& state) {
-  const EventConfig_s& record = state.record;
-  if (record.refAxis == nullptr || record.boresight == nullptr) return;
-  double boresight[3];
-  double axis[3];
-  if (!record.boresight->getDirection(boresight)) {
-    context("When getting boresight static direction");
-    state.failed = true;
-    return;
+// Two directions of the record closer than ANGLE_MARGIN are refused at the
+// tag line of the second one's child, else of the first one's, else without a line.
+void EventHandler::checkNotAligned(ParseState& state, const RecordDirection& first, const RecordDirection& second,
+                                   const char* aligned) {
+  if (first.direction == nullptr || second.direction == nullptr) return;
+  double a[3];
+  double b[3];
+  for (const RecordDirection* which : {&first, &second}) {
+    if (!which->direction->getDirection(which == &first ? a : b)) {
+      context(std::string("When getting ") + which->words + " static direction");
+      state.failed = true;
+      return;
+    }
   }
-  if (!record.refAxis->getDirection(axis)) {
-    context("When getting reference axis static direction");
-    state.failed = true;
-    return;
-  }
-  if (MathUtils::computeAngle(boresight, axis) >= ANGLE_MARGIN) return;
-  const XmlNode* quoted = state.child(EL_REF_AXIS) != nullptr ? state.child(EL_REF_AXIS) : state.child(EL_BORESIGHT);
-  errorAt("Reference axis aligned with boresight", traceLine(quoted, false));
+  if (MathUtils::computeAngle(a, b) >= ANGLE_MARGIN) return;
+  const XmlNode* quoted = state.child(second.child) != nullptr ? state.child(second.child) : state.child(first.child);
+  errorAt(aligned, traceLine(quoted, false));
   state.failed = true;
 }
 
@@ -438,23 +454,8 @@ void EventHandler::readPlanes(ParseState& state) {
   EventConfig_s& record = state.record;
   readDirectionChild(state, {EL_PLANE_X, Frame::SPACECRAFT, "plane-X", kSpacecraftFrame}, record.planeX);
   readDirectionChild(state, {EL_PLANE_Y, Frame::SPACECRAFT, "plane-Y", kSpacecraftFrame}, record.planeY);
-  if (record.planeX == nullptr || record.planeY == nullptr) return;
-  double xAxis[3];
-  double yAxis[3];
-  if (!record.planeX->getDirection(xAxis)) {
-    context("When getting plane-X static direction");
-    state.failed = true;
-    return;
-  }
-  if (!record.planeY->getDirection(yAxis)) {
-    context("When getting plane-Y static direction");
-    state.failed = true;
-    return;
-  }
-  if (MathUtils::computeAngle(xAxis, yAxis) >= ANGLE_MARGIN) return;
-  const XmlNode* quoted = state.child(EL_PLANE_Y) != nullptr ? state.child(EL_PLANE_Y) : state.child(EL_PLANE_X);
-  errorAt("Plane-Y aligned with plane-X", traceLine(quoted, false));
-  state.failed = true;
+  checkNotAligned(state, {record.planeX.get(), "plane-X", EL_PLANE_X}, {record.planeY.get(), "plane-Y", EL_PLANE_Y},
+                  "Plane-Y aligned with plane-X");
 }
 
 void EventHandler::readAreaValues(ParseState& state) {
@@ -467,17 +468,10 @@ void EventHandler::readAreaValues(ParseState& state) {
 
 void EventHandler::readThermal(ParseState& state) {
   EventConfig_s& record = state.record;
-  const XmlNode* thermalType = state.child(EL_THERMAL_TYPE);
-  if (thermalType != nullptr) {
-    std::string text;
-    if (!parseString(thermalType, text)) {
-      state.failed = true;
-    } else if (elementValueIs(text, "ZX")) {
-      record.thermalType = THERMAL_ZX;
-    } else {
-      errorAt("Invalid thermal type " + text, traceLine(thermalType, true));
-      state.failed = true;
-    }
+  int thermalType = THERMAL_NONE;
+  if (state.child(EL_THERMAL_TYPE) != nullptr &&
+      readKeyword(state, state.child(EL_THERMAL_TYPE), kThermalTypes, "Invalid thermal type ", thermalType)) {
+    record.thermalType = static_cast<ThermalType_e>(thermalType);
   }
   auto readSunAngle = [this, &state](int child, double& angle) {
     const XmlNode* node = state.child(child);
@@ -510,20 +504,9 @@ void EventHandler::readPanel(ParseState& state) {
   const XmlNode* panelType = state.child(EL_PANEL_TYPE);
   if (panelType != nullptr) {
     const int valueLine = traceLine(panelType, true);
-    std::string text;
-    if (!parseString(panelType, text)) {
-      state.failed = true;
-    } else {
-      for (const Keyword& keyword : kPanelTypes) {
-        if (elementValueIs(text, keyword.text)) {
-          record.panelType = static_cast<PanelType_e>(keyword.value);
-          break;
-        }
-      }
-      if (record.panelType == PANEL_UNDEFINED) {
-        errorAt("Invalid panel type " + text, valueLine);
-        state.failed = true;
-      }
+    int type = PANEL_UNDEFINED;
+    if (readKeyword(state, panelType, kPanelTypes, "Invalid panel type ", type)) {
+      record.panelType = static_cast<PanelType_e>(type);
     }
     if (record.panelType == PANEL_NORMAL && state.child(EL_PANEL_NORMAL) == nullptr) {
       errorAt("Panel normal parameter not defined", valueLine);
@@ -633,19 +616,10 @@ void EventHandler::readSeverity(ParseState& state) {
     record.severity = SEVERITY_WARN;
     return;
   }
-  std::string text;
-  if (!parseString(severity, text)) {
-    state.failed = true;
-    return;
+  int level = record.severity;
+  if (readKeyword(state, severity, kSeverities, "Invalid event severity ", level)) {
+    record.severity = static_cast<EventSeverity_e>(level);
   }
-  for (const Keyword& keyword : kSeverities) {
-    if (elementValueIs(text, keyword.text)) {
-      record.severity = static_cast<EventSeverity_e>(keyword.value);
-      return;
-    }
-  }
-  errorAt("Invalid event severity " + text, traceLine(severity, true));
-  state.failed = true;
 }
 
 }  // namespace sims

@@ -310,12 +310,14 @@ public:
 private:
   struct ParseState;
   struct DirectionChild;
+  struct RecordDirection;
   struct WindowGrid;
 
   bool validIndex(int index) const;
   bool checkIndex(int index) const;
   // The tuning operations' index and parametric checks.
   bool parametricEvent(int index, const char* refusal, EventConfig_s*& event);
+  bool changeLimit(int index, bool maximum, const double* value);
   bool surfaceEligible(int index, const char* refusal, const char* targetFailure, EventConfig_s*& event);
   bool installDefaultDirection(std::unique_ptr<DirectionDefinition>& field, double x, double y, double z,
                                const char* resolveFailure, const char* evaluateFailure);
@@ -334,7 +336,8 @@ private:
   void readFovSizes(ParseState& state);
   void readFovPoints(ParseState& state);
   void readFovSampling(ParseState& state);
-  void checkAxisAlignment(ParseState& state);
+  void checkNotAligned(ParseState& state, const RecordDirection& first, const RecordDirection& second,
+                       const char* aligned);
   bool readObject(ParseState& state);
   void judgeObject(ParseState& state, int spacecraftId, int targetId, const std::string& targetName);
   void judgeLandmark(ParseState& state, const std::string& targetName);
@@ -346,6 +349,9 @@ private:
   void checkConsistency(ParseState& state);
   void checkEvaluationSupport(ParseState& state);
   void readSeverity(ParseState& state);
+  // Keywords: a list of {text, value} records.
+  template <class Keywords>
+  bool readKeyword(ParseState& state, const XmlNode* node, const Keywords& keywords, const char* invalid, int& value);
   bool readDirectionChild(ParseState& state, const DirectionChild& child, std::unique_ptr<DirectionDefinition>& field);
   bool readPositiveValue(ParseState& state, int child, UnitType_e unitType, const char* what, double& value);
 
@@ -362,6 +368,7 @@ private:
   bool processNonParametricFov(const EventConfig_s* event, const EventDef_s* kind, const EventData_s* record,
                                const double* objectSc, double size, bool& state) const;
   bool objectShapeOf(const EventConfig_s* event, EventData_s& out) const;
+  bool objectOffset(const EventConfig_s* event, double t, const double* spacecraft, double* relative) const;
   void applyHysteresis(const EventConfig_s* event, EventData_s* record, bool inMinBand, bool inMaxBand,
                        bool& state, double& value) const;
   void resetRecordState(const EventConfig_s* event, EventData_s* record) const;

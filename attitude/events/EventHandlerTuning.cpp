@@ -73,35 +73,21 @@ bool EventHandler::resetParameterTimeStep(int index) {
   return true;
 }
 
-bool EventHandler::setEventMinValue(int index, double value) {
-  EventConfig_s* event = nullptr;
-  if (!parametricEvent(index, "Cannot set the minimum value for event ", event)) return false;
-  event->minValue = wrappedLimit(*event, value);
-  event->minValueDefined = true;
-  return true;
-}
+bool EventHandler::setEventMinValue(int index, double value) { return changeLimit(index, false, &value); }
+bool EventHandler::resetEventMinValue(int index) { return changeLimit(index, false, nullptr); }
+bool EventHandler::setEventMaxValue(int index, double value) { return changeLimit(index, true, &value); }
+bool EventHandler::resetEventMaxValue(int index) { return changeLimit(index, true, nullptr); }
 
-bool EventHandler::resetEventMinValue(int index) {
+// Sets (periodic limits wrapped into the range) or, without a value, clears
+// one limit of a parametric event.
+bool EventHandler::changeLimit(int index, bool maximum, const double* value) {
+  static const char* const kRefusals[2][2] = {
+      {"Cannot set the minimum value for event ", "Cannot reset the minimum value for event "},
+      {"Cannot set the maximum value for event ", "Cannot reset the maximum value for event "}};
   EventConfig_s* event = nullptr;
-  if (!parametricEvent(index, "Cannot reset the minimum value for event ", event)) return false;
-  event->minValueDefined = false;
-  event->minValue = 0.0;
-  return true;
-}
-
-bool EventHandler::setEventMaxValue(int index, double value) {
-  EventConfig_s* event = nullptr;
-  if (!parametricEvent(index, "Cannot set the maximum value for event ", event)) return false;
-  event->maxValue = wrappedLimit(*event, value);
-  event->maxValueDefined = true;
-  return true;
-}
-
-bool EventHandler::resetEventMaxValue(int index) {
-  EventConfig_s* event = nullptr;
-  if (!parametricEvent(index, "Cannot reset the maximum value for event ", event)) return false;
-  event->maxValueDefined = false;
-  event->maxValue = 0.0;
+  if (!parametricEvent(index, kRefusals[maximum ? 1 : 0][value == nullptr ? 1 : 0], event)) return false;
+  (maximum ? event->maxValueDefined : event->minValueDefined) = value != nullptr;
+  (maximum ? event->maxValue : event->minValue) = value != nullptr ? wrappedLimit(*event, *value) : 0.0;
   return true;
 }
 

@@ -37,6 +37,18 @@ bool panelNormalOf(const EventHandler::EventConfig_s* event, const EventHandler:
 
 }  // namespace
 
+// The event's object seen from the spacecraft at t.
+bool EventHandler::objectOffset(const EventConfig_s* event, double t, const double* spacecraft,
+                                double* relative) const {
+  double position[3];
+  if (event->object == nullptr || !event->object->getPosition(t, position)) {
+    reportInfo("Getting object position", 0.0);
+    return false;
+  }
+  MathUtils::vecDiff(spacecraft, position, relative);
+  return true;
+}
+
 bool EventHandler::processEventStateParametric(double t, const EnvironmentData_s& environment,
                                                const EventConfig_s* event, const EventDef_s* kind,
                                                EventData_s* record, double& value, bool& valid) const {
@@ -65,10 +77,8 @@ bool EventHandler::processEventStateParametric(double t, const EnvironmentData_s
     case DISTANCE_TO_OBJECT:
     case OBJECT_ONEWAY_LIGHTTIME:
     case OBJECT_ANGULAR_SIZE: {
-      double position[3];
-      if (event->object == nullptr || !event->object->getPosition(t, position)) return missing("Getting object position");
       double relative[3];
-      MathUtils::vecDiff(spacecraft, position, relative);
+      if (!objectOffset(event, t, spacecraft, relative)) return false;
       if (event->type == DISTANCE_TO_OBJECT) {
         value = MathUtils::normVector(relative);
       } else if (event->type == OBJECT_ONEWAY_LIGHTTIME) {
@@ -209,13 +219,8 @@ bool EventHandler::processEventStateNonParametric(double t, const EnvironmentDat
   const double* spacecraft = environment.spacecraftPosition;
   switch (event->type) {
     case OBJECT_OCCULTATION: {
-      double position[3];
-      if (event->object == nullptr || !event->object->getPosition(t, position)) {
-        reportInfo("Getting object position", 0.0);
-        return false;
-      }
       double line[3];
-      MathUtils::vecDiff(spacecraft, position, line);
+      if (!objectOffset(event, t, spacecraft, line)) return false;
       double point[3];
       bool found = false;
       if (record->surface == nullptr || !record->surface->getTargetPoint(t, spacecraft, line, found, point)) {
@@ -232,15 +237,10 @@ bool EventHandler::processEventStateNonParametric(double t, const EnvironmentDat
         reportFatal("Unsupported event FULL_OBJ_IN_FOV with TARGET direction instead of object", 0.0);
         return false;
       }
-      double position[3];
-      if (event->object == nullptr || !event->object->getPosition(t, position)) {
-        reportInfo("Getting object position", 0.0);
-        return false;
-      }
       double relative[3];
+      if (!objectOffset(event, t, spacecraft, relative)) return false;
       double unit[3];
       double objectSc[3];
-      MathUtils::vecDiff(spacecraft, position, relative);
       MathUtils::directionVector(relative, unit);
       MathUtils::multiplyMTV(environment.attitudeMatrix, unit, objectSc);
       const double size = MathUtils::apparentDiameter(relative, record->objectRadius);

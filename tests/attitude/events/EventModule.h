@@ -5,7 +5,6 @@
 #include "tests/attitude/PointingModule.h"
 #include "tests/attitude/generation/GenerationModule.h"
 #include "tests/attitude/pointing/TestVectors.h"
-#include "tests/attitude/spice/SpiceModule.h"
 
 #include <cstdio>
 #include <memory>
@@ -43,61 +42,28 @@ struct EventModule : ParameterSetter {
 };
 
 // An event handler over objects placed where a test wants them: SUN, EARTH,
-// PLANET (the target body) and CRAFT (the spacecraft), fixed for all times
-// unless placed anew; frames J2000 (inertial) and SC (spacecraft). No cache,
-// so objects may move between two steps.
-struct PlacedModule : ParameterSetter {
-  enum Objects { SUN = 0, EARTH = 1, PLANET = 2, CRAFT = 3 };
-
-  SpiceWrapperStub wrapper;
-  SpiceModule module{&wrapper};
-  RangedFakeEnvironment fake;
-  std::unique_ptr<sims::EnvironmentHandler> environment;
+// PLANET (the target body) and CRAFT (the spacecraft), all at the origin but
+// the Sun, fixed for all times unless placed anew; frames J2000 (inertial) and
+// SC (spacecraft); the environment over [1, 1000] without cache, so objects
+// may move between two steps.
+struct PlacedModule : GenerationModule {
   std::unique_ptr<sims::EventHandler> handler;
 
   PlacedModule() {
-    using namespace sims::ConfigDefinitions;
-    config = module.config.get();
-    fillDefaults();
-    setInt(PID_ER_MAXNROFMESSAGES, 100000);
-    setBool(PID_ED_USEBUFFER, false);
-    setBool(PID_ED_USECACHE, false);
-    environment = std::make_unique<sims::EnvironmentHandler>(&module.registry);
-    module.registry.registerUnit(environment.get());
-    sims::EnvironmentIF::EnvironmentSetup_s setup;
-    setup.objects = {makeObject("SUN", true, 1.32712440041e20, ""), makeObject("EARTH", true, 3.986004e14, "SUN"),
-                     makeObject("PLANET", true, 4.282837e13, "SUN"), makeObject("CRAFT", false, 0.0, "PLANET")};
-    setup.frames = {makeFrame("J2000", sims::EnvironmentIF::INERTIAL, false),
-                    makeFrame("SC", sims::EnvironmentIF::SPACECRAFT, false)};
-    setup.sunObjectId = SUN;
-    setup.earthObjectId = EARTH;
-    setup.targetObjectId = PLANET;
-    setup.spacecraftObjectId = CRAFT;
-    setup.targetFrameId = 0;
-    setup.spacecraftFrameId = 1;
-    environment->setEnvironmentSetup(setup, &fake);
-    environment->initialise(1.0, 1000.0);
-    for (int id : {SUN, EARTH, PLANET, CRAFT}) place(id, 0.0, 0.0, 0.0);
-    place(SUN, 0.0, 0.0, 1.0e11);
-    handler = std::make_unique<sims::EventHandler>(&module.registry);
+    setInt(sims::ConfigDefinitions::PID_ER_MAXNROFMESSAGES, 100000);
+    environment->setEnvironmentSetup(setup("SC"), &fake);
+    initialiseEnvironment(1.0, 1000.0);
+    for (int id : {SUN, EARTH, PLANET, SPACECRAFT}) placeObject(id, 0.0, 0.0, 0.0);
+    placeObject(SUN, 0.0, 0.0, 1.0e11);
+    handler = std::make_unique<sims::EventHandler>(&registry);
     handler->setFileTraceData("events.xml");
   }
 
-  void place(int id, double x, double y, double z) {
-    for (auto& fixed : fake.fixedPositions) {
-      if (fixed.first == id) {
-        fixed.second = {x, y, z};
-        return;
-      }
-    }
-    fake.fixedPositions.push_back({id, {x, y, z}});
-  }
   bool load(const std::string& elements) {
-    module.clearMessages();
+    clearMessages();
     return handler->initialiseEvents(("<eventDefinition>\n" + elements + "\n</eventDefinition>").c_str());
   }
-  Lines messages() const { return messageLines(*module.messages, "EventHandler"); }
-  void clear() { module.clearMessages(); }
+  Lines messages() const { return messageLines(*GenerationModule::messages, "EventHandler"); }
 };
 
 // The attitude at t whose spacecraft axes are x, y and z (inertial,

@@ -60,7 +60,7 @@ TEST(EventStates, CallsOutOfOrderAreRefused) {
 // starts again.
 TEST(EventStates, UndefinedAttitudeGivesOut) {
   PlacedModule module;
-  module.place(P::EARTH, 0, 0, 100);
+  module.placeObject(P::EARTH, 0, 0, 100);
   ASSERT_TRUE(module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/><inverted>true</inverted>"
                           "<maxValue>10</maxValue><threshold>1</threshold></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
@@ -164,7 +164,7 @@ TEST(EventStates, HysteresisAroundTheMinimum) {
   double t = 1.0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.distance);
-    module.place(P::EARTH, 0.0, step.distance, 0.0);
+    module.placeObject(P::EARTH, 0.0, step.distance, 0.0);
     std::vector<double> values;
     EXPECT_EQ(statesAt(module, t, kAligned, &values), std::vector<bool>{step.in});
     EXPECT_EQ(values[0], step.value);
@@ -181,7 +181,7 @@ TEST(EventStates, InversionBeforeHysteresis) {
   const double distances[] = {8.0, 10.5, 9.5, 10.8, 12.0};
   const bool expected[] = {false, true, true, true, true};
   for (int i = 0; i < 5; ++i) {
-    module.place(P::EARTH, distances[i], 0.0, 0.0);
+    module.placeObject(P::EARTH, distances[i], 0.0, 0.0);
     EXPECT_EQ(statesAt(module, i + 1.0), std::vector<bool>{expected[i]}) << distances[i];
   }
 }
@@ -201,7 +201,7 @@ TEST(EventStates, OccultationNeedsTheSurfaceInFront) {
       {"on the other side of the spacecraft", {0, 0, 3.0e7}, false},
   };
   PlacedModule module;
-  module.place(P::PLANET, 0.0, 0.0, -1.0e7);
+  module.placeObject(P::PLANET, 0.0, 0.0, -1.0e7);
   ASSERT_TRUE(module.load("<defaultSurface frame='J2000'><origin ref='PLANET'/><a units='km'>3000</a>"
                           "<b units='km'>3000</b><c units='km'>3000</c>"
                           "<axisA frame='J2000'><x>1</x><y>0</y><z>0</z></axisA>"
@@ -210,7 +210,7 @@ TEST(EventStates, OccultationNeedsTheSurfaceInFront) {
                           "<event name='o' type='OBJECT_OCCULTATION'><object ref='EARTH'/></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
   for (const Row& row : rows) {
-    module.place(P::EARTH, row.earth[0], row.earth[1], row.earth[2]);
+    module.placeObject(P::EARTH, row.earth[0], row.earth[1], row.earth[2]);
     EXPECT_EQ(statesAt(module, 1.0), std::vector<bool>{row.hidden}) << row.name;
   }
 }
@@ -251,7 +251,7 @@ TEST(EventStates, ObjectsInCircularAndRectangularFieldsOfView) {
   ASSERT_TRUE(module.handler->initEventStates());
   for (const Row& row : rows) {
     const Vec p = distance * unit(row.direction);
-    module.place(P::SUN, p[0], p[1], p[2]);
+    module.placeObject(P::SUN, p[0], p[1], p[2]);
     EXPECT_EQ(statesAt(module, 1.0), (std::vector<bool>{row.full, row.partial, row.fullRect, row.partialRect}))
         << row.direction[0] << " " << row.direction[1];
   }
@@ -262,13 +262,13 @@ TEST(EventStates, ObjectsInCircularAndRectangularFieldsOfView) {
 // The spacecraft axes are turned, so body and inertial directions differ.
 TEST(EventStates, LandmarkPointInAFieldOfView) {
   PlacedModule module;
-  module.place(P::PLANET, 0.0, 0.0, 0.0);
+  module.placeObject(P::PLANET, 0.0, 0.0, 0.0);
   ASSERT_TRUE(module.load(
       "<event name='p' type='FULL_OBJ_IN_FOV'><fovType>circular</fovType><diameter units='deg'>10</diameter>"
       "<object><position frame='J2000'><x units='m'>0</x><y units='m'>0</y><z units='m'>1000</z></position>"
       "<origin ref='PLANET'/></object></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
-  module.place(P::CRAFT, 0.0, 0.0, 0.0);
+  module.placeObject(P::SPACECRAFT, 0.0, 0.0, 0.0);
   // The landmark lies along inertial +Z; the boresight is turned away from it about inertial +Y.
   for (double degrees : {4.9, 5.1, 30.0}) {
     const Vec boresight = offBoresight(degrees, 1.0);
@@ -299,13 +299,13 @@ TEST(EventStates, ThermalConstraintAndPanels) {
                           "<event name='aspect' type='PANEL_SAA'><panelType>+Z</panelType></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
   for (const Row& row : rows) {
-    module.place(P::SUN, 1.0e11 * row.sun[0], 0.0, 1.0e11 * row.sun[2]);
+    module.placeObject(P::SUN, 1.0e11 * row.sun[0], 0.0, 1.0e11 * row.sun[2]);
     std::vector<bool> states = statesAt(module, 1.0);
     states.resize(3);
     EXPECT_EQ(states, row.states) << row.sun[0] << " " << row.sun[2];
   }
   for (double sign : {1.0, -1.0}) {
-    module.place(P::SUN, 0.0, 0.0, sign * 1.0e11);
+    module.placeObject(P::SUN, 0.0, 0.0, sign * 1.0e11);
     std::vector<double> values;
     statesAt(module, 1.0, kAligned, &values);
     EXPECT_NEAR(values[3], 90.0 * sign, 1e-9);
@@ -336,8 +336,8 @@ TEST(EventStates, AggregatesCombineTheirMembers) {
   for (const auto& row : rows) {
     const Vec sun = offBoresight(row.sun, far);
     const Vec earth = offBoresight(row.earth, far);
-    module.place(P::SUN, sun[0], sun[1], sun[2]);
-    module.place(P::EARTH, earth[0], earth[1], earth[2]);
+    module.placeObject(P::SUN, sun[0], sun[1], sun[2]);
+    module.placeObject(P::EARTH, earth[0], earth[1], earth[2]);
     EXPECT_EQ(statesAt(module, 1.0), row.states) << row.sun << " " << row.earth;
   }
 }
@@ -346,7 +346,7 @@ TEST(EventStates, AggregatesCombineTheirMembers) {
 // hysteresis again.
 TEST(EventStates, FailedEvaluationResetsTheState) {
   PlacedModule module;
-  module.place(P::EARTH, 0.0, 0.0, 20.0);
+  module.placeObject(P::EARTH, 0.0, 0.0, 20.0);
   ASSERT_TRUE(module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/><minValue>10</minValue>"
                           "<threshold>1</threshold></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
@@ -358,7 +358,7 @@ TEST(EventStates, FailedEvaluationResetsTheState) {
   EXPECT_TRUE(module.handler->computeEventState(0, 2.0, state, value));
   EXPECT_FALSE(state);
   module.fake.fail = false;
-  module.place(P::EARTH, 0.0, 0.0, 10.5);
+  module.placeObject(P::EARTH, 0.0, 0.0, 10.5);
   // In again from out: the crossing into the band goes through.
   EXPECT_EQ(statesAt(module, 3.0), std::vector<bool>{true});
 }
