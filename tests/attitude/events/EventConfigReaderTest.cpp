@@ -307,3 +307,24 @@ TEST(EventConfigReader, SupportedObjectShapesLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a target body in the environment an object cannot be judged: the
+// element gives up at once, without its context line; an event without an
+// object is not concerned.
+TEST(EventConfigReader, EnvironmentWithoutTargetBody) {
+  PlacedModule module;
+  sims::EnvironmentIF::EnvironmentSetup_s setup = PlacedModule::setup("SC");
+  setup.targetObjectId = -1;
+  module.environment->setEnvironmentSetup(setup, &module.fake);
+  ASSERT_TRUE(module.initialiseEnvironment(1.0, 1000.0));
+  EXPECT_FALSE(module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/></event>\n"
+                           "<event name='r' type='TOTAL_BODY_RATE'/>"));
+  EXPECT_EQ(module.messages(), (Lines{"E <no prefix EventHandler> EnvironmentHandler: Environment setup missing target "
+                                      "body object ID",
+                                      "I Getting target object to parse object position"}));
+  EXPECT_EQ(module.handler->getNrOfConfiguredEvents(), 1);
+}
+
+}  // namespace
