@@ -40,9 +40,9 @@ struct Keyword {
 const Keyword kFovTypes[] = {{"circular", EventHandler::FOV_CIRCULAR},
                              {"rectangular", EventHandler::FOV_RECTANGULAR},
                              {"custom", EventHandler::FOV_CUSTOM}};
-const Keyword kPanelTypes[] = {{"+x", EventHandler::PANEL_PLUS_X},  {"-x", EventHandler::PANEL_MINUS_X},
-                               {"+y", EventHandler::PANEL_PLUS_Y},  {"-y", EventHandler::PANEL_MINUS_Y},
-                               {"+z", EventHandler::PANEL_PLUS_Z},  {"-z", EventHandler::PANEL_MINUS_Z},
+const Keyword kPanelTypes[] = {{"+x", EventHandler::PANEL_PLUS_X},    {"-x", EventHandler::PANEL_MINUS_X},
+                               {"+y", EventHandler::PANEL_PLUS_Y},    {"-y", EventHandler::PANEL_MINUS_Y},
+                               {"+z", EventHandler::PANEL_PLUS_Z},    {"-z", EventHandler::PANEL_MINUS_Z},
                                {"normal", EventHandler::PANEL_NORMAL}};
 const Keyword kThermalTypes[] = {{"ZX", EventHandler::THERMAL_ZX}};
 const Keyword kSeverities[] = {{"none", EventHandler::SEVERITY_NONE},   {"debug", EventHandler::SEVERITY_DEBUG},
@@ -50,8 +50,9 @@ const Keyword kSeverities[] = {{"none", EventHandler::SEVERITY_NONE},   {"debug"
                                {"error", EventHandler::SEVERITY_ERROR}, {"fatal", EventHandler::SEVERITY_FATAL}};
 
 const char* fovWord(EventHandler::FovType_e type) {
-  return type == EventHandler::FOV_CIRCULAR ? "CIRCULAR" : type == EventHandler::FOV_RECTANGULAR ? "RECTANGULAR"
-                                                                                                   : "CUSTOM";
+  return type == EventHandler::FOV_CIRCULAR      ? "CIRCULAR"
+         : type == EventHandler::FOV_RECTANGULAR ? "RECTANGULAR"
+                                                 : "CUSTOM";
 }
 
 }  // namespace
@@ -130,10 +131,12 @@ bool EventHandler::readPositiveValue(ParseState& state, int child, UnitType_e un
 // spacecraft; otherwise once at the end with the context line.
 bool EventHandler::readGeometry(ParseState& state) {
   readFieldOfView(state);
-  readDirectionChild(state, {EL_BORESIGHT, Frame::SPACECRAFT, "boresight", "Boresight shall be defined in the spacecraft frame"},
-                     state.record.boresight);
-  readDirectionChild(state, {EL_REF_AXIS, Frame::SPACECRAFT, "reference axis", "Axis shall be defined in the spacecraft frame"},
-                     state.record.refAxis);
+  readDirectionChild(
+      state, {EL_BORESIGHT, Frame::SPACECRAFT, "boresight", "Boresight shall be defined in the spacecraft frame"},
+      state.record.boresight);
+  readDirectionChild(
+      state, {EL_REF_AXIS, Frame::SPACECRAFT, "reference axis", "Axis shall be defined in the spacecraft frame"},
+      state.record.refAxis);
   checkNotAligned(state, {state.record.boresight.get(), "boresight", EL_BORESIGHT},
                   {state.record.refAxis.get(), "reference axis", EL_REF_AXIS}, "Reference axis aligned with boresight");
   readFovSizes(state);
@@ -224,15 +227,18 @@ void EventHandler::readFieldOfView(ParseState& state) {
     state.drop(EL_HEIGHT);
   }
   if (type == FOV_CUSTOM) {
-    if (state.child(EL_FOV_X_POINTS) == nullptr) refuse("Parameter FOV X-points mandatory on FOV type CUSTOM", valueLine);
-    if (state.child(EL_FOV_Y_POINTS) == nullptr) refuse("Parameter FOV Y-points mandatory on FOV type CUSTOM", valueLine);
+    if (state.child(EL_FOV_X_POINTS) == nullptr)
+      refuse("Parameter FOV X-points mandatory on FOV type CUSTOM", valueLine);
+    if (state.child(EL_FOV_Y_POINTS) == nullptr)
+      refuse("Parameter FOV Y-points mandatory on FOV type CUSTOM", valueLine);
     if (state.child(EL_NUM_HEIGHT_POINTS) != nullptr) {
       refuse("Parameter <numHeightPoints> incompatible with FOV type CUSTOM", valueLine);
     }
     if (state.child(EL_NUM_WIDTH_POINTS) != nullptr) {
       refuse("Parameter <numWidthPoints> points incompatible with FOV type CUSTOM", valueLine);
     }
-    if (state.child(EL_INCLUDE_SKY) != nullptr) refuse("Parameter <includeSky> incompatible with FOV type CUSTOM", valueLine);
+    if (state.child(EL_INCLUDE_SKY) != nullptr)
+      refuse("Parameter <includeSky> incompatible with FOV type CUSTOM", valueLine);
   } else {
     if (state.child(EL_FOV_X_POINTS) != nullptr) {
       refuse("Parameter FOV X-points not allowed on FOV type different from CUSTOM", tagLine(EL_FOV_X_POINTS));
@@ -402,8 +408,8 @@ void EventHandler::judgeObject(ParseState& state, int spacecraftId, int targetId
   } else {
     // Only the target body may bring a surface of its own.
     if (type == OBJECT_ANGULAR_SIZE) record.refAxis.reset();
-    const bool shapeKind =
-        type == OBJECT_ANGULAR_SIZE || type == FULL_OBJ_IN_FOV || type == PARTIAL_OBJ_IN_FOV || isWmmGravityGradientTorqueEvent(type);
+    const bool shapeKind = type == OBJECT_ANGULAR_SIZE || type == FULL_OBJ_IN_FOV || type == PARTIAL_OBJ_IN_FOV ||
+                           isWmmGravityGradientTorqueEvent(type);
     if (shapeKind && state.child(EL_SURFACE) != nullptr) {
       errorAt("Surface parameter not allowed", traceLine(state.child(EL_SURFACE), false));
       context("Object must be target body " + targetName);
@@ -579,7 +585,8 @@ void EventHandler::checkEvaluationSupport(ParseState& state) {
     errorAt(text, line);
     state.failed = true;
   };
-  const bool ellipse = state.targetBody || (state.landmark && (record.areaType == AREA_RADIUS || record.areaType == AREA_ANGLE));
+  const bool ellipse =
+      state.targetBody || (state.landmark && (record.areaType == AREA_RADIUS || record.areaType == AREA_ANGLE));
   switch (type) {
     case FULL_ECLIPSE:
     case PARTIAL_ECLIPSE:
@@ -588,7 +595,9 @@ void EventHandler::checkEvaluationSupport(ParseState& state) {
       refuse("Unsupported event " + kindName, traceLine(state.typeAttribute, true));
       break;
     case OBJECT_ANGULAR_SIZE:
-      if (ellipse) refuse("Unsupported event " + kindName + " with object shape ELLIPSE", traceLine(state.child(EL_OBJECT), false));
+      if (ellipse)
+        refuse("Unsupported event " + kindName + " with object shape ELLIPSE",
+               traceLine(state.child(EL_OBJECT), false));
       break;
     case FULL_OBJ_IN_FOV:
     case PARTIAL_OBJ_IN_FOV:

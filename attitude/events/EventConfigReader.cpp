@@ -10,12 +10,11 @@ namespace sims {
 namespace eventreader {
 
 const char* const kChildNames[NR_OF_CHILDREN] = {
-    "outputUnit",   "minValue",    "maxValue",        "threshold",      "inverted",     "getProfile",
-    "timeStep",     "fovType",     "boresight",       "refAxis",        "diameter",     "width",
-    "height",       "fovXPoints",  "fovYPoints",      "numHeightPoints", "numWidthPoints", "includeSky",
-    "illumThreshold", "object",    "target",          "planeX",         "planeY",       "areaRadius",
-    "areaAngle",    "thermalType", "minSunAngle",     "minInclusive",   "maxSunAngle",  "maxInclusive",
-    "minSunElev",   "panelType",   "panelNormal",     "surface",        "severity"};
+    "outputUnit",  "minValue",        "maxValue",       "threshold",  "inverted",       "getProfile",  "timeStep",
+    "fovType",     "boresight",       "refAxis",        "diameter",   "width",          "height",      "fovXPoints",
+    "fovYPoints",  "numHeightPoints", "numWidthPoints", "includeSky", "illumThreshold", "object",      "target",
+    "planeX",      "planeY",          "areaRadius",     "areaAngle",  "thermalType",    "minSunAngle", "minInclusive",
+    "maxSunAngle", "maxInclusive",    "minSunElev",     "panelType",  "panelNormal",    "surface",     "severity"};
 
 namespace {
 
@@ -29,7 +28,7 @@ FDXmlHandler::SubDefList optionalChildren(int count) {
 
 const FDXmlHandler::SubDefList& identityAttributes() {
   static const FDXmlHandler::SubDefList attributes{{"name", FDXmlHandler::SUB_MANDATORY},
-                                                    {"type", FDXmlHandler::SUB_MANDATORY}};
+                                                   {"type", FDXmlHandler::SUB_MANDATORY}};
   return attributes;
 }
 
@@ -163,8 +162,8 @@ bool EventHandler::buildKindList(ParseState& state) {
     setDefault(setDefaultRefAxis(state.record), "When setting the event default reference axis");
   }
   if (kind.needsFov) {
-    addAll({EL_DIAMETER, EL_WIDTH, EL_HEIGHT, EL_FOV_X_POINTS, EL_FOV_Y_POINTS, EL_NUM_HEIGHT_POINTS, EL_NUM_WIDTH_POINTS, EL_INCLUDE_SKY,
-            EL_ILLUM_THRESHOLD},
+    addAll({EL_DIAMETER, EL_WIDTH, EL_HEIGHT, EL_FOV_X_POINTS, EL_FOV_Y_POINTS, EL_NUM_HEIGHT_POINTS,
+            EL_NUM_WIDTH_POINTS, EL_INCLUDE_SKY, EL_ILLUM_THRESHOLD},
            SUB_OPTIONAL);
   }
   if (isOneOf(type, {DISTANCE_TO_OBJECT, OBJECT_ONEWAY_LIGHTTIME, OBJECT_ANGULAR_SIZE, OBJECT_OCCULTATION,

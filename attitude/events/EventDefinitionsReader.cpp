@@ -39,7 +39,7 @@ namespace {
 // of the list for the life of this scope. The item stays a piece of the parsed
 // text, so messages about it quote the line where it is written.
 class ReferenceNarrowing {
-public:
+ public:
   ReferenceNarrowing(FDXmlHandler::XmlAttribute* reference, const char* item, std::size_t size)
       : attribute(reference), text(reference->value()), length(reference->value_size()) {
     attribute->value(item, size);
@@ -48,7 +48,7 @@ public:
   ReferenceNarrowing(const ReferenceNarrowing&) = delete;
   ReferenceNarrowing& operator=(const ReferenceNarrowing&) = delete;
 
-private:
+ private:
   FDXmlHandler::XmlAttribute* attribute;
   const char* text;
   std::size_t length;

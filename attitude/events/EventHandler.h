@@ -31,7 +31,7 @@ class AttitudeProfileList;
 // under the prefix "EventHandler" and answers with a boolean; nothing throws
 // for bad input.
 class EventHandler : public FDXmlHandler {
-public:
+ public:
   enum EventType_e : int32_t {
     UNDEFINED_EVENT = 0,
     DISTANCE_TO_OBJECT = 1,
@@ -307,7 +307,7 @@ public:
   void dumpEventDataList(std::ostream& out, const std::vector<int>& eventIndices,
                          const std::vector<EventDefinitions::EventData_s>& results) const;
 
-private:
+ private:
   struct ParseState;
   struct DirectionChild;
   struct RecordDirection;
@@ -356,7 +356,8 @@ private:
   bool readPositiveValue(ParseState& state, int child, UnitType_e unitType, const char* what, double& value);
 
   // The spacecraft and Sun positions and the direction between them, for the environment records.
-  bool makeEnvironmentDefinitions(std::unique_ptr<PositionDefinition>& spacecraft, std::unique_ptr<PositionDefinition>& sun,
+  bool makeEnvironmentDefinitions(std::unique_ptr<PositionDefinition>& spacecraft,
+                                  std::unique_ptr<PositionDefinition>& sun,
                                   std::unique_ptr<DirectionDefinition>& spacecraftToSunDirection) const;
   // The run-time record of an event follows the surface the event now uses.
   void refreshRuntimeSurface(int index);
@@ -369,8 +370,8 @@ private:
                                const double* objectSc, double size, bool& state) const;
   bool objectShapeOf(const EventConfig_s* event, EventData_s& out) const;
   bool objectOffset(const EventConfig_s* event, double t, const double* spacecraft, double* relative) const;
-  void applyHysteresis(const EventConfig_s* event, EventData_s* record, bool inMinBand, bool inMaxBand,
-                       bool& state, double& value) const;
+  void applyHysteresis(const EventConfig_s* event, EventData_s* record, bool inMinBand, bool inMaxBand, bool& state,
+                       double& value) const;
   void resetRecordState(const EventConfig_s* event, EventData_s* record) const;
 
   std::unique_ptr<SurfaceDefinition> defaultSurface;

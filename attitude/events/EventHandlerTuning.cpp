@@ -93,8 +93,7 @@ bool EventHandler::changeLimit(int index, bool maximum, const double* value) {
 
 // A kind that works on a surface may take one of its own; the kinds that look
 // at an object only when that object is the target body.
-bool EventHandler::surfaceEligible(int index, const char* refusal, const char* targetFailure,
-                                   EventConfig_s*& event) {
+bool EventHandler::surfaceEligible(int index, const char* refusal, const char* targetFailure, EventConfig_s*& event) {
   if (!checkIndex(index)) return false;
   event = &eventConfigs[index];
   int targetId = -1;

@@ -50,8 +50,8 @@ bool EventHandler::objectOffset(const EventConfig_s* event, double t, const doub
 }
 
 bool EventHandler::processEventStateParametric(double t, const EnvironmentData_s& environment,
-                                               const EventConfig_s* event, const EventDef_s* kind,
-                                               EventData_s* record, double& value, bool& valid) const {
+                                               const EventConfig_s* event, const EventDef_s* kind, EventData_s* record,
+                                               double& value, bool& valid) const {
   const double* spacecraft = environment.spacecraftPosition;
   const double* sun = environment.sunPosition;
   SurfaceDefinition* surface = record->surface;

@@ -381,10 +381,12 @@ void EventHandler::isParamValueInRegion(const EventConfig_s* event, const EventD
   if (in) state = true;
   if (!event->thresholdDefined) return;
   const bool periodic = kind->isPeriodic;
-  if (record->minBandDefined && inBand(value, record->minBandLow, record->minBandHigh, periodic && record->minBandWrapped)) {
+  if (record->minBandDefined &&
+      inBand(value, record->minBandLow, record->minBandHigh, periodic && record->minBandWrapped)) {
     inMinBand = true;
   }
-  if (record->maxBandDefined && inBand(value, record->maxBandLow, record->maxBandHigh, periodic && record->maxBandWrapped)) {
+  if (record->maxBandDefined &&
+      inBand(value, record->maxBandLow, record->maxBandHigh, periodic && record->maxBandWrapped)) {
     inMaxBand = true;
   }
 }

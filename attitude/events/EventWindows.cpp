@@ -70,9 +70,8 @@ struct EventHandler::WindowGrid {
   double sampleStep = 0.0;
 };
 
-bool EventHandler::computeEvents(const std::vector<int>& eventIndices, AttitudeProfileList& profiles,
-                                 double fromTime, double toTime,
-                                 std::vector<EventDefinitions::EventData_s>& results) const {
+bool EventHandler::computeEvents(const std::vector<int>& eventIndices, AttitudeProfileList& profiles, double fromTime,
+                                 double toTime, std::vector<EventDefinitions::EventData_s>& results) const {
   auto refuse = [this](const std::string& text, const char* explanation = nullptr) {
     reportError(text, 0.0);
     if (explanation != nullptr) reportInfo(explanation, 0.0);
@@ -95,8 +94,10 @@ bool EventHandler::computeEvents(const std::vector<int>& eventIndices, AttitudeP
   if (toTime != 0.0 && toTime > listEnd) return refuse("End time after profile time range");
   const double computeStart = fromTime != 0.0 ? fromTime : listStart;
   const double computeEnd = toTime != 0.0 ? toTime : listEnd;
-  if (computeStart > computeEnd) return refuse("Invalid computation time range found", "Range end time before start time");
-  if (computeStart == computeEnd) return refuse("No computation time range defined", "Start time and end time are the same");
+  if (computeStart > computeEnd)
+    return refuse("Invalid computation time range found", "Range end time before start time");
+  if (computeStart == computeEnd)
+    return refuse("No computation time range defined", "Start time and end time are the same");
 
   double steps[2] = {0.0, 0.0};
   const ConfigDefinitions::ParameterID_e ids[2] = {ConfigDefinitions::PID_EW_COMPUTETIMESTEP,

@@ -116,13 +116,16 @@ TEST(EventConfigReader, FieldOfView) {
   const std::string sun = "<object ref='SUN'/>";
   const Case cases[] = {
       {"unknown type",
-       "<event name='e' type='FULL_OBJ_IN_FOV'>" + sun + "<fovType>\nellipse</fovType><width units='deg'>1</width></event>",
+       "<event name='e' type='FULL_OBJ_IN_FOV'>" + sun +
+           "<fovType>\nellipse</fovType><width units='deg'>1</width></event>",
        {"E [events.xml:3] Invalid FOV type ellipse", "I When parsing definition of event e"}},
       {"rectangular with a diameter",
-       "<event name='e' type='FULL_OBJ_IN_FOV'>" + sun + "<fovType>\nrectangular</fovType>\n"
-       "<diameter units='deg'>1</diameter><width units='deg'>2</width></event>",
+       "<event name='e' type='FULL_OBJ_IN_FOV'>" + sun +
+           "<fovType>\nrectangular</fovType>\n"
+           "<diameter units='deg'>1</diameter><width units='deg'>2</width></event>",
        {"E [events.xml:4] Parameter diameter not allowed on FOV type CIRCULAR",
-        "E [events.xml:3] Parameter <height> mandatory on FOV type RECTANGULAR", "I When parsing definition of event e"}},
+        "E [events.xml:3] Parameter <height> mandatory on FOV type RECTANGULAR",
+        "I When parsing definition of event e"}},
       {"circular without diameter, with a reference axis",
        "<event name='e' type='FULL_OBJ_IN_FOV'>" + sun + "<fovType>\ncircular</fovType>\n" +
            direction("refAxis", "SC", 1, 0, 0) + "</event>",
@@ -138,21 +141,24 @@ TEST(EventConfigReader, FieldOfView) {
            direction("boresight", "SC", 1, 0, 0) + "</event>",
        {"E [events.xml:3] Reference axis aligned with boresight", "I When parsing definition of event e"}},
       {"sizes not above zero",
-       "<event name='e' type='PARTIAL_OBJ_IN_FOV'>" + sun + "<fovType>rectangular</fovType>\n"
-       "<width units='deg'>0</width>\n<height units='rad'>-2</height></event>",
+       "<event name='e' type='PARTIAL_OBJ_IN_FOV'>" + sun +
+           "<fovType>rectangular</fovType>\n"
+           "<width units='deg'>0</width>\n<height units='rad'>-2</height></event>",
        {"E [events.xml:3] Zero FOV width not allowed", "E [events.xml:4] Negative FOV height not allowed",
         "I When parsing definition of event e"}},
       {"custom outline",
-       "<event name='e' type='FULL_OBJ_IN_FOV'>" + sun + "<fovType>\ncustom</fovType>\n"
-       "<fovXPoints units='deg'>1 2 3 4</fovXPoints>\n<fovYPoints units='deg'>1 2 3</fovYPoints>\n"
-       "<numHeightPoints>0</numHeightPoints></event>",
+       "<event name='e' type='FULL_OBJ_IN_FOV'>" + sun +
+           "<fovType>\ncustom</fovType>\n"
+           "<fovXPoints units='deg'>1 2 3 4</fovXPoints>\n<fovYPoints units='deg'>1 2 3</fovYPoints>\n"
+           "<numHeightPoints>0</numHeightPoints></event>",
        {"E [events.xml:3] Parameter <numHeightPoints> incompatible with FOV type CUSTOM",
         "E [events.xml:5] Inconsistent number of FOV X and Y points", "I Found 4 X-points compared to 3 Y-points",
         "E [events.xml:6] Number of height points must be greater than zero",
         "E [events.xml:3] Unsupported event FULL_OBJ_IN_FOV with CUSTOM FoV", "I When parsing definition of event e"}},
       {"outline on a circular field of view",
-       "<event name='e' type='FULL_OBJ_IN_FOV'>" + sun + kFov + "\n<fovXPoints units='deg'>1</fovXPoints>"
-       "<fovYPoints units='deg'>1</fovYPoints></event>",
+       "<event name='e' type='FULL_OBJ_IN_FOV'>" + sun + kFov +
+           "\n<fovXPoints units='deg'>1</fovXPoints>"
+           "<fovYPoints units='deg'>1</fovYPoints></event>",
        {"E [events.xml:3] Parameter FOV X-points not allowed on FOV type different from CUSTOM",
         "E [events.xml:3] Parameter FOV Y-points not allowed on FOV type different from CUSTOM",
         "I When parsing definition of event e"}},
@@ -178,7 +184,8 @@ TEST(EventConfigReader, ObjectsTargetsAndPlanes) {
        {"E [events.xml:3] Surface parameter not allowed", "I Object must be target body MARS",
         "I When parsing definition of event e"}},
       {"an area with an object",
-       "<event name='e' type='PARTIAL_OBJ_IN_FOV'>" + kFov + "\n<object ref='SUN'/><areaAngle units='deg'>1</areaAngle></event>",
+       "<event name='e' type='PARTIAL_OBJ_IN_FOV'>" + kFov +
+           "\n<object ref='SUN'/><areaAngle units='deg'>1</areaAngle></event>",
        {"E [events.xml:3] Landmark area parameters not allowed", "I Object incompatible with area",
         "I When parsing definition of event e"}},
       {"a landmark without area",
@@ -219,8 +226,9 @@ TEST(EventConfigReader, ObjectsTargetsAndPlanes) {
 }
 
 TEST(EventConfigReader, ThermalPanelSurfaceAndSeverity) {
-  const std::string thermal = "<thermalType>ZX</thermalType><minInclusive>true</minInclusive>"
-                              "<maxInclusive>true</maxInclusive>";
+  const std::string thermal =
+      "<thermalType>ZX</thermalType><minInclusive>true</minInclusive>"
+      "<maxInclusive>true</maxInclusive>";
   const Case cases[] = {
       {"thermal type and equal sun angles",
        "<event name='e' type='THERMAL_CONSTRAINT'><thermalType>\nXZ</thermalType><minInclusive>true</minInclusive>"
@@ -232,8 +240,8 @@ TEST(EventConfigReader, ThermalPanelSurfaceAndSeverity) {
        "<event name='e' type='PANEL_ILLUMINATION'><panelType>\nNORMAL</panelType></event>",
        {"E [events.xml:3] Panel normal parameter not defined", "I When parsing definition of event e"}},
       {"a normal on an axis panel",
-       "<event name='e' type='PANEL_ILLUMINATION'><panelType>\n+x</panelType>" + direction("panelNormal", "NOPE", 0, 0, 1) +
-           "</event>",
+       "<event name='e' type='PANEL_ILLUMINATION'><panelType>\n+x</panelType>" +
+           direction("panelNormal", "NOPE", 0, 0, 1) + "</event>",
        {"E [events.xml:3] Panel normal parameter not allowed", "I When parsing definition of event e"}},
       {"unknown panel with a normal",
        "<event name='e' type='PANEL_SAA'><panelType>\n+w</panelType>" + direction("panelNormal", "SC", 0, 0, 1) +
@@ -300,8 +308,10 @@ TEST(EventConfigReader, UnsupportedEvaluationsAreRefusedAtLoad) {
 // A full field of view may show a landmark point; a partial one a sphere.
 TEST(EventConfigReader, SupportedObjectShapesLoad) {
   EventModule module;
-  EXPECT_TRUE(module.load("<event name='point' type='FULL_OBJ_IN_FOV'>" + kFov + kLandmark + "</event>\n"
-                          "<event name='sphere' type='PARTIAL_OBJ_IN_FOV'>" + kFov + "<object ref='SUN'/></event>"));
+  EXPECT_TRUE(module.load("<event name='point' type='FULL_OBJ_IN_FOV'>" + kFov + kLandmark +
+                          "</event>\n"
+                          "<event name='sphere' type='PARTIAL_OBJ_IN_FOV'>" +
+                          kFov + "<object ref='SUN'/></event>"));
   EXPECT_TRUE(module.messages().empty());
   EXPECT_EQ(module.event(0).areaType, sims::EventHandler::AREA_NONE);
 }
@@ -319,8 +329,9 @@ TEST(EventConfigReader, EnvironmentWithoutTargetBody) {
   setup.targetObjectId = -1;
   module.environment->setEnvironmentSetup(setup, &module.fake);
   ASSERT_TRUE(module.initialiseEnvironment(1.0, 1000.0));
-  EXPECT_FALSE(module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/></event>\n"
-                           "<event name='r' type='TOTAL_BODY_RATE'/>"));
+  EXPECT_FALSE(
+      module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/></event>\n"
+                  "<event name='r' type='TOTAL_BODY_RATE'/>"));
   EXPECT_EQ(module.messages(), (Lines{"E <no prefix EventHandler> EnvironmentHandler: Environment setup missing target "
                                       "body object ID",
                                       "I Getting target object to parse object position"}));

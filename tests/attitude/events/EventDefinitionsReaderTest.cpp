@@ -66,7 +66,8 @@ TEST(EventDefinitionsReader, EveryKindReadsItsMinimalDefinition) {
     const std::string& kindName = H::eventDefList[row.type].name;
     SCOPED_TRACE(kindName);
     EventModule module;
-    ASSERT_TRUE(module.load(kDefaultSurface + "\n<event name='e' type='" + kindName + "'>" + row.children + "</event>"));
+    ASSERT_TRUE(
+        module.load(kDefaultSurface + "\n<event name='e' type='" + kindName + "'>" + row.children + "</event>"));
     EXPECT_TRUE(module.messages().empty());
     ASSERT_EQ(module.handler->getNrOfConfiguredEvents(), 1);
     const H::EventConfig_s& event = module.event(0);
@@ -221,8 +222,7 @@ TEST(EventDefinitionsReader, DocumentFaultsAreReportedWithTheirLines) {
        1},
       {"parse error",
        "<eventDefinition>\n<event name='d'>\n</eventDefinition>",
-       {"E [events.xml:3] Event definitions parse error: invalid closing tag name",
-        "I When parsing event definitions"},
+       {"E [events.xml:3] Event definitions parse error: invalid closing tag name", "I When parsing event definitions"},
        0},
   };
   for (const Row& row : rows) {
@@ -247,12 +247,12 @@ TEST(EventDefinitionsReader, EmptyTextClearsTheEvents) {
 // A bad element is reported and left out; every other element is still read.
 TEST(EventDefinitionsReader, BadElementsAreSkippedAndTheRestRead) {
   EventModule module;
-  EXPECT_FALSE(module.load("<event name='first' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/></event>\n"
-                           "<event name='bad' type='DISTANCE_TO_OBJECT'/>\n"
-                           "<event name='last' type='TOTAL_BODY_RATE'/>"));
-  EXPECT_EQ(module.messages(),
-            (Lines{"E [events.xml:3] Mandatory element <object> not found in parent element <event>",
-                   "I When parsing definition of event bad"}));
+  EXPECT_FALSE(
+      module.load("<event name='first' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/></event>\n"
+                  "<event name='bad' type='DISTANCE_TO_OBJECT'/>\n"
+                  "<event name='last' type='TOTAL_BODY_RATE'/>"));
+  EXPECT_EQ(module.messages(), (Lines{"E [events.xml:3] Mandatory element <object> not found in parent element <event>",
+                                      "I When parsing definition of event bad"}));
   ASSERT_EQ(module.handler->getNrOfConfiguredEvents(), 2);
   EXPECT_EQ(module.event(1).name, "last");
 }
@@ -279,12 +279,13 @@ TEST(EventDefinitionsReader, DefaultSurfaces) {
 
 TEST(EventDefinitionsReader, AggregatesExpandIntoOneMemberPerObject) {
   EventModule module;
-  ASSERT_TRUE(module.load("<event name='before' type='TOTAL_BODY_RATE'/>\n"
-                          "<eventAggregate name='A' type='full_obj_in_fov'><fovType>circular</fovType>"
-                          "<diameter units='deg'>10</diameter><inverted>true</inverted>\n"
-                          "<object ref=' SUN , ,EARTH '/></eventAggregate>\n"
-                          "<eventAggregate name='B' type='FULL_OBJ_IN_FOV'><fovType>circular</fovType>"
-                          "<diameter units='deg'>3</diameter><object ref='EARTH'/></eventAggregate>"));
+  ASSERT_TRUE(
+      module.load("<event name='before' type='TOTAL_BODY_RATE'/>\n"
+                  "<eventAggregate name='A' type='full_obj_in_fov'><fovType>circular</fovType>"
+                  "<diameter units='deg'>10</diameter><inverted>true</inverted>\n"
+                  "<object ref=' SUN , ,EARTH '/></eventAggregate>\n"
+                  "<eventAggregate name='B' type='FULL_OBJ_IN_FOV'><fovType>circular</fovType>"
+                  "<diameter units='deg'>3</diameter><object ref='EARTH'/></eventAggregate>"));
   EXPECT_TRUE(module.messages().empty());
   ASSERT_EQ(module.handler->getNrOfConfiguredEvents(), 3);
   const H::EventConfig_s& a = module.event(1);
@@ -392,11 +393,12 @@ TEST(EventDefinitionsReader, AggregateFaults) {
 // An aggregate named like a later event is accepted; the later event is refused.
 TEST(EventDefinitionsReader, LaterEventNamedLikeAnAggregateIsRefused) {
   EventModule module;
-  EXPECT_FALSE(module.load("<eventAggregate name='A' type='FULL_OBJ_IN_FOV'><fovType>circular</fovType>"
-                           "<diameter units='deg'>10</diameter><object ref='SUN'/></eventAggregate>\n"
-                           "<event name='a' type='TOTAL_BODY_RATE'/>"));
-  EXPECT_EQ(module.messages(), (Lines{"E [events.xml:3] Event definition name a already found",
-                                      "I When parsing definition of event a"}));
+  EXPECT_FALSE(
+      module.load("<eventAggregate name='A' type='FULL_OBJ_IN_FOV'><fovType>circular</fovType>"
+                  "<diameter units='deg'>10</diameter><object ref='SUN'/></eventAggregate>\n"
+                  "<event name='a' type='TOTAL_BODY_RATE'/>"));
+  EXPECT_EQ(module.messages(),
+            (Lines{"E [events.xml:3] Event definition name a already found", "I When parsing definition of event a"}));
   EXPECT_EQ(module.handler->getNrOfConfiguredEvents(), 1);
 }
 

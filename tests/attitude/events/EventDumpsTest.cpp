@@ -34,9 +34,10 @@ TEST(EventDumps, EmptyConfiguration) {
   ASSERT_TRUE(module.load("<event name='One' type='TOTAL_BODY_RATE'/>"));
   out.str("");
   module.handler->dumpEventConfig(out);
-  EXPECT_EQ(out.str(), "No default surface defined\nFound 1 event definition\nEvent: 1 (index = 0)\n"
-                       "   Name             = One\n   Type             = TOTAL_BODY_RATE\n"
-                       "   Aggregate        = FALSE\n   Inverted         = FALSE\n   Get profile      = FALSE\n");
+  EXPECT_EQ(out.str(),
+            "No default surface defined\nFound 1 event definition\nEvent: 1 (index = 0)\n"
+            "   Name             = One\n   Type             = TOTAL_BODY_RATE\n"
+            "   Aggregate        = FALSE\n   Inverted         = FALSE\n   Get profile      = FALSE\n");
 }
 
 TEST(EventDumps, ConfigurationDumpShowsWhatTheFileSet) {
@@ -45,16 +46,19 @@ TEST(EventDumps, ConfigurationDumpShowsWhatTheFileSet) {
       marsSurface("defaultSurface") + "\n" +
       "<event name='Local' type='TARGET_LOCAL_TIME'><outputUnit>min</outputUnit><minValue>-60</minValue>"
       "<maxValue>100</maxValue><threshold>2.5</threshold><timeStep units='sec'>30</timeStep>"
-      "<getProfile>true</getProfile><inverted>true</inverted>" + marsSurface() + "</event>\n" +
+      "<getProfile>true</getProfile><inverted>true</inverted>" +
+      marsSurface() + "</event>\n" +
       "<event name='Fov' type='PARTIAL_OBJ_IN_FOV'><fovType>rectangular</fovType><width units='deg'>2</width>"
       "<height units='deg'>1.5</height><object ref='SUN'/></event>\n"
-      "<event name='Heat' type='THERMAL_CONSTRAINT'><thermalType>ZX</thermalType><minSunAngle units='deg'>10</minSunAngle>"
+      "<event name='Heat' type='THERMAL_CONSTRAINT'><thermalType>ZX</thermalType><minSunAngle "
+      "units='deg'>10</minSunAngle>"
       "<minInclusive>true</minInclusive><maxSunAngle units='deg'>20</maxSunAngle><maxInclusive>false</maxInclusive>"
       "</event>\n"
       "<event name='Point' type='FULL_OBJ_IN_FOV'><fovType>circular</fovType><diameter units='deg'>3</diameter>"
       "<object><position frame='IAU_MARS'><x units='km'>3400</x><y units='km'>0</y><z units='km'>0</z></position>"
       "<origin ref='MARS'/></object></event>\n"
-      "<event name='Azimuth' type='TARGET_AZIMUTH'>" + direction("target", "EME2000", 1, 0, 0) + "</event>\n" +
+      "<event name='Azimuth' type='TARGET_AZIMUTH'>" +
+      direction("target", "EME2000", 1, 0, 0) + "</event>\n" +
       "<event name='Panel' type='PANEL_SAA'><panelType>normal</panelType>" + direction("panelNormal", "SC", 0, 1, 0) +
       "</event>\n" +
       "<eventAggregate name='Any' type='FULL_OBJ_IN_FOV'><fovType>circular</fovType><diameter units='deg'>3</diameter>"
@@ -161,10 +165,11 @@ TEST(EventDumps, ConfigurationDumpShowsWhatTheFileSet) {
 
 TEST(EventDumps, WindowResults) {
   EventModule module;
-  ASSERT_TRUE(module.load("<event name='Rate' type='TOTAL_BODY_RATE'/>\n"
-                          "<event name='Heat' type='THERMAL_CONSTRAINT'><thermalType>ZX</thermalType>"
-                          "<minSunAngle units='deg'>10</minSunAngle><minInclusive>true</minInclusive>"
-                          "<maxSunAngle units='deg'>20</maxSunAngle><maxInclusive>false</maxInclusive></event>"));
+  ASSERT_TRUE(
+      module.load("<event name='Rate' type='TOTAL_BODY_RATE'/>\n"
+                  "<event name='Heat' type='THERMAL_CONSTRAINT'><thermalType>ZX</thermalType>"
+                  "<minSunAngle units='deg'>10</minSunAngle><minInclusive>true</minInclusive>"
+                  "<maxSunAngle units='deg'>20</maxSunAngle><maxInclusive>false</maxInclusive></event>"));
   std::ostringstream out;
   module.handler->dumpEventDataList(out, {}, {});
   EXPECT_EQ(out.str(), "No events computed\n");
@@ -172,8 +177,9 @@ TEST(EventDumps, WindowResults) {
   std::vector<sims::EventDefinitions::EventData_s> results(1);
   out.str("");
   module.handler->dumpEventDataList(out, {1}, results);
-  EXPECT_EQ(out.str(), "Computed 1 event\nEvent: 1 (index = 0)\n   Event name = Heat\n"
-                       "   Event type = THERMAL_CONSTRAINT\n   No event windows found\n");
+  EXPECT_EQ(out.str(),
+            "Computed 1 event\nEvent: 1 (index = 0)\n   Event name = Heat\n"
+            "   Event type = THERMAL_CONSTRAINT\n   No event windows found\n");
 
   // 2030-01-01T00:00:00 and ten minutes later; a time the calendar cannot write.
   const double t0 = 10957.5 * 86400.0;

@@ -42,17 +42,18 @@ double localTime(double t, const Vec& point) {
 TEST(EventKindValues, ValuesAtKnownGeometry) {
   EventModule module;
   const std::string target = direction("target", "EME2000", 0.3, -0.5, 0.8);
-  const std::string thermal = "<thermalType>ZX</thermalType><minSunAngle units='deg'>0</minSunAngle>"
-                              "<minInclusive>true</minInclusive><maxSunAngle units='deg'>359</maxSunAngle>"
-                              "<maxInclusive>true</maxInclusive>";
+  const std::string thermal =
+      "<thermalType>ZX</thermalType><minSunAngle units='deg'>0</minSunAngle>"
+      "<minInclusive>true</minInclusive><maxSunAngle units='deg'>359</maxSunAngle>"
+      "<maxInclusive>true</maxInclusive>";
   ASSERT_TRUE(module.load(
       marsSurface("defaultSurface") + "\n" +
       "<event name='Distance' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/></event>\n"
       "<event name='Light' type='OBJECT_ONEWAY_LIGHTTIME'><outputUnit>min</outputUnit><object ref='EARTH'/></event>\n"
       "<event name='Size' type='OBJECT_ANGULAR_SIZE'><object ref='SUN'/></event>\n"
-      "<event name='Angle' type='ANGULAR_DISTANCE'>" + target + direction("boresight", "SC", 0, 1, 0) + "</event>\n" +
-      "<event name='Azimuth' type='TARGET_AZIMUTH'>" + target + direction("planeX", "SC", 1, 1, 0) +
-      direction("planeY", "SC", 0, 0, 1) + "</event>\n" +
+      "<event name='Angle' type='ANGULAR_DISTANCE'>" +
+      target + direction("boresight", "SC", 0, 1, 0) + "</event>\n" + "<event name='Azimuth' type='TARGET_AZIMUTH'>" +
+      target + direction("planeX", "SC", 1, 1, 0) + direction("planeY", "SC", 0, 0, 1) + "</event>\n" +
       "<event name='Elevation' type='TARGET_ELEVATION'>" + target + direction("planeX", "SC", 1, 1, 0) +
       direction("planeY", "SC", 0, 0, 1) + "</event>\n" +
       "<event name='SubPhase' type='SUB_SC_PHASE_ANGLE'/>\n"
@@ -64,10 +65,9 @@ TEST(EventKindValues, ValuesAtKnownGeometry) {
       "<event name='Rate' type='TOTAL_BODY_RATE'><outputUnit>deg/min</outputUnit></event>\n"
       "<event name='Spin' type='TARGET_BODY_ANG_VEL'/>\n"
       "<event name='Lit' type='PANEL_ILLUMINATION'><panelType>-x</panelType></event>\n"
-      "<event name='Aspect' type='PANEL_SAA'><panelType>normal</panelType>" + direction("panelNormal", "SC", 1, 1, 1) +
-      "</event>\n" +
-      "<event name='Heat' type='THERMAL_CONSTRAINT'>" + thermal + "</event>\n" +
-      "<event name='Hidden' type='OBJECT_OCCULTATION'><object ref='SUN'/></event>"));
+      "<event name='Aspect' type='PANEL_SAA'><panelType>normal</panelType>" +
+      direction("panelNormal", "SC", 1, 1, 1) + "</event>\n" + "<event name='Heat' type='THERMAL_CONSTRAINT'>" +
+      thermal + "</event>\n" + "<event name='Hidden' type='OBJECT_OCCULTATION'><object ref='SUN'/></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
 
   const double t = 1000.0;
@@ -162,13 +162,13 @@ TEST(EventKindValues, BoresightMissingTheSurfaceIsOut) {
 TEST(EventKindValues, GravityGradientTorqueOfARegisteredBody) {
   EventModule module;
   module.setMat33(sims::ConfigDefinitions::PID_SC_INERTIA, {{1500, 40, -20}, {40, 900, 15}, {-20, 15, 600}});
-  ASSERT_TRUE(module.load("<event name='X' type='WMM_GGT_X'><object ref='MARS'/></event>\n"
-                          "<event name='Y' type='WMM_GGT_Y'><outputUnit>Nm</outputUnit><object ref='MARS'/></event>\n"
-                          "<event name='Z' type='WMM_GGT_Z'><object ref='MARS'/></event>"));
+  ASSERT_TRUE(
+      module.load("<event name='X' type='WMM_GGT_X'><object ref='MARS'/></event>\n"
+                  "<event name='Y' type='WMM_GGT_Y'><outputUnit>Nm</outputUnit><object ref='MARS'/></event>\n"
+                  "<event name='Z' type='WMM_GGT_Z'><object ref='MARS'/></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
   const double t = 2000.0;
-  const sims::AttitudeValue attitude =
-      attitudeLooking(t, Vec{0.2, 0.3, 0.9}, Vec{1, 0, 0}, Vec{0.0, 0.0, 0.0});
+  const sims::AttitudeValue attitude = attitudeLooking(t, Vec{0.2, 0.3, 0.9}, Vec{1, 0, 0}, Vec{0.0, 0.0, 0.0});
   ASSERT_TRUE(module.handler->updateEventStates(t, attitude));
   bool state = false;
   double value = 1.0;

@@ -61,8 +61,9 @@ TEST(EventStates, CallsOutOfOrderAreRefused) {
 TEST(EventStates, UndefinedAttitudeGivesOut) {
   PlacedModule module;
   module.placeObject(P::EARTH, 0, 0, 100);
-  ASSERT_TRUE(module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/><inverted>true</inverted>"
-                          "<maxValue>10</maxValue><threshold>1</threshold></event>"));
+  ASSERT_TRUE(
+      module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/><inverted>true</inverted>"
+                  "<maxValue>10</maxValue><threshold>1</threshold></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
   std::vector<double> values;
   EXPECT_EQ(statesAt(module, 1.0, kAligned, &values), std::vector<bool>{true});
@@ -102,8 +103,8 @@ TEST(EventStates, RegionTest) {
       {"<minValue>10</minValue><maxValue>20</maxValue>", false, 10.0, true, 10.0, false, false},
       {"<minValue>10</minValue><maxValue>20</maxValue>", false, 20.0, true, 20.0, false, false},
       {"<minValue>10</minValue><maxValue>20</maxValue>", false, 20.000001, false, 20.000001, false, false},
-      {"<minValue>-1</minValue><maxValue>1</maxValue><outputUnit>deg/min</outputUnit>", false, 0.5, false, 30.0,
-       false, false},
+      {"<minValue>-1</minValue><maxValue>1</maxValue><outputUnit>deg/min</outputUnit>", false, 0.5, false, 30.0, false,
+       false},
       {"<minValue>0</minValue><maxValue>0</maxValue>", false, 4e-7, true, 0.0, false, false},
       {"<minValue>10</minValue><threshold>1</threshold>", false, 9.5, false, 9.5, true, false},
       {"", false, -1e9, true, -1e9, false, false},
@@ -133,9 +134,10 @@ TEST(EventStates, RegionTest) {
 // step instead of stepping period by period.
 TEST(EventStates, HugePeriodicThresholdBuildsItsBands) {
   EventModule module;
-  ASSERT_TRUE(module.load("<event name='e' type='TARGET_AZIMUTH'><minValue>350</minValue><maxValue>10</maxValue>"
-                          "<threshold>1e20</threshold>" +
-                          direction("target", "EME2000", 1, 0, 0) + "</event>"));
+  ASSERT_TRUE(
+      module.load("<event name='e' type='TARGET_AZIMUTH'><minValue>350</minValue><maxValue>10</maxValue>"
+                  "<threshold>1e20</threshold>" +
+                  direction("target", "EME2000", 1, 0, 0) + "</event>"));
   ASSERT_TRUE(module.handler->initEventStates());
   H::EventData_s record;
   ASSERT_TRUE(module.handler->getEventRuntimeData(&module.event(0), record));
@@ -154,12 +156,13 @@ TEST(EventStates, HysteresisAroundTheMinimum) {
     bool in;
     double value;
   };
-  const Step steps[] = {{12.0, true, 12.0},   {10.5, true, 10.5}, {9.5, false, 9.5}, {10.5, false, 10.0},
-                        {9.2, false, 9.2},    {10.8, false, 10.0}, {11.5, true, 11.5}, {9.5, false, 9.5},
-                        {10.5, false, 10.0},  {8.0, false, 8.0},  {10.5, true, 10.5}, {9.5, true, 10.0}};
+  const Step steps[] = {{12.0, true, 12.0},  {10.5, true, 10.5},  {9.5, false, 9.5},  {10.5, false, 10.0},
+                        {9.2, false, 9.2},   {10.8, false, 10.0}, {11.5, true, 11.5}, {9.5, false, 9.5},
+                        {10.5, false, 10.0}, {8.0, false, 8.0},   {10.5, true, 10.5}, {9.5, true, 10.0}};
   PlacedModule module;
-  ASSERT_TRUE(module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/><minValue>10</minValue>"
-                          "<threshold>1</threshold></event>"));
+  ASSERT_TRUE(
+      module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/><minValue>10</minValue>"
+                  "<threshold>1</threshold></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
   double t = 1.0;
   for (const Step& step : steps) {
@@ -175,8 +178,9 @@ TEST(EventStates, HysteresisAroundTheMinimum) {
 // Inversion comes before the hysteresis: the held state is the inverted one.
 TEST(EventStates, InversionBeforeHysteresis) {
   PlacedModule module;
-  ASSERT_TRUE(module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/><maxValue>10</maxValue>"
-                          "<threshold>1</threshold><inverted>true</inverted></event>"));
+  ASSERT_TRUE(
+      module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/><maxValue>10</maxValue>"
+                  "<threshold>1</threshold><inverted>true</inverted></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
   const double distances[] = {8.0, 10.5, 9.5, 10.8, 12.0};
   const bool expected[] = {false, true, true, true, true};
@@ -202,12 +206,13 @@ TEST(EventStates, OccultationNeedsTheSurfaceInFront) {
   };
   PlacedModule module;
   module.placeObject(P::PLANET, 0.0, 0.0, -1.0e7);
-  ASSERT_TRUE(module.load("<defaultSurface frame='J2000'><origin ref='PLANET'/><a units='km'>3000</a>"
-                          "<b units='km'>3000</b><c units='km'>3000</c>"
-                          "<axisA frame='J2000'><x>1</x><y>0</y><z>0</z></axisA>"
-                          "<axisB frame='J2000'><x>0</x><y>1</y><z>0</z></axisB>"
-                          "<axisC frame='J2000'><x>0</x><y>0</y><z>1</z></axisC></defaultSurface>\n"
-                          "<event name='o' type='OBJECT_OCCULTATION'><object ref='EARTH'/></event>"));
+  ASSERT_TRUE(
+      module.load("<defaultSurface frame='J2000'><origin ref='PLANET'/><a units='km'>3000</a>"
+                  "<b units='km'>3000</b><c units='km'>3000</c>"
+                  "<axisA frame='J2000'><x>1</x><y>0</y><z>0</z></axisA>"
+                  "<axisB frame='J2000'><x>0</x><y>1</y><z>0</z></axisB>"
+                  "<axisC frame='J2000'><x>0</x><y>0</y><z>1</z></axisC></defaultSurface>\n"
+                  "<event name='o' type='OBJECT_OCCULTATION'><object ref='EARTH'/></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
   for (const Row& row : rows) {
     module.placeObject(P::EARTH, row.earth[0], row.earth[1], row.earth[2]);
@@ -218,32 +223,26 @@ TEST(EventStates, OccultationNeedsTheSurfaceInFront) {
 // Objects of radius 1000 m (the placed environment's) seen under 2 degrees.
 TEST(EventStates, ObjectsInCircularAndRectangularFieldsOfView) {
   const double distance = 1000.0 / std::sin(1.0 * kDegree);
-  auto rectangular = [](double ax, double ay) {
-    return Vec{std::tan(ax * kDegree), std::tan(ay * kDegree), 1.0};
-  };
+  auto rectangular = [](double ax, double ay) { return Vec{std::tan(ax * kDegree), std::tan(ay * kDegree), 1.0}; };
   struct Row {
     Vec direction;
-    bool full;       // sphere, circular diameter 10
-    bool partial;    // sphere, circular diameter 10
-    bool fullRect;   // sphere, 10 by 6
+    bool full;      // sphere, circular diameter 10
+    bool partial;   // sphere, circular diameter 10
+    bool fullRect;  // sphere, 10 by 6
     bool partialRect;
   };
   const Row rows[] = {
-      {offBoresight(3.99, 1.0), true, true, true, true},
-      {offBoresight(4.01, 1.0), false, true, false, true},
-      {offBoresight(5.99, 1.0), false, true, false, true},
-      {offBoresight(6.01, 1.0), false, false, false, false},
-      {rectangular(3.9, 1.9), false, true, true, true},
-      {rectangular(3.9, 2.1), false, true, false, true},
-      {rectangular(5.9, 3.9), false, false, false, true},
-      {rectangular(6.1, 1.0), false, false, false, false},
-      {rectangular(1.0, 4.1), false, true, false, false},
-      {offBoresight(170.0, 1.0), false, false, false, false},
+      {offBoresight(3.99, 1.0), true, true, true, true},   {offBoresight(4.01, 1.0), false, true, false, true},
+      {offBoresight(5.99, 1.0), false, true, false, true}, {offBoresight(6.01, 1.0), false, false, false, false},
+      {rectangular(3.9, 1.9), false, true, true, true},    {rectangular(3.9, 2.1), false, true, false, true},
+      {rectangular(5.9, 3.9), false, false, false, true},  {rectangular(6.1, 1.0), false, false, false, false},
+      {rectangular(1.0, 4.1), false, true, false, false},  {offBoresight(170.0, 1.0), false, false, false, false},
   };
   PlacedModule module;
   const std::string circle = "<fovType>circular</fovType><diameter units='deg'>10</diameter><object ref='SUN'/>";
-  const std::string box = "<fovType>rectangular</fovType><width units='deg'>10</width><height units='deg'>6</height>"
-                          "<object ref='SUN'/>";
+  const std::string box =
+      "<fovType>rectangular</fovType><width units='deg'>10</width><height units='deg'>6</height>"
+      "<object ref='SUN'/>";
   ASSERT_TRUE(module.load("<event name='a' type='FULL_OBJ_IN_FOV'>" + circle + "</event>\n" +
                           "<event name='b' type='PARTIAL_OBJ_IN_FOV'>" + circle + "</event>\n" +
                           "<event name='c' type='FULL_OBJ_IN_FOV'>" + box + "</event>\n" +
@@ -283,9 +282,9 @@ TEST(EventStates, ThermalConstraintAndPanels) {
     std::vector<bool> states;
   };
   // 0: from 270 through 0 to 90 with the ends, 1: the same without them, 2: from 90 to 270 with the ends.
-  const Row rows[] = {{{-1, 0, 1}, {true, true, false}},   {{1, 0, 1}, {true, true, false}},
-                      {{0, 0, -1}, {false, false, true}},  {{-1, 0, 0}, {true, false, true}},
-                      {{1, 0, 0}, {true, false, true}},    {{0, 0, 1}, {true, true, false}}};
+  const Row rows[] = {{{-1, 0, 1}, {true, true, false}},  {{1, 0, 1}, {true, true, false}},
+                      {{0, 0, -1}, {false, false, true}}, {{-1, 0, 0}, {true, false, true}},
+                      {{1, 0, 0}, {true, false, true}},   {{0, 0, 1}, {true, true, false}}};
   auto thermal = [](const char* name, int minimum, int maximum, bool inclusive) {
     const std::string flag = inclusive ? "true" : "false";
     return std::string("<event name='") + name + "' type='THERMAL_CONSTRAINT'><thermalType>ZX</thermalType>" +
@@ -320,8 +319,8 @@ TEST(EventStates, AggregatesCombineTheirMembers) {
   const std::string fov = "<fovType>circular</fovType><diameter units='deg'>10</diameter>";
   ASSERT_TRUE(module.load("<eventAggregate name='anyIn' type='FULL_OBJ_IN_FOV'>" + fov +
                           "<object ref='SUN,EARTH'/></eventAggregate>\n"
-                          "<eventAggregate name='anyOut' type='FULL_OBJ_IN_FOV'>" + fov +
-                          "<inverted>true</inverted><object ref='SUN,EARTH'/></eventAggregate>"));
+                          "<eventAggregate name='anyOut' type='FULL_OBJ_IN_FOV'>" +
+                          fov + "<inverted>true</inverted><object ref='SUN,EARTH'/></eventAggregate>"));
   EXPECT_FALSE(module.handler->getEventConfig(1)->inverted);
   ASSERT_TRUE(module.handler->initEventStates());
   const double far = 1.0e9;
@@ -329,10 +328,8 @@ TEST(EventStates, AggregatesCombineTheirMembers) {
     double sun;
     double earth;
     std::vector<bool> states;
-  } rows[] = {{0.0, 90.0, {true, true}},
-              {90.0, 1.0, {true, true}},
-              {90.0, 90.0, {false, true}},
-              {1.0, 0.0, {true, false}}};
+  } rows[] = {
+      {0.0, 90.0, {true, true}}, {90.0, 1.0, {true, true}}, {90.0, 90.0, {false, true}}, {1.0, 0.0, {true, false}}};
   for (const auto& row : rows) {
     const Vec sun = offBoresight(row.sun, far);
     const Vec earth = offBoresight(row.earth, far);
@@ -347,8 +344,9 @@ TEST(EventStates, AggregatesCombineTheirMembers) {
 TEST(EventStates, FailedEvaluationResetsTheState) {
   PlacedModule module;
   module.placeObject(P::EARTH, 0.0, 0.0, 20.0);
-  ASSERT_TRUE(module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/><minValue>10</minValue>"
-                          "<threshold>1</threshold></event>"));
+  ASSERT_TRUE(
+      module.load("<event name='d' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/><minValue>10</minValue>"
+                  "<threshold>1</threshold></event>"));
   ASSERT_TRUE(module.handler->initEventStates());
   EXPECT_EQ(statesAt(module, 1.0), std::vector<bool>{true});
   module.fake.fail = true;

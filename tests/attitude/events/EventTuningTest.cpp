@@ -92,13 +92,13 @@ TEST_F(Tuning, ParametricSettingsAndTheirRefusals) {
   EXPECT_FALSE(handler().setParameterTimeStep(1, 10.0));
   EXPECT_FALSE(handler().resetParameterProfile(1));
   EXPECT_FALSE(handler().setEventMinValue(1, 1.0));
-  EXPECT_EQ(module.messages(),
-            (Lines{"E Negative time step -0.5 not allowed", "E Zero time step not allowed",
-                   "E Cannot set the time step for event Hidden", "I Event type OBJECT_OCCULTATION is not parametric",
-                   "E Cannot reset the get profile flag for event Hidden",
-                   "I Event type OBJECT_OCCULTATION is not parametric",
-                   "E Cannot set the minimum value for event Hidden",
-                   "I Event type OBJECT_OCCULTATION is not parametric"}));
+  EXPECT_EQ(
+      module.messages(),
+      (Lines{"E Negative time step -0.5 not allowed", "E Zero time step not allowed",
+             "E Cannot set the time step for event Hidden", "I Event type OBJECT_OCCULTATION is not parametric",
+             "E Cannot reset the get profile flag for event Hidden",
+             "I Event type OBJECT_OCCULTATION is not parametric", "E Cannot set the minimum value for event Hidden",
+             "I Event type OBJECT_OCCULTATION is not parametric"}));
 }
 
 // Periodic limits come into the range of the event's output unit in one
@@ -110,7 +110,7 @@ TEST_F(Tuning, PeriodicLimitsAreWrapped) {
     double expected;
   };
   const double twoPi = 2.0 * M_PI;
-  const Row rows[] = {{3, 25.0, 1.0},   {3, -1.0, 23.0},         {3, 24.0, 0.0},
+  const Row rows[] = {{3, 25.0, 1.0},         {3, -1.0, 23.0},       {3, 24.0, 0.0},
                       {2, -1.0, twoPi - 1.0}, {2, 7.0, 7.0 - twoPi}, {2, 1e300, std::fmod(1e300, twoPi)},
                       {0, 1e300, 1e300}};
   for (const Row& row : rows) {
@@ -136,16 +136,16 @@ TEST_F(Tuning, SurfacesOfTheirOwn) {
 
   EXPECT_FALSE(handler().setSurfaceDefinition(4, surface));
   EXPECT_FALSE(handler().resetSurfaceDefinition(0));
-  EXPECT_EQ(module.messages(), (Lines{"E Cannot set the surface definition for event Fov",
-                                      "I Event object parameter not set to MARS",
-                                      "E Cannot reset the surface definition for event Distance",
-                                      "I Event type DISTANCE_TO_OBJECT does not require a surface"}));
+  EXPECT_EQ(module.messages(),
+            (Lines{"E Cannot set the surface definition for event Fov", "I Event object parameter not set to MARS",
+                   "E Cannot reset the surface definition for event Distance",
+                   "I Event type DISTANCE_TO_OBJECT does not require a surface"}));
 }
 
 TEST(EventTuning, ResettingASurfaceNeedsADefaultOne) {
   EventModule module;
-  ASSERT_TRUE(module.load("<event name='Hidden' type='OBJECT_OCCULTATION'><object ref='SUN'/>" + marsSurface() +
-                          "</event>"));
+  ASSERT_TRUE(
+      module.load("<event name='Hidden' type='OBJECT_OCCULTATION'><object ref='SUN'/>" + marsSurface() + "</event>"));
   EXPECT_FALSE(module.handler->resetSurfaceDefinition(0));
   EXPECT_EQ(module.messages(), (Lines{"E Cannot reset the surface definition for event Hidden",
                                       "I No default surface definition available"}));

@@ -57,13 +57,15 @@ struct Windows : ::testing::Test {
 // across two profiles; the window of [10.5, 40.5] degrees is one window from
 // the first grid time in to the first grid time out again.
 TEST_F(Windows, WindowAcrossTwoProfiles) {
-  ASSERT_TRUE(module.load("<event name='Angle' type='ANGULAR_DISTANCE'><minValue>10.5</minValue>"
-                          "<maxValue>40.5</maxValue>" + direction("target", "EME2000", 0, 0, 1) + "</event>\n" +
-                          "<event name='Far' type='ANGULAR_DISTANCE'><minValue>50.5</minValue>" +
-                          direction("target", "EME2000", 0, 0, 1) + "</event>\n" +
-                          "<event name='Heat' type='THERMAL_CONSTRAINT'><thermalType>ZX</thermalType>"
-                          "<minSunAngle units='deg'>0</minSunAngle><minInclusive>true</minInclusive>"
-                          "<maxSunAngle units='deg'>359.99</maxSunAngle><maxInclusive>true</maxInclusive></event>"));
+  ASSERT_TRUE(
+      module.load("<event name='Angle' type='ANGULAR_DISTANCE'><minValue>10.5</minValue>"
+                  "<maxValue>40.5</maxValue>" +
+                  direction("target", "EME2000", 0, 0, 1) + "</event>\n" +
+                  "<event name='Far' type='ANGULAR_DISTANCE'><minValue>50.5</minValue>" +
+                  direction("target", "EME2000", 0, 0, 1) + "</event>\n" +
+                  "<event name='Heat' type='THERMAL_CONSTRAINT'><thermalType>ZX</thermalType>"
+                  "<minSunAngle units='deg'>0</minSunAngle><minInclusive>true</minInclusive>"
+                  "<maxSunAngle units='deg'>359.99</maxSunAngle><maxInclusive>true</maxInclusive></event>"));
   ASSERT_TRUE(profiles.append(turnProfile(kT0, kT0 + 25.0, {0, 1, 0})));
   ASSERT_TRUE(profiles.append(turnProfile(kT0 + 25.0, kT0 + 60.0, {0, 1, 0})));
   ASSERT_TRUE(compute({0, 1, 2, 0}));
@@ -103,9 +105,9 @@ TEST_F(Windows, WindowAcrossTwoProfiles) {
 // An azimuth from 10 down through 0 to 350 degrees inside one window of the
 // wrapped range [350, 10]: the extremes follow the wrapped order.
 TEST_F(Windows, WrappedRangeExtremes) {
-  ASSERT_TRUE(module.load("<event name='Azimuth' type='TARGET_AZIMUTH'><minValue>350</minValue><maxValue>10</maxValue>" +
-                          direction("target", "EME2000", std::cos(10.0 * kDegree), std::sin(10.0 * kDegree), 0) +
-                          "</event>"));
+  ASSERT_TRUE(
+      module.load("<event name='Azimuth' type='TARGET_AZIMUTH'><minValue>350</minValue><maxValue>10</maxValue>" +
+                  direction("target", "EME2000", std::cos(10.0 * kDegree), std::sin(10.0 * kDegree), 0) + "</event>"));
   ASSERT_TRUE(profiles.append(turnProfile(kT0, kT0 + 40.0, {0, 0, 1})));
   ASSERT_TRUE(compute({0}));
   ASSERT_EQ(results[0].windows.size(), 1u);
@@ -120,10 +122,11 @@ TEST_F(Windows, WrappedRangeExtremes) {
 // takes a sample: the grid runs from the start by whole steps while it stays
 // short of the end by a tenth of a step, then the end itself.
 TEST_F(Windows, GridTimesAndSamples) {
-  ASSERT_TRUE(module.load("<event name='Rate' type='TOTAL_BODY_RATE'><getProfile>true</getProfile>"
-                          "<timeStep units='sec'>1</timeStep></event>\n"
-                          "<event name='Azimuth' type='TARGET_AZIMUTH'><getProfile>true</getProfile><outputUnit>rad</outputUnit>" +
-                          direction("target", "EME2000", 1, 0, 0) + "</event>"));
+  ASSERT_TRUE(module.load(
+      "<event name='Rate' type='TOTAL_BODY_RATE'><getProfile>true</getProfile>"
+      "<timeStep units='sec'>1</timeStep></event>\n"
+      "<event name='Azimuth' type='TARGET_AZIMUTH'><getProfile>true</getProfile><outputUnit>rad</outputUnit>" +
+      direction("target", "EME2000", 1, 0, 0) + "</event>"));
   ASSERT_TRUE(profiles.append(fixedProfile(kT0, kT0 + 200.0)));
   ASSERT_TRUE(compute({0, 1}, kT0 + 10.0, kT0 + 110.0));
   const sims::ParameterProfile& rate = results[0].parameterProfile;
@@ -171,7 +174,9 @@ TEST_F(Windows, RefusedRequests) {
       {kT0 + 101.0, 0.0, {"E Start time after profile time range", context}},
       {0.0, kT0 - 1.0, {"E End time before profile time range", context}},
       {0.0, kT0 + 101.0, {"E End time after profile time range", context}},
-      {kT0 + 50.0, kT0 + 40.0, {"E Invalid computation time range found", "I Range end time before start time", context}},
+      {kT0 + 50.0,
+       kT0 + 40.0,
+       {"E Invalid computation time range found", "I Range end time before start time", context}},
       {kT0 + 100.0, 0.0, {"E No computation time range defined", "I Start time and end time are the same", context}},
   };
   for (const auto& row : rows) {
@@ -194,7 +199,8 @@ TEST_F(Windows, RefusedRequests) {
 TEST(EventWindows, StepsMustBeConfigured) {
   PointingModule pointing;
   sims::EventHandler handler(pointing.registry());
-  ASSERT_TRUE(handler.initialiseEvents("<eventDefinition><event name='Rate' type='TOTAL_BODY_RATE'/></eventDefinition>"));
+  ASSERT_TRUE(
+      handler.initialiseEvents("<eventDefinition><event name='Rate' type='TOTAL_BODY_RATE'/></eventDefinition>"));
   AttitudeProfileList profiles;
   ASSERT_TRUE(profiles.append(fixedProfile(kT0, kT0 + 100.0)));
   Results results;

@@ -18,7 +18,7 @@ constexpr double kSpeedOfLight = 299792458.0;
 constexpr double kGridStep = 60.0;
 
 class SyntheticKernelEvents : public ::testing::Test, protected SyntheticKernelModule {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(start()) << module.texts();
     parameters.config = module.config.get();
@@ -45,10 +45,11 @@ protected:
 };
 
 TEST_F(SyntheticKernelEvents, DistanceAndLightTimeAgreeWithTheToolkit) {
-  ASSERT_TRUE(handler->initialiseEvents("<eventDefinition>"
-                                        "<event name='Range' type='DISTANCE_TO_OBJECT'><object ref='Mars'/></event>"
-                                        "<event name='Delay' type='OBJECT_ONEWAY_LIGHTTIME'><object ref='MARS'/></event>"
-                                        "</eventDefinition>"))
+  ASSERT_TRUE(
+      handler->initialiseEvents("<eventDefinition>"
+                                "<event name='Range' type='DISTANCE_TO_OBJECT'><object ref='Mars'/></event>"
+                                "<event name='Delay' type='OBJECT_ONEWAY_LIGHTTIME'><object ref='MARS'/></event>"
+                                "</eventDefinition>"))
       << module.texts();
   ASSERT_TRUE(handler->initEventStates()) << module.texts();
   const double q[4] = {0.0, 0.0, 0.0, 1.0};
@@ -96,8 +97,8 @@ TEST_F(SyntheticKernelEvents, DistanceWindowsFollowTheToolkitCrossings) {
   ASSERT_GE(crossings.size(), 2u);
 
   sims::AttitudeProfileList profiles;
-  auto entry = sims::AttitudeProfileList::createProfileData(t0, t0 + 86400.0, false,
-                                                            sims::AttitudeProfileList::PST_NONE);
+  auto entry =
+      sims::AttitudeProfileList::createProfileData(t0, t0 + 86400.0, false, sims::AttitudeProfileList::PST_NONE);
   const double q[4] = {0.0, 0.0, 0.0, 1.0};
   entry.profile.setAttitudeProfile(t0, t0 + 86400.0, sims::AttitudeValue(t0, q, nullptr, nullptr));
   ASSERT_TRUE(profiles.append(entry));
