@@ -1,7 +1,7 @@
 #include "attitude/config/ConfigHandler.h"
 #include "attitude/config/TimeUtils.h"
 #include "attitude/pointing/BlockHandler.h"
-#include "attitude/timeline/ExtEventTimeline.h"
+#include "attitude/extevents/ExtEventTimeline.h"
 #include "attitude/timeline/TimelineHandler.h"
 
 #include <fmt/format.h>
