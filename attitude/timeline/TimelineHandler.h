@@ -119,6 +119,9 @@ public:
   const std::string& getDefinitionsFileName() const { return definitionsFileName; }
   void setTimelineFileName(const std::string& name) { timelineFileName = name; }
   const std::string& getTimelineFileName() const { return timelineFileName; }
+  std::string getWriterTimelineFileName() const { return timelineFileName; }
+  std::string getWriterDefinitionsFileName() const { return definitionsFileName; }
+  OutputDefinitions::EOLType_e getWriterEOLType() const { return eolType; }
   void setReferencesList(const std::vector<std::string>& list) { referencesList = list; }
   const std::vector<std::string>& getWriterReferencesList() const { return referencesList; }
   void setInputFilesList(const std::vector<std::string>& list) { inputFilesList = list; }
