@@ -10,6 +10,7 @@
 #include "tests/attitude/spice/FakeEnvironment.h"
 #include "tests/support/SpiceWrapperStub.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,11 +22,13 @@ namespace qent_test {
 struct ParameterSetter {
   sims::ConfigHandler* config = nullptr;
 
-  // Every parameter that has no value yet gets the default of the parameter table.
-  void fillDefaults() {
+  // Every parameter that has no value yet, but those left out, gets the
+  // default of the parameter table.
+  void fillDefaults(std::vector<sims::ConfigDefinitions::ParameterID_e> leftOut = {}) {
     using namespace sims::ConfigDefinitions;
     for (const auto& [key, entry] : utils::hixUtils::getParameters()) {
       if (entry.id == PID_TOTAL || config->getParameterValue(entry.id) != nullptr) continue;
+      if (std::find(leftOut.begin(), leftOut.end(), entry.id) != leftOut.end()) continue;
       ParameterValue_s value(entry.id, config->getParameterInfo(entry.id)->type);
       hixconfig::HIXConfig::setParameterValue(value, entry.defaultValue, key.substr(4));
       config->setParameterValue(&value);
