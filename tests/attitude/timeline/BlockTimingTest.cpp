@@ -28,7 +28,7 @@ protected:
     return definition;
   }
   Block* maintenance() {
-    Block* definition = inertialDefinition(0, 0, 1);
+    Block* definition = inertialDefinition(1, -1, 1);
     definition->setIsMaintenanceBlock(true);
     return definition;
   }
@@ -190,7 +190,7 @@ TEST_F(BlockTimingTest, DefaultBlocksFitGapsLongerThanTheTable) {
   setDouble(PID_AG_GAPDURATIONMIN, 600.0);
   reloadAll();
   EXPECT_FALSE(timeline->fitDefaultBlockInGap(before, after, 1000.0));  // no default block
-  ASSERT_TRUE(timeline->setDefaultBlockDef(*inertialDefinition(0, 0, 1)));
+  ASSERT_TRUE(timeline->setDefaultBlockDef(*inertialDefinition(1, -1, 1)));
   EXPECT_TRUE(timeline->fitDefaultBlockInGap(before, after, 601.0));
   EXPECT_FALSE(timeline->fitDefaultBlockInGap(before, after, 600.0));  // equal does not fit
   setDouble(PID_AG_GAPDURATIONMIN, 0.0);
@@ -223,7 +223,7 @@ TEST_F(BlockTimingTest, DefaultBlocksFirstOrLastLoseTheSlewTheyHaveNot) {
 }
 
 TEST_F(BlockTimingTest, SlewsGoBetweenPointingBlocksThatHaveNone) {
-  Block* slewLike = inertialDefinition(0, 0, 1);
+  Block* slewLike = inertialDefinition(1, -1, 1);
   slewLike->setMustBehaveLikeSlew(true);
   ASSERT_TRUE(add(inertialDefinition(1, 0, 0), 1000.0, 2000.0));
   ASSERT_TRUE(add(inertialDefinition(0, 1, 0), 2100.0, 3000.0));  // gets a slew

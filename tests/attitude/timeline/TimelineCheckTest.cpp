@@ -95,7 +95,7 @@ TEST_F(TimelineCheckTest, SlewsOpenTimesAndInternalSlews) {
   ASSERT_TRUE(add(inertialDefinition(1, 0, 0), 1000.0, 2000.0));
   ASSERT_TRUE(addSlew());
   ASSERT_TRUE(addSlew());
-  ASSERT_TRUE(add(inertialDefinition(0, 0, 1), 2100.0, 3000.0));
+  ASSERT_TRUE(add(inertialDefinition(1, -1, 1), 2100.0, 3000.0));
   EXPECT_FALSE(timeline->checkTimeline(false));
   EXPECT_EQ(messages(), (Lines{"E Duplicated slew block found after pointing block"}));
 
