@@ -292,7 +292,10 @@ void TimelineHandler::reportSlewStartTimeSolution(const PointingBlock& before, c
 }
 
 // Moves the start of a copy of the block after, keeping the slew start,
-// until the slew passes: the earliest end that would.
+// until the slew passes: the earliest end that would. The first trial is the
+// longest slew allowed from the slew start, as the start search's is to the
+// slew end: a trial measured from the block after's own start would be a
+// slew longer than allowed, which the estimator refuses.
 void TimelineHandler::reportSlewEndTimeSolution(const PointingBlock& before, const PointingBlock& after,
                                                 BlockReference::SlewType_e type, bool mustBehaveLikeSlew,
                                                 bool maintenance) {
@@ -300,7 +303,7 @@ void TimelineHandler::reportSlewEndTimeSolution(const PointingBlock& before, con
   PointingBlock second(after);
   const double givenEnd = before.getEndTime();
   const double givenStart = after.getStartTime();
-  double trial = std::min(givenStart + slewDurationMax, after.getEndTime());
+  double trial = std::min(givenEnd + slewDurationMax, after.getEndTime());
   double good = 0.0;
   double low = before.getEndTime();
   for (bool firstTrial = true;; firstTrial = false) {

@@ -66,7 +66,7 @@ TEST(TimelineSettingsTest, TheConstraintSettingsAreReadAtEachConfiguration) {
 }
 
 TEST(TimelineSettingsTest, ExternalConstraintsAreConfiguredAfterTheUnitsAndMayRefuse) {
-  TimelineModule module;
+  // The constraints outlive the module that calls them.
   std::vector<std::string> journal;
   ConstraintDouble first;
   first.name = "first";
@@ -74,6 +74,7 @@ TEST(TimelineSettingsTest, ExternalConstraintsAreConfiguredAfterTheUnitsAndMayRe
   ConstraintDouble second;
   second.name = "second";
   second.journal = &journal;
+  TimelineModule module;
   module.timeline->registerExternalConstraint(&first);
   module.timeline->registerExternalConstraint(&second);
   module.clearMessages();
