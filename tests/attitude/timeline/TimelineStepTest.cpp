@@ -177,6 +177,35 @@ TEST_F(TimelineStepTest, ABrokenSlewIsReportedWithTheSlewTimesThatWouldSolveIt) 
   EXPECT_FALSE(step(2350.0).inError);
 }
 
+TEST_F(TimelineStepTest, ASlewBrokenTowardsOneDirectionIsTriedTowardsTheOther) {
+  using YDir = Block::YDir_e;
+  // The block after the slew chooses its y-direction with the slew before it.
+  second->setPhaseAnglePowOpt(YDir::PLUS_Y, 90.0, Block::YDirComputationType_e::MIN_SLEW_BEFORE, false);
+  const auto plusEnd = attitude(*second, 2300.0);
+  second->setPhaseAngleYDir(YDir::MINUS_Y);
+  const auto minusEnd = attitude(*second, 2300.0);
+  ASSERT_LT(alignment(plusEnd, minusEnd), 0.9);
+  second->setPhaseAngleYDir(YDir::PLUS_Y);
+  // Arriving on the plus-Y attitude breaks a constraint.
+  lateStart.rule = [plusEnd](double, double, const double* q) {
+    return alignment(plusEnd, {q[0], q[1], q[2], q[3]}) > 0.999;
+  };
+  handler->registerExternalConstraint(&lateStart);
+  ASSERT_TRUE(add(first, 1000.0, 2000.0));
+  ASSERT_TRUE(addSlew());
+  ASSERT_TRUE(add(second, 2300.0, 3300.0));
+  ASSERT_TRUE(timeline->checkTimeline(false)) << texts();
+  clearMessages();
+  ASSERT_TRUE(timeline->initTimeline(true, nullptr, false)) << texts();
+  // The first try, towards plus Y, is named; the second, towards minus Y, passes.
+  EXPECT_EQ(messages(), (Lines{"I Invalid slew due to attitude constraint breaks found while finding YDir=Auto "
+                               "solution with YDir=True",
+                               "I During slew checking after pointing block"}));
+  EXPECT_EQ(second->getPhaseAngleYDir(), YDir::MINUS_Y);
+  EXPECT_FALSE(step(2150.0).inError);
+  EXPECT_NEAR(alignment(step(2600.0).quaternion, minusEnd), 1.0, 1e-6);
+}
+
 TEST_F(TimelineStepTest, CheckModesClearOrKeepTheUnitsFlags) {
   timeline->registerExternalConstraint(&watcher);
   initialiseTwoBlocks();
