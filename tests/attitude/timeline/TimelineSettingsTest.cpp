@@ -21,7 +21,7 @@ struct PartialModule : ParameterSetter {
 
   explicit PartialModule(std::vector<ParameterID_e> undefined) {
     config = pointing.module.config.get();
-    fillDefaults(std::move(undefined));
+    fillDefaults(undefined);
     estimator = std::make_unique<sims::SlewEstimator>(pointing.registry());
     pointing.module.registry.registerUnit(estimator.get());
     attitudes = std::make_unique<sims::AttitudeHandler>(pointing.registry());
