@@ -121,6 +121,8 @@ public:
   bool parseString(const XmlNode* node, std::string& value) const;
   bool parseRealValue(const XmlNode* node, UnitType_e unitType, double& value) const;
   bool parseRealValue(const XmlNode* node, double& value) const;
+  // The same on an element that may carry other attributes (the table holds "units").
+  bool parseRealValue(const XmlNode* node, UnitType_e unitType, const SubDefList& attributes, double& value) const;
   bool parseAngle(const XmlNode* node, double& value) const;
   bool parseAngleVelocity(const XmlNode* node, double& value) const;
   bool parseDistance(const XmlNode* node, double& value) const;

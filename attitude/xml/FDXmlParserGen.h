@@ -32,7 +32,7 @@ public:
 
   // Element readers; each reports its faults and returns false after them.
   bool parsePRMNode(const XmlNode* node);
-  bool parseBlockDef(const XmlNode* node, BlockDefinition& definition);
+  bool parseBlockDef(const XmlNode* node, BlockDefinition& definition) override;
   bool parseAttitude(const XmlNode* node, BlockDefinition& definition);
   bool parsePointingMode(const XmlNode* node, BlockDefinition& definition);
   bool parsePhaseAngle(const XmlNode* node, BlockDefinition& definition);
@@ -68,16 +68,9 @@ protected:
     bool surfaceGiven = false;
   };
 
-  // A phase-angle type of the "ref" attribute of a phaseAngle element.
-  enum PhaseAngleKind_e { POWER_OPTIMISED, ALIGN, FIXED_POWER_OPTIMISED, FLIP };
-  struct PhaseAngleKeyword_s {
-    const char* keyword;
-    PhaseAngleKind_e kind;
-  };
-
   // ---- Hooks of the grammar variants ----
   // A parser of this grammar for an include file, with this parser as parent.
-  virtual std::unique_ptr<FDXmlParser> createIncludeParser();
+  std::unique_ptr<FDXmlParser> createIncludeParser() override;
   // Whether a block read in the context may carry a "name".
   virtual bool isBlockNameAllowed(ParseType_e context) const;
   virtual SubDefList attitudeChildren() const;
@@ -98,58 +91,16 @@ protected:
   // A number quoted in the messages of position-error offsets.
   virtual std::string formatOffsetValue(double value) const;
 
-  // ---- The parse state that the element readers share ----
-  struct GivenTime_s {
-    bool given = false;
-    double time = 0.0;
-  };
-  ParseOption_e parseOption = BLOCK_MODE;
-  bool isSlewBlock = false;
-  double blockStartTime = 0.0;
-  bool vstpNumberAllowed = false;
-  bool planningAllowed = false;
-  bool mntBlockNumberAllowed = false;
+  // ---- The parse state of this grammar's element readers (beside the base's) ----
   bool positionErrorAllowed = false;
   bool hgaRequestAllowed = false;
   bool isPowerOptimisedMode = false;
   bool isDerivedPhaseAngleMode = false;
   bool inBasicAttitude = false;
-  bool collectTimelineMetadata = false;
-  bool blockStartsVstp = false;
-  bool hasCompositeStartTime = false;
-  double compositeStartTime = 0.0;
-  GivenTime_s phaseAngleRefTime;
-  GivenTime_s derPhaAngRefTime;
 
 private:
-  // The preparation every entry point runs; null when the text is empty
-  // (`empty` set) or not well formed (reported).
-  const XmlNode* prepareDocument(const char* text, ParseType_e context, ParseOption_e option,
-                                 const std::string& errorHead, const std::string& contextText, bool& empty);
-  // Hands the planning-period and position-error metadata to the timeline
-  // (top-level parser only).
-  void handOverMetadata();
-  // One timeline block, appended to the timeline. False aborts the document;
-  // `start` and `end` are the block's times (0 for a slew or a failed block).
-  bool parseTimelineBlock(const XmlNode* node, const std::string& contextText, bool& failed,
-                          TimelineDefinitions::MTPMetadata_s* record, double& start, double& end);
-  // "When parsing timeline block", "When parsing predefined block" or
-  // "When parsing block" by the parse context, followed by the suffix.
-  std::string blockContext(const char* suffix) const;
-  // The "ref" attribute that selects what an element is, as text; null after
-  // reporting a missing or empty one ("Cannot parse {label} without a valid reference").
-  const XmlAttribute* readReferenceAttribute(const XmlNode* node, const char* label, std::string& ref) const;
-  bool readHeader(const XmlNode* header, bool& failed);
-  bool readSegment(const XmlNode* segment, bool& failed);
-  bool readSegmentTimeline(const XmlNode* timeline, const XmlNode* segment, std::size_t recordIndex,
-                           bool& failed);
-  void readIncludeFile(const XmlNode* include, double& start, double& end, bool& failed);
-  bool readRelativeOrAbsoluteTime(const XmlNode* node, bool flip, double& relative, GivenTime_s& kept);
   bool readCompositeStartTime(const XmlNode* node, double& relative);
   void readPositionError(const XmlNode* node, const std::string& contextText, bool& failed);
-  // Hands a definition to the block handler, which owns it from then on.
-  template <class Definition>
-  bool store(std::unique_ptr<Definition> definition);
 };
 
 }  // namespace sims

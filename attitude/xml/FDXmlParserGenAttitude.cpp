@@ -211,6 +211,20 @@ bool FDXmlParserGen::parsePointingMode(const XmlNode* node, BlockDefinition& def
   return true;
 }
 
+const std::vector<FDXmlParserGen::PhaseAngleKeyword_s>& FDXmlParserGen::phaseAngleKeywords() const {
+  static const std::vector<PhaseAngleKeyword_s> keywords = {{"powerOptimised", POWER_OPTIMISED},
+                                                            {"align", ALIGN},
+                                                            {"fixedPowerOptimised", FIXED_POWER_OPTIMISED},
+                                                            {"flip", FLIP}};
+  return keywords;
+}
+
+// The derived phase angle in the outer attitude of the derived mode, the nominal one otherwise.
+bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& definition) {
+  return readPhaseAngle(node, phaseAngleKeywords(), "flipPowerOptimised", isDerivedPhaseAngleMode && !inBasicAttitude,
+                        definition);
+}
+
 bool FDXmlParserGen::setAttitudeDefaults(BlockDefinition&) { return true; }
 bool FDXmlParserGen::setDefaultsAfterPhaseAngle(bool, BlockDefinition&) { return true; }
 bool FDXmlParserGen::setDefaultsAfterOffsets(bool, bool, BlockDefinition&) { return true; }
@@ -262,16 +276,7 @@ bool FDXmlParserGen::parseAttitude(const XmlNode* node, BlockDefinition& definit
     }
   }
   if (!setDefaultsAfterPhaseAngle(phaseAngle != nullptr, definition)) failed = true;
-  if (offsetRefAxis != nullptr) {
-    DirectionDefinition axis(registry);
-    if (!parseDirectionDef(offsetRefAxis, axis)) {
-      context("When parsing offset reference axis");
-      failed = true;
-    } else if (!definition.setOffsetRefAxis(axis, false)) {
-      infoAt("When parsing offset reference axis", traceLine(offsetRefAxis, false));
-      failed = true;
-    }
-  }
+  if (offsetRefAxis != nullptr && !readOffsetRefAxis(offsetRefAxis, definition)) failed = true;
   if (offsetAngles != nullptr && !parseOffsetAngles(offsetAngles, definition)) {
     context("When parsing offset angles");
     failed = true;

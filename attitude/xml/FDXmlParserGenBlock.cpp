@@ -29,25 +29,11 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
                             {"attitude", SUB_OPTIONAL},
                             {"metadata", SUB_OPTIONAL}},
                            DATA_NONE);
-  const XmlAttribute* name = getAttribute(node, "name");
-  if (name != nullptr) {
-    std::string text;
-    if (!isBlockNameAllowed(parseType)) {
-      errorAt("Block name not allowed on timeline block", traceLine(name, false));
-      failed = true;
-    } else if (parseString(name, text)) {
-      definition.setCurrentName(text);
-    } else {
-      failed = true;
-    }
-  } else if (predefinedBlock) {
-    errorAt("Block name mandatory on predefined block", traceLine(node, false));
-    failed = true;
-  }
-  const XmlAttribute* refAttribute = getAttribute(node, "ref");
+  const XmlAttribute* refAttribute = nullptr;
   std::string ref;
-  if (refAttribute == nullptr || !parseString(refAttribute, ref)) return stopWithContext();
-  if (predefinedBlock) definition.setIsPredefined(true);
+  if (!readBlockHead(node, isBlockNameAllowed(parseType), definition, refAttribute, ref, failed)) {
+    return stopWithContext();
+  }
 
   const XmlNode* startNode = getChild(node, "startTime");
   const XmlNode* endNode = getChild(node, "endTime");
@@ -147,13 +133,7 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       errorAt("No parameters allowed on slew block", traceLine(refAttribute, true));
       failed = true;
     }
-    isSlewBlock = true;
-    if (parseOption == BLOCK_MODE) {
-      errorAt("Slew block not allowed when parsing in block mode", traceLine(refAttribute, true));
-      context(predefinedBlock ? "Timeline nodes not allowed for predefined blocks"
-                              : "No parser timeline option has been selected");
-      failed = true;
-    }
+    readSlewBlock(refAttribute, failed);
     if (failed) return stopWithContext();
     return true;
   } else {
@@ -161,55 +141,17 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       errorAt("GSEP parameters not allowed on referenced block", traceLine(refAttribute, false));
       failed = true;
     }
-    if (predefinedBlock) {
-      errorAt("Predefined block not allowed to reference any block", traceLine(refAttribute, false));
-      failed = true;
-    }
-    definition.setReferenceName(ref);
-    if (!definition.resolveReference()) return stopWithContext();
-    bool maintenance = false;
-    bool hgaAllowed = false;
-    const std::string queryFailure = "When querying reference to predefined block " + ref;
-    if (!definition.getIsMaintenanceBlock(maintenance) || !definition.getAllowAttitude(attitudeAllowedByReference)) {
-      context(queryFailure);
-      return false;
-    }
-    if (attitude != nullptr && !attitudeAllowedByReference) {
-      errorAt("Attitude not allowed on predefined block " + ref, traceLine(attitude, false));
-      failed = true;
-      attitude = nullptr;
-    }
-    if (!definition.getAllowHGARequest(hgaAllowed)) {
-      context(queryFailure);
-      return false;
-    }
-    vstpNumberAllowed = positionErrorAllowed = timelineBlock;
-    mntBlockNumberAllowed = timelineBlock && maintenance;
-    hgaRequestAllowed = hgaAllowed;
+    ReferencedBlock_s referenced;
+    if (!readBlockReference(refAttribute, ref, contextText, definition, attitude, referenced, failed)) return false;
+    attitudeAllowedByReference = referenced.attitudeAllowed;
+    positionErrorAllowed = timelineBlock;
+    hgaRequestAllowed = referenced.hgaAllowed;
   }
 
   double start = 0.0;
   double end = 0.0;
-  const struct {
-    const XmlNode* node;
-    const char* refusal;
-    const char* readContext;
-    double* value;
-  } times[] = {{startNode, "Start time not allowed on predefined block", "When parsing start time value", &start},
-               {endNode, "End time not allowed on predefined block", "When parsing end time value", &end}};
-  for (const auto& time : times) {
-    if (time.node == nullptr) continue;
-    double value = 0.0;
-    if (!parseTimeValue(time.node, value)) {
-      context(time.readContext);
-      failed = true;
-    } else if (predefinedBlock) {
-      errorAt(time.refusal, traceLine(time.node, false));
-      failed = true;
-    } else {
-      *time.value = value;
-    }
-  }
+  readBlockTimes(startNode, endNode, [this](const XmlNode* time, double& value) { return parseTimeValue(time, value); },
+                 start, end, failed);
   blockStartTime = start;
   if (!failed && (start != 0.0 || end != 0.0) && !definition.setInputTimeRange(start, end)) {
     context("When setting input time range");
@@ -218,15 +160,7 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
 
   isPowerOptimisedMode = isDerivedPhaseAngleMode = inBasicAttitude = false;
   if (attitude != nullptr && !isGsep) {
-    if (!isObservation && attitudeAllowedByReference) {
-      // The referenced block's attitude gives way to the block's own.
-      definition.resetBoresight();
-      definition.resetPhaseAngle();
-      definition.resetPointingMode();
-      definition.resetOffsetRefAxis();
-      definition.resetOffsetAxesAndAngles();
-      definition.resetDerivedPhaseAngle();
-    }
+    if (!isObservation && attitudeAllowedByReference) clearInheritedAttitude(definition);
     if (!parseAttitude(attitude, definition)) failed = true;
   }
   if (metadata != nullptr && !parseMetadata(metadata, definition)) failed = true;

@@ -12,8 +12,6 @@ namespace {
 
 using HGA = BlockDefinition::HGARequest_e;
 
-const char kOutsideSegments[] = "Timeline metadata is kept only for the blocks of a request segment";
-
 }  // namespace
 
 bool FDXmlParserGen::parsePlanning(const XmlNode* node, BlockDefinition& definition) {
@@ -38,7 +36,6 @@ bool FDXmlParserGen::parsePlanning(const XmlNode* node, BlockDefinition& definit
 // A block's metadata: items for the block definition and, in a request,
 // sub-period and position-error records for the timeline.
 bool FDXmlParserGen::parseMetadata(const XmlNode* node, BlockDefinition& definition) {
-  const bool predefinedBlock = parseType == PREDEFINED_BLOCKS;
   const std::string contextText = blockContext(" metadata");
   // A block list read in timeline mode outside a request has no segment to
   // keep timeline metadata in; it is refused rather than dropped.
@@ -53,35 +50,14 @@ bool FDXmlParserGen::parseMetadata(const XmlNode* node, BlockDefinition& definit
                            DATA_NONE);
 
   if (const XmlNode* vstp = getChild(node, "vstpNumber")) {
-    int number = 0;
-    readNumberInRange(vstp, 1, 999, "VSTP number", number, failed);
-    if (!vstpNumberAllowed) {
-      errorAt(predefinedBlock ? "VSTP number not allowed on predefined block" : "VSTP number not allowed on block",
-              traceLine(vstp, false));
-      if (predefinedBlock) context("Only allowed on timeline blocks");
-      failed = true;
-    } else if (outsideSegments) {
-      errorAt("VSTP number not allowed in a timeline without segments", traceLine(vstp, false));
-      context(kOutsideSegments);
-      failed = true;
-    }
-    if (collectTimelineMetadata) {
-      std::vector<TimelineDefinitions::MTPMetadata_s>* mtps = getMTPMetadataPtr();
-      if (mtps->empty()) {
-        reportFatal("No MTP metadata entry defined for new VSTP found", traceFile(), traceLine(vstp, false));
-        context("When parsing block in timeline mode");
-        return false;
-      }
-      mtps->back().vstps.push_back({failed ? 0 : number, 0.0, 0.0});
-      blockStartsVstp = true;
-    }
+    if (!readSubPeriodNumber(vstp, "VSTP", failed)) return false;
   }
   if (const XmlNode* planning = getChild(node, "planning")) {
     if (!parsePlanning(planning, definition)) failed = true;
   }
   if (!setMaintBlockNumber(node, definition, contextText, mntBlockNumberAllowed, failed)) return false;
   if (const XmlNode* positionError = getChild(node, "positionError")) {
-    readPositionError(positionError, outsideSegments ? kOutsideSegments : "", failed);
+    readPositionError(positionError, outsideSegments ? OUTSIDE_SEGMENTS : "", failed);
   }
   if (const XmlNode* hgaRequest = getChild(node, "hgaRequest")) {
     std::string text;

@@ -49,18 +49,19 @@ inline std::string obsBlock(int start, int end, const std::string& metadata = ""
 }
 
 // The units a pointing request grammar fills: the pointing units, an
-// external-event store, a timeline handler and the generic parser.
-struct GrammarModule {
+// external-event store, a timeline handler and a parser of the grammar.
+template <class Parser>
+struct GrammarModuleOf {
   PointingModule pointing;
   sims::ExtEventTimeline events;
   std::unique_ptr<sims::TimelineHandler> timeline;
-  std::unique_ptr<sims::FDXmlParserGen> parser;
+  std::unique_ptr<Parser> parser;
 
-  GrammarModule() {
+  GrammarModuleOf() {
     pointing.module.registry.registerUnit(&events);
     timeline = std::make_unique<sims::TimelineHandler>(pointing.registry());
     pointing.module.registry.registerUnit(timeline.get());
-    parser = std::make_unique<sims::FDXmlParserGen>(pointing.registry(), nullptr);
+    parser = std::make_unique<Parser>(pointing.registry(), nullptr);
   }
 
   Lines messages() const { return messageLines(*pointing.module.messages, "FDXmlParser"); }
@@ -76,5 +77,7 @@ struct GrammarModule {
     return ranges;
   }
 };
+
+using GrammarModule = GrammarModuleOf<sims::FDXmlParserGen>;
 
 }  // namespace qent_test

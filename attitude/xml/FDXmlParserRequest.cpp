@@ -2,7 +2,7 @@
 #include "attitude/config/StringUtils.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/timeline/TimelineHandler.h"
-#include "attitude/xml/FDXmlParserGen.h"
+#include "attitude/xml/FDXmlParser.h"
 
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
@@ -11,6 +11,7 @@
 namespace sims {
 
 using TimelineDefinitions::MTPMetadata_s;
+using TimelineDefinitions::VSTPMetadata_s;
 
 namespace {
 
@@ -36,14 +37,14 @@ int mtpNumberOf(const std::string& name) {
 
 // A full request: header, then the segments of the body with their
 // planning-period records and timelines.
-bool FDXmlParserGen::parsePRMNode(const XmlNode* node) {
+bool FDXmlParser::readRequest(const XmlNode* node, const RequestRules_s& rules) {
   bool failed = false;
   if (!checkNode(node, {}, {{"header", SUB_MANDATORY}, {"body", SUB_MANDATORY}}, DATA_NONE)) {
     context("When parsing toplevel timeline node");
     failed = true;
   }
   const XmlNode* header = getChild(node, "header");
-  if (header != nullptr) readHeader(header, failed);
+  if (header != nullptr && !readRequestHeader(header, rules, failed)) return false;
   const XmlNode* body = getChild(node, "body");
   if (body == nullptr) return !failed;
   if (!checkNode(body, {}, {{"segment", SUB_REPEATABLE}}, DATA_NONE)) {
@@ -51,7 +52,7 @@ bool FDXmlParserGen::parsePRMNode(const XmlNode* node) {
     failed = true;
   }
   for (const XmlNode* segment : getChildren(body, "segment")) {
-    if (!readSegment(segment, failed)) return false;
+    if (!readSegment(segment, rules, failed)) return false;
   }
   if (getMTPMetadataPtr()->empty()) {
     reportError("No segments found in timeline", std::string(), 0);
@@ -61,25 +62,34 @@ bool FDXmlParserGen::parsePRMNode(const XmlNode* node) {
   return !failed;
 }
 
-bool FDXmlParserGen::readHeader(const XmlNode* header, bool& failed) {
-  if (!checkNode(header, {},
-                 {{"RORL", SUB_OPTIONAL},
-                  {"PTSL", SUB_OPTIONAL},
-                  {"FECS", SUB_OPTIONAL},
-                  {"ICDversion", SUB_OPTIONAL},
-                  {"comment", SUB_REPEATABLE}},
-                 DATA_NONE)) {
+// False when the ICD version ends the request.
+bool FDXmlParser::readRequestHeader(const XmlNode* header, const RequestRules_s& rules, bool& failed) {
+  SubDefList elements;
+  for (const char* name : rules.headerFiles) elements.push_back({name, SUB_OPTIONAL});
+  elements.push_back({"ICDversion", SUB_OPTIONAL});
+  elements.push_back({"comment", SUB_REPEATABLE});
+  if (!checkNode(header, {}, elements, DATA_NONE)) {
     context(kHeaderContext);
     failed = true;
   }
-  std::string texts[4];
-  const char* names[] = {"RORL", "PTSL", "FECS", "ICDversion"};
-  for (int i = 0; i < 4; ++i) {
-    const XmlNode* element = getChild(header, names[i]);
+  // The file names, then the ICD version.
+  std::vector<std::string> texts(elements.size() - 1);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const XmlNode* element = getChild(header, elements[i].name.c_str());
     if (element != nullptr && !failed && !parseString(element, texts[i])) {
       context(kHeaderContext);
       failed = true;
     }
+  }
+  const std::string icdVersion = texts.back();
+  texts.pop_back();
+  texts.resize(3);  // the file names this grammar's header does not give stay empty
+  if (rules.stopsOnIcdVersion && shouldCheckPtrIcdVersion() && !isValidFDPtrVersion(icdVersion)) {
+    const XmlNode* icdNode = getChild(header, "ICDversion");
+    errorAt("Invalid ICD version " + icdVersion, icdNode != nullptr ? traceLine(icdNode, true) : traceLine(header, false));
+    context("The versions supported are " + validFDPtrVersions());
+    context(kHeaderContext);
+    return false;
   }
   std::vector<std::string> comments;
   if (!failed) {
@@ -94,13 +104,13 @@ bool FDXmlParserGen::readHeader(const XmlNode* header, bool& failed) {
     }
   }
   if (timelineHandler != nullptr) {
-    timelineHandler->setHeaderMetadata(true, texts[0], texts[1], texts[2], texts[3], std::string(), comments);
+    timelineHandler->setHeaderMetadata(true, texts[0], texts[1], texts[2], icdVersion, std::string(), comments);
   }
   return true;
 }
 
 // False when a block of the segment aborts the whole request.
-bool FDXmlParserGen::readSegment(const XmlNode* segment, bool& failed) {
+bool FDXmlParser::readSegment(const XmlNode* segment, const RequestRules_s& rules, bool& failed) {
   std::vector<MTPMetadata_s>* mtps = getMTPMetadataPtr();
   mtps->emplace_back();
   const std::size_t recordIndex = mtps->size() - 1;
@@ -150,11 +160,11 @@ bool FDXmlParserGen::readSegment(const XmlNode* segment, bool& failed) {
       if (!parseString(href, file)) {
         context(kMetadataContext);
         failed = true;
-      } else if (!failed && count <= 2) {
+      } else if (!failed && count <= rules.includesPerSegment) {
         (count == 1 ? (*mtps)[recordIndex].fddfFileName : (*mtps)[recordIndex].pdxvFileName) = file;
       }
     }
-    if (count == 0 || count > 2) {
+    if (count == 0 || count > rules.includesPerSegment) {
       errorAt(count == 0 ? "No include nodes found" : "Too many include nodes found", traceLine(metadata, false));
       context(kMetadataContext);
       failed = true;
@@ -167,11 +177,11 @@ bool FDXmlParserGen::readSegment(const XmlNode* segment, bool& failed) {
     failed = true;
   }
   const XmlNode* timeline = getChild(data, "timeline");
-  return timeline == nullptr || readSegmentTimeline(timeline, segment, recordIndex, failed);
+  return timeline == nullptr || readSegmentTimeline(timeline, segment, recordIndex, rules, failed);
 }
 
-bool FDXmlParserGen::readSegmentTimeline(const XmlNode* timeline, const XmlNode* segment, std::size_t recordIndex,
-                                         bool& failed) {
+bool FDXmlParser::readSegmentTimeline(const XmlNode* timeline, const XmlNode* segment, std::size_t recordIndex,
+                                      const RequestRules_s& rules, bool& failed) {
   if (!checkNode(timeline, {{"frame", SUB_MANDATORY}}, {{"block", SUB_REPEATABLE}, {"include", SUB_REPEATABLE}},
                  DATA_NONE)) {
     context(kTimelineContext);
@@ -206,9 +216,12 @@ bool FDXmlParserGen::readSegmentTimeline(const XmlNode* timeline, const XmlNode*
     double start = 0.0;
     double end = 0.0;
     MTPMetadata_s* record = &(*getMTPMetadataPtr())[recordIndex];
-    if (!parseTimelineBlock(blocks[i], kTimelineContext, failed, record, start, end)) return false;
+    if (!appendTimelineBlock(blocks[i], kTimelineContext, failed, record, rules.firstBlockClosesPrevious && i == 0,
+                             start, end)) {
+      return false;
+    }
     if (i == 0) segmentStart = start;
-    segmentEnd = end;
+    if (rules.slewsEndSegments || !isSlewBlock) segmentEnd = end;
   }
   for (std::size_t i = 0; i < includes.size(); ++i) {
     double start = 0.0;
@@ -223,6 +236,8 @@ bool FDXmlParserGen::readSegmentTimeline(const XmlNode* timeline, const XmlNode*
   record.endTime = segmentEnd;
   if (!record.vstps.empty()) {
     record.vstps.back().endTime = segmentEnd;
+  } else if (rules.defaultVstp) {
+    record.vstps.push_back({record.number, segmentStart, segmentEnd});
   } else {
     errorAt("No VSTP number found in current segment", traceLine(segment, false));
     context("At least first block in segment requires a VSTP number");
@@ -234,7 +249,7 @@ bool FDXmlParserGen::readSegmentTimeline(const XmlNode* timeline, const XmlNode*
 
 // An include file of a segment's timeline, read by a child parser of this
 // grammar; `start` and `end` are the times of the blocks it added.
-void FDXmlParserGen::readIncludeFile(const XmlNode* include, double& start, double& end, bool& failed) {
+void FDXmlParser::readIncludeFile(const XmlNode* include, double& start, double& end, bool& failed) {
   const int blocksBefore = timelineHandler != nullptr ? timelineHandler->getNrOfPointingBlocks() : 0;
   if (!checkNode(include, {{"href", SUB_MANDATORY}}, {}, DATA_NONE)) {
     context(kTimelineContext);
@@ -270,6 +285,112 @@ void FDXmlParserGen::readIncludeFile(const XmlNode* include, double& start, doub
     timelineHandler->getPointingBlock(blocksBefore)->getTimeRange(&start, &ignored, nullptr);
     timelineHandler->getPointingBlock(blocksAfter - 1)->getTimeRange(&ignored, &end, nullptr);
   }
+}
+
+// Reads one block of a timeline, appends it (or a slew) to the timeline and
+// keeps the times of the sub-periods up to date.
+bool FDXmlParser::appendTimelineBlock(const XmlNode* node, const std::string& contextText, bool& failed,
+                                      MTPMetadata_s* record, bool closesPrevious, double& start, double& end) {
+  isSlewBlock = false;
+  hasCompositeStartTime = false;
+  compositeStartTime = 0.0;
+  phaseAngleRefTime = GivenTime_s();
+  derPhaAngRefTime = GivenTime_s();
+  start = 0.0;
+  end = 0.0;
+  auto definition = std::make_unique<BlockDefinition>(registry);
+  definition->setFileAndLineTrace(traceFile(), traceLine(node, false));
+  blockStartsVstp = false;
+  if (!parseBlockDef(node, *definition)) {
+    failed = true;
+  } else if (isSlewBlock) {
+    const PointingBlock slew(slewType, 0.0, 0.0);
+    if (timelineHandler == nullptr || !timelineHandler->appendPointingBlock(slew)) {
+      reportInfo("When adding slew block to timeline", definition.get(), 0.0);
+      failed = true;
+    }
+  } else {
+    BlockDefinition* stored = definition.get();
+    if (!store(std::move(definition))) {
+      failed = true;
+      return true;
+    }
+    if (!stored->getInputTimeRange(start, end)) {
+      context("When getting block time range");
+      return false;
+    }
+    std::vector<MTPMetadata_s>* mtps = getMTPMetadataPtr();
+    if (closesPrevious && mtps->size() >= 2) {
+      MTPMetadata_s& previous = (*mtps)[mtps->size() - 2];
+      previous.endTime = start;
+      if (!previous.vstps.empty()) previous.vstps.back().endTime = start;
+    }
+    BlockDefinition::ReferenceTime_s references;
+    if (!resolveReferenceTimes(*stored, start, contextText, references, failed)) return false;
+    const PointingBlock block(stored, start, end, &references);
+    if (timelineHandler == nullptr || !timelineHandler->appendPointingBlock(block)) {
+      reportInfo("When adding pointing block to timeline", stored, 0.0);
+      failed = true;
+    }
+  }
+  if (blockStartsVstp && !failed && record != nullptr && !record->vstps.empty()) {
+    std::vector<VSTPMetadata_s>& vstps = record->vstps;
+    vstps.back().startTime = start;
+    if (vstps.size() >= 2) vstps[vstps.size() - 2].endTime = start;
+  }
+  return true;
+}
+
+// Each reference epoch is the one a reader found, or else the block's own
+// reference time after its start.
+bool FDXmlParser::resolveReferenceTimes(BlockDefinition& definition, double start, const std::string& contextText,
+                                        BlockDefinition::ReferenceTime_s& references, bool& failed) {
+  const struct {
+    const GivenTime_s recorded;
+    bool (BlockDefinition::*has)(bool&);
+    bool (BlockDefinition::*relative)(double&);
+    const char* hasInfo;
+    const char* timeInfo;
+    const char* missing;
+    double* field;
+  } times[] = {{{hasCompositeStartTime, compositeStartTime}, &BlockDefinition::getIsComposite,
+                &BlockDefinition::getCompositeRefTime, "When getting block composite flag",
+                "When getting block composite reference time", "No composite reference time could be determined",
+                &references.compositeRefTime},
+               {phaseAngleRefTime, &BlockDefinition::getHasPhaseAngleRef, &BlockDefinition::getPhaseAngleRefTime,
+                "When getting block nominal phase angle with reference time flag",
+                "When getting block nominal phase angle reference time",
+                "No nominal phase angle reference time could be determined", &references.phaseAngleRefTime},
+               {derPhaAngRefTime, &BlockDefinition::getHasDerPhaAngRef, &BlockDefinition::getDerPhaAngRefTime,
+                "When getting block derived phase angle with reference time flag",
+                "When getting block derived phase angle reference time",
+                "No derived phase angle reference time could be determined", &references.derPhaAngRefTime}};
+  for (const auto& time : times) {
+    if (time.recorded.given) {
+      *time.field = time.recorded.time;
+      continue;
+    }
+    bool hasReference = false;
+    if (!(definition.*time.has)(hasReference)) {
+      context(time.hasInfo);
+      return false;
+    }
+    if (!hasReference) continue;
+    double relative = 0.0;
+    if (!(definition.*time.relative)(relative)) {
+      context(time.timeInfo);
+      return false;
+    }
+    if (start == 0.0) {
+      reportError(time.missing, &definition, 0.0);
+      context("Block has no start time defined");
+      context(contextText);
+      failed = true;
+      continue;
+    }
+    *time.field = start + relative;
+  }
+  return true;
 }
 
 }  // namespace sims
