@@ -14,6 +14,7 @@
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/AttitudeSchedule.h"
 #include "attitude/xml/FDXmlParserGen.h"
+#include "attitude/xml/FDXmlParserTaq.h"
 
 #include <fmt/format.h>
 
@@ -32,8 +33,14 @@ const char* dialectName(Mission_e mission) {
 }
 
 std::unique_ptr<FDXmlParser> createParser(Mission_e mission, const ModuleRegistryIF* registry) {
-  if (mission == MISSION_GENERIC) return std::make_unique<FDXmlParserGen>(registry, nullptr);
-  return nullptr;
+  switch (mission) {
+    case MISSION_GENERIC:
+      return std::make_unique<FDXmlParserGen>(registry, nullptr);
+    case MISSION_TAQUOLE:
+      return std::make_unique<FDXmlParserTaq>(registry, nullptr);
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace

@@ -38,11 +38,25 @@ TEST_F(HIXTest, DialectsTheBuildHoldsAndOthers) {
   EXPECT_TRUE(messages().empty());
   EXPECT_FALSE(hix->setMissionSpecific(static_cast<Mission_e>(5)));
   EXPECT_EQ(messages(), (Lines{"E Unsupported setup to enable mission specific features"}));
-  // A dialect whose grammar this build lacks is refused; the generic parser stays.
-  EXPECT_FALSE(hix->setMissionSpecific(MISSION_TAQUOLE));
+  // A dialect whose grammar this build lacks is refused; the parser in place stays.
+  EXPECT_FALSE(hix->setMissionSpecific(MISSION_ZORIX));
   EXPECT_EQ(hix->getMissionSpecific(), MISSION_GENERIC);
-  EXPECT_EQ(messages().back(), "I Unsupported setup to enable mission specific features");
-  EXPECT_EQ(messages()[messages().size() - 2], "E Pointing request dialect 2 (Taq) is not available in this build");
+  // The dialect operations leave the buffer as it is: the refusal adds to it.
+  EXPECT_EQ(messages(), (Lines{"E Unsupported setup to enable mission specific features",
+                               "E Pointing request dialect 3 (Zorix) is not available in this build",
+                               "I Unsupported setup to enable mission specific features"}));
+  // A new parser starts from its own defaults: the base directory set before is gone.
+  TempDir dir;
+  writeText(dir / "blocks.xml", inertialBlock(1000, 2000, "<x>1</x><y>0</y><z>0</z>", true));
+  hix->setBaseDirectory(dir.path().string());
+  EXPECT_TRUE(hix->setMissionSpecific(MISSION_TAQUOLE));
+  EXPECT_EQ(hix->getMissionSpecific(), MISSION_TAQUOLE);
+  EXPECT_TRUE(hix->setMissionSpecific(MISSION_TAQUOLE));  // the same dialect again changes nothing
+  EXPECT_TRUE(hix->setMissionSpecific(MISSION_GENERIC));
+  ASSERT_TRUE(hix->initialise(nullptr, nullptr, nullptr)) << texts();
+  EXPECT_FALSE(hix->loadTimeline(request("<include href='blocks.xml'/>\n").c_str(), false));
+  hix->setBaseDirectory(dir.path().string());
+  EXPECT_TRUE(hix->loadTimeline(request("<include href='blocks.xml'/>\n").c_str(), false)) << texts();
   loadThreeBlocks();
   EXPECT_EQ(hix->getNrOfTimelineBlocks(), 5);  // two slews inserted by the check
 }
