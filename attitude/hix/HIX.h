@@ -299,6 +299,10 @@ private:
   // Reports that the module has no event handler.
   bool refuseEvents(const char* operation);
   bool timelineReady();
+  bool passesChecks(AttitudeProfileList& list);
+  bool referenceSlew(bool before, PointingBlock& reference, const PointingBlock& block,
+                     AttitudeDefinitions::RelFitting_e fitting, bool compute, double& start, double& end,
+                     AttitudeProfileList& list);
   void handOverComments(const std::string& commentsFile);
   bool generateUnitCKFile(const UnitKernel& unit, const std::string& file, const std::string& commentsFile,
                           std::int64_t scId, std::int64_t clockId, std::int64_t firstFrameId,

@@ -8,6 +8,8 @@
 #include "attitude/spice/EnvironmentHandler.h"
 #include "attitude/timeline/TimelineHandler.h"
 
+#include <fmt/format.h>
+
 // The attitude of one block outside any timeline: placed after, before or
 // between reference blocks, its times fitted to them, the slews to them timed
 // and, on request, computed.
@@ -92,6 +94,50 @@ struct GenerationCase {
     slewLike = referenceSlews || referenceLikeSlew;
     return true;
   }
+  // The block after its reference (or before it): the fitting and the
+  // reference's edge checked, a slew needed between them unless one has
+  // internal slews, in which case the fitting closes the gap.
+  bool placeBeside(bool referenceBefore, RelFitting_e fitting, const PointingBlock* reference, bool& slewNeeded,
+                   double& referenceEdge, double& intervalStart, double& intervalEnd) {
+    const char* position = referenceBefore ? "AFTER" : "BEFORE";
+    const RelFitting_e slide = referenceBefore ? RF_SLIDE_EARLY : RF_SLIDE_LATE;
+    const RelFitting_e stretch = referenceBefore ? RF_STRETCH_EARLY : RF_STRETCH_LATE;
+    if (fitting != RF_FIXED && fitting != slide && fitting != stretch) {
+      return fail(fmt::format("Invalid fitting option for relative position case {}", position).c_str());
+    }
+    if (reference == nullptr) {
+      return fail(referenceBefore ? "Missing reference block (BEFORE) for relative position case AFTER"
+                                  : "Missing reference block (AFTER) for relative position case BEFORE");
+    }
+    referenceEdge = referenceBefore ? reference->getEndTime() : reference->getStartTime();
+    if (referenceBefore ? referenceEdge > start : end > referenceEdge) {
+      return fail(
+          fmt::format("Invalid reference pointing block time range for relative position case {}", position).c_str(),
+          referenceBefore ? "End time of reference block cannot be later than current block start time"
+                          : "Start time of reference block cannot be earlier than current block end time");
+    }
+    bool& referenceSlews = referenceBefore ? beforeSlews : afterSlews;
+    if (!checkReference(*reference, referenceBefore ? kSingleBefore : kSingleAfter, referenceSlews)) return false;
+    slewNeeded = !slews && !referenceSlews;
+    const double gap = referenceBefore ? start - referenceEdge : referenceEdge - end;
+    if (!slewNeeded && gap > 0.0) {
+      if (fitting == RF_FIXED) {
+        return fail(referenceBefore ? "Invalid time gap before current block due to block with internal slews"
+                                    : "Invalid time gap after current block due to block with internal slews",
+                    "Reference and current blocks shall be adjacent");
+      }
+      if (fitting == slide) {
+        const double shift = referenceBefore ? -gap : gap;
+        start += shift;
+        end += shift;
+      } else {
+        (referenceBefore ? start : end) = referenceEdge;
+      }
+    }
+    intervalStart = referenceBefore ? referenceEdge : start;
+    intervalEnd = referenceBefore ? end : referenceEdge;
+    return true;
+  }
 };
 
 }  // namespace
@@ -134,56 +180,14 @@ bool HIX::generateAttitude(PointingBlock& block, RelPosition_e position, RelFitt
       before = nullptr;
       after = nullptr;
       break;
-    case RP_AFTER: {
-      if (fitting != RF_FIXED && fitting != RF_SLIDE_EARLY && fitting != RF_STRETCH_EARLY) {
-        return c.fail("Invalid fitting option for relative position case AFTER");
-      }
-      if (before == nullptr) return c.fail("Missing reference block (BEFORE) for relative position case AFTER");
+    case RP_AFTER:
       after = nullptr;
-      B = before->getEndTime();
-      if (B > S) {
-        return c.fail("Invalid reference pointing block time range for relative position case AFTER",
-                      "End time of reference block cannot be later than current block start time");
-      }
-      if (!c.checkReference(*before, kSingleBefore, c.beforeSlews)) return false;
-      slewBefore = !c.slews && !c.beforeSlews;
-      if (!slewBefore && B < S) {
-        if (fitting == RF_FIXED) {
-          return c.fail("Invalid time gap before current block due to block with internal slews",
-                        "Reference and current blocks shall be adjacent");
-        }
-        if (fitting == RF_SLIDE_EARLY) E -= S - B;
-        S = B;
-      }
-      intervalStart = B;
-      intervalEnd = E;
+      if (!c.placeBeside(true, fitting, before, slewBefore, B, intervalStart, intervalEnd)) return false;
       break;
-    }
-    case RP_BEFORE: {
-      if (fitting != RF_FIXED && fitting != RF_SLIDE_LATE && fitting != RF_STRETCH_LATE) {
-        return c.fail("Invalid fitting option for relative position case BEFORE");
-      }
-      if (after == nullptr) return c.fail("Missing reference block (AFTER) for relative position case BEFORE");
+    case RP_BEFORE:
       before = nullptr;
-      A = after->getStartTime();
-      if (E > A) {
-        return c.fail("Invalid reference pointing block time range for relative position case BEFORE",
-                      "Start time of reference block cannot be earlier than current block end time");
-      }
-      if (!c.checkReference(*after, kSingleAfter, c.afterSlews)) return false;
-      slewAfter = !c.slews && !c.afterSlews;
-      if (!slewAfter && A > E) {
-        if (fitting == RF_FIXED) {
-          return c.fail("Invalid time gap after current block due to block with internal slews",
-                        "Reference and current blocks shall be adjacent");
-        }
-        if (fitting == RF_SLIDE_LATE) S = A - (E - S);
-        E = A;
-      }
-      intervalStart = S;
-      intervalEnd = A;
+      if (!c.placeBeside(false, fitting, after, slewAfter, A, intervalStart, intervalEnd)) return false;
       break;
-    }
     case RP_BETWEEN: {
       if (fitting > RF_STRETCH_BOTH) return c.fail("Invalid fitting option for relative position case BETWEEN");
       if (before == nullptr) return c.fail("Missing reference block (BEFORE) for relative position case BETWEEN");
@@ -254,56 +258,8 @@ bool HIX::generateAttitude(PointingBlock& block, RelPosition_e position, RelFitt
   const bool computeSlews = option == PO_SLEW || option == PO_ALL;
   AttitudeProfileList slewBeforeList;
   AttitudeProfileList slewAfterList;
-  if (slewBefore) {
-    double slewStart = B;
-    double slewEnd = S;
-    if (fitting != RF_FIXED) {
-      PointingBlock current(block);
-      current.setTimeRange(S, E, nullptr);
-      if (!timelineHandler->getMinValidSlew(*before, current, AttitudeHandler::SLEW_POLICY_FIXED_START,
-                                            fitting == RF_SLIDE_EARLY, slewStart, slewEnd)) {
-        messageHandler->reportInfo("During slew end time estimation before current block", 0.0);
-        failed = true;
-      }
-      if (fitting == RF_SLIDE_EARLY) E -= S - slewEnd;
-      if (fitting == RF_SLIDE_EARLY || fitting == RF_STRETCH_EARLY || fitting == RF_STRETCH_BOTH) S = slewEnd;
-    }
-    AttitudeProfile profile;
-    if (computeSlews) {
-      PointingBlock current(block);
-      current.setTimeRange(S, E, nullptr);
-      if (!slewEstimator->estimateSlew(*before, current, BlockReference::SlewType_e::NADIR_SLEW, profile)) {
-        messageHandler->reportInfo("During slew computation before current block", 0.0);
-        failed = true;
-      }
-    }
-    slewBeforeList.append(slewEntry(slewStart, slewEnd, profile));
-  }
-  if (slewAfter) {
-    double slewStart = E;
-    double slewEnd = A;
-    if (fitting != RF_FIXED) {
-      PointingBlock current(block);
-      current.setTimeRange(S, E, nullptr);
-      if (!timelineHandler->getMinValidSlew(current, *after, AttitudeHandler::SLEW_POLICY_FIXED_END,
-                                            fitting == RF_SLIDE_LATE, slewStart, slewEnd)) {
-        messageHandler->reportInfo("During slew start time estimation after current block", 0.0);
-        failed = true;
-      }
-      if (fitting == RF_SLIDE_LATE) S = slewStart - (E - S);
-      if (fitting == RF_SLIDE_LATE || fitting == RF_STRETCH_LATE || fitting == RF_STRETCH_BOTH) E = slewStart;
-    }
-    AttitudeProfile profile;
-    if (computeSlews) {
-      PointingBlock current(block);
-      current.setTimeRange(S, E, nullptr);
-      if (!slewEstimator->estimateSlew(current, *after, BlockReference::SlewType_e::NADIR_SLEW, profile)) {
-        messageHandler->reportInfo("During slew computation after current block", 0.0);
-        failed = true;
-      }
-    }
-    slewAfterList.append(slewEntry(slewStart, slewEnd, profile));
-  }
+  if (slewBefore && !referenceSlew(true, *before, block, fitting, computeSlews, S, E, slewBeforeList)) failed = true;
+  if (slewAfter && !referenceSlew(false, *after, block, fitting, computeSlews, S, E, slewAfterList)) failed = true;
   const PointingBlock placed(definition, S, E, &refs);
   AttitudeProfileList blockList;
   if (!attitudeHandler->generateAttitude(placed, before, after, option, blockList)) {
@@ -316,14 +272,62 @@ bool HIX::generateAttitude(PointingBlock& block, RelPosition_e position, RelFitt
   if (list.getListHasGaps()) {
     return c.fail("Incomplete profile list due to problems during attitude generation");
   }
-  if (failed) return false;
-  if (!check) return true;
-  bool inError = false;
-  if (!attitudeHandler->checkAttitude(list, inError)) {
-    messageHandler->reportInfo("During attitude constraints checking", 0.0);
-    return false;
+  return !failed && (!check || passesChecks(list));
+}
+
+// The slew between the block, now from S to E, and its reference before (or
+// after): unless the fitting is FIXED the slew's free edge is the earliest
+// (latest) valid one and the block's times follow it as the fitting says; the
+// slew is computed on request. Its entry is appended either way; false after
+// a failure, reported.
+bool HIX::referenceSlew(bool before, PointingBlock& reference, const PointingBlock& block,
+                        RelFitting_e fitting, bool compute, double& S, double& E, AttitudeProfileList& list) {
+  bool done = true;
+  double slewStart = before ? reference.getEndTime() : E;
+  double slewEnd = before ? S : reference.getStartTime();
+  const auto placed = [&]() {
+    PointingBlock current(block);
+    current.setTimeRange(S, E, nullptr);
+    return current;
+  };
+  if (fitting != RF_FIXED) {
+    PointingBlock current = placed();
+    const bool sliding = fitting == (before ? RF_SLIDE_EARLY : RF_SLIDE_LATE);
+    const bool found =
+        before ? timelineHandler->getMinValidSlew(reference, current, AttitudeHandler::SLEW_POLICY_FIXED_START, sliding,
+                                                  slewStart, slewEnd)
+               : timelineHandler->getMinValidSlew(current, reference, AttitudeHandler::SLEW_POLICY_FIXED_END, sliding,
+                                                  slewStart, slewEnd);
+    if (!found) {
+      messageHandler->reportInfo(before ? "During slew end time estimation before current block"
+                                        : "During slew start time estimation after current block",
+                                 0.0);
+      done = false;
+    }
+    const double edge = before ? slewEnd : slewStart;
+    const double duration = E - S;
+    if (sliding) {
+      S = before ? edge : edge - duration;
+      E = before ? edge + duration : edge;
+    } else if (fitting == (before ? RF_STRETCH_EARLY : RF_STRETCH_LATE) || fitting == RF_STRETCH_BOTH) {
+      (before ? S : E) = edge;
+    }
   }
-  return !inError;
+  AttitudeProfile profile;
+  if (compute) {
+    const PointingBlock current = placed();
+    const bool estimated =
+        before ? slewEstimator->estimateSlew(reference, current, BlockReference::SlewType_e::NADIR_SLEW, profile)
+               : slewEstimator->estimateSlew(current, reference, BlockReference::SlewType_e::NADIR_SLEW, profile);
+    if (!estimated) {
+      messageHandler->reportInfo(before ? "During slew computation before current block"
+                                        : "During slew computation after current block",
+                                 0.0);
+      done = false;
+    }
+  }
+  list.append(slewEntry(slewStart, slewEnd, profile));
+  return done;
 }
 
 bool HIX::generateAttitude(PointingBlock& block, PointingBlock* previous, PointingBlock* next, bool check,
@@ -338,17 +342,16 @@ bool HIX::generateAttitude(PointingBlock& block, PointingBlock* previous, Pointi
     messageHandler->reportInfo("During attitude generation", 0.0);
     return false;
   }
-  if (!check) return true;
-  bool inError = false;
-  if (!attitudeHandler->checkAttitude(list, inError)) {
-    messageHandler->reportInfo("During attitude constraints checking", 0.0);
-    return false;
-  }
-  return !inError;
+  return !check || passesChecks(list);
 }
 
 bool HIX::checkAttitude(AttitudeProfileList& list) {
   clearMessages();
+  return passesChecks(list);
+}
+
+// The list checked against the constraints: true when nothing broke.
+bool HIX::passesChecks(AttitudeProfileList& list) {
   bool inError = false;
   if (!attitudeHandler->checkAttitude(list, inError)) {
     messageHandler->reportInfo("During attitude constraints checking", 0.0);

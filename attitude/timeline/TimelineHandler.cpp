@@ -5,6 +5,7 @@
 #include "attitude/generation/IExternalConstraint.h"
 #include "attitude/generation/MgaHandler.h"
 #include "attitude/generation/ReactionWheelsHandler.h"
+#include "attitude/generation/UnitSet.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/spice/EnvironmentHandler.h"
 
@@ -64,10 +65,7 @@ void TimelineHandler::cleanup(bool keepTimeline, bool keepDefaultBlock) {
   timelineChecked = false;
   timelineIsInitialised = false;
   timelineRuntimeError = false;
-  reactionWheelsHandler->cleanup(true);
-  hgaHandler->cleanup();
-  mgaHandler->cleanup();
-  for (IExternalConstraint* constraint : externalConstraints) constraint->cleanup();
+  units().cleanup(true);
   resetAttitudeProfiles();
   resetMtpMapping();
   resetPosErrMapping();
@@ -129,11 +127,10 @@ void TimelineHandler::resetPosErrMapping() {
   vstpPosErrCount.clear();
 }
 
-void TimelineHandler::resetConstraintFlags() {
-  reactionWheelsHandler->resetConstraintFlags();
-  hgaHandler->resetConstraintFlags();
-  mgaHandler->resetConstraintFlags();
-  for (IExternalConstraint* constraint : externalConstraints) constraint->resetConstraintFlags();
+void TimelineHandler::resetConstraintFlags() { units().resetConstraintFlags(); }
+
+UnitSet TimelineHandler::units() const {
+  return UnitSet{*reactionWheelsHandler, *hgaHandler, *mgaHandler, externalConstraints};
 }
 
 PointingBlock* TimelineHandler::getPointingBlock(int index) {

@@ -29,6 +29,7 @@ class MgaHandler;
 class ProgressHandlerIF;
 class ReactionWheelsHandler;
 class SlewEstimator;
+struct UnitSet;
 
 // The solar-array angles of one Sun direction (unit, spacecraft frame): the
 // optimal rotation of the zero reference about the rotation axis, limited to
@@ -208,6 +209,16 @@ public:
                         double& timeBefore, double& timeAfter);
   bool checkBlockTiming(const PointingBlock& block, BlockDefinition& definition, double minBlockDuration,
                         double minSlewDuration);
+  // What the timing check tells of one block.
+  struct BlockTiming_s {
+    bool hasInternalSlews = false;
+    bool isComposite = false;
+    double duration = 0.0;    // the duration the block needs
+    double timeBefore = 0.0;  // a composite's, from its start to its reference epoch
+    double timeAfter = 0.0;   // a composite's, from its reference epoch to its end
+  };
+  // With the minimum block and slew durations of the settings.
+  bool checkBlockTiming(const PointingBlock& block, BlockDefinition& definition, BlockTiming_s& timing);
   bool setEstimatedBlockEndTime(int index, double* end, const PointingBlock::ReferenceTime_s* refTimes);
   bool setEstimatedBlockStartTime(int index, int previousIndex, double* start,
                                   const PointingBlock::ReferenceTime_s* refTimes);
@@ -305,6 +316,12 @@ private:
                    BlockDefinition* definition, const AttitudeProfile* profile,
                    TimelineDefinitions::AttitudeData_s& data);
   bool isInSettling(int index, double t);
+  struct Setting_s;
+  // Reads the settings in order; the first without value is reported (Fatal) and ends the reading.
+  bool readSettings(const Setting_s* settings, std::size_t count);
+  // The block resolved and its timing checked; `resolutionInfo` follows a failed resolution.
+  bool resolvedTiming(const PointingBlock& block, const char* resolutionInfo, BlockTiming_s& timing);
+  UnitSet units() const;
   bool reportInvalidRange(const char* detail) const;
   // The store is looked up at each use: the facade registers it after this unit.
   ExtEventTimeline* eventStore() const;

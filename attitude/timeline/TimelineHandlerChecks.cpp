@@ -106,17 +106,14 @@ bool TimelineHandler::checkBlockInChain(CheckWalk& walk, PointingBlock& block, B
   double end = 0.0;
   PointingBlock::ReferenceTime_s refs;
   block.getTimeRange(&start, &end, &refs);
-  bool slews = false;
-  bool composite = false;
-  double duration = 0.0;
-  double timeBefore = 0.0;
-  double timeAfter = 0.0;
-  if (!checkBlockTiming(block, *definition, blockDurationMin, slewDurationMin, slews, composite, duration, timeBefore,
-                        timeAfter)) {
+  BlockTiming_s timing;
+  if (!checkBlockTiming(block, *definition, timing)) {
     walk.error = true;
     walk.breakChain(definition, index);
     return true;
   }
+  const bool slews = timing.hasInternalSlews;
+  const bool composite = timing.isComposite;
   const auto gapInfo = [&]() {
     messageHandler.reportInfo(
         fmt::format("Time gap between blocks should be at least {:.6g} seconds", walk.requiredGap), 0.0);
@@ -170,10 +167,10 @@ bool TimelineHandler::checkBlockInChain(CheckWalk& walk, PointingBlock& block, B
         block.setTimeRange(walk.previousEnd, end, nullptr);
       }
       if (composite) {
-        walk.requiredGap += timeBefore;
+        walk.requiredGap += timing.timeBefore;
         s = refs.compositeRefTime;
       } else {
-        walk.requiredGap += duration;
+        walk.requiredGap += timing.duration;
         s = end;
         if (end == 0.0) {
           ++walk.gapCount;
@@ -257,7 +254,7 @@ bool TimelineHandler::checkBlockInChain(CheckWalk& walk, PointingBlock& block, B
       walk.previousOpenEnd = true;
       ++walk.gapCount;
       walk.previousEnd = composite ? refs.compositeRefTime : start;
-      walk.requiredGap = composite ? timeAfter : duration;
+      walk.requiredGap = composite ? timing.timeAfter : timing.duration;
     }
     walk.previousValid = true;
   }

@@ -151,7 +151,8 @@ bool TimelineHandler::resolveBlock(ResolutionWalk& walk) {
     return false;
   }
   current->getTimeRange(&walk.start, &walk.end, &walk.refs);
-  if (!checkBlockTiming(*current, *walk.definition, blockDurationMin, slewDurationMin)) return false;
+  BlockTiming_s timing;
+  if (!checkBlockTiming(*current, *walk.definition, timing)) return false;
   bool slews = false;
   bool composite = false;
   bool behavesLikeSlew = false;

@@ -3,11 +3,13 @@
 #include "attitude/generation/IExternalConstraint.h"
 #include "attitude/generation/MgaHandler.h"
 #include "attitude/generation/ReactionWheelsHandler.h"
+#include "attitude/generation/UnitSet.h"
 #include "attitude/spice/EnvironmentHandler.h"
 #include "attitude/timeline/TimelineHandler.h"
 
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 // Settings read from the module's parameters, the configuration of the units
 // checked along the timeline, and the host's registrations.
@@ -26,37 +28,60 @@ bool isUnit(const double* v) {
 
 }  // namespace
 
-bool TimelineHandler::loadSettings() {
+// One setting read from a parameter: a duration or a switch, and whether it
+// must be positive (a warning, the value read stays in force).
+struct TimelineHandler::Setting_s {
+  ConfigDefinitions::ParameterID_e id;
+  const char* name;
+  double* real;
+  bool* flag;
+  bool mustBePositive;
+};
+
+bool TimelineHandler::readSettings(const Setting_s* settings, std::size_t count) {
   try {
-    blockDurationMin = getParameterDoubleValue(PID_AG_DURATIONMIN, "AG_DURATIONMIN");
-    gapDurationMin = getParameterDoubleValue(PID_AG_GAPDURATIONMIN, "AG_GAPDURATIONMIN");
-    slewDurationMin = getParameterDoubleValue(PID_SE_DURATIONMIN, "SE_DURATIONMIN");
-    slewDurationMax = getParameterDoubleValue(PID_SE_DURATIONMAX, "SE_DURATIONMAX");
-    reportCompositeSlewSolution =
-        getParameterBoolValue(PID_SE_REPORT_COMPOSITE_SLEW_SOLUTION, "SE_REPORTCOMPOSITESLEWSOLUTION");
-    reportSlewSolution = getParameterBoolValue(PID_SE_REPORT_SLEW_SOLUTION, "SE_REPORTSLEWSOLUTION");
-    slewSolutionAccuracy = getParameterDoubleValue(PID_SE_SLEW_SOLUTION_ACCURACY, "SE_SLEWSOLUTIONACCURACY");
-    pointingDurationMin = getParameterDoubleValue(PID_AC_POINTINGDURATIONMIN, "AC_POINTINGDURATIONMIN");
-    slewBlockDurationMin = getParameterDoubleValue(PID_AC_SLEWDURATIONMIN, "AC_SLEWDURATIONMIN");
-    gsepSlewDurationMin = getParameterDoubleValue(PID_AC_GSEPSLEWDURATIONMIN, "AC_GSEPSLEWDURATIONMIN");
-    compositeDurationMin = getParameterDoubleValue(PID_AC_COMPOSITEDURATIONMIN, "AC_COMPOSITEDURATIONMIN");
-    compositeTimeBefore = getParameterDoubleValue(PID_AC_COMPOSITETIMEBEFORE, "AC_COMPOSITETIMEBEFORE");
-    compositeTimeAfter = getParameterDoubleValue(PID_AC_COMPOSITETIMEAFTER, "AC_COMPOSITETIMEAFTER");
-    fillGapsStartAndEnd = getParameterBoolValue(PID_AG_FILLGAPSSTARTANDEND, "AG_FILLGAPSSTARTANDEND");
-    mergeBlocksWithDefaultBlock =
-        getParameterBoolValue(PID_AG_MERGEBLOCKSWITHDEFAULTBLOCK, "AG_MERGEBLOCKSWITHDEFAULTBLOCK");
-    wolDuration = getParameterDoubleValue(PID_AC_WOLDURATION, "AC_WOLDURATION");
-    if (!(wolDuration > 0.0)) {
-      messageHandler.reportWarning("Wrong parameter AC_WOLDURATION, value must be greater than 0", 0.0);
-    }
-    flipDuration = getParameterDoubleValue(PID_AC_FLIPDURATION, "AC_FLIPDURATION");
-    if (!(flipDuration > 0.0)) {
-      messageHandler.reportWarning("Wrong parameter AC_FLIPDURATION, value must be greater than 0", 0.0);
+    for (std::size_t k = 0; k < count; ++k) {
+      const Setting_s& setting = settings[k];
+      if (setting.flag != nullptr) {
+        *setting.flag = getParameterBoolValue(setting.id, setting.name);
+        continue;
+      }
+      *setting.real = getParameterDoubleValue(setting.id, setting.name);
+      if (setting.mustBePositive && !(*setting.real > 0.0)) {
+        messageHandler.reportWarning(
+            std::string("Wrong parameter ") + setting.name + ", value must be greater than 0", 0.0);
+      }
     }
   } catch (const std::exception& error) {
     messageHandler.reportFatal(error.what(), 0.0);
     return false;
   }
+  return true;
+}
+
+bool TimelineHandler::loadSettings() {
+  const Setting_s settings[] = {
+      {PID_AG_DURATIONMIN, "AG_DURATIONMIN", &blockDurationMin, nullptr, false},
+      {PID_AG_GAPDURATIONMIN, "AG_GAPDURATIONMIN", &gapDurationMin, nullptr, false},
+      {PID_SE_DURATIONMIN, "SE_DURATIONMIN", &slewDurationMin, nullptr, false},
+      {PID_SE_DURATIONMAX, "SE_DURATIONMAX", &slewDurationMax, nullptr, false},
+      {PID_SE_REPORT_COMPOSITE_SLEW_SOLUTION, "SE_REPORTCOMPOSITESLEWSOLUTION", nullptr,
+       &reportCompositeSlewSolution, false},
+      {PID_SE_REPORT_SLEW_SOLUTION, "SE_REPORTSLEWSOLUTION", nullptr, &reportSlewSolution, false},
+      {PID_SE_SLEW_SOLUTION_ACCURACY, "SE_SLEWSOLUTIONACCURACY", &slewSolutionAccuracy, nullptr, false},
+      {PID_AC_POINTINGDURATIONMIN, "AC_POINTINGDURATIONMIN", &pointingDurationMin, nullptr, false},
+      {PID_AC_SLEWDURATIONMIN, "AC_SLEWDURATIONMIN", &slewBlockDurationMin, nullptr, false},
+      {PID_AC_GSEPSLEWDURATIONMIN, "AC_GSEPSLEWDURATIONMIN", &gsepSlewDurationMin, nullptr, false},
+      {PID_AC_COMPOSITEDURATIONMIN, "AC_COMPOSITEDURATIONMIN", &compositeDurationMin, nullptr, false},
+      {PID_AC_COMPOSITETIMEBEFORE, "AC_COMPOSITETIMEBEFORE", &compositeTimeBefore, nullptr, false},
+      {PID_AC_COMPOSITETIMEAFTER, "AC_COMPOSITETIMEAFTER", &compositeTimeAfter, nullptr, false},
+      {PID_AG_FILLGAPSSTARTANDEND, "AG_FILLGAPSSTARTANDEND", nullptr, &fillGapsStartAndEnd, false},
+      {PID_AG_MERGEBLOCKSWITHDEFAULTBLOCK, "AG_MERGEBLOCKSWITHDEFAULTBLOCK", nullptr, &mergeBlocksWithDefaultBlock,
+       false},
+      {PID_AC_WOLDURATION, "AC_WOLDURATION", &wolDuration, nullptr, true},
+      {PID_AC_FLIPDURATION, "AC_FLIPDURATION", &flipDuration, nullptr, true},
+  };
+  if (!readSettings(settings, std::size(settings))) return false;
   minSlewHandler.setDefaultMinimumSlewDuration(slewBlockDurationMin);
   minSlewHandler.setDefaultMinimumGapDuration(gapDurationMin);
   settingsLoaded = true;
@@ -64,15 +89,18 @@ bool TimelineHandler::loadSettings() {
 }
 
 bool TimelineHandler::configureConstraintChecks() {
+  const Setting_s settings[] = {
+      {PID_AG_SETTLINGTIMEBEFORE, "AG_SETTLINGTIMEBEFORE", &settlingTimeBefore, nullptr, false},
+      {PID_AG_SETTLINGTIMEAFTER, "AG_SETTLINGTIMEAFTER", &settlingTimeAfter, nullptr, false},
+      {PID_AG_COMPSETTLINGTIMEBEFORE, "AG_COMPSETTLINGTIMEBEFORE", &compSettlingTimeBefore, nullptr, false},
+      {PID_AG_COMPSETTLINGTIMEAFTER, "AG_COMPSETTLINGTIMEAFTER", &compSettlingTimeAfter, nullptr, false},
+      {PID_AC_SKIPSLEWBLOCKS, "AC_SKIPSLEWBLOCKS", nullptr, &skipSlewBlocks, false},
+      {PID_AC_SKIPMAINTBLOCKS, "AC_SKIPMAINTBLOCKS", nullptr, &skipMaintenanceBlocks, false},
+      {PID_AC_SCANGVELMAX, "AC_SCANGVELMAX", &maxAngularVelocity, nullptr, false},
+      {PID_AC_SCANGACCMAX, "AC_SCANGACCMAX", &maxAngularAcceleration, nullptr, false},
+  };
+  if (!readSettings(settings, std::size(settings))) return false;
   try {
-    settlingTimeBefore = getParameterDoubleValue(PID_AG_SETTLINGTIMEBEFORE, "AG_SETTLINGTIMEBEFORE");
-    settlingTimeAfter = getParameterDoubleValue(PID_AG_SETTLINGTIMEAFTER, "AG_SETTLINGTIMEAFTER");
-    compSettlingTimeBefore = getParameterDoubleValue(PID_AG_COMPSETTLINGTIMEBEFORE, "AG_COMPSETTLINGTIMEBEFORE");
-    compSettlingTimeAfter = getParameterDoubleValue(PID_AG_COMPSETTLINGTIMEAFTER, "AG_COMPSETTLINGTIMEAFTER");
-    skipSlewBlocks = getParameterBoolValue(PID_AC_SKIPSLEWBLOCKS, "AC_SKIPSLEWBLOCKS");
-    skipMaintenanceBlocks = getParameterBoolValue(PID_AC_SKIPMAINTBLOCKS, "AC_SKIPMAINTBLOCKS");
-    maxAngularVelocity = getParameterDoubleValue(PID_AC_SCANGVELMAX, "AC_SCANGVELMAX");
-    maxAngularAcceleration = getParameterDoubleValue(PID_AC_SCANGACCMAX, "AC_SCANGACCMAX");
     getParameterVec3Value(PID_AC_SA_ROT_ZREF, "AC_SA_ROT_ZREF", saRotationZeroRef);
     getParameterVec3Value(PID_AG_SOLARARRAYSDIR, "AG_SOLARARRAYSDIR", saPowerOptimisedRef);
     saRotationMax = getParameterDoubleValue(PID_AC_SA_ROT_MAX, "AC_SA_ROT_MAX") * MathUtils::DEG_TO_RAD;
@@ -81,13 +109,7 @@ bool TimelineHandler::configureConstraintChecks() {
     messageHandler.reportFatal(error.what(), 0.0);
     return false;
   }
-  if (!reactionWheelsHandler->configureConstraintChecks() || !hgaHandler->configureConstraintChecks() ||
-      !mgaHandler->configureConstraintChecks()) {
-    return false;
-  }
-  for (IExternalConstraint* constraint : externalConstraints) {
-    if (!constraint->configureConstraintChecks()) return false;
-  }
+  if (!units().configureConstraintChecks()) return false;
   // Units configured after the environment became ready still hear of it.
   if (environmentInitialised) notifyEnvironmentInitialised();
   return true;
@@ -106,18 +128,7 @@ bool TimelineHandler::notifyEnvironmentInitialised() {
     return false;
   }
   spacecraftObjectId = id;
-  bool constraintsAccepted = true;
-  for (IExternalConstraint* constraint : externalConstraints) {
-    if (!constraint->notifyEnvironmentInitialised()) {
-      constraintsAccepted = false;
-      break;
-    }
-  }
-  if (!reactionWheelsHandler->notifyEnvironmentInitialised(*environmentHandler) ||
-      !hgaHandler->notifyEnvironmentInitialised(environmentHandler)) {
-    return false;
-  }
-  return mgaHandler->notifyEnvironmentInitialised(environmentHandler) && constraintsAccepted;
+  return units().notifyEnvironmentInitialised(*environmentHandler);
 }
 
 void TimelineHandler::registerExternalConstraint(IExternalConstraint* constraint) {

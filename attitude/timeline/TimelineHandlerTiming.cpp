@@ -45,13 +45,23 @@ void checkReferenceTime(TimingReport& report, bool given, bool expected, const c
 
 bool TimelineHandler::checkBlockTiming(const PointingBlock& block, BlockDefinition& definition,
                                        double minBlockDuration, double minSlewDuration) {
-  bool slews = false;
-  bool composite = false;
-  double duration = 0.0;
-  double before = 0.0;
-  double after = 0.0;
-  return checkBlockTiming(block, definition, minBlockDuration, minSlewDuration, slews, composite, duration, before,
-                          after);
+  BlockTiming_s timing;
+  return checkBlockTiming(block, definition, minBlockDuration, minSlewDuration, timing.hasInternalSlews,
+                          timing.isComposite, timing.duration, timing.timeBefore, timing.timeAfter);
+}
+
+bool TimelineHandler::checkBlockTiming(const PointingBlock& block, BlockDefinition& definition, BlockTiming_s& timing) {
+  return checkBlockTiming(block, definition, blockDurationMin, slewDurationMin, timing.hasInternalSlews,
+                          timing.isComposite, timing.duration, timing.timeBefore, timing.timeAfter);
+}
+
+bool TimelineHandler::resolvedTiming(const PointingBlock& block, const char* resolutionInfo, BlockTiming_s& timing) {
+  BlockDefinition* definition = nullptr;
+  if (!blockHandler->resolvePointingBlock(block, definition)) {
+    messageHandler.reportInfo(resolutionInfo, 0.0);
+    return false;
+  }
+  return checkBlockTiming(block, *definition, timing);
 }
 
 bool TimelineHandler::checkBlockTiming(const PointingBlock& block, BlockDefinition& definition,
@@ -205,23 +215,11 @@ bool TimelineHandler::checkBlockTiming(const PointingBlock& block, BlockDefiniti
 
 bool TimelineHandler::setEstimatedBlockEndTime(int index, double* end, const PointingBlock::ReferenceTime_s* refTimes) {
   PointingBlock& block = pointingBlocks[static_cast<std::size_t>(index)];
-  BlockDefinition* definition = nullptr;
-  if (!blockHandler->resolvePointingBlock(block, definition)) {
-    messageHandler.reportInfo("When resolving current pointing block", 0.0);
-    return false;
-  }
-  bool slews = false;
-  bool composite = false;
-  double duration = 0.0;
-  double before = 0.0;
-  double after = 0.0;
-  if (!checkBlockTiming(block, *definition, blockDurationMin, slewDurationMin, slews, composite, duration, before,
-                        after)) {
-    return false;
-  }
+  BlockTiming_s timing;
+  if (!resolvedTiming(block, "When resolving current pointing block", timing)) return false;
   const PointingBlock::ReferenceTime_s refs = refTimes != nullptr ? *refTimes : block.getRefTime();
   const double start = block.getStartTime();
-  const double estimated = composite ? refs.compositeRefTime + after : start + duration;
+  const double estimated = timing.isComposite ? refs.compositeRefTime + timing.timeAfter : start + timing.duration;
   block.setTimeRange(start, estimated, &refs);
   if (end != nullptr) *end = estimated;
   return true;
@@ -234,18 +232,8 @@ bool TimelineHandler::setEstimatedBlockStartTime(int index, int previousIndex, d
     return false;
   }
   PointingBlock& block = pointingBlocks[static_cast<std::size_t>(index)];
-  BlockDefinition* definition = nullptr;
-  if (!blockHandler->resolvePointingBlock(block, definition)) {
-    messageHandler.reportInfo("When resolving current pointing block while estimating block start time.", 0.0);
-    return false;
-  }
-  bool slews = false;
-  bool composite = false;
-  double duration = 0.0;
-  double before = 0.0;
-  double after = 0.0;
-  if (!checkBlockTiming(block, *definition, blockDurationMin, slewDurationMin, slews, composite, duration, before,
-                        after)) {
+  BlockTiming_s timing;
+  if (!resolvedTiming(block, "When resolving current pointing block while estimating block start time.", timing)) {
     return false;
   }
   BlockDefinition* previousDefinition = nullptr;
@@ -258,10 +246,10 @@ bool TimelineHandler::setEstimatedBlockStartTime(int index, int previousIndex, d
   const PointingBlock::ReferenceTime_s refs = refTimes != nullptr ? *refTimes : block.getRefTime();
   const double end = block.getEndTime();
   double estimated = 0.0;
-  if (composite) {
-    estimated = refs.compositeRefTime - before;
+  if (timing.isComposite) {
+    estimated = refs.compositeRefTime - timing.timeBefore;
   } else if (end != 0.0) {
-    estimated = end - duration;
+    estimated = end - timing.duration;
   } else {
     // An open end too: the start follows from the block after the next slew.
     const char* missing = nullptr;
@@ -279,7 +267,8 @@ bool TimelineHandler::setEstimatedBlockStartTime(int index, int previousIndex, d
       messageHandler.reportFatal(missing, previousDefinition, 0.0);
       return false;
     }
-    estimated = pointingBlocks[static_cast<std::size_t>(index + 2)].getStartTime() - (slewDurationMin + duration);
+    estimated =
+        pointingBlocks[static_cast<std::size_t>(index + 2)].getStartTime() - (slewDurationMin + timing.duration);
   }
   block.setTimeRange(estimated, end, &refs);
   if (start != nullptr) *start = estimated;

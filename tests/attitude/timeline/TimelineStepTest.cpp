@@ -34,14 +34,15 @@ protected:
     first = inertialDefinition(1, 0, 0);
     second = inertialDefinition(0, 1, 0);
   }
-  // A block, a slew from 2000 s to 2300 s, a block; checked and initialised.
+  // A block, a slew from 2000 s to 2300 s, a block; checked and initialised,
+  // the messages of the initialisation kept.
   void initialiseTwoBlocks(bool generateProfiles = true) {
     ASSERT_TRUE(add(first, 1000.0, 2000.0));
     ASSERT_TRUE(addSlew());
     ASSERT_TRUE(add(second, 2300.0, 3300.0));
     ASSERT_TRUE(timeline->checkTimeline(false)) << texts();
-    ASSERT_TRUE(timeline->initTimeline(generateProfiles, nullptr, false)) << texts();
     clearMessages();
+    ASSERT_TRUE(timeline->initTimeline(generateProfiles, nullptr, false)) << texts();
   }
   AttitudeData_s step(double t, CheckType_e check = CHECK_NONE) {
     AttitudeData_s data;
@@ -160,12 +161,7 @@ TEST_F(TimelineStepTest, ABrokenSlewIsReportedWithTheSlewTimesThatWouldSolveIt) 
   reloadAll();
   lateStart.rule = [](double firstSample, double, const double*) { return firstSample > 1900.25; };
   handler->registerExternalConstraint(&lateStart);
-  ASSERT_TRUE(add(first, 1000.0, 2000.0));
-  ASSERT_TRUE(addSlew());
-  ASSERT_TRUE(add(second, 2300.0, 3300.0));
-  ASSERT_TRUE(timeline->checkTimeline(false)) << texts();
-  clearMessages();
-  ASSERT_TRUE(timeline->initTimeline(true, nullptr, false)) << texts();
+  initialiseTwoBlocks();
   EXPECT_EQ(messages(), (Lines{"E Invalid slew due to attitude constraint breaks found",
                                "I Starting the slew at " + sims::TimeUtils::absoluteTimeToStr(1900.25) +
                                    " or earlier would solve breaks",
@@ -191,12 +187,7 @@ TEST_F(TimelineStepTest, ASlewBrokenTowardsOneDirectionIsTriedTowardsTheOther) {
     return alignment(plusEnd, {q[0], q[1], q[2], q[3]}) > 0.999;
   };
   handler->registerExternalConstraint(&lateStart);
-  ASSERT_TRUE(add(first, 1000.0, 2000.0));
-  ASSERT_TRUE(addSlew());
-  ASSERT_TRUE(add(second, 2300.0, 3300.0));
-  ASSERT_TRUE(timeline->checkTimeline(false)) << texts();
-  clearMessages();
-  ASSERT_TRUE(timeline->initTimeline(true, nullptr, false)) << texts();
+  initialiseTwoBlocks();
   // The first try, towards plus Y, is named; the second, towards minus Y, passes.
   EXPECT_EQ(messages(), (Lines{"I Invalid slew due to attitude constraint breaks found while finding YDir=Auto "
                                "solution with YDir=True",
