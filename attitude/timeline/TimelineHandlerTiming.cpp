@@ -98,19 +98,19 @@ bool TimelineHandler::checkBlockTiming(const PointingBlock& block, BlockDefiniti
   bool phaseAngleRef = false;
   bool derivedRef = false;
   bool flip = false;
-  const std::pair<bool (BlockDefinition::*)(bool&), bool*> queries[] = {
-      {&BlockDefinition::getHasInternalSlews, &slews}, {&BlockDefinition::getIsComposite, &composite},
-      {&BlockDefinition::getHasPhaseAngleRef, &phaseAngleRef}, {&BlockDefinition::getHasDerPhaAngRef, &derivedRef},
-      {&BlockDefinition::getHasFlipManoeuvre, &flip}};
-  const char* const failures[] = {"When getting block has internal slews flag", "When getting block is composite flag",
-                                  "When getting block nominal phase angle has reference time flag",
-                                  "When getting block derived phase angle has reference time flag",
-                                  "When getting block has flip manoeuvre flag"};
-  for (std::size_t q = 0; q < 5; ++q) {
-    if (!(definition.*queries[q].first)(*queries[q].second)) {
-      report.info(failures[q]);
-      return false;
-    }
+  // Each query stops the check when it fails, after saying what was asked.
+  const auto answered = [&report](bool ok, const char* failure) {
+    if (!ok) report.info(failure);
+    return ok;
+  };
+  if (!answered(definition.getHasInternalSlews(slews), "When getting block has internal slews flag") ||
+      !answered(definition.getIsComposite(composite), "When getting block is composite flag") ||
+      !answered(definition.getHasPhaseAngleRef(phaseAngleRef),
+                "When getting block nominal phase angle has reference time flag") ||
+      !answered(definition.getHasDerPhaAngRef(derivedRef),
+                "When getting block derived phase angle has reference time flag") ||
+      !answered(definition.getHasFlipManoeuvre(flip), "When getting block has flip manoeuvre flag")) {
+    return false;
   }
   hasInternalSlews = slews;
   isComposite = composite;
