@@ -14,9 +14,10 @@
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/AttitudeSchedule.h"
 #include "attitude/xml/FDXmlParserGen.h"
+#include "attitude/xml/FDXmlParserKul.h"
+#include "attitude/xml/FDXmlParserQyr.h"
 #include "attitude/xml/FDXmlParserTaq.h"
-
-#include <fmt/format.h>
+#include "attitude/xml/FDXmlParserZorix.h"
 
 // Construction, the module-wide SPICE wrapper, parameters, the environment
 // set-up, the pointing-request dialect and the parser settings.
@@ -26,20 +27,19 @@ using namespace ConfigDefinitions;
 
 namespace {
 
-// The dialects whose grammar this build holds, and how the others are named.
-const char* dialectName(Mission_e mission) {
-  static const char* const names[] = {"generic", "Qyr", "Taq", "Zorix", "Zav"};
-  return names[mission];
-}
-
+// The parser of a dialect (0 to 4), on the module's registry and without parent.
 std::unique_ptr<FDXmlParser> createParser(Mission_e mission, const ModuleRegistryIF* registry) {
   switch (mission) {
-    case MISSION_GENERIC:
-      return std::make_unique<FDXmlParserGen>(registry, nullptr);
+    case MISSION_QYRANTE:
+      return std::make_unique<FDXmlParserQyr>(registry, nullptr);
     case MISSION_TAQUOLE:
       return std::make_unique<FDXmlParserTaq>(registry, nullptr);
+    case MISSION_ZORIX:
+      return std::make_unique<FDXmlParserZorix>(registry, nullptr);
+    case MISSION_ZAV:
+      return std::make_unique<FDXmlParserKul>(registry, nullptr);
     default:
-      return nullptr;
+      return std::make_unique<FDXmlParserGen>(registry, nullptr);
   }
 }
 
@@ -154,17 +154,7 @@ bool HIX::setMissionSpecific(Mission_e mission) {
     messageHandler->reportError("Unsupported setup to enable mission specific features", 0.0);
     return false;
   }
-  std::unique_ptr<FDXmlParser> replacement = createParser(mission, registry.get());
-  if (replacement == nullptr) {
-    // A dialect whose grammar is not part of this build: the parser in place stays.
-    messageHandler->reportError(
-        fmt::format("Pointing request dialect {} ({}) is not available in this build", static_cast<int>(mission),
-                    dialectName(mission)),
-        0.0);
-    messageHandler->reportInfo("Unsupported setup to enable mission specific features", 0.0);
-    return false;
-  }
-  parser = std::move(replacement);
+  parser = createParser(mission, registry.get());
   missionId = mission;
   configHandler->setMissionID(mission);
   return true;

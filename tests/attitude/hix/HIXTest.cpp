@@ -33,29 +33,28 @@ protected:
   }
 };
 
-TEST_F(HIXTest, DialectsTheBuildHoldsAndOthers) {
+TEST_F(HIXTest, EachDialectHasItsParser) {
   EXPECT_TRUE(hix->setMissionSpecific(MISSION_GENERIC));
   EXPECT_TRUE(messages().empty());
   EXPECT_FALSE(hix->setMissionSpecific(static_cast<Mission_e>(5)));
   EXPECT_EQ(messages(), (Lines{"E Unsupported setup to enable mission specific features"}));
-  // A dialect whose grammar this build lacks is refused; the parser in place stays.
-  EXPECT_FALSE(hix->setMissionSpecific(MISSION_ZORIX));
+  // Each dialect has its parser; the refusal above left the generic one.
   EXPECT_EQ(hix->getMissionSpecific(), MISSION_GENERIC);
-  // The dialect operations leave the buffer as it is: the refusal adds to it.
-  EXPECT_EQ(messages(), (Lines{"E Unsupported setup to enable mission specific features",
-                               "E Pointing request dialect 3 (Zorix) is not available in this build",
-                               "I Unsupported setup to enable mission specific features"}));
+  for (Mission_e mission : {MISSION_QYRANTE, MISSION_TAQUOLE, MISSION_ZORIX, MISSION_ZAV, MISSION_GENERIC}) {
+    EXPECT_TRUE(hix->setMissionSpecific(mission));
+    EXPECT_EQ(hix->getMissionSpecific(), mission);
+  }
   // A new parser starts from its own defaults: the base directory set before is gone.
   TempDir dir;
   writeText(dir / "blocks.xml", inertialBlock(1000, 2000, "<x>1</x><y>0</y><z>0</z>", true));
   hix->setBaseDirectory(dir.path().string());
   EXPECT_TRUE(hix->setMissionSpecific(MISSION_TAQUOLE));
-  EXPECT_EQ(hix->getMissionSpecific(), MISSION_TAQUOLE);
-  EXPECT_TRUE(hix->setMissionSpecific(MISSION_TAQUOLE));  // the same dialect again changes nothing
   EXPECT_TRUE(hix->setMissionSpecific(MISSION_GENERIC));
   ASSERT_TRUE(hix->initialise(nullptr, nullptr, nullptr)) << texts();
   EXPECT_FALSE(hix->loadTimeline(request("<include href='blocks.xml'/>\n").c_str(), false));
+  // The same dialect again keeps its parser, and with it the base directory.
   hix->setBaseDirectory(dir.path().string());
+  EXPECT_TRUE(hix->setMissionSpecific(MISSION_GENERIC));
   EXPECT_TRUE(hix->loadTimeline(request("<include href='blocks.xml'/>\n").c_str(), false)) << texts();
   loadThreeBlocks();
   EXPECT_EQ(hix->getNrOfTimelineBlocks(), 5);  // two slews inserted by the check
