@@ -4,9 +4,10 @@
 
 #include <sstream>
 
-// Pointing requests read with the generic grammar, written back by the block
-// and definition writers and read again give the same definitions with the
-// same given flags; the second writing repeats the first to the letter.
+// Pointing requests read with the generic and the mission grammar, written
+// back by the block and definition writers of that grammar and read again give
+// the same definitions with the same given flags; the second writing repeats
+// the first to the letter.
 
 namespace {
 
@@ -88,6 +89,16 @@ struct RequestCase {
   std::string blocks;
   const char* written = "";
 };
+
+// The cases, and those both grammars read alike: a slew between two
+// observations and a GSEP block.
+std::vector<RequestCase> withSharedCases(std::vector<RequestCase> cases) {
+  cases.push_back({"slew between blocks", obsBlock(0, 60) + "<block ref='SLEW'/>" + obsBlock(70, 90)});
+  cases.push_back({"GSEP", "<block ref='GSEP'><startTime>" + at(0) + "</startTime><endTime>" + at(60) +
+                               "</endTime><pointedAxis frame='SC'><x>1</x><y>0</y><z>0</z></pointedAxis>"
+                               "<sunPointing>false</sunPointing><ecliptic>true</ecliptic><north>true</north></block>"});
+  return cases;
+}
 
 class PointingRoundTripTest : public ::testing::Test {
 protected:
@@ -183,7 +194,7 @@ TEST_F(PointingRoundTripTest, BlocksReadBackAsTheyWereRead) {
     return "<block ref='OBS'>" + times + content + (metadata.empty() ? "" : "<metadata>" + metadata + "</metadata>") +
            "</block>";
   };
-  const std::vector<RequestCase> cases = {
+  const std::vector<RequestCase> cases = withSharedCases({
       {"inertial", block(attitude("inertial", "<target frame='EME2000'><x>0.6</x><y>0</y><z>-0.8</z></target>"))},
       {"track", block(attitude("track", target))},
       {"rotated boresight", block("<attitude ref='track'><boresight ref='tilted'/>" + target + powerOptimised + "</attitude>")},
@@ -248,13 +259,7 @@ TEST_F(PointingRoundTripTest, BlocksReadBackAsTheyWereRead) {
                                         "<yRates units='deg/sec'>0 0 0</yRates></offsetAngles>"))},
       {"metadata", block(attitude("track", target), "<hgaRequest>track_when_possible</hgaRequest>"
                                                     "<comment>a &lt; b &amp; c</comment><comment>second</comment>")},
-      {"slew between blocks", block(attitude("track", target)) + "<block ref='SLEW'/>" +
-                                  "<block ref='OBS'><startTime>" + at(70) + "</startTime><endTime>" + at(90) +
-                                  "</endTime>" + attitude("track", target) + "</block>"},
-      {"GSEP", "<block ref='GSEP'>" + times +
-                   "<pointedAxis frame='SC'><x>1</x><y>0</y><z>0</z></pointedAxis><sunPointing>false</sunPointing>"
-                   "<ecliptic>true</ecliptic><north>true</north></block>"},
-  };
+  });
   for (const RequestCase& c : cases) {
     roundTrip(c);
   }
@@ -292,7 +297,8 @@ TEST_F(ZorixRoundTripTest, BlocksReadBackAsTheyWereRead) {
   const std::string times = "<startTime>" + at(0) + "</startTime><endTime>" + at(60) + "</endTime>";
   const std::string target = "<target ref='MARS'/>";
   const std::string offsetAxis = "<offsetRefAxis frame='SC'><x>1</x><y>0</y><z>0</z></offsetRefAxis>";
-  const std::string fixedOffset = offsetAxis + "<offsetAngles ref='fixed'><xAngle units='deg'>0.5</xAngle></offsetAngles>";
+  const std::string fixedOffset =
+      offsetAxis + "<offsetAngles ref='fixed'><xAngle units='deg'>0.5</xAngle></offsetAngles>";
   const std::string align = "<SCAxis frame='SC'><x>0</x><y>1</y><z>0</z></SCAxis>"
                             "<inertialAxis frame='EME2000'><x>0</x><y>0</y><z>1</z></inertialAxis>";
   auto attitude = [&](const std::string& mode, const std::string& children,
@@ -305,7 +311,7 @@ TEST_F(ZorixRoundTripTest, BlocksReadBackAsTheyWereRead) {
   };
   auto offsets = [&](const std::string& angles) { return attitude("track", target + offsetAxis + angles); };
   const std::string allowReset = "<planning resetWheelMomentum='true'/>";
-  const std::vector<RequestCase> cases = {
+  const std::vector<RequestCase> cases = withSharedCases({
       {"inertial", block(attitude("inertial", "<target frame='EME2000'><x>0.6</x><y>0</y><z>-0.8</z></target>"))},
       {"track", block(attitude("track", target))},
       {"track with a target offset",
@@ -420,13 +426,7 @@ TEST_F(ZorixRoundTripTest, BlocksReadBackAsTheyWereRead) {
        block(attitude("track", target),
              "<solarArrays><fixedRotationAngle units='deg'>-30.5</fixedRotationAngle></solarArrays>"),
        "<fixedRotationAngle units=\"deg\">-30.5</fixedRotationAngle>"},
-      {"slew between blocks", block(attitude("track", target)) + "<block ref='SLEW'/>" +
-                                  "<block ref='OBS'><startTime>" + at(70) + "</startTime><endTime>" + at(90) +
-                                  "</endTime>" + attitude("track", target) + "</block>"},
-      {"GSEP", "<block ref='GSEP'>" + times +
-                   "<pointedAxis frame='SC'><x>1</x><y>0</y><z>0</z></pointedAxis><sunPointing>false</sunPointing>"
-                   "<ecliptic>true</ecliptic><north>true</north></block>"},
-  };
+  });
   for (const RequestCase& c : cases) {
     roundTrip(c);
   }
