@@ -1,7 +1,6 @@
 #include <cstdio>
 
 #include "ExecutorFixture.h"
-#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 
 // The fixture's two instruments through a short timeline, step by step: the
 // camera powers up into SCIENCE (its heater cycles with a repeat action), takes
