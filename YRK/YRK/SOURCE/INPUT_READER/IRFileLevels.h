@@ -81,6 +81,11 @@ typedef struct {
   YRKBool_t gsepBlockStarted;
   YRKBool_t gsepDataFound;
   char fileName[IR_TEXT_SIZE];
+  // The open flight-dynamics block was refused (a timeline without pointing
+  // permission): its lines are read without effect and its END closes it here.
+  YRKBool_t fdBlockRefused;
+  // The open custom block was refused the same way: its records are not stored.
+  YRKBool_t customBlockIgnored;
 } IRFileLevelInfo_t;
 
 extern IRFileLevelInfo_t** IRFileLevelInfo;
@@ -116,6 +121,10 @@ void IRSetFileInError();
 void IRProcessRefDate(double date);
 void IRProcessStartTime(const char* text);
 void IRProcessEndTime(const char* text);
+// The PLANBEGIN and PLANEND parameters of a pointing file: absolute dates that
+// set the file's window and the pointing range; 0 after reporting.
+int IRProcessPlanBegin(const char* text);
+int IRProcessPlanEnd(const char* text);
 
 // One logical line of a fixed-column POR file with the physical-line bookkeeping.
 void IRHandlePORLine(char* line, int nrOfLines, int* lineNumbers, int* lineOffsets);

@@ -55,6 +55,8 @@ typedef struct {
   // The item's text is a string that was longer than 99 characters and cut:
   // names of files must not be read in their cut form.
   YRKBool_t textCut;
+  // Likewise for a string value (a file name given as a header parameter).
+  YRKBool_t valueCut;
 } IRSyntaxItem_t;
 
 typedef struct {
