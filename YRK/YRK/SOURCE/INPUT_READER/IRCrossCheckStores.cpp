@@ -50,12 +50,21 @@ bool storeIncluded(const char* dataStore, const char* experiment) {
   return IRIncluded(dataStore) && IRIncluded(experiment);
 }
 
+// A store serves file transfers when it is marked so or when an "FTS"
+// definition of its experiment names its ID.
+bool servesFileTransfers(const DRExperiment_t* experiment, const DRDataStore_t* store) {
+  if (store->fileTransfer != 0) return true;
+  for (int f = 0; f < experiment->nrOfFTSs; ++f)
+    if (experiment->fts[f]->dataStoreId == store->id) return true;
+  return false;
+}
+
 bool fileTransferStoreExists(int id) {
   for (int e = 0; e < DRGetNrOfExperiments(); ++e) {
     const DRExperiment_t* experiment = DRGetExperiment(e);
     for (int s = 0; s < experiment->nrOfDataStores; ++s) {
       const DRDataStore_t* store = experiment->dataStore[s];
-      if (store->fileTransfer != 0 && store->hasId != 0 && store->id == id) return true;
+      if (store->hasId != 0 && store->id == id && servesFileTransfers(experiment, store)) return true;
     }
   }
   return false;

@@ -1,0 +1,218 @@
+#include "InputReaderFixture.h"
+
+#include <cstdio>
+
+#include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
+
+namespace {
+
+std::string number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string timeOf(const IRTimelineEntry_s* entry) {
+  if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry != nullptr) {
+    const IREventEntry_t* event = entry->eventEntry;
+    std::string text = event->eventLabel;
+    if (event->kind == IR_COUNTED_EVENT) text += "_" + std::to_string(event->countFrom);
+    if (event->hasDelta != 0) text += "+" + number(event->deltaTime);
+    return text;
+  }
+  if (entry->timeEntry == nullptr) return "?";
+  const std::string time = number(entry->timeEntry->time);
+  if (entry->timeKind == IR_TAG_TIME_ENTRY) return (entry->relativeToEnd != 0 ? "END+" : "START+") + time;
+  return time;
+}
+
+std::string calls(int count, DRParameterCall_t** list) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i > 0 ? " " : "") + describeCall(list[i]);
+  return text;
+}
+
+std::string action(const IRActionDef_t* definition) {
+  std::string text = std::string(definition->experiment) + " " + (definition->hasMode != 0 ? definition->mode : "*");
+  if (definition->hasActionCall == 0 || definition->actionCall == nullptr) return text;
+  const DRActionCall_t* call = definition->actionCall;
+  text += std::string(" ") + call->label;
+  if (call->nrOfParameters > 0) text += "(" + calls(call->nrOfParameters, call->parameter) + ")";
+  return text;
+}
+
+std::string payload(const IRTimelineEntry_s* entry) {
+  switch (entry->entryKind) {
+    case IR_ACTION_ENTRY:
+      return action(entry->actionDef);
+    case IR_POINTING_ENTRY: {
+      const IRPointingDef_t* pointing = entry->pointingDef;
+      static const char* const modes[] = {"?", "INERT", "NADIR", "TRACK"};
+      const int mode = pointing->request.mode;
+      return std::string("PTR ") + (pointing->experimentGiven != 0 ? pointing->experiment : "-") + " " +
+             (mode >= 1 && mode <= 3 ? modes[mode] : mode == PTR_MODE_CUSTOM ? "CUSTOM" : "?") +
+             (pointing->requestKind == IR_POINTING_END ? " END" : " START") +
+             (pointing->durationGiven != 0 ? " " + number(pointing->duration) : "");
+    }
+    case IR_INCLUDE_ENTRY:
+      return std::string("INCLUDE ") + entry->includeFile->fileName;
+    case IR_COMMENT_ENTRY: {
+      std::string text = std::string(entry->commentDef->experiment) + " COMMENT";
+      for (int i = 0; i < entry->commentDef->nrOfComments; ++i)
+        text += " \"" + std::string(entry->commentDef->comment[i]) + "\"";
+      return text;
+    }
+    case IR_OBSERVATION_ENTRY: {
+      const IRObservationDef_t* observation = entry->observationDef;
+      return std::string(observation->experiment) + (observation->isEnd != 0 ? " OBS_END " : " OBS_START ") +
+             observation->observation;
+    }
+    case IR_ACTIVITY_ENTRY: {
+      const IRActivityDef_t* activity = entry->activityDef;
+      std::string text = std::string(activity->experiment) + " ACTIVITY " + activity->activity;
+      if (activity->nrOfParameters > 0) text += "(" + calls(activity->nrOfParameters, activity->parameter) + ")";
+      return text;
+    }
+    default:
+      return "?";
+  }
+}
+
+}  // namespace
+
+std::string describeCall(const DRParameterCall_t* call) {
+  std::string text = call->label;
+  if (call->hasValue == 0 || call->value == nullptr) return text;
+  const DRParamValue_t* value = call->value;
+  text += "=" + (value->isString != 0 ? "\"" + std::string(value->text) + "\"" : std::string(value->text));
+  if (value->hasUnit != 0) text += "[" + std::string(value->unit) + "]";
+  if (value->calibType == DR_CALIB_RAW) text += " RAW";
+  if (value->calibType == DR_CALIB_ENG) text += " ENG";
+  if (value->fixed != 0) text += " FIXED";
+  return text;
+}
+
+std::string describeEntry(const IRTimelineEntry_s* entry) { return timeOf(entry) + " " + payload(entry); }
+
+std::vector<std::string> describeEntries(IRTimelineEntry_s** list, int count) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) texts.push_back(describeEntry(list[i]));
+  return texts;
+}
+
+std::string columns(std::initializer_list<std::pair<int, std::string>> fields) {
+  std::string line;
+  for (const auto& field : fields) {
+    if (line.size() < static_cast<size_t>(field.first)) line.resize(static_cast<size_t>(field.first), ' ');
+    line.replace(static_cast<size_t>(field.first), field.second.size(), field.second);
+  }
+  return line;
+}
+
+std::string porHeader(int version, const std::string& start, const std::string& end, int requests) {
+  char versionText[8];
+  std::snprintf(versionText, sizeof versionText, "%05d", version);
+  return columns({{0, "POR_"}, {5, versionText}, {11, "2029-365T00:00:00Z"}}) + "\n" +
+         columns({{0, start}, {21, end}, {42, std::to_string(requests)}}) + "\n";
+}
+
+std::string porRequest(const std::string& name, const std::string& date, int parameters, const std::string& s1) {
+  return columns({{0, "H1"}, {2, name}, {11, "S"}}) + "\n" +
+         columns({{0, "H2"}, {2, "I"}, {11, "T"}, {13, "P"}, {15, std::to_string(parameters)}}) + "\n" + "H3\n" +
+         columns({{0, "H4"}, {2, date}}) + "\nH5\n" + s1 + "\n" +
+         columns({{0, "S2"}, {2, "2029-365T00:00:00Z"}, {23, "planner"}}) + "\n";
+}
+
+void InputReaderFixture::SetUp() {
+  ir_test::resetDoubles();
+  yrk_test::clearDoubles();
+  ConfigReaderSetDefaults();
+  InputReaderCleanup();
+  IRInitialiseRecords();
+  InputReaderSetBaseDir(dir.path().string().c_str());
+}
+
+void InputReaderFixture::TearDown() {
+  InputReaderCleanup();
+  IRInitialiseRecords();
+  DescriptionReaderCleanup();
+  ConfigReaderCleanup();
+  YRKUnitUtilsCleanup();
+  CRITLHasNoHeader = CRPTRStricktVOXAInput = CRSkipIncludeFileParser = CRKeepEventOrdering = 0;
+  CRResolveRepeatActions = 0;
+  CRCheckStrictPORFormat = CRPerformProfileCheck = 0;
+  IRTimelineNameSet = IRPointingNameSet = IRBaseDirectorySet = 0;
+  IRDoNotExpandExps = 0;
+  IRPTRInITLDefined = 0;
+  IRDoCrossChecking = 1;
+  IRCompareWithActivity = IRCompareWithObservation = 0;
+  InputReaderSetInputType(1, 1, 0);
+  yrkngParseXmlTimeline = nullptr;
+  yrkngParseJsonTimeline = nullptr;
+  yrkngReadResourceBaseline = nullptr;
+  yrkngLogMsg = nullptr;
+  yrkngStoreTimeBasedObs = yrkngStoreEventBasedObs = nullptr;
+  yrkngCrossCheckObservation = nullptr;
+  yrkngCrossCheckActivity = nullptr;
+  yrkngGetActivityParameter = nullptr;
+  yrkngCheckActivityParameter = yrkngCheckObservationParameter = nullptr;
+  yrk_test::clearDoubles();
+}
+
+void InputReaderFixture::describe() {
+  YRKUnitUtilsCleanup();
+  YRKUnitsSetBaseDir(qent_test::fixturePath("YRK/itl").c_str());
+  YRKUnitUtilsInitialise();
+  ASSERT_EQ(YRKUnitUtilsHasError(), 0);
+  DescriptionReaderSetBaseDir(qent_test::fixturePath("YRK/itl").c_str());
+  DescriptionReaderSetFileName("instruments.edf");
+  logger.clear();
+  ASSERT_LE(DescriptionReaderInitialise(), YRK_SEVERITY_WARNING) << allLines();
+}
+
+int InputReaderFixture::readTimeline(const std::string& name) {
+  InputReaderCleanup();
+  InputReaderSetInputType(0, 0, 0);
+  InputReaderInitialise();
+  InputReaderSetTimelineName(name.c_str());
+  InputReaderSetInputType(1, 0, 0);
+  InputReaderSetBaseDir(dir.path().string().c_str());
+  logger.clear();
+  return InputReaderReadFiles();
+}
+
+std::vector<std::string> InputReaderFixture::linesFrom(const std::string& text, size_t count) const {
+  std::vector<std::string> found;
+  for (const std::string& line : logger.lines()) {
+    if (found.empty() && line.find(text) == std::string::npos) continue;
+    if (line.rfind("   (Base directory: ", 0) == 0) continue;
+    if (found.size() == count) break;
+    found.push_back(line);
+  }
+  return found;
+}
+
+std::vector<std::string> InputReaderFixture::findings() const {
+  std::vector<std::string> found;
+  for (const std::string& line : logger.lines())
+    if (line.rfind("InputReader: ", 0) == 0 || line.rfind(kInfo, 0) == 0) found.push_back(line);
+  return found;
+}
+
+std::vector<std::string> InputReaderFixture::placedErrors() const {
+  std::vector<std::string> placed;
+  const std::vector<std::string>& lines = logger.lines();
+  const std::string trace = "   In file ";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(kError, 0) != 0) continue;
+    std::string where;
+    if (i + 1 < lines.size() && lines[i + 1].rfind(trace, 0) == 0) {
+      where = lines[i + 1].substr(trace.size());
+      const size_t at = where.find(" at line ");
+      if (at != std::string::npos) where.replace(at, 9, ":");
+    }
+    placed.push_back(lines[i].substr(kError.size()) + " @" + where);
+  }
+  return placed;
+}
