@@ -85,7 +85,7 @@ typedef struct {
   // permission): its lines are read without effect and its END closes it here.
   YRKBool_t fdBlockRefused;
   // The open custom block was refused the same way: its records are not stored.
-  YRKBool_t customBlockIgnored;
+  YRKBool_t customBlockRefused;
 } IRFileLevelInfo_t;
 
 extern IRFileLevelInfo_t** IRFileLevelInfo;

@@ -86,8 +86,8 @@ void openCustomBlock(IRFileLevelInfo_t* level, bool refused) {
   }
   level->inCustomBlock = 1;
   level->customBlockEnded = 0;
-  level->customBlockIgnored = refused ? 1 : 0;
-  if (!refused && IRNewRecord(IRCustomBlock, IRNrOfCustomBlocks) == nullptr) level->customBlockIgnored = 1;
+  level->customBlockRefused = refused ? 1 : 0;
+  if (!refused && IRNewRecord(IRCustomBlock, IRNrOfCustomBlocks) == nullptr) level->customBlockRefused = 1;
   if (level->isCustomFile == 0) IRCustomBlockFound = 1;
 }
 

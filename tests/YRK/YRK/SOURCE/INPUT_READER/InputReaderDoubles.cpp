@@ -191,7 +191,7 @@ YRKBool_t PHProcessCustomPointing(IRSyntaxData_t* line, IRFileLevelInfo_t* file)
     file->customBlockEnded = 1;
     return 1;
   }
-  if (line->nrOfItems != 6 || file->customBlockIgnored != 0 || IRNrOfCustomBlocks == 0) return 0;
+  if (line->nrOfItems != 6 || file->customBlockRefused != 0 || IRNrOfCustomBlocks == 0) return 0;
   IRCustomBlock_t* block = IRCustomBlock[IRNrOfCustomBlocks - 1];
   const std::string event = line->items[0]->text;
   const size_t underscore = event.rfind('_');

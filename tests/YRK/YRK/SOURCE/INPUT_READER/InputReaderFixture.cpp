@@ -165,6 +165,8 @@ void InputReaderFixture::describe() {
   YRKUnitsSetBaseDir(qent_test::fixturePath("YRK/itl").c_str());
   YRKUnitUtilsInitialise();
   ASSERT_EQ(YRKUnitUtilsHasError(), 0);
+  CRSetting[MTL_CMD_IS_GLOBAL].value.boolValue = 1;
+  CRSetting[SEQUENCE_IS_GLOBAL].value.boolValue = 1;
   DescriptionReaderSetBaseDir(qent_test::fixturePath("YRK/itl").c_str());
   DescriptionReaderSetFileName("instruments.edf");
   logger.clear();
