@@ -160,15 +160,19 @@ void InputReaderFixture::TearDown() {
   yrk_test::clearDoubles();
 }
 
-void InputReaderFixture::describe() {
+void InputReaderFixture::describe() { describeFrom(qent_test::fixturePath("YRK/itl"), "instruments.edf"); }
+
+void InputReaderFixture::describe(const std::string& description) { describeFrom(dir.path().string(), description); }
+
+void InputReaderFixture::describeFrom(const std::string& baseDir, const std::string& file) {
   YRKUnitUtilsCleanup();
   YRKUnitsSetBaseDir(qent_test::fixturePath("YRK/itl").c_str());
   YRKUnitUtilsInitialise();
   ASSERT_EQ(YRKUnitUtilsHasError(), 0);
   CRSetting[MTL_CMD_IS_GLOBAL].value.boolValue = 1;
   CRSetting[SEQUENCE_IS_GLOBAL].value.boolValue = 1;
-  DescriptionReaderSetBaseDir(qent_test::fixturePath("YRK/itl").c_str());
-  DescriptionReaderSetFileName("instruments.edf");
+  DescriptionReaderSetBaseDir(baseDir.c_str());
+  DescriptionReaderSetFileName(file.c_str());
   logger.clear();
   ASSERT_LE(DescriptionReaderInitialise(), YRK_SEVERITY_WARNING) << allLines();
 }

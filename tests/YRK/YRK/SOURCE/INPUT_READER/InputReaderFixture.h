@@ -56,8 +56,10 @@ class InputReaderFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   void write(const std::string& name, const std::string& text) { qent_test::writeText(dir / name, text); }
-  // Reads tests/fixtures/YRK/itl/instruments.edf.
+  // Reads tests/fixtures/YRK/itl/instruments.edf, or the named description of
+  // the test directory; the units are those of the fixture directory.
   void describe();
+  void describe(const std::string& description);
   // Timelines of experiments without description: nothing is cross-checked.
   void crossCheckingOff() { IRSetCrossChecking(0); }
   // The facade's sequence: cleanup, an empty read, then the timeline added.
@@ -82,6 +84,9 @@ class InputReaderFixture : public ::testing::Test {
 
   qent_test::TempDir dir;
   yrk_test::LoggerCapture logger;
+
+ private:
+  void describeFrom(const std::string& baseDir, const std::string& file);
 };
 
 // A complete timeline header.
