@@ -160,11 +160,13 @@ void InputReaderFixture::TearDown() {
   yrk_test::clearDoubles();
 }
 
-void InputReaderFixture::describe() { describeFrom(qent_test::fixturePath("YRK/itl"), "instruments.edf"); }
+void InputReaderFixture::describe() { describeFrom(qent_test::fixturePath("YRK/itl"), "instruments.edf", false); }
 
-void InputReaderFixture::describe(const std::string& description) { describeFrom(dir.path().string(), description); }
+void InputReaderFixture::describe(const std::string& description, bool faultsAllowed) {
+  describeFrom(dir.path().string(), description, faultsAllowed);
+}
 
-void InputReaderFixture::describeFrom(const std::string& baseDir, const std::string& file) {
+void InputReaderFixture::describeFrom(const std::string& baseDir, const std::string& file, bool faultsAllowed) {
   YRKUnitUtilsCleanup();
   YRKUnitsSetBaseDir(qent_test::fixturePath("YRK/itl").c_str());
   YRKUnitUtilsInitialise();
@@ -174,7 +176,13 @@ void InputReaderFixture::describeFrom(const std::string& baseDir, const std::str
   DescriptionReaderSetBaseDir(baseDir.c_str());
   DescriptionReaderSetFileName(file.c_str());
   logger.clear();
-  ASSERT_LE(DescriptionReaderInitialise(), YRK_SEVERITY_WARNING) << allLines();
+  const int severity = DescriptionReaderInitialise();
+  if (faultsAllowed) {
+    ASSERT_GT(DRGetNrOfExperiments(), 0) << allLines();
+    logger.clear();
+    return;
+  }
+  ASSERT_LE(severity, YRK_SEVERITY_WARNING) << allLines();
 }
 
 int InputReaderFixture::readTimeline(const std::string& name) {

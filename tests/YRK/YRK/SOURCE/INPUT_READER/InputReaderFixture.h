@@ -57,9 +57,11 @@ class InputReaderFixture : public ::testing::Test {
   void TearDown() override;
   void write(const std::string& name, const std::string& text) { qent_test::writeText(dir / name, text); }
   // Reads tests/fixtures/YRK/itl/instruments.edf, or the named description of
-  // the test directory; the units are those of the fixture directory.
+  // the test directory, which may hold faults that the description reader
+  // reports (then cleared from the captured lines); the units are those of
+  // the fixture directory.
   void describe();
-  void describe(const std::string& description);
+  void describe(const std::string& description, bool faultsAllowed = false);
   // Timelines of experiments without description: nothing is cross-checked.
   void crossCheckingOff() { IRSetCrossChecking(0); }
   // The facade's sequence: cleanup, an empty read, then the timeline added.
@@ -86,7 +88,7 @@ class InputReaderFixture : public ::testing::Test {
   yrk_test::LoggerCapture logger;
 
  private:
-  void describeFrom(const std::string& baseDir, const std::string& file);
+  void describeFrom(const std::string& baseDir, const std::string& file, bool faultsAllowed);
 };
 
 // A complete timeline header.
