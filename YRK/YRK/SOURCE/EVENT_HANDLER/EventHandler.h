@@ -72,3 +72,10 @@ int EHGetExecutionTime(struct IREventEntry_s* eventEntry, double* absoluteTime);
 // Resolves the event-relative records of the custom attitude blocks and
 // validates the blocks; 1 when nothing reached the execution level.
 int EHCheckCustomData();
+
+// What the pointing handler gives the event handler when it publishes the
+// pointing requests: the list of pointing events is emptied, then one event per
+// request (identifier, absolute start, duration in seconds) is appended when the
+// configuration defines a pointing event.
+void EHResetPTREvents();
+void EHAddPTREvent(int identifier, double start, double duration);

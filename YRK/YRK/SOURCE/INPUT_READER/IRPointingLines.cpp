@@ -34,38 +34,31 @@ bool oneWord(IRSyntaxData_t* line, const char* word) {
          YRKCompareLabels(line->items[0]->text, word);
 }
 
-// A finished flight-dynamics block leaves its requests in the level: its own
-// entry, or the requests it was split into, then a separate END request.
+// A finished flight-dynamics block leaves its requests in its record: its
+// own entry, or the entries of its mosaic points instead, then its END entry
+// when one is wanted.
 void takeFDBlock(IRFileLevelInfo_t* level) {
-  level->inFDRequestBlock = 0;
-  if (level->nrOfFDSubRequests > 0) {
-    IRFreeTimelineEntry(level->fdRequestEntry);
-    for (int i = 0; i < level->nrOfFDSubRequests; ++i) IRAcceptPointingRequest(level, level->fdSubRequests[i]);
-    IRFreeSafeMemory(reinterpret_cast<void**>(&level->fdSubRequests));
-    level->nrOfFDSubRequests = 0;
+  IRVOXAFDBlock_t& block = level->fdBlock;
+  if (block.nrOfMosaicPoints > 0) {
+    IRFreeTimelineEntry(block.entry);
+    for (int i = 0; i < block.nrOfMosaicPoints; ++i) {
+      IRAcceptPointingRequest(level, block.mosaicPoint[i]->entry);
+      IRFreeMemory(block.mosaicPoint[i]);
+    }
+    IRFreeSafeMemory(reinterpret_cast<void**>(&block.mosaicPoint));
+    block.nrOfMosaicPoints = 0;
   } else {
-    IRAcceptPointingRequest(level, level->fdRequestEntry);
+    IRAcceptPointingRequest(level, block.entry);
   }
-  level->fdRequestEntry = nullptr;
-  IRAcceptPointingRequest(level, level->fdSecondEntry);
-  level->fdSecondEntry = nullptr;
-}
-
-// A refused block ends at its END line without being completed.
-void closeRefusedFDBlock(IRFileLevelInfo_t* level) {
-  IRFreeTimelineEntry(level->fdRequestEntry);
-  level->fdRequestEntry = nullptr;
-  level->inFDRequestBlock = 0;
-  level->fdBlockRefused = 0;
+  block.entry = nullptr;
+  if (block.endEntryWanted != 0) IRAcceptPointingRequest(level, block.endEntry);
+  block.endEntry = nullptr;
+  block.endEntryWanted = 0;
 }
 
 bool continueBlock(IRSyntaxData_t* line, IRFileLevelInfo_t* level) {
-  if (level->inFDRequestBlock != 0) {
-    if (level->fdBlockRefused != 0 && oneWord(line, "END")) {
-      closeRefusedFDBlock(level);
-    } else if (PHProcessVOXAFDRequest(line, level) != 0) {
-      takeFDBlock(level);
-    }
+  if (level->fdBlock.blockOpen != 0) {
+    if (PHProcessVOXAFDRequest(line, level) != 0) takeFDBlock(level);
     return true;
   }
   if (level->inCustomBlock != 0) {
@@ -91,21 +84,13 @@ void openCustomBlock(IRFileLevelInfo_t* level, bool refused) {
   if (level->isCustomFile == 0) IRCustomBlockFound = 1;
 }
 
+// A BEGIN that is not allowed opens a failed block: its lines are read and
+// its END drops it. The skipping that a "C--" line asked for ends with its block.
 void openFDBlock(IRFileLevelInfo_t* level, bool refused) {
   IRTimelineEntry_s* entry = IRNewStatementEntry(level);
   if (entry == nullptr) return;
-  // A block left over by the pointing handler is not carried into this one.
-  for (int i = 0; i < level->nrOfFDSubRequests; ++i) IRFreeTimelineEntry(level->fdSubRequests[i]);
-  IRFreeSafeMemory(reinterpret_cast<void**>(&level->fdSubRequests));
-  level->nrOfFDSubRequests = 0;
-  IRFreeTimelineEntry(level->fdRequestEntry);
-  IRFreeTimelineEntry(level->fdSecondEntry);
-  level->fdSecondEntry = nullptr;
-  level->fdRequestEntry = entry;
-  // The skipping that a "C--" line asked for ends with its block.
-  level->fdIgnoreRemainingParams = refused ? 1 : 0;
-  level->fdBlockRefused = refused ? 1 : 0;
-  level->inFDRequestBlock = 1;
+  level->fdBlock.ignoreParameters = 0;
+  PHBeginVOXAFDBlock(&level->fdBlock, entry, refused ? 1 : 0);
 }
 
 int headerParameter(IRSyntaxData_t* line) {

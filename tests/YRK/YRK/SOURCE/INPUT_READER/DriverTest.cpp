@@ -29,7 +29,7 @@ TEST_F(DriverTest, DefaultNamesAndDirectoryComeFromTheMission) {
 
   crossCheckingOff();
   write("zorix.itl", header() + "00:00:00 EXP X\n");
-  write("zorix.ptr", "Ref_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 01:00:00\n00:10:00 SOC INERT\n");
+  write("zorix.ptr", "Ref_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 01:00:00\n00:10:00 SOC INERT(OBJECT=MARS)\n");
   setenv("ZORIX_ITL_DATA", dir.path().string().c_str(), 1);
   InputReaderCleanup();
   InputReaderSetInputType(1, 1, 1);
@@ -56,7 +56,7 @@ TEST_F(DriverTest, DefaultNamesAndDirectoryComeFromTheMission) {
   EXPECT_EQ(logger.lines(),
             std::vector<std::string>{"InputReader: Error: Too long environment variable ZORIX_ITL_DATA"});
   EXPECT_TRUE(entries().empty());
-  EXPECT_EQ(ir_test::doubles().merges, 0);  // the read ended there
+  EXPECT_EQ(ir_test::doubles().pointingEventResets, 0);  // the read ended there
 }
 
 TEST_F(DriverTest, PhasesReportTheirSeverityAndQueriesAnswerFromTheLists) {

@@ -7,36 +7,28 @@
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRSyntax.h"
 
-// Test doubles of what the input reader calls outside itself: the pointing
-// handler and the event handler. They follow the contracts the reader relies
-// on, record what reaches them and answer from what a test registers.
-//
-// Pointing requests: the keyword names the mode ("INERT", "NADIR", "TRACK",
-// "CUSTOM", with "_START" or "_END"); "BAD" is refused; "RASTER" is replaced by
-// two requests 100 s apart; a parameter DURATION=<time> gives the duration.
-// The check against the previous request lets an END close a START of the
-// same mode, refuses other ENDs and two starts within a second.
-// Flight-dynamics blocks: "TBEG=<relative time>" sets the block's start,
-// "SPLIT" makes two requests of the block, "SECOND" adds an END request two
-// minutes later and "FAIL" drops the block at its END.
-// Custom blocks: records "<event>_<count> <delta> q1 q2 q3 q4", BLOCK_END.
-// GSEP files: the header "VOXA_NUR_KAB_ATTITUDE_FILE_VERSION=1", META_START,
-// META_STOP and records "<date> q1 q2 q3 q4".
+// Test doubles of the event handler, which the input reader and the pointing
+// handler call: the execution times of counted occurrences, the resolution of
+// custom attitude data and the pointing events. They record what reaches them
+// and answer from what a test registers.
 namespace ir_test {
 
+// A pointing event handed to the event handler.
+struct PointingEvent {
+  int identifier = 0;
+  double start = 0;  // absolute
+  double duration = 0;
+};
+
 struct Doubles {
-  int merges = 0;
-  int lastMergeMode = -1;
   // Absolute times of counted occurrences by (label, count).
   std::map<std::pair<std::string, int>, double> executionTimes;
   int executionTimeLookups = 0;
-  std::vector<std::string> requests;  // keywords read by the pointing handler
-  std::vector<std::string> fdLines;   // lines of flight-dynamics blocks (first item)
-  int fdLinesIgnored = 0;
-  std::vector<std::string> customLines;
-  std::vector<std::string> gsepLines;
   int customDataChecks = 0;
   int customDataResult = 1;
+  // Every merge of the pointing list resets the pointing events once.
+  int pointingEventResets = 0;
+  std::vector<PointingEvent> pointingEvents;
 };
 
 Doubles& doubles();

@@ -212,7 +212,7 @@ TEST_F(StatementsTest, PointingStatementsOfATimelineNeedItsPermission) {
   // Without permission they are refused, or dropped when the setting says so.
   expectStatements({
       {"00:10:00 CAM PTR INERT", {}, error("PTR statement not allowed in timeline file")},
-      {"BEGIN\nTBEG=00:10:00\nEND", {}, error("BEGIN statement not allowed in timeline file")},
+      {"BEGIN\nTBEG=2030-001T00:10:00Z\nEND", {}, error("BEGIN statement not allowed in timeline file")},
       {"FILE_END", {}, error("FILE_END statement not allowed in timeline file")},
       {"PLANBEGIN=01-Jan-2030", {}, error("PLANBEGIN statement not allowed in timeline file")},
   });
@@ -222,8 +222,8 @@ TEST_F(StatementsTest, PointingStatementsOfATimelineNeedItsPermission) {
 }
 
 TEST_F(StatementsTest, PointingStatementsOfATimelineAllowedToHoldThem) {
-  write("main.itl", header() + "00:10:00 CAM PTR INERT\n00:20:00 SOC PTR NADIR\n00:30:00 CAM PTR BAD\n"
-                               "00:40:00 CAM PTR INERT X\n00:50:00 CAM PTR\n");
+  write("main.itl", header() + "00:10:00 CAM PTR INERT(OBJECT=MARS)\n00:20:00 SOC PTR NADIR\n00:30:00 CAM PTR BAD\n"
+                               "00:40:00 CAM PTR INERT(OBJECT=MARS) X\n00:50:00 CAM PTR\n");
   InputReaderCleanup();
   InputReaderSetInputType(1, 1, 0);
   InputReaderSetTimelineName("main.itl");
