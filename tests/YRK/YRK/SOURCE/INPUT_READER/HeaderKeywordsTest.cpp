@@ -7,18 +7,7 @@
 
 namespace {
 
-class HeaderKeywordsTest : public InputReaderFixture {
- protected:
-  // A top-level pointing file read alone.
-  int readPointing(const std::string& text) {
-    write("main.ptr", text);
-    InputReaderCleanup();
-    InputReaderSetInputType(0, 0, 1);
-    InputReaderSetPointingName("main.ptr");
-    logger.clear();
-    return InputReaderInitialise();
-  }
-};
+class HeaderKeywordsTest : public InputReaderFixture {};
 
 struct LineCase {
   std::string line;

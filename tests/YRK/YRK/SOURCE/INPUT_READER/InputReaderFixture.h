@@ -70,6 +70,15 @@ class InputReaderFixture : public ::testing::Test {
     write("main.itl", text);
     return readTimeline("main.itl");
   }
+  // A top-level pointing file "main.ptr" read alone.
+  int readPointing(const std::string& text) {
+    write("main.ptr", text);
+    InputReaderCleanup();
+    InputReaderSetInputType(0, 0, 1);
+    InputReaderSetPointingName("main.ptr");
+    logger.clear();
+    return InputReaderInitialise();
+  }
   bool logged(const std::string& text) const { return logger.contains(text); }
   std::string allLines() const { return logger.text(); }
   // The published lines from the first one holding `text` on, `count` of
