@@ -10,46 +10,6 @@
 
 namespace {
 
-std::string points(int count, DRProfileValue_t** values) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    char point[64];
-    std::snprintf(point, sizeof point, "%s%g:%g", i > 0 ? "," : "", values[i]->timeOffset, values[i]->value);
-    text += point;
-  }
-  return text;
-}
-
-template <typename Profile>
-std::string owned(const char* name, const std::string& owner, const Profile* profile) {
-  return " " + std::string(name) + "(" + owner + ")=" +
-         (profile->isReset != 0 ? "RESET" : points(profile->nrOfValues, profile->value));
-}
-
-// What a call gave its definition: "R=<count>/<separation>", "P=" and "D=" for
-// the action's power and data-rate points (time:value), "MP(m)=", "MD(m)=",
-// "F(flow)=", "PID(n)=" for the owned profiles, "OBS=" for identifiers.
-std::string definitionText(const IRActionDef_t* d) {
-  std::string text;
-  char repeat[64];
-  if (d->hasRepeat != 0) {
-    std::snprintf(repeat, sizeof repeat, " R=%d/%g", d->repeatCount, d->separation);
-    text += repeat;
-  }
-  if (d->nrOfPowerValues > 0) text += " P=" + points(d->nrOfPowerValues, d->powerProfile);
-  if (d->nrOfDataRateValues > 0) text += " D=" + points(d->nrOfDataRateValues, d->dataRateProfile);
-  for (int i = 0; i < d->nrOfModulePowerProfiles; ++i)
-    text += owned("MP", d->modulePowerProfile[i]->label, d->modulePowerProfile[i]);
-  for (int i = 0; i < d->nrOfModuleDataRateProfiles; ++i)
-    text += owned("MD", d->moduleDataRateProfile[i]->label, d->moduleDataRateProfile[i]);
-  for (int i = 0; i < d->nrOfFlowDataRateProfiles; ++i)
-    text += owned("F", d->flowDataRateProfile[i]->label, d->flowDataRateProfile[i]);
-  for (int i = 0; i < d->nrOfPIDDataRateProfiles; ++i)
-    text += owned("PID", std::to_string(d->pidDataRateProfile[i]->pid), d->pidDataRateProfile[i]);
-  for (int i = 0; i < d->nrOfObsIds; ++i) text += (i == 0 ? " OBS=" : ",") + std::string(d->obsId[i]);
-  return text.empty() ? text : text.substr(1);
-}
-
 struct CallCase {
   std::string parameters;  // written inside the parentheses of TAKE
   std::string definition;  // empty when the call is refused
@@ -71,7 +31,7 @@ class ActionCallTest : public InputReaderFixture {
         continue;
       }
       ASSERT_EQ(IRGetNrOfTimelineEntries(), 1) << c.parameters;
-      EXPECT_EQ(definitionText(IRGetTimelineEntry(0)->actionDef), c.definition) << c.parameters;
+      EXPECT_EQ(describeDefinition(IRGetTimelineEntry(0)->actionDef), c.definition) << c.parameters;
     }
   }
 };
@@ -141,8 +101,8 @@ TEST_F(ActionCallTest, ActionProfilesArePairsOfGrowingDeltasAndValuesInTheirUnit
   readText(header() + "00:05:00 CAM * TAKE(POWER_PROFILE=00:00:00 1)\n00:10:00 CAM * TAKE(POWER_PROFILE=-00:00:01 10)\n");
   EXPECT_TRUE(findings().empty()) << allLines();
   ASSERT_EQ(IRGetNrOfTimelineEntries(), 2);
-  EXPECT_EQ(definitionText(IRGetTimelineEntry(0)->actionDef), "P=0:1,299:10");
-  EXPECT_EQ(definitionText(IRGetTimelineEntry(1)->actionDef), "P=0:10");
+  EXPECT_EQ(describeDefinition(IRGetTimelineEntry(0)->actionDef), "P=0:1,299:10");
+  EXPECT_EQ(describeDefinition(IRGetTimelineEntry(1)->actionDef), "P=0:10");
 }
 
 TEST_F(ActionCallTest, ModuleFlowAndPIDProfiles) {

@@ -13,6 +13,22 @@ std::string number(double value) {
   return text;
 }
 
+std::string points(int count, DRProfileValue_t** values) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    char point[64];
+    std::snprintf(point, sizeof point, "%s%g:%g", i > 0 ? "," : "", values[i]->timeOffset, values[i]->value);
+    text += point;
+  }
+  return text;
+}
+
+template <typename Profile>
+std::string owned(const char* name, const std::string& owner, const Profile* profile) {
+  return " " + std::string(name) + "(" + owner + ")=" +
+         (profile->isReset != 0 ? "RESET" : points(profile->nrOfValues, profile->value));
+}
+
 std::string timeOf(const IRTimelineEntry_s* entry) {
   if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry != nullptr) {
     const IREventEntry_t* event = entry->eventEntry;
@@ -94,6 +110,27 @@ std::string describeCall(const DRParameterCall_t* call) {
 }
 
 std::string describeEntry(const IRTimelineEntry_s* entry) { return timeOf(entry) + " " + payload(entry); }
+
+std::string describeDefinition(const IRActionDef_t* d) {
+  std::string text;
+  char repeat[64];
+  if (d->hasRepeat != 0) {
+    std::snprintf(repeat, sizeof repeat, " R=%d/%g", d->repeatCount, d->separation);
+    text += repeat;
+  }
+  if (d->nrOfPowerValues > 0) text += " P=" + points(d->nrOfPowerValues, d->powerProfile);
+  if (d->nrOfDataRateValues > 0) text += " D=" + points(d->nrOfDataRateValues, d->dataRateProfile);
+  for (int i = 0; i < d->nrOfModulePowerProfiles; ++i)
+    text += owned("MP", d->modulePowerProfile[i]->label, d->modulePowerProfile[i]);
+  for (int i = 0; i < d->nrOfModuleDataRateProfiles; ++i)
+    text += owned("MD", d->moduleDataRateProfile[i]->label, d->moduleDataRateProfile[i]);
+  for (int i = 0; i < d->nrOfFlowDataRateProfiles; ++i)
+    text += owned("F", d->flowDataRateProfile[i]->label, d->flowDataRateProfile[i]);
+  for (int i = 0; i < d->nrOfPIDDataRateProfiles; ++i)
+    text += owned("PID", std::to_string(d->pidDataRateProfile[i]->pid), d->pidDataRateProfile[i]);
+  for (int i = 0; i < d->nrOfObsIds; ++i) text += (i == 0 ? " OBS=" : ",") + std::string(d->obsId[i]);
+  return text.empty() ? text : text.substr(1);
+}
 
 std::vector<std::string> describeEntries(IRTimelineEntry_s** list, int count) {
   std::vector<std::string> texts;

@@ -37,6 +37,10 @@ std::string describeCall(const DRParameterCall_t* call);
 // "<exp> ACTIVITY <activity>(<parameters>)".
 std::string describeEntry(const IRTimelineEntry_s* entry);
 std::vector<std::string> describeEntries(IRTimelineEntry_s** list, int count);
+// What a call gave its action definition: "R=<count>/<separation>", "P=" and
+// "D=" for the action's power and data-rate points (time:value), "MP(m)=",
+// "MD(m)=", "F(flow)=", "PID(n)=" for the owned profiles, "OBS=" for identifiers.
+std::string describeDefinition(const IRActionDef_t* definition);
 
 // A fixed-column line: each text at its position (from 0), blanks between.
 std::string columns(std::initializer_list<std::pair<int, std::string>> fields);
