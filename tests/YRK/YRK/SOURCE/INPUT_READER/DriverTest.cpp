@@ -17,6 +17,69 @@ class DriverTest : public InputReaderFixture {
   }
 };
 
+TEST_F(DriverTest, TheFixtureSetReadThroughTheFacade) {
+  describe();
+  const std::string base = qent_test::fixturePath("YRK/itl");
+  InputReaderCleanup();
+  InputReaderSetInputType(0, 0, 0);
+  ASSERT_EQ(InputReaderInitialise(), YRK_SEVERITY_OK);
+  InputReaderSetTimelineName("zorix.itl");
+  InputReaderSetPointingName("zorix.ptr");
+  InputReaderSetInputType(1, 1, 1);
+  InputReaderSetBaseDir(base.c_str());
+  logger.clear();
+  EXPECT_EQ(InputReaderReadFiles(), YRK_SEVERITY_ERROR);
+  // The one error of the set, traced through its includes.
+  EXPECT_EQ(linesFrom("InputReader: Error", 3),
+            (std::vector<std::string>{"InputReader: Error: Undefined action NOPE for experiment CAM",
+                                      "   In file nested/deeper.itl at line 2",
+                                      "   Called from line 2 of file nested/shifted.itl\n"
+                                      "   Called from line 14 of file zorix.itl"}))
+      << allLines();
+  EXPECT_EQ(findings().size(), 1u) << allLines();
+
+  EXPECT_DOUBLE_EQ(IRGetTimelineRefDate(), timeValue("01-Jan-2030"));
+  EXPECT_DOUBLE_EQ(IRGetTimelineEndTime(), 2 * 86400.0);
+  EXPECT_EQ(IRGetTimelineVersion(), 12);
+  EXPECT_EQ(entries(), (std::vector<std::string>{
+                           "600 CAM SCIENCE TAKE(EXPOSURE=2[sec] ENG GAIN=3 RAW)",
+                           "3600 CAM STANDBY",
+                           "7200 CAM * TAKE(GAIN=4 RAW)",
+                           "19800 CAM * CALIB",
+                           "21600 CAM * MEASURE(OFFSET=-5 RAW)",
+                           "88200 CAM * POINT(ANGLE=10 RAW)",
+                       }));
+  EXPECT_EQ(describeDefinition(IRGetTimelineEntry(0)->actionDef), "D=0:8192");
+  // The comments wait for the next statement of their file.
+  ASSERT_EQ(IRGetTimelineEntry(0)->nrOfMessages, 2);
+  EXPECT_STREQ(IRGetTimelineEntry(0)->messages[1]->text, "check the instrument");
+  ASSERT_EQ(IRGetTimelineEntry(4)->nrOfMessages, 1);
+  EXPECT_STREQ(IRGetTimelineEntry(4)->messages[0]->text, "nested description");
+  EXPECT_EQ(describeInitialStates(),
+            (std::vector<std::string>{"mode CAM STANDBY", "memory CAM 2 0", "store SCI MM 100 0"}));
+
+  EXPECT_EQ(pointing(), (std::vector<std::string>{"600 PTR - INERT START", "7200 PTR - NADIR START 600",
+                                                  "14400 PTR - INERT START"}));
+  ASSERT_EQ(IRGetNrOfPTRRequests(), 3);
+  const double ref = timeValue("01-Jan-2030");
+  const double starts[] = {600, 7200, 14400};
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(IRGetPTRRequest(i)->startTime, ref + starts[i]) << i;
+  EXPECT_DOUBLE_EQ(IRGetPTRRequest(1)->endTime, ref + 7800);  // the block's own end
+  ASSERT_EQ(IRNrOfCustomBlocks, 1);
+  EXPECT_EQ(IRCustomBlock[0]->nrOfRecords, 2);
+  EXPECT_EQ(IRGetCustomFileLoaded(), 1);
+
+  const std::vector<std::pair<std::string, int>> loaded = {
+      {"zorix.ptr", 1}, {"custom.ptr", 2}, {"zorix.itl", 1}, {"nested/shifted.itl", 2},
+      {"nested/deeper.itl", 3}, {"nested/cam.itl", 2}, {"POR_plan.por", 2}};
+  ASSERT_EQ(IRGetNrOfLoadedFiles(), static_cast<int>(loaded.size()));
+  for (int i = 0; i < IRGetNrOfLoadedFiles(); ++i) {
+    EXPECT_STREQ(IRGetLoadedFile(i)->path, loaded[static_cast<size_t>(i)].first.c_str()) << i;
+    EXPECT_EQ(IRGetLoadedFile(i)->level, loaded[static_cast<size_t>(i)].second) << i;
+  }
+  EXPECT_STREQ(IRGetLoadedFile(2)->revision, "3.2");
+}
+
 TEST_F(DriverTest, DefaultNamesAndDirectoryComeFromTheMission) {
   std::snprintf(CRMissionID, sizeof CRMissionID, "Zorix");
   IRTimelineNameSet = IRPointingNameSet = IRBaseDirectorySet = 0;

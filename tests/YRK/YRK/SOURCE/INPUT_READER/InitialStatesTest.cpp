@@ -20,51 +20,6 @@ std::string format(const char* pattern, ...) {
   return text;
 }
 
-// Every initial-state record, one line each, in the order of the lists.
-std::vector<std::string> records() {
-  std::vector<std::string> lines;
-  for (int i = 0; i < IRGetNrOfInitModes(); ++i)
-    lines.push_back(format("mode %s %s", IRGetInitMode(i)->experiment, IRGetInitMode(i)->mode));
-  for (int i = 0; i < IRGetNrOfInitSP(); ++i)
-    lines.push_back(format("SP %s %s %g", IRGetInitSP(i)->experiment, IRGetInitSP(i)->parameter,
-                           IRGetInitSP(i)->value->value->realValue));
-  for (int i = 0; i < IRGetNrOfInitMSs(); ++i)
-    lines.push_back(format("MS %s %s %s", IRGetInitMS(i)->experiment, IRGetInitMS(i)->module, IRGetInitMS(i)->moduleState));
-  for (int i = 0; i < IRGetNrOfInitMemories(); ++i)
-    lines.push_back(format("memory %s %g %g", IRGetInitMemory(i)->experiment, IRGetInitMemory(i)->localMemory,
-                           IRGetInitMemory(i)->accumulatedData));
-  for (int i = 0; i < IRGetNrOfInitPowerModelParams(); ++i)
-    lines.push_back(format("PM %d %g", IRGetInitPowerModelParam(i)->parameterId, IRGetInitPowerModelParam(i)->value));
-  for (int i = 0; i < IRGetNrOfInitDataStores(); ++i)
-    lines.push_back(format("store %s %s %g %g", IRGetInitDataStore(i)->dataStore, IRGetInitDataStore(i)->experiment,
-                           IRGetInitDataStore(i)->localMemory, IRGetInitDataStore(i)->accumulatedData));
-  for (int i = 0; i < IRGetNrOfInitDSpriorities(); ++i)
-    lines.push_back(format("priority %s %s %d", IRGetInitDSpriority(i)->dataStore, IRGetInitDSpriority(i)->experiment,
-                           IRGetInitDSpriority(i)->priority));
-  for (int i = 0; i < IRGetNrOfInitDsFiles(); ++i) {
-    const IRInitDsFile_t* f = IRGetInitDsFile(i);
-    lines.push_back(format("file %s %s %s %g %g %.0f %.0f %.0f %.0f %.0f", f->dataStore, f->experiment, f->file, f->size,
-                           f->secondSize, f->creationTime, f->closingTime, f->time3, f->time4, f->time5));
-  }
-  for (int i = 0; i < IRGetNrOfInitDSparamIds(); ++i)
-    lines.push_back(format("paramId %s %s %s %s", IRGetInitDSparamId(i)->dataStore, IRGetInitDSparamId(i)->experiment,
-                           IRGetInitDSparamId(i)->parameter, IRGetInitDSparamId(i)->resource));
-  for (int i = 0; i < IRGetNrOfInitFTSdatavolumes(); ++i)
-    lines.push_back(format("FTS %d %g", IRGetInitFTSdatavolume(i)->id, IRGetInitFTSdatavolume(i)->dataVolume));
-  for (int i = 0; i < IRGetNrOfInitExpPID(); ++i)
-    lines.push_back(format("expPID %s %d", IRGetInitExpPID(i)->experiment, IRGetInitExpPID(i)->pid));
-  for (int i = 0; i < IRGetNrOfInitModulePID(); ++i)
-    lines.push_back(format("modulePID %s %s %d", IRGetInitModulePID(i)->experiment, IRGetInitModulePID(i)->module,
-                           IRGetInitModulePID(i)->pid));
-  for (int i = 0; i < IRGetNrOfInitActionPID(); ++i)
-    lines.push_back(format("actionPID %s %s %d", IRGetInitActionPID(i)->experiment, IRGetInitActionPID(i)->action,
-                           IRGetInitActionPID(i)->pid));
-  for (int i = 0; i < IRGetNrOfInitPIDrouting(); ++i)
-    lines.push_back(format("routing %s %d %d %d", IRGetInitPIDrouting(i)->experiment, IRGetInitPIDrouting(i)->pid,
-                           IRGetInitPIDrouting(i)->pidState, IRGetInitPIDrouting(i)->dataStore));
-  return lines;
-}
-
 struct StateCase {
   std::string lines;  // header keyword lines
   std::vector<std::string> records;
@@ -80,7 +35,7 @@ class InitialStatesTest : public InputReaderFixture {
   void expectStates(const std::vector<StateCase>& cases) {
     for (const StateCase& c : cases) {
       readText("Version: 1\nRef_date: 01-Jan-2030\n" + c.lines + "Start_time: 00:00:00\nEnd_time: 1_00:00:00\n");
-      EXPECT_EQ(records(), c.records) << c.lines;
+      EXPECT_EQ(describeInitialStates(), c.records) << c.lines;
       EXPECT_EQ(findings(), c.findings) << c.lines << allLines();
     }
   }
@@ -230,7 +185,7 @@ TEST_F(InitialStatesTest, StatesOfEarlierFilesOfAnAccumulatedReadAreRedefinedByL
   InputReaderSetTimelineName("second.itl");
   logger.clear();
   InputReaderReadFiles();
-  EXPECT_EQ(records(), std::vector<std::string>{"mode CAM STANDBY"});
+  EXPECT_EQ(describeInitialStates(), std::vector<std::string>{"mode CAM STANDBY"});
   EXPECT_EQ(findings(), finding("Redefinition of initial mode for exp CAM",
                                 {"Mode SCIENCE incompatible with previous mode STANDBY"}));
 }

@@ -1,11 +1,22 @@
 #include "InputReaderFixture.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 
 namespace {
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* pattern, ...) {
+  char text[256];
+  va_list arguments;
+  va_start(arguments, pattern);
+  std::vsnprintf(text, sizeof text, pattern, arguments);
+  va_end(arguments);
+  return text;
+}
 
 std::string number(double value) {
   char text[64];
@@ -110,6 +121,50 @@ std::string describeCall(const DRParameterCall_t* call) {
 }
 
 std::string describeEntry(const IRTimelineEntry_s* entry) { return timeOf(entry) + " " + payload(entry); }
+
+std::vector<std::string> describeInitialStates() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < IRGetNrOfInitModes(); ++i)
+    lines.push_back(format("mode %s %s", IRGetInitMode(i)->experiment, IRGetInitMode(i)->mode));
+  for (int i = 0; i < IRGetNrOfInitSP(); ++i)
+    lines.push_back(format("SP %s %s %g", IRGetInitSP(i)->experiment, IRGetInitSP(i)->parameter,
+                           IRGetInitSP(i)->value->value->realValue));
+  for (int i = 0; i < IRGetNrOfInitMSs(); ++i)
+    lines.push_back(format("MS %s %s %s", IRGetInitMS(i)->experiment, IRGetInitMS(i)->module, IRGetInitMS(i)->moduleState));
+  for (int i = 0; i < IRGetNrOfInitMemories(); ++i)
+    lines.push_back(format("memory %s %g %g", IRGetInitMemory(i)->experiment, IRGetInitMemory(i)->localMemory,
+                           IRGetInitMemory(i)->accumulatedData));
+  for (int i = 0; i < IRGetNrOfInitPowerModelParams(); ++i)
+    lines.push_back(format("PM %d %g", IRGetInitPowerModelParam(i)->parameterId, IRGetInitPowerModelParam(i)->value));
+  for (int i = 0; i < IRGetNrOfInitDataStores(); ++i)
+    lines.push_back(format("store %s %s %g %g", IRGetInitDataStore(i)->dataStore, IRGetInitDataStore(i)->experiment,
+                           IRGetInitDataStore(i)->localMemory, IRGetInitDataStore(i)->accumulatedData));
+  for (int i = 0; i < IRGetNrOfInitDSpriorities(); ++i)
+    lines.push_back(format("priority %s %s %d", IRGetInitDSpriority(i)->dataStore, IRGetInitDSpriority(i)->experiment,
+                           IRGetInitDSpriority(i)->priority));
+  for (int i = 0; i < IRGetNrOfInitDsFiles(); ++i) {
+    const IRInitDsFile_t* f = IRGetInitDsFile(i);
+    lines.push_back(format("file %s %s %s %g %g %.0f %.0f %.0f %.0f %.0f", f->dataStore, f->experiment, f->file, f->size,
+                           f->secondSize, f->creationTime, f->closingTime, f->time3, f->time4, f->time5));
+  }
+  for (int i = 0; i < IRGetNrOfInitDSparamIds(); ++i)
+    lines.push_back(format("paramId %s %s %s %s", IRGetInitDSparamId(i)->dataStore, IRGetInitDSparamId(i)->experiment,
+                           IRGetInitDSparamId(i)->parameter, IRGetInitDSparamId(i)->resource));
+  for (int i = 0; i < IRGetNrOfInitFTSdatavolumes(); ++i)
+    lines.push_back(format("FTS %d %g", IRGetInitFTSdatavolume(i)->id, IRGetInitFTSdatavolume(i)->dataVolume));
+  for (int i = 0; i < IRGetNrOfInitExpPID(); ++i)
+    lines.push_back(format("expPID %s %d", IRGetInitExpPID(i)->experiment, IRGetInitExpPID(i)->pid));
+  for (int i = 0; i < IRGetNrOfInitModulePID(); ++i)
+    lines.push_back(format("modulePID %s %s %d", IRGetInitModulePID(i)->experiment, IRGetInitModulePID(i)->module,
+                           IRGetInitModulePID(i)->pid));
+  for (int i = 0; i < IRGetNrOfInitActionPID(); ++i)
+    lines.push_back(format("actionPID %s %s %d", IRGetInitActionPID(i)->experiment, IRGetInitActionPID(i)->action,
+                           IRGetInitActionPID(i)->pid));
+  for (int i = 0; i < IRGetNrOfInitPIDrouting(); ++i)
+    lines.push_back(format("routing %s %d %d %d", IRGetInitPIDrouting(i)->experiment, IRGetInitPIDrouting(i)->pid,
+                           IRGetInitPIDrouting(i)->pidState, IRGetInitPIDrouting(i)->dataStore));
+  return lines;
+}
 
 std::string describeDefinition(const IRActionDef_t* d) {
   std::string text;

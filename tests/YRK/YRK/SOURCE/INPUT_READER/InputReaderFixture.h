@@ -41,6 +41,9 @@ std::vector<std::string> describeEntries(IRTimelineEntry_s** list, int count);
 // "D=" for the action's power and data-rate points (time:value), "MP(m)=",
 // "MD(m)=", "F(flow)=", "PID(n)=" for the owned profiles, "OBS=" for identifiers.
 std::string describeDefinition(const IRActionDef_t* definition);
+// Every initial-state record, one line each ("mode CAM STANDBY", "memory CAM 5 0",
+// ...), in the order of the lists.
+std::vector<std::string> describeInitialStates();
 
 // A fixed-column line: each text at its position (from 0), blanks between.
 std::string columns(std::initializer_list<std::pair<int, std::string>> fields);
