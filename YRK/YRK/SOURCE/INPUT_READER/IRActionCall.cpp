@@ -35,62 +35,33 @@ const char* const kReservedName[kReserved] = {"REPEAT",           "SEPARATION", 
                                               "DATA_RATE_PROFILE", "MODULE_POWER",     "MODULE_DATA_RATE",
                                               "FLOW_DATA_RATE",    "PID_DATA_RATE",    "OBS_ID"};
 
-int reservedOf(const char* name) {
-  for (int r = 0; r < kReserved; ++r)
-    if (YRKCompareLabels(name, kReservedName[r])) return r;
-  return -1;
-}
-
 // The points of one profile, written as items after its parameter.
 struct Points {
   int* count;
   DRProfileValue_t*** list;
 };
 
-class ActionCallReader {
+class ActionCallReader : public IRCallItemReader {
  public:
   ActionCallReader(IRSyntaxItem_t** items, int index, IRActionDef_t* definition)
-      : items_(items),
-        end_(index + 1 + items[index]->nrOfParameters),
-        position_(index + 1),
+      : IRCallItemReader(items, index, IR_PARAM_OF_ACTION, "action"),
         definition_(definition),
-        call_(definition->actionCall),
-        label_(items[index]->text) {
+        call_(definition->actionCall) {
     YRKSafeStrCopy(call_->label, sizeof call_->label, label_);
   }
 
-  int run() {
-    while (position_ < end_) {
-      const IRSyntaxItem_t* parameter = items_[position_];
-      const int reserved = reservedOf(parameter->text);
-      if (reserved < 0) {
-        if (!IRCheckOrdinaryParameter(parameter) ||
-            !IRAppendParameterCall(parameter, &call_->nrOfParameters, &call_->parameter))
-          return 0;
-        ++position_;
-        continue;
-      }
-      // Profiles of modules, flows and PIDs may be given once for each of them.
-      YRKBool_t once = 0;
-      const bool perItem = reserved >= kModulePower && reserved <= kPIDDataRate;
-      if (IRCheckIfParValid(perItem ? &once : &seen_[reserved], parameter, IR_PARAM_OF_ACTION, label_) == 0) return 0;
-      ++position_;
-      withContext_ = true;
-      if (!apply(reserved, parameter)) {
-        if (withContext_) IR_NOTE("In parameter %s of action %s", parameter->text, label_);
-        return 0;
-      }
-    }
-    return repetitionComplete() ? 1 : 0;
-  }
+  int run() { return readItems(&call_->nrOfParameters, &call_->parameter) && repetitionComplete() ? 1 : 0; }
 
  private:
-  bool noContext() {
-    withContext_ = false;
-    return false;
+  int reservedOf(const char* name) const override {
+    for (int r = 0; r < kReserved; ++r)
+      if (YRKCompareLabels(name, kReservedName[r])) return r;
+    return -1;
   }
+  // Profiles of modules, flows and PIDs may be given once for each of them.
+  bool perOwner(int reserved) const override { return reserved >= kModulePower && reserved <= kPIDDataRate; }
 
-  bool apply(int reserved, const IRSyntaxItem_t* parameter) {
+  bool apply(int reserved, const IRSyntaxItem_t* parameter) override {
     const char* value = IRGetItemValue(parameter);
     switch (reserved) {
       case kRepeat:
@@ -309,14 +280,8 @@ class ActionCallReader {
     return true;
   }
 
-  IRSyntaxItem_t** items_;
-  int end_;
-  int position_;
   IRActionDef_t* definition_;
   DRActionCall_t* call_;
-  const char* label_;
-  YRKBool_t seen_[kReserved] = {};
-  bool withContext_ = true;
 };
 
 }  // namespace

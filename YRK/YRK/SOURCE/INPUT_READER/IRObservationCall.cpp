@@ -44,12 +44,6 @@ const ReservedName kReservedNames[] = {
     {"DATA_VOLUME_PROFILE", kDataVolume}, {"DATA_VOLUME_ENVELOPE", kDataVolume},
     {"FLOW_DATA_RATE", kFlowDataRate}, {"FLOW_DATA_VOLUME", kFlowDataVolume}};
 
-int reservedOf(const char* name) {
-  for (const ReservedName& entry : kReservedNames)
-    if (YRKCompareLabels(name, entry.name)) return entry.reserved;
-  return -1;
-}
-
 // One word of a profile: the parameter's value or a plain item after it.
 struct Word {
   const char* text;
@@ -65,48 +59,25 @@ struct Profile {
   bool flow;           // a flow's own average, not the observation's
 };
 
-class ObservationReader {
+class ObservationReader : public IRCallItemReader {
  public:
   ObservationReader(IRSyntaxItem_t** items, int index, IRObservationDef_t* definition)
-      : items_(items),
-        end_(index + 1 + items[index]->nrOfParameters),
-        position_(index + 1),
-        definition_(definition),
-        label_(items[index]->text) {
+      : IRCallItemReader(items, index, IR_PARAM_OF_OBS, "observation"), definition_(definition) {
     YRKSafeStrCopy(definition->observation, sizeof definition->observation, label_);
   }
 
-  int run() {
-    while (position_ < end_) {
-      const IRSyntaxItem_t* parameter = items_[position_];
-      const int reserved = reservedOf(parameter->text);
-      if (reserved < 0) {
-        if (!IRCheckOrdinaryParameter(parameter) ||
-            !IRAppendParameterCall(parameter, &definition_->nrOfParameters, &definition_->parameter))
-          return 0;
-        ++position_;
-        continue;
-      }
-      YRKBool_t once = 0;
-      const bool perFlow = reserved == kFlowDataRate || reserved == kFlowDataVolume;
-      if (IRCheckIfParValid(perFlow ? &once : &seen_[reserved], parameter, IR_PARAM_OF_OBS, label_) == 0) return 0;
-      ++position_;
-      withContext_ = true;
-      if (!apply(reserved, IRGetItemValue(parameter))) {
-        if (withContext_) IR_NOTE("In parameter %s of observation %s", parameter->text, label_);
-        return 0;
-      }
-    }
-    return 1;
-  }
+  int run() { return readItems(&definition_->nrOfParameters, &definition_->parameter) ? 1 : 0; }
 
  private:
-  bool noContext() {
-    withContext_ = false;
-    return false;
+  int reservedOf(const char* name) const override {
+    for (const ReservedName& entry : kReservedNames)
+      if (YRKCompareLabels(name, entry.name)) return entry.reserved;
+    return -1;
   }
+  bool perOwner(int reserved) const override { return reserved == kFlowDataRate || reserved == kFlowDataVolume; }
 
-  bool apply(int reserved, const char* value) {
+  bool apply(int reserved, const IRSyntaxItem_t* parameter) override {
+    const char* value = IRGetItemValue(parameter);
     switch (reserved) {
       case kModule:
         if (!YRKCheckIfID(value)) {
@@ -334,13 +305,7 @@ class ObservationReader {
     return true;
   }
 
-  IRSyntaxItem_t** items_;
-  int end_;
-  int position_;
   IRObservationDef_t* definition_;
-  const char* label_;
-  YRKBool_t seen_[kReserved] = {};
-  bool withContext_ = true;
 };
 
 }  // namespace

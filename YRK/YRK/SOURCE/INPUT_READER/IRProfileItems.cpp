@@ -134,3 +134,33 @@ bool IRCheckOrdinaryParameter(const IRSyntaxItem_t* item) {
   IR_ERROR(refusal, item->text);
   return false;
 }
+
+IRCallItemReader::IRCallItemReader(IRSyntaxItem_t** items, int index, int kind, const char* ownerWord)
+    : items_(items),
+      end_(index + 1 + items[index]->nrOfParameters),
+      position_(index + 1),
+      label_(items[index]->text),
+      kind_(kind),
+      ownerWord_(ownerWord) {}
+
+bool IRCallItemReader::readItems(int* nrOfParameters, DRParameterCall_t*** parameters) {
+  while (position_ < end_) {
+    const IRSyntaxItem_t* parameter = items_[position_];
+    const int reserved = reservedOf(parameter->text);
+    if (reserved < 0) {
+      if (!IRCheckOrdinaryParameter(parameter) || !IRAppendParameterCall(parameter, nrOfParameters, parameters))
+        return false;
+      ++position_;
+      continue;
+    }
+    YRKBool_t once = 0;
+    if (IRCheckIfParValid(perOwner(reserved) ? &once : &seen_[reserved], parameter, kind_, label_) == 0) return false;
+    ++position_;
+    withContext_ = true;
+    if (!apply(reserved, parameter)) {
+      if (withContext_) IR_NOTE("In parameter %s of %s %s", parameter->text, ownerWord_, label_);
+      return false;
+    }
+  }
+  return true;
+}

@@ -3,8 +3,9 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRSyntax.h"
 
-// The points of resource profiles written in action and observation calls:
-// alternating delta times and values, each value in the unit of its profile.
+// The parameter lists of action and observation calls, and the points of the
+// resource profiles written in them: alternating delta times and values, each
+// value in the unit of its profile.
 
 struct IRProfileKind {
   const char* name;  // as the messages name the profile: "power", "data rate", "data volume"
@@ -31,3 +32,39 @@ bool IRRefuseProfileDelta(const IRProfileKind& kind, const char* text, const cha
 bool IRReportIncompleteProfile(const IRProfileKind& kind, const char* why = nullptr);
 // Appends a point; false when out of memory.
 bool IRAppendProfilePoint(int* count, DRProfileValue_t*** points, double time, double value);
+
+// The reading of one call's parameter list, from the item after the call's
+// own item to its last parameter item: ordinary parameters become parameter
+// calls; each reserved one is checked (once per call, or once per named owner
+// when `perOwner` says so) and applied by the derived reader, which may read
+// further plain items. A refused reserved parameter is followed by the line
+// "In parameter %s of <owner word> %s" unless its reader called noContext().
+class IRCallItemReader {
+ public:
+  IRCallItemReader(IRSyntaxItem_t** items, int index, int kind, const char* ownerWord);
+  virtual ~IRCallItemReader() = default;
+
+ protected:
+  // False after reporting.
+  bool readItems(int* nrOfParameters, DRParameterCall_t*** parameters);
+  // The reserved parameter a name stands for, or -1.
+  virtual int reservedOf(const char* name) const = 0;
+  virtual bool perOwner(int reserved) const = 0;
+  virtual bool apply(int reserved, const IRSyntaxItem_t* parameter) = 0;
+  // For a refusal that reported its own context: false.
+  bool noContext() {
+    withContext_ = false;
+    return false;
+  }
+
+  IRSyntaxItem_t** items_;
+  int end_;
+  int position_;
+  const char* label_;
+  YRKBool_t seen_[16] = {};
+
+ private:
+  int kind_;
+  const char* ownerWord_;
+  bool withContext_ = true;
+};
