@@ -1,6 +1,5 @@
 // The initial-state keywords: what each stores, how it is checked against the
 // descriptions and refused when it defines something again.
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,16 +8,6 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 
 namespace {
-
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* pattern, ...) {
-  char text[256];
-  va_list arguments;
-  va_start(arguments, pattern);
-  std::vsnprintf(text, sizeof text, pattern, arguments);
-  va_end(arguments);
-  return text;
-}
 
 struct StateCase {
   std::string lines;  // header keyword lines

@@ -6,9 +6,6 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 
-namespace {
-
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* pattern, ...) {
   char text[256];
   va_list arguments;
@@ -18,26 +15,25 @@ std::string format(const char* pattern, ...) {
   return text;
 }
 
+std::string describePoints(int count, DRProfileValue_t** values) {
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += format("%s%g:%g", i > 0 ? "," : "", values[i]->timeOffset, values[i]->value);
+  return text;
+}
+
+namespace {
+
 std::string number(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%g", value);
   return text;
 }
 
-std::string points(int count, DRProfileValue_t** values) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    char point[64];
-    std::snprintf(point, sizeof point, "%s%g:%g", i > 0 ? "," : "", values[i]->timeOffset, values[i]->value);
-    text += point;
-  }
-  return text;
-}
-
 template <typename Profile>
 std::string owned(const char* name, const std::string& owner, const Profile* profile) {
   return " " + std::string(name) + "(" + owner + ")=" +
-         (profile->isReset != 0 ? "RESET" : points(profile->nrOfValues, profile->value));
+         (profile->isReset != 0 ? "RESET" : describePoints(profile->nrOfValues, profile->value));
 }
 
 std::string timeOf(const IRTimelineEntry_s* entry) {
@@ -173,8 +169,8 @@ std::string describeDefinition(const IRActionDef_t* d) {
     std::snprintf(repeat, sizeof repeat, " R=%d/%g", d->repeatCount, d->separation);
     text += repeat;
   }
-  if (d->nrOfPowerValues > 0) text += " P=" + points(d->nrOfPowerValues, d->powerProfile);
-  if (d->nrOfDataRateValues > 0) text += " D=" + points(d->nrOfDataRateValues, d->dataRateProfile);
+  if (d->nrOfPowerValues > 0) text += " P=" + describePoints(d->nrOfPowerValues, d->powerProfile);
+  if (d->nrOfDataRateValues > 0) text += " D=" + describePoints(d->nrOfDataRateValues, d->dataRateProfile);
   for (int i = 0; i < d->nrOfModulePowerProfiles; ++i)
     text += owned("MP", d->modulePowerProfile[i]->label, d->modulePowerProfile[i]);
   for (int i = 0; i < d->nrOfModuleDataRateProfiles; ++i)

@@ -29,6 +29,10 @@ inline double timeValue(const char* text) {
   return value;
 }
 
+// printf into a string (at most 255 characters).
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+// Profile points as "time:value" separated by commas.
+std::string describePoints(int count, DRProfileValue_t** values);
 // A parameter call as a timeline writes it: name=value[unit] RAW|ENG FIXED.
 std::string describeCall(const DRParameterCall_t* call);
 // An entry as one line: its time ("600", "START+60", "AOS_2+-30"), then by

@@ -11,21 +11,11 @@
 
 namespace {
 
-std::string points(int count, DRProfileValue_t** values) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    char point[64];
-    std::snprintf(point, sizeof point, "%s%g:%g", i > 0 ? "," : "", values[i]->timeOffset, values[i]->value);
-    text += point;
-  }
-  return text;
-}
-
 std::string flows(const char* name, int count, IRFlowProfile_t** profiles) {
   std::string text;
   for (int i = 0; i < count; ++i)
     text += " " + std::string(name) + "(" + profiles[i]->label + ")" + (profiles[i]->isAverage != 0 ? "~" : "") + "=" +
-            points(profiles[i]->nrOfValues, profiles[i]->value);
+            describePoints(profiles[i]->nrOfValues, profiles[i]->value);
   return text;
 }
 
@@ -38,11 +28,11 @@ std::string observationText(const IRObservationDef_t* o) {
   if (o->prime != 0) text += " prime";
   if (o->rider != 0) text += " rider";
   if (std::string(o->snippetId) != "DEFAULT") text += std::string(" snippet=") + o->snippetId;
-  if (o->nrOfPowerValues > 0) text += " P=" + points(o->nrOfPowerValues, o->powerProfile);
-  if (o->nrOfDataRateValues > 0) text += " D=" + points(o->nrOfDataRateValues, o->dataRateProfile);
+  if (o->nrOfPowerValues > 0) text += " P=" + describePoints(o->nrOfPowerValues, o->powerProfile);
+  if (o->nrOfDataRateValues > 0) text += " D=" + describePoints(o->nrOfDataRateValues, o->dataRateProfile);
   if (o->nrOfDataVolumeValues > 0 || o->isAverageVolume != 0)
     text += std::string(" V") + (o->isAverageVolume != 0 ? "~" : "") + "=" +
-            points(o->nrOfDataVolumeValues, o->dataVolumeProfile);
+            describePoints(o->nrOfDataVolumeValues, o->dataVolumeProfile);
   text += flows("FD", o->nrOfFlowDataRateProfiles, o->flowDataRateProfile);
   text += flows("FV", o->nrOfFlowDataVolumeProfiles, o->flowDataVolumeProfile);
   for (int i = 0; i < o->nrOfParameters; ++i) text += " " + describeCall(o->parameter[i]);
