@@ -308,39 +308,24 @@ void initExperimentPID(const Items& items) {
   record->pid = pid;
 }
 
-void initModulePID(const Items& items) {
+// The PID of a module or an action of the experiment (`owner` names which
+// field of the record holds its label).
+template <typename Record>
+void initOwnedPID(const Items& items, int (*check)(const char*, const char*, int), Record**& list, int& count,
+                  char (Record::*owner)[IR_LABEL_SIZE], const char* redefinition) {
   const char* experiment = items.text(0);
-  const char* module = items.text(1);
+  const char* label = items.text(1);
   int pid = 0;
-  if (!items.integer(2, &pid) || IRCrossCheckModulePID(experiment, module, pid) == 0) return;
-  IRInitPIDDataflows_t& flows = IRinitPIDdataflows;
-  for (int i = 0; i < flows.nrOfModulePIDs; ++i) {
-    if (!same(flows.modulePID[i]->experiment, experiment) || !same(flows.modulePID[i]->module, module)) continue;
-    redefinedMemory("for module PID dataflow %s", module);
+  if (!items.integer(2, &pid) || check(experiment, label, pid) == 0) return;
+  for (int i = 0; i < count; ++i) {
+    if (!same(list[i]->experiment, experiment) || !same(list[i]->*owner, label)) continue;
+    redefinedMemory(redefinition, label);
     return;
   }
-  IRInitModulePID_t* record = IRNewRecord(flows.modulePID, flows.nrOfModulePIDs);
+  Record* record = IRNewRecord(list, count);
   if (record == nullptr) return;
   copyLabel(record->experiment, experiment);
-  copyLabel(record->module, module);
-  record->pid = pid;
-}
-
-void initActionPID(const Items& items) {
-  const char* experiment = items.text(0);
-  const char* action = items.text(1);
-  int pid = 0;
-  if (!items.integer(2, &pid) || IRCrossCheckActionPID(experiment, action, pid) == 0) return;
-  IRInitPIDDataflows_t& flows = IRinitPIDdataflows;
-  for (int i = 0; i < flows.nrOfActionPIDs; ++i) {
-    if (!same(flows.actionPID[i]->experiment, experiment) || !same(flows.actionPID[i]->action, action)) continue;
-    redefinedMemory("for action PID dataflow %s", action);
-    return;
-  }
-  IRInitActionPID_t* record = IRNewRecord(flows.actionPID, flows.nrOfActionPIDs);
-  if (record == nullptr) return;
-  copyLabel(record->experiment, experiment);
-  copyLabel(record->action, action);
+  copyLabel(record->*owner, label);
   record->pid = pid;
 }
 
@@ -414,9 +399,11 @@ void IRProcessInitialStateKeyword(IRKeywordID_t id, int nrOfItems, IRSyntaxItem_
     case IR_KW_INIT_EXP_PID:
       return initExperimentPID(line);
     case IR_KW_INIT_MODULE_PID:
-      return initModulePID(line);
+      return initOwnedPID(line, IRCrossCheckModulePID, IRinitPIDdataflows.modulePID, IRinitPIDdataflows.nrOfModulePIDs,
+                          &IRInitModulePID_t::module, "for module PID dataflow %s");
     case IR_KW_INIT_ACTION_PID:
-      return initActionPID(line);
+      return initOwnedPID(line, IRCrossCheckActionPID, IRinitPIDdataflows.actionPID, IRinitPIDdataflows.nrOfActionPIDs,
+                          &IRInitActionPID_t::action, "for action PID dataflow %s");
     case IR_KW_INIT_PID_ROUTING:
       return initPIDRouting(line);
     default:
