@@ -20,18 +20,24 @@ bool hasPID(const DRExperiment_t* experiment, int pid) {
   return false;
 }
 
+// The Info line after a flow or PID that the experiment's list lacks: `what`
+// as the line names it in the middle of a sentence and at its start.
+bool notInList(int count, const char* experiment, const char* what, const char* What) {
+  if (count == 0) {
+    IR_NOTE("Experiment %s has no %s definitions", experiment, what);
+  } else {
+    IR_NOTE("%s definition not found in experiment %s", What, experiment);
+  }
+  return false;
+}
+
 // The experiment defines the PID; looked up also with cross-checking off.
 bool pidInExperiment(const char* experiment, int pid) {
   const DRExperiment_t* record = IRDefinedExperiment(experiment);
   if (record == nullptr) return false;
   if (hasPID(record, pid)) return true;
   IR_ERROR("Invalid PID number %d", pid);
-  if (record->nrOfPIDs == 0) {
-    IR_NOTE("Experiment %s has no PID definitions", experiment);
-  } else {
-    IR_NOTE("PID definition not found in experiment %s", experiment);
-  }
-  return false;
+  return notInList(record->nrOfPIDs, experiment, "PID", "PID");
 }
 
 bool moduleDefined(const char* experiment, const char* module) {
@@ -109,11 +115,7 @@ int IRCrossCheckFlow(const char* experiment, const char* flow) {
   for (int i = 0; i < record->nrOfDataflowDefs; ++i)
     if (YRKCompareLabels(record->dataflowDef[i]->label, flow)) return 1;
   IR_ERROR("Invalid data rate profile flow name %s", flow);
-  if (record->nrOfDataflowDefs == 0) {
-    IR_NOTE("Experiment %s has no flow definitions", experiment);
-  } else {
-    IR_NOTE("Flow definition not found in experiment %s", experiment);
-  }
+  notInList(record->nrOfDataflowDefs, experiment, "flow", "Flow");
   return 0;
 }
 
@@ -124,11 +126,7 @@ int IRCrossCheckPID(const char* experiment, int pid) {
   if (record == nullptr) return 0;
   if (hasPID(record, pid)) return 1;
   IR_ERROR("Invalid data rate profile PID number %d", pid);
-  if (record->nrOfPIDs == 0) {
-    IR_NOTE("Experiment %s has no PID definitions", experiment);
-  } else {
-    IR_NOTE("PID definition not found in experiment %s", experiment);
-  }
+  notInList(record->nrOfPIDs, experiment, "PID", "PID");
   return 0;
 }
 
