@@ -35,6 +35,8 @@ extern const char IRORSTypeLabel[13][3];
 const char* IRPORExtractField(const char* line, int first, int last);
 // The same field as an owned copy.
 std::string IRPORField(const char* line, int first, int last);
+// A mandatory field is not empty; false after the Error `missing`.
+bool IRPORPresent(const std::string& field, const char* missing);
 // A position that must be blank (or lie past the end); false after reporting.
 bool IRPORSpare(const char* line, int position);
 // Positions that must all be blank; false after reporting.

@@ -15,16 +15,9 @@ const int kPrimaryLength = 31;
 const int kRelativeLength = 84;
 const int kAbsoluteLength = 46;
 
-// A mandatory field; false after `missing`.
-bool present(const std::string& field, const char* missing) {
-  if (!field.empty()) return true;
-  IR_ERROR("%s", missing);
-  return false;
-}
-
 bool fileType(const char* line) {
   const std::string type = IRPORField(line, 0, 3);
-  if (!present(type, "File type not defined in POR header")) return false;
+  if (!IRPORPresent(type, "File type not defined in POR header")) return false;
   if (YRKCompareLabels(type.c_str(), "POR_") || YRKCompareLabels(type.c_str(), "LOR_")) return true;
   IR_ERROR("Invalid file type %s, expected %s", type.c_str(), "POR_");
   return false;
@@ -32,7 +25,7 @@ bool fileType(const char* line) {
 
 bool fileVersion(const char* line, int* version) {
   const std::string text = IRPORField(line, 5, 9);
-  if (!present(text, "File version not defined in POR header")) return false;
+  if (!IRPORPresent(text, "File version not defined in POR header")) return false;
   if (!YRKCheckIfInt(text.c_str(), version)) {
     IR_ERROR("Invalid file version %s", text.c_str());
     return false;
@@ -45,7 +38,7 @@ bool fileVersion(const char* line, int* version) {
 
 bool requestCount(const char* line, int first, int* count) {
   const std::string text = IRPORField(line, first, first + 3);
-  if (!present(text, "Request count not defined in POR header")) return false;
+  if (!IRPORPresent(text, "Request count not defined in POR header")) return false;
   if (!YRKCheckIfInt(text.c_str(), count)) {
     IR_ERROR("Invalid request count %s", text.c_str());
     return false;
@@ -96,14 +89,14 @@ bool rangeEvent(const char* line, const EventColumns& columns, IREventEntry_t* e
   event->kind = IR_COUNTED_EVENT;
   event->resolveMode = IR_RESOLVE_ORIGINAL;
   const std::string label = IRPORField(line, columns.label, columns.label + 3);
-  if (!present(label, columns.missingEvent) || !IRPORSpare(line, columns.label + 4)) return false;
+  if (!IRPORPresent(label, columns.missingEvent) || !IRPORSpare(line, columns.label + 4)) return false;
   const std::string count = IRPORField(line, columns.count, columns.count + 9);
-  if (!present(count, columns.missingCount) ||
+  if (!IRPORPresent(count, columns.missingCount) ||
       !IRPOREventCount(count.c_str(), columns.invalidCount, &event->countFrom) || !IRPORSpare(line, columns.count + 10))
     return false;
   const std::string delta = IRPORField(line, columns.delta, columns.delta + 16);
   double deltaTime = 0;
-  if (!present(delta, columns.missingDelta) ||
+  if (!IRPORPresent(delta, columns.missingDelta) ||
       !IRPORReadTime(delta.c_str(), false, columns.invalidDelta, "Delta time should be a relative time", &deltaTime) ||
       !IRPORSpare(line, columns.delta + 17))
     return false;
@@ -126,7 +119,7 @@ bool rangeEvent(const char* line, const EventColumns& columns, IREventEntry_t* e
 bool absoluteTime(const char* line, int first, const char* missing, const char* invalid, const char* wrongKind,
                   double* value) {
   const std::string text = IRPORField(line, first, first + 19);
-  return present(text, missing) && IRPORReadTime(text.c_str(), true, invalid, wrongKind, value);
+  return IRPORPresent(text, missing) && IRPORReadTime(text.c_str(), true, invalid, wrongKind, value);
 }
 
 }  // namespace

@@ -125,6 +125,12 @@ const char* IRPORExtractField(const char* line, int first, int last) {
 
 std::string IRPORField(const char* line, int first, int last) { return IRPORExtractField(line, first, last); }
 
+bool IRPORPresent(const std::string& field, const char* missing) {
+  if (!field.empty()) return true;
+  IR_ERROR("%s", missing);
+  return false;
+}
+
 bool IRPORSpare(const char* line, int position) {
   if (position >= static_cast<int>(std::strlen(line)) || line[position] == ' ') return true;
   IR_ERROR("Invalid spare column %d in POR", position);

@@ -23,12 +23,6 @@ const size_t kRBreakEvery = 64;
 const size_t kRMaxValue = 768;
 const size_t kShownLongValue = 36;
 
-bool present(const std::string& field, const char* missing) {
-  if (!field.empty()) return true;
-  IR_ERROR("%s", missing);
-  return false;
-}
-
 // A value field that needs the value: "%s not allowed here" without one.
 bool onlyWithValue(const std::string& field, bool hasValue, const char* notAllowed) {
   if (field.empty() || hasValue) return true;
@@ -44,7 +38,7 @@ DRActionCall_t* callOf(IRFileLevelInfo_t* level) { return level->currentORS->act
 // The name of a P, R or E record; empty after reporting.
 std::string parameterName(const char* line, const char* missing) {
   const std::string name = IRPORField(line, 1, 8);
-  if (!present(name, missing)) return "";
+  if (!IRPORPresent(name, missing)) return "";
   if (YRKCheckIfGlobalID(name.c_str())) return name;
   IR_ERROR("Parameter name %s is not a valid identifier", name.c_str());
   return "";
@@ -172,19 +166,19 @@ bool readE(const char* line, IRFileLevelInfo_t* level) {
   }
   if (!IRPORSpare(line, 9)) return false;
   const std::string event = IRPORField(line, 10, 13);
-  if (!present(event, "No event ID has been defined in E")) return false;
+  if (!IRPORPresent(event, "No event ID has been defined in E")) return false;
   if (!YRKCheckIfGlobalID(event.c_str())) {
     IR_ERROR("Event ID %s is not a valid identifier", event.c_str());
     return false;
   }
   const std::string count = IRPORField(line, 15, 24);
   int eventCount = 0;
-  if (!IRPORSpare(line, 14) || !present(count, "No event count has been defined in E") ||
+  if (!IRPORSpare(line, 14) || !IRPORPresent(count, "No event count has been defined in E") ||
       !IRPOREventCount(count.c_str(), "Invalid event count %s", &eventCount) || !IRPORSpare(line, 25))
     return false;
   const std::string delta = IRPORField(line, 26, 42);
   double deltaTime = 0;
-  if (!present(delta, "No event delta time has been defined in E") ||
+  if (!IRPORPresent(delta, "No event delta time has been defined in E") ||
       !IRPORReadTime(delta.c_str(), false, "Invalid event delta time %s", "Delta time should be a relative time",
                      &deltaTime))
     return false;
@@ -209,7 +203,7 @@ bool digits(const std::string& text) {
 
 bool zValue(const char* line, bool power, double* value) {
   const std::string text = power ? IRPORField(line, 23, 28) : IRPORField(line, 21, 28);
-  if (!present(text, power ? "Power profile value not defined" : "Data rate profile value not defined")) return false;
+  if (!IRPORPresent(text, power ? "Power profile value not defined" : "Data rate profile value not defined")) return false;
   const char* invalid = power ? "Invalid power profile value %s" : "Invalid data rate profile value %s";
   const bool readable = power ? YRKCheckIfReal(text.c_str(), value) != 0
                               : digits(text[0] == '+' ? text.substr(1) : text) && YRKCheckIfReal(text.c_str(), value);
@@ -244,7 +238,7 @@ bool readZ(const char* line, IRFileLevelInfo_t* level) {
     return false;
   const std::string deltaText = IRPORField(line, 3, 19);
   double delta = 0;
-  if (!present(deltaText, power ? "Power profile delta time not defined in ZP" : "Data rate delta time not defined in ZD") ||
+  if (!IRPORPresent(deltaText, power ? "Power profile delta time not defined in ZP" : "Data rate delta time not defined in ZD") ||
       !IRPORReadTime(deltaText.c_str(), false, "Invalid profile value delta time %s",
                      "Delta time should be a relative time", &delta) ||
       !(power ? IRPORSpareField(line, 20, 22) : IRPORSpare(line, 20)))

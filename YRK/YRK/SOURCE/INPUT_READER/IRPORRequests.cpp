@@ -18,17 +18,11 @@ namespace {
 const size_t kDescriptionSize = 256;
 const size_t kUserNameSize = 100;
 
-bool present(const std::string& field, const char* missing) {
-  if (!field.empty()) return true;
-  IR_ERROR("%s", missing);
-  return false;
-}
-
 // A single-letter field that must be `expected`.
 bool letter(const char* line, int position, const char* missing, const char* wrong, const char* expected,
             bool anyCase) {
   const std::string field = IRPORField(line, position, position);
-  if (!present(field, missing)) return false;
+  if (!IRPORPresent(field, missing)) return false;
   if (anyCase ? YRKCompareLabels(field.c_str(), expected) != 0 : field == expected) return true;
   IR_ERROR(wrong, expected, field.c_str());
   return false;
@@ -41,7 +35,7 @@ bool hasTime(const IRTimelineEntry_s* entry) { return entry->timeEntry != nullpt
 bool readH1(const char* line, IRFileLevelInfo_t* level) {
   if (!IRPORLengthFits(line, 30, "H1 record length too long")) return false;
   const std::string name = IRPORField(line, 2, 9);
-  if (!present(name, "Operation name not defined in H1")) return false;
+  if (!IRPORPresent(name, "Operation name not defined in H1")) return false;
   if (!YRKCheckIfGlobalID(name.c_str())) {
     IR_ERROR("Operation name %s is not a valid identifier", name.c_str());
     return false;
@@ -63,7 +57,7 @@ bool readH1(const char* line, IRFileLevelInfo_t* level) {
 bool readH2(const char* line, IRFileLevelInfo_t* level) {
   if (!IRPORLengthFits(line, 18, "H2 record length too long")) return false;
   const std::string flag = IRPORField(line, 2, 2);
-  if (!present(flag, "Insert or delete flag not defined in H2")) return false;
+  if (!IRPORPresent(flag, "Insert or delete flag not defined in H2")) return false;
   if (flag != "I" && flag != "D") {
     IR_ERROR("Invalid insert or delete flag %s", flag.c_str());
     IR_NOTE("Insert or delete flag must be %s or %s", "I", "D");
@@ -89,7 +83,7 @@ bool readH2(const char* line, IRFileLevelInfo_t* level) {
       !IRPORSpare(line, 14))
     return false;
   const std::string count = IRPORField(line, 15, 17);
-  if (!present(count, "Number of parameters not defined in H2")) return false;
+  if (!IRPORPresent(count, "Number of parameters not defined in H2")) return false;
   int parameters = 0;
   if (!YRKCheckIfInt(count.c_str(), &parameters)) {
     IR_ERROR("Invalid number of parameters %s", count.c_str());
@@ -337,13 +331,13 @@ bool readS2(const char* line, IRFileLevelInfo_t* level) {
   if (!IRPORLengthFits(line, 55, "S2 record length too long")) return false;
   const std::string created = IRPORField(line, 2, 21);
   double date = 0;
-  if (!present(created, "Creation time not defined in S2") ||
+  if (!IRPORPresent(created, "Creation time not defined in S2") ||
       !IRPORReadTime(created.c_str(), true, "Invalid creation time %s", "Creation time should be an absolute time",
                      &date) ||
       !IRPORSpare(line, 22))
     return false;
   const std::string user = IRPORField(line, 23, 54);
-  if (!present(user, "User name not defined in S2")) return false;
+  if (!IRPORPresent(user, "User name not defined in S2")) return false;
   IRActionDef_t* definition = definitionOf(level);
   definition->hasValue = 1;
   definition->value = date;
