@@ -123,6 +123,41 @@ TEST_F(PORTest, RequestsBecomeActionsWithTheirValuesEventsAndProfiles) {
   EXPECT_DOUBLE_EQ(first->value, timeValue("2029-365T00:00:00Z"));
 }
 
+TEST_F(PORTest, HeaderLines) {
+  const std::string primary = columns({{0, "POR_"}, {5, "00001"}, {11, "2029-365T00:00:00Z"}});
+  const std::string secondary = columns({{0, "2030-001T00:00:00Z"}, {21, "2030-002T00:00:00Z"}, {42, "1"}});
+  struct Case {
+    std::string primary;
+    std::string secondary;
+    std::vector<std::string> findings;  // empty: the request is read
+  };
+  const std::vector<Case> cases = {
+      {columns({{0, "LOR_"}, {5, "00000"}, {11, "2029-365T00:00:00Z"}}), secondary, {}},
+      // The range four positions to the right.
+      {primary, columns({{0, "HTA"}, {4, "2030-001T00:00:00Z"}, {25, "2030-002T00:00:00Z"}, {46, "1"}}), {}},
+      {primary + "  x", secondary, error("POR primary header length too long", {"Found length 32 but maximum length 31"})},
+      {columns({{0, "XYZ_"}, {5, "00001"}, {11, "2029-365T00:00:00Z"}}), secondary,
+       error("Invalid file type XYZ_, expected POR_")},
+      {columns({{0, "POR_"}, {5, "-0001"}, {11, "2029-365T00:00:00Z"}}), secondary,
+       error("Invalid file version -0001", {"File version must be positive"})},
+      {columns({{0, "POR_"}, {5, "00001"}, {11, "31-Dec-2029_00:00:00"}}), secondary,
+       error("Invalid file generation time 31-Dec-2029_00:00:00", {"ITL time format not allowed in POR"})},
+      {primary, columns({{0, "00:00:00"}, {21, "2030-002T00:00:00Z"}, {42, "1"}}),
+       error("Invalid file start time 00:00:00", {"File start time should be an absolute time"})},
+      {primary, columns({{0, "2030-001T00:00:00Z"}, {21, "2030-002T00:00:00Z"}, {42, "-1"}}),
+       error("Invalid request count -1", {"Request count must be positive"})},
+      {primary, columns({{0, "HTR"}, {4, "AOS"}, {9, "0"}, {20, "00:00:00"}, {42, "LOS"}, {47, "1"}, {58, "00:00:00"},
+                         {80, "1"}}),
+       error("Invalid start event count 0", {"Event count must be greater than 0"})},
+  };
+  for (const Case& c : cases) {
+    write("plan.por", c.primary + "\n" + c.secondary + "\n" + joined(take()));
+    readTimeline("plan.por");
+    EXPECT_EQ(findings(), c.findings) << c.primary << "\n" << c.secondary << "\n" << allLines();
+    EXPECT_EQ(IRGetNrOfTimelineEntries(), c.findings.empty() ? 1 : 0) << c.primary << "\n" << c.secondary;
+  }
+}
+
 TEST_F(PORTest, ABrokenRecordAbandonsItsRequestOnly) {
   struct Case {
     size_t index;  // the record of the TAKE request replaced; past the end: appended
