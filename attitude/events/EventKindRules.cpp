@@ -179,11 +179,30 @@ bool EventHandler::processEventStateParametric(double t, const EnvironmentData_s
       if (!environmentHandler->getObjectVelocity(t, spacecraftId, velocity)) {
         return missing("Getting spacecraft velocity");
       }
+      // The spacecraft's state is taken relative to the target body, so the
+      // value does not depend on where the environment has its origin (the
+      // Sun, for the kernel-based environment). With no target body the
+      // environment's origin stands in for it.
+      double fromBody[3];
+      MathUtils::copyVect(spacecraft, fromBody);
+      int targetId = -1;
+      if (environmentHandler->getTargetObjectId(targetId)) {
+        double bodyPosition[3];
+        double bodyVelocity[3];
+        if (!environmentHandler->getObjectPosition(t, targetId, bodyPosition) ||
+            !environmentHandler->getObjectVelocity(t, targetId, bodyVelocity)) {
+          return missing("Getting target body state to compute the spacecraft velocity");
+        }
+        for (int i = 0; i < 3; ++i) {
+          fromBody[i] -= bodyPosition[i];
+          velocity[i] -= bodyVelocity[i];
+        }
+      }
       const double* rate = environment.attitude.getBodyRate();
       double rateAxis[3];
       double radial[3];
       const double rateNorm = MathUtils::directionVector(rate, rateAxis);
-      const double radius = MathUtils::directionVector(spacecraft, radial);
+      const double radius = MathUtils::directionVector(fromBody, radial);
       double relative[3];
       MathUtils::crossProduct(rateAxis, radial, relative);
       for (int i = 0; i < 3; ++i) {

@@ -135,6 +135,33 @@ TEST(EventKindValues, ValuesAtKnownGeometry) {
   EXPECT_TRUE(module.messages().empty());
 }
 
+// The target body's angular velocity seen from the spacecraft is the same
+// whether the environment is centred on the body or on a point far from it
+// that moves (as the kernel-based environment is centred on the Sun).
+TEST(EventKindValues, TargetBodyAngularVelocityIsTakenFromTheBody) {
+  const char* spin = "<event name='Spin' type='TARGET_BODY_ANG_VEL'/>";
+  EventModule centred;
+  EventModule moved;
+  moved.pointing.orbit.shift[0] = -1.3e11;
+  moved.pointing.orbit.shift[1] = 5.0e10;
+  moved.pointing.orbit.shiftVelocity[0] = 1.1e4;
+  moved.pointing.orbit.shiftVelocity[2] = -2.1e4;
+  double values[2] = {0.0, 0.0};
+  EventModule* modules[2] = {&centred, &moved};
+  const double t = 1000.0;
+  const Vec s = position(t, O::QENTSAT);
+  const sims::AttitudeValue attitude = attitudeLooking(t, -1.0 * s, position(t, O::SUN), Vec{0.02, -0.01, 0.03});
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(modules[k]->load(spin));
+    ASSERT_TRUE(modules[k]->handler->initEventStates());
+    ASSERT_TRUE(modules[k]->handler->updateEventStates(t, attitude));
+    bool state = false;
+    ASSERT_TRUE(modules[k]->handler->computeEventState(0, t, state, values[k]));
+  }
+  EXPECT_GT(values[0], 1e-4);
+  EXPECT_NEAR(values[1], values[0], 1e-9 * values[0]);
+}
+
 // A value that the environment cannot give for the target kinds (a boresight
 // missing the surface) is out with value 0, also for an inverted event.
 TEST(EventKindValues, BoresightMissingTheSurfaceIsOut) {
