@@ -75,6 +75,16 @@ TEST_F(PointingLinesTest, CustomBlocksOfAPointingFileAndOfACustomFile) {
   EXPECT_TRUE(pointing().empty());
 }
 
+TEST_F(PointingLinesTest, ACutCustomFileNameIsRefusedInsteadOfRead) {
+  const std::string cut(99, 'c');
+  write(cut, "BLOCK_START\nAOS_1 00:00:10 1 0 0 0\nAOS_1 00:01:10 0 1 0 0\nBLOCK_END\n");  // what the cut name opens
+  readPointing(kRange + "CUSTOM_FILE=\"" + cut + "x.ptr\"\n");
+  EXPECT_EQ(linesFrom("File name", 1), std::vector<std::string>{kError + "File name " + cut + "... too long"})
+      << allLines();
+  EXPECT_EQ(IRNrOfCustomBlocks, 0);
+  EXPECT_EQ(IRGetCustomFileLoaded(), 0);
+}
+
 TEST_F(PointingLinesTest, GSEPFilesHoldDatedBlocks) {
   const std::string name = "GSEP_ABCDEF_DAP1N0H2_AAAAAA_00042.GSP";
   write(name, "VOXA_NUR_KAB_ATTITUDE_FILE_VERSION = 1\nMETA_START\nOBJECT_NAME = ZORIX\nMETA_STOP\n"
