@@ -1,8 +1,9 @@
 #include <cstdio>
 
 #include "ExecutorFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 
-// The fixture's two instruments through a short timeline, step by step: the
+// The fixture's two instruments through their timeline file, step by step: the
 // camera powers up into SCIENCE (its heater cycles with a repeat action), takes
 // a RELATIVE series of images counted in a state parameter and is sent back to
 // IDLE; the spectrometer's mode follows its lamp.
@@ -11,14 +12,13 @@ class EndToEndTest : public ExecutorFixture {
  protected:
   void SetUp() override {
     ExecutorFixture::SetUp();
+    // The timeline calls the spectrometer's commands and the power-up directly.
+    setting(MTL_CMD_IS_GLOBAL, true);
+    setting(SEQUENCE_IS_GLOBAL, true);
     describeFixture("instruments.edf");
     TEStopTimeDefined = 1;
     TEStopAtDateTime = refDate + 120.0;
-    action(0.0, "CAM", "POWER_UP");
-    action(30.0, "CAM", "SERIES", {}, "SCIENCE");
-    action(40.0, "SPEC", "LAMP_ON");
-    action(45.0, "SPEC", "SCAN", {}, "DARK");
-    action(200.0, "SPEC", "SCAN");
+    readTimelineFixture("instruments.itl");
   }
   // The records of every step, as "time record".
   std::vector<std::string> records;

@@ -117,7 +117,7 @@ void ExecutorFixture::TearDown() {
   yrkngFunctionPtr = nullptr;
   DescriptionReaderCleanup();
   DRDoDataCheck = 0;
-  IRFreeRecords();
+  InputReaderCleanup();
   IRInitialiseRecords();
   ConfigReaderCleanup();
   ConfigReaderSetDefaults();
@@ -149,6 +149,18 @@ void ExecutorFixture::setting(int index, bool on) { CRSetting[index].value.boolV
 
 void ExecutorFixture::describeFixture(const std::string& name) {
   describe(qent_test::readText(qent_test::fixturePath("YRK/executor/" + name)));
+}
+
+void ExecutorFixture::readTimelineFixture(const std::string& name) {
+  InputReaderCleanup();
+  InputReaderSetInputType(0, 0, 0);
+  InputReaderInitialise();
+  InputReaderSetTimelineName(name.c_str());
+  InputReaderSetInputType(1, 0, 0);
+  InputReaderSetBaseDir(qent_test::fixturePath("YRK/executor").c_str());
+  ASSERT_LT(InputReaderReadFiles(), YRK_SEVERITY_ERROR) << allLines();
+  ASSERT_DOUBLE_EQ(IRGetTimelineRefDate(), refDate);
+  logger.clear();
 }
 
 void ExecutorFixture::header(double start, double end) {

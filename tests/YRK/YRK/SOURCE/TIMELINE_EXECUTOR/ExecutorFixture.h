@@ -38,6 +38,9 @@ class ExecutorFixture : public yrk_test::ReaderFixture {
   // Loads the description (fails the test when the reader reports an error).
   void describe(const std::string& edf);
   void describeFixture(const std::string& name);
+  // Reads a timeline of tests/fixtures/YRK/executor through the input reader
+  // (fails the test when the reader reports an error).
+  void readTimelineFixture(const std::string& name);
   // The timeline header: start and end relative to the reference date.
   void header(double start, double end);
   IRTimelineEntry_s* action(double time, const char* experiment, const char* action, const std::vector<Arg>& args = {},
