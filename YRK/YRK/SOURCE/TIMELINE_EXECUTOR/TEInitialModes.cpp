@@ -20,25 +20,6 @@ void applyInitialConditionalMode(TEExperiment_t* experiment, DRMode_t* mode, voi
   experiment->modeFromStates = TE_CHANGE_BY_STATE;
 }
 
-// A mode that sets module states: each state it lists becomes the module's.
-void setListedStates(TEExperiment_t* experiment, const DRMode_t* mode) {
-  for (int i = 0; i < mode->nrOfModuleStates; ++i) {
-    const DRModeModuleState_t* item = mode->moduleState[i];
-    DRModuleState_t* state = DRGetModuleStateL(experiment->label, item->module, item->moduleState);
-    if (state == nullptr) {
-      TEReportInternalError(2007);
-      continue;
-    }
-    const int m = TEGetModuleID(experiment->label, item->module);
-    if (m < 0) {
-      TEReportInternalError(2008);
-      continue;
-    }
-    experiment->modules[m]->stateSetByMode = 1;
-    TEUpdateModuleStateResources(experiment, experiment->modules[m], state, 1, 1);
-  }
-}
-
 void checkListedStates(TEExperiment_t* experiment) {
   const DRMode_t* mode = experiment->mode;
   for (int i = 0; i < mode->nrOfModuleStates; ++i) {
@@ -87,7 +68,7 @@ void TEInitialiseMode(const char* experimentLabel, const char* modeLabel) {
   if (!TEResolveConstraints(experiment->label, mode->constraint, mode->nrOfConstraints, experiment->modeConstraints,
                             experiment->nrOfModeConstraints, 2012))
     return;
-  if (CRDetailLevel != 0 && experiment->description->moduleStatesStyle == 1) setListedStates(experiment, mode);
+  if (CRDetailLevel != 0 && experiment->description->moduleStatesStyle == 1) TEApplyModeStates(experiment, mode, 1);
   if (TEUpdateExpFlowData(e) == 0) TEReportInternalError(2135);
 }
 

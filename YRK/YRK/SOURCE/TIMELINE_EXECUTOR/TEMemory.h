@@ -44,6 +44,20 @@ bool TEAppendTo(T*& array, int& count, const T& element, const char* file, int l
 }
 #define TE_APPEND(array, count, element) TEAppendTo((array), (count), (element), __FILE__, __LINE__)
 
+// A new zero-filled record appended to a table of records; null (and nothing
+// changed) when the heap is exhausted.
+template <typename T>
+T* TEAppendNewRecord(T**& table, int& count, const char* file, int line) {
+  T* record = TENewRecord<T>(file, line);
+  if (record == nullptr) return nullptr;
+  if (!TEAppendTo(table, count, record, file, line)) {
+    TEFreeMemory(record);
+    return nullptr;
+  }
+  return record;
+}
+#define TE_APPEND_NEW(table, count) TEAppendNewRecord((table), (count), __FILE__, __LINE__)
+
 // Frees every record of a table with `freeRecord`, then the table.
 template <typename T>
 void TEFreeTable(T**& table, int& count, void (*freeRecord)(T*)) {

@@ -51,17 +51,6 @@ void findRequest(double date) {
   }
 }
 
-template <typename T>
-T* appendRecord(T**& table, int& count) {
-  T* record = TE_NEW(T);
-  if (record == nullptr) return nullptr;
-  if (!TE_APPEND(table, count, record)) {
-    TEFreeMemory(record);
-    return nullptr;
-  }
-  return record;
-}
-
 // Observation records that already had a pointing are split at the change.
 void splitObservations() {
   const int count = TENrOfObservationIDs;
@@ -75,7 +64,7 @@ void splitObservations() {
     }
     record->ended = 1;
     record->duration = TECurrentTime - record->startTime;
-    TEObservationID_t* next = appendRecord(TEObservationID, TENrOfObservationIDs);
+    TEObservationID_t* next = TE_APPEND_NEW(TEObservationID, TENrOfObservationIDs);
     if (next == nullptr) return;
     YRKSafeStrCopy(next->label, sizeof next->label, record->label);
     next->experimentIndex = record->experimentIndex;
@@ -112,7 +101,7 @@ void TETrackPointing() {
   if (TECurrentPTRDefined != 0) splitObservations();
   endLastPointingRecord();
   if (TECurrentPTRDefined == 0) return;
-  TEPointingRecord_t* record = appendRecord(TEPointingRequest, TENrOfPointingRequests);
+  TEPointingRecord_t* record = TE_APPEND_NEW(TEPointingRequest, TENrOfPointingRequests);
   if (record == nullptr) return;
   record->index = TECurrentPTRIndex;
   record->start = TECurrentTime;

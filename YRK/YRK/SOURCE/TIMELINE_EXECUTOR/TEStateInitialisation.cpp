@@ -111,26 +111,6 @@ bool initialiseModules(TEExperiment_t* experiment) {
   return true;
 }
 
-// The module states an unconditional mode lists are set by it. Items whose
-// state or module is unknown are reported and passed over.
-void applyModeStates(TEExperiment_t* experiment, const DRMode_t* mode) {
-  for (int i = 0; i < mode->nrOfModuleStates; ++i) {
-    const DRModeModuleState_t* item = mode->moduleState[i];
-    DRModuleState_t* state = DRGetModuleStateL(experiment->label, item->module, item->moduleState);
-    if (state == nullptr) {
-      TEReportInternalError(2007);
-      continue;
-    }
-    const int m = TEGetModuleID(experiment->label, item->module);
-    if (m < 0) {
-      TEReportInternalError(2008);
-      continue;
-    }
-    experiment->modules[m]->stateSetByMode = 1;
-    TEUpdateModuleStateResources(experiment, experiment->modules[m], state, 0, 1);
-  }
-}
-
 bool initialiseDefaultMode(TEExperiment_t* experiment) {
   if (DRGetNrOfModes(experiment->description) <= 0) {
     experiment->noModes = 1;
@@ -145,7 +125,7 @@ bool initialiseDefaultMode(TEExperiment_t* experiment) {
   if (!TEResolveConstraints(experiment->label, mode->constraint, mode->nrOfConstraints, experiment->modeConstraints,
                             experiment->nrOfModeConstraints, 2006))
     return false;
-  if (CRDetailLevel != 0 && experiment->description->moduleStatesStyle == 1) applyModeStates(experiment, mode);
+  if (CRDetailLevel != 0 && experiment->description->moduleStatesStyle == 1) TEApplyModeStates(experiment, mode, 0);
   return TEExecutionState != TE_STATE_STOPPED;
 }
 
@@ -306,4 +286,24 @@ void TEInitialiseStates() {
   const double level = CRPowerModelParamerList[CR_PM_BATTERY_PW_OVERDRAW_CONFLICT_LEVEL];
   TEPPowerFromBattOverdrawConflictSeverity = level > -1.0 ? static_cast<int>(level) : 3;
   TEPassOngoing = 0;
+}
+
+// The module states an unconditional mode lists are set by it. Items whose
+// state or module is unknown are reported and passed over.
+void TEApplyModeStates(TEExperiment_t* experiment, const DRMode_t* mode, YRKBool_t markRatesChanged) {
+  for (int i = 0; i < mode->nrOfModuleStates; ++i) {
+    const DRModeModuleState_t* item = mode->moduleState[i];
+    DRModuleState_t* state = DRGetModuleStateL(experiment->label, item->module, item->moduleState);
+    if (state == nullptr) {
+      TEReportInternalError(2007);
+      continue;
+    }
+    const int m = TEGetModuleID(experiment->label, item->module);
+    if (m < 0) {
+      TEReportInternalError(2008);
+      continue;
+    }
+    experiment->modules[m]->stateSetByMode = 1;
+    TEUpdateModuleStateResources(experiment, experiment->modules[m], state, markRatesChanged, 1);
+  }
 }

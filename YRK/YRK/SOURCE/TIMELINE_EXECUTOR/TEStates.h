@@ -60,6 +60,9 @@ void TESetupSourceFlow(TESourceFlow_t* flow, int flowType, const char* targetExp
 int TEUpdateModuleStateResources(TEExperiment_t* experiment, TEModule_t* module, DRModuleState_t* state,
                                  YRKBool_t markRatesChanged, YRKBool_t recompute);
 int TECheckModeValues(DRMode_t* mode, TEExperiment_t* experiment);
+// The module states an unconditional mode lists are set by it; items whose
+// state or module is unknown are reported and passed over.
+void TEApplyModeStates(TEExperiment_t* experiment, const DRMode_t* mode, YRKBool_t markRatesChanged);
 int TEUpdateExpFlowData(int experiment);
 int TESetNomAuxSourceFlow(TESourceFlow_t* flow, const TESourceFlow_t* parent, int pidNumber,
                           const TESourceFlow_t* firstReference, const TESourceFlow_t* secondReference,

@@ -13,17 +13,6 @@
 
 namespace {
 
-template <typename T>
-T* appendRecord(T**& table, int& count) {
-  T* record = TE_NEW(T);
-  if (record == nullptr) return nullptr;
-  if (!TE_APPEND(table, count, record)) {
-    TEFreeMemory(record);
-    return nullptr;
-  }
-  return record;
-}
-
 void freeActionChange(TEActionChange_t* change) {
   TEFreeMemory(change->parameterValues);
   TEFreeMemory(change->parameterDefinitions);
@@ -33,7 +22,7 @@ void freeActionChange(TEActionChange_t* change) {
 }  // namespace
 
 TEActionChange_t* TECreateActionChangeRecord(TEAction_t* action, DRAction_s* definition, TEExperiment_t* experiment) {
-  TEActionChange_t* change = appendRecord(TEActionChange, TENrOfActionChanges);
+  TEActionChange_t* change = TE_APPEND_NEW(TEActionChange, TENrOfActionChanges);
   if (change == nullptr) return nullptr;
   YRKSafeStrCopy(change->experimentName, sizeof change->experimentName, action->experimentName);
   YRKSafeStrCopy(change->actionName, sizeof change->actionName, action->actionName);
@@ -75,7 +64,7 @@ void TEResetStateParamChanges() {
 }
 
 void TEUpdateStateParamChange(const char* experimentLabel, const char* parameterLabel, const DRParamValue_t* value) {
-  TEStateParamChange_t* change = appendRecord(TEStateParamChange, TENrOfStateParamChanges);
+  TEStateParamChange_t* change = TE_APPEND_NEW(TEStateParamChange, TENrOfStateParamChanges);
   if (change == nullptr) return;
   YRKSafeStrCopy(change->experimentName, sizeof change->experimentName, experimentLabel);
   YRKSafeStrCopy(change->parameterName, sizeof change->parameterName, parameterLabel);
@@ -85,7 +74,7 @@ void TEUpdateStateParamChange(const char* experimentLabel, const char* parameter
 TEVirtualChannelCommand_t* TECreateNewVirtualChannelCommand(YRKBool_t continueNames) {
   const TEVirtualChannelCommand_t* previous =
       TENrOfVirtualChannelCommands > 0 ? TEVirtualChannelCommandsList[TENrOfVirtualChannelCommands - 1] : nullptr;
-  TEVirtualChannelCommand_t* command = appendRecord(TEVirtualChannelCommandsList, TENrOfVirtualChannelCommands);
+  TEVirtualChannelCommand_t* command = TE_APPEND_NEW(TEVirtualChannelCommandsList, TENrOfVirtualChannelCommands);
   if (command == nullptr || continueNames == 0 || previous == nullptr) return command;
   std::memcpy(command->experimentName, previous->experimentName, sizeof command->experimentName);
   std::memcpy(command->channelName, previous->channelName, sizeof command->channelName);
@@ -174,7 +163,7 @@ void TESaveState(TEAction_t* action, TEExperiment_t* experiment) {
 void TECheckObservationsShallBeProcessed(TEAction_t* action, int count, char** labels) {
   if (count <= 0 || labels == nullptr || action->observationsRecorded != 0) return;
   for (int l = 0; l < count; ++l) {
-    TEObservationID_t* record = appendRecord(TEObservationID, TENrOfObservationIDs);
+    TEObservationID_t* record = TE_APPEND_NEW(TEObservationID, TENrOfObservationIDs);
     if (record == nullptr) return;
     YRKSafeStrCopy(record->label, sizeof record->label, labels[l]);
     record->startTime = TECurrentTime;

@@ -176,23 +176,21 @@ IRTimelineEntry_s* ExecutorFixture::action(double time, const char* experiment, 
     call->parameter = static_cast<DRParameterCall_t**>(IR_ALLOCATE(sizeof(DRParameterCall_t*) * args.size()));
     for (const Arg& arg : args) call->parameter[call->nrOfParameters++] = parameterCall(arg);
   }
+  return statementEntry(time, experiment, call, mode);
+}
+
+IRTimelineEntry_s* ExecutorFixture::modeEntry(double time, const char* experiment, const char* mode) {
+  return statementEntry(time, experiment, nullptr, mode);
+}
+
+IRTimelineEntry_s* ExecutorFixture::statementEntry(double time, const char* experiment, DRActionCall_t* call,
+                                                   const char* mode) {
   IRActionDef_t* statement = IRCreateNewActionDefinition(call);
   YRKSafeStrCopy(statement->experiment, sizeof statement->experiment, experiment);
   if (mode != nullptr) {
     statement->mode = IR_COPY_LABEL(mode);
     statement->hasMode = 1;
   }
-  IRTimelineEntry_s* entry = IRCreateNewTimelineWithAction(statement);
-  entry->timeEntry = IRCreateTimeEntry(IR_UTC, time);
-  IRAddExistingTimelineEntry(entry);
-  return entry;
-}
-
-IRTimelineEntry_s* ExecutorFixture::modeEntry(double time, const char* experiment, const char* mode) {
-  IRActionDef_t* statement = IRCreateNewActionDefinition(nullptr);
-  YRKSafeStrCopy(statement->experiment, sizeof statement->experiment, experiment);
-  statement->mode = IR_COPY_LABEL(mode);
-  statement->hasMode = 1;
   IRTimelineEntry_s* entry = IRCreateNewTimelineWithAction(statement);
   entry->timeEntry = IRCreateTimeEntry(IR_UTC, time);
   IRAddExistingTimelineEntry(entry);

@@ -72,5 +72,7 @@ class ExecutorFixture : public yrk_test::ReaderFixture {
   std::vector<std::string> history;
 
  private:
+  // A timeline entry of a statement (an action call, a mode, or both).
+  IRTimelineEntry_s* statementEntry(double time, const char* experiment, DRActionCall_t* call, const char* mode);
   void collect();
 };
