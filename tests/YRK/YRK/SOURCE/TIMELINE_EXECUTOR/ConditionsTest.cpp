@@ -71,16 +71,21 @@ class ConditionsTest : public ExecutorFixture {};
 
 TEST_F(ConditionsTest, ConditionsOnOneValue) {
   const std::vector<ConditionCase> cases = {
-      {"range 2..5", {{2, kAtLeast, false}, {5, kAtMost, false}}, {{1, false}, {2, true}, {3, true}, {5, true}, {6, false}}},
+      {"range 2..5",
+       {{2, kAtLeast, false}, {5, kAtMost, false}},
+       {{1, false}, {2, true}, {3, true}, {5, true}, {6, false}}},
       {"alternatives 1|3", {{1, kEqual, false}, {3, kEqual, false}}, {{1, true}, {2, false}, {3, true}, {0, false}}},
       {"not 0", {{0, kEqual, true}}, {{0, false}, {4, true}, {-1, true}}},
-      {"range -3..-1", {{-3, kAtLeast, false}, {-1, kAtMost, false}}, {{-2, true}, {-4, false}, {-1, true}, {1, false}}},
+      {"range -3..-1",
+       {{-3, kAtLeast, false}, {-1, kAtMost, false}},
+       {{-2, true}, {-4, false}, {-1, true}, {1, false}}},
       {"range -2..3", {{-2, kAtLeast, false}, {3, kAtMost, false}}, {{-1, true}, {0, true}, {4, false}, {-3, false}}},
       {"equal -1", {{-1, kEqual, false}}, {{-1, true}, {1, false}}},
   };
   for (const ConditionCase& c : cases) {
     Guard guard(c.terms);
-    for (const auto& result : c.results) EXPECT_EQ(guard.holdsFor(result.first), result.second) << c.name << " " << result.first;
+    for (const auto& result : c.results)
+      EXPECT_EQ(guard.holdsFor(result.first), result.second) << c.name << " " << result.first;
   }
   EXPECT_TRUE(executorLines().empty()) << allLines();
 }

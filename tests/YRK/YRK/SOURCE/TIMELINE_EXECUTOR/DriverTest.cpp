@@ -91,8 +91,10 @@ TEST_F(DriverTest, ActionsOverrunningTheTimelineAreReportedOnceAndTheRunEndsWith
   action(0.0, "SPEC", "SCAN");
   initialise();
   step(0.0);
-  EXPECT_EQ(conflicts, (std::vector<std::string>{"SPACECRAFT OVERRUN_TIMELINE 3: Action TAKE still running after Timeline End",
-                                                 "SPACECRAFT OVERRUN_TIMELINE 3: Action SCAN still running after Timeline End"}));
+  EXPECT_EQ(conflicts, (std::vector<std::string>{
+                           "SPACECRAFT OVERRUN_TIMELINE 3: Action TAKE still running after Timeline End",
+                           "SPACECRAFT OVERRUN_TIMELINE 3: Action SCAN still running after Timeline End",
+                       }));
   EXPECT_EQ(endOfTimelineFired, 1);
   step(5.0);
   EXPECT_TRUE(conflicts.empty());
@@ -162,9 +164,8 @@ TEST_P(ModeOfActionTest, ActionOfAnotherModeIsAConflictButStarts) {
   std::vector<std::string> modeConflicts;
   for (const std::string& line : conflicts)
     if (line.find("EXPERIMENT_MODE") != std::string::npos) modeConflicts.push_back(line);
-  EXPECT_EQ(modeConflicts, GetParam() != 0 ? std::vector<std::string>{}
-                                           : std::vector<std::string>{
-                                                 "CAM EXPERIMENT_MODE 2: Invalid mode SCIENCE (current IDLE) for action TAKE"});
+  const std::string expected = "CAM EXPERIMENT_MODE 2: Invalid mode SCIENCE (current IDLE) for action TAKE";
+  EXPECT_EQ(modeConflicts, GetParam() != 0 ? std::vector<std::string>{} : std::vector<std::string>{expected});
   EXPECT_TRUE(started("CAM TAKE RUNNING"));
 }
 
