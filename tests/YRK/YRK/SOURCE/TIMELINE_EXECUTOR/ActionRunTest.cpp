@@ -13,10 +13,10 @@ const char* const kTimed =
     "  Nr_of_modules: 1\n"
     "  Module: M \"Module\"\n"
     "    Nr_of_module_states: 2\n"
-    "    Module_state: QUIET \"Quiet\"\n"
-    "    Module_state: BUSY \"Busy\"\n"
+    "    Module_state: IDLE \"Idle\"\n"
+    "    Module_state: PULSING \"Pulsing\"\n"
     "      Repeat_action: PULSE\n"
-    "  Nr_of_actions: 6\n"
+    "  Nr_of_actions: 9\n"
     "  Action: D25 \"25 s\"\n"
     "    Action_type: COMMAND\n"
     "    Duration: 25 [sec]\n"
@@ -30,11 +30,22 @@ const char* const kTimed =
     "    Action_type: BLOCK\n"
     "    Run_type: PARALLEL\n"
     "    Duration: 20 [sec]\n"
-    "  Action: PULSE \"No duration, restarted while BUSY\"\n"
+    "  Action: PULSE \"No duration, restarted while PULSING\"\n"
     "    Action_type: BLOCK\n"
     "  Action: BUSY \"Module busy\"\n"
     "    Action_type: BLOCK\n"
-    "    Update_at_start: MS M BUSY\n";
+    "    Update_at_start: MS M PULSING\n"
+    "  Action: SEQ \"One after the other\"\n"
+    "    Action_type: SEQUENCE\n"
+    "    Run_type: SEQUENTIAL\n"
+    "    Run_actions: D25 D20\n"
+    "  Action: BG \"Runs on its own\"\n"
+    "    Action_type: BACKGROUND\n"
+    "    Duration: 40 [sec]\n"
+    "  Action: CALLER \"Calls the background action\"\n"
+    "    Action_type: SEQUENCE\n"
+    "    Run_type: SEQUENTIAL\n"
+    "    Run_actions: BG D0\n";
 
 }  // namespace
 
@@ -79,6 +90,21 @@ TEST_F(ActionRunTest, DurationsEndAtTheFirstStepThatReachesThem) {
   EXPECT_EQ(historyOf("D0"), (std::vector<std::string>{"0 T D0 RUNNING", "0 T D0 IDLE"}));
 }
 
+// A SEQUENTIAL run list starts each nested action when the one before ended;
+// a BACKGROUND action of a run list runs on its own, its caller goes on.
+TEST_F(ActionRunTest, SequentialRunListsAndBackgroundActions) {
+  action(0.0, "T", "SEQ");
+  action(0.0, "T", "CALLER");
+  action(100.0, "T", "D0");
+  initialise();
+  step(0.0);
+  runTo(60.0, 10.0);
+  EXPECT_EQ(history, (std::vector<std::string>{"0 T SEQ RUNNING", "0 T D25 RUNNING", "0 T CALLER RUNNING",
+                                               "0 T BG RUNNING", "0 T D0 RUNNING", "0 T D0 IDLE", "0 T CALLER IDLE",
+                                               "30 T D25 IDLE", "30 T D20 RUNNING", "40 T BG IDLE", "50 T D20 IDLE",
+                                               "50 T SEQ IDLE"}));
+}
+
 // A sequential action waits the separation after each end, the others after
 // each start.
 TEST_F(ActionRunTest, RepetitionsCountTheSeparationByRunType) {
@@ -105,9 +131,10 @@ TEST_F(ActionRunTest, RepeatActionWithoutDurationRunsOncePerStep) {
   runTo(30.0, 10.0);
   EXPECT_EQ(TEExecutionState, TE_STATE_EXECUTING) << allLines();
   EXPECT_FALSE(logged("Maximum recursion level exceeded"));
+  // Started by the state change, ended at once and restarted for the next step.
   EXPECT_EQ(historyOf("PULSE"),
-            (std::vector<std::string>{"0 T PULSE IDLE", "0 T PULSE RUNNING", "10 T PULSE IDLE", "10 T PULSE RUNNING",
-                                      "20 T PULSE IDLE", "20 T PULSE RUNNING", "30 T PULSE IDLE",
+            (std::vector<std::string>{"0 T PULSE RUNNING", "0 T PULSE IDLE", "0 T PULSE RUNNING", "10 T PULSE IDLE",
+                                      "10 T PULSE RUNNING", "20 T PULSE IDLE", "20 T PULSE RUNNING", "30 T PULSE IDLE",
                                       "30 T PULSE RUNNING"}));
   EXPECT_EQ(TEAction[id("T", "PULSE")]->state, TE_ACTION_RUNNING);
 }
