@@ -4,11 +4,14 @@
 #include "attitude/pointing/DefinitionBase.h"
 #include "attitude/pointing/DirectionDefinition.h"
 #include "attitude/pointing/ISolarArraysAngleProvider.h"
+#include "attitude/pointing/OutputDefinitions.h"
 #include "attitude/pointing/PositionDefinition.h"
 #include "attitude/pointing/SurfaceDefinition.h"
+#include "attitude/spice/PositionErrorDefinitions.h"
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@ namespace sims {
 class BlockMetadataPlanning;
 class EnvironmentHandler;
 class ExtEventTimeline;
+class PointingBlock;
 struct WMMReset_s;
 
 // The content of one pointing block: flags, boresight, pointing mode with its
@@ -80,8 +84,7 @@ public:
   enum class MGARequest_e : int32_t { UNDEFINED = 0, TRACK = 1, STOW = 2 };
   enum class TimeRef_e : int32_t { NONE = 0, BLOCK_START = 1, BLOCK_CENTER = 2, BLOCK_END = 3 };
   enum class RefType_e : int32_t { NONE = 0, REF_TIME = 1, REF_HEIGHT = 2, MIN_HEIGHT = 3 };
-  // Which PTR block writer a mission dialect uses; the writers themselves
-  // live with the pointing timeline writer.
+  // Which block writer a mission's grammar uses (writeDefinition).
   enum class BlockWriter_e : int32_t { GENERIC_WRITER = 0, ZORIX_WRITER = 1 };
   using LimbHeightType_e = SurfaceDefinition::LimbHeightType_e;
 
@@ -502,7 +505,44 @@ public:
                              double& time, TimeRef_e& timeRef, double& height, RefType_e& refType);
   BlockMetadataPlanning* getBlockMetadataPlanning();
 
+  // ---- Output ----
+  // Texts of the y direction ("true", "false", "undefined") and of the flip
+  // type ("pyPosRot" ... "myNegRot", empty when undefined) in written blocks.
+  static std::string YDirToStr(YDir_e yDir);
+  static std::string flipTypeToStr(FlipType_e flipType);
+  // Writes the block as a block element in the pointing-request grammar of the
+  // configured mission (the writer table), its first line at `indent`. The
+  // pointing block gives the times; a VSTP number below 1 and empty position
+  // errors write nothing; relative times are written against the closest
+  // external event. False after a reported failure, the element then left
+  // unclosed: the caller drops its document.
+  bool writeDefinition(const PointingBlock& block, std::ostream& os, const OutputDefinitions::OutputDefs_s& defs,
+                       int vstpNumber, std::vector<TimelineDefinitions::PositionError_s> positionErrors,
+                       const std::string& indent, bool relativeTimes) const;
+  // The writers of the generic grammar and of the Zorix grammar.
+  bool writeGenericDef(const PointingBlock& block, std::ostream& os, const OutputDefinitions::OutputDefs_s& defs,
+                       int vstpNumber, std::vector<TimelineDefinitions::PositionError_s> positionErrors,
+                       const std::string& indent, bool relativeTimes) const;
+  bool writeZorixDef(const PointingBlock& block, std::ostream& os, const OutputDefinitions::OutputDefs_s& defs,
+                     int vstpNumber, std::vector<TimelineDefinitions::PositionError_s> positionErrors,
+                     const std::string& indent, bool relativeTimes) const;
+  // One time element named `tag`: an absolute date, or relative to the
+  // occurrence of the event closest to the time. False, nothing written,
+  // after a reported failure.
+  bool writeTime(std::ostream& os, const OutputDefinitions::OutputDefs_s& defs, const std::string& indent,
+                 double time, const std::string& tag, bool relative, std::string eventName) const;
+  // The stored values as labelled text lines, each beginning with the prefix;
+  // the basic form has the names, three flags and the pointing mode only.
+  void dumpData(std::ostream& os, const std::string& prefix) const;
+  void dumpBasicData(std::ostream& os, const std::string& prefix) const;
+
 private:
+  // Writes one block element; the two grammars are its dialects.
+  class BlockWriter;
+  // The occurrence of the external event `state` closest to the time, from the
+  // module's store; false when there is none (or no store).
+  bool findClosestEvent(double time, const std::string& state, double& eventTime, std::string& eventState,
+                        int& count) const;
   // Yaw profile of the FLIP_PO flip last entered.
   struct FlipProfile_s;
   // One knot of a composite pattern: a time and per axis an angle and a rate.

@@ -8,8 +8,11 @@
 #include "attitude/pointing/OutputDefinitions.h"
 #include "attitude/pointing/PositionDefinition.h"
 #include "attitude/pointing/SurfaceDefinition.h"
+#include "attitude/spice/PositionErrorDefinitions.h"
 
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace sims {
 
@@ -69,6 +72,24 @@ public:
   bool resolveBlockReference(const BlockReference& reference, BlockDefinition*& definition);
   // As resolveBlockReference, and hands a capture pointing its captured block.
   bool resolvePointingBlock(const PointingBlock& block, BlockDefinition*& definition);
+
+  // ---- Output ----
+  // The pointing definitions document: declaration, header and statistics
+  // comments and every user position, direction and surface definition. On
+  // true `text` points to it; it stays valid until the next successful call.
+  // On false nothing changes and the failure has been reported.
+  bool writeDefinitions(const char*& text) const;
+  // One pointing block as a block element (a slew as its fixed line), the
+  // block resolved first; `text` as for writeDefinitions, with a text of its
+  // own.
+  bool writeSingleBlock(const PointingBlock& block, const char*& text, const std::string& indent, int vstpNumber,
+                        bool relativeTimes, std::vector<TimelineDefinitions::PositionError_s> positionErrors);
+  // A count line, then every definition of one list, numbered, as text.
+  void dumpPositionDefList(std::ostream& os) const;
+  void dumpDirectionDefList(std::ostream& os) const;
+  void dumpSurfaceDefList(std::ostream& os) const;
+  void dumpPredefinedBlockList(std::ostream& os) const;
+  void dumpTimelineBlockList(std::ostream& os) const;
 
 private:
   // Resolves and evaluates the sorted entries of one list and checks their

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "attitude/config/MessageHandlerIF.h"
+#include "attitude/pointing/OutputDefinitions.h"
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace sims {
+
+// The lines of the text, split at each line feed: a final line feed starts no
+// further line, an empty text has none, a carriage return stays in its line.
+std::vector<std::string> split_string_by_newline(const std::string& text);
 
 // Free-form planning information of one pointing block, kept and handed on
 // without interpretation: the planning node's sub-nodes as name/value pairs,
@@ -46,6 +52,16 @@ public:
   std::vector<NameValueList> getPlanningObservations(double blockStart, double blockEnd) const;
   void setPlanningSourceMetaData(const BlockDefPlanningSourceMetadata_s& record) { sourceMetadata = record; }
   BlockDefPlanningSourceMetadata_s getPlanningSourceMetaData() const { return sourceMetadata; }
+
+  // One planning sub-node: an element with the value escaped (empty: an empty
+  // element), or, when raw, the stored element text line by line (nothing
+  // when empty). `pad` stands between the tags and the value.
+  void writeSubNode(std::ostream& os, const std::string& indent, const std::string& name, const std::string& value,
+                    bool rawXml, std::string pad) const;
+  // The planning element of a Zorix block: the allowed sub-nodes in stored
+  // order, the source and the observations with their times in the block.
+  void writeZorixPlanningTag(std::ostream& os, const std::string& indent, double blockStart, double blockEnd,
+                             const OutputDefinitions::OutputDefs_s& defs) const;
 
 private:
   NameValueList planningSubNodes;

@@ -23,6 +23,12 @@ EnvironmentHandler* DefinitionBase::environmentOf(const ModuleRegistryIF* regist
   return registry != nullptr ? registry->getEnvironmentHandler() : nullptr;
 }
 
+bool DefinitionBase::reportFailure(const std::string& error, const std::string& context) const {
+  reportError(error, 0.0);
+  reportInfo(context, 0.0);
+  return false;
+}
+
 bool DefinitionBase::referenceToFollow(std::string& name) {
   if (getIsResolved()) {
     return false;

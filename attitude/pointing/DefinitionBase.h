@@ -21,6 +21,8 @@ protected:
   ~DefinitionBase() override;
 
   static EnvironmentHandler* environmentOf(const ModuleRegistryIF* registry);
+  // Reports the error, then the context in which it happened; false.
+  bool reportFailure(const std::string& error, const std::string& context) const;
 
   // The first steps of resolution: false when there is nothing to follow
   // (already resolved, or no reference name, which marks it resolved).

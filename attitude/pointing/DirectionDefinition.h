@@ -1,9 +1,11 @@
 #pragma once
 
 #include "attitude/pointing/DefinitionBase.h"
+#include "attitude/pointing/OutputDefinitions.h"
 #include "attitude/config/EnvironmentIF.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -74,6 +76,15 @@ public:
   // The constant direction; fails for a dynamic one.
   bool getDirection(double out[3]);
   bool checkIfEqual(DirectionDefinition& other, bool& equal);
+
+  // ---- Output ----
+  // Writes the definition as an element of the pointing-request grammar named
+  // `element` ("dirVector" when empty), its first and last line at `indent`.
+  // False after a reported failure, the element then left incomplete.
+  bool writeDefinition(std::ostream& os, const OutputDefinitions::OutputDefs_s& defs, const std::string& element,
+                       const std::string& indent) const;
+  // The stored values as labelled text lines, each beginning with the prefix.
+  void dumpData(std::ostream& os, const std::string& prefix) const;
 
 private:
   // The two sub-directions of a composite type with the texts that name them.

@@ -22,5 +22,10 @@ struct OutputDefs_s {
   bool writeAllElements = false;
 };
 
+// The line ending of the document being written: each document entry point
+// stores its handler's EOLType_e here before its first character, and every
+// line end read it while the document is composed. One document at a time.
+extern int32_t currentEOLType;
+
 }  // namespace OutputDefinitions
 }  // namespace sims

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "attitude/pointing/DefinitionBase.h"
+#include "attitude/pointing/OutputDefinitions.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 
 namespace sims {
@@ -65,6 +67,15 @@ public:
                       double normal[3] = nullptr);
   bool getTargetLocalTime(double t, const double location[3], const double direction[3], bool& found,
                           double& localTime);
+
+  // ---- Output ----
+  // Writes the definition as an element of the pointing-request grammar named
+  // `element` ("surface" when empty), its first and last line at `indent`.
+  // False after a reported failure, the element then left incomplete.
+  bool writeDefinition(std::ostream& os, const OutputDefinitions::OutputDefs_s& defs, const std::string& element,
+                       const std::string& indent) const;
+  // The stored values as labelled text lines, each beginning with the prefix.
+  void dumpData(std::ostream& os, const std::string& prefix) const;
 
 private:
   // Origin O, frame attitude M and R = M E at one time.

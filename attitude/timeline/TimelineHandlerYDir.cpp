@@ -1,7 +1,7 @@
 #include "attitude/config/TimeUtils.h"
 #include "attitude/pointing/BlockDefinition.h"
-#include "attitude/timeline/ExtEventInstance.h"
-#include "attitude/timeline/ExtEventTimeline.h"
+#include "attitude/extevents/ExtEventInstance.h"
+#include "attitude/extevents/ExtEventTimeline.h"
 #include "attitude/timeline/TimelineHandler.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "attitude/timeline/ExtEventTimeline.h"
+#include "attitude/extevents/ExtEventTimeline.h"
 #include "attitude/xml/FDXmlParser.h"
 
 #include <rapidxml_ns/rapidxml_ns.hpp>

@@ -1,5 +1,5 @@
 #include "attitude/pointing/BlockDefinition.h"
-#include "attitude/timeline/ExtEventTimeline.h"
+#include "attitude/extevents/ExtEventTimeline.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "tests/attitude/MessageLines.h"
 #include "tests/attitude/PointingModule.h"

@@ -1,5 +1,5 @@
 #include "XmlTestSupport.h"
-#include "attitude/timeline/ExtEventTimeline.h"
+#include "attitude/extevents/ExtEventTimeline.h"
 #include "attitude/xml/FDXmlParser.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attitude/pointing/BlockHandler.h"
-#include "attitude/timeline/ExtEventTimeline.h"
+#include "attitude/extevents/ExtEventTimeline.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParserGen.h"
 #include "tests/attitude/MessageLines.h"

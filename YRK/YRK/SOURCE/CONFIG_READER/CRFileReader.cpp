@@ -22,30 +22,6 @@ static char CRLineNumberDefined = 0;
 
 namespace {
 
-// The logical line being assembled from physical lines.
-struct PendingLine {
-  std::string text;
-  std::vector<int> lineNumbers;
-  std::vector<int> offsets;
-  int nrOfPhysicalLines = 0;
-  bool quoted = false;
-
-  void clear() {
-    text.clear();
-    nrOfPhysicalLines = 0;
-    quoted = false;
-  }
-  void mark(int lineNumber) {
-    const size_t index = static_cast<size_t>(nrOfPhysicalLines);
-    if (lineNumbers.size() <= index) {
-      lineNumbers.resize(index + 1);
-      offsets.resize(index + 1);
-    }
-    lineNumbers[index] = lineNumber;
-    offsets[index] = static_cast<int>(text.size());
-  }
-};
-
 struct FileState {
   int mode;
   CRLoadedFile_t* loaded;
@@ -79,15 +55,6 @@ CRLoadedFile_t* pushFile(const char* name) {
   return loaded;
 }
 
-// Cuts the comment (first '#' outside quotes) and returns where it started, or null.
-char* cutComment(char* piece, bool& quoted) {
-  for (char* c = piece; *c != '\0'; ++c) {
-    if (*c == '"') quoted = !quoted;
-    if (*c == '#' && !quoted) return c;
-  }
-  return nullptr;
-}
-
 void takeRevision(FileState& state, const char* comment) {
   char revision[YRK_LABEL_SIZE];
   if (state.loaded->versionKnown == 0 && YRKGetCVSRevision(comment, revision)) {
@@ -96,14 +63,14 @@ void takeRevision(FileState& state, const char* comment) {
   }
 }
 
-void handOver(FileState& state, PendingLine& pending) {
+void handOver(FileState& state, YRKLogicalLine& pending) {
   CRSyntaxAnalyserProcessLine(pending.text.c_str(), state.mode, &state.components, &state.syntax,
                               pending.nrOfPhysicalLines, pending.lineNumbers.data(), pending.offsets.data());
   pending.clear();
 }
 
 // One piece of at most 1279 characters, as read.
-void processPiece(FileState& state, PendingLine& pending, YRKLine_t& line) {
+void processPiece(FileState& state, YRKLogicalLine& pending, YRKLine_t& line) {
   CRTraceEntry_t* entry = innermost();
   ++entry->lineNumber;
   pending.mark(entry->lineNumber);
@@ -125,7 +92,7 @@ void processPiece(FileState& state, PendingLine& pending, YRKLine_t& line) {
   // Quotes carry over only the pieces of one logical line: a dropped comment
   // line with an odd number of quotes must not hide the next line's comment.
   if (startsLogicalLine) pending.quoted = false;
-  char* comment = cutComment(piece, pending.quoted);
+  char* comment = YRKFindComment(piece, pending.quoted);
   if (comment != nullptr) {
     std::string commentText(comment);
     *comment = '\0';
@@ -190,7 +157,7 @@ void CRFileReaderProcessFile(const char* name, int mode) {
     YRKFileClose(file);
     return;
   }
-  PendingLine pending;
+  YRKLogicalLine pending;
   YRKLine_t line;
   while (YRKReadLine(file, &line)) processPiece(state, pending, line);
   if (!pending.text.empty()) {

@@ -12,6 +12,15 @@ double CRCurrentDateTime = 0.0;
 int CRDataRateResUpdated = 1;
 int CRDetailLevel = 3;
 int CRITLHasNoHeader = 0;
+int CRPTRStricktVOXAInput = 0;
+int CRPTRStricktVOXAOutput = 0;
+int CRSkipIncludeFileParser = 0;
+int CRResolveRepeatActions = 0;
+int CRKeepEventOrdering = 0;
+int CRComputePointingEvents = 0;
+int CRComputeDerivedEvents = 0;
+int CRCheckStrictPORFormat = 0;
+int CRPerformProfileCheck = 0;
 
 namespace {
 
@@ -54,6 +63,8 @@ void CRInitialiseSyntaxData() {
   CRConfigFileLoaded = 0;
   CRDetailLevel = 3;
   CRITLHasNoHeader = 0;
+  CRCheckStrictPORFormat = 0;
+  CRPerformProfileCheck = 0;
   CRDataRateResUpdated = 1;
   CRSettingsDefaults();
   CROutputConfigDefaults();

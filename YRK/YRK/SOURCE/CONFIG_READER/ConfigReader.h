@@ -26,6 +26,20 @@ extern double CRCurrentDateTime;
 extern int CRDataRateResUpdated;
 extern int CRDetailLevel;
 extern int CRITLHasNoHeader;
+// Switches of the timeline readers that no keyword of the configuration file
+// sets (0 until a caller does): strict operations-centre pointing input and
+// output, includes kept as include entries instead of read, repeated actions
+// expanded, event-relative entries kept in input order, pointing and derived
+// events computed. The last two are cleared with the syntax data.
+extern int CRPTRStricktVOXAInput;
+extern int CRPTRStricktVOXAOutput;
+extern int CRSkipIncludeFileParser;
+extern int CRResolveRepeatActions;
+extern int CRKeepEventOrdering;
+extern int CRComputePointingEvents;
+extern int CRComputeDerivedEvents;
+extern int CRCheckStrictPORFormat;
+extern int CRPerformProfileCheck;
 
 void ConfigReaderSetFileName(const char* name);
 const char* ConfigReaderGetFileName(int defaultOnly);

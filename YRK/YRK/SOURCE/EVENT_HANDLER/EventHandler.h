@@ -58,3 +58,9 @@ struct EHStateItem_s* EventHandlerGetEventState(const char* stateLabel, const ch
                                                 int* state);
 // The event definition of an event name; null when unknown.
 EHEventDef_t* EventHandlerGetEventLabel(const char* eventName);
+
+// What the input reader uses of the event handler: the absolute time of the
+// single occurrence that a counted event reference names (1 and the time when
+// found, else 0; only counted references without an execution time are looked up).
+struct IREventEntry_s;
+int EHGetExecutionTime(struct IREventEntry_s* eventEntry, double* absoluteTime);

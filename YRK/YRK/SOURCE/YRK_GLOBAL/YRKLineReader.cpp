@@ -22,3 +22,11 @@ void YRKTrimLineEnd(char* text) {
   size_t n = std::strlen(text);
   while (n > 0 && std::strchr(" \t\r\n", text[n - 1]) != nullptr) text[--n] = '\0';
 }
+
+char* YRKFindComment(char* piece, bool& quoted) {
+  for (char* c = piece; *c != '\0'; ++c) {
+    if (*c == '"') quoted = !quoted;
+    if (*c == '#' && !quoted) return c;
+  }
+  return nullptr;
+}

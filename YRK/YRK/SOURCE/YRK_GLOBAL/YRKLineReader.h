@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // The engine's text inputs (configuration, resource and periods files, the
 // units file, the MDB tables, the content checks) are read in pieces of at most
@@ -25,3 +27,34 @@ bool YRKLineIsFull(const YRKLine_t* line);
 bool YRKLineHoldsNul(const YRKLine_t* line);
 // Removes trailing blanks, tabs, carriage returns and line feeds in place.
 void YRKTrimLineEnd(char* text);
+
+// A logical line assembled from physical lines: its text, and for each
+// physical line its number and the offset at which it starts in the text (the
+// line analysers map positions back to physical lines with them).
+struct YRKLogicalLine {
+  std::string text;
+  std::vector<int> lineNumbers;
+  std::vector<int> offsets;
+  int nrOfPhysicalLines = 0;
+  bool quoted = false;  // a double-quoted string is open at the end of the text
+
+  void clear() {
+    text.clear();
+    nrOfPhysicalLines = 0;
+    quoted = false;
+  }
+  // Records where the next physical line starts.
+  void mark(int lineNumber) {
+    const size_t index = static_cast<size_t>(nrOfPhysicalLines);
+    if (lineNumbers.size() <= index) {
+      lineNumbers.resize(index + 1);
+      offsets.resize(index + 1);
+    }
+    lineNumbers[index] = lineNumber;
+    offsets[index] = static_cast<int>(text.size());
+  }
+};
+
+// The first "#" of a piece that stands outside double quotes, or null. The
+// quote state carries over between the pieces of one logical line.
+char* YRKFindComment(char* piece, bool& quoted);

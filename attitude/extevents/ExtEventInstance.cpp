@@ -1,4 +1,4 @@
-#include "attitude/timeline/ExtEventInstance.h"
+#include "attitude/extevents/ExtEventInstance.h"
 
 #include <utility>
 

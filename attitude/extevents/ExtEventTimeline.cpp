@@ -1,6 +1,6 @@
-#include "attitude/timeline/ExtEventTimeline.h"
+#include "attitude/extevents/ExtEventTimeline.h"
 
-#include "attitude/timeline/ExtEventInstance.h"
+#include "attitude/extevents/ExtEventInstance.h"
 
 #include <sqlite3.h>
 

@@ -1,5 +1,5 @@
-#include "attitude/timeline/ExtEventInstance.h"
-#include "attitude/timeline/ExtEventTimeline.h"
+#include "attitude/extevents/ExtEventInstance.h"
+#include "attitude/extevents/ExtEventTimeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,219 @@
+// Physical lines to logical lines: comments, continuations, version-control
+// revisions and the fixed-column rules of POR and strict PTR files.
+#include "YRK/YRK/SOURCE/INPUT_READER/IRLogicalLines.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRFileLevels.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRSyntax.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+
+namespace {
+
+// Lines of files read as text go to the statements with this timeline type.
+const IRTimelineType_t kTextTimelineType = 1;
+// The "CE " prefix of an embedded keyword line.
+const size_t kEmbeddedPrefix = 3;
+
+// The logical line being assembled, and whether it is an embedded keyword line.
+struct PendingLine : YRKLogicalLine {
+  bool embedded = false;
+
+  void clear() {
+    YRKLogicalLine::clear();
+    embedded = false;
+  }
+};
+
+class LineReader {
+ public:
+  explicit LineReader(int type)
+      : type_(type),
+        por_(type == IR_FILE_POR),
+        strictPTR_(type == IR_FILE_PTR && CRPTRStricktVOXAInput != 0),
+        loaded_(IRNrOfLoadedFiles > 0 ? IRLoadedFile[IRNrOfLoadedFiles - 1] : nullptr) {}
+
+  ~LineReader() {
+    IRFreeItems(&syntax_);
+    IRFreeComponents(&components_);
+  }
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  void read(FILE* file) {
+    YRKLine_t line;
+    while (YRKReadLine(file, &line)) take(line);
+    if (!pending_.text.empty()) handOver();
+  }
+
+ private:
+  bool fixedMode() const { return por_ || strictPTR_; }
+
+  void takeRevision(const char* comment) {
+    char revision[YRK_LABEL_SIZE];
+    if (previousCommentHadLogTag_ && loaded_ != nullptr && loaded_->hasRevision == 0 &&
+        YRKGetCVSRevision(comment, revision)) {
+      YRKSafeStrCopy(loaded_->revision, sizeof loaded_->revision, revision);
+      loaded_->hasRevision = 1;
+    }
+    previousCommentHadLogTag_ = YRKCheckIfCVSLogTag(comment) != 0;
+  }
+
+  // Cuts the comment ("#" outside quotes) of a free-form line.
+  void cutComment(char* piece, bool startsLogicalLine) {
+    if (startsLogicalLine) pending_.quoted = false;
+    char* comment = YRKFindComment(piece, pending_.quoted);
+    if (comment == nullptr) {
+      previousCommentHadLogTag_ = false;
+      return;
+    }
+    const bool wholeLine = startsLogicalLine && piece + std::strspn(piece, " \t") == comment;
+    if (wholeLine) {
+      takeRevision(comment);
+    } else {
+      previousCommentHadLogTag_ = false;
+    }
+    *comment = '\0';
+  }
+
+  static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+  static bool isUpperC(char c) { return c == 'C'; }
+  static bool isC(char c) { return c == 'C' || c == 'c'; }
+
+  // The comment lines of a strict PTR file; a "C--" line also ends the
+  // parameters of the current request.
+  bool isPTRComment(const char* piece, bool startsLogicalLine) const {
+    size_t length = std::strlen(piece);
+    while (length > 0 && (piece[length - 1] == '\n' || piece[length - 1] == '\r')) --length;
+    if (length == 1 || piece[0] == '#') return true;
+    if (isUpperC(piece[0]) && (isBlank(piece[1]) || piece[1] == '\r' || piece[1] == '\n')) return true;
+    if (startsLogicalLine) {
+      if (std::strncmp(piece, "C--", 3) == 0) {
+        IRIgnoreRemainingParams();
+        return true;
+      }
+      if (isC(piece[0]) && (piece[1] == 'S' || piece[1] == 's') && isBlank(piece[2])) return true;
+      if (std::strncmp(piece, "C123", 4) == 0 || std::strncmp(piece, "C***", 4) == 0) return true;
+      if (isC(piece[0]) && isC(piece[1]) && isC(piece[2]) && isC(piece[3])) return true;
+    }
+    return isUpperC(piece[0]) && CRGetYRKBooleanSetting(PTR_C_CHAR_COMMENT) != 0;
+  }
+
+  // Fixed-column rules; false when the line is skipped as a comment.
+  bool takeFixed(const char* piece, bool startsLogicalLine) {
+    if (startsLogicalLine && (isC(piece[0]) || (strictPTR_ && piece[0] == '#'))) {
+      takeRevision(piece);
+    } else if (startsLogicalLine) {
+      previousCommentHadLogTag_ = false;
+    }
+    if (!strictPTR_) return true;
+    if (startsLogicalLine && isC(piece[0]) && (piece[1] == 'E' || piece[1] == 'e') && isBlank(piece[2])) {
+      pending_.embedded = true;
+      return true;
+    }
+    return pending_.embedded || !isPTRComment(piece, startsLogicalLine);
+  }
+
+  void take(YRKLine_t& line) {
+    IRTraceEntry_t* trace = IRGetInnermostTraceEntry();
+    ++trace->lineNumber;
+    pending_.mark(trace->lineNumber);
+    if (YRKLineIsFull(&line)) {
+      IR_ERROR("Input line too long");
+      pending_.clear();
+      // The rest of the physical line, read next, keeps its number; a piece
+      // that ends with the line end has no rest.
+      if (line.text[line.length - 1] != '\n') --trace->lineNumber;
+      return;
+    }
+    // A NUL byte would end the text there and hide the rest of the line: the
+    // line and the logical line it continues are refused as a whole.
+    if (YRKLineHoldsNul(&line)) {
+      IR_ERROR("Input line holds a NUL character");
+      pending_.clear();
+      return;
+    }
+    char* piece = line.text;
+    const bool startsLogicalLine = pending_.text.empty() && !pending_.embedded;
+    if (!fixedMode()) {
+      cutComment(piece, startsLogicalLine);
+    } else if (!takeFixed(piece, startsLogicalLine)) {
+      return;
+    }
+    YRKTrimLineEnd(piece);
+    if (piece[0] != '\0') {
+      if (!pending_.text.empty()) {
+        if (por_) {
+          pending_.text += '\n';
+        } else if (!isBlank(piece[0])) {
+          pending_.text += ' ';
+        }
+      }
+      pending_.text += piece;
+    }
+    if (pending_.text.empty()) return;
+    ++pending_.nrOfPhysicalLines;
+    if (pending_.embedded && pending_.text.size() <= kEmbeddedPrefix) return;
+    if (continues()) return;
+    handOver();
+  }
+
+  // Removes a continuation mark: "\" for text lines, "\n" for POR lines.
+  bool continues() {
+    std::string& text = pending_.text;
+    if (!por_) {
+      if (text.back() != '\\') return false;
+      text.pop_back();
+      return true;
+    }
+    const size_t size = text.size();
+    if (size < 2 || text[size - 2] != '\\' || (text[size - 1] != 'n' && text[size - 1] != 'N')) return false;
+    text.resize(size - 2);
+    return true;
+  }
+
+  void handOver() {
+    IRClearExplicitLineNumber();
+    if (pending_.nrOfPhysicalLines == 0) pending_.nrOfPhysicalLines = 1;
+    if (por_) {
+      std::vector<char> text(pending_.text.begin(), pending_.text.end());
+      text.push_back('\0');
+      IRHandlePORLine(text.data(), pending_.nrOfPhysicalLines, pending_.lineNumbers.data(), pending_.offsets.data());
+    } else {
+      std::string text = pending_.text;
+      if (pending_.embedded) {
+        text.erase(0, std::min(kEmbeddedPrefix, text.size()));
+        for (int& offset : pending_.offsets) offset = offset > static_cast<int>(kEmbeddedPrefix)
+                                                           ? offset - static_cast<int>(kEmbeddedPrefix)
+                                                           : 0;
+      }
+      IRSyntaxAnalyserProcessLine(text.c_str(), &components_, &syntax_, pending_.nrOfPhysicalLines,
+                                  pending_.lineNumbers.data(), pending_.offsets.data(), type_,
+                                  pending_.embedded ? 1 : 0, kTextTimelineType);
+    }
+    pending_.clear();
+  }
+
+  int type_;
+  bool por_;
+  bool strictPTR_;
+  IRLoadedFile_t* loaded_;
+  PendingLine pending_;
+  bool previousCommentHadLogTag_ = false;
+  IRComponentList_t components_{0, nullptr};
+  IRSyntaxData_t syntax_{};
+};
+
+}  // namespace
+
+void IRReadLogicalLines(FILE* file, int type) {
+  LineReader reader(type);
+  reader.read(file);
+}

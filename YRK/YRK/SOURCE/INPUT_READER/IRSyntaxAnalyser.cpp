@@ -1,0 +1,218 @@
+// Lexing of a logical line and keyword detection.
+#include <cstring>
+#include <string>
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRSyntax.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+
+namespace {
+
+const int kPTRFileType = 3;
+
+void refuse(int line, const char* format, const char* text) {
+  IRSetExplicitLineNumber(line);
+  IR_ERROR(format, text);
+}
+
+// Splits a logical line into components; false (after the message) when refused.
+class Lexer {
+ public:
+  Lexer(IRComponentList_t* list, bool strict, int nrOfLines, const int* lineNumbers, const int* offsets)
+      : list_(list), strict_(strict), nrOfLines_(nrOfLines), lineNumbers_(lineNumbers), offsets_(offsets) {}
+
+  bool lex(const char* line) {
+    for (size_t i = 0; line[i] != '\0'; ++i)
+      if (!take(line[i], lineOf(i))) return false;
+    if (string_ != nullptr) return refuseAt(string_->lineNumber, "String not terminated");
+    if (bracketLine_ != 0) return refuseAt(bracketLine_, "Missing ] character");
+    if (parenthesisLine_ != 0) return refuseAt(parenthesisLine_, "Missing ) character");
+    return true;
+  }
+
+ private:
+  // The physical line of a character: the last line whose offset is not past
+  // the position (the first line when none is); positions only grow.
+  int lineOf(size_t position) {
+    if (nrOfLines_ <= 0) return 0;
+    while (cursor_ + 1 < nrOfLines_ && offsets_[cursor_ + 1] <= static_cast<int>(position)) ++cursor_;
+    return lineNumbers_[cursor_];
+  }
+
+  bool refuseAt(int line, const char* text) {
+    refuse(line, "%s", text);
+    return false;
+  }
+
+  IRComponent_t* add(int type, int line) {
+    IRComponent_t* component = IRNewRecord(list_->components, list_->nrOfComponents);
+    if (component != nullptr) {
+      component->type = type;
+      component->lineNumber = line;
+    }
+    return component;
+  }
+
+  bool isQuote(char c) const { return c == '"' || (strict_ && c == '\''); }
+
+  bool takeInString(char c, int line) {
+    if (isQuote(c)) {
+      string_ = nullptr;
+      return true;
+    }
+    const size_t length = std::strlen(string_->text);
+    if (length < IR_MAX_TOKEN) {
+      string_->text[length] = c;
+      string_->text[length + 1] = '\0';
+    } else if (string_->textCut == 0) {
+      string_->textCut = 1;
+      IRSetExplicitLineNumber(line);
+      IR_WARNING("String too long, characters ignored");
+    }
+    return true;
+  }
+
+  bool takeLabelCharacter(char c, int line) {
+    if (label_ == nullptr) {
+      label_ = add(IR_COMPONENT_LABEL, line);
+      if (label_ == nullptr) return false;
+    }
+    const size_t length = std::strlen(label_->text);
+    if (length >= IR_MAX_TOKEN) {
+      refuse(line, "Too many characters in label %s...", label_->text);
+      return false;
+    }
+    label_->text[length] = c;
+    label_->text[length + 1] = '\0';
+    return true;
+  }
+
+  bool takePunctuation(char c, int line) {
+    label_ = nullptr;
+    int type = IR_COMPONENT_EQUALS;
+    if (c == '[') {
+      if (bracketLine_ != 0) return refuseAt(line, "[ character not allowed inside [ ]");
+      bracketLine_ = line;
+      type = IR_COMPONENT_OPEN_BRACKET;
+    } else if (c == ']') {
+      if (bracketLine_ == 0) return refuseAt(line, "Inconsistent use of ] character");
+      bracketLine_ = 0;
+      type = IR_COMPONENT_CLOSE_BRACKET;
+    } else if (c == '(') {
+      if (bracketLine_ != 0) return refuseAt(line, "( character not allowed inside [ ]");
+      if (parenthesisLine_ != 0) return refuseAt(line, "( character not allowed inside ( )");
+      parenthesisLine_ = line;
+      type = IR_COMPONENT_OPEN_PARENTHESIS;
+    } else if (c == ')') {
+      if (parenthesisLine_ == 0) return refuseAt(line, "Inconsistent use of ) character");
+      parenthesisLine_ = 0;
+      type = IR_COMPONENT_CLOSE_PARENTHESIS;
+    }
+    return add(type, line) != nullptr;
+  }
+
+  bool take(char c, int line) {
+    if (string_ != nullptr) return takeInString(c, line);
+    if (isQuote(c)) {
+      label_ = nullptr;
+      string_ = add(IR_COMPONENT_STRING, line);
+      return string_ != nullptr;
+    }
+    if (c == ' ' || c == '\t' || (strict_ && (c == ',' || c == '[' || c == ']'))) {
+      label_ = nullptr;
+      return true;
+    }
+    if (c == '(' || c == ')' || c == '=' || c == '[' || c == ']') return takePunctuation(c, line);
+    if (YRKCheckIfValidChar(c)) return takeLabelCharacter(c, line);
+    const char shown[2] = {c, '\0'};
+    refuse(line, "Invalid character (%s) found", shown);
+    return false;
+  }
+
+  IRComponentList_t* list_;
+  bool strict_;
+  int nrOfLines_;
+  const int* lineNumbers_;
+  const int* offsets_;
+  int cursor_ = 0;
+  IRComponent_t* string_ = nullptr;  // the string being read
+  IRComponent_t* label_ = nullptr;   // the label being read
+  int bracketLine_ = 0;              // line of the open "[" (0: none open)
+  int parenthesisLine_ = 0;          // line of the open "("
+};
+
+const char* punctuationText(int type) {
+  static const char* const texts[7] = {"", "", "(", ")", "[", "]", "="};
+  return type >= 0 && type < 7 ? texts[type] : "";
+}
+
+// Finds the keyword ("Label:" or "Label :") and returns the index of the
+// first item; -1 (after the message) for an invalid keyword.
+int detectKeyword(const IRComponentList_t* components, IRSyntaxData_t* syntaxData) {
+  syntaxData->isKeyword = 0;
+  syntaxData->keyword[0] = '\0';
+  if (components->nrOfComponents == 0) return 0;
+  const IRComponent_t* first = components->components[0];
+  std::string keyword;
+  int itemsStart = 0;
+  const size_t length = std::strlen(first->text);
+  if (first->type == IR_COMPONENT_LABEL && length > 0 && first->text[length - 1] == ':') {
+    keyword.assign(first->text, length - 1);
+    itemsStart = 1;
+  } else if (components->nrOfComponents > 1 && components->components[1]->type == IR_COMPONENT_LABEL &&
+             std::strcmp(components->components[1]->text, ":") == 0) {
+    keyword = first->type <= IR_COMPONENT_LABEL ? first->text : punctuationText(first->type);
+    itemsStart = 2;
+  } else {
+    return 0;
+  }
+  if (keyword.empty() || !YRKCheckIfKeyword(keyword.c_str())) {
+    refuse(first->lineNumber, "Invalid keyword label %s", keyword.c_str());
+    return -1;
+  }
+  syntaxData->isKeyword = 1;
+  YRKSafeStrCopy(syntaxData->keyword, sizeof syntaxData->keyword, keyword.c_str());
+  return itemsStart;
+}
+
+}  // namespace
+
+void IRSyntaxAnalyserProcessLine(const char* line, IRComponentList_t* components, IRSyntaxData_t* syntaxData,
+                                 int nrOfLines, const int* lineNumbers, const int* lineOffsets, int fileType,
+                                 int isEmbedded, IRTimelineType_t timelineType) {
+  const bool strict = fileType == kPTRFileType && CRPTRStricktVOXAInput != 0;
+  Lexer lexer(components, strict, nrOfLines, lineNumbers, lineOffsets);
+  if (lexer.lex(line)) {
+    const int itemsStart = detectKeyword(components, syntaxData);
+    if (itemsStart >= 0 && IRAnalyseItems(components, itemsStart, syntaxData))
+      IRProcessSyntaxData(syntaxData, isEmbedded, timelineType);
+  }
+  IRFreeItems(syntaxData);
+  IRFreeComponents(components);
+}
+
+void IRFreeComponents(IRComponentList_t* components) {
+  IRFreeList(components->components, components->nrOfComponents);
+}
+
+void IRFreeItems(IRSyntaxData_t* syntaxData) {
+  for (int i = 0; i < syntaxData->nrOfItems; ++i) IRFreeMemory(syntaxData->items[i]->longValue);
+  IRFreeList(syntaxData->items, syntaxData->nrOfItems);
+}
+
+void IRinitSyntaxElements(IRSyntaxIterator_t* iterator, IRSyntaxItem_t** items, int count) {
+  iterator->nrOfItems = count;
+  iterator->index = -1;
+  iterator->items = items;
+}
+
+IRSyntaxItem_t* IRgetNextSyntaxElement(IRSyntaxIterator_t* iterator) {
+  if (iterator->index + 1 >= iterator->nrOfItems) return nullptr;
+  return iterator->items[++iterator->index];
+}
+
+const char* IRGetItemValue(const IRSyntaxItem_t* item) {
+  return item->valueIsLong != 0 && item->longValue != nullptr ? item->longValue : item->value;
+}
