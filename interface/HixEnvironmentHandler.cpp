@@ -5,7 +5,7 @@
 
 #include "attitude/config/HixKeywords.h"
 #include "attitude/config/StringUtils.h"
-#include "attitude/timeline/HIX.h"
+#include "attitude/hix/HIX.h"
 #include "interface/AgeUtils.h"
 
 HixEnvironmentHandler::HixEnvironmentHandler(ReportHandler* handler) : ReportHelper("HIX", handler) {}

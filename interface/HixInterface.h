@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "attitude/timeline/HIX.h"
+#include "attitude/hix/HIX.h"
 #include "interface/AbsTime.h"
 #include "interface/PointingBlockQueries.h"
 #include "interface/ReportHelper.h"

@@ -3,7 +3,7 @@
 #include "attitude/generation/AttitudeProfileList.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/pointing/PointingBlock.h"
-#include "attitude/timeline/HIX.h"
+#include "attitude/hix/HIX.h"
 #include "interface/AgeUtils.h"
 
 SlewEstimationEngine::Slot::Slot() = default;
