@@ -88,7 +88,7 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
   }
   {
     AgeUtils::HixShellLogger shellLogger(this);
-    hixConfig_.reset(hixconfig::XmlConfigParser::parse(ageConfigFile, "", &shellLogger));
+    hixConfig_ = hixconfig::XmlConfigParser().parse(ageConfigFile, "", &shellLogger);
   }
   if (!hixConfig_) {
     logError("Error parsing XML config file: " + ageConfigFile);

@@ -177,7 +177,7 @@ int HixInterface::initTimeline(double start, double end) {
 
 sims::BlockDefinition* HixInterface::definitionFromText(const std::string& blockText) {
   auto definition = std::make_unique<sims::BlockDefinition>(*attitudeModule_.getNewBlockDefinition());
-  attitudeModule_.getBlockFromDefinition(blockText, *definition, true);
+  attitudeModule_.getBlockFromDefinition(blockText.c_str(), *definition, true);
   if (relay() > 3) return nullptr;
   blockDefinitions_.push_back(std::move(definition));
   return blockDefinitions_.back().get();

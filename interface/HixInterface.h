@@ -91,7 +91,8 @@ private:
   std::unique_ptr<sims::SPICEEnvironment> spiceEnvironment_;
   std::vector<std::unique_ptr<sims::BlockDefinition>> blockDefinitions_;
   std::unique_ptr<HixEnvironmentHandler> envHandler_;
-  sims::HIX attitudeModule_;
+  // The module answers its queries through non-const operations.
+  mutable sims::HIX attitudeModule_;
   hixconfig::HIXConfig* hixConfig_;
   std::unique_ptr<SlewEstimationEngine> slewEstimator_;
   std::vector<bool> eventStates_;

@@ -34,7 +34,7 @@ int SlewEstimationEngine::setSlewType(RelFitting_e fitting) {
 
 int SlewEstimationEngine::pointingBlockFromString(const std::string& text, double start, double end, Slot& slot) {
   auto definition = std::make_unique<sims::BlockDefinition>(*attitudeModule_->getNewBlockDefinition());
-  attitudeModule_->getBlockFromDefinition(text, *definition, true);
+  attitudeModule_->getBlockFromDefinition(text.c_str(), *definition, true);
   if (AgeUtils::logHixMessages(attitudeModule_, log(), 0.0) > 3) return -1;
   slot.block = std::make_unique<sims::PointingBlock>(definition.get(), start, end, nullptr);
   slot.definition = std::move(definition);
@@ -42,8 +42,12 @@ int SlewEstimationEngine::pointingBlockFromString(const std::string& text, doubl
 }
 
 int SlewEstimationEngine::calculateSlew(AbsTime& slewStart, AbsTime& slewEnd, double& duration) {
+  if (!currentBlock_.block) {
+    logError("No current block to estimate a slew for");
+    return -1;
+  }
   sims::AttitudeProfileList profiles;
-  if (!attitudeModule_->generateAttitude(currentBlock_.block.get(), blockPos_, slewType_, blockBefore_.block.get(),
+  if (!attitudeModule_->generateAttitude(*currentBlock_.block, blockPos_, slewType_, blockBefore_.block.get(),
                                          blockAfter_.block.get(), false, sims::AttitudeDefinitions::PO_NONE,
                                          profiles)) {
     AgeUtils::logHixMessages(attitudeModule_, log(), 0.0);

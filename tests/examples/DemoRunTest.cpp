@@ -1,0 +1,116 @@
+// The demo session run one-shot on a fresh synthetic kernel set: the attitude
+// kernel it writes, read back with the toolkit, gives the quaternions of its
+// simulation-data CSV at the step times.
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "attitude/toolkit/CSpice.h"
+#include "interface/qent_api.h"
+#include "tests/support/CsvReader.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+#include "tools/kernels/SyntheticKernels.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DemoRun : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    root = std::make_unique<qent_test::TempDir>();
+    const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
+    fs::copy(demo / "attitude", root->path() / "attitude", fs::copy_options::recursive);
+    fs::create_directory(root->path() / "output");
+    // The demo's session, quiet.
+    std::string session = qent_test::readText((demo / "session.json").string());
+    const std::string level = "\"stdOutLogLevel\": \"INFO\"";
+    session.replace(session.find(level), level.size(), "\"stdOutLogLevel\": \"NONE\"");
+    qent_test::writeText(*root / "session.json", session);
+    kernels = qent_kernels::writeKernelSet(*root / "output/kernels", {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
+    status = qent_execute(root->path().c_str(), (*root / "session.json").c_str());
+  }
+  static void TearDownTestSuite() {
+    kclear_c();
+    root.reset();
+  }
+  static std::string output(const std::string& name) { return *root / ("output/" + name); }
+
+  static std::unique_ptr<qent_test::TempDir> root;
+  static qent_kernels::KernelSet kernels;
+  static int status;
+};
+
+std::unique_ptr<qent_test::TempDir> DemoRun::root;
+qent_kernels::KernelSet DemoRun::kernels;
+int DemoRun::status = -1;
+
+TEST_F(DemoRun, TheRunCompletesWithItsOutputs) {
+  ASSERT_EQ(status, 0) << qent_test::readText(output("demo_log.json"));
+  for (const char* file : {"qentsat_attitude.bc", "simulation_data.csv", "attitude.txt", "pointing.csv"}) {
+    EXPECT_TRUE(fs::is_regular_file(output(file))) << file;
+  }
+  // One row per 10 s step of the six hours, both ends included.
+  EXPECT_EQ(qent_test::readCsvData(output("simulation_data.csv")).size(), 2u + 6u * 360u);
+  // The blocks of the request, as the pointing data pack names them.
+  std::map<std::string, std::string> modes;
+  for (const auto& row : qent_test::readCsvData(output("pointing.csv"))) modes[row.at(0)] = row.at(2);
+  EXPECT_EQ(modes.at("2031-03-01T00:45:00"), "TRACK(Generic)");
+  EXPECT_EQ(modes.at("2031-03-01T01:45:00"), "SLEW");
+  EXPECT_EQ(modes.at("2031-03-01T02:30:00"), "INERTIAL(Generic)");
+  EXPECT_EQ(modes.at("2031-03-01T05:00:00"), "EARTH_COMMS");
+}
+
+TEST_F(DemoRun, TheAttitudeKernelGivesTheSimulatedQuaternions) {
+  ASSERT_EQ(status, 0);
+  const auto rows = qent_test::readCsvData(output("simulation_data.csv"));
+  const qent_test::CsvRow header = rows.front();
+  const auto column = [&](const std::string& name) {
+    const auto at = std::find(header.begin(), header.end(), name);
+    EXPECT_NE(at, header.end()) << name;
+    return static_cast<std::size_t>(at - header.begin());
+  };
+  const std::size_t time = column("time");
+  const std::size_t qs = column("qs");
+  kclear_c();
+  for (const std::string& file : {kernels.leapSeconds, kernels.spacecraftClock, kernels.frames, output("qentsat_attitude.bc")}) {
+    furnsh_c(file.c_str());
+  }
+  ASSERT_FALSE(failed_c());
+  std::size_t checked = 0;
+  for (const auto& row : rows) {
+    // Inside the three blocks, in the two slews and at the last step.
+    static const std::set<std::string> times = {"2031-03-01T00:45:00", "2031-03-01T01:44:10", "2031-03-01T02:30:00",
+                                                "2031-03-01T03:41:20", "2031-03-01T05:00:00", "2031-03-01T05:59:50"};
+    if (!times.count(row.at(time))) continue;
+    double et = 0.0;
+    str2et_c(row.at(time).c_str(), &et);
+    double ticks = 0.0;
+    sce2c_c(qent_kernels::kClockId, et, &ticks);
+    double cmat[3][3];
+    double found_at = 0.0;
+    SpiceBoolean found = 0;
+    ckgp_c(qent_kernels::kSpacecraftFrameId, ticks, 0.0, "J2000", cmat, &found_at, &found);
+    ASSERT_TRUE(found && !failed_c()) << row.at(time);
+    // The kernel's matrix, as the toolkit's quaternion (scalar first), is the
+    // simulated attitude (qs, qx, qy, qz) up to its sign. The kernel's clock
+    // ticks (1/65536 s) leave differences near 1e-9.
+    double q[4];
+    m2q_c(cmat, q);
+    double simulated[4];
+    for (int k = 0; k < 4; ++k) simulated[k] = std::stod(row.at(qs + k));
+    const double sign = q[0] * simulated[0] + q[1] * simulated[1] + q[2] * simulated[2] + q[3] * simulated[3] < 0.0
+                            ? -1.0
+                            : 1.0;
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(sign * q[k], simulated[k], 1e-7) << row.at(time) << " component " << k;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6u);
+}
+
+}  // namespace
