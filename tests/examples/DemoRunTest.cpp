@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "attitude/toolkit/CSpice.h"
 #include "interface/qent_api.h"
@@ -111,6 +112,50 @@ TEST_F(DemoRun, TheAttitudeKernelGivesTheSimulatedQuaternions) {
     ++checked;
   }
   EXPECT_EQ(checked, 6u);
+}
+
+// The one-shot run's endings after its engines exist, on the demo's files.
+class DemoVariant : public ::testing::Test {
+protected:
+  // Runs the demo's session with one text replaced; the run's result.
+  int run(const std::string& from, const std::string& to) {
+    const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
+    fs::copy(demo / "attitude", dir.path() / "attitude", fs::copy_options::recursive);
+    fs::create_directory(dir.path() / "output");
+    qent_kernels::writeKernelSet(dir / "output/kernels", {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
+    std::string session = qent_test::readText((demo / "session.json").string());
+    const std::string level = "\"stdOutLogLevel\": \"INFO\"";
+    session.replace(session.find(level), level.size(), "\"stdOutLogLevel\": \"NONE\"");
+    session.replace(session.find(from), from.size(), to);
+    qent_test::writeText(dir / "session.json", session);
+    return qent_execute(dir.path().c_str(), (dir / "session.json").c_str());
+  }
+  // The texts of the run's JSON log.
+  std::vector<std::string> log() const {
+    std::vector<std::string> texts;
+    for (const auto& record : nlohmann::json::parse(qent_test::readText(dir / "output/demo_log.json"))) {
+      texts.push_back(record["text"]);
+    }
+    return texts;
+  }
+  qent_test::TempDir dir;
+};
+
+TEST_F(DemoVariant, ASwitchedOffSimulationFailsTheRunWithoutOutputs) {
+  EXPECT_EQ(run("\"outputTimeStep\": 60", "\"outputTimeStep\": 60, \"simulateTimeline\": false"), -1);
+  const auto texts = log();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[texts.size() - 2], "Simulation skipped because disabled by the user");
+  EXPECT_EQ(texts.back(), "PlanManagerEngine: Error while executing timeline.");
+  EXPECT_FALSE(fs::exists(dir / "output/qentsat_attitude.bc"));
+  EXPECT_FALSE(fs::exists(dir / "output/attitude.txt"));
+}
+
+TEST_F(DemoVariant, APointingRequestThatCannotBeReadFailsTheLoading) {
+  qent_test::writeText(dir / "broken.xml", "<prm><body>");
+  EXPECT_EQ(run("\"xmlPtrPath\": \"ptr.xml\"", "\"xmlPtrPath\": \"../broken.xml\""), -1);
+  EXPECT_EQ(log().back(), "Error loading timelines...");
+  EXPECT_FALSE(fs::exists(dir / "output/simulation_data.csv"));
 }
 
 }  // namespace
