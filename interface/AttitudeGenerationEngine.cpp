@@ -213,17 +213,27 @@ int AttitudeGenerationEngine::writeScCKFromTimeline(const std::string& directory
   return hixInterface_->generateScSpiceCK(dir, name, spacecraftId, sclkId, frameId, timeStep, start, end);
 }
 
+int AttitudeGenerationEngine::writeUnitCK(UnitKernelGenerator generator, const char* title, const char* unit,
+                                          const std::string& directory, const std::string& fileName, double timeStep,
+                                          int spacecraftId, int sclkId, int firstFrameId,
+                                          const std::string& firstRelativeFrame, int secondFrameId,
+                                          const std::string& secondRelativeFrame, double start, double end) {
+  logInfo(std::string("Writing ") + title + " Spice CK File: " + fileName);
+  if (!prepareKernelPath(directory, fileName, unit)) return -1;
+  std::string dir = directory;
+  std::string name = fileName;
+  return (hixInterface_.get()->*generator)(dir, name, spacecraftId, sclkId, firstFrameId, firstRelativeFrame.c_str(),
+                                           secondFrameId, secondRelativeFrame.c_str(), timeStep, start, end);
+}
+
 int AttitudeGenerationEngine::writeSaCKFromTimeline(const std::string& directory, const std::string& fileName,
                                                     double timeStep, int spacecraftId, int sclkId, int plusFrameId,
                                                     const std::string& plusRelativeFrame, int minusFrameId,
                                                     const std::string& minusRelativeFrame, double start,
                                                     double end) {
-  logInfo("Writing Solar Arrays Spice CK File: " + fileName);
-  if (!prepareKernelPath(directory, fileName, "SA")) return -1;
-  std::string dir = directory;
-  std::string name = fileName;
-  return hixInterface_->generateSaSpiceCK(dir, name, spacecraftId, sclkId, plusFrameId, plusRelativeFrame.c_str(),
-                                          minusFrameId, minusRelativeFrame.c_str(), timeStep, start, end);
+  return writeUnitCK(&HixInterface::generateSaSpiceCK, "Solar Arrays", "SA", directory, fileName, timeStep,
+                     spacecraftId, sclkId, plusFrameId, plusRelativeFrame, minusFrameId, minusRelativeFrame, start,
+                     end);
 }
 
 int AttitudeGenerationEngine::writeMgaCKFromTimeline(const std::string& directory, const std::string& fileName,
@@ -231,12 +241,9 @@ int AttitudeGenerationEngine::writeMgaCKFromTimeline(const std::string& director
                                                      const std::string& boomRelativeFrame, int dishFrameId,
                                                      const std::string& dishRelativeFrame, double start,
                                                      double end) {
-  logInfo("Writing Medium Gain Antenna Spice CK File: " + fileName);
-  if (!prepareKernelPath(directory, fileName, "MGA")) return -1;
-  std::string dir = directory;
-  std::string name = fileName;
-  return hixInterface_->generateMgaSpiceCK(dir, name, spacecraftId, sclkId, boomFrameId, boomRelativeFrame.c_str(),
-                                           dishFrameId, dishRelativeFrame.c_str(), timeStep, start, end);
+  return writeUnitCK(&HixInterface::generateMgaSpiceCK, "Medium Gain Antenna", "MGA", directory, fileName, timeStep,
+                     spacecraftId, sclkId, boomFrameId, boomRelativeFrame, dishFrameId, dishRelativeFrame, start,
+                     end);
 }
 
 int AttitudeGenerationEngine::writeAttitudeTxtFromTimeline(const std::string& path, double timeStep) {

@@ -75,6 +75,13 @@ private:
   // The kernel path directory/fileName, any old kernel there removed: false
   // (after the error) when the directory does not exist.
   bool prepareKernelPath(const std::string& directory, const std::string& fileName, const char* unit);
+  // The kernel of a unit (solar arrays, medium-gain antenna) through the interface's generator.
+  using UnitKernelGenerator = int (HixInterface::*)(std::string&, std::string&, int, int, int, const char*, int,
+                                                    const char*, double, double, double);
+  int writeUnitCK(UnitKernelGenerator generator, const char* title, const char* unit, const std::string& directory,
+                  const std::string& fileName, double timeStep, int spacecraftId, int sclkId, int firstFrameId,
+                  const std::string& firstRelativeFrame, int secondFrameId, const std::string& secondRelativeFrame,
+                  double start, double end);
   // One neighbouring pair of the segment timeline: the slew between them, or
   // false when they cannot be joined.
   struct SlewPlacement;

@@ -24,6 +24,27 @@ EnvSimEngine::EnvSimEngine(const hixconfig::HIXConfig* config, const ckParameter
   initBodies(config, ck);
 }
 
+void EnvSimEngine::defaultTo(std::string& name, const std::string& fallback, const char* what, const char* item,
+                             const char* attribute) {
+  if (!name.empty()) return;
+  logWarn(fmt::format("SPICE {} not found in HIX Configuration, defaulting to {}. Check if any HIX {} has {}.", what,
+                      fallback, item, attribute));
+  name = fallback;
+}
+
+void EnvSimEngine::spacecraftFromId(std::string& name, int id, std::string (EnvSimEngine::*lookUp)(int),
+                                    const char* what, const char* idName, const char* item,
+                                    const char* attribute) {
+  if (!name.empty()) return;
+  name = (this->*lookUp)(id);
+  if (name.empty()) {
+    logError(fmt::format("SPICE {} not found in QENT Configuration, {}: {}", what, idName, id));
+  } else {
+    logWarn(fmt::format("SPICE {} not found in HIX Configuration, defaulting to {}. Check if any HIX {} has {}.",
+                        what, name, item, attribute));
+  }
+}
+
 void EnvSimEngine::initFrames(const hixconfig::HIXConfig* config, const ckParameters_s* ck) {
   refFrame_.clear();
   scFrame_.clear();
@@ -34,20 +55,9 @@ void EnvSimEngine::initFrames(const hixconfig::HIXConfig* config, const ckParame
       scFrame_ = frame.spiceName;
     }
   }
-  if (refFrame_.empty()) {
-    logWarn("SPICE reference frame not found in HIX Configuration, defaulting to J2000. Check if any HIX frame has "
-            "isReferenceFrame=\"true\".");
-    refFrame_ = "J2000";
-  }
-  if (!scFrame_.empty()) return;
-  scFrame_ = getFrameName(ck->ckFrameId);
-  if (scFrame_.empty()) {
-    logError(fmt::format("SPICE spacecraft frame not found in QENT Configuration, Frame Id: {}", ck->ckFrameId));
-  } else {
-    logWarn(fmt::format("SPICE spacecraft frame not found in HIX Configuration, defaulting to {}. Check if any HIX "
-                        "frame has mnemonic=\"SBF\".",
-                        scFrame_));
-  }
+  defaultTo(refFrame_, "J2000", "reference frame", "frame", "isReferenceFrame=\"true\"");
+  spacecraftFromId(scFrame_, ck->ckFrameId, &EnvSimEngine::getFrameName, "spacecraft frame", "Frame Id", "frame",
+                   "mnemonic=\"SBF\"");
 }
 
 void EnvSimEngine::initBodies(const hixconfig::HIXConfig* config, const ckParameters_s* ck) {
@@ -60,20 +70,9 @@ void EnvSimEngine::initBodies(const hixconfig::HIXConfig* config, const ckParame
       scBody_ = object.spiceName;
     }
   }
-  if (sunBody_.empty()) {
-    logWarn("SPICE Sun body not found in HIX Configuration, defaulting to SUN. Check if any HIX body has "
-            "mnemonic=\"SUN\".");
-    sunBody_ = "SUN";
-  }
-  if (!scBody_.empty()) return;
-  scBody_ = getBodyName(ck->ckSpacecraftId);
-  if (scBody_.empty()) {
-    logError(fmt::format("SPICE spacecraft body not found in QENT Configuration, Body Id: {}", ck->ckSpacecraftId));
-  } else {
-    logWarn(fmt::format("SPICE spacecraft body not found in HIX Configuration, defaulting to {}. Check if any HIX "
-                        "body has mnemonic=\"SPACECRAFT\".",
-                        scBody_));
-  }
+  defaultTo(sunBody_, "SUN", "Sun body", "body", "mnemonic=\"SUN\"");
+  spacecraftFromId(scBody_, ck->ckSpacecraftId, &EnvSimEngine::getBodyName, "spacecraft body", "Body Id", "body",
+                   "mnemonic=\"SPACECRAFT\"");
 }
 
 bool EnvSimEngine::hasSpiceErrors() {

@@ -51,6 +51,13 @@ public:
 private:
   void initFrames(const hixconfig::HIXConfig* config, const ckParameters_s* ck);
   void initBodies(const hixconfig::HIXConfig* config, const ckParameters_s* ck);
+  // A name the configuration left empty: the fallback, with a warning.
+  void defaultTo(std::string& name, const std::string& fallback, const char* what, const char* item,
+                 const char* attribute);
+  // A spacecraft name the configuration left empty: SPICE's name of the CK
+  // parameters' id, with a warning, or an error when SPICE has none.
+  void spacecraftFromId(std::string& name, int id, std::string (EnvSimEngine::*lookUp)(int), const char* what,
+                        const char* idName, const char* item, const char* attribute);
 
   std::string refFrame_ = "J2000";
   std::string scFrame_;

@@ -248,28 +248,30 @@ int HixInterface::generateScSpiceCK(std::string& directory, std::string& fileNam
   return -1;
 }
 
-int HixInterface::generateSaSpiceCK(std::string& directory, std::string& fileName, int spacecraftId, int sclkId,
-                                    int plusFrameId, const char* plusRelativeFrame, int minusFrameId,
-                                    const char* minusRelativeFrame, double timeStep, double start, double end) {
-  const std::string path = directory + "/" + fileName;
-  if (attitudeModule_.generateSaCKFile(path, "", spacecraftId, sclkId, plusFrameId, plusRelativeFrame, minusFrameId,
-                                       minusRelativeFrame, timeStep, start, end)) {
+int HixInterface::generateUnitCK(UnitKernelWriter writer, const std::string& directory, const std::string& fileName,
+                                 int spacecraftId, int sclkId, int firstFrameId, const char* firstRelativeFrame,
+                                 int secondFrameId, const char* secondRelativeFrame, double timeStep, double start,
+                                 double end) {
+  if ((attitudeModule_.*writer)(directory + "/" + fileName, "", spacecraftId, sclkId, firstFrameId, firstRelativeFrame,
+                                secondFrameId, secondRelativeFrame, timeStep, start, end)) {
     return 0;
   }
   relay();
   return -1;
 }
 
+int HixInterface::generateSaSpiceCK(std::string& directory, std::string& fileName, int spacecraftId, int sclkId,
+                                    int plusFrameId, const char* plusRelativeFrame, int minusFrameId,
+                                    const char* minusRelativeFrame, double timeStep, double start, double end) {
+  return generateUnitCK(&sims::HIX::generateSaCKFile, directory, fileName, spacecraftId, sclkId, plusFrameId,
+                        plusRelativeFrame, minusFrameId, minusRelativeFrame, timeStep, start, end);
+}
+
 int HixInterface::generateMgaSpiceCK(std::string& directory, std::string& fileName, int spacecraftId, int sclkId,
                                      int boomFrameId, const char* boomRelativeFrame, int dishFrameId,
                                      const char* dishRelativeFrame, double timeStep, double start, double end) {
-  const std::string path = directory + "/" + fileName;
-  if (attitudeModule_.generateMgaCKFile(path, "", spacecraftId, sclkId, boomFrameId, boomRelativeFrame, dishFrameId,
-                                        dishRelativeFrame, timeStep, start, end)) {
-    return 0;
-  }
-  relay();
-  return -1;
+  return generateUnitCK(&sims::HIX::generateMgaCKFile, directory, fileName, spacecraftId, sclkId, boomFrameId,
+                        boomRelativeFrame, dishFrameId, dishRelativeFrame, timeStep, start, end);
 }
 
 int HixInterface::writeAttitudeToTxt(std::string& path, double timeStep, bool smooth) {

@@ -81,6 +81,13 @@ public:
   int writeTimeline(const char*& text, std::string fileName);
 
 private:
+  // The module's writer of a unit's kernel (solar arrays, medium-gain antenna): two frames with their relative frames.
+  using UnitKernelWriter = bool (sims::HIX::*)(const std::string&, const std::string&, std::int64_t, std::int64_t,
+                                               std::int64_t, const std::string&, std::int64_t, const std::string&,
+                                               double, double, double);
+  int generateUnitCK(UnitKernelWriter writer, const std::string& directory, const std::string& fileName,
+                     int spacecraftId, int sclkId, int firstFrameId, const char* firstRelativeFrame,
+                     int secondFrameId, const char* secondRelativeFrame, double timeStep, double start, double end);
   // Relays the module's messages; returns the module's message status.
   int relay(double time = 0.0);
   // A new block definition read from the block text, kept for the life of the interface; null on an error message.

@@ -125,6 +125,12 @@ TEST_F(EnvironmentEngine, FramesAndBodiesDefaultToTheCkParameters) {
   EXPECT_EQ(engine.getScBody(), "QENTSAT");
   const auto log = takeLog();
   ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0],
+            "WARNING SPICE reference frame not found in HIX Configuration, defaulting to J2000. Check if any HIX frame "
+            "has isReferenceFrame=\"true\".");
+  EXPECT_EQ(log[2],
+            "WARNING SPICE Sun body not found in HIX Configuration, defaulting to SUN. Check if any HIX body has "
+            "mnemonic=\"SUN\".");
   EXPECT_EQ(log[1],
             "WARNING SPICE spacecraft frame not found in HIX Configuration, defaulting to QENTSAT_SPACECRAFT. Check if "
             "any HIX frame has mnemonic=\"SBF\".");

@@ -20,6 +20,12 @@ protected:
     return R"({"inputFiles": {)" + pointing +
            R"("eventTimelineFilePath": "events.evf", "segmentTimelineFilePath": "timeline.itl"}})";
   }
+  void periods(double opsStart, double opsEnd, double attitudeStart, double attitudeEnd) {
+    experiment.opsStart = opsStart;
+    experiment.opsEnd = opsEnd;
+    attitude.start = attitudeStart;
+    attitude.end = attitudeEnd;
+  }
   void addObject(const std::string& name, const std::string& eclipse, const std::string& penumbra) {
     attitude.config.addObjectConfig(name, name, name, false, 0.0, false, 0.0, false, false, false, false, 0.0, "",
                                     eclipse, penumbra, 0.25);
@@ -74,10 +80,7 @@ TEST_F(LoadTimelines, ExperimentSideFirstWithItsEclipseProviders) {
   addObject("MARS", "UMBRA", "PENUMBRA");
   addObject("MOON", "NONE", "");  // no period: its provider is not registered
   addObject("SUN", "", "");       // no event names: no provider
-  experiment.opsStart = 500.0;
-  experiment.opsEnd = 1500.0;
-  attitude.start = 400.0;
-  attitude.end = 1600.0;
+  periods(500.0, 1500.0, 400.0, 1600.0);
   start(inputs(R"("xmlPtrPath": "ptr.xml", )"), true, true);
   EXPECT_EQ(plm->loadTimelines(nullptr), 0);
   EXPECT_EQ(experiment.calls, (std::vector<std::string>{"events " + files.dir.path().string() + " events.evf",
@@ -95,10 +98,7 @@ TEST_F(LoadTimelines, ExperimentSideFirstWithItsEclipseProviders) {
 
 TEST_F(LoadTimelines, WarnsWhatTheEclipseProvidersAndThePeriodsLack) {
   addObject("SUN", "", "");
-  experiment.opsStart = 100.0;
-  experiment.opsEnd = 2000.0;
-  attitude.start = 200.0;
-  attitude.end = 1000.0;
+  periods(100.0, 2000.0, 200.0, 1000.0);
   start(inputs(R"("xmlPtrPath": "ptr.xml", )"), true, true);
   EXPECT_EQ(plm->loadTimelines(nullptr), 0);
   EXPECT_EQ(takeLog(), (std::vector<std::string>{"INFO Load Event File: \"events.evf\"",
