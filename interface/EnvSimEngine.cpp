@@ -81,25 +81,22 @@ bool EnvSimEngine::hasSpiceErrors() {
   return true;
 }
 
-std::string EnvSimEngine::getFrameName(int id) {
+std::string EnvSimEngine::spiceName(int id, bool frame) {
   char name[kNameSize] = {};
-  frmnam_c(id, kNameSize, name);
+  if (frame) {
+    frmnam_c(id, kNameSize, name);
+  } else {
+    bodc2s_c(id, kNameSize, name);
+  }
   if (hasSpiceErrors()) {
-    logInfo("SpiceError at EnvSimEngine::getFrameName()");
+    logInfo(frame ? "SpiceError at EnvSimEngine::getFrameName()" : "SpiceError at EnvSimEngine::getBodyName()");
     return std::string();
   }
   return name;
 }
 
-std::string EnvSimEngine::getBodyName(int id) {
-  char name[kNameSize] = {};
-  bodc2s_c(id, kNameSize, name);
-  if (hasSpiceErrors()) {
-    logInfo("SpiceError at EnvSimEngine::getBodyName()");
-    return std::string();
-  }
-  return name;
-}
+std::string EnvSimEngine::getFrameName(int id) { return spiceName(id, true); }
+std::string EnvSimEngine::getBodyName(int id) { return spiceName(id, false); }
 
 bool EnvSimEngine::getSunPosition(AbsTime time, double* state) {
   double lightTime = 0.0;

@@ -51,6 +51,8 @@ public:
 private:
   void initFrames(const hixconfig::HIXConfig* config, const ckParameters_s* ck);
   void initBodies(const hixconfig::HIXConfig* config, const ckParameters_s* ck);
+  // The SPICE name of a frame (frame) or body id; empty on a SPICE error.
+  std::string spiceName(int id, bool frame);
   // A name the configuration left empty: the fallback, with a warning.
   void defaultTo(std::string& name, const std::string& fallback, const char* what, const char* item,
                  const char* attribute);
