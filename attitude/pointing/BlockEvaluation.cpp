@@ -303,7 +303,8 @@ bool BlockDefinition::evaluateOffsetAxes() {
     const char* reason;
   } angles[] = {{definedFlags.fixedParamsDefined[0], offsetXAxis != nullptr || offsetRefAxis != nullptr,
                  "Block definition defines offset X angle but is missing offset X axis direction"},
-                {definedFlags.fixedParamsDefined[1], offsetYAxis != nullptr,
+                // The reference axis turns the Y angle too (about the Y axis of the boresight frame).
+                {definedFlags.fixedParamsDefined[1], offsetYAxis != nullptr || offsetRefAxis != nullptr,
                  "Block definition defines offset Y angle but is missing offset Y axis direction"},
                 {definedFlags.fixedParamsDefined[2], offsetZAxis != nullptr,
                  "Block definition defines offset Z angle but is missing offset Z axis direction"}};

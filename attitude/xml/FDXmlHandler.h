@@ -121,6 +121,8 @@ public:
   bool parseString(const XmlNode* node, std::string& value) const;
   bool parseRealValue(const XmlNode* node, UnitType_e unitType, double& value) const;
   bool parseRealValue(const XmlNode* node, double& value) const;
+  // The same on an element that may carry other attributes (the table holds "units").
+  bool parseRealValue(const XmlNode* node, UnitType_e unitType, const SubDefList& attributes, double& value) const;
   bool parseAngle(const XmlNode* node, double& value) const;
   bool parseAngleVelocity(const XmlNode* node, double& value) const;
   bool parseDistance(const XmlNode* node, double& value) const;
@@ -160,6 +162,10 @@ public:
   bool parseSurfaceDefFrame(const XmlAttribute* attribute, int& frameId) const;
 
 protected:
+  // The attributes and children of a direction definition element.
+  static const SubDefList& directionAttributes();
+  static const SubDefList& directionChildren();
+
   // Look-ups under the case rules; the first match wins.
   const XmlAttribute* getAttribute(const XmlNode* node, const char* name) const;
   const XmlNode* getChild(const XmlNode* node, const char* name) const;

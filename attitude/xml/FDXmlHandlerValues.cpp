@@ -184,7 +184,12 @@ bool FDXmlHandler::applyUnits(const XmlNode* node, UnitType_e unitType, bool isL
 }
 
 bool FDXmlHandler::parseRealValue(const XmlNode* node, UnitType_e unitType, double& value) const {
-  if (!checkNode(node, {{"units", SUB_OPTIONAL}}, {}, DATA_ONE)) return false;
+  return parseRealValue(node, unitType, {{"units", SUB_OPTIONAL}}, value);
+}
+
+bool FDXmlHandler::parseRealValue(const XmlNode* node, UnitType_e unitType, const SubDefList& attributes,
+                                  double& value) const {
+  if (!checkNode(node, attributes, {}, DATA_ONE)) return false;
   const std::string text = textOf(node);
   const int valueLine = traceLine(node, true);
   if (reportBlank(text, "Invalid real value ", valueLine)) return false;

@@ -16,6 +16,35 @@ void FDXmlParser::readNumberInRange(const XmlNode* node, int low, int high, cons
   }
 }
 
+// A number of 1 to 999; in a request segment it opens a sub-period of the
+// segment's period, numbered 0 after a fault.
+bool FDXmlParser::readSubPeriodNumber(const XmlNode* node, const char* kind, bool& failed) {
+  const bool predefinedBlock = parseType == PREDEFINED_BLOCKS;
+  int number = 0;
+  readNumberInRange(node, 1, 999, (std::string(kind) + " number").c_str(), number, failed);
+  if (!vstpNumberAllowed) {
+    errorAt(std::string(kind) + (predefinedBlock ? " number not allowed on predefined block" : " number not allowed on block"),
+            traceLine(node, false));
+    if (predefinedBlock) context("Only allowed on timeline blocks");
+    failed = true;
+  } else if (parseOption == TIMELINE_MODE && !collectTimelineMetadata) {
+    errorAt(std::string(kind) + " number not allowed in a timeline without segments", traceLine(node, false));
+    context(OUTSIDE_SEGMENTS);
+    failed = true;
+  }
+  if (!collectTimelineMetadata) return true;
+  std::vector<TimelineDefinitions::MTPMetadata_s>* mtps = getMTPMetadataPtr();
+  if (mtps->empty()) {
+    reportFatal(std::string("No MTP metadata entry defined for new ") + kind + " found", traceFile(),
+                traceLine(node, false));
+    context("When parsing block in timeline mode");
+    return false;
+  }
+  mtps->back().vstps.push_back({failed ? 0 : number, 0.0, 0.0});
+  blockStartsVstp = true;
+  return true;
+}
+
 bool FDXmlParser::setMaintBlockNumber(const XmlNode* node, BlockDefinition& block, const std::string& contextText,
                                       bool isMaintenanceBlock, bool& error) const {
   const XmlNode* numberNode = getChild(node, "mntBlockNumber");

@@ -5,8 +5,20 @@
 namespace sims {
 
 namespace {
+
 using HGA = BlockDefinition::HGARequest_e;
+
+bool hasChildElement(const FDXmlHandler::XmlNode* node) {
+  for (const FDXmlHandler::XmlNode* child = node->first_node(); child != nullptr; child = child->next_sibling()) {
+    if (child->type() == rapidxml_ns::node_element) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+// The generic grammar's permissions are set by the block reader itself.
+bool FDXmlParserGen::setMetadataPermissions(BlockKind_e, BlockDefinition&) { return true; }
 
 // One "block": an observation ("OBS"), a GSEP pointing, a slew placeholder or
 // a reference to a predefined block. The kind decides the children allowed,
@@ -14,9 +26,19 @@ using HGA = BlockDefinition::HGARequest_e;
 bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definition) {
   const bool timelineBlock = parseType == TIMELINE_BLOCKS;
   const bool predefinedBlock = parseType == PREDEFINED_BLOCKS;
+  const GrammarRules_s& rule = rules();
   const std::string contextText = blockContext("");
   auto stopWithContext = [&]() {
     context(contextText);
+    return false;
+  };
+  // A block that was read but failed: the context, at the element when the grammar says so.
+  auto failBlock = [&]() {
+    if (rule.blockContextAtElement) {
+      infoAt(contextText, traceLine(node, false));
+    } else {
+      context(contextText);
+    }
     return false;
   };
   bool failed = !checkNode(node, {{"name", SUB_OPTIONAL}, {"ref", SUB_MANDATORY}},
@@ -29,25 +51,11 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
                             {"attitude", SUB_OPTIONAL},
                             {"metadata", SUB_OPTIONAL}},
                            DATA_NONE);
-  const XmlAttribute* name = getAttribute(node, "name");
-  if (name != nullptr) {
-    std::string text;
-    if (!isBlockNameAllowed(parseType)) {
-      errorAt("Block name not allowed on timeline block", traceLine(name, false));
-      failed = true;
-    } else if (parseString(name, text)) {
-      definition.setCurrentName(text);
-    } else {
-      failed = true;
-    }
-  } else if (predefinedBlock) {
-    errorAt("Block name mandatory on predefined block", traceLine(node, false));
-    failed = true;
-  }
-  const XmlAttribute* refAttribute = getAttribute(node, "ref");
+  const XmlAttribute* refAttribute = nullptr;
   std::string ref;
-  if (refAttribute == nullptr || !parseString(refAttribute, ref)) return stopWithContext();
-  if (predefinedBlock) definition.setIsPredefined(true);
+  if (!readBlockHead(node, isBlockNameAllowed(parseType), definition, refAttribute, ref, failed)) {
+    return stopWithContext();
+  }
 
   const XmlNode* startNode = getChild(node, "startTime");
   const XmlNode* endNode = getChild(node, "endTime");
@@ -57,15 +65,16 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
   const XmlNode* north = getChild(node, "north");
   const XmlNode* attitude = getChild(node, "attitude");
   const XmlNode* metadata = getChild(node, "metadata");
-  blockStartTime = 0.0;
+  blockStartTime = blockEndTime = 0.0;
   vstpNumberAllowed = planningAllowed = mntBlockNumberAllowed = positionErrorAllowed = hgaRequestAllowed = false;
   bool attitudeAllowedByReference = false;
   const bool hasGsepParameters = pointedAxis != nullptr || sunPointing != nullptr || ecliptic != nullptr || north != nullptr;
-  const bool isObservation = attributeValueIs(ref, "OBS");
-  const bool isGsep = !isObservation && attributeValueIs(ref, "GSEP");
-  const bool isSlew = !isObservation && !isGsep && attributeValueIs(ref, "SLEW");
+  const BlockKind_e kind = attributeValueIs(ref, "OBS")    ? OBSERVATION
+                           : attributeValueIs(ref, "GSEP") ? GSEP_BLOCK
+                           : attributeValueIs(ref, "SLEW") ? SLEW_BLOCK
+                                                           : REFERENCE;
 
-  if (isObservation) {
+  if (kind == OBSERVATION) {
     if (hasGsepParameters) {
       errorAt("GSEP parameters not allowed on OBS block", traceLine(refAttribute, true));
       failed = true;
@@ -81,7 +90,7 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
     vstpNumberAllowed = positionErrorAllowed = timelineBlock;
     planningAllowed = predefinedBlock;
     hgaRequestAllowed = true;
-  } else if (isGsep) {
+  } else if (kind == GSEP_BLOCK) {
     if (pointedAxis != nullptr) {
       DirectionDefinition axis(registry);
       if (!parseDirectionDef(pointedAxis, axis)) {
@@ -142,95 +151,51 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       failed = true;
     }
     vstpNumberAllowed = positionErrorAllowed = timelineBlock;
-  } else if (isSlew) {
-    if (hasGsepParameters || startNode != nullptr || endNode != nullptr || attitude != nullptr || metadata != nullptr) {
+  } else if (kind == SLEW_BLOCK) {
+    const bool hasParameters = rule.slewRefusesAnyChild ? hasChildElement(node)
+                                                        : hasGsepParameters || startNode != nullptr ||
+                                                              endNode != nullptr || attitude != nullptr ||
+                                                              metadata != nullptr;
+    if (hasParameters) {
       errorAt("No parameters allowed on slew block", traceLine(refAttribute, true));
       failed = true;
     }
-    isSlewBlock = true;
-    if (parseOption == BLOCK_MODE) {
-      errorAt("Slew block not allowed when parsing in block mode", traceLine(refAttribute, true));
-      context(predefinedBlock ? "Timeline nodes not allowed for predefined blocks"
-                              : "No parser timeline option has been selected");
-      failed = true;
-    }
-    if (failed) return stopWithContext();
-    return true;
+    readSlewBlock(refAttribute, failed);
+    return failed ? failBlock() : true;
   } else {
     if (hasGsepParameters) {
       errorAt("GSEP parameters not allowed on referenced block", traceLine(refAttribute, false));
       failed = true;
     }
-    if (predefinedBlock) {
-      errorAt("Predefined block not allowed to reference any block", traceLine(refAttribute, false));
-      failed = true;
-    }
-    definition.setReferenceName(ref);
-    if (!definition.resolveReference()) return stopWithContext();
-    bool maintenance = false;
-    bool hgaAllowed = false;
-    const std::string queryFailure = "When querying reference to predefined block " + ref;
-    if (!definition.getIsMaintenanceBlock(maintenance) || !definition.getAllowAttitude(attitudeAllowedByReference)) {
-      context(queryFailure);
-      return false;
-    }
-    if (attitude != nullptr && !attitudeAllowedByReference) {
-      errorAt("Attitude not allowed on predefined block " + ref, traceLine(attitude, false));
-      failed = true;
-      attitude = nullptr;
-    }
-    if (!definition.getAllowHGARequest(hgaAllowed)) {
-      context(queryFailure);
-      return false;
-    }
-    vstpNumberAllowed = positionErrorAllowed = timelineBlock;
-    mntBlockNumberAllowed = timelineBlock && maintenance;
-    hgaRequestAllowed = hgaAllowed;
+    ReferencedBlock_s referenced;
+    if (!readBlockReference(refAttribute, ref, contextText, definition, attitude, referenced, failed)) return false;
+    attitudeAllowedByReference = referenced.attitudeAllowed;
+    positionErrorAllowed = timelineBlock;
+    hgaRequestAllowed = referenced.hgaAllowed;
+  }
+  if (!setMetadataPermissions(kind, definition)) {
+    context("When querying reference to predefined block " + ref);
+    return false;
   }
 
   double start = 0.0;
   double end = 0.0;
-  const struct {
-    const XmlNode* node;
-    const char* refusal;
-    const char* readContext;
-    double* value;
-  } times[] = {{startNode, "Start time not allowed on predefined block", "When parsing start time value", &start},
-               {endNode, "End time not allowed on predefined block", "When parsing end time value", &end}};
-  for (const auto& time : times) {
-    if (time.node == nullptr) continue;
-    double value = 0.0;
-    if (!parseTimeValue(time.node, value)) {
-      context(time.readContext);
-      failed = true;
-    } else if (predefinedBlock) {
-      errorAt(time.refusal, traceLine(time.node, false));
-      failed = true;
-    } else {
-      *time.value = value;
-    }
-  }
+  readBlockTimes(startNode, endNode, [this](const XmlNode* time, double& value) { return readRequestTime(time, value); },
+                 start, end, failed);
   blockStartTime = start;
+  blockEndTime = end;
   if (!failed && (start != 0.0 || end != 0.0) && !definition.setInputTimeRange(start, end)) {
     context("When setting input time range");
-    return stopWithContext();
+    return failBlock();
   }
 
   isPowerOptimisedMode = isDerivedPhaseAngleMode = inBasicAttitude = false;
-  if (attitude != nullptr && !isGsep) {
-    if (!isObservation && attitudeAllowedByReference) {
-      // The referenced block's attitude gives way to the block's own.
-      definition.resetBoresight();
-      definition.resetPhaseAngle();
-      definition.resetPointingMode();
-      definition.resetOffsetRefAxis();
-      definition.resetOffsetAxesAndAngles();
-      definition.resetDerivedPhaseAngle();
-    }
+  if (attitude != nullptr && kind != GSEP_BLOCK) {
+    if (kind == REFERENCE && attitudeAllowedByReference) clearInheritedAttitude(definition);
     if (!parseAttitude(attitude, definition)) failed = true;
   }
   if (metadata != nullptr && !parseMetadata(metadata, definition)) failed = true;
-  if (failed || !definition.evaluateDefinition()) return stopWithContext();
+  if (failed || !definition.evaluateDefinition()) return failBlock();
   return true;
 }
 

@@ -83,6 +83,13 @@ TEST_F(BlockEvaluationTest, StagesRunInOrderAndTheAntennaRequestComesLast) {
   ASSERT_TRUE(block.getHGARequest(request));
   EXPECT_EQ(request, Hga::TRACK_WHEN_POSSIBLE);
 
+  // A reference axis turns the Y angle as well as the X angle.
+  Block referenced = complete(Mode::INERTIAL);
+  referenced.setOffsetRefAxis(make.scAxis(1, 0, 0), false);
+  referenced.setFixedOffsetAngles(1.0, 2.0, 0.0);
+  referenced.setFixedParamsDefined(true, true, false);
+  EXPECT_TRUE(referenced.resolve_and_evaluate()) << module.texts();
+
   Block maintenance = complete(Mode::INERTIAL);
   maintenance.setHGARequest(Hga::MAINT, false);
   maintenance.setIsMaintenanceBlock(true);

@@ -21,6 +21,7 @@ public:
   bool parsePDXVData(const char*, ParseType_e) override { return true; }
   bool parsePTRData(const char*, ParseType_e, ParseOption_e) override { return true; }
   bool parseSingleBlock(const char*, sims::BlockDefinition&) override { return true; }
+  bool parseBlockDef(const XmlNode*, sims::BlockDefinition&) override { return true; }
 
   const XmlNode* open(const std::string& text) {
     document = text;
@@ -29,6 +30,9 @@ public:
   }
   void setContext(ParseType_e context) { parseType = context; }
   bool baseDirectorySet() const { return hasBaseDirectory; }
+
+protected:
+  std::unique_ptr<FDXmlParser> createIncludeParser() override { return std::make_unique<BareParser>(registry, this); }
 
 private:
   std::string document;

@@ -1,4 +1,4 @@
-#include "attitude/xml/FDXmlParserGen.h"
+#include "attitude/xml/FDXmlParser.h"
 
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
@@ -33,20 +33,23 @@ const PhaseAngleType kTypes[] = {
 
 }  // namespace
 
-const std::vector<FDXmlParserGen::PhaseAngleKeyword_s>& FDXmlParserGen::phaseAngleKeywords() const {
-  static const std::vector<PhaseAngleKeyword_s> keywords = {{"powerOptimised", POWER_OPTIMISED},
-                                                            {"align", ALIGN},
-                                                            {"fixedPowerOptimised", FIXED_POWER_OPTIMISED},
-                                                            {"flip", FLIP}};
-  return keywords;
+bool FDXmlParser::readRequestTime(const XmlNode* node, double& time) { return parseTimeValue(node, time); }
+
+bool FDXmlParser::readYDirection(const XmlNode* node, bool& yDir, Computation&) {
+  if (parseBoolean(node, yDir)) return true;
+  context("When parsing Y-direction parameter");
+  context("In power optimised phase angle");
+  return false;
 }
+
+bool FDXmlParser::alignGivesAzimuth() const { return true; }
 
 // A reference epoch or flip start: relative to the block start for the
 // setter; in timeline mode the absolute time is kept for the block instance.
-bool FDXmlParserGen::readRelativeOrAbsoluteTime(const XmlNode* node, bool flip, double& relative, GivenTime_s& kept) {
+bool FDXmlParser::readRelativeOrAbsoluteTime(const XmlNode* node, bool flip, double& relative, GivenTime_s& kept) {
   const char* readContext = flip ? "When parsing flip start time parameter" : "When parsing reference epoch parameter";
   double time = 0.0;
-  if (!parseTimeValue(node, time)) {
+  if (!readRequestTime(node, time)) {
     context(readContext);
     return false;
   }
@@ -77,17 +80,20 @@ bool FDXmlParserGen::readRelativeOrAbsoluteTime(const XmlNode* node, bool flip, 
   return true;
 }
 
-bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& definition) {
+// A phase-angle element of one of the keywords' types, read in one pass: every
+// fault is reported and the block's phase angle is set only when all was read.
+bool FDXmlParser::readPhaseAngle(const XmlNode* node, const std::vector<PhaseAngleKeyword_s>& keywords,
+                                 const char* unsupported, bool derived, BlockDefinition& definition) {
   std::string ref;
   const XmlAttribute* refAttribute = readReferenceAttribute(node, "phase angle", ref);
   if (refAttribute == nullptr) return false;
   const PhaseAngleKeyword_s* keyword = nullptr;
-  for (const PhaseAngleKeyword_s& candidate : phaseAngleKeywords()) {
+  for (const PhaseAngleKeyword_s& candidate : keywords) {
     if (keyword == nullptr && attributeValueIs(ref, candidate.keyword)) keyword = &candidate;
   }
   if (keyword == nullptr) {
-    if (attributeValueIs(ref, "flipPowerOptimised")) {
-      errorAt("Unsupported phase angle flipPowerOptimised", traceLine(refAttribute, false));
+    if (unsupported != nullptr && attributeValueIs(ref, unsupported)) {
+      errorAt(std::string("Unsupported phase angle ") + unsupported, traceLine(refAttribute, false));
       context("Phase angle type has not been implemented yet");
     } else {
       errorAt("Invalid phase angle " + ref, traceLine(refAttribute, false));
@@ -102,9 +108,8 @@ bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& defin
     context(type.parametersContext);
     failed = true;
   }
-  // Derived phase angle in the outer attitude of the derived mode, nominal otherwise.
-  const bool derived = isDerivedPhaseAngleMode && !inBasicAttitude;
   bool yDir = true;
+  Computation computation = Computation::NONE;
   double angle = 90.0;
   DirectionDefinition scAxis(registry);
   DirectionDefinition inertialAxis(registry);
@@ -118,8 +123,8 @@ bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& defin
     failed = true;
   };
   const XmlNode* child = getChild(node, "yDir");
-  if (child != nullptr && !parseBoolean(child, yDir)) fail({"When parsing Y-direction parameter", "In power optimised phase angle"});
-  if ((child = getChild(node, "angle")) != nullptr && !parseRealValue(child, UNIT_ANGLE, angle)) {
+  if (child != nullptr && !readYDirection(child, yDir, computation)) failed = true;
+  if ((child = getChild(node, "angle")) != nullptr && !parseAngle(child, angle)) {
     fail({"When parsing angle parameter", "In power optimised phase angle"});
   }
   if ((child = getChild(node, "SCAxis")) != nullptr && !parseDirectionDef(child, scAxis)) {
@@ -131,7 +136,7 @@ bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& defin
   if ((child = getChild(node, "refEpoch")) != nullptr && !readRelativeOrAbsoluteTime(child, false, referenceEpoch, kept)) {
     failed = true;
   }
-  if ((child = getChild(node, "deltaTime")) != nullptr && !parseRealValue(child, UNIT_DELTA_TIME, deltaTime)) {
+  if ((child = getChild(node, "deltaTime")) != nullptr && !parseDeltaTime(child, deltaTime)) {
     fail({"When parsing delta time parameter"});
   }
   if ((child = getChild(node, "flipType")) != nullptr) {
@@ -159,12 +164,18 @@ bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& defin
   bool set = false;
   switch (keyword->kind) {
     case POWER_OPTIMISED:
-      set = derived ? definition.setDerPhaAngPowOpt(direction, angle, Computation::NONE, false)
-                    : definition.setPhaseAnglePowOpt(direction, angle, Computation::NONE, false);
+      set = derived ? definition.setDerPhaAngPowOpt(direction, angle, computation, false)
+                    : definition.setPhaseAnglePowOpt(direction, angle, computation, false);
       break;
     case ALIGN:
-      set = derived ? definition.setDerPhaAngAlignAxis(scAxis, inertialAxis, 0.0, false)
-                    : definition.setPhaseAngleAlignAxis(scAxis, inertialAxis, 0.0, false);
+      // Without an azimuth the align angle is 0 and not written back.
+      if (alignGivesAzimuth()) {
+        set = derived ? definition.setDerPhaAngAlignAxis(scAxis, inertialAxis, 0.0, false)
+                      : definition.setPhaseAngleAlignAxis(scAxis, inertialAxis, 0.0, false);
+      } else {
+        set = derived ? definition.setDerPhaAngAlignAxis(scAxis, inertialAxis, false)
+                      : definition.setPhaseAngleAlignAxis(scAxis, inertialAxis, false);
+      }
       break;
     case FIXED_POWER_OPTIMISED:
       set = derived ? definition.setDerPhaAngFixedPowOpt(referenceEpoch, deltaTime, false)
