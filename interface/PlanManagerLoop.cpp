@@ -1,6 +1,5 @@
 // The plan manager's simulation loop: the period, the steps driving the
 // attitude, environment and experiment engines, and the subscribers' calls.
-#include <cmath>
 
 #include <fmt/core.h>
 
