@@ -1,17 +1,14 @@
 #include "interface/EngineFactory.h"
 
-#include "interface/AttitudeEngine.h"
+#include "interface/AttitudeGenerationEngine.h"
 #include "interface/EnvSimEngine.h"
 #include "interface/ExperimentEngine.h"
 #include "interface/ReportHelper.h"
+#include "interface/SolarArrays.h"
 
 std::unique_ptr<IAttitudeEngine> EngineFactory::createAttitudeEngine(ReportHandler& handler,
                                                                      AppConfiguration* configuration) const {
-  (void)configuration;
-  ReportHelper::LOG_ERROR(
-      "Attitude simulation is not available in this build: the attitude generation engine is not built yet", "QENT",
-      &handler);
-  return nullptr;
+  return std::make_unique<AttitudeGenerationEngine>(handler, configuration);
 }
 
 std::unique_ptr<IEnvironmentEngine> EngineFactory::createEnvironmentEngine(
@@ -24,12 +21,7 @@ std::unique_ptr<ISolarArrayModel> EngineFactory::createSolarArrays(AppConfigurat
                                                                    IEnvironmentEngine* environment,
                                                                    const ISolarArrayConstants* constants,
                                                                    bool fixedRotation) const {
-  (void)configuration;
-  (void)attitudeConfig;
-  (void)environment;
-  (void)constants;
-  (void)fixedRotation;
-  return nullptr;
+  return std::make_unique<SolarArrays>(configuration, attitudeConfig, environment, fixedRotation, constants);
 }
 
 std::unique_ptr<IExperimentEngine> EngineFactory::createExperimentEngine(ReportHandler& handler,
