@@ -5,6 +5,7 @@
 #include "attitude/config/MessageHandler.h"
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/config/ModuleRegistry.h"
+#include "attitude/events/EventHandler.h"
 #include "attitude/extevents/ExtEventTimeline.h"
 #include "attitude/generation/AttitudeHandler.h"
 #include "attitude/generation/SlewEstimator.h"
@@ -77,6 +78,7 @@ HIX::HIX() {
   registry->registerUnit(timelineHandler.get());
 
   parser = createParser(MISSION_GENERIC, registry.get());
+  eventHandler = std::make_unique<EventHandler>(registry.get());
   attitudeSchedule = std::make_unique<AttitudeSchedule>(registry.get());
   spiceAttitudeData = std::make_unique<SPICEAttitudeData>(registry.get());
   messageHandlerIF = std::make_unique<MessageHandlerIF>(registry.get());
@@ -96,6 +98,7 @@ HIX::~HIX() {
   messageHandlerIF.reset();
   spiceAttitudeData.reset();
   attitudeSchedule.reset();
+  eventHandler.reset();
   parser.reset();
   timelineHandler.reset();
   attitudeHandler.reset();
@@ -177,12 +180,15 @@ void HIX::resetInputFilesTraceData() {
   parser->resetFileTraceData();
 }
 
-void HIX::setEventsFileTraceData(const std::string&) {
+void HIX::setEventsFileTraceData(const std::string& name) {
   clearMessages();
-  refuseEvents("setting the event definitions file name");
+  eventHandler->setFileTraceData(name);
 }
 
-void HIX::resetEventsFileTraceData() { clearMessages(); }
+void HIX::resetEventsFileTraceData() {
+  clearMessages();
+  eventHandler->resetFileTraceData();
+}
 
 void HIX::setScheduleFileTraceData(const std::string& name) {
   clearMessages();

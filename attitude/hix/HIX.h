@@ -4,6 +4,7 @@
 #include "attitude/config/ConfigDefinitions.h"
 #include "attitude/config/EnvironmentIF.h"
 #include "attitude/config/MessageDefinitions.h"
+#include "attitude/events/EventDefinitions.h"
 #include "attitude/generation/AttitudeProfileList.h"
 #include "attitude/pointing/OutputDefinitions.h"
 #include "attitude/timeline/TimelineDefinitions.h"
@@ -25,6 +26,7 @@ class BlockReference;
 class ConfigHandler;
 class DirectionDefinition;
 class EnvironmentHandler;
+class EventHandler;
 class ExtEventTimeline;
 class FDXmlParser;
 class IExternalConstraint;
@@ -192,7 +194,7 @@ public:
   void setEOLType(OutputDefinitions::EOLType_e type);
   void resetEOLType();
 
-  // ---- Geometric events: refused until the event handler is part of the module ----
+  // ---- Geometric events (the event handler) ----
   bool initialiseEvents(const char* text);
   bool getEventIndex(const std::string& name, int& index);
   void registerEventIndex(int index);
@@ -211,6 +213,9 @@ public:
   void resetEventMaxValue(int index);
   void setSurfaceDefinition(int index, const SurfaceDefinition& surface);
   void resetSurfaceDefinition(int index);
+  // Windows of the listed events over a profile list; 0 for a time means the list's own start or end.
+  bool computeEvents(const std::vector<int>& indices, AttitudeProfileList& profiles, double start, double end,
+                     std::vector<EventDefinitions::EventData_s>& results);
   bool initEventStates();
   bool updateEventStates(double time, const AttitudeValue& value);
   bool computeEventState(int index, double time, bool& state, double& value);
@@ -296,8 +301,6 @@ private:
   // Clears the buffer and checks that every parameter has a value; `info` follows a failure.
   bool configurationReady(const char* info);
   void clearMessages();
-  // Reports that the module has no event handler.
-  bool refuseEvents(const char* operation);
   bool timelineReady();
   bool passesChecks(AttitudeProfileList& list);
   bool referenceSlew(bool before, PointingBlock& reference, const PointingBlock& block,
@@ -320,6 +323,7 @@ private:
   std::unique_ptr<TimelineHandler> timelineHandler;
   std::unique_ptr<ExtEventTimeline> extEventTimeline;
   std::unique_ptr<FDXmlParser> parser;
+  std::unique_ptr<EventHandler> eventHandler;
   std::unique_ptr<AttitudeSchedule> attitudeSchedule;
   std::unique_ptr<SPICEAttitudeData> spiceAttitudeData;
   std::unique_ptr<MessageHandlerIF> messageHandlerIF;

@@ -1,125 +1,125 @@
 #include "attitude/hix/HIX.h"
 
 #include "attitude/config/MessageHandler.h"
+#include "attitude/events/EventHandler.h"
 
-// Geometric events. The module has no event handler yet: configuring or
-// querying events is refused with an error that says so, and the module has
-// no configured events. Dropping the events (an empty definitions text)
-// succeeds, as there are none.
+// Geometric events: the module's event handler does the work. Every
+// operation but the count clears the message buffer first; loading events
+// and computing windows are refused while a parameter has no value.
 namespace sims {
 
 namespace {
 const char kInvalidConfiguration[] = "Impossible to initialise the module with invalid configuration";
 }  // namespace
 
-bool HIX::refuseEvents(const char* operation) {
-  messageHandler->reportError(std::string("Geometric events are not available in this build: no event handler for ") +
-                                  operation,
-                              0.0);
-  return false;
-}
-
 bool HIX::initialiseEvents(const char* text) {
   if (!configurationReady(kInvalidConfiguration)) return false;
-  if (text == nullptr || text[0] == '\0') return true;
-  return refuseEvents("the event definitions");
+  return eventHandler->initialiseEvents(text);
 }
 
-bool HIX::getEventIndex(const std::string&, int&) {
+bool HIX::getEventIndex(const std::string& name, int& index) {
   clearMessages();
-  return refuseEvents("an event index");
+  return eventHandler->getEventIndex(name, index);
 }
 
-void HIX::registerEventIndex(int) {
+void HIX::registerEventIndex(int index) {
   clearMessages();
-  refuseEvents("registering an event");
+  eventHandler->registerEventIndex(index);
 }
 
-std::string HIX::getEventName(int) {
+std::string HIX::getEventName(int index) {
   clearMessages();
-  return std::string();
+  std::string name;
+  return eventHandler->getEventName(index, name) ? name : std::string();
 }
 
-int HIX::getEventSeverity(int) {
+int HIX::getEventSeverity(int index) {
   clearMessages();
-  return -1;
+  EventHandler::EventSeverity_e severity = EventHandler::SEVERITY_NONE;
+  return eventHandler->getEventSeverity(index, severity) ? static_cast<int>(severity) : -1;
 }
 
-int HIX::getNrOfConfiguredEvents() { return 0; }
+int HIX::getNrOfConfiguredEvents() { return eventHandler->getNrOfConfiguredEvents(); }
 
-bool HIX::getEventNeedsAttitude(int) {
+bool HIX::getEventNeedsAttitude(int index) {
   clearMessages();
-  return refuseEvents("an event's attitude need");
+  return eventHandler->getEventNeedsAttitude(index);
 }
 
-bool HIX::getEventIsParametric(int) {
+bool HIX::getEventIsParametric(int index) {
   clearMessages();
-  return refuseEvents("an event's parameter profile");
+  return eventHandler->getEventIsParametric(index);
 }
 
-void HIX::setParameterProfile(int, bool) {
+void HIX::setParameterProfile(int index, bool flag) {
   clearMessages();
-  refuseEvents("an event's parameter profile");
+  eventHandler->setParameterProfile(index, flag);
 }
 
-void HIX::resetParameterProfile(int) {
+void HIX::resetParameterProfile(int index) {
   clearMessages();
-  refuseEvents("an event's parameter profile");
+  eventHandler->resetParameterProfile(index);
 }
 
-void HIX::setParameterTimeStep(int, double) {
+void HIX::setParameterTimeStep(int index, double step) {
   clearMessages();
-  refuseEvents("an event's parameter time step");
+  eventHandler->setParameterTimeStep(index, step);
 }
 
-void HIX::resetParameterTimeStep(int) {
+void HIX::resetParameterTimeStep(int index) {
   clearMessages();
-  refuseEvents("an event's parameter time step");
+  eventHandler->resetParameterTimeStep(index);
 }
 
-void HIX::setEventMinValue(int, double) {
+void HIX::setEventMinValue(int index, double value) {
   clearMessages();
-  refuseEvents("an event's minimum value");
+  eventHandler->setEventMinValue(index, value);
 }
 
-void HIX::resetEventMinValue(int) {
+void HIX::resetEventMinValue(int index) {
   clearMessages();
-  refuseEvents("an event's minimum value");
+  eventHandler->resetEventMinValue(index);
 }
 
-void HIX::setEventMaxValue(int, double) {
+void HIX::setEventMaxValue(int index, double value) {
   clearMessages();
-  refuseEvents("an event's maximum value");
+  eventHandler->setEventMaxValue(index, value);
 }
 
-void HIX::resetEventMaxValue(int) {
+void HIX::resetEventMaxValue(int index) {
   clearMessages();
-  refuseEvents("an event's maximum value");
+  eventHandler->resetEventMaxValue(index);
 }
 
-void HIX::setSurfaceDefinition(int, const SurfaceDefinition&) {
+void HIX::setSurfaceDefinition(int index, const SurfaceDefinition& surface) {
   clearMessages();
-  refuseEvents("an event's surface");
+  eventHandler->setSurfaceDefinition(index, surface);
 }
 
-void HIX::resetSurfaceDefinition(int) {
+void HIX::resetSurfaceDefinition(int index) {
   clearMessages();
-  refuseEvents("an event's surface");
+  eventHandler->resetSurfaceDefinition(index);
+}
+
+bool HIX::computeEvents(const std::vector<int>& indices, AttitudeProfileList& profiles, double start, double end,
+                        std::vector<EventDefinitions::EventData_s>& results) {
+  if (!configurationReady("Impossible to compute events with invalid configuration")) return false;
+  return eventHandler->computeEvents(indices, profiles, start, end, results);
 }
 
 bool HIX::initEventStates() {
   clearMessages();
-  return true;
+  return eventHandler->initEventStates();
 }
 
-bool HIX::updateEventStates(double, const AttitudeValue&) {
+bool HIX::updateEventStates(double time, const AttitudeValue& value) {
   clearMessages();
-  return true;
+  return eventHandler->updateEventStates(time, value);
 }
 
-bool HIX::computeEventState(int, double, bool&, double&) {
+bool HIX::computeEventState(int index, double time, bool& state, double& value) {
   clearMessages();
-  return refuseEvents("an event state");
+  return eventHandler->computeEventState(index, time, state, value);
 }
 
 }  // namespace sims

@@ -1,6 +1,7 @@
 #include "attitude/hix/HIX.h"
 
 #include "attitude/config/ConfigHandler.h"
+#include "attitude/events/EventHandler.h"
 #include "attitude/config/FileData.h"
 #include "attitude/config/MessageHandler.h"
 #include "attitude/generation/AttitudeHandler.h"
@@ -47,11 +48,12 @@ bool HIX::initCleanupAndChecks() {
 
 bool HIX::initialiseBlockHandler(const char* fixedDefinitions, const char* userDefinitions,
                                  const char* predefinedBlocks, const char* timeline, int option) {
-  // The module has no event handler yet, hence no configured events to drop.
   const auto fail = [this](const char* step) {
     messageHandler->reportInfo(step, 0.0);
     return false;
   };
+  // The events refer to definitions about to be replaced: they go first.
+  if (!eventHandler->initialiseEvents("")) return fail("Cleaning up old events and event references");
   if (given(fixedDefinitions) && !parser->parsePDXVData(fixedDefinitions, H::FIXED_DEFINITIONS)) {
     return fail("During fixed definitions parsing");
   }

@@ -137,18 +137,23 @@ struct GenerationModule : ParameterSetter {
     setBool(PID_ED_USECACHE, false);
     environment = std::make_unique<sims::EnvironmentHandler>(&registry);
     registry.registerUnit(environment.get());
+    environment->setEnvironmentSetup(setup("CRAFT"), &fake);
+  }
+
+  // The objects above; the frames J2000 (inertial) and the spacecraft's, of that name.
+  static sims::EnvironmentIF::EnvironmentSetup_s setup(const char* spacecraftFrame) {
     sims::EnvironmentIF::EnvironmentSetup_s setup;
     setup.objects = {makeObject("SUN", true, 1.32712440041e20, ""), makeObject("EARTH", true, 3.986004e14, "SUN"),
                      makeObject("PLANET", true, 4.282837e13, "SUN"), makeObject("CRAFT", false, 0.0, "PLANET")};
     setup.frames = {makeFrame("J2000", sims::EnvironmentIF::INERTIAL, false),
-                    makeFrame("CRAFT", sims::EnvironmentIF::SPACECRAFT, false)};
+                    makeFrame(spacecraftFrame, sims::EnvironmentIF::SPACECRAFT, false)};
     setup.sunObjectId = SUN;
     setup.earthObjectId = EARTH;
     setup.targetObjectId = PLANET;
     setup.spacecraftObjectId = SPACECRAFT;
     setup.targetFrameId = 0;
     setup.spacecraftFrameId = 1;
-    environment->setEnvironmentSetup(setup, &fake);
+    return setup;
   }
 
   bool initialiseEnvironment(double start, double end) { return environment->initialise(start, end); }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 // The module facade: dialects, configuration checks, loading and its
@@ -71,7 +72,12 @@ TEST_F(HIXTest, NothingRunsOnAnIncompleteConfiguration) {
   EXPECT_EQ(incomplete.messages().back(), expected);
   EXPECT_FALSE(module.initialise(nullptr, nullptr, nullptr));
   EXPECT_EQ(incomplete.messages().back(), expected);
+  EXPECT_FALSE(module.initialiseEvents("<eventDefinition/>"));
+  EXPECT_EQ(incomplete.messages().back(), expected);
   sims::AttitudeProfileList list;
+  std::vector<sims::EventDefinitions::EventData_s> windows;
+  EXPECT_FALSE(module.computeEvents({0}, list, 0.0, 0.0, windows));
+  EXPECT_EQ(incomplete.messages().back(), "I Impossible to compute events with invalid configuration");
   sims::PointingBlock block(module.getNewBlockDefinition(), 100.0, 200.0, nullptr);
   EXPECT_FALSE(module.generateAttitude(block, nullptr, nullptr, false, sims::AttitudeDefinitions::PO_NONE, list));
   EXPECT_EQ(incomplete.messages().back(), "I Impossible to generate attitude with invalid configuration");
@@ -169,23 +175,73 @@ TEST_F(HIXTest, ExecutingStepsAtWholeSecondsToTheFirstAtOrAfterTheEnd) {
   }
 }
 
-TEST_F(HIXTest, EventsAreRefusedUntilTheModuleHasAnEventHandler) {
-  EXPECT_EQ(hix->getNrOfConfiguredEvents(), 0);
-  EXPECT_EQ(hix->getEventSeverity(0), -1);
-  EXPECT_EQ(hix->getEventName(0), "");
-  EXPECT_TRUE(hix->initialiseEvents(""));  // no events to drop
-  EXPECT_FALSE(hix->initialiseEvents("<eventDefinitions/>"));
-  EXPECT_EQ(messages(), (Lines{"E Geometric events are not available in this build: no event handler for the event "
-                               "definitions"}));
+// The facade's event operations reach the module's event handler: all but
+// the count clear the buffer first; an index that names no event gives an
+// empty name and severity -1; loading definitions drops the events.
+TEST_F(HIXTest, EventOperationsReachTheEventHandler) {
+  initialiseEmpty();
+  hix->setEventsFileTraceData("events.xml");
+  const char* events =
+      "<eventDefinition>\n"
+      "<event name='Rate' type='TOTAL_BODY_RATE'><severity>error</severity></event>\n"
+      "<event name='Far' type='DISTANCE_TO_OBJECT'><object ref='EARTH'/></event>\n"
+      "</eventDefinition>";
+  ASSERT_TRUE(hix->initialiseEvents(events)) << texts();
+  EXPECT_EQ(hix->getNrOfConfiguredEvents(), 2);
+  EXPECT_EQ(hix->getEventName(1), "Far");
+  EXPECT_EQ(hix->getEventSeverity(0), 4);
+  int index = -1;
+  EXPECT_TRUE(hix->getEventIndex("FAR", index));
+  EXPECT_EQ(index, 1);
+  EXPECT_TRUE(hix->getEventNeedsAttitude(0));
+  EXPECT_FALSE(hix->getEventNeedsAttitude(1));
+  EXPECT_TRUE(hix->getEventIsParametric(1));
+  EXPECT_EQ(hix->getEventName(2), "");
+  EXPECT_EQ(hix->getEventSeverity(2), -1);
+  EXPECT_EQ(messages(), (Lines{"E EventHandler: Event index 2 out of range"}));
   // The message operations and the event count leave the buffer as it is.
-  EXPECT_EQ(hix->getNrOfConfiguredEvents(), 0);
+  EXPECT_EQ(hix->getNrOfConfiguredEvents(), 2);
   EXPECT_EQ(hix->getNrOfMessages(), 1);
-  EXPECT_STREQ(hix->getMessageText(0), messages()[0].substr(2).c_str());
-  EXPECT_EQ(hix->getMessageText(1), nullptr);
   EXPECT_EQ(hix->getMessageStatus(), sims::MessageDefinitions::MS_ERROR);
-  bool state = false;
+
+  // States at a step; a minimum set through the facade puts the distance out.
+  const double t = 1000.0;
+  const double q[4] = {0.0, 0.0, 0.0, 1.0};
+  const double rate[3] = {0.0, 0.0, 0.5};
+  ASSERT_TRUE(hix->initEventStates()) << texts();
+  hix->setEventMinValue(1, 1.0e20);
+  ASSERT_TRUE(hix->updateEventStates(t, sims::AttitudeValue(t, q, rate, nullptr))) << texts();
+  bool state = true;
   double value = 0.0;
-  EXPECT_FALSE(hix->computeEventState(0, 1000.0, state, value));
+  ASSERT_TRUE(hix->computeEventState(0, t, state, value)) << texts();
+  EXPECT_TRUE(state);
+  EXPECT_EQ(value, 0.5);
+  ASSERT_TRUE(hix->computeEventState(1, t, state, value)) << texts();
+  EXPECT_FALSE(state);
+  double earth[3];
+  double craft[3];
+  orbit.getObjectPosition(t, OrbitEnvironment::EARTH, earth);
+  orbit.getObjectPosition(t, OrbitEnvironment::QENTSAT, craft);
+  const double distance[3] = {earth[0] - craft[0], earth[1] - craft[1], earth[2] - craft[2]};
+  EXPECT_NEAR(value, std::sqrt(distance[0] * distance[0] + distance[1] * distance[1] + distance[2] * distance[2]),
+              1e-3);
+  hix->resetEventMinValue(1);
+  ASSERT_TRUE(hix->computeEventState(1, t, state, value)) << texts();
+  EXPECT_TRUE(state);
+
+  // A fault of the file quotes the name set for it, and its line.
+  EXPECT_FALSE(hix->initialiseEvents("<eventDefinition>\n<event name='x' type='NOTHING'/>\n</eventDefinition>"));
+  const auto list = hix->getMessageList();
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list[0].text, "EventHandler: Invalid event type NOTHING");
+  EXPECT_EQ(list[0].fileTrace, "events.xml");
+  EXPECT_EQ(list[0].lineTrace, 2);
+  EXPECT_EQ(hix->getNrOfConfiguredEvents(), 0);
+
+  // New definitions drop the events, whose references they may replace.
+  ASSERT_TRUE(hix->initialiseEvents(events)) << texts();
+  ASSERT_TRUE(hix->initialise(nullptr, nullptr, nullptr)) << texts();
+  EXPECT_EQ(hix->getNrOfConfiguredEvents(), 0);
 }
 
 class HIXGenerationTest : public HIXTest {

@@ -1,12 +1,8 @@
 #include "attitude/config/MathUtils.h"
 #include "attitude/pointing/PointingBlock.h"
-#include "attitude/spice/SPICEEnvironment.h"
-#include "attitude/spice/SPICEWrapper.h"
 #include "attitude/toolkit/CSpice.h"
-#include "tests/attitude/hix/HixModule.h"
 #include "tests/attitude/hix/HixTestTexts.h"
-#include "tests/attitude/spice/EnvironmentSetups.h"
-#include "tests/attitude/spice/SyntheticKernelSet.h"
+#include "tests/attitude/hix/SyntheticHixTest.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,56 +21,13 @@ using namespace sims::ConfigDefinitions;
 using namespace sims::TimelineDefinitions;
 namespace kernels = qent_kernels;
 
-class HixEndToEndTest : public ::testing::Test {
+class HixEndToEndTest : public SyntheticHixTest {
 protected:
-  void SetUp() override {
-    SyntheticKernelSet::load();
-    t0 = SyntheticKernelSet::utcSeconds("2030-01-02T00:00:00");
-    sims::HIX::setSPICEWrapperIF(&sims::spiceWrapperInstance());
-    hix = std::make_unique<sims::HIX>();
-    setDefaults(*hix);
-    const std::pair<ParameterID_e, bool> flags[] = {
-        {PID_ED_USECACHE, true}, {PID_ED_USEBUFFER, false}, {PID_ED_NOTINBUFFERERROR, true}};
-    for (const auto& [id, flag] : flags) {
-      ParameterValue_s value(id, PT_BOOL);
-      value.boolValue = flag;
-      hix->setParameterValue(&value);
-    }
-    const std::pair<ParameterID_e, double> numbers[] = {
-        {PID_ED_GENERATETIMESTEP, 1.0}, {PID_AC_WOLDURATION, 600.0}, {PID_AC_FLIPDURATION, 300.0}};
-    for (const auto& [id, number] : numbers) {
-      ParameterValue_s value(id, PT_DOUBLE);
-      value.doubleValue = number;
-      hix->setParameterValue(&value);
-    }
-    ASSERT_TRUE(environment.setEnvironmentSetup(synthetic.setup, synthetic.objectNames, synthetic.frameNames,
-                                                SyntheticEnvironment::SUN, SyntheticEnvironment::J2000));
-    ASSERT_TRUE(hix->setEnvironmentSetup(synthetic.setup, &environment)) << texts();
-  }
-  void TearDown() override {
-    hix.reset();
-    SyntheticKernelSet::unloadAll();
-  }
-  std::string texts() const {
-    std::string all;
-    for (const auto& message : hix->getMessageList()) all += message.text + "\n";
-    return all;
-  }
-  static double ephemeris(double t) {
-    double delta = 0.0;
-    deltet_c(t, "UTC", &delta);
-    return t + delta;
-  }
   static double encodedClock(double t) {
     double ticks = 0.0;
     sce2c_c(kernels::kClockId, ephemeris(t), &ticks);
     return ticks;
   }
-
-  double t0 = 0.0;
-  SyntheticEnvironment synthetic;
-  std::unique_ptr<sims::HIX> hix;
-  sims::SPICEEnvironment environment{&sims::spiceWrapperInstance(), nullptr};
 };
 
 TEST_F(HixEndToEndTest, ThreeBlocksWithImplicitSlewsSteppedAndWrittenToAKernel) {
