@@ -1,5 +1,6 @@
 #include "interface/HixInterface.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -175,12 +176,16 @@ int HixInterface::initTimeline(double start, double end) {
   return 0;
 }
 
-sims::BlockDefinition* HixInterface::definitionFromText(const std::string& blockText) {
+sims::BlockDefinition* HixInterface::newDefinition(const std::string& blockText) {
   auto definition = std::make_unique<sims::BlockDefinition>(*attitudeModule_.getNewBlockDefinition());
   attitudeModule_.getBlockFromDefinition(blockText.c_str(), *definition, true);
-  if (relay() > 3) return nullptr;
   blockDefinitions_.push_back(std::move(definition));
   return blockDefinitions_.back().get();
+}
+
+sims::BlockDefinition* HixInterface::definitionFromText(const std::string& blockText) {
+  sims::BlockDefinition* definition = newDefinition(blockText);
+  return relay() > 3 ? nullptr : definition;
 }
 
 int HixInterface::insertTimelineBlock(const std::string& blockText, double start, double end) {
@@ -274,9 +279,19 @@ int HixInterface::generateMgaSpiceCK(std::string& directory, std::string& fileNa
                         boomRelativeFrame, dishFrameId, dishRelativeFrame, timeStep, start, end);
 }
 
-int HixInterface::writeAttitudeToTxt(std::string& path, double timeStep, bool smooth) {
+sims::AttitudeProfileList HixInterface::timelineProfiles() {
   const sims::AttitudeProfileList* timeline = attitudeModule_.getTimelineAttitudeProfiles();
-  sims::AttitudeProfileList profiles = timeline ? *timeline : sims::AttitudeProfileList();
+  return timeline ? *timeline : sims::AttitudeProfileList();
+}
+
+void HixInterface::quaternionAt(sims::AttitudeProfileList& profiles, double t, const double* previous, double q[4]) {
+  const sims::AttitudeValue value = profiles.getAttitudeValue(t, sims::AttitudeProfile::BODY_ACCELERATION);
+  std::copy(value.getQuaternion(), value.getQuaternion() + 4, q);
+  if (previous) sims::MathUtils::smoothQuat(previous, q);
+}
+
+int HixInterface::writeAttitudeToTxt(std::string& path, double timeStep, bool smooth) {
+  sims::AttitudeProfileList profiles = timelineProfiles();
   double start = 0.0;
   double end = 0.0;
   profiles.getStartTime(start);
@@ -287,10 +302,8 @@ int HixInterface::writeAttitudeToTxt(std::string& path, double timeStep, bool sm
   double previous[4] = {0.0, 0.0, 0.0, 0.0};
   bool hasPrevious = false;
   for (double t = start; t < end; t += timeStep) {
-    const sims::AttitudeValue value = profiles.getAttitudeValue(t, sims::AttitudeProfile::BODY_ACCELERATION);
-    double q[4] = {value.getQuaternion()[0], value.getQuaternion()[1], value.getQuaternion()[2],
-                   value.getQuaternion()[3]};
-    if (smooth && hasPrevious) sims::MathUtils::smoothQuat(previous, q);
+    double q[4];
+    quaternionAt(profiles, t, smooth && hasPrevious ? previous : nullptr, q);
     std::copy(q, q + 4, previous);
     hasPrevious = true;
     out << fmt::format("{},{:17.15F},{:17.15F},{:17.15F},{:17.15F}\n", sims::TimeUtils::absoluteTimeToStr(t), q[0],

@@ -18,6 +18,7 @@ class HIXConfig;
 }
 namespace sims {
 class BlockDefinition;
+class BlockReference;
 class IExternalConstraint;
 class ISolarArraysAngleProvider;
 class ProgressHandlerIF;
@@ -80,6 +81,21 @@ public:
   // 1 with the PTR text (held by the module), 0 on failure.
   int writeTimeline(const char*& text, std::string fileName);
 
+  // Not called by the simulation runs.
+  // Whether the two referenced blocks are equal; false also when either cannot be resolved.
+  bool compareBlocks(const sims::BlockReference& first, const sims::BlockReference& second) const;
+  // The block that fills the gaps of the timeline, read from the XML text of one block.
+  int setDefaultBlock(const std::string& blockText);
+  // A request loaded, checked and initialised in a module already set up; -1 when any stage
+  // recorded an error. The two time texts play no part.
+  int loadTimeline(std::string& file, std::string& startText, std::string& endText,
+                   sims::ProgressHandlerIF* progress);
+  // The direction cosine matrix of q = (x, y, z, w).
+  static int q2dcm(const double* q, double dcm[3][3]);
+  // The parameters and attitude files of the outside attitude-control tool, over its fixed
+  // scenario period (2032-07-02T02:40:00 to 2032-07-03T06:04:50); -1 when one cannot be opened.
+  int writeKeloInputs(std::string& paramsFile, std::string& attitudeFile);
+
 private:
   // The module's writer of a unit's kernel (solar arrays, medium-gain antenna): two frames with their relative frames.
   using UnitKernelWriter = bool (sims::HIX::*)(const std::string&, const std::string&, std::int64_t, std::int64_t,
@@ -90,8 +106,14 @@ private:
                      int secondFrameId, const char* secondRelativeFrame, double timeStep, double start, double end);
   // Relays the module's messages; returns the module's message status.
   int relay(double time = 0.0);
-  // A new block definition read from the block text, kept for the life of the interface; null on an error message.
+  // A new block definition read from the block text, kept for the life of the interface.
+  sims::BlockDefinition* newDefinition(const std::string& blockText);
+  // The same, null on an error message of the module (relayed).
   sims::BlockDefinition* definitionFromText(const std::string& blockText);
+  // A copy of the timeline's attitude profiles (empty without a timeline).
+  sims::AttitudeProfileList timelineProfiles();
+  // The quaternion (x, y, z, w) of the profiles at t; with a previous one, of the same sign as it.
+  static void quaternionAt(sims::AttitudeProfileList& profiles, double t, const double* previous, double q[4]);
 
   // Declared before the module: the module refers to them until it is gone.
   std::unique_ptr<sims::SPICEWrapper> spiceWrapper_;
@@ -102,6 +124,7 @@ private:
   mutable sims::HIX attitudeModule_;
   hixconfig::HIXConfig* hixConfig_;
   std::unique_ptr<SlewEstimationEngine> slewEstimator_;
+  sims::BlockDefinition* defaultBlockDef_ = nullptr;
   std::vector<bool> eventStates_;
   PointingBlockQueries blockQueries_;
 };
