@@ -1,7 +1,9 @@
 // The module interface's operations outside the runs: the direction cosine
 // matrix, a request loaded into the set-up module, the default block with the
 // block comparison, and the attitude-control tool's input files.
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -129,6 +131,62 @@ TEST_F(HixInterfaceTools, TheDefaultBlockFillsAGapAndComparesEqualToItsText) {
                                  sims::BlockReference(blocks[2]->getBlockDefinition())));
   // A name that no predefined block has cannot be compared.
   EXPECT_FALSE(hix->compareBlocks(filled, sims::BlockReference("NO_SUCH_BLOCK")));
+}
+
+// The tool's fixed period, inertial pointing throughout, on kernels that cover it.
+TEST_F(HixInterfaceTools, TheAttitudeControlToolsInputsOverItsFixedPeriod) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const double begin = 1025620800.0;  // 2032-07-02T02:40:00
+  const double end = begin + 98690.0;  // 2032-07-03T06:04:50
+  const auto kernels = qent_kernels::writeKernelSet(session.dir / "kernels2032", {"2032-07-02T00:00:00", "2032-07-04T00:00:00"});
+  kclear_c();
+  furnsh_c(kernels.metaKernel.c_str());
+  ASSERT_EQ(hix->initTimeline(begin, end), 0);
+  ASSERT_EQ(hix->insertTimelineBlock(kInertial, begin, end), 0);
+  ASSERT_EQ(hix->checkTimeline(nullptr), 0) << ::testing::PrintToString(takeLog());
+
+  std::string params = session.path("params.m");
+  std::string attitude = session.path("attitude.txt");
+  ASSERT_EQ(hix->writeKeloInputs(params, attitude), 0);
+  // The initial conditions are those of the step 2 s after the start.
+  sims::TimelineDefinitions::AttitudeData_s initial;
+  ASSERT_EQ(hix->simTimelineStep(AbsTime(begin + 2.0), initial), 0);
+  std::ifstream in(params);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[1], "% Scenario start date = 2032-07-02T02:40:00.000 end date = '2032-07-03T06:04:50.000'");
+  EXPECT_EQ(lines[2], "refDate = '2032-07-02T16:22:25'; ");
+  EXPECT_EQ(lines[3], "tSimu = 98690;");
+  EXPECT_EQ(lines[10], "InitialRW_Rates = [0 0 0 0];  % RW initial rates");
+  double rate[3];
+  ASSERT_EQ(std::sscanf(lines[6].c_str(), "InitialRate     = [%lf, %lf, %lf];", &rate[0], &rate[1], &rate[2]), 3);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(rate[k], initial.bodyRate[k], 1e-14) << k;
+  double m[3][3];
+  toolkitMatrix(initial.quaternion.data(), m);
+  for (int i = 0; i < 3; ++i) {
+    double row[3];
+    ASSERT_EQ(std::sscanf(lines[7 + i].c_str() + 19, "%lf %lf %lf", &row[0], &row[1], &row[2]), 3) << lines[7 + i];
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(row[j], m[j][i], 1e-12) << i << j;
+  }
+
+  // Every second, both ends included, scalar first.
+  std::ifstream rows(attitude);
+  std::vector<std::string> texts;
+  for (std::string line; std::getline(rows, line);) texts.push_back(line);
+  ASSERT_EQ(texts.size(), 2u + 98690u);
+  EXPECT_EQ(texts.back().substr(0, 20), "2032-07-03T06:04:50 ");
+  const std::size_t at = 1 + 40000;
+  std::istringstream row(texts[at]);
+  std::string time;
+  double wxyz[4];
+  row >> time >> wxyz[0] >> wxyz[1] >> wxyz[2] >> wxyz[3];
+  EXPECT_EQ(time, "2032-07-02T13:46:40");
+  sims::TimelineDefinitions::AttitudeData_s step;
+  ASSERT_EQ(hix->simTimelineStep(AbsTime(begin + 40000.0), step), 0);
+  const double q[4] = {step.quaternion[3], step.quaternion[0], step.quaternion[1], step.quaternion[2]};
+  const double sign = q[0] * wxyz[0] + q[1] * wxyz[1] + q[2] * wxyz[2] + q[3] * wxyz[3] < 0.0 ? -1.0 : 1.0;
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(sign * q[k], wxyz[k], 1e-12) << k;
 }
 
 }  // namespace
