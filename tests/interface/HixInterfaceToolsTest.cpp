@@ -15,6 +15,7 @@
 #include "attitude/toolkit/CSpice.h"
 #include "interface/AttitudeGenerationEngine.h"
 #include "interface/HixInterface.h"
+#include "interface/SlewEstimationEngine.h"
 #include "tests/interface/AttitudeSession.h"
 #include "tests/support/TextFiles.h"
 
@@ -131,6 +132,46 @@ TEST_F(HixInterfaceTools, TheDefaultBlockFillsAGapAndComparesEqualToItsText) {
                                  sims::BlockReference(blocks[2]->getBlockDefinition())));
   // A name that no predefined block has cannot be compared.
   EXPECT_FALSE(hix->compareBlocks(filled, sims::BlockReference("NO_SUCH_BLOCK")));
+}
+
+// The slew between a block and the block after it, as the module places it
+// when the current block gives up its end.
+TEST_F(HixInterfaceTools, TheSlewEstimatorPlacesTheSlewBeforeTheBlockAfter) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  SlewEstimationEngine* estimator = hix->getSlewEstimator();
+  ASSERT_NE(estimator, nullptr);
+  AbsTime slewStart;
+  AbsTime slewEnd;
+  double duration = -1.0;
+  EXPECT_EQ(estimator->calculateSlew(slewStart, slewEnd, duration), -1);
+  EXPECT_EQ(takeLog(), std::vector<std::string>{"ERROR No current block to estimate a slew for"});
+
+  // The environment covers the period of the segment timeline.
+  ASSERT_EQ(hix->initTimeline(kDemoDay, kDemoDay + 3 * 3600.0), 0);
+  ASSERT_EQ(estimator->setCurrentBlock(kInertial, kDemoDay, kDemoDay + 3600.0), 0);
+  // The current block is stretched up to the slew, which ends at the start of the block after.
+  ASSERT_EQ(estimator->setCurrentBlock(kMars, kDemoDay, kDemoDay + 60.0), 0);  // replaces the first
+  ASSERT_EQ(estimator->setBlockAfter(kInertial, kDemoDay + 3600.0, kDemoDay + 7200.0), 0);
+  estimator->setBlockPos(sims::AttitudeDefinitions::RP_BEFORE);
+  estimator->setSlewType(sims::AttitudeDefinitions::RF_STRETCH_LATE);
+  ASSERT_EQ(estimator->calculateSlew(slewStart, slewEnd, duration), 0) << ::testing::PrintToString(takeLog());
+  EXPECT_DOUBLE_EQ(slewEnd.getSeconds(), kDemoDay + 3600.0);
+  EXPECT_GT(slewStart.getSeconds(), kDemoDay);
+  EXPECT_LT(slewStart.getSeconds(), slewEnd.getSeconds());
+  EXPECT_DOUBLE_EQ(duration, slewEnd.getSeconds() - slewStart.getSeconds());
+
+  // A block the module cannot read leaves the slot as it was: the same slew.
+  takeLog();
+  EXPECT_EQ(estimator->setCurrentBlock("<block ref='OBS'><attitude ref='nope'/></block>", kDemoDay, kDemoDay + 60.0),
+            -1);
+  const auto log = takeLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "ERROR In line 1 of file <timeline blocks> FDXmlParser: Invalid pointing nope");
+  AbsTime againStart;
+  AbsTime againEnd;
+  double again = 0.0;
+  ASSERT_EQ(estimator->calculateSlew(againStart, againEnd, again), 0);
+  EXPECT_EQ(again, duration);
 }
 
 // The tool's fixed period, inertial pointing throughout, on kernels that cover it.
