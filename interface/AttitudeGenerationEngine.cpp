@@ -251,3 +251,8 @@ int AttitudeGenerationEngine::writeAttitudeTxtFromTimeline(const std::string& pa
   std::string file = path;
   return hixInterface_->writeAttitudeToTxt(file, timeStep, false);
 }
+
+int AttitudeGenerationEngine::writeKeloInputs(std::string& paramsFile, std::string& attitudeFile) {
+  logInfo("Writing Kelo Input Params: " + paramsFile + " and attitude file: " + attitudeFile);
+  return hixInterface_->writeKeloInputs(paramsFile, attitudeFile);
+}

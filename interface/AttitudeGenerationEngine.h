@@ -69,6 +69,8 @@ public:
                              int dishFrameId, const std::string& dishRelativeFrame, double start,
                              double end) override;
   int writeAttitudeTxtFromTimeline(const std::string& path, double timeStep) override;
+  // The outside attitude-control tool's inputs (not called by the runs).
+  int writeKeloInputs(std::string& paramsFile, std::string& attitudeFile);
 
 private:
   bool loadKernels(const std::vector<std::filesystem::path>& kernels);

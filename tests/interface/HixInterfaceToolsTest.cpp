@@ -187,8 +187,13 @@ TEST_F(HixInterfaceTools, TheAttitudeControlToolsInputsOverItsFixedPeriod) {
   ASSERT_EQ(hix->checkTimeline(nullptr), 0) << ::testing::PrintToString(takeLog());
 
   std::string params = session.path("params.m");
+  std::string unwritable = session.path("none/params.m");
   std::string attitude = session.path("attitude.txt");
-  ASSERT_EQ(hix->writeKeloInputs(params, attitude), 0);
+  takeLog();
+  ASSERT_EQ(engine->writeKeloInputs(params, attitude), 0);
+  EXPECT_EQ(takeLog(), std::vector<std::string>{"INFO Writing Kelo Input Params: " + params + " and attitude file: " +
+                                                attitude});
+  EXPECT_EQ(hix->writeKeloInputs(unwritable, attitude), -1);
   // The initial conditions are those of the step 2 s after the start.
   sims::TimelineDefinitions::AttitudeData_s initial;
   ASSERT_EQ(hix->simTimelineStep(AbsTime(begin + 2.0), initial), 0);
@@ -196,6 +201,7 @@ TEST_F(HixInterfaceTools, TheAttitudeControlToolsInputsOverItsFixedPeriod) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(lines[0], "% Simulation epoch");
   EXPECT_EQ(lines[1], "% Scenario start date = 2032-07-02T02:40:00.000 end date = '2032-07-03T06:04:50.000'");
   EXPECT_EQ(lines[2], "refDate = '2032-07-02T16:22:25'; ");
   EXPECT_EQ(lines[3], "tSimu = 98690;");
@@ -216,6 +222,8 @@ TEST_F(HixInterfaceTools, TheAttitudeControlToolsInputsOverItsFixedPeriod) {
   std::vector<std::string> texts;
   for (std::string line; std::getline(rows, line);) texts.push_back(line);
   ASSERT_EQ(texts.size(), 2u + 98690u);
+  EXPECT_EQ(texts.front(), "Time Absolute_Quaternion_Value Absolute_Quaternion_Axis_1 Absolute_Quaternion_Axis_2 "
+                           "Absolute_Quaternion_Axis_3");
   EXPECT_EQ(texts.back().substr(0, 20), "2032-07-03T06:04:50 ");
   const std::size_t at = 1 + 40000;
   std::istringstream row(texts[at]);
