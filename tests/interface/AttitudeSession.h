@@ -24,6 +24,16 @@ namespace qent_test {
 // 2031-03-01T00:00:00 in seconds past J2000.
 constexpr double kDemoDay = 983361600.0;
 
+// Two pointing blocks of the demo's request as XML texts: Mars tracked, and
+// an inertial pointing.
+inline constexpr const char* kMars =
+    "<block ref='OBS'><attitude ref='track'><boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>"
+    "<target ref='MARS'/><phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle></attitude></block>";
+inline constexpr const char* kInertial =
+    "<block ref='OBS'><attitude ref='inertial'><boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>"
+    "<target frame='EME2000'><x>0.6</x><y>0</y><z>-0.8</z></target>"
+    "<phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle></attitude></block>";
+
 class AttitudeSession {
 public:
   AttitudeSession() {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -22,15 +21,9 @@
 namespace {
 
 using qent_test::kDemoDay;
+using qent_test::kInertial;
+using qent_test::kMars;
 using qent_test::takeLog;
-
-const char kMars[] =
-    "<block ref='OBS'><attitude ref='track'><boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>"
-    "<target ref='MARS'/><phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle></attitude></block>";
-const char kInertial[] =
-    "<block ref='OBS'><attitude ref='inertial'><boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>"
-    "<target frame='EME2000'><x>0.6</x><y>0</y><z>-0.8</z></target>"
-    "<phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle></attitude></block>";
 
 // The toolkit's rotation of the quaternion (x, y, z, w), whose transpose the
 // direction cosine matrix is.
@@ -197,9 +190,7 @@ TEST_F(HixInterfaceTools, TheAttitudeControlToolsInputsOverItsFixedPeriod) {
   // The initial conditions are those of the step 2 s after the start.
   sims::TimelineDefinitions::AttitudeData_s initial;
   ASSERT_EQ(hix->simTimelineStep(AbsTime(begin + 2.0), initial), 0);
-  std::ifstream in(params);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto lines = qent_test::splitLines(qent_test::readText(params));
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[0], "% Simulation epoch");
   EXPECT_EQ(lines[1], "% Scenario start date = 2032-07-02T02:40:00.000 end date = '2032-07-03T06:04:50.000'");
@@ -218,9 +209,7 @@ TEST_F(HixInterfaceTools, TheAttitudeControlToolsInputsOverItsFixedPeriod) {
   }
 
   // Every second, both ends included, scalar first.
-  std::ifstream rows(attitude);
-  std::vector<std::string> texts;
-  for (std::string line; std::getline(rows, line);) texts.push_back(line);
+  const auto texts = qent_test::splitLines(qent_test::readText(attitude));
   ASSERT_EQ(texts.size(), 2u + 98690u);
   EXPECT_EQ(texts.front(), "Time Absolute_Quaternion_Value Absolute_Quaternion_Axis_1 Absolute_Quaternion_Axis_2 "
                            "Absolute_Quaternion_Axis_3");

@@ -11,15 +11,10 @@
 namespace {
 
 using qent_test::kDemoDay;
+using qent_test::kInertial;
+using qent_test::kMars;
 using qent_test::takeLog;
 
-const char kMars[] =
-    "<block ref='OBS'><attitude ref='track'><boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>"
-    "<target ref='MARS'/><phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle></attitude></block>";
-const char kInertial[] =
-    "<block ref='OBS'><attitude ref='inertial'><boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>"
-    "<target frame='EME2000'><x>0.6</x><y>0</y><z>-0.8</z></target>"
-    "<phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle></attitude></block>";
 const char kEarth[] = "<block ref='EARTH_COMMS'/>";
 
 struct Segment {
