@@ -1,6 +1,8 @@
 // The demo session run one-shot on a fresh synthetic kernel set: the attitude
 // kernel it writes, read back with the toolkit, gives the quaternions of its
 // simulation-data CSV at the step times.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -20,6 +22,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The quaternion (qs, qx, qy, qz) of a simulation-data row whose "qs" is in the column.
+std::array<double, 4> simulatedQuaternion(const qent_test::CsvRow& row, std::size_t qs) {
+  return {std::stod(row.at(qs)), std::stod(row.at(qs + 1)), std::stod(row.at(qs + 2)), std::stod(row.at(qs + 3))};
+}
+
+// Two quaternions, scalar first, of one rotation: equal up to their sign.
+void expectSameRotation(const double* q, const std::array<double, 4>& expected, double tolerance,
+                        const std::string& where) {
+  const double dot = q[0] * expected[0] + q[1] * expected[1] + q[2] * expected[2] + q[3] * expected[3];
+  const double sign = dot < 0.0 ? -1.0 : 1.0;
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(sign * q[k], expected[k], tolerance) << where << " component " << k;
+}
 
 class DemoRun : public ::testing::Test {
 protected:
@@ -103,15 +118,37 @@ TEST_F(DemoRun, TheAttitudeKernelGivesTheSimulatedQuaternions) {
     // ticks (1/65536 s) leave differences near 1e-9.
     double q[4];
     m2q_c(cmat, q);
-    double simulated[4];
-    for (int k = 0; k < 4; ++k) simulated[k] = std::stod(row.at(qs + k));
-    const double sign = q[0] * simulated[0] + q[1] * simulated[1] + q[2] * simulated[2] + q[3] * simulated[3] < 0.0
-                            ? -1.0
-                            : 1.0;
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(sign * q[k], simulated[k], 1e-7) << row.at(time) << " component " << k;
+    expectSameRotation(q, simulatedQuaternion(row, qs), 1e-7, row.at(time));
     ++checked;
   }
   EXPECT_EQ(checked, 6u);
+}
+
+TEST_F(DemoRun, TheAttitudeTextHoldsTheSimulatedQuaternions) {
+  ASSERT_EQ(status, 0);
+  // Every 10 s from the start, the end excluded; (qx, qy, qz, qw) as simulated (up to the
+  // sign: the text is written as the profiles give it), to 15 decimals.
+  const auto text = qent_test::readCsv(output("attitude.txt"));
+  ASSERT_EQ(text.size(), 1u + 6u * 360u);
+  EXPECT_EQ(text.front(), (qent_test::CsvRow{"time", "qx", "qy", "qz", "qw"}));
+  std::map<std::string, qent_test::CsvRow> byTime;
+  for (const auto& row : text) byTime[row.at(0)] = row;
+  const auto rows = qent_test::readCsvData(output("simulation_data.csv"));
+  const auto& header = rows.front();
+  const std::size_t qs = static_cast<std::size_t>(std::find(header.begin(), header.end(), "qs") - header.begin());
+  ASSERT_LT(qs + 3, header.size());
+  std::size_t checked = 0;
+  for (const auto& row : rows) {
+    if (row.at(0) != "2031-03-01T01:44:10" && row.at(0) != "2031-03-01T03:41:20" && row.at(0) != "2031-03-01T05:00:00") {
+      continue;
+    }
+    const auto& line = byTime.at(row.at(0));
+    const double written[4] = {std::stod(line.at(4)), std::stod(line.at(1)), std::stod(line.at(2)),
+                               std::stod(line.at(3))};
+    expectSameRotation(written, simulatedQuaternion(row, qs), 1e-14, row.at(0));
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3u);
 }
 
 // The one-shot run's endings after its engines exist, on the demo's files.
