@@ -23,10 +23,17 @@
 
 namespace qent_test {
 
+// The engine doubles in the order they were destroyed.
+inline std::vector<std::string>& releasedEngines() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 // An attitude timeline over [start, end] whose attitude at t is a rotation
 // about z by t/1000 rad, and whose solar-array Sun angle is t/1e6.
 class FakeAttitudeEngine : public IAttitudeEngine {
 public:
+  ~FakeAttitudeEngine() override { releasedEngines().push_back("attitude"); }
   struct CKCall {
     std::string unit;
     std::string directory;
@@ -123,6 +130,7 @@ public:
 // flux and the Sun direction fail at the times listed.
 class FakeEnvironment : public IEnvironmentEngine {
 public:
+  ~FakeEnvironment() override { releasedEngines().push_back("environment"); }
   void registerEclipseProvider(IEclipseProvider* provider) override { providers.push_back(provider); }
   bool getSunPosition(AbsTime, double* state) override {
     for (int i = 0; i < 6; ++i) state[i] = i == 0 ? 1.5e8 : 0.0;
@@ -169,6 +177,7 @@ public:
 // the environment it receives, event-state changes per step time.
 class FakeExperimentFacade : public FakeExperimentEngineOver<IExperimentEngine> {
 public:
+  ~FakeExperimentFacade() override { releasedEngines().push_back("experiment"); }
   int loadEventsFile(const std::string& directory, const std::string& file) override {
     calls.push_back("events " + directory + " " + file);
     return eventsResult;
@@ -246,6 +255,7 @@ public:
 class FakeSolarArrayModel : public ISolarArrayModel {
 public:
   FakeSolarArrayModel(bool fixed, const ISolarArrayConstants* c) : fixedRotation(fixed), constants(c) {}
+  ~FakeSolarArrayModel() override { releasedEngines().push_back("solar arrays"); }
   double getGeneratedPower(AbsTime time) override { return time.getSeconds(); }
   bool isSaRotFixed() override { return fixedRotation; }
   double getSaFixRotAngle(double) override { return 0.5; }

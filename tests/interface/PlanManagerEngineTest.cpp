@@ -111,6 +111,17 @@ TEST_F(PlanManagerTest, TheExternalConstraintCallbackReachesTheAttitudeEngineBef
   EXPECT_EQ(factory.attitude->callback, relay);
 }
 
+// The attitude module keeps the solar-array model as its angle provider until
+// the attitude engine is gone: the model goes after it.
+TEST_F(PlanManagerTest, ReleasesEachEngineBeforeWhatItRefersTo) {
+  create(true, true, true, R"({"outputFiles": {"ckConfig": {"spiceSaRotFixed": true}}})");
+  ASSERT_EQ(result, 0);
+  qent_test::releasedEngines().clear();
+  plm.reset();
+  EXPECT_EQ(qent_test::releasedEngines(),
+            (std::vector<std::string>{"environment", "attitude", "solar arrays", "experiment"}));
+}
+
 TEST_F(PlanManagerTest, AFailingAttitudeEngineStopsTheCreation) {
   factory.attitude->initResult = -1;
   create(true, true, true);
