@@ -23,7 +23,7 @@ TEST_F(PorTest, AcceptedSequencesBecomeEntriesAtTheirTimes) {
                       "CAMX_0002"),
       2));
   EXPECT_LE(severity, YRK_SEVERITY_WARNING) << allLines();
-  EXPECT_EQ(entries(), Lines({"3600 CAM * IMAGING", "7230 CAM * SURVEY"}));
+  EXPECT_EQ(entries(), Lines({"3600 CAMX * IMAGING", "7230 CAMX * SURVEY"}));
   ASSERT_EQ(IRGetNrOfTimelineEntries(), 2);
   const IRActionDef_t* second = IRGetTimelineEntries()[1]->actionDef;
   EXPECT_EQ(describeDefinition(second), "P=60:2.5");
@@ -43,7 +43,7 @@ TEST_F(PorTest, AHeaderWithoutTypeIsReadAsPorAndTheListCountsEveryChild) {
                                "Info: Event occurrence not implemented in POR file @19",
                                "Error: Invalid number of occurrences in list @11", "Info: Found 2 occurrences",
                                "Info: Expected 3 occurrences"}));
-  EXPECT_EQ(entries(), Lines({"3600 CAM * IMAGING"}));
+  EXPECT_EQ(entries(), Lines({"3600 CAMX * IMAGING"}));
 }
 
 TEST_F(PorTest, SchemaLocationsNeedTheirNamespace) {
@@ -59,7 +59,7 @@ TEST_F(PorTest, SchemaLocationsNeedTheirNamespace) {
   text.replace(text.find("<planningData>"), 14, "<planningData xmlns:xsi=\"x\" xsi:schemaLocation=\"a b\">");
   readXml(text);
   EXPECT_EQ(messages(), Lines());
-  EXPECT_EQ(entries(), Lines({"3600 CAM * IMAGING"}));
+  EXPECT_EQ(entries(), Lines({"3600 CAMX * IMAGING"}));
 }
 
 TEST_F(PorTest, AnOccurrenceWithoutExecutionTimeIsRefusedNotHandedOverUntimed) {
@@ -147,7 +147,7 @@ TEST_F(PorTest, AbsoluteTimesKeepTheFileWindowAndOrder) {
   // Without a validity range the first time is the file's reference date.
   EXPECT_EQ(messages(), Lines({"Error: Action time 2030-001T01:00:00Z before previous time 2030-001T02:00:00Z @20"}));
   // The input reader sorts by time; the third time passes against the second.
-  EXPECT_EQ(entries(), Lines({"-1800 CAM * IMAGING", "0 CAM * IMAGING", "3600 CAM * IMAGING"}));
+  EXPECT_EQ(entries(), Lines({"-1800 CAMX * IMAGING", "0 CAMX * IMAGING", "3600 CAMX * IMAGING"}));
   const IRTimelineEntry_s* last = IRGetTimelineEntries()[2];
   EXPECT_EQ(last->timeEntry->timeRef, IR_UTC_MINUS_PD);
   EXPECT_EQ(last->timeEntry->hasWindow, 1);
