@@ -82,7 +82,7 @@ std::string porSequence(const std::string& name, const std::string& timing, cons
 std::string iorSequence(const std::string& name, const std::string& date, const std::string& uniqueId,
                         const std::string& extra) {
   return "<sequence name=\"" + name + "\">\n<uniqueID>" + uniqueId +
-         "</uniqueID>\n<source>CAM</source>\n<destination>R</destination>\n<executionTime><actionTime>" + date +
+         "</uniqueID>\n<source>CAMX</source>\n<destination>R</destination>\n<executionTime><actionTime>" + date +
          "</actionTime></executionTime>\n" + extra + "</sequence>\n";
 }
 
