@@ -2,7 +2,6 @@
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileLevels.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/Parsers/TimelineXmlParserIor.h"
 
 // IOR execution times (one absolute action time per sequence, checked against
@@ -28,31 +27,7 @@ bool TimelineXmlParserIor::parseExecutionTimeNode(const XmlNode* executionTime, 
     }
   } else {
     // Without a valid range the action times make the file's window.
-    if (!actionTimeSeen) {
-      actionTimeSeen = true;
-      if (level->refDateDefined == 0) {
-        level->refDate = date;
-        level->refDateDefined = 1;
-      } else if (level->refDateFound == 0) {
-        if (level->includeType == IR_INCLUDE_GLOBAL) {
-          const double shift = date + level->originOffset - level->refDate;
-          level->originOffset += shift;
-          level->totalOffset += shift;
-          if (level->startDefined != 0) level->startTime -= shift;
-          if (level->endDefined != 0) level->endTime -= shift;
-        }
-        level->refDate = date;
-      }
-      if (IRIsToplevelFile()) IRUpdateRefDate(level->refDate);
-    }
-    const double r = date - level->refDate;
-    if (level->startDefined == 0 || r < level->startTime) level->startTime = r;
-    if (level->endDefined == 0 || r > level->endTime) level->endTime = r;
-    level->startDefined = level->endDefined = 1;
-    if (IRIsToplevelFile()) {
-      IRUpdateStartTime(level->startTime + level->refDate - IRTimelineRefDate);
-      IRUpdateEndTime(level->endTime + level->refDate - IRTimelineRefDate);
-    }
+    followActionTime(date);
   }
   const double time = date - level->refDate;
   const int line = valueLine(actionTime);

@@ -123,15 +123,18 @@ double TimelineRequestParser::checkAndGetActionDate(const XmlNode* actionTime, b
 
 double TimelineRequestParser::checkAndGetActionTime(const XmlNode* actionTime, double date, bool& failed) {
   IRFileLevelInfo_t* level = IRGetCurrentFileLevel();
-  if (actionTimeSeen) {
-    if (level->refDateDefined == 0) {
-      reportFatal("No reference date defined", true, nameLine(actionTime));
-      failed = true;
-      return 0;
-    }
-  } else {
-    // The first action time of the file gives it its reference date, or
-    // re-bases a global include whose header fixed none.
+  if (actionTimeSeen && level->refDateDefined == 0) {
+    reportFatal("No reference date defined", true, nameLine(actionTime));
+    failed = true;
+    return 0;
+  }
+  followActionTime(date);
+  return date - level->refDate;
+}
+
+void TimelineRequestParser::followActionTime(double date) {
+  IRFileLevelInfo_t* level = IRGetCurrentFileLevel();
+  if (!actionTimeSeen) {
     actionTimeSeen = true;
     if (level->refDateDefined == 0) {
       level->refDate = date;
@@ -156,7 +159,6 @@ double TimelineRequestParser::checkAndGetActionTime(const XmlNode* actionTime, d
     IRUpdateStartTime(level->startTime + level->refDate - IRTimelineRefDate);
     IRUpdateEndTime(level->endTime + level->refDate - IRTimelineRefDate);
   }
-  return time;
 }
 
 bool TimelineRequestParser::checkFileTimesDefined() const {

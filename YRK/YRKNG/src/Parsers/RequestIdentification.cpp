@@ -90,19 +90,24 @@ std::string TimelineRequestParser::checkAndGetActionName(const XmlAttribute* nam
   return text;
 }
 
+bool TimelineRequestParser::readItem(const XmlNode* item, std::string& text, bool& error) const {
+  if (item == nullptr) return false;
+  if (parseString(item, text)) return true;
+  error = true;
+  return false;
+}
+
+bool TimelineRequestParser::refuseLongUniqueId(const XmlNode* uniqueId, const std::string& text, bool& error) const {
+  if (text.size() <= static_cast<size_t>(S_UNIQUE_ID_LENGTH)) return false;
+  reportError("Invalid unique ID " + text, true, valueLine(uniqueId));
+  reportInfo(fmt::format("Input string must be maximum {} characters long", S_UNIQUE_ID_LENGTH), false, 0);
+  error = true;
+  return true;
+}
+
 std::string TimelineRequestParser::checkAndGetUniqueId(const XmlNode* uniqueId, bool& error) const {
   std::string text;
-  if (uniqueId == nullptr) return text;
-  if (!parseString(uniqueId, text)) {
-    error = true;
-    return text;
-  }
-  if (text.size() > static_cast<size_t>(S_UNIQUE_ID_LENGTH)) {
-    reportError("Invalid unique ID " + text, true, valueLine(uniqueId));
-    reportInfo(fmt::format("Input string must be maximum {} characters long", S_UNIQUE_ID_LENGTH), false, 0);
-    error = true;
-    return text;
-  }
+  if (!readItem(uniqueId, text, error) || refuseLongUniqueId(uniqueId, text, error)) return text;
   if (!isValidUniqueID(text)) {
     reportError("Invalid unique Id " + text + ", expected valid uniqueId sources are: " + validUniqueIDsAsStr() +
                     " or unique Id sources in config file, should be 4 characters long.",
@@ -114,11 +119,7 @@ std::string TimelineRequestParser::checkAndGetUniqueId(const XmlNode* uniqueId, 
 
 int TimelineRequestParser::checkAndGetOperationType(const XmlNode* flag, bool& error) const {
   std::string text;
-  if (flag == nullptr) return 0;
-  if (!parseString(flag, text)) {
-    error = true;
-    return 0;
-  }
+  if (!readItem(flag, text, error)) return 0;
   if (stringEquals(text, "Insert", caseSensitiveElementValues)) return 0;
   if (stringEquals(text, "Delete", caseSensitiveElementValues)) return 1;
   reportError("Invalid insert or delete flag " + text, true, valueLine(flag));
@@ -126,27 +127,20 @@ int TimelineRequestParser::checkAndGetOperationType(const XmlNode* flag, bool& e
   return 0;
 }
 
-void TimelineRequestParser::checkSource(const XmlNode* source, bool& error) const {
+std::string TimelineRequestParser::checkSource(const XmlNode* source, bool& error) const {
   std::string text;
-  if (source == nullptr) return;
-  if (!parseString(source, text)) {
-    error = true;
-    return;
-  }
+  if (!readItem(source, text, error)) return text;
   if (!ignoreSource && !isValidSource(text)) {
     reportError("Invalid source " + text + " expected valid sources: " + validSourcesAsStr(), true,
                 valueLine(source));
     error = true;
   }
+  return text;
 }
 
 void TimelineRequestParser::checkDestination(const XmlNode* destination, bool& error) const {
   std::string text;
-  if (destination == nullptr) return;
-  if (!parseString(destination, text)) {
-    error = true;
-    return;
-  }
+  if (!readItem(destination, text, error)) return;
   if (!isValidDestination(text)) {
     reportError("Invalid destination " + text + " expected valid destinations: " + validDestinationsAsStr(), true,
                 valueLine(destination));

@@ -110,8 +110,14 @@ class TimelineRequestParser : public TimelineXmlParser {
   std::string checkAndGetActionName(const XmlAttribute* name, bool& error) const;
   std::string checkAndGetUniqueId(const XmlNode* uniqueId, bool& error) const;
   int checkAndGetOperationType(const XmlNode* flag, bool& error) const;
-  void checkSource(const XmlNode* source, bool& error) const;
+  // The source's text (empty when absent or unreadable).
+  std::string checkSource(const XmlNode* source, bool& error) const;
   void checkDestination(const XmlNode* destination, bool& error) const;
+  // The trimmed text of an identification item: false when it is absent, or
+  // unreadable (the error is then set).
+  bool readItem(const XmlNode* item, std::string& text, bool& error) const;
+  // A unique ID longer than allowed: reported, error set, true.
+  bool refuseLongUniqueId(const XmlNode* uniqueId, const std::string& text, bool& error) const;
   // A text refused as 40 characters or more: the Error and its Info.
   bool refuseLongLabel(const std::string& text, const char* what, int line, bool& error) const;
 
@@ -121,6 +127,10 @@ class TimelineRequestParser : public TimelineXmlParser {
   void parseAbsExecutionTime(const XmlNode* executionTime, IRTimelineEntry_s* entry, bool& failed);
   double checkAndGetActionDate(const XmlNode* actionTime, bool& failed) const;
   double checkAndGetActionTime(const XmlNode* actionTime, double date, bool& failed);
+  // An absolute action time shapes the current file level: the first one of
+  // the file gives it its reference date (or re-bases a global include whose
+  // header fixed none), every one widens its window.
+  void followActionTime(double date);
   bool checkFileTimesDefined() const;
   void checkIfActionTimeIsConsecutive(const XmlNode* actionTime, double date, double time, bool& failed) const;
   double checkAndGetEarliestOffset(const XmlNode* node, bool& failed) const;

@@ -237,18 +237,13 @@ bool TimelineXmlParserIor::isUniqueIDduplicated(const std::string& text) { retur
 std::string TimelineXmlParserIor::checkAndGetUniqueId(const XmlNode* uniqueId, bool& error) {
   std::string text;
   if (uniqueId == nullptr) return text;
-  if (!parseString(uniqueId, text)) error = true;
+  readItem(uniqueId, text, error);
   if (ignoreSource) {
     // Unchecked unique IDs still go into a 40-character block.
     refuseLongLabel(text, "Invalid unique ID ", valueLine(uniqueId), error);
     return text;
   }
-  if (text.size() > static_cast<size_t>(S_UNIQUE_ID_LENGTH)) {
-    reportError("Invalid unique ID " + text, true, valueLine(uniqueId));
-    reportInfo(fmt::format("Input string must be maximum {} characters long", S_UNIQUE_ID_LENGTH), false, 0);
-    error = true;
-    return text;
-  }
+  if (refuseLongUniqueId(uniqueId, text, error)) return text;
   if (!isValidUniqueID(text)) {
     reportError("Invalid unique Id '" + text + "', first 4 characters are inconsistent with the IOR instrument", true,
                 valueLine(uniqueId));
@@ -261,29 +256,17 @@ std::string TimelineXmlParserIor::checkAndGetUniqueId(const XmlNode* uniqueId, b
 }
 
 std::string TimelineXmlParserIor::checkAndGetSource(const XmlNode* source, bool& error) const {
-  std::string text;
-  if (source == nullptr) return text;
-  if (!parseString(source, text)) {
-    error = true;
-    return text;
-  }
-  if (!ignoreSource && !isValidSource(text)) {
-    reportError("Invalid source " + text + " expected valid sources: " + validSourcesAsStr(), true,
-                valueLine(source));
-    error = true;
-  }
-  if (!instrument.empty() && text != instrument)
+  bool unreadable = false;
+  const std::string text = checkSource(source, unreadable);
+  if (unreadable) error = true;
+  if (source != nullptr && !text.empty() && !instrument.empty() && text != instrument)
     reportInfo("Source " + text + " not consistent with the IOR instrument: " + instrument, true, valueLine(source));
   return text;
 }
 
 void TimelineXmlParserIor::checkDestination(const XmlNode* destination, bool& error) const {
   std::string text;
-  if (destination == nullptr) return;
-  if (!parseString(destination, text)) {
-    error = true;
-    return;
-  }
+  if (!readItem(destination, text, error)) return;
   if (!stringEquals(text, expectedDestination, caseSensitiveElementValues)) {
     reportError("Invalid destination " + text + " expected destination " + expectedDestination, true,
                 valueLine(destination));
