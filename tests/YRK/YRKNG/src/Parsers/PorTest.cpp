@@ -38,12 +38,16 @@ namespace {
 const std::string kNoTime;
 
 TEST_F(PorTest, AHeaderWithoutTypeIsReadAsPorAndTheListCountsEveryChild) {
-  readXml(requestDocument("", kRange, porSequence("IMAGING", at("2030-001T01:00:00Z")) + "<event/>\n", 3));
-  EXPECT_EQ(messages(), Lines({"Error: Mandatory attribute \"type\" not found in element <header> @4",
-                               "Info: Event occurrence not implemented in POR file @19",
-                               "Error: Invalid number of occurrences in list @11", "Info: Found 2 occurrences",
-                               "Info: Expected 3 occurrences"}));
-  EXPECT_EQ(entries(), Lines({"3600 CAMX * IMAGING"}));
+  const std::string text = requestDocument("", kRange, porSequence("IMAGING", at("2030-001T01:00:00Z")) + "<event/>\n", 3);
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    readXml(withLineEnds(text, end));
+    EXPECT_EQ(messages(), Lines({"Error: Mandatory attribute \"type\" not found in element <header> @4",
+                                 "Info: Event occurrence not implemented in POR file @19",
+                                 "Error: Invalid number of occurrences in list @11", "Info: Found 2 occurrences",
+                                 "Info: Expected 3 occurrences"}))
+        << "line end " << static_cast<int>(end[0]) << static_cast<int>(end[1]);
+    EXPECT_EQ(entries(), Lines({"3600 CAMX * IMAGING"}));
+  }
 }
 
 TEST_F(PorTest, SchemaLocationsNeedTheirNamespace) {
