@@ -49,7 +49,7 @@ class SubDefHelper {
 // it was read (where the parser's copy has terminators and condensed blanks).
 class ParsersCommon {
  public:
-  static const unsigned char LOWER_TO_UPPER_DIFF = 32;
+  static constexpr unsigned char LOWER_TO_UPPER_DIFF = 32;
 
   ParsersCommon() = default;
   virtual ~ParsersCommon() = default;

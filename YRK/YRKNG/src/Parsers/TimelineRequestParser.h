@@ -24,8 +24,8 @@ enum class RequestKind { Por, Pdor, Ior };
 // steps (its second header, its occurrence list, its execution times).
 class TimelineRequestParser : public TimelineXmlParser {
  public:
-  static const int S_UNIQUE_ID_LENGTH = 20;
-  static const int OCTET_SUB_STRING_LENGTH = 32;
+  static constexpr int S_UNIQUE_ID_LENGTH = 20;
+  static constexpr int OCTET_SUB_STRING_LENGTH = 32;
 
   bool checkFormat(rapidxml_ns::xml_document<char>& document) override;
   void parseTimeline(rapidxml_ns::xml_document<char>& document, const std::string& fileName) override;
