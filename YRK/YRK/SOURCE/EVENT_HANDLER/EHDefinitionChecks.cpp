@@ -92,7 +92,7 @@ bool checkOwnLabels(const EHEventDef_t* d) {
   for (int a = 0; a < 4; ++a)
     for (int b = a + 1; b < 4; ++b)
       if (given(labels[a]) && YRKCompareLabels(labels[a], labels[b])) {
-        EH_DIRECT_ERROR("Multiple event state %s for event %s", labels[a], d->label);
+        EH_DIRECT_ERROR("Multiple event state %s for event %s", labels[b], d->label);
         return false;
       }
   return true;

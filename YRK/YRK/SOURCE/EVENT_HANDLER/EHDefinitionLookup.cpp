@@ -99,6 +99,7 @@ void EHCleanupEventDefs() {
   EHFreeElements(EHEventDefTable, EHNrOfEventDefs);
   EHFreeElements(EHEventLabelList, EHNrOfEventLabels);
   EHFreeElements(EHStateLabelList, EHNrOfStateLabels);
+  EHFreeList(EHLoadedEventDefFile, EHNrOfLoadedEventDefFiles);
 }
 
 int EHGetNrOfEventDefs() { return EHNrOfEventDefs; }
