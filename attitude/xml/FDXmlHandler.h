@@ -162,6 +162,10 @@ public:
   bool parseSurfaceDefFrame(const XmlAttribute* attribute, int& frameId) const;
 
 protected:
+  // The attributes and children of a direction definition element.
+  static const SubDefList& directionAttributes();
+  static const SubDefList& directionChildren();
+
   // Look-ups under the case rules; the first match wins.
   const XmlAttribute* getAttribute(const XmlNode* node, const char* name) const;
   const XmlNode* getChild(const XmlNode* node, const char* name) const;

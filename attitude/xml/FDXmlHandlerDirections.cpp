@@ -171,6 +171,22 @@ void dropGroup(Group group, DirectionParameters& p) {
 
 }  // namespace
 
+const FDXmlHandler::SubDefList& FDXmlHandler::directionAttributes() {
+  static const SubDefList attributes = {
+      {"name", SUB_OPTIONAL}, {"ref", SUB_OPTIONAL}, {"frame", SUB_OPTIONAL}, {"operator", SUB_OPTIONAL}};
+  return attributes;
+}
+
+const FDXmlHandler::SubDefList& FDXmlHandler::directionChildren() {
+  static const SubDefList children = {{"x", SUB_OPTIONAL},           {"y", SUB_OPTIONAL},
+                                      {"z", SUB_OPTIONAL},           {"lon", SUB_OPTIONAL},
+                                      {"lat", SUB_OPTIONAL},         {"origin", SUB_OPTIONAL},
+                                      {"target", SUB_OPTIONAL},      {"axis", SUB_OPTIONAL},
+                                      {"rotationAxis", SUB_OPTIONAL}, {"rotationAngle", SUB_OPTIONAL},
+                                      {"dirVector", SUB_REPEATABLE}, {"normalVector", SUB_OPTIONAL}};
+  return children;
+}
+
 // One direction element. Every problem is reported and reading goes on; the
 // setters run only while nothing failed, and a later setter replaces what an
 // earlier one stored.
@@ -181,21 +197,7 @@ bool FDXmlHandler::parseDirectionDef(const XmlNode* node, DirectionDefinition& d
     reportNestingTooDeep(node, contextText);
     return false;
   }
-  bool failed = !checkNode(node,
-                           {{"name", SUB_OPTIONAL}, {"ref", SUB_OPTIONAL}, {"frame", SUB_OPTIONAL}, {"operator", SUB_OPTIONAL}},
-                           {{"x", SUB_OPTIONAL},
-                            {"y", SUB_OPTIONAL},
-                            {"z", SUB_OPTIONAL},
-                            {"lon", SUB_OPTIONAL},
-                            {"lat", SUB_OPTIONAL},
-                            {"origin", SUB_OPTIONAL},
-                            {"target", SUB_OPTIONAL},
-                            {"axis", SUB_OPTIONAL},
-                            {"rotationAxis", SUB_OPTIONAL},
-                            {"rotationAngle", SUB_OPTIONAL},
-                            {"dirVector", SUB_REPEATABLE},
-                            {"normalVector", SUB_OPTIONAL}},
-                           DATA_NONE);
+  bool failed = !checkNode(node, directionAttributes(), directionChildren(), DATA_NONE);
   bool rotate = false;
   if (!readDefinitionHead(node, "Direction", definition, contextText, failed, "rotate", &rotate)) return false;
   const XmlAttribute* ref = getAttribute(node, "ref");

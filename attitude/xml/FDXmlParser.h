@@ -118,6 +118,11 @@ protected:
     bool defaultVstp = false;               // a segment without VSTP numbers gets one period, else an error
     bool blockModeHandsOverMetadata = true;  // a block-mode read also replaces the timeline's metadata
     bool acceptsEmptySingleBlock = true;     // an empty single-block text succeeds, reading nothing
+    bool headerMandatory = true;             // a request without "header" is refused by the check
+    bool headerMayHoldPlanning = false;      // a header's "planning" element, accepted and not read
+    bool segmentNameMandatory = true;        // else an unnamed segment takes its rank as MTP number
+    bool segmentMetadataMandatory = true;
+    bool vstpOptional = false;               // a segment without VSTP numbers is not checked for periods
   };
 
   // How a read of an offset pattern's start time ended.
@@ -130,10 +135,20 @@ protected:
     bool scanSlewNeedsScans;
     // The start time relative to the block start.
     std::function<StartTimeRead_e(const XmlNode*, double&)> readStartTime;
+    bool hasZAxis = false;             // a fixed "zAngle", custom "zAngles" and "zRates"
+    bool listsPerPoint = false;        // raster deltas, point slews and dwells given per point
+    bool borderSlewMayBeZero = false;  // a scan's border slew time
   };
 
   // A parser of the same grammar for an include file, with this parser as parent.
   virtual std::unique_ptr<FDXmlParser> createIncludeParser() = 0;
+  // A time of the request (block times, capture times, phase-angle epochs);
+  // false after reporting. An absolute time by default.
+  virtual bool readRequestTime(const XmlNode* node, double& time);
+  // The "yDir" child of a power-optimised phase angle; false after reporting.
+  virtual bool readYDirection(const XmlNode* node, bool& yDir, BlockDefinition::YDirComputationType_e& computation);
+  // Whether an align phase angle records its angle as an azimuth.
+  virtual bool alignGivesAzimuth() const;
 
   // ---- Documents ----
   // The preparation every entry point runs: metadata emptied, context and
@@ -210,6 +225,9 @@ protected:
   // An "offsetRefAxis" element into the block; false after the context line.
   bool readOffsetRefAxis(const XmlNode* node, BlockDefinition& definition);
 
+  // A segment name of the form MTP_nnn.
+  bool isValidMTPNumber(const std::string& name) const;
+
   // Why timeline metadata outside a request segment is refused.
   static constexpr const char* OUTSIDE_SEGMENTS = "Timeline metadata is kept only for the blocks of a request segment";
 
@@ -260,7 +278,7 @@ protected:
 private:
   FDXmlParser* topParser();
   bool readRequestHeader(const XmlNode* header, const RequestRules_s& rules, bool& failed);
-  bool readSegment(const XmlNode* segment, const RequestRules_s& rules, bool& failed);
+  bool readSegment(const XmlNode* segment, int rank, const RequestRules_s& rules, bool& failed);
   bool readSegmentTimeline(const XmlNode* timeline, const XmlNode* segment, std::size_t recordIndex,
                            const RequestRules_s& rules, bool& failed);
   void readIncludeFile(const XmlNode* include, double& start, double& end, bool& failed);

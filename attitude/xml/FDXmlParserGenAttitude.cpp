@@ -12,6 +12,8 @@ const char kPowerOptimisedSuffix[] = "_pwropt";
 
 }  // namespace
 
+FDXmlHandler::SubDefList FDXmlParserGen::attitudeAttributes() const { return {{"ref", SUB_MANDATORY}}; }
+
 FDXmlHandler::SubDefList FDXmlParserGen::attitudeChildren() const {
   return {{"attitude", SUB_OPTIONAL},  {"boresight", SUB_OPTIONAL},     {"phaseAngle", SUB_OPTIONAL},
           {"target", SUB_OPTIONAL},    {"targetDir", SUB_OPTIONAL},     {"height", SUB_OPTIONAL},
@@ -19,14 +21,15 @@ FDXmlHandler::SubDefList FDXmlParserGen::attitudeChildren() const {
           {"offsetAngles", SUB_OPTIONAL}};
 }
 
+FDXmlHandler::SubDefList FDXmlParserGen::modeChildren(std::initializer_list<const char*> parameters) {
+  SubDefList rows = {{"boresight", SUB_OPTIONAL}, {"phaseAngle", SUB_OPTIONAL}};
+  for (const char* parameter : parameters) rows.push_back({parameter, SUB_OPTIONAL});
+  rows.push_back({"offsetRefAxis", SUB_OPTIONAL});
+  rows.push_back({"offsetAngles", SUB_OPTIONAL});
+  return rows;
+}
+
 const std::vector<FDXmlParserGen::PointingMode_s>& FDXmlParserGen::pointingModes() const {
-  auto modeChildren = [](std::initializer_list<const char*> parameters) {
-    SubDefList rows = {{"boresight", SUB_OPTIONAL}, {"phaseAngle", SUB_OPTIONAL}};
-    for (const char* parameter : parameters) rows.push_back({parameter, SUB_OPTIONAL});
-    rows.push_back({"offsetRefAxis", SUB_OPTIONAL});
-    rows.push_back({"offsetAngles", SUB_OPTIONAL});
-    return rows;
-  };
   static const std::vector<PointingMode_s> modes = {
       {"inertial", Mode::INERTIAL, false, true, "When parsing inertial pointing parameters",
        "When parsing inertial pointing parameters", modeChildren({"target"})},
@@ -50,30 +53,7 @@ const std::vector<FDXmlParserGen::PointingMode_s>& FDXmlParserGen::pointingModes
   return modes;
 }
 
-void FDXmlParserGen::completeModeParameters(const PointingMode_s&, ModeParameters_s&) {}
-
-bool FDXmlParserGen::setPointingMode(const PointingMode_s& mode, const XmlNode*, ModeParameters_s& p,
-                                     BlockDefinition& definition) {
-  switch (mode.mode) {
-    case Mode::INERTIAL:
-      return definition.setInertialPointing(p.targetDirection);
-    case Mode::TRACK:
-      return definition.setTrackPointing(p.targetPosition);
-    case Mode::LIMB:
-      return definition.setLimbPointing(p.targetDir, p.height, SurfaceDefinition::LimbHeightType_e::LIMB_HEIGHT_DISTANCE,
-                                        p.surface);
-    case Mode::SPECULAR:
-      return definition.setSpecularPointing(p.surface);
-    case Mode::TERMINATOR:
-      return definition.setTerminatorPointing(p.surface);
-    case Mode::ILLUM_POINT:
-      return definition.setIllumPointPointing(p.surface);
-    case Mode::CAPTURE:
-      return definition.setCapturePointing(p.captureTime, nullptr, false);
-    default:
-      return false;
-  }
-}
+bool FDXmlParserGen::completeModeParameters(const XmlNode*, const PointingMode_s&, ModeParameters_s&) { return true; }
 
 // The velocity of the spacecraft relative to the target body; false after
 // reporting when the environment has no such objects.
@@ -94,6 +74,100 @@ static bool velocityDirection(const ModuleRegistryIF* registry, EnvironmentHandl
   target.setObject(targetId);
   spacecraft.setObject(spacecraftId);
   direction.setOriginTarget(target, spacecraft, true);
+  return true;
+}
+
+bool FDXmlParserGen::setPointingMode(const PointingMode_s& mode, const XmlNode* attitude, ModeParameters_s& p,
+                                     BlockDefinition& definition) {
+  bool set = false;
+  switch (mode.mode) {
+    case Mode::INERTIAL:
+      set = definition.setInertialPointing(p.targetDirection);
+      break;
+    case Mode::TRACK:
+      set = definition.setTrackPointing(p.targetPosition);
+      break;
+    case Mode::LIMB:
+      set = definition.setLimbPointing(p.targetDir, p.height, p.heightType, p.surface);
+      break;
+    case Mode::VELOCITY: {
+      DirectionDefinition velocity(registry);
+      std::string failure;
+      if (!velocityDirection(registry, environmentHandler, velocity, failure)) {
+        context(failure);
+        return false;
+      }
+      set = definition.setVelocityPointing(velocity);
+      break;
+    }
+    case Mode::SPECULAR:
+      set = definition.setSpecularPointing(p.surface);
+      break;
+    case Mode::TERMINATOR:
+      set = definition.setTerminatorPointing(p.surface);
+      break;
+    case Mode::ILLUM_POINT:
+      set = definition.setIllumPointPointing(p.surface);
+      break;
+    case Mode::CAPTURE:
+      set = definition.setCapturePointing(p.captureTime, nullptr, false);
+      break;
+    default:
+      break;
+  }
+  if (!set) infoAt(mode.setterContext, traceLine(getAttribute(attitude, "ref"), false));
+  return set;
+}
+
+void FDXmlParserGen::noteModeParameter(const XmlNode* element, bool read, const char* failure, bool& given,
+                                       bool& failed) const {
+  if (element == nullptr) return;
+  if (read) {
+    given = true;
+  } else {
+    context(failure);
+    failed = true;
+  }
+}
+
+void FDXmlParserGen::readTargetParameter(const XmlNode* attitude, const PointingMode_s& mode, ModeParameters_s& p,
+                                         bool& failed) {
+  const XmlNode* target = getChild(attitude, "target");
+  if (mode.mode == Mode::INERTIAL) {
+    noteModeParameter(target, target != nullptr && parseDirectionDef(target, p.targetDirection),
+                      "When parsing target direction parameter", p.targetGiven, failed);
+  } else {
+    noteModeParameter(target, target != nullptr && parsePositionDef(target, p.targetPosition),
+                      "When parsing target position parameter", p.targetGiven, failed);
+  }
+}
+
+void FDXmlParserGen::readTargetDirParameter(const XmlNode* attitude, ModeParameters_s& p, bool& failed) {
+  const XmlNode* targetDir = getChild(attitude, "targetDir");
+  noteModeParameter(targetDir, targetDir != nullptr && parseDirectionDef(targetDir, p.targetDir),
+                    "When parsing target direction parameter", p.targetDirGiven, failed);
+}
+
+void FDXmlParserGen::readSurfaceParameter(const XmlNode* attitude, ModeParameters_s& p, bool& failed) {
+  const XmlNode* surface = getChild(attitude, "surface");
+  noteModeParameter(surface, surface != nullptr && parseSurfaceDef(surface, p.surface), "When parsing surface parameter",
+                    p.surfaceGiven, failed);
+}
+
+bool FDXmlParserGen::readModeParameters(const XmlNode* attitude, const PointingMode_s& mode, ModeParameters_s& p,
+                                        BlockDefinition&, bool& failed) {
+  readTargetParameter(attitude, mode, p, failed);
+  readTargetDirParameter(attitude, p, failed);
+  const XmlNode* height = getChild(attitude, "height");
+  noteModeParameter(height, height != nullptr && parseRealValue(height, UNIT_DISTANCE, p.height),
+                    "When parsing height parameter", p.heightGiven, failed);
+  readSurfaceParameter(attitude, p, failed);
+  if (!completeModeParameters(attitude, mode, p)) failed = true;
+  const XmlNode* captureTime = getChild(attitude, "captureTime");
+  if (captureTime != nullptr && !readRequestTime(captureTime, p.captureTime)) {
+    context("When parsing capture time parameter");
+    return false;
+  }
   return true;
 }
 
@@ -138,64 +212,19 @@ bool FDXmlParserGen::parsePointingMode(const XmlNode* node, BlockDefinition& def
       failed = true;
     }
   }
-  if (!checkNode(node, {{"ref", SUB_MANDATORY}}, mode->children, DATA_NONE)) {
+  SubDefList attributes = {{"ref", SUB_MANDATORY}};
+  attributes.insert(attributes.end(), mode->attributes.begin(), mode->attributes.end());
+  if (!checkNode(node, attributes, mode->children, DATA_NONE)) {
     context(mode->parametersContext);
     failed = true;
   }
 
   ModeParameters_s parameters(registry);
   const XmlNode* basicAttitude = getChild(node, "attitude");
-  const XmlNode* target = getChild(node, "target");
-  const XmlNode* targetDir = getChild(node, "targetDir");
-  const XmlNode* height = getChild(node, "height");
-  const XmlNode* surface = getChild(node, "surface");
-  const XmlNode* captureTime = getChild(node, "captureTime");
-  auto read = [&](const XmlNode* element, bool ok, const char* failure, bool& given) {
-    if (element == nullptr) return;
-    if (ok) {
-      given = true;
-    } else {
-      context(failure);
-      failed = true;
-    }
-  };
-  if (mode->mode == Mode::INERTIAL) {
-    read(target, target != nullptr && parseDirectionDef(target, parameters.targetDirection),
-         "When parsing target direction parameter", parameters.targetGiven);
-  } else {
-    read(target, target != nullptr && parsePositionDef(target, parameters.targetPosition),
-         "When parsing target position parameter", parameters.targetGiven);
-  }
-  read(targetDir, targetDir != nullptr && parseDirectionDef(targetDir, parameters.targetDir),
-       "When parsing target direction parameter", parameters.targetDirGiven);
-  read(height, height != nullptr && parseRealValue(height, UNIT_DISTANCE, parameters.height),
-       "When parsing height parameter", parameters.heightGiven);
-  read(surface, surface != nullptr && parseSurfaceDef(surface, parameters.surface), "When parsing surface parameter",
-       parameters.surfaceGiven);
-  if (captureTime != nullptr && !parseTimeValue(captureTime, parameters.captureTime)) {
-    context("When parsing capture time parameter");
-    return false;
-  }
-  if (failed) return false;
+  if (!readModeParameters(node, *mode, parameters, definition, failed) || failed) return false;
 
   if (!mode->derivedPhaseAngle) {
-    completeModeParameters(*mode, parameters);
-    bool set = false;
-    if (mode->mode == Mode::VELOCITY) {
-      DirectionDefinition velocity(registry);
-      std::string failure;
-      if (!velocityDirection(registry, environmentHandler, velocity, failure)) {
-        context(failure);
-        return false;
-      }
-      set = definition.setVelocityPointing(velocity);
-    } else {
-      set = setPointingMode(*mode, node, parameters, definition);
-    }
-    if (!set) {
-      infoAt(mode->setterContext, traceLine(refAttribute, false));
-      return false;
-    }
+    if (!setPointingMode(*mode, node, parameters, definition)) return false;
     definition.setPointingParamsDefined(parameters.targetGiven, parameters.targetDirGiven, parameters.heightGiven,
                                         parameters.surfaceGiven);
   }
@@ -219,22 +248,26 @@ const std::vector<FDXmlParserGen::PhaseAngleKeyword_s>& FDXmlParserGen::phaseAng
   return keywords;
 }
 
+const char* FDXmlParserGen::unsupportedPhaseAngle() const { return "flipPowerOptimised"; }
+
 // The derived phase angle in the outer attitude of the derived mode, the nominal one otherwise.
 bool FDXmlParserGen::parsePhaseAngle(const XmlNode* node, BlockDefinition& definition) {
-  return readPhaseAngle(node, phaseAngleKeywords(), "flipPowerOptimised", isDerivedPhaseAngleMode && !inBasicAttitude,
+  return readPhaseAngle(node, phaseAngleKeywords(), unsupportedPhaseAngle(), isDerivedPhaseAngleMode && !inBasicAttitude,
                         definition);
 }
 
 bool FDXmlParserGen::setAttitudeDefaults(BlockDefinition&) { return true; }
 bool FDXmlParserGen::setDefaultsAfterPhaseAngle(bool, BlockDefinition&) { return true; }
-bool FDXmlParserGen::setDefaultsAfterOffsets(bool, bool, BlockDefinition&) { return true; }
+bool FDXmlParserGen::readOffsetAxes(const XmlNode*, BlockDefinition&, bool&) { return true; }
+bool FDXmlParserGen::completeAttitude(const XmlNode*, bool, bool, BlockDefinition&) { return true; }
 
 // A block's attitude: the pointing mode, then boresight, phase angle, offset
-// reference axis and offset angles, always in this order.
+// reference axis, the variant's further offset axes and offset angles, always
+// in this order.
 bool FDXmlParserGen::parseAttitude(const XmlNode* node, BlockDefinition& definition) {
   const std::string contextText =
       inBasicAttitude ? std::string("When parsing block basic attitude") : blockContext(" attitude");
-  bool failed = !checkNode(node, {{"ref", SUB_MANDATORY}}, attitudeChildren(), DATA_NONE);
+  bool failed = !checkNode(node, attitudeAttributes(), attitudeChildren(), DATA_NONE);
   if (!setAttitudeDefaults(definition)) failed = true;
   if (!parsePointingMode(node, definition)) {
     context(contextText);
@@ -277,11 +310,12 @@ bool FDXmlParserGen::parseAttitude(const XmlNode* node, BlockDefinition& definit
   }
   if (!setDefaultsAfterPhaseAngle(phaseAngle != nullptr, definition)) failed = true;
   if (offsetRefAxis != nullptr && !readOffsetRefAxis(offsetRefAxis, definition)) failed = true;
+  if (!readOffsetAxes(node, definition, failed)) return false;
   if (offsetAngles != nullptr && !parseOffsetAngles(offsetAngles, definition)) {
     context("When parsing offset angles");
     failed = true;
   }
-  if (!setDefaultsAfterOffsets(offsetAngles != nullptr, offsetRefAxis != nullptr, definition)) {
+  if (!completeAttitude(node, offsetAngles != nullptr, offsetRefAxis != nullptr, definition)) {
     context(contextText);
     return false;
   }

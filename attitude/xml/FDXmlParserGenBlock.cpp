@@ -5,8 +5,20 @@
 namespace sims {
 
 namespace {
+
 using HGA = BlockDefinition::HGARequest_e;
+
+bool hasChildElement(const FDXmlHandler::XmlNode* node) {
+  for (const FDXmlHandler::XmlNode* child = node->first_node(); child != nullptr; child = child->next_sibling()) {
+    if (child->type() == rapidxml_ns::node_element) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+// The generic grammar's permissions are set by the block reader itself.
+bool FDXmlParserGen::setMetadataPermissions(BlockKind_e, BlockDefinition&) { return true; }
 
 // One "block": an observation ("OBS"), a GSEP pointing, a slew placeholder or
 // a reference to a predefined block. The kind decides the children allowed,
@@ -14,9 +26,19 @@ using HGA = BlockDefinition::HGARequest_e;
 bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definition) {
   const bool timelineBlock = parseType == TIMELINE_BLOCKS;
   const bool predefinedBlock = parseType == PREDEFINED_BLOCKS;
+  const GrammarRules_s& rule = rules();
   const std::string contextText = blockContext("");
   auto stopWithContext = [&]() {
     context(contextText);
+    return false;
+  };
+  // A block that was read but failed: the context, at the element when the grammar says so.
+  auto failBlock = [&]() {
+    if (rule.blockContextAtElement) {
+      infoAt(contextText, traceLine(node, false));
+    } else {
+      context(contextText);
+    }
     return false;
   };
   bool failed = !checkNode(node, {{"name", SUB_OPTIONAL}, {"ref", SUB_MANDATORY}},
@@ -43,15 +65,16 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
   const XmlNode* north = getChild(node, "north");
   const XmlNode* attitude = getChild(node, "attitude");
   const XmlNode* metadata = getChild(node, "metadata");
-  blockStartTime = 0.0;
+  blockStartTime = blockEndTime = 0.0;
   vstpNumberAllowed = planningAllowed = mntBlockNumberAllowed = positionErrorAllowed = hgaRequestAllowed = false;
   bool attitudeAllowedByReference = false;
   const bool hasGsepParameters = pointedAxis != nullptr || sunPointing != nullptr || ecliptic != nullptr || north != nullptr;
-  const bool isObservation = attributeValueIs(ref, "OBS");
-  const bool isGsep = !isObservation && attributeValueIs(ref, "GSEP");
-  const bool isSlew = !isObservation && !isGsep && attributeValueIs(ref, "SLEW");
+  const BlockKind_e kind = attributeValueIs(ref, "OBS")    ? OBSERVATION
+                           : attributeValueIs(ref, "GSEP") ? GSEP_BLOCK
+                           : attributeValueIs(ref, "SLEW") ? SLEW_BLOCK
+                                                           : REFERENCE;
 
-  if (isObservation) {
+  if (kind == OBSERVATION) {
     if (hasGsepParameters) {
       errorAt("GSEP parameters not allowed on OBS block", traceLine(refAttribute, true));
       failed = true;
@@ -67,7 +90,7 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
     vstpNumberAllowed = positionErrorAllowed = timelineBlock;
     planningAllowed = predefinedBlock;
     hgaRequestAllowed = true;
-  } else if (isGsep) {
+  } else if (kind == GSEP_BLOCK) {
     if (pointedAxis != nullptr) {
       DirectionDefinition axis(registry);
       if (!parseDirectionDef(pointedAxis, axis)) {
@@ -128,14 +151,17 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
       failed = true;
     }
     vstpNumberAllowed = positionErrorAllowed = timelineBlock;
-  } else if (isSlew) {
-    if (hasGsepParameters || startNode != nullptr || endNode != nullptr || attitude != nullptr || metadata != nullptr) {
+  } else if (kind == SLEW_BLOCK) {
+    const bool hasParameters = rule.slewRefusesAnyChild ? hasChildElement(node)
+                                                        : hasGsepParameters || startNode != nullptr ||
+                                                              endNode != nullptr || attitude != nullptr ||
+                                                              metadata != nullptr;
+    if (hasParameters) {
       errorAt("No parameters allowed on slew block", traceLine(refAttribute, true));
       failed = true;
     }
     readSlewBlock(refAttribute, failed);
-    if (failed) return stopWithContext();
-    return true;
+    return failed ? failBlock() : true;
   } else {
     if (hasGsepParameters) {
       errorAt("GSEP parameters not allowed on referenced block", traceLine(refAttribute, false));
@@ -147,24 +173,29 @@ bool FDXmlParserGen::parseBlockDef(const XmlNode* node, BlockDefinition& definit
     positionErrorAllowed = timelineBlock;
     hgaRequestAllowed = referenced.hgaAllowed;
   }
+  if (!setMetadataPermissions(kind, definition)) {
+    context("When querying reference to predefined block " + ref);
+    return false;
+  }
 
   double start = 0.0;
   double end = 0.0;
-  readBlockTimes(startNode, endNode, [this](const XmlNode* time, double& value) { return parseTimeValue(time, value); },
+  readBlockTimes(startNode, endNode, [this](const XmlNode* time, double& value) { return readRequestTime(time, value); },
                  start, end, failed);
   blockStartTime = start;
+  blockEndTime = end;
   if (!failed && (start != 0.0 || end != 0.0) && !definition.setInputTimeRange(start, end)) {
     context("When setting input time range");
-    return stopWithContext();
+    return failBlock();
   }
 
   isPowerOptimisedMode = isDerivedPhaseAngleMode = inBasicAttitude = false;
-  if (attitude != nullptr && !isGsep) {
-    if (!isObservation && attitudeAllowedByReference) clearInheritedAttitude(definition);
+  if (attitude != nullptr && kind != GSEP_BLOCK) {
+    if (kind == REFERENCE && attitudeAllowedByReference) clearInheritedAttitude(definition);
     if (!parseAttitude(attitude, definition)) failed = true;
   }
   if (metadata != nullptr && !parseMetadata(metadata, definition)) failed = true;
-  if (failed || !definition.evaluateDefinition()) return stopWithContext();
+  if (failed || !definition.evaluateDefinition()) return failBlock();
   return true;
 }
 

@@ -33,6 +33,50 @@ bool FDXmlParserGen::parsePlanning(const XmlNode* node, BlockDefinition& definit
   return !error;
 }
 
+FDXmlHandler::SubDefList FDXmlParserGen::metadataChildren() const {
+  return {{"vstpNumber", SUB_OPTIONAL},     {"planning", SUB_OPTIONAL},   {"mntBlockNumber", SUB_OPTIONAL},
+          {"positionError", SUB_OPTIONAL}, {"hgaRequest", SUB_OPTIONAL}, {"comment", SUB_REPEATABLE}};
+}
+
+bool FDXmlParserGen::readKeywordRequest(const XmlNode* metadata, const char* element,
+                                        const std::vector<const char*>& keywords, const char* unknown, bool allowed,
+                                        const char* notAllowed, const std::function<bool(int)>& store,
+                                        const std::string& contextText, bool& failed) {
+  const XmlNode* node = getChild(metadata, element);
+  if (node == nullptr) return true;
+  std::string text;
+  int request = 0;
+  if (!parseString(node, text)) {
+    failed = true;
+  } else {
+    for (std::size_t i = 0; i < keywords.size() && request == 0; ++i) {
+      if (elementValueIs(text, keywords[i])) request = static_cast<int>(i) + 1;
+    }
+    if (request == 0) {
+      errorAt(unknown + text, traceLine(node, true));
+      failed = true;
+    }
+  }
+  if (!allowed) {
+    errorAt(notAllowed, traceLine(node, false));
+    failed = true;
+  } else if (!failed && !store(request)) {
+    context(contextText);
+    return false;
+  }
+  return true;
+}
+
+bool FDXmlParserGen::readAntennaRequests(const XmlNode* metadata, BlockDefinition& definition,
+                                         const std::string& contextText, bool& failed) {
+  return readKeywordRequest(
+      metadata, "hgaRequest", {"track", "track_if_possible", "track_when_possible", "ele-090", "stow"},
+      "Unknown HGA request ", hgaRequestAllowed, "HGA request not allowed on block",
+      [&](int request) { return definition.setHGARequest(static_cast<HGA>(request), false); }, contextText, failed);
+}
+
+void FDXmlParserGen::readUnitRequests(const XmlNode*, BlockDefinition&, bool&) {}
+
 // A block's metadata: items for the block definition and, in a request,
 // sub-period and position-error records for the timeline.
 bool FDXmlParserGen::parseMetadata(const XmlNode* node, BlockDefinition& definition) {
@@ -40,14 +84,7 @@ bool FDXmlParserGen::parseMetadata(const XmlNode* node, BlockDefinition& definit
   // A block list read in timeline mode outside a request has no segment to
   // keep timeline metadata in; it is refused rather than dropped.
   const bool outsideSegments = parseOption == TIMELINE_MODE && !collectTimelineMetadata;
-  bool failed = !checkNode(node, {},
-                           {{"vstpNumber", SUB_OPTIONAL},
-                            {"planning", SUB_OPTIONAL},
-                            {"mntBlockNumber", SUB_OPTIONAL},
-                            {"positionError", SUB_OPTIONAL},
-                            {"hgaRequest", SUB_OPTIONAL},
-                            {"comment", SUB_REPEATABLE}},
-                           DATA_NONE);
+  bool failed = !checkNode(node, {}, metadataChildren(), DATA_NONE);
 
   if (const XmlNode* vstp = getChild(node, "vstpNumber")) {
     if (!readSubPeriodNumber(vstp, "VSTP", failed)) return false;
@@ -59,34 +96,9 @@ bool FDXmlParserGen::parseMetadata(const XmlNode* node, BlockDefinition& definit
   if (const XmlNode* positionError = getChild(node, "positionError")) {
     readPositionError(positionError, outsideSegments ? OUTSIDE_SEGMENTS : "", failed);
   }
-  if (const XmlNode* hgaRequest = getChild(node, "hgaRequest")) {
-    std::string text;
-    HGA request = HGA::UNDEFINED;
-    if (!parseString(hgaRequest, text)) {
-      failed = true;
-    } else {
-      const std::pair<const char*, HGA> keywords[] = {{"track", HGA::TRACK},
-                                                      {"track_if_possible", HGA::TRACK_IF_POSSIBLE},
-                                                      {"track_when_possible", HGA::TRACK_WHEN_POSSIBLE},
-                                                      {"ele-090", HGA::ELEVATION_MINUS_90},
-                                                      {"stow", HGA::STOW}};
-      for (const auto& [keyword, value] : keywords) {
-        if (request == HGA::UNDEFINED && elementValueIs(text, keyword)) request = value;
-      }
-      if (request == HGA::UNDEFINED) {
-        errorAt("Unknown HGA request " + text, traceLine(hgaRequest, true));
-        failed = true;
-      }
-    }
-    if (!hgaRequestAllowed) {
-      errorAt("HGA request not allowed on block", traceLine(hgaRequest, false));
-      failed = true;
-    } else if (!failed && !definition.setHGARequest(request, false)) {
-      context(contextText);
-      return false;
-    }
-  }
+  if (!readAntennaRequests(node, definition, contextText, failed)) return false;
   if (!setBlockComments(node, definition, contextText, failed)) return false;
+  readUnitRequests(node, definition, failed);
   if (failed) context(contextText);
   return !failed;
 }
@@ -169,7 +181,9 @@ void FDXmlParserGen::readPositionError(const XmlNode* node, const std::string& r
       const int valueLine = traceLine(element, true);
       for (double value : offsets[k]) {
         if (value >= 0.0) continue;
-        errorAt(std::string(lists[k].name) + " offset value " + formatOffsetValue(value) + " out of range", valueLine);
+        errorAt(std::string(lists[k].name) + " offset value " + formatPositionErrorOffset(static_cast<OffsetAxis_e>(k), value) +
+                    " out of range",
+                valueLine);
         context("Value shall not be negative");
         failed = true;
       }

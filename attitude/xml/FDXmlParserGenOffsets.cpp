@@ -5,19 +5,24 @@
 
 namespace sims {
 
+namespace {
+
+const char kStartTimeContext[] = "When parsing startTime parameter value";
+
+}  // namespace
+
 // The composite start time, relative to the block start; in timeline mode the
 // absolute time is kept for the block instance.
-bool FDXmlParserGen::readCompositeStartTime(const XmlNode* node, double& relative) {
-  const char* valueContext = "When parsing startTime parameter value";
+bool FDXmlParserGen::readOffsetStartTime(const XmlNode* node, double& relative) {
   if (getAttribute(node, "units") != nullptr) {
     double value = 0.0;
     if (!parseRealValue(node, UNIT_DELTA_TIME, value)) {
-      context(valueContext);
+      context(kStartTimeContext);
       return false;
     }
     if (value < 0.0) {
       errorAt("Negative composite start time not allowed", traceLine(node, true));
-      context(valueContext);
+      context(kStartTimeContext);
       return false;
     }
     if (parseOption == TIMELINE_MODE) {
@@ -30,41 +35,51 @@ bool FDXmlParserGen::readCompositeStartTime(const XmlNode* node, double& relativ
   }
   std::string text;
   if (!parseString(node, text)) {
-    context(valueContext);
+    context(kStartTimeContext);
     return false;
   }
   double time = 0.0;
   if (!TimeUtils::parseAbsoluteTime(text, time, parseMsecsInAbsTimes, useMsecsInAbsTimes, TimeUtils::NO_ZULU)) {
     errorAt("Invalid absolute time value " + text, traceLine(node, true));
-    context(valueContext);
+    context(kStartTimeContext);
     return false;
   }
+  return compositeStartFromBlockStart(node, time, parseOption == TIMELINE_MODE, relative);
+}
+
+bool FDXmlParserGen::compositeStartFromBlockStart(const XmlNode* node, double time, bool zeroWithoutBlockStart,
+                                                  double& relative) {
   if (parseOption == TIMELINE_MODE) {
     compositeStartTime = time;
     hasCompositeStartTime = true;
-    if (blockStartTime == 0.0) {
+  }
+  if (blockStartTime == 0.0) {
+    if (zeroWithoutBlockStart) {
       relative = 0.0;
       return true;
     }
-  } else if (blockStartTime == 0.0) {
     errorAt("Absolute composite start time cannot be used", traceLine(node, true));
     context("Block start time is not available here");
-    context(valueContext);
+    context(kStartTimeContext);
     return false;
   }
   relative = time - blockStartTime;
   if (relative < 0.0) {
     errorAt("Composite start time before block start time", traceLine(node, true));
-    context(valueContext);
+    context(kStartTimeContext);
     return false;
   }
   return true;
 }
 
 bool FDXmlParserGen::parseOffsetAngles(const XmlNode* node, BlockDefinition& definition) {
-  const OffsetGrammar_s grammar{'x', 'y', false, [this](const XmlNode* start, double& relative) {
-                                  return readCompositeStartTime(start, relative) ? START_TIME_READ : START_TIME_FAILED;
-                                }};
+  const GrammarRules_s& rule = rules();
+  OffsetGrammar_s grammar{'x', 'y', false, [this](const XmlNode* start, double& relative) {
+                            return readOffsetStartTime(start, relative) ? START_TIME_READ : START_TIME_FAILED;
+                          }};
+  grammar.hasZAxis = rule.offsetsHaveZAxis;
+  grammar.listsPerPoint = rule.rasterListsPerPoint;
+  grammar.borderSlewMayBeZero = rule.borderSlewMayBeZero;
   return readOffsetAngles(node, grammar, definition);
 }
 

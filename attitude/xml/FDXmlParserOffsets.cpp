@@ -27,6 +27,10 @@ const std::vector<std::vector<const char*>> kChildren = {
     {"startTime", "numberOfLines", "numberOfScansPerLine", "1Start", "2Start", "scanDelta", "lineDelta", "scanTime",
      "scanSpeed", "scanSlewTime", "lineSlewTime", "borderSlewTime", "lineAxis", "keepLineDir", "keepScanDir"},
     {"startTime", "deltaTimes", "1Angles", "1Rates", "2Angles", "2Rates"}};
+// The children a grammar with a Z axis adds to the fixed and custom patterns.
+const std::vector<std::vector<const char*>> kZChildren = {{"zAngle"}, {}, {}, {"zAngles", "zRates"}};
+// The raster children that a grammar with lists per point lets repeat (the first counts).
+const char* const kRepeatableRasterChildren[] = {"1Delta", "2Delta", "pointSlewTime", "lineSlewTime"};
 
 // One parameter: its value, preset to the default, and whether the request gave it.
 template <class T>
@@ -72,10 +76,19 @@ bool FDXmlParser::readOffsetAngles(const XmlNode* node, const OffsetGrammar_s& g
     errorAt("Invalid offset type " + ref, traceLine(refAttribute, true));
     return false;
   }
+  std::vector<const char*> patterns = kChildren[static_cast<std::size_t>(kind)];
+  if (grammar.hasZAxis) {
+    patterns.insert(patterns.end(), kZChildren[static_cast<std::size_t>(kind)].begin(),
+                    kZChildren[static_cast<std::size_t>(kind)].end());
+  }
   SubDefList children;
-  for (const char* pattern : kChildren[static_cast<std::size_t>(kind)]) {
+  for (const char* pattern : patterns) {
     const std::string name = named(pattern);
-    children.push_back({name, kind != FIXED && name == "startTime" ? SUB_MANDATORY : SUB_OPTIONAL});
+    SubType_e type = kind != FIXED && name == "startTime" ? SUB_MANDATORY : SUB_OPTIONAL;
+    for (const char* repeatable : kRepeatableRasterChildren) {
+      if (kind == RASTER && grammar.listsPerPoint && std::string(pattern) == repeatable) type = SUB_REPEATABLE;
+    }
+    children.push_back({name, type});
   }
   bool failed = false;
   if (!checkNode(node, {{"ref", SUB_MANDATORY}}, children, DATA_NONE)) {
@@ -118,14 +131,18 @@ bool FDXmlParser::readOffsetAngles(const XmlNode* node, const OffsetGrammar_s& g
       rangeFault(name, "Zero value not allowed here", parameter, fallback);
     }
   };
+  // `asRead` keeps a value that failed its test (the raster lists count with it).
   auto readCount = [&](const std::string& name, Parameter<int>& parameter, const std::string& error,
-                       const char* contextText) {
+                       const char* contextText, int* asRead = nullptr) {
     const XmlNode* element = getChild(node, name.c_str());
     if (element == nullptr) return;
     int value = 0;
     if (!parseInteger(element, value)) {
       readContext(name);
-    } else if (value <= 0) {
+      return;
+    }
+    if (asRead != nullptr) *asRead = value;
+    if (value <= 0) {
       errorAt(error, traceLine(element, true));
       if (contextText != nullptr) context(contextText);
       failed = true;
@@ -146,10 +163,11 @@ bool FDXmlParser::readOffsetAngles(const XmlNode* node, const OffsetGrammar_s& g
     }
   };
 
-  Parameter<double> xAngle{0.0}, yAngle{0.0};
+  Parameter<double> xAngle{0.0}, yAngle{0.0}, zAngle{0.0};
   Parameter<int> xPoints{1}, yPoints{1}, numberOfLines{1}, scansPerLine{1};
-  Parameter<double> xStart{0.0}, yStart{0.0}, xDelta{0.0}, yDelta{0.0};
-  Parameter<double> pointSlewTime{60.0}, lineSlewTime{60.0}, dwellTime{60.0};
+  Parameter<double> xStart{0.0}, yStart{0.0};
+  Parameter<std::vector<double>> xDelta{{0.0}}, yDelta{{0.0}}, pointSlewTime{{60.0}}, dwellTime{{60.0}};
+  Parameter<double> lineSlewTime{60.0};
   Parameter<LineAxis> lineAxis{LineAxis::Y_AXIS};
   Parameter<bool> keepLineDir{false}, keepScanDir{false};
   Parameter<double> scanDelta{0.0}, lineDelta{0.0}, scanTime{60.0}, scanSpeed{0.0};
@@ -158,21 +176,72 @@ bool FDXmlParser::readOffsetAngles(const XmlNode* node, const OffsetGrammar_s& g
 
   readReal(named("1Angle"), UNIT_ANGLE, xAngle);
   readReal(named("2Angle"), UNIT_ANGLE, yAngle);
+  if (grammar.hasZAxis) readReal("zAngle", UNIT_ANGLE, zAngle);
   if (const XmlNode* start = getChild(node, "startTime")) {
     const StartTimeRead_e read = grammar.readStartTime(start, startTime);
     if (read == START_TIME_STOPS) return false;
     if (read == START_TIME_FAILED) failed = true;
   }
 
-  readCount(named("1Points"), xPoints, "Invalid " + named("1Points") + " value, must be greater than zero", nullptr);
-  readCount(named("2Points"), yPoints, "Invalid " + named("2Points") + " value, must be greater than zero", nullptr);
+  int xPointsRead = 1;
+  int yPointsRead = 1;
+  readCount(named("1Points"), xPoints, "Invalid " + named("1Points") + " value, must be greater than zero", nullptr,
+            &xPointsRead);
+  readCount(named("2Points"), yPoints, "Invalid " + named("2Points") + " value, must be greater than zero", nullptr,
+            &yPointsRead);
   readReal(named("1Start"), UNIT_ANGLE, xStart);
   readReal(named("2Start"), UNIT_ANGLE, yStart);
-  readReal(named("1Delta"), UNIT_ANGLE, xDelta);
-  readReal(named("2Delta"), UNIT_ANGLE, yDelta);
-  readDuration("pointSlewTime", pointSlewTime, false);
+  // A raster value given once, or per point where the grammar has lists.
+  const long long points = static_cast<long long>(xPointsRead) * yPointsRead;
+  auto readPointValues = [&](const std::string& name, UnitType_e unitType, Parameter<std::vector<double>>& parameter,
+                             bool duration) {
+    if (!grammar.listsPerPoint) {
+      Parameter<double> single{parameter.value.front()};
+      if (duration) {
+        readDuration(name, single, false);
+      } else {
+        readReal(name, unitType, single);
+      }
+      parameter = {{single.value}, single.defined};
+      return;
+    }
+    const XmlNode* element = getChild(node, name.c_str());
+    if (element == nullptr) return;
+    int count = 0;
+    double* values = nullptr;
+    if (!parseRealList(element, unitType, count, values)) {
+      context("When parsing " + name + " parameter values");
+      failed = true;
+      return;
+    }
+    const std::unique_ptr<double[]> list(values);
+    const int valueLine = traceLine(element, true);
+    if (count != 1 && count != points) {
+      errorAt("Incompatible number of " + name + " values", valueLine);
+      context("Must be one or the same number as for " + named("1Points") + " times " + named("2Points"));
+      failed = true;
+      return;
+    }
+    bool negative = false;
+    bool zero = false;
+    for (int i = 0; duration && i < count; ++i) {
+      negative = negative || list[i] < 0.0;
+      zero = zero || (list[i] >= 0.0 && list[i] < ZERO_DURATION_MARGIN);
+    }
+    if (negative || zero) {
+      errorAt("Invalid " + name + " parameter value", valueLine);
+      if (negative) context("Negative value not allowed here");
+      if (zero) context("Zero value not allowed here");
+      failed = true;
+      return;
+    }
+    parameter = {std::vector<double>(list.get(), list.get() + count), true};
+  };
+  readPointValues(named("1Delta"), UNIT_ANGLE, xDelta, false);
+  readPointValues(named("2Delta"), UNIT_ANGLE, yDelta, false);
+  readPointValues("pointSlewTime", UNIT_DELTA_TIME, pointSlewTime, true);
   readDuration("lineSlewTime", lineSlewTime, false);
-  readDuration("dwellTime", dwellTime, false);
+  readPointValues("dwellTime", UNIT_DELTA_TIME, dwellTime, true);
   if (const XmlNode* element = getChild(node, "lineAxis")) {
     std::string text;
     if (!parseString(element, text)) {
@@ -205,7 +274,7 @@ bool FDXmlParser::readOffsetAngles(const XmlNode* node, const OffsetGrammar_s& g
       rangeFault("scanSlewTime", "Zero value not allowed here", scanSlewTime, 60.0);
     }
   }
-  readDuration("borderSlewTime", borderSlewTime, false);
+  readDuration("borderSlewTime", borderSlewTime, grammar.borderSlewMayBeZero);
   readFlag("keepScanDir", keepScanDir);
 
   // The custom profile: lists of one common length n.
@@ -246,12 +315,12 @@ bool FDXmlParser::readOffsetAngles(const XmlNode* node, const OffsetGrammar_s& g
   const struct {
     std::string name;
     UnitType_e unitType;
-  } lists[] = {{named("1Angles"), UNIT_ANGLE},
-               {named("1Rates"), UNIT_ANGULAR_VELOCITY},
-               {named("2Angles"), UNIT_ANGLE},
-               {named("2Rates"), UNIT_ANGULAR_VELOCITY}};
-  ListParameter profile[4];
-  for (int k = 0; k < 4; ++k) {
+  } lists[] = {{named("1Angles"), UNIT_ANGLE}, {named("1Rates"), UNIT_ANGULAR_VELOCITY},
+               {named("2Angles"), UNIT_ANGLE}, {named("2Rates"), UNIT_ANGULAR_VELOCITY},
+               {"zAngles", UNIT_ANGLE},        {"zRates", UNIT_ANGULAR_VELOCITY}};
+  const int nrOfLists = grammar.hasZAxis ? 6 : 4;
+  ListParameter profile[6];
+  for (int k = 0; k < nrOfLists; ++k) {
     profile[k].fill(n, 0.0);
     const XmlNode* element = getChild(node, lists[k].name.c_str());
     if (element == nullptr) continue;
@@ -277,13 +346,13 @@ bool FDXmlParser::readOffsetAngles(const XmlNode* node, const OffsetGrammar_s& g
   bool set = false;
   switch (kind) {
     case FIXED:
-      set = definition.setFixedOffsetAngles(xAngle.value, yAngle.value, 0.0);
-      if (set) definition.setFixedParamsDefined(xAngle.defined, yAngle.defined, false);
+      set = definition.setFixedOffsetAngles(xAngle.value, yAngle.value, zAngle.value);
+      if (set) definition.setFixedParamsDefined(xAngle.defined, yAngle.defined, zAngle.defined);
       break;
     case RASTER:
       set = definition.setRasterOffsetAngles(startTime, xPoints.value, yPoints.value, xStart.value, yStart.value,
-                                             {xDelta.value}, {yDelta.value}, {pointSlewTime.value},
-                                             lineSlewTime.value, {dwellTime.value}, lineAxis.value, keepLineDir.value);
+                                             xDelta.value, yDelta.value, pointSlewTime.value, lineSlewTime.value,
+                                             dwellTime.value, lineAxis.value, keepLineDir.value);
       if (set) {
         definition.setRasterParamsDefined(xPoints.defined, yPoints.defined, xStart.defined, yStart.defined,
                                           xDelta.defined, yDelta.defined, pointSlewTime.defined,
@@ -308,10 +377,12 @@ bool FDXmlParser::readOffsetAngles(const XmlNode* node, const OffsetGrammar_s& g
     default:
       set = definition.setCustomOffsetAngles(startTime, n, deltaTimes.values.get(), profile[0].values.get(),
                                              profile[1].values.get(), profile[2].values.get(),
-                                             profile[3].values.get(), nullptr, nullptr);
+                                             profile[3].values.get(), profile[4].values.get(),
+                                             profile[5].values.get());
       if (set) {
         definition.setCustomParamsDefined(deltaTimes.defined, profile[0].defined, profile[1].defined,
-                                          profile[2].defined, profile[3].defined, false, false);
+                                          profile[2].defined, profile[3].defined, profile[4].defined,
+                                          profile[5].defined);
       }
       break;
   }

@@ -33,12 +33,23 @@ const PhaseAngleType kTypes[] = {
 
 }  // namespace
 
+bool FDXmlParser::readRequestTime(const XmlNode* node, double& time) { return parseTimeValue(node, time); }
+
+bool FDXmlParser::readYDirection(const XmlNode* node, bool& yDir, Computation&) {
+  if (parseBoolean(node, yDir)) return true;
+  context("When parsing Y-direction parameter");
+  context("In power optimised phase angle");
+  return false;
+}
+
+bool FDXmlParser::alignGivesAzimuth() const { return true; }
+
 // A reference epoch or flip start: relative to the block start for the
 // setter; in timeline mode the absolute time is kept for the block instance.
 bool FDXmlParser::readRelativeOrAbsoluteTime(const XmlNode* node, bool flip, double& relative, GivenTime_s& kept) {
   const char* readContext = flip ? "When parsing flip start time parameter" : "When parsing reference epoch parameter";
   double time = 0.0;
-  if (!parseTimeValue(node, time)) {
+  if (!readRequestTime(node, time)) {
     context(readContext);
     return false;
   }
@@ -98,6 +109,7 @@ bool FDXmlParser::readPhaseAngle(const XmlNode* node, const std::vector<PhaseAng
     failed = true;
   }
   bool yDir = true;
+  Computation computation = Computation::NONE;
   double angle = 90.0;
   DirectionDefinition scAxis(registry);
   DirectionDefinition inertialAxis(registry);
@@ -111,7 +123,7 @@ bool FDXmlParser::readPhaseAngle(const XmlNode* node, const std::vector<PhaseAng
     failed = true;
   };
   const XmlNode* child = getChild(node, "yDir");
-  if (child != nullptr && !parseBoolean(child, yDir)) fail({"When parsing Y-direction parameter", "In power optimised phase angle"});
+  if (child != nullptr && !readYDirection(child, yDir, computation)) failed = true;
   if ((child = getChild(node, "angle")) != nullptr && !parseAngle(child, angle)) {
     fail({"When parsing angle parameter", "In power optimised phase angle"});
   }
@@ -152,12 +164,18 @@ bool FDXmlParser::readPhaseAngle(const XmlNode* node, const std::vector<PhaseAng
   bool set = false;
   switch (keyword->kind) {
     case POWER_OPTIMISED:
-      set = derived ? definition.setDerPhaAngPowOpt(direction, angle, Computation::NONE, false)
-                    : definition.setPhaseAnglePowOpt(direction, angle, Computation::NONE, false);
+      set = derived ? definition.setDerPhaAngPowOpt(direction, angle, computation, false)
+                    : definition.setPhaseAnglePowOpt(direction, angle, computation, false);
       break;
     case ALIGN:
-      set = derived ? definition.setDerPhaAngAlignAxis(scAxis, inertialAxis, 0.0, false)
-                    : definition.setPhaseAngleAlignAxis(scAxis, inertialAxis, 0.0, false);
+      // Without an azimuth the align angle is 0 and not written back.
+      if (alignGivesAzimuth()) {
+        set = derived ? definition.setDerPhaAngAlignAxis(scAxis, inertialAxis, 0.0, false)
+                      : definition.setPhaseAngleAlignAxis(scAxis, inertialAxis, 0.0, false);
+      } else {
+        set = derived ? definition.setDerPhaAngAlignAxis(scAxis, inertialAxis, false)
+                      : definition.setPhaseAngleAlignAxis(scAxis, inertialAxis, false);
+      }
       break;
     case FIXED_POWER_OPTIMISED:
       set = derived ? definition.setDerPhaAngFixedPowOpt(referenceEpoch, deltaTime, false)

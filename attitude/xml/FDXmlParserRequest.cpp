@@ -1,12 +1,13 @@
 #include "attitude/config/FileData.h"
-#include "attitude/config/StringUtils.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParser.h"
 
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace sims {
 
@@ -22,24 +23,20 @@ const char kMetadataContext[] = "When parsing timeline metadata node";
 const char kDataContext[] = "When parsing timeline data node";
 const char kTimelineContext[] = "When parsing segment timeline node";
 
-// The number of a segment name "MTP_nnn" (letter case aside), or -1.
-int mtpNumberOf(const std::string& name) {
-  if (name.size() != 7 || !StringUtils::equals(name.substr(0, 3), "MTP", false) || name[3] != '_') return -1;
-  int number = 0;
-  for (std::size_t i = 4; i < 7; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return -1;
-    number = number * 10 + (name[i] - '0');
-  }
-  return number;
-}
-
 }  // namespace
+
+// "MTP_" and three digits, the letters under the value case rule.
+bool FDXmlParser::isValidMTPNumber(const std::string& name) const {
+  if (name.size() != 7 || !attributeValueIs(name.substr(0, 3), "MTP") || name[3] != '_') return false;
+  return std::all_of(name.begin() + 4, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
 
 // A full request: header, then the segments of the body with their
 // planning-period records and timelines.
 bool FDXmlParser::readRequest(const XmlNode* node, const RequestRules_s& rules) {
   bool failed = false;
-  if (!checkNode(node, {}, {{"header", SUB_MANDATORY}, {"body", SUB_MANDATORY}}, DATA_NONE)) {
+  if (!checkNode(node, {}, {{"header", rules.headerMandatory ? SUB_MANDATORY : SUB_OPTIONAL}, {"body", SUB_MANDATORY}},
+                 DATA_NONE)) {
     context("When parsing toplevel timeline node");
     failed = true;
   }
@@ -51,8 +48,9 @@ bool FDXmlParser::readRequest(const XmlNode* node, const RequestRules_s& rules) 
     context(kBodyContext);
     failed = true;
   }
+  int rank = 0;
   for (const XmlNode* segment : getChildren(body, "segment")) {
-    if (!readSegment(segment, rules, failed)) return false;
+    if (!readSegment(segment, ++rank, rules, failed)) return false;
   }
   if (getMTPMetadataPtr()->empty()) {
     reportError("No segments found in timeline", std::string(), 0);
@@ -68,7 +66,9 @@ bool FDXmlParser::readRequestHeader(const XmlNode* header, const RequestRules_s&
   for (const char* name : rules.headerFiles) elements.push_back({name, SUB_OPTIONAL});
   elements.push_back({"ICDversion", SUB_OPTIONAL});
   elements.push_back({"comment", SUB_REPEATABLE});
-  if (!checkNode(header, {}, elements, DATA_NONE)) {
+  SubDefList table = elements;
+  if (rules.headerMayHoldPlanning) table.push_back({"planning", SUB_OPTIONAL});
+  if (!checkNode(header, {}, table, DATA_NONE)) {
     context(kHeaderContext);
     failed = true;
   }
@@ -109,24 +109,30 @@ bool FDXmlParser::readRequestHeader(const XmlNode* header, const RequestRules_s&
   return true;
 }
 
-// False when a block of the segment aborts the whole request.
-bool FDXmlParser::readSegment(const XmlNode* segment, const RequestRules_s& rules, bool& failed) {
+// False when a block of the segment aborts the whole request. `rank` counts
+// the segments of the body from 1.
+bool FDXmlParser::readSegment(const XmlNode* segment, int rank, const RequestRules_s& rules, bool& failed) {
   std::vector<MTPMetadata_s>* mtps = getMTPMetadataPtr();
   mtps->emplace_back();
   const std::size_t recordIndex = mtps->size() - 1;
-  if (!checkNode(segment, {{"name", SUB_MANDATORY}}, {{"metadata", SUB_MANDATORY}, {"data", SUB_MANDATORY}},
+  if (!checkNode(segment, {{"name", rules.segmentNameMandatory ? SUB_MANDATORY : SUB_OPTIONAL}},
+                 {{"metadata", rules.segmentMetadataMandatory ? SUB_MANDATORY : SUB_OPTIONAL}, {"data", SUB_MANDATORY}},
                  DATA_NONE)) {
     context(kSegmentContext);
     failed = true;
   }
   const XmlAttribute* name = getAttribute(segment, "name");
   std::string nameText;
-  if (name != nullptr) {
+  if (name == nullptr && !rules.segmentNameMandatory) {
+    // An unnamed segment is numbered by its rank.
+    (*mtps)[recordIndex].isNamed = false;
+    (*mtps)[recordIndex].number = rank;
+  } else if (name != nullptr) {
     if (!parseString(name, nameText)) {
       context(kSegmentContext);
       failed = true;
     } else {
-      const int number = mtpNumberOf(nameText);
+      const int number = isValidMTPNumber(nameText) ? std::stoi(nameText.substr(4)) : -1;
       if (number < 0) {
         errorAt("Invalid MTP number " + nameText, traceLine(name, true));
         context("MTP number format shall be MTP_nnn");
@@ -236,6 +242,8 @@ bool FDXmlParser::readSegmentTimeline(const XmlNode* timeline, const XmlNode* se
   record.endTime = segmentEnd;
   if (!record.vstps.empty()) {
     record.vstps.back().endTime = segmentEnd;
+  } else if (rules.vstpOptional) {
+    record.checkVstps = false;
   } else if (rules.defaultVstp) {
     record.vstps.push_back({record.number, segmentStart, segmentEnd});
   } else {

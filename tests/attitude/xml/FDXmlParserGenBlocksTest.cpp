@@ -9,9 +9,6 @@ using H = sims::FDXmlHandler;
 using P = sims::FDXmlParser;
 using B = sims::BlockDefinition;
 
-const char kBoresight[] = "<boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>";
-const char kPowerOptimised[] = "<phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle>";
-
 // An attitude of the mode with the boresight, the phase angle and further children.
 std::string attitudeOf(const std::string& ref, const std::string& children,
                        const std::string& phaseAngle = kPowerOptimised) {
@@ -67,15 +64,7 @@ protected:
       EXPECT_EQ(m.messages(), c.expected) << c.name;
     }
   }
-  // The single block read from the text, or null after a fault.
-  std::unique_ptr<B> single(const std::string& xml) {
-    auto definition = std::make_unique<B>(m.pointing.registry());
-    if (!read(SINGLE, xml, *definition)) {
-      ADD_FAILURE() << xml << "\n" << m.pointing.texts();
-      return nullptr;
-    }
-    return definition;
-  }
+  std::unique_ptr<B> single(const std::string& xml) { return m.singleBlock(xml); }
 
   GrammarModule m;
 };

@@ -131,20 +131,10 @@ void popLevel() {
   }
 }
 
-void freeFDBlock(IRFileLevelInfo_t* level) {
-  for (int i = 0; i < level->nrOfFDSubRequests; ++i) IRFreeTimelineEntry(level->fdSubRequests[i]);
-  IRFreeSafeMemory(reinterpret_cast<void**>(&level->fdSubRequests));
-  level->nrOfFDSubRequests = 0;
-  IRFreeTimelineEntry(level->fdRequestEntry);
-  IRFreeTimelineEntry(level->fdSecondEntry);
-  level->fdRequestEntry = level->fdSecondEntry = nullptr;
-  level->inFDRequestBlock = 0;
-}
-
 // End checks of an ITL or PTR file; false when the header check failed.
 void checkTextFileEnd(IRFileLevelInfo_t* level) {
   if (level->fileState < IR_STATE_BODY && IRCheckAndSetFileState(IR_STATE_BODY) == 0) return;
-  if (level->inFDRequestBlock != 0) {
+  if (level->fdBlock.blockOpen != 0) {
     IR_ERROR("Incomplete VOXA FD pointing request block");
     IR_NOTE("No END directive found");
   }
@@ -230,7 +220,7 @@ void IRResetFileLevel(int aborted) {
   if (level == nullptr) return;
   if (aborted != 0 || level->inError != 0) {
     IRCleanupInfoMessages(level);
-    if (level->fileType != IR_FILE_POR) freeFDBlock(level);
+    if (level->fileType != IR_FILE_POR) PHFreeVOXAFDBlock(&level->fdBlock);
     IRFreeTimelineEntry(level->currentORS);
     level->currentORS = nullptr;
   } else {
@@ -238,7 +228,7 @@ void IRResetFileLevel(int aborted) {
     IRCleanupInfoMessages(level);
     if (level->fileType == IR_FILE_ITL || level->fileType == IR_FILE_PTR) {
       checkTextFileEnd(level);
-      freeFDBlock(level);
+      PHFreeVOXAFDBlock(&level->fdBlock);
     } else if (level->fileType == IR_FILE_POR) {
       checkPORFileEnd(level);
     }
@@ -322,5 +312,5 @@ YRKBool_t IRCopyStepNumber(const IRStepNumber_t* source, IRStepNumber_t* target)
 
 void IRIgnoreRemainingParams() {
   IRFileLevelInfo_t* level = IRCurrentFileLevelInfo;
-  if (level != nullptr && level->inFDRequestBlock != 0) level->fdIgnoreRemainingParams = 1;
+  if (level != nullptr && level->fdBlock.blockOpen != 0) level->fdBlock.ignoreParameters = 1;
 }

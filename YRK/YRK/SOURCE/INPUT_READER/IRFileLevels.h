@@ -1,6 +1,7 @@
 #pragma once
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
+#include "YRK/YRK/SOURCE/POINTING_HANDLER/PHVOXAFDBlock.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
 // The stack of files being read: one level per open file, with what its header
@@ -64,23 +65,33 @@ typedef struct {
   YRKBool_t orsHasWindow;
   double orsEarliest;
   double orsLatest;
-  // An open operations-centre flight-dynamics request block.
-  YRKBool_t inFDRequestBlock;
-  struct IRTimelineEntry_s* fdRequestEntry;
-  int nrOfFDSubRequests;
-  struct IRTimelineEntry_s** fdSubRequests;
-  struct IRTimelineEntry_s* fdSecondEntry;
-  YRKBool_t fdIgnoreRemainingParams;
-  int mosaicState;  // 1 or 2 inside a mosaic request
+  // An open operations-centre flight-dynamics request block (the pointing
+  // handler's record): its entry, its mosaic points' entries (the block's
+  // sub-requests) and its END entry (the block's second entry).
+  IRVOXAFDBlock_t fdBlock;
+  // The mosaic state of the pointing statements: the "mosaic type" code of the
+  // last mosaic request (1 START or 2 INTER while a mosaic is open), whether the
+  // mosaic broke, its point counter and its thermal condition.
+  int mosaicState;
+  YRKBool_t mosaicBroken;
+  int mosaicPointCounter;
+  int mosaicThermalCondition;
+  // Custom pointing block: open (cleared by the pointing handler at BLOCK_END),
+  // ended, and refused (its records are checked and not stored).
   YRKBool_t inCustomBlock;
   YRKBool_t customBlockEnded;
-  // GSEP attitude files.
+  // GSEP attitude files, in the pointing handler's terms: file error (also a
+  // refused name), header found, in block header (between META_START and
+  // META_STOP), in block data (META_STOP closed the block header; also set as
+  // data seen). The block error keeps one error of a block from repeating.
   YRKBool_t gsepRejected;
   YRKBool_t gsepHeaderFound;
   YRKBool_t gsepMetaStopFound;
   YRKBool_t gsepBlockStarted;
   YRKBool_t gsepDataFound;
   char fileName[IR_TEXT_SIZE];
+  YRKBool_t customBlockRefused;
+  YRKBool_t gsepBlockError;
 } IRFileLevelInfo_t;
 
 extern IRFileLevelInfo_t** IRFileLevelInfo;

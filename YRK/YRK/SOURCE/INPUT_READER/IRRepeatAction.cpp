@@ -7,24 +7,6 @@
 
 namespace {
 
-// Adds s to a delta time, which is absent while it is 0.
-void addToDelta(YRKBool_t& hasDelta, double& deltaTime, double s) {
-  deltaTime = hasDelta != 0 ? deltaTime + s : s;
-  hasDelta = deltaTime != 0 ? 1 : 0;
-}
-
-void shift(IRTimelineEntry_s* entry, double s) {
-  if (entry->timeKind == IR_EVENT_ENTRY) {
-    IREventEntry_t* event = entry->eventEntry;
-    addToDelta(event->hasDelta, event->deltaTime, s);
-    if (event->hasExecutionTime != 0) event->executionTime += s;
-    return;
-  }
-  IRTimeEntry_t* time = entry->timeEntry;
-  time->time += s;
-  if (time->fromEvent != 0) addToDelta(time->hasDelta, time->deltaTime, s);
-}
-
 bool repeatsResolved() {
   return CRResolveRepeatActions != 0 || CRGetYRKBooleanSetting(RESOLVE_REPEAT_SEQS) != 0;
 }
@@ -42,6 +24,6 @@ void IRCheckRepeatAction(IRTimelineEntry_s* entry) {
   for (int i = 1; i < action->repeatCount; ++i) {
     IRTimelineEntry_s* copy = nullptr;
     if (PointingHandlerCloneEntry(entry, &copy, 1) == 0 || copy == nullptr) return;
-    shift(copy, i * action->separation);
+    PHShiftEntryTime(copy, i * action->separation);
   }
 }

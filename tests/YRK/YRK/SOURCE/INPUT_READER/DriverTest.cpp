@@ -84,7 +84,7 @@ TEST_F(DriverTest, FacadeReadOfTheFixtureGivesHeaderValuesAndStatements) {
   }
   EXPECT_EQ(statements()[2].experiment, "EXP_A");
   EXPECT_DOUBLE_EQ(statements()[1].end, 2 * 86400.0 - 6 * 3600.0);
-  EXPECT_EQ(ir_test::doubles().merges, 2);  // one sort per read
+  EXPECT_EQ(ir_test::doubles().pointingEventResets, 2);  // one merge per read
 
   InputReaderCleanup();
   EXPECT_EQ(IRGetNrOfLoadedFiles(), 0);
@@ -128,7 +128,7 @@ TEST_F(DriverTest, DefaultNamesAndDirectoryComeFromTheMission) {
   EXPECT_EQ(logger.lines(),
             std::vector<std::string>{"InputReader: Error: Too long environment variable ZORIX_ITL_DATA"});
   EXPECT_TRUE(statements().empty());
-  EXPECT_EQ(ir_test::doubles().merges, 0);  // the read ended there
+  EXPECT_EQ(ir_test::doubles().pointingEventResets, 0);  // the read ended there
 }
 
 TEST_F(DriverTest, PhasesReportTheirSeverityAndQueriesAnswerFromTheLists) {

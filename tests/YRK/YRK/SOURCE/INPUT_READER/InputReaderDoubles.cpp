@@ -8,7 +8,6 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRPORAnalyser.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRStatements.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
-#include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
 namespace ir_test {
@@ -143,42 +142,13 @@ void IRPORAnalyseORSRecord(char* line, IRFileLevelInfo_t* level, int nrOfLines, 
 
 void IRPORFileCompleted(IRFileLevelInfo_t*) { ++ir_test::doubles().porFilesCompleted; }
 
-void PHMergePointingRequests(int mergeMode) {
-  ++ir_test::doubles().merges;
-  ir_test::doubles().lastMergeMode = mergeMode;
+void EHResetPTREvents() {
+  ++ir_test::doubles().pointingEventResets;
+  ir_test::doubles().pointingEvents.clear();
 }
 
-// A copy of an action entry: its time part and action definition with a copy
-// of the call's label (what the repetitions of an action need).
-int PointingHandlerCloneEntry(IRTimelineEntry_s* entry, IRTimelineEntry_s** clone, int add) {
-  IRTimelineEntry_s* copy = static_cast<IRTimelineEntry_s*>(IR_ALLOCATE(sizeof(IRTimelineEntry_s)));
-  *copy = *entry;
-  copy->nrOfMessages = 0;
-  copy->messages = nullptr;
-  copy->extraFields = nullptr;
-  if (entry->timeEntry != nullptr) {
-    copy->timeEntry = static_cast<IRTimeEntry_t*>(IR_ALLOCATE(sizeof(IRTimeEntry_t)));
-    *copy->timeEntry = *entry->timeEntry;
-    copy->timeEntry->sourceFile = IR_COPY_TEXT(entry->timeEntry->sourceFile);
-  }
-  if (entry->eventEntry != nullptr) {
-    copy->eventEntry = static_cast<IREventEntry_t*>(IR_ALLOCATE(sizeof(IREventEntry_t)));
-    *copy->eventEntry = *entry->eventEntry;
-    copy->eventEntry->experiment = IR_COPY_TEXT(entry->eventEntry->experiment);
-    copy->eventEntry->item = IR_COPY_TEXT(entry->eventEntry->item);
-    copy->eventEntry->sourceFile = IR_COPY_TEXT(entry->eventEntry->sourceFile);
-  }
-  copy->actionDef = static_cast<IRActionDef_t*>(IR_ALLOCATE(sizeof(IRActionDef_t)));
-  *copy->actionDef = *entry->actionDef;
-  IRInitActionDef(copy->actionDef);
-  copy->actionDef->mode = nullptr;
-  copy->actionDef->hasMode = 0;
-  copy->actionDef->actionCall = IRCreateNewActionCall();
-  copy->actionDef->hasActionCall = 1;
-  std::snprintf(copy->actionDef->actionCall->label, DR_LABEL_SIZE, "%s", entry->actionDef->actionCall->label);
-  if (add != 0) IRAddExistingTimelineEntry(copy);
-  *clone = copy;
-  return 1;
+void EHAddPTREvent(int identifier, double start, double duration) {
+  ir_test::doubles().pointingEvents.push_back({identifier, start, duration});
 }
 
 int EHGetExecutionTime(IREventEntry_t* eventEntry, double* absoluteTime) {

@@ -8,11 +8,11 @@
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRKeywords.h"
 
-// Test doubles of what the input reader calls outside this part of it: the
-// statement module (statements, initial-state keywords, event checks), the POR
-// analysers, the pointing handler and the event handler. They record what
-// reaches them, answer from what a test registers, and follow the contracts
-// the reader relies on (a statement takes over the pending comments).
+// Test doubles of what the input reader and the pointing handler call outside
+// them: the statement module (statements, initial-state keywords, event
+// checks), the POR analysers and the event handler. They record what reaches
+// them, answer from what a test registers, and follow the contracts the reader
+// relies on (a statement takes over the pending comments).
 namespace ir_test {
 
 // A line as the statement module receives it.
@@ -43,6 +43,13 @@ struct PORLine {
   std::vector<int> lineNumbers;
 };
 
+// A pointing event handed to the event handler.
+struct PointingEvent {
+  int identifier = 0;
+  double start = 0;  // absolute
+  double duration = 0;
+};
+
 struct Doubles {
   std::vector<Statement> statements;
   // Runs on the items of every statement line before it is recorded.
@@ -51,8 +58,9 @@ struct Doubles {
   int eventChecks = 0;
   std::vector<PORLine> porLines;
   int porFilesCompleted = 0;
-  int merges = 0;
-  int lastMergeMode = -1;
+  // Every merge of the pointing list resets the pointing events once.
+  int pointingEventResets = 0;
+  std::vector<PointingEvent> pointingEvents;
   // Absolute times of counted occurrences by (label, count).
   std::map<std::pair<std::string, int>, double> executionTimes;
   int executionTimeLookups = 0;

@@ -136,12 +136,17 @@ TEST_F(ListCompletionTest, SortTieBreaks) {
   }
 }
 
-TEST_F(ListCompletionTest, PointingRequestsSortOnTheirOwnList) {
+TEST_F(ListCompletionTest, PointingRequestsSortOnTheirOwnListBeforeTheMerge) {
+  IRPointingEndTime = 100;
   add({request(30, IR_POINTING_START), request(10, IR_POINTING_START), request(30, IR_POINTING_END)}, true);
   ASSERT_EQ(InputReaderResortLists(3), YRK_SEVERITY_OK);
-  EXPECT_EQ(order(true), (std::vector<int>{1, 2, 0}));
-  EXPECT_EQ(ir_test::doubles().merges, 1);
-  EXPECT_EQ(ir_test::doubles().lastMergeMode, 3);
+  // Sorted 10 START, 30 END, 30 START: the END closed the first request, which
+  // the merge shows by its duration, and was removed.
+  EXPECT_EQ(order(true), (std::vector<int>{1, 0}));
+  ASSERT_EQ(IRGetNrOfPTRRequests(), 2);
+  EXPECT_EQ(IRGetPTRRequest(0)->durationGiven, 1);
+  EXPECT_DOUBLE_EQ(IRGetPTRRequest(0)->duration, 20);
+  EXPECT_EQ(ir_test::doubles().pointingEventResets, 1);
 }
 
 TEST_F(ListCompletionTest, ResortKeepsTheFirstSortsOrderOfEqualEntries) {

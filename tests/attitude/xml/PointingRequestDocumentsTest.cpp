@@ -1,8 +1,11 @@
-#include "GrammarTestSupport.h"
+#include "GrammarDocuments.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
+
+// The documents every grammar reads alike, run through each of them, and the
+// request rules of the generic grammar that its near copies keep.
 
 namespace {
 
@@ -13,39 +16,16 @@ using sims::TimelineDefinitions::MTPMetadata_s;
 using sims::TimelineDefinitions::VSTPMetadata_s;
 using Ranges = std::vector<std::pair<double, double>>;
 
-const char kDefinitions[] =
-    "<?xml version='1.0'?>\n"
-    "<definition>\n"
-    "  <orbit name='lander'><position frame='IAU_MARS'><x units='km'>1</x><y units='km'>0</y><z units='km'>0</z>"
-    "</position><origin ref='MARS'/></orbit>\n"
-    "  <dirVector name='sunDir'><origin ref='QENTSAT'/><target ref='SUN'/></dirVector>\n"
-    "  <surface name='marsSurface' frame='IAU_MARS'><origin ref='MARS'/><a units='km'>3396</a><b units='km'>3396</b>"
-    "<c units='km'>3376</c><axisA frame='IAU_MARS'><x>1</x><y>0</y><z>0</z></axisA>"
-    "<axisB frame='IAU_MARS'><x>0</x><y>1</y><z>0</z></axisB><axisC frame='IAU_MARS'><x>0</x><y>0</y><z>1</z>"
-    "</axisC></surface>\n"
-    "</definition>\n";
-
-// A predefined observation with internal slews, and a maintenance block.
-const std::string kPredefinedBlocks =
-    "<block name='OBS_PRE' ref='OBS'>" + trackAttitude() +
-    "<metadata><planning isMaintenance='false' hasInternalSlews='true' allowAttitude='true' allowHgaRequest='true'>"
-    "<intSlewDurationBefore units='sec'>10</intSlewDurationBefore><intSlewDurationAfter units='min'>1"
-    "</intSlewDurationAfter></planning><comment>predefined</comment></metadata></block>\n"
-    "<block name='MNT' ref='OBS'>" +
-    trackAttitude() +
-    "<metadata><planning isMaintenance='true' hasInternalSlews='false' allowAttitude='false' "
-    "allowHgaRequest='false'/></metadata></block>\n";
-
-// A line of the document holding the text.
-int lineOf(const std::string& document, const std::string& text) {
-  const std::size_t position = document.find(text);
-  return position == std::string::npos ? -1 : 1 + static_cast<int>(std::count(document.begin(), document.begin() + position, '\n'));
-}
-
-class FDXmlParserGenDocumentsTest : public ::testing::Test {
+class DocumentsTest : public ::testing::TestWithParam<Grammar> {
 protected:
-  FDXmlParserGenDocumentsTest() {
+  DocumentsTest() {
     m.parser->setFileTraceData("fixed.xml", "user.xml", "predefined.xml", "timeline.xml");
+    std::filesystem::create_directories(dir.path() / "inc");
+    writeText(dir / "inc/a.xml", obsBlock(120, 150, "<vstpNumber>1</vstpNumber>"));
+    writeText(dir / "inc/b.xml", obsBlock(150, 180, "<vstpNumber>2</vstpNumber>"));
+    writeText(dir / "inc/prm.xml", "<prm/>");
+    writeText(dir / "inc/bad.xml", "<block ref='OBS'/>");
+    m.parser->setBaseDirectory(dir.path().string());
   }
   bool readPredefined() {
     return m.parser->parsePTRData(kPredefinedBlocks.c_str(), H::PREDEFINED_BLOCKS, P::BLOCK_MODE);
@@ -57,10 +37,20 @@ protected:
     return m.parser->parsePTRData(text.c_str(), H::TIMELINE_BLOCKS, P::TIMELINE_MODE);
   }
 
-  GrammarModule m;
+  GrammarModule m{GetParam()};
+  TempDir dir;
 };
 
-TEST_F(FDXmlParserGenDocumentsTest, DefinitionsOfEachKindGoToTheBlockHandler) {
+// The grammars that keep the generic grammar's request rules.
+class GenericRulesTest : public DocumentsTest {};
+
+std::string grammarName(const ::testing::TestParamInfo<Grammar>& info) { return nameOf(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(AllGrammars, DocumentsTest, ::testing::ValuesIn(kAllGrammars), grammarName);
+INSTANTIATE_TEST_SUITE_P(NearCopies, GenericRulesTest,
+                         ::testing::Values(Grammar::GENERIC, Grammar::QYR, Grammar::KUL), grammarName);
+
+TEST_P(DocumentsTest, DefinitionsOfEachKindGoToTheBlockHandler) {
   ASSERT_TRUE(m.parser->parsePDXVData(kDefinitions, H::FIXED_DEFINITIONS)) << m.pointing.texts();
   EXPECT_TRUE(m.messages().empty());
   sims::PositionDefinition* lander = m.blocks().getPositionDefinition("LANDER");
@@ -80,12 +70,12 @@ TEST_F(FDXmlParserGenDocumentsTest, DefinitionsOfEachKindGoToTheBlockHandler) {
   ASSERT_TRUE(surface->getSemiAxis(semiAxes));
   EXPECT_EQ(semiAxes[2], 3376000.0);
   // The same document as user definitions is not predefined.
-  GrammarModule user;
+  GrammarModule user(GetParam());
   ASSERT_TRUE(user.parser->parsePDXVData(kDefinitions, H::USER_DEFINITIONS));
   EXPECT_FALSE(user.blocks().getPositionDefinition("lander")->getIsPredefined());
 }
 
-TEST_F(FDXmlParserGenDocumentsTest, FaultyDefinitionsDocuments) {
+TEST_P(DocumentsTest, FaultyDefinitionsDocuments) {
   struct Case {
     const char* name;
     H::ParseType_e context;
@@ -117,7 +107,7 @@ TEST_F(FDXmlParserGenDocumentsTest, FaultyDefinitionsDocuments) {
   EXPECT_NE(m.blocks().getDirectionDefinition("d2"), nullptr);
 }
 
-TEST_F(FDXmlParserGenDocumentsTest, PredefinedBlocksGoToTheBlockHandlerOnly) {
+TEST_P(DocumentsTest, PredefinedBlocksGoToTheBlockHandlerOnly) {
   ASSERT_TRUE(readPredefined()) << m.pointing.texts();
   sims::BlockDefinition* observation = m.blocks().getBlockDefinition("obs_pre");
   sims::BlockDefinition* maintenance = m.blocks().getBlockDefinition("MNT");
@@ -145,26 +135,15 @@ TEST_F(FDXmlParserGenDocumentsTest, PredefinedBlocksGoToTheBlockHandlerOnly) {
   std::vector<std::string> comments;
   ASSERT_TRUE(observation->getCommentText(comments));
   EXPECT_EQ(comments, Lines{"predefined"});
+}
 
-  m.clear();
+TEST_P(GenericRulesTest, APredefinedSlewIsRefusedAndTheNextBlockRead) {
   const std::string withSlew = "<block\n name='S' ref='SLEW'/>\n<block name='N' ref='OBS'>" + trackAttitude() + "</block>";
   EXPECT_FALSE(m.parser->parsePTRData(withSlew.c_str(), H::PREDEFINED_BLOCKS, P::BLOCK_MODE));
   EXPECT_EQ(m.messages(), (Lines{"E [predefined.xml:2] Slew block not allowed when parsing in block mode",
                                  "I Timeline nodes not allowed for predefined blocks", "I When parsing predefined block"}));
   EXPECT_NE(m.blocks().getBlockDefinition("N"), nullptr);  // the block after the slew is read
 }
-
-class FullRequestTest : public FDXmlParserGenDocumentsTest {
-protected:
-  FullRequestTest() {
-    std::filesystem::create_directories(dir.path() / "inc");
-    writeText(dir / "inc/a.xml", obsBlock(120, 150, "<vstpNumber>1</vstpNumber>"));
-    writeText(dir / "inc/b.xml", obsBlock(150, 180, "<vstpNumber>2</vstpNumber>"));
-    m.parser->setBaseDirectory(dir.path().string());
-  }
-
-  TempDir dir;
-};
 
 const std::string kRequest =
     "<?xml version='1.0'?>\n"
@@ -193,7 +172,7 @@ const std::string kRequest =
     "</body>\n"
     "</prm>\n";
 
-TEST_F(FullRequestTest, RequestWithHeaderSegmentsIncludesAndBlocks) {
+TEST_P(DocumentsTest, RequestWithHeaderSegmentsIncludesAndBlocks) {
   ASSERT_TRUE(readPredefined());
   ASSERT_TRUE(readTimeline(kRequest)) << m.pointing.texts();
   const int errorLine = lineOf(kRequest, "<positionError>");
@@ -255,63 +234,32 @@ TEST_F(FullRequestTest, RequestWithHeaderSegmentsIncludesAndBlocks) {
   EXPECT_EQ(request, sims::BlockDefinition::HGARequest_e::STOW);
 }
 
-}  // namespace
-
-namespace {
-
-// A request of the given segments, each piece on lines of its own.
-std::string request(const std::string& segments, const std::string& header = "<header><RORL>r</RORL></header>\n") {
-  return "<prm>\n" + header + "<body>\n" + segments + "</body>\n</prm>\n";
-}
-
-std::string segment(const std::string& name, const std::string& timeline,
-                    const std::string& metadata = "<metadata><include href='f.fddf'/></metadata>\n") {
-  return "<segment name='" + name + "'>\n" + metadata + "<data>\n" + timeline + "</data>\n</segment>\n";
-}
-
-std::string timelineOf(const std::string& content, const std::string& frame = "SC") {
-  return "<timeline frame='" + frame + "'>\n" + content + "</timeline>\n";
-}
-
-const std::string kBlocks = obsBlock(0, 60, "<vstpNumber>1</vstpNumber>") + obsBlock(60, 90);
-
-// "E [timeline.xml:n] text", n the line of the marker in the document.
-std::string errorAtMarker(const std::string& document, const std::string& marker, const std::string& text,
-                          char severity = 'E') {
-  return std::string(1, severity) + " [timeline.xml:" + std::to_string(lineOf(document, marker)) + "] " + text;
-}
-
 struct RequestCase {
   const char* name;
   std::string document;
-  std::vector<std::pair<std::string, std::string>> expected;  // marker (empty: no file and line) and text
+  MarkedLines expected;
 };
 
-TEST_F(FullRequestTest, FaultsOfARequestAreReportedAtTheirLines) {
-  writeText(dir / "inc/prm.xml", "<prm/>");
-  writeText(dir / "inc/bad.xml", "<block ref='OBS'/>");
-  const char* segmentContext = "When parsing timeline segment node";
-  const char* timelineContext = "When parsing segment timeline node";
+const char kSegmentContext[] = "When parsing timeline segment node";
+const char kTimelineContext[] = "When parsing segment timeline node";
+
+TEST_P(DocumentsTest, FaultsOfARequestAreReportedAtTheirLines) {
   const std::string base = dir.path().string();
   const std::vector<RequestCase> cases = {
       {"segment name without underscore", request(segment("MTP12", timelineOf(kBlocks))),
-       {{"MTP12", "Invalid MTP number MTP12"}, {"", "MTP number format shall be MTP_nnn"}, {"", segmentContext}}},
+       {{"MTP12", "Invalid MTP number MTP12"}, {"", "MTP number format shall be MTP_nnn"}, {"", kSegmentContext}}},
       {"two digits", request(segment("MTP_12", timelineOf(kBlocks))),
-       {{"MTP_12", "Invalid MTP number MTP_12"}, {"", "MTP number format shall be MTP_nnn"}, {"", segmentContext}}},
+       {{"MTP_12", "Invalid MTP number MTP_12"}, {"", "MTP number format shall be MTP_nnn"}, {"", kSegmentContext}}},
       {"four digits", request(segment("MTP_0012", timelineOf(kBlocks))),
-       {{"MTP_0012", "Invalid MTP number MTP_0012"}, {"", "MTP number format shall be MTP_nnn"}, {"", segmentContext}}},
+       {{"MTP_0012", "Invalid MTP number MTP_0012"}, {"", "MTP number format shall be MTP_nnn"}, {"", kSegmentContext}}},
       {"number zero", request(segment("MTP_000", timelineOf(kBlocks))),
        {{"MTP_000", "MTP number 0 out of range"}, {"", "Value shall be between 1 and 999"}}},
       {"frame other than SC", request(segment("MTP_001", timelineOf(kBlocks, "J2000"))),
-       {{"J2000", "Invalid timeline frame J2000"}, {"", timelineContext}}},
+       {{"J2000", "Invalid timeline frame J2000"}, {"", kTimelineContext}}},
       {"empty timeline", request(segment("MTP_001", timelineOf(""))),
-       {{"<timeline", "No pointing blocks found in timeline node"}, {"", timelineContext}}},
+       {{"<timeline", "No pointing blocks found in timeline node"}, {"", kTimelineContext}}},
       {"blocks and include files", request(segment("MTP_001", timelineOf(kBlocks + "<include href='inc/a.xml'/>\n"))),
-       {{"<timeline", "Both pointing blocks and include files found in same timeline node"}, {"", timelineContext}}},
-      {"no sub-period", request(segment("MTP_001", timelineOf(obsBlock(0, 60)))),
-       {{"<segment", "No VSTP number found in current segment"},
-        {"", "At least first block in segment requires a VSTP number"},
-        {"", timelineContext}}},
+       {{"<timeline", "Both pointing blocks and include files found in same timeline node"}, {"", kTimelineContext}}},
       {"no include in the segment's metadata", request(segment("MTP_001", timelineOf(kBlocks), "<metadata/>\n")),
        {{"<metadata", "No include nodes found"}, {"", "When parsing timeline metadata node"}}},
       {"three includes in the segment's metadata",
@@ -319,42 +267,55 @@ TEST_F(FullRequestTest, FaultsOfARequestAreReportedAtTheirLines) {
                        "<metadata><include href='a'/><include href='b'/><include href='c'/></metadata>\n")),
        {{"<metadata", "Too many include nodes found"}, {"", "When parsing timeline metadata node"}}},
       {"missing include file", request(segment("MTP_001", timelineOf("<include href='inc/none.xml'/>\n"))),
-       {{"inc/none.xml", "Cannot load include file " + base + "/inc/none.xml"}, {"", timelineContext}}},
+       {{"inc/none.xml", "Cannot load include file " + base + "/inc/none.xml"}, {"", kTimelineContext}}},
       {"include file holding a request", request(segment("MTP_001", timelineOf("<include href='inc/prm.xml'/>\n"))),
        {{"#inc/prm.xml:1", "Timeline elements not allowed in include file"},
         {"", "Only blocks are allowed here"},
         {"@inc/prm.xml", "When parsing include file"},
-        {"", timelineContext}}},
+        {"", kTimelineContext}}},
+      {"empty body", "<prm>\n<header><ICDversion>1.6</ICDversion></header>\n<body/>\n</prm>",
+       {{"", "!No segments found in timeline"}, {"", "When parsing timeline body node"}}},
+      {"not well formed", "<prm>\n<header>\n</prm>",
+       {{"</prm", "PTR parse error: invalid closing tag name"}, {"", "When parsing timeline pointing blocks"}}},
+  };
+  for (const RequestCase& c : cases) {
+    EXPECT_FALSE(readTimeline(c.document)) << c.name;
+    EXPECT_EQ(m.messages(), expectedLines(c.document, c.expected)) << c.name;
+  }
+}
+
+// Requests the generic grammar refuses and the mission grammar reads.
+TEST_P(GenericRulesTest, SegmentsNeedSubPeriodsAndRequestsAHeader) {
+  const std::vector<RequestCase> cases = {
+      {"no sub-period", request(segment("MTP_001", timelineOf(obsBlock(0, 60)))),
+       {{"<segment", "No VSTP number found in current segment"},
+        {"", "At least first block in segment requires a VSTP number"},
+        {"", kTimelineContext}}},
+      {"no header", "<prm>\n<body>\n" + segment("MTP_001", timelineOf(kBlocks)) + "</body>\n</prm>",
+       {{"<prm", "Mandatory element <header> not found in parent element <prm>"},
+        {"", "When parsing toplevel timeline node"}}},
+      {"unnamed segment", request("<segment>\n<metadata><include href='f'/></metadata>\n<data>" + timelineOf(kBlocks) +
+                                  "</data></segment>\n"),
+       {{"<segment", "Mandatory attribute \"name\" not found in element <segment>"}, {"", kSegmentContext}}},
       {"include file with a faulty block", request(segment("MTP_001", timelineOf("<include href='inc/bad.xml'/>\n"))),
        {{"#inc/bad.xml:1", "Attitude element mandatory on OBS block"},
         {"", "When parsing timeline block"},
         {"@inc/bad.xml", "When parsing include file"},
-        {"", timelineContext}}},
-      {"empty body", "<prm>\n<header/>\n<body/>\n</prm>",
-       {{"", "!No segments found in timeline"}, {"", "When parsing timeline body node"}}},
-      {"no header", "<prm>\n<body>\n" + segment("MTP_001", timelineOf(kBlocks)) + "</body>\n</prm>",
-       {{"<prm", "Mandatory element <header> not found in parent element <prm>"},
-        {"", "When parsing toplevel timeline node"}}},
+        {"", kTimelineContext}}},
   };
   for (const RequestCase& c : cases) {
     EXPECT_FALSE(readTimeline(c.document)) << c.name;
-    Lines expected;
-    for (const auto& [marker, text] : c.expected) {
-      if (marker.empty()) {
-        expected.push_back(text[0] == '!' ? "E " + text.substr(1) : "I " + text);
-      } else if (marker[0] == '#') {
-        expected.push_back("E [" + marker.substr(1) + "] " + text);
-      } else if (marker[0] == '@') {
-        expected.push_back(errorAtMarker(c.document, marker.substr(1), text, 'I'));
-      } else {
-        expected.push_back(errorAtMarker(c.document, marker, text));
-      }
-    }
-    EXPECT_EQ(m.messages(), expected) << c.name;
+    EXPECT_EQ(m.messages(), expectedLines(c.document, c.expected)) << c.name;
   }
+  // A request without header leaves the timeline's header as it was.
+  m.timeline->setHeaderMetadata(true, "kept", "", "", "1.6", "", {});
+  EXPECT_FALSE(m.parser->parsePTRData(("<prm>\n<body>\n" + segment("MTP_001", timelineOf(kBlocks)) + "</body>\n</prm>").c_str(),
+                                      H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
+  EXPECT_EQ(m.timeline->getHeaderMetadata().rorlFileName, "kept");
+  EXPECT_EQ(m.timeline->getNrOfPointingBlocks(), 2);
 }
 
-TEST_F(FullRequestTest, AfterAFaultLaterSegmentsAreReadButNotRecorded) {
+TEST_P(DocumentsTest, AfterAFaultLaterSegmentsAreReadButNotRecorded) {
   const std::string document = request(segment("MTP_004", timelineOf(kBlocks, "J2000")) +
                                        segment("MTP_005", timelineOf(obsBlock(100, 120, "<vstpNumber>1</vstpNumber>"))));
   EXPECT_FALSE(readTimeline(document));
@@ -367,16 +328,9 @@ TEST_F(FullRequestTest, AfterAFaultLaterSegmentsAreReadButNotRecorded) {
   ASSERT_EQ(mtps[1].vstps.size(), 1u);
   EXPECT_EQ(mtps[1].vstps[0].number, 1);  // the block's own metadata had no fault
   EXPECT_EQ(mtps[1].vstps[0].startTime, 0.0);
-  // A request without header leaves the timeline's header as it was.
-  m.timeline->cleanup(false, false);
-  m.timeline->setHeaderMetadata(true, "kept", "", "", "1.6", "", {});
-  EXPECT_FALSE(m.parser->parsePTRData(("<prm>\n<body>\n" + segment("MTP_001", timelineOf(kBlocks)) + "</body>\n</prm>").c_str(),
-                                      H::TIMELINE_BLOCKS, P::TIMELINE_MODE));
-  EXPECT_EQ(m.timeline->getHeaderMetadata().rorlFileName, "kept");
-  EXPECT_EQ(m.timeline->getNrOfPointingBlocks(), 2);
 }
 
-TEST_F(FullRequestTest, LineNumbersDoNotDependOnLineEnds) {
+TEST_P(GenericRulesTest, LineNumbersDoNotDependOnLineEnds) {
   const std::string lf = request(segment("MTP_1", timelineOf(kBlocks + "<block ref='SLEW'>\n<attitude/>\n</block>\n")));
   std::string crlf;
   std::string cr;
@@ -395,7 +349,7 @@ TEST_F(FullRequestTest, LineNumbersDoNotDependOnLineEnds) {
   EXPECT_EQ(m.messages(), expected);
 }
 
-TEST_F(FDXmlParserGenDocumentsTest, EmptyTextsAreAcceptedAndChangeNothing) {
+TEST_P(GenericRulesTest, EmptyTextsAreAcceptedAndChangeNothing) {
   m.timeline->setPlanningMetadata(std::vector<MTPMetadata_s>(1));
   sims::BlockDefinition definition(m.pointing.registry());
   EXPECT_TRUE(m.parser->parsePDXVData("", H::FIXED_DEFINITIONS));
@@ -406,7 +360,7 @@ TEST_F(FDXmlParserGenDocumentsTest, EmptyTextsAreAcceptedAndChangeNothing) {
   EXPECT_TRUE(m.messages().empty());
 }
 
-TEST_F(FDXmlParserGenDocumentsTest, ABlockListTimelineDoesNotDropTimelineMetadata) {
+TEST_P(GenericRulesTest, ABlockListTimelineDoesNotDropTimelineMetadata) {
   // Read as a timeline, a list of blocks has no segment to keep a sub-period
   // or a position error in: they are refused instead of silently dropped.
   const std::string text = obsBlock(
