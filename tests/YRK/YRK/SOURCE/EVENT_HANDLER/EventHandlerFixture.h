@@ -142,6 +142,27 @@ class EventHandlerFixture : public yrk_test::ReaderFixture {
     int state = 0;
     return EventHandlerGetEventState(label, experiment, item, &state);
   }
+  // An occurrence of a state label appended to the input list (timed unless
+  // `timed` is 0; a count when not negative); the caller re-sorts.
+  static EHEventItem_t* occur(const char* label, double time, int count = -1, int timed = 1) {
+    int state = 0;
+    EHStateItem_t* item = EventHandlerGetEventState(label, "", "", &state);
+    EXPECT_NE(item, nullptr) << label;
+    const int subState = item->isMultiEvent != 0 && count > 0 ? count / item->eventDef->subEventOffset - 1 : 0;
+    EHEventItem_t* occurrence = EHAddInputEvent(timed != 0 ? item : nullptr, subState);
+    occurrence->stateItem = item;
+    occurrence->isTimed = timed;
+    occurrence->time = time;
+    occurrence->state = state;
+    occurrence->hasCount = count >= 0 ? 1 : 0;
+    occurrence->count = count >= 0 ? count : 0;
+    return occurrence;
+  }
+  // Every event type read from files, the reference date and start at 0.
+  static void eventsFromFiles() {
+    EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = EH_SOURCE_FILE;
+    EHEventRefDate = EHEventStartTime = 0;
+  }
   // Lines published from the first that holds `text`, `count` of them, without base-directory lines.
   std::vector<std::string> linesFrom(const std::string& text, size_t count) const {
     std::vector<std::string> found;
