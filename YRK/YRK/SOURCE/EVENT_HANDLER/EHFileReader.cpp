@@ -115,14 +115,9 @@ class LineReader {
   }
 
  private:
-  // The revision on the comment line that directly follows one with a log tag.
   void comment(const char* text) {
-    char revision[EH_LABEL_SIZE];
-    if (previousHadLogTag_ && loaded_ != nullptr && loaded_->revisionFound == 0 && YRKGetCVSRevision(text, revision)) {
-      YRKSafeStrCopy(loaded_->revision, sizeof loaded_->revision, revision);
-      loaded_->revisionFound = 1;
-    }
-    previousHadLogTag_ = YRKCheckIfCVSLogTag(text) != 0;
+    revisions_.comment(text, loaded_ != nullptr ? &loaded_->revisionFound : nullptr,
+                       loaded_ != nullptr ? loaded_->revision : nullptr);
   }
 
   void take(YRKLine_t& line) {
@@ -144,13 +139,13 @@ class LineReader {
       if (hash != nullptr && startsLogicalLine && piece + std::strspn(piece, " \t") == hash) {
         comment(hash);
       } else {
-        previousHadLogTag_ = false;
+        revisions_.other();
       }
       if (hash != nullptr) *hash = '\0';
     } else if (piece[0] == 'C' || piece[0] == 'c') {
       comment(piece);
     } else {
-      previousHadLogTag_ = false;
+      revisions_.other();
     }
     YRKTrimLineEnd(piece);
     if (!keyword_) {
@@ -182,7 +177,7 @@ class LineReader {
   bool keyword_;
   EHLoadedFileEntry_t* loaded_;
   YRKLogicalLine pending_;
-  bool previousHadLogTag_ = false;
+  YRKRevisionTracker revisions_;
   EHComponentList_t components_{0, nullptr};
   EHSyntaxData_t syntax_{};
 };

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
@@ -20,13 +19,8 @@ char EHOutBaseDirectory[EH_DIRECTORY_SIZE] = ".";
 
 void EHWriteEventFile() {
   if (EHFixedEventTarget != 1 && EHGlobalEventTarget != 1 && EHPTBEventTarget != 1 && EHYRKEventTarget != 1) return;
-  char directory[YRK_DIRECTORY_LIST_SIZE];
-  char variable[YRK_VARIABLE_NAME_SIZE];
-  if (!CRGetDataPathDirectory(CR_PATH_EVF_DATA, EHBaseDirectorySet != 0 ? EHBaseDirectory : nullptr, directory,
-                              variable)) {
-    EH_DIRECT_ERROR("Too long environment variable %s", variable);
-    return;
-  }
+  char directory[EH_DIRECTORY_SIZE];
+  if (!EHEventFileDirectory(directory)) return;
   EHSetOutBaseDirectory(directory);
   EHFileWriterProcessFile(EHOutFileNameSet != 0 ? EHOutFileName : "output_events.evf");
 }

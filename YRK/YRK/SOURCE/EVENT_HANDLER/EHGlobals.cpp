@@ -1,5 +1,9 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+
 int EHExecutionState = EH_STATE_UNDEFINED;
 double EHCurrentDateTime = 0;
 
@@ -77,4 +81,13 @@ const char* EHGetStateLabelText(const EHEventDef_t* definition, int state) {
   if (engine[0] != '\0') return engine;
   if (por[0] != '\0') return por;
   return "UNKNOWN";
+}
+
+bool EHEventFileDirectory(char* directory) {
+  char variable[YRK_VARIABLE_NAME_SIZE];
+  if (CRGetDataPathDirectory(CR_PATH_EVF_DATA, EHBaseDirectorySet != 0 ? EHBaseDirectory : nullptr, directory,
+                             variable))
+    return true;
+  EH_DIRECT_ERROR("Too long environment variable %s", variable);
+  return false;
 }

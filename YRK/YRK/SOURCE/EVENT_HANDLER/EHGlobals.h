@@ -69,5 +69,10 @@ extern int EHNrOfPTREvents;
 int EHGetEventSource(int eventType);
 // At least one event type comes from input event files.
 int EHAnySourceFromFiles();
+// The directory of event files, read and written: the one the caller set,
+// else the configured "EVF_DATA" path, else the mission's "<MISSION>_EVF_DATA"
+// variable, else "."; 480 characters. False after the direct Error "Too long
+// environment variable %s".
+bool EHEventFileDirectory(char* directory);
 // The YRK label of a state, else its POR label, else "UNKNOWN".
 const char* EHGetStateLabelText(const EHEventDef_t* definition, int state);

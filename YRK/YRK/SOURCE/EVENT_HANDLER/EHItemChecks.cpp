@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHItemChecks.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKKeywordLines.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
@@ -136,32 +137,11 @@ int EHCheckItem(EHSyntaxItem_t** items, int index, int type, int mandatory) {
 
 namespace {
 
-// "a single date", "the following data items:", ...
-std::string expectation(const EHDataKeyword_t* keyword) {
-  const int minimum = keyword->minDatasets;
-  const int maximum = keyword->maxDatasets;
-  char text[128];
-  if (keyword->nrOfItems == 1) {
-    const char* label = EHDataTypeLabel[keyword->item[0].dataType];
-    if (minimum == 1 && maximum == 1) {
-      std::snprintf(text, sizeof text, "a single %s", label);
-    } else if (minimum == maximum) {
-      std::snprintf(text, sizeof text, "%d %s items", minimum, label);
-    } else {
-      std::snprintf(text, sizeof text, "%d to %d %s items", minimum, maximum, label);
-    }
-  } else if (minimum == 1 && maximum == 1) {
-    std::snprintf(text, sizeof text, "the following data items:");
-  } else if (minimum == maximum) {
-    std::snprintf(text, sizeof text, "%d datasets of:", minimum);
-  } else {
-    std::snprintf(text, sizeof text, "%d to %d datasets of:", minimum, maximum);
-  }
-  return text;
-}
-
 int failed(const EHDataKeyword_t* keyword) {
-  EH_NOTE("Keyword %s expects %s", keyword->label, expectation(keyword).c_str());
+  EH_NOTE("Keyword %s expects %s", keyword->label,
+          YRKKeywordExpectation(keyword->minDatasets, keyword->maxDatasets, keyword->nrOfItems,
+                                EHDataTypeLabel[keyword->item[0].dataType])
+              .c_str());
   if (keyword->nrOfItems > 1) {
     std::string items;
     for (int i = 0; i < keyword->nrOfItems; ++i) {

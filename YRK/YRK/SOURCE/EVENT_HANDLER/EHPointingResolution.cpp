@@ -112,33 +112,16 @@ void setFlag(int& flag, YRKBool_t fixed, bool candidate, int value) {
 void resolveFlags(PTRRequest_t& r, const EHPTRResolveState_t& line) {
   const Candidates c = candidatesOf(r);
   const int v = line.firstCurrent != 0 ? 1 : line.secondCurrent != 0 ? 2 : 0;
-  const int north = r.northInverted != 0 && v != 0 ? 3 - v : v;
-  switch (line.kind) {
-    case kNorth:
-      setFlag(r.north, r.northFixed, c.north, north);
-      break;
-    case kNorthEarth:
-      if (r.mode == PTR_MODE_WARMUP || (r.mode == PTR_MODE_INERT && r.inertialTargetKind == 2))
-        setFlag(r.north, r.northFixed, c.north, north);
-      break;
-    case kNorthNadir:
-      if (r.mode == PTR_MODE_NADIR) setFlag(r.north, r.northFixed, c.north, north);
-      break;
-    case kComms:
-      setFlag(r.flagComms, r.flagCommsFixed, c.comms, v);
-      break;
-    case kHGA:
-      setFlag(r.hga, r.hgaFixed, c.hga, v);
-      break;
-    case kEcliptic:
-      setFlag(r.ecliptic, r.eclipticFixed, c.ecliptic, v);
-      break;
-    case kYAxis:
-      setFlag(r.yDirection, r.yDirectionFixed, c.yAxis, v);
-      break;
-    default:
-      break;
-  }
+  // The north lines differ only in the requests they apply to.
+  bool northApplies = line.kind == kNorth;
+  if (line.kind == kNorthEarth)
+    northApplies = r.mode == PTR_MODE_WARMUP || (r.mode == PTR_MODE_INERT && r.inertialTargetKind == 2);
+  if (line.kind == kNorthNadir) northApplies = r.mode == PTR_MODE_NADIR;
+  if (northApplies) setFlag(r.north, r.northFixed, c.north, r.northInverted != 0 && v != 0 ? 3 - v : v);
+  if (line.kind == kComms) setFlag(r.flagComms, r.flagCommsFixed, c.comms, v);
+  if (line.kind == kHGA) setFlag(r.hga, r.hgaFixed, c.hga, v);
+  if (line.kind == kEcliptic) setFlag(r.ecliptic, r.eclipticFixed, c.ecliptic, v);
+  if (line.kind == kYAxis) setFlag(r.yDirection, r.yDirectionFixed, c.yAxis, v);
 }
 
 bool windowInsideEventFile() {

@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHList.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHSyntax.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKKeywordLines.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -155,25 +156,16 @@ int keywordOf(const EHComponentList_t* components, EHSyntaxData_t* data) {
   data->keyword[0] = '\0';
   if (components->nrOfComponents == 0) return 0;
   const EHComponent_t* first = components->components[0];
-  const size_t length = std::strlen(first->text);
+  const EHComponent_t* second = components->nrOfComponents > 1 ? components->components[1] : nullptr;
   std::string keyword;
-  int items = 0;
-  if (first->kind == EH_COMPONENT_LABEL && length > 0 && first->text[length - 1] == ':') {
-    keyword.assign(first->text, length - 1);
-    items = 1;
-  } else if (components->nrOfComponents > 1 && components->components[1]->kind == EH_COMPONENT_LABEL &&
-             std::strcmp(components->components[1]->text, ":") == 0) {
-    keyword = shown(first);
-    items = 2;
-  } else {
-    return 0;
-  }
-  if (keyword.empty() || !YRKCheckIfKeyword(keyword.c_str())) {
+  const int items = YRKKeywordOf(shown(first), first->kind == EH_COMPONENT_LABEL, second != nullptr ? second->text : nullptr,
+                                 second != nullptr && second->kind == EH_COMPONENT_LABEL, &keyword);
+  if (items < 0) {
     refuse(first->lineNumber, "Invalid keyword label %s", keyword.c_str());
-    return -1;
+  } else if (items > 0) {
+    data->isKeyword = 1;
+    YRKSafeStrCopy(data->keyword, sizeof data->keyword, keyword.c_str());
   }
-  data->isKeyword = 1;
-  YRKSafeStrCopy(data->keyword, sizeof data->keyword, keyword.c_str());
   return items;
 }
 

@@ -2,11 +2,9 @@
 // initial states, the per-step update and the cleanups.
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 
-#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHDataHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHList.h"
-#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
@@ -43,13 +41,8 @@ void loadDefinitions() {
 void readEventFile() {
   if (!EHAnySourceFromFiles()) return;
   EHResetErrorBuffer();
-  char directory[YRK_DIRECTORY_LIST_SIZE];
-  char variable[YRK_VARIABLE_NAME_SIZE];
-  if (!CRGetDataPathDirectory(CR_PATH_EVF_DATA, EHBaseDirectorySet != 0 ? EHBaseDirectory : nullptr, directory,
-                              variable)) {
-    EH_DIRECT_ERROR("Too long environment variable %s", variable);
-    return;
-  }
+  char directory[EH_DIRECTORY_SIZE];
+  if (!EHEventFileDirectory(directory)) return;
   EHSetInBaseDirectory(directory);
   EHInitialiseSyntaxData();
   EHFileReaderProcessFile(EventHandlerGetInFileName(0), 0);

@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRSyntax.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKKeywordLines.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -155,25 +156,18 @@ int detectKeyword(const IRComponentList_t* components, IRSyntaxData_t* syntaxDat
   syntaxData->keyword[0] = '\0';
   if (components->nrOfComponents == 0) return 0;
   const IRComponent_t* first = components->components[0];
+  const IRComponent_t* second = components->nrOfComponents > 1 ? components->components[1] : nullptr;
   std::string keyword;
-  int itemsStart = 0;
-  const size_t length = std::strlen(first->text);
-  if (first->type == IR_COMPONENT_LABEL && length > 0 && first->text[length - 1] == ':') {
-    keyword.assign(first->text, length - 1);
-    itemsStart = 1;
-  } else if (components->nrOfComponents > 1 && components->components[1]->type == IR_COMPONENT_LABEL &&
-             std::strcmp(components->components[1]->text, ":") == 0) {
-    keyword = first->type <= IR_COMPONENT_LABEL ? first->text : punctuationText(first->type);
-    itemsStart = 2;
-  } else {
-    return 0;
-  }
-  if (keyword.empty() || !YRKCheckIfKeyword(keyword.c_str())) {
+  const int itemsStart =
+      YRKKeywordOf(first->type <= IR_COMPONENT_LABEL ? first->text : punctuationText(first->type),
+                   first->type == IR_COMPONENT_LABEL, second != nullptr ? second->text : nullptr,
+                   second != nullptr && second->type == IR_COMPONENT_LABEL, &keyword);
+  if (itemsStart < 0) {
     refuse(first->lineNumber, "Invalid keyword label %s", keyword.c_str());
-    return -1;
+  } else if (itemsStart > 0) {
+    syntaxData->isKeyword = 1;
+    YRKSafeStrCopy(syntaxData->keyword, sizeof syntaxData->keyword, keyword.c_str());
   }
-  syntaxData->isKeyword = 1;
-  YRKSafeStrCopy(syntaxData->keyword, sizeof syntaxData->keyword, keyword.c_str());
   return itemsStart;
 }
 

@@ -55,6 +55,18 @@ struct YRKLogicalLine {
   }
 };
 
+// Version-control revisions in comments: the revision keyword of the comment
+// line that directly follows a line with a log tag, kept once per file.
+struct YRKRevisionTracker {
+  bool previousHadLogTag = false;
+
+  // A comment line: `revision` (40 characters) takes its revision when
+  // `found` is still 0, which then becomes 1.
+  void comment(const char* text, int* found, char* revision);
+  // Any other line.
+  void other() { previousHadLogTag = false; }
+};
+
 // The first "#" of a piece that stands outside double quotes, or null. The
 // quote state carries over between the pieces of one logical line.
 char* YRKFindComment(char* piece, bool& quoted);
