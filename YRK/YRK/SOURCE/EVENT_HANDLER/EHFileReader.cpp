@@ -101,16 +101,10 @@ void readXML(FILE* file, const char* name) {
 class LineReader {
  public:
   LineReader(int kind, EHLoadedFileEntry_t* loaded) : keyword_(kind == EH_FILE_KEYWORD), loaded_(loaded) {}
-  ~LineReader() {
-    EHFreeItems(&syntax_);
-    EHFreeComponents(&components_);
-  }
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
 
+  // Every line of the file; a continuation pending at its end is handed over too.
   void read(FILE* file) {
-    YRKLine_t line;
-    while (YRKReadLine(file, &line)) take(line);
+    for (YRKLine_t line; YRKReadLine(file, &line);) take(line);
     if (!pending_.text.empty()) handOver();
   }
 
@@ -169,7 +163,9 @@ class LineReader {
   void handOver() {
     EHLineNumberDefined = 0;
     if (pending_.nrOfPhysicalLines == 0) pending_.nrOfPhysicalLines = 1;
-    EHSyntaxAnalyserProcessLine(pending_.text.c_str(), &components_, &syntax_, pending_.nrOfPhysicalLines,
+    EHComponentList_t components{0, nullptr};
+    EHSyntaxData_t syntax{};
+    EHSyntaxAnalyserProcessLine(pending_.text.c_str(), &components, &syntax, pending_.nrOfPhysicalLines,
                                 pending_.lineNumbers.data(), pending_.offsets.data());
     pending_.clear();
   }
@@ -178,8 +174,6 @@ class LineReader {
   EHLoadedFileEntry_t* loaded_;
   YRKLogicalLine pending_;
   YRKRevisionTracker revisions_;
-  EHComponentList_t components_{0, nullptr};
-  EHSyntaxData_t syntax_{};
 };
 
 bool pushTrace(const char* name, FILE* file) {

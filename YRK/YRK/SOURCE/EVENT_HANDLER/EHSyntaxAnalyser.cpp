@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHList.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHSyntax.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKKeywordLines.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -35,11 +36,11 @@ const char* shown(const EHComponent_t* c) {
 class Lexer {
  public:
   Lexer(EHComponentList_t* list, int nrOfLines, const int* lineNumbers, const int* offsets)
-      : list_(list), nrOfLines_(nrOfLines), lineNumbers_(lineNumbers), offsets_(offsets) {}
+      : list_(list), lines_(nrOfLines, lineNumbers, offsets) {}
 
   bool lex(const char* text) {
     for (size_t i = 0; text[i] != '\0'; ++i)
-      if (!take(text[i], lineOf(i))) return false;
+      if (!take(text[i], lines_.lineOf(i))) return false;
     if (string_ != nullptr) return refuse(string_->lineNumber, "%s", "String not terminated");
     if (bracket_ != 0) return refuse(bracket_, "%s", "Missing ] character");
     if (parenthesis_ != 0) return refuse(parenthesis_, "%s", "Missing ) character");
@@ -47,13 +48,6 @@ class Lexer {
   }
 
  private:
-  // The last physical line whose offset is not past the position.
-  int lineOf(size_t position) {
-    if (nrOfLines_ <= 0) return 0;
-    while (cursor_ + 1 < nrOfLines_ && offsets_[cursor_ + 1] <= static_cast<int>(position)) ++cursor_;
-    return lineNumbers_[cursor_];
-  }
-
   EHComponent_t* add(int kind, int line) {
     EHComponent_t* component = EHNewRecord(list_->components, list_->nrOfComponents);
     if (component != nullptr) {
@@ -138,10 +132,7 @@ class Lexer {
   }
 
   EHComponentList_t* list_;
-  int nrOfLines_;
-  const int* lineNumbers_;
-  const int* offsets_;
-  int cursor_ = 0;
+  YRKLineCursor lines_;
   EHComponent_t* string_ = nullptr;
   EHComponent_t* label_ = nullptr;
   bool stringCut_ = false;

@@ -7,6 +7,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRSyntax.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKKeywordLines.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -22,11 +23,11 @@ void refuse(int line, const char* format, const char* text) {
 class Lexer {
  public:
   Lexer(IRComponentList_t* list, bool strict, int nrOfLines, const int* lineNumbers, const int* offsets)
-      : list_(list), strict_(strict), nrOfLines_(nrOfLines), lineNumbers_(lineNumbers), offsets_(offsets) {}
+      : list_(list), strict_(strict), lines_(nrOfLines, lineNumbers, offsets) {}
 
   bool lex(const char* line) {
     for (size_t i = 0; line[i] != '\0'; ++i)
-      if (!take(line[i], lineOf(i))) return false;
+      if (!take(line[i], lines_.lineOf(i))) return false;
     if (string_ != nullptr) return refuseAt(string_->lineNumber, "String not terminated");
     if (bracketLine_ != 0) return refuseAt(bracketLine_, "Missing ] character");
     if (parenthesisLine_ != 0) return refuseAt(parenthesisLine_, "Missing ) character");
@@ -34,14 +35,6 @@ class Lexer {
   }
 
  private:
-  // The physical line of a character: the last line whose offset is not past
-  // the position (the first line when none is); positions only grow.
-  int lineOf(size_t position) {
-    if (nrOfLines_ <= 0) return 0;
-    while (cursor_ + 1 < nrOfLines_ && offsets_[cursor_ + 1] <= static_cast<int>(position)) ++cursor_;
-    return lineNumbers_[cursor_];
-  }
-
   bool refuseAt(int line, const char* text) {
     refuse(line, "%s", text);
     return false;
@@ -134,10 +127,7 @@ class Lexer {
 
   IRComponentList_t* list_;
   bool strict_;
-  int nrOfLines_;
-  const int* lineNumbers_;
-  const int* offsets_;
-  int cursor_ = 0;
+  YRKLineCursor lines_;
   IRComponent_t* string_ = nullptr;  // the string being read
   IRComponent_t* label_ = nullptr;   // the label being read
   int bracketLine_ = 0;              // line of the open "[" (0: none open)
