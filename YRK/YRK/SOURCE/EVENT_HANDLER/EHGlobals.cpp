@@ -55,19 +55,22 @@ double* EHPTREventDuration = nullptr;
 int* EHPTREventCount = nullptr;
 int EHNrOfPTREvents = 0;
 
+namespace {
+
+// A setting per event type, in the order FIXED, GLOBAL, PTB, YRK; 0 for an unknown type.
+int perType(int eventType, int fixed, int global, int ptb, int yrk) {
+  const int values[4] = {fixed, global, ptb, yrk};
+  return eventType >= EH_EVENT_TYPE_FIXED && eventType <= EH_EVENT_TYPE_YRK ? values[eventType] : 0;
+}
+
+}  // namespace
+
 int EHGetEventSource(int eventType) {
-  switch (eventType) {
-    case EH_EVENT_TYPE_FIXED:
-      return EHFixedEventSource;
-    case EH_EVENT_TYPE_GLOBAL:
-      return EHGlobalEventSource;
-    case EH_EVENT_TYPE_PTB:
-      return EHPTBEventSource;
-    case EH_EVENT_TYPE_YRK:
-      return EHYRKEventSource;
-    default:
-      return 0;
-  }
+  return perType(eventType, EHFixedEventSource, EHGlobalEventSource, EHPTBEventSource, EHYRKEventSource);
+}
+
+int EHGetEventTarget(int eventType) {
+  return perType(eventType, EHFixedEventTarget, EHGlobalEventTarget, EHPTBEventTarget, EHYRKEventTarget);
 }
 
 int EHAnySourceFromFiles() {

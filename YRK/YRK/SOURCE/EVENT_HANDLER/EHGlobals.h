@@ -65,8 +65,10 @@ extern double* EHPTREventDuration;
 extern int* EHPTREventCount;
 extern int EHNrOfPTREvents;
 
-// The source of an event type (its EHxxxEventSource), 0 for an unknown type.
+// The source and the target of an event type (its EHxxxEventSource and
+// EHxxxEventTarget), 0 for an unknown type.
 int EHGetEventSource(int eventType);
+int EHGetEventTarget(int eventType);
 // At least one event type comes from input event files.
 int EHAnySourceFromFiles();
 // The directory of event files, read and written: the one the caller set,

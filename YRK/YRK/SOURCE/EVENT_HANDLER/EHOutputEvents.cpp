@@ -10,23 +10,8 @@
 
 namespace {
 
-int targetOf(int eventType) {
-  switch (eventType) {
-    case EH_EVENT_TYPE_FIXED:
-      return EHFixedEventTarget;
-    case EH_EVENT_TYPE_GLOBAL:
-      return EHGlobalEventTarget;
-    case EH_EVENT_TYPE_PTB:
-      return EHPTBEventTarget;
-    case EH_EVENT_TYPE_YRK:
-      return EHYRKEventTarget;
-    default:
-      return 0;
-  }
-}
-
 bool selected(const EHEventDef_t* definition) {
-  if (CRHasOutputEvents() == 0) return targetOf(definition->eventType) == 1;
+  if (CRHasOutputEvents() == 0) return EHGetEventTarget(definition->eventType) == 1;
   for (int i = 0; i < EHNrOfOutputEventDefs; ++i)
     if (EHOutputEventDefList[i] == definition) return true;
   return false;
