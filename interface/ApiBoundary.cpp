@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "attitude/hix/HIX.h"
 #include "attitude/spice/SPICEWrapper.h"
 #include "interface/ApiSession.h"
 #include "interface/AppConfiguration.h"
@@ -16,8 +17,12 @@
 
 namespace {
 // Built when the library loads: from then on a failing toolkit routine leaves
-// an error to read instead of ending the host process.
-[[maybe_unused]] const sims::SPICEWrapper& g_spiceWrapper = sims::spiceWrapperInstance();
+// an error to read instead of ending the host process, and every attitude
+// module built reaches the toolkit through it.
+[[maybe_unused]] const bool g_spiceWrapperRegistered = [] {
+  sims::HIX::setSPICEWrapperIF(&sims::spiceWrapperInstance());
+  return true;
+}();
 }  // namespace
 
 namespace qent_api {

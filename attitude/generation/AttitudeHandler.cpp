@@ -5,6 +5,7 @@
 #include "attitude/generation/IExternalConstraint.h"
 #include "attitude/generation/MgaHandler.h"
 #include "attitude/generation/ReactionWheelsHandler.h"
+#include "attitude/generation/UnitSet.h"
 #include "attitude/spice/EnvironmentHandler.h"
 
 #include <fmt/format.h>
@@ -89,14 +90,8 @@ bool AttitudeHandler::configureConstraintChecks() {
   if (!isPositiveStep(checkTimeStep, "constraint check", "AC_CHECKTIMESTEP")) {
     return false;
   }
-  if (!reactionWheelsHandler->configureConstraintChecks() || !hgaHandler->configureConstraintChecks() ||
-      !mgaHandler->configureConstraintChecks()) {
+  if (!units().configureConstraintChecks()) {
     return false;
-  }
-  for (IExternalConstraint* constraint : externalConstraints) {
-    if (!constraint->configureConstraintChecks()) {
-      return false;
-    }
   }
   // Units configured after the environment became ready still hear of it.
   if (environmentInitialised) {
@@ -107,27 +102,13 @@ bool AttitudeHandler::configureConstraintChecks() {
 
 bool AttitudeHandler::notifyEnvironmentInitialised() {
   environmentInitialised = true;
-  bool constraintsAccepted = true;
-  for (IExternalConstraint* constraint : externalConstraints) {
-    if (!constraint->notifyEnvironmentInitialised()) {
-      constraintsAccepted = false;
-      break;
-    }
-  }
-  if (!reactionWheelsHandler->notifyEnvironmentInitialised(*environmentHandler) ||
-      !hgaHandler->notifyEnvironmentInitialised(environmentHandler)) {
-    return false;
-  }
-  return mgaHandler->notifyEnvironmentInitialised(environmentHandler) && constraintsAccepted;
+  return units().notifyEnvironmentInitialised(*environmentHandler);
 }
 
-void AttitudeHandler::resetConstraintFlags() {
-  reactionWheelsHandler->resetConstraintFlags();
-  hgaHandler->resetConstraintFlags();
-  mgaHandler->resetConstraintFlags();
-  for (IExternalConstraint* constraint : externalConstraints) {
-    constraint->resetConstraintFlags();
-  }
+void AttitudeHandler::resetConstraintFlags() { units().resetConstraintFlags(); }
+
+UnitSet AttitudeHandler::units() const {
+  return UnitSet{*reactionWheelsHandler, *hgaHandler, *mgaHandler, externalConstraints};
 }
 
 void AttitudeHandler::cleanup() {
@@ -136,12 +117,7 @@ void AttitudeHandler::cleanup() {
   skipMaintenanceProfiles = false;
   messagesSuppressed = false;
   stopAtFirstError = false;
-  reactionWheelsHandler->cleanup(false);
-  hgaHandler->cleanup();
-  mgaHandler->cleanup();
-  for (IExternalConstraint* constraint : externalConstraints) {
-    constraint->cleanup();
-  }
+  units().cleanup(false);
   resetConstraintFlags();
 }
 

@@ -21,6 +21,7 @@ class IExternalConstraint;
 class MgaHandler;
 class ReactionWheelsHandler;
 class SlewEstimator;
+struct UnitSet;
 
 // Turns one pointing block, with its neighbours, into a gap-free list of
 // attitude profiles (plain pointing, internal slews and borders, composite
@@ -104,6 +105,7 @@ private:
                        AttitudeProfileList::ProfileSubType_e subType, int compositeIndex, const char* tooShort,
                        bool checkMinimum, const char* context);
   bool buildPlainPhase(BlockSlots& slots, AttitudeProfileList& list);
+  UnitSet units() const;
   // Each rotation list: one sample per record.
   template <class Rotation>
   AttitudeProfileList rotationProfileList(double start, double end,

@@ -9,11 +9,28 @@ namespace {
 
 constexpr const char* kClosingContext = "When writing timeline block definition";
 
+// The "auto" attribute of a Y direction left to the attitude generation, or nothing.
+std::string yDirRule(BlockDefinition::YDirComputationType_e type) {
+  static const char* const rules[] = {"", "max_ptr_duration", "min_slew_before", "min_slew_after"};
+  const int index = static_cast<int>(type);
+  return index >= 1 && index <= 3 ? xmlAttribute("auto", rules[index]) : std::string();
+}
+
 }  // namespace
+
+// The Zorix grammar refuses a wrapped basic attitude that gives a nominal
+// phase angle without offset angles; its track attitude takes the derived
+// phase angle in an element of its own instead.
+bool BlockDefinition::BlockWriter::derivedPhaseAngleInOwnElement() const {
+  const bool phaseAngleChosen = flags.phaseAngleDefined || (d.phaseAngle.type != Angle::UNDEFINED && all);
+  return dialect == Dialect::ZORIX && flags.derPhaAngDefined && d.pointingMode == Mode::TRACK &&
+         d.missionPointingMode == MissionMode::GENERIC && phaseAngleChosen && d.offsetType == OffsetType_e::NONE;
+}
 
 bool BlockDefinition::BlockWriter::writeAttitude() {
   // A given derived phase angle wraps the attitude element in one of its own.
-  const bool wrapper = flags.derPhaAngDefined;
+  const bool ownElement = derivedPhaseAngleInOwnElement();
+  const bool wrapper = flags.derPhaAngDefined && !ownElement;
   ia = wrapper ? i1 + defs.indent : i1;
   ia1 = ia + defs.indent;
   ia2 = ia1 + defs.indent;
@@ -50,6 +67,9 @@ bool BlockDefinition::BlockWriter::writeAttitude() {
     const bool phaseAngleChosen = flags.phaseAngleDefined || (d.phaseAngle.type != Angle::UNDEFINED && all);
     if ((dialect == Dialect::ZORIX || mission <= 7) && phaseAngleChosen &&
         !writePhaseAngle(d.phaseAngle, false, ia1, ia2)) {
+      return false;
+    }
+    if (ownElement && !writePhaseAngle(d.derivedPhaseAngle, true, ia1, ia2, "derPhaseAngle")) {
       return false;
     }
     if (!writeTarget()) {
@@ -176,12 +196,12 @@ bool BlockDefinition::BlockWriter::writeYDir() {
 }
 
 bool BlockDefinition::BlockWriter::writePhaseAngle(const PhaseAngle_s& pa, bool derived, const std::string& outer,
-                                                   const std::string& inner) {
+                                                   const std::string& inner, const char* tag) {
   const int mission = static_cast<int>(d.missionPointingMode);
   const std::string which = derived ? "derived " : "";
-  auto open = [&](const char* ref) { os << outer << "<phaseAngle " << xmlAttribute("ref", ref) << '>' << endls; };
+  auto open = [&](const char* ref) { os << outer << '<' << tag << ' ' << xmlAttribute("ref", ref) << '>' << endls; };
   auto close = [&]() {
-    os << outer << "</phaseAngle>" << endls;
+    os << outer << "</" << tag << '>' << endls;
     return true;
   };
   auto referenceDate = [&](const char* undefined, const char* unformatted, std::string& date) {
@@ -202,7 +222,9 @@ bool BlockDefinition::BlockWriter::writePhaseAngle(const PhaseAngle_s& pa, bool 
         return true;
       }
       open("powerOptimised");
-      writeText(inner, "yDir", YDirToStr(pa.yDir));
+      // Only the Zorix grammar leaves the Y direction to the attitude generation.
+      writeXmlNode(os, defs.valuePad, inner, "yDir", YDirToStr(pa.yDir),
+                   dialect == Dialect::ZORIX ? yDirRule(pa.yDirComputationType) : std::string());
       writeNumber(inner, "angle", pa.powOptAngle, "deg");
       return close();
     case Angle::ALIGN_SC_AXIS: {
@@ -228,16 +250,13 @@ bool BlockDefinition::BlockWriter::writePhaseAngle(const PhaseAngle_s& pa, bool 
       if (!writePart(pa.inertialAxis, "inertialAxis", inner, "")) {
         return false;
       }
-      // The generic grammar has no azimuth in the align phase angle: its
-      // readers refuse one, so it is not written there.
-      if (azimuthGiven && derived && dialect == Dialect::ZORIX) {
-        writeNumber(inner, "azi", pa.alignAngle, "deg");
-      }
+      // No grammar has an azimuth in the align phase angle: the readers
+      // refuse one (though they mark it given), so none is written.
       return close();
     }
     case Angle::FIXED_PO:
-      // The generic readers know this kind as the fixed power-optimised angle.
-      open(dialect == Dialect::GENERIC ? "fixedPowerOptimised" : "alignYCGSCSunNormal");
+      // The readers of both grammars know this kind as the fixed power-optimised angle.
+      open("fixedPowerOptimised");
       if (!referenceDate("phase angle reference epoch found", "phase angle reference epoch", date)) {
         return false;
       }
@@ -300,14 +319,16 @@ bool BlockDefinition::BlockWriter::writeTarget() {
           !writePart(d.trackTarget, "target", ia1, "Undefined track target found")) {
         return false;
       }
-      if (dialect == Dialect::ZORIX && d.trackOffsetDirection) {
-        if (given(flags.trackOffsetDistanceDefined)) {
-          writeNumber(ia1, "distance", d.trackOffsetDistance / 1000.0, "km");
-        }
-        if (given(flags.trackOffsetDirectionDefined) &&
-            !writePart(d.trackOffsetDirection, "targetOffsetDir", ia1, "Undefined target offset direction found")) {
+      // The Zorix grammar reads the offset of the target as one element
+      // holding both its reference direction and its distance.
+      if (dialect == Dialect::ZORIX && d.trackOffsetDirection &&
+          given(flags.trackOffsetDistanceDefined || flags.trackOffsetDirectionDefined)) {
+        os << ia1 << "<targetOffset>" << endls;
+        if (!writePart(d.trackOffsetDirection, "referenceDir", ia2, "")) {
           return false;
         }
+        writeNumber(ia2, "distance", d.trackOffsetDistance / 1000.0, "km");
+        os << ia1 << "</targetOffset>" << endls;
       }
       return true;
     case Mode::GROUND_TRACK: {
@@ -341,7 +362,7 @@ bool BlockDefinition::BlockWriter::writeTarget() {
       }
       if (given(flags.limbHeightDefined)) {
         if (d.limbHeightType == LimbHeightType_e::LIMB_HEIGHT_ANGLE) {
-          writeNumber(ia1, "height", d.limbHeight, "degrees");
+          writeNumber(ia1, "height", d.limbHeight, "deg");
         } else {
           writeNumber(ia1, "height", d.limbHeight / 1000.0, "km");
         }
@@ -371,12 +392,15 @@ bool BlockDefinition::BlockWriter::writeTarget() {
       if (dialect == Dialect::GENERIC) {
         return true;
       }
-      // The Zorix grammar names the captured block too.
+      // The Zorix grammar names the captured block too: the predefined
+      // block itself by its own name, or a block that refers to one.
       if (d.captureBlockDef == nullptr) {
         return fail("Undefined captured block definition found");
       }
       std::string reference;
-      d.captureBlockDef->getReferenceName(reference);
+      if (!d.captureBlockDef->getCurrentName(reference)) {
+        d.captureBlockDef->getReferenceName(reference);
+      }
       writeText(ia1, "captureBlockRef", reference);
       return true;
     }

@@ -60,8 +60,12 @@ public:
                     bool rawXml, std::string pad) const;
   // The planning element of a Zorix block: the allowed sub-nodes in stored
   // order, the source and the observations with their times in the block.
+  // `allowsWheelReset` adds the block's permission to reset the wheel
+  // momentum, which the reader wants before a momentum target.
   void writeZorixPlanningTag(std::ostream& os, const std::string& indent, double blockStart, double blockEnd,
-                             const OutputDefinitions::OutputDefs_s& defs) const;
+                             const OutputDefinitions::OutputDefs_s& defs, bool allowsWheelReset = false) const;
+  // The attribute that gives a planning element the reset permission.
+  static const char* wheelResetAttribute();
 
 private:
   NameValueList planningSubNodes;

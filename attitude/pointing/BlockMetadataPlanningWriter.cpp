@@ -40,14 +40,21 @@ void BlockMetadataPlanning::writeSubNode(std::ostream& os, const std::string& in
   writeXmlNode(os, pad, indent, name, value, "");
 }
 
+const char* BlockMetadataPlanning::wheelResetAttribute() { return "resetWheelMomentum=\"true\""; }
+
 void BlockMetadataPlanning::writeZorixPlanningTag(std::ostream& os, const std::string& indent, double blockStart,
-                                                  double blockEnd, const OutputDefinitions::OutputDefs_s& defs) const {
+                                                  double blockEnd, const OutputDefinitions::OutputDefs_s& defs,
+                                                  bool allowsWheelReset) const {
   const std::string l1 = indent + defs.indent;
   const std::string l2 = l1 + defs.indent;
   const std::string l3 = l2 + defs.indent;
   // Values stand directly against their tags in this element.
   const std::string noPad;
-  os << indent << "<planning>" << endls;
+  os << indent << "<planning";
+  if (allowsWheelReset) {
+    os << ' ' << wheelResetAttribute();
+  }
+  os << '>' << endls;
   const std::vector<std::string> allowed = getAllowedPlanningSubNodes();
   for (const NameValue& node : planningSubNodes) {
     const std::string key = keyOf(node.first);

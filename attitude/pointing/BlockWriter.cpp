@@ -155,8 +155,17 @@ bool BlockDefinition::BlockWriter::writeGsepGroup() {
 bool BlockDefinition::BlockWriter::writeMetadata() {
   const bool zorix = dialect == Dialect::ZORIX;
   os << i1 << "<metadata>" << endls;
+  const bool wheelTarget =
+      zorix && d.allowResetWheelMomentum && d.hasResetWheelMomentum && d.resetWheelMomentumValues != nullptr;
+  // An observation's permission to reset the wheel momentum is an attribute
+  // of its planning element, without which its momentum target reads back
+  // refused; a block referring to another has the permission of that block.
+  std::string reference;
+  const bool ownWheelReset = wheelTarget && !d.getReferenceName(reference);
   if (zorix && d.hasBlockMetadataPlanning()) {
-    d.blockMetadataPlanning->writeZorixPlanningTag(os, im, startTime, endTime, defs);
+    d.blockMetadataPlanning->writeZorixPlanningTag(os, im, startTime, endTime, defs, ownWheelReset);
+  } else if (ownWheelReset) {
+    os << im << "<planning " << BlockMetadataPlanning::wheelResetAttribute() << "/>" << endls;
   }
   if (vstpNumber >= 1) {
     writeText(im, "vstpNumber", fmt::format("{:03}", vstpNumber));
@@ -198,7 +207,7 @@ bool BlockDefinition::BlockWriter::writeMetadata() {
     }
     os << im << "</wolTimes>" << endls;
   }
-  if (zorix && d.allowResetWheelMomentum && d.hasResetWheelMomentum && d.resetWheelMomentumValues != nullptr) {
+  if (wheelTarget) {
     writeWheelMomentumTarget();
   }
   if (zorix && d.saRotFixed) {

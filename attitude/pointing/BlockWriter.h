@@ -55,7 +55,11 @@ private:
   bool attitudeHasChildren() const;
   bool writeBoresight(const std::string& indent, const char* missing);
   bool writeYDir();
-  bool writePhaseAngle(const PhaseAngle_s& pa, bool derived, const std::string& outer, const std::string& inner);
+  // The phase angle in an element named `tag`.
+  bool writePhaseAngle(const PhaseAngle_s& pa, bool derived, const std::string& outer, const std::string& inner,
+                       const char* tag = "phaseAngle");
+  bool derivedPhaseAngleInOwnElement() const;
+  void writeTargetOffset();
   bool writeTarget();
 
   // Offsets (BlockOffsetWriter.cpp).

@@ -147,6 +147,16 @@ struct TimelineHeader_s {
   std::vector<std::string> comments;
 };
 
+// Which attitude data the configuration can produce: the solar-array
+// rotation (a usable range and unit reference directions) and the
+// constraints of the reaction wheels and the two antennas.
+struct AttitudeDataConfig_s {
+  bool saRotationDefined = false;
+  bool wheelConstraintsDefined = false;
+  bool hgaConstraintsDefined = false;
+  bool mgaConstraintsDefined = false;
+};
+
 // One slot of a split pointing-timeline output, written as a file of its own.
 struct PtrSlot_s {
   std::string directory;

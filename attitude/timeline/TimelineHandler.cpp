@@ -1,6 +1,11 @@
 #include "attitude/timeline/TimelineHandler.h"
 
 #include "attitude/config/ModuleRegistryIF.h"
+#include "attitude/generation/HgaHandler.h"
+#include "attitude/generation/IExternalConstraint.h"
+#include "attitude/generation/MgaHandler.h"
+#include "attitude/generation/ReactionWheelsHandler.h"
+#include "attitude/generation/UnitSet.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/spice/EnvironmentHandler.h"
 
@@ -17,13 +22,21 @@ TimelineHandler::TimelineHandler(const ModuleRegistryIF* registryOfModule)
       blockHandler(registryOfModule != nullptr ? registryOfModule->getBlockHandler() : nullptr),
       slewEstimator(registryOfModule != nullptr ? registryOfModule->getSlewEstimator() : nullptr),
       attitudeHandler(registryOfModule != nullptr ? registryOfModule->getAttitudeHandler() : nullptr),
+      reactionWheelsHandler(std::make_unique<ReactionWheelsHandler>(registryOfModule)),
+      hgaHandler(std::make_unique<HgaHandler>(registryOfModule)),
+      mgaHandler(std::make_unique<MgaHandler>(registryOfModule)),
       messageHandler(registryOfModule) {
   messageHandler.setMessagePrefix("TimelineHandler");
   cleanup(false, false);
   timelineHeader.icdVersion = kDefaultIcdVersion;
 }
 
-TimelineHandler::~TimelineHandler() { cleanup(false, false); }
+TimelineHandler::~TimelineHandler() {
+  cleanup(false, false);
+  reactionWheelsHandler.reset();
+  hgaHandler.reset();
+  mgaHandler.reset();
+}
 
 ExtEventTimeline* TimelineHandler::eventStore() const {
   return registry != nullptr ? registry->getExtEventTimeline() : nullptr;
@@ -41,6 +54,7 @@ void TimelineHandler::cleanup(bool keepTimeline, bool keepDefaultBlock) {
     timelineStartTime = 0.0;
     timelineEndTime = 0.0;
     pointingBlocks.clear();
+    defaultBlockCopies.clear();
     resetHeaderMetadata();
     resetPlanningMetadata();
     resetPositionMetadata();
@@ -51,6 +65,7 @@ void TimelineHandler::cleanup(bool keepTimeline, bool keepDefaultBlock) {
   timelineChecked = false;
   timelineIsInitialised = false;
   timelineRuntimeError = false;
+  units().cleanup(true);
   resetAttitudeProfiles();
   resetMtpMapping();
   resetPosErrMapping();
@@ -112,9 +127,11 @@ void TimelineHandler::resetPosErrMapping() {
   vstpPosErrCount.clear();
 }
 
-// The units checked along the timeline (wheels, antennas, external
-// constraints) clear their flags here once they are part of the handler.
-void TimelineHandler::resetConstraintFlags() {}
+void TimelineHandler::resetConstraintFlags() { units().resetConstraintFlags(); }
+
+UnitSet TimelineHandler::units() const {
+  return UnitSet{*reactionWheelsHandler, *hgaHandler, *mgaHandler, externalConstraints};
+}
 
 PointingBlock* TimelineHandler::getPointingBlock(int index) {
   if (index < 0 || index >= getNrOfPointingBlocks()) return nullptr;

@@ -10,6 +10,7 @@
 #include "tests/attitude/spice/FakeEnvironment.h"
 #include "tests/support/SpiceWrapperStub.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,14 +22,25 @@ namespace qent_test {
 struct ParameterSetter {
   sims::ConfigHandler* config = nullptr;
 
-  // Every parameter that has no value yet gets the default of the parameter table.
-  void fillDefaults() {
+  // The default of the parameter table of every parameter but those left out.
+  static std::vector<sims::ConfigDefinitions::ParameterValue_s> defaultValues(
+      const std::vector<sims::ConfigDefinitions::ParameterID_e>& leftOut = {}) {
     using namespace sims::ConfigDefinitions;
+    std::vector<ParameterValue_s> values;
     for (const auto& [key, entry] : utils::hixUtils::getParameters()) {
-      if (entry.id == PID_TOTAL || config->getParameterValue(entry.id) != nullptr) continue;
-      ParameterValue_s value(entry.id, config->getParameterInfo(entry.id)->type);
+      if (entry.id == PID_TOTAL || std::find(leftOut.begin(), leftOut.end(), entry.id) != leftOut.end()) continue;
+      ParameterValue_s value(entry.id, ParameterInfoListData[entry.id].type);
       hixconfig::HIXConfig::setParameterValue(value, entry.defaultValue, key.substr(4));
-      config->setParameterValue(&value);
+      values.push_back(value);
+    }
+    return values;
+  }
+
+  // Every parameter that has no value yet, but those left out, gets the
+  // default of the parameter table.
+  void fillDefaults(const std::vector<sims::ConfigDefinitions::ParameterID_e>& leftOut = {}) {
+    for (const auto& value : defaultValues(leftOut)) {
+      if (config->getParameterValue(value.id) == nullptr) config->setParameterValue(&value);
     }
   }
 
@@ -125,18 +137,23 @@ struct GenerationModule : ParameterSetter {
     setBool(PID_ED_USECACHE, false);
     environment = std::make_unique<sims::EnvironmentHandler>(&registry);
     registry.registerUnit(environment.get());
+    environment->setEnvironmentSetup(setup("CRAFT"), &fake);
+  }
+
+  // The objects above; the frames J2000 (inertial) and the spacecraft's, of that name.
+  static sims::EnvironmentIF::EnvironmentSetup_s setup(const char* spacecraftFrame) {
     sims::EnvironmentIF::EnvironmentSetup_s setup;
     setup.objects = {makeObject("SUN", true, 1.32712440041e20, ""), makeObject("EARTH", true, 3.986004e14, "SUN"),
                      makeObject("PLANET", true, 4.282837e13, "SUN"), makeObject("CRAFT", false, 0.0, "PLANET")};
     setup.frames = {makeFrame("J2000", sims::EnvironmentIF::INERTIAL, false),
-                    makeFrame("CRAFT", sims::EnvironmentIF::SPACECRAFT, false)};
+                    makeFrame(spacecraftFrame, sims::EnvironmentIF::SPACECRAFT, false)};
     setup.sunObjectId = SUN;
     setup.earthObjectId = EARTH;
     setup.targetObjectId = PLANET;
     setup.spacecraftObjectId = SPACECRAFT;
     setup.targetFrameId = 0;
     setup.spacecraftFrameId = 1;
-    environment->setEnvironmentSetup(setup, &fake);
+    return setup;
   }
 
   bool initialiseEnvironment(double start, double end) { return environment->initialise(start, end); }

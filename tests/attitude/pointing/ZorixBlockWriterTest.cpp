@@ -106,6 +106,8 @@ TEST_F(ZorixBlockWriterTest, SmallMetadataItemsOpenTheMetadataOnTheirOwn) {
          b.setAllowResetWheelMomentum(true);
          b.setResetWheelMomentumValues(&reset, false);
        },
+       // An observation's own permission to reset, which the reader wants before the target.
+       "      <planning resetWheelMomentum=\"true\"/>\n"
        "      <wheelMomentumTarget>\n         <wheel number=\"2\" unit=\"Nms\"> 0.25 </wheel>\n"
        "         <wheel number=\"4\" unit=\"Nms\"> -4 </wheel>\n      </wheelMomentumTarget>\n"},
       {"medium-gain antenna", [](Block& b) { b.setMGARequest(Block::MGARequest_e::TRACK, false); },
@@ -146,9 +148,10 @@ TEST_F(ZorixBlockWriterTest, TheAttitudeCarriesTheMissionsOwnElements) {
          b.setTrackPointing(make.object(OrbitEnvironment::MARS), make.inertial(0.0, 1.0, 0.0), 2500.0);
          b.setTrackParamsDefined(true, true, true);
        },
-       "   <attitude ref=\"track\">\n      <target ref=\"MARS\" />\n      <distance units=\"km\"> 2.5 </distance>\n"
-       "      <targetOffsetDir frame=\"EME2000\">\n         <x> 0 </x>\n         <y> 1 </y>\n         <z> 0 </z>\n"
-       "      </targetOffsetDir>\n   </attitude>\n"},
+       "   <attitude ref=\"track\">\n      <target ref=\"MARS\" />\n      <targetOffset>\n"
+       "         <referenceDir frame=\"EME2000\">\n            <x> 0 </x>\n            <y> 1 </y>\n"
+       "            <z> 0 </z>\n         </referenceDir>\n         <distance units=\"km\"> 2.5 </distance>\n"
+       "      </targetOffset>\n   </attitude>\n"},
       {"align under Sun tracking: the azimuth alone",
        [&](Block& b) {
          b.setTrackPointing(make.object(OrbitEnvironment::SUN));
@@ -226,7 +229,7 @@ TEST_F(ZorixBlockWriterTest, FailuresNameTheCauseAndTheBlock) {
          b.setInertialPointing(make.inertial(1.0, 0.0, 0.0));
          b.setPhaseAngleFixedPowOpt(0.0, 10.0, false);
        },
-       "<block ref=\"OBS\">\n   <attitude ref=\"inertial\">\n      <phaseAngle ref=\"alignYCGSCSunNormal\">\n",
+       "<block ref=\"OBS\">\n   <attitude ref=\"inertial\">\n      <phaseAngle ref=\"fixedPowerOptimised\">\n",
        "BlockDefinition: Undefined phase angle reference epoch found\n" + closing},
   };
   for (const auto& c : cases) {
