@@ -63,10 +63,3 @@ void EventHandlerWriteEventFile();
 // execution time are looked up).
 struct IREventEntry_s;
 int EHGetExecutionTime(struct IREventEntry_s* eventEntry, double* absoluteTime);
-
-// What the pointing handler gives the event handler when it publishes the
-// pointing requests: the list of pointing events is emptied, then one event per
-// request (identifier, absolute start, duration in seconds) is appended when the
-// configuration defines a pointing event.
-void EHResetPTREvents();
-void EHAddPTREvent(int identifier, double start, double duration);
