@@ -76,7 +76,7 @@ TEST_F(DriverTest, NamesAndDirectories) {
   EXPECT_TRUE(logged("EventHandler: Error: Too long event output filename " + std::string(636, 'o') + "..."));
   EventHandlerSetBaseDir(std::string(480, 'd').c_str());
   EXPECT_TRUE(logged("EventHandler: Error: Too long base directory pathname " + std::string(476, 'd') + "..."));
-  EXPECT_EQ(EHBaseDirectorySet, 0);
+  EXPECT_EQ(std::string(EHBaseDirectory), dir.path().string());  // the previous one stays
 }
 
 TEST_F(DriverTest, TheOutputFileIsWrittenAtCleanupWhenATargetIsSet) {

@@ -60,6 +60,8 @@ class EventHandlerFixture : public yrk_test::ReaderFixture {
  protected:
   void SetUp() override {
     resetEventHandlerSettings();
+    // The output event file written at cleanup goes to the test's directory.
+    EventHandlerSetBaseDir(dir.path().string().c_str());
     ConfigReaderSetDefaults();
     YRKUnitUtilsCleanup();
     YRKUnitsSetBaseDir(qent_test::fixturePath("YRK").c_str());
