@@ -130,8 +130,8 @@ void removeEntry(EHInputEntryType_t type, int index) {
   EHListOf(type)[index] = nullptr;
 }
 
-void countCheck(const EHResolveRequest_t& r, const Search& s, int found) {
-  const char* label = r.eventEntry->eventLabel;
+// `label` is the reference's own, copied before the entry was freed.
+void countCheck(const EHResolveRequest_t& r, const Search& s, int found, const char* label) {
   if (found < s.minNumber) {
     if (found == 0) {
       EH_ERROR_NO_TRACE("No matching events found for event %s", label);
@@ -168,6 +168,8 @@ void match(const EHResolveRequest_t& r, Accept accept) {
   Search s;
   if (!prepare(r, &s)) return;
   const int hit = directHit(r, s);
+  // The entry (and its reference) is freed before the count is checked.
+  const std::string label = r.eventEntry->eventLabel;
   int accepted = 0;
   for (size_t k = hit >= 0 ? static_cast<size_t>(hit) : 0; k < s.candidates.size(); ++k) {
     const int index = s.candidates[k];
@@ -202,7 +204,7 @@ void match(const EHResolveRequest_t& r, Accept accept) {
     if (hit >= 0) break;
   }
   if (r.record == nullptr) removeEntry(r.type, r.index);
-  countCheck(r, s, accepted);
+  countCheck(r, s, accepted, label.c_str());
 }
 
 // The time entry an occurrence gives the reference; null when out of memory.
