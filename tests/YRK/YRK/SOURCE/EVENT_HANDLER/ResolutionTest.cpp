@@ -1,75 +1,8 @@
-#include <cstdio>
-
-#include "EventHandlerFixture.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/IRDataChecker.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "ResolutionFixture.h"
 
 namespace {
 
-// The facade's order over real modules: the description, the definitions, the
-// fixture's event file (reference 01-Jan-2031, propagation delay 2 min), a
-// timeline read by the input reader, the resolution, then the steps.
-class ResolutionTest : public EventHandlerFixture {
- protected:
-  void SetUp() override {
-    EventHandlerFixture::SetUp();
-    loadDescription();
-    ASSERT_EQ(loadFixtureDefinitions(), EH_STATE_UNDEFINED) << allLines();
-    ASSERT_EQ(loadEvents(eventsFixtures(), "input.evf"), EH_STATE_INITIALISED) << allLines();
-    ASSERT_EQ(EHPropagationDelay, 120);
-  }
-  void TearDown() override {
-    InputReaderCleanup();
-    EventHandlerFixture::TearDown();
-  }
-  // Reads the timeline (its header from 00:30:00 to `end` of the event file's
-  // reference day, then `body`), then resolves it as the facade does.
-  int resolve(const std::string& body, const std::string& end = "20:00:00") {
-    write("main.itl", "Version: 1\nRef_date: 01-Jan-2031\nStart_time: 00:30:00\nEnd_time: " + end + "\n" + body);
-    InputReaderCleanup();
-    InputReaderSetInputType(0, 0, 0);
-    InputReaderInitialise();
-    InputReaderSetTimelineName("main.itl");
-    InputReaderSetInputType(1, 0, 0);
-    InputReaderSetBaseDir(dir.path().string().c_str());
-    logger.clear();
-    const int read = InputReaderReadFiles();
-    EXPECT_LE(read, YRK_SEVERITY_WARNING) << allLines();
-    logger.clear();
-    EHResolveEvents(1, 0);
-    return EHExecutionState;
-  }
-  // Each timeline entry as "<seconds after the reference date> <experiment> <mode>",
-  // "<label>?" for one left event-relative.
-  static std::vector<std::string> timeline() {
-    std::vector<std::string> texts;
-    for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
-      const IRTimelineEntry_s* entry = IRGetTimelineEntries()[i];
-      char time[64];
-      if (entry->timeEntry != nullptr)
-        std::snprintf(time, sizeof time, "%g", entry->timeEntry->time);
-      else
-        std::snprintf(time, sizeof time, "%s?", entry->eventEntry->eventLabel);
-      std::string text = time;
-      if (entry->actionDef != nullptr) {
-        text += std::string(" ") + entry->actionDef->experiment;
-        if (entry->actionDef->hasMode != 0) text += std::string(" ") + entry->actionDef->mode;
-      }
-      texts.push_back(text);
-    }
-    return texts;
-  }
-  static const IRTimeEntry_t* timeEntryAt(double time) {
-    for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
-      const IRTimeEntry_t* entry = IRGetTimelineEntries()[i]->timeEntry;
-      if (entry != nullptr && entry->time == time) return entry;
-    }
-    ADD_FAILURE() << "no entry at " << time;
-    static IRTimeEntry_t none{};
-    return &none;
-  }
-};
+class ResolutionTest : public ResolutionFixture {};
 
 TEST_F(ResolutionTest, EventRelativeEntriesBecomeAbsoluteOnesInTimeOrder) {
   // The occultation ends at 01:00:00 (count 1), the station pass of the
@@ -127,11 +60,8 @@ TEST_F(ResolutionTest, StepsAfterTheResolutionFollowTheEventFile) {
 
 TEST_F(ResolutionTest, ResolvedTimesJustPastTheTimelineEndAreClampedToIt) {
   // Two momentary events 0.3 s and 0.7 s after the end of the timeline.
-  EventHandlerEventsCleanup();
-  ASSERT_EQ(loadEventText("Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
-                          "06:10:00.300 MOM_DUMP\n06:10:00.700 PERI_ON\n"),
-            EH_STATE_INITIALISED)
-      << allLines();
+  useEvents("Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+            "06:10:00.300 MOM_DUMP\n06:10:00.700 PERI_ON\n");
   ASSERT_EQ(resolve("MOM_DUMP CAM IDLE\nPERI_ON CAM SCIENCE\n", "06:10:00"), EH_STATE_INITIALISED) << allLines();
   EXPECT_EQ(timeline(), (std::vector<std::string>{"22200 CAM IDLE"}));
 }
@@ -180,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {kError + "Invalid event count 500 for multi-event SLEW_ON",
                    kInfo + "Event ID in count number shall be at least 1",
                    kInfo + "When resolving timeline entry events"}},
+        // A label the definitions do not know (the reader's event check was not run).
+        CountCase{"NOPE(COUNT=1) CAM IDLE", "20:00:00", {"NOPE? CAM IDLE"},
+                  {kError + "Unknown event state NOPE", kInfo + "When resolving timeline entry events"}},
         // Counted by the POR label of the inactive state.
         CountCase{"OCCE(COUNT=1) CAM IDLE", "20:00:00", {"3600 CAM IDLE"}, {}}));
 
