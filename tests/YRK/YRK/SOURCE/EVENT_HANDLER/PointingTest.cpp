@@ -8,13 +8,15 @@
 
 namespace {
 
-// The pericentre every hour, counts 1 to 9; the pointing list spans 01:00:00
-// to 10:00:00 of the event file's reference day.
+// The pericentre every hour, counts 1 to 9, and one occultation from 02:30:00
+// to 05:30:00; the pointing list spans 01:00:00 to 10:00:00 of the event
+// file's reference day.
 const std::string kEvents =
     "Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
-    "01:00:00 PERI_ON (COUNT = 1)\n02:00:00 PERI_ON (COUNT = 2)\n03:00:00 PERI_ON (COUNT = 3)\n"
-    "04:00:00 PERI_ON (COUNT = 4)\n05:00:00 PERI_ON (COUNT = 5)\n06:00:00 PERI_ON (COUNT = 6)\n"
-    "07:00:00 PERI_ON (COUNT = 7)\n08:00:00 PERI_ON (COUNT = 8)\n09:00:00 PERI_ON (COUNT = 9)\n";
+    "01:00:00 PERI_ON (COUNT = 1)\n02:00:00 PERI_ON (COUNT = 2)\n02:30:00 OCC_START (COUNT = 1)\n"
+    "03:00:00 PERI_ON (COUNT = 3)\n04:00:00 PERI_ON (COUNT = 4)\n05:00:00 PERI_ON (COUNT = 5)\n"
+    "05:30:00 OCC_END (COUNT = 1)\n06:00:00 PERI_ON (COUNT = 6)\n07:00:00 PERI_ON (COUNT = 7)\n"
+    "08:00:00 PERI_ON (COUNT = 8)\n09:00:00 PERI_ON (COUNT = 9)\n";
 
 const std::string kError = "EventHandler: Error: ";
 const std::string kInfo = "   Info: ";
@@ -34,6 +36,7 @@ class PointingTest : public ResolutionFixture {
     IRVOXAFDStartDefined = IRVOXAFDStartHasEvent = IRVOXAFDStartIsResolved = 0;
     IRVOXAFDEndDefined = IRVOXAFDEndHasEvent = IRVOXAFDEndIsResolved = 0;
     IRVOXAFDStartTime = IRVOXAFDEndTime = 0;
+    CRPTRStricktVOXAOutput = 0;
     ResolutionFixture::TearDown();
   }
   // A custom block of records, each an absolute time (seconds after the
@@ -137,6 +140,87 @@ TEST_F(PointingTest, CustomBlocksAreResolvedOrderedAndKeptApart) {
   std::vector<int> valid;
   for (int b = 0; b < IRNrOfCustomBlocks; ++b) valid.push_back(IRCustomBlock[b]->isValid);
   EXPECT_EQ(valid, (std::vector<int>{1, 1, 1, 0, 0}));
+}
+
+TEST_F(PointingTest, PointingFlagsFollowTheConfiguredEventStates) {
+  ASSERT_EQ(configure("PTR_resolve: YAXIS OCC_START OCC_END\nPTR_resolve: NORTH OCC_START OCC_END\n"),
+            YRK_SEVERITY_OK)
+      << allLines();
+  CRPTRStricktVOXAOutput = 1;
+  // Requests before, during (twice) and after the occultation, as (time, Y
+  // axis fixed, north, north inverted).
+  struct Request {
+    double time;
+    int yFixed, north, northInverted;
+  } const requests[] = {{3600, 0, 0, 0}, {10800, 1, 2, 0}, {12600, 0, 1, 1}, {21600, 0, 1, 1}};
+  for (const Request& r : requests) {
+    IRTimelineEntry_s* entry = IRAddPointingRequest(IR_TIME_ENTRY, IR_POINTING_ENTRY);
+    entry->timeEntry->time = r.time;
+    PTRRequest_t& request = entry->pointingDef->request;
+    request.mode = PTR_MODE_INERT;
+    request.yDirectionFixed = r.yFixed;
+    request.north = r.north;
+    request.northInverted = r.northInverted;
+  }
+  EHResetErrorBuffer();
+  EHResolvePointingFlags();
+  std::vector<std::string> flags;
+  for (int i = 0; i < IRNrOfPointingRequests; ++i) {
+    const PTRRequest_t& request = IRPointingRequest[i]->pointingDef->request;
+    flags.push_back("Y" + std::to_string(request.yDirection) + " N" + std::to_string(request.north));
+  }
+  // The Y axis is a candidate of every request in the strict format; the
+  // north flag only follows where it was set, exchanged when inverted.
+  EXPECT_EQ(flags, (std::vector<std::string>{"Y2 N0", "Y0 N1", "Y1 N2", "Y2 N1"}));
+}
+
+struct InertialiseCase {
+  PTRMode_t mode;
+  const char* object;
+  double start;   // of the block, seconds after the reference date; it lasts 100 s
+  double offset;  // the request's inertialise offset
+  int resolved;
+  double resolvedOffset;
+  std::vector<std::string> messages;
+};
+
+TEST_F(PointingTest, InertialiseEventsOfTrackObjectBlocks) {
+  ASSERT_EQ(configure("PTR_inertialise_event: JUPITER PERI_ON 600\n"), YRK_SEVERITY_OK) << allLines();
+  ASSERT_EQ(ConfigReaderCrossCheck(0, 1), YRK_SEVERITY_OK) << allLines();
+  const std::string failed = kError + "Could not resolve inertialise event";
+  const InertialiseCase cases[] = {
+      // The pericentre of 05:00:00 exactly the margin before the block, and inside it with an offset.
+      {PTR_MODE_TRACK, "JUPITER", 18600, 0, 1, -600, {}},
+      {PTR_MODE_TRACK, "JUPITER", 18600, 1000, 1, 400, {}},
+      {PTR_MODE_TRACK, "JUPITER", 18600.001, 0, 0, 0,
+       {failed, kInfo + "No valid PERI_ON event for object JUPITER found",
+        kInfo + "For pointing block starting at 1-January-2031_05:10:00"}},
+      {PTR_MODE_INERT, "JUPITER", 18600, 0, 0, 0, {failed, kInfo + "PTR request not a track object pointing"}},
+      {PTR_MODE_TRACK, "SATURN", 18600, 0, 0, 0, {failed, kInfo + "Object SATURN event data not configured"}},
+  };
+  for (const InertialiseCase& c : cases) {
+    InputReaderCleanup();
+    IRPointingDef_t* pointing = IRAddPointingRequest(IR_TIME_ENTRY, IR_POINTING_ENTRY)->pointingDef;
+    PTRRequest_t& request = pointing->request;
+    request.mode = c.mode;
+    request.trackTargetKind = 2;
+    std::strcpy(request.trackObject, c.object);
+    request.startTime = EHEventRefDate + c.start;
+    request.durationGiven = 1;
+    request.endTime = request.startTime + 100;
+    request.inertialiseOffsetGiven = 1;
+    request.inertialiseOffset = c.offset;
+    logger.clear();
+    EHExecutionState = EH_STATE_INITIALISED;
+    EHResetErrorBuffer();
+    EHResolveInertialiseEvents();
+    EHJudgeErrorBuffer();
+    EXPECT_EQ(logger.lines(), c.messages) << c.start;
+    EXPECT_EQ(pointing->inertialiseResolved, c.resolved) << c.start;
+    if (c.resolved != 0) {
+      EXPECT_NEAR(pointing->inertialiseResolvedOffset, c.resolvedOffset, 1e-9) << c.start;
+    }
+  }
 }
 
 }  // namespace
