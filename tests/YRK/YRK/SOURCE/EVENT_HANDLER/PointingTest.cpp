@@ -4,6 +4,8 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHPointingChecks.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCustomAttitude.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRFileLevels.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 
 namespace {
@@ -57,6 +59,15 @@ class PointingTest : public ResolutionFixture {
       record->timeKind = IR_EVENT_ENTRY;
       record->eventEntry = IRCreateCountedEventEntry(r.label, r.count, 0, r.seconds != 0, IR_UTC, 0, r.seconds, 0, 0);
     }
+  }
+  // A block of a GSEP file with samples at the given times (seconds after the reference date).
+  static void gsepBlock(IRGSEPFile_t* file, std::initializer_list<double> times) {
+    IRCustomBlock_t* block = IRNewRecord(file->block, file->nrOfBlocks);
+    for (double time : times) IRNewRecord(block->record, block->nrOfRecords)->timeEntry = IRCreateTimeEntry(IR_UTC, time);
+  }
+  static IRGSEPFile_t* gsepFile(const char* name) {
+    EXPECT_EQ(IRCheckGSEPFileName(name), 1) << name;
+    return IRGSEPFile[IRNrOfGSEPFiles - 1];
   }
 };
 
@@ -221,6 +232,56 @@ TEST_F(PointingTest, InertialiseEventsOfTrackObjectBlocks) {
       EXPECT_NEAR(pointing->inertialiseResolvedOffset, c.resolvedOffset, 1e-9) << c.start;
     }
   }
+}
+
+const char* const kGSEP = "GSEP_ABCDEF_DAP1N0H2_AAAAAA_00042.GSP";  // ecliptic 2, north 1, HGA 2
+
+TEST_F(PointingTest, GSEPFilesNeedBlocksOfAtLeastTwoSamples) {
+  gsepBlock(gsepFile(kGSEP), {3600});
+  gsepFile("GSEP_ABCDEF_DAP0N1H1_AAAAAA_00001.GSP");
+  EHResetErrorBuffer();
+  EHCheckGSEPPointing();
+  EHJudgeErrorBuffer();
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{
+                                kError + "Not enough records in GSEP pointing block",
+                                kInfo + "In GSEP pointing file " + kGSEP,
+                                kInfo + "A block must contain at least 2 records",
+                                kError + "No blocks in GSEP pointing file GSEP_ABCDEF_DAP0N1H1_AAAAAA_00001.GSP"}));
+}
+
+TEST_F(PointingTest, GSEPRequestsAreCoveredByTheFileOfTheirFlags) {
+  gsepBlock(gsepFile(kGSEP), {3600, 5400, 7200});
+  // Requests as (start, duration, ecliptic, north, HGA, version).
+  struct Request {
+    double start, duration;
+    int ecliptic, north, hga, version;
+  } const requests[] = {{3600, 3600, 2, 1, 2, 42},
+                        {7000, 400, 2, 1, 2, 42},
+                        {3600, 600, 2, 1, 2, 7},
+                        {3600, 600, 0, 1, 2, 42}};
+  for (const Request& r : requests) {
+    IRTimelineEntry_s* entry = IRAddPointingRequest(IR_TIME_ENTRY, IR_POINTING_ENTRY);
+    entry->timeEntry->time = r.start;
+    entry->pointingDef->durationGiven = 1;
+    entry->pointingDef->duration = r.duration;
+    PTRRequest_t& request = entry->pointingDef->request;
+    request.ecliptic = r.ecliptic;
+    request.north = r.north;
+    request.hga = r.hga;
+    request.gsepVersionGiven = 1;
+    request.gsepVersion = r.version;
+  }
+  EHResetErrorBuffer();
+  EHCheckGSEPPointing();
+  EHJudgeErrorBuffer();
+  const std::string first = kInfo + "For request with start time 1-January-2031_01:00:00 end time ";
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{
+                kError + "GSEP pointing request not covered in file", kInfo + "In GSEP pointing file " + kGSEP,
+                kInfo + "For request with start time 1-January-2031_01:56:40 end time 1-January-2031_02:03:20",
+                kError + "No matching GSEP pointing file found", kInfo + "With flags DAP1N0H2 and version 00007",
+                first + "1-January-2031_01:10:00", kError + "Ecliptic flag undefined for GSEP request",
+                first + "1-January-2031_01:10:00"}));
 }
 
 }  // namespace
