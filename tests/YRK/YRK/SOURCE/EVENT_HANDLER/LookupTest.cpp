@@ -62,8 +62,8 @@ TEST_F(LookupTest, ExecutionTimeOfASingleCountedOccurrence) {
       {"NOT_AN_EVENT", IR_COUNTED_EVENT, 1, 0, 0, 0, 0, 0},
   };
   for (const ExecutionTimeCase& c : cases) {
-    IREventEntry_t* entry = IRCreateEventEntry(c.label, c.kind, c.countFrom, c.countTo, c.delta != 0, IR_UTC,
-                                               c.delta, 0, 0, 0);
+    IREventEntry_t* entry =
+        IRCreateEventEntry(c.label, c.kind, c.countFrom, c.countTo, c.delta != 0, IR_UTC, c.delta, 0, 0, 0);
     entry->hasExecutionTime = c.hasExecutionTime;
     double time = -1;
     EXPECT_EQ(EHGetExecutionTime(entry, &time), c.found) << c.label << " " << c.countFrom;
@@ -113,8 +113,7 @@ TEST_F(LookupTest, AbsoluteEntriesReferToTheClosestConfiguredOccurrence) {
     ASSERT_EQ(entry->timeEntry, nullptr);
     const IREventEntry_t* e = entry->eventEntry;
     char text[96];
-    std::snprintf(text, sizeof text, "%s_%d%+g %s", e->eventLabel, e->countFrom, e->deltaTime,
-                  entry->actionDef->mode);
+    std::snprintf(text, sizeof text, "%s_%d%+g %s", e->eventLabel, e->countFrom, e->deltaTime, entry->actionDef->mode);
     references.push_back(text);
   }
   EXPECT_EQ(references, (std::vector<std::string>{"PERI_6-2400 IDLE", "PERI_5+1800 IDLE", "PERI_6-1600 SCIENCE"}));
@@ -122,8 +121,9 @@ TEST_F(LookupTest, AbsoluteEntriesReferToTheClosestConfiguredOccurrence) {
 
 TEST_F(LookupTest, ClosestEventsNeedTheConfiguredEvent) {
   ASSERT_EQ(resolve("05:30:00 CAM IDLE\n", "20:00:00", true), EH_STATE_ERROR);
-  EXPECT_EQ(linesFrom("Error", 2), (std::vector<std::string>{"EventHandler: Error: No event defined for resolving entries",
-                                                             "   Info: Resolve_to_event shall be defined in CFG"}));
+  EXPECT_EQ(linesFrom("Error", 2),
+            (std::vector<std::string>{"EventHandler: Error: No event defined for resolving entries",
+                                      "   Info: Resolve_to_event shall be defined in CFG"}));
   EXPECT_EQ(timeline(), (std::vector<std::string>{"19800 CAM IDLE"}));
 }
 

@@ -63,7 +63,8 @@ class PointingTest : public ResolutionFixture {
   // A block of a GSEP file with samples at the given times (seconds after the reference date).
   static void gsepBlock(IRGSEPFile_t* file, std::initializer_list<double> times) {
     IRCustomBlock_t* block = IRNewRecord(file->block, file->nrOfBlocks);
-    for (double time : times) IRNewRecord(block->record, block->nrOfRecords)->timeEntry = IRCreateTimeEntry(IR_UTC, time);
+    for (double time : times)
+      IRNewRecord(block->record, block->nrOfRecords)->timeEntry = IRCreateTimeEntry(IR_UTC, time);
   }
   static IRGSEPFile_t* gsepFile(const char* name) {
     EXPECT_EQ(IRCheckGSEPFileName(name), 1) << name;
@@ -84,7 +85,12 @@ struct RangeCase {
 TEST_F(PointingTest, FlightDynamicsRangeGivenByEvents) {
   const RangeCase cases[] = {
       {"PERI_ON", 1, 0, "PERI_ON", 5, 600, {}},
-      {"PERI_ON", 10, 0, "PERI_ON", 5, 0,
+      {"PERI_ON",
+       10,
+       0,
+       "PERI_ON",
+       5,
+       0,
        {kError + "Can not resolve VOXA FD start event PERI_ON", kInfo + "For event with count number 10"}},
       {"PERI_ON", 1, -2400, "PERI_ON", 5, 0, {kError + "VOXA FD start time before pointing start time"}},
       {"PERI_ON", 9, 3600, nullptr, 0, 0, {kError + "VOXA FD start time after pointing end time"}},
@@ -127,21 +133,21 @@ TEST_F(PointingTest, FlightDynamicsRangeGivenByEvents) {
 }
 
 TEST_F(PointingTest, CustomBlocksAreResolvedOrderedAndKeptApart) {
-  customBlock({{"PERI_ON", 1, 0}, {"PERI_ON", 2, 0}});         // 3600 to 7200
-  customBlock({{nullptr, 0, 7200}, {"PERI_ON", 3, 0}});        // touches the first
-  customBlock({{nullptr, 0, 5400}, {nullptr, 0, 9000}});       // overlaps the second
-  customBlock({{"PERI_ON", 5, 0}, {"PERI_ON", 4, 3600}});      // the same time twice
-  customBlock({{nullptr, 0, 30000}});                          // a single record
+  customBlock({{"PERI_ON", 1, 0}, {"PERI_ON", 2, 0}});     // 3600 to 7200
+  customBlock({{nullptr, 0, 7200}, {"PERI_ON", 3, 0}});    // touches the first
+  customBlock({{nullptr, 0, 5400}, {nullptr, 0, 9000}});   // overlaps the second
+  customBlock({{"PERI_ON", 5, 0}, {"PERI_ON", 4, 3600}});  // the same time twice
+  customBlock({{nullptr, 0, 30000}});                      // a single record
   EXPECT_EQ(EHCheckCustomData(), 0);
-  EXPECT_EQ(logger.lines(),
-            (std::vector<std::string>{
-                kError + "Overlapping custom pointing block found",
-                kInfo + "Custom block with start time 1-January-2031_01:30:00 end time 1-January-2031_02:30:00",
-                kInfo + "overlaps with block start time 1-January-2031_02:00:00 end time 1-January-2031_03:00:00",
-                kError + "Invalid custom pointing record event PERI_ON_4 0_01:00:00",
-                kInfo + "Event time 1-January-2031_05:00:00 not consecutive within block",
-                kError + "Not enough records in custom pointing block",
-                kInfo + "A block must contain at least 2 records"}));
+  EXPECT_EQ(
+      logger.lines(),
+      (std::vector<std::string>{
+          kError + "Overlapping custom pointing block found",
+          kInfo + "Custom block with start time 1-January-2031_01:30:00 end time 1-January-2031_02:30:00",
+          kInfo + "overlaps with block start time 1-January-2031_02:00:00 end time 1-January-2031_03:00:00",
+          kError + "Invalid custom pointing record event PERI_ON_4 0_01:00:00",
+          kInfo + "Event time 1-January-2031_05:00:00 not consecutive within block",
+          kError + "Not enough records in custom pointing block", kInfo + "A block must contain at least 2 records"}));
   // The records now hold their resolved times with the reference they came from.
   const IRCustomRecord_t* second = IRCustomBlock[1]->record[1];
   ASSERT_EQ(second->timeKind, IR_TIME_ENTRY);
@@ -154,8 +160,7 @@ TEST_F(PointingTest, CustomBlocksAreResolvedOrderedAndKeptApart) {
 }
 
 TEST_F(PointingTest, PointingFlagsFollowTheConfiguredEventStates) {
-  ASSERT_EQ(configure("PTR_resolve: YAXIS OCC_START OCC_END\nPTR_resolve: NORTH OCC_START OCC_END\n"),
-            YRK_SEVERITY_OK)
+  ASSERT_EQ(configure("PTR_resolve: YAXIS OCC_START OCC_END\nPTR_resolve: NORTH OCC_START OCC_END\n"), YRK_SEVERITY_OK)
       << allLines();
   CRPTRStricktVOXAOutput = 1;
   // Requests before, during (twice) and after the occultation, as (time, Y
@@ -203,7 +208,12 @@ TEST_F(PointingTest, InertialiseEventsOfTrackObjectBlocks) {
       // The pericentre of 05:00:00 exactly the margin before the block, and inside it with an offset.
       {PTR_MODE_TRACK, "JUPITER", 18600, 0, 1, -600, {}},
       {PTR_MODE_TRACK, "JUPITER", 18600, 1000, 1, 400, {}},
-      {PTR_MODE_TRACK, "JUPITER", 18600.001, 0, 0, 0,
+      {PTR_MODE_TRACK,
+       "JUPITER",
+       18600.001,
+       0,
+       0,
+       0,
        {failed, kInfo + "No valid PERI_ON event for object JUPITER found",
         kInfo + "For pointing block starting at 1-January-2031_05:10:00"}},
       {PTR_MODE_INERT, "JUPITER", 18600, 0, 0, 0, {failed, kInfo + "PTR request not a track object pointing"}},
@@ -242,11 +252,11 @@ TEST_F(PointingTest, GSEPFilesNeedBlocksOfAtLeastTwoSamples) {
   EHResetErrorBuffer();
   EHCheckGSEPPointing();
   EHJudgeErrorBuffer();
-  EXPECT_EQ(logger.lines(), (std::vector<std::string>{
-                                kError + "Not enough records in GSEP pointing block",
-                                kInfo + "In GSEP pointing file " + kGSEP,
-                                kInfo + "A block must contain at least 2 records",
-                                kError + "No blocks in GSEP pointing file GSEP_ABCDEF_DAP0N1H1_AAAAAA_00001.GSP"}));
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{
+                kError + "Not enough records in GSEP pointing block", kInfo + "In GSEP pointing file " + kGSEP,
+                kInfo + "A block must contain at least 2 records",
+                kError + "No blocks in GSEP pointing file GSEP_ABCDEF_DAP0N1H1_AAAAAA_00001.GSP"}));
 }
 
 TEST_F(PointingTest, GSEPRequestsAreCoveredByTheFileOfTheirFlags) {
@@ -255,10 +265,8 @@ TEST_F(PointingTest, GSEPRequestsAreCoveredByTheFileOfTheirFlags) {
   struct Request {
     double start, duration;
     int ecliptic, north, hga, version;
-  } const requests[] = {{3600, 3600, 2, 1, 2, 42},
-                        {7000, 400, 2, 1, 2, 42},
-                        {3600, 600, 2, 1, 2, 7},
-                        {3600, 600, 0, 1, 2, 42}};
+  } const requests[] = {
+      {3600, 3600, 2, 1, 2, 42}, {7000, 400, 2, 1, 2, 42}, {3600, 600, 2, 1, 2, 7}, {3600, 600, 0, 1, 2, 42}};
   for (const Request& r : requests) {
     IRTimelineEntry_s* entry = IRAddPointingRequest(IR_TIME_ENTRY, IR_POINTING_ENTRY);
     entry->timeEntry->time = r.start;

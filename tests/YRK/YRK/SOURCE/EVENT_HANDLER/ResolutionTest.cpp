@@ -15,8 +15,8 @@ TEST_F(ResolutionTest, EventRelativeEntriesBecomeAbsoluteOnesInTimeOrder) {
                     "DL_ON(COUNT=1 TIME_REF=UTC+2PD) 00:10:00 CAM SCIENCE\n"),
             EH_STATE_INITIALISED)
       << allLines();
-  EXPECT_EQ(timeline(), (std::vector<std::string>{"2400 CAM SCIENCE", "3900 CAM IDLE",
-                                                  "5280 CAM SCIENCE", "7210 CAM IDLE", "11640 CAM SCIENCE"}));
+  EXPECT_EQ(timeline(), (std::vector<std::string>{"2400 CAM SCIENCE", "3900 CAM IDLE", "5280 CAM SCIENCE",
+                                                  "7210 CAM IDLE", "11640 CAM SCIENCE"}));
   // The propagation delay is part of the recorded delta; the reference is kept.
   const IRTimeEntry_t* downlink = timeEntryAt(11640);
   EXPECT_EQ(downlink->fromEvent, 1);
@@ -60,8 +60,9 @@ TEST_F(ResolutionTest, StepsAfterTheResolutionFollowTheEventFile) {
 
 TEST_F(ResolutionTest, ResolvedTimesJustPastTheTimelineEndAreClampedToIt) {
   // Two momentary events 0.3 s and 0.7 s after the end of the timeline.
-  useEvents("Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
-            "06:10:00.300 MOM_DUMP\n06:10:00.700 PERI_ON\n");
+  useEvents(
+      "Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+      "06:10:00.300 MOM_DUMP\n06:10:00.700 PERI_ON\n");
   ASSERT_EQ(resolve("MOM_DUMP CAM IDLE\nPERI_ON CAM SCIENCE\n", "06:10:00"), EH_STATE_INITIALISED) << allLines();
   EXPECT_EQ(timeline(), (std::vector<std::string>{"22200 CAM IDLE"}));
 }
@@ -94,24 +95,32 @@ INSTANTIATE_TEST_SUITE_P(
         // Counted by the engine label: one occurrence is expected. The
         // reference is consumed even when nothing matches.
         CountCase{"OCC_END(COUNT=1) CAM IDLE", "20:00:00", {"3600 CAM IDLE"}, {}},
-        CountCase{"OCC_END(COUNT=2) CAM IDLE", "20:00:00", {},
+        CountCase{"OCC_END(COUNT=2) CAM IDLE",
+                  "20:00:00",
+                  {},
                   {kError + "No matching events found for event OCC_END", kInfo + "For event with event count 2",
                    kInfo + "When resolving timeline entry events"}},
         // A specific reference expecting more occurrences than the window holds.
-        CountCase{"AOS_A(MIN_NR=2) CAM IDLE", "20:00:00", {"4200 CAM IDLE"},
-                  {kError + "Not enough events found for event AOS_A", kInfo + "Expected 2 events but got only 1 events",
-                   kInfo + "When resolving timeline entry events"}},
+        CountCase{"AOS_A(MIN_NR=2) CAM IDLE",
+                  "20:00:00",
+                  {"4200 CAM IDLE"},
+                  {kError + "Not enough events found for event AOS_A",
+                   kInfo + "Expected 2 events but got only 1 events", kInfo + "When resolving timeline entry events"}},
         // A generic reference that never occurs in the window is dropped silently.
         CountCase{"PERI_ON CAM IDLE", "20:00:00", {}, {}},
         // Every slew of multi-event 1; a count below the first multi-event
         // leaves the entry as it was.
         CountCase{"SLEW_ON(COUNT=1000) CAM IDLE", "20:00:00", {"7200 CAM IDLE"}, {}},
-        CountCase{"SLEW_ON(COUNT=500) CAM IDLE", "20:00:00", {"SLEW_ON? CAM IDLE"},
-                  {kError + "Invalid event count 500 for multi-event SLEW_ON",
-                   kInfo + "Event ID in count number shall be at least 1",
-                   kInfo + "When resolving timeline entry events"}},
+        CountCase{
+            "SLEW_ON(COUNT=500) CAM IDLE",
+            "20:00:00",
+            {"SLEW_ON? CAM IDLE"},
+            {kError + "Invalid event count 500 for multi-event SLEW_ON",
+             kInfo + "Event ID in count number shall be at least 1", kInfo + "When resolving timeline entry events"}},
         // A label the definitions do not know (the reader's event check was not run).
-        CountCase{"NOPE(COUNT=1) CAM IDLE", "20:00:00", {"NOPE? CAM IDLE"},
+        CountCase{"NOPE(COUNT=1) CAM IDLE",
+                  "20:00:00",
+                  {"NOPE? CAM IDLE"},
                   {kError + "Unknown event state NOPE", kInfo + "When resolving timeline entry events"}},
         // Counted by the POR label of the inactive state.
         CountCase{"OCCE(COUNT=1) CAM IDLE", "20:00:00", {"3600 CAM IDLE"}, {}}));
