@@ -167,13 +167,6 @@ class EventHandlerFixture : public yrk_test::ReaderFixture {
   }
   // Lines published from the first that holds `text`, `count` of them, without base-directory lines.
   std::vector<std::string> linesFrom(const std::string& text, size_t count) const {
-    std::vector<std::string> found;
-    for (const std::string& line : logger.lines()) {
-      if (found.empty() && line.find(text) == std::string::npos) continue;
-      if (line.rfind("   (Base directory: ", 0) == 0) continue;
-      if (found.size() == count) break;
-      found.push_back(line);
-    }
-    return found;
+    return logger.linesFrom(text, count);
   }
 };
