@@ -67,6 +67,23 @@ TEST_F(ResolutionTest, ResolvedTimesJustPastTheTimelineEndAreClampedToIt) {
   EXPECT_EQ(timeline(), (std::vector<std::string>{"22200 CAM IDLE"}));
 }
 
+TEST_F(ResolutionTest, PassesStopOnAnUndefinedDelayOrAWindowOutsideTheEventFile) {
+  useEvents("Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n01:00:00 PERI_ON (COUNT = 1)\n");
+  EXPECT_EQ(resolve("PERI_ON(COUNT=1 TIME_REF=UTC+PD) CAM IDLE\n"), EH_STATE_ERROR);
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"EventHandler: Error: Invalid use of +PD/-PD in time reference",
+                                                      "   Info: In resolving input timeline events",
+                                                      "   Info: Propagation delay should be defined in EVF"}));
+  EXPECT_EQ(timeline(), (std::vector<std::string>{"PERI_ON? CAM IDLE"}));
+  // An hour after the occurrence widens the window an hour before the timeline's start.
+  EHExecutionState = EH_STATE_INITIALISED;
+  EXPECT_EQ(resolve("PERI_ON(COUNT=1) 01:00:00 CAM IDLE\n"), EH_STATE_ERROR);
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{"EventHandler: Error: Resolver start time before event start time",
+                                      "   Info: In resolving input timeline events",
+                                      "   Info: Resolver start time 31-December-2030_23:30:00",
+                                      "   Info: Event input file start time 1-January-2031_00:00:00"}));
+}
+
 struct CountCase {
   const char* line;
   const char* end;  // of the timeline
