@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "ResolutionFixture.h"
@@ -125,6 +126,29 @@ TEST_F(LookupTest, ClosestEventsNeedTheConfiguredEvent) {
             (std::vector<std::string>{"EventHandler: Error: No event defined for resolving entries",
                                       "   Info: Resolve_to_event shall be defined in CFG"}));
   EXPECT_EQ(timeline(), (std::vector<std::string>{"19800 CAM IDLE"}));
+}
+
+// Without resolving to times, references to fixed and global events by their
+// engine labels are rewritten onto counted occurrences named by the
+// flight-dynamics labels: a counted one only takes the label, a specific one
+// becomes one counted reference per occurrence.
+TEST_F(LookupTest, ReferencesRewrittenOntoCountedOccurrences) {
+  ASSERT_EQ(resolve("OCC_END(COUNT=4) CAM IDLE\nOCC_START(MIN_NR=2) CAM SCIENCE\nPERI_ON(COUNT=2) CAM IDLE\n",
+                    "20:00:00", false, false),
+            EH_STATE_INITIALISED)
+      << allLines();
+  std::vector<std::string> entries;
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
+    const IRTimelineEntry_s* entry = IRGetTimelineEntries()[i];
+    std::string text = entry->timeEntry != nullptr ? std::to_string(static_cast<int>(entry->timeEntry->time))
+                                                   : std::string(entry->eventEntry->eventLabel) + "_" +
+                                                         std::to_string(entry->eventEntry->countFrom) + " #" +
+                                                         std::to_string(entry->eventEntry->kind);
+    entries.push_back(text + " " + entry->actionDef->mode);
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"OCCE_4 #1 IDLE", "OCCS_4 #1 SCIENCE", "OCCS_5 #1 SCIENCE",
+                                               "PERI_2 #1 IDLE"}));
 }
 
 }  // namespace

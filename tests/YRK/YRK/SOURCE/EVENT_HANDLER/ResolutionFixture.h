@@ -32,8 +32,9 @@ class ResolutionFixture : public EventHandlerFixture {
   // Reads the timeline (its header from 00:30:00 to `end` of the event file's
   // reference day, then `body`), then resolves it as the facade does (or,
   // with `toClosest`, as the command generators do before writing a timeline
-  // relative to events).
-  int resolve(const std::string& body, const std::string& end = "20:00:00", bool toClosest = false) {
+  // relative to events; without `toTime`, onto counted occurrences).
+  int resolve(const std::string& body, const std::string& end = "20:00:00", bool toClosest = false,
+              bool toTime = true) {
     write("main.itl", "Version: 1\nRef_date: 01-Jan-2031\nStart_time: 00:30:00\nEnd_time: " + end + "\n" + body);
     InputReaderCleanup();
     InputReaderSetInputType(0, 0, 0);
@@ -45,7 +46,7 @@ class ResolutionFixture : public EventHandlerFixture {
     const int read = InputReaderReadFiles();
     EXPECT_LE(read, YRK_SEVERITY_WARNING) << allLines();
     logger.clear();
-    EHResolveEvents(1, toClosest ? 1 : 0);
+    EHResolveEvents(toTime ? 1 : 0, toClosest ? 1 : 0);
     return EHExecutionState;
   }
   // Each timeline entry as "<seconds after the reference date> <experiment> <mode>",
