@@ -13,6 +13,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
+#include "tests/YRK/support/EventHandlerSettings.h"
 #include "tests/YRK/support/OutputWriterDouble.h"
 #include "tests/YRK/support/ReaderFixture.h"
 
@@ -23,34 +24,6 @@ inline double timeOf(const char* text) {
   double value = 0;
   EXPECT_EQ(YRKCheckIfDateTime(text, &type, &format, &value), 1) << text;
   return value;
-}
-
-// Restores every setting of the event handler that outlives a cleanup.
-inline void resetEventHandlerSettings() {
-  EHExecutionState = EH_STATE_UNDEFINED;
-  EHDefDirectorySet = EHDefFilenameSet = 0;
-  EHInFileNameSet = EHOutFileNameSet = EHBaseDirectorySet = 0;
-  EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = 0;
-  EHFixedEventTarget = EHGlobalEventTarget = EHPTBEventTarget = EHYRKEventTarget = 0;
-  EHInitTimeType = 0;
-  EHInitValues = 1;
-  EHInputAllowMilliSecs = EHOutputAllowMilliSecs = 0;
-  EHReportingLevel = YRK_SEVERITY_INFO;
-  EHExecutionLevel = YRK_SEVERITY_ERROR;
-  EHCurrentDateTime = EHEventRefDate = EHEventStartTime = EHEventEndTime = 0;
-  EHRegisterComputeGlobal(nullptr);
-  EHRegisterComputePTB(nullptr);
-  EHRegisterComputeYRK(nullptr);
-  EHSetInBaseDirectory(".");
-  EHSetOutBaseDirectory(".");
-  CRComputeDerivedEvents = CRComputePointingEvents = 0;
-  yrkngGenerateExternalEventDefs = nullptr;
-  yrkngGenerateExternalEvents = nullptr;
-  yrkngCheckEvents = nullptr;
-  yrkngParseXmlEvents = nullptr;
-  YRKNG_PluginAPI = nullptr;
-  YRKNG_DeactivationPtr = nullptr;
-  yrk_test::resetEVFWrites();
 }
 
 // Definitions and event files written into a temporary directory (or taken
