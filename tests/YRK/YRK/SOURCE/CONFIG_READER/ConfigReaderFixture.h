@@ -11,15 +11,6 @@
 #include "tests/YRK/support/EventHandlerSettings.h"
 #include "tests/YRK/support/ReaderFixture.h"
 
-// The value of a date or time text of any syntax.
-inline double date(const char* text) {
-  YRKTimeType_t type;
-  YRKTimeFormat_t format;
-  double value = 0;
-  EXPECT_EQ(YRKCheckIfDateTime(text, &type, &format, &value), 1) << text;
-  return value;
-}
-
 // Reads configuration texts written into a temporary directory, with the test
 // units loaded and every published line captured.
 class ConfigReaderFixture : public yrk_test::ReaderFixture {

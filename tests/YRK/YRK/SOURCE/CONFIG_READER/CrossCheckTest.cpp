@@ -311,7 +311,7 @@ TEST_F(CrossCheckTest, PlanningGridsWhoseNumbersOverflowAreRefused) {
   EXPECT_TRUE(logged("   Info: CP numbers up to the year 2098 shall not exceed 2147483647"));
   // The finest grid accepted numbers the last second the engine reads.
   load("Planning_periods: 1901-001T00:00:00Z 000.00:00:03 1\n");
-  const double last = date("2098-365T23:59:59Z");
+  const double last = timeOf("2098-365T23:59:59Z");
   const long long expected = static_cast<long long>((last - CRMTPStartDate) / 3) + 1;
   EXPECT_EQ(CRGetCPNumber(last), expected);
   EXPECT_GT(expected, 2000000000LL);

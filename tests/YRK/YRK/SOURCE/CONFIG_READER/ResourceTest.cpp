@@ -6,7 +6,7 @@ namespace {
 using ResourceTest = ConfigReaderFixture;
 
 void stepTo(const char* text) {
-  CRCurrentDateTime = date(text);
+  CRCurrentDateTime = timeOf(text);
   ConfigReaderTimeStep();
 }
 
@@ -76,9 +76,9 @@ TEST_F(ResourceTest, DatedEntriesFollowTheSimulatedTime) {
   CRGetResourceValue(CR_RES_DOWNLINK_RATE, owner, &value, &changed);
   EXPECT_EQ(value.realValue, 3072.0);
   EXPECT_EQ(changed, 1);
-  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_DOWNLINK_RATE, owner, &value, date("2031-001T11:00:00Z")), 1);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_DOWNLINK_RATE, owner, &value, timeOf("2031-001T11:00:00Z")), 1);
   EXPECT_EQ(value.realValue, 1024.0);
-  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_DOWNLINK_RATE, owner, &value, date("2031-001T09:00:00Z")), 0);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_DOWNLINK_RATE, owner, &value, timeOf("2031-001T09:00:00Z")), 0);
   EXPECT_EQ(CRGetResourceValue(CR_RES_DOWNLINK_RATE, owner, nullptr, nullptr), 1);
 }
 
@@ -157,7 +157,7 @@ TEST_F(ResourceTest, ResettingEventResourcesStartsThemOver) {
   auto addEntry = [&](const char* when, double value) {
     CRResourceEntry_t* entry = CRNewRecord(resource->entry, resource->nrOfEntries);
     entry->kind = CR_ENTRY_DATED;
-    entry->date = date(when);
+    entry->date = timeOf(when);
     entry->value.type = CR_VALUE_REAL;
     entry->value.realValue = value;
   };

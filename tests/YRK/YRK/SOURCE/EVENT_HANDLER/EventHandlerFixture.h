@@ -17,15 +17,6 @@
 #include "tests/YRK/support/OutputWriterDouble.h"
 #include "tests/YRK/support/ReaderFixture.h"
 
-// The value of a date or time text of any syntax.
-inline double timeOf(const char* text) {
-  YRKTimeType_t type;
-  YRKTimeFormat_t format;
-  double value = 0;
-  EXPECT_EQ(YRKCheckIfDateTime(text, &type, &format, &value), 1) << text;
-  return value;
-}
-
 // Definitions and event files written into a temporary directory (or taken
 // from the fixtures) and loaded the way the experiment facade loads them,
 // with every published line captured.
