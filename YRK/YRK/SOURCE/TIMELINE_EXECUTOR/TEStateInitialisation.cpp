@@ -6,7 +6,7 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
-#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEEventAccess.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStateValues.h"
@@ -29,16 +29,6 @@ bool anyHousekeepingStore() {
   return false;
 }
 
-// The state item of a housekeeping event label; false after the internal error
-// of a missing event while the event handler is initialised.
-bool housekeepingEvent(const char* label, struct EHStateItem_s** item, int* state, int code) {
-  int found = 0;
-  *item = EventHandlerGetEventState(label, nullptr, nullptr, &found);
-  *state = found;
-  if (*item == nullptr && EHExecutionState != 0) return TEReportInternalError(code) != 0;
-  return true;
-}
-
 bool initialiseFlowsAndData(TEExperiment_t* experiment) {
   DRExperiment_t* description = experiment->description;
   TESetupSourceFlow(&experiment->sourceFlow, description->dataflow, description->dataflowTarget,
@@ -55,8 +45,8 @@ bool initialiseFlowsAndData(TEExperiment_t* experiment) {
   TEInitialiseDefaultFlow(&experiment->defaultDownload, TE_TRACE_EXP_DEFAULT_DOWNLOAD);
   TEHousekeeping_t& housekeeping = experiment->housekeeping;
   if (description->hasHkDataVolume != 0 && description->hkDataVolume > 0.0) {
-    if (!housekeepingEvent(description->hkDataStore, &housekeeping.startItem, &housekeeping.startState, 2081) ||
-        !housekeepingEvent(description->hkSecondStore, &housekeeping.endItem, &housekeeping.endState, 2030))
+    if (!TELookUpEventState(description->hkDataStore, &housekeeping.startItem, &housekeeping.startState, 2081) ||
+        !TELookUpEventState(description->hkSecondStore, &housekeeping.endItem, &housekeeping.endState, 2030))
       return false;
     housekeeping.enabled = 1;
   }
@@ -306,4 +296,12 @@ void TEApplyModeStates(TEExperiment_t* experiment, const DRMode_t* mode, YRKBool
     experiment->modules[m]->stateSetByMode = 1;
     TEUpdateModuleStateResources(experiment, experiment->modules[m], state, markRatesChanged, 1);
   }
+}
+
+bool TELookUpEventState(const char* label, struct EHStateItem_s** item, int* state, int code) {
+  int found = 0;
+  *item = EventHandlerGetEventState(label, nullptr, nullptr, &found);
+  *state = found;
+  if (*item == nullptr && EHExecutionState != EH_STATE_UNDEFINED) return TEReportInternalError(code) != 0;
+  return true;
 }

@@ -53,6 +53,11 @@ void TEForEachHoldingMode(TEExperiment_t* experiment, void (*apply)(TEExperiment
 // Fields of view: sub-views, active and imaging references, angle sources.
 bool TEInitialiseFOVs(TEExperiment_t* experiment);
 
+// The state item of an event state label (null when unknown) with its state
+// code; false after the internal error `code` of a label unknown while the
+// event handler is initialised.
+bool TELookUpEventState(const char* label, struct EHStateItem_s** item, int* state, int code);
+
 // Routing of flows and values.
 void TESetupSourceFlow(TESourceFlow_t* flow, int flowType, const char* targetExperiment, const char* dataStore,
                        const char* flowDefinition, YRKBool_t viaBus, const char* dataBus, YRKBool_t checkerMarked,

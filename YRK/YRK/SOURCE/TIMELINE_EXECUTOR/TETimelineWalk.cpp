@@ -7,7 +7,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
-#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEEventAccess.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TETimeline.h"
@@ -84,16 +84,11 @@ void checkPointingCommands() {
   }
 }
 
-// The state item of a watched event; false after the internal error of an
-// event the handler should know.
+// The state item of a watched event the configuration defines; false after
+// the internal error of an event the handler should know.
 bool watchEvent(int defined, const char* label, struct EHStateItem_s** item, int* state, int code) {
   *item = nullptr;
-  if (defined == 0) return true;
-  int found = 0;
-  *item = EventHandlerGetEventState(label, nullptr, nullptr, &found);
-  *state = found;
-  if (*item == nullptr && EHExecutionState != 0) return TEReportInternalError(code) != 0;
-  return true;
+  return defined == 0 || TELookUpEventState(label, item, state, code);
 }
 
 void applyInitialRecords() {

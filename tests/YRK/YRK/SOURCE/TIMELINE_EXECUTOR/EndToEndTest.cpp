@@ -2,11 +2,13 @@
 
 #include "ExecutorFixture.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 
-// The fixture's two instruments through their timeline file, step by step: the
-// camera powers up into SCIENCE (its heater cycles with a repeat action), takes
-// a RELATIVE series of images counted in a state parameter and is sent back to
-// IDLE; the spectrometer's mode follows its lamp.
+// The fixture's two instruments through their description, timeline and event
+// files, step by step: the camera powers up into SCIENCE (its heater cycles
+// with a repeat action) and takes a RELATIVE series of images counted in a
+// state parameter; the spectrometer's mode follows its lamp, and one of its
+// scans is timed from an event.
 
 class EndToEndTest : public ExecutorFixture {
  protected:
@@ -18,7 +20,12 @@ class EndToEndTest : public ExecutorFixture {
     describeFixture("instruments.edf");
     TEStopTimeDefined = 1;
     TEStopAtDateTime = refDate + 120.0;
+    // The facade's order: events, the timeline, the resolution of the entries
+    // relative to events.
+    loadEventFixtures();
     readTimelineFixture("instruments.itl");
+    EHResolveEvents(1, 0);
+    ASSERT_EQ(EHExecutionState, EH_STATE_INITIALISED) << allLines();
   }
   // The records of every step, as "time record".
   std::vector<std::string> records;
@@ -65,7 +72,10 @@ TEST_F(EndToEndTest, FixtureTimelineRunsToCompletion) {
                          "50 CAM TAKE RUNNING 1",
                          "50 SPEC SCAN IDLE 0",
                          "60 CAM TAKE IDLE 1",
+                         // 5 s after the second end of a latency period.
+                         "65 SPEC SCAN RUNNING 0",
                          "70 CAM TAKE RUNNING 1",
+                         "70 SPEC SCAN IDLE 0",
                          "80 CAM TAKE IDLE 1",
                          "80 CAM SERIES IDLE 0",
                          "80 CAM TOGGLE IDLE 0",
@@ -78,10 +88,10 @@ TEST_F(EndToEndTest, FixtureTimelineRunsToCompletion) {
   EXPECT_EQ(TEExecutionState, TE_STATE_COMPLETED);
   EXPECT_EQ(experiment("CAM")->modeLabel, std::string("SCIENCE"));
   EXPECT_EQ(experiment("SPEC")->modeLabel, std::string("LIT"));
-  // Every COMMAND start is one MTL command: three images, the lamp and the scan.
-  EXPECT_EQ(TETimelineGetMTLCmdsTotal(-1), 5u);
+  // Every COMMAND start is one MTL command: three images, the lamp and two scans.
+  EXPECT_EQ(TETimelineGetMTLCmdsTotal(-1), 6u);
   EXPECT_EQ(TETimelineGetMTLCmdsTotal(TEGetExperimentID("CAM")), 3u);
-  EXPECT_EQ(TETimelineGetMTLCmdsTotal(TEGetExperimentID("SPEC")), 2u);
+  EXPECT_EQ(TETimelineGetMTLCmdsTotal(TEGetExperimentID("SPEC")), 3u);
 
   logger.clear();
   TimelineExecutorFinish();

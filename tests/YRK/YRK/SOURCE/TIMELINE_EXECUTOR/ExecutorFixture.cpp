@@ -3,17 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../INPUT_READER/InputReaderDoubles.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
-#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEEventAccess.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
-#include "tests/YRK/support/ReaderDoubles.h"
+#include "tests/YRK/support/EventHandlerSettings.h"
 
 namespace {
 
@@ -89,8 +88,7 @@ double dateOf(const char* text) {
 
 void ExecutorFixture::SetUp() {
   te_test::resetResourceSide();
-  yrk_test::clearDoubles();
-  ir_test::resetDoubles();
+  resetEventHandlerSettings();
   ConfigReaderCleanup();
   ConfigReaderSetDefaults();
   YRKUnitUtilsCleanup();
@@ -107,11 +105,12 @@ void ExecutorFixture::SetUp() {
   TEExecutionLevel = YRK_SEVERITY_ERROR;
   TEReportingLevel = YRK_SEVERITY_INFO;
   TEEndOfTimelinePluginId = -1;
-  EHExecutionState = 0;
 }
 
 void ExecutorFixture::TearDown() {
   if (TEExecutionState != TE_STATE_NOT_INITIALISED) TimelineExecutorCleanup();
+  EventHandlerCleanup();
+  resetEventHandlerSettings();
   YRKNG_PluginAPI = nullptr;
   YRKNG_DeactivationPtr = nullptr;
   yrkngFunctionPtr = nullptr;
@@ -163,6 +162,21 @@ void ExecutorFixture::readTimelineFixture(const std::string& name) {
   logger.clear();
 }
 
+void ExecutorFixture::loadEventFixtures() {
+  const std::string directory = qent_test::fixturePath("YRK/executor");
+  EventHandlerSetDefDir(directory.c_str());
+  EventHandlerSetDefFileName("events.def");
+  EventHandlerInitDefinitions();
+  EventHandlerSetBaseDir(directory.c_str());
+  EventHandlerSetInFileName("events.evf");
+  EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = EH_SOURCE_FILE;
+  EventHandlerSetResolution(1, 0);
+  EHInitTimeType = 1;
+  EventHandlerInitEvents();
+  ASSERT_EQ(EHExecutionState, EH_STATE_INITIALISED) << allLines();
+  logger.clear();
+}
+
 void ExecutorFixture::header(double start, double end) {
   IRTimelineStartTime = start;
   IRTimelineEndTime = end;
@@ -211,6 +225,12 @@ void ExecutorFixture::step(double time) {
   TimelineExecutorTimeStepPreReset();
   now = time;
   TECurrentDateTime = refDate + time;
+  // The facade's order: the event handler (once it has events, and not at the
+  // first step, which is at the start date), the configuration reader, the executor.
+  if (EHExecutionState == EH_STATE_INITIALISED && TEExecutionState != TE_STATE_INITIALISED) {
+    EHCurrentDateTime = TECurrentDateTime;
+    EventHandlerTimeStep();
+  }
   CRCurrentDateTime = TECurrentDateTime;
   ConfigReaderTimeStep();
   TimelineExecutorTimeStep();

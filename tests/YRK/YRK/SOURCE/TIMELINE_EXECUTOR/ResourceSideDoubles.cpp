@@ -52,9 +52,6 @@ DRProfileValue_t* appendPoint(int& count, DRProfileValue_t**& points, double tim
 
 using te_test::record;
 
-// The event handler's execution state, until the handler itself is linked.
-int EHExecutionState = 0;
-
 void TEComputeResources() { ++te_test::resourceSide().computeResources; }
 void TECheckFOVStates() { ++te_test::resourceSide().fovChecks; }
 int TECheckProfileAction(int action, IRActionDef_t*) {

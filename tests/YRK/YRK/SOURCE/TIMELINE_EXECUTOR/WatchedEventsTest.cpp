@@ -1,11 +1,11 @@
 #include "ExecutorFixture.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CREventConfig.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
-#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEEventAccess.h"
-#include "tests/YRK/support/ReaderDoubles.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 
 // The events the driver watches for data latency: a new latency period begins
-// in the step in which the end-of-period event enters its state.
+// in the step in which the end-of-period event enters its state. The events
+// come from the fixture's event file through the event handler.
 
 class WatchedEventsTest : public ExecutorFixture {
  protected:
@@ -15,35 +15,32 @@ class WatchedEventsTest : public ExecutorFixture {
     setting(COMPUTE_DS_LATENCY, true);
     CRLatencyEoPEventDefined = 1;
     std::snprintf(CRLatencyEoPEventLabel, sizeof CRLatencyEoPEventLabel, "%s", "PERIOD_END");
-    action(100.0, "SPEC", "SCAN");
+    action(200.0, "SPEC", "SCAN");
   }
   void TearDown() override {
     CRLatencyEoPEventDefined = 0;
     CRLatencyEoPEventLabel[0] = '\0';
     ExecutorFixture::TearDown();
   }
-  EHStateItem_s* periodItem() {
-    EHEventDef_t* definition = yrk_test::addEventDef({"PERIOD", 1, 0, 0, "PERIOD_END", "PERIOD_GO"});
-    return yrk_test::addStateItem(definition);
-  }
-  void stepWith(EHStateItem_s* item, double time, int state, int changed) {
-    item->currentState = state;
-    item->stateChanged = changed;
-    te_test::resourceSide().calls.clear();
-    step(time);
+  // The steps (of 5 s up to `end`) in which a new latency period began.
+  std::vector<double> newPeriodsUpTo(double end) {
+    std::vector<double> times;
+    while (now < end) {
+      te_test::resourceSide().calls.clear();
+      step(now + 5.0);
+      if (!te_test::callsOf("TENewLatencyPeriod").empty()) times.push_back(now);
+    }
+    return times;
   }
 };
 
+// The event file ends periods at 10 s and 60 s (with a PERIOD_GO between).
 TEST_F(WatchedEventsTest, NewPeriodWhenTheEndOfPeriodStateIsEntered) {
-  EHStateItem_s* item = periodItem();
+  loadEventFixtures();
   initialise();
-  ASSERT_EQ(TEEoPStateItemPtr, item) << allLines();
-  stepWith(item, 0.0, 1, 1);
-  EXPECT_TRUE(te_test::callsOf("TENewLatencyPeriod").empty());
-  stepWith(item, 10.0, 0, 1);
-  EXPECT_EQ(te_test::callsOf("TENewLatencyPeriod").size(), 1u);
-  stepWith(item, 20.0, 0, 0);  // still in the state: no new period
-  EXPECT_TRUE(te_test::callsOf("TENewLatencyPeriod").empty());
+  ASSERT_NE(TEEoPStateItemPtr, nullptr) << allLines();
+  step(0.0);
+  EXPECT_EQ(newPeriodsUpTo(90.0), (std::vector<double>{10.0, 60.0}));
   te_test::resourceSide().calls.clear();
   TimelineExecutorFinish();
   EXPECT_EQ(te_test::callsOf("TEComplete"),
@@ -52,17 +49,14 @@ TEST_F(WatchedEventsTest, NewPeriodWhenTheEndOfPeriodStateIsEntered) {
 
 // A watched event the event handler does not know is an internal error only
 // while the handler runs.
-TEST_F(WatchedEventsTest, UnknownWatchedEvent) {
-  struct Case {
-    int handlerState;
-    int executorState;
-  };
-  for (const Case& c : {Case{0, TE_STATE_INITIALISED}, Case{1, TE_STATE_STOPPED}}) {
-    EHExecutionState = c.handlerState;
-    initialise();
-    EXPECT_EQ(TEExecutionState, c.executorState) << c.handlerState;
-    EXPECT_EQ(logged("1010"), c.handlerState != 0) << allLines();
-    TimelineExecutorCleanup();
-  }
-  EHExecutionState = 0;
+TEST_F(WatchedEventsTest, UnknownWatchedEventIsAnErrorOnlyWhileTheHandlerRuns) {
+  std::snprintf(CRLatencyEoPEventLabel, sizeof CRLatencyEoPEventLabel, "%s", "NO_SUCH_STATE");
+  initialise();
+  EXPECT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
+  EXPECT_FALSE(logged("1010"));
+  TimelineExecutorCleanup();
+  loadEventFixtures();
+  initialise();
+  EXPECT_EQ(TEExecutionState, TE_STATE_STOPPED);
+  EXPECT_TRUE(logged("1010")) << allLines();
 }
