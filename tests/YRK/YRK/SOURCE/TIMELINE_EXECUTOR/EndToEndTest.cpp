@@ -103,3 +103,19 @@ TEST_F(EndToEndTest, FixtureTimelineRunsToCompletion) {
   EXPECT_EQ(TENrOfActions, 0);
   EXPECT_EQ(TENrOfExperiments, 0);
 }
+
+// Without the resolution the event-relative entry is still in the timeline
+// when the walk reaches it, after the entry at 45 s: the run stops there.
+TEST_F(EndToEndTest, UnresolvedEventEntryStopsTheRun) {
+  readTimelineFixture("instruments.itl");  // read again, not resolved
+  initialise();
+  step(0.0);
+  while (TEExecutionState == TE_STATE_EXECUTING && now < 200.0) step(now + 5.0);
+  EXPECT_EQ(now, 45.0);
+  EXPECT_EQ(TEExecutionState, TE_STATE_STOPPED);
+  EXPECT_EQ(executorLines(), (std::vector<std::string>{
+                                 "TimelineExecutor: Error: Event entry PERIOD_END found in executed timeline",
+                                 "   Info: Events should have been resolved here",
+                                 "   Info: Event defined at execution time 1-January-2030_00:00:45",
+                             }));
+}
