@@ -1,0 +1,17 @@
+#pragma once
+
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStateRecords.h"
+
+// Download queues of a files-layer store: closed files wait in the queue until
+// the downlink takes them; a store with priority above 98 is not downlinked.
+#define TE_NOT_DOWNLINKED_PRIORITY 98
+
+// Appends the file to the store's download queue unless a queued file already
+// has its name.
+void TEEnqueueFileDownload(TEDataStore_t* store, TEFile_t* file);
+// Queues every closed file of a files-layer store (priority 98 or less) whose
+// downlink has not started.
+void TEEnqueueAllFilesForDownload(TEDataStore_t* store);
+// Removes from the queue of a files-layer store every file whose downlink has
+// not started; the order of the others is kept.
+void TEDequeueAllFilesForDownload(TEDataStore_t* store);
