@@ -15,3 +15,10 @@ void TEEnqueueAllFilesForDownload(TEDataStore_t* store);
 // Removes from the queue of a files-layer store every file whose downlink has
 // not started; the order of the others is kept.
 void TEDequeueAllFilesForDownload(TEDataStore_t* store);
+
+// Pops the head of the store's download queue and returns its file's size in
+// bytes; -1 when the queue is empty. With markDone the file's downlink ends
+// (and the file leaves the store) now.
+double TEFileDownloaded(TEDataStore_t* store, YRKBool_t markDone);
+// The first file of that name in the store's list, null when none.
+TEFile_t* TEFindFile(TEDataStore_t* store, const char* name);

@@ -313,4 +313,82 @@ TEST_F(DataStoreTest, PassesOpenCloseRestartAndEndWithTheRun) {
   }
 }
 
+TEST_F(DataStoreTest, FilesGoThroughOpenCloseQueueMoveAndDownlink) {
+  TEDataStore_t* spare = store("SPARE");
+  TEDataStore_t* selective = store("SEL");
+  spare->filesLayer = selective->filesLayer = 1;
+  const int ssmm = TEGetExperimentID("SSMM");
+  at(10.0);
+  TEOpenFile(spare, "F1");
+  at(15.0);
+  TEOpenFile(spare, "F2");
+  at(20.0);
+  TECloseFile(spare, "F1");
+  TEFindFile(spare, "F1")->size = 4096.0;  // written by the step's memory update
+  ASSERT_EQ(queue(spare), std::vector<std::string>{"F1"});
+  EXPECT_EQ(TEFindFile(spare, "F1")->openTime, 10.0);
+  EXPECT_EQ(TEFindFile(spare, "F1")->closeTime, 20.0);
+  EXPECT_EQ(TEFindFile(spare, "F2"), nullptr);
+
+  // Moved files leave the source's queue and join the target's.
+  at(30.0);
+  TEMoveFile(ssmm, TEGetDataStoreByName(ssmm, "SPARE"), TEGetDataStoreByName(ssmm, "SEL"), "F1");
+  const std::vector<std::string> transfers = te_test::callsOf("TETransferData");
+  ASSERT_EQ(transfers.size(), 1u);
+  EXPECT_EQ(transfers[0].substr(0, 21), "TETransferData 0 2 3 ");
+  EXPECT_EQ(transfers[0].substr(transfers[0].size() - 5), " 4096");
+  EXPECT_EQ(queue(spare), std::vector<std::string>{});
+  EXPECT_EQ(spare->filesHead, nullptr);
+  EXPECT_EQ(queue(selective), std::vector<std::string>{"F1"});
+  EXPECT_EQ(TEFileDownloaded(spare, 1), -1.0);
+  at(40.0);
+  EXPECT_EQ(TEFileDownloaded(selective, 1), 4096.0);
+  EXPECT_EQ(TEFindFile(selective, "F1")->downlinkEndTime, 40.0);
+  EXPECT_EQ(TEFindFile(selective, "F1")->deletionTime, 40.0);
+  EXPECT_EQ(queue(selective), std::vector<std::string>{});
+
+  // A store that is not downlinked never queues its closed files.
+  TEUpdateDataStorePriority("SPARE", "SSMM", 99);
+  TEOpenFile(spare, "F3");
+  TECloseFile(spare, "F3");
+  EXPECT_EQ(queue(spare), std::vector<std::string>{});
+}
+
+TEST_F(DataStoreTest, FilesLayerMisuseIsReportedWithTheStoreAndChangesNothing) {
+  TEDataStore_t* spare = store("SPARE");
+  spare->filesLayer = 1;
+  const int ssmm = TEGetExperimentID("SSMM");
+  at(10.0);
+  TEOpenFile(spare, "OPEN");
+  TEOpenFile(spare, "DONE");  // refused: OPEN is open
+  TECloseFile(spare, "OPEN");
+  logger.clear();
+  TEOpenFile(store("CAM"), "X");
+  TEOpenFile(spare, "open");
+  TECloseFile(spare, "NONE");
+  TECloseFile(spare, "OPEN");
+  TEMoveFile(ssmm, 2, 3, "NONE");
+  TEOpenFile(spare, "LATER");
+  TEMoveFile(ssmm, 2, 3, "LATER");
+  setting(STOP_ON_FILES_LAYER_ERROR, false);
+  store("SEL")->resources.value[TE_RES_MEMORY] = 100.0;
+  TEMoveFile(ssmm, 2, 3, "OPEN");
+  const std::vector<std::string> expected = {
+      "Error: OPEN_FILE: YRK Files Layer not enabled, when opening file [X] at '1-January-2030_00:00:10'",
+      "Info: Set Datastore packet size to -1 to enable it",
+      "Error: OPEN_FILE: File already exists [open]",
+      "Error: CLOSE_FILE: File not found [NONE]",
+      "Error: CLOSE_FILE: File already closed [OPEN]",
+      "Error: MOVE_FILE: File not found [NONE]",
+      "Error: MOVE_FILE: File not closed [LATER]",
+      "Warning: MOVE_FILE: Datastore is overflown while moving file [OPEN]",
+      "Info: For Datastore with Id [4]",
+  };
+  for (const std::string& line : expected) EXPECT_TRUE(logged(line)) << line << "\n" << allLines();
+  EXPECT_TRUE(logged("Info: For Datastore with Id [3]")) << allLines();
+  EXPECT_TRUE(te_test::callsOf("TETransferData").empty());
+  EXPECT_EQ(queue(spare), std::vector<std::string>{"OPEN"});
+  EXPECT_EQ(TEFindFile(store("SEL"), "OPEN"), nullptr);
+}
+
 }  // namespace

@@ -104,10 +104,6 @@ void TECheckIfViolated(TEConstraint_t* constraint, DRConstraint_t*) {
 }
 
 void TEUpdateDataStoreFile(IRInitDsFile_t* initRecord) { record("TEUpdateDataStoreFile", initRecord->file); }
-void TEUpdateDataStoreParamId(const char* storeLabel, const char* experimentLabel, const char* parameterLabel,
-                              const char* kind) {
-  record("TEUpdateDataStoreParamId", storeLabel, experimentLabel, parameterLabel, kind);
-}
 void TEUpdateFTSDataVolume(TEFTS_t* fts, double volumeBytes) {
   record("TEUpdateFTSDataVolume", fts->dataStore, volumeBytes);
 }
@@ -119,10 +115,5 @@ void TETransferFile(int experiment, int sourceStore, int targetStore) {
   record("TETransferFile", experiment, sourceStore, targetStore);
 }
 void TEDeleteData(int experiment, int store, double volumeBytes) { record("TEDeleteData", experiment, store, volumeBytes); }
-void TEOpenFile(TEDataStore_t* store, const char* name) { record("TEOpenFile", store->description->label, name); }
-void TECloseFile(TEDataStore_t* store, const char* name) { record("TECloseFile", store->description->label, name); }
-void TEMoveFile(int experiment, int sourceStore, int targetStore, const char* name) {
-  record("TEMoveFile", experiment, sourceStore, targetStore, name);
-}
 void TEDeleteFile(int experiment, int store, const char* name) { record("TEDeleteFile", experiment, store, name); }
 void TECompleteOverflows() { record("TECompleteOverflows"); }

@@ -5,8 +5,8 @@
 #include <vector>
 
 // Test doubles of the part of the executor's resource side not yet built
-// (resources, field-of-view states, constraints, the files layer, transfers,
-// FTS volumes, overflows): each records the call with its arguments;
+// (resources, field-of-view states, constraints, transfers and deletions,
+// FTS volumes, overflows, initial files): each records the call with its arguments;
 // constraints are real enough to be looked up and evaluated to the violation a
 // test sets.
 namespace te_test {
