@@ -88,11 +88,7 @@ void TEEnqueueFileDownload(TEDataStore_t* store, TEFile_t* file) {
   TEFileNode_t* node = TE_NEW(TEFileNode_t);
   if (node == nullptr) return;
   node->file = file;
-  if (store->downloadTail == nullptr)
-    store->downloadHead = node;
-  else
-    store->downloadTail->next = node;
-  store->downloadTail = node;
+  TELinkAtTail(store->downloadHead, store->downloadTail, node);
 }
 
 void TEEnqueueAllFilesForDownload(TEDataStore_t* store) {

@@ -6,6 +6,17 @@
 // the downlink takes them; a store with priority above 98 is not downlinked.
 #define TE_NOT_DOWNLINKED_PRIORITY 98
 
+// Links a node at the tail of a singly linked list kept by head and tail.
+template <typename T>
+void TELinkAtTail(T*& head, T*& tail, T* node) {
+  node->next = nullptr;
+  if (tail == nullptr)
+    head = node;
+  else
+    tail->next = node;
+  tail = node;
+}
+
 // Appends the file to the store's download queue unless a queued file already
 // has its name.
 void TEEnqueueFileDownload(TEDataStore_t* store, TEFile_t* file);

@@ -2,6 +2,7 @@
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionState.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEDataStores.h"
@@ -47,14 +48,7 @@ void fileEvent(const char* format, const char* name) {
   TEReportErrorFormat(YRK_SEVERITY_DEBUG, format, name, now.date);
 }
 
-void append(TEDataStore_t* store, TEFile_t* file) {
-  file->next = nullptr;
-  if (store->filesTail == nullptr)
-    store->filesHead = file;
-  else
-    store->filesTail->next = file;
-  store->filesTail = file;
-}
+void append(TEDataStore_t* store, TEFile_t* file) { TELinkAtTail(store->filesHead, store->filesTail, file); }
 
 // Unlinks the file from the store's list without freeing it.
 void unlink(TEDataStore_t* store, TEFile_t* file) {
@@ -95,6 +89,37 @@ bool validStore(int experiment, int store) {
   return experiment >= 0 && experiment < TENrOfExperiments && store >= 0 &&
          store < TEExperiment[experiment]->nrOfDataStores;
 }
+
+// The first reason an initial file cannot be accepted, null when it can; `now`
+// is the current relative time, which every date must precede.
+const char* initialFileFault(const TEFile_t& file, double now) {
+  const bool started = isSet(file.downlinkStartTime);
+  const bool ended = isSet(file.downlinkEndTime);
+  if (file.openTime > now) return "File creation date at 'Init_ds_file:' shall be before timeline start time, for file: %s";
+  if (isSet(file.closeTime) && file.closeTime > now)
+    return "File closing date at 'Init_ds_file:' shall be before timeline start time, for file: %s";
+  if (started && ended) {
+    if (file.downlinkStartTime > file.downlinkEndTime)
+      return "File has invalid downlink dates at 'Init_ds_file:' for file: %s";
+    if (file.downlinkStartTime > now || file.downlinkEndTime > now)
+      return "File downlink dates at 'Init_ds_file:' shall be before timeline start time, for file: %s";
+    if (!isSet(file.deletionTime))
+      return "Downlinked files at 'Init_ds_file:' shall be also deleted in that date, for file: %s";
+    if (file.deletionTime != file.downlinkEndTime)
+      return "File deleted date at 'Init_ds_file:' shall be the same as downlink end date, for file: %s";
+  }
+  if (ended && !started)
+    return "File has invalid downlink dates at 'Init_ds_file:' for file: %s , has downlink end but not start.";
+  if (isSet(file.deletionTime) && file.deletionTime > now)
+    return "File deleted date at 'Init_ds_file:' shall be before timeline start time, for file: %s";
+  if (file.downlinkedSize > file.size)
+    return "Downlinked size is greater than the file size at 'Init_ds_file:', for file: %s";
+  return nullptr;
+}
+
+// A date of the timeline header relative to the reference date; 0 (not set)
+// when its whole-second part is 0.
+double relativeDate(double date) { return std::trunc(date) != 0.0 ? date - IRGetTimelineRefDate() : 0.0; }
 
 }  // namespace
 
@@ -217,4 +242,38 @@ void TEUpdateDataStoreParamId(const char* storeLabel, const char* experimentLabe
     record->fileSizeParam = parameter;
   else
     TEReportInternalError(2201);
+}
+
+void TEUpdateDataStoreFile(IRInitDsFile_t* initRecord) {
+  const int experiment = TEGetExperimentID(initRecord->experiment);
+  if (experiment < 0) return static_cast<void>(TEReportInternalError(2084));
+  const int index = TEGetDataStoreByName(experiment, initRecord->dataStore);
+  if (index < 0) return static_cast<void>(TEReportInternalError(2085));
+  TEExperiment_t* owner = TEExperiment[experiment];
+  TEDataStore_t* store = owner->dataStores[index];
+  TEFile_t file{};
+  YRKSafeStrCopy(file.name, sizeof file.name, initRecord->file);
+  file.size = initRecord->size * TEBytesPerMegaByte;
+  file.downlinkedSize = initRecord->secondSize * TEBytesPerMegaByte;
+  file.openTime = initRecord->creationTime - IRGetTimelineRefDate();
+  file.closeTime = relativeDate(initRecord->closingTime);
+  file.downlinkStartTime = relativeDate(initRecord->time3);
+  file.downlinkEndTime = relativeDate(initRecord->time4);
+  file.deletionTime = relativeDate(initRecord->time5);
+  if (const char* fault = initialFileFault(file, TERelativeNow())) {
+    TEReportErrorFormat(misuseSeverity(), fault, file.name);
+    return;
+  }
+  TEFile_t* record = TE_NEW(TEFile_t);
+  if (record == nullptr) return;
+  *record = file;
+  append(store, record);
+  if (!isSet(record->closeTime) || isSet(record->deletionTime) || store->priority > TE_NOT_DOWNLINKED_PRIORITY) return;
+  TEEnqueueFileDownload(store, record);
+  if (!isSet(record->downlinkStartTime)) return;
+  TEUpdatePacketSize(store);
+  owner->packetRemaining = store->packetSize;
+  owner->packetStore = index;
+  owner->packetPriority = store->priority;
+  owner->packetActive = 1;
 }

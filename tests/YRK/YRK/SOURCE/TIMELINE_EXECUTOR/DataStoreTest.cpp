@@ -64,11 +64,7 @@ class DataStoreTest : public ExecutorFixture {
     YRKSafeStrCopy(file->name, sizeof file->name, name);
     file->closeTime = closeTime;
     file->downlinkStartTime = downlinkStart;
-    if (s->filesTail == nullptr)
-      s->filesHead = file;
-    else
-      s->filesTail->next = file;
-    s->filesTail = file;
+    TELinkAtTail(s->filesHead, s->filesTail, file);
     return file;
   }
   static std::vector<std::string> queue(const TEDataStore_t* s) {
@@ -389,6 +385,61 @@ TEST_F(DataStoreTest, FilesLayerMisuseIsReportedWithTheStoreAndChangesNothing) {
   EXPECT_TRUE(te_test::callsOf("TETransferData").empty());
   EXPECT_EQ(queue(spare), std::vector<std::string>{"OPEN"});
   EXPECT_EQ(TEFindFile(store("SEL"), "OPEN"), nullptr);
+}
+
+TEST_F(DataStoreTest, InitialFilesAreCheckedAgainstTheStartAndQueuedWhenWaiting) {
+  store("SPARE")->filesLayer = 1;
+  at(100.0);
+  struct Case {
+    const char* name;
+    double size, downlinked;                             // megabytes
+    double created, closed, started, ended, deleted;  // relative seconds, 0 not set
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"GOING", 1.0, 0.5, 10.0, 20.0, 30.0, 0.0, 0.0, nullptr},
+      {"WAITING", 2.0, 0.0, 10.0, 20.0, 0.0, 0.0, 0.0, nullptr},
+      {"GONE", 2.0, 2.0, 10.0, 20.0, 30.0, 40.0, 40.0, nullptr},
+      {"LATE", 2.0, 0.0, 150.0, 0.0, 0.0, 0.0, 0.0, "File creation date at 'Init_ds_file:' shall be before"},
+      {"CLOSED_LATE", 2.0, 0.0, 10.0, 120.0, 0.0, 0.0, 0.0, "File closing date at 'Init_ds_file:' shall be before"},
+      {"BACKWARDS", 2.0, 0.0, 10.0, 20.0, 40.0, 30.0, 30.0, "File has invalid downlink dates at 'Init_ds_file:' for file: BACKWARDS"},
+      {"SENT_LATE", 2.0, 0.0, 10.0, 20.0, 30.0, 120.0, 120.0, "File downlink dates at 'Init_ds_file:' shall be before"},
+      {"KEPT", 2.0, 0.0, 10.0, 20.0, 30.0, 40.0, 0.0, "Downlinked files at 'Init_ds_file:' shall be also deleted"},
+      {"DELETED_APART", 2.0, 0.0, 10.0, 20.0, 30.0, 40.0, 50.0, "File deleted date at 'Init_ds_file:' shall be the same"},
+      {"NO_START", 2.0, 0.0, 10.0, 20.0, 0.0, 40.0, 40.0, "File has invalid downlink dates at 'Init_ds_file:' for file: NO_START , has downlink end but not start."},
+      {"DELETED_LATE", 2.0, 0.0, 10.0, 20.0, 0.0, 0.0, 150.0, "File deleted date at 'Init_ds_file:' shall be before"},
+      {"OVERSENT", 2.0, 3.0, 10.0, 20.0, 0.0, 0.0, 0.0, "Downlinked size is greater than the file size"},
+  };
+  auto absolute = [this](double t) { return t == 0.0 ? 0.0 : refDate + t; };
+  for (const Case& c : cases) {
+    IRInitDsFile_t record{};
+    YRKSafeStrCopy(record.dataStore, sizeof record.dataStore, "SPARE");
+    YRKSafeStrCopy(record.experiment, sizeof record.experiment, "SSMM");
+    YRKSafeStrCopy(record.file, sizeof record.file, c.name);
+    record.size = c.size;
+    record.secondSize = c.downlinked;
+    record.creationTime = refDate + c.created;
+    record.closingTime = absolute(c.closed);
+    record.time3 = absolute(c.started);
+    record.time4 = absolute(c.ended);
+    record.time5 = absolute(c.deleted);
+    logger.clear();
+    TEUpdateDataStoreFile(&record);
+    EXPECT_EQ(TEFindFile(store("SPARE"), c.name) != nullptr, c.fault == nullptr) << c.name;
+    if (c.fault != nullptr) {
+      EXPECT_TRUE(logged(std::string("Error: ") + c.fault)) << c.name << "\n" << allLines();
+    }
+  }
+  const TEFile_t* going = TEFindFile(store("SPARE"), "GOING");
+  EXPECT_EQ(going->size, TEBytesPerMegaByte);
+  EXPECT_EQ(going->closeTime, 20.0);
+  EXPECT_EQ(going->downlinkStartTime, 30.0);
+  // The downloaded file is not queued again; the one being sent resumes.
+  EXPECT_EQ(queue(store("SPARE")), (std::vector<std::string>{"GOING", "WAITING"}));
+  const TEExperiment_t* ssmm = experiment("SSMM");
+  EXPECT_EQ(ssmm->packetActive, 1);
+  EXPECT_EQ(ssmm->packetStore, TEGetDataStoreByName(TEGetExperimentID("SSMM"), "SPARE"));
+  EXPECT_EQ(ssmm->packetRemaining, 0.5 * TEBytesPerMegaByte);
 }
 
 }  // namespace

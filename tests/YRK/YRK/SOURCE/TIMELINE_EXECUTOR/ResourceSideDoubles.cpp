@@ -103,7 +103,6 @@ void TECheckIfViolated(TEConstraint_t* constraint, DRConstraint_t*) {
   record("TECheckIfViolated", constraint->constraintName);
 }
 
-void TEUpdateDataStoreFile(IRInitDsFile_t* initRecord) { record("TEUpdateDataStoreFile", initRecord->file); }
 void TEUpdateFTSDataVolume(TEFTS_t* fts, double volumeBytes) {
   record("TEUpdateFTSDataVolume", fts->dataStore, volumeBytes);
 }
