@@ -28,20 +28,25 @@ function(qent_component name)
   set_property(GLOBAL APPEND PROPERTY QENT_COMPONENTS ${name})
 endfunction()
 
-# qent_test(<target> SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+# qent_test(<target> SOURCES ... DEPS ... [ENVIRONMENT VAR=value ...]): a GoogleTest
+# program registered with CTest, its tests run with the given environment.
 # Tests run from the build's test directory; fixtures are reached through
 # QENT_FIXTURES_DIR.
 function(qent_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QENT_WARNINGS})
   target_compile_definitions(${name} PRIVATE
     QENT_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qent_test_support GTest::gtest GTest::gtest_main)
   set(properties TIMEOUT 300)
+  set(environment ${ARG_ENVIRONMENT})
   if(QENT_SANITIZE)
     # Leaks of third-party code the project cannot release are listed there.
-    list(APPEND properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp")
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp")
+  endif()
+  if(environment)
+    list(APPEND properties ENVIRONMENT "${environment}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
