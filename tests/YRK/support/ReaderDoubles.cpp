@@ -31,6 +31,7 @@ struct Store {
   std::vector<EHStateItem_s*> itemList;
   std::vector<EHEventItem_t*> eventList;
   std::map<std::string, std::pair<EHStateItem_s*, int>> stateLabels;
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> allowedItems;
 };
 
 Store& store() {
@@ -106,6 +107,10 @@ EHStateItem_s* addStateItem(EHEventDef_t* definition, int isMultiEvent, int nrOf
   return raw;
 }
 
+void allowItem(const std::string& stateLabel, const std::string& experiment, const std::string& item) {
+  store().allowedItems[key(stateLabel)].emplace_back(key(experiment), key(item));
+}
+
 void addOccurrence(EHStateItem_s* item, double time, int state, int count, int isTimed) {
   Store& s = store();
   auto event = std::make_unique<EHEventItem_t>();
@@ -124,9 +129,16 @@ void addOccurrence(EHStateItem_s* item, double time, int state, int count, int i
 
 }  // namespace yrk_test
 
-struct EHStateItem_s* EventHandlerGetEventState(const char* stateLabel, const char*, const char*, int* state) {
+struct EHStateItem_s* EventHandlerGetEventState(const char* stateLabel, const char* source, const char* destination,
+                                                int* state) {
   auto it = store().stateLabels.find(key(stateLabel));
   if (it == store().stateLabels.end()) return nullptr;
+  const auto items = store().allowedItems.find(key(stateLabel));
+  if (items != store().allowedItems.end() && source != nullptr && destination != nullptr) {
+    bool allowed = false;
+    for (const auto& pair : items->second) allowed = allowed || (pair.first == key(source) && pair.second == key(destination));
+    if (!allowed) return nullptr;
+  }
   *state = it->second.second;
   return it->second.first;
 }
@@ -135,4 +147,11 @@ EHEventDef_t* EventHandlerGetEventLabel(const char* eventName) {
   for (auto& definition : store().definitions)
     if (YRKCompareLabels(definition->label, eventName)) return definition.get();
   return nullptr;
+}
+
+EHEventDef_t* EventHandlerGetEventDef(const char* stateLabel, int* state) {
+  auto it = store().stateLabels.find(key(stateLabel));
+  if (it == store().stateLabels.end()) return nullptr;
+  *state = it->second.second;
+  return it->second.first->eventDef;
 }

@@ -22,6 +22,9 @@ EHEventDef_t* addEventDef(const EventSpec& spec);
 void addProperty(EHEventDef_t* definition, const std::string& name, int state, int type);
 // A state item of the definition; its state labels get the codes 0 and 1.
 EHStateItem_s* addStateItem(EHEventDef_t* definition, int isMultiEvent = 0, int nrOfInstances = 1);
+// Restricts the state label to the (experiment, item) pairs registered for it:
+// the event's state is then found only for one of them.
+void allowItem(const std::string& stateLabel, const std::string& experiment, const std::string& item);
 // Appends an occurrence to the input event list (kept in the order of the calls).
 void addOccurrence(EHStateItem_s* item, double time, int state, int count = -1, int isTimed = 1);
 

@@ -41,24 +41,6 @@ bool namedInConditions(const char* expLabel, DRAction_s* action, DRUpdateChange_
   return false;
 }
 
-// How the action uses a parameter of its list; computed once per list entry.
-void cacheUsage(const char* expLabel, DRAction_s* action, DRParameterCall_t* entry, const DRParameter_s* parameter) {
-  if (entry->usageCached != 0) return;
-  entry->cachedComputed = isComputedResult(expLabel, action, parameter) ? 1 : 0;
-  for (int c = 0; c < action->nrOfComputedParams; ++c) {
-    const DRComputedParam_t* computed = action->computedParam[c];
-    if (resolvesTo(expLabel, computed->operand1, action, parameter) ||
-        resolvesTo(expLabel, computed->operand2, action, parameter))
-      entry->cachedOperand = entry->cachedUsed = 1;
-  }
-  if ((action->hasRunStartTime != 0 && resolvesTo(expLabel, action->runStartTime, action, parameter)) ||
-      namedInConditions(expLabel, action, action->updateAtStart, action->nrOfUpdatesAtStart, parameter) ||
-      namedInConditions(expLabel, action, action->updateWhenReady, action->nrOfUpdatesWhenReady, parameter))
-    entry->cachedUsed = 1;
-  entry->cachedPassedDown = DRActionParamHasChildren(expLabel, action, parameter);
-  entry->usageCached = 1;
-}
-
 class Level {
  public:
   Level(DRActionCall_t* call, const char* topLabel, int kind, int level, int nrOfParentData, DRParamData_t* parentData,
@@ -153,7 +135,7 @@ class Level {
     entry.valueFromTop = level_ == 0 && listed->hasValue != 0 ? 1 : 0;
     entry.isFixed = listed->fixed != 0 || (listed->hasValue != 0 && listed->value->fixed != 0) ? 1 : 0;
     entry.reportMissing = level_ == 0 ? 1 : 0;
-    cacheUsage(expLabel_, action_, listed, parameter);
+    DRCacheParameterUsage(expLabel_, action_, listed, parameter);
     entry.isComputed = listed->cachedComputed;
     if (entry.isComputed != 0 && level_ == 0) entry.valueFromTop = 1;
     entry.isUsed = listed->cachedUsed;
@@ -384,6 +366,24 @@ void DRCheckActionHierarchy(DRActionCall_t* call, const char* topLabel, int kind
   Level(call, topLabel, kind, level, parentData != nullptr ? nrOfParentData : 0, parentData, expLabel, owner, msLabel,
         parentAction)
       .run();
+}
+
+void DRCacheParameterUsage(const char* expLabel, DRAction_s* action, DRParameterCall_t* entry,
+                           const DRParameter_s* parameter) {
+  if (entry->usageCached != 0) return;
+  entry->cachedComputed = isComputedResult(expLabel, action, parameter) ? 1 : 0;
+  for (int c = 0; c < action->nrOfComputedParams; ++c) {
+    const DRComputedParam_t* computed = action->computedParam[c];
+    if (resolvesTo(expLabel, computed->operand1, action, parameter) ||
+        resolvesTo(expLabel, computed->operand2, action, parameter))
+      entry->cachedOperand = entry->cachedUsed = 1;
+  }
+  if ((action->hasRunStartTime != 0 && resolvesTo(expLabel, action->runStartTime, action, parameter)) ||
+      namedInConditions(expLabel, action, action->updateAtStart, action->nrOfUpdatesAtStart, parameter) ||
+      namedInConditions(expLabel, action, action->updateWhenReady, action->nrOfUpdatesWhenReady, parameter))
+    entry->cachedUsed = 1;
+  entry->cachedPassedDown = DRActionParamHasChildren(expLabel, action, parameter);
+  entry->usageCached = 1;
 }
 
 void DRReportActionInfo(const char* topLabel, int kind, const char* expLabel, const char* owner, const char* msLabel) {

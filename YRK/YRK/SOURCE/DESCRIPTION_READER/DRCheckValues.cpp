@@ -396,100 +396,18 @@ class ValueCheck {
   }
 
   void rawValueDefined() {
-    bool anyRaw = false;
-    for (int i = 0; i < parameter_->nrOfParamValues; ++i) {
-      const DRParVal_t* entry = parameter_->paramValue[i];
-      if (entry->hasRawValue == 0) continue;
-      anyRaw = true;
-      const bool equal = parameter_->rawType == DR_RAW_INT
-                             ? entry->rawValue == value_->intValue
-                             : static_cast<unsigned>(entry->rawValue) == value_->uintValue;
-      if (equal) return;
-    }
-    if (anyRaw) {
-      const std::string shown = formatted();
-      fail("Raw value %s not defined for parameter %s", shown.c_str(), parLabel_);
-    }
+    if (DRRawValueListed(parameter_, value_)) return;
+    const std::string shown = formatted();
+    fail("Raw value %s not defined for parameter %s", shown.c_str(), parLabel_);
   }
 
   void textValueDefined() {
-    bool anyText = false;
-    for (int i = 0; i < parameter_->nrOfParamValues; ++i) {
-      const DRParVal_t* entry = parameter_->paramValue[i];
-      if (entry->hasText == 0 || entry->text == nullptr) continue;
-      anyText = true;
-      if (YRKCompareLabels(entry->text, value_->text)) return;
-    }
-    if (anyText) fail("TEXT value %s not defined for parameter %s", value_->text, parLabel_);
+    if (!DRTextValueListed(parameter_, value_->text))
+      fail("TEXT value %s not defined for parameter %s", value_->text, parLabel_);
   }
 
-  bool insideRawLimits() const {
-    for (int i = 0; i < parameter_->nrOfRawLimits; ++i) {
-      const DRParamValue_t* low = parameter_->rawLimit[i].minimum;
-      const DRParamValue_t* high = parameter_->rawLimit[i].maximum;
-      if (low == nullptr || high == nullptr) continue;
-      switch (parameter_->rawType) {
-        case DR_RAW_BOOL:
-        case DR_RAW_ENUM:
-        case DR_RAW_UINT:
-          if (low->uintValue <= value_->uintValue && value_->uintValue <= high->uintValue) return true;
-          break;
-        case DR_RAW_INT:
-          if (low->intValue <= value_->intValue && value_->intValue <= high->intValue) return true;
-          break;
-        case DR_RAW_REAL:
-        case DR_RAW_DATE:
-        case DR_RAW_TIME:
-          if (low->realValue <= value_->realValue && value_->realValue <= high->realValue) return true;
-          break;
-        default:
-          break;
-      }
-    }
-    return false;
-  }
-
-  // The raw value behind a text value of the parameter, when it has one.
-  bool rawOfText(const char* text, int* raw) const {
-    for (int i = 0; i < parameter_->nrOfParamValues; ++i) {
-      const DRParVal_t* entry = parameter_->paramValue[i];
-      if (entry->hasText != 0 && entry->text != nullptr && YRKCompareLabels(entry->text, text)) {
-        if (entry->hasRawValue == 0) return false;
-        *raw = entry->rawValue;
-        return true;
-      }
-    }
-    return false;
-  }
-
-  bool insideEngLimits() const {
-    for (int i = 0; i < parameter_->nrOfEngLimits; ++i) {
-      const DRParamValue_t* low = parameter_->engLimit[i].minimum;
-      const DRParamValue_t* high = parameter_->engLimit[i].maximum;
-      if (low == nullptr || high == nullptr) continue;
-      switch (parameter_->engType) {
-        case DR_ENG_UINT:
-          if (low->uintValue <= value_->uintValue && value_->uintValue <= high->uintValue) return true;
-          break;
-        case DR_ENG_INT:
-          if (low->intValue <= value_->intValue && value_->intValue <= high->intValue) return true;
-          break;
-        case DR_ENG_REAL:
-          if (low->realValue <= value_->realValue && value_->realValue <= high->realValue) return true;
-          break;
-        case DR_ENG_TEXT: {
-          int raw = 0, rawLow = 0, rawHigh = 0;
-          if (rawOfText(value_->text, &raw) && rawOfText(low->text, &rawLow) && rawOfText(high->text, &rawHigh) &&
-              rawLow <= raw && raw <= rawHigh)
-            return true;
-          break;
-        }
-        default:
-          break;
-      }
-    }
-    return false;
-  }
+  bool insideRawLimits() const { return DRInsideRawLimits(parameter_, value_); }
+  bool insideEngLimits() const { return DRInsideEngLimits(parameter_, value_); }
 
   void classify(int type, int radix) {
     value_->valueType = type;
@@ -585,7 +503,99 @@ std::string withoutBlanks(const char* text) {
   return copy;
 }
 
+// The raw value behind a text value of the parameter, when it has one.
+bool rawOfText(const DRParameter_s* parameter, const char* text, int* raw) {
+  for (int i = 0; i < parameter->nrOfParamValues; ++i) {
+    const DRParVal_t* entry = parameter->paramValue[i];
+    if (entry->hasText != 0 && entry->text != nullptr && YRKCompareLabels(entry->text, text)) {
+      if (entry->hasRawValue == 0) return false;
+      *raw = entry->rawValue;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+int DRRawValueListed(const DRParameter_s* parameter, const DRParamValue_t* value) {
+  bool anyRaw = false;
+  for (int i = 0; i < parameter->nrOfParamValues; ++i) {
+    const DRParVal_t* entry = parameter->paramValue[i];
+    if (entry->hasRawValue == 0) continue;
+    anyRaw = true;
+    const bool equal = parameter->rawType == DR_RAW_INT ? entry->rawValue == value->intValue
+                                                        : static_cast<unsigned>(entry->rawValue) == value->uintValue;
+    if (equal) return 1;
+  }
+  return anyRaw ? 0 : 1;
+}
+
+int DRTextValueListed(const DRParameter_s* parameter, const char* text) {
+  bool anyText = false;
+  for (int i = 0; i < parameter->nrOfParamValues; ++i) {
+    const DRParVal_t* entry = parameter->paramValue[i];
+    if (entry->hasText == 0 || entry->text == nullptr) continue;
+    anyText = true;
+    if (YRKCompareLabels(entry->text, text)) return 1;
+  }
+  return anyText ? 0 : 1;
+}
+
+int DRInsideRawLimits(const DRParameter_s* parameter, const DRParamValue_t* value) {
+  for (int i = 0; i < parameter->nrOfRawLimits; ++i) {
+    const DRParamValue_t* low = parameter->rawLimit[i].minimum;
+    const DRParamValue_t* high = parameter->rawLimit[i].maximum;
+    if (low == nullptr || high == nullptr) continue;
+    switch (parameter->rawType) {
+      case DR_RAW_BOOL:
+      case DR_RAW_ENUM:
+      case DR_RAW_UINT:
+        if (low->uintValue <= value->uintValue && value->uintValue <= high->uintValue) return 1;
+        break;
+      case DR_RAW_INT:
+        if (low->intValue <= value->intValue && value->intValue <= high->intValue) return 1;
+        break;
+      case DR_RAW_REAL:
+      case DR_RAW_DATE:
+      case DR_RAW_TIME:
+        if (low->realValue <= value->realValue && value->realValue <= high->realValue) return 1;
+        break;
+      default:
+        break;
+    }
+  }
+  return 0;
+}
+
+int DRInsideEngLimits(const DRParameter_s* parameter, const DRParamValue_t* value) {
+  for (int i = 0; i < parameter->nrOfEngLimits; ++i) {
+    const DRParamValue_t* low = parameter->engLimit[i].minimum;
+    const DRParamValue_t* high = parameter->engLimit[i].maximum;
+    if (low == nullptr || high == nullptr) continue;
+    switch (parameter->engType) {
+      case DR_ENG_UINT:
+        if (low->uintValue <= value->uintValue && value->uintValue <= high->uintValue) return 1;
+        break;
+      case DR_ENG_INT:
+        if (low->intValue <= value->intValue && value->intValue <= high->intValue) return 1;
+        break;
+      case DR_ENG_REAL:
+        if (low->realValue <= value->realValue && value->realValue <= high->realValue) return 1;
+        break;
+      case DR_ENG_TEXT: {
+        int raw = 0, rawLow = 0, rawHigh = 0;
+        if (rawOfText(parameter, value->text, &raw) && rawOfText(parameter, low->text, &rawLow) &&
+            rawOfText(parameter, high->text, &rawHigh) && rawLow <= raw && raw <= rawHigh)
+          return 1;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return 0;
+}
 
 int DRRadixOfText(const char* text) {
   unsigned ignored = 0;

@@ -145,6 +145,13 @@ int DRCheckParamValue(DRParamValue_t* value, DRParameter_s* parameter, int kind,
 int DRCheckIfSameValue(const DRParamValue_t* a, const DRParamValue_t* b, const char* expA, const char* expB);
 // The radix an unsigned literal is written in: octal, hexadecimal or decimal.
 int DRRadixOfText(const char* text);
+// Checked values against the parameter's "Parameter_value" list (1 when the
+// list names the value, or names no raw or text value at all) and limits (1
+// when within one pair, bounds included; OCTET and STRING values never are).
+int DRRawValueListed(const DRParameter_s* parameter, const DRParamValue_t* value);
+int DRTextValueListed(const DRParameter_s* parameter, const char* text);
+int DRInsideRawLimits(const DRParameter_s* parameter, const DRParamValue_t* value);
+int DRInsideEngLimits(const DRParameter_s* parameter, const DRParamValue_t* value);
 // The text of a checked value, in a static buffer overwritten by each call.
 const char* DRFormatParamValue(const DRParamValue_t* value);
 void DRCheckFactorParameter(const DRExperiment_t* experiment, const char* parLabel, const char* factorName);
@@ -193,6 +200,11 @@ typedef struct DRParamData_s {
   DRParameter_s* topLevelParameter;
 } DRParamData_t;
 
+// How an action uses a parameter of its list (computed result, operand, used
+// by its timing or conditions, passed down to run actions); computed once and
+// kept in the list entry, whose cache the timeline reader's checks share.
+void DRCacheParameterUsage(const char* expLabel, DRAction_s* action, DRParameterCall_t* entry,
+                           const DRParameter_s* parameter);
 void DRCheckActionHierarchy(DRActionCall_t* call, const char* topLabel, int kind, int level, int nrOfParentData,
                             DRParamData_t* parentData, const char* expLabel, const char* owner, const char* msLabel,
                             DRAction_s* parentAction);

@@ -175,6 +175,12 @@ typedef struct {
   int cachedUsed;
   int cachedOperand;
   int cachedPassedDown;
+  // A fixed-column POR request ties a date parameter to an event ("E"
+  // record): the value is then an offset from that event's occurrence.
+  int hasEventRef;
+  char eventLabel[DR_LABEL_SIZE];
+  int eventCount;
+  double eventDelta;
 } DRParameterCall_t;
 
 // A call of an action.

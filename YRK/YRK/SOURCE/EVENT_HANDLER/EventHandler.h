@@ -7,7 +7,9 @@
 
 #define EH_LABEL_SIZE 40
 
-enum { EH_EVENT_TYPE_PTB = 2, EH_EVENT_TYPE_YRK = 3 };
+// Where an event comes from: fixed, global, the flight-dynamics (PTB) file or
+// computed by this engine (YRK).
+enum { EH_EVENT_TYPE_FIXED = 0, EH_EVENT_TYPE_GLOBAL = 1, EH_EVENT_TYPE_PTB = 2, EH_EVENT_TYPE_YRK = 3 };
 enum { EH_PROPERTY_TYPE_LABEL = 2 };
 
 typedef struct {
@@ -58,12 +60,18 @@ struct EHStateItem_s* EventHandlerGetEventState(const char* stateLabel, const ch
                                                 int* state);
 // The event definition of an event name; null when unknown.
 EHEventDef_t* EventHandlerGetEventLabel(const char* eventName);
+// The event definition that a state label belongs to, with the label's state
+// code in `state`; null when the label is not a state label of any event.
+EHEventDef_t* EventHandlerGetEventDef(const char* stateLabel, int* state);
 
 // What the input reader uses of the event handler: the absolute time of the
 // single occurrence that a counted event reference names (1 and the time when
 // found, else 0; only counted references without an execution time are looked up).
 struct IREventEntry_s;
 int EHGetExecutionTime(struct IREventEntry_s* eventEntry, double* absoluteTime);
+// Resolves the event-relative records of the custom attitude blocks and
+// validates the blocks; 1 when nothing reached the execution level.
+int EHCheckCustomData();
 
 // What the pointing handler gives the event handler when it publishes the
 // pointing requests: the list of pointing events is emptied, then one event per

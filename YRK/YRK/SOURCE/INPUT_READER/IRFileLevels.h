@@ -127,6 +127,10 @@ void IRSetFileInError();
 void IRProcessRefDate(double date);
 void IRProcessStartTime(const char* text);
 void IRProcessEndTime(const char* text);
+// The PLANBEGIN and PLANEND parameters of a pointing file: absolute dates that
+// set the file's window and the pointing range; 0 after reporting.
+int IRProcessPlanBegin(const char* text);
+int IRProcessPlanEnd(const char* text);
 
 // One logical line of a fixed-column POR file with the physical-line bookkeeping.
 void IRHandlePORLine(char* line, int nrOfLines, int* lineNumbers, int* lineOffsets);

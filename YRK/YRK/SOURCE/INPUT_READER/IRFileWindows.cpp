@@ -188,6 +188,26 @@ void takeRelativeRange(IRFileLevelInfo_t* level, const IREventEntry_t* startEven
   }
 }
 
+bool endBeforeStart(const IRFileLevelInfo_t* level, double end) {
+  if (end >= level->startTime) return false;
+  char endText[kTextSize];
+  char startText[kTextSize];
+  YRKFormatTimeValue(YRK_TIME_FORMAT_ITL, 0, 0, endText, end);
+  YRKFormatTimeValue(YRK_TIME_FORMAT_ITL, 0, 0, startText, level->startTime);
+  IR_ERROR("End time %s before start time %s", endText, startText);
+  return true;
+}
+
+// The absolute date of a pointing-file header parameter; false after reporting.
+bool planDate(const char* text, const char* parameter, bool start, double* date) {
+  YRKTimeType_t type;
+  const bool parsed = IRParseTime(text, &type, date);
+  if (parsed && type == YRK_ABSOLUTE_TIME) return true;
+  IR_ERROR(start ? "Invalid start date %s on parameter %s" : "Invalid end date %s on parameter %s", text, parameter);
+  if (parsed) IR_NOTE(start ? "Start date shall be an absolute time value" : "End date shall be an absolute time value");
+  return false;
+}
+
 void handleSecondaryHeader(IRFileLevelInfo_t* level, char* line, int nrOfLines, int* lineNumbers,
                            int* lineOffsets) {
   int found = 0;
@@ -304,12 +324,7 @@ void IRProcessEndTime(const char* text) {
     IRSetFileInError();
     return;
   }
-  if (end < level->startTime) {
-    char endText[kTextSize];
-    char startText[kTextSize];
-    YRKFormatTimeValue(YRK_TIME_FORMAT_ITL, 0, 0, endText, end);
-    YRKFormatTimeValue(YRK_TIME_FORMAT_ITL, 0, 0, startText, level->startTime);
-    IR_ERROR("End time %s before start time %s", endText, startText);
+  if (endBeforeStart(level, end)) {
     IRSetFileInError();
     return;
   }
@@ -402,4 +417,42 @@ void IRUpdatePointingDate(double date) {
   IRPointingStartTime = level->refDate + level->startTime - IRPointingRefDate;
   IRPointingEndTime = level->refDate + level->endTime - IRPointingRefDate;
   IRPointingStartTimeFound = IRPointingEndTimeFound = 1;
+}
+
+int IRProcessPlanBegin(const char* text) {
+  IRFileLevelInfo_t* level = IRGetCurrentFileLevel();
+  if (level->startFound != 0) {
+    IR_ERROR("Start time already found in current file");
+    return 0;
+  }
+  double date = 0;
+  double start = 0;
+  if (!planDate(text, "PLANBEGIN", true, &date)) return 0;
+  adoptStartDate(level, date);
+  if (IRCheckAbsoluteTime(text, 0, &start) == 0) return 0;
+  level->startTime = start;
+  level->startDefined = level->startFound = 1;
+  if (IRIsToplevelFile()) mergeStart(pointingRange(), level);
+  return 1;
+}
+
+int IRProcessPlanEnd(const char* text) {
+  IRFileLevelInfo_t* level = IRGetCurrentFileLevel();
+  if (level->endFound != 0) {
+    IR_ERROR("End time already found in current file");
+    return 0;
+  }
+  if (level->startDefined == 0) {
+    IR_ERROR("End time set but start time not found yet");
+    return 0;
+  }
+  double date = 0;
+  double end = 0;
+  if (!planDate(text, "PLANEND", false, &date) || IRCheckAbsoluteTime(text, 0, &end) == 0 ||
+      endBeforeStart(level, end))
+    return 0;
+  level->endTime = end;
+  level->endDefined = level->endFound = 1;
+  if (IRIsToplevelFile()) mergeEnd(pointingRange(), level);
+  return 1;
 }

@@ -42,24 +42,6 @@ void processVersion(const IRSyntaxItem_t* item) {
   }
 }
 
-// A custom or GSEP attitude file, read at once as a nested pointing file that
-// takes over the pending comments.
-void readAttitudeFile(const IRSyntaxItem_t* item, bool custom) {
-  IRFileLevelInfo_t* level = IRGetCurrentFileLevel();
-  if (IRRefuseCutFileName(item)) return;
-  if (custom) {
-    YRKSafeStrCopy(IRCustomFile, sizeof IRCustomFile, item->text);
-    IRHasCustomFile = 1;
-  }
-  const int nrOfMessages = level->nrOfPendingMessages;
-  IRInfoMessage_t** messages = level->pendingMessages;
-  level->nrOfPendingMessages = 0;
-  level->pendingMessages = nullptr;
-  IRFileReaderProcessFile(item->text, IR_INCLUDE_GLOBAL, nullptr, level->hasExperiment, level->experiment, 1, 0, 1,
-                          nrOfMessages, messages, custom ? 1 : 0, custom ? 0 : 1);
-  if (custom) IRCustomFileLoaded = 1;
-}
-
 // "<event>_<count>": the text split at its last underscore.
 bool splitEventCount(const char* text, std::string* event, int* count) {
   const char* underscore = std::strrchr(text, '_');
@@ -221,6 +203,21 @@ bool refusedHere(IRKeywordID_t id) {
 
 }  // namespace
 
+void IRReadAttitudeFile(const char* name, bool custom) {
+  IRFileLevelInfo_t* level = IRGetCurrentFileLevel();
+  if (custom) {
+    YRKSafeStrCopy(IRCustomFile, sizeof IRCustomFile, name);
+    IRHasCustomFile = 1;
+  }
+  const int nrOfMessages = level->nrOfPendingMessages;
+  IRInfoMessage_t** messages = level->pendingMessages;
+  level->nrOfPendingMessages = 0;
+  level->pendingMessages = nullptr;
+  IRFileReaderProcessFile(name, IR_INCLUDE_GLOBAL, nullptr, level->hasExperiment, level->experiment, 1, 0, 1,
+                          nrOfMessages, messages, custom ? 1 : 0, custom ? 0 : 1);
+  if (custom) IRCustomFileLoaded = 1;
+}
+
 bool IRRefuseCutFileName(const IRSyntaxItem_t* item) {
   if (item->textCut == 0) return false;
   IR_ERROR("File name %s... too long", item->text);
@@ -237,12 +234,12 @@ void IRProcessKeywordItems(IRKeywordID_t id, int nrOfItems, IRSyntaxItem_t** ite
     case IR_KW_CUSTOM_FILE:
       if (IRHasCustomFile != 0) {
         IR_ERROR("Custom attitude file already found");
-      } else {
-        readAttitudeFile(items[0], true);
+      } else if (!IRRefuseCutFileName(items[0])) {
+        IRReadAttitudeFile(items[0]->text, true);
       }
       break;
     case IR_KW_GSEP_FILE:
-      readAttitudeFile(items[0], false);
+      if (!IRRefuseCutFileName(items[0])) IRReadAttitudeFile(items[0]->text, false);
       break;
     case IR_KW_REF_DATE: {
       YRKTimeType_t type;

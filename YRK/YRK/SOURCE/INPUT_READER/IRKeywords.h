@@ -100,3 +100,6 @@ void IRProcessIncludeKeyword(int nrOfItems, IRSyntaxItem_t** items);
 // A quoted file name that the tokeniser cut at 99 characters names another
 // file: it is refused (Error) instead of being read. True when refused.
 bool IRRefuseCutFileName(const IRSyntaxItem_t* item);
+// Reads a custom (or GSEP) attitude file at once as a nested pointing file
+// that takes over the pending comments; a custom file is kept as the run's one.
+void IRReadAttitudeFile(const char* name, bool custom);

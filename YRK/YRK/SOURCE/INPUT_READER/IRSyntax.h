@@ -55,6 +55,8 @@ typedef struct {
   // The item's text is a string that was longer than 99 characters and cut:
   // names of files must not be read in their cut form.
   YRKBool_t textCut;
+  // Likewise for a string value (a file name given as a header parameter).
+  YRKBool_t valueCut;
 } IRSyntaxItem_t;
 
 typedef struct {
@@ -78,6 +80,10 @@ typedef struct {
 void IRSyntaxAnalyserProcessLine(const char* line, IRComponentList_t* components, IRSyntaxData_t* syntaxData,
                                  int nrOfLines, const int* lineNumbers, const int* lineOffsets, int fileType,
                                  int isEmbedded, IRTimelineType_t timelineType);
+// The lexing and item analysis alone: 1 with the keyword and items of a
+// well-formed line in `syntaxData` (the caller frees both lists), 0 after reporting.
+YRKBool_t IRAnalyseLine(const char* line, IRComponentList_t* components, IRSyntaxData_t* syntaxData, int nrOfLines,
+                        const int* lineNumbers, const int* lineOffsets, int fileType);
 void IRFreeComponents(IRComponentList_t* components);
 void IRFreeItems(IRSyntaxData_t* syntaxData);
 

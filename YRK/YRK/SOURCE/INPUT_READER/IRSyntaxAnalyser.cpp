@@ -179,16 +179,20 @@ int detectKeyword(const IRComponentList_t* components, IRSyntaxData_t* syntaxDat
 
 }  // namespace
 
+YRKBool_t IRAnalyseLine(const char* line, IRComponentList_t* components, IRSyntaxData_t* syntaxData, int nrOfLines,
+                        const int* lineNumbers, const int* lineOffsets, int fileType) {
+  const bool strict = fileType == kPTRFileType && CRPTRStricktVOXAInput != 0;
+  Lexer lexer(components, strict, nrOfLines, lineNumbers, lineOffsets);
+  if (!lexer.lex(line)) return 0;
+  const int itemsStart = detectKeyword(components, syntaxData);
+  return itemsStart >= 0 && IRAnalyseItems(components, itemsStart, syntaxData) ? 1 : 0;
+}
+
 void IRSyntaxAnalyserProcessLine(const char* line, IRComponentList_t* components, IRSyntaxData_t* syntaxData,
                                  int nrOfLines, const int* lineNumbers, const int* lineOffsets, int fileType,
                                  int isEmbedded, IRTimelineType_t timelineType) {
-  const bool strict = fileType == kPTRFileType && CRPTRStricktVOXAInput != 0;
-  Lexer lexer(components, strict, nrOfLines, lineNumbers, lineOffsets);
-  if (lexer.lex(line)) {
-    const int itemsStart = detectKeyword(components, syntaxData);
-    if (itemsStart >= 0 && IRAnalyseItems(components, itemsStart, syntaxData))
-      IRProcessSyntaxData(syntaxData, isEmbedded, timelineType);
-  }
+  if (IRAnalyseLine(line, components, syntaxData, nrOfLines, lineNumbers, lineOffsets, fileType) != 0)
+    IRProcessSyntaxData(syntaxData, isEmbedded, timelineType);
   IRFreeItems(syntaxData);
   IRFreeComponents(components);
 }

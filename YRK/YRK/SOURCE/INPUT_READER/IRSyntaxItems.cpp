@@ -70,6 +70,7 @@ class ItemAnalyser {
   bool setValue(IRSyntaxItem_t* target, const IRComponent_t* c) {
     target->hasValue = 1;
     target->valueIsLabel = c->type == IR_COMPONENT_LABEL ? 1 : 0;
+    target->valueCut = c->textCut;
     if (target->valueIsLabel != 0 || std::strlen(c->text) < IR_LABEL_SIZE - 1) {
       YRKSafeStrCopy(target->value, sizeof target->value, c->text);
       return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRCustomAttitude.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRStatements.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRTimeChecks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -171,6 +172,7 @@ void InputReaderCleanup() {
   IRResetErrorBuffer();
   IRResetLoadedFiles();
   IRCustomBlockIndex = IRGSEPFileIndex = -1;
+  IRResetAttitudeFits();
 }
 
 void IRSetListsResolvedToEvent(YRKBool_t flag) { IRResolvedToEvent = flag; }

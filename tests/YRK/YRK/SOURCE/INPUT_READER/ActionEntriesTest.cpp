@@ -69,8 +69,6 @@ class ActionEntriesTest : public InputReaderFixture {
   }
 };
 
-const std::string kError = "InputReader: Error: ";
-const std::string kInfo = "   Info: ";
 
 TEST_F(ActionEntriesTest, PointsBeforeAnActionJoinTheEarlierActionOfItsExperiment) {
   IRTimelineEntry_s* earlier = action(50, "A", {{0, 1}, {10, 2}});

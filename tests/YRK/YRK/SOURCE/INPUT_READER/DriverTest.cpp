@@ -17,79 +17,67 @@ class DriverTest : public InputReaderFixture {
   }
 };
 
-std::vector<std::string> xmlFiles;
-void takeXml(const char*, const char* name) { xmlFiles.push_back(name); }
-
-TEST_F(DriverTest, FacadeReadOfTheFixtureGivesHeaderValuesAndStatements) {
-  xmlFiles.clear();
-  yrkngParseXmlTimeline = takeXml;
+TEST_F(DriverTest, TheFixtureSetReadThroughTheFacade) {
+  describe();
+  const std::string base = qent_test::fixturePath("YRK/itl");
   InputReaderCleanup();
   InputReaderSetInputType(0, 0, 0);
   ASSERT_EQ(InputReaderInitialise(), YRK_SEVERITY_OK);
   InputReaderSetTimelineName("zorix.itl");
-  InputReaderSetInputType(1, 0, 0);
-  InputReaderSetBaseDir(qent_test::fixturePath("YRK/itl").c_str());
-  ASSERT_EQ(InputReaderReadFiles(), YRK_SEVERITY_OK) << allLines();
-  EXPECT_TRUE(logger.lines().empty()) << allLines();
+  InputReaderSetPointingName("zorix.ptr");
+  InputReaderSetInputType(1, 1, 1);
+  InputReaderSetBaseDir(base.c_str());
+  logger.clear();
+  EXPECT_EQ(InputReaderReadFiles(), YRK_SEVERITY_ERROR);
+  // The one error of the set, traced through its includes.
+  EXPECT_EQ(linesFrom("InputReader: Error", 3),
+            (std::vector<std::string>{"InputReader: Error: Undefined action NOPE for experiment CAM",
+                                      "   In file nested/deeper.itl at line 2",
+                                      "   Called from line 2 of file nested/shifted.itl\n"
+                                      "   Called from line 14 of file zorix.itl"}))
+      << allLines();
+  EXPECT_EQ(findings().size(), 1u) << allLines();
 
-  const double ref = timeValue("01-Jan-2030");
-  EXPECT_DOUBLE_EQ(IRGetTimelineRefDate(), ref);
-  EXPECT_DOUBLE_EQ(IRGetTimelineStartTime(), 0);
+  EXPECT_DOUBLE_EQ(IRGetTimelineRefDate(), timeValue("01-Jan-2030"));
   EXPECT_DOUBLE_EQ(IRGetTimelineEndTime(), 2 * 86400.0);
   EXPECT_EQ(IRGetTimelineVersion(), 12);
-  EXPECT_STREQ(InputReaderGetBaseDir(), qent_test::fixturePath("YRK/itl").c_str());
+  EXPECT_EQ(entries(), (std::vector<std::string>{
+                           "600 CAM SCIENCE TAKE(EXPOSURE=2[sec] ENG GAIN=3 RAW)",
+                           "3600 CAM STANDBY",
+                           "7200 CAM * TAKE(GAIN=4 RAW)",
+                           "19800 CAM * CALIB",
+                           "21600 CAM * MEASURE(OFFSET=-5 RAW)",
+                           "88200 CAM * POINT(ANGLE=10 RAW)",
+                       }));
+  EXPECT_EQ(describeDefinition(IRGetTimelineEntry(0)->actionDef), "D=0:8192");
+  // The comments wait for the next statement of their file.
+  ASSERT_EQ(IRGetTimelineEntry(0)->nrOfMessages, 2);
+  EXPECT_STREQ(IRGetTimelineEntry(0)->messages[1]->text, "check the instrument");
+  ASSERT_EQ(IRGetTimelineEntry(4)->nrOfMessages, 1);
+  EXPECT_STREQ(IRGetTimelineEntry(4)->messages[0]->text, "nested description");
+  EXPECT_EQ(describeInitialStates(),
+            (std::vector<std::string>{"mode CAM STANDBY", "memory CAM 2 0", "store SCI MM 100 0"}));
 
-  struct Loaded {
-    std::string path;
-    int level;
-    std::string revision;
-  };
-  const std::vector<Loaded> loaded = {{"zorix.itl", 1, "3.2"},
-                                      {"nested/shifted.itl", 2, ""},
-                                      {"nested/deeper.itl", 3, ""},
-                                      {"nested/exp_a.itl", 2, ""},
-                                      {"POR_plan.por", 2, ""}};
+  EXPECT_EQ(pointing(), (std::vector<std::string>{"600 PTR - INERT START", "7200 PTR - NADIR START 600",
+                                                  "14400 PTR - INERT START"}));
+  ASSERT_EQ(IRGetNrOfPTRRequests(), 3);
+  const double ref = timeValue("01-Jan-2030");
+  const double starts[] = {600, 7200, 14400};
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(IRGetPTRRequest(i)->startTime, ref + starts[i]) << i;
+  EXPECT_DOUBLE_EQ(IRGetPTRRequest(1)->endTime, ref + 7800);  // the block's own end
+  ASSERT_EQ(IRNrOfCustomBlocks, 1);
+  EXPECT_EQ(IRCustomBlock[0]->nrOfRecords, 2);
+  EXPECT_EQ(IRGetCustomFileLoaded(), 1);
+
+  const std::vector<std::pair<std::string, int>> loaded = {
+      {"zorix.ptr", 1}, {"custom.ptr", 2}, {"zorix.itl", 1}, {"nested/shifted.itl", 2},
+      {"nested/deeper.itl", 3}, {"nested/cam.itl", 2}, {"POR_plan.por", 2}};
   ASSERT_EQ(IRGetNrOfLoadedFiles(), static_cast<int>(loaded.size()));
   for (int i = 0; i < IRGetNrOfLoadedFiles(); ++i) {
-    EXPECT_EQ(IRGetLoadedFile(i)->path, loaded[i].path);
-    EXPECT_EQ(IRGetLoadedFile(i)->level, loaded[i].level);
-    EXPECT_EQ(IRGetLoadedFile(i)->revision, loaded[i].revision);
+    EXPECT_STREQ(IRGetLoadedFile(i)->path, loaded[static_cast<size_t>(i)].first.c_str()) << i;
+    EXPECT_EQ(IRGetLoadedFile(i)->level, loaded[static_cast<size_t>(i)].second) << i;
   }
-  EXPECT_EQ(IRGetNrOfSourceFiles(), 4);
-  EXPECT_EQ(xmlFiles, std::vector<std::string>{"POR_plan.por"});
-
-  struct Expected {
-    std::vector<std::string> items;
-    std::string file;
-    double totalOffset;
-    std::vector<std::string> messages;
-  };
-  const std::vector<Expected> expected = {
-      {{"00:30:00", "EXP_C", "MODE_4"}, "nested/deeper.itl", 5 * 3600.0, {}},
-      {{"00:00:00", "EXP_B", "MODE_3"}, "nested/shifted.itl", 6 * 3600.0, {"nested description"}},
-      {{"00:30:00", "EXP_A", "MODE_5"}, "nested/exp_a.itl", 86400.0, {}},
-      {{"00:10:00", "EXP_A", "MODE_1", "ACTION_1 (1)", "PAR=5 RAW"},
-       "zorix.itl",
-       0,
-       {"first comment", "check the instrument"}},
-      {{"01:00:00", "EXP_B", "MODE_2"}, "zorix.itl", 0, {}},
-  };
-  ASSERT_EQ(statements().size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(statements()[i].items, expected[i].items) << i;
-    EXPECT_EQ(statements()[i].file, expected[i].file) << i;
-    EXPECT_DOUBLE_EQ(statements()[i].totalOffset, expected[i].totalOffset) << i;
-    EXPECT_DOUBLE_EQ(statements()[i].refDate, ref + expected[i].totalOffset) << i;
-    EXPECT_EQ(statements()[i].messages, expected[i].messages) << i;
-  }
-  EXPECT_EQ(statements()[2].experiment, "EXP_A");
-  EXPECT_DOUBLE_EQ(statements()[1].end, 2 * 86400.0 - 6 * 3600.0);
-  EXPECT_EQ(ir_test::doubles().pointingEventResets, 2);  // one merge per read
-
-  InputReaderCleanup();
-  EXPECT_EQ(IRGetNrOfLoadedFiles(), 0);
-  EXPECT_EQ(IRGetNrOfSourceFiles(), 0);
-  EXPECT_STREQ(InputReaderGetTimelineName(0), "zorix.itl");  // names survive a cleanup
+  EXPECT_STREQ(IRGetLoadedFile(2)->revision, "3.2");
 }
 
 TEST_F(DriverTest, DefaultNamesAndDirectoryComeFromTheMission) {
@@ -102,16 +90,19 @@ TEST_F(DriverTest, DefaultNamesAndDirectoryComeFromTheMission) {
   EXPECT_STREQ(InputReaderGetTimelineName(1), "zorix.itl");
   IRTimelineNameSet = 0;
 
+  crossCheckingOff();
   write("zorix.itl", header() + "00:00:00 EXP X\n");
-  write("zorix.ptr", "Ref_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 01:00:00\nBLOCK\n");
+  write("zorix.ptr", "Ref_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 01:00:00\n00:10:00 SOC INERT(OBJECT=MARS)\n");
   setenv("ZORIX_ITL_DATA", dir.path().string().c_str(), 1);
   InputReaderCleanup();
   InputReaderSetInputType(1, 1, 1);
   ASSERT_EQ(InputReaderInitialise(), YRK_SEVERITY_OK) << allLines();
   EXPECT_STREQ(InputReaderGetBaseDir(), dir.path().string().c_str());
-  ASSERT_EQ(statements().size(), 2u);
-  EXPECT_EQ(statements()[0].file, "zorix.ptr");  // the pointing file is read first
-  EXPECT_EQ(statements()[1].file, "zorix.itl");
+  EXPECT_EQ(entries(), std::vector<std::string>{"0 EXP X"});
+  EXPECT_EQ(pointing(), std::vector<std::string>{"600 PTR - INERT START"});
+  ASSERT_EQ(IRGetNrOfLoadedFiles(), 2);
+  EXPECT_STREQ(IRGetLoadedFile(0)->path, "zorix.ptr");  // the pointing file is read first
+  EXPECT_STREQ(IRGetLoadedFile(1)->path, "zorix.itl");
 
   // The configured path comes before the environment.
   CRDataPath[CR_PATH_ITL_DATA].defined = 1;
@@ -127,13 +118,12 @@ TEST_F(DriverTest, DefaultNamesAndDirectoryComeFromTheMission) {
   EXPECT_EQ(InputReaderInitialise(), YRK_SEVERITY_ERROR);
   EXPECT_EQ(logger.lines(),
             std::vector<std::string>{"InputReader: Error: Too long environment variable ZORIX_ITL_DATA"});
-  EXPECT_TRUE(statements().empty());
+  EXPECT_TRUE(entries().empty());
   EXPECT_EQ(ir_test::doubles().pointingEventResets, 0);  // the read ended there
 }
 
 TEST_F(DriverTest, PhasesReportTheirSeverityAndQueriesAnswerFromTheLists) {
   EXPECT_EQ(InputReaderCheckEvents(), YRK_SEVERITY_OK);
-  EXPECT_EQ(ir_test::doubles().eventChecks, 1);
 
   YRKBool_t timeline = 0;
   YRKBool_t allow = 0;

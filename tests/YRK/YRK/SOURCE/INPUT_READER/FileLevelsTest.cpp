@@ -13,41 +13,37 @@ using FileLevelsTest = InputReaderFixture;
 const double kDay = 86400.0;
 
 TEST_F(FileLevelsTest, TimeOffsetIncludeInheritsTheShiftedWindow) {
-  write("sub.itl", "00:00:00 EXP X\n");
+  crossCheckingOff();
+  write("sub.itl", "-01:00:00 EXP W\n00:00:00 EXP X\n23:00:00 EXP Z\n");
   const std::string timeline = header("01-Jan-2030", "00:00:00", "1_00:00:00") +
                                "Include_file: \"sub.itl\" 01:00:00\n"
                                "Include_file: \"sub.itl\" 01-Jan-2030_02:00:00\n"
                                "03:00:00 EXP Y\n";
-  ASSERT_EQ(readText(timeline), YRK_SEVERITY_OK) << allLines();
-  ASSERT_EQ(statements().size(), 3u);
-  const double ref = timeValue("01-Jan-2030");
-  const double offsets[2] = {3600, 7200};
-  for (int i = 0; i < 2; ++i) {
-    const ir_test::Statement& nested = statements()[i];
-    EXPECT_EQ(nested.file, "sub.itl");
-    EXPECT_EQ(nested.depth, 2);
-    EXPECT_DOUBLE_EQ(nested.totalOffset, offsets[i]);
-    EXPECT_DOUBLE_EQ(nested.refDate, ref + offsets[i]);
-    EXPECT_DOUBLE_EQ(nested.start, -offsets[i]);
-    EXPECT_DOUBLE_EQ(nested.end, kDay - offsets[i]);
-  }
-  EXPECT_DOUBLE_EQ(statements()[2].totalOffset, 0);
+  readText(timeline);
+  // Each include keeps its statements at their place in the timeline: the
+  // file's window is the including one, moved back by the offset.
+  EXPECT_EQ(entries(), (std::vector<std::string>{"0 EXP W", "3600 EXP X", "3600 EXP W", "7200 EXP X", "10800 EXP Y",
+                                                 "86400 EXP Z"}));
+  EXPECT_EQ(findings(), (std::vector<std::string>{kError + "Time value 23:00:00 after file end time 0_22:00:00"}))
+      << allLines();
+  EXPECT_EQ(linesFrom("after file end", 3),
+            (std::vector<std::string>{kError + "Time value 23:00:00 after file end time 0_22:00:00",
+                                      "   In file sub.itl at line 3", "   Called from line 6 of file main.itl"}));
   ASSERT_EQ(IRGetNrOfSourceFiles(), 1);  // the same name is kept once
   EXPECT_EQ(IRGetNrOfLoadedFiles(), 3);
   EXPECT_EQ(IRGetLoadedFile(1)->level, 2);
 }
 
 TEST_F(FileLevelsTest, GlobalIncludeWithItsOwnReferenceDateMovesItsOrigin) {
-  write("sub.itl", "Ref_date: 02-Jan-2030\n00:00:00 EXP X\n");
-  ASSERT_EQ(readText(header() + "Include_file: \"sub.itl\"\n"), YRK_SEVERITY_OK) << allLines();
-  ASSERT_EQ(statements().size(), 1u);
-  EXPECT_DOUBLE_EQ(statements()[0].totalOffset, kDay);
-  EXPECT_DOUBLE_EQ(statements()[0].refDate, timeValue("02-Jan-2030"));
-  EXPECT_DOUBLE_EQ(statements()[0].start, -kDay);
-  EXPECT_DOUBLE_EQ(statements()[0].end, 0);
+  crossCheckingOff();
+  write("sub.itl", "Ref_date: 02-Jan-2030\n-1_00:00:00 EXP W\n00:00:00 EXP X\n00:00:01 EXP Y\n");
+  readText(header() + "Include_file: \"sub.itl\"\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"0 EXP W", "86400 EXP X"}));
+  EXPECT_EQ(findings(), (std::vector<std::string>{kError + "Time value 00:00:01 after file end time 0_00:00:00"}));
 }
 
 TEST_F(FileLevelsTest, AccumulatedFilesWidenTheTimelineWindow) {
+  crossCheckingOff();
   write("second.itl", header("01-Jan-2030", "-01:00:00", "12:00:00") + "00:00:00 EXP S\n");
   write("third.itl", "Version: 3\nRef_date: 02-Jan-2030\nStart_time: 00:00:00\nEnd_time: 2_00:00:00\n");
   ASSERT_EQ(readText("Version: 5\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"),
@@ -64,8 +60,7 @@ TEST_F(FileLevelsTest, AccumulatedFilesWidenTheTimelineWindow) {
   EXPECT_DOUBLE_EQ(IRGetTimelineStartTime(), -3600);
   EXPECT_DOUBLE_EQ(IRGetTimelineEndTime(), 3 * kDay);
   EXPECT_EQ(IRGetTimelineVersion(), 5);  // the first version found stays
-  ASSERT_EQ(statements().size(), 1u);
-  EXPECT_DOUBLE_EQ(statements()[0].totalOffset, 0);
+  EXPECT_EQ(entries(), std::vector<std::string>{"0 EXP S"});
 }
 
 TEST_F(FileLevelsTest, TopLevelTimelineWithoutVersionIsIgnoredFromItsFirstStatement) {
@@ -74,13 +69,15 @@ TEST_F(FileLevelsTest, TopLevelTimelineWithoutVersionIsIgnoredFromItsFirstStatem
                                          "InputReader: Error: Keyword Version not found in timeline header",
                                          "   In file main.itl at line 4"}));
   EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_ERROR);
-  EXPECT_TRUE(statements().empty());
+  EXPECT_TRUE(entries().empty());
 }
 
 TEST_F(FileLevelsTest, HeaderlessTimelineGetsAHeaderOfZeros) {
   CRITLHasNoHeader = 1;
+  crossCheckingOff();
   ASSERT_EQ(readText("2030-001T00:00:00Z EXP X\n"), YRK_SEVERITY_OK) << allLines();
-  ASSERT_EQ(statements().size(), 1u);
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 1);
+  EXPECT_DOUBLE_EQ(IRGetTimelineEntry(0)->timeEntry->time, timeValue("2030-001T00:00:00Z"));
   EXPECT_DOUBLE_EQ(IRGetTimelineRefDate(), 0);
   EXPECT_EQ(IRGetTimelineVersion(), 0);
   EXPECT_EQ(IRNoTimelineHeader, 1);
@@ -138,12 +135,12 @@ TEST_F(FileLevelsTest, ReferenceDatesAndWindowsAreDeclaredOnceInOrder) {
     EXPECT_EQ(InputReaderInitialise(), YRK_SEVERITY_ERROR);
     EXPECT_EQ(linesFrom(c.messages[0].substr(20), c.messages.size()), c.messages) << c.timeline << allLines();
   }
-  ir_test::resetDoubles();
+  crossCheckingOff();
   readText(header() + sub + "00:00:00 EXP X\n");
   EXPECT_EQ(linesFrom("Error", 3), (std::vector<std::string>{
                                        "InputReader: Error: Start time defined before reference date",
                                        "   In file sub.itl at line 2", "   Called from line 5 of file main.itl"}));
-  EXPECT_EQ(statements().size(), 1u);  // the including file goes on
+  EXPECT_EQ(entries(), std::vector<std::string>{"0 EXP X"});  // the including file goes on
 }
 
 struct GSEPCase {
@@ -193,50 +190,62 @@ TEST_F(FileLevelsTest, GSEPNamesCarryFlagsAndVersion) {
 }
 
 TEST_F(FileLevelsTest, PORHeaderStatesAndRequestCountsAreCheckedAtTheEnd) {
-  const std::string primary = "POR_ 2\n";
-  const std::string secondary = "ABS 2030-001T00:00:00Z 2030-002T00:00:00Z ";
+  crossCheckingOff();
+  const std::string primary = columns({{0, "POR_"}, {5, "00002"}, {11, "2029-365T00:00:00Z"}}) + "\n";
+  auto withRequests = [](int announced, int written) {
+    std::string text = porHeader(2, "2030-001T00:00:00Z", "2030-002T00:00:00Z", announced);
+    for (int i = 0; i < written; ++i) text += porRequest("TAKE", "2030-001T01:00:00Z");
+    return text;
+  };
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", "Primary POR header not found"},
       {primary, "Secondary POR header not found"},
-      {primary + secondary + "5\nH1\nH1\nH1\nH1\n", "Not enough ORS (4 of 5) found in POR file"},
-      {primary + secondary + "2\nH1\nH1\nH1\n", "Too many ORS (3 of 2) found in POR file"},
+      {withRequests(5, 4), "Not enough ORS (4 of 5) found in POR file"},
+      {withRequests(2, 3), "Too many ORS (3 of 2) found in POR file"},
   };
   for (const auto& c : cases) {
     write("plan.por", c.first);
     readTimeline("plan.por");
-    EXPECT_TRUE(logged("InputReader: Error: " + c.second)) << c.first << allLines();
+    EXPECT_TRUE(logged(kError + c.second)) << c.first << allLines();
   }
-  write("plan.por", primary + secondary + "1\nH1\n");
+  write("plan.por", withRequests(1, 1));
   ASSERT_EQ(readTimeline("plan.por"), YRK_SEVERITY_OK) << allLines();
   EXPECT_DOUBLE_EQ(IRGetTimelineRefDate(), timeValue("2030-001T00:00:00Z"));
   EXPECT_DOUBLE_EQ(IRGetTimelineStartTime(), 0);
   EXPECT_DOUBLE_EQ(IRGetTimelineEndTime(), kDay);
   EXPECT_EQ(IRGetTimelineVersion(), 2);
+  EXPECT_EQ(entries(), std::vector<std::string>{"3600  * TAKE"});
 }
 
 TEST_F(FileLevelsTest, PORHeaderWithAnEventRangeLeavesTheTimesToTheEvents) {
-  write("plan.por", "POR_ 1\nREL ORBIT_START ORBIT_END 0\n");
+  const std::string range = columns({{0, "HTR"}, {4, "AOS"}, {9, "1"}, {20, "00:00:00"}, {42, "LOS"}, {47, "2"},
+                                     {58, "00:01:00"}, {76, "-PD"}, {80, "0"}});
+  write("plan.por", columns({{0, "POR_"}, {5, "00001"}, {11, "2029-365T00:00:00Z"}}) + "\n" + range + "\n");
   ASSERT_EQ(readTimeline("plan.por"), YRK_SEVERITY_OK) << allLines();
   EXPECT_EQ(IRHasRelativeTimeRange, 1);
   EXPECT_EQ(IRUseRelativeTimeRange, 1);
-  EXPECT_STREQ(IRStartEventLabel, "ORBIT_START");
+  EXPECT_STREQ(IRStartEventLabel, "AOS");
   EXPECT_EQ(IRStartEventCount, 1);
-  EXPECT_STREQ(IREndEventLabel, "ORBIT_END");
+  EXPECT_DOUBLE_EQ(IRStartEventDeltaTime, 0);
+  EXPECT_EQ(IRStartEventTimeRef, IR_UTC);
+  EXPECT_STREQ(IREndEventLabel, "LOS");
   EXPECT_EQ(IREndEventCount, 2);
   EXPECT_DOUBLE_EQ(IREndEventDeltaTime, 60);
+  EXPECT_EQ(IREndEventTimeRef, IR_UTC_MINUS_PD);
   EXPECT_EQ(IRNoTimelineHeader, 1);
   EXPECT_EQ(IRNoPointingHeader, 1);
   EXPECT_DOUBLE_EQ(IRGetTimelineRefDate(), 0);
 }
 
 TEST_F(FileLevelsTest, NestedPORRangeMustLieInsideTheIncludingWindow) {
-  write("plan.por", "POR_ 1\nABS 2030-001T00:00:00Z 2030-003T00:00:00Z 0\nH1\n");
+  crossCheckingOff();
+  write("plan.por", porHeader(1, "2030-001T00:00:00Z", "2030-003T00:00:00Z", 1) + porRequest("TAKE", "2030-001T01:00:00Z"));
   readText(header() + "Include_file: \"plan.por\"\n");
   EXPECT_EQ(linesFrom("End time", 1),
             std::vector<std::string>{
                 "InputReader: Error: End time 30-003T00:00:00Z after file end time 30-002T00:00:00Z"})
       << allLines();
-  EXPECT_TRUE(ir_test::doubles().porLines.size() == 2u);  // the request line is ignored
+  EXPECT_TRUE(entries().empty());  // the file is in error: its requests are not read
 }
 
 }  // namespace

@@ -66,13 +66,15 @@ TEST_F(FileReaderTest, ContinuationsCommentsAndRevisionsMakeLogicalLines) {
                               "   ACTION(P=\"a\\\n"
                               "b\") # trailing \"quote\n"
                               "02:00:00 EXP X\n");
-  ASSERT_EQ(status, YRK_SEVERITY_OK) << allLines();
-  ASSERT_EQ(statements().size(), 2u);
-  EXPECT_EQ(statements()[0].items,
-            (std::vector<std::string>{"01:00:00", "EXP", "MODE", "ACTION (1)", "P=\"a b\""}));
-  EXPECT_EQ(statements()[0].messages, (std::vector<std::string>{"keep # inside"}));
-  EXPECT_EQ(statements()[0].line, 11);  // the statement's last physical line
-  EXPECT_EQ(statements()[1].line, 12);
+  // Without descriptions each statement is refused at its last physical line.
+  EXPECT_EQ(status, YRK_SEVERITY_ERROR);
+  EXPECT_EQ(placedErrors(), (std::vector<std::string>{"Undefined experiment EXP @main.itl:11",
+                                                      "Undefined experiment EXP @main.itl:12"}));
+  crossCheckingOff();
+  ASSERT_EQ(readTimeline("main.itl"), YRK_SEVERITY_OK) << allLines();
+  EXPECT_EQ(entries(), (std::vector<std::string>{"3600 EXP MODE ACTION(P=\"a b\")", "7200 EXP X"}));
+  ASSERT_EQ(IRGetTimelineEntry(0)->nrOfMessages, 1);
+  EXPECT_STREQ(IRGetTimelineEntry(0)->messages[0]->text, "keep # inside");
   ASSERT_EQ(IRGetNrOfLoadedFiles(), 1);
   EXPECT_EQ(IRGetLoadedFile(0)->hasRevision, 1);
   EXPECT_STREQ(IRGetLoadedFile(0)->revision, "1.7");
@@ -84,45 +86,37 @@ TEST_F(FileReaderTest, OverlongLineIsReportedOnceAndItsRestKeepsTheLineNumber) {
   readText(header() + line + "\n02:00:00 EXP X\n" + std::string(1278, 'R') + "\nNEXT\n");
   EXPECT_EQ(linesFrom("Input line too long", 2),
             (std::vector<std::string>{"InputReader: Error: Input line too long", "   In file main.itl at line 5"}));
-  ASSERT_EQ(statements().size(), 3u) << allLines();
-  EXPECT_EQ(statements()[0].items, std::vector<std::string>{std::string(1300 - 1279, 'Q')});
-  EXPECT_EQ(statements()[0].line, 5);
-  EXPECT_EQ(statements()[1].line, 6);
-  // 1278 characters and the line end fill the buffer too; the rest is the empty line end.
-  EXPECT_EQ(statements()[2].items, std::vector<std::string>{"NEXT"});
-  EXPECT_EQ(statements()[2].line, 8);
-  EXPECT_TRUE(logged("   In file main.itl at line 7"));
+  // The rest of the long line (an event label alone), the statement of an
+  // experiment without description and the last word each fail at their line:
+  // 1278 characters and the line end fill the buffer too, and the rest is the empty line end.
+  EXPECT_EQ(placedErrors(), (std::vector<std::string>{"Input line too long @main.itl:5",
+                                                      "Incomplete timeline entry, not enough items @main.itl:5",
+                                                      "Undefined experiment EXP @main.itl:6",
+                                                      "Input line too long @main.itl:7",
+                                                      "Incomplete timeline entry, not enough items @main.itl:8"}))
+      << allLines();
 }
 
 TEST_F(FileReaderTest, LineWithNulIsRefused) {
+  crossCheckingOff();
   const char lines[] = "01:00:00 EXP A\0B\n02:00:00 EXP C\n";
   readText(header() + std::string(lines, sizeof lines - 1));
   EXPECT_TRUE(logged("InputReader: Error: Input line holds a NUL character")) << allLines();
-  ASSERT_EQ(statements().size(), 1u);
-  EXPECT_EQ(statements()[0].items, (std::vector<std::string>{"02:00:00", "EXP", "C"}));
+  EXPECT_EQ(entries(), std::vector<std::string>{"7200 EXP C"});
 }
 
-TEST_F(FileReaderTest, PORLinesContinueWithBackslashNAndReachTheLineHandler) {
-  write("plan.por",
-        "C $Log: plan.por $\n"
-        "C Revision 2.1\n"
-        "POR_ 7\n"
-        "ABS 2030-001T00:00:00Z 2030-002T00:00:00Z 1\n"
-        "H1 first\\n\n"
-        "second \\N\n"
-        "third\n");
+TEST_F(FileReaderTest, PORLinesContinueWithBackslashNAndReachTheRequestReader) {
+  crossCheckingOff();
+  write("plan.por", "C $Log: plan.por $\nC Revision 2.1\n" +
+                        porHeader(7, "2030-001T00:00:00Z", "2030-002T00:00:00Z", 1) +
+                        porRequest("TAKE", "2030-001T01:00:00Z", 1) + "RTEXT     first\\n\nsecond \\N\nthird\n");
   ASSERT_EQ(readTimeline("plan.por"), YRK_SEVERITY_OK) << allLines();
-  const std::vector<ir_test::PORLine>& lines = ir_test::doubles().porLines;
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0].text, "C $Log: plan.por $");  // comment lines are the analysers' to skip
-  EXPECT_EQ(lines[2].analyser, "header1");
-  EXPECT_EQ(lines[3].analyser, "header2");
-  EXPECT_EQ(lines[4].analyser, "record");
-  EXPECT_EQ(lines[4].text, "H1 first\nsecond \nthird");
-  EXPECT_EQ(lines[4].lineNumbers, (std::vector<int>{5, 6, 7}));
   EXPECT_EQ(IRGetTimelineVersion(), 7);
   EXPECT_STREQ(IRGetLoadedFile(0)->revision, "2.1");
-  EXPECT_EQ(ir_test::doubles().porFilesCompleted, 1);
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 1);
+  const DRParameterCall_t* text = IRGetTimelineEntry(0)->actionDef->actionCall->parameter[0];
+  EXPECT_EQ(describeCall(text), "TEXT=\"first...\" RAW");
+  EXPECT_STREQ(text->value->longText, "first\nsecond \nthird");
 }
 
 TEST_F(FileReaderTest, StrictPointingFileSkipsItsCommentLinesAndReadsEmbeddedKeywords) {
@@ -144,23 +138,24 @@ TEST_F(FileReaderTest, StrictPointingFileSkipsItsCommentLinesAndReadsEmbeddedKey
   InputReaderCleanup();
   InputReaderSetInputType(0, 0, 1);
   InputReaderSetPointingName("fd.ptr");
-  ASSERT_EQ(InputReaderInitialise(), YRK_SEVERITY_OK) << allLines();
-  ASSERT_EQ(statements().size(), 2u);
-  EXPECT_EQ(statements()[0].items, std::vector<std::string>{"Ckept"});
-  EXPECT_EQ(statements()[1].items, (std::vector<std::string>{"BLOCK", "A=1"}));
+  // The two lines kept are read as statements (an event and what follows
+  // it), which they are not.
+  InputReaderInitialise();
+  EXPECT_EQ(placedErrors(), (std::vector<std::string>{"Incomplete timeline entry, not enough items @fd.ptr:12",
+                                                      "Invalid experiment identifier A @fd.ptr:13"}))
+      << allLines();
   EXPECT_DOUBLE_EQ(IRGetPointingRefDate(), timeValue("01-Jan-2030"));
   EXPECT_EQ(IRPointingStartTimeFound, 1);
 
   CRSetting[PTR_C_CHAR_COMMENT].value.boolValue = 1;
-  ir_test::resetDoubles();
-  ASSERT_EQ(InputReaderInitialise(), YRK_SEVERITY_OK) << allLines();
-  ASSERT_EQ(statements().size(), 1u);
-  EXPECT_EQ(statements()[0].items[0], "BLOCK");
+  logger.clear();
+  InputReaderInitialise();
+  EXPECT_EQ(placedErrors(), std::vector<std::string>{"Invalid experiment identifier A @fd.ptr:13"});
 }
 
 TEST_F(FileReaderTest, FileAlreadyOpenHigherUpIsNotReadAgainWhateverItsName) {
+  crossCheckingOff();
   for (const char* name : {"main.itl", "./main.itl", "sub/../main.itl"}) {
-    ir_test::resetDoubles();
     std::filesystem::create_directories(dir.path() / "sub");
     readText(header() + "Include_file: \"" + name + "\"\n01:00:00 EXP X\n");
     EXPECT_EQ(linesFrom("Recursive include", 2),
@@ -168,14 +163,15 @@ TEST_F(FileReaderTest, FileAlreadyOpenHigherUpIsNotReadAgainWhateverItsName) {
                                         "   In file main.itl at line 5"}))
         << name << "\n"
         << allLines();
-    EXPECT_EQ(statements().size(), 1u) << name;
+    EXPECT_EQ(entries(), std::vector<std::string>{"3600 EXP X"}) << name;
   }
 }
 
 TEST_F(FileReaderTest, MissingIncludeIsAnErrorAndTheReadGoesOn) {
+  crossCheckingOff();
   EXPECT_EQ(readText(header() + "Include_file: \"absent.itl\"\n01:00:00 EXP X\n"), YRK_SEVERITY_ERROR);
   EXPECT_TRUE(logged("InputReader: Error: Can not open timeline file absent.itl"));
-  EXPECT_EQ(statements().size(), 1u);
+  EXPECT_EQ(entries(), std::vector<std::string>{"3600 EXP X"});
 }
 
 std::vector<std::string> hookTexts;
@@ -218,9 +214,10 @@ TEST_F(FileReaderTest, WholeFilesGoToTheirHooksAndAnUnsetHookIsAnError) {
 }
 
 TEST_F(FileReaderTest, BaselineWithoutItsReaderIsReadAsText) {
+  crossCheckingOff();
   write("RBF_base.rbf", "Version: 1\n");
   readText(header() + "Include_file: \"RBF_base.rbf\"\n01:00:00 EXP X\n");
-  EXPECT_EQ(statements().size(), 1u);
+  EXPECT_EQ(entries(), std::vector<std::string>{"3600 EXP X"});
   ASSERT_EQ(IRGetNrOfSourceFiles(), 1);
   EXPECT_STREQ(IRGetSourceFile(0), "RBF_base.rbf");
 }

@@ -7,26 +7,25 @@
 
 namespace {
 
-class HeaderKeywordsTest : public InputReaderFixture {
- protected:
-  // A top-level pointing file read alone.
-  int readPointing(const std::string& text) {
-    write("main.ptr", text);
-    InputReaderCleanup();
-    InputReaderSetInputType(0, 0, 1);
-    InputReaderSetPointingName("main.ptr");
-    logger.clear();
-    return InputReaderInitialise();
-  }
-};
+class HeaderKeywordsTest : public InputReaderFixture {};
 
 struct LineCase {
   std::string line;
   std::vector<std::string> messages;  // from the Error on, base-directory lines left out
 };
 
-const std::string kError = "InputReader: Error: ";
-const std::string kInfo = "   Info: ";
+int initialStates() {
+  return IRGetNrOfInitModes() + IRGetNrOfInitSP() + IRGetNrOfInitMSs() + IRGetNrOfInitMemories() +
+         IRGetNrOfInitPowerModelParams() + IRGetNrOfInitDataStores() + IRGetNrOfInitDSpriorities() +
+         IRGetNrOfInitDSparamIds() + IRGetNrOfInitDsFiles() + IRGetNrOfInitFTSdatavolumes() + IRGetNrOfInitExpPID() +
+         IRGetNrOfInitModulePID() + IRGetNrOfInitActionPID() + IRGetNrOfInitPIDrouting();
+}
+
+std::vector<std::string> messagesOf(const IRTimelineEntry_s* entry) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < entry->nrOfMessages; ++i) texts.push_back(entry->messages[i]->text);
+  return texts;
+}
 
 TEST_F(HeaderKeywordsTest, GenericCheckNamesWhatTheKeywordExpects) {
   const std::vector<LineCase> cases = {
@@ -57,22 +56,23 @@ TEST_F(HeaderKeywordsTest, GenericCheckNamesWhatTheKeywordExpects) {
       {"Init_ds_paramId: MM DS SP(X=1) RES", {kError + "No parameters allowed for item SP"}},
       {"Unknown_key: 1", {kError + "Unknown keyword Unknown_key found", "   In file main.itl at line 5"}},
   };
+  crossCheckingOff();
   for (const LineCase& c : cases) {
-    ir_test::resetDoubles();
     readText(header() + c.line + "\n00:00:00 EXP X\n");
     EXPECT_EQ(linesFrom(c.messages[0].substr(kError.size()), c.messages.size()), c.messages) << c.line << allLines();
-    EXPECT_TRUE(ir_test::doubles().initialStates.empty()) << c.line;
-    EXPECT_EQ(statements().size(), 1u) << c.line;  // a bad line alone is dropped
+    EXPECT_EQ(initialStates(), 0) << c.line;
+    EXPECT_EQ(entries(), std::vector<std::string>{"0 EXP X"}) << c.line;  // a bad line alone is dropped
   }
   // Lines that pass reach the initial-state keywords with their items.
-  ir_test::resetDoubles();
-  ASSERT_EQ(readText(header() + "Init_memory: MM 2 [Mbytes]\nInit_ds_priority: MM DS\n"
+  ASSERT_EQ(readText(header() + "Init_memory: MM 2 [Mbytes]\n"
                                 "Init_ds_file: DS MM F 1 2 01-Jan-2030 - 02-Jan-2030_10:00:00 - -\n"),
             YRK_SEVERITY_OK)
       << allLines();
-  ASSERT_EQ(ir_test::doubles().initialStates.size(), 3u);
-  EXPECT_EQ(ir_test::doubles().initialStates[0].items, (std::vector<std::string>{"MM", "2[Mbytes]"}));
-  EXPECT_EQ(ir_test::doubles().initialStates[2].keyword, IR_KW_INIT_DS_FILE);
+  ASSERT_EQ(IRGetNrOfInitMemories(), 1);
+  EXPECT_STREQ(IRGetInitMemory(0)->experiment, "MM");
+  EXPECT_DOUBLE_EQ(IRGetInitMemory(0)->localMemory, 2);
+  ASSERT_EQ(IRGetNrOfInitDsFiles(), 1);
+  EXPECT_DOUBLE_EQ(IRGetInitDsFile(0)->time3, timeValue("02-Jan-2030_10:00:00"));
 }
 
 TEST_F(HeaderKeywordsTest, HeaderCriticalSyntaxErrorsStopTheFile) {
@@ -83,11 +83,11 @@ TEST_F(HeaderKeywordsTest, HeaderCriticalSyntaxErrorsStopTheFile) {
       {"Ref_date: 00:10:00", "Invalid absolute time 00:10:00"},
       {"Start_time: 00:00:00 01:00:00", "Too many items found"},
   };
+  crossCheckingOff();
   for (const auto& c : cases) {
-    ir_test::resetDoubles();
     readText(c.first + "\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 01:00:00\n00:00:00 EXP X\n");
     EXPECT_TRUE(logged(kError + c.second)) << c.first << allLines();
-    EXPECT_TRUE(statements().empty()) << c.first;
+    EXPECT_TRUE(entries().empty()) << c.first;
     EXPECT_FALSE(logged("not found in timeline header")) << c.first;
   }
   for (const char* version : {"0", "99999"}) {
@@ -159,14 +159,17 @@ TEST_F(HeaderKeywordsTest, PointingHeaderKeywordsSetTheRunWideValues) {
 }
 
 TEST_F(HeaderKeywordsTest, CommentsWaitForTheNextStatementWithTheirStepNumbers) {
+  crossCheckingOff();
   ASSERT_EQ(readText(header() + "Comment: 3.1 \"first\"\nDescription: \"second\"\n00:00:00 EXP X\n"
                                 "Operator_request: \".2\" \"third\"\n01:00:00 EXP Y\n"),
             YRK_SEVERITY_ERROR);
-  ASSERT_EQ(statements().size(), 2u);
-  EXPECT_EQ(statements()[0].messages, (std::vector<std::string>{"first", "second"}));
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 2);
+  EXPECT_EQ(messagesOf(IRGetTimelineEntry(0)), (std::vector<std::string>{"first", "second"}));
+  const IRStepNumber_t& step = IRGetTimelineEntry(0)->messages[0]->step;
+  EXPECT_EQ(std::vector<int>(step.number, step.number + step.nrOfNumbers), (std::vector<int>{3, 1}));
   // A string first item is the text; the second string makes a second dataset.
   EXPECT_TRUE(logged(kError + "Too many datasets found")) << allLines();
-  EXPECT_TRUE(statements()[1].messages.empty());
+  EXPECT_TRUE(messagesOf(IRGetTimelineEntry(1)).empty());
 }
 
 TEST_F(HeaderKeywordsTest, PluginParametersAndSourceFilesAreKeptOnce) {
@@ -187,20 +190,20 @@ TEST_F(HeaderKeywordsTest, PluginParametersAndSourceFilesAreKeptOnce) {
 TEST_F(HeaderKeywordsTest, IncludesCarryTheirExperimentAndAreRecordedWhenAsked) {
   write("sub.itl", "Include_file: EXP_B \"inner.itl\"\nInclude_file: \"inner.itl\"\n");
   write("inner.itl", "00:00:00 EXP_A X\n");
+  crossCheckingOff();
   readText(header() + "Include_file: EXP_A \"sub.itl\"\n");
   EXPECT_EQ(linesFrom("Invalid experiment", 3),
             (std::vector<std::string>{kError + "Invalid experiment EXP_B, expected EXP_A",
                                       "   In file sub.itl at line 1", "   Called from line 5 of file main.itl"}));
-  ASSERT_EQ(statements().size(), 1u);
-  EXPECT_EQ(statements()[0].experiment, "EXP_A");  // inherited by the inner file
+  // The inner file belongs to EXP_A too: its statement names it.
+  EXPECT_EQ(entries(), std::vector<std::string>{"0 EXP_A X"});
 
-  ir_test::resetDoubles();
   CRSkipIncludeFileParser = 1;
   write("p.ptr", "");
   ASSERT_EQ(readText(header() + "Include_file: EXP \"sub.itl\" 01:00:00\nInclude_file: \"inner.itl\"\n"),
             YRK_SEVERITY_OK)
       << allLines();
-  EXPECT_TRUE(statements().empty());
+  EXPECT_TRUE(entries().empty());
   ASSERT_EQ(IRGetNrOfTimelineIncludes(), 2);
   const IRInclude_t* first = IRGetTimelineInclude(0);
   EXPECT_EQ(first->hasExperiment, 1);
@@ -213,6 +216,7 @@ TEST_F(HeaderKeywordsTest, IncludesCarryTheirExperimentAndAreRecordedWhenAsked) 
 }
 
 TEST_F(HeaderKeywordsTest, CutFileNamesAreRefusedInsteadOfRead) {
+  crossCheckingOff();
   const std::string longName = std::string(110, 'f') + ".itl";
   write(std::string(99, 'f'), "00:00:00 EXP X\n");  // the file the cut name would open
   readText(header() + "Include_file: \"" + longName + "\"\n00:00:00 EXP Y\n");
@@ -221,8 +225,7 @@ TEST_F(HeaderKeywordsTest, CutFileNamesAreRefusedInsteadOfRead) {
                                       "   In file main.itl at line 5",
                                       kInfo + "A file name holds at most 99 characters"}));
   EXPECT_TRUE(logged("InputReader: Warning: String too long, characters ignored"));
-  ASSERT_EQ(statements().size(), 1u);
-  EXPECT_EQ(statements()[0].file, "main.itl");
+  EXPECT_EQ(entries(), std::vector<std::string>{"0 EXP Y"});
 
   readPointing("Ref_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 01:00:00\nCustom_file: \"" + longName + "\"\n");
   EXPECT_EQ(linesFrom("File name", 1),
@@ -239,9 +242,13 @@ TEST_F(HeaderKeywordsTest, AttitudeFilesAreReadAtOnceWithThePendingComments) {
   ASSERT_EQ(readPointing("CE Ref_date: 01-Jan-2030\nCE Comment: \"before\"\nCE Custom_file: \"custom.dat\"\n"
                          "CE Custom_file: \"other.dat\"\nCE GSEP_file: \"" + gsep + "\"\nCE GSEP_file: \"missing.dat\"\n"),
             YRK_SEVERITY_ERROR);
-  ASSERT_EQ(statements().size(), 1u) << allLines();
-  EXPECT_EQ(statements()[0].isCustomFile, 1);
-  EXPECT_EQ(statements()[0].messages, std::vector<std::string>{"before"});
+  // The comment went with the custom file, whose block refuses it.
+  EXPECT_EQ(linesFrom("Messages not allowed", 3),
+            (std::vector<std::string>{kError + "Messages not allowed on custom pointing block",
+                                      "   In file custom.dat at line 1", "   Called from line 3 of file main.ptr"}))
+      << allLines();
+  EXPECT_EQ(IRNrOfCustomBlocks, 1);
+  EXPECT_EQ(IRGetCustomBlockFound(), 0);  // a block of the custom file itself
   EXPECT_EQ(IRGetCustomFileLoaded(), 1);
   EXPECT_STREQ(IRCustomFile, "custom.dat");
   for (const char* message : {"Keyword Version not allowed in VOXA FD PTR file", "Custom attitude file already found",
@@ -270,12 +277,14 @@ TEST_F(HeaderKeywordsTest, FlightDynamicsPointingFileRefusesStatementsAndOtherKe
   readPointing("CE Init_mode: EXP MODE\nCE 00:00:00 EXP X\n");
   EXPECT_TRUE(logged(kError + "Keyword Init_mode not allowed in VOXA FD PTR file")) << allLines();
   EXPECT_TRUE(logged(kError + "Pointing request not allowed in VOXA FD PTR"));
-  EXPECT_TRUE(statements().empty());
+  EXPECT_TRUE(entries().empty());
+  EXPECT_TRUE(pointing().empty());
 }
 
 TEST_F(HeaderKeywordsTest, EventRelativeIncludePassesItsEventOnWithTheOffsetInTheDelta) {
   write("ev.itl", "Include_file: \"inner.itl\" 00:10:00\nInclude_file: \"inner.itl\" -00:10:00\n");
   write("inner.itl", "00:00:00 EXP X\n");
+  crossCheckingOff();
   IRSetBaseDirectory(dir.path().string().c_str());
   ASSERT_EQ(IRSetNewFileLevel(IR_INCLUDE_GLOBAL, nullptr, 0, nullptr, IR_FILE_ITL, 0, 0, 0, nullptr, 0, 0, "top"), 1);
   IRPushTraceEntry("top");
@@ -287,13 +296,9 @@ TEST_F(HeaderKeywordsTest, EventRelativeIncludePassesItsEventOnWithTheOffsetInTh
   IRFileReaderProcessFile("ev.itl", IR_INCLUDE_EVENT_RELATIVE, &origin, 0, nullptr, 0, 0, 0, 0, nullptr, 0, 0);
   IRResetFileLevel(1);
   IRPopTraceEntry();
-  ASSERT_EQ(statements().size(), 2u) << allLines();
-  EXPECT_EQ(statements()[0].includeType, IR_INCLUDE_EVENT_RELATIVE);
-  EXPECT_EQ(statements()[0].eventLabel, "AOS");
-  EXPECT_EQ(statements()[0].eventHasDelta, 1);
-  EXPECT_DOUBLE_EQ(statements()[0].eventDelta, 1200);
-  EXPECT_EQ(statements()[1].eventHasDelta, 0);  // the offset cancelled the delta
-  EXPECT_DOUBLE_EQ(statements()[1].totalOffset, 0);
+  // The entries are relative to the event: the include's offset is in the
+  // delta; the second offset cancelled it, and the statement's time 0 gives it again.
+  EXPECT_EQ(entries(), (std::vector<std::string>{"AOS+1200 EXP X", "AOS+0 EXP X"})) << allLines();
 }
 
 }  // namespace

@@ -8,7 +8,22 @@
 
 namespace {
 
-const std::string kError = "InputReader: Error: ";
+// The event reference that a line starts with, read as a statement would
+// read it (the item after it as its delta); -1 when the line is not well formed.
+int checkEventLine(const std::string& text, IREventEntry_t* entry) {
+  IRComponentList_t components{0, nullptr};
+  IRSyntaxData_t syntax{};
+  int number = 2;
+  int offset = 0;
+  int result = -1;
+  if (IRAnalyseLine(text.c_str(), &components, &syntax, 1, &number, &offset, IR_FILE_ITL) != 0) {
+    const int next = 1 + syntax.items[0]->nrOfParameters;
+    result = IRCheckEventReference(0, syntax.items, next < syntax.nrOfItems ? syntax.items[next] : nullptr, entry);
+  }
+  IRFreeItems(&syntax);
+  IRFreeComponents(&components);
+  return result;
+}
 
 class ItemChecksTest : public InputReaderFixture {
  protected:
@@ -266,19 +281,11 @@ TEST_F(ItemChecksTest, EventReferencesTakeTheirQualifiersOrNameTheFault) {
   };
   openFile();
   for (const EventCase& c : refused) {
-    ir_test::resetDoubles();
-    ir_test::doubles().onStatement = [&c](IRSyntaxData_t* line) {
-      IREventEntry_t entry{};
-      EXPECT_EQ(IRCheckEventReference(0, line->items, nullptr, &entry), c.accepted) << c.line;
-      EXPECT_EQ(entry.experiment, nullptr);
-      EXPECT_EQ(entry.item, nullptr);
-    };
-    IRComponentList_t components{0, nullptr};
-    IRSyntaxData_t syntax{};
-    int number = 2;
-    int offset = 0;
+    IREventEntry_t entry{};
     IRGetCurrentFileLevel()->fileState = IR_STATE_BODY;
-    IRSyntaxAnalyserProcessLine(c.line.c_str(), &components, &syntax, 1, &number, &offset, IR_FILE_ITL, 0, 1);
+    EXPECT_EQ(checkEventLine(c.line, &entry), c.accepted) << c.line;
+    EXPECT_EQ(entry.experiment, nullptr);
+    EXPECT_EQ(entry.item, nullptr);
     std::vector<std::string> texts;
     for (const std::string& line : published()) {
       if (line.rfind("   In file", 0) == 0) continue;
@@ -293,21 +300,11 @@ TEST_F(ItemChecksTest, EventReferenceKindsAndWindows) {
   IRGetCurrentFileLevel()->totalOffset = 100;
   IRGetCurrentFileLevel()->fileState = IR_STATE_BODY;
   std::vector<IREventEntry_t> entries;
-  ir_test::doubles().onStatement = [&entries](IRSyntaxData_t* line) {
-    IREventEntry_t entry{};
-    const IRSyntaxItem_t* delta = line->nrOfItems > 1 + line->items[0]->nrOfParameters
-                                      ? line->items[1 + line->items[0]->nrOfParameters]
-                                      : nullptr;
-    ASSERT_EQ(IRCheckEventReference(0, line->items, delta, &entry), 1);
-    entries.push_back(entry);
-  };
   for (const char* line : {"AOS", "AOS(COUNT=3 TIME_REF=utc+pd)", "AOS(MIN_NR=5 EARLIEST=00:10:00)",
                            "AOS(RESOLVE=ORIGINAL COUNT=2 EXP=E ITEM=I)", "AOS(RESOLVE=ORIGINAL) 00:05:00"}) {
-    IRComponentList_t components{0, nullptr};
-    IRSyntaxData_t syntax{};
-    int number = 2;
-    int offset = 0;
-    IRSyntaxAnalyserProcessLine(line, &components, &syntax, 1, &number, &offset, IR_FILE_ITL, 0, 1);
+    IREventEntry_t entry{};
+    ASSERT_EQ(checkEventLine(line, &entry), 1) << line;
+    entries.push_back(entry);
   }
   ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[0].kind, IR_GENERIC_EVENT);
@@ -343,11 +340,9 @@ TEST_F(ItemChecksTest, EventReferenceKindsAndWindows) {
   ASSERT_EQ(IRSetNewFileLevel(IR_INCLUDE_GLOBAL, nullptr, 0, nullptr, IR_FILE_ITL, 0, 0, 0, nullptr, 0, 0, "n.itl"),
             1);
   IRGetCurrentFileLevel()->fileState = IR_STATE_BODY;
-  IRComponentList_t components{0, nullptr};
-  IRSyntaxData_t syntax{};
-  int number = 3;
-  int offset = 0;
-  IRSyntaxAnalyserProcessLine("LOS 00:05:00", &components, &syntax, 1, &number, &offset, IR_FILE_ITL, 0, 1);
+  IREventEntry_t nested{};
+  ASSERT_EQ(checkEventLine("LOS 00:05:00", &nested), 1);
+  entries.push_back(nested);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].kind, IR_SPECIFIC_EVENT);
   EXPECT_DOUBLE_EQ(entries[0].windowStart, -300);

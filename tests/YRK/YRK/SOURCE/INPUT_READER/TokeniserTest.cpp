@@ -22,17 +22,28 @@ class TokeniserTest : public InputReaderFixture {
     IRComponentList_t components{0, nullptr};
     IRSyntaxData_t syntax{};
     IRResetErrorBuffer();
-    IRSyntaxAnalyserProcessLine(line.c_str(), &components, &syntax, static_cast<int>(numbers.size()), numbers.data(),
-                                offsets.data(), fileType, 0, 1);
+    items_.clear();
+    keyword_.clear();
+    if (IRAnalyseLine(line.c_str(), &components, &syntax, static_cast<int>(numbers.size()), numbers.data(),
+                      offsets.data(), fileType) != 0) {
+      for (int i = 0; i < syntax.nrOfItems; ++i) items_.push_back(ir_test::describeItem(syntax.items[i]));
+      if (syntax.isKeyword != 0) keyword_ = syntax.keyword;
+    }
+    IRFreeItems(&syntax);
+    IRFreeComponents(&components);
     EXPECT_EQ(components.nrOfComponents, 0);
     EXPECT_EQ(syntax.nrOfItems, 0);
     IRPublishErrorBuffer(YRK_SEVERITY_OK, 1);
     IRResetFileLevel(1);
     IRPopTraceEntry();
   }
-  std::vector<std::string> items() const {
-    return statements().empty() ? std::vector<std::string>() : statements().back().items;
-  }
+  // The items of the line analysed last; none when it was refused.
+  const std::vector<std::string>& items() const { return items_; }
+  const std::string& keyword() const { return keyword_; }
+
+ private:
+  std::vector<std::string> items_;
+  std::string keyword_;
 };
 
 struct WellFormed {
@@ -54,7 +65,6 @@ TEST_F(TokeniserTest, ItemsCarryValuesUnitsQualifiersAndParameters) {
       {"P(Q=\"a\" \"b\" R [U])", {"P (2)", "Q=\"a\nb\"", "R[U]"}},
   };
   for (const WellFormed& c : cases) {
-    ir_test::resetDoubles();
     analyse(c.line);
     EXPECT_EQ(items(), c.items) << c.line << "\n" << allLines();
     EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_OK) << c.line;
@@ -101,10 +111,9 @@ TEST_F(TokeniserTest, MalformedLinesAreDroppedWithTheirMessageAndLine) {
       {"= : A", "Invalid keyword label =", {0}, 5},
   };
   for (const Refused& c : cases) {
-    ir_test::resetDoubles();
     logger.clear();
     analyse(c.line, c.offsets);
-    EXPECT_TRUE(statements().empty()) << c.line;
+    EXPECT_TRUE(items().empty()) << c.line;
     ASSERT_GE(logger.lines().size(), 2u) << c.line;
     EXPECT_EQ(logger.lines()[0], "InputReader: Error: " + c.message) << c.line;
     EXPECT_EQ(logger.lines()[1], "   In file t.itl at line " + std::to_string(c.lineNumber)) << c.line;
@@ -120,11 +129,9 @@ TEST_F(TokeniserTest, OverlongStringKeepsNinetyNineCharactersWithOneWarning) {
 
 TEST_F(TokeniserTest, KeywordIsFoundWithOrWithoutABlankBeforeTheColon) {
   for (const char* line : {"Init_mode: EXP MODE", "Init_mode : EXP MODE", "init_MODE: EXP MODE"}) {
-    ir_test::resetDoubles();
     analyse(line, {0}, IR_FILE_ITL, IR_STATE_HEADER);
-    ASSERT_EQ(ir_test::doubles().initialStates.size(), 1u) << line << allLines();
-    EXPECT_EQ(ir_test::doubles().initialStates[0].keyword, IR_KW_INIT_MODE);
-    EXPECT_EQ(ir_test::doubles().initialStates[0].items, (std::vector<std::string>{"EXP", "MODE"}));
+    EXPECT_EQ(keyword(), line[0] == 'i' ? "init_MODE" : "Init_mode") << line << allLines();
+    EXPECT_EQ(items(), (std::vector<std::string>{"EXP", "MODE"})) << line;
   }
 }
 
@@ -133,7 +140,6 @@ TEST_F(TokeniserTest, StrictPointingInputSeparatesOnCommasAndQuotesWithApostroph
   analyse("A,B [C] 'x y' \"z'", {0}, IR_FILE_PTR);
   EXPECT_EQ(items(), (std::vector<std::string>{"A", "B", "C", "\"x y\"", "\"z\""})) << allLines();
   // Outside PTR files the strict rules do not apply.
-  ir_test::resetDoubles();
   logger.clear();
   analyse("A,B", {0}, IR_FILE_ITL);
   EXPECT_TRUE(logged("Invalid character (,) found"));

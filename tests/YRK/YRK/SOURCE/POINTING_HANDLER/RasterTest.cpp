@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PointingFixture.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRDataChecker.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileReader.h"
 
 namespace {
@@ -146,20 +147,20 @@ TEST_F(RasterTest, ObservationEntriesFollowEveryPoint) {
   CRSkipIncludeFileParser = 0;
   InputReaderCleanup();
   qent_test::writeText(dir / "obs.itl", "00:00:05 SCI MODE_A\n00:01:00 SCI MODE_B\n");
-  int statements = 0;
-  ir_test::doubles().onStatement = [&statements](IRSyntaxData_t* line) {
-    ++statements;
-    IRTimelineEntry_s* action = IRAddTimelineEntry(IR_TIME_ENTRY, IR_ACTION_ENTRY);
-    action->timeEntry->time = ph_test::timeOf(line->items[0]->text) + IRGetCurrentFileLevel()->totalOffset;
-  };
+  // No description: the statements are taken as written, on the time base of
+  // the pointing file.
+  IRSetCrossChecking(0);
+  level()->refDateDefined = level()->startDefined = level()->endDefined = 1;
+  level()->endTime = 86400;
   expand(kRaster + "RASTER_OBSERVATION=\"obs.itl\"", 50, "SCI");
-  EXPECT_EQ(statements, 2);
-  ASSERT_EQ(IRNrOfTimelineEntries, 8);
+  ASSERT_EQ(IRNrOfTimelineEntries, 8) << allMessages();
   for (int point = 0; point < 4; ++point) {
     EXPECT_EQ(IRTimelineEntry[2 * point]->timeEntry->time, 50 + 5 + 110.0 * point) << point;
     EXPECT_EQ(IRTimelineEntry[2 * point + 1]->timeEntry->time, 50 + 60 + 110.0 * point) << point;
+    EXPECT_STREQ(IRTimelineEntry[2 * point]->actionDef->experiment, "SCI") << point;
+    EXPECT_STREQ(IRTimelineEntry[2 * point + 1]->actionDef->mode, "MODE_B") << point;
   }
-  EXPECT_EQ(ir_test::doubles().statements.at(0).experiment, "SCI");
+  IRSetCrossChecking(1);
 }
 
 }  // namespace
