@@ -103,4 +103,8 @@ void PowerModelFactory::registerPowerModels() {
   PowerModelMgr::Instance()->registerPowerModel(model);
 }
 
+void PowerModelFactory::ensurePowerModel() {
+  if (!PowerModelMgr::Instance()->hasPowerModel()) registerPowerModels();
+}
+
 }  // namespace yrkng

@@ -21,6 +21,7 @@ public:
   PowerModelMgr(const PowerModelMgr&) = delete;
   PowerModelMgr& operator=(const PowerModelMgr&) = delete;
 
+  bool hasPowerModel() const { return !models_.empty(); }
   // Takes ownership; a null model is ignored.
   void registerPowerModel(IPowerModel* model);
 
@@ -64,6 +65,10 @@ private:
 class PowerModelFactory {
 public:
   static void registerPowerModels();
+  // Registers the configured model when the manager holds none: the manager
+  // is torn down between runs while the hooks stay installed, so every run
+  // start calls this to have a model again.
+  static void ensurePowerModel();
 };
 
 }  // namespace yrkng

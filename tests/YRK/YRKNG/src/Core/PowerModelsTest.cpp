@@ -260,3 +260,19 @@ TEST_F(PowerModelsTest, ManagerHooksFollowTheConfiguredModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PowerModelsTest, EachRunStartHasTheConfiguredModelAgainAfterTheTeardown) {
+  CRPowerAlgorithm = CR_POWER_ZORIX_SIMPLIFIED_MODEL;
+  yrkng::PowerModelMgr::installHooks();
+  yrkng::PowerModelFactory::ensurePowerModel();
+  yrkng::PowerModelFactory::ensurePowerModel();  // still one model
+  EXPECT_EQ(yrkng_PowerModel_isAvailable(), 1);
+  yrkng::YRKNGSingletons::destroy();
+  EXPECT_EQ(yrkng_PowerModel_isAvailable(), 0);
+  yrkng::PowerModelFactory::ensurePowerModel();
+  EXPECT_EQ(yrkng_PowerModel_isAvailable(), 1);
+}
+
+}  // namespace
