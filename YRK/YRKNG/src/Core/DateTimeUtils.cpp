@@ -13,22 +13,26 @@ std::string DateTimeUtils::dateTimeToStr(double value, int format) {
   return text;
 }
 
-std::string DateTimeUtils::formatDateValue(double value, bool withMs) {
+namespace {
+
+using Formatter = int (*)(YRKTimeFormat_t, int, int, char*, double);
+
+// Not aligned; `compact` leaves out a zero day part and zero milliseconds.
+std::string formatted(Formatter formatter, YRKTimeFormat_t format, int compact, double value) {
   char text[48];
-  if (withMs)
-    YRKFormatDateValueWithMs(YRK_TIME_FORMAT_POR_FULL_YEAR, 0, 0, text, value);
-  else
-    YRKFormatDateValueWithNoMs(YRK_TIME_FORMAT_POR_FULL_YEAR, 0, 0, text, value);
+  formatter(format, 0, compact, text, value);
   return text;
 }
 
+}  // namespace
+
+std::string DateTimeUtils::formatDateValue(double value, bool withMs) {
+  return formatted(withMs ? YRKFormatDateValueWithMs : YRKFormatDateValueWithNoMs, YRK_TIME_FORMAT_POR_FULL_YEAR, 0,
+                   value);
+}
+
 std::string DateTimeUtils::formatTimeValue(double value, bool withMs) {
-  char text[48];
-  if (withMs)
-    YRKFormatTimeValueWithMs(YRK_TIME_FORMAT_POR, 0, 1, text, value);
-  else
-    YRKFormatTimeValueWithNoMs(YRK_TIME_FORMAT_POR, 0, 1, text, value);
-  return text;
+  return formatted(withMs ? YRKFormatTimeValueWithMs : YRKFormatTimeValueWithNoMs, YRK_TIME_FORMAT_POR, 1, value);
 }
 
 double DateTimeUtils::strToDateTime(const std::string& text) {

@@ -9,29 +9,15 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
+#include "tests/YRK/support/InputRecords.h"
 #include "tests/YRK/support/TrackedMemory.h"
 
 namespace {
 
 using yrkng::TimelineUtils;
 
-template <typename T>
-T* zeroed() {
-  T* record = static_cast<T*>(IR_ALLOCATE(sizeof(T)));
-  std::memset(static_cast<void*>(record), 0, sizeof(T));
-  return record;
-}
-
-DRParameterCall_t* parameterCall(const char* label, const char* value, const char* longText) {
-  DRParameterCall_t* call = zeroed<DRParameterCall_t>();
-  std::snprintf(call->label, sizeof call->label, "%s", label);
-  call->hasValue = 1;
-  call->value = zeroed<DRParamValue_t>();
-  std::snprintf(call->value->text, sizeof call->value->text, "%s", value);
-  call->value->hasLongText = 1;
-  call->value->longText = IR_COPY_TEXT(longText);
-  return call;
-}
+using yrk_test::parameterCall;
+using yrk_test::zeroed;
 
 IRInfoMessage_t* infoMessage(int kind, const char* text, std::initializer_list<int> step) {
   IRInfoMessage_t* message = zeroed<IRInfoMessage_t>();
