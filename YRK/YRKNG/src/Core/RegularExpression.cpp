@@ -1,6 +1,13 @@
 #include "YRK/YRKNG/src/Core/RegularExpression.h"
 
 #include <iostream>
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC reports members of the standard library's own regex automaton as maybe
+// uninitialised when the sanitizers instrument it; the warning is about
+// library code, not ours.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 namespace yrkng {

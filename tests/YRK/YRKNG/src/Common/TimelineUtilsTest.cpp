@@ -103,6 +103,10 @@ TEST(TimelineUtils, CopiedDefinitionsAndCallsAreIndependent) {
   EXPECT_STREQ(activity->parameter[0]->value->longText, "fast mode text");
   TimelineUtils::cleanupParameterCall(activity->parameter, activity->nrOfParameters);
   IRFreeMemory(activity);
+  IRTimelineEntry_s* holder = zeroed<IRTimelineEntry_s>();  // releases the copied action with its lists
+  holder->entryKind = IR_ACTION_ENTRY;
+  holder->actionDef = action;
+  IRFreeTimelineEntry(holder);
   auto** single = static_cast<DRParameterCall_t**>(IR_ALLOCATE(sizeof(DRParameterCall_t*)));
   single[0] = call;
   TimelineUtils::cleanupParameterCall(single, 1);
