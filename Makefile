@@ -1,6 +1,7 @@
 # The two entry points: `make demo` and `make test`. Both install what is
 # missing, build, and run. `make sanitize` runs the whole suite built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in its own build folder.
+# AddressSanitizer and UndefinedBehaviorSanitizer in its own build folder;
+# `make bench` times an attitude-only run of 30 days.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
@@ -26,6 +27,10 @@ sanitize: setup
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Times an attitude-only run of 30 days at 1 s steps against the toolkit queries it needs.
+bench: build
+	@$(BUILD_DIR)/bin/qent-bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -7,7 +7,9 @@
 
 #include "interface/ApiSession.h"
 #include "interface/AppConfiguration.h"
+#include "interface/OutputSubscribers.h"
 #include "interface/PlanManagerEngine.h"
+#include "interface/ProgressReporter.h"
 #include "interface/ReportHandler.h"
 
 using namespace qent_api;
@@ -84,6 +86,8 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     const sessionConfiguration_s session = configuration->getSessionConfig();
     applyLogging(handler, session);
 
+    // The subscribers outlive the plan manager that calls them.
+    OutputSubscriberList subscribers;
     auto plm = std::make_unique<PlanManagerEngine>(handler);
     plm->initConfigInterface(configuration.get());
     if (plm->validateConfiguration() < 0) return failRun("Error validating configuration...", handler);
@@ -92,9 +96,15 @@ int executeSession(const char* rootPath, const char* sessionFile) {
                            session.instrumentSimulationConfigured) < 0) {
       return failRun("Error initialising simulator...", handler);
     }
-    // Without any engine there is no timeline and hence no period to step.
-    return failRun("Nothing to simulate: the session configures neither attitude nor instrument simulation",
-                   handler);
+    ProgressReporter progress(handler.getStdOutLogLevel() < static_cast<int>(MessageInstance::WARNING), 100);
+    if (plm->loadTimelines(&progress) < 0) return failRun("Error loading timelines...", handler);
+    attachOutputSubscribers(*configuration, *plm, handler, sessionText, callback() ? onSimulationCallBack : nullptr,
+                            subscribers);
+    if (plm->executeTimeline() < 0) return failRun("PlanManagerEngine: Error while executing timeline.", handler);
+    if (session.attitudeSimulationConfigured) plm->writeOuputFiles();
+    handler.finalise();
+    callback() = nullptr;
+    return 0;
   } catch (const std::exception& e) {
     reportQuietly(fmt::format("qent_execute error: {}", e.what()), &handler);
     return -1;
@@ -152,10 +162,11 @@ char* qent_executeStep() {
   return guardedStep("qent_executeStep", []() -> char* {
     StepSession& globals = session();
     if (!globals.logger) return notInitialisedAnswer();
-    ReportHelper::LOG_ERROR("Stepped execution is not available in this build: timeline loading and the "
-                            "simulation loop are not built yet",
-                            "QENT", globals.logger);
-    return stepResult(false, ReportHandler::getErrorJson());
+    const auto answer = [](bool ok) { return stepResult(ok, ReportHandler::getErrorJson()); };
+    if (globals.plm->loadTimelines(nullptr) < 0) return answer(false);
+    if (globals.plm->executeTimeline() < 0) return answer(false);
+    if (globals.appConfig->getSessionConfig().attitudeSimulationConfigured) globals.plm->writeOuputFiles();
+    return answer(true);
   });
 }
 

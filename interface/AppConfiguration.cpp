@@ -1,14 +1,12 @@
 #include "interface/AppConfiguration.h"
 
 #include <cmath>
-#include <cstring>
-#include <memory>
 
 #include <fmt/core.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "interface/FileUtils.h"
+#include "interface/JsonFile.h"
 
 namespace fs = std::filesystem;
 
@@ -59,32 +57,8 @@ int AppConfiguration::readFromJsonFile(const std::string& fileName) {
     logInfo("Cannot locate path: " + fileName);
     return -1;
   }
-  std::size_t length = 0;
-  const std::unique_ptr<char[]> text(FileUtils::loadTextFromFile(fileName, this, &length));
-  if (!text) return -1;
-
-  // Iterative parsing: a deeply nested document cannot exhaust the stack. The
-  // whole text is parsed, so bytes after an embedded NUL are not ignored.
   rapidjson::Document document;
-  document.Parse<rapidjson::kParseIterativeFlag>(text.get(), length);
-  rapidjson::ParseErrorCode error = document.GetParseError();
-  std::size_t errorOffset = document.GetErrorOffset();
-  // The parser takes a NUL byte for the end of the text: anything after one
-  // would be ignored silently.
-  const std::size_t textEnd = std::strlen(text.get());
-  if (!document.HasParseError() && textEnd < length) {
-    error = rapidjson::kParseErrorDocumentRootNotSingular;
-    errorOffset = textEnd;
-  }
-  if (error != rapidjson::kParseErrorNone) {
-    int line = 0;
-    int column = 0;
-    findLineFromOffset(std::string(text.get(), length), errorOffset, line, column);
-    logError("Error while parsing configuration file");
-    logInfo("File path: \"" + fileName + "\"");
-    logInfo(fmt::format("Line: {} - Column: {}: {}", line, column, rapidjson::GetParseError_En(error)));
-    return -1;
-  }
+  if (!qent::parseJsonFile(fileName, "configuration", this, document)) return -1;
   const rapidjson::Value* session = document.IsObject() ? findMember(document, "sessionConfiguration") : nullptr;
   if (!session) {
     logError("Error \"sessionConfiguration\" object must be specified");

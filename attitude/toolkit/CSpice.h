@@ -94,6 +94,9 @@ void m2q_c(ConstSpiceDouble r[3][3], SpiceDouble q[4]);
 void mxv_c(ConstSpiceDouble m[3][3], ConstSpiceDouble vin[3], SpiceDouble vout[3]);
 void unorm_c(ConstSpiceDouble v1[3], SpiceDouble vout[3], SpiceDouble* vmag);
 SpiceDouble vsep_c(ConstSpiceDouble v1[3], ConstSpiceDouble v2[3]);
+void ucrss_c(ConstSpiceDouble v1[3], ConstSpiceDouble v2[3], SpiceDouble vout[3]);
+SpiceDouble vdot_c(ConstSpiceDouble v1[3], ConstSpiceDouble v2[3]);
+SpiceDouble dpr_c(void);
 void q2m_c(ConstSpiceDouble q[4], SpiceDouble r[3][3]);
 
 // DAF files, SPK and CK writing and reading

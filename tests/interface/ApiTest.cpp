@@ -109,9 +109,13 @@ TEST_F(ApiTest, StepResultsHandOutTheLogOnce) {
   EXPECT_EQ(records[6], (nlohmann::json{{"module", "QENT"}, {"severity", "ERROR"}, {"text", "Error validating configuration..."},
                                         {"time", ""}}));
 
+  // Without engines the step has no period to simulate; the one-shot run's
+  // records were handed out already.
   const auto next = answer(qent_executeStep());
   EXPECT_FALSE(next["isSuccessfull"]);
-  ASSERT_EQ(next["log"].size(), 1u);
+  ASSERT_EQ(next["log"].size(), 5u);
+  EXPECT_EQ(next["log"][0]["text"], "STARTING SIMULATION");
+  EXPECT_EQ(next["log"][4]["text"], "Simulation skipped because invalid time period.");
   EXPECT_EQ(next.dump().find("Error validating configuration"), std::string::npos);
   qent_close();  // writes the session's JSON log file
   EXPECT_TRUE(nlohmann::json::parse(qent_test::readText(dir / "log.json")).empty());

@@ -34,9 +34,12 @@ auto findLabel(const Map& map, const std::string& label) {
 
 // An experiment engine of named experiments, each with resources, two
 // housekeeping accumulators, modules, data flows, data stores and state
-// parameters; labels compare without letter case, as the engine's do.
-class FakeExperimentEngine : public IExperimentEngineQueries {
+// parameters; labels compare without letter case, as the engine's do. Base is
+// the queries interface or an interface derived from it.
+template <typename Base>
+class FakeExperimentEngineOver : public Base {
 public:
+  using Record = IExperimentEngineQueries::Record;
   using Resources = std::array<double, ResourceBlock::SIZE>;
   struct DataFlow {
     bool rateSet = false;
@@ -202,6 +205,8 @@ private:
     return index < 0 ? nullptr : &experiments[index];
   }
 };
+
+using FakeExperimentEngine = FakeExperimentEngineOver<IExperimentEngineQueries>;
 
 // A pointing block known by its address; the queries below describe it.
 struct FakeBlock {

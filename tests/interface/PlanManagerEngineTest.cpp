@@ -5,44 +5,48 @@
 #include "interface/AppConfiguration.h"
 #include "interface/ReportHandler.h"
 #include "tests/interface/LogRecords.h"
+#include "tests/interface/PlanManagerFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
 
-class PlanManagerTest : public ::testing::Test {
+using qent_test::takeLog;
+
+class PlanManagerTest : public qent_test::PlanManagerFixture {
 protected:
-  void SetUp() override {
-    ReportHandler::resetErrorJson();
-    handler.setStdOutLogLevel("NONE");
-  }
   // A plan manager over a session with the given simulation section.
   int validate(const std::string& simulation) {
-    qent_test::writeText(dir / "s.json", R"({"sessionConfiguration": {"simulationConfiguration": )" + simulation + "}}");
-    AppConfiguration config(handler);
-    config.setRootPath(dir.path().string());
-    EXPECT_EQ(config.readFromJsonFile(dir / "s.json"), 0);
-    PlanManagerEngine plm(handler);
-    plm.initConfigInterface(&config);
-    qent_test::takeLog();
-    return plm.validateConfiguration();
+    files.read(R"({"simulationConfiguration": )" + simulation + "}");
+    PlanManagerEngine checker(files.handler);
+    checker.initConfigInterface(files.config.get());
+    takeLog();
+    return checker.validateConfiguration();
   }
-  qent_test::TempDir dir;
-  ReportHandler handler;
+  // The plan manager after initSimulator with the flags; its result in `result`.
+  PlanManagerEngine& create(bool withAttitude, bool withEnvironment, bool withExperiment,
+                            const std::string& body = "{}") {
+    files.read(body);
+    plm = std::make_unique<PlanManagerEngine>(files.handler, factory);
+    plm->initConfigInterface(files.config.get());
+    result = plm->initSimulator(withAttitude, withEnvironment, withExperiment);
+    return *plm;
+  }
+  int result = 0;
 };
 
 TEST_F(PlanManagerTest, LogsTheVersionHeaderOnConstruction) {
-  PlanManagerEngine plm(handler);
-  EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"INFO QENT Version 2.7.4", "INFO HIX Version  9.3.29_487dc46",
-                                                           "INFO YRK Version  9.3.29_487dc46"}));
+  PlanManagerEngine header(files.handler);
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{"INFO QENT Version 2.7.4", "INFO HIX Version  9.3.29_487dc46",
+                                                 "INFO YRK Version  9.3.29_487dc46"}));
   EXPECT_EQ(PlanManagerEngine::getQentVersion(), "2.7.4");
 }
 
 TEST_F(PlanManagerTest, ValidatesTheTimeSteps) {
   EXPECT_EQ(validate(R"({"timeStep": 10, "outputTimeStep": 10})"), 0);
-  EXPECT_TRUE(qent_test::takeLog().empty());
+  EXPECT_TRUE(takeLog().empty());
   EXPECT_EQ(validate(R"({"timeStep": 2, "outputTimeStep": 1})"), -1);
-  EXPECT_EQ(qent_test::takeLog(),
+  EXPECT_EQ(takeLog(),
             (std::vector<std::string>{
                 "ERROR  \"simulationConfiguration.timeStep\" cannot be bigger than \"simulationConfiguration.outputTimeStep\" ",
                 "INFO  \"simulationConfiguration.timeStep\" = 2s",
@@ -52,7 +56,7 @@ TEST_F(PlanManagerTest, ValidatesTheTimeSteps) {
   for (const char* steps : {R"({"timeStep": 0})", R"({"timeStep": -5, "outputTimeStep": 10})",
                             R"({"timeStep": 1e-320})", R"({"timeStep": 0.0009})"}) {
     EXPECT_EQ(validate(steps), -1) << steps;
-    const auto log = qent_test::takeLog();
+    const auto log = takeLog();
     ASSERT_EQ(log.size(), 1u) << steps;
     EXPECT_EQ(log[0].rfind("ERROR  \"simulationConfiguration.timeStep\" must be at least the time resolution of 0.001s (",
                            0),
@@ -62,17 +66,124 @@ TEST_F(PlanManagerTest, ValidatesTheTimeSteps) {
   EXPECT_EQ(validate(R"({"timeStep": 0.001})"), 0);
 }
 
-TEST_F(PlanManagerTest, EnginesNotYetBuiltAreRefusedByName) {
-  PlanManagerEngine plm(handler);
-  qent_test::takeLog();
-  EXPECT_EQ(plm.initSimulator(false, false, false), 0);
-  EXPECT_EQ(plm.initSimulator(false, true, false), 0);
-  EXPECT_EQ(plm.initSimulator(true, true, false), -1);
-  EXPECT_EQ(plm.initSimulator(false, false, true), -1);
-  const auto log = qent_test::takeLog();
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_NE(log[0].find("attitude generation engine"), std::string::npos);
-  EXPECT_NE(log[1].find("experiment engine facade"), std::string::npos);
+TEST_F(PlanManagerTest, CreatesTheEnginesTheSessionAsksFor) {
+  struct Case {
+    bool attitude, environment, instrument, fixedRotation;
+    bool age, ese, ise;
+    std::size_t solarArrays;
+  };
+  for (const Case& c : {Case{false, true, true, false, false, false, true, 0},
+                        Case{true, true, false, false, true, true, false, 0},
+                        Case{true, false, true, true, true, false, true, 0},
+                        Case{true, true, true, true, true, true, true, 1}}) {
+    factory = qent_test::FakeEngineFactory();
+    create(c.attitude, c.environment, c.instrument,
+           c.fixedRotation ? R"({"outputFiles": {"ckConfig": {"spiceSaRotFixed": true}}})" : "{}");
+    SCOPED_TRACE(::testing::Message() << c.attitude << c.environment << c.instrument << c.fixedRotation);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(plm->getAge() != nullptr, c.age);
+    EXPECT_EQ(plm->getEse() != nullptr, c.ese);
+    EXPECT_EQ(plm->getIse() != nullptr, c.ise);
+    ASSERT_EQ(factory.solarArrays.size(), c.solarArrays);
+    if (c.solarArrays) {
+      // Made before the experiment engine: no constants, fixed rotation, and
+      // registered as the attitude module's angle provider.
+      EXPECT_TRUE(factory.solarArrays[0]->fixedRotation);
+      EXPECT_EQ(factory.solarArrays[0]->constants, nullptr);
+      EXPECT_EQ(factory.attitude->saProvider, factory.solarArrays[0]);
+    }
+    if (c.ese) {
+      EXPECT_EQ(factory.environmentConfig, &factory.attitude->config);
+    }
+    if (!c.age) {
+      EXPECT_FALSE(plm->isAgeSaConfigured() || plm->isAgeMgaConfigured());
+    }
+  }
+}
+
+TEST_F(PlanManagerTest, TheExternalConstraintCallbackReachesTheAttitudeEngineBeforeItsSetUp) {
+  files.read("{}");
+  PlanManagerEngine manager(files.handler, factory);
+  manager.initConfigInterface(files.config.get());
+  const auto relay = +[](std::string) { return 0; };
+  manager.setExternalContraintCallback(relay);
+  ASSERT_EQ(manager.initSimulator(true, true, false), 0);
+  EXPECT_EQ(factory.attitude->callback, relay);
+}
+
+// The attitude module keeps the solar-array model as its angle provider until
+// the attitude engine is gone: the model goes after it.
+TEST_F(PlanManagerTest, ReleasesEachEngineBeforeWhatItRefersTo) {
+  create(true, true, true, R"({"outputFiles": {"ckConfig": {"spiceSaRotFixed": true}}})");
+  ASSERT_EQ(result, 0);
+  qent_test::releasedEngines().clear();
+  plm.reset();
+  EXPECT_EQ(qent_test::releasedEngines(),
+            (std::vector<std::string>{"environment", "attitude", "solar arrays", "experiment"}));
+}
+
+TEST_F(PlanManagerTest, AFailingAttitudeEngineStopsTheCreation) {
+  factory.attitude->initResult = -1;
+  create(true, true, true);
+  EXPECT_EQ(result, -1);
+  EXPECT_NE(plm->getAge(), nullptr);
+  EXPECT_EQ(plm->getEse(), nullptr);
+  EXPECT_EQ(plm->getIse(), nullptr);
+}
+
+TEST_F(PlanManagerTest, TheStandardFactoryRefusesTheExperimentFacadeByName) {
+  files.read("{}");
+  PlanManagerEngine manager(files.handler);
+  manager.initConfigInterface(files.config.get());
+  takeLog();
+  EXPECT_EQ(manager.initSimulator(false, false, false), 0);
+  EXPECT_EQ(manager.initSimulator(false, false, true), -1);
+  const auto log = takeLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("experiment engine facade"), std::string::npos) << log[0];
+}
+
+TEST_F(PlanManagerTest, WithoutSessionEveryRunOperationFails) {
+  PlanManagerEngine manager(files.handler, factory);
+  takeLog();
+  EXPECT_EQ(manager.initSimulator(true, true, true), -1);
+  EXPECT_EQ(manager.loadTimelines(nullptr), -1);
+  EXPECT_EQ(manager.executeTimeline(), -1);
+  EXPECT_EQ(manager.writeOuputFiles(), -1);
+  EXPECT_EQ(takeLog().size(), 4u);
+}
+
+TEST_F(PlanManagerTest, AnswersTheUnitQueriesFromTheAttitudeDataConfiguration) {
+  factory.attitude->dataConfig = 0x01000001;  // solar arrays and medium-gain antenna
+  create(true, true, false);
+  EXPECT_TRUE(plm->isAgeSaConfigured());
+  EXPECT_FALSE(plm->isAgeReactionWheelsConfigured());
+  EXPECT_FALSE(plm->isAgeHgaConfigured());
+  EXPECT_TRUE(plm->isAgeMgaConfigured());
+}
+
+TEST_F(PlanManagerTest, ServesTheSubscribersTheEnginesItHolds) {
+  create(true, true, true);
+  const auto model = plm->createSolarArrayModel(false);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(factory.solarArrays.size(), 1u);
+  EXPECT_FALSE(factory.solarArrays[0]->fixedRotation);
+  // The power outputs' models read the experiment engine's solar-array constants.
+  EXPECT_EQ(factory.solarArrays[0]->constants, static_cast<const ISolarArrayConstants*>(factory.experiment));
+  EXPECT_EQ(factory.solarArrayEnvironments[0], plm->getEse());
+  double state[6];
+  EXPECT_TRUE(plm->getSunPosition(AbsTime(0.0), state));
+  EXPECT_EQ(state[0], 1.5e8);
+  EXPECT_EQ(plm->getExperimentQueries(), plm->getIse());
+  EXPECT_EQ(plm->getAttitudeEventQueries(), &factory.attitude->events);
+  EXPECT_EQ(plm->getPointingBlockQueries(), &factory.attitude->blocks);
+
+  PlanManagerEngine bare(files.handler, factory);
+  bare.initConfigInterface(files.config.get());
+  EXPECT_EQ(bare.createSolarArrayModel(true), nullptr);
+  EXPECT_FALSE(bare.getSunPosition(AbsTime(0.0), state));
+  EXPECT_EQ(bare.getAttitudeEventQueries(), nullptr);
+  EXPECT_EQ(bare.getPointingBlockQueries(), nullptr);
 }
 
 }  // namespace

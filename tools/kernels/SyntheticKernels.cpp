@@ -3,6 +3,7 @@
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "tools/kernels/KernelTexts.h"
+#include "tools/kernels/SyntheticAttitude.h"
 #include "tools/kernels/SyntheticEphemeris.h"
 
 #include <filesystem>
@@ -60,6 +61,7 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   set.bodyConstants = (dir / names[3]).string();
   set.ephemeris = (dir / names[4]).string();
   set.metaKernel = (dir / "qent_synthetic.tm").string();
+  set.predictedAttitude = (dir / "qent_synthetic_attitude.bc").string();
 
   writeText(set.leapSeconds, leapSecondsText());
   writeText(set.spacecraftClock, spacecraftClockText());
@@ -68,21 +70,28 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
 
   furnsh_c(set.leapSeconds.c_str());
   checkToolkit("Cannot load the leap seconds", set.leapSeconds);
+  furnsh_c(set.spacecraftClock.c_str());
+  const auto unloadTimeKernels = [&set]() {
+    unload_c(set.spacecraftClock.c_str());
+    unload_c(set.leapSeconds.c_str());
+  };
   double start = 0.0;
   double stop = 0.0;
   try {
+    checkToolkit("Cannot load the spacecraft clock", set.spacecraftClock);
     start = toEphemerisTime(period.startUtc, set.leapSeconds);
     stop = toEphemerisTime(period.endUtc, set.leapSeconds);
+    // The period itself, not the one widened by the margins.
+    if (stop < start) {
+      throw std::runtime_error("The period ends before it starts: '" + period.startUtc + "' to '" +
+                               period.endUtc + "'");
+    }
+    writeInertialAttitude(set.predictedAttitude, start - kDay, stop + kDay);
   } catch (...) {
-    unload_c(set.leapSeconds.c_str());
+    unloadTimeKernels();
     throw;
   }
-  unload_c(set.leapSeconds.c_str());
-  // The period itself, not the one widened by the margins.
-  if (stop < start) {
-    throw std::runtime_error("The period ends before it starts: '" + period.startUtc + "' to '" +
-                             period.endUtc + "'");
-  }
+  unloadTimeKernels();
   writeEphemeris(set.ephemeris, start - kDay, stop + kDay, syntheticOrbits());
   writeText(set.metaKernel, metaKernelText(dir.string(), names, 5));
   return set;

@@ -43,6 +43,9 @@ struct KernelSet {
   std::string bodyConstants;
   std::string ephemeris;
   std::string metaKernel;
+  // Not named by the meta-kernel: the spacecraft frame fixed to J2000 over
+  // the period, for sessions that need the frame before their own attitude.
+  std::string predictedAttitude;
 };
 
 // Writes the whole set into `directory` (created when missing), replacing

@@ -47,6 +47,25 @@ TEST(SyntheticKernelsTest, SetCoversThePeriodWithItsMargins) {
   kclear_c();
 }
 
+TEST(SyntheticKernelsTest, ThePredictedAttitudeHoldsTheSpacecraftFrameOnJ2000) {
+  qent_test::TempDir dir;
+  const kernels::KernelSet set = qent_test::writeAndLoad(dir / "set", {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
+  // Not loaded by the meta-kernel: the frame is unknown until the kernel is furnished.
+  double rotation[3][3];
+  pxform_c("J2000", kernels::kSpacecraftFrame, ephemerisTime("2031-06-01T10:00:00"), rotation);
+  EXPECT_TRUE(failed_c());
+  reset_c();
+  furnsh_c(set.predictedAttitude.c_str());
+  for (const char* utc : {"2031-05-31T00:00:30", "2031-06-01T10:17:03", "2031-06-02T23:59:00"}) {
+    pxform_c("J2000", kernels::kSpacecraftFrame, ephemerisTime(utc), rotation);
+    ASSERT_FALSE(failed_c()) << utc;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(rotation[i][j], i == j ? 1.0 : 0.0, 1e-12) << utc;
+    }
+  }
+  kclear_c();
+}
+
 TEST(SyntheticKernelsTest, RefusesAPeriodThatEndsBeforeItStarts) {
   qent_test::TempDir dir;
   EXPECT_THROW(kernels::writeKernelSet(dir / "set", {"2031-06-02T00:00:00", "2031-05-01T00:00:00"}),

@@ -1,7 +1,6 @@
 #include "YRK/YRKNG/src/Core/PowerModelDefinitions.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
@@ -98,19 +97,5 @@ double depthOfDischarge(const BatteryModel_t& battery) {
 }
 
 }  // namespace PowerModelDefinitions
-
-double computeCorrectionFactor(double a) {
-  const double c = std::cos(a);
-  const double exponent = a <= 0.7853981633974483 ? 4.0 : a / 0.2617993877991494 + 1.0;
-  return c * (1.0 - std::pow(1.0 - c, exponent));
-}
-
-void computeAvailableSaPower(double angle, double efficiency, double area, double flux, double& power,
-                             double& factor) {
-  power = factor = 0.0;
-  if (efficiency == 0.0) return;
-  factor = computeCorrectionFactor(std::fabs(1.5707963267948966 - std::max(0.0, angle)));
-  power = area * flux * efficiency * factor;
-}
 
 }  // namespace yrkng

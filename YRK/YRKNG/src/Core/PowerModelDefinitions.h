@@ -60,13 +60,4 @@ bool resourceValue(int kind, double* value);
 
 }  // namespace PowerModelDefinitions
 
-// Incidence correction of solar-array power at an angle a (radians) from the
-// array's normal plane: c (1 - (1 - c)^e) with c = cos(a), e = 4 up to pi/4
-// and a / (pi/12) + 1 beyond.
-double computeCorrectionFactor(double a);
-// Solar power of an array whose incidence angle is `angle` (pi/2 facing the
-// Sun): power and the incidence factor, both 0 when the efficiency is 0.
-void computeAvailableSaPower(double angle, double efficiency, double area, double flux, double& power,
-                             double& factor);
-
 }  // namespace yrkng

@@ -4,6 +4,7 @@
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRPowerModel.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRResources.h"
+#include "YRK/YRKNG/src/Core/SolarArrayPower.h"
 
 namespace yrkng {
 

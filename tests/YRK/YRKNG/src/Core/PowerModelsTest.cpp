@@ -73,32 +73,6 @@ TEST_F(PowerModelsTest, BatteryUpdateLimitsPowerAndChargeAndRaisesFlags) {
   }
 }
 
-TEST_F(PowerModelsTest, IncidenceFactorFollowsBothExponentRules) {
-  // Worked by hand: a = 0.5 rad uses the exponent 4, a = 1 rad uses 1 / (pi/12) + 1.
-  const double c1 = std::cos(0.5);
-  const double c2 = std::cos(1.0);
-  const std::pair<double, double> cases[] = {{kHalfPi, 1.0},
-                                             {kHalfPi - 0.5, c1 * (1 - std::pow(1 - c1, 4.0))},
-                                             {kHalfPi + 0.5, c1 * (1 - std::pow(1 - c1, 4.0))},
-                                             {kHalfPi - 1.0, c2 * (1 - std::pow(1 - c2, 1.0 / 0.2617993877991494 + 1))},
-                                             {0.0, 0.0},
-                                             {-0.3, 0.0},
-                                             {2 * kHalfPi, 0.0}};
-  for (const auto& [angle, factor] : cases) {
-    double power = 0.0;
-    double computed = 0.0;
-    yrkng::computeAvailableSaPower(angle, 0.25, 4.0, 1000.0, power, computed);
-    EXPECT_NEAR(computed, factor, 1e-12) << angle;
-    EXPECT_NEAR(power, 1000.0 * factor, 1e-9) << angle;
-  }
-  EXPECT_NEAR(yrkng::computeCorrectionFactor(1.0), 0.52754, 1e-5);
-  double power = 1.0;
-  double factor = 1.0;
-  yrkng::computeAvailableSaPower(kHalfPi, 0.0, 4.0, 1000.0, power, factor);
-  EXPECT_EQ(power, 0.0);
-  EXPECT_EQ(factor, 0.0);
-}
-
 TEST_F(PowerModelsTest, VoxaChargesWithTheSurplusAndStopsBeyondSixtyDegrees) {
   configureBattery();
   configureArray();

@@ -1,0 +1,198 @@
+// The demo session run one-shot on a fresh synthetic kernel set: the attitude
+// kernel it writes, read back with the toolkit, gives the quaternions of its
+// simulation-data CSV at the step times.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "attitude/toolkit/CSpice.h"
+#include "interface/qent_api.h"
+#include "tests/support/CsvReader.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+#include "tools/kernels/SyntheticKernels.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The quaternion (qs, qx, qy, qz) of a simulation-data row whose "qs" is in the column.
+std::array<double, 4> simulatedQuaternion(const qent_test::CsvRow& row, std::size_t qs) {
+  return {std::stod(row.at(qs)), std::stod(row.at(qs + 1)), std::stod(row.at(qs + 2)), std::stod(row.at(qs + 3))};
+}
+
+// Two quaternions, scalar first, of one rotation: equal up to their sign.
+void expectSameRotation(const double* q, const std::array<double, 4>& expected, double tolerance,
+                        const std::string& where) {
+  const double dot = q[0] * expected[0] + q[1] * expected[1] + q[2] * expected[2] + q[3] * expected[3];
+  const double sign = dot < 0.0 ? -1.0 : 1.0;
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(sign * q[k], expected[k], tolerance) << where << " component " << k;
+}
+
+class DemoRun : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    root = std::make_unique<qent_test::TempDir>();
+    const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
+    fs::copy(demo / "attitude", root->path() / "attitude", fs::copy_options::recursive);
+    fs::create_directory(root->path() / "output");
+    // The demo's session, quiet.
+    std::string session = qent_test::readText((demo / "session.json").string());
+    const std::string level = "\"stdOutLogLevel\": \"INFO\"";
+    session.replace(session.find(level), level.size(), "\"stdOutLogLevel\": \"NONE\"");
+    qent_test::writeText(*root / "session.json", session);
+    kernels = qent_kernels::writeKernelSet(*root / "output/kernels", {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
+    status = qent_execute(root->path().c_str(), (*root / "session.json").c_str());
+  }
+  static void TearDownTestSuite() {
+    kclear_c();
+    root.reset();
+  }
+  static std::string output(const std::string& name) { return *root / ("output/" + name); }
+
+  static std::unique_ptr<qent_test::TempDir> root;
+  static qent_kernels::KernelSet kernels;
+  static int status;
+};
+
+std::unique_ptr<qent_test::TempDir> DemoRun::root;
+qent_kernels::KernelSet DemoRun::kernels;
+int DemoRun::status = -1;
+
+TEST_F(DemoRun, TheRunCompletesWithItsOutputs) {
+  ASSERT_EQ(status, 0) << qent_test::readText(output("demo_log.json"));
+  for (const char* file : {"qentsat_attitude.bc", "simulation_data.csv", "attitude.txt", "pointing.csv"}) {
+    EXPECT_TRUE(fs::is_regular_file(output(file))) << file;
+  }
+  // One row per 10 s step of the six hours, both ends included.
+  EXPECT_EQ(qent_test::readCsvData(output("simulation_data.csv")).size(), 2u + 6u * 360u);
+  // The blocks of the request, as the pointing data pack names them.
+  std::map<std::string, std::string> modes;
+  for (const auto& row : qent_test::readCsvData(output("pointing.csv"))) modes[row.at(0)] = row.at(2);
+  EXPECT_EQ(modes.at("2031-03-01T00:45:00"), "TRACK(Generic)");
+  EXPECT_EQ(modes.at("2031-03-01T01:45:00"), "SLEW");
+  EXPECT_EQ(modes.at("2031-03-01T02:30:00"), "INERTIAL(Generic)");
+  EXPECT_EQ(modes.at("2031-03-01T05:00:00"), "EARTH_COMMS");
+}
+
+TEST_F(DemoRun, TheAttitudeKernelGivesTheSimulatedQuaternions) {
+  ASSERT_EQ(status, 0);
+  const auto rows = qent_test::readCsvData(output("simulation_data.csv"));
+  const qent_test::CsvRow header = rows.front();
+  const auto column = [&](const std::string& name) {
+    const auto at = std::find(header.begin(), header.end(), name);
+    EXPECT_NE(at, header.end()) << name;
+    return static_cast<std::size_t>(at - header.begin());
+  };
+  const std::size_t time = column("time");
+  const std::size_t qs = column("qs");
+  kclear_c();
+  for (const std::string& file : {kernels.leapSeconds, kernels.spacecraftClock, kernels.frames, output("qentsat_attitude.bc")}) {
+    furnsh_c(file.c_str());
+  }
+  ASSERT_FALSE(failed_c());
+  std::size_t checked = 0;
+  for (const auto& row : rows) {
+    // Inside the three blocks, in the two slews and at the last step.
+    static const std::set<std::string> times = {"2031-03-01T00:45:00", "2031-03-01T01:44:10", "2031-03-01T02:30:00",
+                                                "2031-03-01T03:41:20", "2031-03-01T05:00:00", "2031-03-01T05:59:50"};
+    if (!times.count(row.at(time))) continue;
+    double et = 0.0;
+    str2et_c(row.at(time).c_str(), &et);
+    double ticks = 0.0;
+    sce2c_c(qent_kernels::kClockId, et, &ticks);
+    double cmat[3][3];
+    double found_at = 0.0;
+    SpiceBoolean found = 0;
+    ckgp_c(qent_kernels::kSpacecraftFrameId, ticks, 0.0, "J2000", cmat, &found_at, &found);
+    ASSERT_TRUE(found && !failed_c()) << row.at(time);
+    // The kernel's matrix, as the toolkit's quaternion (scalar first), is the
+    // simulated attitude (qs, qx, qy, qz) up to its sign. The kernel's clock
+    // ticks (1/65536 s) leave differences near 1e-9.
+    double q[4];
+    m2q_c(cmat, q);
+    expectSameRotation(q, simulatedQuaternion(row, qs), 1e-7, row.at(time));
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6u);
+}
+
+TEST_F(DemoRun, TheAttitudeTextHoldsTheSimulatedQuaternions) {
+  ASSERT_EQ(status, 0);
+  // Every 10 s from the start, the end excluded; (qx, qy, qz, qw) as simulated (up to the
+  // sign: the text is written as the profiles give it), to 15 decimals.
+  const auto text = qent_test::readCsv(output("attitude.txt"));
+  ASSERT_EQ(text.size(), 1u + 6u * 360u);
+  EXPECT_EQ(text.front(), (qent_test::CsvRow{"time", "qx", "qy", "qz", "qw"}));
+  std::map<std::string, qent_test::CsvRow> byTime;
+  for (const auto& row : text) byTime[row.at(0)] = row;
+  const auto rows = qent_test::readCsvData(output("simulation_data.csv"));
+  const auto& header = rows.front();
+  const std::size_t qs = static_cast<std::size_t>(std::find(header.begin(), header.end(), "qs") - header.begin());
+  ASSERT_LT(qs + 3, header.size());
+  std::size_t checked = 0;
+  for (const auto& row : rows) {
+    if (row.at(0) != "2031-03-01T01:44:10" && row.at(0) != "2031-03-01T03:41:20" && row.at(0) != "2031-03-01T05:00:00") {
+      continue;
+    }
+    const auto& line = byTime.at(row.at(0));
+    const double written[4] = {std::stod(line.at(4)), std::stod(line.at(1)), std::stod(line.at(2)),
+                               std::stod(line.at(3))};
+    expectSameRotation(written, simulatedQuaternion(row, qs), 1e-14, row.at(0));
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3u);
+}
+
+// The one-shot run's endings after its engines exist, on the demo's files.
+class DemoVariant : public ::testing::Test {
+protected:
+  // Runs the demo's session with one text replaced; the run's result.
+  int run(const std::string& from, const std::string& to) {
+    const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
+    fs::copy(demo / "attitude", dir.path() / "attitude", fs::copy_options::recursive);
+    fs::create_directory(dir.path() / "output");
+    qent_kernels::writeKernelSet(dir / "output/kernels", {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
+    std::string session = qent_test::readText((demo / "session.json").string());
+    const std::string level = "\"stdOutLogLevel\": \"INFO\"";
+    session.replace(session.find(level), level.size(), "\"stdOutLogLevel\": \"NONE\"");
+    session.replace(session.find(from), from.size(), to);
+    qent_test::writeText(dir / "session.json", session);
+    return qent_execute(dir.path().c_str(), (dir / "session.json").c_str());
+  }
+  // The texts of the run's JSON log.
+  std::vector<std::string> log() const {
+    std::vector<std::string> texts;
+    for (const auto& record : nlohmann::json::parse(qent_test::readText(dir / "output/demo_log.json"))) {
+      texts.push_back(record["text"]);
+    }
+    return texts;
+  }
+  qent_test::TempDir dir;
+};
+
+TEST_F(DemoVariant, ASwitchedOffSimulationFailsTheRunWithoutOutputs) {
+  EXPECT_EQ(run("\"outputTimeStep\": 60", "\"outputTimeStep\": 60, \"simulateTimeline\": false"), -1);
+  const auto texts = log();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[texts.size() - 2], "Simulation skipped because disabled by the user");
+  EXPECT_EQ(texts.back(), "PlanManagerEngine: Error while executing timeline.");
+  EXPECT_FALSE(fs::exists(dir / "output/qentsat_attitude.bc"));
+  EXPECT_FALSE(fs::exists(dir / "output/attitude.txt"));
+}
+
+TEST_F(DemoVariant, APointingRequestThatCannotBeReadFailsTheLoading) {
+  qent_test::writeText(dir / "broken.xml", "<prm><body>");
+  EXPECT_EQ(run("\"xmlPtrPath\": \"ptr.xml\"", "\"xmlPtrPath\": \"../broken.xml\""), -1);
+  EXPECT_EQ(log().back(), "Error loading timelines...");
+  EXPECT_FALSE(fs::exists(dir / "output/simulation_data.csv"));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "tools/bench/BenchInputs.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "attitude/config/TimeUtils.h"
+#include "tools/kernels/SyntheticKernels.h"
+
+namespace fs = std::filesystem;
+
+namespace qent_bench {
+
+namespace {
+
+constexpr double kDay = 86400.0;
+constexpr double kHour = 3600.0;
+
+void writeText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw std::runtime_error("Cannot write " + path.string());
+}
+
+std::string text(double seconds) { return sims::TimeUtils::absoluteTimeToStr(seconds); }
+
+std::string times(double start, double end) {
+  return "  <startTime>" + text(start) + "</startTime>\n  <endTime>" + text(end) + "</endTime>\n";
+}
+
+// The demo's three blocks from `at` on, each followed by a slew: Mars tracked
+// for 1 h 30, an inertial pointing for 1 h 30, the Earth for 1 h 30.
+std::string sixHours(double at, bool first) {
+  std::ostringstream out;
+  out << "<block ref=\"OBS\">\n"
+      << times(at, at + 1.5 * kHour)
+      << "  <attitude ref=\"track\"><boresight frame=\"SC\"><x>0</x><y>0</y><z>1</z></boresight>"
+         "<target ref=\"MARS\"/><phaseAngle ref=\"powerOptimised\"><yDir>true</yDir></phaseAngle></attitude>\n"
+      << (first ? "  <metadata><vstpNumber>1</vstpNumber></metadata>\n" : "") << "</block>\n"
+      << "<block ref=\"SLEW\"/>\n<block ref=\"OBS\">\n"
+      << times(at + 2.0 * kHour, at + 3.5 * kHour)
+      << "  <attitude ref=\"inertial\"><boresight frame=\"SC\"><x>0</x><y>0</y><z>1</z></boresight>"
+         "<target frame=\"EME2000\"><x>0.6</x><y>0</y><z>-0.8</z></target>"
+         "<phaseAngle ref=\"powerOptimised\"><yDir>true</yDir></phaseAngle></attitude>\n</block>\n"
+      << "<block ref=\"SLEW\"/>\n<block ref=\"EARTH_COMMS\">\n"
+      << times(at + 4.0 * kHour, at + 5.5 * kHour) << "</block>\n<block ref=\"SLEW\"/>\n";
+  return out.str();
+}
+
+}  // namespace
+
+BenchInputs writeBenchInputs(const fs::path& root, int days, double step) {
+  BenchInputs inputs;
+  inputs.root = root;
+  fs::create_directories(root / "attitude");
+  const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo" / "attitude";
+  for (const char* file : {"hix_config.xml", "fixed_definitions.xml", "predefined_blocks.xml", "events.xml"}) {
+    fs::copy_file(demo / file, root / "attitude" / file, fs::copy_options::overwrite_existing);
+  }
+  inputs.attitudeConfig = root / "attitude" / "hix_config.xml";
+
+  sims::TimeUtils::parseAbsoluteTime("2031-03-01T00:00:00", inputs.start, sims::TimeUtils::NO_PARSE_MSECS,
+                                     sims::TimeUtils::NO_MSECS, sims::TimeUtils::NO_ZULU);
+  qent_kernels::Period period;
+  period.startUtc = text(inputs.start);
+  period.endUtc = text(inputs.start + days * kDay);
+  const qent_kernels::KernelSet kernels = qent_kernels::writeKernelSet((root / "kernels").string(), period);
+  inputs.metaKernel = kernels.metaKernel;
+  inputs.predictedAttitude = kernels.predictedAttitude;
+
+  std::string blocks;
+  for (int quarter = 0; quarter < 4 * days; ++quarter) {
+    blocks += sixHours(inputs.start + quarter * 6.0 * kHour, quarter == 0);
+  }
+  blocks.erase(blocks.rfind("<block ref=\"SLEW\"/>\n"));  // no slew after the last block
+  inputs.end = inputs.start + (4 * days - 1) * 6.0 * kHour + 5.5 * kHour;
+  writeText(root / "attitude" / "ptr.xml",
+            "<?xml version=\"1.0\"?>\n<prm>\n<header><comment>Benchmark request</comment></header>\n<body>\n"
+            "<segment name=\"MTP_001\">\n<metadata><include href=\"fixed_definitions.xml\"/></metadata>\n"
+            "<data>\n<timeline frame=\"SC\">\n" +
+                blocks + "</timeline>\n</data>\n</segment>\n</body>\n</prm>\n");
+
+  std::ostringstream session;
+  session << R"({"sessionConfiguration": {
+  "simulationConfiguration": {"timeStep": )"
+          << step << R"(, "outputTimeStep": )" << step << R"(},
+  "attitudeSimulationConfiguration": {
+    "kernelsList": {"id": "synthetic", "baselineRelPath": "kernels",
+                    "fileList": [{"fileRelPath": "qent_synthetic.tm"}, {"fileRelPath": "qent_synthetic_attitude.bc"}]},
+    "baselineRelPath": "attitude", "ageConfigFileName": "hix_config.xml",
+    "fixedDefinitionsFile": "fixed_definitions.xml", "predefinedBlockFile": "predefined_blocks.xml",
+    "eventDefinitionsFile": "events.xml"},
+  "inputFiles": {"baselineRelPath": "attitude", "xmlPtrPath": "ptr.xml"},
+  "logging": {"stdOutLogLevel": "WARNING"}
+}})";
+  inputs.session = root / "session.json";
+  writeText(inputs.session, session.str());
+  return inputs;
+}
+
+}  // namespace qent_bench

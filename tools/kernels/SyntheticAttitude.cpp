@@ -1,0 +1,40 @@
+#include "tools/kernels/SyntheticAttitude.h"
+
+#include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/ToolkitErrors.h"
+#include "tools/kernels/SyntheticKernels.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace qent_kernels {
+
+void writeInertialAttitude(const std::string& path, double begin, double end) {
+  std::remove(path.c_str());
+  // Hourly samples of the identity quaternion (scalar first), linear interpolation.
+  std::vector<double> ticks;
+  std::vector<double> quaternions;
+  for (double et = begin;; et += 3600.0) {
+    const double sample = et < end ? et : end;
+    double tick = 0.0;
+    sce2c_c(kClockId, sample, &tick);
+    ticks.push_back(tick);
+    quaternions.insert(quaternions.end(), {1.0, 0.0, 0.0, 0.0});
+    if (sample >= end) break;
+  }
+  SpiceInt handle = 0;
+  if (!failed_c()) ckopn_c(path.c_str(), "QENT predicted attitude", 0, &handle);
+  if (!failed_c()) {
+    const double start = ticks.front();
+    ckw05_c(handle, C05TP1, 1, start, ticks.back(), kSpacecraftFrameId, "J2000", 0, "QENTSAT inertial attitude",
+            static_cast<SpiceInt>(ticks.size()), ticks.data(), quaternions.data(), 1.0 / kClockTicksPerSecond, 1,
+            &start);
+  }
+  // The closer does nothing while an error is pending.
+  const std::string error = failed_c() ? sims::takeToolkitError() : std::string();
+  if (handle != 0) ckcls_c(handle);
+  if (!error.empty()) throw std::runtime_error("Cannot write the attitude kernel '" + path + "': " + error);
+}
+
+}  // namespace qent_kernels
