@@ -3,6 +3,8 @@
 // Included only by the XML readers: it brings in the XML library.
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
+#include "attitude/xmldepth/XmlNestingDepth.h"
+
 #include <memory>
 #include <string>
 
@@ -13,12 +15,6 @@ namespace xml {
 // text trimmed and its white space condensed, namespace prefixes kept in names.
 constexpr int kParseFlags = rapidxml_ns::parse_validate_closing_tags | rapidxml_ns::parse_trim_whitespace |
                             rapidxml_ns::parse_normalize_whitespace | rapidxml_ns::parse_no_namespace;
-
-// Refuses, with the XML library's own error (a rapidxml_ns::parse_error that
-// points at the offending tag), a text whose elements nest deeper than the
-// recursive parser can take. Comments, CDATA, declarations and processing
-// instructions are skipped whole.
-void checkNestingDepth(char* text);
 
 // A parsed document with the text that its nodes refer into.
 class XmlDocument {
