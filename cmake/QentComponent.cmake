@@ -28,8 +28,8 @@ function(qent_component name)
   set_property(GLOBAL APPEND PROPERTY QENT_COMPONENTS ${name})
 endfunction()
 
-# qent_test(<target> SOURCES ... DEPS ... [ENVIRONMENT VAR=value ...]): a GoogleTest
-# program registered with CTest, its tests run with the given environment.
+# qent_test(<target> SOURCES ... DEPS ... [ENVIRONMENT VAR=value]): a GoogleTest
+# program registered with CTest, its tests run with the variable set.
 # Tests run from the build's test directory; fixtures are reached through
 # QENT_FIXTURES_DIR.
 function(qent_test name)
@@ -40,13 +40,16 @@ function(qent_test name)
     QENT_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qent_test_support GTest::gtest GTest::gtest_main)
   set(properties TIMEOUT 300)
-  set(environment ${ARG_ENVIRONMENT})
   if(QENT_SANITIZE)
     # Leaks of third-party code the project cannot release are listed there.
-    list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp")
+    list(APPEND properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp")
   endif()
-  if(environment)
-    list(APPEND properties ENVIRONMENT "${environment}")
+  if(ARG_ENVIRONMENT)
+    # A property of its own: the discovered tests' properties cannot carry a
+    # list value, so ENVIRONMENT keeps the sanitizer's one variable.
+    # (ENVIRONMENT_MODIFICATION needs CMake 3.22 or later.)
+    string(REGEX REPLACE "^([^=]*)=" "\\1=set:" modification "${ARG_ENVIRONMENT}")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${modification}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
