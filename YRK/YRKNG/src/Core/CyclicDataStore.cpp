@@ -1,6 +1,7 @@
 #include "YRK/YRKNG/src/Core/CyclicDataStore.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRKNG/src/Core/DataLatencyPeriod.h"
@@ -176,31 +177,63 @@ CyclicDataStore::MemoryBlock* CyclicDataStore::splitWrappedBlock(MemoryBlock* bl
   return wrapped;
 }
 
+CyclicDataStore::MemoryBlock* CyclicDataStore::writeNewBlock(double startDate, double endDate, double rate,
+                                                            double volume) {
+  MemoryBlock* block = createNewMemoryBlock();
+  block->undownlinkedStartTime = block->startTime = startDate;
+  block->endTime = endDate;
+  block->dataRate = rate;
+  block->undownlinkedStart = block->startPosition = writePointer;
+  block->volume = block->undownlinkedVolume = volume;
+  block->level = writePointerLevel;
+  if (latencyPeriod) {
+    block->latencyPeriod = latencyPeriod;
+    latencyPeriod->addData(block->undownlinkedVolume);
+  }
+  blocks.push_back(block);
+  undownlinkedBlocks.push_back(block);
+  return splitWrappedBlock(block);
+}
+
+void CyclicDataStore::overrunRing(double rate, double duration) {
+  // More than a whole ring in one step: everything stored before, and the
+  // oldest part of this step's data, is overwritten within the step; only the
+  // last ring's worth remains, written from where it starts.
+  const double excess = pendingInbound - capacity;
+  while (!blocks.empty()) {
+    lostData += blocks.front()->overwrite(capacity);
+    pop_front();
+  }
+  lostData += excess;
+  if (latencyPeriod) {
+    latencyPeriod->addData(excess);
+    latencyPeriod->overwriteData(excess);
+  }
+  const double reached = writePointer + excess;
+  writePointerLevel = (writePointerLevel + static_cast<int>(reached / capacity)) % 3;
+  writePointer = std::fmod(reached, capacity);
+  readPointer = writePointer;
+  readPointerLevel = writePointerLevel;
+  const double date = currentDate();
+  currentBlock = writeNewBlock(date + excess / rate, date + duration, rate, capacity);
+  pendingInbound = capacity;
+}
+
 void CyclicDataStore::calculateInboundData() {
   const double duration = writingDuration();
   const double rate = pendingInbound / duration;
   if (rate > kRateThreshold) {
-    if (currentBlock && currentBlock->dataRate == rate) {
+    if (pendingInbound > capacity) {
+      overrunRing(rate, duration);
+    } else if (currentBlock && currentBlock->dataRate == rate) {
       currentBlock->endTime += duration;
       if (currentBlock->latencyPeriod) currentBlock->latencyPeriod->addData(duration * currentBlock->dataRate);
       currentBlock->volume = (currentBlock->endTime - currentBlock->startTime) * currentBlock->dataRate;
       updateNonDownlinkedBlock(currentBlock);
       currentBlock = splitWrappedBlock(currentBlock);
     } else {
-      MemoryBlock* block = createNewMemoryBlock();
-      block->undownlinkedStartTime = block->startTime = currentDate();
-      block->endTime = block->startTime + duration;
-      block->dataRate = rate;
-      block->undownlinkedStart = block->startPosition = writePointer;
-      block->volume = block->undownlinkedVolume = duration * rate;
-      block->level = writePointerLevel;
-      if (latencyPeriod) {
-        block->latencyPeriod = latencyPeriod;
-        latencyPeriod->addData(block->undownlinkedVolume);
-      }
-      blocks.push_back(block);
-      undownlinkedBlocks.push_back(block);
-      currentBlock = splitWrappedBlock(block);
+      const double date = currentDate();
+      currentBlock = writeNewBlock(date, date + duration, rate, duration * rate);
     }
     updateWritePointer(pendingInbound);
   }

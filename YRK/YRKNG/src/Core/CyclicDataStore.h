@@ -82,6 +82,10 @@ protected:
   void updateWritePointer(double volume);
   void updateNonDownlinkedBlock(MemoryBlock* block);
   MemoryBlock* splitWrappedBlock(MemoryBlock* block);
+  // Queues a new block written from the write pointer; returns the block
+  // that further data at this rate extends (null when it ended at the wrap).
+  MemoryBlock* writeNewBlock(double startDate, double endDate, double rate, double volume);
+  void overrunRing(double rate, double duration);
   void pop_front();
   // The step length, or one second for data arriving in a step without length.
   double writingDuration();

@@ -97,6 +97,27 @@ TEST(CyclicDataStore, ARemoveWithNothingWaitingIsServedWithTheNextOne) {
   EXPECT_DOUBLE_EQ(store.getOldestUndownlinkedData(), 1001.375);
 }
 
+TEST(CyclicDataStore, MoreThanARingInOneStepKeepsOnlyTheLastRingsWorth) {
+  ManualClock clock;
+  TestCyclicStore store(10.0, clock);
+  store.step(5.0, 1.0);  // 4 MB waiting at positions 1..5
+  clock.advance();
+  store.step(25.0, 0.0);
+  // The 4 MB waiting and the first 15 MB of the step are overwritten within it.
+  EXPECT_DOUBLE_EQ(store.getLostData(), 19.0);
+  ASSERT_EQ(store.allBlocks().size(), 1u);
+  expectBlock(store.allBlocks()[0], {1001.6, 1002.0, 0.0, 10.0, 2});
+  EXPECT_DOUBLE_EQ(store.getOldestUndownlinkedData(), 1001.6);
+  EXPECT_DOUBLE_EQ(store.getFillState(), 10.0);
+  EXPECT_EQ(store.getWritePointer(), 0.0);
+  EXPECT_EQ(store.getWritePointerLevel(), 0);
+  // The ring goes on as usual: a downlink reads the survivors, new data laps them.
+  clock.advance();
+  store.step(2.0, 1.0);
+  EXPECT_DOUBLE_EQ(store.getLostData(), 20.0);  // positions 1..2 had not been downlinked
+  EXPECT_DOUBLE_EQ(store.getOldestUndownlinkedData(), 1001.68);
+}
+
 TEST(CyclicDataStore, TinyRatesWriteNoBlockButCountInTheFill) {
   ManualClock clock;
   TestCyclicStore store(10.0, clock);
