@@ -137,6 +137,22 @@ TEST(FileTransferList, SingleShotStopsRepeatingRearmsInTheSameStep) {
   }
 }
 
+TEST(VirtualChannel, AGivenListReplacesTheChannelsOwn) {
+  // The channel owns its list: the replaced one is released (the sanitizer
+  // build sees a leak otherwise), and the new one serves.
+  LevelStore store("DS", 5.0);
+  VirtualChannel channel("VC", true);
+  channel.updateDataStore(&store, 1.0);
+  auto* replacement = new FileTransferList();
+  replacement->setSingleShot(true);
+  channel.setFileTransferList(replacement);
+  EXPECT_EQ(channel.getFileTransferList(), replacement);
+  channel.setFileTransferList(replacement);  // the same list stays
+  EXPECT_DOUBLE_EQ(channel.downlink(2.0), 2.0);
+  channel.updateDataStore(&store, 1.5);
+  EXPECT_DOUBLE_EQ(channel.downlink(2.0), 0.5);
+}
+
 TEST(FileTransferList, OverRequestIsReportedAndChargedInFull) {
   Recorder recorder;
   LevelStore store("FTS_DS", 1.5);
