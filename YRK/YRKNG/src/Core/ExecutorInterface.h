@@ -3,20 +3,9 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
 // What the next-generation core uses of the procedural timeline executor,
-// declared with the executor's own signatures so that this component builds
-// and is tested on its own; the executor's definitions take over in the
-// library.
-#if __has_include("YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEFlowRecords.h")
+// declared with the executor's own signatures so that this component is
+// tested with doubles of them; the executor's definitions serve the library.
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEFlowRecords.h"
-#else
-// The executor's record of three values combined member by member (average,
-// peak and low power), as its record header defines it.
-typedef struct TEValue3_s {
-  double average;
-  double peak;
-  double low;
-} TEValue3_t;
-#endif
 
 // Driver state: the current absolute date, the time relative to the timeline's
 // reference date, and the step length in seconds.
