@@ -6,6 +6,7 @@
 namespace {
 
 int writes = 0;
+int evfFormat = 0;
 
 }  // namespace
 
@@ -31,3 +32,6 @@ void OWWriteEVFFile(FILE* file, const char* fileName) {
     std::fprintf(file, "\n");
   }
 }
+
+void OWSetEVFFileFormat(int format) { evfFormat = format; }
+int OWGetEVFFileFormat() { return evfFormat; }
