@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "EventsFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRResources.h"
 #include "YRK/YRKNG/src/Events/EventInstance.h"
 
 namespace {
@@ -97,6 +98,23 @@ TEST_F(XmlEventFileTest, OneElementForBothStatesAndPropertyDefaults) {
   // A missing value property takes its default; a relative time is read in seconds.
   EXPECT_EQ(properties(occurrenceOf("BURN_ON")), "id=- thrust=5.00");
   EXPECT_EQ(properties(occurrenceOf("ECL_END")), "id=- depth=60.0");
+}
+
+TEST_F(XmlEventFileTest, PropertiesOfEventDrivenResourcesBecomeDatedEntries) {
+  ASSERT_LE(configure("Resource: TOTAL_POWER 100 ECL_END depth\n"), YRK_SEVERITY_WARNING) << allLines();
+  ASSERT_EQ(CRNrOfResources, 1);
+  EventHandlerEventsCleanup();
+  ASSERT_EQ(loadEvents(fixtures(), "events.xml"), EH_STATE_INITIALISED) << allLines();
+  const CRResource_t* resource = CRResource[0];
+  ASSERT_EQ(resource->nrOfEntries, 2);
+  EXPECT_EQ(resource->entry[0]->kind, CR_ENTRY_DATED);
+  EXPECT_DOUBLE_EQ(resource->entry[0]->date, at("02:00:00"));
+  EXPECT_EQ(resource->entry[0]->value.realValue, 31);
+  EXPECT_DOUBLE_EQ(resource->entry[1]->date, at("06:00:00"));
+  EXPECT_EQ(resource->entry[1]->value.realValue, 2.5);
+  CRValue_t value{};
+  ASSERT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, at("03:00:00")), 1);
+  EXPECT_EQ(value.realValue, 31);
 }
 
 }  // namespace
