@@ -1,7 +1,5 @@
 #include "YRK/YRKNG/src/Events/ContinousEvents.h"
 
-#include <vector>
-
 #include "YRK/YRKNG/src/Events/EventsHelper.h"
 
 namespace yrkng {
@@ -70,9 +68,7 @@ void ContinousEvents::resetEventCount(const std::string& name) {
 }
 
 void ContinousEvents::removeAllInputEvents() {
-  std::vector<std::string> names;
-  for (const auto& entry : active.states) names.push_back(entry.second->eventDef->label);
-  for (const std::string& name : names) removeInputEvents(name);
+  for (const std::string& name : active.eventNames()) removeInputEvents(name);
 }
 
 void ContinousEvents::clearAllInputEvents() {

@@ -25,6 +25,12 @@ bool EventStateBindings::insertInitOutput(const std::string& label) const {
   return EventsHelper::insertInitOuputEvent(states.at(label), state, state, 0);
 }
 
+std::vector<std::string> EventStateBindings::eventNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : states) names.push_back(entry.second->eventDef->label);
+  return names;
+}
+
 void EventStateBindings::clear() {
   states.clear();
   stateValues.clear();

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
 
@@ -22,6 +23,8 @@ struct EventStateBindings {
   // The initial output record of a bound label.
   bool insertInitOutput(const std::string& label) const;
   void clear();
+  // The event names (definition labels) of the bound items, in label order.
+  std::vector<std::string> eventNames() const;
 };
 
 }  // namespace yrkng

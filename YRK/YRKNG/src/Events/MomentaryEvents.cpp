@@ -1,7 +1,5 @@
 #include "YRK/YRKNG/src/Events/MomentaryEvents.h"
 
-#include <vector>
-
 #include "YRK/YRKNG/src/Events/EventsHelper.h"
 
 namespace yrkng {
@@ -31,9 +29,7 @@ void MomentaryEvents::removeInputEvents(const std::string& name) {
 }
 
 void MomentaryEvents::removeAllInputEvents() {
-  std::vector<std::string> names;
-  for (const auto& entry : active.states) names.push_back(entry.second->eventDef->label);
-  for (const std::string& name : names) removeInputEvents(name);
+  for (const std::string& name : active.eventNames()) removeInputEvents(name);
 }
 
 void MomentaryEvents::clearAllInputEvents() {

@@ -353,21 +353,28 @@ bool EventParser::isEndOption(EHEventState_t state, const EHEventProperty_t* pro
   return state == EH_STATE_INACTIVE && (property->state == EH_OPTION_END || property->state == EH_OPTION_BOTH);
 }
 
-EHPropertyValue_t* EventParser::createEventProperty(EHEventItem_t* occurrence, const char* name,
-                                                    const std::string& text) const {
+namespace {
+
+// A new property value of that name appended to the occurrence; null when out of memory.
+EHPropertyValue_t* newProperty(EHEventItem_t* occurrence, const char* name, int isReal) {
   EHPropertyValue_t* value = EventInstance::createEventProperty(occurrence);
   if (value == nullptr) return nullptr;
   std::snprintf(value->label, sizeof value->label, "%s", name);
-  value->isReal = 0;
-  return EHCopyPropertyText(&value->textValue, text.c_str()) != 0 ? value : nullptr;
+  value->isReal = isReal;
+  return value;
+}
+
+}  // namespace
+
+EHPropertyValue_t* EventParser::createEventProperty(EHEventItem_t* occurrence, const char* name,
+                                                    const std::string& text) const {
+  EHPropertyValue_t* value = newProperty(occurrence, name, 0);
+  return value != nullptr && EHCopyPropertyText(&value->textValue, text.c_str()) != 0 ? value : nullptr;
 }
 
 EHPropertyValue_t* EventParser::createEventProperty(EHEventItem_t* occurrence, const char* name, double real) const {
-  EHPropertyValue_t* value = EventInstance::createEventProperty(occurrence);
-  if (value == nullptr) return nullptr;
-  std::snprintf(value->label, sizeof value->label, "%s", name);
-  value->isReal = 1;
-  value->realValue = real;
+  EHPropertyValue_t* value = newProperty(occurrence, name, 1);
+  if (value != nullptr) value->realValue = real;
   return value;
 }
 

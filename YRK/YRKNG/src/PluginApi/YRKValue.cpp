@@ -109,42 +109,14 @@ void YRKValueImpl::checkAccess(const void* storage, const char* word, const char
   }
 }
 
-unsigned int YRKValueImpl::getUInt(unsigned int index) const {
-  checkAccess(uintValues, "UInt", "get", index);
-  return uintValues[index];
-}
-void YRKValueImpl::setUInt(unsigned int value, unsigned int index) {
-  checkAccess(uintValues, "UInt", "set", index);
-  uintValues[index] = value;
-  updated = true;
-}
-int YRKValueImpl::getInt(unsigned int index) const {
-  checkAccess(intValues, "Int", "get", index);
-  return intValues[index];
-}
-void YRKValueImpl::setInt(int value, unsigned int index) {
-  checkAccess(intValues, "Int", "set", index);
-  intValues[index] = value;
-  updated = true;
-}
-double YRKValueImpl::getDouble(unsigned int index) const {
-  checkAccess(doubleValues, "Double", "get", index);
-  return doubleValues[index];
-}
-void YRKValueImpl::setDouble(double value, unsigned int index) {
-  checkAccess(doubleValues, "Double", "set", index);
-  doubleValues[index] = value;
-  updated = true;
-}
-bool YRKValueImpl::getBool(unsigned int index) const {
-  checkAccess(boolValues, "Bool", "get", index);
-  return boolValues[index];
-}
-void YRKValueImpl::setBool(bool value, unsigned int index) {
-  checkAccess(boolValues, "Bool", "set", index);
-  boolValues[index] = value;
-  updated = true;
-}
+unsigned int YRKValueImpl::getUInt(unsigned int index) const { return checked(uintValues, "UInt", "get", index); }
+void YRKValueImpl::setUInt(unsigned int value, unsigned int index) { store(uintValues, "UInt", value, index); }
+int YRKValueImpl::getInt(unsigned int index) const { return checked(intValues, "Int", "get", index); }
+void YRKValueImpl::setInt(int value, unsigned int index) { store(intValues, "Int", value, index); }
+double YRKValueImpl::getDouble(unsigned int index) const { return checked(doubleValues, "Double", "get", index); }
+void YRKValueImpl::setDouble(double value, unsigned int index) { store(doubleValues, "Double", value, index); }
+bool YRKValueImpl::getBool(unsigned int index) const { return checked(boolValues, "Bool", "get", index); }
+void YRKValueImpl::setBool(bool value, unsigned int index) { store(boolValues, "Bool", value, index); }
 const char* YRKValueImpl::getString() const {
   if (textValue == nullptr)
     throw std::runtime_error("Error: Attempt to get String type when type = " + typeAsStr(getType()));

@@ -103,6 +103,16 @@ class YRKValueImpl : public YRKValue {
  protected:
   // Throws unless the value has that storage and `index` lies inside it.
   void checkAccess(const void* storage, const char* word, const char* action, unsigned int index) const;
+  template <typename T>
+  T& checked(T* storage, const char* word, const char* action, unsigned int index) const {
+    checkAccess(storage, word, action, index);
+    return storage[index];
+  }
+  template <typename T>
+  void store(T* storage, const char* word, T value, unsigned int index) {
+    checked(storage, word, "set", index) = value;
+    updated = true;
+  }
 
   std::vector<std::pair<double, double>> profile;
   unsigned int profileIndex = 0;
