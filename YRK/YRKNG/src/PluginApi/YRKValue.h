@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+struct DRParamValue_s;
+struct DRParameter_s;
+
 namespace yrkng {
 
 enum DataType_t { DT_BOOL = 0, DT_UINT = 1, DT_INT = 2, DT_DOUBLE = 3, DT_STRING = 4, DT_OCTET = 5, DT_ANY = 6 };
@@ -99,6 +102,16 @@ class YRKValueImpl : public YRKValue {
   void resetUpdateFlag();
   bool isUpdated() const;
   const std::vector<std::pair<double, double>>& getProfile() const { return profile; }
+
+  // The description reader's parameter values (ParameterValues.cpp): the value
+  // type of a parameter value type (DR_VALUE_*); a parameter value copied into
+  // element 0 through the setters; a new value holding one (owned by the
+  // caller); the engineering text of a raw value from the parameter's value
+  // table (false when it has none; throws for conversions not supported).
+  static DataType_t getDataType(int valueType);
+  static void setDataValue(YRKValue& value, const DRParamValue_s& parameterValue);
+  static YRKValueImpl* getYRKValue(const DRParamValue_s& parameterValue);
+  bool setEngValue(const DRParameter_s& parameter, const DRParamValue_s& parameterValue);
 
  protected:
   // Throws unless the value has that storage and `index` lies inside it.
