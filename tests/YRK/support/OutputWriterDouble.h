@@ -10,6 +10,8 @@
 namespace yrk_test {
 
 int evfWrites();
+// The format switch's value when the file was last written (-1 before any).
+int evfFormatAtLastWrite();
 void resetEVFWrites();
 
 }  // namespace yrk_test

@@ -134,6 +134,7 @@ TEST_F(EventTimelineTest, ExportWritesTheInputEventsAndRestoresTheRunsOutputSett
   std::ifstream file(dir / "plugin_events.xml");
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) lines.push_back(line);
+  EXPECT_EQ(yrk_test::evfFormatAtLastWrite(), 1);
   ASSERT_EQ(lines.size(), 14u);
   EXPECT_EQ(lines[3], "7200 ECL_END COUNT=1");
   EXPECT_EQ(lines[13], "34200 BLKE COUNT=2");
