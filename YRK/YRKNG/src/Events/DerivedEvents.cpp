@@ -7,6 +7,7 @@
 
 #include "YRK/YRKNG/src/Events/EventsHelper.h"
 #include "YRK/YRKNG/src/Events/EventsLog.h"
+#include "YRK/YRKNG/src/Core/StringUtils.h"
 #include "YRK/YRKNG/src/Events/EventsText.h"
 
 namespace yrkng {
@@ -42,7 +43,7 @@ std::vector<std::string> DerivedEvents::parseFile(const std::string& path) {
 
 std::string DerivedEvents::sanitizeInputLine(const std::string& line) {
   if (line.empty() || line[0] == '#') return std::string();
-  const std::string trimmed = eventstext::trim(line);
+  const std::string trimmed = StringUtils::trimmed(line);
   return trimmed.substr(0, trimmed.find('#'));
 }
 
@@ -55,8 +56,8 @@ bool DerivedEvents::isValidLine(const std::string& line) {
 void DerivedEvents::processEventsLines(const std::vector<std::string>& lines, bool display) {
   for (const std::string& line : lines) {
     const size_t equals = line.find('=');
-    const std::string name = eventstext::trim(line.substr(0, equals));
-    const std::string query = eventstext::trim(line.substr(equals + 1));
+    const std::string name = StringUtils::trimmed(line.substr(0, equals));
+    const std::string query = StringUtils::trimmed(line.substr(equals + 1));
     if (!EventsHelper::isEventDefined(name)) {
       logMessage(EventsLog::ERROR, "Derived event '" + name + "' is not defined in the event definition file");
       logMessage(EventsLog::INFO, "Derived event discarded.");

@@ -6,13 +6,13 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRKNG/src/Events/EventsLog.h"
+#include "YRK/YRKNG/src/Core/StringUtils.h"
 #include "YRK/YRKNG/src/Events/EventsText.h"
 
 namespace yrkng {
 
 using eventstext::group;
 using eventstext::search;
-using eventstext::trim;
 
 namespace {
 
@@ -34,7 +34,7 @@ std::runtime_error invalidClause(const std::string& clause) {
 }
 
 // The text without its first and last character (the brackets), trimmed.
-std::string unbracket(const std::string& text) { return text.size() < 2 ? std::string() : trim(text.substr(1, text.size() - 2)); }
+std::string unbracket(const std::string& text) { return text.size() < 2 ? std::string() : StringUtils::trimmed(text.substr(1, text.size() - 2)); }
 
 TimeIntervals::TimeReference_s timelineReference(double delta) {
   return {EqlStatement::getTimelineStartTime(), EqlStatement::getTimelineEndTime(), delta};
@@ -55,7 +55,7 @@ EqlResultSet EqlStatement::execute(const std::string& statement) {
 }
 
 EqlStatement::logicalOp_e EqlStatement::toLogicalOp(const std::string& text) {
-  const std::string upper = eventstext::toUpper(text);
+  const std::string upper = StringUtils::toUpperStr(text);
   if (upper == "AND") return AND;
   if (upper == "OR") return OR;
   throw std::runtime_error("Unknown logical operator <" + text + ">");
@@ -118,9 +118,9 @@ EqlResultSet EqlStatement::processContinousEvent(const std::vector<std::string>&
                                                  const EventsPredIF& predicate) {
   const std::string& first = pieces.at(0);
   const std::string& second = pieces.at(1);
-  const EventsHelper::EventTimeReference_s startHandle = eventExprToHandle(trim(first.substr(1)));
+  const EventsHelper::EventTimeReference_s startHandle = eventExprToHandle(StringUtils::trimmed(first.substr(1)));
   const EventsHelper::EventTimeReference_s endHandle =
-      eventExprToHandle(trim(second.substr(0, second.empty() ? 0 : second.size() - 1)));
+      eventExprToHandle(StringUtils::trimmed(second.substr(0, second.empty() ? 0 : second.size() - 1)));
   const std::vector<double> starts = EventsHelper::resolveEventsToTimes(startHandle, WHOLE_EVENT_LIST);
   const std::vector<double> ends = EventsHelper::resolveEventsToTimes(endHandle, WHOLE_EVENT_LIST);
   const TimeIntervals::Intervals periods = TimeIntervals::createTimeIntervals(
@@ -140,14 +140,14 @@ TimeIntervals::TimeIntervalsMode_e EqlStatement::toIntervalMode(const std::strin
 EventsExpressionPred* EqlStatement::processAggregateFunction(const std::string& clause) {
   std::smatch match;
   if (!search(clause, COUNT_CLAUSE, match)) throw invalidClause(clause);
-  return new EventsExpressionPred(eventstext::toUpper(group(match, 1)), group(match, 2), group(match, 3),
+  return new EventsExpressionPred(StringUtils::toUpperStr(group(match, 1)), group(match, 2), group(match, 3),
                                   std::atoi(match[4].str().c_str()));
 }
 
 EventsDurationPred* EqlStatement::processDurationFunction(const std::string& clause) {
   std::smatch match;
   if (!search(clause, DURATION_CLAUSE, match)) throw invalidClause(clause);
-  const std::string keyword = eventstext::toUpper(group(match, 1));
+  const std::string keyword = StringUtils::toUpperStr(group(match, 1));
   const std::vector<std::string> arguments = eventstext::split(group(match, 2), ",", false);
   if (arguments.size() != 2) throw std::runtime_error("Invalid event duration expression '" + clause + "'");
   const std::string op = group(match, 3);
@@ -192,14 +192,14 @@ EventsHelper::EventTimeReference_s EqlStatement::eventExprToHandle(const std::st
   if (pieces.size() > 2) throw std::runtime_error("Invalid event expression'" + text + "'");
   EventsHelper::EventTimeReference_s handle;
   if (pieces.size() == 2) {
-    handle.attrExpression = processAttributeFunction(unbracket(trim(pieces[1])));
+    handle.attrExpression = processAttributeFunction(unbracket(StringUtils::trimmed(pieces[1])));
     handle.hasAttrFilter = true;
   }
   const std::string& eventPart = pieces[0];
   std::smatch match;
   if (!search(eventPart, EVENT_PART, match))
     throw std::runtime_error("Invalid event delta time expression '" + eventPart + "'");
-  handle.eventLabel = eventstext::toUpper(group(match, 1));
+  handle.eventLabel = StringUtils::toUpperStr(group(match, 1));
   try {
     handle.deltaTime = str2DeltaTimeValue(group(match, 2));
   } catch (const std::runtime_error&) {

@@ -11,6 +11,8 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHListCompletion.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHMemory.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
+#include "YRK/YRKNG/src/Core/NumUtils.h"
+#include "YRK/YRKNG/src/Core/StringUtils.h"
 #include "YRK/YRKNG/src/Events/EventsText.h"
 
 namespace yrkng {
@@ -48,24 +50,6 @@ void removeFromList(EHEventItem_t** list, int& count, const EHStateItem_t* state
     }
   }
   count = kept;
-}
-
-// The literal of a condition as a number: whole text read, else not numeric.
-bool readNumber(const std::string& text, double& value) {
-  const std::string trimmed = eventstext::trim(text);
-  if (trimmed.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(trimmed.c_str(), &end);
-  return end != nullptr && *end == '\0';
-}
-
-bool isQuoted(const std::string& text) { return text.size() >= 2 && text.front() == '"' && text.back() == '"'; }
-
-std::string removeQuotes(const std::string& text) {
-  std::string plain;
-  for (char c : text)
-    if (c != '"') plain += c;
-  return plain;
 }
 
 double listStart() { return EHEventRefDate + EHEventStartTime; }
@@ -177,10 +161,10 @@ EventsHelper::Instances EventsHelper::getEventsInstances(const std::string& stat
   const EHStateItem_t* item = getEventState(stateLabel, state);
   if (item == nullptr) throw std::runtime_error("The event state '" + stateLabel + "' is not defined");
   if (EHEventStartTime > from - EHEventRefDate)
-    throw std::runtime_error("The search start time " + eventstext::streamText(from) + " for event state '" +
+    throw std::runtime_error("The search start time " + NumUtils::double2str(from) + " for event state '" +
                              stateLabel + "' is before the event list start");
   if (to - EHEventRefDate > EHEventEndTime)
-    throw std::runtime_error("The search end time " + eventstext::streamText(to) + " for event state '" +
+    throw std::runtime_error("The search end time " + NumUtils::double2str(to) + " for event state '" +
                              stateLabel + "' is after the event list end");
   Instances instances;
   for (int i = 0; i < EHNrOfInputEvents; ++i) {
@@ -260,24 +244,21 @@ bool EventsAttributeFilter::accept(const EventInstance& instance,
                                    const EventsHelper::EventAttrExpression_t& expression) const {
   const YRKValueImpl* property = instance.getPropertyByName(expression.attribute);
   if (property == nullptr) throw std::runtime_error("Event attribute '" + expression.attribute + "' not found");
-  double number = 0;
-  if (isNumericalAttr(*property) && !readNumber(expression.value, number))
+  if (isNumericalAttr(*property) && !NumUtils::isNumeric(expression.value))
     throw std::runtime_error("Invalid attribute comparison between '" + expression.attribute + "' and value " +
                              expression.value);
-  if (isTextualAttr(*property) && !isQuoted(expression.value))
+  if (isTextualAttr(*property) && !StringUtils::isQuoted(expression.value))
     throw std::runtime_error("Invalid textual attribute value (" + expression.value +
                              "). Not enclosed between quotes");
   const int op = expression.op;
   switch (property->getType()) {
-    case DT_BOOL: return relational::relationalOp(property->getBool(0), op, number != 0);
-    case DT_UINT:
-      return relational::relationalOp(property->getUInt(0), op,
-                                      static_cast<unsigned int>(std::strtoul(expression.value.c_str(), nullptr, 10)));
-    case DT_INT:
-      return relational::relationalOp(property->getInt(0), op, static_cast<int>(std::strtol(expression.value.c_str(), nullptr, 10)));
-    case DT_DOUBLE: return relational::relationalOp(property->getDouble(0), op, number);
+    case DT_BOOL: return relational::relationalOp(property->getBool(0), op, NumUtils::str2bool(expression.value));
+    case DT_UINT: return relational::relationalOp(property->getUInt(0), op, NumUtils::str2uint(expression.value));
+    case DT_INT: return relational::relationalOp(property->getInt(0), op, NumUtils::str2int(expression.value));
+    case DT_DOUBLE: return relational::relationalOp(property->getDouble(0), op, NumUtils::str2double(expression.value));
     case DT_STRING:
-      return relational::relationalOp(std::string(property->getString()), op, removeQuotes(expression.value));
+      return relational::relationalOp(std::string(property->getString()), op,
+                                      StringUtils::removeQuotes(expression.value));
     default: return false;
   }
 }

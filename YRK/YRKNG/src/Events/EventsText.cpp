@@ -1,27 +1,11 @@
 #include "YRK/YRKNG/src/Events/EventsText.h"
 
-#include <algorithm>
-#include <cctype>
-#include <sstream>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+#include "YRK/YRKNG/src/Core/StringUtils.h"
 
 namespace yrkng {
 namespace eventstext {
-
-std::string trim(const std::string& text) {
-  const char* blanks = " \t\n\r";
-  const size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-std::string toUpper(const std::string& text) {
-  std::string upper = text;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return upper;
-}
 
 std::vector<std::string> split(const std::string& text, const std::string& separator, bool keepEmpty) {
   std::vector<std::string> pieces;
@@ -41,18 +25,12 @@ bool search(const std::string& text, const std::string& pattern, std::smatch& ma
   return std::regex_search(text, match, expression);
 }
 
-std::string group(const std::smatch& match, size_t index) { return trim(match[index].str()); }
+std::string group(const std::smatch& match, size_t index) { return StringUtils::trimmed(match[index].str()); }
 
 std::string formatDate(int format, double time) {
   char text[88] = "";
   YRKFormatDateValue(static_cast<YRKTimeFormat_t>(format), 0, 0, text, time);
   return text;
-}
-
-std::string streamText(double value) {
-  std::ostringstream stream;
-  stream << value;
-  return stream.str();
 }
 
 }  // namespace eventstext

@@ -7,6 +7,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
+#include "YRK/YRKNG/src/Core/NumUtils.h"
 #include "YRK/YRKNG/src/Events/EventsText.h"
 
 namespace yrkng {
@@ -49,7 +50,7 @@ std::string YRKNGEventsChecker::getEventName(const EHEventItem_t* occurrence) {
   return def->stateLabel2;
 }
 
-std::string YRKNGEventsChecker::double2str(double value) { return eventstext::streamText(value); }
+std::string YRKNGEventsChecker::double2str(double value) { return NumUtils::double2str(value); }
 
 std::string YRKNGEventsChecker::double2date(double time) { return eventstext::formatDate(1, time); }
 
