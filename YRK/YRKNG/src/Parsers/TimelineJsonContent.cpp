@@ -250,7 +250,7 @@ bool TimelineJsonParser::readHeader(const std::string& text, const rapidjson::Va
   for (const char* key : {"end_time", "start_time"}) {
     if (has(*range, key)) continue;
     reportMessage(YRK_SEVERITY_ERROR, std::string("Invalid date time format for field '") + key + "'", true,
-                  getJsonLineNumber(text, *range));
+                  getJsonLineNumber(text, header, "validity_range"));
     return false;
   }
   json_timeline::ValidityRange& validity = record.validity_range.emplace();

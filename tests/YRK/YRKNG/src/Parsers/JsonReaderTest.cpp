@@ -1,5 +1,6 @@
 // JSON timelines read through the input reader: the entries they stand for,
 // the extra fields, and the messages of each layer with their lines.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,90 @@ TEST_F(JsonFixture, EachLayerRefusesTheDocumentAtItsLine) {
     // Only the entry before the unknown type was converted.
     EXPECT_EQ(IRGetNrOfTimelineEntries(), c.what == "unknown type" ? 1 : 0) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Texts that would add or change items of a statement are refused, naming the
+// entry and the member, before anything of the entry is fed.
+TEST_F(JsonFixture, TextsThatWouldChangeTheStatementAreRefused) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\"id\": \"TAKE (EXPOSURE=9)\"", "Invalid text 'TAKE (EXPOSURE=9)' in member 'id' of timeline entry 'TAKE (EXPOSURE=9)'"},
+      {"\"id\": \"TAKE\", \"mode\": \"A B\"", "Invalid text 'A B' in member 'mode' of timeline entry 'TAKE'"},
+      {"\"id\": \"TAKE\", \"parameters\": {\"EXPOSURE\": \"2\\\" GAIN=\\\"3\"}",
+       "Invalid text '2\" GAIN=\"3' in member 'parameters.EXPOSURE' of timeline entry 'TAKE'"},
+      {"\"id\": \"TAKE\", \"power_profile\": {\"unit\": \"W] [mW\", \"values\": {\"00:00:00\": 1}}",
+       "Invalid text 'W] [mW' in member 'power_profile.unit' of timeline entry 'TAKE'"},
+  };
+  for (const auto& c : cases) {
+    readJson(jsonDocument({kPoint, "{" + c.first +
+                                       ", \"type\": \"ACTION\", \"unit\": \"CAMX\",\n"
+                                       "     \"start_time\": \"01-Jan-2030_00:10:00\"}"}));
+    EXPECT_EQ(messages("Error"), Lines({c.second + " @8"})) << c.first << "\n" << allLines();
+    EXPECT_EQ(IRGetNrOfTimelineEntries(), 1) << c.first;
+  }
+}
+
+// What the schema leaves open is checked by the reader: a permissive schema
+// lets each reach it.
+TEST_F(JsonFixture, ShapesTheSchemaLeavesOpenAreReportedNotTrusted) {
+  useSchema("{}");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"[1, 2]", "The JSON timeline is not an object @1"},
+      {"{\"timeline\": [\n5]}", "Timeline entry 1 is not an object @2"},
+      {"{\"timeline\": [\n{\"type\": \"ACTION\", \"start_time\": \"x\",\n"
+       "\"power_profile\": {\"values\": {\"00:00:00\": \"high\"}}}]}",
+       "Profile value at '00:00:00' is not a number @3"},
+      {"{\"header\": {\"creation_date\": \"01-Jan-2030_00:00:00\",\n"
+       "\"validity_range\": {\"start_time\": \"01-Jan-2030_00:00:00\"}}}",
+       "Invalid date time format for field 'end_time' @2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_GT(readJson(c.first), YRK_SEVERITY_WARNING) << c.first;
+    EXPECT_EQ(messages("Error"), Lines({c.second})) << c.first << "\n" << allLines();
+  }
+}
+
+TEST_F(JsonFixture, DeepNestingIsAParseErrorNotACrash) {
+  const std::string deep = "{\"timeline\": [{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}]}";
+  EXPECT_GT(readJson(deep), YRK_SEVERITY_WARNING);
+  EXPECT_EQ(messages("Error"), Lines({"JSON Timeline parse error: Values nested deeper than 256 levels. @1"}));
+}
+
+TEST_F(JsonFixture, WithoutTheSchemaNoTimelineIsRead) {
+  std::remove((dir.path() / "zsoc-itl-schema.json").string().c_str());
+  EXPECT_GT(readJson(jsonDocument({kPoint})), YRK_SEVERITY_WARNING);
+  EXPECT_EQ(messages("Error"), Lines({"Can not open JSON schema file " + dir.path().string() + "/zsoc-itl-schema.json"}));
+  EXPECT_EQ(IRGetNrOfTimelineEntries(), 0);
+}
+
+// Stands in for the definition reader: the file's text is a block that starts
+// on line 121 of its definition file.
+class BlockReader : public yrkng::JsonTimelineParser {
+ public:
+  bool parseJSONTimelineFromFile(const std::string& path) override {
+    yrkng::TimelineJsonParser reader;
+    reader.setLineNumberOffset(120);
+    return reader.parseJSONTimelineFromObsDef(qent_test::readText(path));
+  }
+};
+
+TEST_F(JsonFixture, ABlockReportsLinesInItsFilesNumbering) {
+  useReader([] { return std::make_unique<BlockReader>(); });
+  useSchema("{}");
+  readJson("{\n\"timeline\": [\n{\"type\": \"ACTION\"}\n}\n");
+  EXPECT_EQ(messages("Error"), Lines({"JSON Timeline parse error: Missing a comma or ']' after an array element. @124"}));
+  readJson("{\n\"timeline\": [\n" + kPoint + ",\n{\"type\": \"ACTION\", \"id\": \"TAKE\"}\n]}\n");
+  EXPECT_EQ(messages("Error"), Lines({"Missing start time in action timeline entry @124"})) << allLines();
+  // The second entry names an action the camera does not have: the input
+  // reader's own message is placed on the entry's line of the block.
+  readJson(jsonDocument({kPoint, "{\"type\": \"ACTION\", \"id\": \"NONE\", \"unit\": \"CAMX\", "
+                                 "\"start_time\": \"01-Jan-2030_00:10:00\"}"}));
+  ASSERT_FALSE(messages("Error").empty()) << allLines();
+  EXPECT_EQ(messages("Error")[0].substr(messages("Error")[0].rfind(" @")), " @128") << allLines();
+  EXPECT_EQ(IRGetNrOfTimelineEntries(), 1);
 }
 
 }  // namespace
