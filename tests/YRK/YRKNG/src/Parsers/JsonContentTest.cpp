@@ -137,12 +137,12 @@ TEST(JsonCommon, ValidationReportsBecomeReadableTexts) {
       {"{\"type\": {\"errorCode\": 20, \"actual\": \"string\", \"expected\": [\"object\", \"array\"]}}",
        {"Property has a type 'string' that is not in the following list: 'object,array'."}},
       {"{\"x\": {\"errorCode\": 30}, \"y\": {}, \"z\": []}", {"Unknown error."}},
-      {"{\"required\": [{\"errorCode\": 15, \"missing\": [\"id\"]}, {\"errorCode\": 4, \"actual\": 1.5, "
+      {"{\"required\": [{\"errorCode\": 14, \"missing\": [\"id\"]}, {\"errorCode\": 4, \"actual\": 1.5, "
        "\"expected\": 2}]}",
        {"Object is missing the following members required by the schema: 'id'.",
         "Number '1.5' is less than or equal to the 'exclusiveMinimum' value '2'."}},
-      {"{\"oneOf\": {\"errorCode\": 22, \"errors\": [{\"type\": {\"errorCode\": 20, \"actual\": \"null\", "
-       "\"expected\": \"string\"}}, {\"required\": {\"errorCode\": 15, \"missing\": [\"name\", \"x\"]}}]}}",
+      {"{\"oneOf\": {\"errorCode\": 21, \"errors\": [{\"type\": {\"errorCode\": 20, \"actual\": \"null\", "
+       "\"expected\": \"string\"}}, {\"required\": {\"errorCode\": 14, \"missing\": [\"name\", \"x\"]}}]}}",
        {"Property did not match any of the sub-schemas specified by 'oneOf', refer to following errors.",
         "Property has a type 'null' that is not in the following list: 'string'.",
         "Object is missing the following members required by the schema: 'name,x'."}},
