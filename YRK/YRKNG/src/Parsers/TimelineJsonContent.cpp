@@ -100,23 +100,21 @@ bool TimelineJsonParser::checkTimeField(const rapidjson::Value& value) {
 
 bool TimelineJsonParser::checkDateTimeFields(const std::string& text, const rapidjson::Value& value,
                                              const std::vector<std::string>& keys) const {
-  for (const std::string& key : keys) {
-    const rapidjson::Value* found = member(value, key.c_str());
-    if (found == nullptr || checkDateTimeField(*found)) continue;
-    reportMessage(YRK_SEVERITY_ERROR, "Invalid date time format for field '" + key + "'", true,
-                  getJsonLineNumber(text, *found));
-    return false;
-  }
-  return true;
+  return checkFields(text, value, keys, checkDateTimeField, "Invalid date time format for field '");
 }
 
 bool TimelineJsonParser::checkTimeFields(const std::string& text, const rapidjson::Value& value,
                                          const std::vector<std::string>& keys) const {
+  return checkFields(text, value, keys, checkTimeField, "Invalid time format for field '");
+}
+
+bool TimelineJsonParser::checkFields(const std::string& text, const rapidjson::Value& value,
+                                     const std::vector<std::string>& keys, bool (*check)(const rapidjson::Value&),
+                                     const char* message) const {
   for (const std::string& key : keys) {
     const rapidjson::Value* found = member(value, key.c_str());
-    if (found == nullptr || checkTimeField(*found)) continue;
-    reportMessage(YRK_SEVERITY_ERROR, "Invalid time format for field '" + key + "'", true,
-                  getJsonLineNumber(text, *found));
+    if (found == nullptr || check(*found)) continue;
+    reportMessage(YRK_SEVERITY_ERROR, message + key + "'", true, getJsonLineNumber(text, *found));
     return false;
   }
   return true;

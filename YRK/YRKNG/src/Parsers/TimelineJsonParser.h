@@ -95,6 +95,9 @@ class TimelineJsonParser : public JsonTimelineParser, private JsonParsersCommon 
   bool readProfile(const std::string& text, const rapidjson::Value& element, const char* key, bool checkTimes,
                    int line, json_timeline::Profile_s& profile);
   ValidationResult validate(const std::string& text) const;
+  // The first present key failing `check` is reported as `message` + key + "'".
+  bool checkFields(const std::string& text, const rapidjson::Value& value, const std::vector<std::string>& keys,
+                   bool (*check)(const rapidjson::Value&), const char* message) const;
   void convertEntries(const json_timeline::JSONData_t& data, IRTimelineType_t timelineType);
   int entryLine(const std::string& text, const std::string& key, int index) const;
 
