@@ -51,6 +51,17 @@ bool LoggerCapture::contains(const std::string& text) const {
   return false;
 }
 
+std::vector<std::string> LoggerCapture::linesFrom(const std::string& text, size_t count) const {
+  std::vector<std::string> found;
+  for (const std::string& line : captured) {
+    if (found.empty() && line.find(text) == std::string::npos) continue;
+    if (line.rfind("   (Base directory: ", 0) == 0) continue;
+    if (found.size() == count) break;
+    found.push_back(line);
+  }
+  return found;
+}
+
 std::string LoggerCapture::text() const {
   std::string all;
   for (const std::string& line : captured) all += line + "\n";

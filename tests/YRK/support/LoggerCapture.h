@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class LoggerCapture {
   int fatalExits() const;
   void clear();
   bool contains(const std::string& text) const;
+  // The lines from the first one holding `text` on, `count` of them, leaving
+  // out the base-directory lines of the file traces.
+  std::vector<std::string> linesFrom(const std::string& text, size_t count) const;
   // Every captured line, each ended by a line feed (for failure messages).
   std::string text() const;
 };

@@ -4,8 +4,9 @@
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 
-// Test doubles of the event handler: the test program defines the functions
-// the configuration reader calls, answering from what a test registers here.
+// Test doubles of the event handler's lookups for the tests of the input
+// reader and the pointing handler, which run without the handler: the test
+// program defines the functions, answering from what a test registers here.
 namespace yrk_test {
 
 void clearDoubles();

@@ -4,9 +4,19 @@
 
 #include <string>
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "tests/YRK/support/LoggerCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
+
+// The value of a date or time text of any syntax.
+inline double timeOf(const char* text) {
+  YRKTimeType_t type;
+  YRKTimeFormat_t format;
+  double value = 0;
+  EXPECT_EQ(YRKCheckIfDateTime(text, &type, &format, &value), 1) << text;
+  return value;
+}
 
 namespace yrk_test {
 

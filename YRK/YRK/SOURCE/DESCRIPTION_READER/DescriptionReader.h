@@ -22,6 +22,12 @@ const char* DescriptionReaderGetFileName(int defaultOnly);
 // Loads and checks the description; returns the highest severity reported.
 int DescriptionReaderInitialise();
 void DRDisableDataCheck();
+// Checks the event references of the description (constraint conditions,
+// HK data volume events, output events) against the event definitions, which
+// must be loaded; publishes the findings and returns the highest severity.
+int DescriptionReaderCheckEvents();
+// The check itself; returns the number of experiments.
+int DRCheckEvents();
 void DescriptionReaderCleanup();
 
 // Accessors by index (null outside 0 to count - 1 or for a null owner; counts

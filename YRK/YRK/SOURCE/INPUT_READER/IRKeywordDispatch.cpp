@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileLevels.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRKeywords.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRStatements.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKKeywordLines.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -16,32 +17,11 @@ const IRDataKeyword_t* findKeyword(const char* label) {
   return nullptr;
 }
 
-// "a single date", "2 date items", "the following data items:", ...
-std::string expectation(const IRDataKeyword_t* keyword) {
-  const int minimum = keyword->minDatasets;
-  const int maximum = keyword->maxDatasets;
-  char text[256];
-  if (keyword->nrOfItems == 1) {
-    const char* label = IRDataTypeLabel[keyword->item[0].type];
-    if (minimum == 1 && maximum == 1) {
-      std::snprintf(text, sizeof text, "a single %s", label);
-    } else if (minimum == maximum) {
-      std::snprintf(text, sizeof text, "%d %s items", minimum, label);
-    } else {
-      std::snprintf(text, sizeof text, "%d to %d %s items", minimum, maximum, label);
-    }
-  } else if (minimum == 1 && maximum == 1) {
-    std::snprintf(text, sizeof text, "the following data items:");
-  } else if (minimum == maximum) {
-    std::snprintf(text, sizeof text, "%d datasets of:", minimum);
-  } else {
-    std::snprintf(text, sizeof text, "%d to %d datasets of:", minimum, maximum);
-  }
-  return text;
-}
-
 void diagnose(const IRDataKeyword_t* keyword) {
-  IR_NOTE("Keyword %s expects %s", keyword->label, expectation(keyword).c_str());
+  IR_NOTE("Keyword %s expects %s", keyword->label,
+          YRKKeywordExpectation(keyword->minDatasets, keyword->maxDatasets, keyword->nrOfItems,
+                                IRDataTypeLabel[keyword->item[0].type])
+              .c_str());
   if (keyword->nrOfItems == 1) return;
   std::string items;
   for (int i = 0; i < keyword->nrOfItems; ++i) {

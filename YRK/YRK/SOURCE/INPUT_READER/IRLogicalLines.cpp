@@ -57,13 +57,8 @@ class LineReader {
   bool fixedMode() const { return por_ || strictPTR_; }
 
   void takeRevision(const char* comment) {
-    char revision[YRK_LABEL_SIZE];
-    if (previousCommentHadLogTag_ && loaded_ != nullptr && loaded_->hasRevision == 0 &&
-        YRKGetCVSRevision(comment, revision)) {
-      YRKSafeStrCopy(loaded_->revision, sizeof loaded_->revision, revision);
-      loaded_->hasRevision = 1;
-    }
-    previousCommentHadLogTag_ = YRKCheckIfCVSLogTag(comment) != 0;
+    revisions_.comment(comment, loaded_ != nullptr ? &loaded_->hasRevision : nullptr,
+                       loaded_ != nullptr ? loaded_->revision : nullptr);
   }
 
   // Cuts the comment ("#" outside quotes) of a free-form line.
@@ -71,14 +66,14 @@ class LineReader {
     if (startsLogicalLine) pending_.quoted = false;
     char* comment = YRKFindComment(piece, pending_.quoted);
     if (comment == nullptr) {
-      previousCommentHadLogTag_ = false;
+      revisions_.other();
       return;
     }
     const bool wholeLine = startsLogicalLine && piece + std::strspn(piece, " \t") == comment;
     if (wholeLine) {
       takeRevision(comment);
     } else {
-      previousCommentHadLogTag_ = false;
+      revisions_.other();
     }
     *comment = '\0';
   }
@@ -111,7 +106,7 @@ class LineReader {
     if (startsLogicalLine && (isC(piece[0]) || (strictPTR_ && piece[0] == '#'))) {
       takeRevision(piece);
     } else if (startsLogicalLine) {
-      previousCommentHadLogTag_ = false;
+      revisions_.other();
     }
     if (!strictPTR_) return true;
     if (startsLogicalLine && isC(piece[0]) && (piece[1] == 'E' || piece[1] == 'e') && isBlank(piece[2])) {
@@ -206,7 +201,7 @@ class LineReader {
   bool strictPTR_;
   IRLoadedFile_t* loaded_;
   PendingLine pending_;
-  bool previousCommentHadLogTag_ = false;
+  YRKRevisionTracker revisions_;
   IRComponentList_t components_{0, nullptr};
   IRSyntaxData_t syntax_{};
 };

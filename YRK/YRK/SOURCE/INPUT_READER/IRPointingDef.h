@@ -154,6 +154,14 @@ typedef struct {
   int rwZeroCrossingAllowed;
   int rwZeroCrossingException;
   int fdField[5];  // flight-dynamics fields; 0, 0, 1, 0, 1 on creation
+  // Read by the event handler's pointing flags; no statement sets them yet (0):
+  // NORTH inverted, the optional label item of an Earth pointing with its
+  // companion flag, and the NADIR flag of the KIB format.
+  YRKBool_t northInverted;
+  YRKBool_t labelItemGiven;
+  char labelItem[PTR_LABEL_SIZE];
+  YRKBool_t labelCompanion;
+  YRKBool_t kibNadirFlag;
 } PTRRequest_t;
 
 // A radio-science block of a pointing request: 64 bytes that the pointing

@@ -6,6 +6,8 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRSyntax.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKKeywordLines.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -21,11 +23,11 @@ void refuse(int line, const char* format, const char* text) {
 class Lexer {
  public:
   Lexer(IRComponentList_t* list, bool strict, int nrOfLines, const int* lineNumbers, const int* offsets)
-      : list_(list), strict_(strict), nrOfLines_(nrOfLines), lineNumbers_(lineNumbers), offsets_(offsets) {}
+      : list_(list), strict_(strict), lines_(nrOfLines, lineNumbers, offsets) {}
 
   bool lex(const char* line) {
     for (size_t i = 0; line[i] != '\0'; ++i)
-      if (!take(line[i], lineOf(i))) return false;
+      if (!take(line[i], lines_.lineOf(i))) return false;
     if (string_ != nullptr) return refuseAt(string_->lineNumber, "String not terminated");
     if (bracketLine_ != 0) return refuseAt(bracketLine_, "Missing ] character");
     if (parenthesisLine_ != 0) return refuseAt(parenthesisLine_, "Missing ) character");
@@ -33,14 +35,6 @@ class Lexer {
   }
 
  private:
-  // The physical line of a character: the last line whose offset is not past
-  // the position (the first line when none is); positions only grow.
-  int lineOf(size_t position) {
-    if (nrOfLines_ <= 0) return 0;
-    while (cursor_ + 1 < nrOfLines_ && offsets_[cursor_ + 1] <= static_cast<int>(position)) ++cursor_;
-    return lineNumbers_[cursor_];
-  }
-
   bool refuseAt(int line, const char* text) {
     refuse(line, "%s", text);
     return false;
@@ -133,10 +127,7 @@ class Lexer {
 
   IRComponentList_t* list_;
   bool strict_;
-  int nrOfLines_;
-  const int* lineNumbers_;
-  const int* offsets_;
-  int cursor_ = 0;
+  YRKLineCursor lines_;
   IRComponent_t* string_ = nullptr;  // the string being read
   IRComponent_t* label_ = nullptr;   // the label being read
   int bracketLine_ = 0;              // line of the open "[" (0: none open)
@@ -155,25 +146,18 @@ int detectKeyword(const IRComponentList_t* components, IRSyntaxData_t* syntaxDat
   syntaxData->keyword[0] = '\0';
   if (components->nrOfComponents == 0) return 0;
   const IRComponent_t* first = components->components[0];
+  const IRComponent_t* second = components->nrOfComponents > 1 ? components->components[1] : nullptr;
   std::string keyword;
-  int itemsStart = 0;
-  const size_t length = std::strlen(first->text);
-  if (first->type == IR_COMPONENT_LABEL && length > 0 && first->text[length - 1] == ':') {
-    keyword.assign(first->text, length - 1);
-    itemsStart = 1;
-  } else if (components->nrOfComponents > 1 && components->components[1]->type == IR_COMPONENT_LABEL &&
-             std::strcmp(components->components[1]->text, ":") == 0) {
-    keyword = first->type <= IR_COMPONENT_LABEL ? first->text : punctuationText(first->type);
-    itemsStart = 2;
-  } else {
-    return 0;
-  }
-  if (keyword.empty() || !YRKCheckIfKeyword(keyword.c_str())) {
+  const int itemsStart =
+      YRKKeywordOf(first->type <= IR_COMPONENT_LABEL ? first->text : punctuationText(first->type),
+                   first->type == IR_COMPONENT_LABEL, second != nullptr ? second->text : nullptr,
+                   second != nullptr && second->type == IR_COMPONENT_LABEL, &keyword);
+  if (itemsStart < 0) {
     refuse(first->lineNumber, "Invalid keyword label %s", keyword.c_str());
-    return -1;
+  } else if (itemsStart > 0) {
+    syntaxData->isKeyword = 1;
+    YRKSafeStrCopy(syntaxData->keyword, sizeof syntaxData->keyword, keyword.c_str());
   }
-  syntaxData->isKeyword = 1;
-  YRKSafeStrCopy(syntaxData->keyword, sizeof syntaxData->keyword, keyword.c_str());
   return itemsStart;
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
+
 bool YRKReadLine(FILE* stream, YRKLine_t* line) {
   size_t n = 0;
   int c = 0;
@@ -29,4 +32,13 @@ char* YRKFindComment(char* piece, bool& quoted) {
     if (*c == '#' && !quoted) return c;
   }
   return nullptr;
+}
+
+void YRKRevisionTracker::comment(const char* text, int* found, char* revision) {
+  char candidate[YRK_LABEL_SIZE];
+  if (previousHadLogTag && found != nullptr && *found == 0 && YRKGetCVSRevision(text, candidate)) {
+    YRKSafeStrCopy(revision, YRK_LABEL_SIZE, candidate);
+    *found = 1;
+  }
+  previousHadLogTag = YRKCheckIfCVSLogTag(text) != 0;
 }

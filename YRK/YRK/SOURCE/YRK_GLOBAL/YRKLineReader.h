@@ -55,6 +55,39 @@ struct YRKLogicalLine {
   }
 };
 
+// Walks the characters of a logical line forwards and names the physical line
+// of each: the last one whose offset is not past the position (the first when
+// none is).
+class YRKLineCursor {
+ public:
+  YRKLineCursor(int nrOfLines, const int* lineNumbers, const int* offsets)
+      : nrOfLines_(nrOfLines), lineNumbers_(lineNumbers), offsets_(offsets) {}
+  // Positions must not decrease from one call to the next.
+  int lineOf(size_t position) {
+    if (nrOfLines_ <= 0) return 0;
+    while (cursor_ + 1 < nrOfLines_ && offsets_[cursor_ + 1] <= static_cast<int>(position)) ++cursor_;
+    return lineNumbers_[cursor_];
+  }
+
+ private:
+  int nrOfLines_;
+  const int* lineNumbers_;
+  const int* offsets_;
+  int cursor_ = 0;
+};
+
+// Version-control revisions in comments: the revision keyword of the comment
+// line that directly follows a line with a log tag, kept once per file.
+struct YRKRevisionTracker {
+  bool previousHadLogTag = false;
+
+  // A comment line: `revision` (40 characters) takes its revision when
+  // `found` is still 0, which then becomes 1.
+  void comment(const char* text, int* found, char* revision);
+  // Any other line.
+  void other() { previousHadLogTag = false; }
+};
+
 // The first "#" of a piece that stands outside double quotes, or null. The
 // quote state carries over between the pieces of one logical line.
 char* YRKFindComment(char* piece, bool& quoted);

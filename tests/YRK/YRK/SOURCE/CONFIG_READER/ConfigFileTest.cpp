@@ -36,7 +36,7 @@ TEST_F(ConfigFileTest, FixtureConfigurationLoadsEveryArea) {
   EXPECT_DOUBLE_EQ(downlink->factor, 1024.0);
 
   EXPECT_EQ(CRNrOfPeriodDefs, 3);
-  const double start = date("2031-001T00:00:00Z");
+  const double start = timeOf("2031-001T00:00:00Z");
   EXPECT_EQ(CRGetMTPNumber(start + 30 * 86400.0), 0);  // the periods file needs orbits
   char name[100];
   EXPECT_EQ(CRGetFileNameString(14, 0, 0, 0, 0, 0, 'S', 0, 0, 'a', 'b', "EXP1", 12, 45, name), 1);

@@ -8,30 +8,23 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
-#include "tests/YRK/support/ReaderDoubles.h"
+#include "tests/YRK/support/EventHandlerSettings.h"
 #include "tests/YRK/support/ReaderFixture.h"
-
-// The value of a date or time text of any syntax.
-inline double date(const char* text) {
-  YRKTimeType_t type;
-  YRKTimeFormat_t format;
-  double value = 0;
-  EXPECT_EQ(YRKCheckIfDateTime(text, &type, &format, &value), 1) << text;
-  return value;
-}
 
 // Reads configuration texts written into a temporary directory, with the test
 // units loaded and every published line captured.
 class ConfigReaderFixture : public yrk_test::ReaderFixture {
  protected:
   void SetUp() override {
-    yrk_test::clearDoubles();
+    resetEventHandlerSettings();
     YRKUnitUtilsCleanup();
     YRKUnitsSetBaseDir(qent_test::fixturePath("YRK").c_str());
     YRKUnitUtilsInitialise();
     ASSERT_EQ(YRKUnitUtilsHasError(), 0);
   }
   void TearDown() override {
+    EventHandlerCleanup();
+    resetEventHandlerSettings();
     DescriptionReaderCleanup();
     ConfigReaderCleanup();
     YRKUnitUtilsCleanup();
@@ -45,6 +38,40 @@ class ConfigReaderFixture : public yrk_test::ReaderFixture {
     ConfigReaderSetFileName(name.c_str());
     logger.clear();
     return ConfigReaderInitialise();
+  }
+  // Event definitions read by the event handler, one line each as the
+  // definitions file holds them (see eventLine); the handler's state after.
+  int defineEvents(const std::string& lines) {
+    write("test.def", lines);
+    EventHandlerCleanup();
+    resetEventHandlerSettings();
+    EventHandlerSetDefDir(dir.path().string().c_str());
+    EventHandlerSetDefFileName("test.def");
+    EventHandlerInitDefinitions();
+    return EHExecutionState;
+  }
+  // Occurrences of the defined events read from an event file text (its
+  // header first), every kind of event from files; the handler's state after.
+  int loadEvents(const std::string& text) {
+    write("test.evf", text);
+    EventHandlerSetBaseDir(dir.path().string().c_str());
+    EventHandlerSetInFileName("test.evf");
+    EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = EH_SOURCE_FILE;
+    EHInitTimeType = 1;
+    EventHandlerInitEvents();
+    return EHExecutionState;
+  }
+  // The definition line of an event with the engine labels <name>_ON (active)
+  // and <name>_OFF: FIXED and GLOBAL ones with flight-dynamics labels of the
+  // name's first three letters and S or E, the others without; a PTB event
+  // with multi-events counted in thousands when `multiEvents` is given.
+  static std::string eventLine(int id, const std::string& name, const std::string& type = "GLOBAL",
+                               int multiEvents = 0) {
+    const bool fd = type == "FIXED" || type == "GLOBAL";
+    const std::string multi = multiEvents > 0 ? "TRUE " + std::to_string(multiEvents) + " 1000" : "FALSE - 0";
+    return std::to_string(id) + " " + name + " " + name + "_ON " + name + "_OFF " +
+           (fd ? name.substr(0, 3) + "S " + name.substr(0, 3) + "E " : "- - ") + multi + " " + type +
+           " CONTINUOUS INACTIVE\n";
   }
   // Loads an experiment description for the cross-checks; its messages are captured too.
   int loadDescription(const std::string& text) {

@@ -1,21 +1,55 @@
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+
 #include "ConfigReaderFixture.h"
 
 namespace {
 
-using yrk_test::addEventDef;
-using yrk_test::addStateItem;
-
 class CrossCheckTest : public ConfigReaderFixture {
  protected:
+  // Cross-checks, with the events added so far loaded by the event handler first.
   int crossCheck(int descriptions, int events) {
+    loadDefinitions();
     logger.clear();
     return ConfigReaderCrossCheck(descriptions, events);
   }
-  // A plain two-state event whose state labels are <name>_ON and <name>_OFF.
-  EHStateItem_s* event(const std::string& name, int type = 1, int multi = 0, int instances = 1) {
-    EHEventDef_t* definition = addEventDef({name, type, 0, 0, name + "_ON", name + "_OFF"});
-    return addStateItem(definition, multi, instances);
+  // Adds an event (see eventLine) to the definitions the next cross-check loads.
+  void event(const std::string& name, const std::string& type = "GLOBAL", int multiEvents = 0) {
+    definitions += eventLine(++lastId, name, type, multiEvents);
+    defined = false;
   }
+  void eventDefinition(const std::string& line) {
+    definitions += line;
+    defined = false;
+  }
+  void loadDefinitions() {
+    if (definitions.empty() || defined) return;
+    EXPECT_EQ(defineEvents(definitions), EH_STATE_UNDEFINED) << allLines();
+    defined = true;
+  }
+  // A momentary pericentre PERI_ON and its occurrences at the given seconds
+  // after 01-Jan-2031 with the given counts.
+  static std::string pericentre() { return "90 PERI PERI_ON - PERS - FALSE - 0 FIXED MOMENTARY INACTIVE\n"; }
+  int pericentres(std::initializer_list<std::pair<int, int>> secondsAndCounts) {
+    loadDefinitions();
+    std::string text = "Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n";
+    for (const auto& p : secondsAndCounts) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%02d:%02d:%02d PERI_ON (COUNT = %d)\n", p.first / 3600, p.first / 60 % 60,
+                    p.first % 60, p.second);
+      text += line;
+    }
+    return loadEvents(text);
+  }
+  void clearEvents() {
+    definitions.clear();
+    lastId = 0;
+  }
+
+  std::string definitions;
+  bool defined = false;
+  int lastId = 0;
 };
 
 TEST_F(CrossCheckTest, ResourcesResolveTheirOwners) {
@@ -73,12 +107,12 @@ TEST_F(CrossCheckTest, ExcludedExperimentsLoseTheirResourcesSilently) {
 }
 
 TEST_F(CrossCheckTest, DerivedEventsAndRecursion) {
-  event("D1", EH_EVENT_TYPE_PTB);
-  event("D2", EH_EVENT_TYPE_PTB);
+  event("D1", "PTB");
+  event("D2", "PTB");
   event("E");
   event("F");
-  event("Y", EH_EVENT_TYPE_YRK);
-  event("G", EH_EVENT_TYPE_PTB);
+  event("Y", "YRK");
+  event("G", "PTB");
   load(
       "Derived_event: D1_ON D2_ON AND E_ON\n"
       "Derived_event: D2_ON D1_ON OR F_ON\n"
@@ -90,7 +124,8 @@ TEST_F(CrossCheckTest, DerivedEventsAndRecursion) {
   EXPECT_TRUE(logged("Error: Recursion found in derived event D1_ON"));
   EXPECT_FALSE(logged("Recursion found in derived event D2_ON"));
   EXPECT_TRUE(logged("Error: Left event D1_OFF same as derived event"));
-  EXPECT_TRUE(logged("Error: Left event Y_ON may not be an YRK event"));
+  // A YRK event has state items only per experiment and item: its label alone names none.
+  EXPECT_TRUE(logged("Error: Invalid left event Y_ON in derived event D2_OFF"));
   EXPECT_TRUE(logged("Error: Derived event E_OFF not a PTB event"));
   EXPECT_TRUE(logged("Error: Right event E_ON same as left event E_ON"));
 }
@@ -99,7 +134,7 @@ TEST_F(CrossCheckTest, DerivedEventsAndRecursion) {
 // chain is a different route to its end, so a search without memory never ends.
 TEST_F(CrossCheckTest, LongChainsOfDerivedEventsAreCheckedOnce) {
   const int count = 64;
-  for (int i = 0; i < count; ++i) event("D" + std::to_string(i), EH_EVENT_TYPE_PTB);
+  for (int i = 0; i < count; ++i) event("D" + std::to_string(i), "PTB");
   event("A");
   event("B");
   // The chain ends on the plain events A and B, or closes back onto D0.
@@ -121,13 +156,11 @@ TEST_F(CrossCheckTest, LongChainsOfDerivedEventsAreCheckedOnce) {
 
 TEST_F(CrossCheckTest, EventLabelsAreChecked) {
   event("POINT");
-  event("MULTI", 1, 1, 3);
-  EHEventDef_t* momentary = addEventDef({"MOM", 1, 1, 0, "MOM_ON", ""});
-  addStateItem(momentary);
-  EHEventDef_t* withProperties = addEventDef({"STATION", 1, 0, 0, "AOS", "LOS"});
-  yrk_test::addProperty(withProperties, "rate", 2, 1);
-  yrk_test::addProperty(withProperties, "name", 2, EH_PROPERTY_TYPE_LABEL);
-  addStateItem(withProperties);
+  event("MULTI", "PTB", 3);
+  eventDefinition("3 MOM MOM_ON - MOMS - FALSE - 0 GLOBAL MOMENTARY INACTIVE\n");
+  // The rate is carried on activation (AOS), the name on both states.
+  eventDefinition(
+      "4 STATION AOS LOS STAS STAE FALSE - 0 GLOBAL CONTINUOUS INACTIVE - - 2 rate VALUE 1 START name LABEL - BOTH\n");
   load(
       "Pointing_event: POINT\n"
       "Resolve_to_event: POINT\n"
@@ -155,7 +188,7 @@ TEST_F(CrossCheckTest, EventLabelsAreChecked) {
   EXPECT_TRUE(logged("Error: Invalid latency EoP event NOWHERE"));
   EXPECT_TRUE(logged("Error: Invalid first COMMS resolve event MULTI_ON"));
   EXPECT_FALSE(logged("Invalid second COMMS"));
-  EXPECT_EQ(ConfigReaderGetObjectEventDef("OBJ")->stateCode, 1);
+  EXPECT_EQ(ConfigReaderGetObjectEventDef("OBJ")->stateCode, EH_STATE_INACTIVE);
   EXPECT_TRUE(logged("Error: Invalid event state for event property rate, defined for resource TOTAL_POWER"));
   EXPECT_FALSE(logged("property ems:rtlt"));
   EXPECT_TRUE(logged("Error: Invalid event property type LABEL for property name, defined for resource MAX_MTL_RATE"));
@@ -167,17 +200,18 @@ TEST_F(CrossCheckTest, EventLabelsAreChecked) {
 TEST_F(CrossCheckTest, ResolveToEventKinds) {
   const struct {
     const char* label;
-    int type;
+    const char* type;
     const char* message;
   } cases[] = {
-      {"PLAIN", 1, nullptr},
-      {"PLAIN_ON", 1, nullptr},
-      {"OWN_ON", EH_EVENT_TYPE_YRK, "Error: Resolve to event OWN_ON may not be an YRK event"},
-      {"PTB_OFF", EH_EVENT_TYPE_PTB, "Error: Resolve to event PTB_OFF may not be a PTB event"},
-      {"PTB", EH_EVENT_TYPE_PTB, "Error: Resolve to event PTB may not be a PTB event"},
+      {"PLAIN", "GLOBAL", nullptr},
+      {"PLAIN_ON", "GLOBAL", nullptr},
+      // A YRK event's label alone names no state item.
+      {"OWN_ON", "YRK", "Error: Invalid resolve to event state OWN_ON"},
+      {"PTB_OFF", "PTB", "Error: Resolve to event PTB_OFF may not be a PTB event"},
+      {"PTB", "PTB", "Error: Resolve to event PTB may not be a PTB event"},
   };
   for (const auto& c : cases) {
-    yrk_test::clearDoubles();
+    clearEvents();
     const std::string label = c.label;
     event(label.substr(0, label.find('_')), c.type);
     load("Resolve_to_event: " + label + "\n");
@@ -189,34 +223,31 @@ TEST_F(CrossCheckTest, ResolveToEventKinds) {
 }
 
 TEST_F(CrossCheckTest, OrbitTableFromPericentreEvents) {
-  EHStateItem_s* peri = event("PERI");
+  eventDefinition(pericentre());
   write("periods.dat", "1 1 5 5\n2 1 6 6\n");
   load(
       "Orbit_numbering: PERI_ON PERI_ON -00:10:00\n"
       "Planning_periods: 2031-001T00:00:00Z 1.00:00:00 2 \"periods.dat\"\n");
-  EHEventRefDate = 1000.0;
-  yrk_test::addOccurrence(peri, 1000.0, 0, 5);
-  yrk_test::addOccurrence(peri, 2000.0, 0, 6);
-  yrk_test::addOccurrence(peri, 3000.0, 0, 7);
-  yrk_test::addOccurrence(peri, 4000.0, 0, 8);
+  ASSERT_EQ(pericentres({{1000, 5}, {2000, 6}, {3000, 7}, {4000, 8}}), EH_STATE_INITIALISED) << allLines();
+  const double reference = EHEventRefDate;
   EXPECT_EQ(crossCheck(0, 1), YRK_SEVERITY_OK) << allLines();
   ASSERT_EQ(CRNrOfOrbits, 3);
   EXPECT_EQ(CRFirstOrbit, 5);
-  EXPECT_EQ(CRGetOrbitStartDate(5), 1000.0 + 1000 - 600);
-  EXPECT_EQ(CRGetOrbitPeriDate(6), 3000.0);
-  EXPECT_EQ(CRGetOrbitEndDate(5), 1000.0 + 2000 - 600 - 0.001);
-  EXPECT_EQ(CRGetOrbitNumber(1000.0 + 2000 - 600), 6);  // an orbit's end belongs to the next one
-  EXPECT_EQ(CRGetMTPNumber(1000.0 + 1500 - 600), 1);
-  EXPECT_EQ(CRGetCPNumber(1000.0 + 2500 - 600), 2);
+  EXPECT_EQ(CRGetOrbitStartDate(5), reference + 1000 - 600);
+  EXPECT_EQ(CRGetOrbitPeriDate(6), reference + 2000);
+  EXPECT_EQ(CRGetOrbitEndDate(5), reference + 2000 - 600 - 0.001);
+  EXPECT_EQ(CRGetOrbitNumber(reference + 2000 - 600), 6);  // an orbit's end belongs to the next one
+  EXPECT_EQ(CRGetMTPNumber(reference + 1500 - 600), 1);
+  EXPECT_EQ(CRGetCPNumber(reference + 2500 - 600), 2);
   EXPECT_EQ(CRGetMTPStartOrbit(1), 5);
   EXPECT_EQ(CRGetMTPEndOrbit(1), 6);
   EXPECT_EQ(CRGetCPStartNumber(2), 3);
   EXPECT_EQ(CRGetCPEndNumber(2), 4);
-  EXPECT_EQ(CRGetMTPNumber(3500.0), 2);  // orbit 7 lies beyond the periods file
+  EXPECT_EQ(CRGetMTPNumber(reference + 2500), 2);  // orbit 7 lies beyond the periods file
 }
 
 TEST_F(CrossCheckTest, OrbitTableErrors) {
-  EHStateItem_s* peri = event("PERI");
+  eventDefinition(pericentre());
   event("APO");
   load("Orbit_numbering: PERI_ON APO_ON\n");
   EXPECT_EQ(crossCheck(0, 1), YRK_SEVERITY_ERROR);
@@ -224,10 +255,7 @@ TEST_F(CrossCheckTest, OrbitTableErrors) {
   EXPECT_TRUE(logged("   Info: Missing orbit events in EVF input file"));
   ConfigReaderCleanup();
   load("Orbit_numbering: PERI_ON PERI_ON -00:01:00\n");
-  yrk_test::addOccurrence(peri, 100.0, 0, 5);
-  yrk_test::addOccurrence(peri, 200.0, 0, 6);
-  yrk_test::addOccurrence(peri, 300.0, 0, 8);
-  yrk_test::addOccurrence(peri, 400.0, 0, 9);
+  ASSERT_EQ(pericentres({{100, 5}, {200, 6}, {300, 8}, {400, 9}}), EH_STATE_INITIALISED) << allLines();
   crossCheck(0, 1);
   EXPECT_EQ(CRNrOfOrbits, 2);
   EXPECT_TRUE(logged("Error: Inconsistent pericenter event count"));
@@ -268,7 +296,7 @@ TEST_F(CrossCheckTest, PlanningGridsWhoseNumbersOverflowAreRefused) {
     const char* cps;
     bool accepted;
   } cases[] = {
-      {"000.00:00:01", "1", false},  {"000.00:00:03", "1", true},       {"001.00:00:00", "2147483647", false},
+      {"000.00:00:01", "1", false},   {"000.00:00:03", "1", true},        {"001.00:00:00", "2147483647", false},
       {"028.00:00:00", "8000", true}, {"028.00:00:00", "1000000", false},
   };
   for (const auto& c : cases) {
@@ -283,7 +311,7 @@ TEST_F(CrossCheckTest, PlanningGridsWhoseNumbersOverflowAreRefused) {
   EXPECT_TRUE(logged("   Info: CP numbers up to the year 2098 shall not exceed 2147483647"));
   // The finest grid accepted numbers the last second the engine reads.
   load("Planning_periods: 1901-001T00:00:00Z 000.00:00:03 1\n");
-  const double last = date("2098-365T23:59:59Z");
+  const double last = timeOf("2098-365T23:59:59Z");
   const long long expected = static_cast<long long>((last - CRMTPStartDate) / 3) + 1;
   EXPECT_EQ(CRGetCPNumber(last), expected);
   EXPECT_GT(expected, 2000000000LL);

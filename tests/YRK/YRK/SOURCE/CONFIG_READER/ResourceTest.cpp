@@ -6,7 +6,7 @@ namespace {
 using ResourceTest = ConfigReaderFixture;
 
 void stepTo(const char* text) {
-  CRCurrentDateTime = date(text);
+  CRCurrentDateTime = timeOf(text);
   ConfigReaderTimeStep();
 }
 
@@ -76,9 +76,9 @@ TEST_F(ResourceTest, DatedEntriesFollowTheSimulatedTime) {
   CRGetResourceValue(CR_RES_DOWNLINK_RATE, owner, &value, &changed);
   EXPECT_EQ(value.realValue, 3072.0);
   EXPECT_EQ(changed, 1);
-  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_DOWNLINK_RATE, owner, &value, date("2031-001T11:00:00Z")), 1);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_DOWNLINK_RATE, owner, &value, timeOf("2031-001T11:00:00Z")), 1);
   EXPECT_EQ(value.realValue, 1024.0);
-  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_DOWNLINK_RATE, owner, &value, date("2031-001T09:00:00Z")), 0);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_DOWNLINK_RATE, owner, &value, timeOf("2031-001T09:00:00Z")), 0);
   EXPECT_EQ(CRGetResourceValue(CR_RES_DOWNLINK_RATE, owner, nullptr, nullptr), 1);
 }
 
@@ -107,17 +107,19 @@ TEST_F(ResourceTest, EventEntriesFollowEventStates) {
   write("states.dat", "ECL_ON 100\nECL_OFF 300\n");
   load("Resource: TOTAL_POWER \"states.dat\"\n");
   ASSERT_EQ(CRNrOfResources, 1) << allLines();
-  EHEventDef_t* eclipse = yrk_test::addEventDef({"ECLIPSE", 1, 0, 0, "ECL_ON", "ECL_OFF"});
-  EHStateItem_s* item = yrk_test::addStateItem(eclipse);
-  EHEventRefDate = 1000.0;
-  yrk_test::addOccurrence(item, 0.0, 1, -1, 0);  // initial state: off
-  yrk_test::addOccurrence(item, 50.0, 0);
-  yrk_test::addOccurrence(item, 80.0, 1);
+  ASSERT_EQ(defineEvents(eventLine(1, "ECL")), EH_STATE_UNDEFINED) << allLines();
+  // Off at the start, on from 50 s to 80 s.
+  ASSERT_EQ(loadEvents("Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\nInit_value: ECL_OFF\n"
+                       "00:00:50 ECL_ON\n00:01:20 ECL_OFF\n"),
+            EH_STATE_INITIALISED)
+      << allLines();
+  int state = -1;
+  EHStateItem_s* item = EventHandlerGetEventState("ECL_ON", "", "", &state);
   ASSERT_EQ(ConfigReaderCrossCheck(0, 1), YRK_SEVERITY_OK) << allLines();
   EXPECT_EQ(CRResource[0]->entry[0]->eventStateItem, item);
-  EXPECT_EQ(CRResource[0]->entry[1]->stateCode, 1);
+  EXPECT_EQ(CRResource[0]->entry[1]->stateCode, EH_STATE_INACTIVE);
   ConfigReaderReset();
-  item->currentState = 1;
+  item->currentState = EH_STATE_INACTIVE;
   item->stateChanged = 0;
   ConfigReaderTimeStep();
   CRValue_t value{};
@@ -128,17 +130,18 @@ TEST_F(ResourceTest, EventEntriesFollowEventStates) {
   ConfigReaderTimeStep();
   CRGetResourceValue(CR_RES_TOTAL_POWER, nullptr, &value, &changed);
   EXPECT_EQ(changed, 0);
-  item->currentState = 0;
+  item->currentState = EH_STATE_ACTIVE;
   ConfigReaderTimeStep();
   CRGetResourceValue(CR_RES_TOTAL_POWER, nullptr, &value, &changed);
   EXPECT_EQ(value.realValue, 100.0);
   EXPECT_EQ(changed, 1);
   // Times at which the plugin asks are absolute; occurrences are relative to the reference date.
-  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 1060.0), 1);
+  const double reference = EHEventRefDate;
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, reference + 60), 1);
   EXPECT_EQ(value.realValue, 100.0);
-  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 1090.0), 1);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, reference + 90), 1);
   EXPECT_EQ(value.realValue, 300.0);
-  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 1010.0), 1);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, reference + 10), 1);
   EXPECT_EQ(value.realValue, 300.0);
 }
 
@@ -154,7 +157,7 @@ TEST_F(ResourceTest, ResettingEventResourcesStartsThemOver) {
   auto addEntry = [&](const char* when, double value) {
     CRResourceEntry_t* entry = CRNewRecord(resource->entry, resource->nrOfEntries);
     entry->kind = CR_ENTRY_DATED;
-    entry->date = date(when);
+    entry->date = timeOf(when);
     entry->value.type = CR_VALUE_REAL;
     entry->value.realValue = value;
   };
@@ -181,15 +184,16 @@ TEST_F(ResourceTest, ResettingEventResourcesStartsThemOver) {
 TEST_F(ResourceTest, EventEntryWithoutApplicableStateGivesNoValue) {
   write("states.dat", "ECL_ON 100\n");
   load("Resource: TOTAL_POWER \"states.dat\"\n");
-  EHEventDef_t* eclipse = yrk_test::addEventDef({"ECLIPSE", 1, 0, 0, "ECL_ON", "ECL_OFF"});
-  EHStateItem_s* item = yrk_test::addStateItem(eclipse);
-  yrk_test::addOccurrence(item, 50.0, 0);
-  yrk_test::addOccurrence(item, 80.0, 1);
+  ASSERT_EQ(defineEvents(eventLine(1, "ECL")), EH_STATE_UNDEFINED) << allLines();
+  ASSERT_EQ(loadEvents("Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+                       "00:00:50 ECL_ON\n00:01:20 ECL_OFF\n"),
+            EH_STATE_INITIALISED)
+      << allLines();
   ConfigReaderCrossCheck(0, 1);
   CRValue_t value{7, 7, 7u, 7, 7.0};
-  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 90.0), 0);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, EHEventRefDate + 90), 0);
   EXPECT_EQ(value.realValue, 7.0);
-  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, 60.0), 1);
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, EHEventRefDate + 60), 1);
 }
 
 }  // namespace

@@ -285,14 +285,7 @@ int InputReaderFixture::readTimeline(const std::string& name) {
 }
 
 std::vector<std::string> InputReaderFixture::linesFrom(const std::string& text, size_t count) const {
-  std::vector<std::string> found;
-  for (const std::string& line : logger.lines()) {
-    if (found.empty() && line.find(text) == std::string::npos) continue;
-    if (line.rfind("   (Base directory: ", 0) == 0) continue;
-    if (found.size() == count) break;
-    found.push_back(line);
-  }
-  return found;
+  return logger.linesFrom(text, count);
 }
 
 std::vector<std::string> InputReaderFixture::findings() const {

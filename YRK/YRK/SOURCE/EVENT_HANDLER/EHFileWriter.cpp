@@ -1,0 +1,48 @@
+// The output event file: opened here in the output directory, filled by the
+// output writer.
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileWriter.h"
+
+#include <cstring>
+
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+
+namespace {
+
+char EHOutBaseDirectory[EH_DIRECTORY_SIZE] = ".";
+
+}  // namespace
+
+void EHWriteEventFile() {
+  if (EHFixedEventTarget != 1 && EHGlobalEventTarget != 1 && EHPTBEventTarget != 1 && EHYRKEventTarget != 1) return;
+  char directory[EH_DIRECTORY_SIZE];
+  if (!EHEventFileDirectory(directory)) return;
+  EHSetOutBaseDirectory(directory);
+  EHFileWriterProcessFile(EHOutFileNameSet != 0 ? EHOutFileName : "output_events.evf");
+}
+
+void EHFileWriterProcessFile(const char* fileName) {
+  if (std::strlen(fileName) >= EH_PATH_SIZE) {
+    char shown[YRK_ERROR_TEXT_SIZE];
+    YRKEllipsis(shown, sizeof shown, fileName, EH_PATH_SIZE - 4);
+    EH_DIRECT_ERROR("Too long filename %s", shown);
+    EHPublishErrorBuffer(YRK_SEVERITY_ERROR, 0);
+    EHResetErrorBuffer();
+    return;
+  }
+  FILE* file = YRKFileOpen(EHOutBaseDirectory, fileName, 1);
+  if (file == nullptr) return EH_DIRECT_ERROR("Can not open output event file %s", fileName);
+  OWWriteEVFFile(file, fileName);
+  YRKFileClose(file);
+}
+
+void EHSetOutBaseDirectory(const char* path) {
+  YRKSafeStrCopy(EHOutBaseDirectory, sizeof EHOutBaseDirectory, path != nullptr && path[0] != '\0' ? path : ".");
+}
+
+const char* EHGetOutBaseDirectory() { return EHOutBaseDirectory; }
+

@@ -1,0 +1,145 @@
+#include "ResolutionFixture.h"
+
+namespace {
+
+class ResolutionTest : public ResolutionFixture {};
+
+TEST_F(ResolutionTest, EventRelativeEntriesBecomeAbsoluteOnesInTimeOrder) {
+  // The occultation ends at 01:00:00 (count 1), the station pass of the
+  // included file is timed from it (AOS_A 01:10:00, LOS_A 01:30:00), the slew of
+  // multi-event 1 starts at 02:00:00 and the downlink at 03:00:00.
+  ASSERT_EQ(resolve("00:40:00 CAM SCIENCE\n"
+                    "OCC_END(COUNT=1) 00:05:00 CAM IDLE\n"
+                    "LOS_A -00:02:00 CAM SCIENCE\n"
+                    "SLEW_ON(COUNT=1001) 00:00:10 CAM IDLE\n"
+                    "DL_ON(COUNT=1 TIME_REF=UTC+2PD) 00:10:00 CAM SCIENCE\n"),
+            EH_STATE_INITIALISED)
+      << allLines();
+  EXPECT_EQ(timeline(), (std::vector<std::string>{"2400 CAM SCIENCE", "3900 CAM IDLE", "5280 CAM SCIENCE",
+                                                  "7210 CAM IDLE", "11640 CAM SCIENCE"}));
+  // The propagation delay is part of the recorded delta; the reference is kept.
+  const IRTimeEntry_t* downlink = timeEntryAt(11640);
+  EXPECT_EQ(downlink->fromEvent, 1);
+  EXPECT_STREQ(downlink->eventLabel, "DL_ON");
+  EXPECT_EQ(downlink->eventCount, 1);
+  EXPECT_EQ(downlink->hasDelta, 1);
+  EXPECT_EQ(downlink->deltaTime, 840);
+  EXPECT_EQ(downlink->timeRef, 0);
+  const IRTimeEntry_t* pass = timeEntryAt(5280);
+  EXPECT_EQ(pass->hasOccurrence, 1);
+  EXPECT_EQ(pass->occurrence, 1);
+  EXPECT_EQ(pass->deltaTime, -120);
+}
+
+TEST_F(ResolutionTest, StepsAfterTheResolutionFollowTheEventFile) {
+  EHGlobalEventTarget = 1;
+  ASSERT_EQ(resolve("OCC_END(COUNT=1) 00:05:00 CAM IDLE\n"), EH_STATE_INITIALISED) << allLines();
+  EHCheckOutputEvents();
+  EHInitOutputEvents();
+  const double reference = EHEventRefDate;
+  EHStateItem_t* occultation = itemOf("OCC_START");
+  EHCurrentDateTime = reference + 1800;
+  EventHandlerTimeStep();
+  EXPECT_EQ(occultation->currentState, EH_STATE_ACTIVE);
+  EXPECT_EQ(occultation->stateChanged, 0);
+  EHCurrentDateTime = reference + 3600;
+  EventHandlerTimeStep();
+  EXPECT_EQ(occultation->currentState, EH_STATE_INACTIVE);
+  EXPECT_EQ(occultation->stateChanged, 1);
+  EXPECT_EQ(EventHandlerGetHasStateChanged(), 1);
+  // The station sub-event makes its parent active at the included file's time.
+  EHCurrentDateTime = reference + 4200;
+  EventHandlerTimeStep();
+  EXPECT_EQ(itemOf("AOS_A")->currentState, EH_STATE_ACTIVE);
+  EXPECT_EQ(itemOf("AOS_ANY")->currentState, EH_STATE_ACTIVE);
+  EXPECT_EQ(occultation->stateChanged, 0);
+  std::vector<std::string> outputs;
+  for (int i = 0; i < EHNrOfOutputEvents; ++i) outputs.push_back(describe(EHOutputEventList[i]));
+  EXPECT_EQ(outputs, (std::vector<std::string>{"OCC_START init", "OCC_END 3600 #1"}));
+}
+
+TEST_F(ResolutionTest, ResolvedTimesJustPastTheTimelineEndAreClampedToIt) {
+  // Two momentary events 0.3 s and 0.7 s after the end of the timeline.
+  useEvents(
+      "Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+      "06:10:00.300 MOM_DUMP\n06:10:00.700 PERI_ON\n");
+  ASSERT_EQ(resolve("MOM_DUMP CAM IDLE\nPERI_ON CAM SCIENCE\n", "06:10:00"), EH_STATE_INITIALISED) << allLines();
+  EXPECT_EQ(timeline(), (std::vector<std::string>{"22200 CAM IDLE"}));
+}
+
+TEST_F(ResolutionTest, PassesStopOnAnUndefinedDelayOrAWindowOutsideTheEventFile) {
+  useEvents("Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n01:00:00 PERI_ON (COUNT = 1)\n");
+  EXPECT_EQ(resolve("PERI_ON(COUNT=1 TIME_REF=UTC+PD) CAM IDLE\n"), EH_STATE_ERROR);
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"EventHandler: Error: Invalid use of +PD/-PD in time reference",
+                                                      "   Info: In resolving input timeline events",
+                                                      "   Info: Propagation delay should be defined in EVF"}));
+  EXPECT_EQ(timeline(), (std::vector<std::string>{"PERI_ON? CAM IDLE"}));
+  // An hour after the occurrence widens the window an hour before the timeline's start.
+  EHExecutionState = EH_STATE_INITIALISED;
+  EXPECT_EQ(resolve("PERI_ON(COUNT=1) 01:00:00 CAM IDLE\n"), EH_STATE_ERROR);
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{"EventHandler: Error: Resolver start time before event start time",
+                                      "   Info: In resolving input timeline events",
+                                      "   Info: Resolver start time 31-December-2030_23:30:00",
+                                      "   Info: Event input file start time 1-January-2031_00:00:00"}));
+}
+
+struct CountCase {
+  const char* line;
+  const char* end;  // of the timeline
+  std::vector<std::string> entries;
+  std::vector<std::string> messages;  // from the first Error on
+};
+
+class ResolutionCountTest : public ResolutionTest, public ::testing::WithParamInterface<CountCase> {};
+
+const std::string kError = "EventHandler: Error: ";
+const std::string kInfo = "   Info: ";
+
+TEST_P(ResolutionCountTest, MatchesAndCountChecks) {
+  const CountCase& c = GetParam();
+  resolve(std::string(c.line) + "\n", c.end);
+  EXPECT_EQ(timeline(), c.entries) << allLines();
+  if (c.messages.empty())
+    EXPECT_EQ(logger.lines(), std::vector<std::string>{});
+  else
+    EXPECT_EQ(linesFrom(kError, c.messages.size()), c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResolutionCountTest,
+    ::testing::Values(
+        // Counted by the engine label: one occurrence is expected. The
+        // reference is consumed even when nothing matches.
+        CountCase{"OCC_END(COUNT=1) CAM IDLE", "20:00:00", {"3600 CAM IDLE"}, {}},
+        CountCase{"OCC_END(COUNT=2) CAM IDLE",
+                  "20:00:00",
+                  {},
+                  {kError + "No matching events found for event OCC_END", kInfo + "For event with event count 2",
+                   kInfo + "When resolving timeline entry events"}},
+        // A specific reference expecting more occurrences than the window holds.
+        CountCase{"AOS_A(MIN_NR=2) CAM IDLE",
+                  "20:00:00",
+                  {"4200 CAM IDLE"},
+                  {kError + "Not enough events found for event AOS_A",
+                   kInfo + "Expected 2 events but got only 1 events", kInfo + "When resolving timeline entry events"}},
+        // A generic reference that never occurs in the window is dropped silently.
+        CountCase{"PERI_ON CAM IDLE", "20:00:00", {}, {}},
+        // Every slew of multi-event 1; a count below the first multi-event
+        // leaves the entry as it was.
+        CountCase{"SLEW_ON(COUNT=1000) CAM IDLE", "20:00:00", {"7200 CAM IDLE"}, {}},
+        CountCase{
+            "SLEW_ON(COUNT=500) CAM IDLE",
+            "20:00:00",
+            {"SLEW_ON? CAM IDLE"},
+            {kError + "Invalid event count 500 for multi-event SLEW_ON",
+             kInfo + "Event ID in count number shall be at least 1", kInfo + "When resolving timeline entry events"}},
+        // A label the definitions do not know (the reader's event check was not run).
+        CountCase{"NOPE(COUNT=1) CAM IDLE",
+                  "20:00:00",
+                  {"NOPE? CAM IDLE"},
+                  {kError + "Unknown event state NOPE", kInfo + "When resolving timeline entry events"}},
+        // Counted by the POR label of the inactive state.
+        CountCase{"OCCE(COUNT=1) CAM IDLE", "20:00:00", {"3600 CAM IDLE"}, {}}));
+
+}  // namespace

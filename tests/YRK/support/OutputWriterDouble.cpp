@@ -1,0 +1,33 @@
+#include "tests/YRK/support/OutputWriterDouble.h"
+
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
+
+namespace {
+
+int writes = 0;
+
+}  // namespace
+
+namespace yrk_test {
+
+int evfWrites() { return writes; }
+void resetEVFWrites() { writes = 0; }
+
+}  // namespace yrk_test
+
+void OWWriteEVFFile(FILE* file, const char* fileName) {
+  ++writes;
+  std::fprintf(file, "# %s\n", fileName);
+  for (int i = 0; i < EHNrOfOutputEvents; ++i) {
+    const EHEventItem_t* occurrence = EHOutputEventList[i];
+    const char* label = EHGetStateLabelText(occurrence->stateItem->eventDef, occurrence->state);
+    if (occurrence->isTimed == 0) {
+      std::fprintf(file, "Init_value: %s", label);
+    } else {
+      std::fprintf(file, "%g %s", occurrence->time, label);
+    }
+    if (occurrence->hasCount != 0) std::fprintf(file, " COUNT=%d", occurrence->count);
+    std::fprintf(file, "\n");
+  }
+}

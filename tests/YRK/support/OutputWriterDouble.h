@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// A double of the output writer's event-file writer: it writes the event
+// handler's output list into the file it is given, one line per occurrence
+// ("Init_value: <label>" or "<time> <label>", with " COUNT=<n>" when counted),
+// after a first line "# <file name>", and counts its calls.
+namespace yrk_test {
+
+int evfWrites();
+void resetEVFWrites();
+
+}  // namespace yrk_test
