@@ -81,6 +81,10 @@ TEST_F(JsonFixture, StackCommentAndTargetsGoToEveryEntryTheStatementAdded) {
     ASSERT_EQ(scan->nrOfTargets, 1);
     EXPECT_STREQ(scan->targets[0], "DEIMOS");
   }
+  // A statement that adds no entry leaves the newest one as it was.
+  EXPECT_TRUE(yrkng::TimelineJsonParser::parse_and_insert_timeline_entry("", {"late", "S9", {}}, 1));
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 3);
+  EXPECT_EQ(IRGetTimelineEntry(2)->extraFields->comment, nullptr);
 }
 
 struct RefusedCase {
@@ -179,7 +183,10 @@ TEST_F(JsonFixture, DeepNestingIsAParseErrorNotACrash) {
   EXPECT_EQ(messages("Error"), Lines({"JSON Timeline parse error: Values nested deeper than 256 levels. @1"}));
 }
 
-TEST_F(JsonFixture, WithoutTheSchemaNoTimelineIsRead) {
+TEST_F(JsonFixture, WithoutAReadableSchemaNoTimelineIsRead) {
+  useSchema("{\n\"type\": \"object\",\n\"properties\": {]\n}");
+  EXPECT_GT(readJson(jsonDocument({kPoint})), YRK_SEVERITY_WARNING);
+  EXPECT_EQ(messages("Error"), Lines({"JSON Timeline Schema parse error: Missing a name for object member. @3"}));
   std::remove((dir.path() / "zsoc-itl-schema.json").string().c_str());
   EXPECT_GT(readJson(jsonDocument({kPoint})), YRK_SEVERITY_WARNING);
   EXPECT_EQ(messages("Error"), Lines({"Can not open JSON schema file " + dir.path().string() + "/zsoc-itl-schema.json"}));
