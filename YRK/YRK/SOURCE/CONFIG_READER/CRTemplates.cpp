@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRNaming.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKCharacters.h"
 
@@ -162,6 +163,7 @@ int refuseSelection() {
 void CRTemplatesFree() {
   CRFreeList(CRGenerateFormat, CRNrOfGenerateFormats);
   CRFreeList(CRGenerateProfile, CRNrOfGenerateProfiles);
+  CRGenerateProfiles = 0;
   CRFreeArray(CRNrOfDoNotExpandExps, reinterpret_cast<void**>(CRDoNotExpandExpList));
   CRDoNotExpandExpList = nullptr;
   CRNrOfDoNotExpandExps = 0;
@@ -205,6 +207,7 @@ void CRHandleGenerateFormat(int, int, CRSyntaxItem_t** items) {
 void CRHandleGenerateProfile(int, int, CRSyntaxItem_t** items) {
   CRGenerateProfile_t* record = CRNewRecord(CRGenerateProfile, CRNrOfGenerateProfiles);
   if (record == nullptr) return;
+  CRGenerateProfiles = 1;
   record->option = CRGetEnumerationCode(CR_ENUM_GENERATE_OPTION, CRItemText(items, 0));
   record->kind = CRGetEnumerationCode(CR_ENUM_GENERATE_PROFILE, CRItemText(items, 1));
   YRKSafeStrCopy(record->experiment, sizeof record->experiment, CRItemText(items, 2));

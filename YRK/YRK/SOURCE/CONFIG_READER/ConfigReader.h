@@ -25,6 +25,12 @@ extern char CRBaseDirectorySet;
 extern double CRCurrentDateTime;
 extern int CRDataRateResUpdated;
 extern int CRDetailLevel;
+// Set by a caller (0 until then): an action entry whose mode is not the
+// experiment's current mode raises no conflict.
+extern int CRIngoreInvalidModes;
+// 1 once a "Generate_profile" line was read: the configuration asks for
+// generated resource profiles.
+extern int CRGenerateProfiles;
 extern int CRITLHasNoHeader;
 // Switches of the timeline readers that no keyword of the configuration file
 // sets (0 until a caller does): strict operations-centre pointing input and

@@ -158,6 +158,10 @@ typedef struct DRParamValue_s {
   int refResolved;    // cache of the action hierarchy check: the value names
   int refIsCallerPar;  // a parameter of the calling action
   struct DRParameter_s* refParameter;
+  // A second label that goes with the text: the module of a module state saved
+  // into a state parameter by the timeline executor (empty for a mode).
+  int hasSecondLabel;
+  char secondLabel[DR_LABEL_SIZE];
 } DRParamValue_t;
 
 // A parameter assignment of a call or an action's parameter list.
@@ -368,6 +372,13 @@ typedef struct DRModuleState_s {
   double yaw;
   double roll;
   int index;
+  // Written by the plugin interface: the identifiers of the triggers that
+  // plugins registered on this record (0 none).
+  unsigned entryTrigger;
+  unsigned exitTrigger;
+  unsigned transitionTrigger;
+  char transitionTarget[DR_LABEL_SIZE];  // the state whose entry fires the transition trigger
+  unsigned cyclicTrigger;
 } DRModuleState_t;
 
 typedef struct DRModule_s {
@@ -427,6 +438,21 @@ typedef struct DRMode_s {
   int nrOfConstraints;
   char** constraint;
   int index;
+  // Run-time values of the timeline executor, which clears them at every mode
+  // change and frees the overrides at its clean-up.
+  int runTimePowerSet;
+  double runTimePower;
+  int runTimeDataRateSet;
+  double runTimeDataRate;
+  int nrOfRunTimeFlowOverrides;
+  struct TERunTimeFlowOverride_s** runTimeFlowOverride;
+  // Written by the plugin interface: the identifiers of the triggers that
+  // plugins registered on this record (0 none).
+  unsigned entryTrigger;
+  unsigned exitTrigger;
+  unsigned transitionTrigger;
+  char transitionTarget[DR_LABEL_SIZE];  // the mode whose entry fires the transition trigger
+  unsigned cyclicTrigger;
 } DRMode_t;
 
 typedef struct {
@@ -544,6 +570,11 @@ typedef struct DRAction_s {
   char stateSecondLabel[DR_LABEL_SIZE];
   int stateOperation;  // 1 save at start, 2 save when ready, 3 load at start, 4 load when ready
   int globalAction;    // written by the consistency check
+  // Written by the plugin interface: the identifiers of the triggers that
+  // plugins registered on this record (0 none).
+  unsigned startTrigger;
+  unsigned endTrigger;
+  unsigned deactivationTrigger;
 } DRAction_s;
 typedef DRAction_s DRAction_t;
 
@@ -595,6 +626,11 @@ typedef struct {
   int relation;
   DRParamValue_t* constraintValue;
   int index;
+  // Written by the plugin interface: the identifiers of the triggers that
+  // plugins registered on this record (0 none).
+  unsigned startTrigger;
+  unsigned endTrigger;
+  unsigned deactivationTrigger;
 } DRConstraint_t;
 
 // The first three fields are read by the configuration reader in this order.

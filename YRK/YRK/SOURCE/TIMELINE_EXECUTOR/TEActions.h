@@ -1,0 +1,33 @@
+#pragma once
+
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
+
+// The action handler: one run-time record per description action, started by
+// timeline entries, module-state repeat actions and running actions, stepped
+// until it ends; the state parameters; the per-step change records.
+
+// Creation, resolution, clean-up.
+int TECreateActions();
+void TEInitialiseActions();
+void TECleanupActions();
+
+// Look-ups: -1 when none.
+int TEGetStateParamID(const char* experimentLabel, const char* parameterLabel);
+int TEGetActionID(const char* experimentLabel, const char* actionLabel);
+
+// Starts one instance of an action from a timeline entry (source 0) or as the
+// repeat action of a module state (source 1: no entry, no profiles).
+void TEStartAction(int action, int nrOfCallParameters, DRParameterCall_t** callParameters, TEActionSource_t source,
+                   IRActionDef_t* actionDefinition, IRTimeEntry_t* timeEntry, const TEProfileInputs_t* profiles);
+// Stops a top-level action and its nested actions.
+void TEStopAction(int action);
+
+// The per-step life of the running actions.
+void TEResetActionTimeStep();
+void TEUpdateAllActions();
+void TEUpdateProfiles();
+
+// Change records of the step.
+void TEResetActionChanges();
+void TEResetStateParamChanges();
+void TEUpdateStateParamChange(const char* experimentLabel, const char* parameterLabel, const DRParamValue_t* value);

@@ -1,0 +1,248 @@
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionStart.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+
+// Computed parameters: each entry computes A op B into its target, or
+// continues the previous entry's target with the operator it starts with.
+
+namespace {
+
+enum { kAdd = 0, kSub = 1, kMul = 2, kDiv = 3, kPow = 4, kConcat = 5 };
+
+struct Operand {
+  double number = 0.0;
+  std::string text;
+};
+
+std::string numberText(double number) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", number);
+  return text;
+}
+
+// An operand's number and text; false after the internal error of an undefined
+// operand (`undefinedCode`) or a kind that gives no number (`kindCode`).
+bool readOperand(const YRKBool_t* defined, const DRParamValue_t* value, YRKBool_t isLiteral, double literal,
+                 Operand* operand, int undefinedCode, int kindCode) {
+  if (isLiteral != 0 && (defined == nullptr || value == nullptr)) {
+    operand->number = literal;
+    operand->text = numberText(literal);
+    return true;
+  }
+  if (defined == nullptr || *defined == 0 || value == nullptr) return TEReportInternalError(undefinedCode) != 0;
+  switch (value->valueType) {
+    case DR_VALUE_BOOL:
+    case DR_VALUE_ENUM:
+    case DR_VALUE_UINT:
+    case DR_VALUE_INT:
+    case DR_VALUE_REAL:
+    case DR_VALUE_DATE:
+    case DR_VALUE_TIME:
+      operand->number = TEValueNumber(*value);
+      operand->text = numberText(operand->number);
+      return true;
+    case DR_VALUE_STRING:
+      operand->number = 0.0;
+      operand->text = value->text;
+      return true;
+    default:
+      return TEReportInternalError(kindCode) != 0;
+  }
+}
+
+Operand apply(int op, const Operand& a, const Operand& b) {
+  Operand result;
+  switch (op) {
+    case kAdd:
+      result.number = a.number + b.number;
+      break;
+    case kSub:
+      result.number = a.number - b.number;
+      break;
+    case kMul:
+      result.number = a.number * b.number;
+      break;
+    case kDiv:
+      result.number = b.number == 0.0 ? 0.0 : a.number / b.number;
+      break;
+    case kPow:
+      result.number = std::pow(a.number, b.number);
+      break;
+    case kConcat:
+      result.text = a.text + b.text;
+      return result;
+    default:
+      break;
+  }
+  result.text = numberText(result.number);
+  return result;
+}
+
+unsigned roundedUnsigned(double number) { return static_cast<unsigned>(std::trunc((number < 0.0 ? 0.0 : number) + 0.5)); }
+
+void setUnsigned(DRParamValue_t* value, int kind, unsigned number) {
+  value->valueType = kind;
+  value->uintValue = number;
+  value->radix = DR_RADIX_DECIMAL;
+  std::snprintf(value->text, sizeof value->text, "%u", number);
+}
+
+void setSigned(DRParamValue_t* value, double number) {
+  value->valueType = DR_VALUE_INT;
+  value->intValue = static_cast<int>(std::round(number));
+  std::snprintf(value->text, sizeof value->text, "%d", value->intValue);
+}
+
+void setReal(DRParamValue_t* value, double number) {
+  value->valueType = DR_VALUE_REAL;
+  value->realValue = number;
+  std::snprintf(value->text, sizeof value->text, "%g", number);
+}
+
+void setText(DRParamValue_t* value, const std::string& text) {
+  value->valueType = DR_VALUE_STRING;
+  YRKSafeStrCopy(value->text, sizeof value->text, text.c_str());
+}
+
+// R in the present kind of a defined target; false after internal error 3027.
+bool storeInKind(DRParamValue_t* value, const Operand& result) {
+  switch (value->valueType) {
+    case DR_VALUE_BOOL:
+      setUnsigned(value, DR_VALUE_BOOL, result.number > 1.0 ? 1u : roundedUnsigned(result.number));
+      return true;
+    case DR_VALUE_ENUM:
+    case DR_VALUE_UINT:
+      setUnsigned(value, value->valueType, roundedUnsigned(result.number));
+      return true;
+    case DR_VALUE_INT:
+      setSigned(value, result.number);
+      return true;
+    case DR_VALUE_REAL:
+      setReal(value, result.number);
+      return true;
+    case DR_VALUE_STRING:
+      setText(value, result.text);
+      return true;
+    default:
+      return TEReportInternalError(3027) != 0;
+  }
+}
+
+// R into a target without value: a variable takes a real, a parameter the
+// kind of its raw (else engineering) type. False after an internal error.
+bool defineTarget(const TEComputedParam_t* entry, const Operand& result) {
+  DRParamValue_t* value = entry->targetValue;
+  *value = DRParamValue_t{};
+  value->unitFactor = 1.0;
+  if (entry->target == nullptr) {
+    setReal(value, result.number);
+    return true;
+  }
+  const DRParameter_s* parameter = entry->target;
+  if (parameter->hasUnit != 0 && parameter->unit != nullptr) {
+    value->hasUnit = 1;
+    YRKSafeStrCopy(value->unit, sizeof value->unit, parameter->unit);
+  }
+  value->calibType = DR_CALIB_RAW;
+  switch (parameter->rawType) {
+    case DR_RAW_BOOL:
+      setUnsigned(value, DR_VALUE_BOOL, result.number > 1.0 ? 1u : roundedUnsigned(result.number));
+      return true;
+    case DR_RAW_ENUM:
+      setUnsigned(value, DR_VALUE_ENUM, roundedUnsigned(result.number));
+      return true;
+    case DR_RAW_UINT:
+      setUnsigned(value, DR_VALUE_UINT, roundedUnsigned(result.number));
+      return true;
+    case DR_RAW_INT:
+      setSigned(value, result.number);
+      return true;
+    case DR_RAW_REAL:
+      setReal(value, result.number);
+      return true;
+    case DR_RAW_STRING:
+      setText(value, result.text);
+      return true;
+    case DR_RAW_NONE:
+      break;
+    default:
+      return TEReportInternalError(3028) != 0;
+  }
+  value->calibType = DR_CALIB_ENG;
+  switch (parameter->engType) {
+    case DR_ENG_UINT:
+      setUnsigned(value, DR_VALUE_UINT, roundedUnsigned(result.number));
+      return true;
+    case DR_ENG_INT:
+      setSigned(value, result.number);
+      return true;
+    case DR_ENG_REAL:
+      setReal(value, result.number);
+      return true;
+    case DR_ENG_NONE:
+      return TEReportInternalError(3030) != 0;
+    default:
+      return TEReportInternalError(3029) != 0;
+  }
+}
+
+// The previous target T continued with the entry's operator: T op R.
+bool continueTarget(const TEComputedParam_t* previous, int op, Operand* result) {
+  if (previous == nullptr || previous->targetValue == nullptr) return TEReportInternalError(3079) != 0;
+  const DRParamValue_t* value = previous->targetValue;
+  Operand target;
+  switch (value->valueType) {
+    case DR_VALUE_INT:
+    case DR_VALUE_REAL:
+    case DR_VALUE_BOOL:
+    case DR_VALUE_ENUM:
+    case DR_VALUE_UINT:
+      target.number = TEValueNumber(*value);
+      target.text = numberText(target.number);
+      break;
+    case DR_VALUE_STRING:
+      target.text = value->text;
+      break;
+    default:
+      return TEReportInternalError(3079) != 0;
+  }
+  *result = apply(op, target, *result);
+  return true;
+}
+
+}  // namespace
+
+bool TEComputeParameters(TEAction_t* action) {
+  const DRAction_s* description = action->definition;
+  const TEComputedParam_t* target = nullptr;
+  for (int c = 0; c < action->nrOfComputedParameters; ++c) {
+    TEComputedParam_t* entry = action->computedParameters[c];
+    const DRComputedParam_t* definition = description->computedParam[c];
+    Operand a;
+    Operand b;
+    if (!readOperand(entry->operandADefined, entry->operandAValue, definition->operand1IsReal,
+                     definition->operand1Value, &a, 3023, 3024) ||
+        !readOperand(entry->operandBDefined, entry->operandBValue, definition->operand2IsReal,
+                     definition->operand2Value, &b, 3025, 3026))
+      return false;
+    Operand result = apply(definition->operatorCode, a, b);
+    const bool continues = definition->resultIsOperator != 0;
+    if (continues) {
+      if (!continueTarget(target, definition->resultOperator, &result)) return false;
+    } else {
+      target = entry;
+    }
+    if (target == nullptr || target->targetValue == nullptr) return TEReportInternalError(3079) != 0;
+    if (continues || *target->targetDefined != 0) {
+      if (!storeInKind(target->targetValue, result)) return false;
+    } else {
+      if (!defineTarget(target, result)) return false;
+      *target->targetDefined = 1;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,140 @@
+#include "ExecutorFixture.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+
+// Running actions: durations counted down by steps, repetitions from the
+// timeline, and module-state repeat actions.
+
+namespace {
+
+const char* const kTimed =
+    "Nr_of_experiments: 1\n"
+    "Experiment: T \"Timed actions\"\n"
+    "  Nr_of_modules: 1\n"
+    "  Module: M \"Module\"\n"
+    "    Nr_of_module_states: 2\n"
+    "    Module_state: IDLE \"Idle\"\n"
+    "    Module_state: PULSING \"Pulsing\"\n"
+    "      Repeat_action: PULSE\n"
+    "  Nr_of_actions: 9\n"
+    "  Action: D25 \"25 s\"\n"
+    "    Action_type: COMMAND\n"
+    "    Duration: 25 [sec]\n"
+    "  Action: D20 \"20 s, repeated from each end\"\n"
+    "    Action_type: COMMAND\n"
+    "    Run_type: SEQUENTIAL\n"
+    "    Duration: 20 [sec]\n"
+    "  Action: D0 \"No duration\"\n"
+    "    Action_type: BLOCK\n"
+    "  Action: R20 \"20 s, repeated from each start\"\n"
+    "    Action_type: BLOCK\n"
+    "    Run_type: PARALLEL\n"
+    "    Duration: 20 [sec]\n"
+    "  Action: PULSE \"No duration, restarted while PULSING\"\n"
+    "    Action_type: BLOCK\n"
+    "  Action: BUSY \"Module busy\"\n"
+    "    Action_type: BLOCK\n"
+    "    Update_at_start: MS M PULSING\n"
+    "  Action: SEQ \"One after the other\"\n"
+    "    Action_type: SEQUENCE\n"
+    "    Run_type: SEQUENTIAL\n"
+    "    Run_actions: D25 D20\n"
+    "  Action: BG \"Runs on its own\"\n"
+    "    Action_type: BACKGROUND\n"
+    "    Duration: 40 [sec]\n"
+    "  Action: CALLER \"Calls the background action\"\n"
+    "    Action_type: SEQUENCE\n"
+    "    Run_type: SEQUENTIAL\n"
+    "    Run_actions: BG D0\n";
+
+}  // namespace
+
+class ActionRunTest : public ExecutorFixture {
+ protected:
+  void SetUp() override {
+    ExecutorFixture::SetUp();
+    // The consistency check refuses a repeat action without duration; a
+    // description loaded without the check may still have one.
+    DRDisableDataCheck();
+    describe(kTimed);
+  }
+  IRTimelineEntry_s* repeated(double time, const char* label, int count, double separation) {
+    IRTimelineEntry_s* entry = action(time, "T", label);
+    IRActionDef_t* statement = IRGetActionDef(entry);
+    statement->hasRepeat = 1;
+    statement->repeatCount = count;
+    statement->separation = separation;
+    return entry;
+  }
+  std::vector<std::string> historyOf(const char* label) const {
+    std::vector<std::string> lines;
+    const std::string tail = std::string(" T ") + label + " ";
+    for (const std::string& line : history)
+      if (line.find(tail) != std::string::npos) lines.push_back(line);
+    return lines;
+  }
+};
+
+// With 10 s steps: 25 s leaves 15, 5, then -5 (ends at 30); 20 s leaves 10,
+// then 0 (ends at 20); no duration ends in the step of its start.
+TEST_F(ActionRunTest, DurationsEndAtTheFirstStepThatReachesThem) {
+  action(0.0, "T", "D25");
+  action(0.0, "T", "D20");
+  action(0.0, "T", "D0");
+  action(100.0, "T", "D0");
+  initialise();
+  step(0.0);
+  runTo(40.0, 10.0);
+  EXPECT_EQ(historyOf("D25"), (std::vector<std::string>{"0 T D25 RUNNING", "30 T D25 IDLE"}));
+  EXPECT_EQ(historyOf("D20"), (std::vector<std::string>{"0 T D20 RUNNING", "20 T D20 IDLE"}));
+  EXPECT_EQ(historyOf("D0"), (std::vector<std::string>{"0 T D0 RUNNING", "0 T D0 IDLE"}));
+}
+
+// A SEQUENTIAL run list starts each nested action when the one before ended;
+// a BACKGROUND action of a run list runs on its own, its caller goes on.
+TEST_F(ActionRunTest, SequentialRunListsAndBackgroundActions) {
+  action(0.0, "T", "SEQ");
+  action(0.0, "T", "CALLER");
+  action(100.0, "T", "D0");
+  initialise();
+  step(0.0);
+  runTo(60.0, 10.0);
+  EXPECT_EQ(history, (std::vector<std::string>{"0 T SEQ RUNNING", "0 T D25 RUNNING", "0 T CALLER RUNNING",
+                                               "0 T BG RUNNING", "0 T D0 RUNNING", "0 T D0 IDLE", "0 T CALLER IDLE",
+                                               "30 T D25 IDLE", "30 T D20 RUNNING", "40 T BG IDLE", "50 T D20 IDLE",
+                                               "50 T SEQ IDLE"}));
+}
+
+// A sequential action waits the separation after each end, the others after
+// each start.
+TEST_F(ActionRunTest, RepetitionsCountTheSeparationByRunType) {
+  repeated(0.0, "D20", 3, 60.0);
+  repeated(0.0, "R20", 3, 60.0);
+  action(500.0, "T", "D0");
+  initialise();
+  step(0.0);
+  runTo(300.0, 10.0);
+  EXPECT_EQ(historyOf("D20"), (std::vector<std::string>{"0 T D20 RUNNING", "20 T D20 IDLE", "80 T D20 RUNNING",
+                                                        "100 T D20 IDLE", "160 T D20 RUNNING", "180 T D20 IDLE"}));
+  EXPECT_EQ(historyOf("R20"), (std::vector<std::string>{"0 T R20 RUNNING", "20 T R20 IDLE", "60 T R20 RUNNING",
+                                                        "80 T R20 IDLE", "120 T R20 RUNNING", "140 T R20 IDLE"}));
+  EXPECT_EQ(TEAction[id("T", "D20")]->state, TE_ACTION_IDLE);
+}
+
+// A repeat action without duration starts again once per step, instead of
+// restarting within one step until the recursion limit stops the run.
+TEST_F(ActionRunTest, RepeatActionWithoutDurationRunsOncePerStep) {
+  action(0.0, "T", "BUSY");
+  action(100.0, "T", "D0");
+  initialise();
+  step(0.0);
+  runTo(30.0, 10.0);
+  EXPECT_EQ(TEExecutionState, TE_STATE_EXECUTING) << allLines();
+  EXPECT_FALSE(logged("Maximum recursion level exceeded"));
+  // Started by the state change, ended at once and restarted for the next step.
+  EXPECT_EQ(historyOf("PULSE"),
+            (std::vector<std::string>{"0 T PULSE RUNNING", "0 T PULSE IDLE", "0 T PULSE RUNNING", "10 T PULSE IDLE",
+                                      "10 T PULSE RUNNING", "20 T PULSE IDLE", "20 T PULSE RUNNING", "30 T PULSE IDLE",
+                                      "30 T PULSE RUNNING"}));
+  EXPECT_EQ(TEAction[id("T", "PULSE")]->state, TE_ACTION_RUNNING);
+}

@@ -1,0 +1,226 @@
+#include <algorithm>
+
+#include "ExecutorFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
+
+// The driver's step cycle: entries due in each step, skipped and remaining
+// entries, the stop criterion, mode entries and MTL command periods.
+
+namespace {
+
+int endOfTimelineFired = 0;
+
+int countTrigger(unsigned trigger, void*) {
+  if (trigger == 7) ++endOfTimelineFired;
+  return 0;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+}  // namespace
+
+class DriverTest : public ExecutorFixture {
+ protected:
+  void SetUp() override {
+    ExecutorFixture::SetUp();
+    describeFixture("instruments.edf");
+    endOfTimelineFired = 0;
+    TEEndOfTimelinePluginId = 7;
+    YRKNG_PluginAPI = countTrigger;
+  }
+  bool started(const char* text) const { return contains(actionChanges, text); }
+};
+
+TEST_F(DriverTest, EntriesBeforeTheStartAreSkippedAndOneAtTheStartRuns) {
+  action(10.0, "CAM", "TAKE");
+  action(99.999, "CAM", "TAKE");
+  action(100.0, "SPEC", "SCAN");
+  action(150.0, "SPEC", "LAMP_ON");
+  initialise(100.0);
+  EXPECT_TRUE(logged("Warning: 2 timeline entries skipped at initialisation")) << allLines();
+  EXPECT_TRUE(logged("Info: Entries defined before start time 1-January-2030_00:01:40")) << allLines();
+  step(100.0);
+  EXPECT_EQ(actionChanges, (std::vector<std::string>{"SPEC SCAN RUNNING 0"}));
+  EXPECT_EQ(TEExecutionState, TE_STATE_EXECUTING);
+  step(110.0);
+  EXPECT_EQ(actionChanges, (std::vector<std::string>{"SPEC SCAN IDLE 0"}));
+}
+
+// An entry just after the start is not due at the first step (window 1 us)
+// and must run at the second, even when the second step's window (0.1% of its
+// length) reaches back over it: only entries due at the previous step are
+// passed over when the time advances.
+struct LateEntry {
+  double entry;
+  double stepLength;
+};
+
+class SecondStepTest : public DriverTest, public ::testing::WithParamInterface<LateEntry> {};
+
+TEST_P(SecondStepTest, EntryJustAfterTheStartRunsAtTheSecondStep) {
+  action(GetParam().entry, "SPEC", "SCAN");
+  initialise(0.0);
+  step(0.0);
+  EXPECT_TRUE(actionChanges.empty());
+  step(GetParam().stepLength);
+  EXPECT_EQ(actionChanges, (std::vector<std::string>{"SPEC SCAN RUNNING 0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SecondStepTest,
+                         ::testing::Values(LateEntry{0.0005, 1.0}, LateEntry{0.005, 10.0}, LateEntry{0.5, 1.0}));
+
+TEST_F(DriverTest, TimelineWhollyBeforeTheStartCompletesAtTheFirstStep) {
+  action(10.0, "SPEC", "SCAN");
+  initialise(50.0);
+  EXPECT_TRUE(logged("Warning: 1 timeline entries skipped at initialisation")) << allLines();
+  EXPECT_EQ(TEExecutionState, TE_STATE_INITIALISED);
+  step(50.0);
+  EXPECT_EQ(TEExecutionState, TE_STATE_COMPLETED);
+  EXPECT_EQ(endOfTimelineFired, 1);
+}
+
+// The overrun is reported once, when the end is first reached; the run goes on
+// until the action ends, and the end-of-timeline trigger fires once.
+TEST_F(DriverTest, ActionsOverrunningTheTimelineAreReportedOnceAndTheRunEndsWithThem) {
+  action(0.0, "CAM", "TAKE");
+  action(0.0, "SPEC", "SCAN");
+  initialise();
+  step(0.0);
+  EXPECT_EQ(conflicts, (std::vector<std::string>{
+                           "SPACECRAFT OVERRUN_TIMELINE 3: Action TAKE still running after Timeline End",
+                           "SPACECRAFT OVERRUN_TIMELINE 3: Action SCAN still running after Timeline End",
+                       }));
+  EXPECT_EQ(endOfTimelineFired, 1);
+  step(5.0);
+  EXPECT_TRUE(conflicts.empty());
+  EXPECT_EQ(TEExecutionState, TE_STATE_EXECUTING);
+  step(10.0);
+  EXPECT_EQ(TEExecutionState, TE_STATE_COMPLETED);
+  EXPECT_EQ(endOfTimelineFired, 1);
+}
+
+TEST_F(DriverTest, StopDateEndsTheRunAndTheRestIsReportedAtCleanup) {
+  TEStopTimeDefined = 1;
+  TEStopAtDateTime = refDate + 50.0;
+  action(0.0, "SPEC", "SCAN");
+  action(100.0, "SPEC", "SCAN");
+  action(200.0, "CAM", "TAKE");
+  initialise();
+  step(0.0);
+  runTo(100.0, 10.0);
+  EXPECT_EQ(now, 50.0);
+  EXPECT_EQ(TEExecutionState, TE_STATE_COMPLETED);
+  logger.clear();
+  TimelineExecutorFinish();
+  TimelineExecutorCleanup();
+  EXPECT_TRUE(logged("Warning: 2 timeline entries not executed at completion")) << allLines();
+  EXPECT_TRUE(logged("Info: Entries defined after end time 1-January-2030_00:00:50")) << allLines();
+  EXPECT_FALSE(logged("forced to stop"));
+}
+
+TEST_F(DriverTest, CleanupStopsActionsStillRunning) {
+  action(0.0, "CAM", "POWER_UP");
+  action(100.0, "SPEC", "SCAN");
+  initialise();
+  step(0.0);
+  step(5.0);
+  logger.clear();
+  TimelineExecutorCleanup();
+  EXPECT_TRUE(logged("Warning: 1 timeline entries not executed at completion")) << allLines();
+  EXPECT_TRUE(logged("Warning: Action still running at timeline completion")) << allLines();
+  EXPECT_TRUE(logged("Info: Experiment CAM action POWER_UP forced to stop")) << allLines();
+  EXPECT_EQ(TEExecutionState, TE_STATE_NOT_INITIALISED);
+}
+
+class ModeEntryTest : public DriverTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ModeEntryTest, ModeEntriesAreRefusedUnderModuleStateDetail) {
+  const bool refused = GetParam() != 0;
+  modeEntry(0.0, "CAM", "SCIENCE");
+  action(100.0, "SPEC", "SCAN");
+  initialise();
+  CRDetailLevel = GetParam();
+  step(0.0);
+  EXPECT_EQ(modeChanges, refused ? std::vector<std::string>{} : std::vector<std::string>{"CAM IDLE->SCIENCE 0"});
+  EXPECT_EQ(logged("Warning: Update of experiment CAM to mode SCIENCE ignored"), refused) << allLines();
+  EXPECT_EQ(logged("Info: Mode updates only allowed in mode detail level"), refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(DetailLevels, ModeEntryTest, ::testing::Values(0, 1));
+
+class ModeOfActionTest : public DriverTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ModeOfActionTest, ActionOfAnotherModeIsAConflictButStarts) {
+  CRIngoreInvalidModes = GetParam();
+  action(0.0, "CAM", "TAKE", {}, "SCIENCE");
+  action(100.0, "SPEC", "SCAN");
+  initialise();
+  step(0.0);
+  std::vector<std::string> modeConflicts;
+  for (const std::string& line : conflicts)
+    if (line.find("EXPERIMENT_MODE") != std::string::npos) modeConflicts.push_back(line);
+  const std::string expected = "CAM EXPERIMENT_MODE 2: Invalid mode SCIENCE (current IDLE) for action TAKE";
+  EXPECT_EQ(modeConflicts, GetParam() != 0 ? std::vector<std::string>{} : std::vector<std::string>{expected});
+  EXPECT_TRUE(started("CAM TAKE RUNNING"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ignoring, ModeOfActionTest, ::testing::Values(0, 1));
+
+// Two MTL periods of at most 2 commands; each COMMAND start is one MTL command.
+class MTLTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    // The periods begin between steps, so that no date rounding decides the step.
+    write("mtl.dat", "2029-365T23:59:00Z 2\n2030-001T00:00:55Z 3\n2030-001T00:01:55Z 5\n");
+    configure("Resource: MAX_MTL_SIZE \"mtl.dat\"\n");
+    for (double t : {0.0, 10.0, 20.0}) action(t, "SPEC", "SCAN");
+    action(30.0, "CAM", "TAKE");
+    action(70.0, "SPEC", "SCAN");
+    action(200.0, "SPEC", "SCAN");
+  }
+  std::vector<std::string> mtlConflicts() const {
+    std::vector<std::string> found;
+    for (const std::string& line : conflicts)
+      if (line.find("MTL") != std::string::npos) found.push_back(line);
+    return found;
+  }
+};
+
+TEST_F(MTLTest, EachPeriodIsCheckedWhenTheNextBegins) {
+  setting(MTL_USES_REDUNDANCY, false);
+  initialise();
+  step(0.0);
+  runTo(50.0, 10.0);
+  EXPECT_EQ(TETimelineGetMTLCmdsPeriod(-1), 4u);
+  EXPECT_EQ(TETimelineGetMTLCmdsPeriod(TEGetExperimentID("SPEC")), 3u);
+  EXPECT_EQ(TETimelineGetMTLCmdsPeriod(TENrOfExperiments), 0u);
+  step(60.0);
+  EXPECT_EQ(mtlConflicts(),
+            (std::vector<std::string>{"SPACECRAFT MAX_MTL_COMMANDS 3: Exceeded maximum 2 MTL commands (actual 4)"}));
+  EXPECT_EQ(TEReportMTLResources, 1);
+  EXPECT_EQ(TEMTLResourcesNrOfCmds, 4u);
+  step(70.0);
+  step(120.0);
+  EXPECT_TRUE(mtlConflicts().empty());  // one command in the second period
+  EXPECT_EQ(TETimelineGetMTLCmdsTotal(-1), 5u);
+  EXPECT_EQ(TETimelineGetMTLCmdsTotal(TEGetExperimentID("CAM")), 1u);
+}
+
+// With redundancy a period is checked only when the next one begins, alone and
+// together with the commands of the new period.
+TEST_F(MTLTest, RedundantPeriodsAreCheckedTogetherWithTheNextOne) {
+  setting(MTL_USES_REDUNDANCY, true);
+  initialise();
+  step(0.0);
+  runTo(60.0, 10.0);
+  EXPECT_TRUE(mtlConflicts().empty()) << conflicts.size();
+  step(120.0);
+  EXPECT_EQ(mtlConflicts(),
+            (std::vector<std::string>{"SPACECRAFT MAX_MTL_COMMANDS 3: Exceeded maximum 2 MTL commands (actual 4)"}));
+}
