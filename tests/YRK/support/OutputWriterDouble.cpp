@@ -6,18 +6,22 @@
 namespace {
 
 int writes = 0;
+int evfFormat = 0;
+int formatAtWrite = -1;
 
 }  // namespace
 
 namespace yrk_test {
 
 int evfWrites() { return writes; }
+int evfFormatAtLastWrite() { return formatAtWrite; }
 void resetEVFWrites() { writes = 0; }
 
 }  // namespace yrk_test
 
 void OWWriteEVFFile(FILE* file, const char* fileName) {
   ++writes;
+  formatAtWrite = evfFormat;
   std::fprintf(file, "# %s\n", fileName);
   for (int i = 0; i < EHNrOfOutputEvents; ++i) {
     const EHEventItem_t* occurrence = EHOutputEventList[i];
@@ -31,3 +35,6 @@ void OWWriteEVFFile(FILE* file, const char* fileName) {
     std::fprintf(file, "\n");
   }
 }
+
+void OWSetEVFFileFormat(int format) { evfFormat = format; }
+int OWGetEVFFileFormat() { return evfFormat; }

@@ -5,10 +5,13 @@
 // A double of the output writer's event-file writer: it writes the event
 // handler's output list into the file it is given, one line per occurrence
 // ("Init_value: <label>" or "<time> <label>", with " COUNT=<n>" when counted),
-// after a first line "# <file name>", and counts its calls.
+// after a first line "# <file name>", and counts its calls. The writer's
+// format switch (XML or text event file) is only remembered.
 namespace yrk_test {
 
 int evfWrites();
+// The format switch's value when the file was last written (-1 before any).
+int evfFormatAtLastWrite();
 void resetEVFWrites();
 
 }  // namespace yrk_test

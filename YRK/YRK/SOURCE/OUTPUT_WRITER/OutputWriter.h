@@ -9,3 +9,8 @@
 // reference date and window, the propagation delay, the sources and the input
 // file name.
 void OWWriteEVFFile(FILE* file, const char* fileName);
+
+// The writer of the output event file: 1 the XML event file, 0 the text one.
+// The next-generation event timeline switches it for one export and restores it.
+void OWSetEVFFileFormat(int format);
+int OWGetEVFFileFormat();
