@@ -3,21 +3,8 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 
-namespace {
-
-int writes = 0;
-
-}  // namespace
-
-namespace yrk_test {
-
-int evfWrites() { return writes; }
-void resetEVFWrites() { writes = 0; }
-
-}  // namespace yrk_test
-
 void OWWriteEVFFile(FILE* file, const char* fileName) {
-  ++writes;
+  ++yrk_test::evfWriteCount;
   std::fprintf(file, "# %s\n", fileName);
   for (int i = 0; i < EHNrOfOutputEvents; ++i) {
     const EHEventItem_t* occurrence = EHOutputEventList[i];

@@ -6,9 +6,12 @@
 // handler's output list into the file it is given, one line per occurrence
 // ("Init_value: <label>" or "<time> <label>", with " COUNT=<n>" when counted),
 // after a first line "# <file name>", and counts its calls.
+// The counter lives here so that tests of the real writer, which do not link
+// the double, can still reset it through the shared settings helper.
 namespace yrk_test {
 
-int evfWrites();
-void resetEVFWrites();
+inline int evfWriteCount = 0;
+inline int evfWrites() { return evfWriteCount; }
+inline void resetEVFWrites() { evfWriteCount = 0; }
 
 }  // namespace yrk_test
