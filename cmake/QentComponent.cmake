@@ -28,11 +28,12 @@ function(qent_component name)
   set_property(GLOBAL APPEND PROPERTY QENT_COMPONENTS ${name})
 endfunction()
 
-# qent_test(<target> SOURCES ... DEPS ...): a GoogleTest program registered with CTest.
+# qent_test(<target> SOURCES ... DEPS ... [ENVIRONMENT VAR=value]): a GoogleTest
+# program registered with CTest, its tests run with the variable set.
 # Tests run from the build's test directory; fixtures are reached through
 # QENT_FIXTURES_DIR.
 function(qent_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QENT_WARNINGS})
   target_compile_definitions(${name} PRIVATE
@@ -42,6 +43,13 @@ function(qent_test name)
   if(QENT_SANITIZE)
     # Leaks of third-party code the project cannot release are listed there.
     list(APPEND properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp")
+  endif()
+  if(ARG_ENVIRONMENT)
+    # A property of its own: the discovered tests' properties cannot carry a
+    # list value, so ENVIRONMENT keeps the sanitizer's one variable.
+    # (ENVIRONMENT_MODIFICATION needs CMake 3.22 or later.)
+    string(REGEX REPLACE "^([^=]*)=" "\\1=set:" modification "${ARG_ENVIRONMENT}")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "${modification}")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

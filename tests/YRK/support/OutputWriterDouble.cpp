@@ -3,8 +3,22 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 
+namespace {
+
+int evfFormat = 0;
+int formatAtWrite = -1;
+
+}  // namespace
+
+namespace yrk_test {
+
+int evfFormatAtLastWrite() { return formatAtWrite; }
+
+}  // namespace yrk_test
+
 void OWWriteEVFFile(FILE* file, const char* fileName) {
   ++yrk_test::evfWriteCount;
+  formatAtWrite = evfFormat;
   std::fprintf(file, "# %s\n", fileName);
   for (int i = 0; i < EHNrOfOutputEvents; ++i) {
     const EHEventItem_t* occurrence = EHOutputEventList[i];
@@ -18,3 +32,6 @@ void OWWriteEVFFile(FILE* file, const char* fileName) {
     std::fprintf(file, "\n");
   }
 }
+
+void OWSetEVFFileFormat(int format) { evfFormat = format; }
+int OWGetEVFFileFormat() { return evfFormat; }

@@ -118,6 +118,7 @@ void OWSetEVFTimeFormat(int timeFormat) { OWEVFTimeFormat = timeFormat; }
 void OWSetEVFAlignDate(int align) { OWEVFAlignDate = align; }
 void OWSetEVFNewLineDOS(int dos) { OWEVFNewLineDOS = dos; }
 void OWSetEVFFileFormat(int xml) { OWEVFUseXMLFormat = xml != 0 ? 1 : 0; }
+int OWGetEVFFileFormat() { return OWEVFUseXMLFormat; }
 
 double OWSetEVFCreationDate(double date) {
   OWEVFHasFixedDate = true;

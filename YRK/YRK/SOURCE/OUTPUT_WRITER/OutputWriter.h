@@ -31,6 +31,9 @@ void OWSetEVFTimeFormat(int timeFormat);  // YRKTimeFormat_t, initially the ITL 
 void OWSetEVFAlignDate(int align);        // split the reference date into day start and time of day (initially 1)
 void OWSetEVFNewLineDOS(int dos);         // CR LF line ends (initially 0)
 void OWSetEVFFileFormat(int xml);         // non-zero: the registered XML writer writes the file
+// The format switch in force: 1 the XML form, 0 the text form. The event
+// timeline of the next-generation core switches it for one export and restores it.
+int OWGetEVFFileFormat();
 // A fixed generation time (seconds past J2000) instead of the wall clock; returns it.
 double OWSetEVFCreationDate(double date);
 void OWResetEVFCreationDate();

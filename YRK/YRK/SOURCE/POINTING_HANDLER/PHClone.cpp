@@ -242,6 +242,18 @@ DRParameterCall_t* PHCopyParameterCall(const DRParameterCall_t* call) {
   return copy;
 }
 
+// Running out of memory is Fatal in the allocator; a partial copy left then
+// is released with the rest of the input reader's tracked memory.
+IRActionDef_t* PHCopyActionDef(const IRActionDef_t* action) {
+  IRActionDef_t* copy = nullptr;
+  return copyAction(action, copy) ? copy : nullptr;
+}
+
+IRActivityDef_t* PHCopyActivityDef(const IRActivityDef_t* activity) {
+  IRActivityDef_t* copy = nullptr;
+  return copyActivity(activity, copy) ? copy : nullptr;
+}
+
 int PHCloneTimelineEntry(IRTimelineEntry_s* entry, IRTimelineEntry_s** clone, int add) {
   *clone = nullptr;
   IRTimelineEntry_s* copy = copyOf(entry);

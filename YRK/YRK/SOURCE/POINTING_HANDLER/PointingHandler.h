@@ -54,6 +54,10 @@ void PHMergePointingRequests(int report);
 int PHCloneTimelineEntry(IRTimelineEntry_s* entry, IRTimelineEntry_s** clone, int add);
 int PointingHandlerCloneEntry(struct IRTimelineEntry_s* entry, struct IRTimelineEntry_s** clone, int add);
 DRParameterCall_t* PHCopyParameterCall(const DRParameterCall_t* call);
+// Deep copies of an action statement and of an activity statement, as a clone
+// makes them; null when memory ran out.
+IRActionDef_t* PHCopyActionDef(const IRActionDef_t* action);
+IRActivityDef_t* PHCopyActivityDef(const IRActivityDef_t* activity);
 // Moves an entry by `offset` seconds: a time entry's time (and its delta when
 // the time comes from an event), an event entry's delta and execution time. A
 // delta that becomes 0 loses its flag.

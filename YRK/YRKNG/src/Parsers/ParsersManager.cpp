@@ -6,6 +6,7 @@
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
+#include "YRK/YRKNG/src/Parsers/TimelineJsonParser.h"
 #include "YRK/YRKNG/src/Parsers/TimelineXmlParserIorWrapper.h"
 #include "YRK/YRKNG/src/Parsers/TimelineXmlParserPdor.h"
 #include "YRK/YRKNG/src/Parsers/TimelineXmlParserPor.h"
@@ -30,8 +31,9 @@ ParsersManager::EventsParserFactory& eventsFactory() {
   return factory;
 }
 
+// The JSON timeline reader of this component, unless another factory is set.
 ParsersManager::JsonTimelineFactory& jsonFactory() {
-  static ParsersManager::JsonTimelineFactory factory;
+  static ParsersManager::JsonTimelineFactory factory = [] { return std::make_unique<TimelineJsonParser>(); };
   return factory;
 }
 

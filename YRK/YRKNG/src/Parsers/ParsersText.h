@@ -20,6 +20,14 @@ std::vector<std::string> splitString(const std::string& text, const std::string&
 // left over (a number out of range fails).
 bool readWholeInt(const std::string& text, int& value);
 bool readWholeDouble(const std::string& text, double& value);
+// The lines of a text split at line feeds (a final line feed ends the last line).
+std::vector<std::string> splitLines(const std::string& text);
+// The whole file `name` of the directory list (YRKFileOpen); false when it
+// cannot be opened.
+bool readFileText(const std::string& directory, const std::string& name, std::string& text);
+// The deepest nesting of arrays and objects in a JSON text (brackets inside
+// strings do not count); `offset` receives where `limit` is first exceeded.
+int jsonNestingDepth(const std::string& text, int limit, size_t& offset);
 // "s" for counts of 2 and more, nothing below.
 const char* plural(int count);
 

@@ -35,6 +35,13 @@ class ResolutionFixture : public EventHandlerFixture {
   // relative to events; without `toTime`, onto counted occurrences).
   int resolve(const std::string& body, const std::string& end = "20:00:00", bool toClosest = false,
               bool toTime = true) {
+    readTimeline(body, end);
+    logger.clear();
+    EHResolveEvents(toTime ? 1 : 0, toClosest ? 1 : 0);
+    return EHExecutionState;
+  }
+  // The first half of resolve: the timeline read, its event references not yet resolved.
+  void readTimeline(const std::string& body, const std::string& end = "20:00:00") {
     write("main.itl", "Version: 1\nRef_date: 01-Jan-2031\nStart_time: 00:30:00\nEnd_time: " + end + "\n" + body);
     InputReaderCleanup();
     InputReaderSetInputType(0, 0, 0);
@@ -45,9 +52,6 @@ class ResolutionFixture : public EventHandlerFixture {
     logger.clear();
     const int read = InputReaderReadFiles();
     EXPECT_LE(read, YRK_SEVERITY_WARNING) << allLines();
-    logger.clear();
-    EHResolveEvents(toTime ? 1 : 0, toClosest ? 1 : 0);
-    return EHExecutionState;
   }
   // Each timeline entry as "<seconds after the reference date> <experiment> <mode>",
   // "<label>?" for one left event-relative.

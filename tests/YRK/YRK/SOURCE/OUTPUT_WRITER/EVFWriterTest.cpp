@@ -178,7 +178,9 @@ TEST_F(EVFWriterTest, AbsoluteDatesDOSLinesAndOnlyInitialValues) {
 TEST_F(EVFWriterTest, XMLFormGoesThroughTheRegisteredWriterOnly) {
   static OWWriteXMLEVFOptions_t received;
   static std::string receivedName;
+  EXPECT_EQ(OWGetEVFFileFormat(), 0);
   OWSetEVFFileFormat(1);
+  EXPECT_EQ(OWGetEVFFileFormat(), 1);
   OWSetEVFCreationDate(1234.5);
   OWSetEVFTimeFormat(YRK_TIME_FORMAT_PTR);
   EXPECT_EQ(written("none.evf"), "");

@@ -3,30 +3,13 @@
 // added to the list of its kind only when asked.
 #include "PointingFixture.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
+#include "tests/YRK/support/InputRecords.h"
 #include "tests/YRK/support/TrackedMemory.h"
 
 namespace {
 
-template <typename T>
-T* zeroed() {
-  T* record = static_cast<T*>(IR_ALLOCATE(sizeof(T)));
-  std::memset(static_cast<void*>(record), 0, sizeof(T));
-  return record;
-}
-
-DRParameterCall_t* parameterCall(const char* label, const char* value, const char* longText) {
-  DRParameterCall_t* call = zeroed<DRParameterCall_t>();
-  std::snprintf(call->label, sizeof call->label, "%s", label);
-  call->hasValue = 1;
-  call->value = zeroed<DRParamValue_t>();
-  std::snprintf(call->value->text, sizeof call->value->text, "%s", value);
-  call->value->realValue = 2.5;
-  if (longText != nullptr) {
-    call->value->hasLongText = 1;
-    call->value->longText = IR_COPY_TEXT(longText);
-  }
-  return call;
-}
+using yrk_test::parameterCall;
+using yrk_test::zeroed;
 
 // An entry of a kind at a time, without payload.
 IRTimelineEntry_s* bareEntry(int entryKind, double time) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
+
+// What the next-generation core uses of the procedural timeline executor,
+// declared with the executor's own signatures so that this component is
+// tested with doubles of them; the executor's definitions serve the library.
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEFlowRecords.h"
+
+// Driver state: the current absolute date, the time relative to the timeline's
+// reference date, and the step length in seconds.
+extern double TECurrentDateTime;
+extern double TECurrentTime;
+extern double TEDeltaTime;
+
+// Messages of the executor's buffer during a simulation.
+void TEReportErrorString(int severity, const char* format, const char* text);
+void TEReportErrorString2(int severity, const char* format, const char* first, const char* second);

@@ -1,0 +1,90 @@
+#include "YRK/YRKNG/src/Core/FileUtils.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+
+namespace yrkng::fileutils {
+
+namespace {
+
+constexpr int kReadMode = 0;
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool startsWithDrive(const std::string& path) {
+  return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\';
+}
+
+std::size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
+}  // namespace
+
+void checkFile(const std::string& path, const std::string& what) {
+  if (!fileExist(path)) throw std::runtime_error("Invalid " + what + ", file does not exist: <" + path + ">");
+}
+
+bool fileExist(const std::string& path) { return std::ifstream(path).is_open(); }
+
+bool checkFileExists(const std::string& path) {
+  try {
+    checkFile(path, "");
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+bool isAbsolute(const std::string& path) { return (!path.empty() && path[0] == '/') || startsWithDrive(path); }
+
+bool isRelative(const std::string& path) { return !isAbsolute(path); }
+
+std::string appendPathToAbsPath(const std::string& base, const std::string& path) {
+  if (path.empty()) return base;
+  if (isAbsolute(path) || base.empty()) return path;
+  return base + "/" + path;
+}
+
+std::string getPathWithoutFilename(const std::string& path) {
+  const std::size_t separator = lastSeparator(path);
+  return separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+std::string getBasename(const std::string& path) {
+  const std::size_t separator = lastSeparator(path);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string getFileExtension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+bool hasFileExtension(const std::string& path) { return !getFileExtension(path).empty(); }
+
+std::string readYRKFile(const std::string& baseDir, const std::string& fileName) {
+  FILE* file = YRKFileOpen(baseDir.c_str(), fileName.c_str(), kReadMode);
+  if (!file) throw std::runtime_error("Could not open file " + baseDir + "/" + fileName);
+  // Read by blocks, not lines of C text: a zero byte in the file does not
+  // drop the rest of its line.
+  std::string content;
+  char piece[4096];
+  for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, file)) > 0;) content.append(piece, got);
+  YRKFileClose(file);
+  return content;
+}
+
+std::string fixPath(const std::string& path) {
+  // The core's converter writes as many characters as it reads: the buffer
+  // takes the path's own length, however long the path is.
+  std::vector<char> converted(path.size() + 1);
+  YRKFixPath(path.c_str(), converted.data());
+  std::string fixed(converted.data());
+  for (std::size_t found = fixed.find("//"); found != std::string::npos; found = fixed.find("//", found + 1))
+    fixed.replace(found, 2, "/");
+  return fixed;
+}
+
+}  // namespace yrkng::fileutils

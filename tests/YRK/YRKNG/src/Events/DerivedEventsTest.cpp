@@ -1,0 +1,103 @@
+#include <string>
+#include <vector>
+
+#include "EventsFixture.h"
+#include "YRK/YRKNG/src/Events/DerivedEvents.h"
+
+namespace {
+
+using yrkng::DerivedEvents;
+
+class DerivedEventsTest : public EventsFixture {
+ protected:
+  // Generates the derived events of a file written with `text`; the input
+  // reader's messages are published and the highest severity answered.
+  int generate(const std::string& text) {
+    write("derived_events.def", text);
+    return generatePath(dir / "derived_events.def");
+  }
+  int generatePath(const std::string& path) {
+    IRResetErrorBuffer();
+    DerivedEvents().generateDerivedEvents(path, false);
+    const int severity = IRGetErrorSeverity();
+    logger.clear();
+    IRPublishErrorBuffer(YRK_SEVERITY_DEBUG, 0);
+    return severity;
+  }
+};
+
+TEST_F(DerivedEventsTest, DerivedEventsJoinTheInputEventsAndResolveTimelineEntries) {
+  readTimeline("DM_ON 00:05:00 CAM IDLE\nDC_OFF(COUNT=1) CAM SCIENCE\n");
+  ASSERT_LT(generatePath(fixtures() + "/derived_events.def"), YRK_SEVERITY_WARNING) << allLines();
+  // An eclipse with a burn inside (the first) and ten minutes into the pass.
+  EXPECT_EQ(inputEvents(),
+            (std::vector<std::string>{"ECL_START 3600 #1", "DC_ON 3600 #1", "BURN_ON 5400", "ECL_END 7200 #1",
+                                      "DC_OFF 7200 #1", "PASS_ON 10800 #1", "DM_ON 11400", "PASS_OFF 14400 #1",
+                                      "WOL_B 14400", "WOL_A 16200", "ECL_START 18000 #2", "ECL_END 21600 #2",
+                                      "SLOT_ON 25200 #1", "SLOT_OFF 28800 #1", "BLK_ON 32400 #2", "BLKE 34200 #2"}));
+  EXPECT_EQ(indexedEvents(itemOf("DC_ON")), (std::vector<std::string>{"DC_ON 3600 #1", "DC_OFF 7200 #1"}));
+  logger.clear();
+  EHResolveEvents(1, 0);
+  ASSERT_EQ(EHExecutionState, EH_STATE_INITIALISED) << allLines();
+  EXPECT_EQ(timeline(), (std::vector<std::string>{"7200 CAM SCIENCE", "11700 CAM IDLE"}));
+}
+
+TEST_F(DerivedEventsTest, FileProblemsAreReportedPerLineAndStatementAndFailTheLoad) {
+  readTimeline("");
+  const int severity = generate(
+      "# derived\r\n"
+      "   \r\n"
+      "   # indented comment\n"
+      "DERIV_M = (WOL_A) # trailing note\n"
+      "DERIV_M (WOL_B)\n"
+      "NOT_DEFINED = (WOL_B)\n"
+      "DERIV_C = (BURN_ON)\n"
+      "DERIV_C = [ECL_START, ECL_END+1]\n"
+      "DERIV_M = [ECL_START, ECL_END]\n");
+  // The loader reads the input reader's severity after the generation: an
+  // error must still be there.
+  EXPECT_EQ(severity, YRK_SEVERITY_ERROR);
+  const std::string path = dir / "derived_events.def";
+  EXPECT_EQ(linesFrom("Invalid syntax", 2),
+            (std::vector<std::string>{"InputReader: Error: Invalid syntax in line 5 in file '" + path + "'",
+                                      "   Info: Line discarded. Continue processing file"}));
+  EXPECT_TRUE(logged("Derived event 'NOT_DEFINED' is not defined in the event definition file")) << allLines();
+  EXPECT_TRUE(logged("Derived event 'DERIV_C' is not defined as momentary")) << allLines();
+  EXPECT_EQ(linesFrom("Invalid event delta time", 2),
+            (std::vector<std::string>{
+                "InputReader: Error: Invalid event delta time in expression 'ECL_END+1'",
+                "   Info: Derived event 'DERIV_C' discarded."}));
+  // Statements before and after the failures still ran: the wheel off-loading and
+  // a period query giving its starts to a momentary event.
+  std::vector<std::string> derived;
+  for (const std::string& occurrence : inputEvents())
+    if (occurrence.compare(0, 2, "DM") == 0 || occurrence.compare(0, 2, "DC") == 0) derived.push_back(occurrence);
+  EXPECT_EQ(derived, (std::vector<std::string>{"DM_ON 3600", "DM_ON 16200", "DM_ON 18000"}));
+}
+
+TEST_F(DerivedEventsTest, AMissingFileIsAnErrorAndAFileOfCommentsGivesNothing) {
+  readTimeline("");
+  EXPECT_EQ(generatePath(dir / "none.def"), YRK_SEVERITY_ERROR);
+  EXPECT_TRUE(logged("file does not exist or is not readable")) << allLines();
+  EXPECT_FALSE(logged("parsed successfully"));
+  EXPECT_EQ(generate("# nothing\n\n  #\n"), YRK_SEVERITY_DEBUG);
+  EXPECT_TRUE(logged("parsed successfully")) << allLines();
+  EXPECT_EQ(EHNrOfInputEvents, 13);
+}
+
+TEST_F(DerivedEventsTest, TextsOfLinesDatesAndDurations) {
+  EXPECT_EQ(DerivedEvents::sanitizeInputLine("  X = (A) # note"), "X = (A) ");
+  EXPECT_EQ(DerivedEvents::sanitizeInputLine("# X = (A)"), "");
+  EXPECT_EQ(DerivedEvents::sanitizeInputLine(" \t\r"), "");
+  EXPECT_TRUE(DerivedEvents::isValidLine("X = (A)"));
+  EXPECT_FALSE(DerivedEvents::isValidLine("X = A"));
+  const struct {
+    double seconds;
+    const char* text;
+  } durations[] = {{90061.4, "001.01:01:01"}, {59.5, "00:01:00"}, {0, "00:00:00"}, {86400000, "1000.00:00:00"},
+                   {3599.4, "00:59:59"}};
+  for (const auto& d : durations) EXPECT_EQ(DerivedEvents::date2countDownFormat(d.seconds), d.text) << d.seconds;
+  EXPECT_EQ(DerivedEvents::double2date(timeOf("05-Feb-2031_10:20:30")), "5-February-2031_10:20:30");
+}
+
+}  // namespace
