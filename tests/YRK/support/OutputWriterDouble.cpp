@@ -5,7 +5,6 @@
 
 namespace {
 
-int writes = 0;
 int evfFormat = 0;
 int formatAtWrite = -1;
 
@@ -13,14 +12,12 @@ int formatAtWrite = -1;
 
 namespace yrk_test {
 
-int evfWrites() { return writes; }
 int evfFormatAtLastWrite() { return formatAtWrite; }
-void resetEVFWrites() { writes = 0; }
 
 }  // namespace yrk_test
 
 void OWWriteEVFFile(FILE* file, const char* fileName) {
-  ++writes;
+  ++yrk_test::evfWriteCount;
   formatAtWrite = evfFormat;
   std::fprintf(file, "# %s\n", fileName);
   for (int i = 0; i < EHNrOfOutputEvents; ++i) {
