@@ -103,27 +103,6 @@ void TECheckIfViolated(TEConstraint_t* constraint, DRConstraint_t*) {
   record("TECheckIfViolated", constraint->constraintName);
 }
 
-int TEUpdateMemory(const char* experimentLabel, double memory, double accumulated) {
-  record("TEUpdateMemory", experimentLabel, memory, accumulated);
-  return 1;
-}
-int TEUpdateDataStore(const char* storeLabel, const char* experimentLabel, double fill, double accumulated) {
-  record("TEUpdateDataStore", storeLabel, experimentLabel, fill, accumulated);
-  return 1;
-}
-int TEUpdateDataStorePriority(const char* storeLabel, const char* experimentLabel, int priority) {
-  record("TEUpdateDataStorePriority", storeLabel, experimentLabel, priority);
-  return 1;
-}
-void TEUpdateDataStoreFile(IRInitDsFile_t* initRecord) { record("TEUpdateDataStoreFile", initRecord->file); }
-void TEUpdateDataStoreParamId(const char* storeLabel, const char* experimentLabel, const char* parameterLabel,
-                              const char* kind) {
-  record("TEUpdateDataStoreParamId", storeLabel, experimentLabel, parameterLabel, kind);
-}
-void TEUpdateDSLatency(TEDataStore_t* store, YRKBool_t immediate) {
-  record("TEUpdateDSLatency", store->description->label, immediate);
-}
-void TEResetDataStoreChanges() {}
 void TEUpdateFTSDataVolume(TEFTS_t* fts, double volumeBytes) {
   record("TEUpdateFTSDataVolume", fts->dataStore, volumeBytes);
 }
@@ -135,15 +114,5 @@ void TETransferFile(int experiment, int sourceStore, int targetStore) {
   record("TETransferFile", experiment, sourceStore, targetStore);
 }
 void TEDeleteData(int experiment, int store, double volumeBytes) { record("TEDeleteData", experiment, store, volumeBytes); }
-void TEOpenFile(TEDataStore_t* store, const char* name) { record("TEOpenFile", store->description->label, name); }
-void TECloseFile(TEDataStore_t* store, const char* name) { record("TECloseFile", store->description->label, name); }
-void TEMoveFile(int experiment, int sourceStore, int targetStore, const char* name) {
-  record("TEMoveFile", experiment, sourceStore, targetStore, name);
-}
 void TEDeleteFile(int experiment, int store, const char* name) { record("TEDeleteFile", experiment, store, name); }
-void TENewLatencyPeriod() { record("TENewLatencyPeriod"); }
-void TEStartOfPass() { record("TEStartOfPass"); }
-void TEEndOfPass() { record("TEEndOfPass"); }
-void TECompleteLatencyPeriods() { record("TECompleteLatencyPeriods"); }
-void TECompletePasses() { record("TECompletePasses"); }
 void TECompleteOverflows() { record("TECompleteOverflows"); }

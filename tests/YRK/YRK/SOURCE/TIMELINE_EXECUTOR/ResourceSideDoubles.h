@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-// Test doubles of the executor's resource side (resources, field-of-view
-// states, constraints, stores, transfers, files, passes): each records the
-// call with its arguments; constraints are real enough to be looked up and
-// evaluated to the violation a test sets.
+// Test doubles of the part of the executor's resource side not yet built
+// (resources, field-of-view states, constraints, transfers and deletions,
+// FTS volumes, overflows, initial files): each records the call with its arguments;
+// constraints are real enough to be looked up and evaluated to the violation a
+// test sets.
 namespace te_test {
 
 struct ResourceSide {

@@ -2,6 +2,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CREventConfig.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEPeriods.h"
 
 // The events the driver watches for data latency: a new latency period begins
 // in the step in which the end-of-period event enters its state. The events
@@ -26,9 +27,9 @@ class WatchedEventsTest : public ExecutorFixture {
   std::vector<double> newPeriodsUpTo(double end) {
     std::vector<double> times;
     while (now < end) {
-      te_test::resourceSide().calls.clear();
+      const int before = TEGetNrOfLatencyPeriods();
       step(now + 5.0);
-      if (!te_test::callsOf("TENewLatencyPeriod").empty()) times.push_back(now);
+      if (TEGetNrOfLatencyPeriods() != before) times.push_back(now);
     }
     return times;
   }
@@ -40,11 +41,13 @@ TEST_F(WatchedEventsTest, NewPeriodWhenTheEndOfPeriodStateIsEntered) {
   initialise();
   ASSERT_NE(TEEoPStateItemPtr, nullptr) << allLines();
   step(0.0);
+  EXPECT_EQ(TEGetNrOfLatencyPeriods(), 0);
   EXPECT_EQ(newPeriodsUpTo(90.0), (std::vector<double>{10.0, 60.0}));
+  EXPECT_EQ(TEGetLatencyPeriodTime(0), 10.0);
+  EXPECT_EQ(TEGetLatencyPeriodTime(1), 60.0);
   te_test::resourceSide().calls.clear();
   TimelineExecutorFinish();
-  EXPECT_EQ(te_test::callsOf("TEComplete"),
-            (std::vector<std::string>{"TECompleteLatencyPeriods", "TECompleteOverflows"}));
+  EXPECT_EQ(te_test::callsOf("TEComplete"), (std::vector<std::string>{"TECompleteOverflows"}));
 }
 
 // A watched event the event handler does not know is an internal error only

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStateRecords.h"
+
+// Download queues of a files-layer store: closed files wait in the queue until
+// the downlink takes them; a store with priority above 98 is not downlinked.
+#define TE_NOT_DOWNLINKED_PRIORITY 98
+
+// Links a node at the tail of a singly linked list kept by head and tail.
+template <typename T>
+void TELinkAtTail(T*& head, T*& tail, T* node) {
+  node->next = nullptr;
+  if (tail == nullptr)
+    head = node;
+  else
+    tail->next = node;
+  tail = node;
+}
+
+// Appends the file to the store's download queue unless a queued file already
+// has its name.
+void TEEnqueueFileDownload(TEDataStore_t* store, TEFile_t* file);
+// Queues every closed file of a files-layer store (priority 98 or less) whose
+// downlink has not started.
+void TEEnqueueAllFilesForDownload(TEDataStore_t* store);
+// Removes from the queue of a files-layer store every file whose downlink has
+// not started; the order of the others is kept.
+void TEDequeueAllFilesForDownload(TEDataStore_t* store);
+
+// Pops the head of the store's download queue and returns its file's size in
+// bytes; -1 when the queue is empty. With markDone the file's downlink ends
+// (and the file leaves the store) now.
+double TEFileDownloaded(TEDataStore_t* store, YRKBool_t markDone);
+// The first file of that name in the store's list, null when none.
+TEFile_t* TEFindFile(TEDataStore_t* store, const char* name);
