@@ -11,6 +11,8 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 
 char CRMissionID[YRK_LABEL_SIZE] = "Mission";
+int CRExecDirectoryDefined = 0;
+char CRExecutionDirectory[YRK_DIRECTORY_LIST_SIZE] = "";
 char CRSpecificSOCLabel[YRK_LABEL_SIZE] = "";
 int CRHasSpecificSOCLabel = 0;
 char** CRCmdLineArg = nullptr;

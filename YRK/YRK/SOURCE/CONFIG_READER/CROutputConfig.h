@@ -42,6 +42,11 @@ typedef struct {
 } CROutputAlignment_t;
 
 extern char CRMissionID[YRK_LABEL_SIZE];
+// The execution directory of a run (set by the caller, at most 479
+// characters): the report files go into it, below the output directory when
+// it is relative.
+extern int CRExecDirectoryDefined;
+extern char CRExecutionDirectory[YRK_DIRECTORY_LIST_SIZE];
 extern char CRSpecificSOCLabel[YRK_LABEL_SIZE];
 extern int CRHasSpecificSOCLabel;
 extern char** CRCmdLineArg;

@@ -1,0 +1,31 @@
+// Messages of the output writer: what it could not write, and where.
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWMessages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
+
+namespace {
+std::vector<std::string> OWMessages;
+}
+
+void OWReportMessage(const char* format, ...) {
+  char text[1280];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  OWMessages.emplace_back(text);
+  std::fprintf(stderr, "Output writer: %s\n", text);
+}
+
+int OWGetNrOfMessages() { return static_cast<int>(OWMessages.size()); }
+
+const char* OWGetMessage(int index) {
+  return index >= 0 && index < OWGetNrOfMessages() ? OWMessages[index].c_str() : nullptr;
+}
+
+void OWClearMessages() { OWMessages.clear(); }

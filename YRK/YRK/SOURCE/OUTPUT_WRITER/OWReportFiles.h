@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdio>
+
+// The ".out" report files of a run: settings, set-up and the open handles.
+
+// Settings; they keep their values across runs.
+void OWSetTimeType(int timeType);      // 1 relative times (initial), 0 absolute dates
+void OWSetTimeFormat(int timeFormat);  // YRKTimeFormat_t, initially the ITL form
+void OWSetAlignDate(int align);        // split the reference date into day start and time of day (initially 1)
+void OWSetLabelPolicy(int keepLabels, int forceAliases);
+void OWSetNewLineDOS(int dos);
+// A directory of 480 characters or more is refused and reported; the run that
+// follows then writes no report file rather than writing into another place.
+void OutputWriterSetOutputDir(const char* directory);
+
+int OWGetTimeType();
+int OWGetTimeFormat();
+double OWGetReferenceDate();
+double OWGetReferenceTime();
+int OWGetUseCSVFormat();
+int OWGetSkipExecZeros();  // always 0
+
+// Prepares a run: reference of relative times, the directory (output,
+// execution or run sub-directory, each made one level deep), then opens the
+// selected report files with their general header and preamble and writes
+// "versions.out" whole. A directory that cannot be made or a path too long
+// for it is reported naming the path, and then no report file is opened.
+void OutputWriterInitialise();
+// Closes the report files (a file with a write error is reported) and calls
+// the next-generation cleanup hook. The directory name stays.
+void OutputWriterCleanup();
+// The directory of the report files; null before the first initialisation
+// and after a run whose directory could not be made.
+const char* OutputWriterDirectoryName();
+// The open report file of a configuration output-file index, null when that
+// report is not written.
+FILE* OWGetOutputFile(int id);
+
+// Opens `fileName` in `directory` for writing and writes the general header
+// and, unless `noPreamble`, the preamble (with `timeline`, the version and
+// the time window). Null, with a message naming the path, when it cannot be
+// opened.
+FILE* OWOpenOutputFile(const char* fileName, const char* directory, const char* title, int timeline, int noPreamble);
+void OWWriteGeneralHeader(const char* fileName, const char* title, FILE* file);
+
+// Messages of the output writer (paths that could not be made, opened or
+// written), also printed on stderr. They stay until OWClearMessages.
+int OWGetNrOfMessages();
+const char* OWGetMessage(int index);
+void OWClearMessages();
