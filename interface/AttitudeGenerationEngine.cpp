@@ -256,3 +256,9 @@ int AttitudeGenerationEngine::writeKeloInputs(std::string& paramsFile, std::stri
   logInfo("Writing Kelo Input Params: " + paramsFile + " and attitude file: " + attitudeFile);
   return hixInterface_->writeKeloInputs(paramsFile, attitudeFile);
 }
+
+int AttitudeGenerationEngine::generateGGTprofileOnTimelineAttitude(const std::string& /*outputFile*/) {
+  const sims::AttitudeProfileList* profiles = nullptr;
+  hixInterface_->getTimelineAttProfileList(&profiles);
+  return 0;
+}

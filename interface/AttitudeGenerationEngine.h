@@ -71,6 +71,9 @@ public:
   int writeAttitudeTxtFromTimeline(const std::string& path, double timeStep) override;
   // The outside attitude-control tool's inputs (not called by the runs).
   int writeKeloInputs(std::string& paramsFile, std::string& attitudeFile);
+  // Entry kept for the gravity-gradient profile tool: it takes the timeline's
+  // attitude profiles and writes nothing yet; always 0 (not called by the runs).
+  int generateGGTprofileOnTimelineAttitude(const std::string& outputFile);
 
 private:
   bool loadKernels(const std::vector<std::filesystem::path>& kernels);

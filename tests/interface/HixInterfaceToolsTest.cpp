@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,10 @@ TEST_F(HixInterfaceTools, TheAttitudeControlToolsInputsOverItsFixedPeriod) {
   EXPECT_EQ(takeLog(), std::vector<std::string>{"INFO Writing Kelo Input Params: " + params + " and attitude file: " +
                                                 attitude});
   EXPECT_EQ(hix->writeKeloInputs(unwritable, attitude), -1);
+  // The gravity-gradient entry only reads the profiles: it answers 0 and writes no file.
+  const std::string ggtProfile = session.path("ggt.csv");
+  EXPECT_EQ(engine->generateGGTprofileOnTimelineAttitude(ggtProfile), 0);
+  EXPECT_FALSE(std::filesystem::exists(ggtProfile));
   // The initial conditions are those of the step 2 s after the start.
   sims::TimelineDefinitions::AttitudeData_s initial;
   ASSERT_EQ(hix->simTimelineStep(AbsTime(begin + 2.0), initial), 0);
