@@ -23,9 +23,7 @@ class DataStoreTest : public ExecutorFixture {
  protected:
   void SetUp() override {
     ExecutorFixture::SetUp();
-    describeFixture("storage.edf");
-    initialise();
-    ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
+    initialiseOnFixture("storage.edf");
   }
   void TearDown() override {
     CRLatencyMethod = CR_LATENCY_FIRST_DATA;

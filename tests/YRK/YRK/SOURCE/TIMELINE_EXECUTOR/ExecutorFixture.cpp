@@ -150,6 +150,12 @@ void ExecutorFixture::describeFixture(const std::string& name) {
   describe(qent_test::readText(qent_test::fixturePath("YRK/executor/" + name)));
 }
 
+void ExecutorFixture::initialiseOnFixture(const std::string& name) {
+  describeFixture(name);
+  initialise();
+  ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
+}
+
 void ExecutorFixture::readTimelineFixture(const std::string& name) {
   InputReaderCleanup();
   InputReaderSetInputType(0, 0, 0);

@@ -38,6 +38,9 @@ class ExecutorFixture : public yrk_test::ReaderFixture {
   // Loads the description (fails the test when the reader reports an error).
   void describe(const std::string& edf);
   void describeFixture(const std::string& name);
+  // Loads a description of tests/fixtures/YRK/executor and initialises the
+  // executor on it at the reference date (fails the test unless it initialised).
+  void initialiseOnFixture(const std::string& name);
   // Reads a timeline of tests/fixtures/YRK/executor through the input reader
   // (fails the test when the reader reports an error).
   void readTimelineFixture(const std::string& name);

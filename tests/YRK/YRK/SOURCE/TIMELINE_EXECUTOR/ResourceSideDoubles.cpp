@@ -58,11 +58,6 @@ int TECheckProfileAction(int action, IRActionDef_t*) {
   record("TECheckProfileAction", TEAction[action]->actionName);
   return 0;
 }
-double TECheckStateValue(TETrackedValue_t* tracked, YRKBool_t present, double value) {
-  tracked->present = present;
-  tracked->value = value;
-  return value;
-}
 DRProfileValue_t* TECreatePowerProfileEntry(IRActionDef_t* entry, double time, double value) {
   record("TECreatePowerProfileEntry", time, value);
   return te_test::appendPoint(entry->nrOfPowerValues, entry->powerProfile, time, value);
