@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 
 namespace {
 std::vector<std::string> OWMessages;
@@ -19,7 +20,15 @@ void OWReportMessage(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   OWMessages.emplace_back(text);
-  std::fprintf(stderr, "Output writer: %s\n", text);
+  // A report that is lost is an error the run must show: it goes to the host's
+  // log through the engine's message logger, like every module's lines, and
+  // only without one to standard error.
+  const std::string line = std::string("OutputWriter: Error: ") + text;
+  if (extLoggerMessage != nullptr) {
+    YRKEmitLine(nullptr, line.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
 }
 
 int OWGetNrOfMessages() { return static_cast<int>(OWMessages.size()); }

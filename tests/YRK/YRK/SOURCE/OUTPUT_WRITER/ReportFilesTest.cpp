@@ -195,6 +195,9 @@ TEST_F(ReportFilesTest, FilesThatCannotBeOpenedOrWrittenAreReported) {
   EXPECT_NE(messages().find("Write error in the report file " + out + "/versions.out"), std::string::npos)
       << messages();
   EXPECT_NE(qent_test::readText(dir / "out/actions.out").find("Version: 3\n"), std::string::npos);
+  // Each reaches the host's log as an Error line of the writer.
+  EXPECT_TRUE(logged("OutputWriter: Error: Cannot open the report file " + out + "/modes.out: ")) << allLines();
+  EXPECT_TRUE(logged("OutputWriter: Error: Write error in the report file " + out + "/versions.out")) << allLines();
 }
 
 }  // namespace
