@@ -1,0 +1,187 @@
+#include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
+
+#include <cstring>
+
+#include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
+#include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
+#include "YRK/YRKNG/src/CommandGeneration/IExperimentPlugins.h"
+#include "YRK/YRKNG/src/CommandGeneration/ObservationDefinition.h"
+#include "YRK/YRKNG/src/CommandGeneration/ObservationInstance.h"
+#include "YRK/YRKNG/src/CommandGeneration/ResourceBaselineReader.h"
+#include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
+#include "YRK/YRKNG/src/Core/AbortSimulation.h"
+#include "YRK/YRKNG/src/Core/YRKNGExtLoggers.h"
+#include "YRK/YRKNG/src/Events/YRKNGEventsChecker.h"
+
+namespace yrkng {
+
+namespace {
+int resolveEventBasedObsHook() { return InputReaderExt::Instance()->resolveEventBasedObs() ? 1 : 0; }
+void storeEventBasedObsHook(void* start, void* end) {
+  InputReaderExt::Instance()->storeEventBasedObs(static_cast<IRTimelineEntry_s*>(start),
+                                                 static_cast<IRTimelineEntry_s*>(end));
+}
+void storeTimeBasedObsHook(void* start, void* end) {
+  InputReaderExt::Instance()->storeTimeBasedObs(static_cast<IRTimelineEntry_s*>(start),
+                                                static_cast<IRTimelineEntry_s*>(end));
+}
+int checkEventsHook() { return YRKNGEventsChecker::checkAndReportOnEvents() ? 1 : 0; }
+}  // namespace
+
+InputReaderExt::InputReaderExt() {
+  yrkngResolveEventBasedObs = resolveEventBasedObsHook;
+  yrkngStoreEventBasedObs = storeEventBasedObsHook;
+  yrkngStoreTimeBasedObs = storeTimeBasedObsHook;
+  yrkngCheckEvents = checkEventsHook;
+  yrkngLogMsg = YRKNGExtLoggers::logMessages;
+  yrkngWriteBaselineFile = ResourceBaselineGenerator::writeBaselineFile;
+}
+
+InputReaderExt::~InputReaderExt() {
+  clearDefinitions();
+  workTimeline.clear();
+  expandedTimeline.clear();
+}
+
+void InputReaderExt::clearDefinitions() {
+  for (ExperimentDefinition* experiment : experiments) delete experiment;
+  experiments.clear();
+}
+
+void InputReaderExt::reset() {
+  resourcesGenerated = false;
+  baseDirectory.clear();
+  defFileName.clear();
+  expansionLevel = 0;
+  allowEventGeneration = false;
+  allowEventDefGeneration = false;
+  clearDefinitions();
+  ResourceBaselineReader::Instance()->reset();
+  eventBasedObs.clear();
+  timeBasedObs.clear();
+  workTimeline.clear();
+  expandedTimeline.clear();
+}
+
+void InputReaderExt::resetInstances() {
+  resourcesGenerated = false;
+  ResourceBaselineReader::Instance()->reset();
+  eventBasedObs.clear();
+  timeBasedObs.clear();
+  workTimeline.clear();
+  expandedTimeline.clear();
+}
+
+ExperimentDefinition* InputReaderExt::experimentFor(const std::string& label) {
+  if (ExperimentDefinition* found = getExperiment(label.c_str())) return found;
+  experiments.push_back(new ExperimentDefinition(label));
+  return experiments.back();
+}
+
+bool InputReaderExt::addObservationEntry(ObservationDefinition* definition) {
+  return definition != nullptr && experimentFor(definition->getExperiment())->addObservationDefinition(definition);
+}
+
+bool InputReaderExt::addActivityEntry(TimelineEntryDefinition* definition) {
+  return definition != nullptr && experimentFor(definition->getExperiment())->addActivityDefinition(definition);
+}
+
+ExperimentDefinition* InputReaderExt::getExperiment(const char* label) {
+  if (label == nullptr) return nullptr;
+  for (ExperimentDefinition* experiment : experiments)
+    if (experiment->getExperimentLabel() == label) return experiment;
+  return nullptr;
+}
+
+ExperimentDefinition* InputReaderExt::getExperiment(unsigned long index) {
+  return index < experiments.size() ? experiments[index] : nullptr;
+}
+
+void InputReaderExt::computeMinimumDurations() {
+  for (ExperimentDefinition* experiment : experiments) experiment->computeMinimumDurations();
+}
+
+void InputReaderExt::expand() {
+  workTimeline.clear();
+  expandedTimeline.clear();
+  resourcesGenerated = false;
+  ResourceBaselineReader::Instance()->reset();
+  workTimeline.copyTimeline();
+  workTimeline.expandTimeline(expansionLevel);
+  workTimeline.updateTimeline();
+  expandedTimeline.copyTimeline();
+  generateResources();
+}
+
+void InputReaderExt::generateResources() {
+  if (resourcesGenerated) return;
+  ResourceBaselineReader* reader = ResourceBaselineReader::Instance();
+  for (TimelineEntryInstance* instance : expandedTimeline.getInstances(OBSERVATION_INSTANCE)) {
+    auto* observation = dynamic_cast<ObservationInstance*>(instance);
+    if (observation == nullptr) continue;
+    auto* consumer = new ObservationResources(observation);
+    if (!reader->addConsumer(consumer)) delete consumer;
+  }
+  reader->sortLists();
+  resourcesGenerated = true;
+}
+
+std::vector<TimelineEntryInstance*> InputReaderExt::getInstances(const TimelineInstanceType_e& type) const {
+  return expandedTimeline.getInstances(type);
+}
+
+bool InputReaderExt::isExpTimelinePluginRegistered(const std::string& experiment, const std::string& function) const {
+  return experimentPlugin != nullptr && experimentPlugin->isTimelineFunctionRegistered(experiment, function);
+}
+
+bool InputReaderExt::isExpPTRPluginRegistered(const std::string& experiment, const std::string& function) const {
+  return experimentPlugin != nullptr && experimentPlugin->isPTRFunctionRegistered(experiment, function);
+}
+
+bool InputReaderExt::addExpTimelinePlugin(const std::string& experiment, const std::string& function) {
+  expTimelinePlugins[experiment].insert(function);
+  return true;
+}
+
+bool InputReaderExt::addExpPTRPlugin(const std::string& experiment, const std::string& function) {
+  expPTRPlugins[experiment].insert(function);
+  return true;
+}
+
+void InputReaderExt::finaliseExpLibraries() {
+  if (experimentPlugin != nullptr) experimentPlugin->finaliseExperimentPlugins();
+}
+
+void InputReaderExt::modifyExpTimeline(const std::string& experiment, const std::string& function,
+                                       ITimeline* timeline, TimelineEntryInstance* instance) {
+  if (!enablePlugins || experimentPlugin == nullptr) return;
+  if (experimentPlugin->callTimelineCallbacks(experiment, function, instance, timeline)) {
+    // The plugin's messages are shown now; the highest severity stays, so an
+    // error reported before (or by the plugin) still fails the load.
+    const int severity = IRGetErrorSeverity();
+    IRPublishErrorBuffer(YRK_SEVERITY_INFO, 0);
+    IRResetErrorBuffer();
+    IRErrorBuffer.severity = severity;
+    return;
+  }
+  const std::string text = "User exited the execution of '" + function + "' function for experiment: " + experiment;
+  IRReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "%s", text.c_str());
+  throw abort_simulation(text);
+}
+
+std::string InputReaderExt::createExpPTR(const std::string& experiment, const std::string& function,
+                                         TimelineEntryInstance* instance) {
+  if (!enablePlugins || experimentPlugin == nullptr) return "";
+  return experimentPlugin->callPTRCallbacks(experiment, function, instance);
+}
+
+void InputReaderExt::storeEventBasedObs(IRTimelineEntry_s* start, IRTimelineEntry_s* end) {
+  eventBasedObs.push_back({start, end});
+}
+
+void InputReaderExt::storeTimeBasedObs(IRTimelineEntry_s* start, IRTimelineEntry_s* end) {
+  timeBasedObs.push_back({start, end});
+}
+
+}  // namespace yrkng
