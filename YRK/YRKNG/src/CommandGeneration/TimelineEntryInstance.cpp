@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/ITimeline.h"
+#include "YRK/YRKNG/src/CommandGeneration/ObservationInstance.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryFactory.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
@@ -225,6 +226,10 @@ void TimelineEntryInstance::expandTimeBasedEntry(ITimeline* timeline) {
     TimelineEntryInstance* child = TimelineEntryFactory::createTimelineInstance(entry);
     if (child == nullptr) continue;
     child->applyParameters(*getNrOfInstanceParameters(), *getInstanceParameters());
+    // An observation's plugin values were taken from its parameters when it was
+    // made; they follow the values just received, which would otherwise be
+    // overwritten by the old ones when the timeline is written back.
+    if (auto* observation = dynamic_cast<ObservationInstance*>(child)) observation->updateInstanceParameters();
     const double entryTime = entry->timeEntry != nullptr ? entry->timeEntry->time : 0.0;
     const bool fromEnd = entry->timeKind == IR_TAG_TIME_ENTRY && entry->relativeToEnd != 0;
     const double time = parentTime->time + entryTime + (fromEnd ? getDuration() : 0.0);
