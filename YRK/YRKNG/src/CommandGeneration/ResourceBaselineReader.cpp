@@ -9,6 +9,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRListCompletion.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
@@ -225,7 +226,10 @@ IRTimelineEntry_s* ResourceBaselineReader::createTimelineEntryWithObs() {
   return entry;
 }
 
-void ResourceBaselineReader::addToTimeline(ObservationResources* consumer, double referenceDate) {
+void ResourceBaselineReader::addToTimeline(ObservationResources* consumer) {
+  // Entry times count from the timeline's reference date, whatever date the
+  // file's own relative times were written against.
+  const double referenceDate = IRGetTimelineRefDate();
   IRTimelineEntry_s* start = createTimelineEntryWithObs();
   IRTimelineEntry_s* end = createTimelineEntryWithObs();
   if (start == nullptr || end == nullptr || start->timeEntry == nullptr || end->timeEntry == nullptr) {
@@ -258,7 +262,7 @@ int ResourceBaselineReader::readResourceBaselineFile(FILE* file) {
   // only then is its experiment known, so only then can it be filed.
   auto finish = [&]() {
     if (!current) return;
-    addToTimeline(current.get(), referenceDate);
+    addToTimeline(current.get());
     if (reader->addConsumer(current.get())) current.release();
     current.reset();
   };

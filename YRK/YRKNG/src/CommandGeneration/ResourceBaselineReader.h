@@ -49,7 +49,7 @@ class ResourceBaselineReader : public Singleton<ResourceBaselineReader> {
   // stream's position; null when the stream holds nothing.
   static ResourceEnvelope* parseResourceEnvelope(std::istream& stream);
   // The OBS_START/OBS_END pair of the consumer, appended to the core's timeline.
-  static void addToTimeline(ObservationResources* consumer, double referenceDate);
+  static void addToTimeline(ObservationResources* consumer);
   static IRTimelineEntry_s* createTimelineEntryWithObs();
 
  private:
