@@ -33,6 +33,10 @@ class ExperimentDefinition {
   // Activities first, since an observation's minimum counts its activities'.
   void computeMinimumDurations();
   void resetObsEventCounters(unsigned long count);
+  // Adds the start and end event definitions of its observations to the event
+  // handler (ids from 90000 up, skipping those in use); false when a name was
+  // already defined (that observation gets none, the others still do).
+  bool generateEventDefinitions();
 
  private:
   std::string label;

@@ -36,6 +36,7 @@ InputReaderExt::InputReaderExt() {
   yrkngCheckEvents = checkEventsHook;
   yrkngLogMsg = YRKNGExtLoggers::logMessages;
   yrkngWriteBaselineFile = ResourceBaselineGenerator::writeBaselineFile;
+  installEventHooks();
 }
 
 InputReaderExt::~InputReaderExt() {
@@ -47,6 +48,13 @@ InputReaderExt::~InputReaderExt() {
 void InputReaderExt::clearDefinitions() {
   for (ExperimentDefinition* experiment : experiments) delete experiment;
   experiments.clear();
+  operationsCentre = nullptr;
+}
+
+ExperimentDefinition* InputReaderExt::addOperationsCentreExperiment() {
+  experiments.push_back(new ExperimentDefinition());
+  operationsCentre = experiments.back();
+  return experiments.back();
 }
 
 void InputReaderExt::reset() {
@@ -107,6 +115,10 @@ void InputReaderExt::expand() {
   expandedTimeline.clear();
   resourcesGenerated = false;
   ResourceBaselineReader::Instance()->reset();
+  if (allowEventDefGeneration && allowEventGeneration) {
+    for (ExperimentDefinition* experiment : experiments) experiment->resetObsEventCounters(defaultEventCount);
+    modifyTimeEntries();
+  }
   workTimeline.copyTimeline();
   workTimeline.expandTimeline(expansionLevel);
   workTimeline.updateTimeline();

@@ -73,6 +73,9 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
   void reset();
   void resetInstances();
 
+  // Appends the operations-centre pseudo-experiment (labelled from the
+  // configuration), the first experiment of every definition set.
+  ExperimentDefinition* addOperationsCentreExperiment();
   bool addObservationEntry(ObservationDefinition* definition);
   bool addActivityEntry(TimelineEntryDefinition* definition);
   // Exact label; null when none.
@@ -112,6 +115,19 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
   std::string createExpPTR(const std::string& experiment, const std::string& function,
                            TimelineEntryInstance* instance);
 
+  // Observation events and event files.
+  bool generateObsEventDefs();
+  void generateObsEvents();
+  // Rewrites every observation entry of the core's timeline as a reference to
+  // its own start or end event; returns the number of entries.
+  int modifyTimeEntries();
+  bool generateEventFile(const char* outputDirectory, char* subDirectory, int mtpNumber, int cpNumber, int p5, int p6,
+                         double start, double end, int p9, char p10, char p11, int p12, int p13, char p14,
+                         const char* experimentFilter, YRKBool_t writeTopLevelFile);
+  static int generateEventFileHook(const char* outputDirectory, char* subDirectory, int mtpNumber, int cpNumber,
+                                   int p5, int p6, double start, double end, int p9, char p10, char p11, int p12,
+                                   int p13, char p14, const char* experimentFilter, YRKBool_t writeTopLevelFile);
+
   // Event-based observations.
   void storeEventBasedObs(IRTimelineEntry_s* start, IRTimelineEntry_s* end);
   void storeTimeBasedObs(IRTimelineEntry_s* start, IRTimelineEntry_s* end);
@@ -133,12 +149,15 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
 
  private:
   void clearDefinitions();
+  void installEventHooks();
+  ObservationDefinition* definitionOf(const std::string& experiment, const std::string& observation);
   ExperimentDefinition* experimentFor(const std::string& label);
   bool resolveGroup(WindowGroup& group, WindowMap& observations);
   bool accepted(const WindowGroup& group, std::vector<observationWindowList>& pairs, size_t index,
                 const std::string& observation, WindowMap& observations);
 
   std::vector<ExperimentDefinition*> experiments;
+  const ExperimentDefinition* operationsCentre = nullptr;
   bool resourcesGenerated = false;
   bool allowEventGeneration = false;
   bool allowEventDefGeneration = false;
@@ -151,6 +170,9 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
   double eventSearchStart = 0.0;
   double eventSearchEnd = 0.0;
   unsigned long defaultEventCount = 0;
+  std::vector<std::string> generatedEventFiles;
+  double periodStart = -1;
+  double periodEnd = -1;
   Timeline workTimeline;
   Timeline expandedTimeline;
   std::map<std::string, std::set<std::string>> expTimelinePlugins;
