@@ -222,24 +222,24 @@ bool InputReaderExt::accepted(const WindowGroup& group, std::vector<observationW
   return true;
 }
 
-bool InputReaderExt::resolveEventsBasedObsToTimeWindows(std::vector<obsTimelineEntries_t>& pairs, WindowMap& groups,
-                                                        WindowMap& observations) {
+bool InputReaderExt::resolveToTimeWindows(std::vector<obsTimelineEntries_t>& pairs, WindowMap& groups,
+                                          WindowMap& observations, bool eventBased) {
   for (obsTimelineEntries_t& pair : pairs) {
     std::vector<TimeWindow_t> windows;
-    if (!extractEventTimes(pair, windows)) return false;
+    if (!(eventBased ? extractEventTimes(pair, windows) : extractTimes(pair, windows))) return false;
     file(pair, windows, groups, observations);
   }
   return true;
 }
 
+bool InputReaderExt::resolveEventsBasedObsToTimeWindows(std::vector<obsTimelineEntries_t>& pairs, WindowMap& groups,
+                                                        WindowMap& observations) {
+  return resolveToTimeWindows(pairs, groups, observations, true);
+}
+
 bool InputReaderExt::resolveTimeBasedObsToTimeWindows(std::vector<obsTimelineEntries_t>& pairs, WindowMap& groups,
                                                       WindowMap& observations) {
-  for (obsTimelineEntries_t& pair : pairs) {
-    std::vector<TimeWindow_t> windows;
-    if (!extractTimes(pair, windows)) return false;
-    file(pair, windows, groups, observations);
-  }
-  return true;
+  return resolveToTimeWindows(pairs, groups, observations, false);
 }
 
 bool InputReaderExt::extractEventTimes(obsTimelineEntries_t& pair, std::vector<TimeWindow_t>& windows) {

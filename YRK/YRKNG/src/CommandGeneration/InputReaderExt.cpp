@@ -58,18 +58,13 @@ ExperimentDefinition* InputReaderExt::addOperationsCentreExperiment() {
 }
 
 void InputReaderExt::reset() {
-  resourcesGenerated = false;
   baseDirectory.clear();
   defFileName.clear();
   expansionLevel = 0;
   allowEventGeneration = false;
   allowEventDefGeneration = false;
   clearDefinitions();
-  ResourceBaselineReader::Instance()->reset();
-  eventBasedObs.clear();
-  timeBasedObs.clear();
-  workTimeline.clear();
-  expandedTimeline.clear();
+  resetInstances();
 }
 
 void InputReaderExt::resetInstances() {

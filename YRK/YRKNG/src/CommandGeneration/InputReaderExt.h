@@ -153,6 +153,8 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
   ObservationDefinition* definitionOf(const std::string& experiment, const std::string& observation);
   ExperimentDefinition* experimentFor(const std::string& label);
   bool resolveGroup(WindowGroup& group, WindowMap& observations);
+  bool resolveToTimeWindows(std::vector<obsTimelineEntries_t>& pairs, WindowMap& groups, WindowMap& observations,
+                            bool eventBased);
   bool accepted(const WindowGroup& group, std::vector<observationWindowList>& pairs, size_t index,
                 const std::string& observation, WindowMap& observations);
 

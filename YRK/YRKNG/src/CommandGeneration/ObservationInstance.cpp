@@ -72,34 +72,21 @@ ObservationDefinition* ObservationInstance::getObservationDefinition() const {
   return dynamic_cast<ObservationDefinition*>(definition);
 }
 
-double ObservationInstance::getDuration() const {
-  const IRObservationDef_s* observation = getObsInstanceDefinition();
-  return observation != nullptr ? observation->duration : 0.0;
-}
+double ObservationInstance::getDuration() const { return recordField(&IRObservationDef_s::duration); }
 
 void ObservationInstance::setDuration(const double& duration) {
   if (IRObservationDef_s* observation = getObsInstanceDefinition()) observation->duration = duration;
 }
 
-std::string ObservationInstance::getExperimentLabel() const {
+std::string ObservationInstance::recordLabel(const char (IRObservationDef_s::*label)[IR_LABEL_SIZE]) const {
   const IRObservationDef_s* observation = getObsInstanceDefinition();
-  return observation != nullptr ? observation->experiment : "";
+  return observation != nullptr ? observation->*label : "";
 }
 
-std::string ObservationInstance::getInstanceLabel() const {
-  const IRObservationDef_s* observation = getObsInstanceDefinition();
-  return observation != nullptr ? observation->observation : "";
-}
-
-std::string ObservationInstance::getModuleName() const {
-  const IRObservationDef_s* observation = getObsInstanceDefinition();
-  return observation != nullptr ? observation->module : "";
-}
-
-std::string ObservationInstance::getPTRSnippetId() const {
-  const IRObservationDef_s* observation = getObsInstanceDefinition();
-  return observation != nullptr ? observation->snippetId : "";
-}
+std::string ObservationInstance::getExperimentLabel() const { return recordLabel(&IRObservationDef_s::experiment); }
+std::string ObservationInstance::getInstanceLabel() const { return recordLabel(&IRObservationDef_s::observation); }
+std::string ObservationInstance::getModuleName() const { return recordLabel(&IRObservationDef_s::module); }
+std::string ObservationInstance::getPTRSnippetId() const { return recordLabel(&IRObservationDef_s::snippetId); }
 
 void ObservationInstance::setObservationPrime(bool prime) {
   if (IRObservationDef_s* observation = getObsInstanceDefinition()) {
@@ -108,20 +95,9 @@ void ObservationInstance::setObservationPrime(bool prime) {
   }
 }
 
-bool ObservationInstance::getIsPrime() const {
-  const IRObservationDef_s* observation = getObsInstanceDefinition();
-  return observation != nullptr && observation->prime == 1;
-}
-
-bool ObservationInstance::getIsRider() const {
-  const IRObservationDef_s* observation = getObsInstanceDefinition();
-  return observation != nullptr && observation->rider == 1;
-}
-
-bool ObservationInstance::getHasModule() const {
-  const IRObservationDef_s* observation = getObsInstanceDefinition();
-  return observation != nullptr && observation->hasModule == 1;
-}
+bool ObservationInstance::getIsPrime() const { return recordField(&IRObservationDef_s::prime) == 1; }
+bool ObservationInstance::getIsRider() const { return recordField(&IRObservationDef_s::rider) == 1; }
+bool ObservationInstance::getHasModule() const { return recordField(&IRObservationDef_s::hasModule) == 1; }
 
 ITimelineInstance* ObservationInstance::clone() const { return new ObservationInstance(*this); }
 

@@ -84,6 +84,13 @@ class ObservationInstance : public TimelineEntryInstance {
 
  private:
   void releaseParameters();
+  // A field of the core's observation record; zero without a record.
+  template <typename T>
+  T recordField(T IRObservationDef_s::*field) const {
+    const IRObservationDef_s* observation = getObsInstanceDefinition();
+    return observation != nullptr ? observation->*field : T();
+  }
+  std::string recordLabel(const char (IRObservationDef_s::*label)[IR_LABEL_SIZE]) const;
   // Appends the steps of a profile definition to a list of profile values.
   void fillProfile(const ProfileDefinition& profile, int& count, DRProfileValue_t**& values);
   // Turns end-relative times (-0.999 and less) of a list into times from the start.

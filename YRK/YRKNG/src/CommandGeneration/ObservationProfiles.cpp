@@ -212,49 +212,28 @@ void ObservationInstance::updateProfiles() {
   }
 }
 
-int ObservationInstance::getNrOfPowerValues() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr ? o->nrOfPowerValues : 0;
-}
-DRProfileValue_t** ObservationInstance::getPowerValues() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr ? o->powerProfile : nullptr;
-}
-int ObservationInstance::getNrOfDataRateValues() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr ? o->nrOfDataRateValues : 0;
-}
+int ObservationInstance::getNrOfPowerValues() const { return recordField(&IRObservationDef_s::nrOfPowerValues); }
+DRProfileValue_t** ObservationInstance::getPowerValues() const { return recordField(&IRObservationDef_s::powerProfile); }
+int ObservationInstance::getNrOfDataRateValues() const { return recordField(&IRObservationDef_s::nrOfDataRateValues); }
 DRProfileValue_t** ObservationInstance::getDataRateValues() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr ? o->dataRateProfile : nullptr;
+  return recordField(&IRObservationDef_s::dataRateProfile);
 }
-int ObservationInstance::getNrOfDataVolumes() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr ? o->nrOfDataVolumeValues : 0;
-}
+int ObservationInstance::getNrOfDataVolumes() const { return recordField(&IRObservationDef_s::nrOfDataVolumeValues); }
 DRProfileValue_t** ObservationInstance::getDataVolumeValues() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr ? o->dataVolumeProfile : nullptr;
+  return recordField(&IRObservationDef_s::dataVolumeProfile);
 }
-bool ObservationInstance::getDVUseAverageValues() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr && o->isAverageVolume == 1;
-}
+bool ObservationInstance::getDVUseAverageValues() const { return recordField(&IRObservationDef_s::isAverageVolume) == 1; }
 int ObservationInstance::getNrOfFlowDataRates() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr ? o->nrOfFlowDataRateProfiles : 0;
+  return recordField(&IRObservationDef_s::nrOfFlowDataRateProfiles);
 }
 IRFlowProfile_t** ObservationInstance::getFlowDataRateList() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr ? o->flowDataRateProfile : nullptr;
+  return recordField(&IRObservationDef_s::flowDataRateProfile);
 }
 int ObservationInstance::getNrOfFlowDataVolumes() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr ? o->nrOfFlowDataVolumeProfiles : 0;
+  return recordField(&IRObservationDef_s::nrOfFlowDataVolumeProfiles);
 }
 IRFlowProfile_t** ObservationInstance::getFlowDataVolumeList() const {
-  const IRObservationDef_s* o = getObsInstanceDefinition();
-  return o != nullptr ? o->flowDataVolumeProfile : nullptr;
+  return recordField(&IRObservationDef_s::flowDataVolumeProfile);
 }
 
 void ObservationInstance::resetObsInstanceProfiles() {
