@@ -215,8 +215,7 @@ void OWWriteModeTables(const std::string& time, bool first) {
   FILE* modes = OWGetOutputFile(OW_MODES);
   if (modes != nullptr && (first || TENrOfModeChanges > 0))
     tableLine(modes, time, TENrOfExperiments, [](int e) -> std::string {
-      return TEExperiment[e]->mode != nullptr || TEExperiment[e]->modeLabel[0] != '\0' ? TEExperiment[e]->modeLabel
-                                                                                       : "UNDEFINED";
+      return TEExperiment[e]->modeLabel[0] != '\0' ? TEExperiment[e]->modeLabel : "UNDEFINED";
     });
   FILE* states = OWGetOutputFile(OW_MODULE_STATES);
   if (states == nullptr || !(first || TENrOfModuleStateChanges > 0)) return;
@@ -224,7 +223,7 @@ void OWWriteModeTables(const std::string& time, bool first) {
   for (int e = 0; e < TENrOfExperiments; ++e)
     for (int m = 0; m < TEExperiment[e]->nrOfModules; ++m) modules.push_back(TEExperiment[e]->modules[m]);
   tableLine(states, time, static_cast<int>(modules.size()), [&modules](int m) -> std::string {
-    return modules[m]->state != nullptr || modules[m]->stateLabel[0] != '\0' ? modules[m]->stateLabel : "UNDEFINED";
+    return modules[m]->stateLabel[0] != '\0' ? modules[m]->stateLabel : "UNDEFINED";
   });
 }
 
