@@ -15,6 +15,10 @@ int OWGetReportingInterval();
 
 // Appends the lines of the step the executor just ran to the open reports.
 void OutputWriterTimeStep();
+// Writes the end-of-run reports (conflicts and MTL budget of the closing,
+// "final_states.out") into the files still open; the files stay open until
+// OutputWriterCleanup.
+void OutputWriterFinish();
 
 // The number text of a value: format type 0 "%*.*f", 1 "%*.*e", 2 "%*.*E",
 // 3 "%*.*g", 4 "%*.*G", another type an empty text. `text` holds at least
