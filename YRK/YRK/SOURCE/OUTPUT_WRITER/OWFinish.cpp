@@ -3,6 +3,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWColumns.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWConflicts.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWFinalStates.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPassesAndOverflows.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
@@ -37,5 +38,7 @@ void OutputWriterFinish() {
   OWReportConflicts(0);
   mtlLines();
   if (FILE* file = OWGetOutputFile(OW_FINAL_STATES)) OWWriteFinalStates(file);
+  if (FILE* file = OWGetOutputFile(OW_PASSES)) OWWritePasses(file);
+  if (FILE* file = OWGetOutputFile(OW_OVERFLOWS)) OWWriteOverflows(file);
   if (yrkngOutputWritersFinish != nullptr) yrkngOutputWritersFinish();
 }

@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWColumns.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWLoadedFiles.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWMessages.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPassesAndOverflows.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWProcessEvents.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWRunState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
@@ -233,7 +234,8 @@ void OutputWriterCleanup() {
       OWReportMessage("Write error in the report file %s/%s", OWCreatedOutputDirectory.c_str(), report.name);
     file = nullptr;
   }
+  if (yrkngOutputWritersCleanup != nullptr) yrkngOutputWritersCleanup();
   OWReleaseColumns();
   OWClearProcessEvents();
-  if (yrkngOutputWritersCleanup != nullptr) yrkngOutputWritersCleanup();
+  OWFreeOverflows();
 }

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPassesAndOverflows.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
+#include "tests/YRK/YRK/SOURCE/OUTPUT_WRITER/ExecutorRecords.h"
+#include "tests/YRK/support/ReaderFixture.h"
+#include "tests/support/TextFiles.h"
+
+namespace {
+
+enum { CONFLICTS = 13, MTL = 20, PASSES = 29, OVERFLOWS = 30 };
+
+// The end-of-run reports of the small run of ExecutorRecords, written with
+// the file headers off so the files hold only what the end of the run wrote.
+class EndOfRunTest : public yrk_test::ReaderFixture {
+ protected:
+  void SetUp() override {
+    OWClearMessages();
+    CRGetYRKBooleanSetting(WRITE_FILES_HEADERS);  // installs the defaults first
+    for (int id : kSwitches) saved.push_back(CRSetting[id].value.boolValue);
+    setting(WRITE_FILES_HEADERS, 0);
+    setting(OUTFILES_IN_SUBDIR, 0);
+    setting(OUTPUT_CSV_FORMAT, 0);
+    setting(COMPUTE_PASSES, 1);
+    setting(MTL_USES_REDUNDANCY, 1);
+    for (int& written : CRWriteOutputFile) written = 0;
+    for (int id : {CONFLICTS, MTL, PASSES, OVERFLOWS}) CRWriteOutputFile[id] = 1;
+    IRTimelineRefDate = timeOf("16-December-2026_06:00:00");
+    OWSetTimeType(1);
+    OutputWriterSetOutputDir(dir.path().c_str());
+  }
+  void TearDown() override {
+    OutputWriterCleanup();
+    for (size_t i = 0; i < saved.size(); ++i) setting(kSwitches[i], saved[i]);
+    TENrOfPasses = 0;
+    TEPasses = nullptr;
+    TEReportLastResources = 0;
+  }
+  static void setting(int id, int value) { CRSetting[id].value.boolValue = value; }
+  void finish() {
+    OutputWriterInitialise();
+    OutputWriterFinish();
+    OutputWriterCleanup();
+  }
+  std::string file(const char* name) { return qent_test::readText(dir / name); }
+
+  static constexpr int kSwitches[] = {WRITE_FILES_HEADERS, OUTFILES_IN_SUBDIR, OUTPUT_CSV_FORMAT, COMPUTE_PASSES,
+                                      MTL_USES_REDUNDANCY};
+  std::vector<int> saved;
+  ow_test::ExecutorRecords run;
+};
+
+TEST_F(EndOfRunTest, PassesWithTheirCapacitiesAndDuration) {
+  const double start = timeOf("17-December-2026_00:00:00");
+  TEPassExperiment_t slot{2, 100.0, 60.25, 39.75};  // DOWN
+  TEPass_t pass{start, start + 90061, &slot, 1};
+  TENrOfPasses = 1;
+  TEPasses = &pass;
+  finish();
+  const std::string text = file("passes.out");
+  const std::vector<std::string> lines = {
+      std::string(72, ' ') + "<Overall" + std::string(30, '.') + "><DOWN" + std::string(33, '.') + ">",
+      std::string(57, ' ') + "         Pass         Pass         Used       Unused         Pass         Used       Unused ",
+      " Pass                Start Time                  End Time     Duration     Capacity     Capacity     Capacity"
+      "     Capacity     Capacity     Capacity ",
+      "                   ddd_hh:mm:ss              ddd_hh:mm:ss   [hh:mm:ss]       Mbytes       Mbytes       Mbytes       Mbytes       Mbytes"
+      "       Mbytes ",
+      std::string(148, '-'),
+      "    1 17-December-2026_00:00:00 18-December-2026_01:01:01     25:01:01       100.00        60.25        39.75"
+      "       100.00        60.25        39.75 ",
+  };
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\n";
+  EXPECT_EQ(text, expected);
+
+  // Without COMPUTE_PASSES only the pass lines.
+  setting(COMPUTE_PASSES, 0);
+  setting(OUTPUT_CSV_FORMAT, 1);
+  finish();
+  EXPECT_EQ(file("passes.out"), "1,17-December-2026_00:00:00,18-December-2026_01:01:01,25:01:01,100.00,60.25,39.75,100.00,60.25,39.75\n");
+}
+
+TEST_F(EndOfRunTest, OverflowsInStartOrderWithTheLostVolumeInTheirStoreColumn) {
+  const double day = timeOf("17-December-2026_00:00:00");
+  TEOverflow_t late{day + 3600, day + 7200, 12.3456};
+  TEOverflow_t early{day, day + 60, 1.0};
+  run.experiment(3).dataStores[0]->nrOfOverflows = 1;
+  run.experiment(3).dataStores[0]->overflows = &late;
+  run.experiment(3).dataStores[1]->nrOfOverflows = 1;
+  run.experiment(3).dataStores[1]->overflows = &early;
+  finish();
+  const std::string expected =
+      "  Overflow                Start Time                  End Time     Duration             SSMM            SSMM\n"
+      "                        ddd_hh:mm:ss              ddd_hh:mm:ss [hhhh:mm:ss]             DS_A            DS_B\n" +
+      std::string(108, '-') +
+      "\n"
+      "         1 17-December-2026_00:00:00 17-December-2026_00:01:00   0000:01:00                -            1.00\n"
+      "         2 17-December-2026_01:00:00 17-December-2026_02:00:00   0001:00:00            12.35               -\n";
+  EXPECT_EQ(file("overflows.out"), expected);
+  run.experiment(3).dataStores[0]->nrOfOverflows = 0;
+  run.experiment(3).dataStores[1]->nrOfOverflows = 0;
+}
+
+TEST_F(EndOfRunTest, OverflowOrder) {
+  OWOverflow_t a{}, b{};
+  a.start = 10;
+  b.start = 20;
+  EXPECT_EQ(compareOverflowsStartTimes(&a, &b), -1);
+  EXPECT_EQ(compareOverflowsStartTimes(&b, &a), 1);
+  EXPECT_EQ(compareOverflowsStartTimes(&a, &a), 0);
+  b.start = std::nan("");
+  EXPECT_EQ(compareOverflowsStartTimes(&a, &b), 0);
+}
+
+// The closing conflicts go to "conflicts.out"; of the MTL conflicts raised
+// while closing, the first stands under the closed period's line and the
+// others under the last period's, whose Total and Redundant cells are "-".
+TEST_F(EndOfRunTest, ClosingConflictsAndMTLPeriods) {
+  TECurrentTime = 3600;
+  run.conflict("SPACECRAFT", "MAX_MTL_COMMANDS", "period 1 over", 3, 0);
+  run.conflict("SPACECRAFT", "max_mtl_commands", "period 2 over", 3, 0);
+  run.conflict("ALPHA", "EXP_SEQS_OVERLAP", "", 2, 0);
+  unsigned totals[4] = {1, 2, 3, 4};
+  unsigned commands[4] = {0, 1, 0, 2};
+  TEReportMTLResources = 1;
+  TEMTLResourcesTime = 0;
+  TEMTLResourcesDefined = 1;
+  TEMTLResourcesValue = 5;
+  TEMTLResourcesNrOfCmds = 7;
+  TEMTLResourcesTotal = 9;
+  TEMTLExpResourcesTotal = totals;
+  TEMTLExpResourcesNrOfCmds = commands;
+  TEReportLastResources = 1;
+  TELastResourcesDefault = 1;  // no periods: no time
+  TELastResourcesDefined = 0;
+  TELastResourcesNrOfCmds = 3;
+  TEExpLastResourcesTotal = totals;
+  TEExpLastResourcesNrOfCmds = commands;
+  finish();
+  const std::string pair = [] {
+    std::string cells;
+    const char* values[4][2] = {{"1", "0"}, {"2", "1"}, {"3", "0"}, {"4", "2"}};
+    for (const auto& v : values) cells += std::string("          ") + v[0] + "       " + v[1] + "      ";
+    return cells;
+  }();
+  const std::string columns =
+      "Elapsed time    Allocated   Timeline        Total  Redundant     |ALPHA             |     |BETA              |"
+      "     |DOWN              |     |SSMM              |\n"
+      "ddd_hh:mm:ss     MTL cmds   MTL cmds     MTL cmds   MTL cmds     |Total    Period   |     |Total    Period   |"
+      "     |Total    Period   |     |Total    Period   |\n" +
+      std::string(12 + 3 + 21 + 24 + 100, '-') + "\n";
+  EXPECT_EQ(file("MTL_resources.out"),
+            columns + "000_06:00:00            5          7            9          2" + pair +
+                "\n# ^-- *** Conflict [ERROR]: period 1 over *** --^\n" +
+                "           -            -          3            -          -" + pair +
+                "\n# ^-- *** Conflict [ERROR]: period 2 over *** --^\n");
+  const std::string conflicts = file("conflicts.out");
+  EXPECT_NE(conflicts.find("000_07:00:00   Experiment SPACECRAFT conflict MAX_MTL_COMMANDS group TIMELINE severity "
+                           "ERROR type VIOLATED\n               Description: period 1 over\n"),
+            std::string::npos)
+      << conflicts;
+  EXPECT_NE(conflicts.find("Experiment ALPHA conflict EXP_SEQS_OVERLAP group TIMELINE severity WARNING type VIOLATED\n"
+                           "               Time: "),
+            std::string::npos);
+}
+
+}  // namespace
