@@ -3,6 +3,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWColumns.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWConflicts.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWFinalStates.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWObservationReports.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPassesAndOverflows.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
@@ -38,6 +39,7 @@ void OutputWriterFinish() {
   OWReportConflicts(0);
   mtlLines();
   if (FILE* file = OWGetOutputFile(OW_FINAL_STATES)) OWWriteFinalStates(file);
+  OWWriteObservationReports();
   if (FILE* file = OWGetOutputFile(OW_PASSES)) OWWritePasses(file);
   if (FILE* file = OWGetOutputFile(OW_OVERFLOWS)) OWWriteOverflows(file);
   if (yrkngOutputWritersFinish != nullptr) yrkngOutputWritersFinish();

@@ -287,4 +287,132 @@ TEST_F(FinalStatesTest, ReadBackThroughTheInputReaderGivesTheFinalState) {
   EXPECT_EQ(initialStates(), expected) << qent_test::readText(dir / "final_states.out");
 }
 
+// Observations and pointing requests of the run: three observation
+// instances (two IDs differing only in letter case make one group), two
+// requests of the camera (one without group tag) and one of the operations
+// centre.
+class ObservationReportsTest : public FinalStatesTest {
+ protected:
+  void SetUp() override {
+    FinalStatesTest::SetUp();
+    CRGetYRKBooleanSetting(OBS_ID_USE_ABS_TIME);
+    savedAbsolute = CRSetting[OBS_ID_USE_ABS_TIME].value.boolValue;
+    observations[0] = {"OBS_A", 0, 1, 3600, 0, 1, 0};
+    observations[1] = {"obs_a", 7200, 1, 1800, 0, 0, -1};
+    observations[2] = {"CAL", 90000, 1, 60, 0, 1, 1};
+    for (int i = 0; i < 3; ++i) observationList[i] = &observations[i];
+    TENrOfObservationIDs = 3;
+    TEObservationID = observationList;
+    const char* requesters[3] = {"CAM", "CAM", nullptr};
+    const char* tags[3] = {"SCAN", "", "SCAN"};
+    for (int i = 0; i < 3; ++i) {
+      definitions[i] = IRPointingDef_t{};
+      definitions[i].experimentGiven = requesters[i] != nullptr;
+      definitions[i].experiment = const_cast<char*>(requesters[i]);
+      definitions[i].request.groupTagGiven = tags[i][0] != '\0';
+      copy(definitions[i].request.groupTag, tags[i]);
+      entries[i] = IRTimelineEntry_s{};
+      entries[i].entryKind = 1;
+      entries[i].pointingDef = &definitions[i];
+      entryList[i] = &entries[i];
+      requestList[i] = &definitions[i].request;
+      pointings[i] = {i, 600.0 * i, 1, 300.0 * (i + 1)};
+      pointingList[i] = &pointings[i];
+    }
+    IRNrOfPointingRequests = 3;
+    IRPointingRequest = entryList;
+    IRNrOfPTRRequests = 3;
+    IRPTRRequest = requestList;
+    TENrOfPointingRequests = 3;
+    TEPointingRequest = pointingList;
+    for (int& written : CRWriteOutputFile) written = 0;
+    for (int id : {22, 23, 24, 25}) CRWriteOutputFile[id] = 1;
+    CRSetting[WRITE_FILES_HEADERS].value.boolValue = 0;
+  }
+  void TearDown() override {
+    CRSetting[OBS_ID_USE_ABS_TIME].value.boolValue = savedAbsolute;
+    TENrOfObservationIDs = TENrOfPointingRequests = 0;
+    TEObservationID = nullptr;
+    TEPointingRequest = nullptr;
+    IRNrOfPointingRequests = IRNrOfPTRRequests = 0;
+    IRPointingRequest = nullptr;
+    IRPTRRequest = nullptr;
+    FinalStatesTest::TearDown();
+  }
+  std::string report(const char* name) {
+    OutputWriterSetOutputDir(dir.path().c_str());
+    OutputWriterInitialise();
+    OutputWriterFinish();
+    OutputWriterCleanup();
+    return qent_test::readText(dir / name);
+  }
+  int savedAbsolute = 0;
+  TEObservationID_t observations[3] = {};
+  TEObservationID_t* observationList[3] = {};
+  IRPointingDef_t definitions[3] = {};
+  IRTimelineEntry_s entries[3] = {};
+  IRTimelineEntry_s* entryList[3] = {};
+  PTRRequest_t* requestList[3] = {};
+  TEPointingRecord_t pointings[3] = {};
+  TEPointingRecord_t* pointingList[3] = {};
+};
+
+TEST_F(ObservationReportsTest, SummaryCountsPerIdWithoutAbsoluteTimes) {
+  CRSetting[OBS_ID_USE_ABS_TIME].value.boolValue = 0;
+  // MM ran no observation: no column.
+  EXPECT_EQ(report("obs_summary.out"),
+            "Observation ID      Total       CAM\n"
+            "-----------------------------------\n"
+            "CAL                     1         1\n"
+            "OBS_A                   2         2\n");
+  EXPECT_EQ(qent_test::readText(dir / "obs_details.out"),
+            "MTP   Orbit   DOY   Experiment        Observation ID \n" + std::string(53, '-') +
+                "\n"
+                "---   -----   350   CAM               OBS_A          \n"
+                "---   -----   350   CAM               obs_a          \n"
+                "---   -----   351   CAM               CAL            \n");
+}
+
+TEST_F(ObservationReportsTest, SummaryWithDurationsAndDetailsWithAbsoluteTimes) {
+  CRSetting[OBS_ID_USE_ABS_TIME].value.boolValue = 1;
+  const std::string rule = std::string(15 + 3 + 12 + 15, '-');
+  EXPECT_EQ(report("obs_summary.out"),
+            "Instance count:\n\n"
+            "Observation ID      Total       CAM\n"
+            "-----------------------------------\n"
+            "CAL                     1         1\n"
+            "OBS_A                   2         2\n"
+            "\nTotal duration:\n\n"
+            "Observation ID           Total            CAM\n" +
+                rule +
+                "\n"
+                "CAL                   00:01:00       00:01:00\n"
+                "OBS_A                 01:30:00       01:30:00\n");
+  const std::string details = qent_test::readText(dir / "obs_details.out");
+  EXPECT_NE(details.find("---   16-Dec-2026_00:00:00       01:00:00   CAM               OBS_A             SCAN"),
+            std::string::npos)
+      << details;
+}
+
+TEST_F(ObservationReportsTest, PointingRequestsPerGroupTagAndRequester) {
+  const std::string summary = report("PTR_summary.out");
+  EXPECT_EQ(summary,
+            "Instance count:\n\n"
+            "Group tag           Total       SOC       CAM\n" +
+                std::string(15 + 10 + 20, '-') +
+                "\n"
+                "<none>                  1         0         1\n"
+                "SCAN                    2         1         1\n"
+                "\nTotal duration:\n\n"
+                "Group tag                Total            SOC            CAM\n" +
+                std::string(15 + 3 + 12 + 30, '-') +
+                "\n"
+                "<none>                00:10:00       00:00:00       00:10:00\n"
+                "SCAN                  00:20:00       00:15:00       00:05:00\n");
+  const std::string details = qent_test::readText(dir / "PTR_details.out");
+  EXPECT_NE(details.find("---   16-Dec-2026_00:20:00       00:15:00   SOC               SCAN           \n"),
+            std::string::npos)
+      << details;
+}
+
 }  // namespace
