@@ -6,6 +6,7 @@
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWColumns.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWLatencyReport.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 
@@ -382,6 +383,7 @@ void OWWriteColumnHeader(int report, FILE* file) {
     case OW_MTL_RESOURCES: mtlHeader(file); break;
     case OW_BUS_TRAFFIC: busTrafficHeader(file); break;
     case OW_DS_TRANSFERS: transfersHeader(file); break;
+    case OW_DS_LATENCY: OWWriteLatencyHeader(file); break;
     case OW_DS_FILLRATE: fillRateHeader(file); break;
     case OW_RESOURCES_REPORT: resourcesReportHeader(file); break;
     default: break;

@@ -3,6 +3,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWColumns.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWConflicts.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWFinalStates.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWLatencyReport.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWObservationReports.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPassesAndOverflows.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
@@ -40,6 +41,7 @@ void OutputWriterFinish() {
   mtlLines();
   if (FILE* file = OWGetOutputFile(OW_FINAL_STATES)) OWWriteFinalStates(file);
   OWWriteObservationReports();
+  if (FILE* file = OWGetOutputFile(OW_DS_LATENCY)) OWWriteLatencies(file);
   if (FILE* file = OWGetOutputFile(OW_PASSES)) OWWritePasses(file);
   if (FILE* file = OWGetOutputFile(OW_OVERFLOWS)) OWWriteOverflows(file);
   if (yrkngOutputWritersFinish != nullptr) yrkngOutputWritersFinish();

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum { CONFLICTS = 13, MTL = 20, PASSES = 29, OVERFLOWS = 30 };
+enum { CONFLICTS = 13, MTL = 20, LATENCY = 28, PASSES = 29, OVERFLOWS = 30 };
 
 // The end-of-run reports of the small run of ExecutorRecords, written with
 // the file headers off so the files hold only what the end of the run wrote.
@@ -31,7 +31,7 @@ class EndOfRunTest : public yrk_test::ReaderFixture {
     setting(COMPUTE_PASSES, 1);
     setting(MTL_USES_REDUNDANCY, 1);
     for (int& written : CRWriteOutputFile) written = 0;
-    for (int id : {CONFLICTS, MTL, PASSES, OVERFLOWS}) CRWriteOutputFile[id] = 1;
+    for (int id : {CONFLICTS, MTL, LATENCY, PASSES, OVERFLOWS}) CRWriteOutputFile[id] = 1;
     IRTimelineRefDate = timeOf("16-December-2026_06:00:00");
     OWSetTimeType(1);
     OutputWriterSetOutputDir(dir.path().c_str());
@@ -52,7 +52,7 @@ class EndOfRunTest : public yrk_test::ReaderFixture {
   std::string file(const char* name) { return qent_test::readText(dir / name); }
 
   static constexpr int kSwitches[] = {WRITE_FILES_HEADERS, OUTFILES_IN_SUBDIR, OUTPUT_CSV_FORMAT, COMPUTE_PASSES,
-                                      MTL_USES_REDUNDANCY};
+                                      MTL_USES_REDUNDANCY, LATENCY_WRITE_MINUS};
   std::vector<int> saved;
   ow_test::ExecutorRecords run;
 };
@@ -169,6 +169,58 @@ TEST_F(EndOfRunTest, ClosingConflictsAndMTLPeriods) {
   EXPECT_NE(conflicts.find("Experiment ALPHA conflict EXP_SEQS_OVERLAP group TIMELINE severity WARNING type VIOLATED\n"
                            "               Time: "),
             std::string::npos);
+}
+
+// The downlink DOWN drains both stores of SSMM (neither has an FTS entry).
+// Period 0: DS_A's data are all down after 2.5 days, DS_B had none but its
+// period marker took 3.2 days; period 1: DS_A's data are not all down yet,
+// DS_B has nothing.
+TEST_F(EndOfRunTest, LatencyMaximaStoreCellsAndLegend) {
+  char target[] = "SSMM";
+  run.experiment(2).description->dataflowTarget = target;
+  TELatencyPeriod_t storeA[2] = {{1, 1, 2.5 * 86400, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0}};
+  TELatencyPeriod_t storeB[2] = {{0, 0, 0, 0, 0, 3.2 * 86400, 1}, {}};
+  for (int s = 0; s < 2; ++s) {
+    run.experiment(3).dataStores[s]->nrOfLatencyPeriods = 2;
+    run.experiment(3).dataStores[s]->ftsIndex = -1;
+  }
+  run.experiment(3).dataStores[0]->latencyPeriods = storeA;
+  run.experiment(3).dataStores[1]->latencyPeriods = storeB;
+  double periodTimes[2] = {0, 86400};
+  TELatencyPeriodIndex = 1;
+  TELatencyPeriodTime = periodTimes;
+  const std::string header = "Elapsed time      DOWN      DOWN      DOWN\n"
+                             "ddd_hh:mm:ss   Maximum      DS_A      DS_B\n" +
+                             std::string(42, '-') + "\n";
+  setting(LATENCY_WRITE_MINUS, 1);
+  finish();
+  EXPECT_EQ(file("DS_latency.out"), header +
+                                        "000_06:00:00        3-        2         3-\n"
+                                        "001_06:00:00        +         +         --\n"
+                                        "\n#\n"
+                                        "# [n]    Latency value (in days) based on acquired data in period\n"
+                                        "# [n-]   No acquired data in period, estimated latency value (in days)\n"
+                                        "# [+]    No latency computed because not all acquired data downloaded\n"
+                                        "# [--]   No acquired data in period, no estimated latency available\n"
+                                        "#\n");
+  // An acquired 3.1 days instead: the maximum is 3 days and no estimate.
+  storeA[0].latency = 3.1 * 86400;
+  setting(LATENCY_WRITE_MINUS, 0);
+  setting(OUTPUT_CSV_FORMAT, 1);
+  finish();
+  EXPECT_EQ(file("DS_latency.out"), "Elapsed time,DOWN,DOWN,DOWN\n"
+                                    "ddd_hh:mm:ss,Maximum,DS_A,DS_B\n"
+                                    "000_06:00:00,3,3,3\n"
+                                    "001_06:00:00,+,+,-\n"
+                                    "\n#\n"
+                                    "# [n]    Latency value (in days) based on acquired data or estimated\n"
+                                    "# [+]    No latency computed because not all acquired data downloaded\n"
+                                    "# [-]    No acquired data in period, no estimated latency available\n"
+                                    "#\n");
+  TELatencyPeriodIndex = -1;
+  TELatencyPeriodTime = nullptr;
+  for (int s = 0; s < 2; ++s) run.experiment(3).dataStores[s]->nrOfLatencyPeriods = 0;
+  run.experiment(2).description->dataflowTarget = nullptr;
 }
 
 }  // namespace
