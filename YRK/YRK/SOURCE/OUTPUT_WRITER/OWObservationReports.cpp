@@ -72,6 +72,26 @@ int length(const std::string& text) { return static_cast<int>(text.size()); }
 
 void put(FILE* file, const std::string& line) { OWPutLine(file, line); }
 
+// One table of a summary: the title line, its rule and a line per group,
+// the total in `totalWidth` and each slot column in its width.
+template <typename Total, typename Slot>
+void writeTable(FILE* file, const Summary& summary, const char* keyTitle, int G, int totalWidth,
+                const std::vector<size_t>& slots, const std::vector<int>& widths, Total total, Slot slot) {
+  std::string title = OWLeft(keyTitle, G) + "   " + OWRight("Total", totalWidth);
+  int rule = G + 3 + totalWidth;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    title += "   " + OWRight(summary.slotLabels[slots[i]], widths[i]);
+    rule += widths[i] + 3;
+  }
+  put(file, title);
+  put(file, std::string(static_cast<size_t>(rule), '-'));
+  for (const Group& g : summary.groups) {
+    std::string line = OWLeft(g.key, G) + "   " + OWPadLeft(total(g), totalWidth);
+    for (size_t i = 0; i < slots.size(); ++i) line += "   " + OWPadLeft(slot(g, slots[i]), widths[i]);
+    put(file, line);
+  }
+}
+
 void writeSummary(FILE* file, const Summary& summary, const char* keyTitle, bool countLine, bool durations) {
   int G = 15;
   for (const Group& g : summary.groups) G = std::max(G, length(g.key));
@@ -86,38 +106,15 @@ void writeSummary(FILE* file, const Summary& summary, const char* keyTitle, bool
   }
   const char* nl = OWNewLine();
   if (countLine) std::fprintf(file, "Instance count:%s%s", nl, nl);
-  std::string title = OWLeft(keyTitle, G) + "   " + OWRight("Total", 7);
-  int rule = G + 10;
-  for (size_t i = 0; i < slots.size(); ++i) {
-    title += "   " + OWRight(summary.slotLabels[slots[i]], widths[i]);
-    rule += widths[i] + 3;
-  }
-  put(file, title);
-  put(file, std::string(static_cast<size_t>(rule), '-'));
-  for (const Group& g : summary.groups) {
-    std::string line = OWLeft(g.key, G) + "   " + OWPadLeft(std::to_string(g.count), 7);
-    for (size_t i = 0; i < slots.size(); ++i) line += "   " + OWPadLeft(std::to_string(g.slotCounts[slots[i]]), widths[i]);
-    put(file, line);
-  }
+  writeTable(file, summary, keyTitle, G, 7, slots, widths, [](const Group& g) { return std::to_string(g.count); },
+             [](const Group& g, size_t s) { return std::to_string(g.slotCounts[s]); });
   if (!durations) return;
   const int n = length(alignedDuration(0));
-  const int DW = std::max(7, n);
   for (int& width : widths) width = std::max(width, n);
   std::fprintf(file, "%sTotal duration:%s%s", nl, nl, nl);
-  title = OWLeft(keyTitle, G) + "   " + OWRight("Total", DW);
-  rule = G + 3 + DW;
-  for (size_t i = 0; i < slots.size(); ++i) {
-    title += "   " + OWRight(summary.slotLabels[slots[i]], widths[i]);
-    rule += widths[i] + 3;
-  }
-  put(file, title);
-  put(file, std::string(static_cast<size_t>(rule), '-'));
-  for (const Group& g : summary.groups) {
-    std::string line = OWLeft(g.key, G) + "   " + OWRight(alignedDuration(g.total), DW);
-    for (size_t i = 0; i < slots.size(); ++i)
-      line += "   " + OWRight(alignedDuration(g.slotDurations[slots[i]]), widths[i]);
-    put(file, line);
-  }
+  writeTable(file, summary, keyTitle, G, std::max(7, n), slots, widths,
+             [](const Group& g) { return alignedDuration(g.total); },
+             [](const Group& g, size_t s) { return alignedDuration(g.slotDurations[s]); });
 }
 
 std::string experimentLabel(int index) {

@@ -21,19 +21,21 @@ int OWBusTrafficCounter = 0;
 
 bool due(int counter) { return counter % OWReportingInterval == 0; }
 
+// The three profile reports of a kind (average, peak, low).
+void profileLines(const int (&files)[3], const char* time, void (*print)(FILE*, const char*, OWResFileType_t)) {
+  for (int type = 0; type < 3; ++type)
+    if (FILE* file = OWGetOutputFile(files[type])) print(file, time, static_cast<OWResFileType_t>(type));
+}
+
 void powerLines(const char* time) {
   if (!due(OWPowerCounter)) return;
-  const int files[] = {OW_POWER_AVG, OW_POWER_PEAK, OW_POWER_LOW};
-  for (int type = 0; type < 3; ++type)
-    if (FILE* file = OWGetOutputFile(files[type])) OWPrintPowerData(file, time, static_cast<OWResFileType_t>(type));
+  profileLines({OW_POWER_AVG, OW_POWER_PEAK, OW_POWER_LOW}, time, OWPrintPowerData);
   if (FILE* file = OWGetOutputFile(OW_RESOURCES_REPORT)) OWPrintResourcesReport(file, time);
 }
 
 void dataRateLines(const char* time) {
   if (!due(OWDataRateCounter)) return;
-  const int files[] = {OW_DATA_RATE_AVG, OW_DATA_RATE_PEAK, OW_DATA_RATE_LOW};
-  for (int type = 0; type < 3; ++type)
-    if (FILE* file = OWGetOutputFile(files[type])) OWPrintDataRateData(file, time, static_cast<OWResFileType_t>(type));
+  profileLines({OW_DATA_RATE_AVG, OW_DATA_RATE_PEAK, OW_DATA_RATE_LOW}, time, OWPrintDataRateData);
   if (FILE* file = OWGetOutputFile(OW_DATA_FLOWS)) OWPrintDataFlows(file, time);
 }
 

@@ -9,7 +9,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPassesAndOverflows.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
-#include "tests/YRK/YRK/SOURCE/OUTPUT_WRITER/ExecutorRecords.h"
+#include "tests/YRK/YRK/SOURCE/OUTPUT_WRITER/ReportRunFixture.h"
 #include "tests/YRK/support/ReaderFixture.h"
 #include "tests/support/TextFiles.h"
 
@@ -19,42 +19,26 @@ enum { CONFLICTS = 13, MTL = 20, LATENCY = 28, PASSES = 29, OVERFLOWS = 30 };
 
 // The end-of-run reports of the small run of ExecutorRecords, written with
 // the file headers off so the files hold only what the end of the run wrote.
-class EndOfRunTest : public yrk_test::ReaderFixture {
+class EndOfRunTest : public ow_test::ReportRunFixture {
  protected:
   void SetUp() override {
-    OWClearMessages();
-    CRGetYRKBooleanSetting(WRITE_FILES_HEADERS);  // installs the defaults first
-    for (int id : kSwitches) saved.push_back(CRSetting[id].value.boolValue);
-    setting(WRITE_FILES_HEADERS, 0);
-    setting(OUTFILES_IN_SUBDIR, 0);
-    setting(OUTPUT_CSV_FORMAT, 0);
+    ReportRunFixture::SetUp();
     setting(COMPUTE_PASSES, 1);
     setting(MTL_USES_REDUNDANCY, 1);
-    for (int& written : CRWriteOutputFile) written = 0;
-    for (int id : {CONFLICTS, MTL, LATENCY, PASSES, OVERFLOWS}) CRWriteOutputFile[id] = 1;
-    IRTimelineRefDate = timeOf("16-December-2026_06:00:00");
-    OWSetTimeType(1);
-    OutputWriterSetOutputDir(dir.path().c_str());
+    setting(LATENCY_WRITE_MINUS, 0);
+    select({CONFLICTS, MTL, LATENCY, PASSES, OVERFLOWS});
   }
   void TearDown() override {
-    OutputWriterCleanup();
-    for (size_t i = 0; i < saved.size(); ++i) setting(kSwitches[i], saved[i]);
+    ReportRunFixture::TearDown();
     TENrOfPasses = 0;
     TEPasses = nullptr;
     TEReportLastResources = 0;
   }
-  static void setting(int id, int value) { CRSetting[id].value.boolValue = value; }
   void finish() {
     OutputWriterInitialise();
     OutputWriterFinish();
     OutputWriterCleanup();
   }
-  std::string file(const char* name) { return qent_test::readText(dir / name); }
-
-  static constexpr int kSwitches[] = {WRITE_FILES_HEADERS, OUTFILES_IN_SUBDIR, OUTPUT_CSV_FORMAT, COMPUTE_PASSES,
-                                      MTL_USES_REDUNDANCY, LATENCY_WRITE_MINUS};
-  std::vector<int> saved;
-  ow_test::ExecutorRecords run;
 };
 
 TEST_F(EndOfRunTest, PassesWithTheirCapacitiesAndDuration) {

@@ -97,50 +97,48 @@ void ExecutorRecords::publish() {
   TEDataStoreChange = fillList_.data();
 }
 
+// A zeroed record kept in `store`, listed in `list` and published.
+template <typename T>
+T& ExecutorRecords::append(std::deque<T>& store, std::vector<T*>& list) {
+  T& record = store.emplace_back();
+  record = T{};
+  list.push_back(&record);
+  publish();
+  return record;
+}
+
 void ExecutorRecords::modeChange(const char* experiment, const char* from, const char* to, int source) {
-  TEModeChange_t& change = modeChanges_.emplace_back();
-  change = TEModeChange_t{};
+  TEModeChange_t& change = append(modeChanges_, modeChangeList_);
   copy(change.experiment, experiment);
   copy(change.fromMode, from);
   copy(change.toMode, to);
   change.source = source;
-  modeChangeList_.push_back(&change);
-  publish();
 }
 
 void ExecutorRecords::moduleStateChange(const char* experiment, const char* module, const char* from, const char* to,
                                         int source) {
-  TEModuleStateChange_t& change = stateChanges_.emplace_back();
-  change = TEModuleStateChange_t{};
+  TEModuleStateChange_t& change = append(stateChanges_, stateChangeList_);
   copy(change.experiment, experiment);
   copy(change.module, module);
   copy(change.fromState, from);
   copy(change.toState, to);
   change.source = source;
-  stateChangeList_.push_back(&change);
-  publish();
 }
 
 TEActionChange_t& ExecutorRecords::actionChange(const char* experiment, const char* action, const char* mode) {
-  TEActionChange_t& change = actionChanges_.emplace_back();
-  change = TEActionChange_t{};
+  TEActionChange_t& change = append(actionChanges_, actionChangeList_);
   copy(change.experimentName, experiment);
   copy(change.actionName, action);
   copy(change.modeName, mode);
   change.state = TE_ACTION_RUNNING;
-  actionChangeList_.push_back(&change);
-  publish();
   return change;
 }
 
 void ExecutorRecords::stateParamChange(const char* experiment, const char* parameter, const DRParamValue_t& value) {
-  TEStateParamChange_t& change = paramChanges_.emplace_back();
-  change = TEStateParamChange_t{};
+  TEStateParamChange_t& change = append(paramChanges_, paramChangeList_);
   copy(change.experimentName, experiment);
   copy(change.parameterName, parameter);
   change.value = value;
-  paramChangeList_.push_back(&change);
-  publish();
 }
 
 void ExecutorRecords::conflict(const char* object, const char* type, const char* description, int severity,
@@ -157,22 +155,16 @@ void ExecutorRecords::conflict(const char* object, const char* type, const char*
 }
 
 void ExecutorRecords::transfer(const char* memory, const char* source, const char* target, double volume) {
-  TEDataTransfer_t& transfer = transfers_.emplace_back();
-  transfer = TEDataTransfer_t{};
+  TEDataTransfer_t& transfer = append(transfers_, transferList_);
   copy(transfer.experiment, memory);
   copy(transfer.sourceStore, source);
   copy(transfer.targetStore, target);
   transfer.volume = volume;
-  transferList_.push_back(&transfer);
-  publish();
 }
 
 void ExecutorRecords::fillChange(double time, double first, double second) {
   std::vector<double>& values = fillValues_.emplace_back(std::vector<double>{first, second});
-  TEDataStoreChange_t& change = fills_.emplace_back();
-  change = TEDataStoreChange_t{time, 2, values.data()};
-  fillList_.push_back(&change);
-  publish();
+  append(fills_, fillList_) = TEDataStoreChange_t{time, 2, values.data()};
 }
 
 void ExecutorRecords::clearChanges() {

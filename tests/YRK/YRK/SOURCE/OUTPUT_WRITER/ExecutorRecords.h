@@ -35,6 +35,8 @@ class ExecutorRecords {
 
  private:
   void publish();
+  template <typename T>
+  T& append(std::deque<T>& store, std::vector<T*>& list);
 
   std::deque<DRExperiment_t> descriptions_;
   std::deque<TEExperiment_t> experimentStore_;

@@ -10,7 +10,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
-#include "tests/YRK/YRK/SOURCE/OUTPUT_WRITER/ExecutorRecords.h"
+#include "tests/YRK/YRK/SOURCE/OUTPUT_WRITER/ReportRunFixture.h"
 #include "tests/YRK/support/ReaderFixture.h"
 #include "tests/support/TextFiles.h"
 
@@ -41,33 +41,24 @@ DRParamValue_t intValue(int value) {
 
 // Three steps of a small run written with every report selected and the file
 // headers off, so the files hold only column headers and lines.
-class StepLinesTest : public yrk_test::ReaderFixture {
+class StepLinesTest : public ow_test::ReportRunFixture {
  protected:
   void SetUp() override {
-    OWClearMessages();
-    CRGetYRKBooleanSetting(WRITE_FILES_HEADERS);  // installs the defaults first
-    for (int id : kSwitches) saved.push_back(CRSetting[id].value.boolValue);
-    setting(WRITE_FILES_HEADERS, 0);
-    setting(OUTFILES_IN_SUBDIR, 0);
-    setting(OUTPUT_CSV_FORMAT, 0);
+    ReportRunFixture::SetUp();
     setting(OUTPUT_AVAIL_RESOURCES, 1);
     setting(COMPUTE_DS_LATENCY, 0);
     setting(MTL_USES_REDUNDANCY, 0);
     for (int& written : CRWriteOutputFile) written = 0;
     for (const Report& report : kReports) CRWriteOutputFile[report.id] = 1;
-    IRTimelineRefDate = timeOf("16-December-2026_06:00:00");
-    OWSetTimeType(1);
     OWSetReportingInterval(2);
     CROutputAlignment[1] = CRDataOutAlignment[1];
     yrkng_PowerModel_isAvailable = yes;
     yrkng_PowerModel_hasBattery = yes;
     yrkng_PowerModel_getBatteryDoD = batteryDoD;
-    OutputWriterSetOutputDir(dir.path().c_str());
     fillState();
   }
   void TearDown() override {
-    OutputWriterCleanup();
-    for (size_t i = 0; i < saved.size(); ++i) setting(kSwitches[i], saved[i]);
+    ReportRunFixture::TearDown();
     yrkng_PowerModel_isAvailable = nullptr;
     yrkng_PowerModel_hasBattery = nullptr;
     yrkng_PowerModel_getBatteryDoD = nullptr;
@@ -76,8 +67,6 @@ class StepLinesTest : public yrk_test::ReaderFixture {
     CROutputFormat = nullptr;
     CROutputAlignment[1] = CROutputAlignment_t{};
   }
-  static void setting(int id, int value) { CRSetting[id].value.boolValue = value; }
-
   void fillState() {
     std::strcpy(run.experiment(0).modeLabel, "SCIENCE");
     std::strcpy(run.experiment(2).modeLabel, "ON");
@@ -162,15 +151,10 @@ class StepLinesTest : public yrk_test::ReaderFixture {
     OutputWriterCleanup();
   }
 
-  std::string file(const char* name) { return qent_test::readText(dir / name); }
   std::string expected(const std::string& form, const char* name) {
     return qent_test::readText(qent_test::fixturePath("YRK/output_writer/steps/" + form + "/" + name));
   }
 
-  static constexpr int kSwitches[] = {WRITE_FILES_HEADERS, OUTFILES_IN_SUBDIR, OUTPUT_CSV_FORMAT,
-                                      OUTPUT_AVAIL_RESOURCES, COMPUTE_DS_LATENCY, MTL_USES_REDUNDANCY};
-  std::vector<int> saved;
-  ow_test::ExecutorRecords run;
 };
 
 TEST_F(StepLinesTest, TextReportsMatchTheExpectedFiles) {
