@@ -208,3 +208,49 @@ TEST_F(EndOfRunTest, LatencyMaximaStoreCellsAndLegend) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quoted multi-line text stands one quoted line per continuation line, in
+// an executed-action line and in the Init_SP statement of the final states.
+TEST_F(EndOfRunTest, MultiLineTextsInActionLinesAndFinalStates) {
+  char text[] = "ab\ncd";
+  DRParamValue_t note{};
+  note.valueType = DR_VALUE_UNCHECKED;
+  note.isString = 1;
+  note.hasLongText = 1;
+  note.longText = text;
+  DRParamValue_t count{};
+  count.valueType = DR_VALUE_INT;
+  count.intValue = 3;
+  DRParameter_s noteDef{}, countDef{};
+  std::snprintf(noteDef.label, sizeof noteDef.label, "TEXT");
+  std::snprintf(countDef.label, sizeof countDef.label, "N");
+  TEParamValue_t values[2] = {{1, note}, {1, count}};
+  DRParameter_s* definitions[2] = {&noteDef, &countDef};
+  TEActionChange_t& load = run.actionChange("ALPHA", "LOAD", "SCI");
+  load.nrOfParameters = 2;
+  load.parameterValues = values;
+  load.parameterDefinitions = definitions;
+  CROutputAlignment[1] = CRDataOutAlignment[1];
+  select({16, 21});
+  run.stateParam().value = note;
+  std::snprintf(run.stateParam().parameterName, sizeof run.stateParam().parameterName, "NOTE");
+  OutputWriterInitialise();
+  OutputWriterTimeStep();
+  OutputWriterFinish();
+  OutputWriterCleanup();
+  const std::string margin(42, ' ');
+  const std::string textMargin(45, ' ');
+  EXPECT_EQ(file("actions.out"), "000_06:00:00   ALPHA       SCI         LOAD ( \\\n" + margin + "TEXT = \\\n" + textMargin +
+                                     "\"ab\"\n" + textMargin + "\"cd\" \\\n" + margin + "N = 3)\n");
+  const std::string indent(5 + 4 + 12, ' ');
+  EXPECT_NE(file("final_states.out")
+                .find("Init_SP: ALPHA NOTE = \\\n" + indent + "\"ab\" \\\n" + indent + "\"cd\" \n\n"),
+            std::string::npos)
+      << file("final_states.out");
+  run.stateParam().value = DRParamValue_t{};
+  CROutputAlignment[1] = CROutputAlignment_t{};
+}
+
+}  // namespace
