@@ -213,3 +213,33 @@ TEST_F(StepLinesTest, ProfilesFollowTheReportingInterval) {
 }
 
 }  // namespace
+
+namespace {
+
+// One column per configured item; the integrated power shows "Wh" whatever
+// the power unit, values are written without factor with the format's
+// decimals.
+TEST_F(StepLinesTest, ResourcesReportColumnsAndValues) {
+  CRResourceReportDef_t energy{CR_REPORT_POWER_TOTAL_INT, "ENERGY", 0, nullptr, nullptr};
+  CRResourceReportDef_t rate{7, "RATE", 0, nullptr, nullptr};
+  CRResourceReportDef_t* definitions[] = {&energy, &rate};
+  CRResourceReportList = definitions;
+  CRNrOfResourcesReportDef = 2;
+  TEReportRecord_t records[3] = {{&energy, nullptr, 12.3456, nullptr, 0}, {&rate, nullptr, 99.5, nullptr, 0},
+                                 {nullptr, nullptr, 1.0, nullptr, 0}};
+  TEReportResources = TEReportResources_t{3, records};
+  select({31});
+  OutputWriterInitialise();
+  OutputWriterTimeStep();
+  OutputWriterCleanup();
+  EXPECT_EQ(file("res_report.out"), "Elapsed time                    ENERGY                      RATE\n"
+                                    "ddd_hh:mm:ss                        Wh               bits/second\n" +
+                                        std::string(12 + 52, '-') +
+                                        "\n000_06:00:00                    12.346                       100"
+                                        "                      1.00\n");
+  TEReportResources = TEReportResources_t{};
+  CRResourceReportList = nullptr;
+  CRNrOfResourcesReportDef = 0;
+}
+
+}  // namespace
