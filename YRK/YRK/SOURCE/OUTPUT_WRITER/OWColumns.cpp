@@ -69,7 +69,15 @@ void OWPrepareColumns() {
 
 void OWReleaseColumns() { formats = OWFormats{}; }
 
-const OWFormats& OWRunFormats() { return formats; }
+// The formats follow the executor's tables: an executor set up again after
+// the output writer gets its formats looked up anew rather than read past
+// the end of the arrays.
+const OWFormats& OWRunFormats() {
+  if (formats.powerTotal == nullptr || formats.power.size() != static_cast<size_t>(TENrOfExperiments) ||
+      formats.busRate.size() != static_cast<size_t>(TENrOfDataBuses))
+    chooseFormats();
+  return formats;
+}
 int OWTimeColumnWidth() { return timeWidth; }
 const char* OWTimeColumnLabel() { return timeLabel; }
 const char* OWTimeColumnPattern() { return timePattern; }

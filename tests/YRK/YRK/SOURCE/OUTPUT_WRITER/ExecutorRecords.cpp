@@ -14,19 +14,19 @@ void copy(char (&target)[N], const char* text) {
 }  // namespace
 
 ExecutorRecords::ExecutorRecords() {
-  struct Spec {
+  struct Made {
     const char* label;
     int dataflow;
   };
-  for (const Spec& spec : {Spec{"ALPHA", DR_DATAFLOW_TO}, Spec{"BETA", DR_DATAFLOW_TO}, Spec{"DOWN", DR_DATAFLOW_FROM},
-                           Spec{"SSMM", DR_DATAFLOW_MASS_MEMORY}}) {
+  for (const Made& made : {Made{"ALPHA", DR_DATAFLOW_TO}, Made{"BETA", DR_DATAFLOW_TO}, Made{"DOWN", DR_DATAFLOW_FROM},
+                           Made{"SSMM", DR_DATAFLOW_MASS_MEMORY}}) {
     DRExperiment_t& description = descriptions_.emplace_back();
     description = DRExperiment_t{};
-    copy(description.label, spec.label);
-    description.dataflow = spec.dataflow;
+    copy(description.label, made.label);
+    description.dataflow = made.dataflow;
     TEExperiment_t& experiment = experimentStore_.emplace_back();
     experiment = TEExperiment_t{};
-    copy(experiment.label, spec.label);
+    copy(experiment.label, made.label);
     experiment.description = &description;
     experiments_.push_back(&experiment);
   }

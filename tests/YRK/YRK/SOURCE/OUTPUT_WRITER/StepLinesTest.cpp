@@ -243,3 +243,23 @@ TEST_F(StepLinesTest, ResourcesReportColumnsAndValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// An executor whose experiments appear only after the output writer's set-up
+// gets its number formats looked up then, not read past the end.
+TEST_F(StepLinesTest, ExperimentsThatAppearAfterTheSetUp) {
+  select({5});
+  const int experiments = TENrOfExperiments;
+  TENrOfExperiments = 0;
+  OutputWriterInitialise();
+  TENrOfExperiments = experiments;
+  OutputWriterTimeStep();
+  OutputWriterCleanup();
+  const std::string text = file("power_avg.out");
+  EXPECT_NE(text.find("\n000_06:00:00       50.000       42.500       12.500          10.000           2.500"),
+            std::string::npos)
+      << text;
+}
+
+}  // namespace
