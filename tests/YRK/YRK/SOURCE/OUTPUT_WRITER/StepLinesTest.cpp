@@ -263,3 +263,52 @@ TEST_F(StepLinesTest, ExperimentsThatAppearAfterTheSetUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a mass memory the data-rate reports open with the totals group:
+// upload and download, and in the average report memory and accumulated data.
+TEST_F(StepLinesTest, DataRateTotalsWithoutMassMemory) {
+  run.experiment(3).description->dataflow = DR_DATAFLOW_TO;
+  setting(OUTPUT_AVAIL_RESOURCES, 0);
+  select({9, 10});
+  OutputWriterInitialise();
+  OutputWriterTimeStep();
+  OutputWriterCleanup();
+  const std::string average = file("data_rate_avg.out");
+  // Line 1 to 3 of the header, then the first line after the rule.
+  const std::vector<std::string> prefixes = {
+      std::string(12, ' ') + "   <Total" + std::string(9 + 15, '.') + ">",
+      "Elapsed time   Upload Download  Memory   Accum",
+      "ddd_hh:mm:ss     (bits/second) (Mbyte) (Mbyte)",
+      "000_06:00:00      1000     800   12.25   30.50",
+  };
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < average.size(); at = average.find('\n', at) + 1)
+    lines.push_back(average.substr(at, average.find('\n', at) - at));
+  ASSERT_EQ(lines.size(), 5u) << average;
+  for (size_t i = 0; i < prefixes.size(); ++i)
+    EXPECT_EQ(lines[i < 3 ? i : i + 1].substr(0, prefixes[i].size()), prefixes[i]) << average;
+  const std::string peak = file("data_rate_peak.out");
+  EXPECT_NE(peak.find("\n000_06:00:00      1200     900"), std::string::npos) << peak;
+  run.experiment(3).description->dataflow = DR_DATAFLOW_MASS_MEMORY;
+}
+
+// CSV: the three header lines of the totals group have the same cells.
+TEST_F(StepLinesTest, DataRateTotalsInCSV) {
+  run.experiment(3).description->dataflow = DR_DATAFLOW_TO;
+  setting(OUTPUT_AVAIL_RESOURCES, 0);
+  setting(OUTPUT_CSV_FORMAT, 1);
+  select({9});
+  OutputWriterInitialise();
+  OutputWriterTimeStep();
+  OutputWriterCleanup();
+  const std::string average = file("data_rate_avg.out");
+  EXPECT_EQ(average.substr(0, average.find(",ALPHA")), ",Total,Total,Total,Total");
+  EXPECT_NE(average.find("\nElapsed time,Upload,Download,Memory,Accum,Upload"), std::string::npos) << average;
+  EXPECT_NE(average.find("\nddd_hh:mm:ss,(bits/second),(bits/second),(Mbytes),(Mbytes),"), std::string::npos);
+  EXPECT_NE(average.find("\n000_06:00:00,1000,800,12.25,30.50,"), std::string::npos);
+  run.experiment(3).description->dataflow = DR_DATAFLOW_MASS_MEMORY;
+}
+
+}  // namespace
