@@ -1,5 +1,6 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRRecords.h"
 #include "YRK/YRKNG/src/PluginApi/ObsValueImpl.h"
+#include "YRK/YRKNG/src/PluginApi/ValueText.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
 
 #include <memory>
@@ -113,7 +114,8 @@ void ObsValueImpl::setUInt(unsigned int value, unsigned int) { setString(written
 int ObsValueImpl::getInt(unsigned int) const { return readAs<int>(getString()); }
 void ObsValueImpl::setInt(int value, unsigned int) { setString(written(value)); }
 double ObsValueImpl::getDouble(unsigned int) const { return readAs<double>(getString()); }
-void ObsValueImpl::setDouble(double value, unsigned int) { setString(written(value)); }
+// Round-trip precision: the text is the value, so no digit may be lost.
+void ObsValueImpl::setDouble(double value, unsigned int) { setString(roundTripText(value)); }
 bool ObsValueImpl::getBool(unsigned int) const { return readAs<std::string>(getString()) == "true"; }
 void ObsValueImpl::setBool(bool value, unsigned int) { setString(value ? "true" : "false"); }
 
