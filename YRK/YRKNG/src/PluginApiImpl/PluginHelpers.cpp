@@ -1,7 +1,5 @@
 #include "YRK/YRKNG/src/PluginApiImpl/PluginHelpers.h"
 
-#include <sstream>
-
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
@@ -66,23 +64,6 @@ std::string YRKSettings::getTimelineBaseDir() const { return InputReaderGetBaseD
 
 // --- experiment parameters ---------------------------------------------------
 
-namespace {
-
-template <typename T>
-void readInto(const std::string& text, T& out) {
-  std::istringstream stream(text);
-  out = T{};
-  if (!(stream >> out)) out = T{};
-}
-
-template <typename T>
-std::string written(T in) {
-  std::ostringstream stream;
-  stream << in;
-  return stream.str();
-}
-
-}  // namespace
 
 ExperimentParameter::ExperimentParameter(const std::string& parameterName, const YRKValue& from)
     : name(parameterName), type(from.getType()) {
@@ -97,11 +78,11 @@ ExperimentParameter::ExperimentParameter(const std::string& parameterName, const
   }
 }
 
-void ExperimentParameter::getValue(double& out) const { readInto(value, out); }
-void ExperimentParameter::getValue(std::uint32_t& out) const { readInto(value, out); }
-void ExperimentParameter::getValue(std::int32_t& out) const { readInto(value, out); }
+void ExperimentParameter::getValue(double& out) const { out = readFromText<double>(value); }
+void ExperimentParameter::getValue(std::uint32_t& out) const { out = readFromText<std::uint32_t>(value); }
+void ExperimentParameter::getValue(std::int32_t& out) const { out = readFromText<std::int32_t>(value); }
 void ExperimentParameter::getValue(std::string& out) const { out = value; }
-void ExperimentParameter::getValue(bool& out) const { readInto(value, out); }
+void ExperimentParameter::getValue(bool& out) const { out = readFromText<bool>(value); }
 
 // Reals keep every digit: the text is all a plugin gets back.
 void ExperimentParameter::setValue(double in) {
@@ -110,11 +91,11 @@ void ExperimentParameter::setValue(double in) {
 }
 void ExperimentParameter::setValue(std::uint32_t in) {
   type = DT_UINT;
-  value = written(in);
+  value = writtenAsText(in);
 }
 void ExperimentParameter::setValue(std::int32_t in) {
   type = DT_INT;
-  value = written(in);
+  value = writtenAsText(in);
 }
 void ExperimentParameter::setValue(bool in) {
   type = DT_BOOL;

@@ -12,6 +12,7 @@
 
 struct EHStateItem_s;
 struct DRModuleState_s;
+struct DRParamValue_s;
 struct DRMode_s;
 
 namespace yrkng {
@@ -48,6 +49,7 @@ class YRKInput : public YRKValueImpl {
   void refresh(void* object);
   void readActionParameter(void* object);
   void readStateParameter();
+  void storeParameterValue(const DRParamValue_s& value);
   void readEvent();
   void readEnvironment();
   // Stores a count or flag of the engine into element 0 of a bool or uint value.

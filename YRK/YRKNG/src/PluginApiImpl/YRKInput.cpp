@@ -160,24 +160,17 @@ void YRKInput::readActionParameter(void* object) {
   for (const Found& entry : found) {
     const DRParamValue_t& value = *entry.value;
     if (value.calibType == DR_CALIB_RAW && entry.definition != nullptr && setEngValue(*entry.definition, value)) return;
-    switch (value.valueType) {
-      case DR_VALUE_BOOL: setBool(value.uintValue != 0, 0); break;
-      case DR_VALUE_ENUM:
-      case DR_VALUE_UINT: storeUnsigned(value.uintValue); break;
-      case DR_VALUE_INT: setInt(value.intValue, 0); break;
-      case DR_VALUE_REAL: setDouble(value.realValue, 0); break;
-      case DR_VALUE_OCTET:
-      case DR_VALUE_STRING:
-      case DR_VALUE_TEXT: setString(value.text); break;
-      default: break;
-    }
+    storeParameterValue(value);
   }
 }
 
 void YRKInput::readStateParameter() {
   const int id = TEGetStateParamID(firstName, secondName);
-  if (id < 0) return;
-  const DRParamValue_t& value = TEStateParam[id]->value;
+  if (id >= 0) storeParameterValue(TEStateParam[id]->value);
+}
+
+// A parameter value by its type; types without a value form store nothing.
+void YRKInput::storeParameterValue(const DRParamValue_t& value) {
   switch (value.valueType) {
     case DR_VALUE_BOOL:
     case DR_VALUE_ENUM:

@@ -29,6 +29,29 @@ void appendFlowOverride(TERunTimeFlowOverride_t**& list, int& count, int flowDef
   entry->reported = 0;
 }
 
+// A resource imposed on a mode or a module (their records share the names of
+// the run-time fields).
+template <typename Record>
+void applyRunTimeValue(Record& record, ResourceType_t resource, const char* experiment, const char* dataFlow,
+                       bool hasDataFlow, double value, const char* volumeError) {
+  switch (resource) {
+    case RT_POWER:
+      record.runTimePowerSet = 1;
+      record.runTimePower = value;
+      break;
+    case RT_DATA_RATE:
+      if (hasDataFlow) {
+        appendFlowOverride(record.runTimeFlowOverride, record.nrOfRunTimeFlowOverrides,
+                           DRGetDataFlowDefIndex(experiment, dataFlow), value);
+      } else {
+        record.runTimeDataRateSet = 1;
+        record.runTimeDataRate = value;
+      }
+      break;
+    case RT_DATA_VOLUME: throw std::runtime_error(volumeError);
+  }
+}
+
 }  // namespace
 
 YRKOutput::YRKOutput(DataType_t valueType, unsigned valueSize, ResourceType_t resource, ResourceLevel_t level,
@@ -99,24 +122,8 @@ void YRKOutput::applyToModuleState() {
     disableProfile();
     return;
   }
-  TEModule_t* target = record->modules[moduleIndex];
-  const double value = getDouble(0);
-  switch (resourceType) {
-    case RT_POWER:
-      target->runTimePowerSet = 1;
-      target->runTimePower = value;
-      break;
-    case RT_DATA_RATE:
-      if (hasDataFlow) {
-        appendFlowOverride(target->runTimeFlowOverride, target->nrOfRunTimeFlowOverrides,
-                           DRGetDataFlowDefIndex(experiment, dataFlow), value);
-      } else {
-        target->runTimeDataRateSet = 1;
-        target->runTimeDataRate = value;
-      }
-      break;
-    case RT_DATA_VOLUME: throw std::runtime_error("Error, attempt to set data volume on MODULE STATE");
-  }
+  applyRunTimeValue(*record->modules[moduleIndex], resourceType, experiment, dataFlow, hasDataFlow, getDouble(0),
+                    "Error, attempt to set data volume on MODULE STATE");
 }
 
 void YRKOutput::applyToMode() {
@@ -126,23 +133,8 @@ void YRKOutput::applyToMode() {
     disableProfile();
     return;
   }
-  const double value = getDouble(0);
-  switch (resourceType) {
-    case RT_POWER:
-      mode->runTimePowerSet = 1;
-      mode->runTimePower = value;
-      break;
-    case RT_DATA_RATE:
-      if (hasDataFlow) {
-        appendFlowOverride(mode->runTimeFlowOverride, mode->nrOfRunTimeFlowOverrides,
-                           DRGetDataFlowDefIndex(experiment, dataFlow), value);
-      } else {
-        mode->runTimeDataRateSet = 1;
-        mode->runTimeDataRate = value;
-      }
-      break;
-    case RT_DATA_VOLUME: throw std::runtime_error("Error, attempt to set data volume on MODE");
-  }
+  applyRunTimeValue(*mode, resourceType, experiment, dataFlow, hasDataFlow, getDouble(0),
+                    "Error, attempt to set data volume on MODE");
 }
 
 bool YRKOutput::processProfile(double now) {

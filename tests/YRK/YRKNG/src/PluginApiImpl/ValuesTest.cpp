@@ -4,6 +4,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TETimeline.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginValues.h"
 
@@ -141,12 +142,19 @@ TEST_F(ValuesTest, AModeOutputProfilePlaysUntilTheModeIsLeft) {
 TEST_F(ValuesTest, ItemsChangeModesAndModuleStatesAsTheirTrigger) {
   YRKValue* mode = nullptr;
   YRKValue* state = nullptr;
+  YRKValue* heating = nullptr;
   TestPlugin* plugin = addPlugin([&](IPluginApi& p, TestPlugin&) {
     const unsigned t = p.registerTrigger(TestPlugin::recorder(), TT_ACTION_START, "SCAN", 0.0);
     mode = p.registerOutputUpdate(t, OU_MODE, "");
     state = p.registerOutputUpdate(t, OU_MODULE_STATE, "DET");
+    const unsigned on = p.registerTrigger(TestPlugin::recorder(), TT_MODULE_STATE_START, "DET ON", 0.0);
+    heating = p.registerOutputValue(on, RT_POWER, RL_MODULE_STATE, "DET", "");
   });
-  plugin->onTrigger = [&](std::uint32_t) {
+  plugin->onTrigger = [&](std::uint32_t number) {
+    if (number == 2) {
+      heating->setDouble(6.0, 0);
+      return;
+    }
     mode->setString("SCIENCE");
     state->setString("ON");
   };
@@ -158,6 +166,15 @@ TEST_F(ValuesTest, ItemsChangeModesAndModuleStatesAsTheirTrigger) {
   EXPECT_STREQ(module("PLG", "DET")->stateLabel, "ON");
   ASSERT_FALSE(modeChanges.empty());
   EXPECT_EQ(modeChanges.back().substr(modeChanges.back().size() - 2), " 2") << "changed by a trigger";
+  // The state the item entered fired the module-state trigger, whose output
+  // holds for that state only.
+  const TEModule_t* detector = module("PLG", "DET");
+  EXPECT_EQ(detector->runTimePowerSet, 1);
+  EXPECT_EQ(detector->runTimePower, 6.0);
+  TEUpdateModuleState("PLG", "DET", "OFF", "test", 0);
+  heating->setDouble(8.0, 0);
+  static_cast<YRKOutput*>(heating)->update();
+  EXPECT_EQ(detector->runTimePower, 0.0);
 }
 
 TEST_F(ValuesTest, TheExperimentDataRateItemRefusesANegativeRate) {
