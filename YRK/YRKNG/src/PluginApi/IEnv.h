@@ -13,8 +13,8 @@ class IEnv {
   // Writes the parameter's getParameterSize(id) values into `values`.
   virtual void getParameterValues(int id, double* values) const = 0;
   virtual unsigned getParameterSize(int id) const = 0;
-  // The first value of a named parameter at an absolute time.
-  virtual double getValueAt(const char* name, double time) const = 0;
+  // The values of a named parameter at an absolute time, written into `values`.
+  virtual void getValuesAt(const char* name, double time, double* values) const = 0;
 };
 
 }  // namespace yrkng

@@ -2,6 +2,9 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHEventDefiner.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
+#include "YRK/YRKNG/src/Core/DownlinkDevice.h"
+#include "YRK/YRKNG/src/Core/YRKNGSingletons.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginValues.h"
 #include "YRK/YRKNG/src/PluginApiImpl/Trigger.h"
 
@@ -276,6 +279,61 @@ TEST_F(RegistrationTest, EventLabelsResolveByNameOrByAStateLabelWithAWarning) {
   EXPECT_EQ(latency->activationTriggerId, 1u);
   EXPECT_EQ(latency->deactivationTriggerId, 2u);
   EXPECT_STREQ(api().getTrigger(2)->getElement(), "PERIOD_GO");
+}
+
+}  // namespace
+
+namespace {
+
+// The description reader keeps virtual channels for downlink devices only;
+// the test lends PLG one for the registration's look-up.
+class ChannelRegistrationTest : public RegistrationTest {
+ protected:
+  void SetUp() override {
+    RegistrationTest::SetUp();
+    std::snprintf(channel.label, sizeof channel.label, "%s", "VC1");
+    plg = DRGetExperimentL("PLG");
+    plg->nrOfVirtualChannels = 1;
+    plg->virtualChannel = channels;
+  }
+  void TearDown() override {
+    plg->nrOfVirtualChannels = 0;
+    plg->virtualChannel = nullptr;
+    RegistrationTest::TearDown();
+  }
+  DRVirtualChannel_t channel{};
+  DRVirtualChannel_t* channels[1] = {&channel};
+  DRExperiment_t* plg = nullptr;
+};
+
+TEST_F(ChannelRegistrationTest, ADownlinkStartFiresTheTriggersOfTheChannelsExactName) {
+  TestPlugin* watcher = plugin([](IPluginApi& pluginApi, TestPlugin&) {
+    pluginApi.registerTrigger(TestPlugin::recorder(), TT_VC_DOWNLINK_START, "VC1", 0);
+    pluginApi.registerTrigger(TestPlugin::recorder(), TT_VC_DOWNLINK_START, "vc1", 0);
+  });
+  initialise(0.0);
+  // A device of the core signals its channel's first downlink of a period.
+  DownlinkDevice device("PLG");
+  device.addVirtualChannel(new VirtualChannel("VC1", true), 1);
+  device.setTriggerConsumer(&api());
+  device.processDownlink(1.0);
+  // Both registrations share the pair of "VC1"; "vc1" as a signal fires nothing.
+  EXPECT_EQ(watcher->calls, (std::vector<std::string>{"1@0", "2@0"}));
+  api().triggerSignal(TT_VC_DOWNLINK_START, "vc1");
+  EXPECT_EQ(watcher->calls.size(), 2u);
+}
+
+TEST_F(RegistrationTest, TheHooksReachANewInterfaceAfterTeardown) {
+  plugin([](IPluginApi& pluginApi, TestPlugin&) {
+    pluginApi.registerTrigger(TestPlugin::recorder(), TT_ACTION_START, "TAKE", 0);
+  });
+  YRKNGSingletons::destroy();
+  EXPECT_EQ(yrkngFunctionPtr(2), 1);
+  EXPECT_EQ(api().getNrOfTriggers(), 0u);
+  EXPECT_EQ(yrkngFunctionPtr(3), 1);
+  EXPECT_EQ(yrkngFunctionPtr(4), 0);
+  EXPECT_EQ(YRKNG_PluginAPI(1, nullptr), 1);
+  EXPECT_EQ(YRKNG_DeactivationPtr(1, nullptr), 1);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ class BrokenEnvironment : public IEnv {
   int getParameterId(const char*) const override { return 1; }
   void getParameterValues(int, double*) const override { throw std::runtime_error("no ephemeris"); }
   unsigned getParameterSize(int) const override { return 3; }
-  double getValueAt(const char*, double) const override { return 0.0; }
+  void getValuesAt(const char*, double, double*) const override {}
 };
 
 TEST_F(TriggerTest, AFailedInputRefreshStopsTheExecutorBeforeThePluginRuns) {
