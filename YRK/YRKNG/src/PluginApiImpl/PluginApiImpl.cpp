@@ -88,6 +88,7 @@ PluginApiImpl::~PluginApiImpl() {
   for (YRKValueImpl* value : initialValues) delete value;
   for (YRKValueImpl* value : configValues) delete value;
   delete pluginParameters;
+  if (libraryNames.empty()) return;
   LibraryLoader* loader = LibraryLoader::Instance();
   for (const std::string& name : libraryNames)
     if (!loader->unloadLibrary(name))

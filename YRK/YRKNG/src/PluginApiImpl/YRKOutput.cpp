@@ -20,8 +20,11 @@ const char* labelOr(const char* text, const char* fallback) {
   return text != nullptr && text[0] != '\0' ? text : fallback;
 }
 
-// A rate of one data flow: the override of its data-flow definition.
+// A rate of one data flow: the override of its data-flow definition. A flow
+// the description does not define (the executor did not know the experiment
+// at registration) gets none rather than an entry of index -1.
 void appendFlowOverride(TERunTimeFlowOverride_t**& list, int& count, int flowDefIndex, double value) {
+  if (flowDefIndex < 0) return;
   TERunTimeFlowOverride_t* entry = TE_APPEND_NEW(list, count);
   if (entry == nullptr) return;
   entry->flowDefIndex = flowDefIndex;

@@ -187,6 +187,9 @@ TEST_F(QueriesTest, SettingsComeFromTheDescriptionTheConfigurationAndTheInputRea
   YRKValue* images = api().getSPInitialValue("PLG", "images", DT_UINT);
   ASSERT_NE(images, nullptr);
   EXPECT_EQ(images->getUInt(0), 4u);
+  // A flag asked of an unsigned parameter holds its default as a flag.
+  EXPECT_TRUE(api().getSPInitialValue("PLG", "IMAGES", DT_BOOL)->getBool(0));
+  EXPECT_EQ(api().getSPInitialValue("PLG", "GAIN", DT_INT)->getInt(0), -3);
   EXPECT_STREQ(api().getSPInitialValue("PLG", "TARGET", DT_STRING)->getString(), "MOON");
   EXPECT_EQ(api().getSPInitialValue("PLG", "EXPOSURE", DT_DOUBLE), nullptr) << "not a state parameter";
   EXPECT_EQ(failure([&] { api().getSPInitialValue("PLG", "GAIN", DT_DOUBLE); }),

@@ -190,3 +190,28 @@ TEST_F(ValuesTest, TheExperimentDataRateItemRefusesANegativeRate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The executor checks a data flow only once it knows the experiment; an
+// output for a flow the description lacks then sets no override at all.
+TEST_F(ValuesTest, AnUnknownDataFlowIsRefusedOrLeftWithoutOverride) {
+  CRDetailLevel = 0;
+  YRKValue* rate = nullptr;
+  TestPlugin* plugin = addPlugin([&](IPluginApi& p, TestPlugin&) {
+    const unsigned t = p.registerTrigger(TestPlugin::recorder(), TT_MODE_START, "SCIENCE", 0.0);
+    rate = p.registerOutputValue(t, RT_DATA_RATE, RL_MODE, "", "NOPE");
+  });
+  plugin->onTrigger = [&](std::uint32_t) { rate->setDouble(3.0, 0); };
+  modeEntry(10.0, "PLG", "SCIENCE");
+  action(100.0, "PLG", "SCAN");
+  initialise();
+  EXPECT_EQ(failure([&] { api().registerExternalOutputValue(1, "PLG", RT_DATA_RATE, RL_MODE, "", "NOPE"); }),
+            "Attempt to register invalid data flow NOPE in experiment PLG");
+  step(0.0);
+  step(10.0);
+  EXPECT_EQ(plugin->calls.size(), 1u);
+  EXPECT_EQ(DRGetModeL("PLG", "SCIENCE")->nrOfRunTimeFlowOverrides, 0);
+}
+
+}  // namespace
