@@ -109,3 +109,26 @@ TEST_F(LoadingTest, LoadingRunsOnceAndNotAtAllWithPluginsDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+class RefusingPlugin : public TestPlugin {
+ public:
+  void notifySimulationStart() override { throw abort_simulation("no go"); }
+  void notifySimulationEnd() override { throw abort_simulation("no end"); }
+};
+
+TEST_F(LoadingTest, AnAbortAtStartOrEndStopsTheNotificationsWithItsReason) {
+  describePlugins("");
+  TestPlugin* first = addPlugin(nullptr);
+  api().initialisePlugin("PLG", "refusing", new RefusingPlugin());
+  TestPlugin* last = addPlugin(nullptr);
+  EXPECT_EQ(failure([&] { api().notifySimulationStart(); }),
+            "Simulation aborted during simulation start function. Reason: no go");
+  EXPECT_EQ(failure([&] { api().notifySimulationEnd(); }),
+            "Simulation aborted during simulation end function. Reason: no end");
+  EXPECT_EQ(first->events, (std::vector<std::string>{"start", "end"}));
+  EXPECT_TRUE(last->events.empty());
+}
+
+}  // namespace
