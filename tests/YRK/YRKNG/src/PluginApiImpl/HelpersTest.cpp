@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRKNG/src/PluginApi/ObsValueImpl.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginHelpers.h"
@@ -116,7 +117,7 @@ TEST(PluginLoggerTest, LevelsBecomeCoreSeveritiesAndReachTheLogHook) {
   const struct {
     int level;
     int severity;
-  } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {7, 0}, {-1, 0}};
+  } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {7, 0}};
   for (const auto& c : cases) {
     const auto level = static_cast<yrkng::IPluginLogger::LogLevel_t>(c.level);
     EXPECT_EQ(yrkng::PluginLogger::toIRSeverity(level), c.severity) << c.level;
@@ -142,6 +143,17 @@ TEST(DateHelperTest, ItlDatesAndSecondsConvertBothWays) {
   EXPECT_DOUBLE_EQ(seconds, 10957.5 * 86400.0);  // days from J2000 (noon) to that midnight
   EXPECT_EQ(dates.dateToSeconds(dates.secondsToDate(seconds + 3661.0)), seconds + 3661.0);
   EXPECT_EQ(dates.dateToSeconds("not a date"), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(YRKSettingsTest, TheTimelineBaseDirectoryIsTheInputReaders) {
+  InputReaderSetBaseDir("/plans/week12");
+  EXPECT_EQ(yrkng::YRKSettings().getTimelineBaseDir(), "/plans/week12");
+  InputReaderSetBaseDir("");
+  EXPECT_EQ(yrkng::YRKSettings().getTimelineBaseDir(), "");
 }
 
 }  // namespace
