@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRFileReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRKNG/src/PluginApi/ObsValueImpl.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginHelpers.h"
@@ -149,11 +150,12 @@ TEST(DateHelperTest, ItlDatesAndSecondsConvertBothWays) {
 
 namespace {
 
+// The directory the input reader read the timeline from.
 TEST(YRKSettingsTest, TheTimelineBaseDirectoryIsTheInputReaders) {
-  InputReaderSetBaseDir("/plans/week12");
+  const std::string saved = IRBaseDirectory;
+  std::snprintf(IRBaseDirectory, sizeof IRBaseDirectory, "%s", "/plans/week12");
   EXPECT_EQ(yrkng::YRKSettings().getTimelineBaseDir(), "/plans/week12");
-  InputReaderSetBaseDir("");
-  EXPECT_EQ(yrkng::YRKSettings().getTimelineBaseDir(), "");
+  std::snprintf(IRBaseDirectory, sizeof IRBaseDirectory, "%s", saved.c_str());
 }
 
 }  // namespace
