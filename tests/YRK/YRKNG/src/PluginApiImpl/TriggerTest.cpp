@@ -163,3 +163,35 @@ TEST_F(TriggerTest, ResetEndsDelaysAndCyclesAndOnlyOutputItemsDeactivateConstrai
 }
 
 }  // namespace
+
+namespace {
+
+// Driven by hand: the occurrence at 0 s waits 5 s, then starts a 20 s cycle; a
+// new occurrence while the cycle runs acts at once, without a new delay.
+TEST_F(TriggerTest, ANewOccurrenceDuringACycleActsAtOnce) {
+  TestPlugin* plugin = addPlugin([](IPluginApi& pluginApi, TestPlugin&) {
+    pluginApi.registerCyclicTrigger(TestPlugin::recorder(), TT_ACTION_START, "TAKE", 20.0, 5.0);
+  });
+  initialise();
+  Trigger* trigger = api().getTrigger(1);
+  auto at = [&](double time) { TECurrentDateTime = refDate + time; };
+  at(0.0);
+  trigger->trigger(nullptr);
+  api().postTEStep();
+  at(5.0);
+  api().postTEStep();
+  at(10.0);
+  trigger->trigger(nullptr);
+  at(20.0);
+  api().postTEStep();
+  at(25.0);
+  api().postTEStep();
+  EXPECT_EQ(plugin->calls, (std::vector<std::string>{"1@5", "1@10", "1@25"}));
+  EXPECT_NE(TEExecutionState, TE_STATE_STOPPED);
+  api().deactivateTrigger(1);  // the hook id of TAKE's start slot
+  at(60.0);
+  api().postTEStep();
+  EXPECT_EQ(plugin->calls.size(), 3u);
+}
+
+}  // namespace
