@@ -61,12 +61,14 @@ TEST_F(TriggerTest, EventTriggersFollowTheEventStateAndItsCount) {
     pluginApi.registerTrigger(TestPlugin::recorder(), TT_EVENT_ACTIVE, "LATENCY", 0.0);
     pluginApi.registerTrigger(TestPlugin::recorder(), TT_EVENT_INACTIVE, "LATENCY", 0.0);
     pluginApi.registerEventCountTrigger(TestPlugin::recorder(), TT_EVENT_ACTIVE, "LATENCY", 2, 0.0);
+    // Count 2 with a delay: the first occurrence starts no delay at all.
+    pluginApi.registerEventCountTrigger(TestPlugin::recorder(), TT_EVENT_ACTIVE, "LATENCY", 2, 5.0);
   });
   action(200.0, "PLG", "SCAN");  // keeps the timeline running
   initialise();
   step(0.0);
   runTo(80.0, 10.0);
-  EXPECT_EQ(plugin->calls, (std::vector<std::string>{"1@10", "2@30", "1@60", "3@60"}));
+  EXPECT_EQ(plugin->calls, (std::vector<std::string>{"1@10", "2@30", "1@60", "3@60", "4@70"}));
 }
 
 TEST_F(TriggerTest, ASecondOccurrenceDuringADelayStopsTheRunAndSaysWhy) {
