@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
-// The hook of the XML instrument-timeline writer: the input block that the
-// output writer fills from the configuration, the input reader and the event
-// handler, the output block the writer answers in, and the registration.
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
 
-struct IRTimelineEntry_s;
-struct EHEventItem_s;
+// The hook of the XML instrument-timeline writer. The output writer fills the
+// input block from the configuration, the settings and the loaded timeline; a
+// registered writer (the next-generation timeline writer) builds the document
+// and hands it back as one text, which the output writer writes to its file.
 
+// Everything the writer reads; the writer never changes it.
 typedef struct {
   const char* schemaFileName;
   int formatVersion;
@@ -28,15 +30,15 @@ typedef struct {
   int fileVersion;
   double generationTime;  // seconds past J2000
   int nrOfReferences;
-  const char** references;
+  const char* const* references;
   int nrOfInputFiles;
-  const char** inputFiles;
+  const char* const* inputFiles;
   int useEDFData;
   int keepInput;
   int newLineDOS;
   double refDate;
   double startTime;  // relative to refDate
-  double endTime;
+  double endTime;    // relative to refDate
   int relativeTimeRange;
   const char* startEventLabel;
   int startEventCount;
@@ -46,27 +48,27 @@ typedef struct {
   int endEventCount;
   double endEventDelta;
   int endEventTimeRef;
-  // The timeline's initial states and includes, carried for writers that need them.
   int nrOfInitModes;
-  void** initModes;
-  int nrOfInitModuleStates;
-  void** initModuleStates;
+  IRInitMode_t* const* initModes;
+  int nrOfInitMSs;
+  IRInitMS_t* const* initMSs;
   int nrOfInitMemories;
-  void** initMemories;
+  IRInitMemory_t* const* initMemories;
   int nrOfInitDataStores;
-  void** initDataStores;
+  IRInitDataStore_t* const* initDataStores;
   int nrOfIncludes;
-  void** includes;
+  IRInclude_t* const* includes;
   int nrOfEntries;
-  struct IRTimelineEntry_s** entries;
+  IRTimelineEntry_s* const* entries;
   int nrOfEvents;
-  struct EHEventItem_s** events;
+  EHEventItem_t* const* events;
   double eventRefDate;
-  int actionSelection;  // 0 to 4: which actions are written and as what
+  int actionSelection;  // 0 to 4: which actions are written, as sequences or commands
 } OWXMLInputData_t;
 
+// What the writer reports back; the caller clears it before the call.
 typedef struct {
-  int porOverflow;  // set to 1 by the writer when a profile offset could not be written
+  int porOverflow;  // 1 when a profile offset had to be written as "OVERFLOW"
 } OWXMLOutputData_t;
 
 typedef void (*OWWriteXMLFunction_t)(const OWXMLInputData_t* input, OWXMLOutputData_t* output, const char** text);
@@ -74,3 +76,16 @@ typedef void (*OWWriteXMLFunction_t)(const OWXMLInputData_t* input, OWXMLOutputD
 void OWRegisterXMLWriter(OWWriteXMLFunction_t function);
 void OWDeregisterXMLWriter();
 int OWXMLWriterRegistered();
+
+// Options of the document; they keep their values across calls.
+void OWSetXMLUseEDFData(int use);     // initially 1
+void OWSetXMLKeepInput(int keep);     // initially 0
+void OWSetXMLNewLineDOS(int dos);     // initially 0
+double OWSetXMLCreationDate(double date);  // fixes the generation time; returns it
+void OWResetXMLCreationDate();
+
+// Writes one XML timeline document of the loaded timeline and the given output
+// events into the open file; without a registered writer nothing is written.
+// Returns the overflow flag the writer reported (also kept for OWGetXMLPOROverflow).
+int OWWriteXMLFile(FILE* file, const char* fileName, int nrOfEvents, EHEventItem_t* const* events);
+int OWGetXMLPOROverflow();

@@ -109,7 +109,7 @@ void TimelineWriter::writeHeaderComment(std::stringstream& out, const OWXMLInput
   endLine(out);
   out << "YRK Version:   " << OW_ENGINE_VERSION;
   endLine(out);
-  const auto list = [&](const char* caption, int count, const char** texts) {
+  const auto list = [&](const char* caption, int count, const char* const* texts) {
     if (count <= 0) return;
     if (m_defs.writeBlankLines) endLine(out);
     out << caption;

@@ -28,7 +28,11 @@ TEST_F(TimelineWriterTest, AWrittenTimelineReadsBackAsTheTimelineItCameFrom) {
   const Lines read = entries();
   const Lines profiles = definitions();
   ASSERT_EQ(read.size(), 3u);
-  const std::string document = xmlTimeline(xmlInput());
+  const std::string document = writtenXmlFile();
+  // The file's version is the timeline's, 1.
+  OWXMLInputData_t input = xmlInput();
+  input.fileVersion = 1;
+  EXPECT_EQ(document, xmlTimeline(input));
 
   ASSERT_LE(readXml(document), YRK_SEVERITY_WARNING) << allLines() << document;
   EXPECT_EQ(entries(), read) << document;

@@ -1,7 +1,9 @@
 #include "WriterFixture.h"
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
 #include "YRK/YRKNG/src/OutputWriters/TimelineWriter.h"
+#include "YRK/YRKNG/src/OutputWriters/WritersManager.h"
 #include "tests/support/TextFiles.h"
 
 void WriterFixture::SetUp() {
@@ -56,4 +58,27 @@ std::string WriterFixture::xmlTimeline(const OWXMLInputData_t& input, OWXMLOutpu
   const char* text = "";
   writer.writeTimeline(&input, output != nullptr ? output : &ignored, &text);
   return text;
+}
+
+std::string WriterFixture::writtenXmlFile() {
+  std::snprintf(CRXMLCRFSource, sizeof CRXMLCRFSource, "%s", "PLAN");
+  std::snprintf(CRXMLCRFDestination, sizeof CRXMLCRFDestination, "%s", "CAM");
+  std::snprintf(CRXMLCRFFileAuthor, sizeof CRXMLCRFFileAuthor, "%s", "planner");
+  std::snprintf(CRXMLPowerMnemonic, sizeof CRXMLPowerMnemonic, "%s", "PWR_MW");
+  std::snprintf(CRXMLDataRateMnemonic, sizeof CRXMLDataRateMnemonic, "%s", "RATE_KB");
+  CRXMLPowerFactor = 1000.0;
+  CRXMLDataRateFactor = 1.0 / 1024.0;
+  OWSetXMLUseEDFData(0);
+  OWSetXMLCreationDate(timeValue("2030-001T00:00:00Z"));
+  yrkng::WritersManager::registerXMLTimeline();
+  const std::string path = dir / "POR_main.xml";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(file, nullptr);
+  if (file == nullptr) return "";
+  OWWriteXMLFile(file, "POR_main.xml", 0, nullptr);
+  std::fclose(file);
+  yrkng::WritersManager::deregisterXMLTimeline();
+  OWResetXMLCreationDate();
+  OWSetXMLUseEDFData(1);
+  return qent_test::readText(path);
 }

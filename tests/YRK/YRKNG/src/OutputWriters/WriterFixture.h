@@ -21,4 +21,7 @@ class WriterFixture : public JsonFixture {
   OWXMLInputData_t xmlInput() const;
   // The document the timeline writer makes of the input.
   std::string xmlTimeline(const OWXMLInputData_t& input, OWXMLOutputData_t* output = nullptr);
+  // The file "POR_main.xml" that the output writer's XML entry point writes
+  // with the registered timeline writer, without description data; its text.
+  std::string writtenXmlFile();
 };
