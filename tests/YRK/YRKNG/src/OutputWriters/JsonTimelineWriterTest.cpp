@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include <rapidjson/document.h>
 
@@ -149,6 +150,36 @@ TEST_F(JsonTimelineWriterTest, AFailedWriteReportsAnErrorAndKeepsTheFileThatWasT
   EXPECT_FALSE(proxy->writeJSONFile(dir / "ITL_out.json"));
   EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_ERROR);
   EXPECT_EQ(qent_test::readText(dir / "ITL_out.json"), "previous");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JsonTimelineWriterTest, DescribedParametersTakeTheDescriptionsNamesAndItsDefaultsAsConfigured) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:20:00 CAMX * RECORD (caption=\"x\")\n"
+                                "01-Jan-2030_00:30:00 CAMX * SLOT_CLS\n"),
+            YRK_SEVERITY_INFO)
+      << allLines();
+  yrkng::JSONWriteInputData_s input;
+  input.useEDFData = true;
+  input.writeType = yrkng::JSON_WRITE_SEQUENCES_COMMANDS;
+  input.nrOfEntries = IRNrOfTimelineEntries;
+  input.entries = IRTimelineEntry;
+  struct Case {
+    int defaults;
+    std::map<std::string, std::string> parameters;
+  };
+  for (const Case& c : std::vector<Case>{{0, {{"CAPTION", "x [RAW]"}}},
+                                         {1, {{"CAPTION", "x [RAW]"}, {"EXPOSURE", ""}}},
+                                         {2, {{"CAPTION", "x [RAW]"}, {"EXPOSURE", "4 [ENG]"}}}}) {
+    CRITLWriteDefaultParams = c.defaults;
+    const yrkng::json_timeline::JSONData_t data = yrkng::JsonTimelineWriter::buildJSONData(input);
+    ASSERT_EQ(data.timeline.size(), 2u);
+    EXPECT_EQ(data.timeline[0].parameters, c.parameters) << c.defaults;
+    EXPECT_TRUE(data.timeline[1].parameters.empty());
+  }
+  CRITLWriteDefaultParams = 1;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WriterFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/OutputWriters/TimelineWriter.h"
 
@@ -106,6 +107,14 @@ TEST_F(TimelineWriterTest, DescribedParametersThatCannotBeResolvedTakeNoPosition
                           "               <parameter name=\"EXPOSURE\" position=\"1\" />\n"
                           "               <parameter name=\"CAPTION\" position=\"2\">\n"
                           "                  <value representation=\"Raw\" radix=\"Decimal\">x</value>\n"),
+            std::string::npos)
+      << document;
+  // With the defaults' values: the action's declared one.
+  CRPORWriteDefaultParams = 2;
+  document = xmlTimeline(input);
+  CRPORWriteDefaultParams = 1;
+  EXPECT_NE(document.find("               <parameter name=\"EXPOSURE\" position=\"1\">\n"
+                          "                  <value representation=\"Engineering\">4</value>\n"),
             std::string::npos)
       << document;
   // The first declared parameter no longer resolves: the list holds one.

@@ -20,7 +20,7 @@ void WriterFixture::SetUp() {
   description +=
       "  Action: RECORD \"Take a captioned image\"\n"
       "    Action_type: SEQUENCE\n"
-      "    Action_parameters: EXPOSURE CAPTION\n"
+      "    Action_parameters: EXPOSURE=4 CAPTION\n"
       "    Run_actions: TAKE\n";
   write("parsers.edf", description);
   describe("parsers.edf");
