@@ -15,6 +15,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRKNG/src/Core/YRKNGSingletons.h"
 #include "YRK/YRKNG/src/OutputWriters/ExtAppMetaData.h"
+#include "YRK/YRKNG/src/OutputWriters/OutputWriterHelper.h"
 #include "YRK/YRKNG/src/OutputWriters/OutputWriters.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -209,6 +210,44 @@ TEST_F(ChangeWritersTest, AnotherMissionOrNoSelectionWritesNothingAndTheWriterCo
   OutputWriterInitialise();
   EXPECT_EQ(yrkng::OutputWriters::size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(out + "/mode_ms_changes_CAM.out"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OutputWriterHelperTest, TextsNumbersAndTheTimeColumn) {
+  using yrkng::OutputWriterHelper;
+  EXPECT_EQ(OutputWriterHelper::centered("ab", 7), "  ab   ");
+  EXPECT_EQ(OutputWriterHelper::centered("abcdef", 4), "abcdef");
+  EXPECT_EQ(OutputWriterHelper::truncate("abcdefgh", 5, true), "ab...");
+  EXPECT_EQ(OutputWriterHelper::truncate("abcdefgh", 5, false), "abcde");
+  EXPECT_EQ(OutputWriterHelper::truncate("abc", 5, true), "abc");
+  EXPECT_EQ(OutputWriterHelper::formatValue(CR_FORMAT_FP, 10, 2, 3.14159), "3.14");
+  EXPECT_EQ(OutputWriterHelper::formatValue(CR_FORMAT_EXP_CAP, 12, 3, 31415.9), "3.142E+04");
+  for (int& written : CRWriteOutputFile) written = 0;
+  CRWriteOutputFile[4] = 2;
+  EXPECT_FALSE(OutputWriterHelper::shouldOpenOutFile(4));
+  CRWriteOutputFile[4] = 1;
+  EXPECT_TRUE(OutputWriterHelper::shouldOpenOutFile(4));
+  CRWriteOutputFile[4] = 0;
+
+  struct Case {
+    int type, format;
+    std::string label, pattern;
+  };
+  for (const Case& c : std::vector<Case>{{1, 0, "Elapsed time", "sddd_hh:mm:ss"},
+                                         {1, 2, "Elapsed time", "ddd_hh:mm:ss"},
+                                         {0, 1, "Current time", "yyyy.doyThh:mm:ssZ"},
+                                         {0, 0, "Current time", "yy.dddThh:mm:ssZ"},
+                                         {0, 2, "Current time", "dd-mmm-yyyy_hh:mm:ss"}}) {
+    OWSetTimeType(c.type);
+    OWSetTimeFormat(c.format);
+    EXPECT_EQ(OutputWriterHelper::getDateTimeLabel(), c.label);
+    EXPECT_EQ(OutputWriterHelper::getDateTimePattern(), c.pattern);
+  }
+  OWSetTimeType(1);
+  OWSetTimeFormat(2);
 }
 
 }  // namespace
