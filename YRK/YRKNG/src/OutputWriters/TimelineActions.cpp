@@ -276,26 +276,29 @@ void TimelineWriter::writeProfileList(ActionType_e type, std::stringstream& out,
                                       const WriterDefs_s& defs, const OWXMLInputData_t* input,
                                       OWXMLOutputData_t* output, IRActionDef_t* definition, DRAction_s* action,
                                       bool shift, double shiftBy) {
+  // The statement's own profile, else the described action's (description mode).
+  const bool edf = input->useEDFData && action != nullptr;
+  const auto chosen = [&](int ownCount, DRProfileValue_t** own, int describedCount, DRProfileValue_t** described,
+                          int& count) -> DRProfileValue_t** {
+    count = 0;
+    if (type != ACTION_SEQUENCE) return nullptr;
+    if (ownCount > 0) {
+      count = ownCount;
+      return own;
+    }
+    if (edf && describedCount > 0) {
+      count = describedCount;
+      return described;
+    }
+    return nullptr;
+  };
   int powerCount = 0, rateCount = 0;
-  DRProfileValue_t** power = nullptr;
-  DRProfileValue_t** rate = nullptr;
-  if (type == ACTION_SEQUENCE) {
-    const bool edf = input->useEDFData && action != nullptr;
-    if (definition->nrOfPowerValues > 0) {
-      powerCount = definition->nrOfPowerValues;
-      power = definition->powerProfile;
-    } else if (edf && action->nrOfPowerProfileValues > 0) {
-      powerCount = action->nrOfPowerProfileValues;
-      power = action->powerProfile;
-    }
-    if (definition->nrOfDataRateValues > 0) {
-      rateCount = definition->nrOfDataRateValues;
-      rate = definition->dataRateProfile;
-    } else if (edf && action->nrOfDataRateProfileValues > 0) {
-      rateCount = action->nrOfDataRateProfileValues;
-      rate = action->dataRateProfile;
-    }
-  }
+  DRProfileValue_t** power = chosen(definition->nrOfPowerValues, definition->powerProfile,
+                                    edf ? action->nrOfPowerProfileValues : 0, edf ? action->powerProfile : nullptr,
+                                    powerCount);
+  DRProfileValue_t** rate = chosen(definition->nrOfDataRateValues, definition->dataRateProfile,
+                                   edf ? action->nrOfDataRateProfileValues : 0, edf ? action->dataRateProfile : nullptr,
+                                   rateCount);
   const std::string count = xmlAttribute("count", std::to_string(powerCount + rateCount));
   if (powerCount + rateCount < 1) {
     line(out, indentation, "<profileList " + count + " />");

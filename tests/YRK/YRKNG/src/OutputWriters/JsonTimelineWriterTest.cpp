@@ -19,20 +19,16 @@ typedef std::vector<std::string> Lines;
 
 // Entries with what their calls define, observation profiles and extra fields.
 Lines describeAll() {
-  Lines lines;
+  Lines lines = describeAllEntries();
   for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
     const IRTimelineEntry_s* entry = IRGetTimelineEntry(i);
-    std::string line = describeEntry(entry);
-    if (entry->actionDef != nullptr) line += " " + describeDefinition(entry->actionDef);
     if (const IRObservationDef_t* observation = entry->observationDef)
-      line += " V=" + describePoints(observation->nrOfDataVolumeValues, observation->dataVolumeProfile) +
-              " D=" + describePoints(observation->nrOfDataRateValues, observation->dataRateProfile);
+      lines[i] += " D=" + describePoints(observation->nrOfDataRateValues, observation->dataRateProfile);
     if (const IRExtraFields_t* extra = entry->extraFields) {
-      line += std::string(" stack=") + (extra->stack != nullptr ? extra->stack : "-") +
-              " comment=" + (extra->comment != nullptr ? extra->comment : "-") + " targets=";
-      for (int t = 0; t < extra->nrOfTargets; ++t) line += std::string(t > 0 ? "," : "") + extra->targets[t];
+      lines[i] += std::string(" stack=") + (extra->stack != nullptr ? extra->stack : "-") +
+                  " comment=" + (extra->comment != nullptr ? extra->comment : "-") + " targets=";
+      for (int t = 0; t < extra->nrOfTargets; ++t) lines[i] += std::string(t > 0 ? "," : "") + extra->targets[t];
     }
-    lines.push_back(line);
   }
   return lines;
 }
