@@ -23,7 +23,7 @@ TEST_F(TimelineWriterTest, AWrittenTimelineReadsBackAsTheTimelineItCameFrom) {
                      "01-Jan-2030_00:10:00 CAMX * RECORD (EXPOSURE=2.5 CAPTION=\"a<b & 'c' -- d>\")\n"
                      "01-Jan-2030_01:00:00 CAMX * IMAGING (POWER_PROFILE=00:00:00 10 [W] 00:01:30 20.5 [W] "
                      "DATA_RATE_PROFILE=00:00:10 8 [Kbits/sec])\n"
-                     "AOS(COUNT=2) 00:02:00 CAMX * SURVEY\n"),
+                     "AOS(COUNT=2) 00:02:00 CAMX * SURVEY (POWER_PROFILE=00:00:00 5 [W] 00:00:30 6 [W])\n"),
             YRK_SEVERITY_INFO)
       << allLines();
   const Lines read = entries();
@@ -39,6 +39,7 @@ TEST_F(TimelineWriterTest, AWrittenTimelineReadsBackAsTheTimelineItCameFrom) {
   EXPECT_EQ(entries(), read) << document;
   EXPECT_EQ(definitions(), profiles) << document;
   EXPECT_EQ(profiles[2], "P=0:10,90:20.5 D=10:8192");
+  EXPECT_EQ(profiles[0], "P=0:5,30:6");
   EXPECT_EQ(read[1], "600 CAMX * RECORD(EXPOSURE=2.5 ENG CAPTION=\"a<b & 'c' -- d>\" RAW)");
 }
 
