@@ -187,6 +187,15 @@ TEST_F(ChangeWritersTest, RowsFollowTheChangesOfTheirExperimentsInBothFiles) {
       << text;
 }
 
+TEST_F(ChangeWritersTest, ARunWithoutSetUpFinishesAndCleansUpWithoutFiles) {
+  yrkng::OutputWriters::registerWriters();
+  yrkng::OutputWriters::timeStep();
+  yrkng::OutputWriters::finish();
+  yrkng::OutputWriters::cleanup();
+  EXPECT_TRUE(std::filesystem::is_empty(out));
+  EXPECT_EQ(yrkng::OutputWriters::size(), 1u);
+}
+
 TEST_F(ChangeWritersTest, AnotherMissionOrNoSelectionWritesNothingAndTheWriterComesBackNextSetUp) {
   for (const char* mission : {"ZAVX", ""}) {
     std::snprintf(CRMissionID, sizeof CRMissionID, "%s", mission);
