@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWHeaderTexts.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
@@ -209,6 +210,8 @@ std::string OutputWriterHelper::getTimelineReferenceDateTimeAsStr() {
 }
 
 double OutputWriterHelper::getSimulationTimeStep() { return TEDeltaTime; }
+
+int OutputWriterHelper::getReportingTimeStep() { return OWGetReportingInterval(); }
 
 double OutputWriterHelper::getDeltaTime(double t) {
   return relativeTimes() ? t - OWGetReferenceDate() : t - getTimelineStartTime();

@@ -68,6 +68,8 @@ public:
   static double getTimelineReferenceDateTime();
   static std::string getTimelineReferenceDateTimeAsStr();
   static double getSimulationTimeStep();
+  // The procedural writer's reporting interval, in steps.
+  static int getReportingTimeStep();
   static double getDeltaTime(double t);
 
   // The header block of the next-generation report files, each line flushed.

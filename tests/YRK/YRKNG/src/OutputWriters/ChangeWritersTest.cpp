@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
@@ -232,6 +233,10 @@ TEST(OutputWriterHelperTest, TextsNumbersAndTheTimeColumn) {
   EXPECT_EQ(OutputWriterHelper::truncate("abcdefgh", 5, true), "ab...");
   EXPECT_EQ(OutputWriterHelper::truncate("abcdefgh", 5, false), "abcde");
   EXPECT_EQ(OutputWriterHelper::truncate("abc", 5, true), "abc");
+  const int interval = OWGetReportingInterval();
+  OWSetReportingInterval(7);
+  EXPECT_EQ(OutputWriterHelper::getReportingTimeStep(), 7);
+  OWSetReportingInterval(interval);
   EXPECT_EQ(OutputWriterHelper::formatValue(CR_FORMAT_FP, 10, 2, 3.14159), "3.14");
   EXPECT_EQ(OutputWriterHelper::formatValue(CR_FORMAT_EXP_CAP, 12, 3, 31415.9), "3.142E+04");
   for (int& written : CRWriteOutputFile) written = 0;
