@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/IExperimentPlugins.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinition.h"
@@ -37,6 +39,8 @@ InputReaderExt::InputReaderExt() {
   yrkngLogMsg = YRKNGExtLoggers::logMessages;
   yrkngWriteBaselineFile = ResourceBaselineGenerator::writeBaselineFile;
   installEventHooks();
+  // Dates written from here on follow the configuration's Julian-date setting.
+  YRKSetOutputFullJulian(CRGetYRKBooleanSetting(WRITE_FULL_JULIAN));
 }
 
 InputReaderExt::~InputReaderExt() {

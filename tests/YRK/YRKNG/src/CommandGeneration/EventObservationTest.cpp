@@ -155,6 +155,23 @@ TEST_F(EventObservationTest, StartsAndEndsPairInOrder) {
   }
 }
 
+TEST_F(EventObservationTest, HooksOutliveTheSingletonsAndMakeThemAgain) {
+  IRTimelineEntry_s* start = IRCreateTimelineEntryWithObs(IRCreateNewObsDefinition());
+  IRTimelineEntry_s* end = IRCreateTimelineEntryWithObs(IRCreateNewObsDefinition());
+  yrkng::YRKNGSingletons::destroy();
+  ASSERT_NE(yrkngStoreTimeBasedObs, nullptr);
+  yrkngStoreTimeBasedObs(start, end);
+  ASSERT_EQ(extension()->getTimeBasedObs().size(), 1u);
+  EXPECT_EQ(extension()->getTimeBasedObs().front().end, end);
+  extension()->resetInstances();
+  EXPECT_TRUE(extension()->getTimeBasedObs().empty());
+  // A fresh resource reader answers nothing before its first step.
+  double value = 0;
+  EXPECT_EQ(yrkngGetExpPowerResource(0, &value), 0);
+  IRFreeTimelineEntry(start);
+  IRFreeTimelineEntry(end);
+}
+
 TEST_F(EventObservationTest, AnAbsoluteStartCannotCloseOnAnEvent) {
   readTimeline("01:00:00 CAM OBS_START IMAGE\nOCC_END CAM OBS_END IMAGE\n");
   ASSERT_EQ(extension()->getEventBasedObs().size(), 1u);

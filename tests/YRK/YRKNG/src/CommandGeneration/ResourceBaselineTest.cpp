@@ -166,6 +166,8 @@ TEST_F(ResourceBaselineTest, TheReaderSkipsCommentsStrayKeysAndUnknownExperiment
         "Observation_Start: 00:00:00\nObservation_Power: 00:00:00 3 \\\n   00:01:00 4\nObservation_End: 00:02:00\n\n"
         "Observation_Name: OTHER\nObservation_Experiment: NOBODY\nObservation_Start: 00:00:00\n"
         "Observation_Power: 00:00:00 99\nObservation_End: 00:02:00\n");
+  // As before every timeline read: the reset makes the reader that reads the file.
+  extension()->resetInstances();
   readTimeline("Include_file: \"RBF_hand.rbf\"\n");
   // Both observations are in the timeline; only CAM's consumes (label case ignored).
   EXPECT_EQ(coreTimeline(), (std::vector<std::string>{"3600 cam OBS_START FIRST", "3600 NOBODY OBS_START OTHER",
