@@ -13,6 +13,8 @@ class TimelineEntryInstance;
 class IExperimentPlugins {
  public:
   virtual ~IExperimentPlugins() = default;
+  // The two texts of a "LoadExpLibrary:" item.
+  virtual bool loadLibrary(const std::string& first, const std::string& second) = 0;
   virtual bool isTimelineFunctionRegistered(const std::string& experiment, const std::string& function) = 0;
   virtual bool isPTRFunctionRegistered(const std::string& experiment, const std::string& function) = 0;
   // False: the plugin refused (the run stops).

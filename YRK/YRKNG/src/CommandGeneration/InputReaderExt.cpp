@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHListCompletion.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
+#include "YRK/YRKNG/src/CommandGeneration/ICommandingPlugins.h"
 #include "YRK/YRKNG/src/CommandGeneration/IExperimentPlugins.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationInstance.h"
@@ -158,6 +160,46 @@ bool InputReaderExt::addExpTimelinePlugin(const std::string& experiment, const s
 bool InputReaderExt::addExpPTRPlugin(const std::string& experiment, const std::string& function) {
   expPTRPlugins[experiment].insert(function);
   return true;
+}
+
+bool InputReaderExt::addExpLibrary(const std::string& first, const std::string& second) {
+  return experimentPlugin != nullptr && experimentPlugin->loadLibrary(first, second);
+}
+
+bool InputReaderExt::addLibrary(std::string& name) {
+  return commandingPlugin != nullptr && commandingPlugin->addCallbackLibrary(name);
+}
+
+bool InputReaderExt::addModificationTimelinePlugin(const std::string& function) {
+  uint32_t row = 0;
+  if (commandingPlugin == nullptr || !commandingPlugin->getPluginFunc(function, row)) return false;
+  modificationFunctions.push_back(row);
+  modificationPluginsRegistered = true;
+  return true;
+}
+
+void InputReaderExt::registerEnvironment(IEnv* environment) {
+  if (commandingPlugin != nullptr) commandingPlugin->registerEnvironment(environment);
+}
+
+void InputReaderExt::modifyTimeline() {
+  finaliseExpLibraries();
+  if (!enablePlugins || !modificationPluginsRegistered || commandingPlugin == nullptr) return;
+  Timeline timeline;
+  timeline.copyTimeline();
+  commandingPlugin->initialiseEvents();
+  for (uint32_t row : modificationFunctions) {
+    if (commandingPlugin->executePluginFunc(row, 1, &timeline)) continue;
+    const std::string text = "User exited the execution of '" + commandingPlugin->getFunctionName(row) +
+                             "' function in " + commandingPlugin->getPluginName(row);
+    IRReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "%s", text.c_str());
+    throw abort_simulation(text);
+  }
+  timeline.updateTimeline();
+  expandedTimeline.clear();
+  expandedTimeline.copyTimeline();
+  EHResortRecords();
+  commandingPlugin->reset();
 }
 
 void InputReaderExt::finaliseExpLibraries() {

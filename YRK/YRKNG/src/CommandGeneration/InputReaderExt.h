@@ -12,6 +12,8 @@
 namespace yrkng {
 
 class ExperimentDefinition;
+class ICommandingPlugins;
+class IEnv;
 class IExperimentPlugins;
 class ObservationDefinition;
 class TimelineEntryDefinition;
@@ -103,6 +105,18 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
   // The experiment plugins (not owned; null when none are loaded).
   void setExperimentPlugin(IExperimentPlugins* plugins) { experimentPlugin = plugins; }
   IExperimentPlugins* getExperimentPlugin() const { return experimentPlugin; }
+  bool addExpLibrary(const std::string& first, const std::string& second);
+  // The commanding plugins (not owned; null when none are loaded).
+  void setCommandingPlugin(ICommandingPlugins* plugins) { commandingPlugin = plugins; }
+  ICommandingPlugins* getCommandingPlugin() const { return commandingPlugin; }
+  bool addLibrary(std::string& name);
+  // Registers a commanding-plugin function run by modifyTimeline; false when
+  // no plugin registered that name.
+  bool addModificationTimelinePlugin(const std::string& function);
+  // Runs the registered modification functions over the core's timeline and
+  // writes the result back; a refusal stops the simulation (abort_simulation).
+  void modifyTimeline();
+  void registerEnvironment(IEnv* environment);
   bool isExpTimelinePluginRegistered(const std::string& experiment, const std::string& function) const;
   bool isExpPTRPluginRegistered(const std::string& experiment, const std::string& function) const;
   bool addExpTimelinePlugin(const std::string& experiment, const std::string& function);
@@ -165,6 +179,9 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
   bool allowEventDefGeneration = false;
   bool enablePlugins = true;
   IExperimentPlugins* experimentPlugin = nullptr;
+  ICommandingPlugins* commandingPlugin = nullptr;
+  std::vector<uint32_t> modificationFunctions;
+  bool modificationPluginsRegistered = false;
   std::vector<obsTimelineEntries_t> eventBasedObs;
   std::vector<obsTimelineEntries_t> timeBasedObs;
   double timelineStart = 0.0;

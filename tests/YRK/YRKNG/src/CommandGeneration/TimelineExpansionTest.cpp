@@ -5,6 +5,7 @@
 
 #include "CommandGenerationFixture.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
+#include "YRK/YRKNG/src/CommandGeneration/ICommandingPlugins.h"
 #include "YRK/YRKNG/src/CommandGeneration/IExperimentPlugins.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationInstance.h"
 #include "YRK/YRKNG/src/Core/AbortSimulation.h"
@@ -19,6 +20,7 @@ class PluginDouble : public yrkng::IExperimentPlugins {
  public:
   std::function<bool(TimelineEntryInstance*, ITimeline*)> onTimeline;
   std::vector<std::string> calls;
+  bool loadLibrary(const std::string& first, const std::string&) override { return first == "libexp.so"; }
   bool isTimelineFunctionRegistered(const std::string&, const std::string&) override { return true; }
   bool isPTRFunctionRegistered(const std::string&, const std::string&) override { return true; }
   bool callTimelineCallbacks(const std::string& experiment, const std::string& function,
@@ -30,6 +32,28 @@ class PluginDouble : public yrkng::IExperimentPlugins {
     return "<block ref=\"" + function + "\"/>";
   }
   void finaliseExperimentPlugins() override {}
+};
+
+// Commanding plugins with one modification function, "shift", in row 4.
+class CommandingDouble : public yrkng::ICommandingPlugins {
+ public:
+  std::function<bool(ITimeline*)> onShift;
+  int resets = 0;
+  bool addCallbackLibrary(const std::string& name) override { return name == "libcmd.so"; }
+  bool getPluginFunc(const std::string& name, uint32_t& row) override {
+    row = 4;
+    return name == "shift";
+  }
+  bool executePluginFunc(uint32_t row, int origin, ITimeline* timeline) override {
+    EXPECT_EQ(row, 4u);
+    EXPECT_EQ(origin, 1);
+    return onShift(timeline);
+  }
+  void initialiseEvents() override {}
+  void reset() override { ++resets; }
+  void registerEnvironment(yrkng::IEnv*) override {}
+  std::string getFunctionName(uint32_t) override { return "shift"; }
+  std::string getPluginName(uint32_t) override { return "libcmd"; }
 };
 
 class TimelineExpansionTest : public CommandGenerationFixture {
@@ -152,6 +176,45 @@ TEST_F(TimelineExpansionTest, PluginsKeepEarlierErrorsAndARefusalStopsTheRun) {
   plugins.calls.clear();
   expand(1);
   EXPECT_TRUE(plugins.calls.empty());
+}
+
+TEST_F(TimelineExpansionTest, CommandingPluginsModifyTheFinalTimeline) {
+  defineSurvey();
+  CommandingDouble commanding;
+  extension()->setCommandingPlugin(&commanding);
+  extension()->setExperimentPlugin(&plugins);
+  std::string library = "libcmd.so";
+  EXPECT_TRUE(extension()->addLibrary(library));
+  EXPECT_TRUE(extension()->addExpLibrary("libexp.so", "CAM"));
+  EXPECT_FALSE(extension()->addModificationTimelinePlugin("unknown"));
+  // Without a registered function nothing runs.
+  commanding.onShift = [](ITimeline*) {
+    ADD_FAILURE() << "ran without registration";
+    return true;
+  };
+  readTimeline("00:40:00 CAM SCIENCE\n");
+  extension()->modifyTimeline();
+  EXPECT_EQ(commanding.resets, 0);
+
+  ASSERT_TRUE(extension()->addModificationTimelinePlugin("shift"));
+  // The function adds a survey one hour after the first entry.
+  commanding.onShift = [](ITimeline* timeline) {
+    yrkng::ITimelineInstance* added = timeline->createTimelineInstance(yrkng::OBSERVATION_INSTANCE, "CAM", "SURVEY");
+    return added != nullptr && added->setExecutionTime(timeline->getInstances().front()->getExecutionTime() + 3600);
+  };
+  extension()->modifyTimeline();
+  EXPECT_EQ(coreTimeline(), (std::vector<std::string>{"2400 CAM SCIENCE", "6000 CAM OBS_START SURVEY",
+                                                      "6180 CAM OBS_END SURVEY"}));
+  EXPECT_EQ(expanded(), (std::vector<std::string>{"2400 0 UNKNOWN", "6000 1 SURVEY"}));
+  EXPECT_EQ(commanding.resets, 1);
+
+  commanding.onShift = [](ITimeline*) { return false; };
+  try {
+    extension()->modifyTimeline();
+    FAIL() << "the refusal did not stop the run";
+  } catch (const yrkng::abort_simulation& stop) {
+    EXPECT_STREQ(stop.what(), "User exited the execution of 'shift' function in libcmd");
+  }
 }
 
 TEST_F(TimelineExpansionTest, TheTimelineInterfaceOffersCopiesCreationAndRemoval) {
