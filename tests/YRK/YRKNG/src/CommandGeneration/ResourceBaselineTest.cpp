@@ -5,6 +5,7 @@
 
 #include "CommandGenerationFixture.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
 #include "YRK/YRKNG/src/CommandGeneration/CGExecutorInterface.h"
 #include "tests/support/TextFiles.h"
 
@@ -142,6 +143,10 @@ TEST_F(ResourceBaselineTest, AFileWrittenForAPeriodReplaysTheSameResources) {
   EXPECT_EQ(record->kind, 1);
   EXPECT_STREQ(record->experiment, "CAM");
   EXPECT_STREQ(record->path, "RBF_012_045.rbf");
+  // The list is the caller's.
+  MHFreeMemory(record->experiment);
+  MHFreeMemory(static_cast<FileRecord**>(files)[0]);
+  MHFreeMemory(files);
 
   // A new run takes the file as its timeline: the same values at the same
   // steps (the survey across the end is no longer there).
