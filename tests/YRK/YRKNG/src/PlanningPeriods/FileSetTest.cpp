@@ -10,25 +10,9 @@ using yrkng::FileSet;
 using yrkng::FileTemplate_s;
 using yrkng::TemplateParameter;
 using yrkng::UserFilter;
+using pp_test::nameTemplate;
+using pp_test::parameter;
 using yrkng::templateAttribute_s;
-
-TemplateParameter parameter(const std::string& position, int type, int digits, const std::string& name = "") {
-  TemplateParameter result;
-  result.position = position;
-  result.type = type;
-  result.nrOfDigits = digits;
-  result.name = name;
-  return result;
-}
-
-FileTemplate_s nameTemplate(const std::string& text, std::vector<TemplateParameter> parameters,
-                            const std::string& writer = "ITL") {
-  FileTemplate_s result;
-  result.templateString = text;
-  result.parameters = std::move(parameters);
-  result.writerType = writer;
-  return result;
-}
 
 class FileSetTest : public pp_test::PlanningPeriodsFixture {
 protected:

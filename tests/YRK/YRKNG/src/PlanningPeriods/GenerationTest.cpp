@@ -10,24 +10,8 @@ using yrkng::FileSet;
 using yrkng::FileTemplate_s;
 using yrkng::TemplateParameter;
 using yrkng::UserFilter;
-
-FileTemplate_s nameTemplate(const std::string& text, std::vector<TemplateParameter> parameters,
-                            const std::string& writer = "ITL") {
-  FileTemplate_s result;
-  result.templateString = text;
-  result.parameters = std::move(parameters);
-  result.writerType = writer;
-  return result;
-}
-
-TemplateParameter parameter(const std::string& position, int type, int digits, const std::string& name = "") {
-  TemplateParameter result;
-  result.position = position;
-  result.type = type;
-  result.nrOfDigits = digits;
-  result.name = name;
-  return result;
-}
+using pp_test::nameTemplate;
+using pp_test::parameter;
 
 // Periods of 1000 s (MTP) and 250 s (ORB) from 0, entries of CAM and SSMM in
 // MTP period 2 and one of CAM in period 3; the timeline's reference date is 0.

@@ -7,11 +7,32 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 #include "YRK/YRKNG/src/PlanningPeriods/BasicTimelineWriter.h"
+#include "YRK/YRKNG/src/PlanningPeriods/FileSet.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
 #include "tests/YRK/YRKNG/src/PlanningPeriods/GenerationDoubles.h"
 #include "tests/YRK/support/ReaderFixture.h"
 
 namespace pp_test {
+
+// A template parameter and a file template, as the definition file gives them.
+inline yrkng::TemplateParameter parameter(const std::string& position, int type, int digits,
+                                          const std::string& name = "") {
+  yrkng::TemplateParameter result;
+  result.position = position;
+  result.type = type;
+  result.nrOfDigits = digits;
+  result.name = name;
+  return result;
+}
+
+inline yrkng::FileTemplate_s nameTemplate(const std::string& text, std::vector<yrkng::TemplateParameter> parameters,
+                                          const std::string& writer = "ITL") {
+  yrkng::FileTemplate_s result;
+  result.templateString = text;
+  result.parameters = std::move(parameters);
+  result.writerType = writer;
+  return result;
+}
 
 // One buffered message as "<severity> <text>", with " @ <file trace>" when
 // the message carries one.
