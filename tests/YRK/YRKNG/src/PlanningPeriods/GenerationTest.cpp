@@ -1,5 +1,6 @@
 // File-set generation: own files, segments by file set, refused and failed
 // files, and what the host hears.
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRKNG/src/PlanningPeriods/FileSet.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 #include "tests/YRK/YRKNG/src/PlanningPeriods/GenerationFixture.h"
@@ -149,6 +150,31 @@ TEST_F(GenerationTest, SegmentsOfAFileSetGoIntoSubDirectoriesAndTheTopFileInclud
   EXPECT_EQ(itl.calls[0].nrOfEntries, 0);
   EXPECT_EQ(top->getGeneratedFiles(), "/ORB005/S_05.itl\nTOP_002.itl\n");
   EXPECT_EQ(takeMdbMessages(), std::vector<std::string>{});
+}
+
+TEST_F(GenerationTest, InitialStatesGoIntoTopLevelFilesWhenConfigured) {
+  const FileTemplate_s topTemplate = nameTemplate("TOP.itl", {});
+  const FileTemplate_s segmentTemplate = nameTemplate("S_[O].itl", {parameter("O", 1, 2, "ORB")});
+  FileSet* top = fileSet("TOP", &topTemplate);
+  top->setSegmentationFileSet("SUB");
+  fileSet("SUB", &segmentTemplate, "ORB");
+  IRInitMode_t* modes[2] = {nullptr, nullptr};
+  IRInitMode = modes;
+  IRNrOfInitModes = 2;
+  CRValue_t saved{};
+  CRGetSetting(GEN_COPY_INIT_VALS, &saved);
+  for (int copy : {0, 1}) {
+    CRSetting[GEN_COPY_INIT_VALS].value.boolValue = copy;
+    itl.calls.clear();
+    ASSERT_TRUE(top->createFileSet(2, "", nullptr));
+    ASSERT_EQ(itl.calls.size(), 3u);  // ORB 5 and 6 hold entries, then the top file
+    EXPECT_EQ(itl.calls[0].nrOfInitModes, 0);
+    EXPECT_EQ(itl.calls[2].fileName, "TOP.itl");
+    EXPECT_EQ(itl.calls[2].nrOfInitModes, copy == 1 ? 2 : 0);
+  }
+  CRSetting[GEN_COPY_INIT_VALS].value = saved;
+  IRInitMode = nullptr;
+  IRNrOfInitModes = 0;
 }
 
 TEST_F(GenerationTest, SubDirectoriesAreCreatedOneLevelDeep) {
