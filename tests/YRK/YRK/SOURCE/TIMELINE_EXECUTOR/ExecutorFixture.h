@@ -77,8 +77,10 @@ class ExecutorFixture : public yrk_test::ReaderFixture {
   // Every step's action changes, in order, as "time EXP ACTION RUNNING|IDLE".
   std::vector<std::string> history;
 
+  // Reads the current records (conflicts, changes) into the lists above.
+  void collect();
+
  private:
   // A timeline entry of a statement (an action call, a mode, or both).
   IRTimelineEntry_s* statementEntry(double time, const char* experiment, DRActionCall_t* call, const char* mode);
-  void collect();
 };

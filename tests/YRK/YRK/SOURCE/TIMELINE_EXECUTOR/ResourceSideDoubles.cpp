@@ -98,16 +98,3 @@ void TECheckIfViolated(TEConstraint_t* constraint, DRConstraint_t*) {
   record("TECheckIfViolated", constraint->constraintName);
 }
 
-void TEUpdateFTSDataVolume(TEFTS_t* fts, double volumeBytes) {
-  record("TEUpdateFTSDataVolume", fts->dataStore, volumeBytes);
-}
-void TETransferData(int experiment, int sourceStore, int targetStore, double startTime, double endTime,
-                    double volumeBytes) {
-  record("TETransferData", experiment, sourceStore, targetStore, startTime, endTime, volumeBytes);
-}
-void TETransferFile(int experiment, int sourceStore, int targetStore) {
-  record("TETransferFile", experiment, sourceStore, targetStore);
-}
-void TEDeleteData(int experiment, int store, double volumeBytes) { record("TEDeleteData", experiment, store, volumeBytes); }
-void TEDeleteFile(int experiment, int store, const char* name) { record("TEDeleteFile", experiment, store, name); }
-void TECompleteOverflows() { record("TECompleteOverflows"); }
