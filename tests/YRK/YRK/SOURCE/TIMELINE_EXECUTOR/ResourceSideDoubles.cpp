@@ -67,34 +67,3 @@ DRProfileValue_t* TECreateDataRateProfileEntry(IRActionDef_t* entry, double time
   return te_test::appendPoint(entry->nrOfDataRateValues, entry->dataRateProfile, time, value);
 }
 
-int TECreateConstraints() {
-  TECleanupConstraints();
-  for (int position = 0; position < DRGetNrOfExperiments(); ++position) {
-    for (int e = 0; e < DRGetNrOfExperiments(); ++e) {
-      DRExperiment_t* experiment = DRGetExperiment(e);
-      if (experiment->index != position) continue;
-      for (int c = 0; c < DRGetNrOfConstraints(experiment); ++c) {
-        TEConstraint_t* constraint = TE_NEW(TEConstraint_t);
-        YRKSafeStrCopy(constraint->experimentName, sizeof constraint->experimentName, experiment->label);
-        constraint->definition = DRGetConstraint(experiment, c);
-        YRKSafeStrCopy(constraint->constraintName, sizeof constraint->constraintName, constraint->definition->label);
-        TE_APPEND(TEConstraint, TENrOfConstraints, constraint);
-      }
-    }
-  }
-  return DRGetNrOfExperiments();
-}
-void TEInitialiseConstraints() {}
-void TECleanupConstraints() { TEFreeTable(TEConstraint, TENrOfConstraints, TEFreeBlock<TEConstraint_t>); }
-int TEGetConstraintID(const char* experimentLabel, const char* constraintLabel) {
-  for (int c = 0; c < TENrOfConstraints; ++c)
-    if (YRKCompareLabels(TEConstraint[c]->experimentName, experimentLabel) &&
-        YRKCompareLabels(TEConstraint[c]->constraintName, constraintLabel))
-      return c;
-  return -1;
-}
-void TECheckIfViolated(TEConstraint_t* constraint, DRConstraint_t*) {
-  constraint->result = te_test::resourceSide().violation[constraint->constraintName];
-  record("TECheckIfViolated", constraint->constraintName);
-}
-

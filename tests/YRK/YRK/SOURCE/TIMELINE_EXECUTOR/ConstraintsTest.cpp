@@ -1,0 +1,247 @@
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ExecutorFixture.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
+
+// Constraints of tests/fixtures/YRK/executor/constraints.edf checked where the
+// next-generation core checks them, after the executor's step; each violation
+// gives one start and one end conflict. The latency period ends at 10 s and
+// 60 s (events.evf).
+namespace {
+
+constexpr double kRadians = M_PI / 180.0;
+
+class ConstraintsTest : public ExecutorFixture {
+ protected:
+  void SetUp() override {
+    ExecutorFixture::SetUp();
+    describeFixture("constraints.edf");
+    loadEventFixtures();
+    setSun({0.0, 1.0, 0.0});  // away from every field and from the radiator
+    TESatInEclipse = 0;
+    TESunRadius = 0.25;
+    afterStep = [this] {
+      if (sunSchedule.count(now) != 0) setSun(sunSchedule[now]);
+      TECheckConstraints();
+    };
+  }
+  void TearDown() override {
+    TESunDirAvailable = 0;
+    ExecutorFixture::TearDown();
+  }
+  // The Sun at an angle from the z axis towards x (azimuth 0) or y (90).
+  static std::vector<double> sunAt(double angle, double azimuth = 0.0) {
+    return {std::sin(angle * kRadians) * std::cos(azimuth * kRadians),
+            std::sin(angle * kRadians) * std::sin(azimuth * kRadians), std::cos(angle * kRadians)};
+  }
+  static void setSun(const std::vector<double>& direction) {
+    TESunDirAvailable = direction.empty() ? 0 : 1;
+    for (size_t i = 0; i < direction.size(); ++i) TESunDirection[i] = direction[i];
+  }
+  // Steps of 1 s up to `end`; every constraint conflict as "time TEXT".
+  std::vector<std::string> runConflicts(double end) {
+    std::vector<std::string> found;
+    while (now + 1.0 <= end + 1e-9) {
+      step(now + 1.0);
+      for (const std::string& conflict : conflicts) found.push_back(std::to_string(static_cast<int>(now)) + " " + conflict);
+    }
+    return found;
+  }
+  // The conflicts of one constraint label.
+  static std::vector<std::string> of(const std::vector<std::string>& all, const std::string& label) {
+    std::vector<std::string> found;
+    for (const std::string& line : all)
+      if (line.find(" OBS " + label + " ") != std::string::npos) found.push_back(line);
+    return found;
+  }
+  TEConstraint_t* constraint(const char* label) const { return TEConstraint[TEGetConstraintID("OBS", label)]; }
+  TEFOV_t* fov(int index) const { return experiment("OBS")->fovs[index]; }
+
+  std::map<double, std::vector<double>> sunSchedule;  // from a step on (empty: no Sun direction)
+  using Lines = std::vector<std::string>;
+};
+
+TEST_F(ConstraintsTest, EventTimersGiveOneEpisodePerPeriodEnd) {
+  initialise();
+  step(0.0);
+  const Lines all = runConflicts(75.0);
+  EXPECT_EQ(of(all, "FLASH"), (Lines{"10 OBS FLASH 2: The period has just ended",
+                                     "11 OBS FLASH 2: The period has just ended RECOVERED",
+                                     "60 OBS FLASH 2: The period has just ended",
+                                     "61 OBS FLASH 2: The period has just ended RECOVERED"}));
+  // Violated in the step of the event and the nine after it.
+  EXPECT_EQ(of(all, "LINGER"), (Lines{"10 OBS LINGER 2: The period ended less than 10 s ago",
+                                      "20 OBS LINGER 2: The period ended less than 10 s ago RECOVERED",
+                                      "60 OBS LINGER 2: The period ended less than 10 s ago",
+                                      "70 OBS LINGER 2: The period ended less than 10 s ago RECOVERED"}));
+}
+
+TEST_F(ConstraintsTest, ExpressionsThatNameThemselvesAreEvaluatedOnce) {
+  // SELF = SELF OR FLASH, PING = PONG OR FLASH, PONG = PING AND FLASH.
+  const DRExperiment_t* obs = DRGetExperimentL("OBS");
+  for (int c = 0; c < DRGetNrOfConstraints(obs); ++c) {
+    DRExpression_t* expression = DRGetConstraint(obs, c)->expression;
+    const std::string label = DRGetConstraint(obs, c)->label;
+    if (label == "SELF" || label == "PING" || label == "PONG")
+      std::snprintf(expression->left, sizeof expression->left, "%s", label == "PING" ? "PONG" : label == "PONG" ? "PING" : "SELF");
+  }
+  initialise();
+  step(0.0);
+  const Lines all = runConflicts(12.0);  // returns: no endless recursion
+  // A constraint met again within its own evaluation counts as not violated.
+  EXPECT_EQ(of(all, "SELF"), (Lines{"10 OBS SELF 2: Names itself", "11 OBS SELF 2: Names itself RECOVERED"}));
+  EXPECT_EQ(of(all, "PING"), (Lines{"10 OBS PING 2: Names PONG", "11 OBS PING 2: Names PONG RECOVERED"}));
+  EXPECT_EQ(of(all, "PONG"), Lines{});
+  // The flags of an expression come from its leaves; the cycle adds nothing.
+  EXPECT_EQ(constraint("SELF")->isEventConstraint, 1);
+  EXPECT_EQ(constraint("SELF")->isStatic, 0);
+  EXPECT_EQ(constraint("SUNNY")->sunOnly, 1);
+  EXPECT_EQ(constraint("SUNNY")->isEventConstraint, 0);
+}
+
+TEST_F(ConstraintsTest, SunConditionsFollowTheFieldGeometryAndItsActiveFlag) {
+  initialise();
+  fov(0)->active = 1;
+  step(0.0);
+  // RECT looks along z, 20 x 10 degrees (half angles 10 and 5, plus the Sun's
+  // 0.25): inside at 10.2 degrees towards x but not towards y.
+  sunSchedule = {{1.0, sunAt(10.2)}, {3.0, sunAt(10.2, 90.0)}, {5.0, sunAt(5.2, 90.0)},
+                 {7.0, sunAt(10.3)}, {9.0, {}}};
+  const Lines all = runConflicts(10.0);
+  EXPECT_EQ(of(all, "GLARE"), (Lines{"1 OBS GLARE 2: Sun in the active field",
+                                     "3 OBS GLARE 2: Sun in the active field RECOVERED",
+                                     "5 OBS GLARE 2: Sun in the active field",
+                                     "7 OBS GLARE 2: Sun in the active field RECOVERED"}));
+  // The expression over Sun conditions only follows its operands.
+  EXPECT_EQ(of(all, "SUNNY"), (Lines{"1 OBS SUNNY 2: Sun in either field",
+                                     "3 OBS SUNNY 2: Sun in either field RECOVERED",
+                                     "5 OBS SUNNY 2: Sun in either field",
+                                     "7 OBS SUNNY 2: Sun in either field RECOVERED"}));
+  // An inactive field sees nothing.
+  fov(0)->active = 0;
+  sunSchedule = {{11.0, sunAt(0.0)}};
+  EXPECT_EQ(of(runConflicts(12.0), "GLARE"), Lines{});
+}
+
+TEST_F(ConstraintsTest, StraylightMustLastItsDurationAndTheRadiatorIsLitWithinItsAngle) {
+  initialise();
+  step(0.0);
+  // ROUND looks along x with a straylight cone of 30 degrees for 5 s.
+  const std::vector<double> nearRound = {std::cos(14.0 * kRadians), 0.0, std::sin(14.0 * kRadians)};
+  sunSchedule = {{1.0, nearRound}, {9.0, sunAt(90.0, 90.0)}, {10.0, nearRound}, {12.0, {0.0, -0.6, 0.8}},
+                 {14.0, {0.0, -0.8, 0.6}}};
+  const Lines all = runConflicts(15.0);
+  EXPECT_EQ(of(all, "STRAY"), (Lines{"6 OBS STRAY 2: Sun lingering near the round field",
+                                     "9 OBS STRAY 2: Sun lingering near the round field RECOVERED"}));
+  // The radiator faces -y with a lighting angle of 45 degrees.
+  EXPECT_EQ(of(all, "LIT"), (Lines{"14 OBS LIT 2: Sun on the radiator"}));
+}
+
+TEST_F(ConstraintsTest, ModeStateResourceActionAndForcedConstraints) {
+  action(5.0, "OBS", "EXPOSE");
+  initialise();
+  step(0.0);
+  TEDataStore_t* store = experiment("MEM")->dataStores[1];  // STORE
+  std::map<double, double> fills = {{2.0, 99.9}, {3.0, 100.0}, {4.0, 50.0}};
+  std::map<double, int> forced = {{30.0, 1}, {32.0, 0}};
+  std::map<double, const char*> modes = {{20.0, "SCIENCE"}, {25.0, "IDLE"}};
+  afterStep = [&] {
+    if (modes.count(now) != 0) TEUpdateMode("OBS", modes[now], "TESTER", TE_CHANGE_DIRECT);
+    if (fills.count(now) != 0) store->resources.value[TE_RES_MEMORY] = fills[now];
+    if (forced.count(now) != 0) {
+      constraint("FULL")->forced = forced[now];
+      constraint("FULL")->forcedValue = 1;
+    }
+    TECheckConstraints();
+  };
+  const Lines all = runConflicts(35.0);
+  EXPECT_EQ(of(all, "FULL"), (Lines{"3 OBS FULL 2: The store is full", "4 OBS FULL 2: The store is full RECOVERED",
+                                    "30 OBS FULL 2: The store is full",
+                                    "32 OBS FULL 2: The store is full RECOVERED"}));
+  EXPECT_EQ(of(all, "NOT_EXPOSING"),
+            (Lines{"5 OBS NOT_EXPOSING 2: Exposing", "15 OBS NOT_EXPOSING 2: Exposing RECOVERED"}));
+  // In force only in SCIENCE, with its group's severity.
+  EXPECT_EQ(of(all, "DARK"),
+            (Lines{"20 OBS DARK 2: Detector on in science", "25 OBS DARK 2: Detector on in science RECOVERED"}));
+}
+
+TEST_F(ConstraintsTest, LookUpAndFieldMatrices) {
+  initialise();
+  EXPECT_EQ(TEGetConstraintID("obs", "lit"), TEGetConstraintID("OBS", "LIT"));
+  EXPECT_GE(TEGetConstraintID("OBS", "LIT"), 0);
+  EXPECT_EQ(TEGetConstraintID("MEM", "LIT"), -1);
+  EXPECT_EQ(TEGetConstraintID("OBS", "NONE"), -1);
+
+  struct Case {
+    double lookAt[3], up[3];
+    double x[3], y[3], z[3];  // expected columns
+  };
+  const double h = std::sqrt(0.5);
+  const Case cases[] = {
+      {{0, 0, 2}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {{1, 0, 0}, {0, 0, 0}, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}},  // no up vector: y x boresight
+      {{1, 1, 0}, {0, 0, 3}, {-h, h, 0}, {0, 0, 1}, {h, h, 0}},
+      {{0, 0, 1}, {0, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  // up made orthogonal
+      {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},     // no boresight: z
+  };
+  for (const Case& c : cases) {
+    DRFOV_t field{};
+    for (int i = 0; i < 3; ++i) {
+      field.lookAt[i] = c.lookAt[i];
+      field.upVector[i] = c.up[i];
+    }
+    double m[3][3];
+    DRSetupFOVMatrix(&field, m);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(m[i][0], c.x[i], 1e-12) << c.lookAt[0] << c.lookAt[1] << " row " << i;
+      EXPECT_NEAR(m[i][1], c.y[i], 1e-12) << c.lookAt[0] << c.lookAt[1] << " row " << i;
+      EXPECT_NEAR(m[i][2], c.z[i], 1e-12) << c.lookAt[0] << c.lookAt[1] << " row " << i;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A description item the executor cannot bind stops the resolution with an
+// internal error naming what was missing.
+struct BrokenItem {
+  const char* constraint;
+  void (*breakIt)(DRConstraint_t* definition);
+  const char* code;
+};
+
+class ConstraintResolutionTest : public ConstraintsTest, public ::testing::WithParamInterface<BrokenItem> {};
+
+TEST_P(ConstraintResolutionTest, AnUnknownItemIsAnInternalError) {
+  const BrokenItem& broken = GetParam();
+  const DRExperiment_t* obs = DRGetExperimentL("OBS");
+  for (int c = 0; c < DRGetNrOfConstraints(obs); ++c)
+    if (std::string(DRGetConstraint(obs, c)->label) == broken.constraint) broken.breakIt(DRGetConstraint(obs, c));
+  initialise();
+  EXPECT_TRUE(logged(std::string("An internal error [code ") + broken.code + "]")) << allLines();
+}
+
+void unknownFOV(DRConstraint_t* definition) { std::snprintf(definition->condition[0]->fov, DR_LABEL_SIZE, "NOWHERE"); }
+void unknownArea(DRConstraint_t* definition) { std::snprintf(definition->condition[0]->area, DR_LABEL_SIZE, "NOWHERE"); }
+void unknownModule(DRConstraint_t* definition) { std::snprintf(definition->condition[0]->module, DR_LABEL_SIZE, "NONE"); }
+void unknownStore(DRConstraint_t* definition) { std::snprintf(definition->dataStore, DR_LABEL_SIZE, "NONE"); }
+void noMassMemory(DRConstraint_t* definition) { definition->hasMassMemory = 0; }
+
+INSTANTIATE_TEST_SUITE_P(Items, ConstraintResolutionTest,
+                         ::testing::Values(BrokenItem{"GLARE", unknownFOV, "4020"},
+                                           BrokenItem{"STRAY", unknownFOV, "4023"},
+                                           BrokenItem{"LIT", unknownArea, "4026"},
+                                           BrokenItem{"DARK", unknownModule, "4003"},
+                                           BrokenItem{"FULL", unknownStore, "4012"},
+                                           BrokenItem{"FULL", noMassMemory, "4010"}));
+
+}  // namespace
