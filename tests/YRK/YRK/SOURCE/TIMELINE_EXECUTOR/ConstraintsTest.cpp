@@ -62,7 +62,6 @@ class ConstraintsTest : public ExecutorFixture {
     return found;
   }
   TEConstraint_t* constraint(const char* label) const { return TEConstraint[TEGetConstraintID("OBS", label)]; }
-  TEFOV_t* fov(int index) const { return experiment("OBS")->fovs[index]; }
 
   std::map<double, std::vector<double>> sunSchedule;  // from a step on (empty: no Sun direction)
   using Lines = std::vector<std::string>;
@@ -108,7 +107,7 @@ TEST_F(ConstraintsTest, ExpressionsThatNameThemselvesAreEvaluatedOnce) {
 
 TEST_F(ConstraintsTest, SunConditionsFollowTheFieldGeometryAndItsActiveFlag) {
   initialise();
-  fov(0)->active = 1;
+  TEUpdateMode("OBS", "SCIENCE", "TESTER", TE_CHANGE_DIRECT);  // RECT is active
   step(0.0);
   // RECT looks along z, 20 x 10 degrees (half angles 10 and 5, plus the Sun's
   // 0.25): inside at 10.2 degrees towards x but not towards y.
@@ -125,7 +124,7 @@ TEST_F(ConstraintsTest, SunConditionsFollowTheFieldGeometryAndItsActiveFlag) {
                                      "5 OBS SUNNY 2: Sun in either field",
                                      "7 OBS SUNNY 2: Sun in either field RECOVERED"}));
   // An inactive field sees nothing.
-  fov(0)->active = 0;
+  TEUpdateMode("OBS", "IDLE", "TESTER", TE_CHANGE_DIRECT);
   sunSchedule = {{11.0, sunAt(0.0)}};
   EXPECT_EQ(of(runConflicts(12.0), "GLARE"), Lines{});
 }

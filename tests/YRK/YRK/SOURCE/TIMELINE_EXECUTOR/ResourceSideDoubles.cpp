@@ -53,7 +53,6 @@ DRProfileValue_t* appendPoint(int& count, DRProfileValue_t**& points, double tim
 using te_test::record;
 
 void TEComputeResources() { ++te_test::resourceSide().computeResources; }
-void TECheckFOVStates() { ++te_test::resourceSide().fovChecks; }
 int TECheckProfileAction(int action, IRActionDef_t*) {
   record("TECheckProfileAction", TEAction[action]->actionName);
   return 0;

@@ -11,7 +11,6 @@ namespace te_test {
 struct ResourceSide {
   std::vector<std::string> calls;  // "TECheckProfileAction SCAN", ...
   int computeResources = 0;
-  int fovChecks = 0;
 };
 
 ResourceSide& resourceSide();
