@@ -384,7 +384,7 @@ TEST_F(DataStoreTest, FilesLayerMisuseIsReportedWithTheStoreAndChangesNothing) {
   };
   for (const std::string& line : expected) EXPECT_TRUE(logged(line)) << line << "\n" << allLines();
   EXPECT_TRUE(logged("Info: For Datastore with Id [3]")) << allLines();
-  EXPECT_TRUE(te_test::callsOf("TETransferData").empty());
+  EXPECT_EQ(TENrOfDataTransferRequests, 0);  // refused moves move no data
   EXPECT_EQ(queue(spare), std::vector<std::string>{"OPEN"});
   EXPECT_EQ(TEFindFile(store("SEL"), "OPEN"), nullptr);
 }

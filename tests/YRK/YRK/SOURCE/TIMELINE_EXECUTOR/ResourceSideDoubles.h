@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-// Test doubles of the part of the executor's resource side not yet built
-// (the per-step resource computation, field-of-view states, profile actions
-// and their profile entries): each records the call with its arguments.
+// Test doubles of the part of the executor's resource side not yet built (the
+// per-step resource computation): each counts or records its calls.
 namespace te_test {
 
 struct ResourceSide {
