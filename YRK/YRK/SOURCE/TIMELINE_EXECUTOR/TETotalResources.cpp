@@ -19,6 +19,14 @@ namespace {
 
 double& fillOf(TEDataStore_t* store) { return store->resources.value[TE_RES_MEMORY]; }
 
+// A full memory holds its size; the rest is lost.
+double cutToSize(double& fill, double size) {
+  if (fill <= size) return 0.0;
+  const double excess = fill - size;
+  fill = size;
+  return excess;
+}
+
 void reportLost(const TEExperiment_t* experiment, const char* type, const char* format, const char* store,
                 double lost) {
   const CROutputFormat_t* output = CRGetOutputFormat(CR_OUTPUT_MEMORY, CR_LEVEL_EXPERIMENT, experiment->label, nullptr);
@@ -54,11 +62,7 @@ void checkStore(TEExperiment_t* experiment, TEDataStore_t* store) {
   const bool newlyFull = store->full == 0 && fill >= size + 1.0 / TEBitsPerMegaByte;
   if (newlyFull) store->full = 1;
   if (store->full == 0) return;
-  double excess = 0.0;
-  if (fill > size) {
-    excess = fill - size;
-    fill = size;
-  }
+  const double excess = cutToSize(fill, size);
   // A selective store overflows by design: it reports only when asked to.
   const bool reported = store->description->selective == 0 || TEIsReportConflictsOnSelectiveDSEnabled() != 0;
   const char* label = store->description->label;
@@ -93,11 +97,7 @@ void checkLocalMemory(TEExperiment_t* experiment) {
       experiment->memoryFull == 0 && std::fabs(size) > 1e-6 && memory >= size + 1.0 / TEBitsPerMegaByte;
   if (newlyFull) experiment->memoryFull = 1;
   if (experiment->memoryFull == 0) return;
-  double excess = 0.0;
-  if (memory > size) {
-    excess = memory - size;
-    memory = size;
-  }
+  const double excess = cutToSize(memory, size);
   if (newlyFull) {
     TEReportConflict(experiment->label, "MEMORY_FULL", "Local memory full", "MEMORY", 3, 0);
     experiment->memoryLostVolume = excess;

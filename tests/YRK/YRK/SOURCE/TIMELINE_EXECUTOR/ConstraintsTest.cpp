@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ExecutorFixture.h"
@@ -61,6 +62,17 @@ class ConstraintsTest : public ExecutorFixture {
       if (line.find(" OBS " + label + " ") != std::string::npos) found.push_back(line);
     return found;
   }
+  // The conflicts of violations of a constraint of OBS (severity 2) from the
+  // first to the second time of each span.
+  static std::vector<std::string> episodes(const std::string& label, const std::string& text,
+                                           const std::vector<std::pair<int, int>>& spans) {
+    std::vector<std::string> lines;
+    for (const auto& span : spans) {
+      lines.push_back(std::to_string(span.first) + " OBS " + label + " 2: " + text);
+      if (span.second >= 0) lines.push_back(std::to_string(span.second) + " OBS " + label + " 2: " + text + " RECOVERED");
+    }
+    return lines;
+  }
   TEConstraint_t* constraint(const char* label) const { return TEConstraint[TEGetConstraintID("OBS", label)]; }
 
   std::map<double, std::vector<double>> sunSchedule;  // from a step on (empty: no Sun direction)
@@ -71,15 +83,9 @@ TEST_F(ConstraintsTest, EventTimersGiveOneEpisodePerPeriodEnd) {
   initialise();
   step(0.0);
   const Lines all = runConflicts(75.0);
-  EXPECT_EQ(of(all, "FLASH"), (Lines{"10 OBS FLASH 2: The period has just ended",
-                                     "11 OBS FLASH 2: The period has just ended RECOVERED",
-                                     "60 OBS FLASH 2: The period has just ended",
-                                     "61 OBS FLASH 2: The period has just ended RECOVERED"}));
+  EXPECT_EQ(of(all, "FLASH"), episodes("FLASH", "The period has just ended", {{10, 11}, {60, 61}}));
   // Violated in the step of the event and the nine after it.
-  EXPECT_EQ(of(all, "LINGER"), (Lines{"10 OBS LINGER 2: The period ended less than 10 s ago",
-                                      "20 OBS LINGER 2: The period ended less than 10 s ago RECOVERED",
-                                      "60 OBS LINGER 2: The period ended less than 10 s ago",
-                                      "70 OBS LINGER 2: The period ended less than 10 s ago RECOVERED"}));
+  EXPECT_EQ(of(all, "LINGER"), episodes("LINGER", "The period ended less than 10 s ago", {{10, 20}, {60, 70}}));
 }
 
 TEST_F(ConstraintsTest, ExpressionsThatNameThemselvesAreEvaluatedOnce) {
@@ -95,8 +101,8 @@ TEST_F(ConstraintsTest, ExpressionsThatNameThemselvesAreEvaluatedOnce) {
   step(0.0);
   const Lines all = runConflicts(12.0);  // returns: no endless recursion
   // A constraint met again within its own evaluation counts as not violated.
-  EXPECT_EQ(of(all, "SELF"), (Lines{"10 OBS SELF 2: Names itself", "11 OBS SELF 2: Names itself RECOVERED"}));
-  EXPECT_EQ(of(all, "PING"), (Lines{"10 OBS PING 2: Names PONG", "11 OBS PING 2: Names PONG RECOVERED"}));
+  EXPECT_EQ(of(all, "SELF"), episodes("SELF", "Names itself", {{10, 11}}));
+  EXPECT_EQ(of(all, "PING"), episodes("PING", "Names PONG", {{10, 11}}));
   EXPECT_EQ(of(all, "PONG"), Lines{});
   // The flags of an expression come from its leaves; the cycle adds nothing.
   EXPECT_EQ(constraint("SELF")->isEventConstraint, 1);
@@ -114,15 +120,9 @@ TEST_F(ConstraintsTest, SunConditionsFollowTheFieldGeometryAndItsActiveFlag) {
   sunSchedule = {{1.0, sunAt(10.2)}, {3.0, sunAt(10.2, 90.0)}, {5.0, sunAt(5.2, 90.0)},
                  {7.0, sunAt(10.3)}, {9.0, {}}};
   const Lines all = runConflicts(10.0);
-  EXPECT_EQ(of(all, "GLARE"), (Lines{"1 OBS GLARE 2: Sun in the active field",
-                                     "3 OBS GLARE 2: Sun in the active field RECOVERED",
-                                     "5 OBS GLARE 2: Sun in the active field",
-                                     "7 OBS GLARE 2: Sun in the active field RECOVERED"}));
+  EXPECT_EQ(of(all, "GLARE"), episodes("GLARE", "Sun in the active field", {{1, 3}, {5, 7}}));
   // The expression over Sun conditions only follows its operands.
-  EXPECT_EQ(of(all, "SUNNY"), (Lines{"1 OBS SUNNY 2: Sun in either field",
-                                     "3 OBS SUNNY 2: Sun in either field RECOVERED",
-                                     "5 OBS SUNNY 2: Sun in either field",
-                                     "7 OBS SUNNY 2: Sun in either field RECOVERED"}));
+  EXPECT_EQ(of(all, "SUNNY"), episodes("SUNNY", "Sun in either field", {{1, 3}, {5, 7}}));
   // An inactive field sees nothing.
   TEUpdateMode("OBS", "IDLE", "TESTER", TE_CHANGE_DIRECT);
   sunSchedule = {{11.0, sunAt(0.0)}};
@@ -137,10 +137,9 @@ TEST_F(ConstraintsTest, StraylightMustLastItsDurationAndTheRadiatorIsLitWithinIt
   sunSchedule = {{1.0, nearRound}, {9.0, sunAt(90.0, 90.0)}, {10.0, nearRound}, {12.0, {0.0, -0.6, 0.8}},
                  {14.0, {0.0, -0.8, 0.6}}};
   const Lines all = runConflicts(15.0);
-  EXPECT_EQ(of(all, "STRAY"), (Lines{"6 OBS STRAY 2: Sun lingering near the round field",
-                                     "9 OBS STRAY 2: Sun lingering near the round field RECOVERED"}));
+  EXPECT_EQ(of(all, "STRAY"), episodes("STRAY", "Sun lingering near the round field", {{6, 9}}));
   // The radiator faces -y with a lighting angle of 45 degrees.
-  EXPECT_EQ(of(all, "LIT"), (Lines{"14 OBS LIT 2: Sun on the radiator"}));
+  EXPECT_EQ(of(all, "LIT"), episodes("LIT", "Sun on the radiator", {{14, -1}}));
 }
 
 TEST_F(ConstraintsTest, ModeStateResourceActionAndForcedConstraints) {
@@ -161,14 +160,10 @@ TEST_F(ConstraintsTest, ModeStateResourceActionAndForcedConstraints) {
     TECheckConstraints();
   };
   const Lines all = runConflicts(35.0);
-  EXPECT_EQ(of(all, "FULL"), (Lines{"3 OBS FULL 2: The store is full", "4 OBS FULL 2: The store is full RECOVERED",
-                                    "30 OBS FULL 2: The store is full",
-                                    "32 OBS FULL 2: The store is full RECOVERED"}));
-  EXPECT_EQ(of(all, "NOT_EXPOSING"),
-            (Lines{"5 OBS NOT_EXPOSING 2: Exposing", "15 OBS NOT_EXPOSING 2: Exposing RECOVERED"}));
+  EXPECT_EQ(of(all, "FULL"), episodes("FULL", "The store is full", {{3, 4}, {30, 32}}));
+  EXPECT_EQ(of(all, "NOT_EXPOSING"), episodes("NOT_EXPOSING", "Exposing", {{5, 15}}));
   // In force only in SCIENCE, with its group's severity.
-  EXPECT_EQ(of(all, "DARK"),
-            (Lines{"20 OBS DARK 2: Detector on in science", "25 OBS DARK 2: Detector on in science RECOVERED"}));
+  EXPECT_EQ(of(all, "DARK"), episodes("DARK", "Detector on in science", {{20, 25}}));
 }
 
 TEST_F(ConstraintsTest, LookUpAndFieldMatrices) {
