@@ -196,24 +196,24 @@ bool compareParameter(const TEConstraint_t* constraint, const DRParamValue_t* li
       value.calibType != limit->calibType)
     return false;
   switch (limit->valueType) {
-    case 1:
-    case 2:
-    case 3:
+    case DR_VALUE_BOOL:
+    case DR_VALUE_ENUM:
+    case DR_VALUE_UINT:
       *comparison = compare(value.uintValue, limit->uintValue);
       return true;
-    case 4:
+    case DR_VALUE_INT:
       *comparison = compare(value.intValue, limit->intValue);
       return true;
-    case 5:
-    case 9:
-    case 10:
+    case DR_VALUE_REAL:
+    case DR_VALUE_DATE:
+    case DR_VALUE_TIME:
       *comparison = compare(value.realValue, limit->realValue);
       return true;
-    case 6:
-    case 7:
+    case DR_VALUE_OCTET:
+    case DR_VALUE_STRING:
       *comparison = YRKStrCmpLabels(value.text, limit->text);
       return true;
-    case 8: {
+    case DR_VALUE_TEXT: {
       const int position = listedPosition(definition, value.text);
       if (constraint->hasValueIndex == 0 || position < 0) return false;
       *comparison = compare(position, constraint->valueIndex);

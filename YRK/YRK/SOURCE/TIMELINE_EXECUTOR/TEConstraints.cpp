@@ -186,7 +186,7 @@ bool resolveParameter(Resolution& r, const DRConstraint_t* definition) {
   constraint->stateParamIndex = TEGetStateParamID(r.experiment, definition->constraintParameter);
   if (constraint->stateParamIndex < 0) return fail(r, 4014);
   const DRParamValue_t* limit = definition->constraintValue;
-  if (limit == nullptr || limit->valueType != 8) return true;
+  if (limit == nullptr || limit->valueType != DR_VALUE_TEXT) return true;
   const DRParameter_t* parameter = TEStateParam[constraint->stateParamIndex]->definition;
   int position = 0;
   for (int v = 0; parameter != nullptr && v < parameter->nrOfParamValues; ++v) {

@@ -166,6 +166,32 @@ TEST_F(ConstraintsTest, ModeStateResourceActionAndForcedConstraints) {
   EXPECT_EQ(of(all, "DARK"), episodes("DARK", "Detector on in science", {{20, 25}}));
 }
 
+TEST_F(ConstraintsTest, AParameterConstraintComparesTheStateParameterWithItsLimit) {
+  initialise();
+  TEConstraint_t* tilted = constraint("TILTED");
+  DRParamValue_t& tilt = TEStateParam[tilted->stateParamIndex]->value;
+  EXPECT_EQ(std::string(TEStateParam[tilted->stateParamIndex]->parameterName), "TILT");
+  struct Case {
+    double value;
+    int expected;
+  };
+  const Case cases[] = {{4.0, 0}, {5.0, 0}, {5.5, 1}, {-6.0, 0}};
+  for (const Case& c : cases) {
+    tilt.valueType = DR_VALUE_REAL;
+    tilt.realValue = c.value;
+    tilted->cached = 0;
+    TECheckIfViolated(tilted, tilted->definition);
+    EXPECT_EQ(tilted->result, c.expected) << c.value;
+  }
+  // A value whose representation differs from the limit's is not compared.
+  tilt.realValue = 9.0;
+  tilt.calibType = tilted->definition->constraintValue->calibType == DR_CALIB_RAW ? DR_CALIB_ENG : DR_CALIB_RAW;
+  TEStateParam[tilted->stateParamIndex]->definition->rawType = DR_ENG_REAL;
+  tilted->cached = 0;
+  TECheckIfViolated(tilted, tilted->definition);
+  EXPECT_EQ(tilted->result, 0);
+}
+
 TEST_F(ConstraintsTest, LookUpAndFieldMatrices) {
   initialise();
   EXPECT_EQ(TEGetConstraintID("obs", "lit"), TEGetConstraintID("OBS", "LIT"));
