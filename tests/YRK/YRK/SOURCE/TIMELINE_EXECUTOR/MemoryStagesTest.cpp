@@ -357,4 +357,45 @@ TEST_F(MemoryStagesTest, PacketSizesComeFromTheQueueThenFromTheFiles) {
   EXPECT_EQ(TEDequeuePacketSize(spare, 1), -1.0);
 }
 
+// A run of steps through the stages and the totals check: the camera sends
+// 10 MB a step into its store of 500 MB, the altimeter downlinks 2 MB a step in
+// packets; the store fills up, overflows, and drains once the camera stops.
+// Every megabyte generated is held, downlinked or lost, and the overflow is one
+// episode with one record.
+TEST_F(PacketDownlinkTest, AStoreRunConservesVolumesAndGivesOneOverflowEpisode) {
+  TEExperiment_t* cam = experiment("CAM");
+  TEExperiment_t* altim = experiment("ALTIM");
+  const TEFlowData_t science = flowTo(DR_DATAFLOW_TO, "CAM");
+  const TEFlowData_t downlink = flowTo(DR_DATAFLOW_FROM, nullptr);
+  std::vector<std::string> episodes;
+  double generated = 0.0;
+  for (int step = 1; step <= 100; ++step) {
+    TEResetConflicts();
+    at(step);
+    if (step <= 80) {
+      for (TEProcessingStage_t stage : {TE_STAGE_GENERATION, TE_STAGE_TRANSPORT})
+        run(cam, science, stage, 10.0, 10.0 * kRate);
+      generated += 10.0;
+    }
+    run(altim, downlink, TE_STAGE_DOWNLINK, 2.0, 2.0 * kRate);
+    TECheckTotalResources(1);
+    for (const std::string& line : currentConflicts()) episodes.push_back(std::to_string(step) + " " + line);
+  }
+  const TEDataStore_t* store = this->store("CAM");
+  ASSERT_EQ(store->nrOfOverflows, 1);
+  const double lost = store->overflows[0].lostVolume;
+  EXPECT_NEAR(fill(store) + left(store) + lost, generated, 1e-6);
+  EXPECT_NEAR(accumulated(altim), left(store), 1e-6);
+  // Full from the step that passes 500 MB (8 MB a step: the 63rd) to the first
+  // step of draining that leaves a packet of room.
+  EXPECT_EQ(episodes, (std::vector<std::string>{
+                          "63 SSMM DATA_STORE_FULL 3: Data store for exp CAM full",
+                          "81 SSMM DATA_STORE_FULL 1: Data store for exp CAM full RECOVERED",
+                          "81 SSMM DATA_STORE_LOST 2: Lost 140 [Mbytes] of data store CAM memory"}));
+  EXPECT_NEAR(lost, 80 * 8.0 - 500.0, 1e-6);
+  EXPECT_EQ(store->overflows[0].start - refDate, 63.0);
+  EXPECT_EQ(store->overflows[0].end - refDate, 81.0);
+  EXPECT_EQ(cam->resources.value[TE_RES_ACCUMULATED], generated);
+}
+
 }  // namespace
