@@ -134,10 +134,12 @@ int holds(TEConstraint_t* constraint, const DRCondition_t* condition, TEConditio
       return experiment->noModes == 0 && experiment->mode != nullptr &&
              YRKCompareLabels(experiment->modeLabel, condition->mode) != 0;
     case DR_CONDITION_MS: {
+      if (state->moduleIndex < 0 || state->moduleIndex >= experiment->nrOfModules) return 0;
       const TEModule_t* module = experiment->modules[state->moduleIndex];
       return module->noModuleStates == 0 && YRKCompareLabels(module->stateLabel, condition->moduleState) != 0;
     }
     case DR_CONDITION_ACTION: {
+      if (state->actionIndex < 0 || state->actionIndex >= TENrOfActions) return 0;
       const TEAction_t* action = TEAction[state->actionIndex];
       if (action->activeThisStep != 0) {
         TETransientConstraints = 1;
@@ -324,7 +326,10 @@ void TEReportConstraintTransition(TEConstraint_t* constraint, YRKBool_t previous
 }
 
 void TECheckIfViolated(TEConstraint_t* constraint, DRConstraint_t* definition) {
-  if (constraint->cached != 0) return;
+  // A constraint the resolution did not reach (it stopped at an error) has
+  // nothing to look at.
+  if (constraint->cached != 0 || constraint->experimentIndex < 0 || constraint->experimentIndex >= TENrOfExperiments)
+    return;
   constraint->evaluating = 1;
   bool value = false;
   for (int c = 0; c < constraint->nrOfConditions; ++c) {

@@ -297,6 +297,7 @@ int TECreateConstraints() {
         YRKSafeStrCopy(constraint->experimentName, sizeof constraint->experimentName, experiment->label);
         YRKSafeStrCopy(constraint->constraintName, sizeof constraint->constraintName, definition->label);
         constraint->definition = definition;
+        constraint->experimentIndex = -1;  // until resolved
         for (int k = 0; k < definition->nrOfConditions; ++k) {
           if (TE_APPEND_NEW(constraint->conditions, constraint->nrOfConditions) == nullptr) return count;
           const int type = definition->condition[k]->conditionType;
