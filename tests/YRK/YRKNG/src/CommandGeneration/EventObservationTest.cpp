@@ -79,11 +79,34 @@ TEST_F(EventObservationTest, OverlapsWithinAGroupDropTheLaterWindow) {
   EXPECT_EQ(starts, 2);
 }
 
-TEST_F(EventObservationTest, AnUndefinedObservationFailsTheResolution) {
+TEST_F(EventObservationTest, AnUndefinedObservationOrExperimentFailsTheResolution) {
   readTimeline("OCC_START CAM OBS_START NOWHERE\nOCC_END CAM OBS_END NOWHERE\n");
   EXPECT_FALSE(extension()->resolveEventBasedObs());
   EXPECT_TRUE(handlerSaid("Resolving Observation Event : Could not find observation NOWHERE"));
   EXPECT_EQ(extension()->getEventBasedObs().size(), 1u);
+  // The pairs as read stay in the timeline.
+  EXPECT_EQ(IRGetNrOfTimelineEntries(), 2);
+  extension()->resetInstances();
+  readTimeline("OCC_START SSMM OBS_START SURVEY\nOCC_END SSMM OBS_END SURVEY\n");
+  EXPECT_FALSE(extension()->resolveEventBasedObs());
+  EXPECT_TRUE(handlerSaid("Resolving Observation Event : Could not find experiment SSMM")) << joined(handlerMessages());
+}
+
+TEST_F(EventObservationTest, OneObservationOnTwoModulesOverlapsWithItself) {
+  load("OCC_START CAM OBS_START SURVEY(OBS_MODULE=DETECTOR)\nOCC_END CAM OBS_END SURVEY\n"
+       "OCC_START CAM OBS_START SURVEY\nOCC_END CAM OBS_END SURVEY\n");
+  EXPECT_TRUE(handlerSaid("Experiment CAM observation SURVEY scheduled 1-January-2031_01:00:00 to "
+                          "1-January-2031_01:20:00 overlaps with itself from 1-January-2031_01:00:00 to "
+                          "1-January-2031_01:20:00"))
+      << joined(handlerMessages()) << joined(readerMessages());
+  // Only the module's windows (the short one dropped) are scheduled.
+  std::vector<std::string> starts;
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
+    const IRObservationDef_s* observation = IRGetTimelineEntry(i)->observationDef;
+    if (observation != nullptr && observation->isEnd == 0)
+      starts.push_back(observation->hasModule != 0 ? observation->module : "-");
+  }
+  EXPECT_EQ(starts, (std::vector<std::string>{"DETECTOR", "DETECTOR"}));
 }
 
 // A pair built by hand for an experiment whose label holds a ".".
