@@ -33,6 +33,8 @@ void storeTimeBasedObsHook(void* start, void* end) {
 int checkEventsHook() { return YRKNGEventsChecker::checkAndReportOnEvents() ? 1 : 0; }
 }  // namespace
 
+DefinitionFileOpener InputReaderExt::definitionFileOpener = nullptr;
+
 InputReaderExt::InputReaderExt() {
   yrkngResolveEventBasedObs = resolveEventBasedObsHook;
   yrkngStoreEventBasedObs = storeEventBasedObsHook;
@@ -46,6 +48,7 @@ InputReaderExt::InputReaderExt() {
 }
 
 InputReaderExt::~InputReaderExt() {
+  defFile.reset();
   clearDefinitions();
   workTimeline.clear();
   expandedTimeline.clear();
@@ -63,7 +66,24 @@ ExperimentDefinition* InputReaderExt::addOperationsCentreExperiment() {
   return experiments.back();
 }
 
+bool InputReaderExt::InputReaderExtInitialise() {
+  addOperationsCentreExperiment();
+  defFile.reset();
+  if (definitionFileOpener == nullptr) {
+    IRReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "No reader for observation definition file %s",
+                        defFileName.c_str());
+    return false;
+  }
+  defFile.reset(definitionFileOpener(defFileName, baseDirectory));
+  if (!defFile) return false;
+  const bool processed = defFile->process();
+  defFile->finaliseProcessing();
+  computeMinimumDurations();
+  return processed && IRGetErrorSeverity() < YRK_SEVERITY_WARNING;
+}
+
 void InputReaderExt::reset() {
+  defFile.reset();
   baseDirectory.clear();
   defFileName.clear();
   expansionLevel = 0;

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
+#include "YRK/YRKNG/src/CommandGeneration/IDefinitionFile.h"
 #include "YRK/YRKNG/src/CommandGeneration/Timeline.h"
 #include "YRK/YRKNG/src/Core/Singleton.h"
 
@@ -72,6 +75,13 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
   std::string defFileName;
   CGExpLevel_t expansionLevel = 0;
 
+  // The definition-file readers register how a file is opened.
+  static void setDefinitionFileOpener(DefinitionFileOpener opener) { definitionFileOpener = opener; }
+  // Reads `defFileName` in `baseDirectory`: the operations-centre
+  // pseudo-experiment, then the file's definitions, then every minimum
+  // duration. False when the file cannot be opened or read, or when the input
+  // reader holds a warning or worse.
+  bool InputReaderExtInitialise();
   void reset();
   void resetInstances();
 
@@ -172,6 +182,8 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
   bool accepted(const WindowGroup& group, std::vector<observationWindowList>& pairs, size_t index,
                 const std::string& observation, WindowMap& observations);
 
+  static DefinitionFileOpener definitionFileOpener;
+  std::unique_ptr<IDefinitionFile> defFile;
   std::vector<ExperimentDefinition*> experiments;
   const ExperimentDefinition* operationsCentre = nullptr;
   bool resourcesGenerated = false;

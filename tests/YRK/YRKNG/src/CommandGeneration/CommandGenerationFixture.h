@@ -30,6 +30,7 @@ class CommandGenerationFixture : public ResolutionFixture {
   }
   static yrkng::InputReaderExt* extension() { return yrkng::InputReaderExt::Instance(); }
 
+ public:
   // An entry of a definition's timeline: an action of CAM setting a mode, at
   // `time` from the observation start (or from its end, with `fromEnd`).
   static IRTimelineEntry_s* modeEntry(const char* mode, double time, bool fromEnd = false);
@@ -39,6 +40,7 @@ class CommandGenerationFixture : public ResolutionFixture {
   static yrkng::ObservationDefinition* define(const std::string& label, std::vector<IRTimelineEntry_s*> entries,
                                               const std::vector<std::pair<std::string, std::string>>& parameters = {},
                                               const std::string& experiment = "CAM");
+ protected:
   // Adds the definition to the extension and computes the minimum durations.
   static yrkng::ObservationDefinition* install(yrkng::ObservationDefinition* definition);
 

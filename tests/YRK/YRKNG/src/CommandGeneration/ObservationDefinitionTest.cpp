@@ -1,6 +1,7 @@
 // Observation definitions: event labels, checks of computed parameters and
 // profiles, and the minimum duration calculated from the content.
 #include "CommandGenerationFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CREventConfig.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
 #include "tests/YRK/support/InputRecords.h"
 
@@ -126,6 +127,55 @@ TEST_F(ObservationDefinitionTest, ActionsBeyondTheGivenDeltasAreWarnedOnce) {
   IRResetErrorBuffer();
   install(define("QUIET", {modeEntry("IDLE", -90), modeEntry("SCIENCE", 40, true)}));
   EXPECT_TRUE(readerMessages().empty()) << joined(readerMessages());
+}
+
+// A definition file whose reading adds SCAN to CAM, and reports a warning
+// when its name says so.
+class DefinitionFileDouble : public yrkng::IDefinitionFile {
+ public:
+  explicit DefinitionFileDouble(std::string file) : name(std::move(file)) {}
+  bool process() override {
+    yrkng::ObservationDefinition* scan = CommandGenerationFixture::define("SCAN", {CommandGenerationFixture::modeEntry("IDLE", 90)});
+    EXPECT_TRUE(yrkng::InputReaderExt::Instance()->addObservationEntry(scan));
+    if (name == "warned.def") IRReportErrorString(YRK_SEVERITY_WARNING, YRK_TRACE_NONE, "%s", "a doubtful line");
+    return name != "broken.def";
+  }
+  void finaliseProcessing() override { ++finalised; }
+  static int finalised;
+  std::string name;
+};
+int DefinitionFileDouble::finalised = 0;
+
+yrkng::IDefinitionFile* openDouble(const std::string& name, const std::string& directory) {
+  EXPECT_EQ(directory, "defs");
+  return name == "absent.def" ? nullptr : new DefinitionFileDouble(name);
+}
+
+TEST_F(ObservationDefinitionTest, InitialisationReadsTheDefinitionFileAfterTheOperationsCentre) {
+  yrkng::InputReaderExt::setDefinitionFileOpener(openDouble);
+  const struct {
+    const char* file;
+    bool result;
+  } cases[] = {{"obs.def", true}, {"warned.def", false}, {"broken.def", false}, {"absent.def", false}};
+  for (const auto& c : cases) {
+    extension()->reset();
+    IRResetErrorBuffer();
+    extension()->baseDirectory = "defs";
+    extension()->defFileName = c.file;
+    EXPECT_EQ(extension()->InputReaderExtInitialise(), c.result) << c.file;
+    ASSERT_GE(extension()->getNrOfExperiments(), 1u);
+    EXPECT_EQ(extension()->getExperiment(0ul)->getExperimentLabel(), CRGetSOCLabel());
+    if (std::string(c.file) == "absent.def") continue;
+    // The file's definitions follow, with their minimum durations.
+    yrkng::ExperimentDefinition* cam = extension()->getExperiment("CAM");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_DOUBLE_EQ(cam->getObservationDefinition("SCAN")->getMinimumDuration(), 90);
+  }
+  EXPECT_EQ(DefinitionFileDouble::finalised, 3);
+  yrkng::InputReaderExt::setDefinitionFileOpener(nullptr);
+  extension()->reset();
+  EXPECT_FALSE(extension()->InputReaderExtInitialise());
+  EXPECT_TRUE(readerSaid("No reader for observation definition file"));
 }
 
 }  // namespace
