@@ -30,7 +30,9 @@ class SequenceFilesFixture : public yrk_test::ReaderFixture {
     DescriptionReaderCleanup();
     DescriptionReaderSetBaseDir(directory.c_str());
     DescriptionReaderSetFileName(name.c_str());
+    logger.clear();
     const int severity = DescriptionReaderInitialise();
+    loadMessages = logger.text();
     logger.clear();
     return severity;
   }
@@ -46,5 +48,6 @@ class SequenceFilesFixture : public yrk_test::ReaderFixture {
     return qent_test::splitLines(qent_test::readText(dir / name));
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
+  std::string loadMessages;  // what the last load published
   std::string out() const { return dir.path().string(); }
 };
