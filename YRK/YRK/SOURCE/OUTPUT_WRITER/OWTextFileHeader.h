@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// The commented header block shared by the ITL, POR and PTR writers, and the
+// generation time the files carry.
+
+// The generation time of a file: the fixed date when one is set, else the
+// wall clock (seconds past J2000).
+double OWGenerationTime(bool hasFixedDate, double fixedDate);
+
+// The version and document lines, each led by `lead` ("#" or "C"), labels
+// padded so that values start in column 20; `ptrReference` adds the PTR
+// document line.
+void OWWriteTemplateLines(FILE* file, const char* lead, const char* newLine, bool ptrReference);
+
+// "<lead> Input <what>: <name>[ (<version>)]" with the value in column 20.
+void OWWriteInputLine(FILE* file, const char* lead, const char* newLine, const char* what, int readerKind,
+                      const char* baseDirectory, const char* name);
+
+// The input files of the run: timeline (always), configuration, description
+// with its MDB version, event file, each when loaded.
+void OWWriteInputFileLines(FILE* file, const char* lead, const char* newLine);
+
+// A label padded to 19 characters after the lead: "<lead> <label>:" then blanks.
+std::string OWHeaderLabel(const char* lead, const char* label);

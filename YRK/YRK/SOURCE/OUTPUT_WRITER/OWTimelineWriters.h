@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdio>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
+
+// Writers of the timeline that the input reader holds, back into the engine's
+// text formats: instrument timelines (ITL), fixed-column operations requests
+// (POR) and pointing timeline requests (PTR). They write whatever the reader's
+// lists hold into a stream the caller opened, and report nothing: what a form
+// cannot hold is written into the file as a comment saying so. Their settings
+// keep their values until changed.
+
+struct IRTimelineEntry_s;
+
+// ITL settings.
+void OWSetITLTimeType(int timeType);      // 1 (initial): relative times with Ref_date; other: absolute dates
+void OWSetITLTimeFormat(int timeFormat);  // YRKTimeFormat_t, initially the ITL form
+void OWSetITLAlignDate(int align);        // split the reference date into day start and time of day (initially 1)
+void OWSetITLUseEDFData(int use);         // complete actions from the descriptions (initially 1)
+void OWSetITLLabelPolicy(int keepLabels, int forceAliases);  // initially 1, 0
+void OWSetITLNewLineDOS(int dos);         // CR LF line ends, also of the events listing (initially 0)
+void OWSetITLOrbitHeader(int header);     // an orbit header before each new orbit (initially 0)
+void OWSetITLPTRSummary(int summary);     // pointing requests of the orbit in its header (initially 0)
+void OWSetITLExpandBlocks(int expand);    // a block action written as its member actions (initially 0)
+void OWSetITLWritePartial(int partial);   // module power and data-rate profiles (initially 1)
+// A fixed generation time (seconds past J2000) instead of the wall clock.
+void OWSetITLCreationDate(double date);
+void OWResetITLCreationDate();
+// Kept in the interface; it does nothing.
+void OWSetWriteObservationComments();
+
+// One whole ITL file of the input reader's timeline; `fileName` is the name
+// shown in the header.
+void OWWriteITLFile(FILE* stream, const char* fileName);
+// One timeline entry; `first` for the entry at index 0.
+void OWWriteITLEntry(FILE* stream, struct IRTimelineEntry_s* entry, YRKBool_t first);
+
+// Comment lines, each starting with `commentChar`, of the input events that
+// timeline entries or pointing requests of the window `start` to `end`
+// (absolute seconds) refer to; 1 when it wrote a line. Line ends follow the
+// ITL switch.
+int OWWriteTimelineEvents(FILE* stream, char commentChar, YRKBool_t useTimeline, YRKBool_t usePointing, double start,
+                          double end);
