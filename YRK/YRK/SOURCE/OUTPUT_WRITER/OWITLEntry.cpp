@@ -161,7 +161,11 @@ class EntryWriter {
     const bool ownLine = CRGetYRKBooleanSetting(FIRST_PROFILE_VALUE_NEW_LINE) != 0;
     int valueColumn = line_.position();
     if (ownLine) {
-      if (multiline) line_.continueAt(columns_.c3 + 6);
+      // The values start on a line of their own, each placed at the value column.
+      if (multiline) {
+        line_.mark();
+        line_.end();
+      }
       valueColumn = columns_.c3 + 6;
       if (average) {
         line_.spacesTo(valueColumn);

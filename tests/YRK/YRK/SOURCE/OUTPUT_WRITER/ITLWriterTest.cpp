@@ -1,0 +1,179 @@
+#include "TimelineWriterFixture.h"
+
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
+
+namespace {
+
+class ITLWriterTest : public TimelineWriterFixture {
+ protected:
+  void TearDown() override {
+    OWResetITLCreationDate();
+    OWSetITLTimeType(1);
+    OWSetITLAlignDate(1);
+    OWSetITLExpandBlocks(0);
+    OWSetITLLabelPolicy(1, 0);
+    OWSetITLNewLineDOS(0);
+    TimelineWriterFixture::TearDown();
+  }
+  void writeITL(const std::string& name) {
+    OWSetITLCreationDate(timeOf("01-Jan-2030_00:00:00"));
+    writeWith(name, OWWriteITLFile);
+  }
+  static double timeOf(const char* text) {
+    YRKTimeType_t type;
+    YRKTimeFormat_t format;
+    double value = 0;
+    YRKCheckIfDateTime(text, &type, &format, &value);
+    return value;
+  }
+};
+
+const char* const kTimeline =
+    "Version: 3\n"
+    "Ref_date: 01-Jan-2030_12:30:00\n"
+    "Start_time: 00:00:00\n"
+    "End_time: 1_00:00:00\n"
+    "Init_mode: CAM STANDBY\n"
+    "Init_MS: CAM DET OFF\n"
+    "\n"
+    "Comment: 1.2 \"first comment\"\n"
+    "00:10:00 CAM SCIENCE TAKE (EXPOSURE=2 [sec] GAIN=3 [RAW] \\\n"
+    "   DATA_RATE_PROFILE = 00:00:00 8 [Kbits/sec] 00:01:00 0 [Kbits/sec])\n"
+    "01:00:00 CAM STANDBY\n"
+    "02:00:00 CAM * CALIB\n";
+
+// The lines of a file from the first one holding `from` on.
+std::vector<std::string> linesFrom(const std::vector<std::string>& all, const std::string& from) {
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].find(from) != std::string::npos) return std::vector<std::string>(all.begin() + i, all.end());
+  return {};
+}
+
+TEST_F(ITLWriterTest, WrittenTimelineReadsBackAsTheSameEntries) {
+  CRITLWriteDefaultParams = 0;
+  write("in.itl", kTimeline);
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  const std::vector<std::string> before = describeTimeline();
+  ASSERT_EQ(before.size(), 3u);
+  writeITL("out.itl");
+  ASSERT_LE(readTimeline("out.itl"), YRK_SEVERITY_WARNING) << logger.text() << read("out.itl");
+  EXPECT_EQ(describeTimeline(), before);
+  EXPECT_EQ(IRGetTimelineVersion(), 3);
+  EXPECT_EQ(IRGetNrOfInitModes(), 1);
+  EXPECT_STREQ(IRGetInitMS(0)->moduleState, "OFF");
+  ASSERT_EQ(IRGetTimelineEntry(0)->nrOfMessages, 1);
+  EXPECT_STREQ(IRGetTimelineEntry(0)->messages[0]->text, "first comment");
+  EXPECT_EQ(IRGetTimelineEntry(0)->messages[0]->step.nrOfNumbers, 2);
+  CRITLWriteDefaultParams = 1;
+}
+
+TEST_F(ITLWriterTest, HeaderKeywordsAndEntryLayout) {
+  write("in.itl", kTimeline);
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  writeITL("out.itl");
+  const std::vector<std::string> all = lines("out.itl");
+  ASSERT_GT(all.size(), 20u);
+  EXPECT_EQ(all[1], "# ITL Filename:    out.itl");
+  EXPECT_EQ(all[2], "# Generation Time: 1-January-2030_00:00:00 (UTC)");
+  EXPECT_EQ(all[11], "# POR Definition:  CRID issue C4");
+  EXPECT_EQ(all[14], "# Input Timeline:  in.itl");
+  EXPECT_EQ(all[15], "# Input EDF:       instruments.edf");
+  // The reference date of 12:30 is aligned to the start of its day; every
+  // relative time carries the 12:30.
+  EXPECT_EQ(linesFrom(all, "Ref_date:").front(), "Ref_date: 1-January-2030");
+  EXPECT_EQ(linesFrom(all, "Start_time:").front(), "Start_time: 12:30:00");
+  EXPECT_EQ(linesFrom(all, "End_time:").front(), "End_time: 1_12:30:00");
+  const std::vector<std::string> expected = {
+      "# (3 timeline entries)",
+      "",
+      "Comment: 1.2 \"first comment\"",
+      "",
+      "000_12:40:00                  CAM      SCIENCE  TAKE ( \\        # Take one image",
+      "                                                   EXPOSURE = 2 [sec] \\ # Exposure time",
+      "                                                   FILTER \\             # Filter wheel position",
+      "                                                   GAIN = 3 \\           # Amplifier gain",
+      "                                                   DATA_RATE_PROFILE =  \\",
+      "                                                      00:00:00   8192 [bits/sec] \\",
+      "                                                      00:01:00   0 [bits/sec])",
+      "000_13:30:00                  CAM      STANDBY",
+      "000_14:30:00                  CAM      *        CALIB           # Calibration",
+  };
+  EXPECT_EQ(linesFrom(all, "timeline entries)"), expected);
+}
+
+TEST_F(ITLWriterTest, DefaultParametersFollowTheConfiguredPolicy) {
+  write("in.itl", kTimeline);
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  struct Case {
+    int policy;
+    const char* filterLine;  // null: no line for FILTER
+    const char* gainLine;
+  };
+  const Case cases[] = {
+      {0, nullptr, "                                                   GAIN = 3 \\           # Amplifier gain"},
+      {1, "                                                   FILTER \\             # Filter wheel position",
+       "                                                   GAIN = 3 \\           # Amplifier gain"},
+      {2, "                                                   FILTER = 0 [RAW] \\   # Filter wheel position",
+       "                                                   GAIN = 3 \\           # Amplifier gain"},
+  };
+  for (const Case& c : cases) {
+    CRITLWriteDefaultParams = c.policy;
+    writeITL("out.itl");
+    const std::vector<std::string> entry = linesFrom(lines("out.itl"), "TAKE (");
+    ASSERT_GE(entry.size(), 3u);
+    EXPECT_EQ(entry[1], "                                                   EXPOSURE = 2 [sec] \\ # Exposure time");
+    if (c.filterLine != nullptr) {
+      EXPECT_EQ(entry[2], c.filterLine) << c.policy;
+      EXPECT_EQ(entry[3], c.gainLine) << c.policy;
+    } else {
+      EXPECT_EQ(entry[2], c.gainLine) << c.policy;
+    }
+  }
+  CRITLWriteDefaultParams = 1;
+}
+
+TEST_F(ITLWriterTest, AbsoluteDatesWithoutReferenceDate) {
+  CRITLWriteDefaultParams = 0;
+  write("in.itl", kTimeline);
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  const std::vector<std::string> before = describeTimeline();
+  OWSetITLTimeType(0);
+  writeITL("out.itl");
+  const std::string text = read("out.itl");
+  EXPECT_EQ(text.find("Ref_date"), std::string::npos);
+  EXPECT_NE(text.find("Start_time: 1-January-2030_12:30:00\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n01-Jan-2030_12:40:00          CAM      SCIENCE  TAKE ("), std::string::npos) << text;
+  ASSERT_LE(readTimeline("out.itl"), YRK_SEVERITY_WARNING) << logger.text() << text;
+  EXPECT_EQ(describeTimeline(), before);
+  CRITLWriteDefaultParams = 1;
+}
+
+TEST_F(ITLWriterTest, TextsThatCannotBeQuotedBecomeCommentsSayingSo) {
+  write("in.itl", kTimeline);
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  // A text with a double quote, as a host may put into the reader's records.
+  std::snprintf(IRGetTimelineEntry(0)->messages[0]->text, IR_TEXT_SIZE, "say \"hi\"\nagain");
+  writeITL("out.itl");
+  const std::vector<std::string> entries = linesFrom(lines("out.itl"), "timeline entries)");
+  ASSERT_GE(entries.size(), 3u);
+  EXPECT_EQ(entries[2], "# Comment: 1.2 left out: its text holds a double quote or a line end");
+  ASSERT_LE(readTimeline("out.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  EXPECT_EQ(IRGetNrOfTimelineEntries(), 3);
+  EXPECT_EQ(IRGetTimelineEntry(0)->nrOfMessages, 0);
+}
+
+TEST_F(ITLWriterTest, DOSLineEnds) {
+  write("in.itl", kTimeline);
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  OWSetITLNewLineDOS(1);
+  writeITL("out.itl");
+  const std::string text = read("out.itl");
+  EXPECT_EQ(text.substr(0, 31), "#\r\n# ITL Filename:    out.itl\r\n");
+  size_t bare = 0;
+  for (size_t i = 0; i < text.size(); ++i) bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r') ? 1 : 0;
+  EXPECT_EQ(bare, 0u) << "every line ends with CR LF";
+  ASSERT_LE(readTimeline("out.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  EXPECT_EQ(IRGetNrOfTimelineEntries(), 3);
+}
+
+}  // namespace
