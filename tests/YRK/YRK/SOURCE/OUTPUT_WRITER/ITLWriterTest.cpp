@@ -176,4 +176,51 @@ TEST_F(ITLWriterTest, DOSLineEnds) {
   EXPECT_EQ(IRGetNrOfTimelineEntries(), 3);
 }
 
+const char* const kBlocks =
+    "Nr_of_experiments: 1\n"
+    "Experiment: CAM \"Camera\"\n"
+    "  Nr_of_parameters: 1\n"
+    "  Parameter: EXPOSURE \"Exposure time\"\n"
+    "    Eng_type: REAL\n    Unit: sec\n    Eng_limits: 0.1 60\n    Default_value: 1\n"
+    "  Nr_of_actions: 3\n"
+    "  Action: SHOT \"One shot\"\n"
+    "    Action_type: COMMAND\n    Action_parameters: EXPOSURE\n    Duration: 60 [sec]\n"
+    "  Action: REL_BLK \"Shots ten seconds apart\"\n"
+    "    Action_type: BLOCK\n    Run_type: RELATIVE\n    Action_parameters: EXPOSURE\n"
+    "    Run_actions: SHOT 00:00:10 SHOT (EXPOSURE=3)\n"
+    "  Action: PAR_BLK \"Two shots side by side\"\n"
+    "    Action_type: BLOCK\n    Run_type: PARALLEL\n"
+    "    Run_actions: SHOT (EXPOSURE=2) 00:01:00 SHOT (EXPOSURE=3)\n";
+
+TEST_F(ITLWriterTest, BlockActionsAreWrittenAsTheirMembers) {
+  DescriptionReaderCleanup();
+  write("blocks.edf", kBlocks);
+  DescriptionReaderSetBaseDir(dir.path().string().c_str());
+  DescriptionReaderSetFileName("blocks.edf");
+  ASSERT_LE(DescriptionReaderInitialise(), YRK_SEVERITY_WARNING) << logger.text();
+  write("in.itl",
+        "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+        "01:00:00 CAM * REL_BLK (EXPOSURE=4)\n"
+        "02:00:00 CAM * PAR_BLK (POWER_PROFILE = 00:00:00 5 [Watts] 00:01:40 7 [Watts])\n");
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  OWSetITLExpandBlocks(1);
+  writeITL("out.itl");
+  // The timeline itself is left as it was read.
+  OWSetITLExpandBlocks(0);
+  writeITL("again.itl");
+  EXPECT_NE(read("again.itl").find("CAM      *        PAR_BLK ("), std::string::npos) << read("again.itl");
+  EXPECT_NE(read("again.itl").find("# (2 timeline entries)"), std::string::npos) << read("again.itl");
+  EXPECT_NE(read("out.itl").find("# (4 timeline entries)"), std::string::npos) << read("out.itl");
+  ASSERT_LE(readTimeline("out.itl"), YRK_SEVERITY_WARNING) << logger.text() << read("out.itl");
+  // The block's value of a parameter wins over the member's own.
+  std::vector<std::string> expected;
+  for (const char* text : {"3600.000 CAM * SHOT(EXPOSURE=4[sec] ENG)", "3610.000 CAM * SHOT(EXPOSURE=4[sec] ENG)",
+                           "7200.000 CAM * SHOT(EXPOSURE=2[sec] ENG) P=0.000:5.000",
+                           "7260.000 CAM * SHOT(EXPOSURE=3[sec] ENG) P=0.000:5.000,40.000:7.000"})
+    expected.push_back(text);
+  std::vector<std::string> found;
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) found.push_back(describeTimelineEntry(IRGetTimelineEntry(i), 0.0));
+  EXPECT_EQ(found, expected) << read("out.itl");
+}
+
 }  // namespace
