@@ -223,4 +223,70 @@ TEST_F(ITLWriterTest, BlockActionsAreWrittenAsTheirMembers) {
   EXPECT_EQ(found, expected) << read("out.itl");
 }
 
+// An event-relative entry built by hand: the mode change of the camera at a
+// delta after an event reference.
+struct EventEntry {
+  IREventEntry_t event{};
+  IRActionDef_t action{};
+  IRTimelineEntry_s entry{};
+  char mode[8] = "SCIENCE";
+  char experiment[4] = "CAM";
+  char item[5] = "ITEM";
+  EventEntry() {
+    std::snprintf(event.eventLabel, sizeof event.eventLabel, "AOS");
+    event.hasDelta = 1;
+    event.deltaTime = 600;
+    std::snprintf(action.experiment, sizeof action.experiment, "CAM");
+    action.hasMode = 1;
+    action.mode = mode;
+    entry.timeKind = IR_EVENT_ENTRY;
+    entry.eventEntry = &event;
+    entry.entryKind = IR_ACTION_ENTRY;
+    entry.actionDef = &action;
+  }
+};
+
+TEST_F(ITLWriterTest, EventOptionsStayOnTheLineUnlessThereAreMoreThanTwo) {
+  write("in.itl", "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n");
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  writeITL("out.itl");  // sets the reference date of the entries below
+  const auto written = [](IRTimelineEntry_s* entry) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* file = open_memstream(&buffer, &size);
+    OWWriteITLEntry(file, entry, 1);
+    std::fclose(file);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+  };
+  EventEntry counted;
+  counted.event.kind = IR_COUNTED_EVENT;
+  counted.event.countFrom = 3;
+  // The delta time stands at column 15, three blanks after a longer event
+  // field; the statement then has no room before column 30 and continues.
+  EXPECT_EQ(written(&counted.entry),
+            "AOS (COUNT = 3)       00:10:00 \\\n"
+            "                              CAM      SCIENCE\n");
+  EventEntry many;
+  many.event.timeRef = IR_UTC_PLUS_PD;
+  many.event.hasExpItem = 1;
+  many.event.experiment = many.experiment;
+  many.event.item = many.item;
+  many.event.resolveMode = IR_RESOLVE_ORIGINAL;
+  EXPECT_EQ(written(&many.entry),
+            "AOS ( \\\n"
+            "   TIME_REF = UTC+PD \\\n"
+            "   EXP = CAM \\\n"
+            "   ITEM = ITEM \\\n"
+            "   RESOLVE = ORIGINAL)       00:10:00 \\\n"
+            "                              CAM      SCIENCE\n");
+  EventEntry plain;
+  plain.event.hasExecutionTime = 1;
+  plain.event.executionTime = 4200;
+  EXPECT_EQ(written(&plain.entry),
+            "# Expected execution time: 000_01:10:00\n"
+            "AOS                00:10:00   CAM      SCIENCE\n");
+}
+
 }  // namespace
