@@ -9,7 +9,7 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
-#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWITLBlocks.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWBlockExpansion.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWITLState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTextFileHeader.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
@@ -145,6 +145,20 @@ void includesAndSources(FILE* file) {
   }
 }
 
+// The block of an entry that is written as its members.
+DRAction_s* expandable(const IRTimelineEntry_s* entry) {
+  return OWITLUseEDFData != 0 && OWITLExpandBlocks != 0 ? OWExpandableBlock(entry) : nullptr;
+}
+
+void writeExpanded(FILE* stream, IRTimelineEntry_s* entry, DRAction_s* block, bool first) {
+  std::vector<OWBlockMember> members = OWExpandBlock(entry, block, OW_LISTED_VALUES);
+  OWExpandedEntry expanded(entry);
+  for (size_t m = 0; m < members.size(); ++m) {
+    expanded.place(members[m]);
+    OWWriteITLEntry(stream, entry, first && m == 0 ? 1 : 0);
+  }
+}
+
 int entryCount() {
   int count = 0;
   for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
@@ -153,8 +167,8 @@ int entryCount() {
       ++count;
     } else if (entry->entryKind == IR_ACTION_ENTRY && entry->actionDef != nullptr &&
                entry->actionDef->operationType != 1) {
-      DRAction_s* block = OWITLExpandableBlock(entry);
-      count += block != nullptr ? OWITLLeafCount(block, entry->actionDef->experiment) : 1;
+      const DRAction_s* block = expandable(entry);
+      count += block != nullptr ? OWBlockLeafCount(block, entry->actionDef->experiment) : 1;
     }
   }
   return count;
@@ -218,9 +232,9 @@ void OWWriteITLFile(FILE* stream, const char* fileName) {
   OWITLCurrentOrbit = 0;
   for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
     IRTimelineEntry_s* entry = IRGetTimelineEntry(i);
-    DRAction_s* block = OWITLExpandableBlock(entry);
+    DRAction_s* block = expandable(entry);
     if (block != nullptr)
-      OWITLWriteExpandedBlock(stream, entry, block, i == 0);
+      writeExpanded(stream, entry, block, i == 0);
     else
       OWWriteITLEntry(stream, entry, i == 0 ? 1 : 0);
   }

@@ -1,14 +1,11 @@
-// Expansion of block actions into their member actions for the ITL writer.
-#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWITLBlocks.h"
+// Expansion of block actions into their member actions for the timeline writers.
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWBlockExpansion.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
-#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWITLState.h"
-#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -18,62 +15,42 @@ const double kMargin = 0.001;
 
 typedef std::vector<const DRParamValue_t*> Values;
 
-struct Steps {
-  std::vector<DRProfileValue_t> values;
-  std::vector<DRProfileValue_t*> pointers;
-  void bind() {
-    pointers.clear();
-    for (DRProfileValue_t& value : values) pointers.push_back(&value);
+void bindSteps(OWSteps_t& steps) {
+  steps.pointers.clear();
+  for (DRProfileValue_t& value : steps.values) steps.pointers.push_back(&value);
+}
+
+void bindModules(std::vector<OWModuleSteps_t>& modules, std::vector<IRModuleProfile_t*>& pointers) {
+  pointers.clear();
+  for (OWModuleSteps_t& module : modules) {
+    bindSteps(module.steps);
+    module.profile.nrOfValues = static_cast<int>(module.steps.values.size());
+    module.profile.value = module.steps.pointers.data();
+    pointers.push_back(&module.profile);
   }
-  int count() const { return static_cast<int>(values.size()); }
-};
+}
 
-struct ModuleSteps {
-  IRModuleProfile_t profile;
-  Steps steps;
-};
+// Points the member's call and profile lists at its own storage.
+void bind(OWBlockMember& member) {
+  member.parameterPointers.clear();
+  for (DRParameterCall_t& parameter : member.parameters) member.parameterPointers.push_back(&parameter);
+  YRKSafeStrCopy(member.call.label, sizeof member.call.label, member.label.c_str());
+  member.call.hasTime = member.offset != 0 ? 1 : 0;
+  member.call.time = member.offset;
+  member.call.nrOfParameters = static_cast<int>(member.parameters.size());
+  member.call.parameter = member.parameterPointers.data();
+  bindSteps(member.power);
+  bindSteps(member.dataRate);
+  bindModules(member.modulePower, member.modulePowerPointers);
+  bindModules(member.moduleDataRate, member.moduleDataRatePointers);
+}
 
-// One leaf member of the expanded block.
-struct MemberRecord {
-  std::string label;
-  double offset = 0;  // seconds from the entry's time
-  int number = 0;
-  std::vector<DRParameterCall_t> parameters;
-  std::vector<DRParameterCall_t*> parameterPointers;
-  DRActionCall_t call{};
-  Steps power;
-  Steps dataRate;
-  std::vector<ModuleSteps> modulePower;
-  std::vector<ModuleSteps> moduleDataRate;
-  std::vector<IRModuleProfile_t*> modulePowerPointers;
-  std::vector<IRModuleProfile_t*> moduleDataRatePointers;
-
-  // Points the call and the profile lists at the record's own storage.
-  void bind() {
-    parameterPointers.clear();
-    for (DRParameterCall_t& parameter : parameters) parameterPointers.push_back(&parameter);
-    YRKSafeStrCopy(call.label, sizeof call.label, label.c_str());
-    call.hasTime = offset != 0 ? 1 : 0;
-    call.time = offset;
-    call.nrOfParameters = static_cast<int>(parameters.size());
-    call.parameter = parameterPointers.data();
-    power.bind();
-    dataRate.bind();
-    bindModules(modulePower, modulePowerPointers);
-    bindModules(moduleDataRate, moduleDataRatePointers);
-  }
-
- private:
-  static void bindModules(std::vector<ModuleSteps>& modules, std::vector<IRModuleProfile_t*>& pointers) {
-    pointers.clear();
-    for (ModuleSteps& module : modules) {
-      module.steps.bind();
-      module.profile.nrOfValues = module.steps.count();
-      module.profile.value = module.steps.pointers.data();
-      pointers.push_back(&module.profile);
-    }
-  }
-};
+// The value a parameter of the action has of its own.
+const DRParamValue_t* ownValue(const char* experiment, DRAction_s* action, DRParameterCall_t* listed, int source) {
+  if (source == OW_LISTED_VALUES) return listed->hasValue != 0 ? listed->value : nullptr;
+  const DRParameter_s* definition = DRGetParameterAC(experiment, listed, action);
+  return definition != nullptr && definition->hasDefault != 0 ? definition->defaultValue : nullptr;
+}
 
 bool resetsEachMember(int runType) { return runType == DR_RUN_PARALLEL || runType == DR_RUN_ABSOLUTE; }
 
@@ -105,10 +82,10 @@ std::vector<DRProfileValue_t> cut(int count, DRProfileValue_t* const* source, do
 
 class Expansion {
  public:
-  Expansion(const char* experiment, IRActionDef_t* entryAction, DRAction_s* top)
-      : exp_(experiment), entry_(entryAction), top_(top) {}
+  Expansion(const char* experiment, const IRActionDef_t* entryAction, DRAction_s* top, int source)
+      : exp_(experiment), entry_(entryAction), top_(top), source_(source) {}
 
-  std::vector<MemberRecord>& records() { return records_; }
+  std::vector<OWBlockMember>& records() { return records_; }
 
   void process(DRAction_s* block, double offset, const Values& values) {
     double start = offset;
@@ -155,7 +132,7 @@ class Expansion {
     Values result(static_cast<size_t>(action->nrOfParameters), nullptr);
     for (int j = 0; j < action->nrOfParameters; ++j) {
       DRParameterCall_t* listed = action->parameter[j];
-      if (listed->hasValue != 0) result[j] = listed->value;
+      result[j] = ownValue(exp_, action, listed, source_);
       const DRParameter_s* definition = DRGetParameterAC(exp_, listed, action);
       if (definition == nullptr) continue;
       for (int c = 0; c < member->nrOfParameters; ++c) {
@@ -181,7 +158,7 @@ class Expansion {
   }
 
   void addRecord(DRAction_s* action, double start, double windowEnd, bool last, const Values& values) {
-    MemberRecord record;
+    OWBlockMember record;
     record.label = action->label;
     record.offset = start;
     for (int j = 0; j < action->nrOfParameters; ++j) {
@@ -207,11 +184,11 @@ class Expansion {
     records_.push_back(std::move(record));
   }
 
-  static void cutModules(std::vector<ModuleSteps>& target, int count, IRModuleProfile_t* const* profiles,
+  static void cutModules(std::vector<OWModuleSteps_t>& target, int count, IRModuleProfile_t* const* profiles,
                          double start, double windowEnd, bool last, bool firstRecord) {
     for (int m = 0; m < count; ++m) {
       const IRModuleProfile_t* profile = profiles[m];
-      ModuleSteps module;
+      OWModuleSteps_t module;
       module.profile = IRModuleProfile_t{};
       YRKSafeStrCopy(module.profile.label, sizeof module.profile.label, profile->label);
       module.profile.isReset = profile->isReset;
@@ -223,52 +200,28 @@ class Expansion {
   }
 
   const char* exp_;
-  IRActionDef_t* entry_;
+  const IRActionDef_t* entry_;
   DRAction_s* top_;
-  std::vector<MemberRecord> records_;
+  int source_;
+  std::vector<OWBlockMember> records_;
 };
-
-// What the expansion changes in the entry, to be put back afterwards.
-struct SavedEntry {
-  IRTimeEntry_t time{};
-  IREventEntry_t event{};
-  IRActionDef_t action{};
-};
-
-void placeAt(IRTimelineEntry_s* entry, const SavedEntry& saved, double offset) {
-  if (entry->timeKind == IR_EVENT_ENTRY) {
-    IREventEntry_t* event = entry->eventEntry;
-    event->deltaTime = saved.event.deltaTime + offset;
-    event->hasDelta = saved.event.hasDelta != 0 || event->deltaTime != 0 ? 1 : 0;
-    if (event->hasExecutionTime != 0) event->executionTime = saved.event.executionTime + offset;
-  } else {
-    IRTimeEntry_t* time = entry->timeEntry;
-    time->time = saved.time.time + offset;
-    if (saved.time.hasDelta != 0) {
-      time->deltaTime = saved.time.deltaTime + offset;
-      time->hasDelta = time->deltaTime != 0 ? 1 : 0;
-    }
-  }
-}
 
 }  // namespace
 
-DRAction_s* OWITLExpandableBlock(const IRTimelineEntry_s* entry) {
+DRAction_s* OWExpandableBlock(const IRTimelineEntry_s* entry) {
   if (entry->entryKind != IR_ACTION_ENTRY || entry->actionDef == nullptr) return nullptr;
   const IRActionDef_t* def = entry->actionDef;
-  if (def->hasActionCall == 0 || def->actionCall == nullptr || OWITLUseEDFData == 0 || OWITLExpandBlocks == 0 ||
-      def->experiment[0] == '\0')
-    return nullptr;
+  if (def->hasActionCall == 0 || def->actionCall == nullptr || def->experiment[0] == '\0') return nullptr;
   DRAction_s* action = DRGetActionAC(def->experiment, def->actionCall);
   return action != nullptr && action->actionType == DR_ACTION_BLOCK ? action : nullptr;
 }
 
-int OWITLLeafCount(const DRAction_s* block, const char* experiment) {
+int OWBlockLeafCount(const DRAction_s* block, const char* experiment) {
   int count = 0;
   for (int m = 0; m < block->nrOfRunActions; ++m) {
     const DRAction_s* member = DRGetActionAC(experiment, block->runAction[m]);
     if (member == nullptr) continue;
-    count += member->actionType == DR_ACTION_BLOCK ? OWITLLeafCount(member, experiment) : 1;
+    count += member->actionType == DR_ACTION_BLOCK ? OWBlockLeafCount(member, experiment) : 1;
   }
   return count;
 }
@@ -297,46 +250,64 @@ double OWCheckActionDuration(const char* experiment, const char* label, int dept
   return total;
 }
 
-void OWITLWriteExpandedBlock(FILE* stream, IRTimelineEntry_s* entry, DRAction_s* block, bool first) {
-  IRActionDef_t* def = entry->actionDef;
+std::vector<OWBlockMember> OWExpandBlock(const IRTimelineEntry_s* entry, DRAction_s* block, int valueSource) {
+  const IRActionDef_t* def = entry->actionDef;
   const char* exp = def->experiment;
   DRActionCall_t* call = def->actionCall;
   Values values(static_cast<size_t>(block->nrOfParameters), nullptr);
   for (int j = 0; j < block->nrOfParameters; ++j) {
     DRParameterCall_t* listed = block->parameter[j];
     const DRParameter_s* definition = DRGetParameterAC(exp, listed, block);
-    for (int c = 0; c < call->nrOfParameters && values[j] == nullptr; ++c)
+    values[j] = ownValue(exp, block, listed, valueSource);
+    for (int c = 0; c < call->nrOfParameters; ++c)
       if (definition != nullptr && call->parameter[c]->hasValue != 0 &&
           DRGetParameterAC(exp, call->parameter[c], block) == definition)
         values[j] = call->parameter[c]->value;
-    if (values[j] == nullptr && listed->hasValue != 0) values[j] = listed->value;
   }
-  Expansion expansion(exp, def, block);
+  Expansion expansion(exp, def, block, valueSource);
   expansion.process(block, 0.0, values);
-  std::vector<MemberRecord>& records = expansion.records();
-  for (size_t n = 0; n < records.size(); ++n) records[n].number = static_cast<int>(n);
-  std::stable_sort(records.begin(), records.end(),
-                   [](const MemberRecord& a, const MemberRecord& b) { return a.offset < b.offset; });
-  SavedEntry saved;
-  if (entry->timeEntry != nullptr) saved.time = *entry->timeEntry;
-  if (entry->eventEntry != nullptr) saved.event = *entry->eventEntry;
-  saved.action = *def;
-  for (size_t r = 0; r < records.size(); ++r) {
-    MemberRecord& record = records[r];
-    record.bind();
-    placeAt(entry, saved, record.offset);
-    def->nrOfPowerValues = record.power.count();
-    def->powerProfile = record.power.pointers.data();
-    def->nrOfDataRateValues = record.dataRate.count();
-    def->dataRateProfile = record.dataRate.pointers.data();
-    def->nrOfModulePowerProfiles = static_cast<int>(record.modulePowerPointers.size());
-    def->modulePowerProfile = record.modulePowerPointers.data();
-    def->nrOfModuleDataRateProfiles = static_cast<int>(record.moduleDataRatePointers.size());
-    def->moduleDataRateProfile = record.moduleDataRatePointers.data();
-    def->actionCall = &record.call;
-    OWWriteITLEntry(stream, entry, first && r == 0 ? 1 : 0);
+  std::vector<OWBlockMember> members = std::move(expansion.records());
+  std::stable_sort(members.begin(), members.end(),
+                   [](const OWBlockMember& a, const OWBlockMember& b) { return a.offset < b.offset; });
+  return members;
+}
+
+OWExpandedEntry::OWExpandedEntry(IRTimelineEntry_s* entry) : entry_(entry) {
+  if (entry->timeEntry != nullptr) time_ = *entry->timeEntry;
+  if (entry->eventEntry != nullptr) event_ = *entry->eventEntry;
+  action_ = *entry->actionDef;
+}
+
+OWExpandedEntry::~OWExpandedEntry() {
+  if (entry_->timeEntry != nullptr) *entry_->timeEntry = time_;
+  if (entry_->eventEntry != nullptr) *entry_->eventEntry = event_;
+  *entry_->actionDef = action_;
+}
+
+void OWExpandedEntry::place(OWBlockMember& member) {
+  bind(member);
+  const double offset = member.offset;
+  if (entry_->timeKind == IR_EVENT_ENTRY) {
+    IREventEntry_t* event = entry_->eventEntry;
+    event->deltaTime = event_.deltaTime + offset;
+    event->hasDelta = event->deltaTime != 0 ? 1 : 0;
+    if (event->hasExecutionTime != 0) event->executionTime = event_.executionTime + offset;
+  } else {
+    IRTimeEntry_t* time = entry_->timeEntry;
+    time->time = time_.time + offset;
+    if (time_.fromEvent != 0 || time_.hasDelta != 0) {
+      time->deltaTime = time_.deltaTime + offset;
+      time->hasDelta = time->deltaTime != 0 ? 1 : 0;
+    }
   }
-  if (entry->timeEntry != nullptr) *entry->timeEntry = saved.time;
-  if (entry->eventEntry != nullptr) *entry->eventEntry = saved.event;
-  *def = saved.action;
+  IRActionDef_t* def = entry_->actionDef;
+  def->nrOfPowerValues = static_cast<int>(member.power.values.size());
+  def->powerProfile = member.power.pointers.data();
+  def->nrOfDataRateValues = static_cast<int>(member.dataRate.values.size());
+  def->dataRateProfile = member.dataRate.pointers.data();
+  def->nrOfModulePowerProfiles = static_cast<int>(member.modulePowerPointers.size());
+  def->modulePowerProfile = member.modulePowerPointers.data();
+  def->nrOfModuleDataRateProfiles = static_cast<int>(member.moduleDataRatePointers.size());
+  def->moduleDataRateProfile = member.moduleDataRatePointers.data();
+  def->actionCall = &member.call;
 }
