@@ -42,3 +42,20 @@ void OWWriteITLEntry(FILE* stream, struct IRTimelineEntry_s* entry, YRKBool_t fi
 // ITL switch.
 int OWWriteTimelineEvents(FILE* stream, char commentChar, YRKBool_t useTimeline, YRKBool_t usePointing, double start,
                           double end);
+
+// POR settings.
+void OWSetPORUseEDFData(int use);   // labels, parameter order, blocks and profiles of the descriptions (initially 1)
+void OWSetPORKeepInput(int keep);   // parameter values as written in the input (initially 0)
+void OWSetPORNewLineDOS(int dos);   // CR LF line ends (initially 0)
+void OWSetPOROrbitHeader(int header);
+void OWSetPORPTRSummary(int summary);
+void OWSetPORCreationDate(double date);
+void OWResetPORCreationDate();
+// 1 when the last POR file had a field that could not hold its value
+// ("OVERFLOW" written in its place), else 0.
+int OWGetPOROverflow();
+// One whole POR file of the input reader's timeline; `fileName` is shown in
+// the header and gives the file version.
+void OWWritePORFile(FILE* file, const char* fileName);
+// An action's duration in seconds, through its members.
+double OWPORGetActionDuration(const char* experiment, const char* action);
