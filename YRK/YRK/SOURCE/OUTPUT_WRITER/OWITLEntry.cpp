@@ -12,6 +12,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWEventOptions.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWITLLine.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWITLState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
@@ -337,42 +338,13 @@ void windowOffsets(OWITLLine& line, double earliest, double latest) {
   line.text(OWITLRelativeTime(earliest, 1, 1) + " " + OWITLRelativeTime(latest, 1, 1));
 }
 
-const char* const kTimeRefText[5] = {"UTC", "UTC+PD", "UTC-PD", "UTC+2PD", "UTC-2PD"};
-
 void eventTimeField(OWITLLine& line, const IREventEntry_t* event) {
   line.text(event->eventLabel);
-  std::vector<std::string> options;
-  int count = 0;
-  if (event->timeRef >= IR_UTC_PLUS_PD && event->timeRef <= IR_UTC_MINUS_2PD) {
-    options.push_back(std::string("TIME_REF = ") + kTimeRefText[event->timeRef]);
-    count += 1;
-  }
-  if (event->hasExpItem != 0 && event->experiment != nullptr && event->item != nullptr) {
-    options.push_back(std::string("EXP = ") + event->experiment);
-    options.push_back(std::string("ITEM = ") + event->item);
-    count += 2;
-  }
-  if (event->kind == IR_COUNTED_EVENT) {
-    std::string option = printed("COUNT = %u", static_cast<unsigned>(event->countFrom));
-    if (event->countTo > 0) option += printed(" COUNT2 = %u", static_cast<unsigned>(event->countTo));
-    options.push_back(option);
-    count += 1;
-  } else if (event->kind == IR_SPECIFIC_EVENT) {
-    const int compact = OWITLTimeType == 1 ? 1 : 0;
-    const auto bound = [&](double time) { return OWITLEntryTime(time, 0, compact); };
-    options.push_back("EARLIEST = " + bound(event->windowStart));
-    options.push_back("LATEST = " + bound(event->windowEnd));
-    count += 2;
-    if (event->minNumber > 0 || event->maxNumber > 0) {
-      options.push_back(printed("MIN_NR = %u", static_cast<unsigned>(event->minNumber)));
-      options.push_back(printed("MAX_NR = %u", static_cast<unsigned>(event->maxNumber)));
-      count += 2;
-    }
-  }
-  if (event->resolveMode == IR_RESOLVE_ORIGINAL) {
-    options.push_back("RESOLVE = ORIGINAL");
-    count += 1;
-  }
+  const int compact = OWITLTimeType == 1 ? 1 : 0;
+  const OWEventOptions found =
+      OWGetEventOptions(event, [compact](double time) { return OWITLEntryTime(time, 0, compact); });
+  const std::vector<std::string>& options = found.options;
+  const int count = found.count;
   if (count >= 1) {
     line.text(" (");
     for (size_t o = 0; o < options.size(); ++o) {
