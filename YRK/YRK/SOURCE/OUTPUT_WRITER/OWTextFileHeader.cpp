@@ -44,9 +44,20 @@ void OWWriteInputLine(FILE* file, const char* lead, const char* newLine, const c
   OWWriteInputFileLine(file, newLine, caption.c_str(), readerKind, baseDirectory, name);
 }
 
-void OWWriteInputFileLines(FILE* file, const char* lead, const char* newLine) {
-  OWWriteInputLine(file, lead, newLine, "Timeline", OW_READER_TIMELINE, InputReaderGetBaseDir(),
-                   InputReaderGetTimelineName(0));
+void OWWriteInputFileLines(FILE* file, const char* lead, const char* newLine, bool pointing) {
+  YRKBool_t readTimeline = 0;
+  YRKBool_t allowPointing = 0;
+  YRKBool_t readPointing = 0;
+  InputReaderGetInputType(&readTimeline, &allowPointing, &readPointing);
+  if (!pointing)
+    OWWriteInputLine(file, lead, newLine, "Timeline", OW_READER_TIMELINE, InputReaderGetBaseDir(),
+                     InputReaderGetTimelineName(0));
+  if (pointing && readPointing != 0)
+    OWWriteInputLine(file, lead, newLine, "PTR", OW_READER_TIMELINE, InputReaderGetBaseDir(),
+                     InputReaderGetPointingName(0));
+  if (pointing && readTimeline != 0 && allowPointing != 0)
+    OWWriteInputLine(file, lead, newLine, "ITL", OW_READER_TIMELINE, InputReaderGetBaseDir(),
+                     InputReaderGetTimelineName(0));
   if (CRConfigFileLoaded != 0)
     OWWriteInputLine(file, lead, newLine, "CFG", OW_READER_CONFIG, ConfigReaderGetBaseDir(),
                      ConfigReaderGetFileName(0));

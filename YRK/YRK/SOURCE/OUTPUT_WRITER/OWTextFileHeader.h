@@ -19,9 +19,11 @@ void OWWriteTemplateLines(FILE* file, const char* lead, const char* newLine, boo
 void OWWriteInputLine(FILE* file, const char* lead, const char* newLine, const char* what, int readerKind,
                       const char* baseDirectory, const char* name);
 
-// The input files of the run: timeline (always), configuration, description
-// with its MDB version, event file, each when loaded.
-void OWWriteInputFileLines(FILE* file, const char* lead, const char* newLine);
+// The input files of the run: the timeline (always), configuration,
+// description with its MDB version, event file, each when loaded. With
+// `pointing`, the pointing file and the timeline holding pointing requests,
+// each when read, stand in place of the timeline.
+void OWWriteInputFileLines(FILE* file, const char* lead, const char* newLine, bool pointing = false);
 
 // A label padded to 19 characters after the lead: "<lead> <label>:" then blanks.
 std::string OWHeaderLabel(const char* lead, const char* label);

@@ -59,3 +59,21 @@ int OWGetPOROverflow();
 void OWWritePORFile(FILE* file, const char* fileName);
 // An action's duration in seconds, through its members.
 double OWPORGetActionDuration(const char* experiment, const char* action);
+
+// PTR settings. The files are written in the engine's own PTR line syntax.
+void OWSetPTRTimeType(int timeType);      // 1 (initial): relative times with Ref_date; other: absolute dates
+void OWSetPTRTimeFormat(int timeFormat);  // YRKTimeFormat_t, initially the ITL form
+void OWSetPTRAlignDate(int align);        // initially 1
+void OWSetPTRNewLineDOS(int dos);         // initially 0
+void OWSetPTROrbitHeader(int header);     // initially 0
+void OWSetPTRCreationDate(double date);
+void OWResetPTRCreationDate();
+// The whole pointing list of the input reader; the result is the number of
+// requests written as commented lines (0 in the engine's syntax).
+int OWWritePTRFile(FILE* file, const char* fileName);
+// The pointing requests between `start` and `end` (absolute seconds, each
+// widened by 0.001 s) as comment lines; 1 when it wrote one.
+int OWWritePTRSummary(FILE* file, double start, double end);
+// The custom attitude blocks of the input reader; the result is the number of
+// attitude records not written.
+int OWWriteCustomFile(FILE* file, const char* fileName);
