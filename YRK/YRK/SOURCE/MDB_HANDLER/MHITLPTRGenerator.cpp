@@ -1,0 +1,323 @@
+// ITL and PTR files of one medium-term planning period.
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHGeneratedFiles.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHInputSwap.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
+#include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+
+namespace {
+
+int MHOutFileNewLineDOS = 0;
+
+enum { MTP_EXP_ITL = 0, MTP_EXP_ITL2 = 1, MTP_PL_ITL = 2, MTP_PL_PTR = 3 };
+
+// The timeline entries of one experiment in the period, in timeline order.
+struct MHExpEntryList_t {
+  char label[YRK_LABEL_SIZE];
+  std::vector<IRTimelineEntry_s*> entries;
+};
+
+std::string dateText(double date) {
+  char text[88];
+  YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 1, 0, text, date);
+  return text;
+}
+
+// The absolute time of an entry; false for an event that is not resolved.
+bool absoluteTime(const IRTimelineEntry_s* entry, double reference, double* time) {
+  if (entry->timeKind == IR_EVENT_ENTRY) {
+    if (entry->eventEntry == nullptr || entry->eventEntry->hasExecutionTime == 0) return false;
+    *time = reference + entry->eventEntry->executionTime;
+    return true;
+  }
+  if (entry->timeEntry == nullptr) return false;
+  *time = reference + entry->timeEntry->time;
+  return true;
+}
+
+const char* experimentOf(const IRTimelineEntry_s* entry) {
+  switch (entry->entryKind) {
+    case IR_ACTION_ENTRY:
+      return entry->actionDef != nullptr ? entry->actionDef->experiment : nullptr;
+    case IR_INCLUDE_ENTRY:
+      return entry->includeFile != nullptr && entry->includeFile->hasExperiment != 0 ? entry->includeFile->experiment
+                                                                                      : nullptr;
+    case IR_COMMENT_ENTRY:
+      return entry->commentDef != nullptr ? entry->commentDef->experiment : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+// Moves a copied request by `shift` seconds; an event reference it keeps
+// moves its delta with it.
+void move(IRTimelineEntry_s* entry, double shift) {
+  const auto shiftDelta = [shift](YRKBool_t* has, double* delta) {
+    *delta = (*has != 0 ? *delta : 0.0) + shift;
+    *has = *delta != 0 ? 1 : 0;
+  };
+  if (entry->timeKind == IR_EVENT_ENTRY) {
+    shiftDelta(&entry->eventEntry->hasDelta, &entry->eventEntry->deltaTime);
+    entry->eventEntry->executionTime += shift;
+  } else {
+    entry->timeEntry->time += shift;
+    if (entry->timeEntry->fromEvent != 0) shiftDelta(&entry->timeEntry->hasDelta, &entry->timeEntry->deltaTime);
+  }
+}
+
+// The requests of the period, with copies of the request in force at its
+// start and of the last one carried to its end.
+class PointingSelection {
+ public:
+  ~PointingSelection() {
+    for (IRTimelineEntry_s* copy : copies_) IRCleanupEntry(copy);
+  }
+  std::vector<IRTimelineEntry_s*>& requests() { return requests_; }
+
+  void select(double start, double end) {
+    const double reference = IRGetPointingRefDate();
+    double previous = 0;
+    IRTimelineEntry_s* last = nullptr;
+    bool before = false;
+    bool after = false;
+    for (int i = 0; i < IRGetNrOfPointingRequests(); ++i) {
+      IRTimelineEntry_s* request = IRGetPointingRequest(i);
+      double t = 0;
+      if (!absoluteTime(request, reference, &t)) continue;
+      if (t < start) {
+        before = true;
+        after = false;
+        last = request;
+        previous = t;
+      } else if (t > end) {
+        if (!before && !after && end > previous && last != nullptr) {
+          IRTimelineEntry_s* copy = copyOf(last, end - previous);
+          if (copy != nullptr && copy->pointingDef != nullptr) copy->pointingDef->requestKind = IR_POINTING_END;
+        }
+        before = false;
+        after = true;
+      } else {
+        if (before && !after && t > start && last != nullptr) copyOf(last, start - previous);
+        requests_.push_back(request);
+        before = after = false;
+        last = request;
+        previous = t;
+      }
+    }
+  }
+
+ private:
+  IRTimelineEntry_s* copyOf(IRTimelineEntry_s* request, double shift) {
+    IRTimelineEntry_s* copy = nullptr;
+    if (PointingHandlerCloneEntry(request, &copy, 0) == 0 || copy == nullptr) return nullptr;
+    move(copy, shift);
+    copies_.push_back(copy);
+    requests_.push_back(copy);
+    return copy;
+  }
+
+  std::vector<IRTimelineEntry_s*> requests_;
+  std::vector<IRTimelineEntry_s*> copies_;
+};
+
+// The include records of the payload ITL; the generator owns their texts.
+class IncludeList {
+ public:
+  void add(const char* experiment, const char* fileName, bool hasTime, double time) {
+    labels_.emplace_back(experiment);
+    IRInclude_t include{};
+    include.hasExperiment = 1;
+    include.experiment = &labels_.back()[0];
+    YRKSafeStrCopy(include.fileName, sizeof include.fileName, fileName);
+    include.hasOffset = hasTime ? 1 : 0;
+    include.offset = time;
+    records_.push_back(include);
+  }
+  bool empty() const { return records_.empty(); }
+  IRInclude_t** pointers() {
+    pointers_.clear();
+    for (IRInclude_t& record : records_) pointers_.push_back(&record);
+    return pointers_.data();
+  }
+  int size() const { return static_cast<int>(records_.size()); }
+
+ private:
+  std::deque<std::string> labels_;
+  std::deque<IRInclude_t> records_;
+  std::vector<IRInclude_t*> pointers_;
+};
+
+void reportPeriod(double start, double end) {
+  MHReportErrorString2(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "For MTP with start date %s end date %s",
+                       dateText(start).c_str(), dateText(end).c_str());
+}
+
+class Run {
+ public:
+  Run(const char* outputDir, int mtp, const char* experiment)
+      : files_(outputDir, mtp), mtp_(mtp), filter_(experiment) {}
+
+  void generate() {
+    if (CRPlanningPeriodsDefined() == 0) {
+      MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Planning periods not defined in CFG file");
+      return;
+    }
+    if (CROrbitNumberingDefined() == 0) {
+      MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Orbit numbering not defined in CFG file");
+      return;
+    }
+    const int firstOrbit = CRGetMTPStartOrbit(mtp_);
+    const int lastOrbit = CRGetMTPEndOrbit(mtp_);
+    if (firstOrbit == 0 || lastOrbit == 0) {
+      MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not determine orbits for MTP %d", mtp_);
+      MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "Orbits should be defined in the EVF file");
+      reportPeriod(CRGetMTPStartDate(mtp_), CRGetMTPEndDate(mtp_));
+      return;
+    }
+    files_.setOrbits(firstOrbit, lastOrbit);
+    const double start = CRGetMTPOrbitStartDate(mtp_);
+    const double end = CRGetMTPOrbitEndDate(mtp_);
+    std::vector<MHExpEntryList_t> lists = group(start, end);
+    if (lists.empty()) {
+      MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "No timeline entries were found for MTP %d", mtp_);
+      if (filter_ != nullptr)
+        MHReportErrorString(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "Filtering for specific experiment %s", filter_);
+      reportPeriod(start, end);
+      return;
+    }
+    PointingSelection selection;
+    if (filter_ == nullptr) {
+      selection.select(start, end);
+      if (selection.requests().empty()) {
+        MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "No pointing requests were found for MTP %d", mtp_);
+        reportPeriod(start, end);
+        return;
+      }
+    }
+    MHInputSwap swap;
+    IRTimelineStartTime = start - IRGetTimelineRefDate();
+    IRTimelineEndTime = end - IRGetTimelineRefDate();
+    IRPointingStartTime = start - IRGetPointingRefDate();
+    IRPointingEndTime = end - IRGetPointingRefDate();
+    swap.clearInitialStatesAndIncludes();
+    IncludeList includes;
+    if (!experimentFiles(lists, includes)) return;
+    for (int i = 0; i < swap.nrOfTimelineIncludes(); ++i) {
+      const IRInclude_t* include = swap.timelineInclude(i);
+      if (include->hasExperiment != 0 && include->experiment != nullptr &&
+          CRCheckIfNotExpanded(include->experiment) != 0)
+        includes.add(include->experiment, include->fileName, include->hasOffset != 0, include->offset);
+    }
+    if (!includes.empty() && !payloadFile(includes, swap)) return;
+    if (filter_ == nullptr) pointingFile(selection);
+  }
+
+ private:
+  std::vector<MHExpEntryList_t> group(double start, double end) {
+    std::vector<MHExpEntryList_t> lists;
+    const double reference = IRGetTimelineRefDate();
+    for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
+      IRTimelineEntry_s* entry = IRGetTimelineEntry(i);
+      double t = 0;
+      if (!absoluteTime(entry, reference, &t) || t < start || t > end) continue;
+      const char* experiment = experimentOf(entry);
+      if (experiment == nullptr) continue;
+      if (filter_ != nullptr && !YRKCompareLabels(experiment, filter_)) continue;
+      if (CRCheckIfNotExpanded(experiment) != 0) continue;
+      MHExpEntryList_t* list = nullptr;
+      for (MHExpEntryList_t& candidate : lists)
+        if (list == nullptr && YRKCompareLabels(candidate.label, experiment)) list = &candidate;
+      if (list == nullptr) {
+        lists.emplace_back();
+        list = &lists.back();
+        YRKSafeStrCopy(list->label, sizeof list->label, experiment);
+      }
+      list->entries.push_back(entry);
+    }
+    std::vector<const MHExpEntryList_t*> order;
+    for (const MHExpEntryList_t& list : lists) order.push_back(&list);
+    std::qsort(order.data(), order.size(), sizeof order[0], MHCompareExpEntryList);
+    std::vector<MHExpEntryList_t> sorted;
+    for (const MHExpEntryList_t* list : order) sorted.push_back(*list);
+    return sorted;
+  }
+
+  bool experimentFiles(std::vector<MHExpEntryList_t>& lists, IncludeList& includes) {
+    OWSetITLOrbitHeader(1);
+    OWSetITLPTRSummary(CRGetYRKBooleanSetting(MTP_ITL_PTR_SUMMARY));
+    for (MHExpEntryList_t& list : lists) {
+      if (std::string(CRGetExperimentMnemonic(list.label)) == "XX") {
+        MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "No mnemonic defined for experiment %s", list.label);
+        return false;
+      }
+      IRNrOfTimelineEntries = static_cast<int>(list.entries.size());
+      IRTimelineEntry = list.entries.data();
+      std::string name;
+      if (!files_.write(MTP_EXP_ITL, list.label, "ITL", OWWriteITLFile, &name)) return false;
+      if (filter_ == nullptr) includes.add(list.label, name.c_str(), false, 0.0);
+      if (CRFileTemplateDefined(MTP_EXP_ITL2) != 0 &&
+          !files_.write(MTP_EXP_ITL2, list.label, "ITL", OWWriteITLFile, &name))
+        return false;
+    }
+    OWSetITLOrbitHeader(0);
+    OWSetITLPTRSummary(0);
+    return true;
+  }
+
+  bool payloadFile(IncludeList& includes, MHInputSwap& swap) {
+    if (CRGetYRKBooleanSetting(GEN_COPY_INIT_VALS) != 0) swap.restoreInitialStates();
+    IRNrOfTimelineIncludes = includes.size();
+    IRTimelineInclude = includes.pointers();
+    IRNrOfTimelineEntries = 0;
+    IRTimelineEntry = nullptr;
+    std::string name;
+    return files_.write(MTP_PL_ITL, nullptr, "ITL", OWWriteITLFile, &name);
+  }
+
+  void pointingFile(PointingSelection& selection) {
+    OWSetPTROrbitHeader(1);
+    IRNrOfPointingRequests = static_cast<int>(selection.requests().size());
+    IRPointingRequest = selection.requests().data();
+    std::string name;
+    files_.write(MTP_PL_PTR, nullptr, "PTR", [](FILE* file, const char* fileName) { OWWritePTRFile(file, fileName); },
+                 &name);
+    OWSetPTROrbitHeader(0);
+  }
+
+  MHGeneratedFiles files_;
+  int mtp_;
+  const char* filter_;
+};
+
+}  // namespace
+
+int MHCompareExpEntryList(const void* a, const void* b) {
+  const MHExpEntryList_t* first = *static_cast<const MHExpEntryList_t* const*>(a);
+  const MHExpEntryList_t* second = *static_cast<const MHExpEntryList_t* const*>(b);
+  return YRKStrCmpLabels(first->label, second->label);
+}
+
+void MHITLPTRGenSetNewLineDOS(int dos) { MHOutFileNewLineDOS = dos; }
+
+void MHGenerateITLPTR(const char* outputDir, int mtp, const char* experiment) {
+  MHFixGenerationTime();
+  MHResetErrorBuffer();
+  Run(outputDir, mtp, experiment).generate();
+  OWSetITLOrbitHeader(0);
+  OWSetITLPTRSummary(0);
+  OWSetPTROrbitHeader(0);
+  if (MHGetErrorSeverity() >= YRK_SEVERITY_INFO) MHPublishErrorBuffer(YRK_SEVERITY_INFO, YRK_TRACE_FILE);
+  MHResetGenerationTime();
+}
