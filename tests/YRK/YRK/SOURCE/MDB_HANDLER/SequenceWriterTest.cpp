@@ -1,5 +1,6 @@
 #include "SequenceFilesFixture.h"
 
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHSequenceFiles.h"
 
 namespace {
@@ -93,6 +94,24 @@ TEST_F(SequenceWriterTest, DOSLineEndsAndAnUnwritableDirectory) {
                                           "/imaging_seq_cmds.txt",
                                       "   Info: When generating sequence files"}))
       << "the second file is not tried";
+}
+
+TEST_F(SequenceWriterTest, EntryPointsPublishAndLeaveAnEmptyBuffer) {
+  // Two calls report independently: nothing of the first remains.
+  MDBHandlerWriteSequences(out().c_str(), 2, "NOPE");
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"MDBHandler: Error: Sequence NOPE not found",
+                                                      "   Info: When generating sequence files"}));
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK);
+  EXPECT_EQ(MHErrorBuffer.nrOfMessages, 0);
+  logger.clear();
+  MDBHandlerWriteSeqPars(out().c_str(), "seqpars.edf", "NOPE");
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"MDBHandler: Error: Experiment NOPE not defined in EDF",
+                                                      "   Info: When writing sequence parameters"}));
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK);
+  logger.clear();
+  MDBHandlerWriteSequences(out().c_str(), 2, "IMAGING");
+  EXPECT_TRUE(logger.lines().empty()) << allLines();
+  EXPECT_TRUE(exists("imaging_seq_cmds.txt"));
 }
 
 }  // namespace
