@@ -13,3 +13,12 @@ void MHGenerateITLPTR(const char* outputDir, int mtp, const char* experiment);
 void MHITLPTRGenSetNewLineDOS(int dos);
 // Case-insensitive order of two experiment entry lists (pointers to them).
 int MHCompareExpEntryList(const void* a, const void* b);
+
+// Resource profiles of the loaded timeline: executes a copy of it with the
+// timeline executor recording profiles, from its start to its end in steps of
+// 1 s, and writes the recorded power and data-rate profiles back into the
+// action definitions. `option` is the generate option (0 PIOR, 1 PORG, 2
+// PORL). 1 on success (also for an empty timeline), 0 on failure or when the
+// host stopped it through the progress feedback; the reader's lists are left
+// as they were.
+int MHGenerateProfiles(int option);
