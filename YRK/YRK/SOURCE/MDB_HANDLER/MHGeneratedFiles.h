@@ -4,32 +4,43 @@
 #include <functional>
 #include <string>
 
-// The files of one planning period as the generators name, open, write and
+// The files of the planning periods as the generators name, open, write and
 // close them, and the generation time they share.
 
 // Every file of a run carries one generation time: the wall clock is read
-// once and fixed in the ITL, POR, PTR and event-file writers until the reset.
+// once and fixed in the ITL, POR, PTR, XML and event-file writers until the
+// reset.
 void MHFixGenerationTime();
 void MHResetGenerationTime();
 
-class MHGeneratedFiles {
- public:
-  // `outputDir` may be null: the working directory.
-  MHGeneratedFiles(const char* outputDir, int mtp) : dir_(outputDir), mtp_(mtp) {}
-  void setOrbits(int first, int last) {
-    firstOrbit_ = first;
-    lastOrbit_ = last;
-  }
-  // Names the file by the configuration's template (with the experiment, or
-  // none), opens it, writes it and closes it; `kind` ("ITL", "PTR") goes into
-  // the messages. False after an Error: the template is not defined, the name
-  // cannot be built, the file cannot be opened or its writing failed.
-  bool write(unsigned templateType, const char* experiment, const char* kind,
-             const std::function<void(FILE*, const char*)>& writer, std::string* name);
-
- private:
-  const char* dir_;
-  int mtp_;
-  int firstOrbit_ = 0;
-  int lastOrbit_ = 0;
+// The values of the file-name template fields (see the configuration's
+// templates): first and last orbit, [ccc], [m], [nnnnn], [P], [q], [tt], [U],
+// [V], [yyy] and [zzz]. A field outside its range makes the name fail.
+struct MHNameFields {
+  int a = 0;
+  int b = 0;
+  int c = 0;
+  int m = 0;
+  int n = 0;
+  char p = '-';
+  unsigned q = static_cast<unsigned>(-1);
+  int t = 0;
+  char u = '-';
+  char v = '-';
+  int y = 0;
+  int z = 0;
 };
+
+// The name of a file by the configuration's template, with the experiment or
+// none; false after an Error (template not defined, name not convertible).
+bool MHFileName(unsigned templateType, const MHNameFields& fields, const char* experiment, std::string* name);
+
+typedef std::function<void(FILE*, const char*)> MHFileWriter_t;
+
+// Writes the file `name` in `outputDir`/`subDir` (either may be null).
+// With `ask`, an existing file is first put to the host (feedback kind 4): a
+// result of 0 abandons (false, no message), an answer of 0 keeps the file
+// (true, nothing written). False after an Error: the file cannot be opened
+// ("Could not open <kind> output file <path>") or its stream failed.
+bool MHWriteFile(const char* outputDir, const char* subDir, const std::string& name, const char* kind,
+                 const MHFileWriter_t& writer, bool ask);

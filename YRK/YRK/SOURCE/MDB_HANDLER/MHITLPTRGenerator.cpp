@@ -166,8 +166,9 @@ void reportPeriod(double start, double end) {
 
 class Run {
  public:
-  Run(const char* outputDir, int mtp, const char* experiment)
-      : files_(outputDir, mtp), mtp_(mtp), filter_(experiment) {}
+  Run(const char* outputDir, int mtp, const char* experiment) : dir_(outputDir), mtp_(mtp), filter_(experiment) {
+    fields_.y = mtp;
+  }
 
   void generate() {
     if (CRPlanningPeriodsDefined() == 0) {
@@ -186,7 +187,8 @@ class Run {
       reportPeriod(CRGetMTPStartDate(mtp_), CRGetMTPEndDate(mtp_));
       return;
     }
-    files_.setOrbits(firstOrbit, lastOrbit);
+    fields_.a = firstOrbit;
+    fields_.b = lastOrbit;
     const double start = CRGetMTPOrbitStartDate(mtp_);
     const double end = CRGetMTPOrbitEndDate(mtp_);
     std::vector<MHExpEntryList_t> lists = group(start, end);
@@ -265,10 +267,9 @@ class Run {
       IRNrOfTimelineEntries = static_cast<int>(list.entries.size());
       IRTimelineEntry = list.entries.data();
       std::string name;
-      if (!files_.write(MTP_EXP_ITL, list.label, "ITL", OWWriteITLFile, &name)) return false;
+      if (!write(MTP_EXP_ITL, list.label, "ITL", OWWriteITLFile, &name)) return false;
       if (filter_ == nullptr) includes.add(list.label, name.c_str(), false, 0.0);
-      if (CRFileTemplateDefined(MTP_EXP_ITL2) != 0 &&
-          !files_.write(MTP_EXP_ITL2, list.label, "ITL", OWWriteITLFile, &name))
+      if (CRFileTemplateDefined(MTP_EXP_ITL2) != 0 && !write(MTP_EXP_ITL2, list.label, "ITL", OWWriteITLFile, &name))
         return false;
     }
     OWSetITLOrbitHeader(0);
@@ -283,7 +284,7 @@ class Run {
     IRNrOfTimelineEntries = 0;
     IRTimelineEntry = nullptr;
     std::string name;
-    return files_.write(MTP_PL_ITL, nullptr, "ITL", OWWriteITLFile, &name);
+    return write(MTP_PL_ITL, nullptr, "ITL", OWWriteITLFile, &name);
   }
 
   void pointingFile(PointingSelection& selection) {
@@ -291,12 +292,17 @@ class Run {
     IRNrOfPointingRequests = static_cast<int>(selection.requests().size());
     IRPointingRequest = selection.requests().data();
     std::string name;
-    files_.write(MTP_PL_PTR, nullptr, "PTR", [](FILE* file, const char* fileName) { OWWritePTRFile(file, fileName); },
-                 &name);
+    write(MTP_PL_PTR, nullptr, "PTR", [](FILE* file, const char* fileName) { OWWritePTRFile(file, fileName); }, &name);
     OWSetPTROrbitHeader(0);
   }
 
-  MHGeneratedFiles files_;
+  bool write(unsigned templateType, const char* experiment, const char* kind, const MHFileWriter_t& writer,
+             std::string* name) {
+    return MHFileName(templateType, fields_, experiment, name) && MHWriteFile(dir_, nullptr, *name, kind, writer, false);
+  }
+
+  const char* dir_;
+  MHNameFields fields_;
   int mtp_;
   const char* filter_;
 };
