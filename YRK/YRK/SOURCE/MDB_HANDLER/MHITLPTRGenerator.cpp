@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHEntryGroups.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHGeneratedFiles.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHInputSwap.h"
@@ -23,42 +24,10 @@ int MHOutFileNewLineDOS = 0;
 
 enum { MTP_EXP_ITL = 0, MTP_EXP_ITL2 = 1, MTP_PL_ITL = 2, MTP_PL_PTR = 3 };
 
-// The timeline entries of one experiment in the period, in timeline order.
-struct MHExpEntryList_t {
-  char label[YRK_LABEL_SIZE];
-  std::vector<IRTimelineEntry_s*> entries;
-};
-
 std::string dateText(double date) {
   char text[88];
   YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 1, 0, text, date);
   return text;
-}
-
-// The absolute time of an entry; false for an event that is not resolved.
-bool absoluteTime(const IRTimelineEntry_s* entry, double reference, double* time) {
-  if (entry->timeKind == IR_EVENT_ENTRY) {
-    if (entry->eventEntry == nullptr || entry->eventEntry->hasExecutionTime == 0) return false;
-    *time = reference + entry->eventEntry->executionTime;
-    return true;
-  }
-  if (entry->timeEntry == nullptr) return false;
-  *time = reference + entry->timeEntry->time;
-  return true;
-}
-
-const char* experimentOf(const IRTimelineEntry_s* entry) {
-  switch (entry->entryKind) {
-    case IR_ACTION_ENTRY:
-      return entry->actionDef != nullptr ? entry->actionDef->experiment : nullptr;
-    case IR_INCLUDE_ENTRY:
-      return entry->includeFile != nullptr && entry->includeFile->hasExperiment != 0 ? entry->includeFile->experiment
-                                                                                      : nullptr;
-    case IR_COMMENT_ENTRY:
-      return entry->commentDef != nullptr ? entry->commentDef->experiment : nullptr;
-    default:
-      return nullptr;
-  }
 }
 
 // Moves a copied request by `shift` seconds; an event reference it keeps
@@ -95,7 +64,7 @@ class PointingSelection {
     for (int i = 0; i < IRGetNrOfPointingRequests(); ++i) {
       IRTimelineEntry_s* request = IRGetPointingRequest(i);
       double t = 0;
-      if (!absoluteTime(request, reference, &t)) continue;
+      if (!MHEntryTime(request, reference, &t)) continue;
       if (t < start) {
         before = true;
         after = false;
@@ -132,33 +101,6 @@ class PointingSelection {
   std::vector<IRTimelineEntry_s*> copies_;
 };
 
-// The include records of the payload ITL; the generator owns their texts.
-class IncludeList {
- public:
-  void add(const char* experiment, const char* fileName, bool hasTime, double time) {
-    labels_.emplace_back(experiment);
-    IRInclude_t include{};
-    include.hasExperiment = 1;
-    include.experiment = &labels_.back()[0];
-    YRKSafeStrCopy(include.fileName, sizeof include.fileName, fileName);
-    include.hasOffset = hasTime ? 1 : 0;
-    include.offset = time;
-    records_.push_back(include);
-  }
-  bool empty() const { return records_.empty(); }
-  IRInclude_t** pointers() {
-    pointers_.clear();
-    for (IRInclude_t& record : records_) pointers_.push_back(&record);
-    return pointers_.data();
-  }
-  int size() const { return static_cast<int>(records_.size()); }
-
- private:
-  std::deque<std::string> labels_;
-  std::deque<IRInclude_t> records_;
-  std::vector<IRInclude_t*> pointers_;
-};
-
 void reportPeriod(double start, double end) {
   MHReportErrorString2(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "For MTP with start date %s end date %s",
                        dateText(start).c_str(), dateText(end).c_str());
@@ -191,7 +133,7 @@ class Run {
     fields_.b = lastOrbit;
     const double start = CRGetMTPOrbitStartDate(mtp_);
     const double end = CRGetMTPOrbitEndDate(mtp_);
-    std::vector<MHExpEntryList_t> lists = group(start, end);
+    std::vector<MHExpEntryList_t> lists = MHGroupEntries(start, end, filter_, false);
     if (lists.empty()) {
       MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "No timeline entries were found for MTP %d", mtp_);
       if (filter_ != nullptr)
@@ -214,49 +156,15 @@ class Run {
     IRPointingStartTime = start - IRGetPointingRefDate();
     IRPointingEndTime = end - IRGetPointingRefDate();
     swap.clearInitialStatesAndIncludes();
-    IncludeList includes;
+    MHIncludeList includes;
     if (!experimentFiles(lists, includes)) return;
-    for (int i = 0; i < swap.nrOfTimelineIncludes(); ++i) {
-      const IRInclude_t* include = swap.timelineInclude(i);
-      if (include->hasExperiment != 0 && include->experiment != nullptr &&
-          CRCheckIfNotExpanded(include->experiment) != 0)
-        includes.add(include->experiment, include->fileName, include->hasOffset != 0, include->offset);
-    }
+    includes.addNotExpanded(swap.nrOfTimelineIncludes(), swap.timelineIncludes());
     if (!includes.empty() && !payloadFile(includes, swap)) return;
     if (filter_ == nullptr) pointingFile(selection);
   }
 
  private:
-  std::vector<MHExpEntryList_t> group(double start, double end) {
-    std::vector<MHExpEntryList_t> lists;
-    const double reference = IRGetTimelineRefDate();
-    for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
-      IRTimelineEntry_s* entry = IRGetTimelineEntry(i);
-      double t = 0;
-      if (!absoluteTime(entry, reference, &t) || t < start || t > end) continue;
-      const char* experiment = experimentOf(entry);
-      if (experiment == nullptr) continue;
-      if (filter_ != nullptr && !YRKCompareLabels(experiment, filter_)) continue;
-      if (CRCheckIfNotExpanded(experiment) != 0) continue;
-      MHExpEntryList_t* list = nullptr;
-      for (MHExpEntryList_t& candidate : lists)
-        if (list == nullptr && YRKCompareLabels(candidate.label, experiment)) list = &candidate;
-      if (list == nullptr) {
-        lists.emplace_back();
-        list = &lists.back();
-        YRKSafeStrCopy(list->label, sizeof list->label, experiment);
-      }
-      list->entries.push_back(entry);
-    }
-    std::vector<const MHExpEntryList_t*> order;
-    for (const MHExpEntryList_t& list : lists) order.push_back(&list);
-    std::qsort(order.data(), order.size(), sizeof order[0], MHCompareExpEntryList);
-    std::vector<MHExpEntryList_t> sorted;
-    for (const MHExpEntryList_t* list : order) sorted.push_back(*list);
-    return sorted;
-  }
-
-  bool experimentFiles(std::vector<MHExpEntryList_t>& lists, IncludeList& includes) {
+  bool experimentFiles(std::vector<MHExpEntryList_t>& lists, MHIncludeList& includes) {
     OWSetITLOrbitHeader(1);
     OWSetITLPTRSummary(CRGetYRKBooleanSetting(MTP_ITL_PTR_SUMMARY));
     for (MHExpEntryList_t& list : lists) {
@@ -268,7 +176,7 @@ class Run {
       IRTimelineEntry = list.entries.data();
       std::string name;
       if (!write(MTP_EXP_ITL, list.label, "ITL", OWWriteITLFile, &name)) return false;
-      if (filter_ == nullptr) includes.add(list.label, name.c_str(), false, 0.0);
+      if (filter_ == nullptr) includes.add(true, list.label, name.c_str(), false, 0.0);
       if (CRFileTemplateDefined(MTP_EXP_ITL2) != 0 && !write(MTP_EXP_ITL2, list.label, "ITL", OWWriteITLFile, &name))
         return false;
     }
@@ -277,7 +185,7 @@ class Run {
     return true;
   }
 
-  bool payloadFile(IncludeList& includes, MHInputSwap& swap) {
+  bool payloadFile(MHIncludeList& includes, MHInputSwap& swap) {
     if (CRGetYRKBooleanSetting(GEN_COPY_INIT_VALS) != 0) swap.restoreInitialStates();
     IRNrOfTimelineIncludes = includes.size();
     IRTimelineInclude = includes.pointers();
@@ -308,12 +216,6 @@ class Run {
 };
 
 }  // namespace
-
-int MHCompareExpEntryList(const void* a, const void* b) {
-  const MHExpEntryList_t* first = *static_cast<const MHExpEntryList_t* const*>(a);
-  const MHExpEntryList_t* second = *static_cast<const MHExpEntryList_t* const*>(b);
-  return YRKStrCmpLabels(first->label, second->label);
-}
 
 void MHITLPTRGenSetNewLineDOS(int dos) { MHOutFileNewLineDOS = dos; }
 

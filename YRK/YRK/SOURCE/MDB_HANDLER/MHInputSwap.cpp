@@ -61,3 +61,8 @@ void MHInputSwap::restoreInitialStates() {
   IRNrOfInitDataStores = nrOfInitDataStores_;
   IRInitDataStore = initDataStore_;
 }
+
+void MHInputSwap::restoreTimelineWindow() {
+  IRTimelineStartTime = timelineStart_;
+  IRTimelineEndTime = timelineEnd_;
+}

@@ -17,7 +17,9 @@ class MHInputSwap {
   // Puts the saved initial states back for the file being written.
   void restoreInitialStates();
   int nrOfTimelineIncludes() const { return nrOfTimelineIncludes_; }
-  IRInclude_t* timelineInclude(int index) const { return timelineInclude_[index]; }
+  IRInclude_t* const* timelineIncludes() const { return timelineInclude_; }
+  // Puts the saved timeline window back (the entries stay swapped).
+  void restoreTimelineWindow();
 
  private:
   double timelineStart_;
