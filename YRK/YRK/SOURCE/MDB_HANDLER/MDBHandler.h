@@ -13,4 +13,8 @@ extern "C" {
 void MDBHandlerWriteSequences(const char* outputDir, int mode, const char* name);
 void MDBHandlerWriteSeqPars(const char* outputDir, const char* fileName, const char* experiment);
 void MDBHandlerGenerateITLPTR(const char* outputDir, int mtp, const char* experiment);
+// The ten arguments of MHGeneratePIOR, then a flag: the buffer is emptied only
+// when it is not 0 (a host may read the severity first).
+void MDBHandlerGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue, char pValue, int qValue, int ttValue,
+                            char uValue, char vValue, const char* experiment, int reset);
 }

@@ -18,3 +18,9 @@ void MDBHandlerGenerateITLPTR(const char* outputDir, int mtp, const char* experi
   MHGenerateITLPTR(outputDir, mtp, experiment);
   MHResetErrorBuffer();
 }
+
+void MDBHandlerGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue, char pValue, int qValue, int ttValue,
+                            char uValue, char vValue, const char* experiment, int reset) {
+  MHGeneratePIOR(outputDir, mtp, cp, mmValue, pValue, qValue, ttValue, uValue, vValue, experiment);
+  if (reset != 0) MHResetErrorBuffer();
+}

@@ -22,3 +22,13 @@ int MHCompareExpEntryList(const void* a, const void* b);
 // host stopped it through the progress feedback; the reader's lists are left
 // as they were.
 int MHGenerateProfiles(int option);
+
+// The files of the short planning periods (CPs) of one MTP: per CP one
+// timeline file per experiment in its configured format (ITL, POR or XML),
+// optionally a second copy, the payload ITL of the CP including them, and,
+// when every CP was generated, the payload ITL of the MTP. `cp` outside the
+// MTP's CP range means every CP; the next six values fill the name fields
+// [m], [P], [q], [tt], [U] and [V]; `experiment` filters.
+void MHGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue, char pValue, int qValue, int ttValue,
+                    char uValue, char vValue, const char* experiment);
+void MHPIORGenSetNewLineDOS(int dos);
