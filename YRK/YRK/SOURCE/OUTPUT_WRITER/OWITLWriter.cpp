@@ -106,33 +106,8 @@ void includesAndSources(FILE* file) {
   const int commands = IRGetPTRMTLCommands();
   if (commands >= 1 && commands <= 4)
     std::fprintf(file, "# PTR MTL Commands Type%sPTR_MTL_commands: %s%s%s", nl, kPTRMTLCommands[commands], nl, nl);
-  const int includes = IRGetNrOfTimelineIncludes();
-  if (includes > 0) {
-    size_t width = 0;
-    for (int i = 0; i < includes; ++i) {
-      const IRInclude_t* include = IRGetTimelineInclude(i);
-      if (include->hasExperiment != 0 && include->experiment != nullptr)
-        width = std::max(width, std::string(include->experiment).size());
-    }
-    std::fprintf(file, "# Global Include Files%s# (%d include files)%s", nl, includes, nl);
-    for (int i = 0; i < includes; ++i) {
-      const IRInclude_t* include = IRGetTimelineInclude(i);
-      if (!YRKCanBeQuoted(include->fileName)) {
-        std::fprintf(file, "# Include_file left out: its name holds a double quote or a line end%s", nl);
-        continue;
-      }
-      std::string line = "Include_file: ";
-      if (include->hasExperiment != 0 && include->experiment != nullptr) {
-        std::string label = include->experiment;
-        label.resize(width, ' ');
-        line += label + " ";
-      }
-      line += std::string("\"") + include->fileName + "\"";
-      if (include->hasOffset != 0) line += " " + OWITLRelativeTime(include->offset, 0, 1);
-      std::fprintf(file, "%s%s", line.c_str(), nl);
-    }
-    std::fputs(nl, file);
-  }
+  OWWriteGlobalIncludes(file, nl, IRNrOfTimelineIncludes, IRTimelineInclude,
+                        [](double offset) { return OWITLRelativeTime(offset, 0, 1); });
   if (CRGetYRKBooleanSetting(WRITE_ITL_SOURCE_FILES) != 0 && IRGetNrOfSourceFiles() > 0) {
     std::fprintf(file, "# Timeline Source Files%s# (%d source files)%s", nl, IRGetNrOfSourceFiles(), nl);
     for (int i = 0; i < IRGetNrOfSourceFiles(); ++i) {

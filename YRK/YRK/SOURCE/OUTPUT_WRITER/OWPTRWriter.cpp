@@ -411,33 +411,8 @@ void fileKeywords(FILE* file) {
 
 void includesAndCount(FILE* file) {
   const char* nl = OWPTRNewLine;
-  const int includes = IRGetNrOfPointingIncludes();
-  if (includes > 0) {
-    size_t width = 0;
-    for (int i = 0; i < includes; ++i) {
-      const IRInclude_t* include = IRGetPointingInclude(i);
-      if (include->hasExperiment != 0 && include->experiment != nullptr)
-        width = std::max(width, std::string(include->experiment).size());
-    }
-    std::fprintf(file, "# Global Include Files%s# (%d include files)%s", nl, includes, nl);
-    for (int i = 0; i < includes; ++i) {
-      const IRInclude_t* include = IRGetPointingInclude(i);
-      if (!YRKCanBeQuoted(include->fileName)) {
-        std::fprintf(file, "# Include_file left out: its name holds a double quote or a line end%s", nl);
-        continue;
-      }
-      std::string line = "Include_file: ";
-      if (include->hasExperiment != 0 && include->experiment != nullptr) {
-        std::string label = include->experiment;
-        label.resize(width, ' ');
-        line += label + " ";
-      }
-      line += std::string("\"") + include->fileName + "\"";
-      if (include->hasOffset != 0) line += " " + relativeText(include->offset, 0, 1);
-      std::fprintf(file, "%s%s", line.c_str(), nl);
-    }
-    std::fputs(nl, file);
-  }
+  OWWriteGlobalIncludes(file, nl, IRNrOfPointingIncludes, IRPointingInclude,
+                        [](double offset) { return relativeText(offset, 0, 1); });
   int count = 0;
   for (int i = 0; i < IRGetNrOfPointingRequests(); ++i) {
     const IRTimelineEntry_s* entry = IRGetPointingRequest(i);

@@ -1,5 +1,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTextFileHeader.h"
 
+#include <algorithm>
+
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
@@ -76,4 +78,31 @@ void OWWriteInputFileLines(FILE* file, const char* lead, const char* newLine, bo
   if (EHExecutionState != 0)
     OWWriteInputLine(file, lead, newLine, "EVF", OW_READER_EVENTS, EventHandlerGetBaseDir(),
                      EventHandlerGetInFileName(0));
+}
+
+void OWWriteGlobalIncludes(FILE* file, const char* newLine, int count, IRInclude_t* const* includes,
+                           const std::function<std::string(double)>& offsetText) {
+  if (count <= 0) return;
+  size_t width = 0;
+  for (int i = 0; i < count; ++i)
+    if (includes[i]->hasExperiment != 0 && includes[i]->experiment != nullptr)
+      width = std::max(width, std::string(includes[i]->experiment).size());
+  std::fprintf(file, "# Global Include Files%s# (%d include files)%s", newLine, count, newLine);
+  for (int i = 0; i < count; ++i) {
+    const IRInclude_t* include = includes[i];
+    if (!YRKCanBeQuoted(include->fileName)) {
+      std::fprintf(file, "# Include_file left out: its name holds a double quote or a line end%s", newLine);
+      continue;
+    }
+    std::string line = "Include_file: ";
+    if (include->hasExperiment != 0 && include->experiment != nullptr) {
+      std::string label = include->experiment;
+      label.resize(width, ' ');
+      line += label + " ";
+    }
+    line += std::string("\"") + include->fileName + "\"";
+    if (include->hasOffset != 0) line += " " + offsetText(include->offset);
+    std::fprintf(file, "%s%s", line.c_str(), newLine);
+  }
+  std::fputs(newLine, file);
 }

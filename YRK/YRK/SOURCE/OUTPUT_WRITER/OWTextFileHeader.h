@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+
+#include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
 
 // The commented header block shared by the ITL, POR and PTR writers, and the
 // generation time the files carry.
@@ -27,3 +30,10 @@ void OWWriteInputFileLines(FILE* file, const char* lead, const char* newLine, bo
 
 // A label padded to 19 characters after the lead: "<lead> <label>:" then blanks.
 std::string OWHeaderLabel(const char* lead, const char* label);
+
+// The "Global Include Files" section of the ITL and PTR files: one
+// "Include_file:" line per include (experiment labels padded to the longest,
+// the start offset by `offsetText`), then an empty line; nothing without
+// includes. A name that cannot stand between quotes is said to be left out.
+void OWWriteGlobalIncludes(FILE* file, const char* newLine, int count, IRInclude_t* const* includes,
+                           const std::function<std::string(double)>& offsetText);

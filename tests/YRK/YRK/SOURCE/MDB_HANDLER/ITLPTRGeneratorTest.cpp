@@ -1,48 +1,19 @@
-#include <filesystem>
-
-#include "YRK/YRK/SOURCE/CONFIG_READER/CRPeriods.h"
-#include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
+#include "PlanningPeriodFixture.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
-#include "tests/YRK/YRK/SOURCE/OUTPUT_WRITER/TimelineWriterFixture.h"
 
 namespace {
 
-double dateOf(const char* text) {
-  YRKTimeType_t type;
-  YRKTimeFormat_t format;
-  double value = 0;
-  EXPECT_EQ(YRKCheckIfDateTime(text, &type, &format, &value), 1) << text;
-  return value;
-}
-
 // A planning period of one day (MTP 1 on 1 January 2030) made of two orbits
 // of twelve hours, the camera's timeline and a pointing file around it.
-class ITLPTRGeneratorTest : public TimelineWriterFixture {
+class ITLPTRGeneratorTest : public PlanningPeriodFixture {
  protected:
   void SetUp() override {
-    TimelineWriterFixture::SetUp();
-    write("yrk.cfg",
-          "Mission: Zorix ZSOC\n"
-          "Sequence_name_def: CAM ACA\n"
-          "Planning_periods: 2030-001T00:00:00Z 001.00:00:00 1\n"
-          "File_template: MTP_EXP_ITL \"ITL_[XX]_[yyy].itl\"\n"
-          "File_template: MTP_PL_ITL \"ITL_PL_[yyy].itl\"\n"
-          "File_template: MTP_PL_PTR \"PTR_PL_[yyy].ptr\"\n");
-    ConfigReaderSetBaseDir(dir.path().string().c_str());
-    ConfigReaderSetFileName("yrk.cfg");
-    logger.clear();
-    ASSERT_LE(ConfigReaderInitialise(), YRK_SEVERITY_WARNING) << logger.text();
-    CRSetting[MTL_CMD_IS_GLOBAL].value.boolValue = 1;
-    CRSetting[SEQUENCE_IS_GLOBAL].value.boolValue = 1;
-    const double day = dateOf("01-Jan-2030_00:00:00");
-    for (int o = 0; o < 3; ++o) {
-      orbits[o] = {day + o * 43200.0, day + o * 43200.0 + 21600.0, day + (o + 1) * 43200.0};
-      orbitPointers[o] = &orbits[o];
-    }
-    CRNumberingDefined = 1;
-    CROrbitData = orbitPointers;
-    CRFirstOrbit = 1;
-    CRNrOfOrbits = 3;
+    PlanningPeriodFixture::SetUp();
+    configure("Planning_periods: 2030-001T00:00:00Z 001.00:00:00 1\n"
+              "File_template: MTP_EXP_ITL \"ITL_[XX]_[yyy].itl\"\n"
+              "File_template: MTP_PL_ITL \"ITL_PL_[yyy].itl\"\n"
+              "File_template: MTP_PL_PTR \"PTR_PL_[yyy].ptr\"\n",
+              3);
     write("in.itl",
           "Version: 1\nRef_date: 01-Jan-2030\nStart_time: -1_00:00:00\nEnd_time: 2_00:00:00\n"
           "Init_mode: CAM STANDBY\n"
@@ -57,13 +28,6 @@ class ITLPTRGeneratorTest : public TimelineWriterFixture {
           "10:00:00 SOC NADIR\n"
           "1_05:00:00 SOC INERT(OBJECT=JUPITER)\n");
   }
-  void TearDown() override {
-    CROrbitData = nullptr;
-    CRNrOfOrbits = 0;
-    CRNumberingDefined = 0;
-    MHResetErrorBuffer();
-    TimelineWriterFixture::TearDown();
-  }
   int readBoth() {
     InputReaderCleanup();
     InputReaderSetInputType(1, 0, 1);
@@ -73,11 +37,6 @@ class ITLPTRGeneratorTest : public TimelineWriterFixture {
     logger.clear();
     return InputReaderInitialise();
   }
-  std::string out() const { return dir.path().string(); }
-  bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
-
-  CROrbit_t orbits[3];
-  CROrbit_t* orbitPointers[3];
 };
 
 TEST_F(ITLPTRGeneratorTest, FilesOfThePeriodReadBackAsItsTimeline) {

@@ -1,21 +1,9 @@
-#include <filesystem>
-
-#include "YRK/YRK/SOURCE/CONFIG_READER/CRPeriods.h"
+#include "PlanningPeriodFixture.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
-#include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHFeedback.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
-#include "tests/YRK/YRK/SOURCE/OUTPUT_WRITER/TimelineWriterFixture.h"
 
 namespace {
-
-double dateOf(const char* text) {
-  YRKTimeType_t type;
-  YRKTimeFormat_t format;
-  double value = 0;
-  EXPECT_EQ(YRKCheckIfDateTime(text, &type, &format, &value), 1) << text;
-  return value;
-}
 
 // The host: the reports it gets and its answers to the overwrite question.
 struct Host {
@@ -32,37 +20,20 @@ int ask(void* object, int kind, int, const char* text, int* answer) {
 }
 
 // MTP 1 (1 January 2030) in two CPs of one twelve-hour orbit each.
-class PIORGeneratorTest : public TimelineWriterFixture {
+class PIORGeneratorTest : public PlanningPeriodFixture {
  protected:
   void SetUp() override {
-    TimelineWriterFixture::SetUp();
+    PlanningPeriodFixture::SetUp();
     MHRegisterFeedbackHandler(ask, &host);
   }
   void configure(const std::string& extra) {
-    write("yrk.cfg",
-          "Mission: Zorix ZSOC\n"
-          "Sequence_name_def: CAM ACA\n"
-          "Planning_periods: 2030-001T00:00:00Z 001.00:00:00 2\n"
-          "File_template: CP_EXP_ITL \"ITL_[XX]_[zzz].itl\"\n"
-          "File_template: CP_EXP_POR \"POR_[XX]_[zzz].por\"\n"
-          "File_template: CP_PL_ITL \"ITL_PL_[zzz].itl\"\n"
-          "File_template: TLIS_PL_ITL \"TLIS_PL_[yyy].itl\"\n" +
-              extra);
-    ConfigReaderSetBaseDir(dir.path().string().c_str());
-    ConfigReaderSetFileName("yrk.cfg");
-    logger.clear();
-    ASSERT_LE(ConfigReaderInitialise(), YRK_SEVERITY_WARNING) << logger.text();
-    CRSetting[MTL_CMD_IS_GLOBAL].value.boolValue = 1;
-    CRSetting[SEQUENCE_IS_GLOBAL].value.boolValue = 1;
-    const double day = dateOf("01-Jan-2030_00:00:00");
-    for (int o = 0; o < 2; ++o) {
-      orbits[o] = {day + o * 43200.0, day + o * 43200.0 + 21600.0, day + (o + 1) * 43200.0};
-      orbitPointers[o] = &orbits[o];
-    }
-    CRNumberingDefined = 1;
-    CROrbitData = orbitPointers;
-    CRFirstOrbit = 1;
-    CRNrOfOrbits = 2;
+    PlanningPeriodFixture::configure("Planning_periods: 2030-001T00:00:00Z 001.00:00:00 2\n"
+                                     "File_template: CP_EXP_ITL \"ITL_[XX]_[zzz].itl\"\n"
+                                     "File_template: CP_EXP_POR \"POR_[XX]_[zzz].por\"\n"
+                                     "File_template: CP_PL_ITL \"ITL_PL_[zzz].itl\"\n"
+                                     "File_template: TLIS_PL_ITL \"TLIS_PL_[yyy].itl\"\n" +
+                                         extra,
+                                     2);
     write("in.itl",
           "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
           "01:00:00 CAM SCIENCE TAKE (EXPOSURE=2 [sec] GAIN=3 [RAW])\n"
@@ -71,17 +42,9 @@ class PIORGeneratorTest : public TimelineWriterFixture {
   }
   void TearDown() override {
     MHRegisterFeedbackHandler(nullptr, nullptr);
-    CROrbitData = nullptr;
-    CRNrOfOrbits = 0;
-    CRNumberingDefined = 0;
-    MHResetErrorBuffer();
-    TimelineWriterFixture::TearDown();
+    PlanningPeriodFixture::TearDown();
   }
   void generate(int cp) { MHGeneratePIOR(dir.path().string().c_str(), 1, cp, 0, '-', 0, 0, '-', '-', nullptr); }
-  bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
-
-  CROrbit_t orbits[2];
-  CROrbit_t* orbitPointers[2];
   Host host;
 };
 

@@ -16,15 +16,8 @@ class ITLWriterTest : public TimelineWriterFixture {
     TimelineWriterFixture::TearDown();
   }
   void writeITL(const std::string& name) {
-    OWSetITLCreationDate(timeOf("01-Jan-2030_00:00:00"));
+    OWSetITLCreationDate(generationDate());
     writeWith(name, OWWriteITLFile);
-  }
-  static double timeOf(const char* text) {
-    YRKTimeType_t type;
-    YRKTimeFormat_t format;
-    double value = 0;
-    YRKCheckIfDateTime(text, &type, &format, &value);
-    return value;
   }
 };
 
@@ -41,13 +34,6 @@ const char* const kTimeline =
     "   DATA_RATE_PROFILE = 00:00:00 8 [Kbits/sec] 00:01:00 0 [Kbits/sec])\n"
     "01:00:00 CAM STANDBY\n"
     "02:00:00 CAM * CALIB\n";
-
-// The lines of a file from the first one holding `from` on.
-std::vector<std::string> linesFrom(const std::vector<std::string>& all, const std::string& from) {
-  for (size_t i = 0; i < all.size(); ++i)
-    if (all[i].find(from) != std::string::npos) return std::vector<std::string>(all.begin() + i, all.end());
-  return {};
-}
 
 TEST_F(ITLWriterTest, WrittenTimelineReadsBackAsTheSameEntries) {
   CRITLWriteDefaultParams = 0;

@@ -13,15 +13,8 @@ class PORWriterTest : public TimelineWriterFixture {
     TimelineWriterFixture::TearDown();
   }
   void writePOR(const std::string& name) {
-    OWSetPORCreationDate(timeOf("01-Jan-2030_00:00:00"));
+    OWSetPORCreationDate(generationDate());
     writeWith(name, OWWritePORFile);
-  }
-  static double timeOf(const char* text) {
-    YRKTimeType_t type;
-    YRKTimeFormat_t format;
-    double value = 0;
-    YRKCheckIfDateTime(text, &type, &format, &value);
-    return value;
   }
 };
 
@@ -35,12 +28,6 @@ const char* const kTimeline =
     "00:10:00 CAM SCIENCE TAKE (EXPOSURE=2 [sec] GAIN=3 [RAW] \\\n"
     "   DATA_RATE_PROFILE = 00:00:00 8 [Kbits/sec] 00:01:00 0 [Kbits/sec])\n"
     "02:00:00 CAM * CALIB\n";
-
-std::vector<std::string> linesFrom(const std::vector<std::string>& all, const std::string& from) {
-  for (size_t i = 0; i < all.size(); ++i)
-    if (all[i].find(from) != std::string::npos) return std::vector<std::string>(all.begin() + i, all.end());
-  return {};
-}
 
 TEST_F(PORWriterTest, RequestsReadBackThroughThePORReader) {
   write("in.itl", kTimeline);
@@ -60,7 +47,7 @@ TEST_F(PORWriterTest, RequestsReadBackThroughThePORReader) {
   ASSERT_EQ(request->hasUniqueId, 1);
   EXPECT_STREQ(request->uniqueId, "P000030002");
   EXPECT_STREQ(request->text, "CAM") << "the source of the request";
-  EXPECT_EQ(request->value, timeOf("01-Jan-2030_00:00:00")) << "released at the generation time";
+  EXPECT_EQ(request->value, generationDate()) << "released at the generation time";
 }
 
 TEST_F(PORWriterTest, HeadersAndRecords) {

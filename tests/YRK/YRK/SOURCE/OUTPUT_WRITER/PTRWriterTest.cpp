@@ -24,11 +24,7 @@ class PTRWriterTest : public TimelineWriterFixture {
     return InputReaderInitialise();
   }
   void writePTR(const std::string& name) {
-    YRKTimeType_t type;
-    YRKTimeFormat_t format;
-    double value = 0;
-    YRKCheckIfDateTime("01-Jan-2030_00:00:00", &type, &format, &value);
-    OWSetPTRCreationDate(value);
+    OWSetPTRCreationDate(generationDate());
     writeWith(name, [](FILE* file, const char* fileName) { EXPECT_EQ(OWWritePTRFile(file, fileName), 0); });
   }
   // Each request: absolute start, centre label, mode and parameters.
@@ -60,12 +56,6 @@ const char* const kPointing =
     "Comment: \"look at Mars\"\n"
     "00:10:00 SOC INERT(OBJECT=MARS DURATION=3600)\n"
     "02:00:00 CAM INERT(RA=123.456789 DEC=-12.3456789 DURATION=1800)\n";
-
-std::vector<std::string> linesFrom(const std::vector<std::string>& all, const std::string& from) {
-  for (size_t i = 0; i < all.size(); ++i)
-    if (all[i].find(from) != std::string::npos) return std::vector<std::string>(all.begin() + i, all.end());
-  return {};
-}
 
 TEST_F(PTRWriterTest, RequestsReadBackWithAllTheirDigits) {
   write("in.ptr", kPointing);

@@ -59,6 +59,20 @@ std::string payload(const IRTimelineEntry_s* entry) {
 
 }  // namespace
 
+double dateOf(const char* text) {
+  YRKTimeType_t type;
+  YRKTimeFormat_t format;
+  double value = 0;
+  EXPECT_EQ(YRKCheckIfDateTime(text, &type, &format, &value), 1) << text;
+  return value;
+}
+
+std::vector<std::string> linesFrom(const std::vector<std::string>& all, const std::string& from) {
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].find(from) != std::string::npos) return std::vector<std::string>(all.begin() + i, all.end());
+  return {};
+}
+
 std::string describeTimelineEntry(const IRTimelineEntry_s* entry, double referenceDate) {
   std::string time;
   if (entry->timeKind == IR_EVENT_ENTRY)

@@ -71,6 +71,13 @@ class TimelineWriterFixture : public ::testing::Test {
   yrk_test::LoggerCapture logger;
 };
 
+// The value of a date text of the engine.
+double dateOf(const char* text);
+// The lines of a file from the first one holding `from` on (none when no line does).
+std::vector<std::string> linesFrom(const std::vector<std::string>& all, const std::string& from);
+// The fixed generation time the writer tests give their files.
+inline double generationDate() { return dateOf("01-Jan-2030_00:00:00"); }
+
 // An entry as one line: its absolute time in seconds past J2000 (or the event
 // reference "LABEL+delta"), then "<exp> <mode|*> <action>(<parameters>)" with
 // each parameter "name=text[unit] RAW|ENG", then the power and data-rate
