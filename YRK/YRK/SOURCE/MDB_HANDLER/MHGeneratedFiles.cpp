@@ -77,3 +77,24 @@ bool MHWriteFile(const char* outputDir, const char* subDir, const std::string& n
   writer(file, name.c_str());
   return MHCloseOutputFile(file, path.c_str(), nullptr) != 0;
 }
+
+int MHWriteITLFile(const char* outputDir, const std::string& name, const char* subDir) {
+  return MHWriteFile(outputDir, subDir, name, "ITL", OWWriteITLFile, true) ? 1 : 0;
+}
+
+int MHWritePORFile(const char* outputDir, const std::string& name, const char* subDir) {
+  return MHWriteFile(outputDir, subDir, name, "POR", OWWritePORFile, true) ? 1 : 0;
+}
+
+int MHWriteXMLFile(const char* outputDir, const std::string& name, const char* subDir, int nrOfEvents,
+                   EHEventItem_t* const* events) {
+  if (OWXMLWriterRegistered() == 0) {
+    MHReportError(YRK_SEVERITY_FATAL, YRK_TRACE_NONE, "Could not write XML output data");
+    MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "XML writing function not registered");
+    return 0;
+  }
+  const auto writer = [nrOfEvents, events](FILE* file, const char* fileName) {
+    OWWriteXMLFile(file, fileName, nrOfEvents, events);
+  };
+  return MHWriteFile(outputDir, subDir, name, "XML", writer, true) ? 1 : 0;
+}

@@ -44,3 +44,14 @@ typedef std::function<void(FILE*, const char*)> MHFileWriter_t;
 // ("Could not open <kind> output file <path>") or its stream failed.
 bool MHWriteFile(const char* outputDir, const char* subDir, const std::string& name, const char* kind,
                  const MHFileWriter_t& writer, bool ask);
+
+// The input reader's current timeline written by the ITL, POR or XML writer
+// (with the event occurrences given) into `name`, asking before an existing
+// file is overwritten; 1 when written or kept, 0 on failure or when the host
+// abandoned. Without a registered XML writer: Fatal "Could not write XML
+// output data".
+struct EHEventItem_s;
+int MHWriteITLFile(const char* outputDir, const std::string& name, const char* subDir);
+int MHWritePORFile(const char* outputDir, const std::string& name, const char* subDir);
+int MHWriteXMLFile(const char* outputDir, const std::string& name, const char* subDir, int nrOfEvents,
+                   struct EHEventItem_s* const* events);

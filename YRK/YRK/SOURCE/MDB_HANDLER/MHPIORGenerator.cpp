@@ -70,26 +70,6 @@ void refreshRelativeRange() {
   EHResolveToRelHeader(1);
 }
 
-int MHWriteITLFile(const char* outputDir, const std::string& name, const char* subDir) {
-  return MHWriteFile(outputDir, subDir, name, "ITL", OWWriteITLFile, true) ? 1 : 0;
-}
-
-int MHWritePORFile(const char* outputDir, const std::string& name, const char* subDir) {
-  return MHWriteFile(outputDir, subDir, name, "POR", OWWritePORFile, true) ? 1 : 0;
-}
-
-int MHWriteXMLFile(const char* outputDir, const std::string& name, const char* subDir) {
-  if (OWXMLWriterRegistered() == 0) {
-    MHReportError(YRK_SEVERITY_FATAL, YRK_TRACE_NONE, "Could not write XML output data");
-    MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "XML writing function not registered");
-    return 0;
-  }
-  return MHWriteFile(outputDir, subDir, name, "XML",
-                     [](FILE* file, const char* fileName) { OWWriteXMLFile(file, fileName, 0, nullptr); }, true)
-             ? 1
-             : 0;
-}
-
 // The include records a next-generation hook appended, taken over into the
 // list (the hook allocates them through the input reader's allocator).
 void takeHookIncludes(IRInclude_t** records, int count, MHIncludeList& list) {
@@ -331,7 +311,7 @@ class PIORRun {
       OWSetPORPTRSummary(0);
     } else {
       refreshRelativeRange();
-      written = MHWriteXMLFile(dir_, name, subDir);
+      written = MHWriteXMLFile(dir_, name, subDir, 0, nullptr);
     }
     return written != 0;
   }
