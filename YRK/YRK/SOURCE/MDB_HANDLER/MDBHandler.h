@@ -17,4 +17,7 @@ void MDBHandlerGenerateITLPTR(const char* outputDir, int mtp, const char* experi
 // when it is not 0 (a host may read the severity first).
 void MDBHandlerGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue, char pValue, int qValue, int ttValue,
                             char uValue, char vValue, const char* experiment, int reset);
+// The ten arguments of MHGeneratePORG, then the same flag.
+void MDBHandlerGeneratePORG(const char* outputDir, int firstCP, int lastCP, int mmValue, int porl, int firstNumber,
+                            int ttValue, char uValue, char vValue, const char* experiment, int reset);
 }

@@ -24,3 +24,9 @@ void MDBHandlerGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue,
   MHGeneratePIOR(outputDir, mtp, cp, mmValue, pValue, qValue, ttValue, uValue, vValue, experiment);
   if (reset != 0) MHResetErrorBuffer();
 }
+
+void MDBHandlerGeneratePORG(const char* outputDir, int firstCP, int lastCP, int mmValue, int porl, int firstNumber,
+                            int ttValue, char uValue, char vValue, const char* experiment, int reset) {
+  MHGeneratePORG(outputDir, firstCP, lastCP, mmValue, porl, firstNumber, ttValue, uValue, vValue, experiment);
+  if (reset != 0) MHResetErrorBuffer();
+}

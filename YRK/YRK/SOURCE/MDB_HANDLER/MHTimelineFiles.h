@@ -32,3 +32,11 @@ int MHGenerateProfiles(int option);
 void MHGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue, char pValue, int qValue, int ttValue,
                     char uValue, char vValue, const char* experiment);
 void MHPIORGenSetNewLineDOS(int dos);
+
+// The files of a range of CPs, one per experiment and orbit (or, in a POR-lite
+// run with per-period mode, one per experiment for the whole range), in the
+// experiment's configured format. `mmValue` -1 or `porl` not 0 make the run a
+// POR-lite run; `firstNumber` starts the running file number [nnnnn].
+void MHGeneratePORG(const char* outputDir, int firstCP, int lastCP, int mmValue, int porl, int firstNumber,
+                    int ttValue, char uValue, char vValue, const char* experiment);
+void MHPORGGenSetNewLineDOS(int dos);
