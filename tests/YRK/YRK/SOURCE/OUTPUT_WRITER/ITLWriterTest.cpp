@@ -275,4 +275,33 @@ TEST_F(ITLWriterTest, EventOptionsStayOnTheLineUnlessThereAreMoreThanTwo) {
             "AOS                00:10:00   CAM      SCIENCE\n");
 }
 
+TEST_F(ITLWriterTest, ProfileValuesRoundedAndResetProfiles) {
+  write("in.itl", "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+                  "01:00:00 CAM * TAKE (POWER_PROFILE = 00:00:00 1.006 [Watts] 00:00:10 2 [Watts])\n");
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  IRActionDef_t* def = IRGetTimelineEntry(0)->actionDef;
+  // A module profile that resets, by hand (module profiles of the timeline).
+  IRModuleProfile_t reset{};
+  std::snprintf(reset.label, sizeof reset.label, "DET");
+  reset.isReset = 1;
+  IRModuleProfile_t* modules[1] = {&reset};
+  def->nrOfModulePowerProfiles = 1;
+  def->modulePowerProfile = modules;
+  CRITLWriteDefaultParams = 0;
+  for (int round : {0, 1}) {
+    CRSetting[ROUND_PROFILE_VALS].value.boolValue = round;
+    writeITL(round != 0 ? "rounded.itl" : "plain.itl");
+  }
+  def->nrOfModulePowerProfiles = 0;
+  def->modulePowerProfile = nullptr;
+  CRITLWriteDefaultParams = 1;
+  EXPECT_EQ(linesFrom(lines("plain.itl"), "POWER_PROFILE"),
+            (std::vector<std::string>{"                                                   POWER_PROFILE =  \\",
+                                      "                                                      00:00:00   1.006 [Watts] \\",
+                                      "                                                      00:00:10   2 [Watts] \\",
+                                      "                                                   MODULE_POWER = DET  RESET)"}));
+  EXPECT_EQ(linesFrom(lines("rounded.itl"), "POWER_PROFILE")[1],
+            "                                                      00:00:00   1.01 [Watts] \\");
+}
+
 }  // namespace

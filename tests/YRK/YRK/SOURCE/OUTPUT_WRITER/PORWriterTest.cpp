@@ -132,4 +132,43 @@ TEST_F(PORWriterTest, AnnotationsThatCannotBeQuotedAreSaidToBeLeftOut) {
   EXPECT_EQ(IRGetTimelineEntry(0)->nrOfMessages, 0);
 }
 
+TEST_F(PORWriterTest, EventRelativeRequestsAndBlocks) {
+  write("in.itl", "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+                  "01:00:00 CAM * CALIB\n");
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  // The block CALIB runs TAKE: one request with TAKE's parameters at their
+  // default values.
+  writePOR("POR_out.por");
+  const std::vector<std::string> all = lines("POR_out.por");
+  EXPECT_EQ(linesFrom(all, "H1")[0], "H1TAKE     S");
+  EXPECT_EQ(linesFrom(all, "PEXPOSURE")[0], "PEXPOSURE E sec    1");
+  // The same request made relative to the third AOS, 10 s after it, then
+  // repeated.
+  IRTimelineEntry_s* entry = IRGetTimelineEntry(0);
+  IRTimeEntry_t* time = entry->timeEntry;
+  IREventEntry_t event{};
+  std::snprintf(event.eventLabel, sizeof event.eventLabel, "AOS");
+  event.kind = IR_COUNTED_EVENT;
+  event.countFrom = 3;
+  event.hasDelta = 1;
+  event.deltaTime = 10;
+  entry->timeKind = IR_EVENT_ENTRY;
+  entry->eventEntry = &event;
+  entry->timeEntry = nullptr;
+  writePOR("POR_event.por");
+  IRActionDef_t* def = entry->actionDef;
+  def->hasRepeat = 1;
+  def->repeatCount = 4;
+  def->separation = 60;
+  writePOR("POR_repeat.por");
+  def->hasRepeat = 0;
+  entry->timeKind = IR_TIME_ENTRY;
+  entry->eventEntry = nullptr;
+  entry->timeEntry = time;
+  EXPECT_EQ(linesFrom(lines("POR_event.por"), "H4")[0], "H4");
+  EXPECT_EQ(linesFrom(lines("POR_event.por"), "S1")[0], "S1P000010001 AOS  0000000003 00:00:10");
+  EXPECT_EQ(linesFrom(lines("POR_repeat.por"), "S1")[0],
+            "S1P000010001 AOS  0000000003 00:00:10          00004 00:01:00         ");
+}
+
 }  // namespace
