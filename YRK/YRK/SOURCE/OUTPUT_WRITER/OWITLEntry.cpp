@@ -300,6 +300,10 @@ bool orbitHeader(FILE* file, const IRTimelineEntry_s* entry, bool first) {
   std::fprintf(file, "# Orbit end time:   %s%s%s", when(end).c_str(), nl, nl);
   OWITLCurrentOrbit = orbit;
   if (OWWriteTimelineEvents(file, '#', 1, OWITLPTRSummary, start, end) != 0) std::fputs(nl, file);
+  if (OWITLPTRSummary != 0) {
+    OWSetPTRNewLineDOS(OWITLNewLineDOS);
+    if (OWWritePTRSummary(file, start, end) != 0) std::fputs(nl, file);
+  }
   return true;
 }
 

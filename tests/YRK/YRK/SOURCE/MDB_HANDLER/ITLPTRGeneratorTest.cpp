@@ -139,4 +139,19 @@ TEST_F(ITLPTRGeneratorTest, AFileCutByAFullDiskIsAnError) {
   EXPECT_EQ(logger.lines(), (std::vector<std::string>{"MDBHandler: Error: Could not write output file /dev/full"}));
 }
 
+TEST_F(ITLPTRGeneratorTest, OrbitHeadersListThePointingOfTheirOrbit) {
+  ASSERT_LE(readBoth(), YRK_SEVERITY_WARNING) << logger.text();
+  CRSetting[MTP_ITL_PTR_SUMMARY].value.boolValue = 1;
+  MHGenerateITLPTR(out().c_str(), 1, "CAM");
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
+  const std::vector<std::string> header = linesFrom(lines("ITL_CA_001.itl"), "# Orbit number:     0001");
+  ASSERT_GE(header.size(), 10u) << read("ITL_CA_001.itl");
+  EXPECT_EQ(std::vector<std::string>(header.begin() + 5, header.begin() + 8),
+            (std::vector<std::string>{"# 000_10:00:00                  ZSOC     NADIR_START", "",
+                                      "000_00:00:00                  CAM      SCIENCE  TAKE ( \\        # Take one image"}))
+      << read("ITL_CA_001.itl");
+  ASSERT_LE(readTimeline("ITL_CA_001.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  EXPECT_EQ(IRGetNrOfTimelineEntries(), 3);
+}
+
 }  // namespace
