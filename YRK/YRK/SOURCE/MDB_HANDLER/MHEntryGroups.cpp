@@ -63,7 +63,7 @@ std::vector<MHExpEntryList_t> MHGroupEntries(double start, double end, const cha
   }
   std::vector<const MHExpEntryList_t*> order;
   for (const MHExpEntryList_t& list : lists) order.push_back(&list);
-  std::qsort(order.data(), order.size(), sizeof order[0], MHCompareExpEntryList);
+  if (!order.empty()) std::qsort(order.data(), order.size(), sizeof order[0], MHCompareExpEntryList);
   std::vector<MHExpEntryList_t> sorted;
   for (const MHExpEntryList_t* list : order) sorted.push_back(*list);
   return sorted;
