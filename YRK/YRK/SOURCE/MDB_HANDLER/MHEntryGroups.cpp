@@ -2,8 +2,14 @@
 
 #include <cstdlib>
 
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRPeriods.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRTemplates.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHEventResolver.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
@@ -28,6 +34,41 @@ const char* experimentOf(const IRTimelineEntry_s* entry, bool allKinds) {
 }
 
 }  // namespace
+
+bool MHPeriodsConfigured() {
+  if (CRPlanningPeriodsDefined() == 0) {
+    MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Planning periods not defined in CFG file");
+    return false;
+  }
+  if (CROrbitNumberingDefined() == 0) {
+    MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Orbit numbering not defined in CFG file");
+    return false;
+  }
+  return true;
+}
+
+std::string MHPeriodDateText(double date) {
+  char text[88];
+  YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 1, 0, text, date);
+  return text;
+}
+
+bool MHIsModellingEntry(const IRTimelineEntry_s* entry) {
+  if (entry->entryKind != IR_ACTION_ENTRY || entry->actionDef == nullptr || entry->actionDef->hasActionCall == 0)
+    return false;
+  const DRActionCall_t* call = entry->actionDef->actionCall;
+  const DRAction_s* action =
+      call->action != nullptr ? call->action : DRGetActionL(entry->actionDef->experiment, call->label);
+  return action != nullptr &&
+         (action->actionType == DR_ACTION_MODELLING || action->actionType == DR_ACTION_MODELLING_BLOCKING);
+}
+
+void MHRefreshRelativeRange() {
+  if (IRGetListsResolvedToEvent() == 0) return;
+  IRHasRelativeTimeRange = 0;
+  IRUseRelativeTimeRange = 0;
+  EHResolveToRelHeader(1);
+}
 
 bool MHEntryTime(const IRTimelineEntry_s* entry, double reference, double* time) {
   if (entry->timeKind == IR_EVENT_ENTRY) {

@@ -16,6 +16,17 @@ struct MHExpEntryList_t {
   std::vector<IRTimelineEntry_s*> entries;
 };
 
+// Planning periods and orbit numbering are configured; otherwise false after
+// reporting which is missing.
+bool MHPeriodsConfigured();
+// A date of the period messages.
+std::string MHPeriodDateText(double date);
+// An action entry whose action is a MODELLING or MODELLING_BLOCKING one.
+bool MHIsModellingEntry(const IRTimelineEntry_s* entry);
+// When the input reader's lists were resolved to an event, the relative
+// header range is worked out again for the entries the reader now holds.
+void MHRefreshRelativeRange();
+
 // The absolute time of an entry; false for an event that is not resolved.
 bool MHEntryTime(const IRTimelineEntry_s* entry, double reference, double* time);
 

@@ -24,12 +24,6 @@ int MHOutFileNewLineDOS = 0;
 
 enum { MTP_EXP_ITL = 0, MTP_EXP_ITL2 = 1, MTP_PL_ITL = 2, MTP_PL_PTR = 3 };
 
-std::string dateText(double date) {
-  char text[88];
-  YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 1, 0, text, date);
-  return text;
-}
-
 // Moves a copied request by `shift` seconds; an event reference it keeps
 // moves its delta with it.
 void move(IRTimelineEntry_s* entry, double shift) {
@@ -103,7 +97,7 @@ class PointingSelection {
 
 void reportPeriod(double start, double end) {
   MHReportErrorString2(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "For MTP with start date %s end date %s",
-                       dateText(start).c_str(), dateText(end).c_str());
+                       MHPeriodDateText(start).c_str(), MHPeriodDateText(end).c_str());
 }
 
 class Run {
@@ -113,14 +107,7 @@ class Run {
   }
 
   void generate() {
-    if (CRPlanningPeriodsDefined() == 0) {
-      MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Planning periods not defined in CFG file");
-      return;
-    }
-    if (CROrbitNumberingDefined() == 0) {
-      MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Orbit numbering not defined in CFG file");
-      return;
-    }
+    if (!MHPeriodsConfigured()) return;
     const int firstOrbit = CRGetMTPStartOrbit(mtp_);
     const int lastOrbit = CRGetMTPEndOrbit(mtp_);
     if (firstOrbit == 0 || lastOrbit == 0) {

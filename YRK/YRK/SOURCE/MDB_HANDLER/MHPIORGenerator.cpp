@@ -40,34 +40,10 @@ const int kPIOR = 0;
 // The include record's file-name field holds 99 characters and its end.
 const size_t kMaxIncludeName = 99;
 
-std::string dateText(double date) {
-  char text[88];
-  YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 1, 0, text, date);
-  return text;
-}
-
 void reportWindow(const char* kind, double start, double end) {
   if (start == 0 || end == 0) return;
   MHReportErrorFormat(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "For %s with start date %s end date %s", kind,
-                      dateText(start).c_str(), dateText(end).c_str());
-}
-
-bool isModelling(const IRTimelineEntry_s* entry) {
-  if (entry->entryKind != IR_ACTION_ENTRY || entry->actionDef == nullptr || entry->actionDef->hasActionCall == 0)
-    return false;
-  const DRActionCall_t* call = entry->actionDef->actionCall;
-  const DRAction_s* action = call->action != nullptr ? call->action : DRGetActionL(entry->actionDef->experiment, call->label);
-  return action != nullptr &&
-         (action->actionType == DR_ACTION_MODELLING || action->actionType == DR_ACTION_MODELLING_BLOCKING);
-}
-
-// The relative header range of a POR or XML file is worked out again for the
-// entries the file holds.
-void refreshRelativeRange() {
-  if (IRGetListsResolvedToEvent() == 0) return;
-  IRHasRelativeTimeRange = 0;
-  IRUseRelativeTimeRange = 0;
-  EHResolveToRelHeader(1);
+                      MHPeriodDateText(start).c_str(), MHPeriodDateText(end).c_str());
 }
 
 // The include records a next-generation hook appended, taken over into the
@@ -99,14 +75,7 @@ class PIORRun {
 
   // false when the run ended before any feedback (configuration failures).
   bool generate() {
-    if (CRPlanningPeriodsDefined() == 0) {
-      MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Planning periods not defined in CFG file");
-      return false;
-    }
-    if (CROrbitNumberingDefined() == 0) {
-      MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Orbit numbering not defined in CFG file");
-      return false;
-    }
+    if (!MHPeriodsConfigured()) return false;
     mtpFirstOrbit_ = CRGetMTPStartOrbit(mtp_);
     mtpLastOrbit_ = CRGetMTPEndOrbit(mtp_);
     if (mtpFirstOrbit_ == 0 || mtpLastOrbit_ == 0) {
@@ -139,7 +108,7 @@ class PIORRun {
       for (MHExpEntryList_t& group : groups_) {
         std::vector<IRTimelineEntry_s*> kept;
         for (IRTimelineEntry_s* entry : group.entries)
-          if (!isModelling(entry)) kept.push_back(entry);
+          if (!MHIsModellingEntry(entry)) kept.push_back(entry);
         group.entries = kept;
       }
     }
@@ -304,13 +273,13 @@ class PIORRun {
     } else if (format == FORMAT_POR) {
       OWSetPOROrbitHeader(1);
       OWSetPORPTRSummary(1);
-      refreshRelativeRange();
+      MHRefreshRelativeRange();
       written = MHWritePORFile(dir_, name, subDir);
       overflows_ = overflows_ || OWGetPOROverflow() != 0;
       OWSetPOROrbitHeader(0);
       OWSetPORPTRSummary(0);
     } else {
-      refreshRelativeRange();
+      MHRefreshRelativeRange();
       written = MHWriteXMLFile(dir_, name, subDir, 0, nullptr);
     }
     return written != 0;
@@ -339,7 +308,7 @@ void MHGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue, char pV
   MHResetErrorBuffer();
   PIORRun run(outputDir, mtp, cp, mmValue, pValue, qValue, ttValue, uValue, vValue, experiment);
   if (run.generate()) {
-    refreshRelativeRange();
+    MHRefreshRelativeRange();
     OWSetITLOrbitHeader(0);
     OWSetITLPTRSummary(0);
     OWSetITLExpandBlocks(0);

@@ -31,29 +31,6 @@ enum { FORMAT_ITL = 1, FORMAT_POR = 2 };
 enum { OPTION_PORG = 1, OPTION_PORL = 2 };
 const int kMaxFileNumber = 99999;
 
-std::string dateText(double date) {
-  char text[88];
-  YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 1, 0, text, date);
-  return text;
-}
-
-bool isModelling(const IRTimelineEntry_s* entry) {
-  if (entry->entryKind != IR_ACTION_ENTRY || entry->actionDef == nullptr || entry->actionDef->hasActionCall == 0)
-    return false;
-  const DRActionCall_t* call = entry->actionDef->actionCall;
-  const DRAction_s* action =
-      call->action != nullptr ? call->action : DRGetActionL(entry->actionDef->experiment, call->label);
-  return action != nullptr &&
-         (action->actionType == DR_ACTION_MODELLING || action->actionType == DR_ACTION_MODELLING_BLOCKING);
-}
-
-void refreshRelativeRange() {
-  if (IRGetListsResolvedToEvent() == 0) return;
-  IRHasRelativeTimeRange = 0;
-  IRUseRelativeTimeRange = 0;
-  EHResolveToRelHeader(1);
-}
-
 // An experiment's entries with the output events it lists.
 struct Group {
   MHExpEntryList_t entries;
@@ -114,14 +91,7 @@ class PORGRun {
 
   // False when the run ended before any feedback.
   bool generate() {
-    if (CRPlanningPeriodsDefined() == 0) {
-      MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Planning periods not defined in CFG file");
-      return false;
-    }
-    if (CROrbitNumberingDefined() == 0) {
-      MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Orbit numbering not defined in CFG file");
-      return false;
-    }
+    if (!MHPeriodsConfigured()) return false;
     firstOrbit_ = CRGetCPStartOrbit(firstCP_);
     lastOrbit_ = CRGetCPEndOrbit(lastCP_);
     if (firstOrbit_ == 0 || lastOrbit_ == 0) return rangeError("Could not determine orbits for CP");
@@ -132,7 +102,7 @@ class PORGRun {
     if (CRFileGenNeedsExec(option, filter_) != 0 && MHGenerateProfiles(option) == 0) return false;
     MHReportFeedback(MH_FEEDBACK_GENERATION_START, 0, nullptr, nullptr);
     files();
-    refreshRelativeRange();
+    MHRefreshRelativeRange();
     MHReportFeedback(MH_FEEDBACK_GENERATION_END, 0, nullptr, nullptr);
     return true;
   }
@@ -153,7 +123,7 @@ class PORGRun {
     const double end = CRGetCPEndDate(lastCP_);
     if (start != 0 && end != 0)
       MHReportErrorString2(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "For CP with start date %s end date %s",
-                           dateText(start).c_str(), dateText(end).c_str());
+                           MHPeriodDateText(start).c_str(), MHPeriodDateText(end).c_str());
   }
 
   void group() {
@@ -162,7 +132,7 @@ class PORGRun {
       g.entries = list;
       std::vector<IRTimelineEntry_s*> kept;
       for (IRTimelineEntry_s* entry : list.entries)
-        if (!isModelling(entry)) kept.push_back(entry);
+        if (!MHIsModellingEntry(entry)) kept.push_back(entry);
       g.entries.entries = kept;
       groups_.push_back(g);
     }
@@ -298,14 +268,14 @@ class PORGRun {
     if (!MHFileName(templateType, fields, label, &name)) return false;
     number_ = number_ > kMaxFileNumber - 1 ? 1 : number_ + 1;
     if (format == FORMAT_POR) {
-      refreshRelativeRange();
+      MHRefreshRelativeRange();
       if (selected.empty()) return true;
       if (MHWritePORFile(dir_, name, nullptr) == 0) return false;
       overflows_ = overflows_ || OWGetPOROverflow() != 0;
       return true;
     }
     if (format == FORMAT_ITL) return selected.empty() || MHWriteITLFile(dir_, name, nullptr) != 0;
-    refreshRelativeRange();
+    MHRefreshRelativeRange();
     if (MHWriteXMLFile(dir_, name, nullptr, static_cast<int>(events.size()), events.data()) == 0) return false;
     overflows_ = overflows_ || OWGetXMLPOROverflow() != 0;
     return true;

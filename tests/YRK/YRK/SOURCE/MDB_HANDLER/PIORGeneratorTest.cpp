@@ -34,11 +34,7 @@ class PIORGeneratorTest : public PlanningPeriodFixture {
                                      "File_template: TLIS_PL_ITL \"TLIS_PL_[yyy].itl\"\n" +
                                          extra,
                                      2);
-    write("in.itl",
-          "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
-          "01:00:00 CAM SCIENCE TAKE (EXPOSURE=2 [sec] GAIN=3 [RAW])\n"
-          "13:00:00 CAM * POINT (ANGLE=4)\n");
-    ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+    readCameraDay();
   }
   void TearDown() override {
     MHRegisterFeedbackHandler(nullptr, nullptr);

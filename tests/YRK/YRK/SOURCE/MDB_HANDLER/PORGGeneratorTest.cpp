@@ -13,11 +13,7 @@ class PORGGeneratorTest : public PlanningPeriodFixture {
                                      "File_template: ORB_POR \"ORB_[XX]_[ccc]_[nnnnn].por\"\n" +
                                          extra,
                                      2);
-    write("in.itl",
-          "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
-          "01:00:00 CAM SCIENCE TAKE (EXPOSURE=2 [sec] GAIN=3 [RAW])\n"
-          "13:00:00 CAM * POINT (ANGLE=4)\n");
-    ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+    readCameraDay();
   }
   void generate(int firstNumber) {
     MHGeneratePORG(out().c_str(), 1, 1, 0, 0, firstNumber, 0, '-', '-', nullptr);

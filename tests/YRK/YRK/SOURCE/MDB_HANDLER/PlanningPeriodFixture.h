@@ -35,6 +35,14 @@ class PlanningPeriodFixture : public TimelineWriterFixture {
     CRFirstOrbit = 1;
     CRNrOfOrbits = nrOfOrbits;
   }
+  // The camera's timeline of the day: one action in each half.
+  void readCameraDay() {
+    write("in.itl",
+          "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+          "01:00:00 CAM SCIENCE TAKE (EXPOSURE=2 [sec] GAIN=3 [RAW])\n"
+          "13:00:00 CAM * POINT (ANGLE=4)\n");
+    ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  }
   void TearDown() override {
     CROrbitData = nullptr;
     CRNrOfOrbits = 0;
