@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "YRK/YRKNG/src/CommandGeneration/ActionInstance.h"
 #include "YRK/YRKNG/src/CommandGeneration/CGLogger.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationInstance.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
@@ -28,11 +29,11 @@ TimelineEntryInstance* TimelineEntryFactory::createTimelineInstance(TimelineInst
   switch (type) {
     case OBSERVATION_INSTANCE: return initialised(new ObservationInstance(experiment, label, ""));
     case ACTIVITY_INSTANCE:
-    case ACTION_INSTANCE:
-      // Activities and actions are only carried over from the core's timeline so far.
-      CGLogger().logError("Cannot create " + std::string(type == ACTIVITY_INSTANCE ? "activity " : "action ") +
-                          label + " of experiment " + experiment + ": not supported by this engine");
+      // Activities are only carried over from the core's timeline so far.
+      CGLogger().logError("Cannot create activity " + label + " of experiment " + experiment +
+                          ": not supported by this engine");
       return nullptr;
+    case ACTION_INSTANCE: return initialised(new ActionInstance(experiment, label));
     default: return nullptr;
   }
 }
@@ -44,7 +45,7 @@ TimelineEntryInstance* TimelineEntryFactory::createTimelineInstance(IRTimelineEn
     case IR_ACTIVITY_ENTRY: return initialised(new TimelineEntryInstance(entry, ACTIVITY_INSTANCE));
     case IR_ACTION_ENTRY:
       if (entry->actionDef != nullptr && entry->actionDef->hasActionCall != 0)
-        return initialised(new TimelineEntryInstance(entry, ACTION_INSTANCE));
+        return initialised(new ActionInstance(entry));
       return initialised(new TimelineEntryInstance(entry, TIMELINE_ENTRY_INSTANCE));
     default: return initialised(new TimelineEntryInstance(entry, TIMELINE_ENTRY_INSTANCE));
   }
