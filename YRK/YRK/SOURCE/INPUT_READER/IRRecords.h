@@ -198,6 +198,9 @@ typedef struct {
   YRKBool_t hasObsParameters;
   int nrOfParameters;
   DRParameterCall_t** parameter;
+  // Set once the next-generation engine expanded the activity's definition
+  // into the timeline, so a copy of the record is not expanded again.
+  YRKBool_t isExpanded;
 } IRActivityDef_t;
 
 typedef struct {
