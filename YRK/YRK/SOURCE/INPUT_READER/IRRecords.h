@@ -16,6 +16,7 @@
 // Time kinds of an entry.
 enum { IR_TIME_ENTRY = 0, IR_EVENT_ENTRY = 1, IR_TAG_TIME_ENTRY = 2 };
 // Entry kinds, each with its own payload pointer.
+typedef int IRRequestType_t;
 enum {
   IR_ACTION_ENTRY = 0,
   IR_POINTING_ENTRY = 1,
