@@ -14,20 +14,50 @@ namespace {
 using yrkng::ResourceBaselineReader;
 using yrkng::ResourceEnvelope;
 
-TEST(ResourceEnvelope, ValuesHoldAsStepsAndTriggerOnlyAtTheirTime) {
+TEST(ResourceEnvelope, ValuesHoldAsStepsAndEachPairTriggersOnceInTheStepReachingIt) {
   ResourceEnvelope envelope;
   envelope.addValuePair(3, 5);
   envelope.addValuePair(10, 7);
   const std::pair<double, double> samples[] = {{0, 0}, {2.999, 0}, {3, 5}, {9.999, 5}, {10, 7}, {1e6, 7}};
   for (const auto& s : samples) EXPECT_DOUBLE_EQ(envelope.getEnvelopeValue(s.first), s.second) << s.first;
+  EXPECT_DOUBLE_EQ(ResourceEnvelope().getEnvelopeValue(5), 0);
+  envelope.addValuePair(10.4, 2);
+  // Walking the observation in steps of any length triggers every volume
+  // once, whether or not a step lands on its time.
+  const struct {
+    double step;
+    int triggers;
+  } walks[] = {{1, 3}, {0.7, 2}, {3, 2}, {5, 3}};
+  for (const auto& walk : walks) {
+    double total = 0;
+    int triggers = 0;
+    for (int i = 0; i * walk.step <= 20; ++i) {
+      YRKBool_t triggered = 0;
+      double amount = -1;
+      const double x = i * walk.step;
+      EXPECT_DOUBLE_EQ(envelope.getTriggeredEnvelopeValue(x, walk.step, &triggered, &amount),
+                       envelope.getEnvelopeValue(x));
+      if (triggered == 0) {
+        EXPECT_DOUBLE_EQ(amount, -1) << "untouched without a trigger";
+        continue;
+      }
+      total += amount;
+      ++triggers;
+    }
+    EXPECT_DOUBLE_EQ(total, 14) << walk.step;
+    EXPECT_EQ(triggers, walk.triggers) << walk.step;
+  }
+  // Two volumes reached in one step add up; without a step only an exact time triggers.
   YRKBool_t triggered = 0;
   double amount = 0;
-  EXPECT_DOUBLE_EQ(envelope.getTriggeredEnvelopeValue(4, &triggered, &amount), 5);
+  envelope.getTriggeredEnvelopeValue(12, 3, &triggered, &amount);
+  EXPECT_DOUBLE_EQ(amount, 9);
+  triggered = 0;
+  envelope.getTriggeredEnvelopeValue(4, 0, &triggered, &amount);
   EXPECT_EQ(triggered, 0);
-  EXPECT_DOUBLE_EQ(envelope.getTriggeredEnvelopeValue(10, &triggered, &amount), 7);
+  envelope.getTriggeredEnvelopeValue(3, 0, &triggered, &amount);
   EXPECT_EQ(triggered, 1);
-  EXPECT_DOUBLE_EQ(amount, 7);
-  EXPECT_DOUBLE_EQ(ResourceEnvelope().getEnvelopeValue(5), 0);
+  EXPECT_DOUBLE_EQ(amount, 5);
 }
 
 TEST(ResourceEnvelope, TheFileFormSpansOneLinePerPairAndReadsBack) {
