@@ -37,7 +37,8 @@ bool isModellingAction(const IRTimelineEntry_s* entry) {
       entry->actionDef->actionCall == nullptr)
     return false;
   const DRActionCall_t* call = entry->actionDef->actionCall;
-  const DRAction_s* action = call->action != nullptr ? call->action : DRGetActionL(entry->actionDef->experiment, call->label);
+  const DRAction_s* action =
+      call->action != nullptr ? call->action : DRGetActionL(entry->actionDef->experiment, call->label);
   return action != nullptr &&
          (action->actionType == DR_ACTION_MODELLING || action->actionType == DR_ACTION_MODELLING_BLOCKING);
 }

@@ -63,18 +63,6 @@ class ActivityInstanceTest : public CommandGenerationFixture {
              yrk_test::parameterCall("EXPOSURE", exposure, nullptr));
     return entry;
   }
-  void expand(yrkng::CGExpLevel_t level) {
-    extension()->expansionLevel = level;
-    extension()->expand();
-  }
-  // The expanded timeline as "<seconds> <instance type> <label>" lines.
-  static std::vector<std::string> expanded() {
-    std::vector<std::string> lines;
-    for (TimelineEntryInstance* instance : extension()->getExpandedTimeline().getInstances())
-      lines.push_back(std::to_string(static_cast<long>(instance->getExecutionTime() - IRGetTimelineRefDate())) + " " +
-                      std::to_string(instance->getInstanceType()) + " " + instance->getInstanceLabel());
-    return lines;
-  }
   static std::vector<std::string> parametersOf(TimelineEntryInstance* instance) {
     std::vector<std::string> parameters;
     for (int i = 0; i < *instance->getNrOfInstanceParameters(); ++i) {

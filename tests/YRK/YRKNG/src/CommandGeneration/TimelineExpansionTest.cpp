@@ -48,17 +48,6 @@ class TimelineExpansionTest : public CommandGenerationFixture {
     eventEntry->eventEntry = IRCreateGenericEventEntry("DL_ON", 0, IR_UTC, 0, 0, 0, 0);
     install(define("SURVEY", {modeEntry("IDLE", 60), modeEntry("SCIENCE", -120, true), eventEntry}));
   }
-  void expand(yrkng::CGExpLevel_t level) {
-    extension()->expansionLevel = level;
-    extension()->expand();
-  }
-  static std::vector<std::string> expanded() {
-    std::vector<std::string> lines;
-    for (TimelineEntryInstance* instance : extension()->getExpandedTimeline().getInstances())
-      lines.push_back(std::to_string(static_cast<long>(instance->getExecutionTime() - IRGetTimelineRefDate())) + " " +
-                      std::to_string(instance->getInstanceType()) + " " + instance->getInstanceLabel());
-    return lines;
-  }
   qent_test::ExperimentPluginDouble plugins;
 };
 
