@@ -1,9 +1,9 @@
 #include "YRK/YRKNG/src/CommandGeneration/FilteredTimeline.h"
 
-#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHEntryGroups.h"
 
 namespace yrkng {
 
@@ -32,16 +32,6 @@ const char* experimentOf(const IRTimelineEntry_s* entry) {
   }
 }
 
-bool isModellingAction(const IRTimelineEntry_s* entry) {
-  if (entry->entryKind != IR_ACTION_ENTRY || entry->actionDef == nullptr || entry->actionDef->hasActionCall == 0 ||
-      entry->actionDef->actionCall == nullptr)
-    return false;
-  const DRActionCall_t* call = entry->actionDef->actionCall;
-  const DRAction_s* action =
-      call->action != nullptr ? call->action : DRGetActionL(entry->actionDef->experiment, call->label);
-  return action != nullptr &&
-         (action->actionType == DR_ACTION_MODELLING || action->actionType == DR_ACTION_MODELLING_BLOCKING);
-}
 }  // namespace
 
 FilteredTimeline::FilteredTimeline() { select(IRGetTimelineEntries(), IRGetNrOfTimelineEntries()); }
@@ -114,7 +104,7 @@ int FilteredTimeline::addRequestTypeFilter(IRRequestType_t type, bool keep) {
 }
 
 int FilteredTimeline::addModellingFilter(bool keep) {
-  return narrow([keep](const IRTimelineEntry_s* entry) { return isModellingAction(entry) == keep; });
+  return narrow([keep](const IRTimelineEntry_s* entry) { return MHIsModellingEntry(entry) == keep; });
 }
 
 int FilteredTimeline::clearFilters() {
