@@ -218,4 +218,36 @@ TEST_F(ResourceBaselineTest, TheReaderSkipsCommentsStrayKeysAndUnknownExperiment
   EXPECT_EQ(yrkngGetExpPowerResource(DRGetNrOfExperiments(), &value), 0);
 }
 
+TEST_F(ResourceBaselineTest, EveryDataVolumeCountsOnceWhateverTheStep) {
+  // Volumes at 4 s, 10 s and 11 s of an observation from 01:00:00 to 01:01:00.
+  write("RBF_volumes.rbf",
+        "Ref_date: 01-Jan-2031\n"
+        "Observation_Name: BURST\nObservation_Experiment: CAM\nObservation_Start: 01:00:00\n"
+        "Observation_DataVolume: 00:00:04 8 \\\n   00:00:10 16 \\\n   00:00:11 32\n"
+        "Observation_End: 01:01:00\n");
+  const int cam = TEGetExperimentID("CAM");
+  // Steps of 3 s from 10 s before the start land on 5 s and 11 s of it.
+  for (double step : {1.0, 3.0}) {
+    extension()->resetInstances();
+    readTimeline("Include_file: \"RBF_volumes.rbf\"\n");
+    TEDeltaTime = step;
+    double total = 0;
+    std::vector<double> triggeredAt;
+    for (double t = 3590; t <= 3670; t += step) {
+      TECurrentDateTime = IRGetTimelineRefDate() + t;
+      yrkngUpdateResourceBaseline();
+      double volume = 0;
+      double amount = 0;
+      YRKBool_t triggered = 0;
+      yrkngGetExpDataVolumeResource(cam, &volume, -1, &triggered, &amount);
+      if (triggered == 0) continue;
+      total += amount;
+      triggeredAt.push_back(t - 3600);
+    }
+    EXPECT_DOUBLE_EQ(total, 56) << step;
+    EXPECT_EQ(triggeredAt, step == 1.0 ? (std::vector<double>{4, 10, 11}) : (std::vector<double>{5, 11}))
+        << step;
+  }
+}
+
 }  // namespace
