@@ -50,6 +50,10 @@ bool ComGenPluginApi::addCallbackLibrary(const std::string& library) {
     logError("Could not create library instance " + library + ", failure in constructor");
     return false;
   }
+  return addPlugin(library, plugin);
+}
+
+bool ComGenPluginApi::addPlugin(const std::string& library, IComGenPlugin* plugin) {
   const std::uint32_t version = plugin->getApiVersion();
   if (version != kComGenPluginVersion) {
     logError(invalidVersionText(version, library, kComGenPluginVersion));

@@ -82,6 +82,9 @@ class ComGenPluginApi : public IComGenPluginApi, public ICommandingPlugins {
 
   // --- what the input-reader extension calls -------------------------------
   bool addCallbackLibrary(const std::string& library) override;
+  // Checks the version of a plugin created from `library` and lets it
+  // register; takes the plugin over (deleting it when refused).
+  bool addPlugin(const std::string& library, IComGenPlugin* plugin);
   bool getPluginFunc(const std::string& name, uint32_t& index) override;
   // False for an unknown number, after a failure, or when the function said so.
   bool executePluginFunc(uint32_t number, int origin, ITimeline* timeline) override;
