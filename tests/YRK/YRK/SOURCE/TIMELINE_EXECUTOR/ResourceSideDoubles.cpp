@@ -52,7 +52,6 @@ DRProfileValue_t* appendPoint(int& count, DRProfileValue_t**& points, double tim
 
 using te_test::record;
 
-void TEComputeResources() { ++te_test::resourceSide().computeResources; }
 void TECheckFOVStates() { ++te_test::resourceSide().fovChecks; }
 int TECheckProfileAction(int action, IRActionDef_t*) {
   record("TECheckProfileAction", TEAction[action]->actionName);
@@ -111,3 +110,10 @@ void TETransferFile(int experiment, int sourceStore, int targetStore) {
 void TEDeleteData(int experiment, int store, double volumeBytes) { record("TEDeleteData", experiment, store, volumeBytes); }
 void TEDeleteFile(int experiment, int store, const char* name) { record("TEDeleteFile", experiment, store, name); }
 void TECompleteOverflows() { record("TECompleteOverflows"); }
+void TEUpdateMemoryResources(TEExperiment_t* experiment, const TEFlowData_t* flow, TEProcessingStage_t stage,
+                             double* pidVolume, double* definitionVolume, double volume, double rate) {
+  if (pidVolume != nullptr) *pidVolume += volume;
+  if (definitionVolume != nullptr) *definitionVolume += volume;
+  record("TEUpdateMemoryResources", experiment->label, static_cast<int>(stage), flow->kind, flow->pidNumber, volume,
+         rate);
+}
