@@ -1,0 +1,84 @@
+#include <string>
+#include <vector>
+
+#include "ExecutorFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceComputation.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
+
+// The modelling of an experiment from its description (fixture
+// resources.edf): the mode's nominal or equivalent values, modules expanded
+// into their sub-modules as far as the detail level allows, running actions
+// with their increases and compression.
+namespace {
+
+struct DetailCase {
+  int detailLevel;
+  double power, peak, low, dataRate;
+};
+
+class ExpModellingTest : public ExecutorFixture, public ::testing::WithParamInterface<DetailCase> {
+ protected:
+  void TearDown() override {
+    CRDetailLevel = savedDetail;
+    ExecutorFixture::TearDown();
+  }
+  int savedDetail = CRDetailLevel;
+};
+
+TEST_P(ExpModellingTest, TheDetailLevelDecidesWhatIsModelled) {
+  const DetailCase& c = GetParam();
+  CRDetailLevel = c.detailLevel;
+  initialiseOnFixture("resources.edf");
+  ASSERT_EQ(TEUpdateMode("IMG", "OBSERVE", "test", 0), 1) << allLines();
+  TEExperiment_t* img = experiment("IMG");
+  img->resources.value[TE_RES_PEAK_POWER] = 99.0;  // modelling starts from zero
+  TEComputeExpModelling(img);
+  EXPECT_EQ(img->work.modellingPower.value, c.power);
+  EXPECT_EQ(img->resources.value[TE_RES_PEAK_POWER], c.peak);
+  EXPECT_EQ(img->resources.value[TE_RES_LOW_POWER], c.low);
+  EXPECT_EQ(img->work.modellingDataRate.value, c.dataRate);
+  EXPECT_EQ(img->changes.totalsChanged, 1);
+  EXPECT_EQ(img->work.modellingSnapshot.value[TE_RES_PEAK_POWER], c.peak);
+}
+
+// Detail 3 and 2 model the LEVEL2 sub-modules (mode 5 W, detector 4/6/2 W,
+// processor 3 W; 500 + 1000 bits/sec); detail 1 keeps the LEVEL1 box whole,
+// which has no states of its own; detail 0 takes the mode's equivalent values.
+INSTANTIATE_TEST_SUITE_P(Levels, ExpModellingTest,
+                         ::testing::Values(DetailCase{3, 12.0, 14.0, 10.0, 1500.0},
+                                           DetailCase{2, 12.0, 14.0, 10.0, 1500.0},
+                                           DetailCase{1, 5.0, 5.0, 5.0, 500.0},
+                                           DetailCase{0, 12.0, 15.0, 10.0, 1500.0}));
+
+class ActionModellingTest : public ExecutorFixture {};
+
+TEST_F(ActionModellingTest, ARunningActionAddsItsPowerAndBooksItsRateAtTheCompressedTarget) {
+  describeFixture("resources.edf");
+  modeEntry(0.0, "IMG", "OBSERVE");
+  action(10.0, "IMG", "BURST");
+  initialise();
+  ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
+  step(0.0);
+  step(10.0);
+  TEExperiment_t* img = experiment("IMG");
+  ASSERT_EQ(actionOf("IMG", "BURST")->state, 1);
+  EXPECT_EQ(img->work.modellingPower.value, 14.0);
+  EXPECT_EQ(img->resources.value[TE_RES_PEAK_POWER], 18.0);
+  EXPECT_EQ(img->resources.value[TE_RES_LOW_POWER], 11.0);
+  EXPECT_EQ(img->resources.value[TE_RES_AVG_POWER], 14.0 * img->description->powerFactor);
+  EXPECT_EQ(img->work.modellingDataRate.value, 1500.0) << "the compressed rate does not join the default flow";
+  const TEFlowMap_t* compressed = nullptr;
+  for (int m = 0; m < img->nrOfFlowMaps; ++m)
+    if (img->flowMaps[m]->target.hasFactor != 0) compressed = img->flowMaps[m];
+  ASSERT_NE(compressed, nullptr);
+  EXPECT_EQ(compressed->target.factor, 0.5);
+  EXPECT_EQ(compressed->rate, 800.0);
+  EXPECT_EQ(compressed->definition, nullptr);
+  step(120.0);  // the action has ended: its share is gone
+  EXPECT_EQ(img->work.modellingPower.value, 12.0);
+  for (int m = 0; m < img->nrOfFlowMaps; ++m) EXPECT_EQ(img->flowMaps[m]->target.hasFactor, 0);
+}
+
+}  // namespace
