@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ExpModellingTest,
                                            DetailCase{1, 5.0, 5.0, 5.0, 500.0},
                                            DetailCase{0, 12.0, 15.0, 10.0, 1500.0}));
 
+void PrintTo(const DetailCase& c, std::ostream* os) { *os << "detail level " << c.detailLevel; }
+
 class ActionModellingTest : public ExecutorFixture {};
 
 TEST_F(ActionModellingTest, ARunningActionAddsItsPowerAndBooksItsRateAtTheCompressedTarget) {
@@ -79,6 +81,27 @@ TEST_F(ActionModellingTest, ARunningActionAddsItsPowerAndBooksItsRateAtTheCompre
   step(120.0);  // the action has ended: its share is gone
   EXPECT_EQ(img->work.modellingPower.value, 12.0);
   for (int m = 0; m < img->nrOfFlowMaps; ++m) EXPECT_EQ(img->flowMaps[m]->target.hasFactor, 0);
+}
+
+TEST_F(ActionModellingTest, AConfiguredModeRateReplacesTheModesOwnRateInTheDefaultFlow) {
+  describeFixture("resources.edf");
+  configure("Resource: ACQUISITION_RATE MODE IMG OBSERVE 300\n");
+  ASSERT_LT(ConfigReaderCrossCheck(1, 0), YRK_SEVERITY_ERROR) << allLines();
+  modeEntry(0.0, "IMG", "OBSERVE");
+  initialise();
+  ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
+  step(0.0);
+  TEExperiment_t* img = experiment("IMG");
+  ASSERT_EQ(img->modeAcquisitionRate, 1);
+  EXPECT_EQ(img->work.modeRates[1].present, 1);
+  EXPECT_EQ(img->work.modeRates[1].value, 300.0);
+  // The mode's 500 bits/sec are replaced by the configured 300; the detector's
+  // own 1000 bits/sec stay.
+  EXPECT_EQ(img->work.modellingDataRate.value, 1300.0);
+  step(10.0);
+  ASSERT_EQ(TEUpdateMode("IMG", "STANDBY", "test", 0), 1);
+  step(20.0);
+  EXPECT_EQ(img->work.modellingDataRate.value, 0.0) << "no configured rate in STANDBY";
 }
 
 }  // namespace
