@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
@@ -255,6 +256,13 @@ void ExecutorFixture::collect() {
     conflicts.push_back(std::string(conflict.object) + " " + conflict.conflict + " " +
                         std::to_string(conflict.severity) + ": " + conflict.description +
                         (conflict.recovered != 0 ? " RECOVERED" : ""));
+  }
+  storeChanges.clear();
+  for (int c = 0; c < TENrOfDataStoreChanges; ++c) {
+    std::ostringstream text;
+    text << TEDataStoreChange[c]->time << ":";
+    for (int v = 0; v < TEDataStoreChange[c]->nrOfValues; ++v) text << " " << TEDataStoreChange[c]->values[v];
+    storeChanges.push_back(text.str());
   }
   modeChanges.clear();
   for (int c = 0; c < TENrOfModeChanges; ++c)

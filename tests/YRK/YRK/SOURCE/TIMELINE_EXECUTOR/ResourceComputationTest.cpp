@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "ExecutorFixture.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceComputation.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
@@ -421,6 +423,53 @@ TEST_F(ResourceStepTest, AStepThatOnlyRecomputesThePIDsKeepsTheDefinitionsFlowMa
   EXPECT_EQ(cam->nrOfFlowMaps, maps);
   const double volume = 10.0 * 3000.0 / TEBitsPerMegaByte;
   EXPECT_DOUBLE_EQ(science->volume, 2 * 3 * volume) << "the science data move in every stage of both steps";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourceStepTest, OneStoreChangeRecordHoldsTheRatesOfAllStoresWhenAnyChanged) {
+  TEDataFlowDef_t* science = cam->dataFlowDefs[0];
+  science->dataRateProfile.tracked = TETrackedValue_t{1, 3000.0, 0};
+  step(10.0);
+  // SSMM's stores CAM, HKSTORE, SPARE and SEL; the camera writes to CAM.
+  EXPECT_EQ(storeChanges, (std::vector<std::string>{"10: 3000 0 0 0"}));
+  step(20.0);
+  EXPECT_TRUE(storeChanges.empty()) << "the same rates: no record";
+  ASSERT_EQ(TEUpdateModuleState("CAM", "DET", "ON", "test", 0), 1);
+  step(30.0);
+  EXPECT_EQ(storeChanges, (std::vector<std::string>{"30: 3000 2048 0 0"})) << "PID 101 writes to HKSTORE";
+  science->dataRateProfile.tracked.present = 0;
+  cam->changes.totalsChanged = 1;
+  step(40.0);
+  EXPECT_EQ(storeChanges, (std::vector<std::string>{"40: 0 2048 0 0"}));
+}
+
+class OpenFileTimeTest : public ExecutorFixture {};
+
+TEST_F(OpenFileTimeTest, TheStateParameterFollowsTheFirstOpenFileOfItsStore) {
+  initialiseOnFixture("resources.edf");
+  TEUpdateDataStoreParamId("IMG", "SSMM", "OPEN_SECS", "OPEN_FILE_ELAPSED_TIME");
+  const int parameter = TEGetStateParamID("SSMM", "OPEN_SECS");
+  ASSERT_GE(parameter, 0);
+  TEDataStore_t* store = experiment("SSMM")->dataStores[0];
+  store->filesLayer = 1;
+  step(0.0);
+  EXPECT_EQ(TEStateParam[parameter]->value.intValue, 0) << "no open file";
+  TECurrentDateTime = refDate + 10.0;
+  TEOpenFile(store, "F1");
+  step(25.7);
+  EXPECT_EQ(TEStateParam[parameter]->value.intValue, 15) << "whole seconds since the opening";
+  TECurrentDateTime = refDate + 30.0;
+  TECloseFile(store, "F1");
+  TEOpenFile(store, "F2");
+  step(42.0);
+  EXPECT_EQ(TEStateParam[parameter]->value.intValue, 12) << "the closed file no longer counts";
+  TECurrentDateTime = refDate + 50.0;
+  TECloseFile(store, "F2");
+  step(60.0);
+  EXPECT_EQ(TEStateParam[parameter]->value.intValue, 0);
 }
 
 }  // namespace

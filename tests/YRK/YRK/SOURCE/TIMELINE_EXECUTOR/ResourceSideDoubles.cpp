@@ -114,6 +114,10 @@ void TEUpdateMemoryResources(TEExperiment_t* experiment, const TEFlowData_t* flo
                              double* pidVolume, double* definitionVolume, double volume, double rate) {
   if (pidVolume != nullptr) *pidVolume += volume;
   if (definitionVolume != nullptr) *definitionVolume += volume;
+  // Transport books the incoming rate of a target store.
+  if (stage == TE_STAGE_TRANSPORT && flow->experiment >= 0 && flow->experiment < TENrOfExperiments &&
+      flow->dataStore >= 0 && flow->dataStore < TEExperiment[flow->experiment]->nrOfDataStores)
+    TEExperiment[flow->experiment]->dataStores[flow->dataStore]->resources.value[TE_RES_AVG_UPLOAD] += rate;
   record("TEUpdateMemoryResources", experiment->label, static_cast<int>(stage), flow->kind, flow->pidNumber, volume,
          rate);
 }
