@@ -20,23 +20,16 @@
 
 namespace {
 
-bool downlinksInPasses(const TEExperiment_t* experiment) {
-  const int kind = experiment->description->dataflow;
-  return kind == DR_DATAFLOW_FROM || kind == DR_DATAFLOW_FROM_DS || kind == DR_DATAFLOW_FROM_FTS;
-}
-
+// The pass in progress holds one entry per downlink experiment, in experiment order.
 void bookPassCapacity() {
   if (TEPassOngoing != 1 || TEPasses == nullptr) return;
   TEPass_t* pass = &TEPasses[TENrOfPasses];
-  int k = 0;
-  for (int e = 0; e < TENrOfExperiments; ++e) {
-    const TEExperiment_t* experiment = TEExperiment[e];
-    if (!downlinksInPasses(experiment)) continue;
-    if (k >= pass->nrOfExperiments) break;
-    const double capacity = experiment->resources.value[TE_RES_AVG_UPLOAD] * TEDeltaTime / TEBitsPerMegaByte;
-    const double used =
-        experiment->resources.value[TE_RES_ACCUMULATED] - experiment->resources.value[TE_RES_PREVIOUS_ACCUMULATED];
-    TEPassExperiment_t& entry = pass->experiments[k++];
+  for (int k = 0; k < pass->nrOfExperiments; ++k) {
+    TEPassExperiment_t& entry = pass->experiments[k];
+    if (entry.experimentIndex < 0 || entry.experimentIndex >= TENrOfExperiments) continue;
+    const double* resources = TEExperiment[entry.experimentIndex]->resources.value;
+    const double capacity = resources[TE_RES_AVG_UPLOAD] * TEDeltaTime / TEBitsPerMegaByte;
+    const double used = resources[TE_RES_ACCUMULATED] - resources[TE_RES_PREVIOUS_ACCUMULATED];
     entry.passCapacity += capacity;
     entry.usedCapacity += used;
     entry.unusedCapacity += capacity - used;

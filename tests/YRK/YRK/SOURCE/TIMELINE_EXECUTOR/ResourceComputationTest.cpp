@@ -473,3 +473,28 @@ TEST_F(OpenFileTimeTest, TheStateParameterFollowsTheFirstOpenFileOfItsStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResourceStepTest, AnOngoingPassBooksTheDownlinkCapacityOfTheStep) {
+  TEExperiment_t* ssmm = experiment("SSMM");
+  ssmm->description->dataflow = DR_DATAFLOW_FROM;  // SSMM downlinks in passes
+  step(0.0);
+  TEStartOfPass();
+  ASSERT_EQ(TEPassOngoing, 1);
+  ASSERT_EQ(TEPasses[TENrOfPasses].nrOfExperiments, 1);
+  for (int s = 0; s < 2; ++s) {
+    ssmm->resources.value[TE_RES_AVG_UPLOAD] = 2.0 * TEBitsPerMegaByte;  // 2 Mbytes/sec
+    ssmm->resources.value[TE_RES_ACCUMULATED] += 3.0;                    // 3 Mbytes left in the step
+    TEDeltaTime = 10.0;
+    TEComputeResources();
+    EXPECT_EQ(ssmm->resources.value[TE_RES_PREVIOUS_ACCUMULATED], ssmm->resources.value[TE_RES_ACCUMULATED]);
+  }
+  const TEPassExperiment_t& entry = TEPasses[TENrOfPasses].experiments[0];
+  EXPECT_EQ(entry.experimentIndex, TEGetExperimentID("SSMM"));
+  EXPECT_DOUBLE_EQ(entry.passCapacity, 40.0);
+  EXPECT_DOUBLE_EQ(entry.usedCapacity, 6.0);
+  EXPECT_DOUBLE_EQ(entry.unusedCapacity, 34.0);
+}
+
+}  // namespace
