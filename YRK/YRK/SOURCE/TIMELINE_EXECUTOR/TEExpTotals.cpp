@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
@@ -39,32 +40,50 @@ Selected selectSource(TESelection_t& selection, const int order[TE_NR_OF_SOURCES
   return {false, 0.0};
 }
 
-// What makes a selected value invalid, and the texts of its episode.
-struct Validity {
-  const char* type;  // null: valid
-  char text[TE_CONFLICT_TEXT_SIZE];
-  const char* recoveryType;
-  char recoveryText[TE_CONFLICT_TEXT_SIZE];
-  const char* group;
+// How one selection owner names its validity conflicts: "<kind>_NEGATIVE",
+// "<kind>_UNMAPPED" and "<kind>_INVALID", with texts that end in `suffix`
+// (" in default flow", " in flow NAME", " in PID N" or nothing).
+struct Owner {
+  const char* kind;
+  const char* negativeText;  // followed by the value
+  const char* invalidText;
+  std::string suffix;
+  bool targetUnmapped;         // a non-zero value has nowhere to go
+  bool modellingMayBeUnmapped;  // unmapped modelled rates are reported by their flow values
 };
 
-// An invalid value is reported once and counts as absent; the first valid or
-// absent value after it closes the episode.
-Selected checkValidity(const TEExperiment_t* experiment, TESelection_t& selection, Selected value,
-                       const Validity& validity) {
-  if (value.present && validity.type != nullptr) {
+std::string conflictType(const Owner& owner, const char* what) { return std::string(owner.kind) + what; }
+
+// Selects the owner's value and checks it: a negative or unmapped value is
+// reported once, counts as absent, and the first valid or absent value after
+// it closes the episode. The owner's tracked total takes the result.
+Selected selectValid(const TEExperiment_t* experiment, TESelection_t& selection,
+                     const int order[TE_NR_OF_SOURCES_IN_ORDER], const Sources& sources, const Owner& owner) {
+  Selected value = selectSource(selection, order, sources);
+  std::string type;
+  char text[TE_CONFLICT_TEXT_SIZE] = "";
+  if (value.present && value.value < 0.0) {
+    type = conflictType(owner, "_NEGATIVE");
+    std::snprintf(text, sizeof text, "%s %g%s", owner.negativeText, value.value, owner.suffix.c_str());
+  } else if (value.present && value.value != 0.0 && owner.targetUnmapped &&
+             !(owner.modellingMayBeUnmapped && selection.selected == TE_SOURCE_MODELLING)) {
+    type = conflictType(owner, "_UNMAPPED");
+    std::snprintf(text, sizeof text, "Unmapped data rate%s", owner.suffix.c_str());
+  }
+  if (!type.empty()) {
     if (selection.reportedInvalid == 0) {
-      TEReportConflict(experiment->label, validity.type, validity.text, validity.group, 3, 0);
-      TEReportConflictFormat(experiment->label, "RESOURCE_VALUE", validity.group, 1, 0, "Using %s resource value",
+      TEReportConflict(experiment->label, type.c_str(), text, "DATA_FLOW", 3, 0);
+      TEReportConflictFormat(experiment->label, "RESOURCE_VALUE", "DATA_FLOW", 1, 0, "Using %s resource value",
                              TE_SOURCE_TEXT[selection.selected]);
       selection.reportedInvalid = 1;
     }
-    return {false, 0.0};
-  }
-  if (selection.reportedInvalid != 0) {
-    TEReportConflict(experiment->label, validity.recoveryType, validity.recoveryText, validity.group, 1, 1);
+    value = {false, 0.0};
+  } else if (selection.reportedInvalid != 0) {
+    std::snprintf(text, sizeof text, "%s%s", owner.invalidText, owner.suffix.c_str());
+    TEReportConflict(experiment->label, conflictType(owner, "_INVALID").c_str(), text, "DATA_FLOW", 1, 1);
     selection.reportedInvalid = 0;
   }
+  TEUpdateTrackedValue(&selection.total, value.present ? 1 : 0, value.value);
   return value;
 }
 
@@ -129,21 +148,14 @@ void bookDefinitionPart(TEExperiment_t* experiment, TEDataFlowDef_t* definition,
   addToMap(experiment, target, definition, rate);
 }
 
+const char* sourceText(int source) { return TE_SOURCE_TEXT[source < 0 || source > 5 ? TE_SOURCE_NONE : source]; }
+
 void computePower(TEExperiment_t* experiment, double time) {
   TESelection_t& selection = experiment->work.power;
   const Sources sources{{&experiment->work.envelopePower, &selection.baseline, &experiment->powerProfile.tracked,
                          &experiment->work.modellingPower}};
-  Selected value = selectSource(selection, experiment->processingOrder[0], sources);
-  Validity validity{};
-  if (value.present && value.value < 0.0) {
-    validity.type = "DEF_PW_NEGATIVE";
-    std::snprintf(validity.text, sizeof validity.text, "Negative power value %g", value.value);
-  }
-  validity.recoveryType = "DEF_PW_INVALID";
-  std::snprintf(validity.recoveryText, sizeof validity.recoveryText, "Invalid power value");
-  validity.group = "DATA_FLOW";
-  value = checkValidity(experiment, selection, value, validity);
-  TEUpdateTrackedValue(&selection.total, value.present ? 1 : 0, value.value);
+  const Owner owner{"DEF_PW", "Negative power value", "Invalid power value", "", false, false};
+  Selected value = selectValid(experiment, selection, experiment->processingOrder[0], sources, owner);
   if (value.present && value.value != 0.0) {
     value.value *= TEPowerFactor(experiment);
     experiment->resources.value[TE_RES_AVG_POWER] += value.value;
@@ -151,30 +163,17 @@ void computePower(TEExperiment_t* experiment, double time) {
   const int limitSource = experiment->processingSource[0];
   Limit limit{"POWER_LIMIT", "", "POWER", "Watts", true};
   std::snprintf(limit.text, sizeof limit.text, "Power %s exceeds %s", TE_SOURCE_TEXT[selection.selected],
-                TE_SOURCE_TEXT[limitSource < 0 || limitSource > 5 ? TE_SOURCE_NONE : limitSource]);
+                sourceText(limitSource));
   checkLimit(experiment, selection, value, limitSource, sources, limit, time);
 }
-
-const char* limitText(int source) { return TE_SOURCE_TEXT[source < 0 || source > 5 ? TE_SOURCE_NONE : source]; }
 
 void computeDataRate(TEExperiment_t* experiment, double time) {
   TESelection_t& selection = experiment->work.dataRate;
   const Sources sources{{&experiment->work.envelopeDataRate, &selection.baseline, &experiment->dataRateProfile.tracked,
                          &experiment->work.modellingDataRate}};
-  Selected value = selectSource(selection, experiment->processingOrder[1], sources);
-  Validity validity{};
-  if (value.present && value.value < 0.0) {
-    validity.type = "DEF_DR_NEGATIVE";
-    std::snprintf(validity.text, sizeof validity.text, "Negative data rate %g in default flow", value.value);
-  } else if (value.present && value.value != 0.0 && experiment->nominalFlowData.kind == TE_FLOW_UNMAPPED) {
-    validity.type = "DEF_DR_UNMAPPED";
-    std::snprintf(validity.text, sizeof validity.text, "Unmapped data rate in default flow");
-  }
-  validity.recoveryType = "DEF_DR_INVALID";
-  std::snprintf(validity.recoveryText, sizeof validity.recoveryText, "Invalid data rate in default flow");
-  validity.group = "DATA_FLOW";
-  value = checkValidity(experiment, selection, value, validity);
-  TEUpdateTrackedValue(&selection.total, value.present ? 1 : 0, value.value);
+  const Owner owner{"DEF_DR", "Negative data rate", "Invalid data rate", " in default flow",
+                    experiment->nominalFlowData.kind == TE_FLOW_UNMAPPED, false};
+  Selected value = selectValid(experiment, selection, experiment->processingOrder[1], sources, owner);
   if (value.present && value.value != 0.0) {
     value.value *= TEDataRateFactor(experiment);
     const bool download = hasLocalMemory(experiment) && experiment->defaultToHousekeeping == 0;
@@ -194,7 +193,7 @@ void computeDataRate(TEExperiment_t* experiment, double time) {
   const int limitSource = experiment->processingSource[1];
   Limit limit{"DATA_RATE_LIMIT", "", "DATA_FLOW", "bits/sec", false};
   std::snprintf(limit.text, sizeof limit.text, "Data rate %s exceeds %s", TE_SOURCE_TEXT[selection.selected],
-                limitText(limitSource));
+                sourceText(limitSource));
   checkLimit(experiment, selection, value, limitSource, sources, limit, time);
 }
 
@@ -203,22 +202,11 @@ void computeDefinition(TEExperiment_t* experiment, TEDataFlowDef_t* definition, 
   const char* name = definition->description->label;
   const Sources sources{{&definition->envelopeDataRate, &selection.baseline, &definition->dataRateProfile.tracked,
                          &definition->modelling}};
-  Selected value = selectSource(selection, definition->processingOrder, sources);
+  const Owner owner{"FLOW_DR", "Negative data rate", "Invalid data rate", std::string(" in flow ") + name,
+                    definition->target.kind == TE_FLOW_UNMAPPED, false};
+  Selected value = selectValid(experiment, selection, definition->processingOrder, sources, owner);
   definition->secondUsed =
       selection.selected == TE_SOURCE_MODELLING && definition->secondModelling.present != 0 ? 1 : 0;
-  Validity validity{};
-  if (value.present && value.value < 0.0) {
-    validity.type = "FLOW_DR_NEGATIVE";
-    std::snprintf(validity.text, sizeof validity.text, "Negative data rate %g in flow %s", value.value, name);
-  } else if (value.present && value.value != 0.0 && definition->target.kind == TE_FLOW_UNMAPPED) {
-    validity.type = "FLOW_DR_UNMAPPED";
-    std::snprintf(validity.text, sizeof validity.text, "Unmapped data rate in flow %s", name);
-  }
-  validity.recoveryType = "FLOW_DR_INVALID";
-  std::snprintf(validity.recoveryText, sizeof validity.recoveryText, "Invalid data rate in flow %s", name);
-  validity.group = "DATA_FLOW";
-  value = checkValidity(experiment, selection, value, validity);
-  TEUpdateTrackedValue(&selection.total, value.present ? 1 : 0, value.value);
   if (value.present && value.value != 0.0) {
     const double factor = TEDataRateFactor(experiment);
     value.value *= factor;
@@ -231,7 +219,7 @@ void computeDefinition(TEExperiment_t* experiment, TEDataFlowDef_t* definition, 
   const int limitSource = definition->source;
   Limit limit{"FLOW_DR_LIMIT", "", "DATA_FLOW", "bits/sec", false};
   std::snprintf(limit.text, sizeof limit.text, "Flow %s data rate %s exceeds %s", name,
-                TE_SOURCE_TEXT[selection.selected], limitText(limitSource));
+                TE_SOURCE_TEXT[selection.selected], sourceText(limitSource));
   checkLimit(experiment, selection, value, limitSource, sources, limit, time);
 }
 
@@ -285,21 +273,9 @@ void TEComputePIDTotals(int index, YRKBool_t restore) {
     TESelection_t& selection = pid->selection;
     TEUpdateTrackedValue(&pid->modelling, marked[static_cast<size_t>(p)], sums[static_cast<size_t>(p)]);
     const Sources sources{{&pid->envelope, &selection.baseline, &pid->dataRateProfile.tracked, &pid->modelling}};
-    Selected value = selectSource(selection, pid->processingOrder, sources);
-    Validity validity{};
-    if (value.present && value.value < 0.0) {
-      validity.type = "PID_DR_NEGATIVE";
-      std::snprintf(validity.text, sizeof validity.text, "Negative data rate %g in PID %d", value.value, pid->pid);
-    } else if (value.present && value.value != 0.0 && pid->flowData.kind == TE_FLOW_UNMAPPED &&
-               selection.selected != TE_SOURCE_MODELLING) {
-      validity.type = "PID_DR_UNMAPPED";
-      std::snprintf(validity.text, sizeof validity.text, "Unmapped data rate in PID %d", pid->pid);
-    }
-    validity.recoveryType = "PID_DR_INVALID";
-    std::snprintf(validity.recoveryText, sizeof validity.recoveryText, "Invalid data rate in PID %d", pid->pid);
-    validity.group = "DATA_FLOW";
-    value = checkValidity(experiment, selection, value, validity);
-    TEUpdateTrackedValue(&selection.total, value.present ? 1 : 0, value.value);
+    const Owner owner{"PID_DR", "Negative data rate", "Invalid data rate", " in PID " + std::to_string(pid->pid),
+                      pid->flowData.kind == TE_FLOW_UNMAPPED, true};
+    Selected value = selectValid(experiment, selection, pid->processingOrder, sources, owner);
     if (value.present && value.value != 0.0) {
       value.value *= factor;
       if (pid->enabled == 1)
@@ -308,7 +284,7 @@ void TEComputePIDTotals(int index, YRKBool_t restore) {
     }
     Limit limit{"PID_DR_LIMIT", "", "DATA_FLOW", "bits/sec", false};
     std::snprintf(limit.text, sizeof limit.text, "PID %d data rate %s exceeds %s", pid->pid,
-                  TE_SOURCE_TEXT[selection.selected], limitText(pid->source));
+                  TE_SOURCE_TEXT[selection.selected], sourceText(pid->source));
     checkLimit(experiment, selection, value, pid->source, sources, limit, time);
   }
 }

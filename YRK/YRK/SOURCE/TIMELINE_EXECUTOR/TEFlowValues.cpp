@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionStart.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceComputation.h"
@@ -175,21 +176,9 @@ void addToTotals(TEExperiment_t* experiment, const Destination& destination, con
 
 double TEStateParamNumber(int index, int badTypeCode) {
   const DRParamValue_t& value = TEStateParam[index]->value;
-  switch (value.valueType) {
-    case DR_VALUE_BOOL:
-    case DR_VALUE_ENUM:
-    case DR_VALUE_UINT:
-      return static_cast<double>(value.uintValue);
-    case DR_VALUE_INT:
-      return static_cast<double>(value.intValue);
-    case DR_VALUE_REAL:
-    case DR_VALUE_DATE:
-    case DR_VALUE_TIME:
-      return value.realValue;
-    default:
-      TEReportInternalError(badTypeCode);
-      return -1.0;
-  }
+  if (TEIsNumericValue(value.valueType)) return TEValueNumber(value);
+  TEReportInternalError(badTypeCode);
+  return -1.0;
 }
 
 double TEDataRateFactor(const TEExperiment_t* experiment) {

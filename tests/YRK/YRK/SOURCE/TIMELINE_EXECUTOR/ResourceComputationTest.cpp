@@ -34,13 +34,23 @@ void setOrder(int order[TE_NR_OF_SOURCES_IN_ORDER], int a, int b, int c, int d) 
   order[3] = d;
 }
 
-class ResourceTotalsTest : public ExecutorFixture {
+// The camera of storage.edf, initialised.
+class CameraFixture : public ExecutorFixture {
  protected:
   void SetUp() override {
     ExecutorFixture::SetUp();
     initialiseOnFixture("storage.edf");
     cam = experiment("CAM");
     ASSERT_NE(cam, nullptr);
+  }
+
+  TEExperiment_t* cam = nullptr;
+};
+
+class ResourceTotalsTest : public CameraFixture {
+ protected:
+  void SetUp() override {
+    CameraFixture::SetUp();
     cam->description->powerFactor = 2.0;
     cam->description->dataRateFactor = 1.0;
     cam->work.modellingSnapshot = TEResources_t{};
@@ -52,8 +62,6 @@ class ResourceTotalsTest : public ExecutorFixture {
     cam->work.envelopePower = TETrackedValue_t{present, value, 0};
     TEComputeExpTotals(cam, 1);
   }
-
-  TEExperiment_t* cam = nullptr;
 };
 
 TEST_F(ResourceTotalsTest, APowerExcursionGivesOneStartAndOneEndCarryingTheMaximum) {
@@ -372,15 +380,8 @@ TEST_F(EnvelopeTest, HookValuesAreTrackedAndTriggeredVolumesQueued) {
 
 // --- One executor step ---------------------------------------------------------
 
-class ResourceStepTest : public ExecutorFixture {
+class ResourceStepTest : public CameraFixture {
  protected:
-  void SetUp() override {
-    ExecutorFixture::SetUp();
-    initialiseOnFixture("storage.edf");
-    cam = experiment("CAM");
-    ASSERT_NE(cam, nullptr);
-  }
-
   // The stage calls of the last step for flows through the PID.
   std::vector<std::string> stageCallsThroughPID(int pid) {
     std::vector<std::string> found;
@@ -388,8 +389,6 @@ class ResourceStepTest : public ExecutorFixture {
       if (call.find(" " + std::to_string(pid) + " ") != std::string::npos) found.push_back(call);
     return found;
   }
-
-  TEExperiment_t* cam = nullptr;
 };
 
 TEST_F(ResourceStepTest, AModuleStateRateIsMovedThroughItsPIDInEachStage) {
