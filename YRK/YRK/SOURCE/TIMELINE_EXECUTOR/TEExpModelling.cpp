@@ -64,6 +64,8 @@ bool modelMode(TEExperiment_t* experiment, TEModellingValues_t* values, TEFlowOv
   return true;
 }
 
+// A module counts when its states give it power or rates (or it has
+// sub-modules), or it has run-time values or present profiles.
 bool moduleContributes(const TEModule_t* module) {
   return (module->noModuleStates == 0 && module->contributes != 0) || module->nrOfSubModules > 0 ||
          module->runTimePowerSet != 0 || module->runTimeDataRateSet != 0 ||
@@ -71,10 +73,13 @@ bool moduleContributes(const TEModule_t* module) {
          (module->dataRateProfile.active != 0 && module->dataRateProfile.tracked.present != 0);
 }
 
+// An action counts when it is running at top level and its description gives
+// it power or data-rate increases, data flows or sub-actions (resource-relevant),
+// or it has configured or run-time values.
 bool actionContributes(const TEAction_t* action) {
   return action->state == 1 && action->actionType != TE_ACTION_NESTED &&
-         (action->nrOfDataRateValues > 0 || action->hasResourceValues != 0 || action->powerOverride.overridden != 0 ||
-          action->dataRateOverride.overridden != 0);
+         (action->resourceRelevant != 0 || action->nrOfDataRateValues > 0 || action->hasResourceValues != 0 ||
+          action->powerOverride.overridden != 0 || action->dataRateOverride.overridden != 0);
 }
 
 // The experiment's default upload and download values carry the rates that

@@ -83,6 +83,17 @@ TEST_F(ActionModellingTest, ARunningActionAddsItsPowerAndBooksItsRateAtTheCompre
   for (int m = 0; m < img->nrOfFlowMaps; ++m) EXPECT_EQ(img->flowMaps[m]->target.hasFactor, 0);
 }
 
+TEST_F(ActionModellingTest, AnActionWithOnlyAPowerIncreaseAddsItsPower) {
+  describeFixture("resources.edf");
+  modeEntry(0.0, "IMG", "OBSERVE");
+  action(10.0, "IMG", "HEAT");
+  initialise();
+  step(0.0);
+  step(10.0);
+  ASSERT_EQ(actionOf("IMG", "HEAT")->state, 1);
+  EXPECT_EQ(experiment("IMG")->work.modellingPower.value, 19.0);
+}
+
 TEST_F(ActionModellingTest, AConfiguredModeRateReplacesTheModesOwnRateInTheDefaultFlow) {
   describeFixture("resources.edf");
   configure("Resource: ACQUISITION_RATE MODE IMG OBSERVE 300\n");
