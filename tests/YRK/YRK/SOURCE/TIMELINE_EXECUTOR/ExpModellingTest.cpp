@@ -4,6 +4,7 @@
 #include "ExecutorFixture.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceComputation.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
 
@@ -54,14 +55,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, ExpModellingTest,
 
 void PrintTo(const DetailCase& c, std::ostream* os) { *os << "detail level " << c.detailLevel; }
 
-class ActionModellingTest : public ExecutorFixture {};
+class ActionModellingTest : public ExecutorFixture {
+ protected:
+  // The imager observing from the start of the timeline.
+  void initialiseObserving() {
+    initialise();
+    ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
+    ASSERT_EQ(TEUpdateMode("IMG", "OBSERVE", "test", 0), 1) << allLines();
+  }
+};
 
 TEST_F(ActionModellingTest, ARunningActionAddsItsPowerAndBooksItsRateAtTheCompressedTarget) {
   describeFixture("resources.edf");
-  modeEntry(0.0, "IMG", "OBSERVE");
   action(10.0, "IMG", "BURST");
-  initialise();
-  ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
+  initialiseObserving();
   step(0.0);
   step(10.0);
   TEExperiment_t* img = experiment("IMG");
@@ -83,11 +90,44 @@ TEST_F(ActionModellingTest, ARunningActionAddsItsPowerAndBooksItsRateAtTheCompre
   for (int m = 0; m < img->nrOfFlowMaps; ++m) EXPECT_EQ(img->flowMaps[m]->target.hasFactor, 0);
 }
 
+TEST_F(ActionModellingTest, ARunTimeOverrideReplacesTheModesRateOfItsDefinition) {
+  initialiseOnFixture("resources.edf");
+  ASSERT_EQ(TEUpdateMode("IMG", "CALIB", "test", 0), 1);
+  TEExperiment_t* img = experiment("IMG");
+  TEDataFlowDef_t* sci = img->dataFlowDefs[0];
+  TEComputeExpModelling(img);
+  EXPECT_EQ(sci->modelling.value, 200.0);
+  EXPECT_EQ(img->work.modellingDataRate.value, 0.0);
+  TERunTimeFlowOverride_t* override = TE_APPEND_NEW(img->mode->runTimeFlowOverride, img->mode->nrOfRunTimeFlowOverrides);
+  ASSERT_NE(override, nullptr);
+  override->flowDefIndex = 0;
+  override->value = 700.0;
+  TEComputeExpModelling(img);
+  EXPECT_EQ(sci->modelling.value, 700.0) << "the mode's own 200 bits/sec to SCI are replaced";
+  override->value = -5.0;
+  TEComputeExpModelling(img);
+  EXPECT_EQ(sci->modelling.value, 0.0);
+  EXPECT_EQ(override->reported, 1) << "the negative override is being reported";
+  override->flowDefIndex = 3;  // no such definition: the modelling stops before storing its sums
+  img->work.modellingPower.value = -1.0;
+  TEComputeExpModelling(img);
+  EXPECT_EQ(img->work.modellingPower.value, -1.0);
+  EXPECT_EQ(TEExecutionState, TE_STATE_STOPPED);
+}
+
+TEST_F(ActionModellingTest, ATopLevelModuleWhoseStatesHaveOnlyPowerAddsIt) {
+  initialiseOnFixture("instruments.edf");
+  ASSERT_EQ(TEUpdateMode("CAM", "SCIENCE", "test", 0), 1);  // DET ON: 10 W, no rates
+  TEExperiment_t* cam = experiment("CAM");
+  TEComputeExpModelling(cam);
+  EXPECT_EQ(cam->work.modellingPower.value, 10.0);
+  EXPECT_EQ(module("CAM", "DET")->resources.value[TE_RES_AVG_POWER], 10.0);
+}
+
 TEST_F(ActionModellingTest, AnActionWithOnlyAPowerIncreaseAddsItsPower) {
   describeFixture("resources.edf");
-  modeEntry(0.0, "IMG", "OBSERVE");
   action(10.0, "IMG", "HEAT");
-  initialise();
+  initialiseObserving();
   step(0.0);
   step(10.0);
   ASSERT_EQ(actionOf("IMG", "HEAT")->state, 1);
@@ -98,9 +138,7 @@ TEST_F(ActionModellingTest, AConfiguredModeRateReplacesTheModesOwnRateInTheDefau
   describeFixture("resources.edf");
   configure("Resource: ACQUISITION_RATE MODE IMG OBSERVE 300\n");
   ASSERT_LT(ConfigReaderCrossCheck(1, 0), YRK_SEVERITY_ERROR) << allLines();
-  modeEntry(0.0, "IMG", "OBSERVE");
-  initialise();
-  ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
+  initialiseObserving();
   step(0.0);
   TEExperiment_t* img = experiment("IMG");
   ASSERT_EQ(img->modeAcquisitionRate, 1);
