@@ -382,31 +382,35 @@ TEST_F(EnvelopeTest, HookValuesAreTrackedAndTriggeredVolumesQueued) {
 
 class ResourceStepTest : public CameraFixture {
  protected:
-  // The stage calls of the last step for flows through the PID.
-  std::vector<std::string> stageCallsThroughPID(int pid) {
-    std::vector<std::string> found;
-    for (const std::string& call : te_test::callsOf("TEUpdateMemoryResources CAM"))
-      if (call.find(" " + std::to_string(pid) + " ") != std::string::npos) found.push_back(call);
-    return found;
+  double fillOf(const char* label, const char* store) {
+    const int e = TEGetExperimentID(label);
+    return TEExperiment[e]->dataStores[TEGetDataStoreByName(e, store)]->resources.value[TE_RES_MEMORY];
   }
 };
 
-TEST_F(ResourceStepTest, AModuleStateRateIsMovedThroughItsPIDInEachStage) {
+TEST_F(ResourceStepTest, AModuleStateRateReachesTheStoreOfItsPID) {
   ASSERT_EQ(TEUpdateModuleState("CAM", "DET", "ON", "test", 0), 1);
-  te_test::resetResourceSide();
   step(10.0);
   TEPID_t* pid = TEGetPID(101);
   ASSERT_NE(pid, nullptr);
   EXPECT_EQ(pid->selection.selected, TE_SOURCE_MODELLING);
   EXPECT_EQ(pid->selection.total.value, 2048.0);  // 2 Kbits/sec
-  const std::vector<std::string> calls = stageCallsThroughPID(101);
-  ASSERT_EQ(calls.size(), 3u);
   const double volume = 10.0 * 2048.0 / TEBitsPerMegaByte;
-  for (int stage = 0; stage < 3; ++stage)
-    EXPECT_EQ(calls[static_cast<size_t>(stage)].rfind("TEUpdateMemoryResources CAM " + std::to_string(stage), 0), 0u)
-        << calls[static_cast<size_t>(stage)];
-  EXPECT_DOUBLE_EQ(pid->volume, 3 * volume);
+  EXPECT_DOUBLE_EQ(pid->volume, volume);
+  EXPECT_DOUBLE_EQ(fillOf("SSMM", "HKSTORE"), volume) << "PID 101 writes to the store with ID 2";
+  EXPECT_EQ(fillOf("SSMM", "CAM"), 0.0);
   EXPECT_EQ(TEInitialResourcesComputed, 1);
+}
+
+TEST_F(ResourceStepTest, APIDWithATotalFromOutsideTheModelMovesItsOwnVolume) {
+  ASSERT_EQ(TEUpdateModuleState("CAM", "DET", "ON", "test", 0), 1);
+  TEPID_t* pid = TEGetPID(101);
+  pid->dataRateProfile.tracked = TETrackedValue_t{1, 8192.0, 0};  // the profile wins over the modelled 2048
+  step(10.0);
+  EXPECT_EQ(pid->selection.selected, TE_SOURCE_PROFILE);
+  EXPECT_DOUBLE_EQ(fillOf("SSMM", "HKSTORE"), 10.0 * 8192.0 / TEBitsPerMegaByte)
+      << "the PID's own total, not the flow maps routed through it";
+  pid->dataRateProfile.tracked = TETrackedValue_t{};
 }
 
 TEST_F(ResourceStepTest, AStepThatOnlyRecomputesThePIDsKeepsTheDefinitionsFlowMaps) {
@@ -416,12 +420,11 @@ TEST_F(ResourceStepTest, AStepThatOnlyRecomputesThePIDsKeepsTheDefinitionsFlowMa
   ASSERT_EQ(science->selection.selected, TE_SOURCE_PROFILE);
   const int maps = cam->nrOfFlowMaps;
   ASSERT_GT(maps, 0);
-  te_test::resetResourceSide();
   cam->changes.pidTotalsChanged = 1;
   step(20.0);
   EXPECT_EQ(cam->nrOfFlowMaps, maps);
   const double volume = 10.0 * 3000.0 / TEBitsPerMegaByte;
-  EXPECT_DOUBLE_EQ(science->volume, 2 * 3 * volume) << "the science data move in every stage of both steps";
+  EXPECT_DOUBLE_EQ(fillOf("SSMM", "CAM"), 2 * volume) << "the science data reach their store in both steps";
 }
 
 }  // namespace

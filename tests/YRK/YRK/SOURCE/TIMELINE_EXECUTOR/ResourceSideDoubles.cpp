@@ -110,14 +110,20 @@ void TETransferFile(int experiment, int sourceStore, int targetStore) {
 void TEDeleteData(int experiment, int store, double volumeBytes) { record("TEDeleteData", experiment, store, volumeBytes); }
 void TEDeleteFile(int experiment, int store, const char* name) { record("TEDeleteFile", experiment, store, name); }
 void TECompleteOverflows() { record("TECompleteOverflows"); }
+// The transport into a store as the stages book it: the stored volume (a
+// compressing flow stores 1/f) in the store's fill and in the PID's and the
+// definition's volumes of the step, the rate in the store's incoming rate.
 void TEUpdateMemoryResources(TEExperiment_t* experiment, const TEFlowData_t* flow, TEProcessingStage_t stage,
                              double* pidVolume, double* definitionVolume, double volume, double rate) {
-  if (pidVolume != nullptr) *pidVolume += volume;
-  if (definitionVolume != nullptr) *definitionVolume += volume;
-  // Transport books the incoming rate of a target store.
-  if (stage == TE_STAGE_TRANSPORT && flow->experiment >= 0 && flow->experiment < TENrOfExperiments &&
-      flow->dataStore >= 0 && flow->dataStore < TEExperiment[flow->experiment]->nrOfDataStores)
-    TEExperiment[flow->experiment]->dataStores[flow->dataStore]->resources.value[TE_RES_AVG_UPLOAD] += rate;
   record("TEUpdateMemoryResources", experiment->label, static_cast<int>(stage), flow->kind, flow->pidNumber, volume,
          rate);
+  if (stage != TE_STAGE_TRANSPORT || flow->experiment < 0 || flow->experiment >= TENrOfExperiments ||
+      flow->dataStore < 0 || flow->dataStore >= TEExperiment[flow->experiment]->nrOfDataStores)
+    return;
+  const double factor = flow->hasFactor != 0 ? flow->factor : 1.0;
+  TEResources_t& store = TEExperiment[flow->experiment]->dataStores[flow->dataStore]->resources;
+  store.value[TE_RES_MEMORY] += volume / factor;
+  store.value[TE_RES_AVG_UPLOAD] += rate / factor;
+  if (pidVolume != nullptr) *pidVolume += volume / factor;
+  if (definitionVolume != nullptr) *definitionVolume += volume / factor;
 }
