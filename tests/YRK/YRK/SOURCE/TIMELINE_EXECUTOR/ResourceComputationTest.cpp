@@ -34,12 +34,14 @@ void setOrder(int order[TE_NR_OF_SOURCES_IN_ORDER], int a, int b, int c, int d) 
   order[3] = d;
 }
 
-// The camera of storage.edf, initialised.
+// The camera of storage.edf (or of another fixture), initialised.
 class CameraFixture : public ExecutorFixture {
  protected:
+  virtual const char* fixture() const { return "storage.edf"; }
+
   void SetUp() override {
     ExecutorFixture::SetUp();
-    initialiseOnFixture("storage.edf");
+    initialiseOnFixture(fixture());
     cam = experiment("CAM");
     ASSERT_NE(cam, nullptr);
   }
@@ -292,6 +294,62 @@ TEST_F(FlowValueTest, ANegativeRateIsReportedOncePerEpisodeWithItsTrace) {
   ASSERT_EQ(end.size(), 1u);
   EXPECT_EQ(end[0].rfind("FLOW_INVALID 1: Invalid data rate in flow ", 0), 0u) << end[0];
   EXPECT_EQ(cam->nrOfFlowMaps, 1);
+}
+
+TEST_F(FlowValueTest, ValuesWithNowhereToGoAreReportedOncePerEpisodeAndBookNothing) {
+  struct Case {
+    const char* name;
+    int kind, flowType, storesOfTheDescription;
+    std::string conflict;
+  };
+  const std::vector<Case> cases = {
+      {"unmapped", TE_FLOW_UNMAPPED, 0, 0, "FLOW_UNMAPPED 3: Unmapped data rate in flow "},
+      {"memory into a store", TE_FLOW_NONE, DR_DATAFLOW_MASS_MEMORY, 1,
+       "FLOW_DS_MEMORY 3: Invalid data store memory flow "}};
+  cam->description->localMemory = 10.0;
+  const int stores = cam->description->nrOfDataStores;
+  for (const Case& c : cases) {
+    data.kind = c.kind;
+    data.flowType = c.flowType;
+    cam->description->nrOfDataStores = c.storesOfTheDescription;
+    value.reported = 0;
+    compute(100.0, 100.0, 100.0);
+    const std::vector<std::string> first = takeConflicts();
+    ASSERT_EQ(first.size(), 2u) << c.name;
+    EXPECT_EQ(first[0].rfind(c.conflict, 0), 0u) << first[0];
+    EXPECT_EQ(first[1], "VALUE_TRACE 1: In mode SCIENCE nominal value") << c.name;
+    compute(100.0, 100.0, 100.0);
+    EXPECT_TRUE(takeConflicts().empty()) << c.name;
+    EXPECT_EQ(cam->nrOfFlowMaps, 0) << c.name;
+    EXPECT_EQ(cam->resources.value[TE_RES_PEAK_UPLOAD], 0.0) << c.name;
+  }
+  cam->description->nrOfDataStores = stores;
+}
+
+// The camera of instruments.edf, which has state parameters.
+class ParameterFlowValueTest : public FlowValueTest {
+ protected:
+  const char* fixture() const override { return "instruments.edf"; }
+};
+
+TEST_F(ParameterFlowValueTest, AStateParameterGivesTheRateScaledByItsFactor) {
+  TEExperiment_t* instrument = cam;
+  const int images = TEGetStateParamID("CAM", "IMAGES");
+  ASSERT_GE(images, 0);
+  TEStateParam[images]->value.valueType = DR_VALUE_UINT;
+  TEStateParam[images]->value.uintValue = 3;
+  instrument->description->dataRateFactor = 2.0;
+  instrument->description->localMemory = 0.0;
+  value.stateParamIndex = images;
+  value.factor = 100.0;
+  item.rate[0] = 1.0;  // replaced by the parameter's value
+  TEComputeFlowValue(instrument, &value, 1, &values, nullptr, nullptr);
+  ASSERT_EQ(instrument->nrOfFlowMaps, 1);
+  EXPECT_EQ(instrument->flowMaps[0]->rate, 600.0);
+  EXPECT_EQ(instrument->resources.value[TE_RES_PEAK_UPLOAD], 600.0) << "nominal only: peak and low follow";
+  TEStateParam[images]->value.valueType = DR_VALUE_STRING;
+  TEComputeFlowValue(instrument, &value, 1, &values, nullptr, nullptr);
+  EXPECT_EQ(TEExecutionState, TE_STATE_STOPPED) << "a parameter without a number is an internal error";
 }
 
 TEST_F(FlowValueTest, TraceTextsNameTheOriginOfTheValue) {
