@@ -558,3 +558,35 @@ TEST_F(ResourceStepTest, AnOngoingPassBooksTheDownlinkCapacityOfTheStep) {
 }
 
 }  // namespace
+
+namespace {
+
+int baselineUpdates = 0;
+int countBaselineUpdate() { return ++baselineUpdates; }
+
+TEST_F(ResourceStepTest, OnlyExperimentsWithAChangeAreRecomputed) {
+  step(10.0);
+  TEExperiment_t* altimeter = experiment("ALTIM");
+  cam->resources.value[TE_RES_PEAK_POWER] = 77.0;  // marks a result left alone
+  altimeter->resources.value[TE_RES_PEAK_POWER] = 77.0;
+  cam->changes.modellingChanged = 1;
+  step(20.0);
+  EXPECT_EQ(cam->resources.value[TE_RES_PEAK_POWER], 0.0) << "recomputed";
+  EXPECT_EQ(altimeter->resources.value[TE_RES_PEAK_POWER], 77.0) << "no change: not recomputed";
+}
+
+TEST_F(ResourceStepTest, WithObservationProfilesTheBaselineIsUpdatedEveryStep) {
+  baselineUpdates = 0;
+  yrkngUpdateResourceBaseline = countBaselineUpdate;
+  step(10.0);
+  EXPECT_EQ(baselineUpdates, 0);
+  TESetUseObservationProfiles(1);
+  step(20.0);
+  step(30.0);
+  EXPECT_EQ(baselineUpdates, 2);
+  TESetUseObservationProfiles(0);
+  yrkngUpdateResourceBaseline = nullptr;
+}
+
+}  // namespace
+
