@@ -57,6 +57,11 @@ void PrintTo(const DetailCase& c, std::ostream* os) { *os << "detail level " << 
 
 class ActionModellingTest : public ExecutorFixture {
  protected:
+  void initialiseObservingOnly() {
+    describeFixture("resources.edf");
+    initialiseObserving();
+  }
+
   // The imager observing from the start of the timeline.
   void initialiseObserving() {
     initialise();
@@ -113,6 +118,26 @@ TEST_F(ActionModellingTest, ARunTimeOverrideReplacesTheModesRateOfItsDefinition)
   TEComputeExpModelling(img);
   EXPECT_EQ(img->work.modellingPower.value, -1.0);
   EXPECT_EQ(TEExecutionState, TE_STATE_STOPPED);
+}
+
+TEST_F(ActionModellingTest, ModuleProfilesReplaceTheStatesPowerAndRate) {
+  initialiseObservingOnly();
+  TEExperiment_t* img = experiment("IMG");
+  TEModule_t* ccd = module("IMG", "CCD");
+  ccd->powerProfile.active = ccd->dataRateProfile.active = 1;
+  ccd->powerProfile.tracked = TETrackedValue_t{1, 9.0, 0};
+  ccd->dataRateProfile.tracked = TETrackedValue_t{1, 400.0, 0};
+  TEComputeExpModelling(img);
+  // Mode 5 W + detector profile 9 W + processor 3 W; the profile's 400 bits/sec
+  // replace the detector state's 1000 in the default flow.
+  EXPECT_EQ(img->work.modellingPower.value, 17.0);
+  EXPECT_EQ(ccd->resources.value[TE_RES_AVG_POWER], 9.0);
+  EXPECT_EQ(img->work.modellingDataRate.value, 900.0);
+  img->powerProfile.tracked = TETrackedValue_t{1, 30.0, 0};
+  TEComputeExpModelling(img);
+  EXPECT_EQ(img->work.modellingPower.value, 17.0) << "the sum keeps the module's share";
+  EXPECT_EQ(ccd->resources.value[TE_RES_AVG_POWER], 0.0) << "the experiment's profile stands for it";
+  ccd->powerProfile = ccd->dataRateProfile = img->powerProfile = TEStepProfile_t{};
 }
 
 TEST_F(ActionModellingTest, ATopLevelModuleWhoseStatesHaveOnlyPowerAddsIt) {
