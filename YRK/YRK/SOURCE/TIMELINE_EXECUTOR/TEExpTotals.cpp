@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
@@ -256,14 +255,25 @@ void TEComputePIDTotals(int index, YRKBool_t restore) {
   // The flow maps still hold what the totals booked; restoring them to their
   // modelled rates would drop the definitions' and the default flow's maps.
   if (restore != 0) restoreResources(experiment, experiment->work.totalsSnapshot);
-  std::vector<double> sums(static_cast<size_t>(TENrOfPIDs), 0.0);
-  std::vector<char> marked(static_cast<size_t>(TENrOfPIDs), 0);
+  // The modelled rate of each PID: the flow maps routed through it.
+  if (TENrOfPIDs <= 0) return;
+  double* sums = static_cast<double*>(TE_ALLOCATE(sizeof(double) * static_cast<size_t>(TENrOfPIDs)));
+  YRKBool_t* marked = static_cast<YRKBool_t*>(TE_ALLOCATE(sizeof(YRKBool_t) * static_cast<size_t>(TENrOfPIDs)));
+  if (sums == nullptr || marked == nullptr) {
+    TEFreeMemory(sums);
+    TEFreeMemory(marked);
+    return;
+  }
+  for (int p = 0; p < TENrOfPIDs; ++p) {
+    sums[p] = 0.0;
+    marked[p] = 0;
+  }
   for (int m = 0; m < experiment->nrOfFlowMaps; ++m) {
     const TEFlowMap_t* map = experiment->flowMaps[m];
     const int p = map->target.pidIndex;
     if (map->target.pidNumber < 0 || p < 0 || p >= TENrOfPIDs) continue;
-    sums[static_cast<size_t>(p)] += map->rate;
-    marked[static_cast<size_t>(p)] = 1;
+    sums[p] += map->rate;
+    marked[p] = 1;
   }
   const double time = TEProfileTime();
   const double factor = TEDataRateFactor(experiment);
@@ -271,7 +281,7 @@ void TEComputePIDTotals(int index, YRKBool_t restore) {
     TEPID_t* pid = TEPID[p];
     if (pid->experiment != index) continue;
     TESelection_t& selection = pid->selection;
-    TEUpdateTrackedValue(&pid->modelling, marked[static_cast<size_t>(p)], sums[static_cast<size_t>(p)]);
+    TEUpdateTrackedValue(&pid->modelling, marked[p], sums[p]);
     const Sources sources{{&pid->envelope, &selection.baseline, &pid->dataRateProfile.tracked, &pid->modelling}};
     const Owner owner{"PID_DR", "Negative data rate", "Invalid data rate", " in PID " + std::to_string(pid->pid),
                       pid->flowData.kind == TE_FLOW_UNMAPPED, true};
@@ -287,4 +297,6 @@ void TEComputePIDTotals(int index, YRKBool_t restore) {
                   TE_SOURCE_TEXT[selection.selected], sourceText(pid->source));
     checkLimit(experiment, selection, value, pid->source, sources, limit, time);
   }
+  TEFreeMemory(sums);
+  TEFreeMemory(marked);
 }
