@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "ExecutorFixture.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
@@ -588,5 +589,39 @@ TEST_F(ResourceStepTest, WithObservationProfilesTheBaselineIsUpdatedEveryStep) {
   yrkngUpdateResourceBaseline = nullptr;
 }
 
-}  // namespace
+TEST_F(ResourceStepTest, HousekeepingDataAccumulateFromTheStartEventAndArePendingAfterTheEnd) {
+  EHStateItem_t start{};
+  EHStateItem_t end{};
+  TEHousekeeping_t& housekeeping = cam->housekeeping;
+  const TEHousekeeping_t saved = housekeeping;
+  housekeeping.enabled = 1;
+  housekeeping.startItem = &start;
+  housekeeping.startState = 1;
+  housekeeping.endItem = &end;
+  housekeeping.endState = 2;
+  cam->description->hkDataVolume = 2.5;
+  struct Step {
+    int startState, startChanged, endState, endChanged;
+    double accumulated, pending;
+  };
+  const std::vector<Step> steps = {
+      {1, 1, 0, 0, 2.5, 0.0},  // start event
+      {1, 0, 0, 0, 2.5, 0.0},  // no change: nothing more
+      {0, 1, 0, 0, 2.5, 0.0},  // a change to another state
+      {1, 1, 0, 0, 5.0, 0.0},  // a second start
+      {1, 0, 2, 1, 0.0, 5.0},  // end event: all of it becomes pending
+  };
+  double time = 10.0;
+  for (size_t s = 0; s < steps.size(); ++s, time += 10.0) {
+    start.currentState = steps[s].startState;
+    start.stateChanged = steps[s].startChanged;
+    end.currentState = steps[s].endState;
+    end.stateChanged = steps[s].endChanged;
+    step(time);
+    EXPECT_EQ(housekeeping.startAccumulator, steps[s].accumulated) << "step " << s;
+    EXPECT_EQ(cam->work.pendingHousekeeping, steps[s].pending) << "step " << s;
+  }
+  housekeeping = saved;
+}
 
+}  // namespace
