@@ -186,7 +186,9 @@ void computeDataRate(TEExperiment_t* experiment, double time) {
                                     value.value;
       definition->modelling.present = 1;
       definition->modelling.changed = 1;
-      if (definition->target.pidNumber < 0) experiment->resources.value[rateMember(download)] += value.value;
+      // The definition's total, which now holds this rate, is booked in the
+      // experiment's rates with the definitions below: booking it here too
+      // would count the default flow twice.
     }
   }
   const int limitSource = experiment->processingSource[1];

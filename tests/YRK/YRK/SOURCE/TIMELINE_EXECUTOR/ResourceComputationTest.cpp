@@ -169,6 +169,7 @@ TEST_F(ResourceTotalsTest, RecomputedTotalsDoNotAddTheDefaultFlowTwiceToItsDefin
     TEComputeExpTotals(cam, 1);
     EXPECT_EQ(science->modelling.value, 600.0) << "step " << step;
     EXPECT_EQ(science->selection.total.value, 600.0) << "step " << step;
+    EXPECT_EQ(cam->resources.value[TE_RES_AVG_UPLOAD], 600.0) << "the default flow's rate counts once, in its definition";
   }
 }
 
