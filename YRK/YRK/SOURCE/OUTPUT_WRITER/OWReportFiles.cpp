@@ -7,8 +7,11 @@
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWColumns.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWLoadedFiles.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWMessages.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPassesAndOverflows.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWProcessEvents.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWRunState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
@@ -188,6 +191,8 @@ int OWGetUseCSVFormat() { return OWUseCSVFormat; }
 int OWGetSkipExecZeros() { return 0; }
 const char* OWNewLine() { return OWLineEnd; }
 const char* OWCurrentTimeText() { return OWCurrentTime.c_str(); }
+bool OWKeepsLabels() { return OWKeepLabels != 0; }
+bool OWForcesAliases() { return OWForceAliases != 0; }
 
 const char* OutputWriterDirectoryName() {
   return OWCreatedOutputDirectory.empty() ? nullptr : OWCreatedOutputDirectory.c_str();
@@ -203,6 +208,7 @@ void OutputWriterInitialise() {
   OWCurrentTime = text;
   OWLineEnd = OWNewLineDOS != 0 ? "\r\n" : "\n";
   chooseReference();
+  OWPrepareColumns();
   if (!chooseDirectory(now)) {
     OWCreatedOutputDirectory.clear();
   } else {
@@ -210,9 +216,12 @@ void OutputWriterInitialise() {
       if (CRGetOutputFileWritten(report.id) == 0) continue;
       OWOutputFile[report.id] = OWOpenOutputFile(report.name, OWCreatedOutputDirectory.c_str(), report.title,
                                                  report.preamble == TIMELINE, report.preamble == NONE);
+      if (OWOutputFile[report.id] != nullptr) OWWriteColumnHeader(report.id, OWOutputFile[report.id]);
     }
     if (OWOutputFile[kVersionsFile] != nullptr) writeVersions(OWOutputFile[kVersionsFile]);
   }
+  OWBuildProcessEvents();
+  OWStartSteps();
   if (yrkngOutputWritersInit != nullptr) yrkngOutputWritersInit();
 }
 
@@ -226,4 +235,7 @@ void OutputWriterCleanup() {
     file = nullptr;
   }
   if (yrkngOutputWritersCleanup != nullptr) yrkngOutputWritersCleanup();
+  OWReleaseColumns();
+  OWClearProcessEvents();
+  OWFreeOverflows();
 }

@@ -1,9 +1,9 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRRecords.h"
 #include "YRK/YRKNG/src/PluginApi/ObsValueImpl.h"
+#include "YRK/YRKNG/src/PluginApi/ValueText.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
 
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -87,34 +87,17 @@ bool YRKValueImpl::setEngValue(const DRParameter_t& parameter, const DRParamValu
 
 // --- text-backed value -------------------------------------------------------
 
-namespace {
-
-template <typename T>
-T readAs(const char* text) {
-  std::istringstream stream(text);
-  T value{};
-  stream >> value;
-  return stream.fail() ? T{} : value;
-}
-
-template <typename T>
-std::string written(T value) {
-  std::ostringstream stream;
-  stream << value;
-  return stream.str();
-}
-
-}  // namespace
 
 ObsValueImpl::ObsValueImpl() : YRKValueImpl(DT_STRING, 500) {}
 
-unsigned int ObsValueImpl::getUInt(unsigned int) const { return readAs<unsigned int>(getString()); }
-void ObsValueImpl::setUInt(unsigned int value, unsigned int) { setString(written(value)); }
-int ObsValueImpl::getInt(unsigned int) const { return readAs<int>(getString()); }
-void ObsValueImpl::setInt(int value, unsigned int) { setString(written(value)); }
-double ObsValueImpl::getDouble(unsigned int) const { return readAs<double>(getString()); }
-void ObsValueImpl::setDouble(double value, unsigned int) { setString(written(value)); }
-bool ObsValueImpl::getBool(unsigned int) const { return readAs<std::string>(getString()) == "true"; }
+unsigned int ObsValueImpl::getUInt(unsigned int) const { return readFromText<unsigned int>(getString()); }
+void ObsValueImpl::setUInt(unsigned int value, unsigned int) { setString(writtenAsText(value)); }
+int ObsValueImpl::getInt(unsigned int) const { return readFromText<int>(getString()); }
+void ObsValueImpl::setInt(int value, unsigned int) { setString(writtenAsText(value)); }
+double ObsValueImpl::getDouble(unsigned int) const { return readFromText<double>(getString()); }
+// Round-trip precision: the text is the value, so no digit may be lost.
+void ObsValueImpl::setDouble(double value, unsigned int) { setString(roundTripText(value)); }
+bool ObsValueImpl::getBool(unsigned int) const { return readFromText<std::string>(getString()) == "true"; }
 void ObsValueImpl::setBool(bool value, unsigned int) { setString(value ? "true" : "false"); }
 
 }  // namespace yrkng

@@ -103,8 +103,11 @@ TEST_F(ReportFilesTest, HeaderSwitches) {
     int headers;
     int noTimelineHeader;
     int csv;
-    const char* tail;  // how modes.out ends
+    const char* tail;  // how modes.out ends before its column header
   };
+  // The modes table of a run without experiments: the time column only.
+  const std::string textColumns = "Elapsed time   \nddd_hh:mm:ss   \n---------------\n";
+  const std::string csvColumns = "Elapsed time\nddd_hh:mm:ss\n";
   const Case cases[] = {
       {0, 0, 0, ""},
       {1, 1, 0, "# Input CFG:       yrk.cfg (v7)\n#\n\n"},
@@ -117,11 +120,12 @@ TEST_F(ReportFilesTest, HeaderSwitches) {
     CRITLHasNoHeader = c.noTimelineHeader;
     run();
     const std::string text = qent_test::readText(dir / "out/modes.out");
-    const std::string tail = c.tail;
+    const std::string tail = c.tail + (c.csv != 0 ? csvColumns : textColumns);
     EXPECT_TRUE(text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
         << c.headers << c.noTimelineHeader << c.csv << "\n" << text;
+    // Without headers the file starts directly with its column header.
     if (c.headers == 0) {
-      EXPECT_EQ(text, "");
+      EXPECT_EQ(text, textColumns);
     }
     // Without a timeline header the reference date is not split.
     EXPECT_EQ(OWGetReferenceTime(), c.noTimelineHeader != 0 ? 0 : 6 * 3600);

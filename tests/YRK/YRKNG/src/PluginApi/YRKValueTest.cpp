@@ -8,6 +8,7 @@
 
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRRecords.h"
 #include "YRK/YRKNG/src/PluginApi/ObsValueImpl.h"
+#include "YRK/YRKNG/src/PluginApi/PluginVersion.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
 
 namespace {
@@ -152,6 +153,29 @@ TEST(ParameterValueTest, ATextBackedValueReadsAndWritesNumbers) {
   EXPECT_TRUE(value.getBool(0));
   value.setString("false");
   EXPECT_FALSE(value.getBool(0));
+}
+
+TEST(ParameterValueTest, ATextBackedValueKeepsEveryDigitOfAReal) {
+  // Six significant digits would turn 1234567.891 into 1.23457e+06.
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{1234567.891, "1234567.891"}, {0.1, "0.1"}, {-2.5e-7, "-2.5e-07"}, {1.0 / 3.0, "0.3333333333333333"}};
+  for (const auto& c : cases) {
+    yrkng::ObsValueImpl value;
+    value.setDouble(c.value, 0);
+    EXPECT_STREQ(value.getString(), c.text);
+    EXPECT_EQ(value.getDouble(0), c.value) << c.text;
+  }
+}
+
+TEST(PluginVersionTest, WordsPackFourBytesAndReadAsText) {
+  EXPECT_EQ(yrkng::kExperimentPluginVersion, 0x01000009u);
+  EXPECT_EQ(yrkng::kComGenPluginVersion, 0x0100000Du);
+  EXPECT_EQ(yrkng::kSimulationPluginVersion, 0x01000011u);
+  EXPECT_EQ(yrkng::pluginVersionText(0x01000009u), "v1.0.0r9");
+  EXPECT_EQ(yrkng::pluginVersionText(yrkng::packPluginVersion(2, 3, 4, 5)), "v2.3.4r5");
+  EXPECT_EQ(yrkng::pluginVersionText(0xFF0A0B0Cu), "v255.10.11r12");
 }
 
 }  // namespace
