@@ -140,6 +140,29 @@ TEST_F(ActionModellingTest, ModuleProfilesReplaceTheStatesPowerAndRate) {
   ccd->powerProfile = ccd->dataRateProfile = img->powerProfile = TEStepProfile_t{};
 }
 
+TEST_F(ActionModellingTest, RunTimeValuesOfPluginsReplaceTheDescriptions) {
+  initialiseObservingOnly();
+  TEExperiment_t* img = experiment("IMG");
+  TEModule_t* ccd = module("IMG", "CCD");
+  img->mode->runTimePowerSet = 1;
+  img->mode->runTimePower = 8.0;
+  TEComputeExpModelling(img);
+  EXPECT_EQ(img->work.modellingPower.value, 15.0) << "8 W in place of the mode's 5 W";
+  EXPECT_EQ(img->resources.value[TE_RES_PEAK_POWER], 14.0) << "peaks keep the nominal power";
+  ccd->runTimePowerSet = 1;
+  ccd->runTimePower = 1.0;
+  TEComputeExpModelling(img);
+  EXPECT_EQ(img->work.modellingPower.value, 12.0);
+  // A run-time rate of the mode replaces the mode's own 500 bits/sec in the
+  // default flow; the detector's 1000 stay.
+  img->mode->runTimeDataRateSet = 1;
+  img->mode->runTimeDataRate = 250.0;
+  TEComputeExpModelling(img);
+  EXPECT_EQ(img->work.modellingDataRate.value, 1250.0);
+  img->mode->runTimePowerSet = img->mode->runTimeDataRateSet = 0;
+  ccd->runTimePowerSet = 0;
+}
+
 TEST_F(ActionModellingTest, ATopLevelModuleWhoseStatesHaveOnlyPowerAddsIt) {
   initialiseOnFixture("instruments.edf");
   ASSERT_EQ(TEUpdateMode("CAM", "SCIENCE", "test", 0), 1);  // DET ON: 10 W, no rates
