@@ -28,6 +28,9 @@ int TEGetConstraintID(const char* experimentLabel, const char* constraintLabel);
 void TECheckIfViolated(TEConstraint_t* constraint, DRConstraint_t* definition);
 int TECheckConstraints();
 void TECheckEventConstraints();
+// The start (previous 0, now violated) or the end of a violation: its conflict
+// and the plugin triggers of the constraint.
+void TEReportConstraintTransition(TEConstraint_t* constraint, YRKBool_t previous);
 // The matrix of a rectangular field of view: columns x axis, up axis, boresight.
 void DRSetupFOVMatrix(const DRFOV_t* fov, double matrix[3][3]);
 

@@ -88,7 +88,6 @@ double dateOf(const char* text) {
 }
 
 void ExecutorFixture::SetUp() {
-  te_test::resetResourceSide();
   resetEventHandlerSettings();
   ConfigReaderCleanup();
   ConfigReaderSetDefaults();
@@ -241,6 +240,7 @@ void ExecutorFixture::step(double time) {
   CRCurrentDateTime = TECurrentDateTime;
   ConfigReaderTimeStep();
   TimelineExecutorTimeStep();
+  if (afterStep) afterStep();
   collect();
   TimelineExecutorTimeStepResetChanges();
 }
