@@ -114,6 +114,11 @@ void ExecutorFixture::TearDown() {
   YRKNG_PluginAPI = nullptr;
   YRKNG_DeactivationPtr = nullptr;
   yrkngFunctionPtr = nullptr;
+  // Resource-baseline hooks a test may have set.
+  yrkngUpdateResourceBaseline = nullptr;
+  yrkngGetExpPowerResource = nullptr;
+  yrkngGetExpDataRateResource = nullptr;
+  yrkngGetExpDataVolumeResource = nullptr;
   DescriptionReaderCleanup();
   DRDoDataCheck = 0;
   InputReaderCleanup();

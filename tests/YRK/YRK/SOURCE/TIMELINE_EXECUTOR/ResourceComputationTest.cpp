@@ -404,14 +404,8 @@ int envelopeVolume(int, double* value, int dataFlow, YRKBool_t* triggered, doubl
   return 1;
 }
 
-class EnvelopeTest : public ResourceTotalsTest {
- protected:
-  void TearDown() override {
-    yrkngGetExpPowerResource = nullptr;
-    yrkngGetExpDataVolumeResource = nullptr;
-    ResourceTotalsTest::TearDown();
-  }
-};
+// The fixture's tear-down unsets the hooks.
+class EnvelopeTest : public ResourceTotalsTest {};
 
 TEST_F(EnvelopeTest, HookValuesAreTrackedAndTriggeredVolumesQueued) {
   const int index = TEGetExperimentID("CAM");
@@ -587,7 +581,6 @@ TEST_F(ResourceStepTest, WithObservationProfilesTheBaselineIsUpdatedEveryStep) {
   step(30.0);
   EXPECT_EQ(baselineUpdates, 2);
   TESetUseObservationProfiles(0);
-  yrkngUpdateResourceBaseline = nullptr;
 }
 
 TEST_F(ResourceStepTest, HousekeepingDataAccumulateFromTheStartEventAndArePendingAfterTheEnd) {
