@@ -8,7 +8,8 @@
 
 // A run of the whole resource side: an imager writes into a small store of a
 // mass memory that a telemetry experiment dumps more slowly than it fills,
-// until the imager goes idle and the dump drains the store.
+// until the imager goes idle and the dump drains the store; meanwhile the
+// imager's power profile rises above its modelled power for a while.
 namespace {
 
 const char* const kRun =
@@ -23,6 +24,7 @@ const char* const kRun =
     "    Nominal_power: 5 [W]\n"
     "    Nominal_data_rate: 4000\n"
     "  Mode: IDLE \"Idle\"\n"
+    "    Nominal_power: 5 [W]\n"
     "Experiment: TM \"Telemetry\"\n"
     "  Dataflow: FROM_DS SSMM IMG\n"
     "  Nr_of_modes: 1\n"
@@ -31,7 +33,7 @@ const char* const kRun =
 
 class ResourceRunTest : public ExecutorFixture {};
 
-TEST_F(ResourceRunTest, VolumesAreConservedAndTheOverflowIsReportedOnce) {
+TEST_F(ResourceRunTest, VolumesAreConservedAndEachEpisodeIsReportedOnce) {
   describe(kRun);
   initialise();
   ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
@@ -39,6 +41,14 @@ TEST_F(ResourceRunTest, VolumesAreConservedAndTheOverflowIsReportedOnce) {
   TEExperiment_t* tm = experiment("TM");
   TEDataStore_t* store = experiment("SSMM")->dataStores[0];
   std::vector<std::string> episodes;
+  // A power profile above the modelled 5 W from 50 s to 100 s: one limit episode.
+  DRProfileValue_t points[] = {{0.0, 4.0}, {50.0, 7.0}, {70.0, 9.0}, {100.0, 3.0}};
+  DRProfileValue_t* pointers[] = {&points[0], &points[1], &points[2], &points[3]};
+  img->powerProfile.active = 1;
+  img->powerProfile.nrOfPoints = 4;
+  img->powerProfile.points = pointers;
+  img->hasProfiles = 1;
+  img->processingSource[0] = TE_SOURCE_MODELLING;
   ASSERT_EQ(TEUpdateMode("IMG", "OBSERVE", "test", 0), 1);
   ASSERT_EQ(TEUpdateMode("TM", "DUMP", "test", 0), 1);
   for (double t = 0.0; t <= 300.0; t += 10.0) {
@@ -63,8 +73,10 @@ TEST_F(ResourceRunTest, VolumesAreConservedAndTheOverflowIsReportedOnce) {
   const double stored = store->resources.value[TE_RES_MEMORY];
   std::string all;
   for (const std::string& e : episodes) all += e + "\n";
-  EXPECT_GT(generated, 0.0);
-  EXPECT_GT(downlinked, 0.0);
+  // 4000 bits/sec for the 14 steps of 10 s up to the idle mode at 150 s; the
+  // dump takes 1000 bits/sec in all 30 steps after the first.
+  EXPECT_NEAR(generated, 140.0 * 4000.0 / TEBitsPerMegaByte, 1e-12);
+  EXPECT_NEAR(downlinked, 300.0 * 1000.0 / TEBitsPerMegaByte, 1e-12);
   EXPECT_GT(lost, 0.0) << all;
   EXPECT_NEAR(generated, stored + downlinked + lost, 1e-9) << all;
   EXPECT_NEAR(tm->resources.value[TE_RES_ACCUMULATED], downlinked, 1e-9);
@@ -76,6 +88,14 @@ TEST_F(ResourceRunTest, VolumesAreConservedAndTheOverflowIsReportedOnce) {
   }
   EXPECT_EQ(starts, 1) << all;
   EXPECT_EQ(ends, 1) << all;
+  const std::vector<std::string> power = {"50 POWER_LIMIT 0", "50 LIMIT_VALUE 0", "100 POWER_LIMIT 1",
+                                          "100 MAXIMUM_VALUE 1"};
+  std::vector<std::string> limits;
+  for (const std::string& e : episodes)
+    if (e.find("POWER_LIMIT") != std::string::npos || e.find("_VALUE") != std::string::npos) limits.push_back(e);
+  EXPECT_EQ(limits, power) << all;
+  EXPECT_EQ(img->work.power.maximum, 9.0);
+  img->powerProfile = TEStepProfile_t{};
 }
 
 }  // namespace
