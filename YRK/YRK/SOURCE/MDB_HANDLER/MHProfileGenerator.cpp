@@ -15,6 +15,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHFeedback.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
 #include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TimelineExecutor.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
@@ -179,7 +180,9 @@ class Generation {
     if (CRConfigFileLoaded != 0) ConfigReaderTimeStep();
     TimelineExecutorTimeStep();
     TEUpdateDataValues(2, 0);
+    TECheckTotalResources(1);
     TEUpdateProfiles();
+    TECheckConstraints();
   }
 
   bool execute() {
