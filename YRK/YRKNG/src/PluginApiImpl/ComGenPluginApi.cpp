@@ -13,8 +13,6 @@ namespace yrkng {
 
 namespace {
 
-typedef IComGenPlugin* (*ComGenPluginFactory_t)();
-
 template <typename T>
 void freeAll(std::vector<T*>& arrays) {
   for (T* array : arrays) delete[] array;
@@ -38,43 +36,18 @@ bool ComGenPluginApi::addCallbackLibrary(const std::string& library) {
       logger.logInfo("Command Generation Library " + library + "  has already been loaded, stopping YRKNG");
       return false;
     }
-  bool opened = false;
-  auto factory = reinterpret_cast<ComGenPluginFactory_t>(findPluginFactory(library, "createCGPlugin", opened));
-  if (!opened) return false;
-  if (factory == nullptr) {
-    logError("Could not create library instance " + library + " missing a CREATE_CG_LIBRARY macro");
-    return false;
-  }
-  IComGenPlugin* plugin = factory();
-  if (plugin == nullptr) {
-    logError("Could not create library instance " + library + ", failure in constructor");
-    return false;
-  }
-  return addPlugin(library, plugin);
+  IComGenPlugin* plugin = createPlugin<IComGenPlugin>(
+      library, "createCGPlugin", "Could not create library instance " + library + " missing a CREATE_CG_LIBRARY macro",
+      logger);
+  return plugin != nullptr && addPlugin(library, plugin);
 }
 
 bool ComGenPluginApi::addPlugin(const std::string& library, IComGenPlugin* plugin) {
-  const std::uint32_t version = plugin->getApiVersion();
-  if (version != kComGenPluginVersion) {
-    logError(invalidVersionText(version, library, kComGenPluginVersion));
-    // Not kept, so deleted here rather than leaked.
-    delete plugin;
-    return false;
-  }
-  currentPlugin = plugin;
-  // Kept before it registers: what it registered points at it.
-  plugins.push_back(plugin);
-  libraryNames.push_back(library);
-  bool registered = true;
-  try {
-    plugin->registerApi(this);
-  } catch (const std::exception& error) {
-    // Thrown on, it would leave the definition-file reader mid-line.
-    logError("Critical Failure during plugin " + library + " registration: " + error.what());
-    registered = false;
-  }
-  currentPlugin = nullptr;
-  return registered;
+  return adoptPlugin(plugin, kComGenPluginVersion, library, static_cast<IComGenPluginApi*>(this), currentPlugin,
+                     logger, [this, &library](IComGenPlugin* accepted) {
+                       plugins.push_back(accepted);
+                       libraryNames.push_back(library);
+                     });
 }
 
 bool ComGenPluginApi::registerPluginFunction(const char* name, ComGenFunction_t function) {

@@ -1,7 +1,5 @@
 // The commanding interface's questions about events, state parameters,
 // downlink rates and the environment.
-#include <sstream>
-
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRResources.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
@@ -11,18 +9,12 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/Events/EventInstance.h"
 #include "YRK/YRKNG/src/PluginApi/IEnv.h"
+#include "YRK/YRKNG/src/PluginApi/ValueText.h"
 #include "YRK/YRKNG/src/PluginApiImpl/ComGenPluginApi.h"
 
 namespace yrkng {
 
 namespace {
-
-// A time as a default-formatted stream writes it (six significant digits).
-std::string streamed(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
 
 // True for an input occurrence of that item and state.
 bool occurrenceOf(const EHEventItem_t* occurrence, const EHStateItem_s* item, int state) {
@@ -62,11 +54,11 @@ double* ComGenPluginApi::getEventTimes(const char* stateLabel, unsigned& count, 
   const double from = start - EHEventRefDate;
   const double to = end - EHEventRefDate;
   if (EHEventStartTime > from) {
-    logError("The search start time " + streamed(start) + " is before the event list start");
+    logError("The search start time " + writtenAsText(start) + " is before the event list start");
     return nullptr;
   }
   if (to > EHEventEndTime) {
-    logError("The search end time " + streamed(end) + " is after the event list end");
+    logError("The search end time " + writtenAsText(end) + " is after the event list end");
     return nullptr;
   }
   std::vector<double> times;

@@ -11,8 +11,6 @@ namespace yrkng {
 
 namespace {
 
-typedef IExperimentPlugin* (*ExpPluginFactory_t)();
-
 // Sets the pointers a running function works on and clears them when the
 // call ends, also by an exception: kept after the call they would point at
 // instances and timelines the extension frees later.
@@ -54,40 +52,17 @@ bool ExperimentPluginApi::loadLibrary(const std::string& experiment, const std::
     logger.logError("Command Generation Library " + library + " has already been loaded, stopping YRKNG");
     return false;
   }
-  bool opened = false;
-  auto factory = reinterpret_cast<ExpPluginFactory_t>(findPluginFactory(library, "createExpPlugin", opened));
-  if (!opened) return false;
-  if (factory == nullptr) {
-    logger.logError("Could not create library instance " + library + ", missing a CREATE_LIBRARY macro");
-    return false;
-  }
-  IExperimentPlugin* plugin = factory();
-  if (plugin == nullptr) {
-    logger.logError("Could not create library instance " + library + ", failure in constructor");
-    return false;
-  }
-  const std::uint32_t version = plugin->getApiVersion();
-  if (version != kExperimentPluginVersion) {
-    logger.logError(invalidVersionText(version, library, kExperimentPluginVersion));
-    // Not kept, so deleted here rather than leaked.
-    delete plugin;
-    return false;
-  }
-  currentPlugin = plugin;
+  IExperimentPlugin* plugin = createPlugin<IExperimentPlugin>(
+      library, "createExpPlugin", "Could not create library instance " + library + ", missing a CREATE_LIBRARY macro",
+      logger);
+  if (plugin == nullptr) return false;
+  // Its functions are registered for the experiment of its line.
   currentExperiment = experiment;
-  // Kept before it registers: what it registered points at it.
-  plugins.push_back(plugin);
-  loadedLibraries.insert(library);
-  bool registered = true;
-  try {
-    plugin->registerApi(this);
-  } catch (const std::exception& error) {
-    // Thrown on, it would leave the definition-file reader mid-line.
-    logger.logError("Critical Failure during plugin " + library + " registration: " + error.what());
-    registered = false;
-  }
-  currentPlugin = nullptr;
-  return registered;
+  return adoptPlugin(plugin, kExperimentPluginVersion, library, static_cast<IExperimentPluginApi*>(this),
+                     currentPlugin, logger, [this, &library](IExperimentPlugin* accepted) {
+                       plugins.push_back(accepted);
+                       loadedLibraries.insert(library);
+                     });
 }
 
 bool ExperimentPluginApi::registerPluginTimelineFunction(const std::string& name, ExpTimelineFunction_t function) {

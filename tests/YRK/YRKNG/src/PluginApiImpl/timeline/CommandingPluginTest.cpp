@@ -39,6 +39,17 @@ class ProbePlugin : public yrkng::IComGenPlugin {
   IComGenPluginApi* api = nullptr;
 };
 
+// A plugin that registers one function and then fails.
+class ThrowingPlugin : public yrkng::IComGenPlugin {
+ public:
+  void registerApi(IComGenPluginApi* engine) override {
+    engine->registerPluginFunction("early", static_cast<yrkng::ComGenFunction_t>(&ThrowingPlugin::early));
+    throw std::runtime_error("licence expired");
+  }
+  std::uint32_t getApiVersion() override { return yrkng::kComGenPluginVersion; }
+  bool early(yrkng::CallbackOrigin_e) { return true; }
+};
+
 // An environment answering each parameter with (time, name length), or throwing.
 class EnvDouble : public yrkng::IEnv {
  public:
@@ -135,6 +146,17 @@ TEST_F(CommandingPluginTest, FunctionsAreNumberedInRegistrationOrderAndNamedOnce
   EXPECT_FALSE(api->addCallbackLibrary("qent_cg_plugin"));
   EXPECT_TRUE(readerSaid("Command Generation Library qent_cg_plugin  has already been loaded, stopping YRKNG"));
   EXPECT_LT(IRGetErrorSeverity(), YRK_SEVERITY_WARNING);
+}
+
+TEST_F(CommandingPluginTest, APluginFailingToRegisterIsKeptAndTheLoadAnswersFalse) {
+  EXPECT_FALSE(api->addPlugin("licensed", new ThrowingPlugin()));
+  EXPECT_TRUE(readerSaid("Critical Failure during plugin licensed registration: licence expired"));
+  // What it registered before it failed still points at a living plugin.
+  uint32_t number = 9;
+  ASSERT_TRUE(api->getPluginFunc("early", number));
+  EXPECT_EQ(api->getPluginName(0), "licensed");
+  TimelineDouble timeline;
+  EXPECT_TRUE(api->executePluginFunc(number, 1, &timeline));
 }
 
 TEST_F(CommandingPluginTest, FunctionsEditTheTimelineTheyAreGiven) {
