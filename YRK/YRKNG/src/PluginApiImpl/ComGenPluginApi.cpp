@@ -52,6 +52,7 @@ bool ComGenPluginApi::addPlugin(const std::string& library, IComGenPlugin* plugi
 
 bool ComGenPluginApi::registerPluginFunction(const char* name, ComGenFunction_t function) {
   const std::string text = name != nullptr ? name : "";
+  if (!registeringPlugin(currentPlugin, text, logger)) return false;
   for (const functionCall_s& registered : functions)
     if (registered.name == text) {
       logError("Plugin function " + text + " has already been registered");

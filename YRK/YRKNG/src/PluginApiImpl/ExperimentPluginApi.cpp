@@ -66,6 +66,7 @@ bool ExperimentPluginApi::loadLibrary(const std::string& experiment, const std::
 }
 
 bool ExperimentPluginApi::registerPluginTimelineFunction(const std::string& name, ExpTimelineFunction_t function) {
+  if (!registeringPlugin(currentPlugin, name, logger)) return false;
   const Key_t key = generateKey(currentExperiment, name);
   if (timelineFunctions.count(key) != 0) {
     logger.logError("Plugin timeline function " + name + " has already been registered");
@@ -76,6 +77,7 @@ bool ExperimentPluginApi::registerPluginTimelineFunction(const std::string& name
 }
 
 bool ExperimentPluginApi::registerPluginPTRFunction(const std::string& name, ExpPTRFunction_t function) {
+  if (!registeringPlugin(currentPlugin, name, logger)) return false;
   const Key_t key = generateKey(currentExperiment, name);
   if (ptrFunctions.count(key) != 0) {
     logger.logError("Plugin PTR function " + name + " has already been registered");

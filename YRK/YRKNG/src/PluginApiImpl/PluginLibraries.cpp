@@ -35,4 +35,10 @@ std::string invalidVersionText(std::uint32_t found, const std::string& library, 
          pluginVersionText(expected);
 }
 
+bool registeringPlugin(const void* current, const std::string& function, const IPluginLogger& logger) {
+  if (current == nullptr)
+    logger.logError("Plugin function " + function + " can only be registered while its library is loaded");
+  return current != nullptr;
+}
+
 }  // namespace yrkng

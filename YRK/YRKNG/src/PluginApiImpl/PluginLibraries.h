@@ -27,6 +27,10 @@ void unloadPluginLibraries(const std::vector<std::string>& names);
 // with the words in their "v1.0.0r9" form.
 std::string invalidVersionText(std::uint32_t found, const std::string& library, std::uint32_t expected);
 
+// False, after an error, when no plugin is being loaded: a function
+// registered then would have no object to be called on.
+bool registeringPlugin(const void* current, const std::string& function, const IPluginLogger& logger);
+
 // A new plugin object from the factory `symbol` of `library`, or null after
 // one message: the open failure, `missingFactory` when the symbol is absent,
 // or "Could not create library instance <library>, failure in constructor".

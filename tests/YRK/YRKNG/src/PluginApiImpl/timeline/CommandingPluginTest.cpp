@@ -140,7 +140,12 @@ TEST_F(CommandingPluginTest, FunctionsAreNumberedInRegistrationOrderAndNamedOnce
   // Names are global and exact: another plugin cannot take "census".
   uint32_t number = 0;
   EXPECT_FALSE(api->getPluginFunc("Census", number));
-  EXPECT_FALSE(api->registerPluginFunction("census", nullptr));
+  // Outside the loading of a library nothing can be registered: the function
+  // would have no plugin to be called on.
+  IRResetErrorBuffer();
+  EXPECT_FALSE(api->registerPluginFunction("late", nullptr));
+  EXPECT_TRUE(readerSaid("Plugin function late can only be registered while its library is loaded"));
+  EXPECT_FALSE(api->getPluginFunc("late", number));
 
   IRResetErrorBuffer();
   EXPECT_FALSE(api->addCallbackLibrary("qent_cg_plugin"));

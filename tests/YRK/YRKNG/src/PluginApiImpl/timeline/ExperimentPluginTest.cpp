@@ -6,6 +6,7 @@
 #include "CommandGenerationFixture.h"
 #include "TimelineDoubles.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinition.h"
+#include "YRK/YRKNG/src/PluginApiImpl/ExpTimelineEntry.h"
 #include "YRK/YRKNG/src/PluginApiImpl/ExperimentPluginApi.h"
 
 namespace {
@@ -85,6 +86,12 @@ TEST_F(ExperimentPluginTest, APluginRegistersForTheExperimentOfItsLineOnce) {
   EXPECT_FALSE(api->loadLibrary("SSMM", "qent_exp_plugin"));
   EXPECT_TRUE(readerSaid("Command Generation Library qent_exp_plugin has already been loaded, stopping YRKNG"));
   EXPECT_FALSE(api->isTimelineFunctionRegistered("SSMM", "expand"));
+
+  // Outside the loading of a library nothing can be registered.
+  EXPECT_FALSE(api->registerPluginTimelineFunction("late", nullptr));
+  EXPECT_FALSE(api->registerPluginPTRFunction("late", nullptr));
+  EXPECT_TRUE(readerSaid("Plugin function late can only be registered while its library is loaded"));
+  EXPECT_FALSE(api->isTimelineFunctionRegistered("CAM", "late"));
 
   api->finaliseExperimentPlugins();
   EXPECT_TRUE(readerSaid("calibration plugin finalised"));
@@ -194,6 +201,17 @@ TEST_F(ExperimentPluginTest, APTRFunctionGivesItsTextAndMayInsertNothing) {
   IRResetErrorBuffer();
   EXPECT_EQ(api->callPTRCallbacks("CAM", "expand", observation.get()), "");
   EXPECT_TRUE(readerSaid("Critical Failure during plugin expand PTR execution: map::at"));
+}
+
+TEST_F(ExperimentPluginTest, AnInsertedEntrysHandleShowsTheEntrysOwnValues) {
+  auto entry = survey(ACTION_INSTANCE);
+  yrkng::ExpTimelineEntry handle(entry.get());
+  const yrkng::IExpTimelineEntry& facing = handle;
+  EXPECT_EQ(facing.getInstanceLabel(), "SURVEY");
+  // Not a copy: the entry's own value.
+  EXPECT_EQ(facing.getParameter("EXPOSURE"), entry->getParameter("EXPOSURE"));
+  EXPECT_EQ(facing.getParameter("EXPOSURE")->getDouble(0), 2.5);
+  EXPECT_EQ(facing.getParameter("GAIN"), nullptr);
 }
 
 TEST_F(ExperimentPluginTest, HelpersStayTheInterfacesAndParametersAreBuiltOnce) {
