@@ -396,7 +396,7 @@ TEST_F(CommandingPluginTest, MessagesDatesEnvironmentAndParameters) {
       {yrkng::LOG_INFO, "an info", YRK_SEVERITY_INFO},
       {yrkng::LOG_WARNING, "a warning", YRK_SEVERITY_WARNING},
       {yrkng::LOG_ERROR, "an error", YRK_SEVERITY_ERROR},
-      {static_cast<yrkng::LogLevel_t>(9), "unknown level", 0},
+      {static_cast<yrkng::LogLevel_t>(5), "unknown level", 0},
   };
   for (const Case& test : levels) {
     SCOPED_TRACE(test.text);
