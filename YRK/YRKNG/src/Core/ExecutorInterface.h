@@ -6,6 +6,7 @@
 // declared with the executor's own signatures so that this component is
 // tested with doubles of them; the executor's definitions serve the library.
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEFlowRecords.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 
 // Driver state: the current absolute date, the time relative to the timeline's
 // reference date, and the step length in seconds.
@@ -16,3 +17,12 @@ extern double TEDeltaTime;
 // Messages of the executor's buffer during a simulation.
 void TEReportErrorString(int severity, const char* format, const char* text);
 void TEReportErrorString2(int severity, const char* format, const char* first, const char* second);
+
+// The rest of the executor's resource cycle, which the core runs after its own
+// data handling in each step.
+void TEReportConflict(const char* object, const char* type, const char* description, const char* group, int severity,
+                      int recovered);
+void TEUpdateDataValues(int kind, YRKBool_t immediate);
+void TECheckTotalResources(YRKBool_t checkBuses);
+void TEUpdateProfiles();
+int TECheckConstraints();
