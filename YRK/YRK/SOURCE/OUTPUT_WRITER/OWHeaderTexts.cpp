@@ -4,8 +4,6 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 
-const char* const OW_ENGINE_VERSION = "1.0.0_5e1a7c0";
-
 namespace {
 
 // Versions of the input templates the engine reads.

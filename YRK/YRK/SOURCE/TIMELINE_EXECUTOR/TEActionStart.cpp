@@ -65,18 +65,7 @@ void checkActionConstraints(const TEAction_t* action) {
     TECheckIfViolated(constraint, definition);
     constraint->previousViolated = previous;
     constraint->violated = constraint->result;
-    const char* group = definition->hasGroup != 0 && definition->group != nullptr ? definition->group : "CONSTRAINT";
-    if (previous == 0 && constraint->violated != 0) {
-      TEReportConflict(constraint->experimentName, constraint->constraintName, definition->description, group,
-                       definition->severity + 1, 0);
-      fire(definition->startTrigger, nullptr);
-    } else if (previous != 0 && constraint->violated == 0) {
-      TEReportConflict(constraint->experimentName, constraint->constraintName, definition->description, group,
-                       definition->severity + 1, 1);
-      fire(definition->endTrigger, nullptr);
-      if (definition->deactivationTrigger != 0 && YRKNG_DeactivationPtr != nullptr)
-        YRKNG_DeactivationPtr(definition->deactivationTrigger, nullptr);
-    }
+    TEReportConstraintTransition(constraint, previous);
     constraint->cached = 1;
   }
 }

@@ -18,9 +18,17 @@ typedef struct {
   YRKBool_t pointingNone;
   char pointingBlock[TE_LABEL_SIZE];
   YRKBool_t negated;
-  int shape;
-  double halfAngle1;
+  int shape;  // 1 rectangular, 3 circular
+  double halfAngle1;  // degrees
   double halfAngle2;
+  YRKBool_t hasDuration;  // the Sun must stay in the field this long (seconds)
+  double duration;
+  YRKBool_t* fovActive;  // flags of the field of view the condition depends on, null when none
+  YRKBool_t* fovImaging;
+  YRKBool_t durationArmed;
+  YRKBool_t durationRunning;
+  double boresight[3];
+  double fovMatrix[3][3];  // columns: x axis, up axis, boresight
 } TEConditionState_t;
 
 typedef struct {
@@ -49,4 +57,5 @@ typedef struct {
   YRKBool_t sunOnly;
   int forcedValue;
   YRKBool_t forced;
+  YRKBool_t evaluating;  // an expression naming itself meets its own evaluation
 } TEConstraint_t;

@@ -33,3 +33,10 @@ void TEDequeueAllFilesForDownload(TEDataStore_t* store);
 double TEFileDownloaded(TEDataStore_t* store, YRKBool_t markDone);
 // The first file of that name in the store's list, null when none.
 TEFile_t* TEFindFile(TEDataStore_t* store, const char* name);
+// The downlink sent `bytes` of the file at the head of the store's download
+// queue: its downlink starts now when it has not yet, and the bytes count
+// while its downlink has not ended.
+void TECheckFilePartDownlinked(TEDataStore_t* store, double bytes);
+// Frees the leading latency items that are empty (no volume, no marker) and
+// not the last, and shifts the others down.
+void TEDropLeadingEmptyItems(TEDataStore_t* store);

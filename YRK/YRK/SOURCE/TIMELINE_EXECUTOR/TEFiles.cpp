@@ -200,6 +200,26 @@ void TEMoveFile(int experiment, int sourceStore, int targetStore, const char* na
   fileEvent("File moved [%s] at '%s'", name);
 }
 
+void TEDeleteFile(int experiment, int storeIndex, const char* name) {
+  if (!validStore(experiment, storeIndex)) {
+    TEReportInternalError(2085);
+    return;
+  }
+  TEDataStore_t* store = TEExperiment[experiment]->dataStores[storeIndex];
+  TEFile_t* file = TEFindFile(store, name);
+  if (file == nullptr) return misuse(store, "DELETE_FILE: File not found [%s] at '%s'", name);
+  if (!isSet(file->closeTime)) return misuse(store, "DELETE_FILE: File is open [%s] at '%s'", name);
+  if (isSet(file->deletionTime)) return misuse(store, "DELETE_FILE: File already marked as deleted [%s] at '%s'", name);
+  if (beingDownlinked(file))
+    return misuse(store, "DELETE_FILE: File is currently being downliking [%s] at '%s'", name);
+  dequeue(store, file);
+  // The data leave the store as a deletion of the file's volume; the file
+  // stays in the list, marked deleted.
+  TEDeleteData(experiment, storeIndex, file->size);
+  file->deletionTime = TERelativeNow();
+  fileEvent("File deleted [%s] at '%s'", name);
+}
+
 double TEFileDownloaded(TEDataStore_t* store, YRKBool_t markDone) {
   TEFileNode_t* head = store->downloadHead;
   if (head == nullptr) return -1.0;
@@ -225,6 +245,16 @@ double TEFileDownloaded(TEDataStore_t* store, YRKBool_t markDone) {
     }
   }
   return file->size;
+}
+
+void TECheckFilePartDownlinked(TEDataStore_t* store, double bytes) {
+  if (store->downloadHead == nullptr || store->downloadHead->file == nullptr) return;
+  TEFile_t* file = store->downloadHead->file;
+  if (!isSet(file->downlinkStartTime)) {
+    file->downlinkStartTime = TERelativeNow();
+    fileEvent("File download started [%s] at '%s'", file->name);
+  }
+  if (std::trunc(file->downlinkEndTime) == 0.0) file->downlinkedSize += bytes;
 }
 
 void TEUpdateDataStoreParamId(const char* storeLabel, const char* experimentLabel, const char* parameterLabel,

@@ -1,4 +1,5 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionState.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEDataStores.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEPeriods.h"
@@ -10,22 +11,6 @@
 // tells when the period's first data could have reached the ground.
 
 namespace {
-
-// Frees the leading empty items that are neither markers nor the last item
-// and shifts the others down.
-void dropLeadingEmptyItems(TEDataStore_t* store) {
-  int removed = 0;
-  while (removed < store->nrOfLatencyItems - 1) {
-    TELatencyItem_t* item = store->latencyItems[removed];
-    if (item != nullptr && (item->volume != 0.0 || item->marker != 0)) break;
-    TEFreeMemory(item);
-    ++removed;
-  }
-  if (removed == 0) return;
-  for (int i = removed; i < store->nrOfLatencyItems; ++i) store->latencyItems[i - removed] = store->latencyItems[i];
-  store->nrOfLatencyItems -= removed;
-  store->firstItem = -1;
-}
 
 bool openPeriod(TEDataStore_t* store, double now) {
   TELatencyPeriod_t period{};
@@ -42,6 +27,20 @@ bool openPeriod(TEDataStore_t* store, double now) {
 
 }  // namespace
 
+void TEDropLeadingEmptyItems(TEDataStore_t* store) {
+  int removed = 0;
+  while (removed < store->nrOfLatencyItems - 1) {
+    TELatencyItem_t* item = store->latencyItems[removed];
+    if (item != nullptr && (item->volume != 0.0 || item->marker != 0)) break;
+    TEFreeMemory(item);
+    ++removed;
+  }
+  if (removed == 0) return;
+  for (int i = removed; i < store->nrOfLatencyItems; ++i) store->latencyItems[i - removed] = store->latencyItems[i];
+  store->nrOfLatencyItems -= removed;
+  store->firstItem = -1;
+}
+
 void TENewLatencyPeriod() {
   const double now = TERelativeNow();
   for (int e = 0; e < TENrOfExperiments; ++e) {
@@ -49,7 +48,7 @@ void TENewLatencyPeriod() {
     for (int s = 0; s < experiment->nrOfDataStores; ++s) {
       TEDataStore_t* store = experiment->dataStores[s];
       if (store->description->selective == 0 && !openPeriod(store, now)) return;
-      if (store->nrOfLatencyItems > 0) dropLeadingEmptyItems(store);
+      if (store->nrOfLatencyItems > 0) TEDropLeadingEmptyItems(store);
     }
   }
   const int index = TELatencyPeriodIndex + 1;

@@ -17,12 +17,22 @@ double TECheckStateValue(TETrackedValue_t* tracked, YRKBool_t present, double va
 DRProfileValue_t* TECreatePowerProfileEntry(IRActionDef_t* entry, double time, double value);
 DRProfileValue_t* TECreateDataRateProfileEntry(IRActionDef_t* entry, double time, double value);
 
-// Constraints.
+// Constraints. TEConstraintsComputed: the in-force flags were computed at least
+// once; TETransientConstraints: they must be recomputed at the next check.
+extern YRKBool_t TEConstraintsComputed;
+extern YRKBool_t TETransientConstraints;
 int TECreateConstraints();
 void TEInitialiseConstraints();
 void TECleanupConstraints();
 int TEGetConstraintID(const char* experimentLabel, const char* constraintLabel);
 void TECheckIfViolated(TEConstraint_t* constraint, DRConstraint_t* definition);
+int TECheckConstraints();
+void TECheckEventConstraints();
+// The start (previous 0, now violated) or the end of a violation: its conflict
+// and the plugin triggers of the constraint.
+void TEReportConstraintTransition(TEConstraint_t* constraint, YRKBool_t previous);
+// The matrix of a rectangular field of view: columns x axis, up axis, boresight.
+void DRSetupFOVMatrix(const DRFOV_t* fov, double matrix[3][3]);
 
 // Data stores: the timeline's initial state, priorities, latency, change records.
 int TEUpdateMemory(const char* experimentLabel, double memory, double accumulated);
@@ -35,6 +45,25 @@ void TEUpdateDataStoreParamId(const char* storeLabel, const char* experimentLabe
 void TEUpdateDSLatency(TEDataStore_t* store, YRKBool_t immediate);
 void TEResetDataStoreChanges();
 void TEUpdateFTSDataVolume(TEFTS_t* fts, double volumeBytes);
+// The next packet size of a store (bytes): the head of its packet-size queue,
+// else -1 without a download queue, else the size of the file taken from the
+// queue (0.125 for an empty file).
+double TEDequeuePacketSize(TEDataStore_t* store, YRKBool_t markDone);
+void TEEnqueuePacketSize(TEDataStore_t* store, double sizeBytes);
+
+// Memory resources: one step's volume (megabytes) of one flow through one
+// processing stage; rate in bits per second (0 for data-volume entries).
+// pidVolume and definitionVolume are optional accumulators of the stage.
+typedef enum { TE_STAGE_GENERATION = 0, TE_STAGE_TRANSPORT = 1, TE_STAGE_DOWNLINK = 2 } TEProcessingStage_t;
+void TEUpdateMemoryResources(TEExperiment_t* experiment, const TEFlowData_t* flow, TEProcessingStage_t stage,
+                             double* pidVolume, double* definitionVolume, double volume, double rate);
+// The totals check of the step: store and local-memory overflows, the power
+// model, and (checkBuses) the data-bus limits.
+void TECheckTotalResources(YRKBool_t checkBuses);
+// Grants the experiment's FTS requests against the fills of their stores.
+void TECheckFTSDataVolumes(TEExperiment_t* experiment);
+// The first data bus with that label (case-insensitive); -1 when none.
+int TEGetDataBusID(const char* label);
 
 // Transfers, deletions and the files layer.
 void TETransferData(int experiment, int sourceStore, int targetStore, double startTime, double endTime,

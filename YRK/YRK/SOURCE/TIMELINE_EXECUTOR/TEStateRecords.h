@@ -393,6 +393,9 @@ typedef struct TEExperiment_s {
   double pendingDataVolume;
   int currentFlowDefIndex;  // selected by a dataflow state parameter, -1 none
   int workingValues[2];
+  // Local memory of the totals check: full, and the volume lost while full (megabytes).
+  YRKBool_t memoryFull;
+  double memoryLostVolume;
 } TEExperiment_t;
 
 // --- Tables of the run ------------------------------------------------------

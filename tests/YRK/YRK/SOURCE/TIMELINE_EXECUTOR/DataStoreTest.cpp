@@ -326,11 +326,15 @@ TEST_F(DataStoreTest, FilesGoThroughOpenCloseQueueMoveAndDownlink) {
 
   // Moved files leave the source's queue and join the target's.
   at(30.0);
+  spare->resources.value[TE_RES_MEMORY] = 3.0;
   TEMoveFile(ssmm, TEGetDataStoreByName(ssmm, "SPARE"), TEGetDataStoreByName(ssmm, "SEL"), "F1");
-  const std::vector<std::string> transfers = te_test::callsOf("TETransferData");
-  ASSERT_EQ(transfers.size(), 1u);
-  EXPECT_EQ(transfers[0].substr(0, 21), "TETransferData 0 2 3 ");
-  EXPECT_EQ(transfers[0].substr(transfers[0].size() - 5), " 4096");
+  // The file's data go with it, as a transfer of its size.
+  ASSERT_EQ(TENrOfDataTransferRequests, 1);
+  EXPECT_EQ(TEDataTransferRequest[0]->source, spare);
+  EXPECT_EQ(TEDataTransferRequest[0]->target, selective);
+  EXPECT_EQ(TEDataTransferRequest[0]->volume, 4096.0 / TEBytesPerMegaByte);
+  EXPECT_EQ(fill(selective), 4096.0 / TEBytesPerMegaByte);
+  EXPECT_EQ(fill(spare), 3.0 - 4096.0 / TEBytesPerMegaByte);
   EXPECT_EQ(queue(spare), std::vector<std::string>{});
   EXPECT_EQ(spare->filesHead, nullptr);
   EXPECT_EQ(queue(selective), std::vector<std::string>{"F1"});
@@ -380,7 +384,7 @@ TEST_F(DataStoreTest, FilesLayerMisuseIsReportedWithTheStoreAndChangesNothing) {
   };
   for (const std::string& line : expected) EXPECT_TRUE(logged(line)) << line << "\n" << allLines();
   EXPECT_TRUE(logged("Info: For Datastore with Id [3]")) << allLines();
-  EXPECT_TRUE(te_test::callsOf("TETransferData").empty());
+  EXPECT_EQ(TENrOfDataTransferRequests, 0);  // refused moves move no data
   EXPECT_EQ(queue(spare), std::vector<std::string>{"OPEN"});
   EXPECT_EQ(TEFindFile(store("SEL"), "OPEN"), nullptr);
 }

@@ -240,6 +240,7 @@ void ExecutorFixture::step(double time) {
   CRCurrentDateTime = TECurrentDateTime;
   ConfigReaderTimeStep();
   TimelineExecutorTimeStep();
+  if (afterStep) afterStep();
   collect();
   TimelineExecutorTimeStepResetChanges();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,13 @@ class ExecutorFixture : public yrk_test::ReaderFixture {
   // Every step's action changes, in order, as "time EXP ACTION RUNNING|IDLE".
   std::vector<std::string> history;
 
+  // Reads the current records (conflicts, changes) into the lists above.
+  void collect();
+  // Runs after the executor's step and before its records are read, where the
+  // next-generation core takes its part of the step.
+  std::function<void()> afterStep;
+
  private:
   // A timeline entry of a statement (an action call, a mode, or both).
   IRTimelineEntry_s* statementEntry(double time, const char* experiment, DRActionCall_t* call, const char* mode);
-  void collect();
 };

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
-// Test doubles of the part of the executor's resource side not yet built
-// (resources, field-of-view states, constraints, transfers and deletions,
-// FTS volumes, overflows, initial files): each records the call with its arguments;
-// constraints are real enough to be looked up and evaluated to the violation a
-// test sets.
+// Test doubles of the part of the executor's resource side not yet built (the
+// per-step resource computation): each counts or records its calls.
 namespace te_test {
 
 struct ResourceSide {
-  std::vector<std::string> calls;                // "TEDeleteData 0 1 2048", ...
-  std::map<std::string, int> violation;          // constraint label -> result of TECheckIfViolated
+  std::vector<std::string> calls;  // "TECheckProfileAction SCAN", ...
   int computeResources = 0;
-  int fovChecks = 0;
 };
 
 ResourceSide& resourceSide();

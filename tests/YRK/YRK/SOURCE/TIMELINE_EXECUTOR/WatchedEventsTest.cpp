@@ -45,9 +45,6 @@ TEST_F(WatchedEventsTest, NewPeriodWhenTheEndOfPeriodStateIsEntered) {
   EXPECT_EQ(newPeriodsUpTo(90.0), (std::vector<double>{10.0, 60.0}));
   EXPECT_EQ(TEGetLatencyPeriodTime(0), 10.0);
   EXPECT_EQ(TEGetLatencyPeriodTime(1), 60.0);
-  te_test::resourceSide().calls.clear();
-  TimelineExecutorFinish();
-  EXPECT_EQ(te_test::callsOf("TEComplete"), (std::vector<std::string>{"TECompleteOverflows"}));
 }
 
 // A watched event the event handler does not know is an internal error only

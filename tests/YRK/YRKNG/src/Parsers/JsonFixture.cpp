@@ -33,6 +33,20 @@ int JsonFixture::readJson(const std::string& text) {
   return readTimeline("ITL_main.json");
 }
 
+std::vector<std::string> describeAllEntries() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
+    const IRTimelineEntry_s* entry = IRGetTimelineEntry(i);
+    std::string line = describeEntry(entry);
+    if (entry->actionDef != nullptr) line += " " + describeDefinition(entry->actionDef);
+    if (entry->observationDef != nullptr)
+      line += " V=" + describePoints(entry->observationDef->nrOfDataVolumeValues,
+                                     entry->observationDef->dataVolumeProfile);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::string jsonDocument(const std::vector<std::string>& entries) {
   std::string text =
       "{\n"

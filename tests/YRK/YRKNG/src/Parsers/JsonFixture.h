@@ -21,6 +21,10 @@ class JsonFixture : public ParsersFixture {
   void useReader(yrkng::ParsersManager::JsonTimelineFactory factory);
 };
 
+// The entries read, with what their calls define and the data-volume profile
+// of observations.
+std::vector<std::string> describeAllEntries();
+
 // A document whose header covers 01-Jan-2030 00:00 to 02-Jan-2030 00:00, with
 // the entries (JSON objects) one after the other in its "timeline".
 std::string jsonDocument(const std::vector<std::string>& entries);

@@ -12,20 +12,7 @@ namespace {
 
 typedef std::vector<std::string> Lines;
 
-// Entries with what their calls define, and observation profiles.
-Lines describeAll() {
-  Lines lines;
-  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
-    const IRTimelineEntry_s* entry = IRGetTimelineEntry(i);
-    std::string line = describeEntry(entry);
-    if (entry->actionDef != nullptr) line += " " + describeDefinition(entry->actionDef);
-    if (entry->observationDef != nullptr)
-      line += " V=" + describePoints(entry->observationDef->nrOfDataVolumeValues,
-                                     entry->observationDef->dataVolumeProfile);
-    lines.push_back(line);
-  }
-  return lines;
-}
+Lines describeAll() { return describeAllEntries(); }
 
 const std::string kTake =
     "{\"id\": \"TAKE\", \"type\": \"ACTION\", \"unit\": \"CAMX\", \"start_time\": \"01-Jan-2030_00:10:00\",\n"

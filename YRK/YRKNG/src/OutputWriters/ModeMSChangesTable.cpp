@@ -1,0 +1,95 @@
+#include "YRK/YRKNG/src/OutputWriters/ModeMSChangesTable.h"
+
+#include <cctype>
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
+#include "YRK/YRKNG/src/OutputWriters/OutputWriterHelper.h"
+
+namespace yrkng {
+
+namespace {
+
+// The position of MODE_MS_CHANGES in the configuration's output files.
+const int kModeMSChangesFile = 4;
+
+}  // namespace
+
+ModeMSChangesTable::ModeMSChangesTable(const std::string& fileName, const std::string& contents)
+    : m_fileName(fileName), m_contents(contents) {}
+
+std::string ModeMSChangesTable::getMissionName() {
+  std::string name = CRMissionID;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+bool ModeMSChangesTable::isSelected() {
+  return getMissionName() == "ZAV" && OutputWriterHelper::shouldOpenOutFile(kModeMSChangesFile);
+}
+
+std::vector<const TEExperiment_t*> ModeMSChangesTable::reportedExperiments() {
+  std::vector<const TEExperiment_t*> experiments;
+  for (int i = 0; i < TENrOfExperiments; ++i) {
+    const TEExperiment_t* experiment = TEExperiment[i];
+    if (experiment == nullptr || experiment->noModes) continue;
+    if (experiment->description != nullptr && experiment->description->dataflow == DR_DATAFLOW_MASS_MEMORY) continue;
+    experiments.push_back(experiment);
+  }
+  return experiments;
+}
+
+std::vector<const TEModule_t*> ModeMSChangesTable::getExpModules(const TEExperiment_t* experiment) {
+  std::vector<const TEModule_t*> modules;
+  for (int i = 0; i < experiment->nrOfModules; ++i)
+    if (experiment->modules[i] != nullptr && !experiment->modules[i]->noModuleStates)
+      modules.push_back(experiment->modules[i]);
+  return modules;
+}
+
+std::string ModeMSChangesTable::double2date(double t) { return OutputWriterHelper::itlDate(t); }
+
+void ModeMSChangesTable::writeFileHeader() { OutputWriterHelper::writeHeaderBlock(m_out, m_fileName, m_contents); }
+
+void ModeMSChangesTable::writeHeaderCsv() {
+  std::string experiments = OutputWriterHelper::getDateTimeLabel();
+  std::string modules = OutputWriterHelper::getDateTimePattern();
+  for (const TEExperiment_t* experiment : getExperiments()) {
+    experiments += std::string(",") + experiment->label;
+    modules += ",";
+    for (const TEModule_t* module : getExpModules(experiment)) {
+      experiments += std::string(",") + experiment->label;
+      modules += std::string(",") + module->label;
+    }
+  }
+  m_out << experiments << std::endl << modules << std::endl;
+}
+
+void ModeMSChangesTable::writeEntry() {
+  std::string row = OutputWriterHelper::getCurrentDateTime();
+  for (const TEExperiment_t* experiment : getExperiments()) {
+    row += std::string(",") + experiment->modeLabel;
+    for (const TEModule_t* module : getExpModules(experiment)) row += std::string(",") + module->stateLabel;
+  }
+  m_out << row << std::endl;
+}
+
+bool ModeMSChangesTable::openFile() { return OutputWriterHelper::openOutFileNoHeader(m_fileName, m_out); }
+
+void ModeMSChangesTable::stepTable(bool changed) {
+  if (!m_out.is_open()) return;
+  if (!m_headerWritten) {
+    writeFileHeader();
+    writeHeaderCsv();
+    writeEntry();
+    m_headerWritten = true;
+  } else if (changed) {
+    writeEntry();
+  }
+}
+
+void ModeMSChangesTable::closeFile() {
+  if (m_out.is_open()) m_out.close();
+}
+
+}  // namespace yrkng

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStateRecords.h"
+#include "YRK/YRKNG/src/OutputWriters/IOutputWriter.h"
+
+namespace yrkng {
+
+// What the combined and the per-experiment mode and module-state change
+// writers share: a comma-separated table with the time column, one mode
+// column per reported experiment and one column per module with module
+// states, written for the mission "ZAV" when the report file MODE_MS_CHANGES
+// is selected. Rows show the current values of all columns.
+class ModeMSChangesTable : public IOutputWriter {
+public:
+  bool isInitialised() const override { return m_out.is_open(); }
+
+  // The mission label in upper case.
+  static std::string getMissionName();
+  // The executor's experiments that have modes, the mass memory left out.
+  static std::vector<const TEExperiment_t*> reportedExperiments();
+  static std::vector<const TEModule_t*> getExpModules(const TEExperiment_t* experiment);
+  static std::string double2date(double t);
+
+  void writeFileHeader();
+  void writeHeaderCsv();
+  void writeEntry();
+
+protected:
+  ModeMSChangesTable(const std::string& fileName, const std::string& contents);
+  // The experiments of this table.
+  virtual std::vector<const TEExperiment_t*> getExperiments() const = 0;
+  // Whether this run writes the table (mission and selection).
+  static bool isSelected();
+  // Opens the file empty; false when it cannot be.
+  bool openFile();
+  // The first call writes the header, the column titles and a row; later
+  // calls a row when `changed`.
+  void stepTable(bool changed);
+  void closeFile();
+
+  std::ofstream m_out;
+  bool m_headerWritten = false;
+  std::string m_fileName;
+  std::string m_contents;
+};
+
+}  // namespace yrkng

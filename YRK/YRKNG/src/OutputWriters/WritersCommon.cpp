@@ -1,0 +1,62 @@
+#include "YRK/YRKNG/src/OutputWriters/WritersCommon.h"
+
+namespace yrkng {
+
+int WritersCommon::currentEOLType = 0;
+
+WritersCommon::WritersCommon() : m_defs{9, "   ", "", true, false, false, false} {}
+
+void WritersCommon::endLine(std::ostream& out) {
+  switch (currentEOLType) {
+    case 1: out << "\r\n"; break;
+    case 2: out << "\n"; break;
+    case 3: out << "\r"; break;
+    default: out << std::endl; break;
+  }
+}
+
+std::string xmlEscape(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '\'': escaped += "&apos;"; break;
+      default: escaped += c; break;
+    }
+  }
+  return escaped;
+}
+
+std::string xmlCommentText(const std::string& text) {
+  // A comment ends at the first "--"; a blank between two hyphens keeps the
+  // text readable, and a trailing hyphen would meet the closing "-->".
+  std::string safe;
+  safe.reserve(text.size());
+  for (char c : text) {
+    if (c == '-' && !safe.empty() && safe.back() == '-') safe += ' ';
+    safe += c;
+  }
+  if (!safe.empty() && safe.back() == '-') safe += ' ';
+  return safe;
+}
+
+bool isXmlName(const std::string& text) {
+  if (text.empty()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+    const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+    if (!letter && (i == 0 || !other)) return false;
+  }
+  return true;
+}
+
+std::string xmlAttribute(const std::string& name, const std::string& value) {
+  return name + "=\"" + xmlEscape(value) + "\"";
+}
+
+}  // namespace yrkng

@@ -1,0 +1,221 @@
+#include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
+#include "YRK/YRKNG/src/Common/TimelineUtils.h"
+#include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
+
+namespace yrkng {
+
+namespace {
+
+// The event handler's state labels hold at most 39 characters: a longer
+// name can name no event, and is not handed to the lookup.
+const std::size_t kMaxEventLabel = 39;
+
+void reportAtLine(int line, int severity, const std::string& text) {
+  CRSetExplicitLineNumber(line);
+  CRReportError(severity, YRK_TRACE_HIERARCHY, text.c_str());
+}
+
+}  // namespace
+
+PlanningPeriodDef::PlanningPeriodDef(const std::string& name) : periodName(name) {}
+
+void PlanningPeriodDef::setChildDefName(const std::string& name) {
+  childDefName = name;
+  childBasedDefinition = true;
+}
+
+void PlanningPeriodDef::setChildFrequency(int frequency) {
+  childFrequency = frequency;
+  hasChildFrequency = true;
+  childBasedDefinition = true;
+}
+
+void PlanningPeriodDef::setDuration(double seconds) {
+  duration = seconds;
+  timeBasedDefinition = true;
+}
+
+void PlanningPeriodDef::setStartTime(double time) {
+  startTime = time;
+  timeBasedDefinition = true;
+}
+
+void PlanningPeriodDef::setEventName(const std::string& name) {
+  eventName = name;
+  eventBasedDefinition = true;
+}
+
+void PlanningPeriodDef::setMappingFileName(const std::string& name) {
+  mappingFileName = name;
+  hasMappingFile = true;
+  childBasedDefinition = true;
+}
+
+void PlanningPeriodDef::reportAtDefinition(int severity, const std::string& text) const {
+  reportAtLine(fileLocation, severity, text);
+}
+
+// Follows the child names through the registry (also of definitions already
+// refused, so every member of a cycle is refused): a chain that comes back to
+// this definition would make generation recurse for ever.
+bool PlanningPeriodDef::childChainReturnsHere() const {
+  PlanningPeriods* registry = PlanningPeriods::Instance();
+  const PlanningPeriodDef* current = this;
+  for (int step = 0; step <= registry->getNrOfPlanningPeriodDef(); ++step) {
+    if (current->childDefName.empty()) return false;
+    current = registry->getPlanningPeriodDef(current->childDefName);
+    if (current == nullptr) return false;
+    if (current == this) return true;
+  }
+  return false;
+}
+
+bool PlanningPeriodDef::resolveChild() {
+  childDefPtr = PlanningPeriods::Instance()->getPlanningPeriodDef(childDefName);
+  if (childDefPtr == nullptr) {
+    reportAtDefinition(YRK_SEVERITY_ERROR, "Could not find child definition: " + childDefName);
+    childBasedDefinition = false;
+    return false;
+  }
+  if (childChainReturnsHere()) {
+    reportAtDefinition(YRK_SEVERITY_ERROR,
+                       "Planning period definition " + periodName + " is its own child through " + childDefName);
+    childDefPtr = nullptr;
+    childBasedDefinition = false;
+    return false;
+  }
+  // Grouping by frequency divides child indices by it.
+  if ((hasChildFrequency || !hasMappingFile) && childFrequency <= 0) {
+    reportAtDefinition(YRK_SEVERITY_ERROR, "Invalid child frequency " + std::to_string(childFrequency) +
+                                               " for planning period definition " + periodName +
+                                               ": it must be positive");
+    childBasedDefinition = false;
+    return false;
+  }
+  if (!hasMappingFile) return true;
+  const std::string path = std::string(CRGetBaseDirectory()) + "/" + mappingFileName;
+  std::ifstream file(path, std::ios::in | std::ios::binary);
+  if (!file.is_open()) {
+    reportAtDefinition(YRK_SEVERITY_WARNING, "Could not open mapping file " + path);
+    childBasedDefinition = false;
+    return false;
+  }
+  CRAddExtLoadedFile(path.c_str());
+  readMappingFile(file);
+  CRRemoveExtLoadedFile();
+  return true;
+}
+
+bool PlanningPeriodDef::resolvePlanningPeriod() {
+  if (childBasedDefinition && !resolveChild()) return false;
+  if (eventBasedDefinition) {
+    int state = 0;
+    if (eventName.size() > kMaxEventLabel ||
+        EventHandlerGetEventState(eventName.c_str(), nullptr, nullptr, &state) == nullptr) {
+      reportAtDefinition(YRK_SEVERITY_ERROR, "Could not find event definition: " + eventName);
+      eventBasedDefinition = false;
+      return false;
+    }
+  }
+  // A duration that is not positive would never advance the generation.
+  if (timeBasedDefinition && !(duration > 0.0 && std::isfinite(duration))) {
+    std::ostringstream text;
+    text << "Invalid duration " << duration << " for planning period definition " << periodName
+         << ": it must be positive";
+    reportAtDefinition(YRK_SEVERITY_ERROR, text.str());
+    timeBasedDefinition = false;
+    return false;
+  }
+  resolved = true;
+  return true;
+}
+
+void PlanningPeriodDef::readMappingFile(std::ifstream& file) {
+  std::string line;
+  int lineNumber = 0;
+  for (; TimelineUtils::safeGetline(file, line); ++lineNumber) {
+    if (TimelineUtils::lineIsComment(line, " \t")) continue;
+    // Numbers a short line does not give count as 0, which refuses the line.
+    int parent = 0;
+    int firstChild = 0;
+    int lastChild = 0;
+    std::istringstream fields(line);
+    fields >> parent >> firstChild >> lastChild;
+    if (parent == 0) {
+      reportAtLine(lineNumber, YRK_SEVERITY_ERROR, "Cannot use parent period index = 0");
+      continue;
+    }
+    if (firstChild == 0) {
+      reportAtLine(lineNumber, YRK_SEVERITY_ERROR, "Cannot use child period index = 0");
+      continue;
+    }
+    if (lastChild < firstChild) {
+      CRReportError(YRK_SEVERITY_ERROR, YRK_TRACE_HIERARCHY, "childEndPeriod before childStartPeriod");
+      continue;
+    }
+    for (int child = firstChild;; ++child) {
+      for (const auto& entry : childMapping) {
+        if (entry.second == child) {
+          reportAtLine(lineNumber, YRK_SEVERITY_ERROR,
+                       "Duplicate child index found in parent: " + std::to_string(entry.first));
+        }
+      }
+      childMapping.emplace(parent, child);
+      if (child == lastChild) break;
+    }
+  }
+}
+
+void PlanningPeriodDef::resetPeriods() {
+  periods.clear();
+  usedChildMapping.clear();
+  hasPeriodData = false;
+}
+
+bool PlanningPeriodDef::getPeriodWindow(int index, Window& window) const {
+  const auto found = periods.find(index);
+  if (found == periods.end()) return false;
+  window = found->second;
+  return true;
+}
+
+bool PlanningPeriodDef::getChildPeriodWindow(int index, Window& window) const {
+  return childDefPtr != nullptr && childDefPtr->getPeriodWindow(index, window);
+}
+
+bool PlanningPeriodDef::getPeriodIndex(const double& time, int& index) const {
+  for (const auto& period : periods) {
+    if (period.second.first <= time && time <= period.second.second) {
+      index = period.first;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<int> PlanningPeriodDef::getChildPeriods(int parentIndex) const {
+  std::vector<int> children;
+  const auto range = usedChildMapping.equal_range(parentIndex);
+  for (auto it = range.first; it != range.second; ++it) children.push_back(it->second);
+  return children;
+}
+
+int PlanningPeriodDef::getFirstPeriod() const { return periods.empty() ? 0 : periods.begin()->first; }
+int PlanningPeriodDef::getLastPeriod() const { return periods.empty() ? 0 : periods.rbegin()->first; }
+
+PlanningPeriodDef::Window PlanningPeriodDef::getFirstPeriodWindow() const {
+  return periods.empty() ? Window(0.0, 0.0) : periods.begin()->second;
+}
+
+PlanningPeriodDef::Window PlanningPeriodDef::getLastPeriodWindow() const {
+  return periods.empty() ? Window(0.0, 0.0) : periods.rbegin()->second;
+}
+
+}  // namespace yrkng

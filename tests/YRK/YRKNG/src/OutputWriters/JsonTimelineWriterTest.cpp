@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include <rapidjson/document.h>
+
+#include "WriterFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriter.h"
+#include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
+#include "tests/support/TextFiles.h"
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+
+// Entries with what their calls define, observation profiles and extra fields.
+Lines describeAll() {
+  Lines lines = describeAllEntries();
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
+    const IRTimelineEntry_s* entry = IRGetTimelineEntry(i);
+    if (const IRObservationDef_t* observation = entry->observationDef)
+      lines[i] += " D=" + describePoints(observation->nrOfDataRateValues, observation->dataRateProfile);
+    if (const IRExtraFields_t* extra = entry->extraFields) {
+      lines[i] += std::string(" stack=") + (extra->stack != nullptr ? extra->stack : "-") +
+                  " comment=" + (extra->comment != nullptr ? extra->comment : "-") + " targets=";
+      for (int t = 0; t < extra->nrOfTargets; ++t) lines[i] += std::string(t > 0 ? "," : "") + extra->targets[t];
+    }
+  }
+  return lines;
+}
+
+class JsonTimelineWriterTest : public WriterFixture {
+ protected:
+  void SetUp() override {
+    WriterFixture::SetUp();
+    std::snprintf(CRXMLPowerUnit, sizeof CRXMLPowerUnit, "%s", "W");
+    std::snprintf(CRXMLDataRateUnit, sizeof CRXMLDataRateUnit, "%s", "Kbits/sec");
+    std::snprintf(CRXMLDataVolumeUnit, sizeof CRXMLDataVolumeUnit, "%s", "Kbits");
+    CRXMLPowerFactor = 1.0;
+    CRXMLDataRateFactor = 1.0 / 1024.0;
+    // Data volume profiles hold bytes.
+    CRXMLDataVolumeFactor = 8.0 / 1024.0;
+    yrkng::JsonTimelineWriterProxy::Instance()->setJSONUseEDFData(true);
+  }
+  void TearDown() override {
+    yrkng::JsonTimelineWriterProxy::Instance()->setJSONUseEDFData(false);
+    WriterFixture::TearDown();
+  }
+  // The proxy's file "ITL_out.json" of the timeline read last; its text.
+  std::string written() {
+    IRResetErrorBuffer();
+    EXPECT_TRUE(yrkng::JsonTimelineWriterProxy::Instance()->writeJSONFile(dir / "ITL_out.json"));
+    EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_INFO);
+    return qent_test::readText(dir / "ITL_out.json");
+  }
+};
+
+TEST_F(JsonTimelineWriterTest, ATimelineWrittenAsJsonReadsBackAsTheTimelineItCameFrom) {
+  ASSERT_LE(readText(header() +
+                     "01-Jan-2030_00:10:00 CAMX * TAKE (EXPOSURE=2.5)\n"
+                     "01-Jan-2030_00:20:00 CAMX * RECORD (CAPTION=\"a<b & 'c' -- d>\" EXPOSURE=3)\n"
+                     "01-Jan-2030_01:00:00 CAMX * IMAGING (POWER_PROFILE=00:00:00 10 [W] 00:01:30 20.5 [W] "
+                     "DATA_RATE_PROFILE=00:00:10 8 [Kbits/sec])\n"
+                     "AOS(COUNT=2) 00:02:00 CAMX * SURVEY\n"
+                     "01-Jan-2030_02:00:00 CAMX OBS_START SCAN (DATA_VOLUME_PROFILE=00:00:00 100 [Kbits] "
+                     "00:30:00 50 [Kbits] DATA_RATE_PROFILE=00:00:00 16 [Kbits/sec])\n"
+                     "01-Jan-2030_03:00:00 CAMX OBS_END SCAN\n"),
+            YRK_SEVERITY_INFO)
+      << allLines();
+  const Lines fromText = describeAll();
+  ASSERT_EQ(fromText.size(), 6u);
+  const std::string document = written();
+  ASSERT_LE(readJson(document), YRK_SEVERITY_INFO) << allLines() << document;
+  EXPECT_EQ(describeAll(), fromText) << document;
+  EXPECT_EQ(fromText[3], "3600 CAMX * IMAGING P=0:10,90:20.5 D=10:8192");
+  EXPECT_EQ(fromText[5], "10800 CAMX OBS_END SCAN V= D=");
+}
+
+TEST_F(JsonTimelineWriterTest, ExtraFieldsAndEventTimesSurviveAJsonRoundTrip) {
+  const std::string point =
+      "{\"id\": \"POINT\", \"type\": \"ACTION\", \"unit\": \"CAMX\", \"start_time\": \"01-Jan-2030_01:00:00\","
+      " \"stack\": \"S1\", \"comment\": \"first <light> & \\\"more\\\"\", \"target\": [\"MARS\", \"PHOBOS\"]}";
+  const std::string survey =
+      "{\"id\": \"SURVEY\", \"type\": \"ACTION\", \"unit\": \"CAMX\", \"target\": \"DEIMOS\","
+      " \"start_time\": {\"name\": \"AOS\", \"counter\": 2, \"delta_time\": \"00:02:00\"}}";
+  ASSERT_LE(readJson(jsonDocument({point, survey})), YRK_SEVERITY_INFO) << allLines();
+  const Lines first = describeAll();
+  ASSERT_EQ(first.size(), 2u);
+  const std::string document = written();
+  EXPECT_NE(document.find("\"target\": [\n"), std::string::npos) << document;
+  EXPECT_NE(document.find("\"target\": \"DEIMOS\""), std::string::npos) << document;
+  ASSERT_LE(readJson(document), YRK_SEVERITY_INFO) << allLines() << document;
+  EXPECT_EQ(describeAll(), first) << document;
+}
+
+TEST_F(JsonTimelineWriterTest, TheDocumentCarriesTheConfigurationAndOneMemberPerProfileTime) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:10:00 CAMX * POINT\n"), YRK_SEVERITY_INFO) << allLines();
+  const std::string document = written();
+  EXPECT_NE(document.find("        \"configuration\": {\n"
+                          "            \"itl_version\": \"v3.11\",\n"
+                          "            \"mib_version\": \"CAM_MDB_7 Camera database\",\n"
+                          "            \"yrk_version\": \"1.0.0_5e1a7c0\"\n"
+                          "        }\n"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("            \"parameters\": {}\n"), std::string::npos) << document;
+  EXPECT_EQ(document.back(), '}');
+
+  // Two points at one time: the later one stands, once.
+  yrkng::json_timeline::JSONData_t data;
+  yrkng::json_timeline::TimelineEntry_s entry;
+  entry.id = "IMAGING";
+  entry.power_profile.values = {{"00:00:00.000", 1}, {"00:01:00.000", 2}, {"00:01:00.000", 3}};
+  data.timeline.push_back(entry);
+  rapidjson::Document json;
+  yrkng::JsonTimelineWriter::serializeToJSON(data, json);
+  const rapidjson::Value& values = json["timeline"][0]["power_profile"]["values"];
+  ASSERT_EQ(values.MemberCount(), 2u);
+  EXPECT_EQ(values["00:01:00.000"].GetDouble(), 3.0);
+}
+
+TEST_F(JsonTimelineWriterTest, AFailedWriteReportsAnErrorAndKeepsTheFileThatWasThere) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:10:00 CAMX * POINT\n"), YRK_SEVERITY_INFO) << allLines();
+  yrkng::JsonTimelineWriterProxy* proxy = yrkng::JsonTimelineWriterProxy::Instance();
+  IRResetErrorBuffer();
+  EXPECT_FALSE(proxy->writeJSONFile(dir / "missing/ITL_out.json"));
+  EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_ERROR);
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+  write("ITL_out.json", "previous");
+  // A full disk: every write to the temporary file fails.
+  std::filesystem::create_symlink("/dev/full", dir / "ITL_out.json.tmp");
+  IRResetErrorBuffer();
+  EXPECT_FALSE(proxy->writeJSONFile(dir / "ITL_out.json"));
+  EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_ERROR);
+  EXPECT_EQ(qent_test::readText(dir / "ITL_out.json"), "previous");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "ITL_out.json.tmp")));
+
+  // Dates beyond the years the date form covers.
+  IRTimelineRefDate = timeValue("2098-12-31T23:55:00Z");
+  IRResetErrorBuffer();
+  EXPECT_FALSE(proxy->writeJSONFile(dir / "ITL_out.json"));
+  EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_ERROR);
+  EXPECT_EQ(qent_test::readText(dir / "ITL_out.json"), "previous");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JsonTimelineWriterTest, DescribedParametersTakeTheDescriptionsNamesAndItsDefaultsAsConfigured) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:20:00 CAMX * RECORD (caption=\"x\")\n"
+                                "01-Jan-2030_00:30:00 CAMX * SLOT_CLS\n"),
+            YRK_SEVERITY_INFO)
+      << allLines();
+  yrkng::JSONWriteInputData_s input;
+  input.useEDFData = true;
+  input.writeType = yrkng::JSON_WRITE_SEQUENCES_COMMANDS;
+  input.nrOfEntries = IRNrOfTimelineEntries;
+  input.entries = IRTimelineEntry;
+  struct Case {
+    int defaults;
+    std::map<std::string, std::string> parameters;
+  };
+  for (const Case& c : std::vector<Case>{{0, {{"CAPTION", "x [RAW]"}}},
+                                         {1, {{"CAPTION", "x [RAW]"}, {"EXPOSURE", ""}}},
+                                         {2, {{"CAPTION", "x [RAW]"}, {"EXPOSURE", "4 [ENG]"}}}}) {
+    CRITLWriteDefaultParams = c.defaults;
+    const yrkng::json_timeline::JSONData_t data = yrkng::JsonTimelineWriter::buildJSONData(input);
+    ASSERT_EQ(data.timeline.size(), 2u);
+    EXPECT_EQ(data.timeline[0].parameters, c.parameters) << c.defaults;
+    EXPECT_TRUE(data.timeline[1].parameters.empty());
+  }
+  CRITLWriteDefaultParams = 1;
+}
+
+}  // namespace

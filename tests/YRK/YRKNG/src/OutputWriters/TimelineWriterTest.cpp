@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include "WriterFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRKNG/src/OutputWriters/TimelineWriter.h"
+
+namespace {
+
+typedef std::vector<std::string> Lines;
+
+class TimelineWriterTest : public WriterFixture {};
+
+Lines definitions() {
+  Lines lines;
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i)
+    lines.push_back(describeDefinition(IRGetTimelineEntries()[i]->actionDef));
+  return lines;
+}
+
+TEST_F(TimelineWriterTest, AWrittenTimelineReadsBackAsTheTimelineItCameFrom) {
+  ASSERT_LE(readText(header() +
+                     "01-Jan-2030_00:10:00 CAMX * RECORD (EXPOSURE=2.5 CAPTION=\"a<b & 'c' -- d>\")\n"
+                     "01-Jan-2030_01:00:00 CAMX * IMAGING (POWER_PROFILE=00:00:00 10 [W] 00:01:30 20.5 [W] "
+                     "DATA_RATE_PROFILE=00:00:10 8 [Kbits/sec])\n"
+                     "AOS(COUNT=2) 00:02:00 CAMX * SURVEY (POWER_PROFILE=00:00:00 5 [W] 00:00:30 6 [W])\n"),
+            YRK_SEVERITY_INFO)
+      << allLines();
+  const Lines read = entries();
+  const Lines profiles = definitions();
+  ASSERT_EQ(read.size(), 3u);
+  const std::string document = writtenXmlFile();
+  // The file's version is the timeline's, 1.
+  OWXMLInputData_t input = xmlInput();
+  input.fileVersion = 1;
+  EXPECT_EQ(document, xmlTimeline(input));
+
+  ASSERT_LE(readXml(document), YRK_SEVERITY_WARNING) << allLines() << document;
+  EXPECT_EQ(entries(), read) << document;
+  EXPECT_EQ(definitions(), profiles) << document;
+  EXPECT_EQ(profiles[2], "P=0:10,90:20.5 D=10:8192");
+  EXPECT_EQ(profiles[0], "P=0:5,30:6");
+  EXPECT_EQ(read[1], "600 CAMX * RECORD(EXPOSURE=2.5 ENG CAPTION=\"a<b & 'c' -- d>\" RAW)");
+}
+
+}  // namespace
+
+namespace {
+
+size_t occurrencesOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::string countAttribute(const std::string& document) {
+  const size_t list = document.find("<occurrenceList count=\"");
+  if (list == std::string::npos) return "none";
+  const size_t start = list + 23;
+  return document.substr(start, document.find('"', start) - start);
+}
+
+const std::string kThreeActions = header() +
+                                  "01-Jan-2030_00:10:00 CAMX * TAKE (EXPOSURE=2.5)\n"
+                                  "01-Jan-2030_00:20:00 CAMX * SLOT_OPN\n"
+                                  "01-Jan-2030_00:30:00 CAMX * RECORD (CAPTION=\"x\")\n";
+
+TEST_F(TimelineWriterTest, TheListCountsTheElementsWrittenWhileTheStatisticsAddVSTPSlotCommands) {
+  ASSERT_LE(readText(kThreeActions), YRK_SEVERITY_INFO) << allLines();
+  IRGetTimelineEntries()[1]->actionDef->vstpMaxTCs = 5;
+  OWXMLInputData_t input = xmlInput();
+  input.useEDFData = 1;
+  struct Case {
+    int selection;
+    std::string elements;  // sequences/commands written
+    std::string sequences, commands;
+  };
+  for (const Case& c : std::vector<Case>{{2, "2/0", "2", "5"}, {3, "0/1", "0", "6"}, {4, "2/1", "2", "6"}}) {
+    input.actionSelection = c.selection;
+    const std::string document = xmlTimeline(input);
+    const size_t sequences = occurrencesOf(document, "<sequence "), commands = occurrencesOf(document, "<command ");
+    EXPECT_EQ(std::to_string(sequences) + "/" + std::to_string(commands), c.elements) << c.selection;
+    EXPECT_EQ(countAttribute(document), std::to_string(sequences + commands)) << document;
+    EXPECT_NE(document.find("Sequence occurrences: " + c.sequences + "\n"), std::string::npos) << document;
+    EXPECT_NE(document.find("Command occurrences:  " + c.commands + "\n"), std::string::npos) << document;
+  }
+  // The slot element goes with a VSTP start action of the source experiment.
+  input.actionSelection = 2;
+  input.source = "CAMX";
+  const std::string document = xmlTimeline(input);
+  EXPECT_NE(document.find("<iVSTP starttime=\"2000-001T12:00:00Z\" endtime=\"2000-001T12:00:00Z\" VSTP_max_TCs=\"5\" "
+                          "slotInSTP=\"0\" />\n         </sequence>"),
+            std::string::npos)
+      << document;
+  EXPECT_EQ(occurrencesOf(document, "<iVSTP"), 1u);
+}
+
+TEST_F(TimelineWriterTest, DescribedParametersThatCannotBeResolvedTakeNoPosition) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:30:00 CAMX * RECORD (CAPTION=\"x\")\n"), YRK_SEVERITY_INFO)
+      << allLines();
+  OWXMLInputData_t input = xmlInput();
+  input.useEDFData = 1;
+  input.actionSelection = 2;
+  // Description mode with the default left out: EXPOSURE is written without
+  // value, CAPTION with the timeline's.
+  std::string document = xmlTimeline(input);
+  EXPECT_NE(document.find("<parameterList count=\"2\">\n"
+                          "               <parameter name=\"EXPOSURE\" position=\"1\" />\n"
+                          "               <parameter name=\"CAPTION\" position=\"2\">\n"
+                          "                  <value representation=\"Raw\" radix=\"Decimal\">x</value>\n"),
+            std::string::npos)
+      << document;
+  // With the defaults' values: the action's declared one.
+  CRPORWriteDefaultParams = 2;
+  document = xmlTimeline(input);
+  CRPORWriteDefaultParams = 1;
+  EXPECT_NE(document.find("               <parameter name=\"EXPOSURE\" position=\"1\">\n"
+                          "                  <value representation=\"Engineering\">4</value>\n"),
+            std::string::npos)
+      << document;
+  // The first declared parameter no longer resolves: the list holds one.
+  DRAction_s* record = DRGetActionL("CAMX", "RECORD");
+  ASSERT_NE(record, nullptr);
+  DRParameterCall_t* declared = record->parameter[0];
+  const std::string label = declared->label;
+  std::snprintf(declared->label, sizeof declared->label, "%s", "UNKNOWN");
+  declared->parameter = nullptr;
+  document = xmlTimeline(input);
+  std::snprintf(declared->label, sizeof declared->label, "%s", label.c_str());
+  EXPECT_NE(document.find("<parameterList count=\"1\">\n"
+                          "               <parameter name=\"CAPTION\" position=\"1\">\n"),
+            std::string::npos)
+      << document;
+}
+
+TEST_F(TimelineWriterTest, GeneratedUniqueIdsKeepGrowingPastTenThousandOccurrences) {
+  struct Case {
+    std::string prefix;
+    int width, fileVersion, occurrence;
+    std::string id;
+  };
+  for (const Case& c : std::vector<Case>{{"P", 9, 3, 25, "P000030025"},
+                                         {"P", 9, 3, 10025, "P000040025"},
+                                         {"P", 9, 123456, 1, "P234560001"},
+                                         {"CAMX", 6, 3, 7, "CAMX030007"},
+                                         {"CAMX", 0, 0, 7, "CAMX7"}})
+    EXPECT_EQ(yrkng::TimelineWriter::generatedUniqueId(c.prefix, c.width, c.fileVersion, c.occurrence), c.id);
+  // Ten thousand and one actions in one document: no ID repeats.
+  std::string text = header();
+  for (int i = 0; i < 10001; ++i) text += "01-Jan-2030_00:10:00 CAMX * IMAGING\n";
+  ASSERT_LE(readText(text), YRK_SEVERITY_INFO);
+  const std::string document = xmlTimeline(xmlInput());
+  EXPECT_EQ(occurrencesOf(document, "<uniqueID>CAMX030001<"), 1u);
+  EXPECT_EQ(occurrencesOf(document, "<uniqueID>CAMX040001<"), 1u);
+  EXPECT_EQ(occurrencesOf(document, "<uniqueID>CAMX"), 10001u);
+}
+
+TEST_F(TimelineWriterTest, UnwritableDatesAndOffsetsRaiseTheOverflowFlag) {
+  YRKSetTimeResolution(1, 0);
+  const int severity = readText(header() + "01-Jan-2030_01:00:00 CAMX * IMAGING (POWER_PROFILE=00:00:00 1 [W] 23:59:59.4 2 [W] "
+                                "23:59:59.5 3 [W])\n");
+  YRKSetTimeResolution(0, 0);
+  ASSERT_LE(severity, YRK_SEVERITY_INFO) << allLines();
+  OWXMLInputData_t input = xmlInput();
+  OWXMLOutputData_t output{};
+  std::string document = xmlTimeline(input, &output);
+  EXPECT_EQ(output.porOverflow, 1);
+  EXPECT_EQ(occurrencesOf(document, "<timeOffset>OVERFLOW</timeOffset>"), 1u) << document;
+  EXPECT_EQ(occurrencesOf(document, "<timeOffset>23:59:59</timeOffset>"), 1u) << document;
+
+  input.allowZRecordDays = 1;
+  output.porOverflow = 0;
+  document = xmlTimeline(input, &output);
+  EXPECT_EQ(output.porOverflow, 0);
+  EXPECT_EQ(occurrencesOf(document, "OVERFLOW"), 0u);
+
+  // A reference date beyond the years the date form covers.
+  input.refDate = timeValue("2098-12-31T23:30:00Z");
+  document = xmlTimeline(input, &output);
+  EXPECT_EQ(output.porOverflow, 1);
+  EXPECT_NE(document.find("<actionTime>OVERFLOW</actionTime>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TimelineWriterTest, EventOccurrencesFollowTheActionsInNumberingWithTheirStateNames) {
+  ASSERT_LE(readText(kThreeActions), YRK_SEVERITY_INFO) << allLines();
+  EHEventDef_t definition{};
+  std::snprintf(definition.stateLabel1, sizeof definition.stateLabel1, "%s", "ECL&IPSE--START");
+  std::snprintf(definition.stateLabel2, sizeof definition.stateLabel2, "%s", "ECLIPSE_END");
+  std::snprintf(definition.activePORLabel, sizeof definition.activePORLabel, "%s", "ECLS");
+  EHStateItem_s state{};
+  state.eventDef = &definition;
+  EHEventItem_t active{}, inactive{};
+  active.stateItem = inactive.stateItem = &state;
+  active.state = 1;
+  active.time = 60;
+  inactive.time = 120;
+  EHEventItem_t* events[] = {&active, &inactive};
+  OWXMLInputData_t input = xmlInput();
+  input.nrOfEvents = 2;
+  input.events = events;
+  input.eventRefDate = timeValue("2030-002T00:00:00Z");
+  const std::string document = xmlTimeline(input);
+  EXPECT_EQ(countAttribute(document), "5");
+  EXPECT_NE(document.find("         <!-- Event ECLS -->\n"
+                          "         <event name=\"ECLS\">\n"
+                          "            <uniqueID>P000030004</uniqueID>\n"
+                          "            <insertOrDeleteFlag>Insert</insertOrDeleteFlag>\n"
+                          "            <source>PLAN</source>\n"
+                          "            <destination>CAM</destination>\n"
+                          "            <executionTime>\n"
+                          "               <actionTime>2030-002T00:01:00Z</actionTime>\n"
+                          "            </executionTime>\n"
+                          "         </event>\n"
+                          "         <!-- Event ECLIPSE_END -->\n"
+                          "         <event name=\"ECLIPSE_END\">\n"
+                          "            <uniqueID>P000030005</uniqueID>\n"),
+            std::string::npos)
+      << document;
+  // Without a POR label the engine's label names the event, escaped.
+  definition.activePORLabel[0] = '\0';
+  const std::string named = xmlTimeline(input);
+  EXPECT_NE(named.find("<!-- Event ECL&IPSE- -START -->\n         <event name=\"ECL&amp;IPSE--START\">"),
+            std::string::npos)
+      << named;
+}
+
+TEST_F(TimelineWriterTest, TheHeaderCarriesTheRangeVersionsAndSafeComments) {
+  ASSERT_LE(readText(header()), YRK_SEVERITY_INFO) << allLines();
+  OWXMLInputData_t input = xmlInput();
+  input.fileName = "POR--A&B.xml-";
+  const char* references[] = {"ref <1>"};
+  input.nrOfReferences = 1;
+  input.references = references;
+  input.writeFileVersion = 1;
+  input.author = "a\"b";
+  input.relativeTimeRange = 1;
+  input.startEventLabel = "AOS";
+  input.startEventCount = 2;
+  input.startEventDelta = 90;
+  input.startEventTimeRef = 4;
+  input.endEventLabel = "LOS";
+  input.endEventCount = 3;
+  const std::string document = xmlTimeline(input);
+  EXPECT_NE(document.find("<!-- Timeline Header\nOutput Filename: POR- -A&B.xml- \n"), std::string::npos) << document;
+  EXPECT_NE(document.find("\nReferences: \n   ref <1>\n-->\n"), std::string::npos) << document;
+  EXPECT_NE(document.find("<header type=\"POR\" formatVersion=\"1\" fileVersion=\"3\">"), std::string::npos);
+  EXPECT_NE(document.find("<validityRange type=\"relativeTime\">\n"
+                          "            <start>\n"
+                          "               <baseEvent>AOS</baseEvent>\n"
+                          "               <baseCount>2</baseCount>\n"
+                          "               <delta>00:01:30</delta>\n"
+                          "               <propagationFactor>-2</propagationFactor>\n"
+                          "            </start>\n"
+                          "            <end>\n"
+                          "               <baseEvent>LOS</baseEvent>\n"
+                          "               <baseCount>3</baseCount>\n"
+                          "               <delta>00:00:00</delta>\n"
+                          "            </end>\n"),
+            std::string::npos)
+      << document;
+  // No occurrences: an empty list, directly followed by the closing tags.
+  EXPECT_NE(document.find("author=\"a&quot;b\" />\n   </commandRequests>\n</planningData>\n\n"), std::string::npos)
+      << document;
+
+  input.fileName = nullptr;
+  input.newLineDOS = 1;
+  const std::string dos = xmlTimeline(input);
+  EXPECT_NE(dos.find("Output Filename: <undefined>\r\n"), std::string::npos);
+  EXPECT_EQ(occurrencesOf(dos, "\n"), occurrencesOf(dos, "\r\n"));
+}
+
+}  // namespace
