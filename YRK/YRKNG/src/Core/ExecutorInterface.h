@@ -19,10 +19,9 @@ void TEReportErrorString(int severity, const char* format, const char* text);
 void TEReportErrorString2(int severity, const char* format, const char* first, const char* second);
 
 // The rest of the executor's resource cycle, which the core runs after its own
-// data handling in each step.
-void TEReportConflict(const char* object, const char* type, const char* description, const char* group, int severity,
-                      int recovered);
-void TEUpdateDataValues(int kind, YRKBool_t immediate);
-void TECheckTotalResources(YRKBool_t checkBuses);
-void TEUpdateProfiles();
-int TECheckConstraints();
+// data handling in each step (TEUpdateDataValues, TECheckTotalResources,
+// TEUpdateProfiles, TECheckConstraints), and its conflicts (TEReportConflict).
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
