@@ -9,15 +9,13 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/Core/DataHandlingSetup.h"
 #include "YRK/YRKNG/src/Core/ExecutorInterface.h"
 #include "YRK/YRKNG/src/Core/PowerModelMgr.h"
 #include "YRK/YRKNG/src/Core/VirtualChannelCommands.h"
 #include "interface/Versions.h"
-
-// The output writer's reporting interval, in steps.
-extern int OWReportingInterval;
 
 namespace yrkng {
 
@@ -87,7 +85,11 @@ void YRKNGCore::initialiseSimulation() {
 }
 
 void YRKNGCore::setUpReports() {
-  const std::string directory = OutputWriterDirectoryName();
+  // The reports go beside the output writer's; without its directory there
+  // is nowhere to write them.
+  const char* created = OutputWriterDirectoryName();
+  if (created == nullptr) return;
+  const std::string directory = created;
   if (CRGetOutputFileWritten(kOldestDataReport) != 0) {
     oldestDataWriter = std::make_unique<ObjectWriter>(false);
     oldestDataWriter->setTimeKeeper(&timeKeeper);
@@ -157,7 +159,7 @@ void YRKNGCore::simulationTimeStep() {
     endOfPassInStep = false;
   }
   // An interval below one step would divide by zero: every step is reported.
-  if (stepCount % std::max(1, OWReportingInterval) == 0 && pidWriter) pidWriter->writeEntry();
+  if (stepCount % std::max(1, OWGetReportingInterval()) == 0 && pidWriter) pidWriter->writeEntry();
   ++stepCount;
 }
 

@@ -17,7 +17,6 @@ int TENrOfVirtualChannelCommands = 0;
 TEVirtualChannelCommand_t** TEVirtualChannelCommandsList = nullptr;
 double TEBitsPerMegaByte = 8388608.0;
 double TEBytesPerMegaByte = 1048576.0;
-int OWReportingInterval = 100;
 
 namespace qent_test {
 
@@ -42,7 +41,6 @@ void resetExecutorDoubles() {
   TEVirtualChannelCommandsList = nullptr;
   TEBitsPerMegaByte = 8388608.0;
   TEBytesPerMegaByte = 1048576.0;
-  OWReportingInterval = 100;
 }
 
 }  // namespace qent_test
@@ -87,4 +85,9 @@ int TECheckConstraints() {
   return 0;
 }
 
-const char* OutputWriterDirectoryName() { return qent_test::executorCalls().outputDirectory.c_str(); }
+const char* OutputWriterDirectoryName() {
+  const qent_test::ExecutorCalls& calls = qent_test::executorCalls();
+  return calls.outputDirectoryCreated ? calls.outputDirectory.c_str() : nullptr;
+}
+
+int OWGetReportingInterval() { return qent_test::executorCalls().reportingInterval; }

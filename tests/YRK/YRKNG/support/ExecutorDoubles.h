@@ -28,12 +28,13 @@ struct ExecutorCalls {
   // Run inside TEUpdateDataValues, as the executor's own update would.
   std::function<void(int kind)> onUpdateDataValues;
   std::string outputDirectory = ".";
+  bool outputDirectoryCreated = true;  // false: the output writer has no directory
+  int reportingInterval = 100;  // the output writer's, in steps
 };
 ExecutorCalls& executorCalls();
 
 // Clears the messages and calls, sets the dates and step length back to 0,
-// empties the tables and sets the unit factors and reporting interval back to
-// their defaults.
+// empties the tables and sets the unit factors back to their defaults.
 void resetExecutorDoubles();
 
 }  // namespace qent_test

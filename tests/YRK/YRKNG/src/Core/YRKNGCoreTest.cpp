@@ -220,6 +220,23 @@ TEST_F(YRKNGCoreTest, EndsOfPassWriteTheOldestDataAndStartLatencyPeriods) {
   EXPECT_EQ(latency[2].rfind(std::string(date) + ",", 0), 0u) << latency[2];
 }
 
+// Without the output writer's directory the reports are not opened; the run
+// goes on.
+TEST_F(YRKNGCoreTest, WithoutAReportDirectoryNoReportIsOpened) {
+  qent_test::executorCalls().outputDirectoryCreated = false;
+  for (int id : {33, 34, 35}) CRWriteOutputFile[id] = 1;
+  addExperiment("CAM", {{"DS_SCI"}});
+  core->setGenerateOutputFiles(true);
+  core->initialiseSimulation();
+  EXPECT_FALSE(core->getLatencyModel().getEnabled());
+  EXPECT_FALSE(core->getLatencyModel().isOpen());
+  nextStep(10.0);
+  generate(record("CAM", "DS_SCI"), 2.0);
+  core->simulationTimeStep();
+  core->finaliseSimulation();
+  EXPECT_EQ(qent_test::executorCalls().calls.size(), kRestOfTheCycle.size());
+}
+
 TEST_F(YRKNGCoreTest, ASecondRunStartsFromScratchWithAPowerModel) {
   CRPowerAlgorithm = CR_POWER_ZORIX_SIMPLIFIED_MODEL;
   core->init();
