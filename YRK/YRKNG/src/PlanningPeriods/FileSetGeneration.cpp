@@ -249,7 +249,7 @@ FILE* FileSet::checkAndOpenFile(const std::string& directory, const std::string&
   if (existing != nullptr) {
     YRKFileClose(existing);
     int answer = 1;
-    if (MHReportFeedback(MH_FEEDBACK_OVERWRITE, 0, fileName.c_str(), &answer) == 0 || answer == 0) return nullptr;
+    if (MHReportFeedback(MH_FEEDBACK_FILE_EXISTS, 0, fileName.c_str(), &answer) == 0 || answer == 0) return nullptr;
   }
   FILE* file = YRKFileOpen(directory.c_str(), fileName.c_str(), 1);
   if (file == nullptr)

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHFeedback.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
 
-// What file-set generation uses of its neighbours that live elsewhere,
-// declared with their own signatures: the narrowed view of the input
-// timeline of the command-generation layer, and the MDB handler's host
-// feedback and resource-profile generation. Their definitions come with
-// those components; a program that links the planning periods links them.
+// What file-set generation uses of its neighbours: the MDB handler's host
+// feedback and resource-profile generation, and the narrowed view of the input
+// timeline of the command-generation layer, declared here with its own
+// signatures until that layer provides it; a program that generates file sets
+// links its definition.
 
 namespace yrkng {
 
@@ -39,13 +41,3 @@ private:
 };
 
 }  // namespace yrkng
-
-// Feedback kinds of MHReportFeedback as file generation sends them.
-enum MHFeedbackKind_e { MH_FEEDBACK_GENERATION_START = 3, MH_FEEDBACK_OVERWRITE = 4, MH_FEEDBACK_GENERATION_END = 5 };
-
-// Passes a report or question to the host's feedback handler; without one,
-// answers "overwrite" (sets *answer to 1) and returns 1.
-int MHReportFeedback(int kind, int value, const char* text, int* answer);
-// Executes a copy of the timeline to record the actions' resource profiles
-// (option 0 PIOR, 1 PORG); 1 on success, 0 on failure or cancel.
-int MHGenerateProfiles(int option);

@@ -113,7 +113,7 @@ IRTimelineEntry_s** FilteredTimeline::getTimelineEntryVector() { return timeline
 int MHReportFeedback(int kind, int value, const char* text, int* answer) {
   pp_test::FeedbackDouble& state = pp_test::feedback();
   state.calls.push_back({kind, value, text != nullptr ? text : "<null>", answer != nullptr ? *answer : -1});
-  if (kind == MH_FEEDBACK_OVERWRITE) {
+  if (kind == MH_FEEDBACK_FILE_EXISTS) {
     if (answer != nullptr) *answer = state.overwriteAnswer;
     return state.overwriteResult;
   }

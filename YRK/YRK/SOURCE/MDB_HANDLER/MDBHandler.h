@@ -1,0 +1,23 @@
+#pragma once
+
+// The entry points through which a host drives the MDB handler's generators.
+// Each forwards its arguments unchanged to one generator and then empties the
+// MDB handler's error buffer, so that every call starts and ends clean (the
+// generator has published what it found). Plain C names: a host binds them
+// as they stand.
+
+extern "C" {
+
+// Mode 0 every sequence, 1 the sequences of the experiment `name`, 2 the
+// sequences labelled `name`.
+void MDBHandlerWriteSequences(const char* outputDir, int mode, const char* name);
+void MDBHandlerWriteSeqPars(const char* outputDir, const char* fileName, const char* experiment);
+void MDBHandlerGenerateITLPTR(const char* outputDir, int mtp, const char* experiment);
+// The ten arguments of MHGeneratePIOR, then a flag: the buffer is emptied only
+// when it is not 0 (a host may read the severity first).
+void MDBHandlerGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue, char pValue, int qValue, int ttValue,
+                            char uValue, char vValue, const char* experiment, int reset);
+// The ten arguments of MHGeneratePORG, then the same flag.
+void MDBHandlerGeneratePORG(const char* outputDir, int firstCP, int lastCP, int mmValue, int porl, int firstNumber,
+                            int ttValue, char uValue, char vValue, const char* experiment, int reset);
+}

@@ -1,0 +1,116 @@
+#include "PlanningPeriodFixture.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHFeedback.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
+
+namespace {
+
+// The host: the reports it gets and its answers to the overwrite question.
+struct Host {
+  std::vector<std::string> reports;  // "kind" or "4 name"
+  int result = 1;
+  int answer = 1;
+};
+
+int ask(void* object, int kind, int, const char* text, int* answer) {
+  Host* host = static_cast<Host*>(object);
+  host->reports.push_back(std::to_string(kind) + (text != nullptr ? std::string(" ") + text : ""));
+  if (kind == MH_FEEDBACK_FILE_EXISTS && answer != nullptr) *answer = host->answer;
+  return kind == MH_FEEDBACK_FILE_EXISTS ? host->result : 1;
+}
+
+// MTP 1 (1 January 2030) in two CPs of one twelve-hour orbit each.
+class PIORGeneratorTest : public PlanningPeriodFixture {
+ protected:
+  void SetUp() override {
+    PlanningPeriodFixture::SetUp();
+    MHRegisterFeedbackHandler(ask, &host);
+  }
+  void configure(const std::string& extra) {
+    PlanningPeriodFixture::configure("Planning_periods: 2030-001T00:00:00Z 001.00:00:00 2\n"
+                                     "File_template: CP_EXP_ITL \"ITL_[XX]_[zzz].itl\"\n"
+                                     "File_template: CP_EXP_POR \"POR_[XX]_[zzz].por\"\n"
+                                     "File_template: CP_PL_ITL \"ITL_PL_[zzz].itl\"\n"
+                                     "File_template: TLIS_PL_ITL \"TLIS_PL_[yyy].itl\"\n" +
+                                         extra,
+                                     2);
+    readCameraDay();
+  }
+  void TearDown() override {
+    MHRegisterFeedbackHandler(nullptr, nullptr);
+    PlanningPeriodFixture::TearDown();
+  }
+  void generate(int cp) { MHGeneratePIOR(dir.path().string().c_str(), 1, cp, 0, '-', 0, 0, '-', '-', nullptr); }
+  Host host;
+};
+
+TEST_F(PIORGeneratorTest, FilesOfEveryCPReadBackThroughTheMTPPayload) {
+  configure("");
+  IRTimelineEntry_s** entries = IRGetTimelineEntries();
+  generate(0);
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
+  EXPECT_EQ(host.reports, (std::vector<std::string>{"3", "5"}));
+  EXPECT_EQ(IRGetTimelineEntries(), entries);
+  for (const char* name : {"ITL_CA_001.itl", "ITL_CA_002.itl", "ITL_PL_001.itl", "ITL_PL_002.itl", "TLIS_PL_001.itl"})
+    EXPECT_TRUE(exists(name)) << name;
+  ASSERT_LE(readTimeline("TLIS_PL_001.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  const double day = dateOf("01-Jan-2030_00:00:00");
+  char first[160];
+  char second[160];
+  std::snprintf(first, sizeof first, "%.3f CAM SCIENCE TAKE(EXPOSURE=2[sec] ENG FILTER GAIN=3 RAW)", day + 3600);
+  std::snprintf(second, sizeof second, "%.3f CAM * POINT(ANGLE=4 RAW)", day + 46800);
+  EXPECT_EQ(describeTimeline(), (std::vector<std::string>{first, second}));
+}
+
+TEST_F(PIORGeneratorTest, OneCPAndThePORFormat) {
+  configure("Generate_format: PIOR CAM POR\n");
+  generate(2);
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
+  EXPECT_TRUE(exists("POR_CA_002.por"));
+  EXPECT_FALSE(exists("POR_CA_001.por"));
+  EXPECT_FALSE(exists("TLIS_PL_001.itl")) << "no MTP payload for one CP";
+  ASSERT_LE(readTimeline("ITL_PL_002.itl"), YRK_SEVERITY_WARNING) << logger.text() << read("ITL_PL_002.itl");
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 1);
+  EXPECT_STREQ(IRGetTimelineEntry(0)->actionDef->actionCall->label, "POINT");
+}
+
+TEST_F(PIORGeneratorTest, TheHostKeepsAnExistingFileOrAbandons) {
+  configure("");
+  write("ITL_CA_001.itl", "kept\n");
+  host.answer = 0;
+  generate(0);
+  EXPECT_EQ(read("ITL_CA_001.itl"), "kept\n");
+  EXPECT_TRUE(exists("TLIS_PL_001.itl")) << "the run goes on";
+  EXPECT_EQ(host.reports[1], "4 ITL_CA_001.itl");
+
+  host.reports.clear();
+  host.answer = 1;
+  host.result = 0;
+  std::filesystem::remove(dir / "TLIS_PL_001.itl");
+  generate(0);
+  EXPECT_EQ(read("ITL_CA_001.itl"), "kept\n");
+  EXPECT_FALSE(exists("TLIS_PL_001.itl")) << "an abandoned overwrite stops the run";
+  EXPECT_EQ(host.reports, (std::vector<std::string>{"3", "4 ITL_CA_001.itl", "5"}));
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK);
+}
+
+TEST_F(PIORGeneratorTest, EntryPointKeepsOrEmptiesTheBuffer) {
+  configure("");
+  CRFileTemplate[17].defined = 0;  // CP_PL_ITL
+  MDBHandlerGeneratePIOR(dir.path().string().c_str(), 1, 0, 0, '-', 0, 0, '-', '-', nullptr, 0);
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_ERROR) << "a reset flag of 0 keeps the messages";
+  EXPECT_TRUE(logger.contains("File template CP_PL_ITL not defined in CFG file")) << logger.text();
+  MDBHandlerGeneratePIOR(dir.path().string().c_str(), 1, 0, 0, '-', 0, 0, '-', '-', nullptr, 1);
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK);
+}
+
+TEST_F(PIORGeneratorTest, AFullDiskIsAnError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  configure("");
+  std::snprintf(CRFileTemplate[7].text, sizeof CRFileTemplate[7].text, "full");
+  logger.clear();
+  MHGeneratePIOR("/dev", 1, 1, 0, '-', 0, 0, '-', '-', nullptr);
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"MDBHandler: Error: Could not write output file /dev/full"}));
+}
+
+}  // namespace

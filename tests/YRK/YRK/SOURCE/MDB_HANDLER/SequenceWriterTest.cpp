@@ -1,0 +1,117 @@
+#include "SequenceFilesFixture.h"
+
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHSequenceFiles.h"
+
+namespace {
+
+class SequenceWriterTest : public SequenceFilesFixture {
+ protected:
+  void SetUp() override {
+    SequenceFilesFixture::SetUp();
+    ASSERT_LE(loadCamera(), YRK_SEVERITY_INFO) << loadMessages;
+  }
+};
+
+const char* const kDescription = "Take one image with the camera, exposing the detector for the gi";
+
+TEST_F(SequenceWriterTest, CommandCallsAndTheirParametersOfOneSequence) {
+  MHWriteSequences(out().c_str(), 2, "imaging");
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << allLines();
+  EXPECT_EQ(fileLines("imaging_seq_cmds.txt"),
+            (std::vector<std::string>{std::string("1\t1\tTAKE_IMG\t\t00.00.00\t") + kDescription,
+                                      std::string("2\t1\tTAKE_IMG\t\t00.00.30\t") + kDescription}));
+  // A parameter fed by a sequence parameter names it with its default (or
+  // "Def"); a value given by the call is written with its kind; no value: "Def".
+  EXPECT_EQ(fileLines("imaging_cmd_pars.txt"), (std::vector<std::string>{
+                                                   "1\tEXPOSURE\tFP\tEXP_T\tEng\t5",
+                                                   "1\tFILTER\tFP\tFILT_P\tDef\t",
+                                                   "1\tGAIN\tDef\t\t\t",
+                                                   "1\tCOLOUR\tDef\t\t\t",
+                                                   "2\tEXPOSURE\tEng\t2\t\t",
+                                                   "2\tFILTER\tFP\tFILT_P\tDef\t",
+                                                   "2\tGAIN\tDef\t\t\t",
+                                                   "2\tCOLOUR\tDef\t\t\t",
+                                               }));
+  EXPECT_FALSE(exists("burst_seq_cmds.txt")) << "only the sequence asked for";
+}
+
+TEST_F(SequenceWriterTest, ParallelMembersTimesAreDifferencesAndEqualTimesKeepTheirOrder) {
+  MHWriteSequences(out().c_str(), 2, "BURST");
+  EXPECT_EQ(fileLines("burst_seq_cmds.txt"),
+            (std::vector<std::string>{std::string("1\t1\tTAKE_IMG\t\t00.00.00\t") + kDescription,
+                                      std::string("2\t1\tTAKE_IMG\t\t00.01.00\t") + kDescription,
+                                      std::string("3\t1\tTAKE_IMG\t\t00.00.00\t") + kDescription}));
+  const std::vector<std::string> parameters = fileLines("burst_cmd_pars.txt");
+  ASSERT_EQ(parameters.size(), 12u);
+  EXPECT_EQ(parameters[0], "1\tEXPOSURE\tEng\t3\t\t");
+  EXPECT_EQ(parameters[6], "2\tGAIN\tHex\t10\t\t") << "a hexadecimal value keeps its radix";
+  EXPECT_EQ(parameters[10], "3\tGAIN\tDef\t\t\t");
+}
+
+TEST_F(SequenceWriterTest, SequencesBreakingTheDatabaseRulesGetNoFiles) {
+  MHWriteSequences(out().c_str(), 0, nullptr);
+  EXPECT_TRUE(exists("imaging_seq_cmds.txt"));
+  EXPECT_TRUE(exists("burst_cmd_pars.txt"));
+  for (const char* name : {"swapped_seq_cmds.txt", "swapped_cmd_pars.txt", "one_by_one_seq_cmds.txt"})
+    EXPECT_FALSE(exists(name)) << name;
+  EXPECT_FALSE(exists("take_img_seq_cmds.txt")) << "a command is no sequence";
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{
+                                "MDBHandler: Error: Invalid sequence ID ONE_BY_ONE in exp CAM",
+                                "   Info: Sequence IDs have limited length",
+                                "MDBHandler: Error: Sequence ONE_BY_ONE in exp CAM is SEQUENTIAL",
+                                "   Info: Run type SEQUENTIAL not allowed in MDB",
+                                "MDBHandler: Error: Sequence param SECOND used before param FIRST",
+                                "   Info: In sequence SWAPPED in exp CAM",
+                                "   Info: Sequence params must be used in list order",
+                            }));
+}
+
+TEST_F(SequenceWriterTest, SelectionsThatFindNothing) {
+  struct Case {
+    int mode;
+    const char* name;
+    const char* message;
+  };
+  for (const Case& c : {Case{1, "NOPE", "MDBHandler: Error: Sequence experiment NOPE not defined"},
+                        Case{2, "NOPE", "MDBHandler: Error: Sequence NOPE not found"}}) {
+    logger.clear();
+    MHWriteSequences(out().c_str(), c.mode, c.name);
+    EXPECT_EQ(logger.lines(), (std::vector<std::string>{c.message, "   Info: When generating sequence files"}));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(SequenceWriterTest, DOSLineEndsAndAnUnwritableDirectory) {
+  MHSequenceSetNewLineDOS(1);
+  MHWriteSequences(out().c_str(), 1, "cam");
+  MHSequenceSetNewLineDOS(0);
+  EXPECT_EQ(qent_test::readText(dir / "imaging_cmd_pars.txt").substr(0, 27), "1\tEXPOSURE\tFP\tEXP_T\tEng\t5\r\n");
+  logger.clear();
+  MHWriteSequences((dir / "missing").c_str(), 2, "IMAGING");
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{"MDBHandler: Error: Can not open output file " + (dir / "missing") +
+                                          "/imaging_seq_cmds.txt",
+                                      "   Info: When generating sequence files"}))
+      << "the second file is not tried";
+}
+
+TEST_F(SequenceWriterTest, EntryPointsPublishAndLeaveAnEmptyBuffer) {
+  // Two calls report independently: nothing of the first remains.
+  MDBHandlerWriteSequences(out().c_str(), 2, "NOPE");
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"MDBHandler: Error: Sequence NOPE not found",
+                                                      "   Info: When generating sequence files"}));
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK);
+  EXPECT_EQ(MHErrorBuffer.nrOfMessages, 0);
+  logger.clear();
+  MDBHandlerWriteSeqPars(out().c_str(), "seqpars.edf", "NOPE");
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"MDBHandler: Error: Experiment NOPE not defined in EDF",
+                                                      "   Info: When writing sequence parameters"}));
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK);
+  logger.clear();
+  MDBHandlerWriteSequences(out().c_str(), 2, "IMAGING");
+  EXPECT_TRUE(logger.lines().empty()) << allLines();
+  EXPECT_TRUE(exists("imaging_seq_cmds.txt"));
+}
+
+}  // namespace
