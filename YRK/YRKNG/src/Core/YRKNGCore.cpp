@@ -14,6 +14,7 @@
 #include "YRK/YRKNG/src/Core/DataHandlingSetup.h"
 #include "YRK/YRKNG/src/Core/ExecutorInterface.h"
 #include "YRK/YRKNG/src/Core/PowerModelMgr.h"
+#include "YRK/YRKNG/src/Core/TEPidOutputObject.h"
 #include "YRK/YRKNG/src/Core/VirtualChannelCommands.h"
 #include "interface/Versions.h"
 
@@ -79,6 +80,7 @@ void YRKNGCore::initialiseSimulation() {
   executorSnapshots = CRGetYRKBooleanSetting(COMPUTE_DS_LATENCY) != 0;
   createDataStores();
   createDownlinks();
+  pidOutput = std::make_unique<TEPidOutputObject>(TEPID, TENrOfPIDs);
   if (generateOutputFiles) setUpReports();
   if (CRLatencyEoPEventDefined != 0)
     endOfPassItem = EventHandlerGetEventState(CRLatencyEoPEventLabel, nullptr, nullptr, &endOfPassState);
@@ -97,7 +99,7 @@ void YRKNGCore::setUpReports() {
       oldestDataWriter->addWritableObject(pair.store.get());
     oldestDataWriter->initialiseWriter(directory, "ds_oldest_data.out");
   }
-  if (CRGetOutputFileWritten(kPidReport) != 0 && pidOutput) {
+  if (CRGetOutputFileWritten(kPidReport) != 0) {
     pidWriter = std::make_unique<ObjectWriter>(true);
     pidWriter->setTimeKeeper(&timeKeeper);
     pidWriter->addWritableObject(pidOutput.get());

@@ -130,6 +130,18 @@ void CoreFixture::addTransfer(TEDataStore_t* source, double start, double end, d
   TENrOfDataTransferRequests = static_cast<int>(transferTable.size());
 }
 
+TEPID_t* CoreFixture::addPid(int number, bool enabled) {
+  auto pid = std::make_unique<TEPID_t>();
+  *pid = TEPID_t{};
+  pid->pid = number;
+  pid->enabled = enabled ? 1 : 0;
+  pidTable.push_back(pid.get());
+  pids.push_back(std::move(pid));
+  TEPID = pidTable.data();
+  TENrOfPIDs = static_cast<int>(pidTable.size());
+  return pidTable.back();
+}
+
 TEVirtualChannelCommand_t& CoreFixture::addCommand(const char* experiment, const char* channel, const char* action) {
   auto command = std::make_unique<TEVirtualChannelCommand_t>();
   *command = TEVirtualChannelCommand_t{};

@@ -44,6 +44,7 @@ protected:
                                 const std::vector<ChannelSpec>& channels = {});
   TEDataStore_t* record(const char* experiment, const char* store) const;
   void addTransfer(TEDataStore_t* source, double start, double end, double volume, bool hasVolume);
+  TEPID_t* addPid(int number, bool enabled);
   TEVirtualChannelCommand_t& addCommand(const char* experiment, const char* channel, const char* action);
   // One executor step of that length that generated `generated` megabytes into
   // the store and drained `drained` from it, with the snapshots of the
@@ -63,6 +64,8 @@ private:
   std::vector<TEExperiment_t*> experimentTable;
   std::vector<std::unique_ptr<TEDataTransferRequest_t>> transfers;
   std::vector<TEDataTransferRequest_t*> transferTable;
+  std::vector<std::unique_ptr<TEPID_t>> pids;
+  std::vector<TEPID_t*> pidTable;
   std::vector<std::unique_ptr<TEVirtualChannelCommand_t>> commands;
   std::vector<TEVirtualChannelCommand_t*> commandTable;
 };

@@ -237,6 +237,58 @@ TEST_F(YRKNGCoreTest, WithoutAReportDirectoryNoReportIsOpened) {
   EXPECT_EQ(qent_test::executorCalls().calls.size(), kRestOfTheCycle.size());
 }
 
+// The PID report gets a line in the first step, then every reporting
+// interval (every step when the interval is below 1), and one at the end; a
+// PID joins when first enabled and the header, written last, names it.
+TEST_F(YRKNGCoreTest, PidReportEveryIntervalWithTheHeaderOfEveryPidSeen) {
+  TEPID_t* science = addPid(100, true);
+  TEPID_t* late = addPid(101, false);
+  struct Case {
+    int interval;
+    Lines dates;  // of the data lines, the last one written at the end
+  };
+  const Case cases[] = {
+      {2, {"12:00:10", "12:00:30", "12:00:40"}},
+      {1, {"12:00:10", "12:00:20", "12:00:30", "12:00:40", "12:00:40"}},
+      // Below 1 the interval would divide by zero: every step is reported.
+      {0, {"12:00:10", "12:00:20", "12:00:30", "12:00:40", "12:00:40"}},
+      {-3, {"12:00:10", "12:00:20", "12:00:30", "12:00:40", "12:00:40"}},
+  };
+  for (const Case& c : cases) {
+    qent_test::TempDir dir;
+    qent_test::executorCalls().outputDirectory = dir.path().string();
+    qent_test::executorCalls().reportingInterval = c.interval;
+    CRWriteOutputFile[34] = 1;
+    TECurrentDateTime = 0.0;  // the dates' origin: 01-Jan-2000_12:00:00
+    late->enabled = 0;
+    core->setGenerateOutputFiles(true);
+    core->initialiseSimulation();
+    for (int step = 0; step < 4; ++step) {
+      nextStep(10.0);
+      science->volume = 1.5 * (step + 1);
+      science->selection.total = {1, 8000.0, 0};
+      if (step == 2) late->enabled = 1;
+      late->volume = 0.25;
+      core->simulationTimeStep();
+    }
+    core->finaliseSimulation();
+    const Lines lines = qent_test::splitLines(qent_test::readText(dir / "pid_data_rates.out"));
+    ASSERT_EQ(lines.size(), 3 + c.dates.size()) << "interval " << c.interval;
+    EXPECT_EQ(lines[0], "Time,100,100,101,101");
+    EXPECT_EQ(lines[1], ",Accumulated Volume, Data Rate,Accumulated Volume, Data Rate");
+    EXPECT_EQ(lines[2], ",[Mbytes],[bits/second],[Mbytes],[bits/second]");
+    for (std::size_t i = 0; i < c.dates.size(); ++i)
+      EXPECT_EQ(lines[3 + i].substr(0, 21), "01-Jan-2000_" + c.dates[i] + ",") << c.interval;
+    if (c.interval == 2) {
+      // The late PID has cells from the line after it was enabled; its rate is
+      // 0 without a total.
+      EXPECT_EQ(lines[3], "01-Jan-2000_12:00:10,0001.50,0008000");
+      EXPECT_EQ(lines[4], "01-Jan-2000_12:00:30,0004.50,0008000,0000.25,0000000");
+      EXPECT_EQ(lines[5], "01-Jan-2000_12:00:40,0006.00,0008000,0000.25,0000000");
+    }
+  }
+}
+
 TEST_F(YRKNGCoreTest, ASecondRunStartsFromScratchWithAPowerModel) {
   CRPowerAlgorithm = CR_POWER_ZORIX_SIMPLIFIED_MODEL;
   core->init();
