@@ -18,7 +18,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "YRK/YRKNG/src/Core/YRKNGCore.h"
 #include "YRK/YRKNG/src/Core/YRKNGSingletons.h"
-#include "tests/YRK/support/EventHandlerSettings.h"
+#include "tests/YRK/support/ExecutorRun.h"
 #include "tests/YRK/support/ReaderFixture.h"
 
 // The on-board data handling of tests/fixtures/YRK/yrkng_core run through the
@@ -39,21 +39,9 @@ protected:
   };
 
   void SetUp() override {
-    resetEventHandlerSettings();
-    ConfigReaderCleanup();
-    ConfigReaderSetDefaults();
-    YRKUnitUtilsCleanup();
-    YRKUnitsSetBaseDir(qent_test::fixturePath("YRK/executor").c_str());
-    YRKUnitUtilsInitialise();
-    ASSERT_EQ(YRKUnitUtilsHasError(), 0);
-    IRInitialiseRecords();
-    TESurpressConflicts = 0;
-    TESkipExecOnAdvance = 1;
-    TEStopTimeDefined = 0;
-    TEExecutionLevel = YRK_SEVERITY_ERROR;
-    TEReportingLevel = YRK_SEVERITY_INFO;
-    TEEndOfTimelinePluginId = -1;
-    loadEvents();
+    ASSERT_TRUE(yrk_test::prepareExecutorRun(qent_test::fixturePath("YRK/executor")));
+    yrk_test::loadExecutorEvents(qent_test::fixturePath("YRK/executor"));
+    ASSERT_EQ(EHExecutionState, EH_STATE_INITIALISED) << allLines();
     read();
   }
 
@@ -71,20 +59,6 @@ protected:
     ConfigReaderCleanup();
     ConfigReaderSetDefaults();
     YRKUnitUtilsCleanup();
-  }
-
-  void loadEvents() {
-    const std::string directory = qent_test::fixturePath("YRK/executor");
-    EventHandlerSetDefDir(directory.c_str());
-    EventHandlerSetDefFileName("events.def");
-    EventHandlerInitDefinitions();
-    EventHandlerSetBaseDir(directory.c_str());
-    EventHandlerSetInFileName("events.evf");
-    EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = EH_SOURCE_FILE;
-    EventHandlerSetResolution(1, 0);
-    EHInitTimeType = 1;
-    EventHandlerInitEvents();
-    ASSERT_EQ(EHExecutionState, EH_STATE_INITIALISED) << allLines();
   }
 
   // Configuration, description and timeline of the fixture.
@@ -129,15 +103,7 @@ protected:
     core->initialiseSimulation();
     TimelineExecutorTimeStepResetChanges();
     for (double time = 0.0; time <= end + 1e-9; time += 10.0) {
-      TimelineExecutorTimeStepPreReset();
-      TECurrentDateTime = refDate + time;
-      if (TEExecutionState != TE_STATE_INITIALISED) {
-        EHCurrentDateTime = TECurrentDateTime;
-        EventHandlerTimeStep();
-      }
-      CRCurrentDateTime = TECurrentDateTime;
-      ConfigReaderTimeStep();
-      TimelineExecutorTimeStep();
+      yrk_test::executorStepAt(refDate + time);
       core->simulationTimeStep();
       keep(time);
       TimelineExecutorTimeStepResetChanges();
