@@ -82,8 +82,11 @@ void YRKNGCore::initialiseSimulation() {
   createDownlinks();
   pidOutput = std::make_unique<TEPidOutputObject>(TEPID, TENrOfPIDs);
   if (generateOutputFiles) setUpReports();
-  if (CRLatencyEoPEventDefined != 0)
-    endOfPassItem = EventHandlerGetEventState(CRLatencyEoPEventLabel, nullptr, nullptr, &endOfPassState);
+  // Looked up again for every run: the event handler's items of an earlier
+  // run are gone, and a run without the event watches nothing.
+  endOfPassItem = CRLatencyEoPEventDefined != 0
+                      ? EventHandlerGetEventState(CRLatencyEoPEventLabel, nullptr, nullptr, &endOfPassState)
+                      : nullptr;
 }
 
 void YRKNGCore::setUpReports() {

@@ -218,6 +218,18 @@ TEST_F(YRKNGCoreTest, EndsOfPassWriteTheOldestDataAndStartLatencyPeriods) {
   ASSERT_EQ(latency.size(), 3u);
   EXPECT_EQ(latency[0], ",DS_SCI,DS_SCI,DS_SCI,DS_SCI,DS_SCI");
   EXPECT_EQ(latency[2].rfind(std::string(date) + ",", 0), 0u) << latency[2];
+
+  // A next run configured without the event watches nothing, not the item
+  // of the earlier run.
+  CRLatencyEoPEventDefined = 0;
+  core->initialiseSimulation();
+  nextStep(10.0);
+  item->currentState = 1;
+  item->stateChanged = 1;
+  core->simulationTimeStep();
+  std::vector<yrkng::DataLatencyPeriod*> periods;
+  ASSERT_TRUE(core->getLatencyModel().getLatencyPeriods(core->getStore("DS_SCI"), periods));
+  EXPECT_TRUE(periods.empty());
 }
 
 // Without the output writer's directory the reports are not opened; the run
