@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWHeaderTexts.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -16,7 +17,6 @@
 #include "YRK/YRKNG/src/Core/PowerModelMgr.h"
 #include "YRK/YRKNG/src/Core/TEPidOutputObject.h"
 #include "YRK/YRKNG/src/Core/VirtualChannelCommands.h"
-#include "interface/Versions.h"
 
 namespace yrkng {
 
@@ -281,6 +281,7 @@ void YRKNGCore::reportConflict(const Conflict& conflict) {
                    conflict.severity, conflict.raised ? 0 : 1);
 }
 
-std::string YRKNGCore::getYrkVersion() { return qent::kYrkVersion; }
+// The text the engine writes into its report headers.
+std::string YRKNGCore::getYrkVersion() { return OW_ENGINE_VERSION; }
 
 }  // namespace yrkng

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWHeaderTexts.h"
 #include "YRK/YRKNG/src/Core/ExecutorInterface.h"
 
 double TECurrentDateTime = 0.0;
@@ -17,6 +18,7 @@ int TENrOfVirtualChannelCommands = 0;
 TEVirtualChannelCommand_t** TEVirtualChannelCommandsList = nullptr;
 double TEBitsPerMegaByte = 8388608.0;
 double TEBytesPerMegaByte = 1048576.0;
+const char* const OW_ENGINE_VERSION = "2.4.6_test";
 
 namespace qent_test {
 

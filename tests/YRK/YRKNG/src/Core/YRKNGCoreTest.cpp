@@ -1,5 +1,3 @@
-#include <regex>
-
 #include "CoreFixture.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRPowerModel.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
@@ -37,7 +35,7 @@ TEST_F(YRKNGCoreTest, StoresAndDevicesAreFoundByTheirNames) {
   std::vector<yrkng::DataLatencyPeriod*> periods;
   EXPECT_TRUE(core->getLatencyModel().getLatencyPeriods(core->getStore("DS_SCI"), periods));
   EXPECT_FALSE(core->getLatencyModel().getLatencyPeriods(core->getStore("DS_SPEC"), periods));
-  EXPECT_TRUE(std::regex_match(yrkng::YRKNGCore::getYrkVersion(), std::regex(R"(\d+\.\d+\.\d+_\w+)")));
+  EXPECT_EQ(yrkng::YRKNGCore::getYrkVersion(), "2.4.6_test");  // the report headers' text
 }
 
 // Each step the store takes what the executor generated, gives what the

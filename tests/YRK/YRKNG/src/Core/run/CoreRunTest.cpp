@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWHeaderTexts.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
@@ -156,6 +157,7 @@ protected:
 
 TEST_F(CoreRunTest, FixtureRunFillsDownlinksAndWritesTheThreeReports) {
   run(120.0);
+  EXPECT_STREQ(yrkng::YRKNGCore::getYrkVersion().c_str(), OW_ENGINE_VERSION);
   expectTheFixtureFills();
   // The camera's 15 W overdraw the 10 W while it observes; the full ring is
   // the executor's own conflict; the transfer list asks for more than SEL
