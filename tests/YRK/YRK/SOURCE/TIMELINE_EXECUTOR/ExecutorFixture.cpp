@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
@@ -13,6 +14,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "tests/YRK/support/EventHandlerSettings.h"
+#include "tests/YRK/support/ExecutorRun.h"
 
 namespace {
 
@@ -87,24 +89,10 @@ double dateOf(const char* text) {
 }
 
 void ExecutorFixture::SetUp() {
-  te_test::resetResourceSide();
-  resetEventHandlerSettings();
-  ConfigReaderCleanup();
-  ConfigReaderSetDefaults();
-  YRKUnitUtilsCleanup();
-  YRKUnitsSetBaseDir(qent_test::fixturePath("YRK/executor").c_str());
-  YRKUnitUtilsInitialise();
-  ASSERT_EQ(YRKUnitUtilsHasError(), 0);
-  IRInitialiseRecords();
+  ASSERT_TRUE(yrk_test::prepareExecutorRun(qent_test::fixturePath("YRK/executor")));
   refDate = dateOf("2030-001T00:00:00Z");
   IRTimelineRefDate = refDate;
   header(0.0, 86400.0);
-  TESurpressConflicts = 0;
-  TESkipExecOnAdvance = 1;
-  TEStopTimeDefined = 0;
-  TEExecutionLevel = YRK_SEVERITY_ERROR;
-  TEReportingLevel = YRK_SEVERITY_INFO;
-  TEEndOfTimelinePluginId = -1;
 }
 
 void ExecutorFixture::TearDown() {
@@ -114,6 +102,11 @@ void ExecutorFixture::TearDown() {
   YRKNG_PluginAPI = nullptr;
   YRKNG_DeactivationPtr = nullptr;
   yrkngFunctionPtr = nullptr;
+  // Resource-baseline hooks a test may have set.
+  yrkngUpdateResourceBaseline = nullptr;
+  yrkngGetExpPowerResource = nullptr;
+  yrkngGetExpDataRateResource = nullptr;
+  yrkngGetExpDataVolumeResource = nullptr;
   DescriptionReaderCleanup();
   DRDoDataCheck = 0;
   InputReaderCleanup();
@@ -169,16 +162,7 @@ void ExecutorFixture::readTimelineFixture(const std::string& name) {
 }
 
 void ExecutorFixture::loadEventFixtures() {
-  const std::string directory = qent_test::fixturePath("YRK/executor");
-  EventHandlerSetDefDir(directory.c_str());
-  EventHandlerSetDefFileName("events.def");
-  EventHandlerInitDefinitions();
-  EventHandlerSetBaseDir(directory.c_str());
-  EventHandlerSetInFileName("events.evf");
-  EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = EH_SOURCE_FILE;
-  EventHandlerSetResolution(1, 0);
-  EHInitTimeType = 1;
-  EventHandlerInitEvents();
+  yrk_test::loadExecutorEvents(qent_test::fixturePath("YRK/executor"));
   ASSERT_EQ(EHExecutionState, EH_STATE_INITIALISED) << allLines();
   logger.clear();
 }
@@ -228,18 +212,8 @@ void ExecutorFixture::initialise(double start) {
 }
 
 void ExecutorFixture::step(double time) {
-  TimelineExecutorTimeStepPreReset();
   now = time;
-  TECurrentDateTime = refDate + time;
-  // The facade's order: the event handler (once it has events, and not at the
-  // first step, which is at the start date), the configuration reader, the executor.
-  if (EHExecutionState == EH_STATE_INITIALISED && TEExecutionState != TE_STATE_INITIALISED) {
-    EHCurrentDateTime = TECurrentDateTime;
-    EventHandlerTimeStep();
-  }
-  CRCurrentDateTime = TECurrentDateTime;
-  ConfigReaderTimeStep();
-  TimelineExecutorTimeStep();
+  yrk_test::executorStepAt(refDate + time);
   if (afterStep) afterStep();
   collect();
   TimelineExecutorTimeStepResetChanges();
@@ -256,6 +230,13 @@ void ExecutorFixture::collect() {
     conflicts.push_back(std::string(conflict.object) + " " + conflict.conflict + " " +
                         std::to_string(conflict.severity) + ": " + conflict.description +
                         (conflict.recovered != 0 ? " RECOVERED" : ""));
+  }
+  storeChanges.clear();
+  for (int c = 0; c < TENrOfDataStoreChanges; ++c) {
+    std::ostringstream text;
+    text << TEDataStoreChange[c]->time << ":";
+    for (int v = 0; v < TEDataStoreChange[c]->nrOfValues; ++v) text << " " << TEDataStoreChange[c]->values[v];
+    storeChanges.push_back(text.str());
   }
   modeChanges.clear();
   for (int c = 0; c < TENrOfModeChanges; ++c)
