@@ -191,6 +191,28 @@ YRKValue* ActionInstance::getParameter(const char* name) const {
   return parameterValues.back().first.get();
 }
 
+void ActionInstance::applyParameters(const int& count, DRParameterCall_t**& calls) {
+  DRActionCall_t* call = actionCall();
+  if (call == nullptr) return TimelineEntryInstance::applyParameters(count, calls);
+  std::vector<std::string> before;
+  for (int i = 0; i < call->nrOfParameters; ++i) {
+    const DRParameterCall_t* parameter = call->parameter[i];
+    before.push_back(parameter != nullptr && parameter->value != nullptr ? parameter->value->text : "");
+  }
+  TimelineEntryInstance::applyParameters(count, calls);
+  DRAction_s* action = describedAction(record);
+  for (int i = 0; i < call->nrOfParameters; ++i) {
+    DRParameterCall_t* parameter = call->parameter[i];
+    const bool taken = parameter != nullptr && parameter->value != nullptr &&
+                       before[static_cast<size_t>(i)] != parameter->value->text;
+    if (!taken) continue;
+    DRParameter_s* described = DRGetParameterAC(record->actionDef->experiment, parameter, action);
+    if (described != nullptr)
+      IRCheckParamValue(parameter->value, described, record->actionDef->source, parameter->label,
+                        record->actionDef->experiment, call->label, action);
+  }
+}
+
 DRParamValue_t* ActionInstance::createParamValueFromDefault(DRParamValue_t* value) const {
   if (value == nullptr) return nullptr;
   auto* copy = static_cast<DRParamValue_t*>(IR_ALLOCATE(sizeof(DRParamValue_t)));

@@ -42,6 +42,10 @@ class ActionInstance : public TimelineEntryInstance {
   void init() override;
   DRParameterCall_t*** getInstanceParameters() override;
   int* getNrOfInstanceParameters() override;
+  // Takes the values of the enclosing observation's or activity's parameters
+  // that the call's values name, and checks each value taken against the
+  // action's description, so that its typed value follows its new text.
+  void applyParameters(const int& count, DRParameterCall_t**& calls) override;
   // A new core entry for the labels; throws std::runtime_error when the
   // description has no such action.
   virtual void createTimelineInstance(const std::string& experiment, const std::string& action);

@@ -13,6 +13,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryFactory.h"
 #include "YRK/YRKNG/src/Core/AbortSimulation.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
 #include "tests/YRK/support/InputRecords.h"
 
 namespace {
@@ -37,6 +38,8 @@ class ActivityInstanceTest : public CommandGenerationFixture {
   // activity's LEVEL as exposure 60 s after, IDLE 60 s before its end.
   // Parameters LEVEL=1 and GAIN=7.
   void defineWarmup(const std::string& plugin = "") {
+    // Written back, TAKE_IMG is checked as a call outside CAM's modes.
+    DRGetActionL("CAM", "TAKE_IMG")->globalAction = 1;
     auto* warmup = new ActivityDefinitionDouble("WARMUP", plugin);
     warmup->setExperiment("CAM");
     std::vector<IRTimelineEntry_s*> entries = {modeEntry("SCIENCE", 600), takeImage(60, "LEVEL"),
@@ -95,6 +98,10 @@ TEST_F(ActivityInstanceTest, AnActivityExpandsOnceAtItsTimeWithItsParameters) {
   // The action took the activity's value for the parameter it names.
   TimelineEntryInstance* image = extension()->getInstances(yrkng::ACTION_INSTANCE).at(0);
   EXPECT_EQ(parametersOf(image), std::vector<std::string>{"EXPOSURE=3"});
+  // Its typed value follows: a plugin reads 3, not what the placeholder held.
+  ASSERT_NE(image->getParameter("EXPOSURE"), nullptr) << joined(readerMessages());
+  EXPECT_DOUBLE_EQ(image->getParameter("EXPOSURE")->getDouble(0), 3);
+  EXPECT_TRUE(readerMessages().empty()) << joined(readerMessages());
   // The core's timeline now holds the expanded activity: expanding it again adds nothing.
   expand(2);
   EXPECT_EQ(expanded(), once);
