@@ -237,4 +237,16 @@ TEST_F(ActionInstanceTest, CreationByLabelsBuildsAnItlActionOrReportsTheUnknownO
             std::vector<std::string>{"Error creating new action, action could not be found : NO_SUCH_ACTION"});
 }
 
+TEST_F(ActionInstanceTest, AnExpandedTimelineWritesItsActionsBackWithoutNewMessages) {
+  // IMAGING is called in SCIENCE; the check of the entry written back passes no mode.
+  readTimeline("01:00:00 CAM SCIENCE IMAGING\n");
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 1) << allLines();
+  IRResetErrorBuffer();
+  expand(1);
+  EXPECT_TRUE(readerMessages().empty()) << joined(readerMessages());
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 1);
+  EXPECT_STREQ(IRGetTimelineEntries()[0]->actionDef->mode, "SCIENCE");
+  EXPECT_STREQ(IRGetTimelineEntries()[0]->actionDef->actionCall->label, "IMAGING");
+}
+
 }  // namespace
