@@ -173,13 +173,13 @@ void ExecutorFixture::readTimelineFixture(const std::string& name) {
   logger.clear();
 }
 
-void ExecutorFixture::loadEventFixtures() {
+void ExecutorFixture::loadEventFixtures(const std::string& eventFile) {
   const std::string directory = qent_test::fixturePath("YRK/executor");
   EventHandlerSetDefDir(directory.c_str());
   EventHandlerSetDefFileName("events.def");
   EventHandlerInitDefinitions();
   EventHandlerSetBaseDir(directory.c_str());
-  EventHandlerSetInFileName("events.evf");
+  EventHandlerSetInFileName(eventFile.c_str());
   EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = EH_SOURCE_FILE;
   EventHandlerSetResolution(1, 0);
   EHInitTimeType = 1;
