@@ -22,8 +22,8 @@
 //   LOC gathers 3000 bits/sec into its 4 Kbyte (32768 bit) local memory until
 //   100 s and sends 2000 bits/sec of it over PAYLOAD into DUMPS: the memory
 //   holds 10000, 20000, 30000 and then is full at 40 s (7232 lost), loses
-//   10000 in each of 50 to 90 s, leaves full at 100 s with 12768, which the
-//   step of 110 s sends, after 9 x 20000 and 20000 at 100 s.
+//   10000 in each of 50 to 90 s and leaves full at 100 s with 12768, which
+//   the step of 110 s sends: 10 x 20000 + 12768 sent in all.
 //   DUMPS (12 Kbytes, 98304 bits, packets of 8192 bits) thus receives 20000
 //   per step up to 100 s and 12768 at 110 s; FTSDL takes 15000 per step from
 //   50 s on: the fill is full at 80 s (1696 lost), loses 5000 at 90 and
@@ -93,6 +93,12 @@ class ResourceEndToEndTest : public ExecutorFixture {
       const TEFile_t* file = store("FILES")->filesHead;
       fileSent[t] = file != nullptr ? file->downlinkedSize : -1.0;
       fileQueued[t] = store("FILES")->downloadHead != nullptr;
+      for (int r = 0; r < TENrOfDataTransfers; ++r) {
+        const TEDataTransfer_t* transfer = TEDataTransfer[r];
+        transfers.push_back(std::to_string(t) + " " + transfer->sourceStore + "->" + transfer->targetStore + " " +
+                            std::to_string(transfer->hasTimes));
+        transferred += bitsOf(transfer->volume);
+      }
     }
     ASSERT_EQ(now, kEnd) << allLines();
     TimelineExecutorFinish();
@@ -115,6 +121,8 @@ class ResourceEndToEndTest : public ExecutorFixture {
   std::map<int, double> busRate;
   std::map<int, double> fileSent;  // bytes; -1 before the file exists
   std::map<int, bool> fileQueued;
+  std::vector<std::string> transfers;  // "time SOURCE->TARGET hasTimes"
+  double transferred = 0.0;            // bits
 };
 
 // Each holder keeps what entered it: generated or moved in = held + sent on
@@ -152,13 +160,14 @@ TEST_F(ResourceEndToEndTest, VolumesAreConservedInEveryHolderAndInTotal) {
   EXPECT_NEAR(leftOf("SEL"), 8192.0, 1e-6);
   EXPECT_NEAR(bitsOf(sel->lostVolume), measured - 16384.0 - 8192.0, 1e-6);
   EXPECT_EQ(sel->nrOfOverflows, 0);
+  EXPECT_EQ(transfers, std::vector<std::string>{"150 SEL->ARCHIVE 1"});
+  EXPECT_NEAR(transferred, 8192.0, 1e-6);
   EXPECT_NEAR(fillOf("ARCHIVE"), 8192.0, 1e-6);
   EXPECT_EQ(leftOf("ARCHIVE"), 0.0);
   // The whole: the copy stays inside.
   double held = localMemory[200];
-  double downlinked = 0.0;
   for (const char* label : kStoreLabels) held += fillOf(label);
-  downlinked = accumulatedOf("FTSDL") + accumulatedOf("TM");
+  const double downlinked = accumulatedOf("FTSDL") + accumulatedOf("TM");
   const double lost = localLost + dumpsLost + bitsOf(sel->lostVolume);
   EXPECT_NEAR(gathered + imaged + measured, held + downlinked + lost, 1e-6);
 }
