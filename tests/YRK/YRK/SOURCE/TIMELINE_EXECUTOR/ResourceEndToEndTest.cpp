@@ -87,6 +87,7 @@ class ResourceEndToEndTest : public ExecutorFixture {
       step(now + kStep);
       const int t = static_cast<int>(now);
       for (const std::string& conflict : conflicts) episodes.push_back(std::to_string(t) + " " + conflict);
+      incomingRates.insert(incomingRates.end(), storeChanges.begin(), storeChanges.end());
       localMemory[t] = bitsOf(experiment("LOC")->resources.value[TE_RES_MEMORY]);
       dumpsFill[t] = bitsOf(store("DUMPS")->resources.value[TE_RES_MEMORY]);
       busRate[t] = TEDataBus[0]->rate;
@@ -121,7 +122,8 @@ class ResourceEndToEndTest : public ExecutorFixture {
   std::map<int, double> busRate;
   std::map<int, double> fileSent;  // bytes; -1 before the file exists
   std::map<int, bool> fileQueued;
-  std::vector<std::string> transfers;  // "time SOURCE->TARGET hasTimes"
+  std::vector<std::string> incomingRates;  // the data-store change records, "time: DUMPS FILES SEL ARCHIVE"
+  std::vector<std::string> transfers;      // "time SOURCE->TARGET hasTimes"
   double transferred = 0.0;            // bits
 };
 
@@ -186,6 +188,11 @@ TEST_F(ResourceEndToEndTest, FillsFollowTheRatesStepByStep) {
   const std::map<int, double> bus = {{10, 2000.0}, {20, 10000.0}, {50, 10000.0}, {60, 2000.0},
                                      {100, 2000.0}, {110, 1276.8}, {120, 0.0}};
   for (const auto& [t, rate] : bus) EXPECT_NEAR(busRate[t], rate, 1e-9) << "PAYLOAD at " << t;
+  // A store's incoming rate is its share of what arrived in the step; a record
+  // only in the steps in which a rate changed.
+  EXPECT_EQ(incomingRates, (std::vector<std::string>{"10: 2000 0 1000 0", "20: 2000 8000 1000 0",
+                                                     "60: 2000 0 1000 0", "110: 1276.8 0 1000 0",
+                                                     "120: 0 0 1000 0"}));
 }
 
 // Overflows, limits and constraints: one start and one end per episode, at the
