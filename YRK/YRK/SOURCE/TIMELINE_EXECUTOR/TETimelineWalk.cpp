@@ -310,6 +310,9 @@ void TETimelineInitialise() {
   TECurrentPTRDefined = TECurrentSlewDefined = TECurrentPTRChanged = 0;
   TECurrentPTRIndex = 0;
   checkPointingCommands();
+  // A run watches only the events its own settings ask for: a state item kept
+  // from an earlier run belongs to event-handler records freed since.
+  TEEoPStateItemPtr = TEPassSoPStateItemPtr = TEPassEoPStateItemPtr = nullptr;
   if (CRGetYRKBooleanSetting(COMPUTE_DS_LATENCY) != 0 &&
       !watchEvent(CRLatencyEoPEventDefined, CRLatencyEoPEventLabel, &TEEoPStateItemPtr, &TEEoPEventState, 1010))
     return;

@@ -60,3 +60,20 @@ TEST_F(WatchedEventsTest, UnknownWatchedEventIsAnErrorOnlyWhileTheHandlerRuns) {
   EXPECT_EQ(TEExecutionState, TE_STATE_STOPPED);
   EXPECT_TRUE(logged("1010")) << allLines();
 }
+
+// A run without latency periods watches nothing, whatever the run before it
+// watched: that run's state item went with its event handler.
+TEST_F(WatchedEventsTest, ALaterRunDoesNotKeepTheWatchOfAnEarlierOne) {
+  loadEventFixtures();
+  initialise();
+  ASSERT_NE(TEEoPStateItemPtr, nullptr) << allLines();
+  TimelineExecutorCleanup();
+  EventHandlerCleanup();
+  setting(COMPUTE_DS_LATENCY, false);
+  initialise();
+  ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
+  EXPECT_EQ(TEEoPStateItemPtr, nullptr);
+  step(0.0);
+  step(10.0);
+  EXPECT_EQ(TEGetNrOfLatencyPeriods(), 0);
+}
