@@ -310,8 +310,8 @@ void TETimelineInitialise() {
   TECurrentPTRDefined = TECurrentSlewDefined = TECurrentPTRChanged = 0;
   TECurrentPTRIndex = 0;
   checkPointingCommands();
-  // A run watches only the events its own settings ask for: a state item kept
-  // from an earlier run belongs to event-handler records freed since.
+  // Items of an earlier run belong to an event handler cleaned up since: a run
+  // that does not look an event up watches nothing.
   TEEoPStateItemPtr = TEPassSoPStateItemPtr = TEPassEoPStateItemPtr = nullptr;
   if (CRGetYRKBooleanSetting(COMPUTE_DS_LATENCY) != 0 &&
       !watchEvent(CRLatencyEoPEventDefined, CRLatencyEoPEventLabel, &TEEoPStateItemPtr, &TEEoPEventState, 1010))

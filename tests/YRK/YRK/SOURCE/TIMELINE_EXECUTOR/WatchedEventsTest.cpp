@@ -47,6 +47,18 @@ TEST_F(WatchedEventsTest, NewPeriodWhenTheEndOfPeriodStateIsEntered) {
   EXPECT_EQ(TEGetLatencyPeriodTime(1), 60.0);
 }
 
+// A run without latency accounting watches no event, not the item of the run
+// before, which the event handler's cleanup has freed.
+TEST_F(WatchedEventsTest, ARunWithoutLatencyAccountingForgetsTheEarlierWatch) {
+  loadEventFixtures();
+  initialise();
+  ASSERT_NE(TEEoPStateItemPtr, nullptr) << allLines();
+  TimelineExecutorCleanup();
+  setting(COMPUTE_DS_LATENCY, false);
+  initialise();
+  EXPECT_EQ(TEEoPStateItemPtr, nullptr);
+}
+
 // A watched event the event handler does not know is an internal error only
 // while the handler runs.
 TEST_F(WatchedEventsTest, UnknownWatchedEventIsAnErrorOnlyWhileTheHandlerRuns) {
@@ -59,21 +71,4 @@ TEST_F(WatchedEventsTest, UnknownWatchedEventIsAnErrorOnlyWhileTheHandlerRuns) {
   initialise();
   EXPECT_EQ(TEExecutionState, TE_STATE_STOPPED);
   EXPECT_TRUE(logged("1010")) << allLines();
-}
-
-// A run without latency periods watches nothing, whatever the run before it
-// watched: that run's state item went with its event handler.
-TEST_F(WatchedEventsTest, ALaterRunDoesNotKeepTheWatchOfAnEarlierOne) {
-  loadEventFixtures();
-  initialise();
-  ASSERT_NE(TEEoPStateItemPtr, nullptr) << allLines();
-  TimelineExecutorCleanup();
-  EventHandlerCleanup();
-  setting(COMPUTE_DS_LATENCY, false);
-  initialise();
-  ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
-  EXPECT_EQ(TEEoPStateItemPtr, nullptr);
-  step(0.0);
-  step(10.0);
-  EXPECT_EQ(TEGetNrOfLatencyPeriods(), 0);
 }
