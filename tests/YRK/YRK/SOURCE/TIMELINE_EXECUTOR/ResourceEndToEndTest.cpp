@@ -53,6 +53,8 @@ class ResourceEndToEndTest : public ExecutorFixture {
     // The timeline calls the actions without their experiment's sequence.
     setting(MTL_CMD_IS_GLOBAL, true);
     setting(SEQUENCE_IS_GLOBAL, true);
+    // The configuration's latency event and method go back to their defaults
+    // with the configuration reader's at tear-down.
     CRLatencyEoPEventDefined = 1;
     std::snprintf(CRLatencyEoPEventLabel, sizeof CRLatencyEoPEventLabel, "%s", "PERIOD_END");
     describeFixture("resource_run.edf");
@@ -69,12 +71,6 @@ class ResourceEndToEndTest : public ExecutorFixture {
       TEUpdateProfiles();
       TECheckConstraints();
     };
-  }
-  void TearDown() override {
-    CRLatencyEoPEventDefined = 0;
-    CRLatencyEoPEventLabel[0] = '\0';
-    CRLatencyMethod = CR_LATENCY_FIRST_DATA;
-    ExecutorFixture::TearDown();
   }
 
   // Runs the whole timeline, keeping every step's conflicts as "time text" and
