@@ -1,0 +1,136 @@
+// The descriptions checked against the mission database: a camera whose
+// command and sequence agree with the database, and single changes of the
+// database that each rule must find.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SequenceFilesFixture.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHCrossCheck.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHMDBReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CrossCheckTest : public SequenceFilesFixture {
+ protected:
+  void SetUp() override {
+    SequenceFilesFixture::SetUp();
+    mdb = dir / "mdb";
+    copyDatabase();
+    configure("");
+    ASSERT_LT(loadDescription(qent_test::fixturePath("YRK/mdb_handler"), "crosscheck.edf"), YRK_SEVERITY_WARNING)
+        << loadMessages;
+  }
+  // Every table empty but those of the camera.
+  void copyDatabase() {
+    fs::remove_all(mdb);
+    fs::copy(qent_test::fixturePath("YRK/mdb"), mdb);
+    fs::copy(qent_test::fixturePath("YRK/mdb_handler/mdb"), mdb,
+             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  }
+  // The camera's naming, and more configuration lines.
+  void configure(const std::string& more) {
+    ConfigReaderCleanup();
+    ConfigReaderSetDefaults();
+    write("check.cfg", "Sequence_name_def: CAM ASC\nCommand_name_def: CAM C\n" + more);
+    ConfigReaderSetBaseDir(dir.path().string().c_str());
+    ConfigReaderSetFileName("check.cfg");
+    ASSERT_LT(ConfigReaderInitialise(), YRK_SEVERITY_WARNING);
+  }
+  // Replaces one text in a table of the database copy.
+  void edit(const std::string& table, const std::string& from, const std::string& to) {
+    std::string text = qent_test::readText(mdb / (table + ".dat"));
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << table << ": " << from;
+    text.replace(at, from.size(), to);
+    qent_test::writeText(mdb / (table + ".dat"), text);
+  }
+  std::vector<std::string> check(const char* experiment = "CAM") {
+    logger.clear();
+    MHDoCrossCheck(mdb.string().c_str(), 1, 1, experiment);
+    return logger.lines();
+  }
+  fs::path mdb;
+};
+
+TEST_F(CrossCheckTest, AnAgreeingDescriptionGivesNoMessage) {
+  EXPECT_EQ(check(), std::vector<std::string>{});
+  EXPECT_EQ(check(nullptr), std::vector<std::string>{});
+  EXPECT_EQ(MHMDBLoaded, 0);  // the tables are unloaded after the check
+}
+
+struct Change {
+  const char* table;
+  const char* from;
+  const char* to;
+  std::vector<std::string> lines;  // the messages published, in order
+};
+
+TEST_F(CrossCheckTest, EachDisagreementIsReportedWithItsContext) {
+  const std::string seq = "   Info: In global action ASCIMG in experiment CAM";
+  const std::string cmd = "   Info: In MTL command CTAKE in experiment CAM";
+  const Change changes[] = {
+      {"vdf", "MDB_V1", "MDB_V2",
+       {"MDBHandler: Warning: Incompatible MDB version names",
+        "   Info: EDF has version name MDB_V1 MDB has MDB_V2"}},
+      // No parameter of a sequence missing from the database is checked.
+      {"csf", "ASCIMG", "ASCOTHER",
+       {"MDBHandler: Error: Global action not defined as MDB sequence", seq,
+        "MDBHandler: Error: MDB sequence ASCOTHER not defined in EDF"}},
+      {"css", "00:00:30", "00:00:20",
+       {"MDBHandler: Error: Incompatible exec times for run action CTAKE",
+        "   Info: EDF exec time 00:00:30 MDB exec time 00:00:20", seq}},
+      {"csp", "\tR\t5\t", "\tR\t6\t",
+       {"MDBHandler: Error: Incompatible values for parameter EXP_T",
+        "   Info: EDF value 5 [RAW] MDB value 6 [RAW]", seq}},
+      {"csp", "\tEXP_T\t", "\tEXP_N\t",
+       {"MDBHandler: Error: Action parameter EXP_T not defined in MDB", seq,
+        "MDBHandler: Error: Sequence parameter EXP_N not defined in EDF", seq}},
+      {"sdf", "\tR\t2", "\tR\t3",
+       {"MDBHandler: Error: Incompatible values for parameter EXPOSURE",
+        "   Info: EDF value 2 [RAW] MDB value 3 [RAW]",
+        "   Info: In parameter list of run action CTAKE", seq}},
+      {"prv", "2\t0\t6", "2\t0\t7",
+       {"MDBHandler: Error: Incompatible raw range for parameter FILTER",
+        "   Info: EDF raw range min value 0x0 max value 0x6",
+        "   Info: MDB raw range min value 0x0 max value 0x7", cmd}},
+      {"cpc", "\tsec\t", "\tms\t",
+       {"MDBHandler: Error: Incompatible units for parameter EXPOSURE",
+        "   Info: EDF unit sec MDB unit ms", cmd}},
+      {"cpc", "\t3\t4\t", "\t4\t4\t",
+       {"MDBHandler: Error: Incompatible raw types for parameter FILTER",
+        "   Info: EDF raw type UINT MDB raw type INT", cmd}},
+      {"cdf", "CTAKE\tE\t\t8\t24", "CTAKE\tF\t\t8\t24",
+       {"MDBHandler: Error: Value of parameter COLOUR FIXED in MDB",
+        "   Info: Parameter value not FIXED in EDF", cmd}},
+      {"cdf", "\t16\t0\t0\tEXPOSURE", "\t16\t20\t0\tEXPOSURE",
+       {"MDBHandler: Error: Invalid ordering at parameter FILTER",
+        "   Info: EDF parameter ordering does not match MDB", cmd}},
+      {"pas", "RED\t1", "RED\t2",
+       {"MDBHandler: Error: Incompatible raw parameter values",
+        "   Info: In status text RED of parameter COLOUR", "   Info: EDF raw value 1 MDB raw value 2",
+        "   Info: For status text of action parameter COLOUR", cmd}},
+      {"pas", "RED\t1", "RED\t1\n7\tBLUE\t2",
+       {"MDBHandler: Error: Status text BLUE not defined in EDF",
+        "   Info: For status text of action parameter COLOUR", cmd}},
+      {"ccf", "CTAKE", "CZOOM",
+       {"MDBHandler: Error: MTL command not defined as MDB command", cmd,
+        "MDBHandler: Error: MDB command CZOOM not defined in EDF"}},
+  };
+  for (const Change& change : changes) {
+    copyDatabase();
+    edit(change.table, change.from, change.to);
+    std::vector<std::string> lines = check();
+    // Publication ends with the file trace of the last table read.
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.find(": Trace:") != std::string::npos; }),
+                lines.end());
+    EXPECT_EQ(lines, change.lines) << change.table << ": " << change.to;
+  }
+}
+
+}  // namespace
