@@ -97,7 +97,7 @@ int referencedRecord(int target, int table, int record, int field) {
   return found != nullptr ? *found : -1;
 }
 
-std::vector<int> recordsOf(int table, int field, const char* value, int sortField) {
+std::vector<int> recordsOf(int table, int field, const void* value, int sortField) {
   std::vector<int> records;
   const int count = MHGetNrOfMultiRecords(table, field, value);
   const int* sort = sortField >= 0 ? &sortField : nullptr;

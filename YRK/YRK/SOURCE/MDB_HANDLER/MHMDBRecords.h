@@ -22,7 +22,7 @@ bool referenceNumber(int table, int record, int field, int& number);
 // none or the column is empty (both columns have one field type).
 int referencedRecord(int target, int table, int record, int field);
 // The records whose field equals `value`, ordered by `sortField` (-1: table order).
-std::vector<int> recordsOf(int table, int field, const char* value, int sortField);
+std::vector<int> recordsOf(int table, int field, const void* value, int sortField);
 int keyRecord(int table, const char* value);
 
 // A plannable flag A or S (sequences and commands planned by the science centre).

@@ -462,14 +462,8 @@ class ParameterCheck {
     range.engineering = mh::letter(MH_PRF, set, 2) == 'E';
     const char radixLetter = mh::letter(MH_PRF, set, 4);
     const int radix = mh::letter(MH_PRF, set, 3) == 'U' ? radixOf(radixLetter) : MH_CSP_RADIX_DEC;
-    const std::vector<int> values = mh::recordsOf(MH_PRV, 0, nullptr, -1);
-    int first = -1;
-    for (int record : values) {
-      if (mh::referencedRecord(MH_PRF, MH_PRV, record, 0) == set) {
-        first = record;
-        break;
-      }
-    }
+    const std::vector<int> values = mh::recordsOf(MH_PRV, 0, MHGetFieldData(MH_PRF, set, 0), -1);
+    const int first = values.empty() ? -1 : values.front();
     if (first < 0) {
       MHReportErrorInt(YRK_SEVERITY_WARNING, YRK_TRACE_NONE, "No range set defined for range %d", set + 1);
       return true;
@@ -558,9 +552,7 @@ class ParameterCheck {
   // range (all of them without an integer range).
   std::vector<int> consideredTexts() {
     std::vector<int> texts;
-    const std::vector<int> all = mh::recordsOf(MH_PAS, 0, nullptr, -1);
-    for (int record : all) {
-      if (mh::referencedRecord(MH_PAF, MH_PAS, record, 0) != textCalibration_) continue;
+    for (int record : mh::recordsOf(MH_PAS, 0, MHGetFieldData(MH_PAF, textCalibration_, 0), -1)) {
       int raw = 0;
       if (range_.integers && mh::referenceNumber(MH_PAS, record, 2, raw) && (raw < range_.low || raw > range_.high))
         continue;

@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHCrossCheck.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHMDBReader.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHParameterCheck.h"
 
 namespace {
 
@@ -130,6 +131,110 @@ TEST_F(CrossCheckTest, EachDisagreementIsReportedWithItsContext) {
                                [](const std::string& line) { return line.find(": Trace:") != std::string::npos; }),
                 lines.end());
     EXPECT_EQ(lines, change.lines) << change.table << ": " << change.to;
+  }
+}
+
+TEST_F(CrossCheckTest, AnUnknownExperimentStopsBeforeTheDatabaseIsRead) {
+  fs::remove_all(mdb);
+  EXPECT_EQ(check("NOCAM"), (std::vector<std::string>{"MDBHandler: Error: Experiment NOCAM not defined in EDF",
+                                                      "   Info: When checking EDF data with MDB tables"}));
+}
+
+TEST_F(CrossCheckTest, WithoutNamingOfTheNamedExperimentNothingIsCompared) {
+  configure("");
+  ConfigReaderCleanup();
+  ConfigReaderSetDefaults();
+  edit("csf", "ASCIMG", "ASCOTHER");  // would be reported if the check went on
+  EXPECT_EQ(check(), (std::vector<std::string>{"MDBHandler: Error: No sequence naming defined for exp CAM",
+                                               "   Info: A definition is expected in the CFG file",
+                                               "   Info: When checking EDF data with MDB tables"}));
+}
+
+TEST_F(CrossCheckTest, UnnamedSequencesMustBePlannableOrNestedInAPlannableOne) {
+  ConfigReaderCleanup();
+  ConfigReaderSetDefaults();
+  edit("csf", "\tN\tA\t", "\tN\tF\t");
+  const std::vector<std::string> notPlannable = {"MDBHandler: Error: MDB defines sequence not plannable by SOC",
+                                                 "   Info: In global action ASCIMG in experiment CAM"};
+  EXPECT_EQ(check(nullptr), notPlannable);
+  // A plannable parent that calls the sequence, with nesting on.
+  edit("csf", "ASCIMG", "APARENT\tParent\t\tN\t1\t\tN\tA\t\t\t\t\t\t\t\nASCIMG");
+  edit("css", "ASCIMG", "APARENT\t\t1\tS\tASCIMG\t0\t\t\t\t00:00:00\tR\t\t\t\t\t\t\t\nASCIMG");
+  std::vector<std::string> withParent = notPlannable;
+  withParent.push_back("MDBHandler: Error: MDB sequence APARENT not defined in EDF");
+  EXPECT_EQ(check(nullptr), withParent);
+  ConfigReaderSetDefaults();
+  write("nested.cfg", "Setting: EXTRACT_NESTED_SEQS ON\n");
+  ConfigReaderSetBaseDir(dir.path().string().c_str());
+  ConfigReaderSetFileName("nested.cfg");
+  ASSERT_LT(ConfigReaderInitialise(), YRK_SEVERITY_WARNING);
+  EXPECT_EQ(check(nullptr), (std::vector<std::string>{"MDBHandler: Error: MDB sequence APARENT not defined in EDF"}));
+}
+
+TEST_F(CrossCheckTest, RelativeRunsCompareTimesFromThePreviousElement) {
+  // Database: the first element 10 s after the start, the second at 20 s
+  // from the start; the description runs them 10 s apart.
+  edit("css", "00:00:00\tR", "00:00:10\tR");
+  edit("css", "00:00:30\tR", "00:00:20\tA");
+  std::string text = qent_test::readText(qent_test::fixturePath("YRK/mdb_handler/crosscheck.edf"));
+  text.replace(text.find("Run_actions: CTAKE"), 18, "Run_actions: 00:00:10 CTAKE");
+  text.replace(text.find("00:00:30 CTAKE"), 14, "00:00:10 CTAKE");
+  write("relative.edf", text);
+  ASSERT_LT(loadDescription(dir.path().string(), "relative.edf"), YRK_SEVERITY_WARNING) << loadMessages;
+  EXPECT_EQ(check(), std::vector<std::string>{});
+  text.replace(text.find("00:00:10 CTAKE (EXPOSURE=2)"), 8, "00:00:20");
+  write("relative.edf", text);
+  ASSERT_LT(loadDescription(dir.path().string(), "relative.edf"), YRK_SEVERITY_WARNING) << loadMessages;
+  EXPECT_EQ(check(), (std::vector<std::string>{"MDBHandler: Error: Incompatible exec times for run action CTAKE",
+                                               "   Info: EDF exec time 00:00:20 MDB exec time 00:00:10",
+                                               "   Info: In global action ASCIMG in experiment CAM"}));
+}
+
+TEST_F(CrossCheckTest, TheEntryPointLeavesAnEmptyBufferSoCallsReportIndependently) {
+  edit("vdf", "MDB_V1", "MDB_V2");
+  for (int call = 0; call < 2; ++call) {
+    logger.clear();
+    MDBHandlerDoCrossCheck(mdb.string().c_str(), 1, 1, "CAM");
+    EXPECT_EQ(logger.lines().size(), 2u) << call;
+    EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK);
+  }
+}
+
+struct Conversion {
+  const char* text;
+  int valueType, rawType, engType, radix, radixLiterals;
+  const char* unit;   // of the database value
+  const char* shown;  // in seconds; null: refused
+};
+
+TEST_F(CrossCheckTest, DatabaseValuesReadAsTheirTypeAndShownForComparison) {
+  const Conversion cases[] = {
+      {"000A", MH_CSP_VTYPE_RAW, DR_RAW_UINT, DR_ENG_NONE, MH_CSP_RADIX_HEX, 0, "", "0xa [RAW]"},
+      {"17", MH_CSP_VTYPE_RAW, DR_RAW_ENUM, DR_ENG_TEXT, MH_CSP_RADIX_OCT, 0, "", "017 [RAW]"},
+      {"12", MH_CSP_VTYPE_RAW, DR_RAW_UINT, DR_ENG_NONE, MH_CSP_RADIX_DEC, 0, "", "12 [RAW]"},
+      {"1A", MH_CSP_VTYPE_RAW, DR_RAW_UINT, DR_ENG_NONE, MH_CSP_RADIX_DEC, 0, "", nullptr},
+      // Engineering unsigned values keep decimal unless radix literals are allowed.
+      {"1A", MH_CSP_VTYPE_ENG, DR_RAW_UINT, DR_ENG_UINT, MH_CSP_RADIX_HEX, 0, "", nullptr},
+      {"1A", MH_CSP_VTYPE_ENG, DR_RAW_UINT, DR_ENG_UINT, MH_CSP_RADIX_HEX, 1, "", "0x1a [ENG]"},
+      {"-4", MH_CSP_VTYPE_ENG, DR_RAW_UINT, DR_ENG_INT, MH_CSP_RADIX_DEC, 0, "", "-4 [ENG]"},
+      {"2.5", MH_CSP_VTYPE_ENG, DR_RAW_UINT, DR_ENG_REAL, MH_CSP_RADIX_DEC, 0, "min", "150 [ENG]"},
+      {"2.5", MH_CSP_VTYPE_ENG, DR_RAW_UINT, DR_ENG_REAL, MH_CSP_RADIX_DEC, 0, "W", "INVALID [ENG]"},
+      {"ON", MH_CSP_VTYPE_ENG, DR_RAW_ENUM, DR_ENG_TEXT, MH_CSP_RADIX_DEC, 0, "", "ON [ENG]"},
+      {"ON", MH_CSP_VTYPE_ENG, DR_RAW_ENUM, DR_ENG_NONE, MH_CSP_RADIX_DEC, 0, "", nullptr},
+      {"AB CD", MH_CSP_VTYPE_RAW, DR_RAW_OCTET, DR_ENG_NONE, MH_CSP_RADIX_DEC, 0, "", "ABCD [RAW]"},
+      {"text", MH_CSP_VTYPE_RAW, DR_RAW_STRING, DR_ENG_NONE, MH_CSP_RADIX_DEC, 0, "", "\"text\" [RAW]"},
+      {"00:01:05", MH_CSP_VTYPE_RAW, DR_RAW_TIME, DR_ENG_NONE, MH_CSP_RADIX_DEC, 0, "", "00:01:05 [RAW]"},
+      {"00:01:05", MH_CSP_VTYPE_RAW, DR_RAW_DATE, DR_ENG_NONE, MH_CSP_RADIX_DEC, 0, "", nullptr},
+      {"PAR_X", 2, DR_RAW_REAL, DR_ENG_NONE, MH_CSP_RADIX_DEC, 0, "", "PAR_X"},
+  };
+  for (const Conversion& c : cases) {
+    DRParamValue_t value{};
+    const int read = MHConvertValue(c.text, c.valueType, c.rawType, c.engType, c.radix, c.radixLiterals, c.unit, &value);
+    EXPECT_EQ(read, c.shown != nullptr ? 1 : 0) << c.text;
+    if (read == 0 || c.shown == nullptr) continue;
+    char text[512];
+    MHGetValueText(&value, "sec", text, 1);
+    EXPECT_STREQ(text, c.shown) << c.text;
   }
 }
 
