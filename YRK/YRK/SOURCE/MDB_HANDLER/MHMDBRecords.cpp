@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHMDBReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 
 namespace {
 
@@ -153,6 +154,10 @@ bool commandNamingDefined(const char* experiment) {
 
 bool excluded(const char* experiment, const char* action) { return CRIsExcludeAction(experiment, action) != 0; }
 
+const char* ParamColumns::name() const { return table == MH_CSP ? "CSP" : "CPC"; }
+ParamColumns sequenceParameter(int record) { return ParamColumns{MH_CSP, record, 4, 5, 7, 11, 12, 13, 14, 15, 3, 9, 10}; }
+ParamColumns commandParameter(int record) { return ParamColumns{MH_CPC, record, 2, 3, 5, 7, 8, 9, 10, 6, 1, 11, 12}; }
+
 }  // namespace mh
 
 int MHCheckSeqCmdNaming(const char* sequence, const char* experiment, std::string& owner) {
@@ -235,4 +240,91 @@ int MHCheckIfNestedSequence(const char* sequence, const char* experiment, int de
     if (planned(parent, experiment, depth + 1) && MHIsDirectCmdSequence(parent) == 0) return 1;
   }
   return 0;
+}
+
+namespace {
+
+// The units of the formal parameters that set the CPC parameter `name` in
+// sequences (SDF value type F), followed to the command element they feed.
+std::vector<std::string> feedingUnits(const char* name) {
+  std::vector<std::string> units;
+  for (int sdf : mh::recordsOf(MH_SDF_BY_FIELD4, 4, name, -1)) {
+    const char type = mh::letter(MH_SDF_BY_FIELD4, sdf, 6);
+    if (type == '\0') {
+      MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "SDF record %d value type not defined", sdf + 1);
+      continue;
+    }
+    if (type != 'F') continue;
+    const char* formal = mh::text(MH_SDF_BY_FIELD4, sdf, 7);
+    const char* sequence = mh::text(MH_SDF_BY_FIELD4, sdf, 0);
+    const char* element = mh::text(MH_SDF_BY_FIELD4, sdf, 2);
+    unsigned entry = 0;
+    const char* missing = formal == nullptr     ? "SDF record %d value parameter not defined"
+                          : sequence == nullptr ? "SDF record %d sequence name not defined"
+                          : element == nullptr  ? "SDF record %d element name not defined"
+                          : !mh::unsignedValue(MH_SDF_BY_FIELD4, sdf, 1, entry) ? "SDF record %d entry number not defined"
+                                                                                 : nullptr;
+    if (missing != nullptr) {
+      MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, missing, sdf + 1);
+      continue;
+    }
+    for (int css : mh::recordsOf(MH_CSS, CSS_SEQUENCE, sequence, -1)) {
+      const char* name2 = mh::text(MH_CSS, css, CSS_ELEMENT);
+      unsigned number = 0;
+      if (name2 == nullptr) {
+        MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "CSS record %d element name not defined", css + 1);
+        continue;
+      }
+      if (!mh::unsignedValue(MH_CSS, css, kEntryNumber, number)) {
+        MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "CSS record %d entry number not defined", css + 1);
+        continue;
+      }
+      if (!YRKCompareLabels(name2, element) || number != entry) continue;
+      const char type2 = mh::letter(MH_CSS, css, CSS_TYPE);
+      if (type2 == '\0') {
+        MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "CSS record %d element type not defined", css + 1);
+        continue;
+      }
+      if (type2 != 'C') continue;
+      for (int csp : mh::recordsOf(MH_CSP, 0, sequence, -1)) {
+        const char* parameter = mh::text(MH_CSP, csp, 1);
+        if (parameter == nullptr) {
+          MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "CSP record %d parameter name not defined", csp + 1);
+        } else if (YRKCompareLabels(parameter, formal)) {
+          const char* unit = mh::text(MH_CSP, csp, 15);
+          units.emplace_back(unit != nullptr ? unit : "");
+        }
+      }
+    }
+  }
+  return units;
+}
+
+bool convertsExactly(const std::string& from, const std::string& to) {
+  double factor = 0;
+  return YRKConvertValue(from.c_str(), to.c_str(), &factor, 1.0) != 0 && factor == 1.0;
+}
+
+}  // namespace
+
+std::string MHCorrectCmdParUnit(const char* unit, int record) {
+  const std::string own = unit != nullptr ? unit : "";
+  const char* name = mh::text(MH_CPC, record, 0);
+  if (name == nullptr) {
+    MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "CPC record %d parameter name not defined", record + 1);
+    return own;
+  }
+  std::string candidate;
+  bool found = false;
+  for (const std::string& fed : feedingUnits(name)) {
+    double factor = 0;
+    if (YRKConvertValue(fed.c_str(), own.c_str(), &factor, 1.0) != 0) continue;  // a rescaling needs no correction
+    if (!found) {
+      candidate = fed;
+      found = true;
+    } else if (!convertsExactly(fed, candidate)) {
+      return own;
+    }
+  }
+  return found ? candidate : own;
 }

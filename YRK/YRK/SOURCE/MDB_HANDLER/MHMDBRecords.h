@@ -37,9 +37,24 @@ bool sequenceNamingDefined(const char* experiment);
 bool commandNamingDefined(const char* experiment);
 bool excluded(const char* experiment, const char* action);
 
+// Where a parameter is defined: a formal parameter of a sequence (CSP) or a
+// command parameter (CPC), with the columns each keeps its data in.
+struct ParamColumns {
+  int table;
+  int record;
+  int ptc, pfc, radix, category, range, curve, textCalibration, unit, description, valueType, defaultValue;
+  const char* name() const;
+};
+ParamColumns sequenceParameter(int record);
+ParamColumns commandParameter(int record);
+
 }  // namespace mh
 
 int MHCheckSeqCmdNaming(const char* sequence, const char* experiment, std::string& owner);
 int MHCheckCmdSeqNaming(const char* command, const char* experiment, std::string& owner);
 int MHIsDirectCmdSequence(const char* sequence);
+// The unit of the CPC record `record` (`unit`, may be null) replaced by the
+// unit of the sequence parameters that feed it, when they all agree and the
+// CPC unit is not a mere rescaling of theirs.
+std::string MHCorrectCmdParUnit(const char* unit, int record);
 int MHCheckIfNestedSequence(const char* sequence, const char* experiment, int depth);

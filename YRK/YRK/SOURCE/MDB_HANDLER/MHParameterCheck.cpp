@@ -25,17 +25,9 @@ unsigned previousParamOrdering = 0;
 
 const size_t kTextSize = 512;
 
-// Where a parameter is defined: a formal parameter of a sequence (CSP) or a
-// command parameter (CPC), with the columns of each.
-struct Definition {
-  int table;
-  int record;
-  int ptc, radix, category, range, curve, textCalibration, unit, description;
-  const char* name() const { return table == MH_CSP ? "CSP" : "CPC"; }
-};
-
-Definition sequenceParameter(int record) { return Definition{MH_CSP, record, 4, 7, 11, 12, 13, 14, 15, 3}; }
-Definition commandParameter(int record) { return Definition{MH_CPC, record, 2, 5, 7, 8, 9, 10, 6, 1}; }
+using Definition = mh::ParamColumns;
+using mh::commandParameter;
+using mh::sequenceParameter;
 
 int rawTypeOf(unsigned ptc) {
   switch (ptc) {
@@ -114,6 +106,8 @@ class ParameterCheck {
     }
     if (!findDefinition() || !ordering() || !alias() || !types()) return;
     unit_ = textOr(definition_.table, definition_.record, definition_.unit);
+    if (definition_.table == MH_CPC && mh::setting(CORRECT_CPC_UNITS))
+      unit_ = MHCorrectCmdParUnit(unit_.c_str(), definition_.record);
     if (!units() || !values() || kind_ == MH_CHECK_NESTED_PARAM || kind_ == MH_CHECK_RUN_CMD_PARAM) return;
     if (kind_ == MH_CHECK_CMD_PARAM && !fixedMarks()) return;
     if (ranges()) statusTexts();

@@ -190,6 +190,19 @@ TEST_F(CrossCheckTest, RelativeRunsCompareTimesFromThePreviousElement) {
                                                "   Info: In global action ASCIMG in experiment CAM"}));
 }
 
+TEST_F(CrossCheckTest, CommandUnitsAreCorrectedFromTheSequenceParametersThatFeedThem) {
+  edit("cpc", "\tsec\t", "\tV\t");
+  const std::vector<std::string> lines = check();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "MDBHandler: Error: Incompatible units for parameter EXPOSURE");
+  // EXP_T (in seconds) feeds EXPOSURE in the sequence: its unit is taken.
+  configure("Setting: CORRECT_CPC_UNITS ON\n");
+  EXPECT_EQ(check(), std::vector<std::string>{});
+  // A unit that the command's converts to is no error to correct.
+  edit("cpc", "\tV\t", "\tmin\t");
+  EXPECT_EQ(check()[0], "MDBHandler: Error: Incompatible units for parameter EXPOSURE");
+}
+
 TEST_F(CrossCheckTest, TheEntryPointLeavesAnEmptyBufferSoCallsReportIndependently) {
   edit("vdf", "MDB_V1", "MDB_V2");
   for (int call = 0; call < 2; ++call) {
