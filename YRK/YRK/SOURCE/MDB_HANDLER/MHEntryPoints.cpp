@@ -1,6 +1,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
 
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHCrossCheck.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHEDFGenerator.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHSequenceFiles.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
@@ -12,6 +13,12 @@ void MDBHandlerWriteSequences(const char* outputDir, int mode, const char* name)
 
 void MDBHandlerDoCrossCheck(const char* mdbDir, int checkSequences, int checkCommands, const char* experiment) {
   MHDoCrossCheck(mdbDir, checkSequences, checkCommands, experiment);
+  MHResetErrorBuffer();
+}
+
+void MDBHandlerGenerateEDF(const char* mdbDir, const char* outputDir, const char* fileName, const char* discardedName,
+                           int generateSequences, int generateCommands, const char* experiment, const char* commandLine) {
+  MHGenerateEDF(mdbDir, outputDir, fileName, discardedName, generateSequences, generateCommands, experiment, commandLine);
   MHResetErrorBuffer();
 }
 

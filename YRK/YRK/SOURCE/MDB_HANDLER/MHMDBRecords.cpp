@@ -45,10 +45,12 @@ std::vector<Element> commandElements(const char* sequence) {
   return elements;
 }
 
-bool planned(const char* sequence, const char* experiment, int depth) {
+int nestedSequence(const char* sequence, const char* experiment, int depth, bool generator);
+
+bool planned(const char* sequence, const char* experiment, int depth, bool generator) {
   const int record = mh::keyRecord(MH_CSF, sequence);
   return (record >= 0 && mh::plannableBySOC(MH_CSF, record, 7)) ||
-         MHCheckIfNestedSequence(sequence, experiment, depth) != 0;
+         nestedSequence(sequence, experiment, depth, generator) != 0;
 }
 
 }  // namespace
@@ -172,23 +174,6 @@ int MHCheckSeqCmdNaming(const char* sequence, const char* experiment, std::strin
   return 0;
 }
 
-int MHCheckCmdSeqNaming(const char* command, const char* experiment, std::string& owner) {
-  if (!mh::setting(USE_MDB_REFERENCES)) return 0;
-  for (int record : mh::recordsOf(MH_CSS_BY_FIELD4, CSS_ELEMENT, command, -1)) {
-    if (mh::letter(MH_CSS_BY_FIELD4, record, CSS_TYPE) != 'C') continue;
-    const char* parent = mh::text(MH_CSS_BY_FIELD4, record, CSS_SEQUENCE);
-    if (parent == nullptr) continue;
-    std::string named;
-    const bool belongs = mh::sequenceNamed(parent, experiment, named) ||
-                         (mh::setting(USE_CMD_IN_REF_SEQ) && MHCheckSeqCmdNaming(parent, experiment, named) != 0);
-    if (!belongs || mh::excluded(named.c_str(), parent)) continue;
-    if (mh::setting(ALWAYS_USE_CSF_PLAN) && !planned(parent, experiment, 0)) continue;
-    owner = named;
-    return 1;
-  }
-  return 0;
-}
-
 int MHIsDirectCmdSequence(const char* sequence) {
   for (const Element& element : commandElements(sequence)) {
     double time = 0;
@@ -197,7 +182,12 @@ int MHIsDirectCmdSequence(const char* sequence) {
   return 0;
 }
 
-int MHCheckIfNestedSequence(const char* sequence, const char* experiment, int depth) {
+namespace {
+
+// A sequence is nested when a parent that belongs to the experiment calls it.
+// The generator looks for the parent's naming under the experiment itself,
+// the cross-check under any experiment and then compares the owner.
+int nestedSequence(const char* sequence, const char* experiment, int depth, bool generator) {
   if (!mh::setting(EXTRACT_NESTED_SEQS)) return 0;
   if (depth >= kMaxNestingDepth) {
     MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Recursion found in nested sequence %s", sequence);
@@ -220,9 +210,9 @@ int MHCheckIfNestedSequence(const char* sequence, const char* experiment, int de
       continue;
     }
     std::string owner;
-    if (mh::sequenceNamed(parent, nullptr, owner)) {
+    if (mh::sequenceNamed(parent, generator ? experiment : nullptr, owner)) {
       if (mh::excluded(owner.c_str(), parent)) continue;
-      if (mh::setting(ALWAYS_USE_CSF_PLAN) && !planned(parent, experiment, depth + 1)) continue;
+      if (mh::setting(ALWAYS_USE_CSF_PLAN) && !planned(parent, experiment, depth + 1, generator)) continue;
       if (experiment != nullptr && !YRKCompareLabels(owner.c_str(), experiment)) continue;
       if (MHIsDirectCmdSequence(parent) == 0) return 1;
       continue;
@@ -237,9 +227,46 @@ int MHCheckIfNestedSequence(const char* sequence, const char* experiment, int de
     } else if (mh::sequenceNamingDefined(experiment) || mh::excluded(experiment, parent)) {
       continue;
     }
-    if (planned(parent, experiment, depth + 1) && MHIsDirectCmdSequence(parent) == 0) return 1;
+    if (planned(parent, experiment, depth + 1, generator) && MHIsDirectCmdSequence(parent) == 0) return 1;
   }
   return 0;
+}
+
+// The generator tests a parent sequence's plannability with its own nesting
+// rule (`generator`); the cross-check with its own.
+int commandInOwnedSequence(const char* command, const char* experiment, std::string& owner, bool generator) {
+  if (!mh::setting(USE_MDB_REFERENCES)) return 0;
+  for (int record : mh::recordsOf(MH_CSS_BY_FIELD4, CSS_ELEMENT, command, -1)) {
+    if (mh::letter(MH_CSS_BY_FIELD4, record, CSS_TYPE) != 'C') continue;
+    const char* parent = mh::text(MH_CSS_BY_FIELD4, record, CSS_SEQUENCE);
+    if (parent == nullptr) continue;
+    std::string named;
+    const bool belongs = mh::sequenceNamed(parent, experiment, named) ||
+                         (mh::setting(USE_CMD_IN_REF_SEQ) && MHCheckSeqCmdNaming(parent, experiment, named) != 0);
+    if (!belongs || mh::excluded(named.c_str(), parent)) continue;
+    if (mh::setting(ALWAYS_USE_CSF_PLAN) && !planned(parent, experiment, 0, generator)) continue;
+    owner = named;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int MHCheckIfNestedSequence(const char* sequence, const char* experiment, int depth) {
+  return nestedSequence(sequence, experiment, depth, false);
+}
+
+int MHCheckCmdSeqNaming(const char* command, const char* experiment, std::string& owner) {
+  return commandInOwnedSequence(command, experiment, owner, false);
+}
+
+int mh::generatorNestedSequence(const char* sequence, const char* experiment, int depth) {
+  return nestedSequence(sequence, experiment, depth, true);
+}
+
+int mh::generatorCmdSeqNaming(const char* command, const char* experiment, std::string& owner) {
+  return commandInOwnedSequence(command, experiment, owner, true);
 }
 
 namespace {

@@ -37,6 +37,10 @@ bool sequenceNamingDefined(const char* experiment);
 bool commandNamingDefined(const char* experiment);
 bool excluded(const char* experiment, const char* action);
 
+// The EDF generator's own forms of the nesting and command-in-sequence rules.
+int generatorNestedSequence(const char* sequence, const char* experiment, int depth);
+int generatorCmdSeqNaming(const char* command, const char* experiment, std::string& owner);
+
 // Where a parameter is defined: a formal parameter of a sequence (CSP) or a
 // command parameter (CPC), with the columns each keeps its data in.
 struct ParamColumns {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SequenceFilesFixture.h"
+#include "CameraDatabaseFixture.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHCrossCheck.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHMDBReader.h"
@@ -16,46 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CrossCheckTest : public SequenceFilesFixture {
+class CrossCheckTest : public CameraDatabaseFixture {
  protected:
-  void SetUp() override {
-    SequenceFilesFixture::SetUp();
-    mdb = dir / "mdb";
-    copyDatabase();
-    configure("");
-    ASSERT_LT(loadDescription(qent_test::fixturePath("YRK/mdb_handler"), "crosscheck.edf"), YRK_SEVERITY_WARNING)
-        << loadMessages;
-  }
-  // Every table empty but those of the camera.
-  void copyDatabase() {
-    fs::remove_all(mdb);
-    fs::copy(qent_test::fixturePath("YRK/mdb"), mdb);
-    fs::copy(qent_test::fixturePath("YRK/mdb_handler/mdb"), mdb,
-             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-  }
-  // The camera's naming, and more configuration lines.
-  void configure(const std::string& more) {
-    ConfigReaderCleanup();
-    ConfigReaderSetDefaults();
-    write("check.cfg", "Sequence_name_def: CAM ASC\nCommand_name_def: CAM C\n" + more);
-    ConfigReaderSetBaseDir(dir.path().string().c_str());
-    ConfigReaderSetFileName("check.cfg");
-    ASSERT_LT(ConfigReaderInitialise(), YRK_SEVERITY_WARNING);
-  }
-  // Replaces one text in a table of the database copy.
-  void edit(const std::string& table, const std::string& from, const std::string& to) {
-    std::string text = qent_test::readText(mdb / (table + ".dat"));
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << table << ": " << from;
-    text.replace(at, from.size(), to);
-    qent_test::writeText(mdb / (table + ".dat"), text);
-  }
   std::vector<std::string> check(const char* experiment = "CAM") {
     logger.clear();
     MHDoCrossCheck(mdb.string().c_str(), 1, 1, experiment);
     return logger.lines();
   }
-  fs::path mdb;
 };
 
 TEST_F(CrossCheckTest, AnAgreeingDescriptionGivesNoMessage) {
