@@ -194,6 +194,14 @@ TEST_F(EDFGeneratorTest, OverlappingRangesAreReportedAndLogged) {
             (std::vector<std::string>{"   Raw_limits: 0 10 \\ ", "               10 20"}));
 }
 
+TEST_F(EDFGeneratorTest, ARangeLeftOutForItsMissingMinimumLeavesNoDanglingContinuation) {
+  edit("prv", "2\t0\t6", "2\t0\t6\n2\t\t9");
+  generate(0, 1);
+  EXPECT_TRUE(logged("PRV record 3 minimum value not defined")) << allLines();
+  EXPECT_EQ(linesFrom("camera.edf", "   Raw_limits: 0x0", 2),
+            (std::vector<std::string>{"   Raw_limits: 0x0 0x6", ""}));
+}
+
 struct ValueCase {
   const char* value;
   unsigned ptc;
