@@ -50,7 +50,7 @@ class CommandSections {
       }
       const Ownership ownership = commandOwnership(command, ccf, files_.experiment, true);
       if (!ownership.owned) continue;
-      experimentLine("Command parameter experiment", ownership.owner, lineWritten, lastOwner);
+      experimentLine(files_, "Command parameter experiment", ownership.owner, lineWritten, lastOwner);
       const char* parameter = mh::text(MH_CDF, cdf, 6);
       if (parameter == nullptr) {
         error("CDF record %d parameter name not defined", cdf);
@@ -84,20 +84,12 @@ class CommandSections {
         discard(files_, "Cmd", command, ownership.reason);
         continue;
       }
-      experimentLine("Command experiment", ownership.owner, lineWritten, lastOwner);
+      experimentLine(files_, "Command experiment", ownership.owner, lineWritten, lastOwner);
       actionBlock(command, ccf, lineWritten ? lastOwner : std::string(), ownership.owner);
     }
   }
 
  private:
-  void experimentLine(const char* label, const std::string& owner, bool& written, std::string& last) {
-    if (owner.empty() || (written && YRKCompareLabels(owner.c_str(), last.c_str()))) return;
-    std::fprintf(files_.edf, "# %s: %s%s%s", label, owner.c_str(), nl_, nl_);
-    written = true;
-    last = owner;
-  }
-
-  void line(const std::string& text) { std::fprintf(files_.edf, "%s%s%s", kIndent, text.c_str(), nl_); }
 
   // `lineExperiment` is the experiment of the last experiment line of the
   // section (empty when none), which gives the default command duration.
@@ -106,19 +98,19 @@ class CommandSections {
     const char* shortText = mh::text(MH_CCF, ccf, 1);
     const char* description = longText != nullptr ? longText : shortText;
     if (description != nullptr && YRKCanBeQuoted(description))
-      line(std::string("Action: ") + command + " \"" + description + "\"");
+      indentedLine(files_, std::string("Action: ") + command + " \"" + description + "\"");
     else
-      line(std::string("Action: ") + command);
+      indentedLine(files_, std::string("Action: ") + command);
     const char* aliasSource = shortText != nullptr ? shortText : longText;
     const std::string alias = aliasSource != nullptr ? YRKConvertToID(aliasSource) : "";
-    if (mh::setting(GEN_COMMAND_ALIAS) && !alias.empty()) line("Action_alias: " + alias);
-    line(CRCheckIfOBCP(command) != 0 ? "Action_type: OBCP" : "Action_type: COMMAND");
+    if (mh::setting(GEN_COMMAND_ALIAS) && !alias.empty()) indentedLine(files_, "Action_alias: " + alias);
+    indentedLine(files_, CRCheckIfOBCP(command) != 0 ? "Action_type: OBCP" : "Action_type: COMMAND");
     if (!lineExperiment.empty()) {
       const double duration = CRGetDefaultCommandsDuration(lineExperiment.c_str());
       if (std::fabs(duration) > kNoDuration) {
         char text[64];
         std::snprintf(text, sizeof text, "Duration: %g [seconds]", duration);
-        line(text);
+        indentedLine(files_, text);
       }
     }
     const std::string experiment = files_.experiment != nullptr ? files_.experiment : owner;
@@ -167,7 +159,7 @@ class CommandSections {
       lines.push_back(entry);
     }
     if (lines.empty()) return;
-    line("Action_parameters: \\");
+    indentedLine(files_, "Action_parameters: \\");
     writeLines(files_.edf, nl_, lines, kCommentColumn);
   }
 

@@ -128,7 +128,7 @@ class SequenceSections {
       }
       const Ownership ownership = sequenceOwnership(sequence, csf, files_.experiment);
       if (!ownership.owned) continue;
-      experimentLine("Sequence parameter experiment", ownership.owner, lineWritten, lastOwner);
+      experimentLine(files_, "Sequence parameter experiment", ownership.owner, lineWritten, lastOwner);
       if (!mh::setting(DIRECT_COMMANDS_EXTRACT) && MHIsDirectCmdSequence(sequence) != 0) continue;
       const char* name = mh::text(MH_CSP, csp, 1);
       if (name == nullptr) {
@@ -156,7 +156,7 @@ class SequenceSections {
         if (!ownership.silent) discard(files_, "Seq", sequence, ownership.reason);
         continue;
       }
-      experimentLine("Sequence experiment", ownership.owner, lineWritten, lastOwner);
+      experimentLine(files_, "Sequence experiment", ownership.owner, lineWritten, lastOwner);
       const std::string direct = mh::setting(DIRECT_COMMANDS_EXTRACT) ? "" : directCommand(sequence);
       if (!direct.empty()) {
         if (mh::setting(IGNORE_DIRECT_SEQS)) {
@@ -177,32 +177,24 @@ class SequenceSections {
   }
 
  private:
-  void experimentLine(const char* label, const std::string& owner, bool& written, std::string& last) {
-    if (owner.empty() || (written && YRKCompareLabels(owner.c_str(), last.c_str()))) return;
-    std::fprintf(files_.edf, "# %s: %s%s%s", label, owner.c_str(), nl_, nl_);
-    written = true;
-    last = owner;
-  }
-
-  void line(const std::string& text) { std::fprintf(files_.edf, "%s%s%s", kIndent, text.c_str(), nl_); }
 
   void actionBlock(const char* sequence, int csf) {
     const char* description = descriptionOf(MH_CSF, csf, true);
     if (description != nullptr && YRKCanBeQuoted(description))
-      line(std::string("Action: ") + sequence + " \"" + description + "\"");
+      indentedLine(files_, std::string("Action: ") + sequence + " \"" + description + "\"");
     else
-      line(std::string("Action: ") + sequence);
+      indentedLine(files_, std::string("Action: ") + sequence);
     const std::string alias = identifier(descriptionOf(MH_CSF, csf, false));
-    if (mh::setting(GEN_SEQUENCE_ALIAS) && !alias.empty()) line("Action_alias: " + alias);
-    line("Action_type: SEQUENCE");
+    if (mh::setting(GEN_SEQUENCE_ALIAS) && !alias.empty()) indentedLine(files_, "Action_alias: " + alias);
+    indentedLine(files_, "Action_type: SEQUENCE");
     formalParameters(sequence);
     const std::vector<Element> elements = timedElements(sequence, 0, true);
     if (!elements.empty() && elements.back().time > 0) {
       char duration[64];
       std::snprintf(duration, sizeof duration, "Duration: %g [seconds]", elements.back().time);
-      line(duration);
+      indentedLine(files_, duration);
     }
-    line(mh::setting(SEQ_RUN_TYPE_REL) ? "Run_type: RELATIVE" : "Run_type: ABSOLUTE");
+    indentedLine(files_, mh::setting(SEQ_RUN_TYPE_REL) ? "Run_type: RELATIVE" : "Run_type: ABSOLUTE");
     if (!elements.empty()) runActions(sequence, elements);
     std::fputs(nl_, files_.edf);
   }
@@ -225,7 +217,7 @@ class SequenceSections {
       lines.push_back(entry);
     }
     if (lines.empty()) return;
-    line("Action_parameters: \\");
+    indentedLine(files_, "Action_parameters: \\");
     writeLines(files_.edf, nl_, lines, kParameterCommentColumn);
   }
 
@@ -286,7 +278,7 @@ class SequenceSections {
       lines.push_back(entry);
       elementParameters(sequence, element, lines);
     }
-    line("Run_actions: \\");
+    indentedLine(files_, "Run_actions: \\");
     writeLines(files_.edf, nl_, lines, kRunCommentColumn);
   }
 

@@ -362,6 +362,15 @@ void discard(Files& files, const char* kind, const char* name, const std::string
   if (files.discarded != nullptr) std::fprintf(files.discarded, "%s: %s, Reason: %s%s", kind, name, reason.c_str(), files.nl);
 }
 
+void experimentLine(Files& files, const char* label, const std::string& owner, bool& written, std::string& last) {
+  if (owner.empty() || (written && YRKCompareLabels(owner.c_str(), last.c_str()))) return;
+  std::fprintf(files.edf, "# %s: %s%s%s", label, owner.c_str(), files.nl, files.nl);
+  written = true;
+  last = owner;
+}
+
+void indentedLine(Files& files, const std::string& text) { std::fprintf(files.edf, "%s%s%s", kIndent, text.c_str(), files.nl); }
+
 void title(FILE* file, const char* nl, const char* text) { std::fprintf(file, "#%s# %s%s#%s%s", nl, text, nl, nl, nl); }
 
 std::string radixPrefix(unsigned ptc, char radix) {

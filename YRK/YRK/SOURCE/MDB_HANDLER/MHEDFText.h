@@ -26,6 +26,11 @@ struct Files {
 };
 
 void discard(Files& files, const char* kind, const char* name, const std::string& reason);
+// "# <label>: <owner>" and an empty line when the owner changes (owned items
+// kept without owner write none); `written` and `last` keep the section's state.
+void experimentLine(Files& files, const char* label, const std::string& owner, bool& written, std::string& last);
+// One line of an action block.
+void indentedLine(Files& files, const std::string& text);
 // A section title: "#", "# <title>", "#" and an empty line.
 void title(FILE* file, const char* nl, const char* text);
 

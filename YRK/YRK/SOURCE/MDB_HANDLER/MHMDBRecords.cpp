@@ -124,34 +124,45 @@ bool plannableBySOC(int table, int record, int field) {
 
 bool setting(int index) { return CRGetYRKBooleanSetting(index) != 0; }
 
-bool sequenceNamed(const char* name, const char* experiment, std::string& owner) {
+}  // namespace mh
+
+namespace {
+
+typedef int (*NamingCheck)(const char*, const char*, int*, char*);
+
+// Whether `name` matches a naming of `experiment` (any when null), with the
+// owner; `defined` tells whether such a naming exists at all.
+bool named(NamingCheck check, const char* name, const char* experiment, std::string* owner, bool* defined) {
   int found = 0;
   char buffer[YRK_LABEL_SIZE] = "";
-  const bool named = CRCheckIfSequence(name, experiment, &found, buffer) != 0;
-  if (named) owner = buffer;
-  return named;
+  const bool matches = check(name, experiment, &found, buffer) != 0;
+  if (matches && owner != nullptr) *owner = buffer;
+  if (defined != nullptr) *defined = found != 0;
+  return matches;
+}
+
+}  // namespace
+
+namespace mh {
+
+bool sequenceNamed(const char* name, const char* experiment, std::string& owner) {
+  return named(CRCheckIfSequence, name, experiment, &owner, nullptr);
 }
 
 bool commandNamed(const char* name, const char* experiment, std::string& owner) {
-  int found = 0;
-  char buffer[YRK_LABEL_SIZE] = "";
-  const bool named = CRCheckIfCommand(name, experiment, &found, buffer) != 0;
-  if (named) owner = buffer;
-  return named;
+  return named(CRCheckIfCommand, name, experiment, &owner, nullptr);
 }
 
 bool sequenceNamingDefined(const char* experiment) {
-  int found = 0;
-  char buffer[YRK_LABEL_SIZE] = "";
-  CRCheckIfSequence("", experiment, &found, buffer);
-  return found != 0;
+  bool defined = false;
+  named(CRCheckIfSequence, "", experiment, nullptr, &defined);
+  return defined;
 }
 
 bool commandNamingDefined(const char* experiment) {
-  int found = 0;
-  char buffer[YRK_LABEL_SIZE] = "";
-  CRCheckIfCommand("", experiment, &found, buffer);
-  return found != 0;
+  bool defined = false;
+  named(CRCheckIfCommand, "", experiment, nullptr, &defined);
+  return defined;
 }
 
 bool excluded(const char* experiment, const char* action) { return CRIsExcludeAction(experiment, action) != 0; }
