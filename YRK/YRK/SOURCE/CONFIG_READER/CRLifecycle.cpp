@@ -13,6 +13,7 @@ int CRDataRateResUpdated = 1;
 int CRDetailLevel = 3;
 int CRIngoreInvalidModes = 0;
 int CRGenerateProfiles = 0;
+int CRGenerateModelling = 0;
 int CRITLHasNoHeader = 0;
 int CRPTRStricktVOXAInput = 0;
 int CRPTRStricktVOXAOutput = 0;

@@ -31,6 +31,9 @@ extern int CRIngoreInvalidModes;
 // 1 once a "Generate_profile" line was read: the configuration asks for
 // generated resource profiles.
 extern int CRGenerateProfiles;
+// Set by a host (0 until then): modelling outputs, among them the resource
+// baseline files, are to be generated.
+extern int CRGenerateModelling;
 extern int CRITLHasNoHeader;
 // Switches of the timeline readers that no keyword of the configuration file
 // sets (0 until a caller does): strict operations-centre pointing input and

@@ -169,6 +169,9 @@ typedef struct IRObservationDef_s {
   double startTime;
   double duration;
   YRKBool_t hasDuration;
+  // Set once the next-generation engine expanded the observation's definition
+  // into the timeline, so a copy of the record is not expanded again.
+  YRKBool_t isExpanded;
   YRKBool_t fromResourceBaseline;
   int nrOfPowerValues;
   DRProfileValue_t** powerProfile;

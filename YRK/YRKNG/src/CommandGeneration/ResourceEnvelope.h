@@ -1,0 +1,39 @@
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
+
+namespace yrkng {
+
+// A step profile of one resource over an observation: (time, value) pairs,
+// times in seconds from the observation start, each value holding until the
+// next pair's time (the last for ever). The data-flow index is -1 for the
+// experiment's own resource.
+class ResourceEnvelope {
+ public:
+  void addValuePair(double time, double value);
+  int getDataFlowIndex() const { return dataFlowIndex; }
+  void setDataFlowIndex(int index) { dataFlowIndex = index; }
+  size_t size() const { return times.size(); }
+  double getTime(size_t index) const { return times[index]; }
+  double getValue(size_t index) const { return values[index]; }
+  // 0 before the first pair.
+  double getEnvelopeValue(double x) const;
+  // Also flags the value when the pair in force starts exactly at x.
+  double getTriggeredEnvelopeValue(double x, YRKBool_t* triggered, double* triggeredValue) const;
+  // The pairs in the resource baseline file's envelope form: one pair a line,
+  // every line but the last ending in " \"; the caller ends the last line.
+  void writeToFile(std::ostream& stream) const;
+
+ private:
+  // Index of the pair in force at x; -1 when none.
+  long inForce(double x) const;
+
+  std::vector<double> times;
+  std::vector<double> values;
+  int dataFlowIndex = -1;
+};
+
+}  // namespace yrkng

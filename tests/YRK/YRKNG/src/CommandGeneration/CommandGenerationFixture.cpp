@@ -1,0 +1,108 @@
+#include "CommandGenerationFixture.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
+#include "tests/YRK/support/InputRecords.h"
+
+// The executor's index of an experiment: its place in the description.
+int TEGetExperimentID(const char* label) {
+  for (int i = 0; i < DRGetNrOfExperiments(); ++i)
+    if (YRKCompareLabels(DRGetExperiment(i)->label, label)) return i;
+  return -1;
+}
+
+IRTimelineEntry_s* CommandGenerationFixture::modeEntry(const char* mode, double time, bool fromEnd) {
+  IRTimelineEntry_s* entry = yrk_test::zeroed<IRTimelineEntry_s>();
+  entry->entryKind = IR_ACTION_ENTRY;
+  entry->timeKind = fromEnd ? IR_TAG_TIME_ENTRY : IR_TIME_ENTRY;
+  entry->relativeToEnd = fromEnd ? 1 : 0;
+  entry->timeEntry = IRCreateTimeEntry(IR_UTC, time);
+  IRActionDef_t* action = yrk_test::zeroed<IRActionDef_t>();
+  std::snprintf(action->experiment, sizeof action->experiment, "CAM");
+  action->hasMode = 1;
+  action->mode = IR_COPY_LABEL(mode);
+  entry->actionDef = action;
+  return entry;
+}
+
+IRTimelineEntry_s* CommandGenerationFixture::observationEntry(const char* experiment, const char* observation,
+                                                             double time) {
+  IRTimelineEntry_s* entry = yrk_test::zeroed<IRTimelineEntry_s>();
+  entry->entryKind = IR_OBSERVATION_ENTRY;
+  entry->timeKind = IR_TIME_ENTRY;
+  entry->timeEntry = IRCreateTimeEntry(IR_UTC, time);
+  entry->observationDef = IRCreateNewObsDefinition();
+  YRKSafeStrCopy(entry->observationDef->experiment, IR_LABEL_SIZE, experiment);
+  YRKSafeStrCopy(entry->observationDef->observation, IR_LABEL_SIZE, observation);
+  entry->observationDef->duration = 60;
+  return entry;
+}
+
+yrkng::ObservationDefinition* CommandGenerationFixture::define(
+    const std::string& label, std::vector<IRTimelineEntry_s*> entries,
+    const std::vector<std::pair<std::string, std::string>>& parameters, const std::string& experiment) {
+  auto* definition = new yrkng::ObservationDefinition(label);
+  definition->setExperiment(experiment);
+  auto** list = static_cast<IRTimelineEntry_s**>(IR_ALLOCATE(sizeof(IRTimelineEntry_s*) * (entries.size() + 1)));
+  for (size_t i = 0; i < entries.size(); ++i) list[i] = entries[i];
+  definition->setTimelineEntries(static_cast<int>(entries.size()), list);
+  auto** calls =
+      static_cast<DRParameterCall_t**>(IR_ALLOCATE(sizeof(DRParameterCall_t*) * (parameters.size() + 1)));
+  for (size_t i = 0; i < parameters.size(); ++i)
+    calls[i] = yrk_test::parameterCall(parameters[i].first.c_str(), parameters[i].second.c_str(), nullptr);
+  definition->setParameters(calls, static_cast<int>(parameters.size()));
+  return definition;
+}
+
+yrkng::ObservationDefinition* CommandGenerationFixture::install(yrkng::ObservationDefinition* definition) {
+  EXPECT_TRUE(extension()->addObservationEntry(definition));
+  extension()->computeMinimumDurations();
+  return definition;
+}
+
+std::string CommandGenerationFixture::joined(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& text : texts) all += text + "\n";
+  return all;
+}
+
+std::vector<std::string> CommandGenerationFixture::coreTimeline() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
+    const IRTimelineEntry_s* entry = IRGetTimelineEntries()[i];
+    char time[64];
+    if (entry->timeEntry != nullptr && entry->timeKind == IR_TIME_ENTRY) {
+      std::snprintf(time, sizeof time, "%g", entry->timeEntry->time);
+    } else {
+      std::snprintf(time, sizeof time, "%s?", entry->eventEntry != nullptr ? entry->eventEntry->eventLabel : "");
+    }
+    std::string line = time;
+    if (entry->actionDef != nullptr) {
+      line += std::string(" ") + entry->actionDef->experiment;
+      if (entry->actionDef->hasMode != 0) line += std::string(" ") + entry->actionDef->mode;
+    }
+    if (entry->observationDef != nullptr)
+      line += std::string(" ") + entry->observationDef->experiment +
+              (entry->observationDef->isEnd != 0 ? " OBS_END " : " OBS_START ") + entry->observationDef->observation;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> CommandGenerationFixture::messagesOf(const YRKErrorBuffer_t& buffer) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < buffer.nrOfMessages; ++i) texts.push_back(buffer.message[i].text);
+  return texts;
+}
+
+bool CommandGenerationFixture::holds(const std::vector<std::string>& texts, const std::string& text) {
+  for (const std::string& candidate : texts)
+    if (candidate.find(text) != std::string::npos) return true;
+  return false;
+}
