@@ -93,6 +93,43 @@ TEST_F(EDFGeneratorTest, ParameterAndRunActionLinesCarryTheirCommentsInTheirColu
                                       "      COLOUR                      # Colour channel"}));
 }
 
+TEST_F(EDFGeneratorTest, CommandValuesCarryTheirKindAndFixedMarkAndReadBack) {
+  edit("cdf", "CTAKE\tE\t\t16\t0\t0\tEXPOSURE\tR\t", "CTAKE\tE\t\t16\t0\t0\tEXPOSURE\tR\t2");
+  edit("cdf", "CTAKE\tE\t\t8\t16\t0\tFILTER\tR\t", "CTAKE\tF\t\t8\t16\t0\tFILTER\tR\t0005");
+  edit("cdf", "CTAKE\tE\t\t8\t24\t0\tCOLOUR\tE\t", "CTAKE\tE\t\t8\t24\t0\tCOLOUR\tE\tRED");
+  generate(0, 1);
+  EXPECT_EQ(linesFrom("camera.edf", "      EXPOSURE", 3),
+            (std::vector<std::string>{"      EXPOSURE = 2 [sec] \\        # Exposure time",
+                                      "      FILTER = 0x5 [FIXED] \\      # Filter position",
+                                      "      COLOUR = RED [ENG]          # Colour channel"}));
+  // A fixed value with a unit keeps both in its brackets.
+  edit("cdf", "CTAKE\tF\t\t8\t16\t0\tFILTER\tR\t0005", "CTAKE\tF\t\t8\t16\t0\tFILTER\tR\t0005\nCZOOM\tF\t\t8\t0\t0\tEXPOSURE\tR\t3");
+  edit("ccf", "CTAKE", "CZOOM\tZoom\t\t\t\t\t\t\t\t\tA\t\t\t\t\t\t\t\t\t\nCTAKE");
+  generate();
+  EXPECT_EQ(linesFrom("camera.edf", "      EXPOSURE = 3", 1)[0].substr(0, 30), "      EXPOSURE = 3 [sec FIXED]");
+  write("back.edf", "Nr_of_experiments: 1\nExperiment: CAM \"Camera\"\n" + qent_test::readText(dir / "camera.edf"));
+  ASSERT_LE(loadDescription(out(), "back.edf"), YRK_SEVERITY_WARNING) << loadMessages;
+  const DRAction_s* zoom = DRGetActionL("CAM", "CZOOM");
+  ASSERT_NE(zoom, nullptr);
+  ASSERT_EQ(zoom->nrOfParameters, 1);
+  EXPECT_NE(zoom->parameter[0]->value->fixed, 0);
+  logger.clear();
+  MHDoCrossCheck(mdb.string().c_str(), 1, 1, "CAM");
+  EXPECT_EQ(allLines(), "");
+}
+
+TEST_F(EDFGeneratorTest, ParametersOfCommandsWithUnexpandedGroupRepeatersAreCommentedOut) {
+  edit("cdf", "CTAKE\tE\t\t8\t16\t0\tFILTER", "CTAKE\tE\t\t8\t16\t2\tFILTER");
+  generate(0, 1);
+  EXPECT_EQ(linesFrom("camera.edf", "   Action_parameters:", 4),
+            (std::vector<std::string>{"   Action_parameters: \\", "\\ #       EXPOSURE \\              # Exposure time",
+                                      "\\ #       FILTER \\                # Filter position",
+                                      "\\ #       COLOUR                  # Colour channel"}));
+  configure("Expand_cmd_group_repeaters: CAM CT\n");
+  generate(0, 1);
+  EXPECT_EQ(linesFrom("camera.edf", "   Action_parameters:", 2)[1].substr(0, 14), "      EXPOSURE");
+}
+
 TEST_F(EDFGeneratorTest, RelativeTimesAddUpToTheDuration) {
   edit("css", "00:00:00\tR", "00:00:05\tR");
   edit("css", "00:00:30\tR", "00:00:07\tR");
