@@ -103,10 +103,12 @@ TEST_F(EDFGeneratorTest, CommandValuesCarryTheirKindAndFixedMarkAndReadBack) {
                                       "      FILTER = 0x5 [FIXED] \\      # Filter position",
                                       "      COLOUR = RED [ENG]          # Colour channel"}));
   // A fixed value with a unit keeps both in its brackets.
-  edit("cdf", "CTAKE\tF\t\t8\t16\t0\tFILTER\tR\t0005", "CTAKE\tF\t\t8\t16\t0\tFILTER\tR\t0005\nCZOOM\tF\t\t8\t0\t0\tEXPOSURE\tR\t3");
+  edit("cdf", "CTAKE\tE\t\t8\t24", "CZOOM\tF\t\t8\t0\t0\tEXPOSURE\tR\t3\t\nCTAKE\tE\t\t8\t24");
   edit("ccf", "CTAKE", "CZOOM\tZoom\t\t\t\t\t\t\t\t\tA\t\t\t\t\t\t\t\t\t\nCTAKE");
   generate();
-  EXPECT_EQ(linesFrom("camera.edf", "      EXPOSURE = 3", 1)[0].substr(0, 30), "      EXPOSURE = 3 [sec FIXED]");
+  const std::vector<std::string> zoomLine = linesFrom("camera.edf", "      EXPOSURE = 3", 1);
+  ASSERT_EQ(zoomLine.size(), 1u) << qent_test::readText(dir / "camera.edf") << allLines();
+  EXPECT_EQ(zoomLine[0].substr(0, 30), "      EXPOSURE = 3 [sec FIXED]");
   write("back.edf", "Nr_of_experiments: 1\nExperiment: CAM \"Camera\"\n" + qent_test::readText(dir / "camera.edf"));
   ASSERT_LE(loadDescription(out(), "back.edf"), YRK_SEVERITY_WARNING) << loadMessages;
   const DRAction_s* zoom = DRGetActionL("CAM", "CZOOM");
