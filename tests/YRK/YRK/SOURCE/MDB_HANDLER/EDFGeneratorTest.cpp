@@ -220,6 +220,14 @@ TEST_F(EDFGeneratorTest, FailuresThatEndTheGeneration) {
   EXPECT_EQ(linesFrom("camera.edf", "# Command", 1), std::vector<std::string>{});
 }
 
+TEST_F(EDFGeneratorTest, AFullDiskIsAnErrorNotASilentlyCutFile) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  logger.clear();
+  MHGenerateEDF(mdb.string().c_str(), "/dev", "full", nullptr, 0, 0, nullptr, "");
+  EXPECT_TRUE(logged("Could not write output file /dev/full")) << allLines();
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_ERROR);
+}
+
 TEST_F(EDFGeneratorTest, OverlappingRangesAreReportedAndLogged) {
   edit("prf", "2\tFilter\tR\tU\tH", "2\tFilter\tR\tI\tD");
   edit("prv", "2\t0\t6", "2\t0\t10\n2\t10\t20");
