@@ -255,7 +255,7 @@ struct ValueCase {
   char radix;
   bool raw;
   bool neverCut;
-  const char* written;
+  std::string written;
 };
 
 TEST_F(EDFGeneratorTest, ValueRules) {
@@ -267,7 +267,7 @@ TEST_F(EDFGeneratorTest, ValueRules) {
       {"text", 8, 'D', true, false, " = \"text\""},
       {"a b", 3, 'H', true, false, " = \"0xa b\""},
       {long45.c_str(), 5, 'D', true, false, " = 777777777777777777777777777777777777777"},
-      {long45.c_str(), 5, 'D', true, true, (" = " + long45).c_str()},
+      {long45.c_str(), 5, 'D', true, true, " = " + long45},
   };
   mh_edf::Files files;
   for (const ValueCase& c : cases) {
