@@ -138,6 +138,28 @@ TEST_F(CrossCheckTest, UnnamedSequencesMustBePlannableOrNestedInAPlannableOne) {
   EXPECT_EQ(check(nullptr), (std::vector<std::string>{"MDBHandler: Error: MDB sequence APARENT not defined in EDF"}));
 }
 
+TEST_F(CrossCheckTest, ASequenceBelongsToTheExperimentOfItsCommandsWithDatabaseReferences) {
+  edit("csf", "\tN\tA\t", "\tN\tF\t");  // not plannable
+  const auto load = [this](const std::string& text) {
+    ConfigReaderCleanup();
+    ConfigReaderSetDefaults();
+    write("refs.cfg", "Command_name_def: CAM C\nSetting: ALWAYS_USE_CSF_PLAN OFF\n" + text);
+    ConfigReaderSetBaseDir(dir.path().string().c_str());
+    ConfigReaderSetFileName("refs.cfg");
+    ASSERT_LT(ConfigReaderInitialise(), YRK_SEVERITY_WARNING);
+  };
+  load("Setting: USE_MDB_REFERENCES OFF\n");
+  EXPECT_EQ(check(nullptr), (std::vector<std::string>{"MDBHandler: Error: MDB defines sequence not plannable by SOC",
+                                                      "   Info: In global action ASCIMG in experiment CAM"}));
+  load("Setting: USE_MDB_REFERENCES ON\n");
+  EXPECT_EQ(check(nullptr), std::vector<std::string>{});
+  // Its command excluded for the experiment, the sequence is no longer its own.
+  load("Setting: USE_MDB_REFERENCES ON\nExclude_actions: CAM CTAKE\n");
+  const std::vector<std::string> lines = check(nullptr);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "MDBHandler: Error: MDB defines sequence not plannable by SOC");
+}
+
 TEST_F(CrossCheckTest, RelativeRunsCompareTimesFromThePreviousElement) {
   // Database: the first element 10 s after the start, the second at 20 s
   // from the start; the description runs them 10 s apart.
