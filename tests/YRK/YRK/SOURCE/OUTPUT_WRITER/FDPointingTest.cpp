@@ -83,6 +83,13 @@ void user(PTRRequest_t& r, double x, double y, double z) {
 
 void object(char* field, const char* name) { YRKSafeStrCopy(field, PTR_LABEL_SIZE, name); }
 
+void earthWithHGA(PTRRequest_t& r) {
+  r.inertialTargetKind = 2;
+  object(r.inertialObject, "EARTH");
+  r.objectToBePointedGiven = 1;
+  object(r.objectToBePointed, "HGA");
+}
+
 TEST_F(FDPointingTest, RequestsHaveABlockFormOnlyWhereTheFormatHoldsThem) {
   const RequestCase cases[] = {
       {"inertial RA and DEC", PLAIN, [](PTRRequest_t&) {}, 1},
@@ -90,22 +97,8 @@ TEST_F(FDPointingTest, RequestsHaveABlockFormOnlyWhereTheFormatHoldsThem) {
       {"mode code 14", PLAIN, [](PTRRequest_t& r) { r.mode = 14; }, 0},
       {"Earth", PLAIN, [](PTRRequest_t& r) { r.inertialTargetKind = 2; object(r.inertialObject, "EARTH"); }, 1},
       {"Mars", PLAIN, [](PTRRequest_t& r) { r.inertialTargetKind = 2; object(r.inertialObject, "MARS"); }, 0},
-      {"Earth with HGA, plain", PLAIN,
-       [](PTRRequest_t& r) {
-         r.inertialTargetKind = 2;
-         object(r.inertialObject, "EARTH");
-         r.objectToBePointedGiven = 1;
-         object(r.objectToBePointed, "HGA");
-       },
-       0},
-      {"Earth with HGA, KIB", KIB,
-       [](PTRRequest_t& r) {
-         r.inertialTargetKind = 2;
-         object(r.inertialObject, "EARTH");
-         r.objectToBePointedGiven = 1;
-         object(r.objectToBePointed, "HGA");
-       },
-       1},
+      {"Earth with HGA, plain", PLAIN, earthWithHGA, 0},
+      {"Earth with HGA, KIB", KIB, earthWithHGA, 1},
       {"Earth without HGA, KIB", KIB, [](PTRRequest_t& r) { r.inertialTargetKind = 2; object(r.inertialObject, "EARTH"); }, 0},
       // A target the format has no form for keeps the Z axis.
       {"warm-up, axis (0, 0, 1)", PLAIN, [](PTRRequest_t& r) { r.mode = PTR_MODE_WARMUP; user(r, 0, 0, 1); }, 1},
