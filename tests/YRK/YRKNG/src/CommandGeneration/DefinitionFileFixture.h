@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CommandGenerationFixture.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/GenericDefFile.h"
@@ -30,9 +31,9 @@ class DefinitionFileFixture : public CommandGenerationFixture {
     reader->finaliseProcessing();
     return processed;
   }
-  // An observation file of CAM with this body after its name line.
-  bool readObservation(const std::string& body, const std::string& label = "SCAN") {
-    return read("obs.def", "FileType: OBSERVATION\nObservationName: " + label + "\nExperiment: CAM\n" + body);
+  // An observation file of CAM (or `experiment`) with this body after its name and experiment lines.
+  bool readObservation(const std::string& body, const std::string& experiment = "CAM") {
+    return read("obs.def", "FileType: OBSERVATION\nObservationName: SCAN\nExperiment: " + experiment + "\n" + body);
   }
   yrkng::ObservationDefinition* observation(const std::string& label, const std::string& experiment = "CAM") {
     yrkng::ExperimentDefinition* found = extension()->getExperiment(experiment.c_str());
@@ -47,6 +48,14 @@ class DefinitionFileFixture : public CommandGenerationFixture {
       return std::string(message.text) + " @ " + trace.substr(0, trace.find('\n'));
     }
     return "";
+  }
+  // Replaces the fixture's description (CAM, SSMM) by the probe's: PROBE with
+  // the data flows SCIENCE and HOUSEKEEPING and the action SET_GAIN(GAIN LEVEL).
+  void useProbeDescription() {
+    DescriptionReaderCleanup();
+    DescriptionReaderSetBaseDir(qent_test::fixturePath("YRK/definitions").c_str());
+    DescriptionReaderSetFileName("probe.edf");
+    ASSERT_LE(DescriptionReaderInitialise(), YRK_SEVERITY_WARNING) << allLines();
   }
   void reset() {
     IRResetErrorBuffer();

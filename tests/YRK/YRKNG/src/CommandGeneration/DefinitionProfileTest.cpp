@@ -1,7 +1,6 @@
 #include <cstdio>
 
 #include "DefinitionFileFixture.h"
-#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 
 namespace {
 
@@ -28,19 +27,10 @@ std::string profileText(const std::vector<yrkng::ProfileDefinition>& list) {
   return text;
 }
 
-class DefinitionProfileTest : public DefinitionFileFixture {
- protected:
-  // The description whose camera sends to two data flows, SCIENCE and HOUSEKEEPING.
-  void useFlowDescription() {
-    DescriptionReaderCleanup();
-    DescriptionReaderSetBaseDir(qent_test::fixturePath("YRK/executor").c_str());
-    DescriptionReaderSetFileName("storage.edf");
-    ASSERT_LE(DescriptionReaderInitialise(), YRK_SEVERITY_WARNING);
-  }
-};
+class DefinitionProfileTest : public DefinitionFileFixture {};
 
 TEST_F(DefinitionProfileTest, ProfilesReadPairsOverLinesWithUnitsAndEndTimes) {
-  useFlowDescription();
+  useProbeDescription();
   ASSERT_TRUE(readObservation("Parameters: LEVEL = 3\n"
                               "PowerEnvelope: 0 10 \\\n"
                               "  # a comment inside\n"
@@ -48,9 +38,10 @@ TEST_F(DefinitionProfileTest, ProfilesReadPairsOverLinesWithUnitsAndEndTimes) {
                               "  END 00:00:30 4 END 0\n"
                               "DataRateEnvelope: # on the next lines\n"
                               "  5 2 [Kbits/sec] TO_FLOW SCIENCE\n"
-                              "DataVolumeEnvelope: AVERAGE 0 100 END 00:01:00 50 END 0\n"))
+                              "DataVolumeEnvelope: AVERAGE 0 100 END 00:01:00 50 END 0\n",
+                              "PROBE"))
       << joined(readerMessages());
-  const yrkng::ObservationDefinition* scan = observation("SCAN");
+  const yrkng::ObservationDefinition* scan = observation("SCAN", "PROBE");
   ASSERT_NE(scan, nullptr);
   EXPECT_EQ(profileText(scan->getPowerProfileDefList()), "0 10, 60 2500 x0.001, 60 LEVEL?, END 30 4, END 0 0, ");
   EXPECT_EQ(profileText(scan->getDataRateProfileDefList()), "TO_FLOW SCIENCE 5 2 x1024, ");
@@ -89,7 +80,7 @@ TEST_F(DefinitionProfileTest, ABadProfileIsRefusedAtItsLine) {
 }
 
 TEST_F(DefinitionProfileTest, EnvelopesKeepOneRateOrAverageAndOneVolumePerFlow) {
-  useFlowDescription();
+  useProbeDescription();
   const struct {
     std::vector<const char*> envelopes;
     const char* message;  // of the last envelope; null when all are kept
@@ -104,12 +95,12 @@ TEST_F(DefinitionProfileTest, EnvelopesKeepOneRateOrAverageAndOneVolumePerFlow) 
       {{"DataRateEnvelope: 0 1 TO_FLOW SCIENCE", "DataVolumeEnvelope: 0 2 TO_FLOW SCIENCE"}, nullptr},
       {{"DataVolumeEnvelope: 0 2", "DataVolumeEnvelope: AVERAGE 0 2"}, nullptr},
       {{"DataVolumeEnvelope: 0 2", "DataVolumeEnvelope: 0 3"}, "Data volume profile already found for default data flow"},
-      {{"DataRateEnvelope: 0 1 TO_FLOW PICTURES"}, "Invalid data flow PICTURES for experiment CAM"}};
+      {{"DataRateEnvelope: 0 1 TO_FLOW PICTURES"}, "Invalid data flow PICTURES for experiment PROBE"}};
   for (const auto& c : cases) {
     reset();
     std::string body;
     for (const char* envelope : c.envelopes) body += std::string(envelope) + "\n";
-    read("obs.def", "FileType: OBSERVATION\nObservationName: SCAN\nExperiment: CAM\n" + body);
+    read("obs.def", "FileType: OBSERVATION\nObservationName: SCAN\nExperiment: PROBE\n" + body);
     if (c.message == nullptr) {
       EXPECT_TRUE(readerMessages().empty()) << body << joined(readerMessages());
     } else {
