@@ -18,10 +18,9 @@ ActivityDefinitionFile::ActivityDefinitionFile(const std::string& name, const st
 
 ActivityDefinitionFile::~ActivityDefinitionFile() = default;
 
-bool ActivityDefinitionFile::process() {
-  const bool processed = GenericDefFile::process();
+bool ActivityDefinitionFile::endOfFile(bool processed) {
   if (activity) completeActivity("No experiment defined for Activity: " + activity->getLabel() + "\n");
-  return processed;
+  return processed && IRGetErrorSeverity() < YRK_SEVERITY_ERROR;
 }
 
 void ActivityDefinitionFile::completeActivity(const std::string& missing) {

@@ -17,7 +17,8 @@ class ActivityDefinitionFile : public GenericDefFile {
   ActivityDefinitionFile(const std::string& fileName, const std::string& directory);
   ~ActivityDefinitionFile() override;
 
-  bool process() override;
+  // Completes the definition still current, also after an error.
+  bool endOfFile(bool processed) override;
   void processTimelineStartKeyword() override;
   void saveTimelineEntries() override;
   void processParametersKeyword() override;

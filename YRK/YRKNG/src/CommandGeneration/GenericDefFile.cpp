@@ -153,14 +153,14 @@ Delegate* GenericDefFile::findHandler(const std::string& line) const {
 
 bool GenericDefFile::process() {
   if (traceEntry == nullptr) traceEntry = IRPushTraceEntry(fileName.c_str());
-  struct Running {
-    explicit Running(GenericDefFile* reader) : self(reader) { openChain.push_back(reader); }
-    ~Running() {
-      openChain.pop_back();
-      self->popTraceEntry();
-    }
-    GenericDefFile* self;
-  } running(this);
+  openChain.push_back(this);
+  const bool processed = endOfFile(runKeywordLoop());
+  openChain.pop_back();
+  popTraceEntry();
+  return processed;
+}
+
+bool GenericDefFile::runKeywordLoop() {
   if (!stream.is_open()) {
     reportError("Could not read file " + path);
     return false;

@@ -76,6 +76,10 @@ class GenericDefFile : public IDefinitionFile {
   void addKeyword(const std::string& keyword, Class* object) {
     keywords[keyword].reset(Delegate::create<Class, member>(object));
   }
+  // Called when the keyword loop has answered, while this file's trace is
+  // still innermost, so that what is completed there is reported at its
+  // place; answers the file's outcome (an Error reported here fails it).
+  virtual bool endOfFile(bool processed) { return processed; }
   // The next line of the stream; false at the end of the file.
   bool readLine(std::string& line);
   // Where the stream stands, the end of the file once it was reached.
@@ -106,6 +110,7 @@ class GenericDefFile : public IDefinitionFile {
 
  private:
   void popTraceEntry();
+  bool runKeywordLoop();
   void releaseParameterCalls();
   bool isOpenInChain(const std::string& candidate) const;
   bool readProfileText(std::string& text);

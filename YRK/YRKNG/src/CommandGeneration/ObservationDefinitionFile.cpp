@@ -65,10 +65,9 @@ ObservationDefinitionFile::ObservationDefinitionFile(const std::string& name, co
 
 ObservationDefinitionFile::~ObservationDefinitionFile() = default;
 
-bool ObservationDefinitionFile::process() {
-  const bool processed = GenericDefFile::process();
+bool ObservationDefinitionFile::endOfFile(bool processed) {
   if (pending) closeObservation();
-  return processed;
+  return processed && IRGetErrorSeverity() < YRK_SEVERITY_ERROR;
 }
 
 bool ObservationDefinitionFile::checkHasObservation(const std::string& keywordName) {

@@ -23,7 +23,8 @@ class ObservationDefinitionFile : public GenericDefFile {
   ObservationDefinitionFile(const std::string& fileName, const std::string& directory);
   ~ObservationDefinitionFile() override;
 
-  bool process() override;
+  // Completes the definition still current, also after an error.
+  bool endOfFile(bool processed) override;
   void processTimelineStartKeyword() override;
   void processJSONTimelineStartKeyword() override;
   void saveTimelineEntries() override;
