@@ -94,6 +94,13 @@ TEST_F(DefinitionFileTest, IncludesResolveAgainstTheTopDirectoryAndRefuseAFileAl
   reset();
   EXPECT_FALSE(read("top.def", "Include: missing.def\n"));
   EXPECT_EQ(located("Could not open Include"), "Could not open Include: missing.def @ In file top.def at line 1");
+
+  // The include trace keeps 639 characters of a name: a longer one is refused, not cut.
+  reset();
+  const std::string longName(640, 'n');
+  EXPECT_FALSE(read("top.def", "Include: " + longName + "\n"));
+  EXPECT_TRUE(readerSaid("File name too long: " + longName));
+  EXPECT_EQ(located("Could not open Include"), "Could not open Include: " + longName + " @ In file top.def at line 1");
 }
 
 TEST_F(DefinitionFileTest, AFileFoundByAbsoluteNameOrInALaterDirectoryIsRead) {

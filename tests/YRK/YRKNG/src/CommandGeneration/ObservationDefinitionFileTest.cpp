@@ -1,4 +1,5 @@
 #include "DefinitionFileFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/CommandGeneration/IRCrossCheckerExt.h"
 
@@ -157,6 +158,21 @@ TEST_F(ObservationDefinitionFileTest, TimelineStatementsMayNameTheObservationsPa
   extension()->reset();
   EXPECT_FALSE(readObservation("TimelineStart:\n00:01:00 PROBE OFF\nTimelineEnd:\nTimelineStart:\n", "PROBE"));
   EXPECT_EQ(located("already has"), "Observation SCAN already has a timeline @ In file obs.def at line 7");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObservationDefinitionFileTest, AJsonBlockGoesToTheJsonReaderWithTheFilesLineNumbers) {
+  write("zsoc-itl-schema.json", "{}");
+  ConfigReaderSetBaseDir(dir.path().string().c_str());
+  EXPECT_FALSE(readObservation("JSONTimelineStart:\n{\n\"timeline\": [\n{\"type\": \"ACTION\"}\n}\nJSONTimelineEnd:\n"
+                               "Version: 2\n"));
+  // The error lies on the block's fifth line, the file's eighth.
+  EXPECT_EQ(located("JSON Timeline"),
+            "JSON Timeline parse error: Missing a comma or ']' after an array element. @ In file obs.def at line 8");
+  EXPECT_EQ(observation("SCAN")->getNrOfTimelineEntries(), 0);
 }
 
 }  // namespace
