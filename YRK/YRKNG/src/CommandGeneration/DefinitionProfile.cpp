@@ -35,13 +35,10 @@ bool GenericDefFile::readProfileText(std::string& text) {
   --lineNumber;
   std::string line;
   for (bool more = true; more;) {
-    if (!readLine(line)) {
+    if (!readBlockLine(line)) {
       reportError("Incomplete profile - end of file reached before profile completed");
       return false;
     }
-    ++lineNumber;
-    currentPosition = streamPosition();
-    line = TimelineUtils::trim(line, BLANKS);
     if (TimelineUtils::lineIsComment(line, " \t")) continue;
     line = sanitizeInputLine(line);
     more = !line.empty() && line.back() == '\\';

@@ -139,6 +139,14 @@ bool GenericDefFile::readLine(std::string& line) {
   return !(stream.eof() && line.empty());
 }
 
+bool GenericDefFile::readBlockLine(std::string& line) {
+  if (!readLine(line)) return false;
+  ++lineNumber;
+  currentPosition = streamPosition();
+  line = trimmed(line);
+  return true;
+}
+
 std::streamoff GenericDefFile::streamPosition() {
   if (stream.eof()) return fileSize;
   const std::streamoff position = stream.tellg();
@@ -324,10 +332,7 @@ void GenericDefFile::processTimelineStartKeyword() {
   IRComponentList_t components{0, nullptr};
   IRSyntaxData_t syntax{};
   std::string line;
-  while (readLine(line)) {
-    ++lineNumber;
-    currentPosition = streamPosition();
-    line = trimmed(line);
+  while (readBlockLine(line)) {
     if (isComment(line)) continue;
     if (line.find("TimelineEnd:") != std::string::npos) break;
     // One statement, continued over the lines that end with '\'.
@@ -345,12 +350,7 @@ void GenericDefFile::processTimelineStartKeyword() {
         statement += part;
       }
       if (!more) break;
-      more = readLine(line);
-      if (more) {
-        ++lineNumber;
-        currentPosition = streamPosition();
-        line = trimmed(line);
-      }
+      more = readBlockLine(line);
     }
     if (statement.empty()) continue;
     IRSetTraceStackLineNumber(lineNumber);
@@ -369,10 +369,7 @@ void GenericDefFile::processJSONTimelineStartKeyword() {
   fileLevel.hasPreviousTime = 0;
   std::string text;
   std::string line;
-  while (readLine(line)) {
-    ++lineNumber;
-    currentPosition = streamPosition();
-    line = trimmed(line);
+  while (readBlockLine(line)) {
     if (line.find("JSONTimelineEnd:") != std::string::npos) break;
     // Every line is kept, so that line k of the text is line offset + k of the file.
     text += line + "\n";
@@ -400,10 +397,7 @@ void GenericDefFile::saveTimelineEntries() {
 void GenericDefFile::processParametersKeyword() {
   --lineNumber;
   std::string line;
-  while (readLine(line)) {
-    ++lineNumber;
-    currentPosition = streamPosition();
-    line = trimmed(line);
+  while (readBlockLine(line)) {
     if (isComment(line)) continue;
     line = sanitizeInputLine(line);
     const bool last = line.empty() || line.back() != '\\';

@@ -82,6 +82,8 @@ class GenericDefFile : public IDefinitionFile {
   virtual bool endOfFile(bool processed) { return processed; }
   // The next line of the stream; false at the end of the file.
   bool readLine(std::string& line);
+  // The next line of a block, counted, trimmed, with the loop's position after it.
+  bool readBlockLine(std::string& line);
   // Where the stream stands, the end of the file once it was reached.
   std::streamoff streamPosition();
   // Reports a text longer than a record field holds; true when it fits.

@@ -183,10 +183,7 @@ void ObservationDefinitionFile::processComputedParamsKeyword() {
         text += line;
         break;
       }
-      if (!readLine(line)) break;
-      ++lineNumber;
-      currentPosition = streamPosition();
-      line = TimelineUtils::trim(line, BLANKS);
+      if (!readBlockLine(line)) break;
     }
   }
   addComputedParameters(text);

@@ -86,6 +86,11 @@ class ObservationDefinitionFile : public GenericDefFile {
   void processTimelineBlock(const char* keyword, bool json);
   void storeParsedSnippets(const std::string& text);
   bool checkDataFlow(const std::string& flow);
+  // Reads a data-rate or data-volume profile into `profile`; false after an
+  // error of the profile or of its data flow.
+  bool readFlowEnvelope(const char* unit, bool averages);
+  // Collects a PTR block; true when the observation may take it and it holds text.
+  bool collectPtrBlock(const std::string& keyword, const std::string& endKeyword, std::string& text);
   bool addComputedParameters(const std::string& text);
 
   std::unique_ptr<ObservationDefinition> pending;

@@ -51,13 +51,15 @@ void ObservationDefinitionFile::processPowerEnvelopeKeyword() {
   if (processProfile()) pending->addPowerProfileDefinition(profile);
 }
 
-void ObservationDefinitionFile::processDataRateEnvelopeKeyword() {
-  if (!checkHasObservation("DataRateEnvelope:")) return;
-  profileUnit = "bits/sec";
-  averageAllowed = false;
+bool ObservationDefinitionFile::readFlowEnvelope(const char* unit, bool averages) {
+  profileUnit = unit;
+  averageAllowed = averages;
   toFlowAllowed = true;
-  if (!processProfile()) return;
-  if (profile.toFlow && !checkDataFlow(profile.flowName)) return;
+  return processProfile() && (!profile.toFlow || checkDataFlow(profile.flowName));
+}
+
+void ObservationDefinitionFile::processDataRateEnvelopeKeyword() {
+  if (!checkHasObservation("DataRateEnvelope:") || !readFlowEnvelope("bits/sec", false)) return;
   if (holdsFlow(pending->getDataRateProfileDefList(), profile, ANY) ||
       holdsFlow(pending->getDataVolumeProfileDefList(), profile, AVERAGED)) {
     reportError(profile.toFlow ? "Data rate profile already found for data flow " + profile.flowName
@@ -68,12 +70,7 @@ void ObservationDefinitionFile::processDataRateEnvelopeKeyword() {
 }
 
 void ObservationDefinitionFile::processDataVolumeEnvelopeKeyword() {
-  if (!checkHasObservation("DataVolumeEnvelope:")) return;
-  profileUnit = "bytes";
-  averageAllowed = true;
-  toFlowAllowed = true;
-  if (!processProfile()) return;
-  if (profile.toFlow && !checkDataFlow(profile.flowName)) return;
+  if (!checkHasObservation("DataVolumeEnvelope:") || !readFlowEnvelope("bytes", true)) return;
   const bool conflict = profile.average ? holdsFlow(pending->getDataRateProfileDefList(), profile, ANY) ||
                                               holdsFlow(pending->getDataVolumeProfileDefList(), profile, AVERAGED)
                                         : holdsFlow(pending->getDataVolumeProfileDefList(), profile, NOT_AVERAGED);

@@ -46,14 +46,20 @@ ObsPTRSnippet& ObservationDefinitionFile::getDefaultObsPTRSnippet() {
   return *pending->findObsPTRSnippet(DEFAULT_SNIPPET);
 }
 
-void ObservationDefinitionFile::processPTR_StartKeyword() {
-  const bool ready = checkIfReadyToInsertPtrDefinitions("PTR_Start:");
-  std::string text;
-  if (!advanceUntilKeyword("PTR_End:", text)) {
-    reportFatal("Could not find PTR_End keyword whilst parsing PTR");
-    return;
+bool ObservationDefinitionFile::collectPtrBlock(const std::string& keyword, const std::string& endKeyword,
+                                                std::string& text) {
+  // The block is consumed even when the observation cannot take it.
+  const bool ready = checkIfReadyToInsertPtrDefinitions(keyword);
+  if (!advanceUntilKeyword(endKeyword, text)) {
+    reportFatal("Could not find " + endKeyword.substr(0, endKeyword.size() - 1) + " keyword whilst parsing PTR");
+    return false;
   }
-  if (!ready || !holdsText(text)) return;
+  return ready && holdsText(text);
+}
+
+void ObservationDefinitionFile::processPTR_StartKeyword() {
+  std::string text;
+  if (!collectPtrBlock("PTR_Start:", "PTR_End:", text)) return;
   if (ObsPTRSnippet* existing = pending->findObsPTRSnippet(DEFAULT_SNIPPET)) {
     existing->setType(ObsPTRSnippet::PTR_TEXT);
     existing->setValue(text);
@@ -64,14 +70,8 @@ void ObservationDefinitionFile::processPTR_StartKeyword() {
 }
 
 void ObservationDefinitionFile::processPTR_List_StartKeyword() {
-  const bool ready = checkIfReadyToInsertPtrDefinitions("PTR_List_Start:");
   std::string text;
-  if (!advanceUntilKeyword("PTR_List_End:", text)) {
-    reportFatal("Could not find PTR_List_End keyword whilst parsing PTR");
-    return;
-  }
-  if (!ready || !holdsText(text)) return;
-  storeParsedSnippets(text);
+  if (collectPtrBlock("PTR_List_Start:", "PTR_List_End:", text)) storeParsedSnippets(text);
 }
 
 void ObservationDefinitionFile::storeParsedSnippets(const std::string& text) {

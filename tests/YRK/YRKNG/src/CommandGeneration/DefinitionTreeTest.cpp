@@ -18,17 +18,6 @@ class DefinitionTreeTest : public DefinitionFileFixture {
     extension()->baseDirectory = qent_test::fixturePath("YRK/definitions");
     extension()->defFileName = "top.def";
   }
-  // Reads a timeline that the input reader refuses in part.
-  void readRefused(const std::string& body) {
-    write("main.itl", "Version: 1\nRef_date: 01-Jan-2031\nStart_time: 00:30:00\nEnd_time: 20:00:00\n" + body);
-    InputReaderCleanup();
-    InputReaderSetInputType(0, 0, 0);
-    InputReaderInitialise();
-    InputReaderSetTimelineName("main.itl");
-    InputReaderSetInputType(1, 0, 0);
-    InputReaderSetBaseDir(dir.path().string().c_str());
-    EXPECT_EQ(InputReaderReadFiles(), YRK_SEVERITY_ERROR);
-  }
   // The core's timeline as "<seconds> <experiment> <mode or action(parameters)>".
   static std::vector<std::string> entries() {
     std::vector<std::string> lines;
@@ -69,9 +58,10 @@ TEST_F(DefinitionTreeTest, TheTreeIsReadThroughTheExtensionAndItsObservationExpa
   EXPECT_DOUBLE_EQ(warm->getMinimumDuration(), 600);
 
   // Statements naming what the definitions lack are refused as they are read.
-  readRefused("01:00:00 PROBE OBS_START NOPE\n01:10:00 PROBE OBS_END NOPE\n"
-               "01:20:00 PROBE OBS_START SURVEY(X=1)\n01:30:00 PROBE OBS_END SURVEY\n"
-               "02:00:00 PROBE ACTIVITY COLD\n02:10:00 PROBE ACTIVITY WARM (Q=1)\n");
+  EXPECT_EQ(readTimelineText("01:00:00 PROBE OBS_START NOPE\n01:10:00 PROBE OBS_END NOPE\n"
+                             "01:20:00 PROBE OBS_START SURVEY(X=1)\n01:30:00 PROBE OBS_END SURVEY\n"
+                             "02:00:00 PROBE ACTIVITY COLD\n02:10:00 PROBE ACTIVITY WARM (Q=1)\n"),
+            YRK_SEVERITY_ERROR);
   EXPECT_TRUE(readerSaid("Undefined observation NOPE in experiment PROBE")) << joined(readerMessages());
   EXPECT_TRUE(readerSaid("Invalid parameter X for observation SURVEY"));
   EXPECT_TRUE(readerSaid("Undefined activity COLD in experiment PROBE"));
