@@ -27,6 +27,8 @@ void restartProfile(TEExperiment_t* experiment, TEStepProfile_t* profile, bool a
     profile->nrOfPoints = count > 0 ? count : descriptionCount;
     profile->points = count > 0 ? values : descriptionValues;
     profile->startTime = action->startTime;
+    // Evaluated again from its first point, also when the last run finished it.
+    profile->state = 0;
     profile->nextPoint = 0;
   } else {
     TECheckStateValue(&profile->tracked, profile->tracked.present, profile->tracked.value);

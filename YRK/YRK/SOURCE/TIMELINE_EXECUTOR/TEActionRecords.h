@@ -130,13 +130,6 @@ typedef struct {
   double value;
 } TEOverride_t;
 
-// A configured rate resource of an action, as the resource side keeps it.
-typedef struct {
-  YRKBool_t present;
-  YRKBool_t changed;
-  double value;
-} TEActionRate_t;
-
 // A data volume of one start towards a data-flow definition of an experiment,
 // or through a PID.
 typedef struct {
@@ -220,7 +213,7 @@ typedef struct {
   YRKBool_t dataRateProfileActive;
   IRActionDef_t* profileEntry;
   double previousStartTime;
-  TEActionRate_t rates[3];
+  TETrackedValue_t rates[3];  // configured rate resources: downlink, acquisition, dump
   TEOverride_t powerOverride;
   TEOverride_t dataRateOverride;
   TEOverride_t volumeOverride;

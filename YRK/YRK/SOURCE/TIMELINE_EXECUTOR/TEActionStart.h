@@ -84,3 +84,5 @@ bool TEApplyParameterCommands(TEAction_t* action, const TEStartValues_t* values)
 void TEClearActionOverrides(TEAction_t* action);
 // The number of a value: unsigned (kinds 1 to 3), signed (4) or real (others).
 double TEValueNumber(const DRParamValue_t& value);
+// Whether values of the type have a number (booleans, enumerations, integers, reals, dates, times).
+bool TEIsNumericValue(int valueType);

@@ -34,24 +34,15 @@ bool readOperand(const YRKBool_t* defined, const DRParamValue_t* value, YRKBool_
     return true;
   }
   if (defined == nullptr || *defined == 0 || value == nullptr) return TEReportInternalError(undefinedCode) != 0;
-  switch (value->valueType) {
-    case DR_VALUE_BOOL:
-    case DR_VALUE_ENUM:
-    case DR_VALUE_UINT:
-    case DR_VALUE_INT:
-    case DR_VALUE_REAL:
-    case DR_VALUE_DATE:
-    case DR_VALUE_TIME:
-      operand->number = TEValueNumber(*value);
-      operand->text = numberText(operand->number);
-      return true;
-    case DR_VALUE_STRING:
-      operand->number = 0.0;
-      operand->text = value->text;
-      return true;
-    default:
-      return TEReportInternalError(kindCode) != 0;
+  if (TEIsNumericValue(value->valueType)) {
+    operand->number = TEValueNumber(*value);
+    operand->text = numberText(operand->number);
+    return true;
   }
+  if (value->valueType != DR_VALUE_STRING) return TEReportInternalError(kindCode) != 0;
+  operand->number = 0.0;
+  operand->text = value->text;
+  return true;
 }
 
 Operand apply(int op, const Operand& a, const Operand& b) {

@@ -169,3 +169,17 @@ enum {
   TE_SOURCE_OVERALL = 5
 };
 #define TE_NR_OF_SOURCES_IN_ORDER 4
+
+// The choice of one resource value among its sources (the first present one
+// in a priority order) and its check against a limit source. Over-limit and
+// reported-invalid flags persist across steps, so an episode is reported once
+// when it begins and once when it ends.
+typedef struct {
+  TETrackedValue_t baseline;  // absent: no baseline values reach the executor during a run
+  int selected;               // TE_SOURCE_*, TE_SOURCE_NONE when nothing is present
+  TETrackedValue_t total;
+  YRKBool_t overLimit;
+  double maximumTime;  // relative seconds
+  double maximum;
+  YRKBool_t reportedInvalid;
+} TESelection_t;

@@ -531,6 +531,12 @@ double TEValueNumber(const DRParamValue_t& value) {
   }
 }
 
+bool TEIsNumericValue(int valueType) {
+  return valueType == DR_VALUE_BOOL || valueType == DR_VALUE_ENUM || valueType == DR_VALUE_UINT ||
+         valueType == DR_VALUE_INT || valueType == DR_VALUE_REAL || valueType == DR_VALUE_DATE ||
+         valueType == DR_VALUE_TIME;
+}
+
 bool TEInterpretParameters(TEAction_t* action, TEStartValues_t* values) {
   TEExperiment_t* experiment = TEExperiment[action->experimentIndex];
   for (int p = 0; p < action->nrOfParameters; ++p) {

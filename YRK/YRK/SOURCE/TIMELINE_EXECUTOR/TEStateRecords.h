@@ -112,6 +112,14 @@ typedef struct TEDataFlowDef_s {
   int source;
   int values[2];
   TEStepProfile_t dataRateProfile;
+  // Resource selection of the definition's data rate.
+  TETrackedValue_t envelopeDataRate;
+  TETrackedValue_t envelopeDataVolume;
+  TETrackedValue_t modelling;
+  TETrackedValue_t secondModelling;  // the share that goes to the second target
+  TETrackedValue_t modellingSaved;   // the modelling value before the totals added the default flow
+  YRKBool_t secondUsed;
+  TESelection_t selection;
 } TEDataFlowDef_t;
 
 typedef struct {
@@ -204,6 +212,7 @@ typedef struct {
   YRKBool_t stateDownlinkRate;
   YRKBool_t stateAcquisitionRate;
   YRKBool_t stateDumpRate;
+  TETrackedValue_t stateRateValues[3];  // configured rate resources of the current state
   YRKBool_t contributes;
   int powerParamIndex;  // -2 none
   double powerParamFactor;
@@ -243,6 +252,10 @@ typedef struct {
   int source;
   int values[2];
   TEStepProfile_t dataRateProfile;
+  // Resource selection of the PID's data rate.
+  TETrackedValue_t envelope;
+  TETrackedValue_t modelling;
+  TESelection_t selection;
 } TEPID_t;
 
 // Step change flags of an experiment, in the order the resource side reads them.
@@ -279,6 +292,12 @@ typedef struct {
   int modellingSources[2];
   double previousMemory;
   double pendingHousekeeping;
+  // Power and data-rate selection of the experiment, and the resources after
+  // the modelling and after the totals, restored when only later stages rerun.
+  TESelection_t power;
+  TESelection_t dataRate;
+  TEResources_t modellingSnapshot;
+  TEResources_t totalsSnapshot;
 } TEResourceWork_t;
 
 typedef struct TEExperiment_s {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
@@ -87,7 +88,6 @@ double dateOf(const char* text) {
 }
 
 void ExecutorFixture::SetUp() {
-  te_test::resetResourceSide();
   resetEventHandlerSettings();
   ConfigReaderCleanup();
   ConfigReaderSetDefaults();
@@ -114,6 +114,11 @@ void ExecutorFixture::TearDown() {
   YRKNG_PluginAPI = nullptr;
   YRKNG_DeactivationPtr = nullptr;
   yrkngFunctionPtr = nullptr;
+  // Resource-baseline hooks a test may have set.
+  yrkngUpdateResourceBaseline = nullptr;
+  yrkngGetExpPowerResource = nullptr;
+  yrkngGetExpDataRateResource = nullptr;
+  yrkngGetExpDataVolumeResource = nullptr;
   DescriptionReaderCleanup();
   DRDoDataCheck = 0;
   InputReaderCleanup();
@@ -256,6 +261,13 @@ void ExecutorFixture::collect() {
     conflicts.push_back(std::string(conflict.object) + " " + conflict.conflict + " " +
                         std::to_string(conflict.severity) + ": " + conflict.description +
                         (conflict.recovered != 0 ? " RECOVERED" : ""));
+  }
+  storeChanges.clear();
+  for (int c = 0; c < TENrOfDataStoreChanges; ++c) {
+    std::ostringstream text;
+    text << TEDataStoreChange[c]->time << ":";
+    for (int v = 0; v < TEDataStoreChange[c]->nrOfValues; ++v) text << " " << TEDataStoreChange[c]->values[v];
+    storeChanges.push_back(text.str());
   }
   modeChanges.clear();
   for (int c = 0; c < TENrOfModeChanges; ++c)

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ResourceSideDoubles.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TimelineExecutor.h"
 #include "tests/YRK/support/ReaderFixture.h"
 
@@ -75,6 +74,7 @@ class ExecutorFixture : public yrk_test::ReaderFixture {
   std::vector<std::string> stateChanges;        // "EXP MODULE FROM->TO source"
   std::vector<std::string> actionChanges;       // "EXP ACTION RUNNING|IDLE call level"
   std::vector<std::string> paramChanges;        // "EXP PARAMETER=text"
+  std::vector<std::string> storeChanges;        // "time: rate rate ..." (incoming rates of every store)
   // Every step's action changes, in order, as "time EXP ACTION RUNNING|IDLE".
   std::vector<std::string> history;
 

@@ -54,7 +54,9 @@ TEST_F(ProfileActionTest, ANewProfileActionContinuesThePreviousProfileAndCutsIts
   EXPECT_EQ(points(second->nrOfPowerValues, second->powerProfile), (Points{{0, 20}, {15, 5}}));
   EXPECT_EQ(cam->powerProfile.points, second->powerProfile);
   EXPECT_EQ(cam->powerProfile.startTime, 15.0);
-  EXPECT_EQ(cam->powerProfile.state, 0);
+  // Restarted, then evaluated by the step's resource computation from its first point.
+  EXPECT_EQ(cam->powerProfile.state, 2);
+  EXPECT_EQ(cam->powerProfile.tracked.value, 20.0);
   // The previous entry ends where the new one takes over.
   EXPECT_EQ(points(first->nrOfPowerValues, first->powerProfile), (Points{{0, 0}, {10, 20}}));
 }

@@ -4,6 +4,7 @@
 
 #include "ExecutorFixture.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionState.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceValues.h"
@@ -179,6 +180,33 @@ TEST_F(ExperimentProfilesTest, ChangesSetTheFlagOfTheirOwner) {
   EXPECT_EQ(cam->changes.modellingChanged, 0);
   cam->powerProfile = TEStepProfile_t{};
   htr->powerProfile = TEStepProfile_t{};
+}
+
+TEST_F(ExperimentProfilesTest, ARepetitionRestartsAFinishedProfileFromItsFirstPoint) {
+  StepProfile earlier({{0.0, 7.0}}, 0.0);
+  cam->powerProfile = earlier.profile;
+  TECurrentDateTime = refDate + 5.0;
+  TECheckExpProfiles(cam);
+  ASSERT_EQ(cam->powerProfile.state, 3);
+  DRProfileValue_t first{0.0, 11.0};
+  DRProfileValue_t second{20.0, 13.0};
+  DRProfileValue_t* points[] = {&first, &second};
+  TEAction_t* take = actionOf("CAM", "TAKE");
+  take->powerProfileActive = 1;
+  take->profiles.nrOfPowerProfileValues = 2;
+  take->profiles.powerProfileValues = points;
+  take->startTime = 100.0;
+  TERestartProfiles(take);
+  take->profiles.nrOfPowerProfileValues = 0;
+  take->profiles.powerProfileValues = nullptr;
+  TECurrentDateTime = refDate + 105.0;
+  TECheckExpProfiles(cam);
+  EXPECT_EQ(cam->powerProfile.tracked.value, 11.0);
+  EXPECT_EQ(cam->powerProfile.state, 2);
+  TECurrentDateTime = refDate + 121.0;
+  TECheckExpProfiles(cam);
+  EXPECT_EQ(cam->powerProfile.tracked.value, 13.0);
+  cam->powerProfile = TEStepProfile_t{};
 }
 
 // PID profiles advance only while some PID profile is active, and a change
