@@ -310,6 +310,9 @@ void TETimelineInitialise() {
   TECurrentPTRDefined = TECurrentSlewDefined = TECurrentPTRChanged = 0;
   TECurrentPTRIndex = 0;
   checkPointingCommands();
+  // Items of an earlier run belong to an event handler cleaned up since: a run
+  // that does not look an event up watches nothing.
+  TEEoPStateItemPtr = TEPassSoPStateItemPtr = TEPassEoPStateItemPtr = nullptr;
   if (CRGetYRKBooleanSetting(COMPUTE_DS_LATENCY) != 0 &&
       !watchEvent(CRLatencyEoPEventDefined, CRLatencyEoPEventLabel, &TEEoPStateItemPtr, &TEEoPEventState, 1010))
     return;

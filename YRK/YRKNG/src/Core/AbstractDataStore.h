@@ -50,6 +50,7 @@ public:
   // The executor's record the store mirrors; null for a store built from a
   // capacity and a name.
   TEDataStore_s* getExecutorStore() const { return executorStore; }
+  void setExecutorStore(TEDataStore_s* record) { executorStore = record; }
 
 protected:
   TEDataStore_s* executorStore = nullptr;

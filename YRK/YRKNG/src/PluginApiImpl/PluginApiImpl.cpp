@@ -1,7 +1,5 @@
 #include "YRK/YRKNG/src/PluginApiImpl/PluginApiImpl.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <stdexcept>
 
@@ -13,8 +11,8 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
-#include "YRK/YRKNG/src/Core/LibraryLoader.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginHelpers.h"
+#include "YRK/YRKNG/src/PluginApiImpl/PluginLibraries.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginValues.h"
 #include "YRK/YRKNG/src/PluginApiImpl/Trigger.h"
 
@@ -88,12 +86,7 @@ PluginApiImpl::~PluginApiImpl() {
   for (YRKValueImpl* value : initialValues) delete value;
   for (YRKValueImpl* value : configValues) delete value;
   delete pluginParameters;
-  if (libraryNames.empty()) return;
-  LibraryLoader* loader = LibraryLoader::Instance();
-  for (const std::string& name : libraryNames)
-    if (!loader->unloadLibrary(name))
-      IRReportErrorString2(YRK_SEVERITY_ERROR, 0, "Cannot unload library %s because: %s", name.c_str(),
-                           loader->getErrorMessage().c_str());
+  unloadPluginLibraries(libraryNames);
 }
 
 int PluginApiImpl::YRK_callback(unsigned hookId, void* data) {
@@ -136,14 +129,9 @@ void PluginApiImpl::initialiseLibraries() {
 }
 
 void PluginApiImpl::loadLibrary(const char* experiment, const std::string& library) {
-  LibraryLoader* loader = LibraryLoader::Instance();
-  void* handle = loader->getLibraryHandle(library);
-  if (handle == nullptr) {
-    IRReportErrorString2(YRK_SEVERITY_ERROR, 0, "Cannot open library %s because: %s", library.c_str(),
-                         loader->getErrorMessage().c_str());
-    throw std::runtime_error("Could not load library " + library);
-  }
-  PluginFactory_t factory = reinterpret_cast<PluginFactory_t>(dlsym(handle, "create"));
+  bool opened = false;
+  PluginFactory_t factory = reinterpret_cast<PluginFactory_t>(findPluginFactory(library, "create", opened));
+  if (!opened) throw std::runtime_error("Could not load library " + library);
   IPlugin* plugin = factory != nullptr ? factory() : nullptr;
   if (plugin == nullptr) throw std::runtime_error("Could not create libraryPtr in library " + library);
   initialisePlugin(experiment, library, plugin);

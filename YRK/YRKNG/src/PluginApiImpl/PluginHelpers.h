@@ -31,6 +31,8 @@ class PluginParameters : public IPluginParameters {
   // Exactly n entries (n must not be below size()).
   void resize(std::uint64_t n);
   std::uint64_t getCapacity() const { return capacity; }
+  // A new list holding the input reader's plugin parameters, in its order.
+  static PluginParameters* fromInputReader();
 
   // Replaces the entry's copies (the old ones are freed).
   static void setKeyValue(Parameters_t& entry, const char* key, const char* value);

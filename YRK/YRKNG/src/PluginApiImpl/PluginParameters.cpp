@@ -1,6 +1,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginHelpers.h"
 
 namespace {
@@ -62,4 +63,13 @@ const char* PluginParameters::findValue(const std::string& key) const {
   for (std::uint64_t i = 0; i < count; ++i)
     if (key == entries[i].key) return entries[i].value;
   return nullptr;
+}
+
+PluginParameters* PluginParameters::fromInputReader() {
+  auto* parameters = new PluginParameters();
+  for (int i = 0; i < IRGetNrOfPluginParameters(); ++i) {
+    const IRPluginParameter_t* parameter = IRGetPluginParameter(i);
+    if (parameter != nullptr) parameters->addParameter(parameter->name, parameter->value);
+  }
+  return parameters;
 }

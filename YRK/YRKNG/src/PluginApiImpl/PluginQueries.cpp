@@ -305,13 +305,7 @@ YRKValue* PluginApiImpl::getYRKConfigValue(const char* keyText) {
 }
 
 IPluginParameters* PluginApiImpl::getPluginParameters() const {
-  if (pluginParameters == nullptr) {
-    pluginParameters = new PluginParameters();
-    for (int i = 0; i < IRGetNrOfPluginParameters(); ++i) {
-      const IRPluginParameter_t* parameter = IRGetPluginParameter(i);
-      if (parameter != nullptr) pluginParameters->addParameter(parameter->name, parameter->value);
-    }
-  }
+  if (pluginParameters == nullptr) pluginParameters = PluginParameters::fromInputReader();
   return pluginParameters;
 }
 

@@ -14,6 +14,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "tests/YRK/support/EventHandlerSettings.h"
+#include "tests/YRK/support/ExecutorRun.h"
 
 namespace {
 
@@ -88,23 +89,10 @@ double dateOf(const char* text) {
 }
 
 void ExecutorFixture::SetUp() {
-  resetEventHandlerSettings();
-  ConfigReaderCleanup();
-  ConfigReaderSetDefaults();
-  YRKUnitUtilsCleanup();
-  YRKUnitsSetBaseDir(qent_test::fixturePath("YRK/executor").c_str());
-  YRKUnitUtilsInitialise();
-  ASSERT_EQ(YRKUnitUtilsHasError(), 0);
-  IRInitialiseRecords();
+  ASSERT_TRUE(yrk_test::prepareExecutorRun(qent_test::fixturePath("YRK/executor")));
   refDate = dateOf("2030-001T00:00:00Z");
   IRTimelineRefDate = refDate;
   header(0.0, 86400.0);
-  TESurpressConflicts = 0;
-  TESkipExecOnAdvance = 1;
-  TEStopTimeDefined = 0;
-  TEExecutionLevel = YRK_SEVERITY_ERROR;
-  TEReportingLevel = YRK_SEVERITY_INFO;
-  TEEndOfTimelinePluginId = -1;
 }
 
 void ExecutorFixture::TearDown() {
@@ -174,16 +162,7 @@ void ExecutorFixture::readTimelineFixture(const std::string& name) {
 }
 
 void ExecutorFixture::loadEventFixtures() {
-  const std::string directory = qent_test::fixturePath("YRK/executor");
-  EventHandlerSetDefDir(directory.c_str());
-  EventHandlerSetDefFileName("events.def");
-  EventHandlerInitDefinitions();
-  EventHandlerSetBaseDir(directory.c_str());
-  EventHandlerSetInFileName("events.evf");
-  EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = EH_SOURCE_FILE;
-  EventHandlerSetResolution(1, 0);
-  EHInitTimeType = 1;
-  EventHandlerInitEvents();
+  yrk_test::loadExecutorEvents(qent_test::fixturePath("YRK/executor"));
   ASSERT_EQ(EHExecutionState, EH_STATE_INITIALISED) << allLines();
   logger.clear();
 }
@@ -233,18 +212,8 @@ void ExecutorFixture::initialise(double start) {
 }
 
 void ExecutorFixture::step(double time) {
-  TimelineExecutorTimeStepPreReset();
   now = time;
-  TECurrentDateTime = refDate + time;
-  // The facade's order: the event handler (once it has events, and not at the
-  // first step, which is at the start date), the configuration reader, the executor.
-  if (EHExecutionState == EH_STATE_INITIALISED && TEExecutionState != TE_STATE_INITIALISED) {
-    EHCurrentDateTime = TECurrentDateTime;
-    EventHandlerTimeStep();
-  }
-  CRCurrentDateTime = TECurrentDateTime;
-  ConfigReaderTimeStep();
-  TimelineExecutorTimeStep();
+  yrk_test::executorStepAt(refDate + time);
   if (afterStep) afterStep();
   collect();
   TimelineExecutorTimeStepResetChanges();

@@ -47,6 +47,18 @@ TEST_F(WatchedEventsTest, NewPeriodWhenTheEndOfPeriodStateIsEntered) {
   EXPECT_EQ(TEGetLatencyPeriodTime(1), 60.0);
 }
 
+// A run without latency accounting watches no event, not the item of the run
+// before, which the event handler's cleanup has freed.
+TEST_F(WatchedEventsTest, ARunWithoutLatencyAccountingForgetsTheEarlierWatch) {
+  loadEventFixtures();
+  initialise();
+  ASSERT_NE(TEEoPStateItemPtr, nullptr) << allLines();
+  TimelineExecutorCleanup();
+  setting(COMPUTE_DS_LATENCY, false);
+  initialise();
+  EXPECT_EQ(TEEoPStateItemPtr, nullptr);
+}
+
 // A watched event the event handler does not know is an internal error only
 // while the handler runs.
 TEST_F(WatchedEventsTest, UnknownWatchedEventIsAnErrorOnlyWhileTheHandlerRuns) {
