@@ -5,6 +5,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TimelineExecutor.h"
@@ -37,15 +38,15 @@ inline bool prepareExecutorRun(const std::string& unitsDirectory) {
   return YRKUnitUtilsHasError() == 0;
 }
 
-// The event definitions ("events.def") and input events ("events.evf") of the
+// The event definitions ("events.def") and input events (`eventFile`) of the
 // directory, resolved to times; the event handler then takes its step before
 // the executor's.
-inline void loadExecutorEvents(const std::string& directory) {
+inline void loadExecutorEvents(const std::string& directory, const std::string& eventFile = "events.evf") {
   EventHandlerSetDefDir(directory.c_str());
   EventHandlerSetDefFileName("events.def");
   EventHandlerInitDefinitions();
   EventHandlerSetBaseDir(directory.c_str());
-  EventHandlerSetInFileName("events.evf");
+  EventHandlerSetInFileName(eventFile.c_str());
   EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = EH_SOURCE_FILE;
   EventHandlerSetResolution(1, 0);
   EHInitTimeType = 1;

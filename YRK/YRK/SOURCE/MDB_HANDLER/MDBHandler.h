@@ -11,6 +11,13 @@ extern "C" {
 // Mode 0 every sequence, 1 the sequences of the experiment `name`, 2 the
 // sequences labelled `name`.
 void MDBHandlerWriteSequences(const char* outputDir, int mode, const char* name);
+// `experiment` null checks every experiment.
+void MDBHandlerDoCrossCheck(const char* mdbDir, int checkSequences, int checkCommands, const char* experiment);
+// Null directory, file and log names: the current directory, "generated.edf"
+// and the discarded log named after what is generated; `commandLine` heads
+// the discarded log.
+void MDBHandlerGenerateEDF(const char* mdbDir, const char* outputDir, const char* fileName, const char* discardedName,
+                           int generateSequences, int generateCommands, const char* experiment, const char* commandLine);
 void MDBHandlerWriteSeqPars(const char* outputDir, const char* fileName, const char* experiment);
 void MDBHandlerGenerateITLPTR(const char* outputDir, int mtp, const char* experiment);
 // The ten arguments of MHGeneratePIOR, then a flag: the buffer is emptied only

@@ -1,11 +1,24 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
 
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHCrossCheck.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHEDFGenerator.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHSequenceFiles.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
 
 void MDBHandlerWriteSequences(const char* outputDir, int mode, const char* name) {
   MHWriteSequences(outputDir, mode, name);
+  MHResetErrorBuffer();
+}
+
+void MDBHandlerDoCrossCheck(const char* mdbDir, int checkSequences, int checkCommands, const char* experiment) {
+  MHDoCrossCheck(mdbDir, checkSequences, checkCommands, experiment);
+  MHResetErrorBuffer();
+}
+
+void MDBHandlerGenerateEDF(const char* mdbDir, const char* outputDir, const char* fileName, const char* discardedName,
+                           int generateSequences, int generateCommands, const char* experiment, const char* commandLine) {
+  MHGenerateEDF(mdbDir, outputDir, fileName, discardedName, generateSequences, generateCommands, experiment, commandLine);
   MHResetErrorBuffer();
 }
 

@@ -53,6 +53,10 @@ bool eligible(const PacketRound& round, TEDataStore_t* store) {
   if (store->priority > TE_NOT_DOWNLINKED_PRIORITY) return false;
   if (store->filesLayer != 0 && fillOf(store) <= kVolumeTolerance) return false;
   const int updated = TEUpdatePacketSize(store);
+  // A files-layer store sends only files: without a queued file (its open file
+  // still growing) it has nothing to offer. Counted as a candidate it would set
+  // the priority served and, never selected, hold the downlink loop for ever.
+  if (store->filesLayer != 0 && store->packetSize < -0.5) return false;
   if (store->packetSize > 0.0 && (updated == 1 || round.dumpEntirePackets))
     return holdsWholePacket(store, round.flow.factor) || latencyWaiting(store);
   return (store->filesLayer == 0 && fillOf(store) > kVolumeTolerance) || latencyWaiting(store);

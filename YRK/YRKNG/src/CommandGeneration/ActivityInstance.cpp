@@ -5,6 +5,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "YRK/YRKNG/src/CommandGeneration/ActivityDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryDefinition.h"

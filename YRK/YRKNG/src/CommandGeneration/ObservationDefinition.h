@@ -47,6 +47,8 @@ class ObservationDefinition : public TimelineEntryDefinition {
   void addObsPTRSnippet(const ObsPTRSnippet& snippet) { snippets.push_back(snippet); }
   bool hasObsPTRSnippet(const std::string& id) const { return findSnippet(id) != nullptr; }
   const ObsPTRSnippet* getObsPTRSnippet(const std::string& id) const { return findSnippet(id); }
+  // The first snippet with that id, to change in place; valid until the next snippet is added.
+  ObsPTRSnippet* findObsPTRSnippet(const std::string& id) { return const_cast<ObsPTRSnippet*>(findSnippet(id)); }
   std::vector<ObsPTRSnippet> getObsPTRSnippets() const { return snippets; }
   size_t getNrOfObsPTRSnippets() const { return snippets.size(); }
 

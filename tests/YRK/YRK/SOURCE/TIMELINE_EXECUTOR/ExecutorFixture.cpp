@@ -161,8 +161,8 @@ void ExecutorFixture::readTimelineFixture(const std::string& name) {
   logger.clear();
 }
 
-void ExecutorFixture::loadEventFixtures() {
-  yrk_test::loadExecutorEvents(qent_test::fixturePath("YRK/executor"));
+void ExecutorFixture::loadEventFixtures(const std::string& eventFile) {
+  yrk_test::loadExecutorEvents(qent_test::fixturePath("YRK/executor"), eventFile);
   ASSERT_EQ(EHExecutionState, EH_STATE_INITIALISED) << allLines();
   logger.clear();
 }

@@ -44,9 +44,9 @@ class ExecutorFixture : public yrk_test::ReaderFixture {
   // Reads a timeline of tests/fixtures/YRK/executor through the input reader
   // (fails the test when the reader reports an error).
   void readTimelineFixture(const std::string& name);
-  // Loads the event definitions and the event file of tests/fixtures/YRK/executor
+  // Loads the event definitions and an event file of tests/fixtures/YRK/executor
   // into the event handler, which then takes its step before the executor's.
-  void loadEventFixtures();
+  void loadEventFixtures(const std::string& eventFile = "events.evf");
   // The timeline header: start and end relative to the reference date.
   void header(double start, double end);
   IRTimelineEntry_s* action(double time, const char* experiment, const char* action, const std::vector<Arg>& args = {},

@@ -272,6 +272,25 @@ TEST_F(PacketDownlinkTest, APacketWithNothingLeftEndsInsteadOfHoldingTheDownlink
   }
 }
 
+// A files-layer store whose file is still open offers nothing, also while its
+// new data wait for latency accounting: the next priority is served.
+TEST_F(PacketDownlinkTest, AnOpenFileDoesNotHoldTheDownlinkOfOtherStores) {
+  TEDataStore_t* spare = store("SPARE");
+  spare->filesLayer = 1;
+  spare->packetSize = -1.0;
+  spare->priority = 3;
+  TEOpenFile(spare, "OPEN");
+  setFill(spare, 4096.0 / TEBytesPerMegaByte);
+  spare->latencyPending = 1;
+  spare->drained = 0;
+  setFill(store("CAM"), 2.0 * 1024.0 / TEBytesPerMegaByte);
+  downlink(2048.0);
+  EXPECT_EQ(fill(store("CAM")), 0.0);
+  EXPECT_EQ(fill(spare), 4096.0 / TEBytesPerMegaByte);
+  EXPECT_EQ(TEFindFile(spare, "OPEN")->downlinkStartTime, 0.0);
+  EXPECT_EQ(accumulated(experiment("ALTIM")), 2.0 * 1024.0 / TEBytesPerMegaByte);
+}
+
 TEST_F(PacketDownlinkTest, StoresWithoutPacketsShareTheCapacityEvenly) {
   store("CAM")->packetSize = -1.0;
   store("HKSTORE")->packetSize = -1.0;

@@ -9,6 +9,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRKNG/src/CommandGeneration/ActionInstance.h"
+#include "YRK/YRKNG/src/CommandGeneration/ActivityDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ActivityInstance.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryFactory.h"
@@ -21,17 +22,6 @@ namespace {
 using yrkng::ActivityInstance;
 using yrkng::TimelineEntryInstance;
 
-// An activity definition that may name an experiment-plugin timeline function.
-class ActivityDefinitionDouble : public yrkng::TimelineEntryDefinition {
- public:
-  ActivityDefinitionDouble(const std::string& name, const std::string& function)
-      : TimelineEntryDefinition(name), plugin(function) {}
-  std::string getTimelinePlugin() const override { return plugin; }
-
- private:
-  std::string plugin;
-};
-
 class ActivityInstanceTest : public CommandGenerationFixture {
  protected:
   // WARMUP of CAM (900 s): SCIENCE 600 s after its start, TAKE_IMG with the
@@ -40,7 +30,8 @@ class ActivityInstanceTest : public CommandGenerationFixture {
   void defineWarmup(const std::string& plugin = "") {
     // Written back, TAKE_IMG is checked as a call outside CAM's modes.
     DRGetActionL("CAM", "TAKE_IMG")->globalAction = 1;
-    auto* warmup = new ActivityDefinitionDouble("WARMUP", plugin);
+    auto* warmup = new yrkng::ActivityDefinition("WARMUP");
+    warmup->setTimelinePlugin(plugin);
     warmup->setExperiment("CAM");
     std::vector<IRTimelineEntry_s*> entries = {modeEntry("SCIENCE", 600), takeImage(60, "LEVEL"),
                                                  modeEntry("IDLE", -60, true)};
