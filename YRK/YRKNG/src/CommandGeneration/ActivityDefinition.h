@@ -19,7 +19,7 @@ class ActivityDefinition : public TimelineEntryDefinition {
   void calculateMinDuration() override;
 
   void setTimelinePlugin(const std::string& name) { timelinePlugin = name; }
-  std::string getTimelinePlugin() const { return timelinePlugin; }
+  std::string getTimelinePlugin() const override { return timelinePlugin; }
   void setPTRPlugin(const std::string& name) { ptrPlugin = name; }
   std::string getPTRPlugin() const { return ptrPlugin; }
 

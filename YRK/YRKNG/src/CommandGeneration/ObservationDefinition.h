@@ -59,7 +59,7 @@ class ObservationDefinition : public TimelineEntryDefinition {
   void setParentSegment(const std::string& v) { parentSegment = v; }
   std::string getParentSegment() const { return parentSegment; }
   void setTimelinePlugin(const std::string& v) { timelinePlugin = v; }
-  std::string getTimelinePlugin() const { return timelinePlugin; }
+  std::string getTimelinePlugin() const override { return timelinePlugin; }
   void setPTRPlugin(const std::string& v) { ptrPlugin = v; }
   std::string getPTRPlugin() const { return ptrPlugin; }
   void setDeltaStart(double v) { deltaStart = v; }

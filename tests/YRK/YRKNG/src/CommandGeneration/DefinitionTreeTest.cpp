@@ -7,6 +7,8 @@
 #include "YRK/YRKNG/src/CommandGeneration/ActivityDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/CGExecutorInterface.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationInstance.h"
+#include "YRK/YRKNG/src/CommandGeneration/ObservationResources.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
 
 namespace {
 
@@ -110,6 +112,32 @@ TEST_F(DefinitionTreeTest, AnInstrumentTimelineExpandsWithItsParametersAndGivesI
   yrkngUpdateResourceBaseline();
   double power = 0;
   EXPECT_EQ(yrkngGetExpPowerResource(experiment, &power), 0);
+}
+
+TEST_F(DefinitionTreeTest, AnActivityCallExpandsIntoItsDefinitionsEntriesWithItsParameters) {
+  ASSERT_TRUE(extension()->InputReaderExtInitialise()) << joined(readerMessages());
+  readTimeline("02:00:00 PROBE ACTIVITY WARM (G=7)\n");
+  EXPECT_TRUE(readerMessages().empty()) << joined(readerMessages());
+  extension()->expansionLevel = 3;
+  extension()->expand();
+  EXPECT_EQ(entries(), (std::vector<std::string>{"7200 PROBE ACTIVITY WARM", "7200 PROBE ON", "7800 PROBE SET_GAIN"}))
+      << joined(readerMessages());
+  EXPECT_TRUE(readerMessages().empty()) << joined(readerMessages());
+  // The gain given by the timeline, the level by the definition, as a plugin reads them.
+  const auto actions = extension()->getInstances(yrkng::ACTION_INSTANCE);
+  ASSERT_EQ(actions.size(), 1u);
+  ASSERT_NE(actions[0]->getParameter("GAIN"), nullptr);
+  EXPECT_DOUBLE_EQ(actions[0]->getParameter("GAIN")->getDouble(0), 7);
+  EXPECT_DOUBLE_EQ(actions[0]->getParameter("level")->getDouble(0), 0);
+  // Expanding the timeline written back adds nothing more.
+  extension()->expand();
+  EXPECT_EQ(IRGetNrOfTimelineEntries(), 3);
+  // The probe's data flows, by label in any case.
+  yrkng::ObservationResources flows("FLOWS");
+  flows.setExperimentLabel("PROBE");
+  EXPECT_EQ(flows.getDataFlowIndex("housekeeping"), 1);
+  EXPECT_EQ(flows.getDataFlowIndex("SCIENCE"), 0);
+  EXPECT_EQ(flows.getDataFlowIndex("TELEMETRY"), -1);
 }
 
 }  // namespace
