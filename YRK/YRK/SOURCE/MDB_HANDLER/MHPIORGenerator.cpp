@@ -26,6 +26,8 @@ int MHOutFileNewLineDOS = 0;
 
 enum {
   CP_SUB_DIR = 4,
+  CP_EXP_MOD = 5,
+  CP_EXP_MOD2 = 6,
   CP_EXP_ITL = 7,
   CP_EXP_ITL2 = 8,
   CP_EXP_POR = 9,
@@ -102,14 +104,19 @@ class PIORRun {
  private:
   void files() {
     groups_ = MHGroupEntries(start_, end_, filter_, true);
+    modelling_.assign(groups_.size(), {});
     if (CRGetYRKBooleanSetting(GEN_SPLIT_MODELLING) != 0) {
-      // Modelling actions go to modelling files only when the host asks for
-      // them; without that switch they are in no PIOR file.
-      for (MHExpEntryList_t& group : groups_) {
+      // Modelling actions go to modelling files of their own when the host
+      // asks for them; without that switch they are in no PIOR file.
+      for (size_t g = 0; g < groups_.size(); ++g) {
         std::vector<IRTimelineEntry_s*> kept;
-        for (IRTimelineEntry_s* entry : group.entries)
-          if (!MHIsModellingEntry(entry)) kept.push_back(entry);
-        group.entries = kept;
+        for (IRTimelineEntry_s* entry : groups_[g].entries) {
+          if (!MHIsModellingEntry(entry))
+            kept.push_back(entry);
+          else if (CRGenerateModelling != 0)
+            modelling_[g].push_back(entry);
+        }
+        groups_[g].entries = kept;
       }
     }
     if (groups_.empty()) {
@@ -191,8 +198,8 @@ class PIORRun {
     if (!hooks(cp, lastCP, firstOrbit, lastOrbit, start, end, subDir, cpIncludes)) return false;
     IRTimelineStartTime = start - IRGetTimelineRefDate();
     IRTimelineEndTime = end - IRGetTimelineRefDate();
-    for (const MHExpEntryList_t& group : groups_)
-      if (!experimentFiles(group, fields, start, end, subDir, cpIncludes)) return false;
+    for (size_t g = 0; g < groups_.size(); ++g)
+      if (!experimentFiles(groups_[g], modelling_[g], fields, start, end, subDir, cpIncludes)) return false;
     if (cpIncludes.empty()) return true;
     std::string name;
     if (!MHFileName(CP_PL_ITL, fields, nullptr, &name) || !lengthFits(subDir, name)) return false;
@@ -237,12 +244,14 @@ class PIORRun {
     return false;
   }
 
-  bool experimentFiles(const MHExpEntryList_t& group, MHNameFields fields, double start, double end,
-                       const char* subDir, MHIncludeList& cpIncludes) {
+  bool experimentFiles(const MHExpEntryList_t& group, const std::vector<IRTimelineEntry_s*>& modelling,
+                       MHNameFields fields, double start, double end, const char* subDir, MHIncludeList& cpIncludes) {
     if (std::string(CRGetExperimentMnemonic(group.label)) == "XX") {
       MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "No mnemonic defined for experiment %s", group.label);
       return false;
     }
+    if (!modelling.empty() && !modellingFiles(group.label, modelling, fields, start, end, subDir, cpIncludes))
+      return false;
     if (group.entries.empty()) return true;
     std::vector<IRTimelineEntry_s*> selected = MHEntriesIn(group, start, end);
     IRNrOfTimelineEntries = static_cast<int>(selected.size());
@@ -259,6 +268,31 @@ class PIORRun {
     if (CRFileTemplateDefined(first + 1) == 0) return true;
     return MHFileName(first + 1, fields, group.label, &name) && lengthFits(subDir, name) &&
            writeInFormat(format, name, subDir);
+  }
+
+  // The experiment's modelling actions of the CP as plain ITL files (the
+  // selection may be empty: the file is written all the same).
+  bool modellingFiles(const char* label, const std::vector<IRTimelineEntry_s*>& modelling, const MHNameFields& fields,
+                      double start, double end, const char* subDir, MHIncludeList& cpIncludes) {
+    MHExpEntryList_t group{};
+    YRKSafeStrCopy(group.label, sizeof group.label, label);
+    group.entries = modelling;
+    std::vector<IRTimelineEntry_s*> selected = MHEntriesIn(group, start, end);
+    IRNrOfTimelineEntries = static_cast<int>(selected.size());
+    IRTimelineEntry = selected.data();
+    IRNrOfTimelineIncludes = 0;
+    IRTimelineInclude = nullptr;
+    OWSetITLOrbitHeader(0);
+    OWSetITLPTRSummary(0);
+    OWSetITLExpandBlocks(0);
+    std::string name;
+    if (!MHFileName(CP_EXP_MOD, fields, label, &name) || !lengthFits(subDir, name) ||
+        MHWriteITLFile(dir_, name, subDir) == 0)
+      return false;
+    if (filter_ == nullptr) cpIncludes.add(true, label, includeName(subDir, name).c_str(), false, 0.0);
+    if (CRFileTemplateDefined(CP_EXP_MOD2) == 0) return true;
+    return MHFileName(CP_EXP_MOD2, fields, label, &name) && lengthFits(subDir, name) &&
+           MHWriteITLFile(dir_, name, subDir) != 0;
   }
 
   bool writeInFormat(int format, const std::string& name, const char* subDir) {
@@ -295,6 +329,8 @@ class PIORRun {
   double start_ = 0;
   double end_ = 0;
   std::vector<MHExpEntryList_t> groups_;
+  // Per group, its modelling actions when they go to modelling files.
+  std::vector<std::vector<IRTimelineEntry_s*>> modelling_;
   bool overflows_ = false;
 };
 

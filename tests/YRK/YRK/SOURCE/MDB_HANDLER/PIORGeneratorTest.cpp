@@ -114,3 +114,51 @@ TEST_F(PIORGeneratorTest, AFullDiskIsAnError) {
 }
 
 }  // namespace
+
+// Modelling actions: with the split setting off they are plain entries; with
+// it on they go to modelling files of their own (included by the CP payload)
+// when the host asks for them, and to no file otherwise.
+TEST_F(PIORGeneratorTest, ModellingActionsGoToModellingFilesOnlyWhenTheHostAsksForThem) {
+  struct Case {
+    bool split;
+    int hostSwitch;
+    bool modellingFiles;
+    std::vector<std::string> cp1Payload;
+  };
+  const double day = dateOf("01-Jan-2030_00:00:00");
+  char take[160];
+  char model[160];
+  std::snprintf(take, sizeof take, "%.3f CAM SCIENCE TAKE(EXPOSURE=2[sec] ENG FILTER GAIN=3 RAW)", day + 3600);
+  std::snprintf(model, sizeof model, "%.3f CAM SCIENCE MODEL()", day + 7200);
+  const Case cases[] = {{false, 1, false, {take, model}}, {true, 0, false, {take}}, {true, 1, true, {take, model}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.split) + " " + std::to_string(c.hostSwitch));
+    for (const char* name : {"ITL_CA_001.itl", "ITL_CA_002.itl", "ITL_PL_001.itl", "MOD_CA_001.itl", "MOD_CA_002.itl"})
+      std::filesystem::remove(dir / name);
+    configure("File_template: CP_EXP_MOD \"MOD_[XX]_[zzz].itl\"\n");
+    write("model.itl",
+          "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+          "01:00:00 CAM SCIENCE TAKE (EXPOSURE=2 [sec] GAIN=3 [RAW])\n"
+          "02:00:00 CAM SCIENCE MODEL\n"
+          "14:00:00 CAM SCIENCE MODEL\n");
+    ASSERT_LE(readTimeline("model.itl"), YRK_SEVERITY_WARNING) << logger.text();
+    CRGetYRKBooleanSetting(GEN_SPLIT_MODELLING);
+    CRSetting[GEN_SPLIT_MODELLING].value.boolValue = c.split ? 1 : 0;
+    CRGenerateModelling = c.hostSwitch;
+    generate(0);
+    CRGenerateModelling = 0;
+    CRSetting[GEN_SPLIT_MODELLING].value.boolValue = 0;
+    EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
+    EXPECT_EQ(exists("MOD_CA_001.itl"), c.modellingFiles);
+    EXPECT_EQ(exists("MOD_CA_002.itl"), c.modellingFiles);
+    ASSERT_LE(readTimeline("ITL_PL_001.itl"), YRK_SEVERITY_WARNING) << logger.text() << read("ITL_PL_001.itl");
+    EXPECT_EQ(describeTimeline(), c.cp1Payload);
+    if (c.modellingFiles) {
+      // The modelling file holds the CP's modelling action alone.
+      ASSERT_LE(readTimeline("MOD_CA_002.itl"), YRK_SEVERITY_WARNING) << logger.text();
+      ASSERT_EQ(IRGetNrOfTimelineEntries(), 1);
+      EXPECT_STREQ(IRGetTimelineEntry(0)->actionDef->actionCall->label, "MODEL");
+      EXPECT_EQ(read("ITL_CA_001.itl").find("MODEL"), std::string::npos) << "not in the experiment's own file";
+    }
+  }
+}

@@ -18,6 +18,9 @@ class PlanningPeriodFixture : public TimelineWriterFixture {
   // Loads the configuration made of the common lines and `lines`, with
   // `nrOfOrbits` orbits.
   void configure(const std::string& lines, int nrOfOrbits) {
+    // The orbit table below is the fixture's own: a reconfiguration must not free it.
+    CROrbitData = nullptr;
+    CRNrOfOrbits = 0;
     write("yrk.cfg", "Mission: Zorix ZSOC\nSequence_name_def: CAM ACA\n" + lines);
     ConfigReaderSetBaseDir(dir.path().string().c_str());
     ConfigReaderSetFileName("yrk.cfg");
