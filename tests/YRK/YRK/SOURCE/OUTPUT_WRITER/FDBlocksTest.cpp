@@ -48,6 +48,17 @@ class FDBlocksTest : public TimelineWriterFixture {
     writeWith(name, [&](FILE* file, const char* fileName) { EXPECT_EQ(OWWritePTRFile(file, fileName), expectedCommented); });
     return lines(name);
   }
+  // Makes a request relative to a counted event, resolved at `resolved`.
+  IREventEntry_t* relativeTo(int index, const char* label, int count, double delta, double resolved) {
+    IRTimelineEntry_s* entry = IRGetPointingRequest(index);
+    IRFreeTimeEntry(entry->timeEntry);
+    entry->timeEntry = nullptr;
+    entry->timeKind = IR_EVENT_ENTRY;
+    entry->eventEntry = IRCreateCountedEventEntry(label, count, count, 1, 0, 0, delta, 0, 0);
+    entry->eventEntry->hasExecutionTime = 1;
+    entry->eventEntry->executionTime = resolved;
+    return entry->eventEntry;
+  }
   void rasterPoint(int index, int type, int number, double pitch, double yaw) {
     PTRRequest_t& r = request(index);
     r.mosaicType = type;
@@ -279,6 +290,48 @@ TEST_F(FDBlocksTest, TheOutputWindowClipsRequests) {
   IRVOXAFDStartTime = 30 * 60;  // now the second request runs into the window
   EXPECT_EQ(between(writeBlocks("late.ptr"), "TBEG", 2),
             (std::vector<std::string>{"TBEG = 30-001T06:30:00Z", "TEND = 30-001T06:35:00Z"}));
+}
+
+// Event-relative requests are written through their events. Where one ends
+// and the next starts within 0.5 s, the instant is written through the event
+// that is to be resolved as written (RESOLVE ORIGINAL): the second request
+// starts at the first one's event plus its delta and duration.
+TEST_F(FDBlocksTest, SharedInstantsAreWrittenThroughTheOriginalEvent) {
+  readRequests(kTwoInertial);
+  IREventEntry_t* first = relativeTo(0, "aos", 1, 600, 600);  // runs 600 s: ends at 1200
+  first->resolveMode = IR_RESOLVE_ORIGINAL;
+  relativeTo(1, "LOS", 2, 10, 1200.4);
+  std::vector<std::string> all = writeBlocks("near.ptr");
+  EXPECT_EQ(between(all, "TBEG", 2), (std::vector<std::string>{"TBEG = AOS_0001 000.00:10:00", "TEND = AOS_0001 000.00:20:00"}));
+  EXPECT_EQ(between(linesFrom(all, "RA = 10"), "TBEG", 2),
+            (std::vector<std::string>{"TBEG = AOS_0001 000.00:20:00", "TEND = LOS_0002 000.00:05:10"}));
+  IRGetPointingRequest(1)->eventEntry->executionTime = 1200.6;
+  all = writeBlocks("apart.ptr");
+  EXPECT_EQ(between(linesFrom(all, "RA = 10"), "TBEG", 1), (std::vector<std::string>{"TBEG = LOS_0002 000.00:00:10"}));
+  // The first request ends through the second one's event when that one is
+  // to be resolved as written.
+  first->resolveMode = IR_RESOLVE_EXTERNAL;
+  IRGetPointingRequest(1)->eventEntry->resolveMode = IR_RESOLVE_ORIGINAL;
+  IRGetPointingRequest(1)->eventEntry->executionTime = 1200.4;
+  all = writeBlocks("next.ptr");
+  EXPECT_EQ(between(all, "TEND", 1), (std::vector<std::string>{"TEND = LOS_0002 000.00:00:10"}));
+}
+
+// In a summary of a type-1 file every block line is a comment, the
+// radio-science lines included.
+TEST_F(FDBlocksTest, ASummaryOfBlocksIsAllComments) {
+  readRequests(kTwoInertial);
+  *IRAddRadioScienceBlock(IRGetPointingRequest(0)->pointingDef) = PTRRadioScience_t{30, 90, "OCI", 1.4};
+  OWSetPTRFileType(1);
+  writeWith("summary.txt", [](FILE* file, const char*) {
+    const double reference = IRGetPointingRefDate();
+    EXPECT_EQ(OWWritePTRSummary(file, reference, reference + 86400), 1);
+  });
+  const std::vector<std::string> all = lines("summary.txt");
+  ASSERT_FALSE(all.empty());
+  for (const std::string& line : all) EXPECT_EQ(line.substr(0, 1), "C") << line;
+  EXPECT_FALSE(linesFrom(all, "C CS T1 = 1").empty());
+  EXPECT_FALSE(linesFrom(all, "C TBEG = 30-001T07:00:00Z").empty());
 }
 
 }  // namespace
