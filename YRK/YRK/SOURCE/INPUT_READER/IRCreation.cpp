@@ -190,6 +190,7 @@ void IRinitActivityDef(IRActivityDef_t* activityDef) {
   activityDef->hasObsParameters = 0;
   activityDef->nrOfParameters = 0;
   activityDef->parameter = nullptr;
+  activityDef->isExpanded = 0;
 }
 
 void IRInitialiseExtraFields(IRExtraFields_t* extraFields) {

@@ -16,6 +16,7 @@
 // Time kinds of an entry.
 enum { IR_TIME_ENTRY = 0, IR_EVENT_ENTRY = 1, IR_TAG_TIME_ENTRY = 2 };
 // Entry kinds, each with its own payload pointer.
+typedef int IRRequestType_t;
 enum {
   IR_ACTION_ENTRY = 0,
   IR_POINTING_ENTRY = 1,
@@ -198,6 +199,9 @@ typedef struct {
   YRKBool_t hasObsParameters;
   int nrOfParameters;
   DRParameterCall_t** parameter;
+  // Set once the next-generation engine expanded the activity's definition
+  // into the timeline, so a copy of the record is not expanded again.
+  YRKBool_t isExpanded;
 } IRActivityDef_t;
 
 typedef struct {

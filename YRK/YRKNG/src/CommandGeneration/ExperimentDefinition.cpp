@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHEventDefiner.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "YRK/YRKNG/src/CommandGeneration/ActivityDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinition.h"
 
 namespace yrkng {
@@ -14,14 +15,6 @@ namespace {
 // Observation events take the first free ids from here up.
 const int FIRST_OBSERVATION_EVENT_ID = 90000;
 
-int nextAvailableEventId() {
-  std::set<int> used;
-  for (int i = 0; i < EHGetNrOfEventDefs(); ++i) used.insert(EHGetEventDefByIndex(i)->id);
-  int id = FIRST_OBSERVATION_EVENT_ID;
-  while (used.count(id) != 0) ++id;
-  return id;
-}
-
 template <typename T>
 T* findByLabel(const std::vector<T*>& list, const std::string& name) {
   for (T* definition : list)
@@ -29,6 +22,14 @@ T* findByLabel(const std::vector<T*>& list, const std::string& name) {
   return nullptr;
 }
 }  // namespace
+
+int ExperimentDefinition::getNextAvailableEventId() {
+  std::set<int> used;
+  for (int i = 0; i < EHGetNrOfEventDefs(); ++i) used.insert(EHGetEventDefByIndex(i)->id);
+  int id = FIRST_OBSERVATION_EVENT_ID;
+  while (used.count(id) != 0) ++id;
+  return id;
+}
 
 ExperimentDefinition::ExperimentDefinition() {
   const char* soc = CRGetSOCLabel();
@@ -39,14 +40,14 @@ ExperimentDefinition::ExperimentDefinition(const std::string& value) : label(val
 
 ExperimentDefinition::~ExperimentDefinition() {
   for (ObservationDefinition* definition : observations) delete definition;
-  for (TimelineEntryDefinition* definition : activities) delete definition;
+  for (ActivityDefinition* definition : activities) delete definition;
 }
 
 ObservationDefinition* ExperimentDefinition::getObservationDefinition(const std::string& name) const {
   return findByLabel(observations, name);
 }
 
-TimelineEntryDefinition* ExperimentDefinition::getActivityDefinition(const std::string& name) const {
+ActivityDefinition* ExperimentDefinition::getActivityDefinition(const std::string& name) const {
   return findByLabel(activities, name);
 }
 
@@ -56,14 +57,14 @@ bool ExperimentDefinition::addObservationDefinition(ObservationDefinition* defin
   return true;
 }
 
-bool ExperimentDefinition::addActivityDefinition(TimelineEntryDefinition* definition) {
+bool ExperimentDefinition::addActivityDefinition(ActivityDefinition* definition) {
   if (definition == nullptr || getActivityDefinition(definition->getLabel()) != nullptr) return false;
   activities.push_back(definition);
   return true;
 }
 
 void ExperimentDefinition::computeMinimumDurations() {
-  for (TimelineEntryDefinition* definition : activities) definition->calculateMinDuration();
+  for (ActivityDefinition* definition : activities) definition->calculateMinDuration();
   for (ObservationDefinition* definition : observations) definition->calculateMinDuration();
 }
 
@@ -80,7 +81,7 @@ bool ExperimentDefinition::generateEventDefinitions() {
     }
     EHEventDef_t* definition = EHCreateEventDef();
     if (definition == nullptr) return false;
-    definition->id = nextAvailableEventId();
+    definition->id = getNextAvailableEventId();
     YRKSafeStrCopy(definition->label, sizeof definition->label, name.c_str());
     YRKSafeStrCopy(definition->stateLabel1, sizeof definition->stateLabel1, observation->getEventStartLabel().c_str());
     YRKSafeStrCopy(definition->stateLabel2, sizeof definition->stateLabel2, observation->getEventEndLabel().c_str());

@@ -7,7 +7,10 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+#include "YRK/YRKNG/src/CommandGeneration/ActivityDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
+#include "YRK/YRKNG/src/CommandGeneration/GenericDefFile.h"
+#include "YRK/YRKNG/src/CommandGeneration/IRCrossCheckerExt.h"
 #include "YRK/YRKNG/src/CommandGeneration/ICommandingPlugins.h"
 #include "YRK/YRKNG/src/CommandGeneration/IExperimentPlugins.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinition.h"
@@ -33,7 +36,7 @@ void storeTimeBasedObsHook(void* start, void* end) {
 int checkEventsHook() { return YRKNGEventsChecker::checkAndReportOnEvents() ? 1 : 0; }
 }  // namespace
 
-DefinitionFileOpener InputReaderExt::definitionFileOpener = nullptr;
+DefinitionFileOpener InputReaderExt::definitionFileOpener = GenericDefFile::open;
 
 InputReaderExt::InputReaderExt() {
   yrkngResolveEventBasedObs = resolveEventBasedObsHook;
@@ -41,6 +44,11 @@ InputReaderExt::InputReaderExt() {
   yrkngStoreTimeBasedObs = storeTimeBasedObsHook;
   yrkngCheckEvents = checkEventsHook;
   yrkngLogMsg = YRKNGExtLoggers::logMessages;
+  yrkngCrossCheckObservation = YRKNG_CrossCheckObservation;
+  yrkngCrossCheckActivity = YRKNG_CrossCheckActivity;
+  yrkngCheckActivityParameter = YRKNG_CheckActivityParameter;
+  yrkngCheckObservationParameter = YRKNG_CheckObservationParameter;
+  yrkngGetActivityParameter = YRKNG_GetActivityParameter;
   yrkngWriteBaselineFile = ResourceBaselineGenerator::writeBaselineFile;
   installEventHooks();
   // Dates written from here on follow the configuration's Julian-date setting.
@@ -112,7 +120,7 @@ bool InputReaderExt::addObservationEntry(ObservationDefinition* definition) {
   return definition != nullptr && experimentFor(definition->getExperiment())->addObservationDefinition(definition);
 }
 
-bool InputReaderExt::addActivityEntry(TimelineEntryDefinition* definition) {
+bool InputReaderExt::addActivityEntry(ActivityDefinition* definition) {
   return definition != nullptr && experimentFor(definition->getExperiment())->addActivityDefinition(definition);
 }
 

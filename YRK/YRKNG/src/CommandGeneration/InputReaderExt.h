@@ -14,6 +14,7 @@
 
 namespace yrkng {
 
+class ActivityDefinition;
 class ExperimentDefinition;
 class ICommandingPlugins;
 class IEnv;
@@ -75,7 +76,8 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
   std::string defFileName;
   CGExpLevel_t expansionLevel = 0;
 
-  // The definition-file readers register how a file is opened.
+  // How the top-level definition file is opened: GenericDefFile::open unless
+  // another opener is registered (null leaves none).
   static void setDefinitionFileOpener(DefinitionFileOpener opener) { definitionFileOpener = opener; }
   // Reads `defFileName` in `baseDirectory`: the operations-centre
   // pseudo-experiment, then the file's definitions, then every minimum
@@ -89,7 +91,7 @@ class InputReaderExt : public Singleton<InputReaderExt>, public IExperimentList 
   // configuration), the first experiment of every definition set.
   ExperimentDefinition* addOperationsCentreExperiment();
   bool addObservationEntry(ObservationDefinition* definition);
-  bool addActivityEntry(TimelineEntryDefinition* definition);
+  bool addActivityEntry(ActivityDefinition* definition);
   // Exact label; null when none.
   ExperimentDefinition* getExperiment(const char* label) override;
   ExperimentDefinition* getExperiment(unsigned long index);

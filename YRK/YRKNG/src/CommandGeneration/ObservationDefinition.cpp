@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRNaming.h"
+#include "YRK/YRKNG/src/CommandGeneration/ActivityDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/PluginApi/ObsValueImpl.h"
@@ -88,8 +89,8 @@ void ObservationDefinition::checkProfiles() {
   for (const auto& list : lists)
     for (const ProfileDefinition& profile : *list.first)
       for (const ProfilePair& pair : profile.pairs)
-        if (!pair.literal && !parameterExists(pair.valueText.c_str()))
-          logger.logError(list.second + pair.valueText + " does not exist in observation " + label);
+        if (!pair.isNumber && !parameterExists(pair.value.c_str()))
+          logger.logError(list.second + pair.value + " does not exist in observation " + label);
 }
 
 void ObservationDefinition::calculateMinDuration() {

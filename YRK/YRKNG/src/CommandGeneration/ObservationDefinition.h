@@ -47,6 +47,8 @@ class ObservationDefinition : public TimelineEntryDefinition {
   void addObsPTRSnippet(const ObsPTRSnippet& snippet) { snippets.push_back(snippet); }
   bool hasObsPTRSnippet(const std::string& id) const { return findSnippet(id) != nullptr; }
   const ObsPTRSnippet* getObsPTRSnippet(const std::string& id) const { return findSnippet(id); }
+  // The first snippet with that id, to change in place; valid until the next snippet is added.
+  ObsPTRSnippet* findObsPTRSnippet(const std::string& id) { return const_cast<ObsPTRSnippet*>(findSnippet(id)); }
   std::vector<ObsPTRSnippet> getObsPTRSnippets() const { return snippets; }
   size_t getNrOfObsPTRSnippets() const { return snippets.size(); }
 
@@ -57,7 +59,7 @@ class ObservationDefinition : public TimelineEntryDefinition {
   void setParentSegment(const std::string& v) { parentSegment = v; }
   std::string getParentSegment() const { return parentSegment; }
   void setTimelinePlugin(const std::string& v) { timelinePlugin = v; }
-  std::string getTimelinePlugin() const { return timelinePlugin; }
+  std::string getTimelinePlugin() const override { return timelinePlugin; }
   void setPTRPlugin(const std::string& v) { ptrPlugin = v; }
   std::string getPTRPlugin() const { return ptrPlugin; }
   void setDeltaStart(double v) { deltaStart = v; }

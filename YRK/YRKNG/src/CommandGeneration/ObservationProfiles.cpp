@@ -56,8 +56,8 @@ IRFlowProfile_t* findFlow(int count, IRFlowProfile_t** list, const char* label, 
 const ProfileDefinition* findFlowDefinition(const std::vector<ProfileDefinition>& list, const char* flow,
                                             int averaged) {
   for (const ProfileDefinition& profile : list)
-    if (profile.flow && YRKCompareLabels(profile.flowName.c_str(), flow) &&
-        (averaged < 0 || profile.useAverages == (averaged == 1)))
+    if (profile.toFlow && YRKCompareLabels(profile.flowName.c_str(), flow) &&
+        (averaged < 0 || profile.average == (averaged == 1)))
       return &profile;
   return nullptr;
 }
@@ -132,16 +132,16 @@ void ObservationInstance::fillProfile(const ProfileDefinition& profile, int& cou
   const double duration = getDuration();
   for (const ProfilePair& pair : profile.pairs) {
     double value = 0.0;
-    if (pair.literal) {
-      value = readNumber(pair.valueText.c_str());
+    if (pair.isNumber) {
+      value = readNumber(pair.value.c_str());
     } else {
-      const DRParameterCall_t* call = getInstanceParameter(pair.valueText.c_str());
+      const DRParameterCall_t* call = getInstanceParameter(pair.value.c_str());
       // A value naming no parameter is reported when the definition is read.
       if (call == nullptr || call->value == nullptr) continue;
       value = readNumber(call->value->text);
     }
     DRProfileValue_t* point =
-        IRCreateDataVolumeProfileValue(pair.time + (pair.fromEnd ? duration : 0.0), value * pair.factor);
+        IRCreateDataVolumeProfileValue(pair.time + (pair.relativeToEnd ? duration : 0.0), value * pair.factor);
     if (point == nullptr || !append(count, values, point)) return;
   }
 }
@@ -272,12 +272,12 @@ void ObservationInstance::resetFlowProfiles(IRFlowProfile_t** profiles, int coun
 
 int ObservationInstance::findProfileDefIndex(const std::vector<ProfileDefinition>& list) {
   for (size_t i = 0; i < list.size(); ++i)
-    if (!list[i].flow) return static_cast<int>(i);
+    if (!list[i].toFlow) return static_cast<int>(i);
   return -1;
 }
 
 bool ObservationInstance::profileUseAverages(const std::vector<ProfileDefinition>& list, int index) {
-  return index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)].useAverages;
+  return index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)].average;
 }
 
 }  // namespace yrkng

@@ -116,7 +116,7 @@ bool ObservationResources::getDataVolumeResource(double* value, int flowIndex, Y
                                                  double* triggeredValue) const {
   const ResourceEnvelope* envelope = flowEnvelope(dataVolumeEnvelopes, flowIndex);
   if (envelope == nullptr) return false;
-  *value = envelope->getTriggeredEnvelopeValue(TECurrentDateTime - startTime, triggered, triggeredValue);
+  *value = envelope->getTriggeredEnvelopeValue(TECurrentDateTime - startTime, TEDeltaTime, triggered, triggeredValue);
   return true;
 }
 
@@ -134,16 +134,15 @@ bool ExperimentResources::addConsumer(ObservationResources* consumer) {
   return true;
 }
 
-namespace {
-bool startsEarlier(const ObservationResources* a, const ObservationResources* b) {
+bool ExperimentResources::compareStartTimes(const ObservationResources* a, const ObservationResources* b) {
   return a->getStartTime() < b->getStartTime();
 }
-bool endsEarlier(const ObservationResources* a, const ObservationResources* b) {
+
+bool ExperimentResources::compareEndTimes(const ObservationResources* a, const ObservationResources* b) {
   return a->getEndTime() < b->getEndTime();
 }
-}  // namespace
 
-void ExperimentResources::sortLists() { std::stable_sort(inactiveList.begin(), inactiveList.end(), startsEarlier); }
+void ExperimentResources::sortLists() { std::stable_sort(inactiveList.begin(), inactiveList.end(), compareStartTimes); }
 
 void ExperimentResources::updateInactiveList() {
   size_t started = 0;
@@ -153,7 +152,7 @@ void ExperimentResources::updateInactiveList() {
   }
   if (started == 0) return;
   inactiveList.erase(inactiveList.begin(), inactiveList.begin() + static_cast<long>(started));
-  std::stable_sort(activeList.begin(), activeList.end(), endsEarlier);
+  std::stable_sort(activeList.begin(), activeList.end(), compareEndTimes);
 }
 
 void ExperimentResources::updateActiveList() {

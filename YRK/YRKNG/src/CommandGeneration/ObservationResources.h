@@ -98,6 +98,10 @@ class ExperimentResources {
   const std::vector<ObservationResources*>& getActiveResourcesList() const { return activeList; }
   std::string getExperimentLabel() const { return experimentLabel; }
 
+  // The orders of the pending (by start) and active (by end) lists.
+  static bool compareStartTimes(const ObservationResources* a, const ObservationResources* b);
+  static bool compareEndTimes(const ObservationResources* a, const ObservationResources* b);
+
   // Add the active observations' values to the sums; true when one answered.
   bool getPowerProfileValue(double* sum) const;
   bool getDataRateProfileValue(double* sum, int flowIndex) const;

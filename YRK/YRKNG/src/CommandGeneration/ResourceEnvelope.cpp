@@ -23,15 +23,23 @@ double ResourceEnvelope::getEnvelopeValue(double x) const {
   return pair < 0 ? 0.0 : values[static_cast<size_t>(pair)];
 }
 
-double ResourceEnvelope::getTriggeredEnvelopeValue(double x, YRKBool_t* triggered, double* triggeredValue) const {
-  const long pair = inForce(x);
-  if (pair < 0) return 0.0;
-  const double value = values[static_cast<size_t>(pair)];
-  if (times[static_cast<size_t>(pair)] == x) {
-    *triggered = 1;
-    *triggeredValue = value;
+double ResourceEnvelope::getTriggeredEnvelopeValue(double x, double step, YRKBool_t* triggered,
+                                                   double* triggeredValue) const {
+  // A step that passes a pair's time without landing on it still triggers the
+  // pair: data volumes are amounts, lost if missed.
+  double sum = 0.0;
+  bool reached = false;
+  for (size_t i = 0; i < times.size(); ++i) {
+    const bool inStep = step > 0.0 ? x - step < times[i] && times[i] <= x : times[i] == x;
+    if (!inStep) continue;
+    sum += values[i];
+    reached = true;
   }
-  return value;
+  if (reached) {
+    *triggered = 1;
+    *triggeredValue = sum;
+  }
+  return getEnvelopeValue(x);
 }
 
 void ResourceEnvelope::writeToFile(std::ostream& stream) const {

@@ -21,8 +21,11 @@ class ResourceEnvelope {
   double getValue(size_t index) const { return values[index]; }
   // 0 before the first pair.
   double getEnvelopeValue(double x) const;
-  // Also flags the value when the pair in force starts exactly at x.
-  double getTriggeredEnvelopeValue(double x, YRKBool_t* triggered, double* triggeredValue) const;
+  // Also triggers each pair once, in the first step reaching it: the pairs
+  // timed in (x - step, x] (exactly at x when the step is not positive) set
+  // the flag and their values are summed into triggeredValue. Both are left
+  // untouched when none is.
+  double getTriggeredEnvelopeValue(double x, double step, YRKBool_t* triggered, double* triggeredValue) const;
   // The pairs in the resource baseline file's envelope form: one pair a line,
   // every line but the last ending in " \"; the caller ends the last line.
   void writeToFile(std::ostream& stream) const;

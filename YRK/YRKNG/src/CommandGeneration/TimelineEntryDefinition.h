@@ -18,6 +18,9 @@ class TimelineEntryDefinition {
   // Both take ownership of the arrays and what they hold.
   virtual void setTimelineEntries(int count, IRTimelineEntry_s** entries);
   virtual void calculateMinDuration();
+  // The experiment plugin's timeline function that an instance runs when it
+  // expands; empty when none. Observation and activity definitions name one.
+  virtual std::string getTimelinePlugin() const { return ""; }
 
   void setParameters(DRParameterCall_t** calls, int count);
   std::string getLabel() const { return label; }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "YRK/YRKNG/src/CommandGeneration/ActionInstance.h"
+#include "YRK/YRKNG/src/CommandGeneration/ActivityInstance.h"
 #include "YRK/YRKNG/src/CommandGeneration/CGLogger.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationInstance.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
@@ -27,12 +29,8 @@ TimelineEntryInstance* TimelineEntryFactory::createTimelineInstance(TimelineInst
                                                                     const std::string& label) {
   switch (type) {
     case OBSERVATION_INSTANCE: return initialised(new ObservationInstance(experiment, label, ""));
-    case ACTIVITY_INSTANCE:
-    case ACTION_INSTANCE:
-      // Activities and actions are only carried over from the core's timeline so far.
-      CGLogger().logError("Cannot create " + std::string(type == ACTIVITY_INSTANCE ? "activity " : "action ") +
-                          label + " of experiment " + experiment + ": not supported by this engine");
-      return nullptr;
+    case ACTIVITY_INSTANCE: return initialised(new ActivityInstance(experiment, label));
+    case ACTION_INSTANCE: return initialised(new ActionInstance(experiment, label));
     default: return nullptr;
   }
 }
@@ -41,10 +39,10 @@ TimelineEntryInstance* TimelineEntryFactory::createTimelineInstance(IRTimelineEn
   if (entry == nullptr) return nullptr;
   switch (entry->entryKind) {
     case IR_OBSERVATION_ENTRY: return initialised(new ObservationInstance(entry));
-    case IR_ACTIVITY_ENTRY: return initialised(new TimelineEntryInstance(entry, ACTIVITY_INSTANCE));
+    case IR_ACTIVITY_ENTRY: return initialised(new ActivityInstance(entry));
     case IR_ACTION_ENTRY:
       if (entry->actionDef != nullptr && entry->actionDef->hasActionCall != 0)
-        return initialised(new TimelineEntryInstance(entry, ACTION_INSTANCE));
+        return initialised(new ActionInstance(entry));
       return initialised(new TimelineEntryInstance(entry, TIMELINE_ENTRY_INSTANCE));
     default: return initialised(new TimelineEntryInstance(entry, TIMELINE_ENTRY_INSTANCE));
   }

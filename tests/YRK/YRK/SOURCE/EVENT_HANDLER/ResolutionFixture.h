@@ -42,6 +42,11 @@ class ResolutionFixture : public EventHandlerFixture {
   }
   // The first half of resolve: the timeline read, its event references not yet resolved.
   void readTimeline(const std::string& body, const std::string& end = "20:00:00") {
+    const int read = readTimelineText(body, end);
+    EXPECT_LE(read, YRK_SEVERITY_WARNING) << allLines();
+  }
+  // The reading alone, for timelines the reader may refuse: its highest severity.
+  int readTimelineText(const std::string& body, const std::string& end = "20:00:00") {
     write("main.itl", "Version: 1\nRef_date: 01-Jan-2031\nStart_time: 00:30:00\nEnd_time: " + end + "\n" + body);
     InputReaderCleanup();
     InputReaderSetInputType(0, 0, 0);
@@ -50,8 +55,7 @@ class ResolutionFixture : public EventHandlerFixture {
     InputReaderSetInputType(1, 0, 0);
     InputReaderSetBaseDir(dir.path().string().c_str());
     logger.clear();
-    const int read = InputReaderReadFiles();
-    EXPECT_LE(read, YRK_SEVERITY_WARNING) << allLines();
+    return InputReaderReadFiles();
   }
   // Each timeline entry as "<seconds after the reference date> <experiment> <mode>",
   // "<label>?" for one left event-relative.

@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
+#include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "tests/YRK/support/InputRecords.h"
 
 // The executor's index of an experiment: its place in the description.
@@ -70,6 +71,19 @@ std::string CommandGenerationFixture::joined(const std::vector<std::string>& tex
   std::string all;
   for (const std::string& text : texts) all += text + "\n";
   return all;
+}
+
+void CommandGenerationFixture::expand(yrkng::CGExpLevel_t level) {
+  extension()->expansionLevel = level;
+  extension()->expand();
+}
+
+std::vector<std::string> CommandGenerationFixture::expanded() {
+  std::vector<std::string> lines;
+  for (yrkng::TimelineEntryInstance* instance : extension()->getExpandedTimeline().getInstances())
+    lines.push_back(std::to_string(static_cast<long>(instance->getExecutionTime() - IRGetTimelineRefDate())) + " " +
+                    std::to_string(instance->getInstanceType()) + " " + instance->getInstanceLabel());
+  return lines;
 }
 
 std::vector<std::string> CommandGenerationFixture::coreTimeline() {

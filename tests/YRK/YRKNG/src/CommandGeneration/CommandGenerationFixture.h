@@ -51,6 +51,11 @@ class CommandGenerationFixture : public ResolutionFixture {
   static bool handlerSaid(const std::string& text) { return holds(handlerMessages(), text); }
   static std::string joined(const std::vector<std::string>& texts);
 
+  // Expands the core's timeline at that level and writes it back.
+  static void expand(yrkng::CGExpLevel_t level);
+  // The expanded timeline as "<seconds> <instance type> <label>" lines.
+  static std::vector<std::string> expanded();
+
   // The core's timeline as "<seconds> <experiment> <what>" lines: a mode,
   // "OBS_START X" or "OBS_END X".
   static std::vector<std::string> coreTimeline();

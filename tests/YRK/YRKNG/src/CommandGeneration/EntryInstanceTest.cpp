@@ -116,6 +116,9 @@ TEST_F(EntryInstanceTest, TimelineParametersWinOverDefaultsAndChildrenTakeTheirP
            yrk_test::parameterCall("GAIN", "EXPOSURE", nullptr));
   install(define("PARENT", {child}, {{"EXPOSURE", "10"}, {"FILTER", "RED"}}));
   install(define("CHILD", {}, {{"GAIN", "1"}}));
+  // The cross-check would refuse "filter" (names are exact): without it the
+  // statement reaches the expansion, whose own handling is shown here.
+  yrkngCrossCheckObservation = nullptr;
   readTimeline("01:00:00 CAM OBS_START PARENT(EXPOSURE=25 filter=BLUE)\n01:10:00 CAM OBS_END PARENT\n");
   extension()->expansionLevel = 1;
   extension()->expand();

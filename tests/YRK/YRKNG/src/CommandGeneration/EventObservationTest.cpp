@@ -80,6 +80,9 @@ TEST_F(EventObservationTest, OverlapsWithinAGroupDropTheLaterWindow) {
 }
 
 TEST_F(EventObservationTest, AnUndefinedObservationOrExperimentFailsTheResolution) {
+  // The cross-check would refuse these statements as they are read: without
+  // it they reach the resolution, which must refuse them too.
+  yrkngCrossCheckObservation = nullptr;
   readTimeline("OCC_START CAM OBS_START NOWHERE\nOCC_END CAM OBS_END NOWHERE\n");
   EXPECT_FALSE(extension()->resolveEventBasedObs());
   EXPECT_TRUE(handlerSaid("Resolving Observation Event : Could not find observation NOWHERE"));

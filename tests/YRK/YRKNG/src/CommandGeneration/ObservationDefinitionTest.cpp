@@ -2,6 +2,7 @@
 // profiles, and the minimum duration calculated from the content.
 #include "CommandGenerationFixture.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CREventConfig.h"
+#include "YRK/YRKNG/src/CommandGeneration/ActivityDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
 #include "tests/YRK/support/InputRecords.h"
 
@@ -71,7 +72,7 @@ TEST_F(ObservationDefinitionTest, ComputedParametersAndProfilesMustNameParameter
 }
 
 TEST_F(ObservationDefinitionTest, TheMinimumDurationCountsBothEndsAndActivities) {
-  auto* activity = new yrkng::TimelineEntryDefinition("WARMUP");
+  auto* activity = new yrkng::ActivityDefinition("WARMUP");
   activity->setExperiment("CAM");
   activity->setUserDefinedMinDuration(50);
   ASSERT_TRUE(extension()->addActivityEntry(activity));

@@ -52,16 +52,16 @@ class ObservationInstanceTest : public CommandGenerationFixture {
   static ProfileDefinition profile(std::vector<yrkng::ProfilePair> pairs, bool averages = false) {
     ProfileDefinition definition;
     definition.pairs = std::move(pairs);
-    definition.useAverages = averages;
+    definition.average = averages;
     return definition;
   }
 };
 
 TEST_F(ObservationInstanceTest, SnippetTimesAndTextFollowTheDefinition) {
   ObservationDefinition* definition = install(define("IMAGE", {}));
-  yrkng::ObsPTRSnippet centred("DEFAULT", yrkng::OBS_PTR_SNIPPET_BLOCK, "<block ref=\"OBS\"/>");
-  centred.setPtrStartTimeDelta({1, -30}, "CENTRE -00:00:30");
-  centred.setPtrEndTimeDelta({7, 10}, "UNKNOWN");
+  yrkng::ObsPTRSnippet centred("DEFAULT", yrkng::ObsPTRSnippet::PTR_TEXT, "<block ref=\"OBS\"/>");
+  centred.setPtrStartTimeDelta({yrkng::ObsPTRSnippet::CENTER, -30});
+  centred.setPtrEndTimeDelta({static_cast<yrkng::ObsPTRSnippet::DeltaReference>(7), 10});
   definition->addObsPTRSnippet(centred);
   auto image = observation("01:00:00 CAM OBS_START IMAGE\n01:10:00 CAM OBS_END IMAGE\n");
   ASSERT_NE(image, nullptr);
@@ -70,8 +70,8 @@ TEST_F(ObservationInstanceTest, SnippetTimesAndTextFollowTheDefinition) {
   EXPECT_DOUBLE_EQ(image->getStartTime(), start + 270);
   // A reference code outside 0 to 2 gives the end itself.
   EXPECT_DOUBLE_EQ(image->getEndTime(), start + 600);
-  EXPECT_DOUBLE_EQ(image->getTime({2, -5}, true), start + 595);
-  EXPECT_DOUBLE_EQ(image->getTime({0, 5}, false), start + 5);
+  EXPECT_DOUBLE_EQ(image->getTime({yrkng::ObsPTRSnippet::END, -5}, true), start + 595);
+  EXPECT_DOUBLE_EQ(image->getTime({yrkng::ObsPTRSnippet::START, 5}, false), start + 5);
   EXPECT_EQ(image->getPTRText(), "<block ref=\"OBS\"/>");
 
   // An observation naming a snippet the definition lacks uses its own times.

@@ -14,20 +14,50 @@ namespace {
 using yrkng::ResourceBaselineReader;
 using yrkng::ResourceEnvelope;
 
-TEST(ResourceEnvelope, ValuesHoldAsStepsAndTriggerOnlyAtTheirTime) {
+TEST(ResourceEnvelope, ValuesHoldAsStepsAndEachPairTriggersOnceInTheStepReachingIt) {
   ResourceEnvelope envelope;
   envelope.addValuePair(3, 5);
   envelope.addValuePair(10, 7);
   const std::pair<double, double> samples[] = {{0, 0}, {2.999, 0}, {3, 5}, {9.999, 5}, {10, 7}, {1e6, 7}};
   for (const auto& s : samples) EXPECT_DOUBLE_EQ(envelope.getEnvelopeValue(s.first), s.second) << s.first;
+  EXPECT_DOUBLE_EQ(ResourceEnvelope().getEnvelopeValue(5), 0);
+  envelope.addValuePair(10.4, 2);
+  // Walking the observation in steps of any length triggers every volume
+  // once, whether or not a step lands on its time.
+  const struct {
+    double step;
+    int triggers;
+  } walks[] = {{1, 3}, {0.7, 2}, {3, 2}, {5, 3}};
+  for (const auto& walk : walks) {
+    double total = 0;
+    int triggers = 0;
+    for (int i = 0; i * walk.step <= 20; ++i) {
+      YRKBool_t triggered = 0;
+      double amount = -1;
+      const double x = i * walk.step;
+      EXPECT_DOUBLE_EQ(envelope.getTriggeredEnvelopeValue(x, walk.step, &triggered, &amount),
+                       envelope.getEnvelopeValue(x));
+      if (triggered == 0) {
+        EXPECT_DOUBLE_EQ(amount, -1) << "untouched without a trigger";
+        continue;
+      }
+      total += amount;
+      ++triggers;
+    }
+    EXPECT_DOUBLE_EQ(total, 14) << walk.step;
+    EXPECT_EQ(triggers, walk.triggers) << walk.step;
+  }
+  // Two volumes reached in one step add up; without a step only an exact time triggers.
   YRKBool_t triggered = 0;
   double amount = 0;
-  EXPECT_DOUBLE_EQ(envelope.getTriggeredEnvelopeValue(4, &triggered, &amount), 5);
+  envelope.getTriggeredEnvelopeValue(12, 3, &triggered, &amount);
+  EXPECT_DOUBLE_EQ(amount, 9);
+  triggered = 0;
+  envelope.getTriggeredEnvelopeValue(4, 0, &triggered, &amount);
   EXPECT_EQ(triggered, 0);
-  EXPECT_DOUBLE_EQ(envelope.getTriggeredEnvelopeValue(10, &triggered, &amount), 7);
+  envelope.getTriggeredEnvelopeValue(3, 0, &triggered, &amount);
   EXPECT_EQ(triggered, 1);
-  EXPECT_DOUBLE_EQ(amount, 7);
-  EXPECT_DOUBLE_EQ(ResourceEnvelope().getEnvelopeValue(5), 0);
+  EXPECT_DOUBLE_EQ(amount, 5);
 }
 
 TEST(ResourceEnvelope, TheFileFormSpansOneLinePerPairAndReadsBack) {
@@ -186,6 +216,38 @@ TEST_F(ResourceBaselineTest, TheReaderSkipsCommentsStrayKeysAndUnknownExperiment
   // An experiment identifier beyond the table answers nothing.
   double value = 0;
   EXPECT_EQ(yrkngGetExpPowerResource(DRGetNrOfExperiments(), &value), 0);
+}
+
+TEST_F(ResourceBaselineTest, EveryDataVolumeCountsOnceWhateverTheStep) {
+  // Volumes at 4 s, 10 s and 11 s of an observation from 01:00:00 to 01:01:00.
+  write("RBF_volumes.rbf",
+        "Ref_date: 01-Jan-2031\n"
+        "Observation_Name: BURST\nObservation_Experiment: CAM\nObservation_Start: 01:00:00\n"
+        "Observation_DataVolume: 00:00:04 8 \\\n   00:00:10 16 \\\n   00:00:11 32\n"
+        "Observation_End: 01:01:00\n");
+  const int cam = TEGetExperimentID("CAM");
+  // Steps of 3 s from 10 s before the start land on 5 s and 11 s of it.
+  for (double step : {1.0, 3.0}) {
+    extension()->resetInstances();
+    readTimeline("Include_file: \"RBF_volumes.rbf\"\n");
+    TEDeltaTime = step;
+    double total = 0;
+    std::vector<double> triggeredAt;
+    for (double t = 3590; t <= 3670; t += step) {
+      TECurrentDateTime = IRGetTimelineRefDate() + t;
+      yrkngUpdateResourceBaseline();
+      double volume = 0;
+      double amount = 0;
+      YRKBool_t triggered = 0;
+      yrkngGetExpDataVolumeResource(cam, &volume, -1, &triggered, &amount);
+      if (triggered == 0) continue;
+      total += amount;
+      triggeredAt.push_back(t - 3600);
+    }
+    EXPECT_DOUBLE_EQ(total, 56) << step;
+    EXPECT_EQ(triggeredAt, step == 1.0 ? (std::vector<double>{4, 10, 11}) : (std::vector<double>{5, 11}))
+        << step;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "CommandGenerationFixture.h"
+#include "ExperimentPluginDouble.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ICommandingPlugins.h"
 #include "YRK/YRKNG/src/CommandGeneration/IExperimentPlugins.h"
@@ -14,25 +15,6 @@ namespace {
 
 using yrkng::ITimeline;
 using yrkng::TimelineEntryInstance;
-
-// Experiment plugins whose timeline function is the test's own.
-class PluginDouble : public yrkng::IExperimentPlugins {
- public:
-  std::function<bool(TimelineEntryInstance*, ITimeline*)> onTimeline;
-  std::vector<std::string> calls;
-  bool loadLibrary(const std::string& first, const std::string&) override { return first == "libexp.so"; }
-  bool isTimelineFunctionRegistered(const std::string&, const std::string&) override { return true; }
-  bool isPTRFunctionRegistered(const std::string&, const std::string&) override { return true; }
-  bool callTimelineCallbacks(const std::string& experiment, const std::string& function,
-                             TimelineEntryInstance* instance, ITimeline* timeline) override {
-    calls.push_back(experiment + " " + function + " " + instance->getInstanceLabel());
-    return onTimeline ? onTimeline(instance, timeline) : true;
-  }
-  std::string callPTRCallbacks(const std::string&, const std::string& function, TimelineEntryInstance*) override {
-    return "<block ref=\"" + function + "\"/>";
-  }
-  void finaliseExperimentPlugins() override {}
-};
 
 // Commanding plugins with one modification function, "shift", in row 4.
 class CommandingDouble : public yrkng::ICommandingPlugins {
@@ -66,18 +48,7 @@ class TimelineExpansionTest : public CommandGenerationFixture {
     eventEntry->eventEntry = IRCreateGenericEventEntry("DL_ON", 0, IR_UTC, 0, 0, 0, 0);
     install(define("SURVEY", {modeEntry("IDLE", 60), modeEntry("SCIENCE", -120, true), eventEntry}));
   }
-  void expand(yrkng::CGExpLevel_t level) {
-    extension()->expansionLevel = level;
-    extension()->expand();
-  }
-  static std::vector<std::string> expanded() {
-    std::vector<std::string> lines;
-    for (TimelineEntryInstance* instance : extension()->getExpandedTimeline().getInstances())
-      lines.push_back(std::to_string(static_cast<long>(instance->getExecutionTime() - IRGetTimelineRefDate())) + " " +
-                      std::to_string(instance->getInstanceType()) + " " + instance->getInstanceLabel());
-    return lines;
-  }
-  PluginDouble plugins;
+  qent_test::ExperimentPluginDouble plugins;
 };
 
 TEST_F(TimelineExpansionTest, ObservationsExpandIntoTheirEntriesAndAreWrittenBackAsPairs) {

@@ -199,9 +199,11 @@ TEST_F(FileSetTest, FilterKeywordsAndTheirEffect) {
   notCam.include = 0;
   set->addRuntimeFilter(notCam);
   yrkng::FilteredTimeline view;
-  EXPECT_EQ(set->applyFilters(view), 1);
-  ASSERT_EQ(view.getNrOfTimelineEntries(), 1);
+  // The action naming no experiment is not CAM's, so it stays.
+  EXPECT_EQ(set->applyFilters(view), 2);
+  ASSERT_EQ(view.getNrOfTimelineEntries(), 2);
   EXPECT_EQ(view.getTimelineEntryVector()[0]->timeEntry->time, 40.0);
+  EXPECT_EQ(view.getTimelineEntryVector()[1]->timeEntry->time, 50.0);
 }
 
 TEST_F(FileSetTest, ChildrenInheritRuntimeFiltersButNotThePeriod) {

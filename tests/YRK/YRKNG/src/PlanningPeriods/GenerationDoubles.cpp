@@ -1,41 +1,47 @@
 #include "tests/YRK/YRKNG/src/PlanningPeriods/GenerationDoubles.h"
 
-#include <algorithm>
 #include <cstdio>
 
+#include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRKNG/src/PlanningPeriods/GenerationServices.h"
+#include "tests/YRK/support/InputRecords.h"
 
 namespace pp_test {
 
 IRTimelineEntry_s* TestTimeline::add(double time, const std::string& experiment, int kind, bool isModelling) {
-  times_.push_back(IRTimeEntry_t{});
-  times_.back().time = time;
-  records_.push_back(IRTimelineEntry_s{});
-  IRTimelineEntry_s* entry = &records_.back();
+  auto* entry = yrk_test::zeroed<IRTimelineEntry_s>();
   entry->timeKind = IR_TIME_ENTRY;
-  entry->timeEntry = &times_.back();
+  entry->timeEntry = IRCreateTimeEntry(IR_UTC, time);
   entry->entryKind = kind;
   if (kind == IR_OBSERVATION_ENTRY) {
-    observations_.push_back(IRObservationDef_t{});
-    std::snprintf(observations_.back().experiment, IR_LABEL_SIZE, "%s", experiment.c_str());
-    entry->observationDef = &observations_.back();
+    entry->observationDef = IRCreateNewObsDefinition();
+    std::snprintf(entry->observationDef->experiment, IR_LABEL_SIZE, "%s", experiment.c_str());
   } else {
-    actions_.push_back(IRActionDef_t{});
-    std::snprintf(actions_.back().experiment, IR_LABEL_SIZE, "%s", experiment.c_str());
-    entry->actionDef = &actions_.back();
+    entry->actionDef = yrk_test::zeroed<IRActionDef_t>();
+    std::snprintf(entry->actionDef->experiment, IR_LABEL_SIZE, "%s", experiment.c_str());
   }
-  if (isModelling) modelling.insert(entry);
+  if (isModelling) {
+    // A call of an action described as modelling.
+    static DRAction_s modelled = [] {
+      DRAction_s action{};
+      std::snprintf(action.label, sizeof action.label, "MODEL");
+      action.actionType = DR_ACTION_MODELLING;
+      return action;
+    }();
+    entry->actionDef->hasActionCall = 1;
+    entry->actionDef->actionCall = IRCreateNewActionCall();
+    std::snprintf(entry->actionDef->actionCall->label, DR_LABEL_SIZE, "MODEL");
+    entry->actionDef->actionCall->action = &modelled;
+  }
+  IRAddExistingTimelineEntry(entry);
   entries.push_back(entry);
   return entry;
 }
 
 void TestTimeline::clear() {
   entries.clear();
-  modelling.clear();
-  records_.clear();
-  times_.clear();
-  actions_.clear();
-  observations_.clear();
+  IRFreeRecords();
 }
 
 TestTimeline& testTimeline() {
@@ -61,54 +67,6 @@ FeedbackDouble& feedback() {
 }
 
 }  // namespace pp_test
-
-namespace yrkng {
-
-namespace {
-
-template <typename Keep>
-int narrow(std::vector<IRTimelineEntry_s*>& entries, Keep keep) {
-  entries.erase(std::remove_if(entries.begin(), entries.end(), [&](IRTimelineEntry_s* entry) { return !keep(entry); }),
-                entries.end());
-  return static_cast<int>(entries.size());
-}
-
-}  // namespace
-
-FilteredTimeline::FilteredTimeline() : timelineEntries(pp_test::testTimeline().entries) {}
-FilteredTimeline::FilteredTimeline(const FilteredTimeline& other) = default;
-FilteredTimeline& FilteredTimeline::operator=(const FilteredTimeline& other) = default;
-FilteredTimeline::~FilteredTimeline() = default;
-
-int FilteredTimeline::addTimeFilter(double lower, double upper) {
-  return narrow(timelineEntries, [=](const IRTimelineEntry_s* entry) {
-    const double time = entry->timeEntry != nullptr ? entry->timeEntry->time : 0.0;
-    return lower <= time && time <= upper;
-  });
-}
-
-int FilteredTimeline::addExperimentFilter(const std::string& experiment, bool keep) {
-  return narrow(timelineEntries, [&](const IRTimelineEntry_s* entry) {
-    const std::string own = pp_test::experimentOf(entry);
-    return !own.empty() && (own == experiment) == keep;
-  });
-}
-
-int FilteredTimeline::addRequestTypeFilter(int entryKind, bool keep) {
-  return narrow(timelineEntries, [=](const IRTimelineEntry_s* entry) { return (entry->entryKind == entryKind) == keep; });
-}
-
-int FilteredTimeline::addModellingFilter(bool keep) {
-  return narrow(timelineEntries, [=](const IRTimelineEntry_s* entry) {
-    return (pp_test::testTimeline().modelling.count(entry) != 0) == keep;
-  });
-}
-
-int FilteredTimeline::getNrOfTimelineEntries() const { return static_cast<int>(timelineEntries.size()); }
-
-IRTimelineEntry_s** FilteredTimeline::getTimelineEntryVector() { return timelineEntries.data(); }
-
-}  // namespace yrkng
 
 int MHReportFeedback(int kind, int value, const char* text, int* answer) {
   pp_test::FeedbackDouble& state = pp_test::feedback();

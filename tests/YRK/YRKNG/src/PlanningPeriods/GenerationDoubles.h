@@ -1,20 +1,18 @@
 #pragma once
 
-#include <deque>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
 
-// Stand-ins for what file-set generation uses of components built elsewhere:
-// the filtered timeline reads the entries a test lays out here (as the real
-// one reads the input reader's timeline), and the MDB handler's feedback and
-// profile generation record their calls and answer as a test asks.
+// The test timeline, laid out in the input reader's list where the filtered
+// timeline reads it, and stand-ins for the MDB handler's feedback and profile
+// generation, which record their calls and answer as a test asks.
 namespace pp_test {
 
 // The test timeline: entries with a time (relative to the reference date),
-// an experiment, a kind and a modelling mark.
+// an experiment and a kind; a modelling entry calls an action described as
+// modelling. The input reader owns the entries.
 class TestTimeline {
 public:
   // An action (or another kind) of an experiment at a time.
@@ -22,17 +20,10 @@ public:
   void clear();
 
   std::vector<IRTimelineEntry_s*> entries;
-  std::set<const IRTimelineEntry_s*> modelling;
-
-private:
-  std::deque<IRTimelineEntry_s> records_;
-  std::deque<IRTimeEntry_t> times_;
-  std::deque<IRActionDef_t> actions_;
-  std::deque<IRObservationDef_t> observations_;
 };
 
 TestTimeline& testTimeline();
-// The experiment of an entry as the double sees it.
+// The experiment of an action or observation entry.
 std::string experimentOf(const IRTimelineEntry_s* entry);
 
 struct FeedbackCall {
