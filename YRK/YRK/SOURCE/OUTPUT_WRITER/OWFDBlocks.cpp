@@ -221,8 +221,6 @@ void rasterPointLines(OWFDBlockLines& out, const IRTimelineEntry_s* entry, int p
   }
 }
 
-long roundedHalfAway(double value) { return static_cast<long>(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5)); }
-
 void radioScienceBlock(OWFDBlockLines& out, const IRTimelineEntry_s* entry, const PTRRadioScience_t* item) {
   const IRPointingDef_t* def = entry->pointingDef;
   out.separator();
@@ -239,7 +237,8 @@ void radioScienceBlock(OWFDBlockLines& out, const IRTimelineEntry_s* entry, cons
     out.text("TEND", OWFDDateText(def->request.startTime + item->endOffset));
   }
   char value[32];
-  std::snprintf(value, sizeof value, "%ld", roundedHalfAway(item->value));
+  // Rounded half away from zero.
+  std::snprintf(value, sizeof value, "%lld", std::llround(item->value));
   if (YRKCompareLabels(item->label, "OCI") != 0 || YRKCompareLabels(item->label, "OCE") != 0) {
     const bool ingress = YRKCompareLabels(item->label, "OCI") != 0;
     out.text("CS EXPERIMENT", "OCC");
