@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPTRState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
 #include "YRK/YRK/SOURCE/POINTING_HANDLER/PHTables.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
 
@@ -332,6 +333,24 @@ TEST_F(FDBlocksTest, ASummaryOfBlocksIsAllComments) {
   for (const std::string& line : all) EXPECT_EQ(line.substr(0, 1), "C") << line;
   EXPECT_FALSE(linesFrom(all, "C CS T1 = 1").empty());
   EXPECT_FALSE(linesFrom(all, "C TBEG = 30-001T07:00:00Z").empty());
+}
+
+// An include entry has no place among the blocks: the header counts it as
+// ignored and its engine line stays a comment.
+TEST_F(FDBlocksTest, IncludeEntriesStayComments) {
+  readRequests("00:10:00 SOC INERT(RA=10 DEC=20 DURATION=600)\n");
+  IRTimelineEntry_s* include = IRAddPointingRequest(IR_TIME_ENTRY, IR_INCLUDE_ENTRY);
+  ASSERT_NE(include, nullptr);
+  include->timeEntry->time = 30 * 60;
+  YRKSafeStrCopy(include->includeFile->fileName, sizeof include->includeFile->fileName, "other.ptr");
+  ASSERT_EQ(IRGetNrOfPointingRequests(), 2);
+  const std::vector<std::string> all = writeBlocks("out.ptr");
+  EXPECT_EQ(between(all, "# PTR List Start", 6),
+            (std::vector<std::string>{"# PTR List Start", "# (1 pointing requests)", "",
+                                      "# Error: Pointing include files ignored", "# (1 include requests)", ""}));
+  const std::vector<std::string> commented = linesFrom(all, "# 000_06:30:00");
+  ASSERT_EQ(commented.size(), 1u) << read("out.ptr");
+  EXPECT_EQ(commented[0], "# 000_06:30:00                  INCLUDE  \"other.ptr\"");
 }
 
 }  // namespace
