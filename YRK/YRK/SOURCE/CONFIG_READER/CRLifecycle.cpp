@@ -17,6 +17,7 @@ int CRGenerateModelling = 0;
 int CRITLHasNoHeader = 0;
 int CRPTRStricktVOXAInput = 0;
 int CRPTRStricktVOXAOutput = 0;
+int CRPTRStricktVOXANoSlew = 0;
 int CRSkipIncludeFileParser = 0;
 int CRResolveRepeatActions = 0;
 int CRKeepEventOrdering = 0;

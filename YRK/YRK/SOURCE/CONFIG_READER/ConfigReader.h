@@ -37,11 +37,12 @@ extern int CRGenerateModelling;
 extern int CRITLHasNoHeader;
 // Switches of the timeline readers that no keyword of the configuration file
 // sets (0 until a caller does): strict operations-centre pointing input and
-// output, includes kept as include entries instead of read, repeated actions
-// expanded, event-relative entries kept in input order, pointing and derived
-// events computed. The last two are cleared with the syntax data.
+// output, no slew blocks in that output, includes kept as include entries
+// instead of read, repeated actions expanded, event-relative entries kept in
+// input order, pointing and derived events computed. The last two are cleared with the syntax data.
 extern int CRPTRStricktVOXAInput;
 extern int CRPTRStricktVOXAOutput;
+extern int CRPTRStricktVOXANoSlew;
 extern int CRSkipIncludeFileParser;
 extern int CRResolveRepeatActions;
 extern int CRKeepEventOrdering;

@@ -164,12 +164,21 @@ typedef struct {
   YRKBool_t kibNadirFlag;
 } PTRRequest_t;
 
-// A radio-science block of a pointing request: 64 bytes that the pointing
-// handler fills.
+// A radio-science item of a pointing request (64 bytes): its window as
+// offsets in seconds from the request start, its label and its value. The
+// pointing handler fills it; the operations-centre PTR writer gives each item
+// a block of its own.
 #define IR_RADIO_SCIENCE_BLOCK_SIZE 64
 typedef struct {
-  unsigned char data[IR_RADIO_SCIENCE_BLOCK_SIZE];
-} IRRadioScienceBlock_t;
+  double startOffset;
+  double endOffset;
+  char label[PTR_LABEL_SIZE];
+  double value;
+} PTRRadioScience_t;
+typedef PTRRadioScience_t IRRadioScienceBlock_t;
+#ifdef __cplusplus
+static_assert(sizeof(PTRRadioScience_t) == IR_RADIO_SCIENCE_BLOCK_SIZE, "a radio-science item is 64 bytes");
+#endif
 
 typedef struct IRPointingDef_s {
   YRKBool_t experimentGiven;
@@ -186,4 +195,11 @@ typedef struct IRPointingDef_s {
   double inertialiseResolvedOffset;
   int nrOfRadioScienceBlocks;
   IRRadioScienceBlock_t** radioScienceBlock;  // owned
+  // Written by the raster-scan check of the operations-centre PTR writer: the
+  // scan duration of a START or SINGLE raster point (-999.999 for an invalid
+  // scan), and for an INTER or END point the offsets of the slew before it
+  // from the scan start (the running scan offset and its own offset).
+  double scanDuration;
+  double slewStartOffset;
+  double slewEndOffset;
 } IRPointingDef_t;

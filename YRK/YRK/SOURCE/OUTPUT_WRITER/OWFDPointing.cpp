@@ -1,6 +1,8 @@
 // The block form of the operations centre's flight-dynamics requests: which
 // pointing requests have one, and the output window.
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWFDPointing.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWFDTimes.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPTRState.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,7 +16,7 @@
 
 namespace {
 
-enum Format { PLAIN, KIB, XRB };
+enum Format { PLAIN = OW_FD_PLAIN, KIB = OW_FD_KIB, XRB = OW_FD_XRB };
 enum { SLEW_PATH_COMPUTE = 3, ROLL_FIXED = 1, ALIGN_ORBIT = 2 };
 const double kAlongYTolerance = 1e-12;
 
@@ -24,9 +26,7 @@ class Compatibility {
  public:
   Compatibility(const PTRRequest_t& r, bool query)
       : r_(r), query_(query),
-        format_(CRGetYRKBooleanSetting(USE_KIB_PTR_FORMAT) != 0   ? KIB
-                : CRGetYRKBooleanSetting(USE_XRB_PTR_FORMAT) != 0 ? XRB
-                                                                  : PLAIN) {}
+        format_(static_cast<Format>(OWGetFDFormat())) {}
 
   bool passes() {
     return standardTarget() && pointedObject() && refBody() && modeRules() && pitchAndYaw() && offsetsAndRoll() &&
@@ -201,8 +201,6 @@ bool timingPasses(const IRTimelineEntry_s* entry, const IRPointingDef_t* def, YR
   return true;
 }
 
-// The request's start, or its end (start plus DURATION, else the resolved
-// time of its END request's event); false when unknown.
 bool requestTime(const IRTimelineEntry_s* entry, const IRPointingDef_t* def, bool atStart, double& time) {
   if (entry->timeKind == IR_EVENT_ENTRY) {
     if (entry->eventEntry == nullptr || entry->eventEntry->hasExecutionTime == 0) return false;
@@ -212,6 +210,11 @@ bool requestTime(const IRTimelineEntry_s* entry, const IRPointingDef_t* def, boo
     time = entry->timeEntry->time;
   }
   if (atStart) return true;
+  const int point = OWFDRasterPoint(def);
+  if ((point == PH_MOSAIC_START || point == PH_MOSAIC_SINGLE) && def->scanDuration >= 0) {
+    time += def->scanDuration;
+    return true;
+  }
   if (def->durationGiven != 0) {
     time += def->duration;
     return true;
@@ -222,13 +225,33 @@ bool requestTime(const IRTimelineEntry_s* entry, const IRPointingDef_t* def, boo
   return true;
 }
 
-bool windowLimit(YRKBool_t defined, YRKBool_t hasEvent, YRKBool_t resolved, double value, double& limit) {
-  if (defined == 0 || (hasEvent != 0 && resolved == 0)) return false;
-  limit = value;
+// The raster-point test: a START or SINGLE point needs a valid scan, an
+// INTER or END point an open one.
+bool rasterPasses(const IRPointingDef_t* def) {
+  const int point = OWFDRasterPoint(def);
+  if (point == PH_MOSAIC_START || point == PH_MOSAIC_SINGLE) return def->scanDuration >= 0;
+  if (point == PH_MOSAIC_INTER || point == PH_MOSAIC_END) return OWPTRInsideRasterScan;
   return true;
 }
 
 }  // namespace
+
+OWFDFormat_e OWGetFDFormat() {
+  if (CRGetYRKBooleanSetting(USE_KIB_PTR_FORMAT) != 0) return OW_FD_KIB;
+  return CRGetYRKBooleanSetting(USE_XRB_PTR_FORMAT) != 0 ? OW_FD_XRB : OW_FD_PLAIN;
+}
+
+int OWFDRasterPoint(const IRPointingDef_s* def) {
+  const PTRRequest_t& r = def->request;
+  if (OWGetFDFormat() != OW_FD_KIB || r.mode != PTR_MODE_NADIR || r.rollMode != PH_ROLL_POWER_OPTIMISED ||
+      r.alongTrackAngle != 0.0 || r.crossTrackAngle != 0.0)
+    return PH_MOSAIC_NONE;
+  return r.mosaicType;
+}
+
+bool OWFDRequestTime(const IRTimelineEntry_s* entry, bool atStart, double& time) {
+  return entry != nullptr && entry->pointingDef != nullptr && requestTime(entry, entry->pointingDef, atStart, time);
+}
 
 YRKBool_t OWPTRCheckVOXAFD(IRTimelineEntry_s* entry, YRKBool_t* skip, YRKBool_t query) {
   if (entry == nullptr || entry->pointingDef == nullptr) return 0;
@@ -240,6 +263,7 @@ YRKBool_t OWPTRCheckVOXAFD(IRTimelineEntry_s* entry, YRKBool_t* skip, YRKBool_t 
       if (skip != nullptr) *skip = 1;
       return 1;
     }
+    if (!rasterPasses(def)) return 0;
   }
   if (!Compatibility(def->request, query != 0).passes()) return 0;
   if (skip != nullptr) *skip = 0;
@@ -256,9 +280,8 @@ YRKBool_t OWCheckFDEndTime(IRTimelineEntry_s* entry, IRPointingDef_s* def, YRKBo
   const bool known = entry != nullptr && def != nullptr && requestTime(entry, def, atStart != 0, time);
   double start = 0;
   double end = 0;
-  const bool startKnown =
-      windowLimit(IRVOXAFDStartDefined, IRVOXAFDStartHasEvent, IRVOXAFDStartIsResolved, IRVOXAFDStartTime, start);
-  const bool endKnown = windowLimit(IRVOXAFDEndDefined, IRVOXAFDEndHasEvent, IRVOXAFDEndIsResolved, IRVOXAFDEndTime, end);
+  const bool startKnown = OWFDWindowStart(start);
+  const bool endKnown = OWFDWindowEnd(end);
   if (afterEnd != nullptr) *afterEnd = known && endKnown && time > end ? 1 : 0;
   return known && startKnown && start >= time ? 1 : 0;
 }

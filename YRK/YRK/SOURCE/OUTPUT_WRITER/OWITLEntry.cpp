@@ -15,6 +15,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWEventOptions.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWITLLine.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWITLState.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPTRState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKQuotedText.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -301,8 +302,12 @@ bool orbitHeader(FILE* file, const IRTimelineEntry_s* entry, bool first) {
   OWITLCurrentOrbit = orbit;
   if (OWWriteTimelineEvents(file, '#', 1, OWITLPTRSummary, start, end) != 0) std::fputs(nl, file);
   if (OWITLPTRSummary != 0) {
+    // In the engine's form; the PTR writer's own file type is given back.
+    const int fileType = OWPTRFileType;
+    OWSetPTRFileType(0);
     OWSetPTRNewLineDOS(OWITLNewLineDOS);
     if (OWWritePTRSummary(file, start, end) != 0) std::fputs(nl, file);
+    OWSetPTRFileType(fileType);
   }
   return true;
 }

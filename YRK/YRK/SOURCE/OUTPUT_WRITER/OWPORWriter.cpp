@@ -13,6 +13,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWBlockExpansion.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTextFileHeader.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPTRState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKQuotedText.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -222,6 +223,14 @@ class PORFile {
     orbit_ = orbit;
     OWSetITLNewLineDOS(OWPORNewLineDOS);
     if (OWWriteTimelineEvents(file_, 'C', 1, OWPORPTRSummary, start, end) != 0) blank();
+    if (OWPORPTRSummary == 0) return;
+    // The summary is in the operations-centre form; the PTR writer's own file
+    // type is given back, so that a later PTR file keeps the caller's choice.
+    const int fileType = OWPTRFileType;
+    OWSetPTRFileType(1);
+    OWSetPTRNewLineDOS(OWPORNewLineDOS);
+    if (OWWritePTRSummary(file_, start, end) != 0) blank();
+    OWSetPTRFileType(fileType);
   }
 
   void annotations(const IRTimelineEntry_s* entry) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,14 +14,38 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRTemplates.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWEventOptions.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWFDPointing.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWFDTimes.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWPTRState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWHeaderTexts.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTextFileHeader.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
+#include "YRK/YRK/SOURCE/POINTING_HANDLER/PHTables.h"
 #include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKQuotedText.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+
+const char* OWPTRNewLine = "\n";
+char OWPTRCommentCharacter = '#';
+bool OWPTRSummaryRequest = false;
+bool OWPTRVOXAFormat = false;
+int OWPTRFileType = 0;
+int OWPTRCurrentOrbit = 0;
+int OWPTRFileVersion = 1;
+int OWPTRMTPNumber = 0;
+IRTimelineEntry_s* OWPTRPreviousRequestPtr = nullptr;
+int OWPTRBlockCount = 1;
+bool OWPTRRequestIgnored = false;
+bool OWPTRInsideRasterScan = false;
+bool OWPTRRasterScanIgnored = false;
+bool OWPTRLastRasterPoint = false;
 
 namespace {
 
@@ -33,12 +58,15 @@ bool OWPTRHasFixedDate = false;
 double OWPTRFixedDate = 0;
 
 // Working state of one file.
-const char* OWPTRNewLine = "\n";
-char OWPTRCommentCharacter = '#';
 double OWPTRReferenceDate = 0;
 double OWPTRReferenceTime = 0;
-int OWPTRCurrentOrbit = 0;
-bool OWPTRSummaryRequest = false;
+// A request without block form in a type-1 file: its engine line is a comment.
+bool OWPTRErrorRequest = false;
+
+bool commented() { return OWPTRSummaryRequest || OWPTRErrorRequest; }
+bool strictOutput() { return CRPTRStricktVOXAOutput != 0; }
+// The comment character as a text, for the shared header helpers.
+std::string lead() { return std::string(1, OWPTRCommentCharacter); }
 
 const double kMargin = 0.001;
 // A custom record's event field and delta field hold 16 and 9 characters.
@@ -95,7 +123,7 @@ Columns columns() {
 class PTRLine {
  public:
   explicit PTRLine(FILE* file) : file_(file) {
-    if (OWPTRSummaryRequest) prefix();
+    if (commented()) prefix();
   }
   int position() const { return position_; }
   void text(const std::string& text) {
@@ -107,14 +135,14 @@ class PTRLine {
     position_ = 0;
   }
   void advance(int column, bool wrap, const char* separator) {
-    const int target = column + (OWPTRSummaryRequest ? 2 : 0);
+    const int target = column + (commented() ? 2 : 0);
     const int length = static_cast<int>(std::string(separator).size());
     if (target >= position_ + length) {
       if (position_ < target) text(std::string(static_cast<size_t>(target - position_), ' '));
     } else if (wrap) {
       std::fprintf(file_, " \\%s", OWPTRNewLine);
       position_ = 0;
-      if (OWPTRSummaryRequest) prefix();
+      if (commented()) prefix();
       text(std::string(static_cast<size_t>(target - position_), ' '));
     } else {
       text(separator);
@@ -304,14 +332,33 @@ void annotations(FILE* file, const IRTimelineEntry_s* entry, bool first, bool* w
   *written = true;
 }
 
-int writeRequest(FILE* file, IRTimelineEntry_s* entry, bool first) {
+// The notice before the commented engine line of a request that has no block
+// form in a type-1 file.
+void noBlockForm(FILE* file, bool first, bool* written) {
+  OWPTRErrorRequest = true;
+  if (OWPTRSummaryRequest) return;
+  if (!first && !*written) separator(file);
+  commentLine(file, " *** Request could not be written in the");
+  commentLine(file, " *** VOXA FD defined and accepted format");
+  commentLine(file, "");
+  *written = true;
+}
+
+int writeRequest(FILE* file, IRTimelineEntry_s* entry, bool first, int index) {
   const bool timed = entry->timeKind == IR_EVENT_ENTRY ? entry->eventEntry != nullptr : entry->timeEntry != nullptr;
   const bool pointing = entry->entryKind == IR_POINTING_ENTRY && entry->pointingDef != nullptr;
   const bool include = entry->entryKind == IR_INCLUDE_ENTRY && entry->includeFile != nullptr;
   if (!timed || (!pointing && !include)) return 1;
   bool written = false;
   orbitHeader(file, entry, first, &written);
-  annotations(file, entry, first, &written);
+  if (!strictOutput()) annotations(file, entry, first, &written);
+  OWPTRErrorRequest = false;
+  if (OWPTRFileType == 1 && pointing) {
+    if (OWPTRWriteFDRequest(file, entry, index, first || written)) return 1;
+    noBlockForm(file, first, &written);
+  }
+  // A type-1 file holds no include statement: its include entries stay as comments.
+  if (OWPTRFileType == 1 && include) OWPTRErrorRequest = true;
   if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry->hasExecutionTime != 0) {
     if (!first && !written) separator(file);
     commentLine(file, " Expected execution time: " + pointingTime(entry->eventEntry->executionTime, 1, 0));
@@ -326,102 +373,210 @@ int writeRequest(FILE* file, IRTimelineEntry_s* entry, bool first) {
     requestStatement(line, entry->pointingDef);
   else
     includeStatement(line, entry->includeFile);
-  return 1;
+  const bool normal = !OWPTRErrorRequest;
+  OWPTRErrorRequest = false;
+  return normal || include ? 1 : 0;
 }
 
-void startFile() {
+// The per-file state; the comment character is 'C' in strict
+// operations-centre files.
+void startFile(const char* fileName, bool operationsCentre) {
   OWPTRNewLine = OWPTRNewLineDOS != 0 ? "\r\n" : "\n";
-  OWPTRCommentCharacter = '#';
+  OWPTRVOXAFormat = strictOutput();
+  OWPTRCommentCharacter = operationsCentre && strictOutput() ? 'C' : '#';
   OWPTRCurrentOrbit = 0;
   OWPTRSummaryRequest = false;
+  OWPTRErrorRequest = false;
+  OWPTRResetBlockState();
+  int version = 1;
+  OWPTRFileVersion = fileName != nullptr && YRKGetFileVersion(fileName, &version) != 0 ? version : 1;
 }
 
 void header(FILE* file, const char* fileName, bool custom) {
   const char* nl = OWPTRNewLine;
+  const char c = OWPTRCommentCharacter;
   const std::string generated = dateText(OWGenerationTime(OWPTRHasFixedDate, OWPTRFixedDate), 0, 0);
   const auto line = [&](const char* label, const std::string& value) {
-    std::fprintf(file, "%s%s%s", OWHeaderLabel("#", label).c_str(), value.c_str(), nl);
+    std::fprintf(file, "%s%s%s", OWHeaderLabel(lead().c_str(), label).c_str(), value.c_str(), nl);
   };
-  std::fprintf(file, "#%s", nl);
+  std::fprintf(file, "%c%s", c, nl);
   line(custom ? "Custom Filename" : "PTR Filename", fileName);
   line("Generation Time", generated + " (UTC)");
-  std::fprintf(file, "#%s", nl);
+  std::fprintf(file, "%c%s", c, nl);
   line("YRK Version", OW_ENGINE_VERSION);
-  std::fprintf(file, "#%s", nl);
+  std::fprintf(file, "%c%s", c, nl);
   line("PTR Definition", "PTR SSD issue 2.14");
-  std::fprintf(file, "#%s", nl);
+  std::fprintf(file, "%c%s", c, nl);
   line("CFG Template", "v3.20");
   line("EDF Template", "v3.13");
   line("ITL Template", "v3.11");
   line("EVF Template", "v3.2");
-  std::fprintf(file, "#%s", nl);
-  OWWriteInputFileLines(file, "#", nl, true);
-  std::fprintf(file, "#%s%s", nl, nl);
+  std::fprintf(file, "%c%s", c, nl);
+  OWWriteInputFileLines(file, lead().c_str(), nl, true);
+  std::fprintf(file, "%c%s%s", c, nl, nl);
 }
 
-void fileKeywords(FILE* file) {
+// The keyword header of strict operations-centre files and custom files.
+void keywordHeader(FILE* file, const char* fileName, bool custom) {
   const char* nl = OWPTRNewLine;
-  if (IRHasCustomFile != 0) {
-    if (YRKCanBeQuoted(IRCustomFile))
-      std::fprintf(file, "# Custom Attitude File%sCustom_file: \"%s\"%s%s", nl, IRCustomFile, nl, nl);
-    else
-      std::fprintf(file, "# Custom_file left out: its name holds a double quote or a line end%s%s", nl, nl);
+  const char c = OWPTRCommentCharacter;
+  const OWFDFormat_e format = OWGetFDFormat();
+  const bool mission = format != OW_FD_PLAIN;
+  const bool kib = format == OW_FD_KIB;
+  const YRKTimeFormat_t f = OWPTRVOXAFormat ? YRK_TIME_FORMAT_PTR : YRK_TIME_FORMAT_POR;
+  char replaced[512];
+  if (CRPTRSrcDstDefined != 0 && std::strlen(fileName) <= 479 &&
+      YRKReplaceSrcDst(fileName, CRPTRSrcDstLabel, replaced) != 0) {
+    std::fprintf(file, "FILENAME = '%s'%s", replaced, nl);
+    if (strictOutput() && mission && !kib) std::fprintf(file, "CS PTR_FILENAME = '%s'%s", fileName, nl);
+  } else {
+    std::fprintf(file, "FILENAME = '%s'%s", fileName, nl);
   }
-  if (IRNrOfGSEPFiles > 0) {
-    std::fprintf(file, "# GSEP Attitude Files%s", nl);
-    for (int g = 0; g < IRNrOfGSEPFiles; ++g) {
-      if (YRKCanBeQuoted(IRGSEPFile[g]->fileName))
-        std::fprintf(file, "GSEP_file: \"%s\"%s", IRGSEPFile[g]->fileName, nl);
-      else
-        std::fprintf(file, "# GSEP_file left out: its name holds a double quote or a line end%s", nl);
-    }
+  if (!kib && !custom) std::fprintf(file, "VERSION = %d%s", OWPTRFileVersion, nl);
+  std::fprintf(file, "%s = %s%s%s", mission ? "FILE_CREATION_DATE" : "CREATION_DATE",
+               dateText(OWGenerationTime(OWPTRHasFixedDate, OWPTRFixedDate), 0, 0, f).c_str(), nl, nl);
+  if (custom) return;
+  if (mission && CRITLHasNoHeader == 0) {
+    double begin = IRGetPointingStartTime();
+    double end = IRGetPointingEndTime();
+    OWFDWindowStart(begin);
+    OWFDWindowEnd(end);
+    const double base = OWPTRReferenceDate + OWPTRReferenceTime;
+    std::fprintf(file, "%c Plan Time Window%sPLANBEGIN = %s%sPLANEND = %s%s%s", c, nl,
+                 dateText(base + begin, 0, 0, f).c_str(), nl, dateText(base + end, 0, 0, f).c_str(), nl, nl);
+  }
+  if (IRCoolingEndDefined != 0) {
+    const std::string full = dateText(IRCoolingEndDate, 0, 0, f);
+    std::string bare = full;
+    if (!bare.empty() && bare.back() == 'Z') bare.pop_back();
+    std::fprintf(file, "%c Thermal Checker Cooling Period End%s%c (use %s in configuration file)%s", c, nl, c,
+                 bare.c_str(), nl);
+    std::fprintf(file, "%c (when running the Thermal Checker stand-alone)%sCE Cooling_end_time: %s%s%s", c, nl,
+                 full.c_str(), nl, nl);
+  }
+  if (!kib) return;
+  std::fprintf(file, "%c Reference Files%s", c, nl);
+  if (CRReferenceFile[0].defined != 0) std::fprintf(file, "ORBIT_FILE = '%s'%s", CRReferenceFile[0].text, nl);
+  if (CRReferenceFile[1].defined != 0)
+    std::fprintf(file, "EVENT_FILE = '%s'%s", CRReferenceFile[1].text, nl);
+  else if (EHNrOfInputEvents > 0 && EventHandlerGetInFileName(0) != nullptr)
+    std::fprintf(file, "EVENT_FILE = '%s'%s", EventHandlerGetInFileName(0), nl);
+  if (CRReferenceFile[2].defined != 0) std::fprintf(file, "TMSS_FILE = '%s'%s", CRReferenceFile[2].text, nl);
+  if (IRHasCustomFile != 0) std::fprintf(file, "CUSTOM_FILE = '%s'%s", IRCustomFile, nl);
+  std::fputs(nl, file);
+}
+
+void quotedKeyword(FILE* file, const char* prefix, const char* keyword, const char* name) {
+  if (YRKCanBeQuoted(name))
+    std::fprintf(file, "%s%s: \"%s\"%s", prefix, keyword, name, OWPTRNewLine);
+  else
+    std::fprintf(file, "%c %s left out: its name holds a double quote or a line end%s", OWPTRCommentCharacter, keyword,
+                 OWPTRNewLine);
+}
+
+void fileKeywords(FILE* file, const char* fileName) {
+  const char* nl = OWPTRNewLine;
+  const char c = OWPTRCommentCharacter;
+  const bool type0 = OWPTRFileType != 1;
+  const bool kib = OWGetFDFormat() == OW_FD_KIB;
+  if (IRHasCustomFile != 0 && (type0 || (kib && !strictOutput()))) {
+    std::fprintf(file, "%c Custom Attitude File%s", c, nl);
+    quotedKeyword(file, "", "Custom_file", IRCustomFile);
+    std::fputs(nl, file);
+  }
+  if (IRNrOfGSEPFiles > 0 && (type0 || kib)) {
+    std::fprintf(file, "%c GSEP Attitude Files%s", c, nl);
+    for (int g = 0; g < IRNrOfGSEPFiles; ++g)
+      quotedKeyword(file, !type0 && strictOutput() ? "CE " : "", "GSEP_file", IRGSEPFile[g]->fileName);
     std::fputs(nl, file);
   }
   setReference();
-  if (CRITLHasNoHeader != 0) return;
-  if (OWPTRTimeType == 1)
-    std::fprintf(file, "# Reference Date%s# (mandatory when using relative times)%sRef_date: %s%s%s", nl, nl,
-                 dateText(OWPTRReferenceDate, 0, 1).c_str(), nl, nl);
-  std::fprintf(file, "# Time Window%s# (mandatory at top level)%s", nl, nl);
-  std::fprintf(file, "Start_time: %s%s", pointingTime(IRGetPointingStartTime(), 0, 1).c_str(), nl);
-  std::fprintf(file, "End_time: %s%s%s", pointingTime(IRGetPointingEndTime(), 0, 1).c_str(), nl, nl);
-  if (IRVOXAFDStartDefined != 0 || IRVOXAFDEndDefined != 0) {
-    std::fprintf(file, "# VOXA FD Output Time Window%s# (optional at top level)%s", nl, nl);
-    const auto limit = [&](const char* keyword, bool defined, bool hasEvent, const char* event, int count,
-                           double delta, double time) {
-      if (!defined) return;
-      if (hasEvent) {
-        std::fprintf(file, "%s: %s_%d", keyword, event, count);
-        if (delta != 0) std::fprintf(file, " %s", relativeText(delta, 0, 1).c_str());
-      } else {
-        std::fprintf(file, "%s: %s", keyword, pointingTime(time, 0, 1).c_str());
-      }
+  if (CRITLHasNoHeader == 0 && (type0 || !strictOutput())) {
+    if (OWPTRTimeType == 1)
+      std::fprintf(file, "%c Reference Date%s%c (mandatory when using relative times)%sRef_date: %s%s%s", c, nl, c, nl,
+                   dateText(OWPTRReferenceDate, 0, 1).c_str(), nl, nl);
+    std::fprintf(file, "%c Time Window%s%c (mandatory at top level)%s", c, nl, c, nl);
+    std::fprintf(file, "Start_time: %s%s", pointingTime(IRGetPointingStartTime(), 0, 1).c_str(), nl);
+    std::fprintf(file, "End_time: %s%s%s", pointingTime(IRGetPointingEndTime(), 0, 1).c_str(), nl, nl);
+    if (IRVOXAFDStartDefined != 0 || IRVOXAFDEndDefined != 0) {
+      std::fprintf(file, "%c VOXA FD Output Time Window%s%c (optional at top level)%s", c, nl, c, nl);
+      const auto limit = [&](const char* keyword, bool defined, bool hasEvent, const char* event, int count,
+                             double delta, double time) {
+        if (!defined) return;
+        if (hasEvent) {
+          std::fprintf(file, "%s: %s_%d", keyword, event, count);
+          if (delta != 0) std::fprintf(file, " %s", relativeText(delta, 0, 1).c_str());
+        } else {
+          std::fprintf(file, "%s: %s", keyword, pointingTime(time, 0, 1).c_str());
+        }
+        std::fputs(nl, file);
+      };
+      limit("VOXA_FD_start_time", IRVOXAFDStartDefined != 0, IRVOXAFDStartHasEvent != 0, IRVOXAFDStartEvent,
+            IRVOXAFDStartCount, IRVOXAFDStartDeltaTime, IRVOXAFDStartTime);
+      limit("VOXA_FD_end_time", IRVOXAFDEndDefined != 0, IRVOXAFDEndHasEvent != 0, IRVOXAFDEndEvent,
+            IRVOXAFDEndCount, IRVOXAFDEndDeltaTime, IRVOXAFDEndTime);
       std::fputs(nl, file);
-    };
-    limit("VOXA_FD_start_time", IRVOXAFDStartDefined != 0, IRVOXAFDStartHasEvent != 0, IRVOXAFDStartEvent,
-          IRVOXAFDStartCount, IRVOXAFDStartDeltaTime, IRVOXAFDStartTime);
-    limit("VOXA_FD_end_time", IRVOXAFDEndDefined != 0, IRVOXAFDEndHasEvent != 0, IRVOXAFDEndEvent, IRVOXAFDEndCount,
-          IRVOXAFDEndDeltaTime, IRVOXAFDEndTime);
-    std::fputs(nl, file);
+    }
+    if (IRCoolingEndDefined != 0)
+      std::fprintf(file, "%c Thermal Checker Cooling Period End%sCooling_end_time: %s%s%s", c, nl,
+                   dateText(IRCoolingEndDate, 0, 0).c_str(), nl, nl);
   }
-  if (IRCoolingEndDefined != 0)
-    std::fprintf(file, "# Thermal Checker Cooling Period End%sCooling_end_time: %s%s%s", nl,
-                 dateText(IRCoolingEndDate, 0, 0).c_str(), nl, nl);
+  if (!type0 && strictOutput()) {
+    std::fprintf(file, "%c Pointing Timeline Request Header%s", c, nl);
+    keywordHeader(file, fileName, false);
+  }
+}
+
+// Whether a request of a type-1 file counts: not an END request, not a later
+// raster point, and not wholly outside the known output window.
+bool countedBlock(IRTimelineEntry_s* entry) {
+  IRPointingDef_t* def = entry->pointingDef;
+  const int point = OWFDRasterPoint(def);
+  if (point == PH_MOSAIC_INTER || point == PH_MOSAIC_END) return false;
+  double start = 0;
+  double windowEnd = 0;
+  if (OWFDRequestTime(entry, true, start) && OWFDWindowEnd(windowEnd) && start >= windowEnd) return false;
+  return OWCheckFDEndTime(entry, def, 0, nullptr) == 0;
 }
 
 void includesAndCount(FILE* file) {
   const char* nl = OWPTRNewLine;
-  OWWriteGlobalIncludes(file, nl, IRNrOfPointingIncludes, IRPointingInclude,
-                        [](double offset) { return relativeText(offset, 0, 1); });
-  int count = 0;
-  for (int i = 0; i < IRGetNrOfPointingRequests(); ++i) {
-    const IRTimelineEntry_s* entry = IRGetPointingRequest(i);
-    if (entry->entryKind == IR_INCLUDE_ENTRY ||
-        (entry->entryKind == IR_POINTING_ENTRY && entry->pointingDef != nullptr &&
-         entry->pointingDef->requestKind != IR_POINTING_END))
-      ++count;
+  const char c = OWPTRCommentCharacter;
+  const bool type0 = OWPTRFileType != 1;
+  if (!type0 && IRNrOfPointingIncludes > 0)
+    std::fprintf(file, "%c Error: Global include files ignored%s%c (%d include files)%s%s", c, nl, c,
+                 IRNrOfPointingIncludes, nl, nl);
+  if (type0)
+    OWWriteGlobalIncludes(file, nl, IRNrOfPointingIncludes, IRPointingInclude,
+                          [](double offset) { return relativeText(offset, 0, 1); });
+  if (!type0 && CRGetYRKBooleanSetting(PTR_WRITE_SRC_FILES) != 0 && IRGetNrOfSourceFiles() > 0) {
+    std::fprintf(file, "%c Timeline Source Files%s%c (%d source files)%s", c, nl, c, IRGetNrOfSourceFiles(), nl);
+    for (int i = 0; i < IRGetNrOfSourceFiles(); ++i) {
+      const char* name = IRGetSourceFile(i);
+      if (YRKCanBeQuoted(name))
+        std::fprintf(file, "%c Source file: \"%s\"%s", c, name, nl);
+      else
+        std::fprintf(file, "%c Source file left out: its name holds a double quote or a line end%s", c, nl);
+    }
+    std::fputs(nl, file);
   }
-  std::fprintf(file, "# PTR List Start%s# (%d pointing requests)%s%s", nl, count, nl, nl);
+  int count = 0;
+  int includes = 0;
+  for (int i = 0; i < IRGetNrOfPointingRequests(); ++i) {
+    IRTimelineEntry_s* entry = IRGetPointingRequest(i);
+    if (entry->entryKind == IR_INCLUDE_ENTRY) {
+      ++(type0 ? count : includes);
+      continue;
+    }
+    if (entry->entryKind != IR_POINTING_ENTRY || entry->pointingDef == nullptr ||
+        entry->pointingDef->requestKind == IR_POINTING_END)
+      continue;
+    if (type0 || countedBlock(entry)) ++count;
+  }
+  std::fprintf(file, "%c PTR List Start%s%c (%d pointing requests)%s%s", c, nl, c, count, nl, nl);
+  if (includes > 0)
+    std::fprintf(file, "%c Error: Pointing include files ignored%s%c (%d include requests)%s%s", c, nl, c, includes,
+                 nl, nl);
 }
 
 // The time field of a custom attitude record, or empty when the record does
@@ -460,17 +615,38 @@ void OWSetPTRCreationDate(double date) {
 }
 void OWResetPTRCreationDate() { OWPTRHasFixedDate = false; }
 
+void OWSetPTRFileType(int fileType) { OWPTRFileType = fileType; }
+void OWSetPTRMTPNumber(int mtp) { OWPTRMTPNumber = mtp; }
+
+void OWPTRResetBlockState() {
+  OWPTRPreviousRequestPtr = nullptr;
+  OWPTRBlockCount = 1;
+  OWPTRRequestIgnored = false;
+  OWPTRInsideRasterScan = false;
+  OWPTRRasterScanIgnored = false;
+  OWPTRLastRasterPoint = false;
+}
+
 int OWWritePTRFile(FILE* file, const char* fileName) {
-  startFile();
+  const bool operationsCentre = OWPTRFileType == 1;
+  startFile(fileName, operationsCentre);
+  if (operationsCentre) OWCheckRasterScans();
   header(file, fileName, false);
-  fileKeywords(file);
+  fileKeywords(file, fileName);
   includesAndCount(file);
-  for (int i = 0; i < IRGetNrOfPointingRequests(); ++i) writeRequest(file, IRGetPointingRequest(i), i == 0);
-  return 0;
+  int commentedRequests = 0;
+  for (int i = 0; i < IRGetNrOfPointingRequests(); ++i)
+    if (writeRequest(file, IRGetPointingRequest(i), i == 0, i) == 0) ++commentedRequests;
+  if (operationsCentre && strictOutput())
+    std::fprintf(file, "%s%c Pointing Timeline Request Trailer%sFILE_END%s", OWPTRNewLine, OWPTRCommentCharacter,
+                 OWPTRNewLine, OWPTRNewLine);
+  return commentedRequests;
 }
 
 int OWWritePTRSummary(FILE* file, double start, double end) {
-  startFile();
+  startFile(nullptr, false);
+  OWPTRCommentCharacter = OWPTRFileType == 1 ? 'C' : '#';
+  if (OWPTRFileType == 1) OWCheckRasterScans();
   setReference();
   OWPTRSummaryRequest = true;
   const double reference = IRGetPointingRefDate();
@@ -480,7 +656,7 @@ int OWWritePTRSummary(FILE* file, double start, double end) {
     double time = 0;
     if (!timeOf(entry, &time)) continue;
     if (time < start - reference - kMargin || time > end - reference + kMargin) continue;
-    writeRequest(file, entry, first);
+    writeRequest(file, entry, first, i);
     first = false;
   }
   OWPTRSummaryRequest = false;
@@ -488,13 +664,11 @@ int OWWritePTRSummary(FILE* file, double start, double end) {
 }
 
 int OWWriteCustomFile(FILE* file, const char* fileName) {
-  startFile();
+  startFile(fileName, false);
   header(file, fileName, true);
   const char* nl = OWPTRNewLine;
-  const double generated = OWGenerationTime(OWPTRHasFixedDate, OWPTRFixedDate);
-  const YRKTimeFormat_t f = CRPTRStricktVOXAOutput != 0 ? YRK_TIME_FORMAT_PTR : YRK_TIME_FORMAT_POR;
-  std::fprintf(file, "# Custom Pointing Header%sFILENAME = '%s'%sCREATION_DATE = %s%s%s", nl, fileName, nl,
-               dateText(generated, 0, 0, f).c_str(), nl, nl);
+  std::fprintf(file, "# Custom Pointing Header%s", nl);
+  keywordHeader(file, fileName, true);
   int unwritten = 0;
   for (int b = 0; b < IRNrOfCustomBlocks; ++b) {
     const IRCustomBlock_t* block = IRCustomBlock[b];

@@ -60,16 +60,22 @@ void OWWritePORFile(FILE* file, const char* fileName);
 // An action's duration in seconds, through its members.
 double OWPORGetActionDuration(const char* experiment, const char* action);
 
-// PTR settings. The files are written in the engine's own PTR line syntax.
+// PTR settings. File type 0 (initial) writes the engine's own PTR line
+// syntax; file type 1 the operations centre's flight-dynamics request blocks
+// (the KIB, XRB or plain format by the settings), with a request that has no
+// block form kept as a commented engine line.
 void OWSetPTRTimeType(int timeType);      // 1 (initial): relative times with Ref_date; other: absolute dates
 void OWSetPTRTimeFormat(int timeFormat);  // YRKTimeFormat_t, initially the ITL form
 void OWSetPTRAlignDate(int align);        // initially 1
 void OWSetPTRNewLineDOS(int dos);         // initially 0
 void OWSetPTROrbitHeader(int header);     // initially 0
+void OWSetPTRFileType(int fileType);      // 0 (initial) engine lines, 1 operations-centre blocks
+void OWSetPTRMTPNumber(int mtp);          // planning period of the XRB block labels (initially 0)
 void OWSetPTRCreationDate(double date);
 void OWResetPTRCreationDate();
 // The whole pointing list of the input reader; the result is the number of
-// requests written as commented lines (0 in the engine's syntax).
+// requests written as commented engine lines because they have no block form
+// (always 0 for file type 0).
 int OWWritePTRFile(FILE* file, const char* fileName);
 // The pointing requests between `start` and `end` (absolute seconds, each
 // widened by 0.001 s) as comment lines; 1 when it wrote one.

@@ -1,5 +1,6 @@
 #include "PlanningPeriodFixture.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
 
 namespace {
 
@@ -152,6 +153,31 @@ TEST_F(ITLPTRGeneratorTest, OrbitHeadersListThePointingOfTheirOrbit) {
       << read("ITL_CA_001.itl");
   ASSERT_LE(readTimeline("ITL_CA_001.itl"), YRK_SEVERITY_WARNING) << logger.text();
   EXPECT_EQ(IRGetNrOfTimelineEntries(), 3);
+}
+
+// A POR orbit header lists its orbit's pointing in the operations-centre form
+// (a request without block form as a comment); the summaries of both
+// writers leave the PTR writer's file type as the caller set it.
+TEST_F(ITLPTRGeneratorTest, PORAndITLSummariesKeepThePTRFileType) {
+  ASSERT_LE(readBoth(), YRK_SEVERITY_WARNING) << logger.text();
+  OWSetPOROrbitHeader(1);
+  OWSetPORPTRSummary(1);
+  FILE* file = std::fopen((dir / "out.por").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  OWWritePORFile(file, "out.por");
+  std::fclose(file);
+  OWSetPOROrbitHeader(0);
+  OWSetPORPTRSummary(0);
+  const std::vector<std::string> header = linesFrom(lines("out.por"), "C Orbit number:     0001");
+  ASSERT_GE(header.size(), 7u) << read("out.por");
+  // The NADIR request, opened without its END in the orbit, has no block form.
+  EXPECT_EQ(header[5], "C 000_10:00:00                  ZSOC     NADIR_START") << read("out.por");
+  // A PTR file written afterwards is still in the engine's form.
+  CRSetting[MTP_ITL_PTR_SUMMARY].value.boolValue = 1;
+  MHGenerateITLPTR(out().c_str(), 1, nullptr);
+  const std::string ptr = read("PTR_PL_001.ptr");
+  EXPECT_EQ(ptr.find("*** Request could not be written"), std::string::npos) << ptr;
+  EXPECT_NE(ptr.find("\n001_00:00:00                  ZSOC     NADIR_END\n"), std::string::npos) << ptr;
 }
 
 }  // namespace

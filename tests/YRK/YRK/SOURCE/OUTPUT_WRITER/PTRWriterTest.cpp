@@ -15,14 +15,6 @@ class PTRWriterTest : public TimelineWriterFixture {
     OWSetPTRTimeType(1);
     TimelineWriterFixture::TearDown();
   }
-  int readPointing(const std::string& name) {
-    InputReaderCleanup();
-    InputReaderSetInputType(0, 0, 1);
-    InputReaderSetPointingName(name.c_str());
-    InputReaderSetBaseDir(dir.path().string().c_str());
-    logger.clear();
-    return InputReaderInitialise();
-  }
   void writePTR(const std::string& name) {
     OWSetPTRCreationDate(generationDate());
     writeWith(name, [](FILE* file, const char* fileName) { EXPECT_EQ(OWWritePTRFile(file, fileName), 0); });

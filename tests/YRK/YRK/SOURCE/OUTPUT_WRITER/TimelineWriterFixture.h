@@ -58,6 +58,15 @@ class TimelineWriterFixture : public ::testing::Test {
     logger.clear();
     return InputReaderReadFiles();
   }
+  // Reads a pointing file of the test directory.
+  int readPointing(const std::string& name) {
+    InputReaderCleanup();
+    InputReaderSetInputType(0, 0, 1);
+    InputReaderSetPointingName(name.c_str());
+    InputReaderSetBaseDir(dir.path().string().c_str());
+    logger.clear();
+    return InputReaderInitialise();
+  }
   // Writes a file of the test directory with the writer given.
   template <typename Writer>
   void writeWith(const std::string& name, Writer writer) {

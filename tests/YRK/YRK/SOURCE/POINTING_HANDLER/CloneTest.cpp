@@ -106,7 +106,7 @@ TEST_F(CloneTest, PayloadOfEachKindIsCopied) {
   ASSERT_EQ(PHCheckRequest(end, start), 1);
   ASSERT_EQ(start->pointingDef->partner, end->pointingDef);
   IRRadioScienceBlock_t* block = IRAddRadioScienceBlock(start->pointingDef);
-  block->data[0] = 42;
+  *block = PTRRadioScience_t{5, 65, "OCI", -2.5};
   IRTimelineEntry_s* clone = nullptr;
   ASSERT_EQ(PHCloneTimelineEntry(start, &clone, 0), 1);
   EXPECT_EQ(clone->pointingDef->partner, nullptr);
@@ -119,7 +119,9 @@ TEST_F(CloneTest, PayloadOfEachKindIsCopied) {
   EXPECT_EQ(clone->eventEntry->deltaTime, 30);
   ASSERT_EQ(clone->pointingDef->nrOfRadioScienceBlocks, 1);
   EXPECT_NE(clone->pointingDef->radioScienceBlock[0], block);
-  EXPECT_EQ(clone->pointingDef->radioScienceBlock[0]->data[0], 42);
+  EXPECT_STREQ(clone->pointingDef->radioScienceBlock[0]->label, "OCI");
+  EXPECT_EQ(clone->pointingDef->radioScienceBlock[0]->endOffset, 65);
+  EXPECT_EQ(clone->pointingDef->radioScienceBlock[0]->value, -2.5);
   IRFreeTimelineEntry(clone);
   IRFreeTimelineEntry(end);  // the source keeps no link to it
   EXPECT_EQ(start->pointingDef->partner, nullptr);
