@@ -11,13 +11,6 @@
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "tests/YRK/support/InputRecords.h"
 
-// The executor's index of an experiment: its place in the description.
-int TEGetExperimentID(const char* label) {
-  for (int i = 0; i < DRGetNrOfExperiments(); ++i)
-    if (YRKCompareLabels(DRGetExperiment(i)->label, label)) return i;
-  return -1;
-}
-
 IRTimelineEntry_s* CommandGenerationFixture::modeEntry(const char* mode, double time, bool fromEnd) {
   IRTimelineEntry_s* entry = yrk_test::zeroed<IRTimelineEntry_s>();
   entry->entryKind = IR_ACTION_ENTRY;

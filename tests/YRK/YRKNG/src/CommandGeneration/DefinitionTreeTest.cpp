@@ -92,7 +92,7 @@ TEST_F(DefinitionTreeTest, AnInstrumentTimelineExpandsWithItsParametersAndGivesI
   EXPECT_DOUBLE_EQ(std::stod(instance->getInstanceParameter("L")->value->text), 400);
 
   // Power 10 W, then the gain (4 W) from 5 min; 2 Kbits/s, then 500 bits/s from 10 min.
-  const int experiment = TEGetExperimentID("PROBE");
+  const int experiment = executorExperiment("PROBE");
   const struct {
     double time;
     double power;
