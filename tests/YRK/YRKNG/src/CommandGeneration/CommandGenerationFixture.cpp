@@ -102,6 +102,35 @@ std::vector<std::string> CommandGenerationFixture::coreTimeline() {
   return lines;
 }
 
+std::vector<std::string> CommandGenerationFixture::coreEntries() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
+    const IRTimelineEntry_s* entry = IRGetTimelineEntries()[i];
+    char time[32];
+    std::snprintf(time, sizeof time, "%g", entry->timeEntry != nullptr ? entry->timeEntry->time : -1.0);
+    std::string line = time;
+    if (const IRActionDef_t* action = entry->actionDef) {
+      line += std::string(" ") + action->experiment;
+      if (action->hasMode != 0) line += std::string(" ") + action->mode;
+      if (action->hasActionCall != 0) {
+        const DRActionCall_t* call = action->actionCall;
+        line += std::string(" ") + call->label + "(";
+        for (int p = 0; p < call->nrOfParameters; ++p)
+          line += std::string(p > 0 ? " " : "") + call->parameter[p]->label + "=" +
+                  (call->parameter[p]->hasValue != 0 ? call->parameter[p]->value->text : "");
+        line += ")";
+      }
+    }
+    if (const IRObservationDef_t* observation = entry->observationDef)
+      line += std::string(" ") + observation->experiment + (observation->isEnd != 0 ? " OBS_END " : " OBS_START ") +
+              observation->observation;
+    if (const IRActivityDef_t* activity = entry->activityDef)
+      line += std::string(" ") + activity->experiment + " ACTIVITY " + activity->activity;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::vector<std::string> CommandGenerationFixture::messagesOf(const YRKErrorBuffer_t& buffer) {
   std::vector<std::string> texts;
   for (int i = 0; i < buffer.nrOfMessages; ++i) texts.push_back(buffer.message[i].text);

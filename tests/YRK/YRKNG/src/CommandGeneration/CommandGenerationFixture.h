@@ -68,6 +68,10 @@ class CommandGenerationFixture : public ResolutionFixture {
   // The core's timeline as "<seconds> <experiment> <what>" lines: a mode,
   // "OBS_START X" or "OBS_END X".
   static std::vector<std::string> coreTimeline();
+  // The same with action calls and their values, "<seconds> <experiment>
+  // [<mode>] [<action>(<parameter>=<value> ...)]", and "<seconds>
+  // <experiment> ACTIVITY <activity>".
+  static std::vector<std::string> coreEntries();
 
  private:
   static std::vector<std::string> messagesOf(const YRKErrorBuffer_t& buffer);

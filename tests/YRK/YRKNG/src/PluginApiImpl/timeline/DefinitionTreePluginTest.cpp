@@ -34,35 +34,6 @@ class DefinitionTreePluginTest : public DefinitionFileFixture {
     commandingPlugins.reset();
     DefinitionFileFixture::TearDown();
   }
-  // The core's timeline as "<seconds> CAM <mode>", "<seconds> CAM
-  // <action>(<parameter>=<value> ...)" or "<seconds> CAM OBS_START|OBS_END <observation>".
-  static std::vector<std::string> entries() {
-    std::vector<std::string> lines;
-    for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
-      const IRTimelineEntry_s* entry = IRGetTimelineEntries()[i];
-      char time[32];
-      std::snprintf(time, sizeof time, "%g", entry->timeEntry != nullptr ? entry->timeEntry->time : -1.0);
-      std::string line = time;
-      if (const IRActionDef_t* action = entry->actionDef) {
-        line += std::string(" ") + action->experiment;
-        if (action->hasMode != 0) line += std::string(" ") + action->mode;
-        if (action->hasActionCall != 0) {
-          const DRActionCall_t* call = action->actionCall;
-          line += std::string(" ") + call->label + "(";
-          for (int p = 0; p < call->nrOfParameters; ++p)
-            line += std::string(p > 0 ? " " : "") + call->parameter[p]->label + "=" +
-                    (call->parameter[p]->hasValue != 0 ? call->parameter[p]->value->text : "");
-          line += ")";
-        }
-      }
-      if (const IRObservationDef_t* observation = entry->observationDef)
-        line += std::string(" ") + observation->experiment + (observation->isEnd != 0 ? " OBS_END " : " OBS_START ") +
-                observation->observation;
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
   // Set on the extension as its creator does (it does not own them).
   std::unique_ptr<yrkng::ExperimentPluginApi> experimentPlugins;
   std::unique_ptr<yrkng::ComGenPluginApi> commandingPlugins;
@@ -82,7 +53,7 @@ TEST_F(DefinitionTreePluginTest, TheExperimentPluginOfTheTreeAddsAFlushToTheSurv
   EXPECT_TRUE(logger.contains(" EXPOSURE=4 EXPOSURE*2=8")) << logger.text();
   EXPECT_TRUE(logger.contains("inserted FLUSH")) << logger.text();
   // Reals are written back in the fixed six-decimal form.
-  EXPECT_EQ(entries(), (std::vector<std::string>{"3600 CAM OBS_START SURVEY", "3610 CAM FLUSH(DEPTH=8.000000)",
+  EXPECT_EQ(coreEntries(), (std::vector<std::string>{"3600 CAM OBS_START SURVEY", "3610 CAM FLUSH(DEPTH=8.000000)",
                                                  "3660 CAM IDLE", "4200 CAM OBS_END SURVEY"}))
       << joined(readerMessages());
   // The timeline the rest of the engine asks holds the action as an instance
@@ -107,7 +78,7 @@ TEST_F(DefinitionTreePluginTest, TheModificationFunctionOfTheTreeAddsASurveyThat
   expand(1);
   // Two hours after the timeline's start (00:30), as long as its definition's
   // minimum (its last entry, 1 min), with the definition's exposure of 1.5 s.
-  EXPECT_EQ(entries(), (std::vector<std::string>{"2400 CAM SCIENCE", "9000 CAM OBS_START SURVEY",
+  EXPECT_EQ(coreEntries(), (std::vector<std::string>{"2400 CAM SCIENCE", "9000 CAM OBS_START SURVEY",
                                                  "9010 CAM FLUSH(DEPTH=3.000000)", "9060 CAM OBS_END SURVEY",
                                                  "9060 CAM IDLE"}))
       << joined(readerMessages());
