@@ -102,7 +102,7 @@ std::vector<std::string> CommandGenerationFixture::coreTimeline() {
   return lines;
 }
 
-std::vector<std::string> CommandGenerationFixture::coreEntries() {
+std::vector<std::string> CommandGenerationFixture::coreEntries(bool values) {
   std::vector<std::string> lines;
   for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
     const IRTimelineEntry_s* entry = IRGetTimelineEntries()[i];
@@ -112,7 +112,8 @@ std::vector<std::string> CommandGenerationFixture::coreEntries() {
     if (const IRActionDef_t* action = entry->actionDef) {
       line += std::string(" ") + action->experiment;
       if (action->hasMode != 0) line += std::string(" ") + action->mode;
-      if (action->hasActionCall != 0) {
+      if (action->hasActionCall != 0 && !values) line += std::string(" ") + action->actionCall->label;
+      if (action->hasActionCall != 0 && values) {
         const DRActionCall_t* call = action->actionCall;
         line += std::string(" ") + call->label + "(";
         for (int p = 0; p < call->nrOfParameters; ++p)

@@ -69,9 +69,9 @@ class CommandGenerationFixture : public ResolutionFixture {
   // "OBS_START X" or "OBS_END X".
   static std::vector<std::string> coreTimeline();
   // The same with action calls and their values, "<seconds> <experiment>
-  // [<mode>] [<action>(<parameter>=<value> ...)]", and "<seconds>
-  // <experiment> ACTIVITY <activity>".
-  static std::vector<std::string> coreEntries();
+  // [<mode>] [<action>(<parameter>=<value> ...)]" (without `values` only the
+  // action's label), and "<seconds> <experiment> ACTIVITY <activity>".
+  static std::vector<std::string> coreEntries(bool values = true);
 
  private:
   static std::vector<std::string> messagesOf(const YRKErrorBuffer_t& buffer);
