@@ -551,8 +551,8 @@ private:
   struct Pointing;
 
   bool compareContent(BlockDefinition& other, bool& equal);
-  // The pieces of the block that the Parts describe one by one.
-  // Reads the field after resolution and evaluation, which may change it.
+  // Accessors shared by the block's flags: getters resolve and evaluate the block first (which
+  // may change the field), setters mark the block as needing evaluation again.
   bool boolGetter(const bool& field, bool& out);
   bool heldGetter(const std::unique_ptr<DirectionDefinition>& held, bool& out);
   bool clearedSetter(bool& field, bool value);

@@ -4,6 +4,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRTemplates.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
@@ -20,16 +21,11 @@ const unsigned RBF_TEMPLATE = 13;
 // Template types of the configuration's file-name templates.
 const int TEMPLATE_TYPE_GROUP = 11;
 const size_t RECORD_SIZE = 128;
-const size_t PATH_SIZE = 100;
 
-// The record appended to the caller's file list for each file written.
-struct BaselineFileRecord {
-  int kind;
-  char* experiment;
-  char path[PATH_SIZE];
-  int last;
-};
-static_assert(sizeof(BaselineFileRecord) <= RECORD_SIZE, "file record exceeds its block");
+// The record appended to the caller's file list for each file written: the
+// input reader's include record (experiment flag, label, path, no time), so a
+// caller includes the files as they stand.
+static_assert(sizeof(IRInclude_t) <= RECORD_SIZE, "file record exceeds its block");
 
 std::string relativeTime(double seconds) {
   char text[64] = "";
@@ -41,15 +37,15 @@ bool appendRecord(void* fileList, int* fileCount, const std::string& experiment,
   if (fileList == nullptr || fileCount == nullptr) return true;
   auto** list = static_cast<void**>(fileList);
   void* grown = MHReallocateMemory(*list, *fileCount, sizeof(void*), __FILE__, __LINE__);
-  auto* record = static_cast<BaselineFileRecord*>(MHAllocateMemory(RECORD_SIZE, __FILE__, __LINE__));
+  auto* record = static_cast<IRInclude_t*>(MHAllocateMemory(RECORD_SIZE, __FILE__, __LINE__));
   auto* label = static_cast<char*>(MHAllocateMemory(IR_LABEL_SIZE, __FILE__, __LINE__));
   if (grown == nullptr || record == nullptr || label == nullptr) return false;
   std::memset(static_cast<void*>(record), 0, RECORD_SIZE);
   YRKSafeStrCopy(label, IR_LABEL_SIZE, experiment.c_str());
-  record->kind = 1;
+  record->hasExperiment = 1;
   record->experiment = label;
-  YRKSafeStrCopy(record->path, sizeof record->path, path.c_str());
-  record->last = 0;
+  YRKSafeStrCopy(record->fileName, sizeof record->fileName, path.c_str());
+  record->hasOffset = 0;
   *list = grown;
   static_cast<void**>(grown)[(*fileCount)++] = record;
   return true;
