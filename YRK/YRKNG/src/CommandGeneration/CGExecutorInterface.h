@@ -1,8 +1,7 @@
 #pragma once
 
 // What command generation uses of the procedural timeline executor, declared
-// with the executor's own signatures so that this component is tested with
-// doubles of them; the executor's definitions serve the library.
+// with the executor's own signatures.
 #include "YRK/YRKNG/src/Core/ExecutorInterface.h"
 
 // The executor's index of an experiment, -1 when it has none.

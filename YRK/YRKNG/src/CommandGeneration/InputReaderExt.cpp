@@ -20,6 +20,7 @@
 #include "YRK/YRKNG/src/Core/AbortSimulation.h"
 #include "YRK/YRKNG/src/Core/YRKNGExtLoggers.h"
 #include "YRK/YRKNG/src/Events/YRKNGEventsChecker.h"
+#include "YRK/YRKNG/src/OutputWriters/OutputWriters.h"
 
 namespace yrkng {
 
@@ -51,6 +52,11 @@ InputReaderExt::InputReaderExt() {
   yrkngGetActivityParameter = YRKNG_GetActivityParameter;
   yrkngWriteBaselineFile = ResourceBaselineGenerator::writeBaselineFile;
   installEventHooks();
+  // The next-generation report writers run at the output writer's four
+  // moments; the registry keeps one change writer however often the
+  // extension is created again.
+  OutputWriters::registerWriters();
+  OutputWriters::installHooks();
   // Dates written from here on follow the configuration's Julian-date setting.
   YRKSetOutputFullJulian(CRGetYRKBooleanSetting(WRITE_FULL_JULIAN));
 }

@@ -11,13 +11,6 @@
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "tests/YRK/support/InputRecords.h"
 
-// The executor's index of an experiment: its place in the description.
-int TEGetExperimentID(const char* label) {
-  for (int i = 0; i < DRGetNrOfExperiments(); ++i)
-    if (YRKCompareLabels(DRGetExperiment(i)->label, label)) return i;
-  return -1;
-}
-
 IRTimelineEntry_s* CommandGenerationFixture::modeEntry(const char* mode, double time, bool fromEnd) {
   IRTimelineEntry_s* entry = yrk_test::zeroed<IRTimelineEntry_s>();
   entry->entryKind = IR_ACTION_ENTRY;
@@ -104,6 +97,36 @@ std::vector<std::string> CommandGenerationFixture::coreTimeline() {
     if (entry->observationDef != nullptr)
       line += std::string(" ") + entry->observationDef->experiment +
               (entry->observationDef->isEnd != 0 ? " OBS_END " : " OBS_START ") + entry->observationDef->observation;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> CommandGenerationFixture::coreEntries(bool values) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
+    const IRTimelineEntry_s* entry = IRGetTimelineEntries()[i];
+    char time[32];
+    std::snprintf(time, sizeof time, "%g", entry->timeEntry != nullptr ? entry->timeEntry->time : -1.0);
+    std::string line = time;
+    if (const IRActionDef_t* action = entry->actionDef) {
+      line += std::string(" ") + action->experiment;
+      if (action->hasMode != 0) line += std::string(" ") + action->mode;
+      if (action->hasActionCall != 0 && !values) line += std::string(" ") + action->actionCall->label;
+      if (action->hasActionCall != 0 && values) {
+        const DRActionCall_t* call = action->actionCall;
+        line += std::string(" ") + call->label + "(";
+        for (int p = 0; p < call->nrOfParameters; ++p)
+          line += std::string(p > 0 ? " " : "") + call->parameter[p]->label + "=" +
+                  (call->parameter[p]->hasValue != 0 ? call->parameter[p]->value->text : "");
+        line += ")";
+      }
+    }
+    if (const IRObservationDef_t* observation = entry->observationDef)
+      line += std::string(" ") + observation->experiment + (observation->isEnd != 0 ? " OBS_END " : " OBS_START ") +
+              observation->observation;
+    if (const IRActivityDef_t* activity = entry->activityDef)
+      line += std::string(" ") + activity->experiment + " ACTIVITY " + activity->activity;
     lines.push_back(line);
   }
   return lines;

@@ -5,30 +5,39 @@
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ResourceBaselineReader.h"
 #include "YRK/YRKNG/src/Core/YRKNGSingletons.h"
 #include "tests/YRK/YRK/SOURCE/EVENT_HANDLER/ResolutionFixture.h"
-#include "tests/YRK/YRKNG/support/ExecutorDoubles.h"
 
 // The real description (CAM, SSMM), the event handler's fixture events
-// (reference 01-Jan-2031) and the input reader, with the next-generation
-// singletons torn down around every test. Definitions are built in code the
+// (reference 01-Jan-2031), the input reader and the timeline executor, with
+// the next-generation singletons torn down around every test. Definitions are built in code the
 // way the definition-file readers build them.
 class CommandGenerationFixture : public ResolutionFixture {
  protected:
   void SetUp() override {
     ResolutionFixture::SetUp();
-    qent_test::resetExecutorDoubles();
+    TECurrentDateTime = TECurrentTime = TEDeltaTime = 0.0;
     IRResetErrorBuffer();
   }
   void TearDown() override {
     yrkng::YRKNGSingletons::destroy();
+    TECleanupStates();
     IRResetErrorBuffer();
     ResolutionFixture::TearDown();
   }
   static yrkng::InputReaderExt* extension() { return yrkng::InputReaderExt::Instance(); }
+  // The executor's index of an experiment of the loaded description: the
+  // executor creates its records of the description on the first call, as it
+  // does when a run starts.
+  static int executorExperiment(const char* label) {
+    if (TENrOfExperiments == 0) TECreateStates();
+    return TEGetExperimentID(label);
+  }
 
  public:
   // An entry of a definition's timeline: an action of CAM setting a mode, at
@@ -59,6 +68,10 @@ class CommandGenerationFixture : public ResolutionFixture {
   // The core's timeline as "<seconds> <experiment> <what>" lines: a mode,
   // "OBS_START X" or "OBS_END X".
   static std::vector<std::string> coreTimeline();
+  // The same with action calls and their values, "<seconds> <experiment>
+  // [<mode>] [<action>(<parameter>=<value> ...)]" (without `values` only the
+  // action's label), and "<seconds> <experiment> ACTIVITY <activity>".
+  static std::vector<std::string> coreEntries(bool values = true);
 
  private:
   static std::vector<std::string> messagesOf(const YRKErrorBuffer_t& buffer);

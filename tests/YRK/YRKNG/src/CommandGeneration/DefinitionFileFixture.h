@@ -51,10 +51,13 @@ class DefinitionFileFixture : public CommandGenerationFixture {
   }
   // Replaces the fixture's description (CAM, SSMM) by the probe's: PROBE with
   // the data flows SCIENCE and HOUSEKEEPING and the action SET_GAIN(GAIN LEVEL).
-  void useProbeDescription() {
+  void useProbeDescription() { useDescription("YRK/definitions", "probe.edf"); }
+  // Replaces the fixture's description by the file `name` of the fixture
+  // directory `directory`.
+  void useDescription(const std::string& directory, const std::string& name) {
     DescriptionReaderCleanup();
-    DescriptionReaderSetBaseDir(qent_test::fixturePath("YRK/definitions").c_str());
-    DescriptionReaderSetFileName("probe.edf");
+    DescriptionReaderSetBaseDir(qent_test::fixturePath(directory).c_str());
+    DescriptionReaderSetFileName(name.c_str());
     ASSERT_LE(DescriptionReaderInitialise(), YRK_SEVERITY_WARNING) << allLines();
   }
   void reset() {

@@ -20,28 +20,8 @@ class DefinitionTreeTest : public DefinitionFileFixture {
     extension()->baseDirectory = qent_test::fixturePath("YRK/definitions");
     extension()->defFileName = "top.def";
   }
-  // The core's timeline as "<seconds> <experiment> <mode or action(parameters)>".
-  static std::vector<std::string> entries() {
-    std::vector<std::string> lines;
-    for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) {
-      const IRTimelineEntry_s* entry = IRGetTimelineEntries()[i];
-      char time[32];
-      std::snprintf(time, sizeof time, "%g", entry->timeEntry != nullptr ? entry->timeEntry->time : -1.0);
-      std::string line = time;
-      if (const IRActionDef_t* action = entry->actionDef) {
-        line += std::string(" ") + action->experiment;
-        if (action->hasMode != 0) line += std::string(" ") + action->mode;
-        if (action->hasActionCall != 0) line += std::string(" ") + action->actionCall->label;
-      }
-      if (const IRObservationDef_t* observation = entry->observationDef)
-        line += std::string(" ") + observation->experiment + (observation->isEnd != 0 ? " OBS_END " : " OBS_START ") +
-                observation->observation;
-      if (const IRActivityDef_t* activity = entry->activityDef)
-        line += std::string(" ") + activity->experiment + " ACTIVITY " + activity->activity;
-      lines.push_back(line);
-    }
-    return lines;
-  }
+  // The core's timeline as "<seconds> <experiment> <mode or action>".
+  static std::vector<std::string> entries() { return coreEntries(false); }
 };
 
 TEST_F(DefinitionTreeTest, TheTreeIsReadThroughTheExtensionAndItsObservationExpands) {
@@ -92,7 +72,7 @@ TEST_F(DefinitionTreeTest, AnInstrumentTimelineExpandsWithItsParametersAndGivesI
   EXPECT_DOUBLE_EQ(std::stod(instance->getInstanceParameter("L")->value->text), 400);
 
   // Power 10 W, then the gain (4 W) from 5 min; 2 Kbits/s, then 500 bits/s from 10 min.
-  const int experiment = TEGetExperimentID("PROBE");
+  const int experiment = executorExperiment("PROBE");
   const struct {
     double time;
     double power;

@@ -2,6 +2,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/CommandGeneration/IRCrossCheckerExt.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -173,6 +174,67 @@ TEST_F(ObservationDefinitionFileTest, AJsonBlockGoesToTheJsonReaderWithTheFilesL
   EXPECT_EQ(located("JSON Timeline"),
             "JSON Timeline parse error: Missing a comma or ']' after an array element. @ In file obs.def at line 8");
   EXPECT_EQ(observation("SCAN")->getNrOfTimelineEntries(), 0);
+}
+
+// An observation's timeline given as a JSON block, validated against the
+// project's schema, expands into the same entries as the same timeline given
+// as statements.
+TEST_F(ObservationDefinitionFileTest, AJsonTimelineBlockExpandsLikeItsStatements) {
+  useProbeDescription();
+  // The schema is looked for beside the configuration.
+  write("zsoc-itl-schema.json", qent_test::readText(QENT_ITL_SCHEMA));
+  ASSERT_LE(configure("Mission: Zorix ZSOC\n"), YRK_SEVERITY_INFO) << allLines();
+  const struct {
+    const char* form;
+    std::string block;
+  } forms[] = {
+      {"statements",
+       "TimelineStart:\n"
+       "00:00:00 PROBE ON\n"
+       "00:02:00 PROBE * SET_GAIN (GAIN=G LEVEL=20)\n"
+       "00:05:30 PROBE ON SET_GAIN (GAIN=4 LEVEL=L)\n"
+       "TimelineEnd:\n"},
+      {"JSON",
+       "JSONTimelineStart:\n"
+       "{\n"
+       "  \"timeline\": [\n"
+       "    {\"type\": \"ACTION\", \"unit\": \"PROBE\", \"mode\": \"ON\", \"start_time\": \"00:00:00\"},\n"
+       "    {\"type\": \"ACTION\", \"id\": \"SET_GAIN\", \"unit\": \"PROBE\", \"start_time\": \"00:02:00\",\n"
+       "     \"parameters\": {\"GAIN\": \"G\", \"LEVEL\": \"20\"}},\n"
+       "    {\"type\": \"ACTION\", \"name\": \"SET_GAIN\", \"instrument\": \"PROBE\", \"mode\": \"ON\",\n"
+       "     \"start_time\": \"00:05:30\", \"parameters\": {\"LEVEL\": \"L\", \"GAIN\": \"4\"}}\n"
+       "  ]\n"
+       "}\n"
+       "JSONTimelineEnd:\n"},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.form);
+    // Definitions are read before any timeline: the previous form's goes.
+    extension()->reset();
+    InputReaderCleanup();
+    reset();
+    ASSERT_TRUE(readObservation("Parameters: G = 2 \\\n  L = 7\n" + form.block, "PROBE")) << joined(readerMessages());
+    ASSERT_EQ(observation("SCAN", "PROBE")->getNrOfTimelineEntries(), 3);
+    EXPECT_EQ(IRNrOfTimelineEntries, 0);
+    extension()->computeMinimumDurations();
+    readTimeline("01:00:00 PROBE OBS_START SCAN (G=9)\n01:10:00 PROBE OBS_END SCAN\n");
+    expand(1);
+    EXPECT_EQ(coreEntries(),
+              (std::vector<std::string>{"3600 PROBE OBS_START SCAN", "3600 PROBE ON", "3720 PROBE SET_GAIN(GAIN=9 LEVEL=20)",
+                                        "3930 PROBE ON SET_GAIN(GAIN=4 LEVEL=7)", "4200 PROBE OBS_END SCAN"}))
+        << joined(readerMessages());
+  }
+  // The schema is applied: an entry type it does not list stops the file.
+  extension()->reset();
+  InputReaderCleanup();
+  reset();
+  EXPECT_FALSE(readObservation("JSONTimelineStart:\n{\"timeline\": [\n"
+                               "{\"type\": \"COMMAND\", \"unit\": \"PROBE\", \"start_time\": \"00:00:00\"}]}\n"
+                               "JSONTimelineEnd:\n",
+                               "PROBE"));
+  EXPECT_TRUE(readerSaid("JSON Timeline schema validation error in field '#/timeline/0/type'"))
+      << joined(readerMessages());
+  EXPECT_EQ(observation("SCAN", "PROBE")->getNrOfTimelineEntries(), 0);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ class ResourceBaselineTest : public CommandGenerationFixture {
   // time (seconds of the timeline's day), stepping the consumers first.
   static std::vector<std::string> sampled(const std::vector<double>& times) {
     std::vector<std::string> values;
-    const int cam = TEGetExperimentID("CAM");
+    const int cam = executorExperiment("CAM");
     for (double t : times) {
       TECurrentDateTime = IRGetTimelineRefDate() + t;
       yrkngUpdateResourceBaseline();
@@ -225,7 +225,7 @@ TEST_F(ResourceBaselineTest, EveryDataVolumeCountsOnceWhateverTheStep) {
         "Observation_Name: BURST\nObservation_Experiment: CAM\nObservation_Start: 01:00:00\n"
         "Observation_DataVolume: 00:00:04 8 \\\n   00:00:10 16 \\\n   00:00:11 32\n"
         "Observation_End: 01:01:00\n");
-  const int cam = TEGetExperimentID("CAM");
+  const int cam = executorExperiment("CAM");
   // Steps of 3 s from 10 s before the start land on 5 s and 11 s of it.
   for (double step : {1.0, 3.0}) {
     extension()->resetInstances();

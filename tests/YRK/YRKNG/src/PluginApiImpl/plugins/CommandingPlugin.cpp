@@ -3,7 +3,10 @@
 // reports what it counted; "census" reports the actions it finds; "fail"
 // throws; "refuse" stops the pass. Variants of the build misbehave at
 // loading: another interface version, a factory that returns null, no
-// factory.
+// factory. The plain build also tries to register "census" twice, which the
+// engine refuses with an error; the variant built with
+// QENT_PLUGIN_REGISTER_ONCE does not, so that a definition file can load it
+// and go on.
 #include <stdexcept>
 #include <string>
 
@@ -27,8 +30,10 @@ class SurveyPlugin : public yrkng::IComGenPlugin {
     api->registerPluginFunction("census", static_cast<ComGenFunction_t>(&SurveyPlugin::census));
     api->registerPluginFunction("fail", static_cast<ComGenFunction_t>(&SurveyPlugin::fail));
     api->registerPluginFunction("refuse", static_cast<ComGenFunction_t>(&SurveyPlugin::refuse));
+#ifndef QENT_PLUGIN_REGISTER_ONCE
     if (!api->registerPluginFunction("census", static_cast<ComGenFunction_t>(&SurveyPlugin::refuse)))
       api->logInfo("second census refused");
+#endif
   }
   std::uint32_t getApiVersion() override { return QENT_PLUGIN_VERSION; }
 

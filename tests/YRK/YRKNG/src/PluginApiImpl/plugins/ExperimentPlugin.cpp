@@ -2,7 +2,10 @@
 // describe what the engine shows them through the logger (which the tests
 // read back) and insert entries into the expansion; others fail, stop the run
 // or refuse. Variants of the build misbehave at loading: another interface
-// version, a factory that returns null, no factory.
+// version, a factory that returns null, no factory. The plain build also
+// tries to register "expand" twice, which the engine refuses with an error;
+// the variant built with QENT_PLUGIN_REGISTER_ONCE does not, so that a
+// definition file can load it and go on.
 #include <sstream>
 #include <stdexcept>
 
@@ -28,15 +31,18 @@ class CalibrationPlugin : public yrkng::IExperimentPlugin {
     api->registerPluginTimelineFunction("stop", static_cast<ExpTimelineFunction_t>(&CalibrationPlugin::stop));
     api->registerPluginTimelineFunction("refuse", static_cast<ExpTimelineFunction_t>(&CalibrationPlugin::refuse));
     api->registerPluginPTRFunction("pointing", static_cast<ExpPTRFunction_t>(&CalibrationPlugin::pointing));
+#ifndef QENT_PLUGIN_REGISTER_ONCE
     if (!api->registerPluginTimelineFunction("expand", static_cast<ExpTimelineFunction_t>(&CalibrationPlugin::refuse)))
       api->getLogger()->logInfo("second expand refused");
+#endif
   }
   void finalise() override { api->getLogger()->logInfo("calibration plugin finalised"); }
   std::uint32_t getApiVersion() override { return QENT_PLUGIN_VERSION; }
 
  private:
   // "expand <experiment> <label> <start> <end> <name>=<value>... EXPOSURE*2=<x>",
-  // then the action FLUSH 10 s after the start.
+  // then the action FLUSH 10 s after the start, flushing as many images as
+  // two exposures' seconds when the action has a DEPTH.
   bool expand() {
     std::ostringstream text;
     text.precision(15);
@@ -48,14 +54,17 @@ class CalibrationPlugin : public yrkng::IExperimentPlugin {
       text << " " << parameter->getName() << "=" << value;
       delete parameter;
     }
+    double seconds = 0;
     if (yrkng::IExpParam* exposure = api->getParameter("EXPOSURE")) {
-      double seconds = 0;
       exposure->getValue(seconds);
       text << " EXPOSURE*2=" << seconds * 2;
       delete exposure;
     }
     api->getLogger()->logInfo(text.str());
-    report("FLUSH", api->insertTimelineEntry(yrkng::ET_ACTION, "FLUSH", api->getStartTime() + 10, 0));
+    yrkng::IExpTimelineEntry* flush = api->insertTimelineEntry(yrkng::ET_ACTION, "FLUSH", api->getStartTime() + 10, 0);
+    if (flush != nullptr)
+      if (yrkng::YRKValue* depth = flush->getParameter("DEPTH")) depth->setDouble(seconds * 2, 0);
+    report("FLUSH", flush);
     return true;
   }
   bool insertBoth() {

@@ -245,6 +245,9 @@ TEST_F(ExperimentPluginTest, TheExpansionOfAnObservationRunsItsPluginFunction) {
   std::snprintf(expected, sizeof expected, "expand CAM SURVEY %.15g %.15g EXPOSURE=2.5 EXPOSURE*2=5", start,
                 start + 600);
   EXPECT_TRUE(logger.contains(expected)) << logger.text();
+  // This description has no FLUSH: the insertion is refused and the
+  // expansion goes on without it.
+  EXPECT_TRUE(logger.contains("FLUSH not inserted")) << logger.text();
   EXPECT_EQ(coreTimeline(), (std::vector<std::string>{"3600 CAM OBS_START SURVEY", "3660 CAM IDLE",
                                                       "4200 CAM OBS_END SURVEY"}));
 }
