@@ -14,9 +14,24 @@
 #include "YRK/YRKNG/src/CommandGeneration/ObservationInstance.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryFactory.h"
+#include "YRK/YRKNG/src/PluginApi/ValueText.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
 
 namespace yrkng {
+
+namespace {
+
+// A real written back into the timeline in the usual six-decimal form, unless
+// that form would lose digits (a value below a millionth, say): then in the
+// shortest form that reads back exactly.
+void writeRealText(double value, char* text, size_t size) {
+  std::snprintf(text, size, "%f", value);
+  double readBack = 0;
+  if (std::sscanf(text, "%lf", &readBack) != 1 || readBack != value)
+    std::snprintf(text, size, "%s", roundTripText(value).c_str());
+}
+
+}  // namespace
 
 TimelineEntryInstance::TimelineEntryInstance(TimelineInstanceType_e type) : instanceType(type) {}
 
@@ -293,7 +308,7 @@ void TimelineEntryInstance::setParamValue(DRParamValue_t* value, YRKValue* sourc
     case DR_VALUE_DATE:
     case DR_VALUE_TIME:
       value->realValue = source->getDouble(0);
-      std::snprintf(text, sizeof text, "%f", value->realValue);
+      writeRealText(value->realValue, text, sizeof text);
       break;
     case DR_VALUE_UNCHECKED:
     case DR_VALUE_OCTET:

@@ -76,6 +76,9 @@ TEST_F(EntryInstanceTest, PluginValuesAreWrittenBackByTheValueType) {
       {DR_VALUE_UINT, "255", yrkng::YRK_VALUE_DECIMAL, "255"},
       {DR_VALUE_INT, "-12", yrkng::YRK_VALUE_HEX, "-12"},
       {DR_VALUE_REAL, "2.5", yrkng::YRK_VALUE_HEX, "2.500000"},
+      // Reals the six-decimal form would change keep every digit.
+      {DR_VALUE_REAL, "1.5e-07", yrkng::YRK_VALUE_DECIMAL, "1.5e-07"},
+      {DR_VALUE_REAL, "0.1234567", yrkng::YRK_VALUE_DECIMAL, "0.1234567"},
       {DR_VALUE_TIME, "90", yrkng::YRK_VALUE_HEX, "90.000000"},
       {DR_VALUE_STRING, "a text longer than the forty characters of a value text", yrkng::YRK_VALUE_HEX,
        "a text longer than the forty characters"},
