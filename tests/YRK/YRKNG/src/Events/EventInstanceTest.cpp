@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EventsFixture.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHMemory.h"
 #include "YRK/YRKNG/src/Events/ContinousEvents.h"
 #include "YRK/YRKNG/src/Events/EventInstance.h"
 #include "YRK/YRKNG/src/Events/EventsHelper.h"
@@ -61,7 +62,9 @@ TEST_F(EventInstanceTest, PropertiesAreCreatedOnlyForTheirStateOrByStandardName)
   EXPECT_STREQ(occurrenceOf("ECL_START")->propertyValues[2]->label, "duration");
   // The burn's thrust is carried on activation only, with its default.
   EHEventItem_t* burn = occurrenceOf("BURN_ON");
-  burn->nrOfPropertyValues = 1;  // drop the value read, keep the key
+  // Drop the value read, keep the key.
+  for (int i = 1; i < burn->nrOfPropertyValues; ++i) EHFreePropertyValue(burn->propertyValues[i]);
+  burn->nrOfPropertyValues = 1;
   EventInstance active(burn);
   EXPECT_DOUBLE_EQ(active.getProperty("thrust")->getDouble(0), 5);
   EXPECT_STREQ(active.getProperty("propertyKey")->getString(), "count");
