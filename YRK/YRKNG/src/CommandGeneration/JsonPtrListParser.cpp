@@ -57,7 +57,8 @@ bool JsonPtrListParser::parse(const std::string& text) {
   defaultPtrId.clear();
   clearError();
   rapidjson::Document document;
-  document.Parse(text.c_str(), text.size());
+  // Iterative: a deeply nested text from a definition file must not exhaust the stack.
+  document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
   if (document.HasParseError()) {
     setError(std::string("Unable to parse JSON text: ") + rapidjson::GetParseError_En(document.GetParseError()));
     return false;

@@ -122,4 +122,15 @@ TEST(JsonPtrListParser, RefusesAnythingButTheTwoMembersAndFourStringsPerSnippet)
   EXPECT_TRUE(parser.getObsPTRSnippets().empty());
 }
 
+TEST(JsonPtrListParser, DeeplyNestedTextIsAParseErrorNotAStackOverflow) {
+  // A snippet list comes from an observation definition file: nesting as
+  // deep as a million arrays must end in a message, never in a crash.
+  const std::size_t depth = 1000000;
+  const std::string text = "{\"defaultPtrId\": \"A\", \"ptrList\": " + std::string(depth, '[') + "}";
+  yrkng::JsonPtrListParser parser;
+  EXPECT_FALSE(parser.parse(text));
+  EXPECT_TRUE(parser.hasError());
+  EXPECT_EQ(parser.getErrorMessage().rfind("Unable to parse JSON text: ", 0), 0u) << parser.getErrorMessage();
+}
+
 }  // namespace
