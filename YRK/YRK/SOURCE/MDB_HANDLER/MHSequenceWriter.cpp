@@ -93,6 +93,21 @@ class Flattening {
   // Appends the MTL command calls of `sequence` to the list; false when the
   // sequence breaks one of the rules of the mission database.
   bool run(DRAction_s* sequence, double offset, const Values& values) {
+    // A block met again on the way down runs itself: following it would
+    // never end, so it is reported and the sequence fails.
+    if (std::find(path_.begin(), path_.end(), sequence) != path_.end()) {
+      report(format("Recursion found in sequence %s in exp %s", path_.front()->label, exp_),
+             "A sequence can not run itself");
+      return false;
+    }
+    path_.push_back(sequence);
+    const bool passed = members(sequence, offset, values);
+    path_.pop_back();
+    return passed;
+  }
+
+ private:
+  bool members(DRAction_s* sequence, double offset, const Values& values) {
     bool passed = checkSequence(sequence);
     double start = offset;
     for (int m = 0; m < sequence->nrOfRunActions; ++m) {
@@ -113,7 +128,6 @@ class Flattening {
     return passed;
   }
 
- private:
   bool checkSequence(DRAction_s* sequence) {
     if (!isSequenceLike(sequence)) return true;
     bool passed = true;
@@ -170,6 +184,7 @@ class Flattening {
 
   const char* exp_;
   std::vector<CommandCall>& calls_;
+  std::vector<const DRAction_s*> path_;  // the actions being flattened, outermost first
 };
 
 bool childIsGlobalOrMTL(const char* experiment, const DRAction_s* action, int& depth) {

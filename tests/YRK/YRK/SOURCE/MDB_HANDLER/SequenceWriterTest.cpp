@@ -67,6 +67,34 @@ TEST_F(SequenceWriterTest, SequencesBreakingTheDatabaseRulesGetNoFiles) {
                             }));
 }
 
+// A block that runs itself (directly or through another block) is an error of
+// the description, not an endless walk: it is reported and gets no files.
+TEST_F(SequenceWriterTest, ABlockRunningItselfIsReportedNotFollowed) {
+  write("loop.edf",
+        "Nr_of_experiments: 1\n"
+        "Experiment: CAM \"Camera\"\n"
+        "  Nr_of_actions: 3\n"
+        "  Action: TAKE_IMG \"Take one image\"\n"
+        "    Action_type: COMMAND\n"
+        "  Action: OUTER \"Runs the inner block\"\n"
+        "    Action_type: BLOCK\n"
+        "    Run_type: RELATIVE\n"
+        "    Run_actions: TAKE_IMG 00:00:10 INNER\n"
+        "  Action: INNER \"Runs the outer block again\"\n"
+        "    Action_type: BLOCK\n"
+        "    Run_type: RELATIVE\n"
+        "    Run_actions: TAKE_IMG 00:00:10 OUTER\n");
+  loadDescription(dir.path().string(), "loop.edf");
+  ASSERT_NE(DRGetExperimentL("CAM"), nullptr) << loadMessages;
+  logger.clear();
+  MHWriteSequences(out().c_str(), 2, "OUTER");
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"MDBHandler: Error: Recursion found in sequence OUTER in exp CAM",
+                                                      "   Info: A sequence can not run itself"}))
+      << allLines();
+  EXPECT_FALSE(exists("outer_seq_cmds.txt"));
+  EXPECT_FALSE(exists("outer_cmd_pars.txt"));
+}
+
 TEST_F(SequenceWriterTest, SelectionsThatFindNothing) {
   struct Case {
     int mode;
