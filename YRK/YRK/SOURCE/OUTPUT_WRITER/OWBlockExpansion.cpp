@@ -88,6 +88,10 @@ class Expansion {
   std::vector<OWBlockMember>& records() { return records_; }
 
   void process(DRAction_s* block, double offset, const Values& values) {
+    // A block met again inside itself closes a loop the description reader
+    // reports as an error: it is not followed a second time.
+    if (std::find(path_.begin(), path_.end(), block) != path_.end()) return;
+    path_.push_back(block);
     double start = offset;
     std::vector<int> known;
     for (int m = 0; m < block->nrOfRunActions; ++m)
@@ -108,6 +112,7 @@ class Expansion {
       }
       if (block->runType == DR_RUN_SEQUENTIAL) start += duration;
     }
+    path_.pop_back();
   }
 
  private:
@@ -118,7 +123,10 @@ class Expansion {
     if (block->runType == DR_RUN_SEQUENTIAL) end += duration;
     if (resetsEachMember(block->runType)) end -= offsetOf(member);
     const DRAction_s* nested = DRGetActionAC(exp_, const_cast<DRActionCall_t*>(following));
-    while (nested != nullptr && nested->actionType == DR_ACTION_BLOCK && nested->nrOfRunActions > 0) {
+    std::vector<const DRAction_s*> seen;
+    while (nested != nullptr && nested->actionType == DR_ACTION_BLOCK && nested->nrOfRunActions > 0 &&
+           std::find(seen.begin(), seen.end(), nested) == seen.end()) {
+      seen.push_back(nested);
       end += offsetOf(nested->runAction[0]);
       nested = DRGetActionAC(exp_, nested->runAction[0]);
     }
@@ -204,6 +212,8 @@ class Expansion {
   DRAction_s* top_;
   int source_;
   std::vector<OWBlockMember> records_;
+  // The blocks being expanded, outermost first.
+  std::vector<const DRAction_s*> path_;
 };
 
 }  // namespace
@@ -216,26 +226,46 @@ DRAction_s* OWExpandableBlock(const IRTimelineEntry_s* entry) {
   return action != nullptr && action->actionType == DR_ACTION_BLOCK ? action : nullptr;
 }
 
-int OWBlockLeafCount(const DRAction_s* block, const char* experiment) {
+namespace {
+
+// The leaves under a block, a block already on the path (a loop) counting none.
+int leafCount(const DRAction_s* block, const char* experiment, std::vector<const DRAction_s*>& path) {
+  if (std::find(path.begin(), path.end(), block) != path.end()) return 0;
+  path.push_back(block);
   int count = 0;
   for (int m = 0; m < block->nrOfRunActions; ++m) {
     const DRAction_s* member = DRGetActionAC(experiment, block->runAction[m]);
     if (member == nullptr) continue;
-    count += member->actionType == DR_ACTION_BLOCK ? OWBlockLeafCount(member, experiment) : 1;
+    count += member->actionType == DR_ACTION_BLOCK ? leafCount(member, experiment, path) : 1;
   }
+  path.pop_back();
   return count;
 }
 
-double OWCheckActionDuration(const char* experiment, const char* label, int depth) {
+}  // namespace
+
+int OWBlockLeafCount(const DRAction_s* block, const char* experiment) {
+  std::vector<const DRAction_s*> path;
+  return leafCount(block, experiment, path);
+}
+
+namespace {
+
+// The duration of an action; a block already on the path (a loop the
+// description reader reports) adds nothing, so a loop with several members
+// ends at once instead of doubling its walk at every level.
+double actionDuration(const char* experiment, const char* label, int depth, std::vector<const DRAction_s*>& path) {
   if (depth > kMaxDurationDepth) return 0;
   const DRAction_s* action = DRGetActionL(experiment, label);
   if (action == nullptr || (depth > 0 && action->actionType == DR_ACTION_BACKGROUND)) return 0;
   if (action->nrOfRunActions == 0) return action->duration;
+  if (std::find(path.begin(), path.end(), action) != path.end()) return 0;
+  path.push_back(action);
   double total = 0;
   for (int m = 0; m < action->nrOfRunActions; ++m) {
     const DRActionCall_t* member = action->runAction[m];
     const double a = offsetOf(member);
-    const double b = OWCheckActionDuration(experiment, member->label, depth + 1);
+    const double b = actionDuration(experiment, member->label, depth + 1, path);
     switch (action->runType) {
       case DR_RUN_SEQUENTIAL:
         total += a + b;
@@ -247,7 +277,15 @@ double OWCheckActionDuration(const char* experiment, const char* label, int dept
         total = std::max(total, a + b);
     }
   }
+  path.pop_back();
   return total;
+}
+
+}  // namespace
+
+double OWCheckActionDuration(const char* experiment, const char* label, int depth) {
+  std::vector<const DRAction_s*> path;
+  return actionDuration(experiment, label, depth, path);
 }
 
 std::vector<OWBlockMember> OWExpandBlock(const IRTimelineEntry_s* entry, DRAction_s* block, int valueSource) {

@@ -209,6 +209,40 @@ TEST_F(ITLWriterTest, BlockActionsAreWrittenAsTheirMembers) {
   EXPECT_EQ(found, expected) << read("out.itl");
 }
 
+// A block that runs itself is an error the description reader reports; the
+// writer still ends, writing the members it meets before the loop closes.
+TEST_F(ITLWriterTest, ABlockRunningItselfIsExpandedOnce) {
+  DescriptionReaderCleanup();
+  write("loop.edf",
+        "Nr_of_experiments: 1\n"
+        "Experiment: CAM \"Camera\"\n"
+        "  Nr_of_actions: 3\n"
+        "  Action: SHOT \"One image\"\n"
+        "    Action_type: COMMAND\n"
+        "  Action: OUTER \"Runs the inner block\"\n"
+        "    Action_type: BLOCK\n    Run_type: RELATIVE\n"
+        "    Run_actions: SHOT 00:00:10 INNER\n"
+        "  Action: INNER \"Runs the outer block again\"\n"
+        "    Action_type: BLOCK\n    Run_type: RELATIVE\n"
+        "    Run_actions: INNER 00:00:20 SHOT 00:00:30 OUTER\n");
+  DescriptionReaderSetBaseDir(dir.path().string().c_str());
+  DescriptionReaderSetFileName("loop.edf");
+  DescriptionReaderInitialise();
+  ASSERT_NE(DRGetExperimentL("CAM"), nullptr) << logger.text();
+  write("in.itl",
+        "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+        "01:00:00 CAM * OUTER\n");
+  readTimeline("in.itl");
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 1) << logger.text();
+  OWSetITLExpandBlocks(1);
+  writeITL("out.itl");
+  OWSetITLExpandBlocks(0);
+  ASSERT_LE(readTimeline("out.itl"), YRK_SEVERITY_WARNING) << logger.text() << read("out.itl");
+  std::vector<std::string> found;
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i) found.push_back(describeTimelineEntry(IRGetTimelineEntry(i), 0.0));
+  EXPECT_EQ(found, (std::vector<std::string>{"3600.000 CAM * SHOT()", "3630.000 CAM * SHOT()"})) << read("out.itl");
+}
+
 // An event-relative entry built by hand: the mode change of the camera at a
 // delta after an event reference.
 struct EventEntry {
