@@ -48,6 +48,15 @@ void reportWindow(const char* kind, double start, double end) {
                       MHPeriodDateText(start).c_str(), MHPeriodDateText(end).c_str());
 }
 
+// An MTP or CP whose orbits are missing: the message, where orbits come from,
+// and the period's dates; false, so a caller returns it.
+bool orbitError(const char* message, const char* kind, int number, double start, double end) {
+  MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, (std::string(message) + " for " + kind + " %d").c_str(), number);
+  MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "Orbits should be defined in the EVF file");
+  reportWindow(kind, start, end);
+  return false;
+}
+
 // The include records a next-generation hook appended, taken over into the
 // list (the hook allocates them through the input reader's allocator).
 void takeHookIncludes(IRInclude_t** records, int count, MHIncludeList& list) {
@@ -80,20 +89,12 @@ class PIORRun {
     if (!MHPeriodsConfigured()) return false;
     mtpFirstOrbit_ = CRGetMTPStartOrbit(mtp_);
     mtpLastOrbit_ = CRGetMTPEndOrbit(mtp_);
-    if (mtpFirstOrbit_ == 0 || mtpLastOrbit_ == 0) {
-      MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not determine orbits for MTP %d", mtp_);
-      MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "Orbits should be defined in the EVF file");
-      reportWindow("MTP", CRGetMTPStartDate(mtp_), CRGetMTPEndDate(mtp_));
-      return false;
-    }
+    if (mtpFirstOrbit_ == 0 || mtpLastOrbit_ == 0)
+      return orbitError("Could not determine orbits", "MTP", mtp_, CRGetMTPStartDate(mtp_), CRGetMTPEndDate(mtp_));
     start_ = CRGetMTPOrbitStartDate(mtp_);
     end_ = CRGetMTPOrbitEndDate(mtp_);
-    if (start_ == 0 || end_ == 0) {
-      MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not get orbit time range for MTP %d", mtp_);
-      MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "Orbits should be defined in the EVF file");
-      reportWindow("MTP", CRGetMTPStartDate(mtp_), CRGetMTPEndDate(mtp_));
-      return false;
-    }
+    if (start_ == 0 || end_ == 0)
+      return orbitError("Could not get orbit time range", "MTP", mtp_, CRGetMTPStartDate(mtp_), CRGetMTPEndDate(mtp_));
     // From here on the run ends with feedback kind 5, also after a failure.
     if (CRFileGenNeedsExec(kPIOR, filter_) != 0 && MHGenerateProfiles(kPIOR) == 0) return true;
     MHReportFeedback(MH_FEEDBACK_GENERATION_START, 0, nullptr, nullptr);
@@ -165,20 +166,12 @@ class PIORRun {
   bool processCP(int cp, bool lastCP, MHIncludeList& mtpIncludes) {
     const int firstOrbit = CRGetCPStartOrbit(cp);
     const int lastOrbit = CRGetCPEndOrbit(cp);
-    if (firstOrbit == 0 || lastOrbit == 0) {
-      MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not determine orbits for CP %d", cp);
-      MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "Orbits should be defined in the EVF file");
-      reportWindow("CP", CRGetCPStartDate(cp), CRGetCPEndDate(cp));
-      return false;
-    }
+    if (firstOrbit == 0 || lastOrbit == 0)
+      return orbitError("Could not determine orbits", "CP", cp, CRGetCPStartDate(cp), CRGetCPEndDate(cp));
     const double start = CRGetCPOrbitStartDate(cp);
     const double end = CRGetCPOrbitEndDate(cp);
-    if (start == 0 || end == 0) {
-      MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not get orbit time range for CP %d", cp);
-      MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "Orbits should be defined in the EVF file");
-      reportWindow("CP", CRGetCPStartDate(cp), CRGetCPEndDate(cp));
-      return false;
-    }
+    if (start == 0 || end == 0)
+      return orbitError("Could not get orbit time range", "CP", cp, CRGetCPStartDate(cp), CRGetCPEndDate(cp));
     MHNameFields fields = fields_;
     fields.a = firstOrbit;
     fields.b = lastOrbit;

@@ -104,6 +104,20 @@ TEST_F(PIORGeneratorTest, EntryPointKeepsOrEmptiesTheBuffer) {
   EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK);
 }
 
+// An MTP beyond the orbits read is refused before any feedback, naming it and
+// its dates.
+TEST_F(PIORGeneratorTest, AnMTPWithoutOrbitsIsRefused) {
+  configure("");
+  logger.clear();
+  MHGeneratePIOR(dir.path().string().c_str(), 3, 0, 0, '-', 0, 0, '-', '-', nullptr);
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{"MDBHandler: Error: Could not determine orbits for MTP 3",
+                                      "   Info: Orbits should be defined in the EVF file",
+                                      "   Info: For MTP with start date 03-Jan-2030_00:00:00 end date 04-Jan-2030_00:00:00"}))
+      << logger.text();
+  EXPECT_TRUE(host.reports.empty());
+}
+
 TEST_F(PIORGeneratorTest, AFullDiskIsAnError) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   configure("");
