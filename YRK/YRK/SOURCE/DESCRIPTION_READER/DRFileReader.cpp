@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRList.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRSyntax.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 
 DRTraceEntry_t** DRTraceStack = nullptr;
@@ -149,6 +150,10 @@ void readPhysicalLine(OpenFile& file, Statement& statement, YRKLine_t& piece) {
 void DRFileReaderProcessFile(const char* fileName) {
   char name[YRK_FILE_NAME_SIZE];
   YRKSafeStrCopy(name, sizeof name, fileName);
+  if (YRKIncludeTooDeep(DRNrOfFileLevels)) {
+    DR_ERROR("%s", YRKIncludeTooDeepMessage(name).c_str());
+    return;
+  }
   for (int i = 0; i < DRNrOfFileLevels; ++i) {
     if (std::strcmp(DRTraceStack[i]->fileName, name) == 0) {
       DR_ERROR("Recursive include of file %s", name);

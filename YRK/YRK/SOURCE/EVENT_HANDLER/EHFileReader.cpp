@@ -9,9 +9,9 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHDataHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHList.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHOpenFiles.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHSyntax.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -27,7 +27,7 @@ char EHInBaseDirectory[EH_DIRECTORY_SIZE] = ".";
 int EHExplicitLineNumber = 0;
 int EHLineNumberDefined = 0;
 
-EHOpenFiles openFiles;
+YRKOpenFiles openFiles;
 
 bool openHigherUp(const char* name, FILE* file) {
   for (int i = 0; i < EHRecursiveEntries; ++i)
@@ -202,6 +202,10 @@ void popTrace() {
 void EHFileReaderProcessFile(const char* fileName, double timeOffset) {
   char name[EH_PATH_SIZE];
   YRKSafeStrCopy(name, sizeof name, fileName);
+  if (YRKIncludeTooDeep(EHRecursiveEntries)) {
+    EH_ERROR("%s", YRKIncludeTooDeepMessage(name).c_str());
+    return;
+  }
   const int kind = fileKind(name);
   EHSetNewFileLevel(timeOffset);
   FILE* file = YRKFileOpen(EHInBaseDirectory, name, 0);

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "DescriptionReaderFixture.h"
+#include "tests/YRK/support/IncludeChains.h"
 
 namespace {
 
@@ -81,6 +84,19 @@ TEST_F(FileReaderTest, RecursiveAndMissingIncludesEndOnlyThatInclude) {
                         "   In file zorix.edf at line 2"}));
   for (const char* bus : {"S1", "S2", "M1"}) EXPECT_NE(DRGetDataBusL(bus), nullptr) << bus;
   EXPECT_EQ(DRGetNrOfLoadedFiles(), 2);
+}
+
+TEST_F(FileReaderTest, AnIncludeChainBeyondTheDepthLimitEndsWithAnErrorNamingTheFile) {
+  yrk_test::writeIncludeChain(dir.path(), "deep", ".edf", yrk_test::kDeepChainLength,
+                              [](int i, const std::string& next) {
+                                return "Data_bus: B" + std::to_string(i) + "\nInclude_file: \"" + next + "\"\n";
+                              });
+  EXPECT_EQ(loadFrom(dir.path().string(), "deep0.edf"), YRK_SEVERITY_ERROR);
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Include of file deep64.edf nested deeper than 64 files",
+                        "   In file deep63.edf at line 2"}));
+  EXPECT_NE(DRGetDataBusL("B63"), nullptr);
+  EXPECT_EQ(DRGetDataBusL("B64"), nullptr);
+  EXPECT_EQ(DRGetNrOfLoadedFiles(), 64);
 }
 
 struct IncludeCase {

@@ -1,4 +1,5 @@
 #include "EventHandlerFixture.h"
+#include "tests/YRK/support/IncludeChains.h"
 
 namespace {
 
@@ -323,6 +324,30 @@ TEST_F(EventFileTest, IncludesShiftedByAnEventOccurrence) {
             (std::vector<std::string>{"EventHandler: Error: Time value 23:00:00 after end time 0_22:00:00",
                                       "   In file late.evf at line 2", "   Called from line 4 of file test.evf"}));
   EXPECT_EQ(inputEvents(), (std::vector<std::string>{"AOS_A 86400"}));
+}
+
+TEST_F(EventFileTest, AnIncludeChainBeyondTheDepthLimitEndsWithAnErrorNamingTheFile) {
+  yrk_test::writeIncludeChain(dir.path(), "deep", ".evf", yrk_test::kDeepChainLength,
+                              [](int i, const std::string& next) {
+                                return (i == 0 ? kHeader : std::string()) + "01:00:00 AOS_A\nInclude: \"" + next +
+                                       "\"\n";
+                              });
+  EXPECT_EQ(loadEvents(dir.path().string(), "deep0.evf"), EH_STATE_ERROR);
+  EXPECT_EQ(errorAt("Include of file"),
+            expected("Include of file deep64.evf nested deeper than 64 files", 2, "deep63.evf"));
+  EXPECT_EQ(EHNrOfInputEvents, 64);
+}
+
+TEST_F(EventFileTest, AFileIncludingItselfUnderAnyOfItsNamesIsReadOnce) {
+  const std::vector<std::string> names = yrk_test::spellingsOf(dir.path(), "self.evf");
+  std::string text = kHeader + "01:00:00 AOS_A\n";
+  for (const std::string& name : names) text += "Include: \"" + name + "\"\n";
+  write("self.evf", text);
+  EXPECT_EQ(loadEvents(dir.path().string(), "self.evf"), EH_STATE_ERROR);
+  EXPECT_EQ(EHNrOfInputEvents, 1);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(errorAt("Recursive include of file " + names[i]),
+              expected("Recursive include of file " + names[i], static_cast<int>(i) + 5, "self.evf"));
 }
 
 TEST_F(EventFileTest, IncludedFileWithItsOwnReferenceDate) {
