@@ -67,6 +67,9 @@ class Statement {
   int nrOfLines_ = 0;
 };
 
+// The files open on the include stack, by identity.
+YRKOpenFiles openFiles;
+
 struct OpenFile {
   DRLoadedFile_t* loaded;
   bool previousCommentHadLogTag = false;
@@ -154,6 +157,8 @@ void DRFileReaderProcessFile(const char* fileName) {
     DR_ERROR("%s", YRKIncludeTooDeepMessage(name).c_str());
     return;
   }
+  // The name is the cheap first check; the opened file's identity catches the
+  // same file reached through another name ("x.edf" and "./x.edf").
   for (int i = 0; i < DRNrOfFileLevels; ++i) {
     if (std::strcmp(DRTraceStack[i]->fileName, name) == 0) {
       DR_ERROR("Recursive include of file %s", name);
@@ -165,14 +170,21 @@ void DRFileReaderProcessFile(const char* fileName) {
     DR_ERROR("Can not open description file %s", name);
     return;
   }
+  if (openFiles.contains(stream)) {
+    YRKFileClose(stream);
+    DR_ERROR("Recursive include of file %s", name);
+    return;
+  }
   OpenFile file{nullptr};
   const int levels = DRNrOfFileLevels;
   if (pushFile(name, file)) {
+    openFiles.push(stream);
     Statement statement;
     YRKLine_t line;
     while (DRLoadStopped == 0 && YRKReadLine(stream, &line)) readPhysicalLine(file, statement, line);
     // A last line ending with a backslash still forms a statement.
     if (DRLoadStopped == 0 && !statement.empty()) statement.process();
+    openFiles.pop();
   }
   if (DRNrOfFileLevels > levels) popFile();
   YRKFileClose(stream);

@@ -99,6 +99,18 @@ TEST_F(FileReaderTest, AnIncludeChainBeyondTheDepthLimitEndsWithAnErrorNamingThe
   EXPECT_EQ(DRGetNrOfLoadedFiles(), 64);
 }
 
+TEST_F(FileReaderTest, AFileIncludingItselfUnderAnyOfItsNamesIsReadOnce) {
+  const std::vector<std::string> names = yrk_test::spellingsOf(dir.path(), "self.edf");
+  std::string text = "Data_bus: SELF\n";
+  for (const std::string& name : names) text += "Include_file: \"" + name + "\"\n";
+  write("self.edf", text);
+  EXPECT_EQ(loadFrom(dir.path().string(), "self.edf"), YRK_SEVERITY_ERROR);
+  EXPECT_EQ(DRGetNrOfLoadedFiles(), 1);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_TRUE(hasLines({"DescriptionReader: Error: Recursive include of file " + names[i],
+                          "   In file self.edf at line " + std::to_string(i + 2)}));
+}
+
 struct IncludeCase {
   const char* line;
   const char* message;
