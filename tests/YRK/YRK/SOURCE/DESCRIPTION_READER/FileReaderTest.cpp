@@ -75,6 +75,27 @@ TEST_F(FileReaderTest, ATooLongLineIsDroppedAndItsRestReadUnderTheSameNumber) {
   EXPECT_NE(DRGetDataBusL("B2"), nullptr);
 }
 
+// A NUL byte would cut the line there unseen ("Local_memory: 1\0 6" read as 1):
+// the line and the statement it continues are refused.
+TEST_F(FileReaderTest, ALineHoldingANulIsRefusedWithItsStatement) {
+  const char text[] = "Data_bus: B0\nData_bus: B1 \\\n  \"a\0b\"\nData_bus: B2\nBogus: X\n";
+  load(std::string(text, sizeof text - 1));
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Input line holds a NUL character", "   In file zorix.edf at line 3"}));
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Unknown keyword Bogus found", "   In file zorix.edf at line 5"}));
+  EXPECT_NE(DRGetDataBusL("B0"), nullptr);
+  EXPECT_EQ(DRGetDataBusL("B1"), nullptr);
+  EXPECT_NE(DRGetDataBusL("B2"), nullptr);
+}
+
+// 1278 characters and the line end fill a piece: the line is too long, and
+// having no rest, the lines after it keep their numbers.
+TEST_F(FileReaderTest, LinesAfterALineFillingAPieceKeepTheirNumbers) {
+  load("Data_bus: B0" + std::string(1266, ' ') + "\nBogus: X\n");
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Input line too long", "   In file zorix.edf at line 1"}));
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Unknown keyword Bogus found", "   In file zorix.edf at line 2"}));
+  EXPECT_EQ(DRGetDataBusL("B0"), nullptr);
+}
+
 TEST_F(FileReaderTest, RecursiveAndMissingIncludesEndOnlyThatInclude) {
   write("self.edf", "Data_bus: S1\nInclude_file: \"self.edf\"\nData_bus: S2\n");
   load("Include_file: \"self.edf\"\nInclude_file: \"missing.edf\"\nData_bus: M1\n");

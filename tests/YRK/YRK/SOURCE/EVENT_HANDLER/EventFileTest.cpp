@@ -350,6 +350,16 @@ TEST_F(EventFileTest, AFileIncludingItselfUnderAnyOfItsNamesIsReadOnce) {
               expected("Recursive include of file " + names[i], static_cast<int>(i) + 5, "self.evf"));
 }
 
+// A NUL byte would cut the line there unseen ("Propagation_delay: 2\0 [min]"
+// read as 2 s): the line is refused.
+TEST_F(EventFileTest, ALineHoldingANulIsRefused) {
+  const char body[] = "Propagation_delay: 2\0 [min]\n01:00:00 AOS_A\n";
+  EXPECT_EQ(readBody(std::string(body, sizeof body - 1)), EH_STATE_ERROR);
+  EXPECT_EQ(errorAt("Input line holds"), expected("Input line holds a NUL character", 4));
+  EXPECT_EQ(EHPropDelayDefined, 0);
+  EXPECT_EQ(inputEvents(), (std::vector<std::string>{"AOS_A 3600"}));
+}
+
 TEST_F(EventFileTest, IncludedFileWithItsOwnReferenceDate) {
   write("own.evf", "Ref_date: 01-Jan-2031_02:00:00\n00:30:00 AOS_A\nStart_time: 01:00:00\n");
   EXPECT_EQ(readBody("Include: \"own.evf\" 00:10:00\n"), EH_STATE_ERROR);
