@@ -124,6 +124,8 @@ TEST_F(DefinitionsTest, FieldErrorsNameTheLineAndStopTheFile) {
     std::vector<std::string> expected;  // the Error text, then the Info texts after "In file"
   } cases[] = {
       {"x EV A B - - FALSE - 0 PTB CONTINUOUS INACTIVE", {"Invalid event ID number x"}},
+      // beyond 32 bits: no number, never held at the largest one
+      {"99999999999 EV A B - - FALSE - 0 PTB CONTINUOUS INACTIVE", {"Invalid event ID number 99999999999"}},
       {"-1 EV A B - - FALSE - 0 PTB CONTINUOUS INACTIVE", {"Event ID -1 shall be a positive integer"}},
       {"5 - A B - - FALSE - 0 PTB CONTINUOUS INACTIVE", {"Event name label may not be empty"}},
       {"5 EV A B PERIX - FALSE - 0 FIXED CONTINUOUS INACTIVE", {"POR active label exceeds 4 characters"}},

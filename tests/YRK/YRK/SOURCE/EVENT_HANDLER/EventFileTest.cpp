@@ -211,6 +211,8 @@ TEST_F(EventFileTest, EventLines) {
       {"01:00:00 OCC_END (COUNT = x)\n",
        {"Parameter COUNT x not an integer", "In parameter COUNT of event OCC_END"}},
       {"01:00:00 OCC_END (COUNT = 0)\n", {"Parameter COUNT 0 out of range", "In parameter COUNT of event OCC_END"}},
+      {"01:00:00 OCC_END (COUNT = 99999999999)\n",
+       {"Parameter COUNT 99999999999 not an integer", "In parameter COUNT of event OCC_END"}},
       {"01:00:00 OCC_END (FOO = 1)\n", {"Unknown parameter FOO for event OCC_END"}},
       {"01:00:00 OCC_END (EXP = CAM)\n",
        {"No item defined for event OCC_END", "Item must be defined if experiment defined"}},
