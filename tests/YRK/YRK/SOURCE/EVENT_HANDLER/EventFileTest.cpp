@@ -71,6 +71,12 @@ TEST_F(EventFileTest, KindsByNameAndContent) {
   EXPECT_FALSE(logged("No file type"));
   EXPECT_EQ(inputEvents(), (std::vector<std::string>{"OCC_START 0 #1"}));
 
+  // The layout leaves column 19 blank: such a file named ".evf" is a flight-dynamics file too.
+  EventHandlerEventsCleanup();
+  write("orbit.evf", "OCCS           1     2031-001T01:00:00Z            pass\n");
+  EXPECT_EQ(loadEvents(dir.path().string(), "orbit.evf"), EH_STATE_INITIALISED) << allLines();
+  EXPECT_EQ(inputEvents(), (std::vector<std::string>{"OCC_START 0 #1"}));
+
   // An XML file goes whole to the next-generation parser; without one it is an error.
   static std::string parsed;
   yrkngParseXmlEvents = [](const char* text) {
