@@ -54,6 +54,12 @@ TEST_F(EventFileTest, KeywordFileWithIncludeAndPropagationDelay) {
   EXPECT_STREQ(EHGetLoadedFile(0)->revision, "2.1");
   EXPECT_EQ(EHGetLoadedFile(1)->level, 2);
   EXPECT_STREQ(EventHandlerGetBaseDir(), eventsFixtures().c_str());
+  // The output event file written at cleanup goes beside the copy read, never
+  // among the tracked fixtures.
+  EHYRKEventTarget = 1;
+  EventHandlerCleanup();
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(eventsFixtures()) / "output_events.evf"));
+  EXPECT_FALSE(std::filesystem::exists(qent_test::fixturePath("YRK/events") + "/output_events.evf"));
 }
 
 TEST_F(EventFileTest, KindsByNameAndContent) {
