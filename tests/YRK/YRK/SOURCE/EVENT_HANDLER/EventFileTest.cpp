@@ -374,6 +374,20 @@ TEST_F(EventFileTest, ALineHoldingANulIsRefused) {
   EXPECT_EQ(inputEvents(), (std::vector<std::string>{"AOS_A 3600"}));
 }
 
+// Offsets of nested includes add up, and each level's window moves with them:
+// a file included at 01:00:00 includes another at 00:10:00, whose 00:05:00 is
+// 01:15:00 and whose window ends at 22:50:00 of its own scale.
+TEST_F(EventFileTest, NestedIncludeOffsetsAddUp) {
+  write("mid.evf", "00:30:00 MOM_DUMP\nInclude: \"inner.evf\" 00:10:00\n");
+  write("inner.evf", "00:05:00 PERI_ON\n22:50:00 FOV_IN (EXP = CAM ITEM = NAC)\n22:50:01 SLEW_ON (COUNT = 1)\n");
+  EXPECT_EQ(readBody("Include: \"mid.evf\" 01:00:00\n"), EH_STATE_ERROR);
+  EXPECT_EQ(linesFrom("Error: Time value 22:50:01", 2),
+            (std::vector<std::string>{"EventHandler: Error: Time value 22:50:01 after end time 0_22:50:00",
+                                      "   In file inner.evf at line 3"}))
+      << allLines();
+  EXPECT_EQ(inputEvents(), (std::vector<std::string>{"PERI_ON 4500", "MOM_DUMP 5400", "FOV_IN 86400"}));
+}
+
 TEST_F(EventFileTest, IncludedFileWithItsOwnReferenceDate) {
   write("own.evf", "Ref_date: 01-Jan-2031_02:00:00\n00:30:00 AOS_A\nStart_time: 01:00:00\n");
   EXPECT_EQ(readBody("Include: \"own.evf\" 00:10:00\n"), EH_STATE_ERROR);
