@@ -65,6 +65,7 @@ protected:
     DescriptionReaderSetBaseDir(directory.c_str());
     DescriptionReaderSetFileName(descriptions);
     ASSERT_LT(DescriptionReaderInitialise(), YRK_SEVERITY_ERROR) << allLines();
+    ASSERT_LT(ConfigReaderCrossCheck(1, 1), YRK_SEVERITY_ERROR) << allLines();
     InputReaderSetInputType(0, 0, 0);
     InputReaderInitialise();
     InputReaderSetTimelineName(timeline);

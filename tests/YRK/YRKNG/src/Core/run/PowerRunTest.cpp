@@ -16,6 +16,7 @@ protected:
   struct Battery {
     double time, dod, available;
     int hasBattery;
+    double energy;  // of the configuration's resources report
   };
   struct Volumes {
     double time, generated, fill, downlinked;
@@ -26,7 +27,9 @@ protected:
   std::vector<Battery> runBattery() {
     std::vector<Battery> steps;
     CoreRunFixture::run(300.0, 10.0, [&steps, this](double time) {
-      steps.push_back({time, yrkng_PowerModel_getBatteryDoD(), TEAvailablePower, yrkng_PowerModel_hasBattery()});
+      const double energy = TEReportResources.count > 0 ? TEReportResources.reports[0].value : -1.0;
+      steps.push_back(
+          {time, yrkng_PowerModel_getBatteryDoD(), TEAvailablePower, yrkng_PowerModel_hasBattery(), energy});
       for (int c = 0; c < TENrOfConflicts; ++c)
         if (std::string(TEConflict[c].conflict) == "POWER_OVERDRAW") powerConflicts.push_back(TEConflict[c].description);
     });
@@ -54,13 +57,17 @@ protected:
   std::vector<std::string> powerConflicts;
 };
 
-// 26 deletions of one byte within the run leave the battery as a run without
-// them would: only the step's own check runs the power model.
+// 26 deletions of one byte within the run leave the battery and the reported
+// energy as a run without them would: only the step's own check runs the
+// power model and the resource reports.
 TEST_F(PowerRunTest, DeletionsWithinStepsDoNotCountTheStepsEnergyAgain) {
   read("power_run", "power.cfg", "power.edf", "deletions.itl", 3);
   const std::vector<Battery> steps = runBattery();
   expectTheDischarge(steps);
-  for (const Battery& step : steps) EXPECT_EQ(step.available, 15.0) << step.time;
+  for (const Battery& step : steps) {
+    EXPECT_EQ(step.available, 15.0) << step.time;
+    EXPECT_NEAR(step.energy, 25.0 * step.time / 3600.0, 1e-9) << step.time;  // Wh of the payload
+  }
   EXPECT_TRUE(powerConflicts.empty());
 }
 
