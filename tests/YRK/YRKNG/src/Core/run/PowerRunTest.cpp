@@ -6,9 +6,9 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 
 // Whole runs of the executor and the core on tests/fixtures/YRK/power_run: the
-// battery of the operations centre's model under deletions within steps and
-// in a second run of the same process, and one data timeline at three step
-// lengths.
+// battery of the operations centre's model under transfers and deletions
+// within steps and in a second run of the same process, and one data timeline
+// at three step lengths.
 namespace {
 
 class PowerRunTest : public CoreRunFixture {
@@ -57,10 +57,10 @@ protected:
   std::vector<std::string> powerConflicts;
 };
 
-// 26 deletions of one byte within the run leave the battery and the reported
-// energy as a run without them would: only the step's own check runs the
-// power model and the resource reports.
-TEST_F(PowerRunTest, DeletionsWithinStepsDoNotCountTheStepsEnergyAgain) {
+// 26 deletions and 10 transfers of one byte within the run leave the battery
+// and the reported energy as a run without them would: only the step's own
+// check runs the power model and the resource reports.
+TEST_F(PowerRunTest, TransfersAndDeletionsWithinStepsDoNotCountTheStepsEnergyAgain) {
   read("power_run", "power.cfg", "power.edf", "deletions.itl", 3);
   const std::vector<Battery> steps = runBattery();
   expectTheDischarge(steps);
