@@ -183,3 +183,70 @@ TEST_F(IntegerParametersTest, ARepeatCountBeyondAnIntIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// State parameters set from internal variables, which computed results make
+// real numbers of any size.
+const char* const kStates =
+    "Nr_of_experiments: 1\n"
+    "Experiment: C \"Calculator\"\n"
+    "  Nr_of_parameters: 3\n"
+    "  Parameter: P \"Number\"\n    Eng_type: REAL\n"
+    "  Parameter: SU \"Unsigned state\"\n    State_parameter: YES\n    Raw_type: UINT\n    Default_value: 7\n"
+    "  Parameter: SI \"Signed state\"\n    State_parameter: YES\n    Raw_type: INT\n    Default_value: -7\n"
+    "  Nr_of_actions: 1\n"
+    "  Action: SET \"Sets both\"\n    Action_type: COMMAND\n    Action_parameters: P\n"
+    "    Internal_variables: U I\n"
+    "    Computed_parameters: U MUL P 1 I MUL P 1\n"
+    "    Update_at_start: SP SU U SP SI I\n";
+
+}  // namespace
+
+class StateParameterValuesTest : public ExecutorFixture {
+ protected:
+  // The number of a state parameter's value (its text keeps the earlier one).
+  std::string state(const char* label) const {
+    const DRParamValue_t& value = TEStateParam[TEGetStateParamID("C", label)]->value;
+    return value.valueType == DR_VALUE_INT ? std::to_string(value.intValue) : std::to_string(value.uintValue);
+  }
+};
+
+// A variable's number that the state parameter's integer kind cannot hold is
+// refused with a conflict naming it and the state parameter, which keeps its value.
+TEST_F(StateParameterValuesTest, AVariableBeyondTheStateParametersKindIsRefused) {
+  describe(kStates);
+  struct Case {
+    double x;
+    const char* unsignedText;
+    const char* signedText;
+    std::vector<std::string> conflicts;
+  };
+  const Case cases[] = {
+      {4294967295.0, "4294967295", "-7", {"C PARAM_VALUE 3: Invalid value 4294967295 in param SI"}},
+      {4294967296.0, "4294967295", "-7",
+       {"C PARAM_VALUE 3: Invalid value 4294967296 in param SU", "C PARAM_VALUE 3: Invalid value 4294967296 in param SI"}},
+      {-2147483648.0, "4294967295", "-2147483648", {"C PARAM_VALUE 3: Invalid value -2147483648 in param SU"}},
+      {-2147483649.0, "4294967295", "-2147483648",
+       {"C PARAM_VALUE 3: Invalid value -2147483649 in param SU",
+        "C PARAM_VALUE 3: Invalid value -2147483649 in param SI"}},
+      {12.9, "12", "12", {}},
+  };
+  double time = 0.0;
+  for (const Case& c : cases) {
+    action(time, "C", "SET", {{"P", realValue(c.x)}});
+    time += 10.0;
+  }
+  initialise();
+  ASSERT_GE(TEGetStateParamID("C", "SU"), 0);
+  ASSERT_GE(TEGetStateParamID("C", "SI"), 0);
+  EXPECT_EQ(state("SU") + " " + state("SI"), "7 -7");
+  time = 0.0;
+  for (const Case& c : cases) {
+    step(time);
+    time += 10.0;
+    EXPECT_EQ(conflicts, c.conflicts) << c.x;
+    EXPECT_EQ(state("SU"), c.unsignedText) << c.x;
+    EXPECT_EQ(state("SI"), c.signedText) << c.x;
+  }
+}
