@@ -20,7 +20,9 @@ const char* const kDescription =
     "  Data_store: SEL [SHARED] SELECTIVE 10 [Mbytes] 1024 [bytes] 5 3\n"
     "  Nr_of_FTSs: 1\n"
     "  FTS: 2 ENABLE 1 [Mbytes]\n"
-    "  Nr_of_parameters: 10\n"
+    "  Nr_of_parameters: 12\n"
+    "  Parameter: VC \"Virtual channel\"\n    Raw_type: STRING\n    Resource: VIRTUAL_CHANNEL_ID\n"
+    "  Parameter: VCEN \"Channel enable\"\n    Raw_type: UINT\n    Resource: VC_ENABLE_FLAG\n"
     "  Parameter: STORE \"Current store\"\n    Raw_type: UINT\n    Resource: DATA_STORE\n"
     "  Parameter: PRIO \"Downlink priority\"\n    Raw_type: UINT\n    Resource: PRIORITY\n"
     "  Parameter: FTSST \"FTS store\"\n    Raw_type: UINT\n    Resource: FTS_DATA_STORE\n"
@@ -31,7 +33,8 @@ const char* const kDescription =
     "  Parameter: TGT \"Target store\"\n    Raw_type: UINT\n    Resource: TARGET_STORE\n"
     "  Parameter: FROM \"Transfer start\"\n    Raw_type: TIME\n    Resource: START_TIME\n"
     "  Parameter: TVOL \"Transfer volume\"\n    Eng_type: REAL\n    Resource: TRANSFER_VOLUME\n"
-    "  Nr_of_actions: 5\n"
+    "  Nr_of_actions: 6\n"
+    "  Action: VCENABLE \"Enable a channel\"\n    Action_type: COMMAND\n    Action_parameters: VC VCEN\n"
     "  Action: SELECT \"Select a store\"\n    Action_type: COMMAND\n    Action_parameters: STORE\n"
     "  Action: SETPRIO \"Set the current store's priority\"\n    Action_type: COMMAND\n    Action_parameters: PRIO\n"
     "  Action: FTSSTORE \"FTS by store\"\n    Action_type: COMMAND\n    Action_parameters: FTSST FTSEN\n"
@@ -249,4 +252,25 @@ TEST_F(StateParameterValuesTest, AVariableBeyondTheStateParametersKindIsRefused)
     EXPECT_EQ(state("SU"), c.unsignedText) << c.x;
     EXPECT_EQ(state("SI"), c.signedText) << c.x;
   }
+}
+
+// A channel's enable flag above 1 is ignored, also one beyond an int, which
+// would otherwise read as a negative flag.
+TEST_F(IntegerParametersTest, AChannelEnableFlagBeyondAnIntIsIgnored) {
+  const unsigned flags[] = {1u, 2u, 2147483648u, 4294967295u, 0u};
+  double time = 10.0;
+  for (unsigned flag : flags) {
+    action(time, "SSMM", "VCENABLE", {{"VC", labelValue("VC_SCI")}, {"VCEN", uintValue(flag)}});
+    time += 10.0;
+  }
+  std::vector<std::string> commands;
+  afterStep = [&commands] {
+    for (int c = 0; c < TENrOfVirtualChannelCommands; ++c) {
+      const TEVirtualChannelCommand_t* command = TEVirtualChannelCommandsList[c];
+      commands.push_back(command->enableDefined != 0 ? std::to_string(command->enable) : "-");
+    }
+  };
+  initialise();
+  for (time = 10.0; time < 60.0; time += 10.0) step(time);
+  EXPECT_EQ(commands, (std::vector<std::string>{"1", "-", "-", "-", "0"}));
 }
