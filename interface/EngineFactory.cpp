@@ -3,7 +3,7 @@
 #include "interface/AttitudeGenerationEngine.h"
 #include "interface/EnvSimEngine.h"
 #include "interface/ExperimentEngine.h"
-#include "interface/ReportHelper.h"
+#include "interface/engines/experiment/YrkInstSimulator.h"
 #include "interface/SolarArrays.h"
 
 std::unique_ptr<IAttitudeEngine> EngineFactory::createAttitudeEngine(ReportHandler& handler,
@@ -26,11 +26,9 @@ std::unique_ptr<ISolarArrayModel> EngineFactory::createSolarArrays(AppConfigurat
 
 std::unique_ptr<IExperimentEngine> EngineFactory::createExperimentEngine(ReportHandler& handler,
                                                                          AppConfiguration* configuration) const {
-  (void)configuration;
-  ReportHelper::LOG_ERROR(
-      "Instrument simulation is not available in this build: the experiment engine facade is not built yet", "QENT",
-      &handler);
-  return nullptr;
+  auto facade = std::make_unique<YrkInstSimulator>(handler);
+  facade->setAppConfiguration(configuration);
+  return facade;
 }
 
 const EngineFactory& EngineFactory::standard() {
