@@ -1,0 +1,238 @@
+// Both engines together through the exported runs: the demo spacecraft's
+// attitude with the camera of tests/fixtures/interface/experiment_run, ten
+// minutes at 10 s steps, one-shot and stepped.
+//
+// Worked out by hand from the fixture:
+// - the camera's detector draws 12 W from the step at which CAM_ON runs
+//   (00:02:00, 120 s) up to the step before CAM_OFF (00:06:00, 360 s);
+// - its 1024 Kbits/sec fill the store by 10485760 bits = 1.25 Mbytes a step,
+//   the step at which it switches on included: 1.25 MB at 120 s, 30 MB from
+//   350 s on (24 steps);
+// - the solar flux is 1366 W/m2 scaled by the inverse square of the Sun's
+//   distance (in AU) from QENTSAT, 0 in the umbra [240 s, 300 s) and 60 %
+//   of it (penumbra factor 0.4) in the penumbra [180 s, 390 s) outside the
+//   umbra. The unshadowed flux at 0, 300 and 600 s comes from the SPICE
+//   toolkit (spiceypy: spkezr SUN from QENTSAT, J2000, no correction, on the
+//   synthetic kernel set); between them the quadratic through the three
+//   stays within 4e-6 W/m2 of the toolkit's values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "interface/ApiSession.h"
+#include "interface/ExperimentEngineQueries.h"
+#include "interface/ISimulationSubscriber.h"
+#include "interface/PlanManagerEngine.h"
+#include "interface/qent_api.h"
+#include "tests/support/CsvReader.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+#include "tools/kernels/SyntheticKernels.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSteps = 61;  // 0 s to 600 s
+
+double expectedPower(double t) { return t >= 120.0 && t <= 350.0 ? 12.0 : 0.0; }
+
+double expectedFill(double t) {
+  if (t < 120.0) return 0.0;
+  const double steps = std::min((t - 120.0) / 10.0 + 1.0, 24.0);
+  return 1.25 * steps;
+}
+
+double unshadowedFlux(double t) {
+  const double f0 = 588.3962158482117, f300 = 588.3932923291756, f600 = 588.3902668952552;
+  const double x = t / 600.0;
+  return f0 * (x - 0.5) * (x - 1.0) / 0.5 - f300 * x * (x - 1.0) / 0.25 + f600 * x * (x - 0.5) / 0.5;
+}
+
+double expectedFlux(double t) {
+  if (t >= 240.0 && t < 300.0) return 0.0;
+  if (t >= 180.0 && t < 390.0) return 0.6 * unshadowedFlux(t);
+  return unshadowedFlux(t);
+}
+
+struct Step {
+  double time, power, fill, flux;
+};
+
+void expectTheWorkedValues(const std::vector<Step>& steps) {
+  ASSERT_EQ(steps.size(), static_cast<std::size_t>(kSteps));
+  for (int i = 0; i < kSteps; ++i) {
+    const double t = 10.0 * i;
+    EXPECT_NEAR(steps[i].time, t, 1e-9);
+    EXPECT_NEAR(steps[i].power, expectedPower(t), 1e-9) << "power at " << t;
+    EXPECT_NEAR(steps[i].fill, expectedFill(t), 1e-9) << "fill at " << t;
+    EXPECT_NEAR(steps[i].flux, expectedFlux(t), 1e-5) << "flux at " << t;
+  }
+}
+
+// Reads the step values the experiment facade and the step record hold.
+class StepRecorder : public sims::ISimulationSubscriber {
+public:
+  StepRecorder(PlanManagerEngine& plm, double start) : plm_(plm), start_(start) {}
+  void onSimulationStart(AbsTime, AbsTime) override {}
+  void onSimulationTimestep(simulationTimestepData_s data) override {
+    IExperimentEngineQueries* queries = plm_.getExperimentQueries();
+    const double* camera = queries->getExperimentResources("CAM");
+    const double* store = queries->getDataStoreResources(queries->findDS(queries->getExperimentId("SSMM"), "cam"));
+    steps.push_back({data.time.getSeconds() - start_, camera[ResourceBlock::POWER], store[ResourceBlock::MEMORY],
+                     data.solarFluxAtSpc});
+  }
+  void onSimulationEnd(AbsTime) override {}
+  void onEventStateChanged(simulationEventState_t) override {}
+  std::vector<Step> steps;
+
+private:
+  PlanManagerEngine& plm_;
+  double start_;
+};
+
+class TwoEngineRun : public ::testing::Test {
+protected:
+  static constexpr double kStart = 983361600.0;  // 2031-03-01T00:00:00
+
+  void SetUp() override {
+    fs::copy(fs::path(QENT_EXAMPLES_DIR) / "demo" / "attitude", dir.path() / "attitude", fs::copy_options::recursive);
+    fs::copy(qent_test::fixturePath("interface/experiment_run"), dir.path() / "experiment");
+    // The spacecraft's shadow comes from the experiment engine's events.
+    const std::string config = dir / "attitude/hix_config.xml";
+    std::string text = qent_test::readText(config);
+    const std::string object = "parserName=\"QENTSAT\"";
+    ASSERT_NE(text.find(object), std::string::npos);
+    text.replace(text.find(object), object.size(),
+                 object + " eclipseEvt=\"UMBRA\" penumbraEvt=\"PENUMBRA\" penumbraFactor=\"0.4\"");
+    qent_test::writeText(config, text);
+    qent_kernels::writeKernelSet(dir / "kernels", {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
+    fs::create_directories(dir.path() / "out");
+    qent_test::writeText(dir / "session.json", R"({"sessionConfiguration": {
+      "source": {"segmentation_info": {"mnemonic": "RUN", "name": "Two engines", "description": "Camera and attitude"},
+                 "trajectory_info": {"trajectory": "TRAJ_A"}},
+      "simulationConfiguration": {"timeStep": 10, "outputTimeStep": 10},
+      "attitudeSimulationConfiguration": {
+        "kernelsList": {"id": "k", "baselineRelPath": "kernels",
+                        "fileList": [{"fileRelPath": "qent_synthetic.tm"}, {"fileRelPath": "qent_synthetic_attitude.bc"}]},
+        "baselineRelPath": "attitude", "ageConfigFileName": "hix_config.xml",
+        "fixedDefinitionsFile": "fixed_definitions.xml", "predefinedBlockFile": "predefined_blocks.xml",
+        "eventDefinitionsFile": "events.xml"},
+      "instrumentSimulationConfiguration": {"baselineRelPath": "experiment", "unitFileName": "units.def",
+        "configFileName": "yrk.cfg", "eventDefFileName": "events.def"},
+      "inputFiles": {"xmlPtrPath": "attitude/ptr.xml", "segmentTimelineFilePath": "experiment/plan.itl",
+        "eventTimelineFilePath": "experiment/eclipses.evf",
+        "modellingConfiguration": {"baselineRelPath": "experiment", "edfFileName": "instrument.edf",
+                                   "observationDefFileName": "observations.def"}},
+      "outputFiles": {"baselineRelPath": "out", "simOutputFilesPath": "yrk", "simDataFilePath": "sim.csv",
+        "jsonItlPath": "plan.json",
+        "dataPacks": [{"type": "CSV", "filePath": "pack.csv", "timeStep": 10, "precision": 6, "fields": [
+          {"type": "time", "label": "UTC"},
+          {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "CAM", "label": "power"},
+          {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "CAM", "label": "fill"}]}]},
+      "logging": {"stdOutLogLevel": "NONE"}}})");
+  }
+
+  void TearDown() override { qent_close(); }
+
+  int runOneShot() { return qent_execute(dir.path().c_str(), (dir / "session.json").c_str()); }
+
+  // The one-shot run's values, read back from its data pack and simulation data.
+  std::vector<Step> oneShotSteps() const {
+    const auto pack = qent_test::readCsvData(dir / "out/pack.csv");
+    const auto sim = qent_test::readCsvData(dir / "out/sim.csv");
+    std::vector<Step> steps;
+    // Both files have a header row (the pack a unit row too) before the steps.
+    EXPECT_EQ(pack.size(), static_cast<std::size_t>(kSteps) + 2);
+    EXPECT_EQ(sim.size(), static_cast<std::size_t>(kSteps) + 1);
+    for (int i = 0; i < kSteps && i + 2 < static_cast<int>(pack.size()) && i + 1 < static_cast<int>(sim.size()); ++i) {
+      const auto& row = pack[i + 2];
+      EXPECT_EQ(row[0], sim[i + 1][0]);
+      steps.push_back({10.0 * i, std::stod(row[1]), std::stod(row[2]), std::stod(sim[i + 1][1])});
+    }
+    return steps;
+  }
+
+  std::string answerOf(char* result) {
+    std::string text = result ? result : "";
+    std::free(result);
+    return text;
+  }
+
+  // A stepped session of the same file with a recorder on the plan manager.
+  std::vector<Step> runStepped(const std::string& exportName) {
+    const std::string init = answerOf(qent_initStep(dir.path().c_str(), (dir / "session.json").c_str()));
+    EXPECT_NE(init.find("\"isSuccessfull\":true"), std::string::npos) << init;
+    StepRecorder recorder(*qent_api::session().plm, kStart);
+    qent_api::session().plm->addSubscriber(&recorder);
+    const std::string executed = answerOf(qent_executeStep());
+    EXPECT_NE(executed.find("\"isSuccessfull\":true"), std::string::npos) << executed;
+    const std::string written =
+        answerOf(qent_writeFiles((dir / (exportName + ".json")).c_str(), (dir / (exportName + ".txt")).c_str()));
+    EXPECT_NE(written.find("\"isSuccessfull\":true"), std::string::npos) << written;
+    qent_close();
+    return recorder.steps;
+  }
+
+  qent_test::TempDir dir;
+};
+
+TEST_F(TwoEngineRun, OneShotRunGivesTheWorkedPowerFillAndFluxAtEveryStep) {
+  ASSERT_EQ(runOneShot(), 0);
+  const std::vector<Step> first = oneShotSteps();
+  expectTheWorkedValues(first);
+  // The engines' globals and singletons start afresh: a second run in the
+  // same process writes the same values.
+  ASSERT_EQ(runOneShot(), 0);
+  const std::vector<Step> second = oneShotSteps();
+  ASSERT_EQ(second.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(second[i].power, first[i].power);
+    EXPECT_EQ(second[i].fill, first[i].fill);
+    EXPECT_EQ(second[i].flux, first[i].flux);
+  }
+  // The JSON instrument timeline written at the end reads back.
+  EXPECT_NE(qent_test::readText(dir / "out/plan.json").find("\"timeline\""), std::string::npos);
+}
+
+TEST_F(TwoEngineRun, SteppedSessionGivesTheSameValuesAndExportsTheSegment) {
+  expectTheWorkedValues(runStepped("first"));
+  expectTheWorkedValues(runStepped("second"));
+  const std::string expected = R"({
+    "description": "Camera and attitude",
+    "is_public": true,
+    "mnemonic": "RUN",
+    "name": "Two engines",
+    "segment_timeline": [
+        {
+            "end": "2031-03-01T00:08:00Z",
+            "instrument_overwritten": true,
+            "instrument_resources": [],
+            "overwritten": false,
+            "segment_definition": "SEG_A",
+            "start": "2031-03-01T00:01:00Z",
+            "timeline": "PRIME"
+        }
+    ],
+    "trajectory": "TRAJ_A"
+}
+)";
+  EXPECT_EQ(qent_test::readText(dir / "first.json"), expected);
+  EXPECT_EQ(qent_test::readText(dir / "first.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
+  EXPECT_EQ(qent_test::readText(dir / "second.json"), expected);
+}
+
+TEST_F(TwoEngineRun, ASecondExportOfOneSessionHoldsEachSegmentOnce) {
+  answerOf(qent_initStep(dir.path().c_str(), (dir / "session.json").c_str()));
+  answerOf(qent_executeStep());
+  for (const char* name : {"a", "b"}) {
+    answerOf(qent_writeFiles((dir / (std::string(name) + ".json")).c_str(), (dir / (std::string(name) + ".txt")).c_str()));
+  }
+  EXPECT_EQ(qent_test::readText(dir / "b.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
+  EXPECT_EQ(qent_test::readText(dir / "b.json"), qent_test::readText(dir / "a.json"));
+}
+
+}  // namespace
