@@ -267,7 +267,14 @@ int YrkInstSimulator::expandTimeline() {
 
 void YrkInstSimulator::cleanupChain() {
   if (TEExecutionState != TE_STATE_NOT_INITIALISED) TimelineExecutorCleanup();
-  if (eventsLoaded) EventHandlerCleanup();
+  if (eventsLoaded) {
+    EventHandlerCleanup();
+  } else {
+    // Definitions read without an event file, or a failed read of them: the
+    // handler refuses every later initialisation while it stays failed.
+    EventHandlerDefinitionsCleanup();
+    EHExecutionState = EH_STATE_UNDEFINED;
+  }
   if (timelineLoaded) InputReaderCleanup();
   if (descriptionsLoaded) DescriptionReaderCleanup();
   if (configLoaded) ConfigReaderCleanup();

@@ -30,11 +30,9 @@
 #include "tests/support/CsvReader.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
-#include "tools/kernels/SyntheticKernels.h"
+#include "tests/interface/engines/experiment/TwoEngineSession.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kSteps = 61;  // 0 s to 600 s
 
@@ -96,49 +94,11 @@ private:
 
 class TwoEngineRun : public ::testing::Test {
 protected:
-  static constexpr double kStart = 983361600.0;  // 2031-03-01T00:00:00
-
-  void SetUp() override {
-    fs::copy(fs::path(QENT_EXAMPLES_DIR) / "demo" / "attitude", dir.path() / "attitude", fs::copy_options::recursive);
-    fs::copy(qent_test::fixturePath("interface/experiment_run"), dir.path() / "experiment");
-    // The spacecraft's shadow comes from the experiment engine's events.
-    const std::string config = dir / "attitude/hix_config.xml";
-    std::string text = qent_test::readText(config);
-    const std::string object = "parserName=\"QENTSAT\"";
-    ASSERT_NE(text.find(object), std::string::npos);
-    text.replace(text.find(object), object.size(),
-                 object + " eclipseEvt=\"UMBRA\" penumbraEvt=\"PENUMBRA\" penumbraFactor=\"0.4\"");
-    qent_test::writeText(config, text);
-    qent_kernels::writeKernelSet(dir / "kernels", {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
-    fs::create_directories(dir.path() / "out");
-    qent_test::writeText(dir / "session.json", R"({"sessionConfiguration": {
-      "source": {"segmentation_info": {"mnemonic": "RUN", "name": "Two engines", "description": "Camera and attitude"},
-                 "trajectory_info": {"trajectory": "TRAJ_A"}},
-      "simulationConfiguration": {"timeStep": 10, "outputTimeStep": 10},
-      "attitudeSimulationConfiguration": {
-        "kernelsList": {"id": "k", "baselineRelPath": "kernels",
-                        "fileList": [{"fileRelPath": "qent_synthetic.tm"}, {"fileRelPath": "qent_synthetic_attitude.bc"}]},
-        "baselineRelPath": "attitude", "ageConfigFileName": "hix_config.xml",
-        "fixedDefinitionsFile": "fixed_definitions.xml", "predefinedBlockFile": "predefined_blocks.xml",
-        "eventDefinitionsFile": "events.xml"},
-      "instrumentSimulationConfiguration": {"baselineRelPath": "experiment", "unitFileName": "units.def",
-        "configFileName": "yrk.cfg", "eventDefFileName": "events.def"},
-      "inputFiles": {"xmlPtrPath": "attitude/ptr.xml", "segmentTimelineFilePath": "experiment/plan.itl",
-        "eventTimelineFilePath": "experiment/eclipses.evf",
-        "modellingConfiguration": {"baselineRelPath": "experiment", "edfFileName": "instrument.edf",
-                                   "observationDefFileName": "observations.def"}},
-      "outputFiles": {"baselineRelPath": "out", "simOutputFilesPath": "yrk", "simDataFilePath": "sim.csv",
-        "jsonItlPath": "plan.json",
-        "dataPacks": [{"type": "CSV", "filePath": "pack.csv", "timeStep": 10, "precision": 6, "fields": [
-          {"type": "time", "label": "UTC"},
-          {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "CAM", "label": "power"},
-          {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "CAM", "label": "fill"}]}]},
-      "logging": {"stdOutLogLevel": "NONE"}}})");
-  }
+  static constexpr double kStart = qent_test::TwoEngineSession::kStart;
 
   void TearDown() override { qent_close(); }
 
-  int runOneShot() { return qent_execute(dir.path().c_str(), (dir / "session.json").c_str()); }
+  int runOneShot() { return qent_execute(files.root().c_str(), files.sessionFile().c_str()); }
 
   // The one-shot run's values, read back from its data pack and simulation data.
   std::vector<Step> oneShotSteps() const {
@@ -164,7 +124,7 @@ protected:
 
   // A stepped session of the same file with a recorder on the plan manager.
   std::vector<Step> runStepped(const std::string& exportName) {
-    const std::string init = answerOf(qent_initStep(dir.path().c_str(), (dir / "session.json").c_str()));
+    const std::string init = answerOf(qent_initStep(files.root().c_str(), files.sessionFile().c_str()));
     EXPECT_NE(init.find("\"isSuccessfull\":true"), std::string::npos) << init;
     StepRecorder recorder(*qent_api::session().plm, kStart);
     qent_api::session().plm->addSubscriber(&recorder);
@@ -177,7 +137,8 @@ protected:
     return recorder.steps;
   }
 
-  qent_test::TempDir dir;
+  qent_test::TwoEngineSession files;
+  qent_test::TempDir& dir = files.dir;
 };
 
 TEST_F(TwoEngineRun, OneShotRunGivesTheWorkedPowerFillAndFluxAtEveryStep) {
@@ -226,7 +187,7 @@ TEST_F(TwoEngineRun, SteppedSessionGivesTheSameValuesAndExportsTheSegment) {
 }
 
 TEST_F(TwoEngineRun, ASecondExportOfOneSessionHoldsEachSegmentOnce) {
-  answerOf(qent_initStep(dir.path().c_str(), (dir / "session.json").c_str()));
+  answerOf(qent_initStep(files.root().c_str(), files.sessionFile().c_str()));
   answerOf(qent_executeStep());
   for (const char* name : {"a", "b"}) {
     answerOf(qent_writeFiles((dir / (std::string(name) + ".json")).c_str(), (dir / (std::string(name) + ".txt")).c_str()));
