@@ -275,7 +275,9 @@ void YrkInstSimulator::cleanupChain() {
     EventHandlerDefinitionsCleanup();
     EHExecutionState = EH_STATE_UNDEFINED;
   }
-  if (timelineLoaded) InputReaderCleanup();
+  // Also without a timeline: a failed read of observation definitions leaves
+  // records and a severity that would fail the next facade's first check.
+  InputReaderCleanup();
   if (descriptionsLoaded) DescriptionReaderCleanup();
   if (configLoaded) ConfigReaderCleanup();
   releasePluginInterfaces();

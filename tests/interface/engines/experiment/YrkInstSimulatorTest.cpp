@@ -13,6 +13,10 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
+#include "YRK/YRKNG/src/Core/AbortSimulation.h"
+#include "YRK/YRKNG/src/PluginApi/IPluginApi.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApiImpl/PluginApiImpl.h"
 #include "interface/AppConfiguration.h"
 #include "interface/PlanManagerEngine.h"
 #include "interface/ReportHandler.h"
@@ -318,6 +322,66 @@ TEST_F(FacadeSession, EclipsePeriodsComeFromTheEventFileCutToTheTimeline) {
   EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", kStart + 250.0, kStart + 600.0), std::vector<double>{});
   EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", -1.0, -1.0), std::vector<double>{kStart + 240.0});
   EXPECT_THROW(YrkEclipseEventSource::getEventTimes("UMBRA_START", kStart - 1.0, -1.0), std::runtime_error);
+}
+
+// A plugin of the camera whose external trigger, signalled at the first
+// step, fails in one of the ways a plugin can.
+class FailingPlugin : public yrkng::IPlugin {
+public:
+  enum Failure { STANDARD, FOREIGN, STOP, NEGATIVE_RATE };
+  explicit FailingPlugin(Failure how) : failure(how) {}
+  void initialise(yrkng::IPluginApi* api) override {
+    const unsigned trigger = api->registerTrigger(
+        static_cast<yrkng::PluginTriggerFunction_t>(&FailingPlugin::onShell), yrkng::TT_EXTERNAL, "", 0.0);
+    rate = api->registerOutputUpdate(trigger, yrkng::OU_EXPERIMENT_DATA_RATE, "");
+  }
+  void notifySimulationStart() override {}
+  void notifySimulationEnd() override {}
+  std::uint32_t getApiVersion() override { return yrkng::kSimulationPluginVersion; }
+  std::uint32_t onShell(std::uint32_t) {
+    switch (failure) {
+      case STANDARD:
+        throw std::runtime_error("calibration lost");
+      case FOREIGN:
+        throw 42;
+      case STOP:
+        throw yrkng::abort_simulation("operator stop");
+      case NEGATIVE_RATE:
+        rate->setDouble(-5.0, 0);
+        break;
+    }
+    return 0;
+  }
+
+private:
+  Failure failure;
+  yrkng::YRKValue* rate = nullptr;
+};
+
+TEST_F(FacadeSession, WhatAPluginThrowsFailsTheStepThroughTheFacade) {
+  const struct {
+    FailingPlugin::Failure failure;
+    const char* logged;
+  } cases[] = {
+      // The trigger machinery stops the executor itself on a standard exception and a stop request.
+      {FailingPlugin::STANDARD, "ERROR TimelineExecutor: Simulation aborted during the execution of in-process for "
+                                "experiment CAM"},
+      {FailingPlugin::STOP, "ERROR TimelineExecutor: Simulation aborted during the execution of in-process for "
+                            "experiment CAM"},
+      // What it lets through ends at the facade.
+      {FailingPlugin::FOREIGN, "ERROR YRK execution error: unknown exception"},
+      {FailingPlugin::NEGATIVE_RATE,
+       "ERROR YRK execution error: Error, attempt to set Experiment data rate to a negative value"},
+  };
+  for (const auto& c : cases) {
+    start();
+    yrkng::PluginApiImpl::Instance()->initialisePlugin("CAM", "in-process", new FailingPlugin(c.failure));
+    takeLog();
+    EXPECT_EQ(facade().executeTimelineTimeStep(kStart), -1) << c.logged;
+    const Lines log = takeLog();
+    EXPECT_TRUE(contains(log, c.logged)) << ::testing::PrintToString(log);
+    plm.reset();
+  }
 }
 
 }  // namespace
