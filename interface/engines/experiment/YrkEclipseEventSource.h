@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "interface/EclipseExtEvents.h"
+#include "interface/engines/environment/EclipseExtEvents.h"
 
 struct EHEventDef_s;
 

@@ -8,8 +8,8 @@
 #include "YRK/YRKNG/src/CommandGeneration/TimelineTypes.h"
 #include "YRK/YRKNG/src/Core/ILogger.h"
 #include "YRK/YRKNG/src/Core/YRKNGCore.h"
-#include "interface/ExperimentEngine.h"
-#include "interface/ReportHelper.h"
+#include "interface/engines/interfaces/ExperimentEngine.h"
+#include "interface/reporting/ReportHelper.h"
 #include "interface/engines/experiment/YrkEclipseEventSource.h"
 
 class AppConfiguration;

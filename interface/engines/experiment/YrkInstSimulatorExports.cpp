@@ -8,7 +8,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
-#include "interface/FileUtils.h"
+#include "interface/session/FileUtils.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 
 namespace fs = std::filesystem;

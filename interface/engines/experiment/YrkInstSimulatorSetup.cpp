@@ -28,7 +28,7 @@
 #include "YRK/YRKNG/src/PluginApiImpl/ComGenPluginApi.h"
 #include "YRK/YRKNG/src/PluginApiImpl/ExperimentPluginApi.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginApiImpl.h"
-#include "interface/AppConfiguration.h"
+#include "interface/session/AppConfiguration.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 
 namespace fs = std::filesystem;

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "interface/ApiSession.h"
-#include "interface/ExperimentEngineQueries.h"
-#include "interface/ISimulationSubscriber.h"
-#include "interface/PlanManagerEngine.h"
-#include "interface/qent_api.h"
+#include "interface/api/ApiSession.h"
+#include "interface/engines/interfaces/ExperimentEngineQueries.h"
+#include "interface/planmanager/ISimulationSubscriber.h"
+#include "interface/planmanager/PlanManagerEngine.h"
+#include "interface/api/qent_api.h"
 #include "tests/support/CsvReader.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"

@@ -41,7 +41,10 @@ public:
     const std::string object = "parserName=\"QENTSAT\"";
     const std::size_t at = text.find(object);
     EXPECT_NE(at, std::string::npos);
-    if (at != std::string::npos) {
+    if (text.find("eclipseEvt=") != std::string::npos) {
+      // The demo names them already: the test relies on the same events and factor.
+      EXPECT_NE(text.find("eclipseEvt=\"UMBRA\" penumbraEvt=\"PENUMBRA\" penumbraFactor=\"0.4\""), std::string::npos);
+    } else if (at != std::string::npos) {
       text.replace(at, object.size(), object + " eclipseEvt=\"UMBRA\" penumbraEvt=\"PENUMBRA\" penumbraFactor=\"0.4\"");
     }
     writeText(config, text);
