@@ -85,7 +85,7 @@ TEST_F(DemoRun, TheRunCompletesWithItsOutputs) {
 
 // The camera switches on at 00:20 and off at 01:10: 12 W while on, and 256
 // Kbits/sec = 0.3125 Mbytes per 10 s step into its store, the switch-on step
-// included (295 steps up to 01:09:00). The spacecraft enters the penumbra at
+// included (295 steps up to 01:09:00, 300 up to 01:09:50). The spacecraft enters the penumbra at
 // 00:50 (40 % of the sunlight lost) and the umbra at 00:52.
 TEST_F(DemoRun, TheCameraAndTheEclipsesFollowThePlan) {
   ASSERT_EQ(status, 0);
@@ -96,9 +96,10 @@ TEST_F(DemoRun, TheCameraAndTheEclipsesFollowThePlan) {
   EXPECT_EQ(value("2031-03-01T00:20:00", 1), 12.0);
   EXPECT_EQ(value("2031-03-01T01:09:00", 1), 12.0);
   EXPECT_EQ(value("2031-03-01T01:10:00", 1), 0.0);
-  EXPECT_NEAR(value("2031-03-01T00:20:00", 2), 0.3125, 0.0005);
-  EXPECT_NEAR(value("2031-03-01T01:09:00", 2), 295 * 0.3125, 0.0005);
-  EXPECT_NEAR(value("2031-03-01T02:00:00", 2), 295 * 0.3125, 0.0005);
+  // Three decimals, rounded up.
+  EXPECT_NEAR(value("2031-03-01T00:20:00", 2), 0.3125, 0.001);
+  EXPECT_NEAR(value("2031-03-01T01:09:00", 2), 295 * 0.3125, 0.001);
+  EXPECT_NEAR(value("2031-03-01T02:00:00", 2), 300 * 0.3125, 0.001);
   std::map<std::string, double> flux;
   for (const auto& row : qent_test::readCsvData(output("simulation_data.csv"))) {
     if (row.at(0) != "time") flux[row.at(0)] = std::stod(row.at(1));
