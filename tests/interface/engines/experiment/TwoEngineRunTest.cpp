@@ -34,6 +34,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kSteps = 61;  // 0 s to 600 s
 
 double expectedPower(double t) { return t >= 120.0 && t <= 350.0 ? 12.0 : 0.0; }
@@ -184,6 +186,18 @@ TEST_F(TwoEngineRun, SteppedSessionGivesTheSameValuesAndExportsTheSegment) {
   EXPECT_EQ(qent_test::readText(dir / "first.json"), expected);
   EXPECT_EQ(qent_test::readText(dir / "first.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
   EXPECT_EQ(qent_test::readText(dir / "second.json"), expected);
+}
+
+// The JSON instrument timeline a run writes is an instrument timeline of the
+// next: the JSON reader finds its schema beside the configuration.
+TEST_F(TwoEngineRun, TheJsonInstrumentTimelineOfARunIsReadByTheNext) {
+  ASSERT_EQ(runOneShot(), 0);
+  fs::copy_file(dir / "out/plan.json", dir / "experiment/ITL_plan.json");
+  qent_test::TwoEngineInstrument instrument;
+  instrument.timeline = "ITL_plan.json";
+  files.write(instrument);
+  runStepped("fromJson");
+  EXPECT_EQ(qent_test::readText(dir / "fromJson.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
 }
 
 TEST_F(TwoEngineRun, ASecondExportOfOneSessionHoldsEachSegmentOnce) {

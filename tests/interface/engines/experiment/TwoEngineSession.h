@@ -25,6 +25,7 @@ struct TwoEngineInstrument {
   std::string eventDefinitions = "events.def";
   std::string descriptions = "instrument.edf";
   std::string observations = "observations.def";
+  std::string timeline = "plan.itl";
 };
 
 
@@ -71,7 +72,7 @@ public:
       "instrumentSimulationConfiguration": {"baselineRelPath": "experiment", "unitFileName": ")" +
                                                  instrument.units + R"(", "configFileName": ")" + instrument.config +
                                                  R"(", "eventDefFileName": ")" + instrument.eventDefinitions + R"("},
-      "inputFiles": {"xmlPtrPath": "attitude/ptr.xml", "segmentTimelineFilePath": "experiment/plan.itl",
+      "inputFiles": {"xmlPtrPath": "attitude/ptr.xml", "segmentTimelineFilePath": "experiment/)" + instrument.timeline + R"(",
         "eventTimelineFilePath": "experiment/eclipses.evf",
         "modellingConfiguration": {"baselineRelPath": "experiment", "edfFileName": ")" +
                                                  instrument.descriptions + "\"" + observations + R"(}},
