@@ -274,7 +274,9 @@ TEST_F(FacadeSession, StateChangesOfEachStepAndTheStepRules) {
                         (change.isActive ? " on" : " off"));
     }
   }
-  EXPECT_EQ(changes, (Lines{"180 PENUMBRA -1 on", "240 UMBRA -1 on", "300 UMBRA -1 off", "390 PENUMBRA -1 off"}));
+  // The momentary event reports its switching on only.
+  EXPECT_EQ(changes, (Lines{"180 PENUMBRA -1 on", "240 UMBRA -1 on", "300 UMBRA -1 off", "390 PENUMBRA -1 off",
+                            "420 FLASH -1 on"}));
   // The camera's store and experiment are found whatever the letter case.
   EXPECT_EQ(ise.getExperimentId("cam"), ise.getExperimentId("CAM"));
   EXPECT_NE(ise.getExperiment("cam"), nullptr);
