@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -144,6 +145,14 @@ public:
   const std::vector<timelineInstance_s>& getSegmentTimeline() const override { return segmentTimeline; }
   const std::vector<payload_s>& getOutputProfiles() const override { return outputProfiles; }
   std::vector<yrkng::TimelineEntryInstance*> extractYRKtimelineInstance(yrkng::TimelineInstanceType_e type) const;
+  // Not called by the runs. One empty "DataRate" and "Power" profile per
+  // experiment, and a text file per experiment in the output directory
+  // ("<experiment>_profiles.txt", kept open until the facade goes); 0.
+  int initOuputProfiles();
+  // Not called by the runs. The link-state actions of "KAB_LINK" and
+  // "XB_LINK" as "time,state,code" lines in "KAB_LINK_downlink.txt" and
+  // "XB_LINK_downlink.txt" of the output directory; 0.
+  int extractDownlinkTimeline();
 
   // What the session gave and what was loaded, for inspection.
   const std::string& getOutputDir() const { return outputDir; }
@@ -189,6 +198,7 @@ private:
   powerValues_t powerValues;
   std::vector<iseEventStateChanged_t> stateChangedEvents;
   AppConfiguration* appConfiguration = nullptr;
+  std::vector<std::unique_ptr<std::FILE, int (*)(std::FILE*)>> profileFiles;
   std::unique_ptr<yrkng::ParsersManager> parsersManager;
   std::unique_ptr<yrkng::WritersManager> writersManager;
   std::unique_ptr<yrkng::ExperimentPluginApi> experimentPlugins;

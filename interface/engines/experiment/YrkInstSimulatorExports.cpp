@@ -2,6 +2,11 @@
 // execution and the science segments of the JSON timeline export.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include <fmt/core.h>
 #include <system_error>
 
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
@@ -37,6 +42,57 @@ void YrkInstSimulator::writeJsonItilFile() {
   if (!yrkng::JsonTimelineWriterProxy::Instance()->writeJSONFile(jsonItlPath)) {
     logError("Error generating JSON ITL file.");
   }
+}
+
+int YrkInstSimulator::initOuputProfiles() {
+  profileFiles.clear();
+  outputProfiles.clear();
+  outputProfiles.reserve(static_cast<std::size_t>(getNumExperiments()));
+  for (int index = 0; index < getNumExperiments(); ++index) {
+    const std::string name = getExperimentName(index);
+    if (!outputDir.empty()) {
+      const fs::path file = fs::path(outputDir) / (name + "_profiles.txt");
+      if (std::FILE* handle = std::fopen(file.string().c_str(), "w")) profileFiles.emplace_back(handle, &std::fclose);
+    }
+    outputProfiles.push_back({name, {{"DataRate", {}}, {"Power", {}}}});
+  }
+  return 0;
+}
+
+namespace {
+
+// One link's state changes: the state texts that give a line, with their codes.
+struct LinkStates {
+  const char* experiment;
+  const char* action;
+  std::vector<std::pair<std::string, int>> codes;
+};
+
+}  // namespace
+
+int YrkInstSimulator::extractDownlinkTimeline() {
+  const LinkStates links[] = {
+      {"KAB_LINK", "SET_KAB_LINK_STATE", {{"DUMP_20_HGA", 1}, {"DUMP_50_HGA", 2}, {"DISABLED", 0}}},
+      {"XB_LINK", "SET_XB_LINK_STATE", {{"DUMP_HGA", 1}, {"DISABLED", 0}}}};
+  const std::vector<yrkng::TimelineEntryInstance*> actions =
+      yrkng::InputReaderExt::Instance()->getInstances(yrkng::ACTION_INSTANCE);
+  for (const LinkStates& link : links) {
+    const fs::path path = fs::path(outputDir.empty() ? "." : outputDir) / (std::string(link.experiment) + "_downlink.txt");
+    std::ofstream out(path, std::ios::trunc);
+    if (!out) {
+      logWarn("Cannot write the downlink timeline " + path.string());
+      continue;
+    }
+    for (const yrkng::TimelineEntryInstance* instance : actions) {
+      if (instance->getExperimentLabel() != link.experiment || instance->getInstanceLabel() != link.action) continue;
+      const yrkng::YRKValue* value = instance->getParameter("STATE");
+      const std::string state = value && value->getString() ? value->getString() : "";
+      for (const auto& [name, code] : link.codes) {
+        if (state == name) out << fmt::format("{},{},{}\n", instance->getExecutionTime(), state, code);
+      }
+    }
+  }
+  return 0;
 }
 
 int YrkInstSimulator::extractSegmentTimeline() {

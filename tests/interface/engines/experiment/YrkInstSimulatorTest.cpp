@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -324,6 +325,40 @@ TEST_F(FacadeSession, EclipsePeriodsComeFromTheEventFileCutToTheTimeline) {
   EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", kStart + 250.0, kStart + 600.0), std::vector<double>{});
   EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", -1.0, -1.0), std::vector<double>{kStart + 240.0});
   EXPECT_THROW(YrkEclipseEventSource::getEventTimes("UMBRA_START", kStart - 1.0, -1.0), std::runtime_error);
+}
+
+// Not called by the runs: the link-state actions as downlink timelines, and
+// one empty output profile pair per experiment.
+TEST_F(FacadeSession, DownlinkTimelinesAndOutputProfiles) {
+  const std::string edf = qent_test::readText(files.dir / "experiment/instrument.edf");
+  std::string links = edf;
+  links.replace(links.find("Nr_of_experiments: 3"), 20, "Nr_of_experiments: 5");
+  for (const char* link : {"KAB_LINK", "XB_LINK"}) {
+    const std::string action = std::string("SET_") + link + "_STATE";
+    links += std::string("\nExperiment: ") + link + " \"Link\"\n  Nr_of_parameters: 1\n  Parameter: STATE \"State\"\n" +
+             "    Raw_type: STRING\n  Nr_of_actions: 1\n  Action: " + action + " \"Set the state\"\n" +
+             "    Action_type: MODELLING\n    Action_parameters: STATE\n";
+  }
+  files.writeExperimentFile("instrument.edf", links);
+  files.writeExperimentFile("yrk.cfg", qent_test::readText(files.dir / "experiment/yrk.cfg") +
+                                           "Setting: CHECK_GLOBAL_ACTION OFF\n");
+  files.writeExperimentFile("plan.itl", "Version: 12\nRef_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n"
+                                        "00:01:00 KAB_LINK * SET_KAB_LINK_STATE (STATE=\"DUMP_50_HGA\")\n"
+                                        "00:02:00 XB_LINK * SET_XB_LINK_STATE (STATE=\"DUMP_HGA\")\n"
+                                        "00:03:00 KAB_LINK * SET_KAB_LINK_STATE (STATE=\"STANDBY\")\n"
+                                        "00:04:00 KAB_LINK * SET_KAB_LINK_STATE (STATE=\"DISABLED\")\n");
+  start();
+  EXPECT_EQ(facade().extractDownlinkTimeline(), 0);
+  EXPECT_EQ(qent_test::readText(files.dir / "out/yrk/KAB_LINK_downlink.txt"),
+            std::to_string(long(kStart + 60)) + ",DUMP_50_HGA,2\n" + std::to_string(long(kStart + 240)) + ",DISABLED,0\n");
+  EXPECT_EQ(qent_test::readText(files.dir / "out/yrk/XB_LINK_downlink.txt"),
+            std::to_string(long(kStart + 120)) + ",DUMP_HGA,1\n");
+  EXPECT_EQ(facade().initOuputProfiles(), 0);
+  ASSERT_EQ(facade().getOutputProfiles().size(), 5u);
+  EXPECT_EQ(facade().getOutputProfiles()[1].name, "CAM");
+  EXPECT_EQ(facade().getOutputProfiles()[1].profiles[0].name, "DataRate");
+  EXPECT_EQ(facade().getOutputProfiles()[1].profiles[1].name, "Power");
+  EXPECT_TRUE(std::filesystem::exists(files.dir / "out/yrk/CAM_profiles.txt"));
 }
 
 // A plugin of the camera whose external trigger, signalled at the first
