@@ -295,6 +295,20 @@ TEST_F(FacadeSession, StateChangesOfEachStepAndTheStepRules) {
   EXPECT_EQ(ise.terminateTimelineExecution(), 0);
 }
 
+TEST_F(FacadeSession, DerivedEventsBesideTheDefinitionsJoinTheEventFile) {
+  // Read with the timeline: a momentary event 30 s into every umbra.
+  files.writeExperimentFile("derived_events.def", "# derived\nFLASH = (UMBRA_START+00:00:30)\n");
+  start();
+  Lines flashes;
+  for (double t = 0.0; t <= 600.0; t += 10.0) {
+    ASSERT_EQ(facade().executeTimelineTimeStep(kStart + t), 0);
+    for (const auto& change : facade().getStateChangedEvents()) {
+      if (change.eventName == "FLASH") flashes.push_back(std::to_string(int(t)) + (change.isActive ? " on" : " off"));
+    }
+  }
+  EXPECT_EQ(flashes, (Lines{"270 on", "420 on"}));
+}
+
 TEST_F(FacadeSession, AnEventHandlerFailedInTheRunFailsTheNextStep) {
   start();
   ASSERT_EQ(facade().executeTimelineTimeStep(kStart), 0);
