@@ -60,6 +60,7 @@ double expectedFlux(double t) {
 
 struct Step {
   double time, power, fill, flux;
+  double modelFlux = 0.0, modelAngle = 0.0, attitudeAngle = 0.0;  // the power model's inputs (stepped run)
 };
 
 void expectTheWorkedValues(const std::vector<Step>& steps) {
@@ -83,7 +84,8 @@ public:
     const double* camera = queries->getExperimentResources("CAM");
     const double* store = queries->getDataStoreResources(queries->findDS(queries->getExperimentId("SSMM"), "cam"));
     steps.push_back({data.time.getSeconds() - start_, camera[ResourceBlock::POWER], store[ResourceBlock::MEMORY],
-                     data.solarFluxAtSpc});
+                     data.solarFluxAtSpc, data.powerValues->solarPanelsFlux, data.powerValues->solarPanelsAngle,
+                     data.attitudeData.saSunAngle});
   }
   void onSimulationEnd(AbsTime) override {}
   void onEventStateChanged(simulationEventState_t) override {}
@@ -162,7 +164,14 @@ TEST_F(TwoEngineRun, OneShotRunGivesTheWorkedPowerFillAndFluxAtEveryStep) {
 }
 
 TEST_F(TwoEngineRun, SteppedSessionGivesTheSameValuesAndExportsTheSegment) {
-  expectTheWorkedValues(runStepped("first"));
+  const std::vector<Step> steps = runStepped("first");
+  expectTheWorkedValues(steps);
+  // The environment of each step reaches the experiment engine's power model,
+  // which reports the solar arrays' Sun angle in degrees.
+  for (const Step& step : steps) {
+    EXPECT_EQ(step.modelFlux, step.flux) << step.time;
+    EXPECT_NEAR(step.modelAngle, step.attitudeAngle * 180.0 / 3.14159265358979323846, 1e-9) << step.time;
+  }
   expectTheWorkedValues(runStepped("second"));
   const std::string expected = R"({
     "description": "Camera and attitude",
