@@ -16,6 +16,7 @@
 //   synthetic kernel set); between them the quadratic through the three
 //   stays within 4e-6 W/m2 of the toolkit's values.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -195,6 +196,38 @@ TEST_F(TwoEngineRun, SteppedSessionGivesTheSameValuesAndExportsTheSegment) {
   EXPECT_EQ(qent_test::readText(dir / "first.json"), expected);
   EXPECT_EQ(qent_test::readText(dir / "first.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
   EXPECT_EQ(qent_test::readText(dir / "second.json"), expected);
+}
+
+std::vector<std::string>& hostMessages() {
+  static std::vector<std::string> messages;
+  return messages;
+}
+
+int keepMessage(std::string text) {
+  hostMessages().push_back(std::move(text));
+  return 0;
+}
+
+// A CALLBACK data pack sends the host the experiment engine's event changes
+// of each step, momentary events on their switching on only.
+TEST_F(TwoEngineRun, EventChangesReachTheHostThroughACallbackDataPack) {
+  qent_test::TwoEngineInstrument instrument;
+  instrument.callbackPack = true;
+  files.write(instrument);
+  hostMessages().clear();
+  setCallBack(keepMessage);
+  ASSERT_EQ(runOneShot(), 0) << ::testing::PrintToString(hostMessages());
+  std::vector<std::string> changes;
+  for (const std::string& text : hostMessages()) {
+    const auto message = nlohmann::json::parse(text);
+    if (message.value("type", "") != "QENT_EVENT_STATE_CHANGED") continue;
+    changes.push_back(message["time"].get<std::string>() + " " + message["eventName"].get<std::string>() + " " +
+                      std::to_string(message["eventCount"].get<int>()) + (message["isActive"].get<bool>() ? " on" : " off"));
+  }
+  EXPECT_EQ(changes, (std::vector<std::string>{
+                         "2031-03-01T00:03:00Z PENUMBRA -1 on", "2031-03-01T00:04:00Z UMBRA -1 on",
+                         "2031-03-01T00:05:00Z UMBRA -1 off", "2031-03-01T00:06:30Z PENUMBRA -1 off",
+                         "2031-03-01T00:07:00Z FLASH -1 on"}));
 }
 
 // The JSON instrument timeline a run writes is an instrument timeline of the

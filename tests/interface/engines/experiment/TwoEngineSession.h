@@ -26,6 +26,7 @@ struct TwoEngineInstrument {
   std::string descriptions = "instrument.edf";
   std::string observations = "observations.def";
   std::string timeline = "plan.itl";
+  bool callbackPack = false;  // a CALLBACK data pack of the time alone
 };
 
 
@@ -81,7 +82,9 @@ public:
         "dataPacks": [{"type": "CSV", "filePath": "pack.csv", "timeStep": 10, "precision": 6, "fields": [
           {"type": "time", "label": "UTC"},
           {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "CAM", "label": "power"},
-          {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "CAM", "label": "fill"}]}]},
+          {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "CAM", "label": "fill"}]})" +
+                                                 (instrument.callbackPack ? R"(,
+          {"type": "CALLBACK", "filePath": "events", "timeStep": 600, "fields": [{"type": "time", "label": "UTC"}]})" : "") + R"(]},
       "logging": {"stdOutLogLevel": "NONE")" + log + "}}}");
   }
 
