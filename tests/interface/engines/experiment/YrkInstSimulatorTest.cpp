@@ -339,6 +339,31 @@ TEST_F(FacadeSession, EclipsePeriodsComeFromTheEventFileCutToTheTimeline) {
   EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", kStart + 250.0, kStart + 600.0), std::vector<double>{});
   EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", -1.0, -1.0), std::vector<double>{kStart + 240.0});
   EXPECT_THROW(YrkEclipseEventSource::getEventTimes("UMBRA_START", kStart - 1.0, -1.0), std::runtime_error);
+  // The input event nearest to a time, with its state label and the time from it.
+  std::string label;
+  double delta = 0.0;
+  int count = -1;
+  EXPECT_TRUE(facade().getEventBasedTime(kStart + 250.0, &label, &count, &delta));
+  EXPECT_EQ(label, "UMBRA_START");
+  EXPECT_EQ(delta, 10.0);
+  EXPECT_TRUE(facade().getEventBasedTime(kStart + 395.0, &label, &count, &delta));
+  EXPECT_EQ(label, "PENUMBRA_END");
+  EXPECT_EQ(delta, 5.0);
+}
+
+// Not called by the runs: a whole execution over the instrument timeline at
+// the facade's own 1 s steps, ending with the JSON instrument timeline.
+TEST_F(FacadeSession, SimulateTimelineRunsTheWholeInstrumentTimeline) {
+  load();
+  takeLog();
+  EXPECT_EQ(facade().simulateTimeline(), 0);
+  const Lines log = takeLog();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[0], "INFO INIT SIMULATION...");
+  EXPECT_EQ(log[1], "INFO SIMULATION START...");
+  EXPECT_EQ(log.back(), "INFO SIMULATION END...");
+  EXPECT_TRUE(contains(log, "INFO Writing JSON ITL File: plan.json"));
+  EXPECT_TRUE(std::filesystem::exists(files.dir / "out/plan.json"));
 }
 
 // Not called by the runs: the link-state actions as downlink timelines, and
