@@ -27,6 +27,15 @@ const double kFullDayOffset = 86399.5;
 
 std::string textOf(const char* text) { return text != nullptr ? text : ""; }
 
+// The POR reader takes occurrence and parameter names of at most 8 identifier
+// characters and event IDs of at most 4.
+const size_t kNameLength = 8;
+const size_t kEventIdLength = 4;
+
+bool isPorIdentifier(const std::string& text, size_t length) {
+  return !text.empty() && text.size() <= length && YRKCheckIfGlobalID(text.c_str()) != 0;
+}
+
 void line(std::stringstream& out, const std::string& indentation, const std::string& text) {
   out << indentation << text;
   WritersCommon::endLine(out);
@@ -236,6 +245,8 @@ void TimelineWriter::writeParameterList(std::stringstream& out, const std::strin
   const std::string inner = indentation + defs.indent;
   int position = 0;
   for (const Written& parameter : parameters) {
+    if (!isPorIdentifier(parameter.name, kNameLength))
+      refuse("parameter name " + parameter.name + " is no identifier of at most 8 characters");
     std::string tag =
         "<parameter " + xmlAttribute("name", parameter.name) + " " + xmlAttribute("position", std::to_string(++position));
     if (parameter.valueCall == nullptr) {
@@ -330,6 +341,8 @@ void TimelineWriter::writeExecutionTime(std::stringstream& out, const std::strin
   } else if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry != nullptr) {
     event = entry->eventEntry;
     leaf(out, inner, defs, "eventID", event->eventLabel);
+    if (!isPorIdentifier(event->eventLabel, kEventIdLength))
+      refuse(std::string("event ID ") + event->eventLabel + " is no identifier of at most 4 characters");
     if (event->kind == IR_COUNTED_EVENT) {
       leaf(out, inner, defs, "eventCount", std::to_string(event->countFrom));
       leaf(out, inner, defs, "eventCount2", std::to_string(event->countTo >= 1 ? event->countTo : event->countFrom));
@@ -372,6 +385,9 @@ void TimelineWriter::writeAction(ActionType_e type, int occurrenceNumber, std::s
       line(out, indentation, "<!-- Description: " + xmlCommentText(action->description) + " -->");
   }
   line(out, indentation, "<" + element + " " + xmlAttribute("name", name) + ">");
+  m_occurrence = "Occurrence " + std::to_string(occurrenceNumber) + " (" + name + ")";
+  if (type == ACTION_COMMAND) refuse("a command, where a POR file holds sequences only");
+  if (!isPorIdentifier(name, kNameLength)) refuse("name is no identifier of at most 8 characters");
 
   char prefix[128] = "";
   int width = 0;
@@ -408,6 +424,7 @@ void TimelineWriter::writeAction(ActionType_e type, int occurrenceNumber, std::s
              xmlAttribute("slotInSTP", std::to_string(definition->slotInSTP)) + " />");
   }
   line(out, indentation, "</" + element + ">");
+  m_occurrence.clear();
 }
 
 void TimelineWriter::writeEventOccurrance(std::stringstream& out, int occurrenceNumber, EHEventItem_t* item,

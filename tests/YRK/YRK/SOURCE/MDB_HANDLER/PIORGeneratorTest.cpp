@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "PlanningPeriodFixture.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHFeedback.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWXMLTimeline.h"
 
 namespace {
 
@@ -72,6 +75,28 @@ TEST_F(PIORGeneratorTest, OneCPAndThePORFormat) {
   ASSERT_LE(readTimeline("ITL_PL_002.itl"), YRK_SEVERITY_WARNING) << logger.text() << read("ITL_PL_002.itl");
   ASSERT_EQ(IRGetNrOfTimelineEntries(), 1);
   EXPECT_STREQ(IRGetTimelineEntry(0)->actionDef->actionCall->label, "POINT");
+}
+
+// An XML writer whose document its POR reader would refuse.
+void refusedDocument(const OWXMLInputData_t*, OWXMLOutputData_t* output, const char** text) {
+  static const char* const refusals[] = {"Occurrence 1 (POINT): a command, where a POR file holds sequences only"};
+  output->nrOfRefusals = 1;
+  output->refusals = refusals;
+  *text = "<planningData/>\n";
+}
+
+TEST_F(PIORGeneratorTest, AnXMLDocumentThePORReaderRefusesIsReportedAndNotWritten) {
+  configure("File_template: CP_EXP_XML \"POR_[XX]_[zzz].xml\"\nGenerate_format: PIOR CAM XML\n");
+  write("POR_CA_002.xml", "kept\n");
+  OWRegisterXMLWriter(refusedDocument);
+  generate(2);
+  OWDeregisterXMLWriter();
+  EXPECT_EQ(read("POR_CA_002.xml"), "kept\n") << "an existing file is left as it was";
+  EXPECT_TRUE(logger.contains("Error: XML file POR_CA_002.xml not written: a POR file cannot hold it")) << logger.text();
+  EXPECT_TRUE(logger.contains("Info: Occurrence 1 (POINT): a command, where a POR file holds sequences only"))
+      << logger.text();
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_ERROR);
+  EXPECT_EQ(std::count(host.reports.begin(), host.reports.end(), "4 POR_CA_002.xml"), 0) << "nobody is asked";
 }
 
 TEST_F(PIORGeneratorTest, TheHostKeepsAnExistingFileOrAbandons) {

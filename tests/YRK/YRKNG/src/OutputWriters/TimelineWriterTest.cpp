@@ -274,3 +274,62 @@ TEST_F(TimelineWriterTest, TheHeaderCarriesTheRangeVersionsAndSafeComments) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> refusalsOf(const OWXMLOutputData_t& output) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < output.nrOfRefusals; ++i) texts.push_back(output.refusals[i]);
+  return texts;
+}
+
+// What the POR reader would refuse is listed, and the document indeed does
+// not read back without an Error; what it takes is listed as nothing.
+TEST_F(TimelineWriterTest, WhatThePORReaderRefusesIsListedWithTheOccurrence) {
+  struct Case {
+    std::string timeline;
+    int useEDFData;
+    std::vector<std::string> refusals;
+  };
+  const std::vector<Case> cases = {
+      {"01-Jan-2030_00:10:00 CAMX * IMAGING\nAOS(COUNT=1) 00:01:00 CAMX * SURVEY\n", 0, {}},
+      {"01-Jan-2030_00:10:00 CAMX * IMAGING\nECLIPSE(COUNT=1) 00:01:00 CAMX * SURVEY\n",
+       0,
+       {"Occurrence 1 (SURVEY): event ID ECLIPSE is no identifier of at most 4 characters"}},
+      {"01-Jan-2030_00:10:00 CAMX * IMAGING\n01-Jan-2030_00:20:00 CAMX * TAKE (EXPOSURE=2.5)\n",
+       1,
+       {"Occurrence 2 (TAKE): a command, where a POR file holds sequences only"}},
+      {"", 0, {"the occurrence list is empty, which a POR file may not be"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LE(readText(header() + c.timeline), YRK_SEVERITY_INFO) << allLines();
+    OWXMLInputData_t input = xmlInput();
+    input.useEDFData = c.useEDFData;
+    input.actionSelection = c.useEDFData != 0 ? 4 : 0;
+    OWXMLOutputData_t output{};
+    const std::string document = xmlTimeline(input, &output);
+    EXPECT_EQ(refusalsOf(output), c.refusals) << c.timeline;
+    const int severity = readXml(document);
+    if (c.refusals.empty())
+      EXPECT_LE(severity, YRK_SEVERITY_WARNING) << allLines() << document;
+    else
+      EXPECT_GE(severity, YRK_SEVERITY_ERROR) << c.timeline << document;
+  }
+
+  // Names longer than the POR form's 8 characters, of the occurrence and of
+  // a parameter.
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:10:00 CAMX * RECORD (EXPOSURE=2.5 CAPTION=\"x\")\n"), YRK_SEVERITY_INFO)
+      << allLines();
+  DRActionCall_t* call = IRGetTimelineEntries()[0]->actionDef->actionCall;
+  std::snprintf(call->label, sizeof call->label, "%s", "RECORDING");
+  std::snprintf(call->parameter[0]->label, sizeof call->parameter[0]->label, "%s", "EXPOSURE2");
+  OWXMLOutputData_t output{};
+  const std::string document = xmlTimeline(xmlInput(), &output);
+  EXPECT_EQ(refusalsOf(output),
+            (std::vector<std::string>{"Occurrence 1 (RECORDING): name is no identifier of at most 8 characters",
+                                      "Occurrence 1 (RECORDING): parameter name EXPOSURE2 is no identifier of at most 8 "
+                                      "characters"}));
+  EXPECT_GE(readXml(document), YRK_SEVERITY_ERROR) << document;
+}
+
+}  // namespace
