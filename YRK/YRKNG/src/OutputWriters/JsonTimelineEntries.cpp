@@ -50,7 +50,44 @@ json_timeline::Profile_s profile(const std::string& name, const std::string& uni
   return result;
 }
 
+void addTimeLosses(const IRTimelineEntry_s* entry, std::vector<std::string>& lost) {
+  const auto add = [&lost](const char* what) {
+    for (const std::string& item : lost)
+      if (item == what) return;
+    lost.push_back(what);
+  };
+  if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry != nullptr) {
+    const IREventEntry_t* event = entry->eventEntry;
+    if (event->timeRef != IR_UTC) add("TIME_REF");
+    if (event->kind == IR_SPECIFIC_EVENT || event->hasWindow) add("event search window");
+    if (event->hasExpItem) add("EXP/ITEM");
+    if (event->kind == IR_COUNTED_EVENT && event->countTo > event->countFrom) add("event count range");
+  } else if (entry->timeKind == IR_TIME_ENTRY && entry->timeEntry != nullptr) {
+    if (entry->timeEntry->timeRef != IR_UTC) add("TIME_REF");
+    if (entry->timeEntry->hasWindow) add("time window");
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> JsonTimelineWriter::lostBehaviour(const IRTimelineEntry_s* entry) {
+  std::vector<std::string> lost;
+  if (entry == nullptr) return lost;
+  if (entry->entryKind == IR_ACTION_ENTRY && entry->actionDef != nullptr) {
+    const IRActionDef_t* definition = entry->actionDef;
+    const bool hasCall = definition->hasActionCall && definition->actionCall != nullptr;
+    if (!hasCall && definition->hasMode) lost.push_back("mode change");
+    if (!hasCall) return lost;
+    if (definition->hasRepeat) lost.push_back("REPEAT/SEPARATION");
+    addTimeLosses(entry, lost);
+  } else if (entry->entryKind == IR_OBSERVATION_ENTRY && entry->observationDef != nullptr) {
+    const IRObservationDef_t* observation = entry->observationDef;
+    if (observation->isEnd || observation->definition == nullptr) return lost;
+    addTimeLosses(entry, lost);
+    addTimeLosses(observation->definition, lost);
+  }
+  return lost;
+}
 
 std::optional<bool> JsonTimelineWriter::getActionType(JSONWriteType_e writeType, const DRAction_s* action) {
   if (writeType == JSON_WRITE_ALL) return true;
@@ -170,6 +207,9 @@ JsonTimelineWriter::Built JsonTimelineWriter::processActionEntry(const JSONWrite
   out.id = described ? action->label : call->label;
   out.type = "ACTION";
   out.unit = definition->experiment;
+  // The statement's mode goes with it: the reader makes it the mode column
+  // again, so the mode change survives a round trip.
+  if (definition->hasMode && definition->mode != nullptr) out.mode = definition->mode;
   out.description = action != nullptr ? action->description : "";
   if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry != nullptr)
     out.start_time = eventTime(entry->eventEntry);

@@ -96,7 +96,34 @@ bool isOverflowTime(const TimeValue_t& time) {
   return text != nullptr && writer_texts::isOverflow(*text);
 }
 
+// The entry as a reader finds it: its unit, id and start time.
+std::string entryName(const IRTimelineEntry_s* entry, const JsonTimelineWriter::Built& built) {
+  const IRActionDef_t* definition = entry->actionDef;
+  if (!built.first && definition != nullptr)
+    return std::string(definition->experiment) + " mode " + (definition->mode != nullptr ? definition->mode : "");
+  std::string name = built.second.unit + " " + built.second.id;
+  if (const std::string* date = std::get_if<std::string>(&built.second.start_time)) {
+    if (!date->empty()) name += " at " + *date;
+  } else {
+    const json_timeline::EventTime_s& event = std::get<json_timeline::EventTime_s>(built.second.start_time);
+    name += " at " + event.name + (event.counter > 0 ? "(COUNT=" + std::to_string(event.counter) + ")" : "") + " " +
+            event.delta_time;
+  }
+  return name;
+}
+
 }  // namespace
+
+void JsonTimelineWriter::reportLostBehaviour(const JSONWriteInputData_s& input, const IRTimelineEntry_s* entry,
+                                             const Built& built) {
+  const std::vector<std::string> lost = lostBehaviour(entry);
+  if (lost.empty()) return;
+  std::string items;
+  for (const std::string& item : lost) items += (items.empty() ? "" : ", ") + item;
+  reportMessage(3, "Entry " + entryName(entry, built) + (built.first ? " written to" : " left out of") +
+                       " JSON timeline " + input.fileName + " without its " + items +
+                       ": the format has no member for them");
+}
 
 std::string JsonTimelineWriter::getMIBVersion() {
   const DRMDBVersion_t* version = DRGetMDBVersion();
@@ -125,6 +152,7 @@ JSONData_t JsonTimelineWriter::buildJSONData(const JSONWriteInputData_s& input) 
     if (entry == nullptr) continue;
     Built built = entry->entryKind == IR_OBSERVATION_ENTRY ? processObservationEntry(input, entry)
                                                            : processActionEntry(input, entry);
+    reportLostBehaviour(input, entry, built);
     if (!built.first) continue;
     processExtraFields(entry, built.second);
     data.timeline.push_back(std::move(built.second));

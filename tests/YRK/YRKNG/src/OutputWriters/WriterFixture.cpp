@@ -13,7 +13,8 @@ void WriterFixture::SetUp() {
   // A sequence with parameters beside the parsers' camera: the POR form
   // carries sequences only.
   std::string description = qent_test::readText(qent_test::fixturePath("YRK/xml") + "/parsers.edf");
-  description.replace(description.find("Nr_of_parameters: 2"), 19, "Nr_of_parameters: 3");
+  description.replace(description.find("Nr_of_parameters: 2"), 19,
+                      "Nr_of_modes: 2\n  Mode: OFF \"Off\"\n  Mode: ON \"On\"\n\n  Nr_of_parameters: 3");
   description.replace(description.find("Nr_of_actions: 7"), 16, "Nr_of_actions: 8");
   description.replace(description.find("  Parameter: TABLE"), 0,
                       "  Parameter: CAPTION \"Image caption\"\n    Raw_type: STRING\n");

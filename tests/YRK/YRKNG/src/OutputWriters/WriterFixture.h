@@ -12,7 +12,8 @@
 class WriterFixture : public JsonFixture {
  protected:
   // The parsers' configuration with generated unique IDs of the allowed
-  // source: prefix CAMX, six digits.
+  // source: prefix CAMX, six digits; the camera with modes OFF and ON and a
+  // captioned-image sequence RECORD.
   void SetUp() override;
   // The XML timeline input of the timeline just read, as the output writer
   // fills it without description data (every action a sequence, selection 0), file version 3, the
