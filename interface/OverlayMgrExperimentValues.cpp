@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "interface/ExperimentEngineQueries.h"
+#include "interface/JsonText.h"
 #include "interface/OutputText.h"
 #include "interface/OverlayMgr.h"
 
@@ -159,7 +160,7 @@ std::string OverlayMgr::getYrkExperimentDatastoreFiles(const dataPackField_s& fi
                      // Sizes of 2 GiB and more keep their value instead of wrapping.
                      {"fileSize", sims::OutputText::truncatedBytes(file.size)}});
   }
-  return jsonToCsvString(files.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict));
+  return jsonToCsvString(qent::compactJson(files));
 }
 
 }  // namespace Overlays

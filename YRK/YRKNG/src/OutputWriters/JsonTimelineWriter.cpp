@@ -83,7 +83,7 @@ rapidjson::Value entryObject(const TimelineEntry_s& entry, Allocator& allocator)
   } else if (!entry.target.empty()) {
     rapidjson::Value targets(rapidjson::kArrayType);
     for (const std::string& target : entry.target) {
-      rapidjson::Value text(target.c_str(), allocator);
+      rapidjson::Value text = JsonWritersCommon::Text(target, allocator);
       JsonWritersCommon::PushBack(targets, text, allocator);
     }
     JsonWritersCommon::AddMember(object, "target", targets, allocator);
@@ -213,7 +213,12 @@ bool JsonTimelineWriter::writeTimeline(const JSONWriteInputData_s& input, const 
     return false;
   }
   rapidjson::Document document;
+  JsonWritersCommon::replacedBytes = 0;
   serializeToJSON(data, document);
+  if (JsonWritersCommon::replacedBytes > 0)
+    reportMessage(3, "Texts of JSON timeline " + input.fileName + " hold " +
+                         std::to_string(JsonWritersCommon::replacedBytes) +
+                         " bytes that are not UTF-8: each is written as U+FFFD");
   rapidjson::StringBuffer buffer;
   rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
   writer.SetIndent(' ', 4);

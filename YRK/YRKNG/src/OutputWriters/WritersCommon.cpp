@@ -1,5 +1,7 @@
 #include "YRK/YRKNG/src/OutputWriters/WritersCommon.h"
 
+#include "attitude/xmltext/XmlText.h"
+
 namespace yrkng {
 
 int WritersCommon::currentEOLType = 0;
@@ -15,31 +17,11 @@ void WritersCommon::endLine(std::ostream& out) {
   }
 }
 
-std::string xmlEscape(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
-      default: escaped += c; break;
-    }
-  }
-  return escaped;
-}
+std::string xmlEscape(const std::string& text) { return utils::xml::escapeXmlText(text, true); }
 
 std::string xmlCommentText(const std::string& text) {
-  // A comment ends at the first "--"; a blank between two hyphens keeps the
-  // text readable, and a trailing hyphen would meet the closing "-->".
-  std::string safe;
-  safe.reserve(text.size());
-  for (char c : text) {
-    if (c == '-' && !safe.empty() && safe.back() == '-') safe += ' ';
-    safe += c;
-  }
+  // A comment may close right after the text: a final hyphen would meet "-->".
+  std::string safe = utils::xml::xmlCommentText(text);
   if (!safe.empty() && safe.back() == '-') safe += ' ';
   return safe;
 }

@@ -38,10 +38,12 @@ protected:
 // names) may hold any character, so everything that reaches the document
 // passes through one of these.
 //
-// The text with "&", "<", ">", double and single quotes as entities: safe as
-// element text and as attribute value.
+// The text with "&", "<", ">", double and single quotes as entities, bytes
+// that are not UTF-8 and characters XML does not allow replaced by U+FFFD:
+// safe as element text and as attribute value.
 std::string xmlEscape(const std::string& text);
-// The text made safe inside a comment: never "--" and no "-" at its end.
+// The text made safe inside a comment: never "--", no "-" at its end, and the
+// same replacements.
 std::string xmlCommentText(const std::string& text);
 // Whether the text can stand as an element or attribute name (ASCII letters,
 // digits, "_", "-", "." and ":", not starting with a digit, "-" or ".").

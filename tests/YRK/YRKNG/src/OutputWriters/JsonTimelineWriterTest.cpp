@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriter.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
@@ -55,6 +56,7 @@ class JsonTimelineWriterTest : public WriterFixture {
     IRResetErrorBuffer();
     EXPECT_TRUE(yrkng::JsonTimelineWriterProxy::Instance()->writeJSONFile(dir / "ITL_out.json"));
     EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_INFO);
+    EXPECT_EQ(qent_test::outsideReaderComplaint(dir / "ITL_out.json", "json"), "");
     return qent_test::readText(dir / "ITL_out.json");
   }
 };
@@ -256,6 +258,32 @@ TEST_F(JsonTimelineWriterTest, ThePrimeFlagOfObservationsIsWrittenAndReadBack) {
     if (const IRObservationDef_t* observation = IRGetTimelineEntry(i)->observationDef)
       if (observation->isEnd == 0) prime.push_back(observation->prime);
   EXPECT_EQ(prime, (std::vector<int>{1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// A value holding bytes that are not UTF-8 and control characters: the file
+// reads with an outside reader, the bytes stand as U+FFFD, and a Warning
+// says how many were replaced.
+TEST_F(JsonTimelineWriterTest, InvalidUtf8IsReplacedAndReportedSoTheFileStaysJson) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:30:00 CAMX * RECORD (CAPTION=\"x\")\n"), YRK_SEVERITY_INFO)
+      << allLines();
+  DRParamValue_t* caption = IRGetTimelineEntries()[0]->actionDef->actionCall->parameter[0]->value;
+  ASSERT_NE(caption, nullptr);
+  std::snprintf(caption->text, sizeof caption->text, "%s", "caf\xE9\x01\xC0\xAF");
+  logger.clear();
+  IRResetErrorBuffer();
+  ASSERT_TRUE(yrkng::JsonTimelineWriterProxy::Instance()->writeJSONFile(dir / "ITL_out.json"));
+  IRPublishErrorBuffer(YRK_SEVERITY_WARNING, 0);
+  EXPECT_EQ(messages("Warning"),
+            (Lines{"Texts of JSON timeline ITL_out.json hold 3 bytes that are not UTF-8: each is written as U+FFFD"}));
+  EXPECT_EQ(qent_test::outsideReaderComplaint(dir / "ITL_out.json", "json"), "");
+  const std::string document = qent_test::readText(dir / "ITL_out.json");
+  EXPECT_NE(document.find("\"CAPTION\": \"caf\xEF\xBF\xBD\\u0001\xEF\xBF\xBD\xEF\xBF\xBD [RAW]\""),
+            std::string::npos)
+      << document;
 }
 
 }  // namespace

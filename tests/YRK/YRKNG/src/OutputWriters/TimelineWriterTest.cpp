@@ -4,6 +4,8 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/OutputWriters/TimelineWriter.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ TEST_F(TimelineWriterTest, AWrittenTimelineReadsBackAsTheTimelineItCameFrom) {
   const Lines profiles = definitions();
   ASSERT_EQ(read.size(), 3u);
   const std::string document = writtenXmlFile();
+  EXPECT_EQ(qent_test::outsideReaderComplaint(dir / "POR_main.xml", "xml"), "");
   // The file's version is the timeline's, 1.
   OWXMLInputData_t input = xmlInput();
   input.fileVersion = 1;
@@ -330,6 +333,35 @@ TEST_F(TimelineWriterTest, WhatThePORReaderRefusesIsListedWithTheOccurrence) {
                                       "Occurrence 1 (RECORDING): parameter name EXPOSURE2 is no identifier of at most 8 "
                                       "characters"}));
   EXPECT_GE(readXml(document), YRK_SEVERITY_ERROR) << document;
+}
+
+}  // namespace
+
+namespace {
+
+// Texts holding control characters and bytes that are not UTF-8, in an
+// attribute, element texts and a comment: the document still reads with an
+// outside reader, each such byte standing as U+FFFD.
+TEST_F(TimelineWriterTest, ControlCharactersAndInvalidUtf8LeaveTheDocumentWellFormed) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:30:00 CAMX * RECORD (CAPTION=\"x\")\n"), YRK_SEVERITY_INFO)
+      << allLines();
+  DRParamValue_t* caption = IRGetTimelineEntries()[0]->actionDef->actionCall->parameter[0]->value;
+  ASSERT_NE(caption, nullptr);
+  std::snprintf(caption->text, sizeof caption->text, "%s", "caf\xE9\x01\x1B");
+  OWXMLInputData_t input = xmlInput();
+  input.author = "pl\xE4ner\x02";
+  input.source = "PLAN\x7F\x03";
+  input.fileName = "POR\x04--\xFF.xml";
+  const std::string document = xmlTimeline(input);
+  const std::string path = dir / "hostile.xml";
+  qent_test::writeText(path, document);
+  EXPECT_EQ(qent_test::outsideReaderComplaint(path, "xml"), "") << document;
+  const std::string replacement = "\xEF\xBF\xBD";
+  EXPECT_NE(document.find("radix=\"Decimal\">caf" + replacement + replacement + replacement + "</value>"), std::string::npos)
+      << document;
+  EXPECT_NE(document.find("author=\"pl" + replacement + "ner" + replacement + "\""), std::string::npos);
+  EXPECT_NE(document.find("<source>PLAN\x7F" + replacement + "</source>"), std::string::npos);
+  EXPECT_NE(document.find("Output Filename: POR" + replacement + "- -" + replacement + ".xml"), std::string::npos);
 }
 
 }  // namespace
