@@ -365,3 +365,35 @@ TEST_F(TimelineWriterTest, ControlCharactersAndInvalidUtf8LeaveTheDocumentWellFo
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture runs by hand: whatever a test sets of the XML writer settings,
+// the next test finds them as they were.
+class OpenWriterFixture : public WriterFixture {
+ public:
+  void TestBody() override {}
+  using WriterFixture::SetUp;
+  using WriterFixture::TearDown;
+  using WriterFixture::writtenXmlFile;
+};
+
+TEST(WriterFixtureTest, TheXmlWriterSettingsAreRestoredAfterATest) {
+  std::snprintf(CRXMLCRFSource, sizeof CRXMLCRFSource, "%s", "BEFORE");
+  CRXMLPowerFactor = 7.5;
+  CRXMLDataVolumeFactor = 0.25;
+  {
+    OpenWriterFixture fixture;
+    fixture.SetUp();
+    fixture.writtenXmlFile();
+    CRXMLDataVolumeFactor = 3;
+    fixture.TearDown();
+  }
+  EXPECT_STREQ(CRXMLCRFSource, "BEFORE");
+  EXPECT_EQ(CRXMLPowerFactor, 7.5);
+  EXPECT_EQ(CRXMLDataVolumeFactor, 0.25);
+  CRXMLCRFSource[0] = '\0';
+  CRXMLPowerFactor = CRXMLDataVolumeFactor = 0;
+}
+
+}  // namespace

@@ -6,7 +6,31 @@
 #include "YRK/YRKNG/src/OutputWriters/WritersManager.h"
 #include "tests/support/TextFiles.h"
 
+namespace {
+
+struct Text {
+  char* text;
+  size_t size;
+};
+
+// The configuration's XML writer settings that tests and the fixture set.
+std::vector<Text> xmlTexts() {
+  return {{CRXMLSchemaFileName, sizeof CRXMLSchemaFileName},   {CRXMLCRFFileAuthor, sizeof CRXMLCRFFileAuthor},
+          {CRXMLCRFSource, sizeof CRXMLCRFSource},             {CRXMLCRFDestination, sizeof CRXMLCRFDestination},
+          {CRXMLPowerMnemonic, sizeof CRXMLPowerMnemonic},     {CRXMLPowerUnit, sizeof CRXMLPowerUnit},
+          {CRXMLDataRateMnemonic, sizeof CRXMLDataRateMnemonic}, {CRXMLDataRateUnit, sizeof CRXMLDataRateUnit},
+          {CRXMLDataVolumeMnemonic, sizeof CRXMLDataVolumeMnemonic}, {CRXMLDataVolumeUnit, sizeof CRXMLDataVolumeUnit}};
+}
+
+std::vector<double*> xmlFactors() { return {&CRXMLPowerFactor, &CRXMLDataRateFactor, &CRXMLDataVolumeFactor}; }
+
+}  // namespace
+
 void WriterFixture::SetUp() {
+  savedXmlTexts_.clear();
+  savedXmlFactors_.clear();
+  for (const Text& text : xmlTexts()) savedXmlTexts_.emplace_back(text.text);
+  for (const double* factor : xmlFactors()) savedXmlFactors_.push_back(*factor);
   JsonFixture::SetUp();
   write("parsers.cfg", qent_test::readText(qent_test::fixturePath("YRK/xml") + "/parsers.cfg") +
                            "PORXML_config_param: \"uniqueID\" \"CAMX\" 6\n");
@@ -29,6 +53,15 @@ void WriterFixture::SetUp() {
   ConfigReaderSetBaseDir(dir.path().string().c_str());
   ConfigReaderSetFileName("parsers.cfg");
   ASSERT_LE(ConfigReaderInitialise(), YRK_SEVERITY_INFO) << allLines();
+}
+
+void WriterFixture::TearDown() {
+  JsonFixture::TearDown();
+  const std::vector<Text> texts = xmlTexts();
+  for (size_t i = 0; i < texts.size() && i < savedXmlTexts_.size(); ++i)
+    std::snprintf(texts[i].text, texts[i].size, "%s", savedXmlTexts_[i].c_str());
+  const std::vector<double*> factors = xmlFactors();
+  for (size_t i = 0; i < factors.size() && i < savedXmlFactors_.size(); ++i) *factors[i] = savedXmlFactors_[i];
 }
 
 OWXMLInputData_t WriterFixture::xmlInput() const {
