@@ -99,6 +99,31 @@ TEST_F(PIORGeneratorTest, AnXMLDocumentThePORReaderRefusesIsReportedAndNotWritte
   EXPECT_EQ(std::count(host.reports.begin(), host.reports.end(), "4 POR_CA_002.xml"), 0) << "nobody is asked";
 }
 
+// An XML writer that refuses an empty occurrence list, as the real one does.
+void documentOfTheEntries(const OWXMLInputData_t* input, OWXMLOutputData_t* output, const char** text) {
+  static const char* const refusals[] = {"the occurrence list is empty, which a POR file may not be"};
+  output->nrOfRefusals = input->nrOfEntries > 0 ? 0 : 1;
+  output->refusals = refusals;
+  *text = "<planningData/>\n";
+}
+
+// A CP in which the experiment has no entries gets no XML file, which could
+// not be read back, and its payload includes none.
+TEST_F(PIORGeneratorTest, AnExperimentWithoutEntriesInACPGetsNoXMLFile) {
+  configure("File_template: CP_EXP_XML \"POR_[XX]_[zzz].xml\"\nGenerate_format: PIOR CAM XML\n");
+  write("in.itl", "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+                  "01:00:00 CAM SCIENCE TAKE (EXPOSURE=2 [sec] GAIN=3 [RAW])\n");
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  OWRegisterXMLWriter(documentOfTheEntries);
+  generate(0);
+  OWDeregisterXMLWriter();
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
+  EXPECT_EQ(read("POR_CA_001.xml"), "<planningData/>\n");
+  EXPECT_FALSE(exists("POR_CA_002.xml"));
+  EXPECT_NE(read("ITL_PL_001.itl").find("POR_CA_001.xml"), std::string::npos) << read("ITL_PL_001.itl");
+  EXPECT_FALSE(exists("ITL_PL_002.itl")) << "a CP without files has no payload";
+}
+
 TEST_F(PIORGeneratorTest, TheHostKeepsAnExistingFileOrAbandons) {
   configure("");
   write("ITL_CA_001.itl", "kept\n");
