@@ -73,8 +73,8 @@ std::string validUtf8(const std::string& text, std::size_t* replaced) { return c
 
 std::string xmlCharacters(const std::string& text, std::size_t* replaced) { return checked(text, true, replaced); }
 
-std::string escapeXmlText(const std::string& text, bool apostrophe) {
-  const std::string characters = xmlCharacters(text);
+std::string escapeXmlText(const std::string& text, bool apostrophe, std::size_t* replaced) {
+  const std::string characters = xmlCharacters(text, replaced);
   std::string escaped;
   escaped.reserve(characters.size());
   for (char c : characters) {
@@ -95,8 +95,8 @@ std::string escapeXmlText(const std::string& text, bool apostrophe) {
   return escaped;
 }
 
-std::string xmlCommentText(const std::string& text) {
-  const std::string characters = xmlCharacters(text);
+std::string xmlCommentText(const std::string& text, std::size_t* replaced) {
+  const std::string characters = xmlCharacters(text, replaced);
   std::string safe;
   safe.reserve(characters.size());
   for (char c : characters) {

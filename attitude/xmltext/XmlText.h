@@ -21,13 +21,13 @@ std::string xmlCharacters(const std::string& text, std::size_t* replaced = nullp
 
 // xmlCharacters with "&", "<", ">" and the double quote as entities, and the
 // single quote too when `apostrophe` is set: safe as element text and as a
-// double-quoted attribute value.
-std::string escapeXmlText(const std::string& text, bool apostrophe);
+// double-quoted attribute value. `replaced` as for xmlCharacters.
+std::string escapeXmlText(const std::string& text, bool apostrophe, std::size_t* replaced = nullptr);
 
 // xmlCharacters made safe inside a comment: a blank between two hyphens, so
 // the text never holds "--". A caller that closes the comment right after the
 // text also needs a blank after a final hyphen.
-std::string xmlCommentText(const std::string& text);
+std::string xmlCommentText(const std::string& text, std::size_t* replaced = nullptr);
 
 }  // namespace xml
 }  // namespace utils

@@ -104,6 +104,10 @@ int MHWriteXMLFile(const char* outputDir, const std::string& name, const char* s
     for (int i = 0; i < nrOfRefusals; ++i) MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, refusals[i]);
     return 0;
   }
+  if (OWGetXMLReplacedCharacters() > 0)
+    MHReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_NONE,
+                        "XML file %s: %d characters that are not UTF-8 or not allowed in XML written as U+FFFD",
+                        name.c_str(), OWGetXMLReplacedCharacters());
   const auto writer = [text](FILE* file, const char*) { std::fputs(text != nullptr ? text : "", file); };
   return MHWriteFile(outputDir, subDir, name, "XML", writer, true) ? 1 : 0;
 }

@@ -22,6 +22,7 @@ OWWriteXMLFunction_t OWWriteXMLFunction = nullptr;
 int OWXMLPOROverflow = 0;
 int OWXMLNrOfRefusals = 0;
 const char* const* OWXMLRefusals = nullptr;
+int OWXMLReplacedCharacters = 0;
 
 // The version in the file name, else the timeline's.
 int fileVersion(const char* fileName) {
@@ -102,6 +103,8 @@ int OWGetXMLRefusals(const char* const** texts) {
   return OWXMLNrOfRefusals;
 }
 
+int OWGetXMLReplacedCharacters() { return OWXMLReplacedCharacters; }
+
 const char* OWBuildXMLFile(const char* fileName, int nrOfEvents, EHEventItem_t* const* events) {
   OWXMLInputData_t in{};
   fillConfiguration(&in);
@@ -121,12 +124,14 @@ const char* OWBuildXMLFile(const char* fileName, int nrOfEvents, EHEventItem_t* 
   OWXMLPOROverflow = 0;
   OWXMLNrOfRefusals = 0;
   OWXMLRefusals = nullptr;
+  OWXMLReplacedCharacters = 0;
   const char* text = "";
   if (OWWriteXMLFunction == nullptr) return nullptr;
   OWWriteXMLFunction(&in, &out, &text);
   OWXMLPOROverflow = out.porOverflow;
   OWXMLNrOfRefusals = out.nrOfRefusals > 0 && out.refusals != nullptr ? out.nrOfRefusals : 0;
   OWXMLRefusals = OWXMLNrOfRefusals > 0 ? out.refusals : nullptr;
+  OWXMLReplacedCharacters = out.replacedCharacters > 0 ? out.replacedCharacters : 0;
   return text != nullptr ? text : "";
 }
 

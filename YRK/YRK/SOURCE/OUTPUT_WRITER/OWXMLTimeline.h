@@ -75,6 +75,9 @@ typedef struct {
   // the writer's next document. A document with refusals is not written.
   int nrOfRefusals;
   const char* const* refusals;
+  // Characters of texts that had to be written as U+FFFD (bytes that are not
+  // UTF-8, characters XML does not allow), so the document stays well-formed.
+  int replacedCharacters;
 } OWXMLOutputData_t;
 
 typedef void (*OWWriteXMLFunction_t)(const OWXMLInputData_t* input, OWXMLOutputData_t* output, const char** text);
@@ -103,3 +106,5 @@ int OWGetXMLPOROverflow();
 // The refusals of the last document built: their number, and the texts
 // through `texts` when it is not null.
 int OWGetXMLRefusals(const char* const** texts);
+// The characters of the last document built that were written as U+FFFD.
+int OWGetXMLReplacedCharacters();

@@ -206,6 +206,7 @@ void TimelineWriter::writeTimeline(const OWXMLInputData_t* input, OWXMLOutputDat
   m_output = output;
   refusalTexts().clear();
   m_occurrence.clear();
+  replacedCharacters = 0;
   std::stringstream out;
   out.precision(defs.precision);
 
@@ -273,6 +274,7 @@ void TimelineWriter::writeTimeline(const OWXMLInputData_t* input, OWXMLOutputDat
   if (output != nullptr) {
     output->nrOfRefusals = static_cast<int>(refusals.size());
     output->refusals = refusals.empty() ? nullptr : refusals.data();
+    output->replacedCharacters = static_cast<int>(replacedCharacters);
   }
 }
 

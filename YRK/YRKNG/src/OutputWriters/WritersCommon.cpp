@@ -17,11 +17,20 @@ void WritersCommon::endLine(std::ostream& out) {
   }
 }
 
-std::string xmlEscape(const std::string& text) { return utils::xml::escapeXmlText(text, true); }
+std::size_t WritersCommon::replacedCharacters = 0;
+
+std::string xmlEscape(const std::string& text) {
+  std::size_t replaced = 0;
+  std::string escaped = utils::xml::escapeXmlText(text, true, &replaced);
+  WritersCommon::replacedCharacters += replaced;
+  return escaped;
+}
 
 std::string xmlCommentText(const std::string& text) {
+  std::size_t replaced = 0;
   // A comment may close right after the text: a final hyphen would meet "-->".
-  std::string safe = utils::xml::xmlCommentText(text);
+  std::string safe = utils::xml::xmlCommentText(text, &replaced);
+  WritersCommon::replacedCharacters += replaced;
   if (!safe.empty() && safe.back() == '-') safe += ' ';
   return safe;
 }

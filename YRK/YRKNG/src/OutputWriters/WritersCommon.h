@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
   // anything else a newline with a flush. Each document sets it first.
   static int currentEOLType;
   static void endLine(std::ostream& out);
+  // Characters that xmlEscape and xmlCommentText replaced by U+FFFD (bytes
+  // that are not UTF-8, characters XML does not allow) since a writer last
+  // set it to 0.
+  static std::size_t replacedCharacters;
 
 protected:
   WriterDefs_s m_defs;

@@ -107,6 +107,23 @@ void documentOfTheEntries(const OWXMLInputData_t* input, OWXMLOutputData_t* outp
   *text = "<planningData/>\n";
 }
 
+// An XML writer that had to replace characters of its texts.
+void documentWithReplacements(const OWXMLInputData_t*, OWXMLOutputData_t* output, const char** text) {
+  output->replacedCharacters = 2;
+  *text = "<planningData/>\n";
+}
+
+TEST_F(PIORGeneratorTest, ReplacedCharactersOfAnXMLFileAreWarnedAbout) {
+  configure("File_template: CP_EXP_XML \"POR_[XX]_[zzz].xml\"\nGenerate_format: PIOR CAM XML\n");
+  OWRegisterXMLWriter(documentWithReplacements);
+  generate(2);
+  OWDeregisterXMLWriter();
+  EXPECT_EQ(read("POR_CA_002.xml"), "<planningData/>\n");
+  EXPECT_TRUE(logger.contains(
+      "Warning: XML file POR_CA_002.xml: 2 characters that are not UTF-8 or not allowed in XML written as U+FFFD"))
+      << logger.text();
+}
+
 // A CP in which the experiment has no entries gets no XML file, which could
 // not be read back, and its payload includes none.
 TEST_F(PIORGeneratorTest, AnExperimentWithoutEntriesInACPGetsNoXMLFile) {

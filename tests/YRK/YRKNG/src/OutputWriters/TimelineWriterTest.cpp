@@ -352,7 +352,10 @@ TEST_F(TimelineWriterTest, ControlCharactersAndInvalidUtf8LeaveTheDocumentWellFo
   input.author = "pl\xE4ner\x02";
   input.source = "PLAN\x7F\x03";
   input.fileName = "POR\x04--\xFF.xml";
-  const std::string document = xmlTimeline(input);
+  OWXMLOutputData_t output{};
+  const std::string document = xmlTimeline(input, &output);
+  // Three in the value, two in the author, one in the source, two in the name.
+  EXPECT_EQ(output.replacedCharacters, 8);
   const std::string path = dir / "hostile.xml";
   qent_test::writeText(path, document);
   EXPECT_EQ(qent_test::outsideReaderComplaint(path, "xml"), "") << document;
