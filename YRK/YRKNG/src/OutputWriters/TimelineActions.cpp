@@ -29,9 +29,10 @@ const double kFullDayOffset = 86399.5;
 std::string textOf(const char* text) { return text != nullptr ? text : ""; }
 
 // The POR reader takes occurrence and parameter names of at most 8 identifier
-// characters and event IDs of at most 4.
+// characters, event IDs of at most 4 and unique IDs of at most 20 characters.
 const size_t kNameLength = 8;
 const size_t kEventIdLength = 4;
+const size_t kUniqueIdLength = 20;
 
 bool isPorIdentifier(const std::string& text, size_t length) {
   return !text.empty() && text.size() <= length && YRKCheckIfGlobalID(text.c_str()) != 0;
@@ -341,6 +342,8 @@ void TimelineWriter::writeAction(ActionType_e type, int occurrenceNumber, std::s
     }
     uniqueId = generatedUniqueId(idPrefix, idWidth, input->fileVersion, occurrenceNumber);
   }
+  if (uniqueId.size() > kUniqueIdLength)
+    refuse("unique ID " + uniqueId + " is longer than " + std::to_string(kUniqueIdLength) + " characters");
   leaf(out, inner, defs, "uniqueID", uniqueId);
   leaf(out, inner, defs, "insertOrDeleteFlag", definition->operationType == 1 ? "Delete" : "Insert");
   leaf(out, inner, defs, "source", textOf(input->source));

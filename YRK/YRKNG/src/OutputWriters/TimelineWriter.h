@@ -27,7 +27,7 @@ public:
   // would refuse in the document (valid until the next call): a command
   // occurrence, an empty occurrence list, an occurrence or parameter name
   // that is no identifier of at most 8 characters, an event ID that is no
-  // identifier of at most 4.
+  // identifier of at most 4, a unique ID longer than 20 characters.
   void writeTimeline(const OWXMLInputData_t* input, OWXMLOutputData_t* output, const char** text);
 
   // Whether the experiment lists the action among its VSTP start actions

@@ -327,11 +327,28 @@ TEST_F(TimelineWriterTest, WhatThePORReaderRefusesIsListedWithTheOccurrence) {
   std::snprintf(call->label, sizeof call->label, "%s", "RECORDING");
   std::snprintf(call->parameter[0]->label, sizeof call->parameter[0]->label, "%s", "EXPOSURE2");
   OWXMLOutputData_t output{};
-  const std::string document = xmlTimeline(xmlInput(), &output);
+  std::string document = xmlTimeline(xmlInput(), &output);
   EXPECT_EQ(refusalsOf(output),
             (std::vector<std::string>{"Occurrence 1 (RECORDING): name is no identifier of at most 8 characters",
                                       "Occurrence 1 (RECORDING): parameter name EXPOSURE2 is no identifier of at most 8 "
                                       "characters"}));
+  EXPECT_GE(readXml(document), YRK_SEVERITY_ERROR) << document;
+
+  // A unique ID of its own longer than the POR form's 20 characters; 20 pass.
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:10:00 CAMX * IMAGING\n"), YRK_SEVERITY_INFO) << allLines();
+  IRActionDef_t* definition = IRGetTimelineEntries()[0]->actionDef;
+  char twenty[] = "CAMX0123456789ABCDEF";
+  char longer[] = "CAMX0123456789ABCDEFG";
+  definition->hasUniqueId = 1;
+  definition->uniqueId = twenty;
+  xmlTimeline(xmlInput(), &output);
+  EXPECT_EQ(output.nrOfRefusals, 0);
+  definition->uniqueId = longer;
+  document = xmlTimeline(xmlInput(), &output);
+  definition->uniqueId = nullptr;
+  definition->hasUniqueId = 0;
+  EXPECT_EQ(refusalsOf(output),
+            std::vector<std::string>{"Occurrence 1 (IMAGING): unique ID CAMX0123456789ABCDEFG is longer than 20 characters"});
   EXPECT_GE(readXml(document), YRK_SEVERITY_ERROR) << document;
 }
 
