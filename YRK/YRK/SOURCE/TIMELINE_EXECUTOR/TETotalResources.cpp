@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEVolumes.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 
 // The check of the step's totals: each data store and local memory that fills
@@ -14,10 +15,10 @@
 // also keeps an overflow record of the period); the experiments' loads go to
 // the power model, whose overdraw and battery conditions are reported when
 // they change; data buses are checked against their warning level and limit.
+// The power model, the buses and the resource reports are left to the step's
+// full check.
 
 namespace {
-
-double& fillOf(TEDataStore_t* store) { return store->resources.value[TE_RES_MEMORY]; }
 
 // A full memory holds its size; the rest is lost.
 double cutToSize(double& fill, double size) {
@@ -55,7 +56,7 @@ void closeOverflow(TEDataStore_t* store) {
 }
 
 void checkStore(TEExperiment_t* experiment, TEDataStore_t* store) {
-  double& fill = fillOf(store);
+  double& fill = TEFillOf(store);
   if (fill < 0.0) fill = 0.0;
   TEUpdatePacketSize(store);
   const double size = store->description->memorySize;
@@ -122,7 +123,7 @@ void addExperiment(TEExperiment_t* experiment) {
     for (int s = 0; s < experiment->nrOfDataStores; ++s) {
       TEDataStore_t* store = experiment->dataStores[s];
       checkStore(experiment, store);
-      experiment->resources.value[TE_RES_MEMORY] += fillOf(store);
+      experiment->resources.value[TE_RES_MEMORY] += TEFillOf(store);
       if (store->description->selective == 0)
         experiment->resources.value[TE_RES_ACCUMULATED] += store->resources.value[TE_RES_ACCUMULATED];
     }
@@ -184,11 +185,17 @@ void checkBuses() {
 
 }  // namespace
 
-void TECheckTotalResources(YRKBool_t buses) {
+void TECheckTotalResources(YRKBool_t fullCheck) {
   TETotalResources = TEResources_t{};
   for (int e = 0; e < TENrOfExperiments; ++e) addExperiment(TEExperiment[e]);
+  // The power model integrates the battery over the whole step and the
+  // resource reports add the step's energy: both run once per step, in the
+  // full check after the step's resources. A transfer or deletion within the
+  // step only checks the stores it changed; running them there too would
+  // count the step's energy again with the previous step's totals.
+  if (fullCheck == 0) return;
   checkPower();
-  if (buses != 0) checkBuses();
+  checkBuses();
   TEUpdateResourcesReport();
 }
 
