@@ -34,6 +34,7 @@ struct JSONWriteInputData_s {
   double dataRateFactor = 1.0;
   std::string dataVolumeMnemonic;
   std::string dataVolumeUnit;
+  // One byte, the unit the input reader holds data-volume profiles in, in the profile unit.
   double dataVolumeFactor = 1.0;
   std::string fileName;  // without its directory
   bool useEDFData = false;
@@ -85,6 +86,15 @@ public:
   // nothing when it is left out.
   static std::optional<bool> getActionType(JSONWriteType_e writeType, const DRAction_s* action);
   static std::string getParamValueCalibType(int representation);
+
+  // What of the entry's behaviour the JSON format has no member for (repeat
+  // and separation, a time reference, an event search window or time window,
+  // an experiment item of its event, an event count range, a statement that
+  // only changes the mode), one name each; empty when the entry is carried
+  // whole. Each such entry gets a Warning when the timeline is built.
+  static std::vector<std::string> lostBehaviour(const IRTimelineEntry_s* entry);
+  static void reportLostBehaviour(const JSONWriteInputData_s& input, const IRTimelineEntry_s* entry,
+                                  const Built& built);
 
   // The first date of the document the date form cannot show ("OVERFLOW"),
   // named by where it stands; empty when there is none.
