@@ -109,10 +109,14 @@ bool linkValue(const TEAction_t* caller, const TEParamLink_t* link, const DRPara
   } else {
     return false;
   }
-  value->defined = 1;
-  const double factor = assignment->value->unitFactor;
-  if (factor != 1.0) TEScaleParamValue(&value->value, factor);
   const DRParameter_s* called = link->parameter;
+  const double factor = assignment->value->unitFactor;
+  if (factor != 1.0 && !TEScaleParamValue(&value->value, factor)) {
+    TEReportConflictFormat(caller->experimentName, "PARAM_VALUE", "ACTION", 3, 0, "Invalid value %.15g in param %s",
+                           TEValueNumber(value->value) * factor, called->label);
+    return false;  // the link passes nothing
+  }
+  value->defined = 1;
   if (value->value.hasUnit != 0 && called->hasUnit != 0 && called->unit != nullptr)
     YRKSafeStrCopy(value->value.unit, sizeof value->value.unit, called->unit);
   return true;

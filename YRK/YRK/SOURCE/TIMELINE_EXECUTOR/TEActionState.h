@@ -83,7 +83,8 @@ void TEUpdateConditions(TEAction_t* action, TEUpdateCondition_t which);
 int TECheckParCondition(TEConditionPar_t* condition, YRKBool_t checkLeft, YRKBool_t checkRight);
 int TECompareParamValues(const DRParamValue_t* first, const DRParamValue_t* second);
 // Scales a copied value by f (reals, signed and unsigned numbers); other kinds unchanged.
-void TEScaleParamValue(DRParamValue_t* value, double factor);
+// False, the value unchanged, when a signed or unsigned value cannot hold the scaled number.
+bool TEScaleParamValue(DRParamValue_t* value, double factor);
 // Loads a saved state: mode or module state named by the state parameter.
 void TELoadState(TEAction_t* action);
 // The number of an enumerated label among the parameter's value definitions; false when none.

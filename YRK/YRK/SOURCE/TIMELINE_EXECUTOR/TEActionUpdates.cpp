@@ -38,10 +38,17 @@ bool watchedNumber(const TEConditionPar_t* condition, Number* number) {
     case DR_VALUE_INT:
       *number = classify(value->intValue);
       return true;
-    case DR_VALUE_REAL:
+    case DR_VALUE_REAL: {
       if (condition->parameter != nullptr) return TEReportInternalError(3086) != 0;
-      *number = classify(static_cast<long long>(std::round(value->realValue)));
+      // The condition values are 32-bit, so a real beyond 2^62 compares as
+      // 2^62 does; converted as it is, it would be undefined. Not a number
+      // cannot be compared.
+      const double rounded = std::round(value->realValue);
+      if (std::isnan(rounded)) return TEReportInternalError(3099) != 0;
+      const double bound = 4611686018427387904.0;
+      *number = classify(static_cast<long long>(rounded > bound ? bound : (rounded < -bound ? -bound : rounded)));
       return true;
+    }
     case DR_VALUE_TEXT: {
       if (condition->parameter == nullptr) return TEReportInternalError(3087) != 0;
       for (int d = 0; d < condition->parameter->nrOfParamValues; ++d) {
@@ -122,19 +129,34 @@ Source findSource(const TEAction_t* action, const char* label, DRParamValue_t* v
   return Source::kStateParameter;
 }
 
-// A variable's number in the present kind of the state parameter's value.
-void takeVariableNumber(DRParamValue_t* target, const DRParamValue_t& variable) {
+// Whether a whole number fits an unsigned or an int value; beyond it (or not
+// a number) the conversion would wrap or be undefined.
+bool fitsUnsigned(double whole) { return whole >= 0.0 && whole <= 4294967295.0; }
+bool fitsInt(double whole) { return whole >= -2147483648.0 && whole <= 2147483647.0; }
+
+// An update's value that its state parameter's integer kind cannot hold is
+// refused; the state parameter keeps its value.
+void refuseValue(const TEAction_t* action, double number, const char* parameter) {
+  TEReportConflictFormat(action->experimentName, "PARAM_VALUE", "ACTION", 3, 0, "Invalid value %.15g in param %s",
+                         number, parameter);
+}
+
+// A variable's number in the present kind of the state parameter's value;
+// false, the value unchanged, when its integer kind cannot hold the number.
+bool takeVariableNumber(DRParamValue_t* target, const DRParamValue_t& variable) {
   const double number = TEValueNumber(variable);
   switch (target->valueType) {
     case DR_VALUE_BOOL:
     case DR_VALUE_ENUM:
     case DR_VALUE_UINT: {
       const bool unsignedSource = variable.valueType >= DR_VALUE_BOOL && variable.valueType <= DR_VALUE_UINT;
+      if (!unsignedSource && !fitsUnsigned(std::trunc(number))) return false;
       target->uintValue = unsignedSource ? variable.uintValue : static_cast<unsigned>(number);
       target->radix = unsignedSource ? variable.radix : DR_RADIX_DECIMAL;
       break;
     }
     case DR_VALUE_INT:
+      if (!fitsInt(std::trunc(number))) return false;
       target->intValue = static_cast<int>(number);
       break;
     case DR_VALUE_REAL:
@@ -145,6 +167,7 @@ void takeVariableNumber(DRParamValue_t* target, const DRParamValue_t& variable) 
     default:
       break;
   }
+  return true;
 }
 
 void takeUnit(DRParamValue_t* value, const DRParameter_s* parameter) {
@@ -195,10 +218,16 @@ bool updateStateParameter(const TEAction_t* action, const DRUpdateChange_t* chan
       case Source::kNone:
         return true;
       case Source::kVariable:
-        takeVariableNumber(&state->value, variable->value);
+        if (!takeVariableNumber(&state->value, variable->value)) {
+          refuseValue(action, TEValueNumber(variable->value), state->parameterName);
+          return true;
+        }
         break;
       default:
-        if (change->unitFactor != 1.0) TEScaleParamValue(&value, change->unitFactor);
+        if (change->unitFactor != 1.0 && !TEScaleParamValue(&value, change->unitFactor)) {
+          refuseValue(action, TEValueNumber(value) * change->unitFactor, state->parameterName);
+          return true;
+        }
         takeUnit(&value, state->definition);
         state->value = value;
         break;
@@ -220,7 +249,10 @@ bool updateStateParameterFromValue(const TEAction_t* action, const DRUpdateChang
     const int source = TEGetStateParamID(action->experimentName, change->valueLabel);
     if (source < 0) return TEReportInternalError(3085) != 0;
     DRParamValue_t value = TEStateParam[source]->value;
-    if (change->unitFactor != 1.0) TEScaleParamValue(&value, change->unitFactor);
+    if (change->unitFactor != 1.0 && !TEScaleParamValue(&value, change->unitFactor)) {
+      refuseValue(action, TEValueNumber(value) * change->unitFactor, state->parameterName);
+      return true;
+    }
     takeUnit(&value, state->definition);
     state->value = value;
   }
@@ -412,21 +444,27 @@ int TECompareParamValues(const DRParamValue_t* first, const DRParamValue_t* seco
   return first->fixed == second->fixed ? 1 : 0;
 }
 
-void TEScaleParamValue(DRParamValue_t* value, double factor) {
+bool TEScaleParamValue(DRParamValue_t* value, double factor) {
   switch (value->valueType) {
     case DR_VALUE_REAL:
       value->realValue *= factor;
       std::snprintf(value->text, sizeof value->text, "%g", value->realValue);
-      break;
-    case DR_VALUE_INT:
-      value->intValue = static_cast<int>(std::round(value->intValue * factor));
+      return true;
+    case DR_VALUE_INT: {
+      const double scaled = std::round(value->intValue * factor);
+      if (!fitsInt(scaled)) return false;
+      value->intValue = static_cast<int>(scaled);
       std::snprintf(value->text, sizeof value->text, "%d", value->intValue);
-      break;
-    case DR_VALUE_UINT:
-      value->uintValue = static_cast<unsigned>(std::trunc(value->uintValue * factor + 0.5));
+      return true;
+    }
+    case DR_VALUE_UINT: {
+      const double scaled = std::trunc(value->uintValue * factor + 0.5);
+      if (!fitsUnsigned(scaled)) return false;
+      value->uintValue = static_cast<unsigned>(scaled);
       std::snprintf(value->text, sizeof value->text, "%u", value->uintValue);
-      break;
+      return true;
+    }
     default:
-      break;
+      return true;
   }
 }

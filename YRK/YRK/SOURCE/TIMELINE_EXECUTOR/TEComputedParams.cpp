@@ -99,7 +99,24 @@ void setText(DRParamValue_t* value, const std::string& text) {
   YRKSafeStrCopy(value->text, sizeof value->text, text.c_str());
 }
 
-// R in the present kind of a defined target; false after internal error 3027.
+// Whether R fits the integer kind it is stored in (rounded; the unsigned kinds
+// clamp a negative R to 0, BOOL takes any R above 1 as 1). A larger R, or not
+// a number (the power of a negative base), would wrap or be undefined there.
+bool fitsKind(int kind, double number) {
+  switch (kind) {
+    case DR_VALUE_BOOL:
+      return !std::isnan(number);
+    case DR_VALUE_ENUM:
+    case DR_VALUE_UINT:
+      return number < 4294967295.5;
+    case DR_VALUE_INT:
+      return number > -2147483648.5 && number < 2147483647.5;
+    default:
+      return true;
+  }
+}
+
+// R in the present kind of the target; false after internal error 3027.
 bool storeInKind(DRParamValue_t* value, const Operand& result) {
   switch (value->valueType) {
     case DR_VALUE_BOOL:
@@ -123,61 +140,66 @@ bool storeInKind(DRParamValue_t* value, const Operand& result) {
   }
 }
 
-// R into a target without value: a variable takes a real, a parameter the
-// kind of its raw (else engineering) type. False after an internal error.
-bool defineTarget(const TEComputedParam_t* entry, const Operand& result) {
-  DRParamValue_t* value = entry->targetValue;
-  *value = DRParamValue_t{};
-  value->unitFactor = 1.0;
-  if (entry->target == nullptr) {
-    setReal(value, result.number);
-    return true;
-  }
-  const DRParameter_s* parameter = entry->target;
-  if (parameter->hasUnit != 0 && parameter->unit != nullptr) {
-    value->hasUnit = 1;
-    YRKSafeStrCopy(value->unit, sizeof value->unit, parameter->unit);
-  }
-  value->calibType = DR_CALIB_RAW;
+// The value kind and qualifier a target without value takes: a variable a
+// real, a parameter the kind of its raw (else engineering) type. False after
+// an internal error.
+bool definedKind(const DRParameter_s* parameter, int* kind, int* calibType) {
+  *calibType = 0;
+  *kind = DR_VALUE_REAL;
+  if (parameter == nullptr) return true;
+  *calibType = DR_CALIB_RAW;
   switch (parameter->rawType) {
     case DR_RAW_BOOL:
-      setUnsigned(value, DR_VALUE_BOOL, result.number > 1.0 ? 1u : roundedUnsigned(result.number));
+      *kind = DR_VALUE_BOOL;
       return true;
     case DR_RAW_ENUM:
-      setUnsigned(value, DR_VALUE_ENUM, roundedUnsigned(result.number));
+      *kind = DR_VALUE_ENUM;
       return true;
     case DR_RAW_UINT:
-      setUnsigned(value, DR_VALUE_UINT, roundedUnsigned(result.number));
+      *kind = DR_VALUE_UINT;
       return true;
     case DR_RAW_INT:
-      setSigned(value, result.number);
+      *kind = DR_VALUE_INT;
       return true;
     case DR_RAW_REAL:
-      setReal(value, result.number);
       return true;
     case DR_RAW_STRING:
-      setText(value, result.text);
+      *kind = DR_VALUE_STRING;
       return true;
     case DR_RAW_NONE:
       break;
     default:
       return TEReportInternalError(3028) != 0;
   }
-  value->calibType = DR_CALIB_ENG;
+  *calibType = DR_CALIB_ENG;
   switch (parameter->engType) {
     case DR_ENG_UINT:
-      setUnsigned(value, DR_VALUE_UINT, roundedUnsigned(result.number));
+      *kind = DR_VALUE_UINT;
       return true;
     case DR_ENG_INT:
-      setSigned(value, result.number);
+      *kind = DR_VALUE_INT;
       return true;
     case DR_ENG_REAL:
-      setReal(value, result.number);
       return true;
     case DR_ENG_NONE:
       return TEReportInternalError(3030) != 0;
     default:
       return TEReportInternalError(3029) != 0;
+  }
+}
+
+// A target without value made ready for its first result: the kind and
+// qualifier, and a parameter's unit.
+void prepareTarget(const TEComputedParam_t* entry, int kind, int calibType) {
+  DRParamValue_t* value = entry->targetValue;
+  *value = DRParamValue_t{};
+  value->unitFactor = 1.0;
+  value->valueType = kind;
+  value->calibType = calibType;
+  const DRParameter_s* parameter = entry->target;
+  if (parameter != nullptr && parameter->hasUnit != 0 && parameter->unit != nullptr) {
+    value->hasUnit = 1;
+    YRKSafeStrCopy(value->unit, sizeof value->unit, parameter->unit);
   }
 }
 
@@ -210,6 +232,7 @@ bool continueTarget(const TEComputedParam_t* previous, int op, Operand* result) 
 bool TEComputeParameters(TEAction_t* action) {
   const DRAction_s* description = action->definition;
   const TEComputedParam_t* target = nullptr;
+  const char* targetLabel = "";
   for (int c = 0; c < action->nrOfComputedParameters; ++c) {
     TEComputedParam_t* entry = action->computedParameters[c];
     const DRComputedParam_t* definition = description->computedParam[c];
@@ -226,14 +249,23 @@ bool TEComputeParameters(TEAction_t* action) {
       if (!continueTarget(target, definition->resultOperator, &result)) return false;
     } else {
       target = entry;
+      targetLabel = definition->result;
     }
     if (target == nullptr || target->targetValue == nullptr) return TEReportInternalError(3079) != 0;
-    if (continues || *target->targetDefined != 0) {
-      if (!storeInKind(target->targetValue, result)) return false;
-    } else {
-      if (!defineTarget(target, result)) return false;
+    const bool defining = !continues && *target->targetDefined == 0;
+    int kind = target->targetValue->valueType;
+    int calibType = 0;
+    if (defining && !definedKind(target->target, &kind, &calibType)) return false;
+    if (!fitsKind(kind, result.number)) {
+      TEReportConflictFormat(action->experimentName, "COMPUTED_PARAM", "ACTION", 3, 0,
+                             "Invalid computed value %.15g in param %s", result.number, targetLabel);
+      continue;  // the target keeps its value, or stays without one
+    }
+    if (defining) {
+      prepareTarget(target, kind, calibType);
       *target->targetDefined = 1;
     }
+    if (!storeInKind(target->targetValue, result)) return false;
   }
   return true;
 }

@@ -78,6 +78,20 @@ bool priorityInRange(double value, double lowest) {
   return value >= lowest && value <= static_cast<double>(std::numeric_limits<int>::max());
 }
 
+// How the integer of a parameter was read: refused values are reported.
+enum class Integer { kValid, kRefused, kInternalError };
+
+// The conflict of a kind's integer that is no int.
+struct IntegerKind {
+  const char* type;
+  const char* what;
+};
+const IntegerKind kStoreID{"DATA_STORE_ID", "data store ID"};
+const IntegerKind kPIDNumberValue{"PID_NUMBER", "PID number"};
+const IntegerKind kBooleanValue{"BOOLEAN", "boolean value"};
+const IntegerKind kFTSIndexValue{"FTS_INDEX", "FTS index"};
+const IntegerKind kRepeatCount{"REPEAT_COUNT", "repeat count"};
+
 // The context of one parameter's interpretation.
 struct Interpretation {
   TEAction_t* action;
@@ -118,12 +132,25 @@ struct Interpretation {
     return true;
   }
 
-  // The integer of the value, as `number`.
-  bool integer(int* result, int code) const {
+  // Whether `x` fits an int. A larger number (an unsigned 4294967256, a real
+  // 1e300) would wrap or be undefined when read into one: it is refused with
+  // the kind's conflict, `type` and "Invalid <what> <x> in param <label>",
+  // and sets `error` when given.
+  bool fitsInt(double x, const IntegerKind& kind, bool* error) const {
+    if (x > -2147483649.0 && x < 2147483648.0) return true;
+    conflict(kind.type, "Invalid %s %.15g in param %s", kind.what, x, label());
+    if (error != nullptr) *error = true;
+    return false;
+  }
+
+  // The integer of the value, as `number`; a number beyond an int is refused
+  // as `fitsInt` says.
+  Integer integer(int* result, int code, const IntegerKind& kind, bool* error = nullptr) const {
     double x = 0.0;
-    if (!number(&x, code)) return false;
+    if (!number(&x, code)) return Integer::kInternalError;
+    if (!fitsInt(x, kind, error)) return Integer::kRefused;
     *result = static_cast<int>(x);
-    return true;
+    return Integer::kValid;
   }
 
   // The store of the experiment with that data-store ID; -1 when none.
@@ -184,7 +211,8 @@ TEFTSSlot_t* ftsSlot(TEStartValues_t* values, bool opening) {
 
 bool storeParameter(const Interpretation& in, int* storeId, bool* error, bool wantSelective, bool checkSelection) {
   int id = 0;
-  if (!in.integer(&id, 3070)) return false;
+  const Integer read = in.integer(&id, 3070, kStoreID, error);
+  if (read != Integer::kValid) return read == Integer::kRefused;
   const int index = in.store(id);
   if (index < 0) {
     in.conflict("DATA_STORE_ID", "Invalid data store ID %u in param %s", static_cast<unsigned>(id), in.label());
@@ -240,7 +268,8 @@ bool interpretStoreKinds(const Interpretation& in, int kind) {
   int number = 0;
   switch (kind) {
     case kDataStore: {
-      if (!in.integer(&number, 3070)) return false;
+      const Integer read = in.integer(&number, 3070, kStoreID);
+      if (read != Integer::kValid) return read == Integer::kRefused;
       const int index = in.store(number);
       if (index >= 0) {
         in.experiment->currentDataStore = in.experiment->dataStores[index];
@@ -256,20 +285,22 @@ bool interpretStoreKinds(const Interpretation& in, int kind) {
       double priority = 0.0;
       if (!in.number(&priority, 3081)) return false;
       if (!priorityInRange(priority, 0.0)) {
-        in.conflict("DS_PRIORITY", "Invalid data store priority %.0f in param %s", priority, in.label());
+        in.conflict("DS_PRIORITY", "Invalid data store priority %.15g in param %s", priority, in.label());
         return true;
       }
       TEUpdateDataStorePriority(in.experiment->currentDataStore->description->label, in.action->experimentName,
                                 static_cast<int>(priority));
       return true;
     }
-    case kPIDNumber:
-      if (!in.integer(&number, 3081)) return false;
+    case kPIDNumber: {
+      const Integer read = in.integer(&number, 3081, kPIDNumberValue, &values->pidRoutingError);
+      if (read != Integer::kValid) return read == Integer::kRefused;
       if (number != -1 && isDefinedPID(in, number, false, &values->pidRoutingError)) {
         values->hasPID = true;
         values->pid = number;
       }
       return true;
+    }
     case kPIDModule:
       values->module = TEGetModuleID(in.action->experimentName, in.value().text);
       if (values->module < 0) {
@@ -288,27 +319,34 @@ bool interpretStoreKinds(const Interpretation& in, int kind) {
         values->hasAction = true;
       }
       return true;
-    case kPIDDef:
-      if (!in.integer(&number, 3081)) return false;
+    case kPIDDef: {
+      const Integer read = in.integer(&number, 3081, kPIDNumberValue, &values->pidDefError);
+      if (read != Integer::kValid) return read == Integer::kRefused;
       if (isDefinedPID(in, number, true, &values->pidDefError)) {
         values->hasPIDDef = true;
         values->pidDef = number;
       }
       return true;
-    case kPIDEnable:
-      if (!in.integer(&number, 3081)) return false;
+    }
+    case kPIDEnable: {
+      const Integer read = in.integer(&number, 3081, kBooleanValue, &values->pidDefError);
+      if (read != Integer::kValid) return read == Integer::kRefused;
       if (checkBoolean(in, number, &values->pidDefError)) {
         values->hasPIDEnable = true;
         values->pidEnable = number;
       }
       return true;
-    case kPIDDataStore:
-      if (!in.integer(&number, 3070)) return false;
+    }
+    case kPIDDataStore: {
+      const Integer read = in.integer(&number, 3070, kStoreID, &values->pidDefError);
+      if (read != Integer::kValid) return read == Integer::kRefused;
       values->hasPIDStore = true;
       values->pidStore = number;
       return true;
+    }
     case kFTSDataStore: {
-      if (!in.integer(&number, 3070)) return false;
+      const Integer read = in.integer(&number, 3070, kStoreID, &values->ftsError);
+      if (read != Integer::kValid) return read == Integer::kRefused;
       const int index = in.store(number);
       if (index < 0) {
         in.conflict("DATA_STORE_ID", "Invalid data store ID %u in param %s", static_cast<unsigned>(number), in.label());
@@ -328,7 +366,8 @@ bool interpretStoreKinds(const Interpretation& in, int kind) {
       return true;
     }
     case kFTSIndex: {
-      if (!in.integer(&number, 3081)) return false;
+      const Integer read = in.integer(&number, 3081, kFTSIndexValue, &values->ftsError);
+      if (read != Integer::kValid) return read == Integer::kRefused;
       if (number < 1 || number > in.experiment->nrOfFTSs) {
         in.conflict("FTS_INDEX", "Invalid FTS index %d in param %s", number, in.label());
         values->ftsError = true;
@@ -342,7 +381,8 @@ bool interpretStoreKinds(const Interpretation& in, int kind) {
     }
     case kFTSUpdate:
     case kFTSEnable: {
-      if (!in.integer(&number, 3081)) return false;
+      const Integer read = in.integer(&number, 3081, kBooleanValue, &values->ftsError);
+      if (read != Integer::kValid) return read == Integer::kRefused;
       if (!checkBoolean(in, number, &values->ftsError)) return true;
       TEFTSSlot_t* slot = ftsSlot(values, false);
       if (slot == nullptr) return false;
@@ -423,10 +463,13 @@ bool interpretValueKinds(const Interpretation& in, int kind) {
         in.experiment->currentDataStore->packetSize = TEValueNumber(in.value());
       }
       break;
-    case kRepeat:
-      action->repeatCount = static_cast<int>(TEValueNumber(in.value()));
+    case kRepeat: {
+      const double count = TEValueNumber(in.value());
+      if (!in.fitsInt(count, kRepeatCount, nullptr)) break;
+      action->repeatCount = static_cast<int>(count);
       action->repeatDefined = 1;
       break;
+    }
     case kSeparation:
       if (in.value().valueType == DR_VALUE_TIME) action->separation = in.value().realValue;
       break;
@@ -483,9 +526,9 @@ bool interpretValueKinds(const Interpretation& in, int kind) {
       const double priority = TEValueNumber(in.value());
       if (!priorityInRange(priority, 1.0)) {
         if (kind == kVCPriority) {
-          in.conflict("VC_CHANGE_PRIORITY", "Invalid virtual channel priority %.0f in param %s", priority, in.label());
+          in.conflict("VC_CHANGE_PRIORITY", "Invalid virtual channel priority %.15g in param %s", priority, in.label());
         } else {
-          in.conflict("VC_CHANGE_PRIORITY", "Invalid virtual channel data store priority %.0f in param %s", priority,
+          in.conflict("VC_CHANGE_PRIORITY", "Invalid virtual channel data store priority %.15g in param %s", priority,
                       in.label());
         }
         break;

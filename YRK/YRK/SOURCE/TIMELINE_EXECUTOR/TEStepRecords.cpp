@@ -108,7 +108,7 @@ bool TEUpdateVirtualChannelCommand(TEParameter_t* parameter) {
       command->priority = signedNumber;
       break;
     case 51:
-      if (number > 1) break;
+      if (number < 0 || number > 1) break;  // an unsigned flag beyond an int reads negative here
       command->enableDefined = 1;
       command->enable = number;
       break;
@@ -126,7 +126,7 @@ bool TEUpdateVirtualChannelCommand(TEParameter_t* parameter) {
       command->volume = parameter->unitFactor * TEValueNumber(value);
       break;
     case 55:
-      if (number > 2) break;
+      if (number < 0 || number > 2) break;
       command->entryUpdateDefined = 1;
       command->entryUpdate = number;
       break;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 
 #include "ExecutorFixture.h"
@@ -41,6 +42,13 @@ class Guard {
   }
   void watch(long long v) {
     watched_ = v < 0 ? intValue(static_cast<int>(v)) : uintValue(static_cast<unsigned>(v));
+  }
+  // A real value, as an internal variable holds it.
+  bool holdsForReal(double v) {
+    watched_ = realValue(v);
+    bool all = true;
+    for (TEConditionPar_t& record : records_) all = all && TECheckParCondition(&record, 1, 1) != 0;
+    return all;
   }
   TEConditionPar_t* first() { return &records_[0]; }
   // The AND of every condition, as the guard evaluation takes it.
@@ -138,4 +146,49 @@ TEST_F(ConditionsTest, ValuesCompareByTextKindNumberAndUnit) {
   const DRParamValue_t three = uintValue(3);
   EXPECT_EQ(TECompareParamValues(&three, &hexadecimal), 0);
   EXPECT_EQ(TECompareParamValues(&three, &three), 1);
+}
+
+// A real internal variable is rounded half away from zero; one far beyond
+// every condition value (where the conversion to the comparison's integer
+// would be undefined) compares as beyond them; one that is not a number cannot
+// be compared: an internal error, and the condition fails.
+TEST_F(ConditionsTest, RealVariablesRoundedAndFarBeyondEveryConditionValue) {
+  Guard range({{-3, kAtLeast, false}, {3, kAtMost, false}});
+  for (const auto& c : {std::pair<double, bool>{2.6, true}, {-3.4, true}, {-3.5, false},
+                                          {3.5, false}, {1e300, false}, {-1e300, false}, {9.3e18, false},
+                                          {-9.3e18, false}}) {
+    EXPECT_EQ(range.holdsForReal(c.first), c.second) << c.first;
+  }
+  EXPECT_TRUE(executorLines().empty()) << allLines();
+  EXPECT_FALSE(range.holdsForReal(std::nan("")));
+  ASSERT_FALSE(executorLines().empty());
+  EXPECT_EQ(executorLines()[0], "TimelineExecutor: Error: An internal error [code 3099] has occurred");
+}
+
+// A scaled signed or unsigned value that its kind cannot hold is refused and
+// left as it was; reals and the values that fit are scaled, rounded as before.
+TEST_F(ConditionsTest, ScaledValuesBeyondTheirKindAreRefused) {
+  struct Case {
+    DRParamValue_t value;
+    double factor;
+    bool scaled;
+    const char* text;  // the value's text afterwards
+  };
+  const Case cases[] = {
+      {uintValue(3), 2.0, true, "6"},
+      {uintValue(3000000000u), 1.4, true, "4200000000"},
+      {uintValue(3000000000u), 2.0, false, "3000000000"},
+      {uintValue(3), -1.0, false, "3"},
+      {uintValue(3), -0.1, true, "0"},
+      {intValue(-3), 0.5, true, "-2"},
+      {intValue(-2000000000), 1.07, true, "-2140000000"},
+      {intValue(-2000000000), 1.1, false, "-2000000000"},
+      {intValue(1000), 1e300, false, "1000"},
+      {realValue(1.5), 2.0, true, "3"},
+  };
+  for (const Case& c : cases) {
+    DRParamValue_t value = c.value;
+    EXPECT_EQ(TEScaleParamValue(&value, c.factor), c.scaled) << c.value.text << " x " << c.factor;
+    EXPECT_STREQ(value.text, c.text) << c.value.text << " x " << c.factor;
+  }
 }
