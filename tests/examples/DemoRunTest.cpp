@@ -124,6 +124,34 @@ TEST_F(DemoRun, TheAttitudeKernelGivesTheSimulatedQuaternions) {
   EXPECT_EQ(checked, 6u);
 }
 
+TEST_F(DemoRun, TheSunAngleOfThePointingPackIsTheToolkitsAngle) {
+  ASSERT_EQ(status, 0);
+  kclear_c();
+  for (const std::string& file : {kernels.metaKernel, output("qentsat_attitude.bc")}) furnsh_c(file.c_str());
+  ASSERT_FALSE(failed_c());
+  std::size_t checked = 0;
+  for (const auto& row : qent_test::readCsvData(output("pointing.csv"))) {
+    // In a block, in the slew after it, in the inertial block and in the last block.
+    static const std::set<std::string> times = {"2031-03-01T00:10:00", "2031-03-01T00:45:00", "2031-03-01T01:45:00",
+                                                "2031-03-01T02:30:00", "2031-03-01T05:00:00"};
+    if (!times.count(row.at(0))) continue;
+    double et = 0.0;
+    str2et_c(row.at(0).c_str(), &et);
+    double toBody[3][3];
+    pxform_c("J2000", qent_kernels::kSpacecraftFrame, et, toBody);
+    double sun[3];
+    double lightTime = 0.0;
+    spkpos_c("SUN", et, "J2000", "NONE", qent_kernels::kSpacecraftName, sun, &lightTime);
+    ASSERT_FALSE(failed_c()) << row.at(0);
+    double sunInBody[3];
+    mxv_c(toBody, sun, sunInBody);
+    const double plusZ[3] = {0.0, 0.0, 1.0};
+    EXPECT_NEAR(std::stod(row.at(1)), vsep_c(sunInBody, plusZ) * dpr_c(), 1e-5) << row.at(0);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 5u);
+}
+
 TEST_F(DemoRun, TheAttitudeTextHoldsTheSimulatedQuaternions) {
   ASSERT_EQ(status, 0);
   // Every 10 s from the start, the end excluded; (qx, qy, qz, qw) as simulated (up to the
