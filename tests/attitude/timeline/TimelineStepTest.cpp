@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 // The attitude profiles of an initialised timeline and the step update.
 namespace {
@@ -154,16 +155,24 @@ TEST_F(TimelineStepTest, TheQuaternionKeepsItsHemisphereOverAWholeTurn) {
   EXPECT_GE(raw.quaternion[3], 0.0);
 }
 
-TEST_F(TimelineStepTest, ABrokenSlewIsReportedWithTheSlewTimesThatWouldSolveIt) {
-  // The slew breaks a constraint when it starts later than 1900.25 s.
-  setDouble(PID_SE_DURATIONMAX, 1000.0);
-  setDouble(PID_SE_SLEW_SOLUTION_ACCURACY, 0.0);  // the searches still end
+// The slew breaks a constraint when it starts later than 1900.25 s. The start
+// search first tries the longest slew allowed to the slew end (2300 s), then
+// bisects between the last passing start and the last breaking one, the slew
+// end (a slew of no length) at first; the end search first tries the longest
+// slew from the slew start (2000 s), which already breaks.
+class BrokenSlewSolutionTest : public TimelineStepTest,
+                               public ::testing::WithParamInterface<std::tuple<double, double, double>> {};
+
+TEST_P(BrokenSlewSolutionTest, IsReportedWithTheSlewTimesThatWouldSolveIt) {
+  const auto [maximum, accuracy, solution] = GetParam();
+  if (maximum > 0.0) setDouble(PID_SE_DURATIONMAX, maximum);
+  setDouble(PID_SE_SLEW_SOLUTION_ACCURACY, accuracy);
   reloadAll();
   lateStart.rule = [](double firstSample, double, const double*) { return firstSample > 1900.25; };
   handler->registerExternalConstraint(&lateStart);
   initialiseTwoBlocks();
   EXPECT_EQ(messages(), (Lines{"E Invalid slew due to attitude constraint breaks found",
-                               "I Starting the slew at " + sims::TimeUtils::absoluteTimeToStr(1900.25) +
+                               "I Starting the slew at " + sims::TimeUtils::absoluteTimeToStr(solution) +
                                    " or earlier would solve breaks",
                                "I Impossible to find a feasible slew solution after slew end time: " +
                                    sims::TimeUtils::absoluteTimeToStr(2300.0),
@@ -172,6 +181,17 @@ TEST_F(TimelineStepTest, ABrokenSlewIsReportedWithTheSlewTimesThatWouldSolveIt) 
   EXPECT_TRUE(step(2150.0).inError);
   EXPECT_FALSE(step(2350.0).inError);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, BrokenSlewSolutionTest,
+    ::testing::Values(
+        // At most 1000 s, to the millisecond (an accuracy of 0 still ends).
+        std::make_tuple(1000.0, 0.0, 1900.25),
+        // SE_DURATIONMAX keeps its default, 0: no maximum, the first trials
+        // span the whole blocks (from 1000 s, to 3300 s). With an accuracy of
+        // 100 s: 1000 passes, 1650 passes, 1975 breaks, 1812.5 passes, 1893.75
+        // passes and the interval is 81.25 s wide.
+        std::make_tuple(0.0, 100.0, 1893.75)));
 
 TEST_F(TimelineStepTest, ASlewBrokenTowardsOneDirectionIsTriedTowardsTheOther) {
   using YDir = Block::YDir_e;
