@@ -216,4 +216,22 @@ TEST(EventWindows, StepsMustBeConfigured) {
                    "I When computing event windows"}));
 }
 
+TEST(EventWindows, AGridStepTooSmallForTheRangeIsRefused) {
+  // 100 s at 1e-7 s would be 1e9 grid steps, beyond the 1e8 a computation takes.
+  PointingModule pointing;
+  sims::EventHandler handler(pointing.registry());
+  ASSERT_TRUE(
+      handler.initialiseEvents("<eventDefinition><event name='Rate' type='TOTAL_BODY_RATE'/></eventDefinition>"));
+  AttitudeProfileList profiles;
+  ASSERT_TRUE(profiles.append(fixedProfile(kT0, kT0 + 100.0)));
+  pointing.module.setDouble(sims::ConfigDefinitions::PID_EW_COMPUTETIMESTEP, 1e-7);
+  pointing.module.setDouble(sims::ConfigDefinitions::PID_EW_PROFILETIMESTEP, 60.0);
+  Results results;
+  EXPECT_FALSE(handler.computeEvents({0}, profiles, 0.0, 0.0, results));
+  EXPECT_EQ(messageLines(*pointing.module.messages, "ConfigHandler"),
+            (Lines{"E Invalid value for configuration parameter PID_EW_COMPUTETIMESTEP of type PT_DOUBLE",
+                   "I Parameter value 1e-07 [s] below lower allowed limit 1e-06 [s]",
+                   "I <no prefix ConfigHandler> EventHandler: When computing event windows"}));
+}
+
 }  // namespace
