@@ -192,8 +192,8 @@ int HixInterface::insertTimelineBlock(const std::string& blockText, double start
   sims::BlockDefinition* definition = definitionFromText(blockText);
   if (!definition) return -1;
   sims::PointingBlock block(definition, start, end, nullptr);
-  attitudeModule_.insertPointingBlock(block);
-  return relay() > 3 ? -1 : 0;
+  const bool inserted = attitudeModule_.insertPointingBlock(block);
+  return relay() > 3 || !inserted ? -1 : 0;
 }
 
 int HixInterface::checkTimeline(sims::ProgressHandlerIF* progress) {
