@@ -10,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include "attitude/toolkit/CSpice.h"
@@ -222,5 +223,60 @@ TEST_F(DemoVariant, APointingRequestThatCannotBeReadFailsTheLoading) {
   EXPECT_EQ(log().back(), "Error loading timelines...");
   EXPECT_FALSE(fs::exists(dir / "output/simulation_data.csv"));
 }
+
+TEST_F(DemoVariant, IncludesOfTheRequestAreFoundBesideIt) {
+  // The request lies in a folder of its own, its blocks in a folder below it;
+  // the run's working directory is neither.
+  const std::string request = qent_test::readText(fs::path(QENT_EXAMPLES_DIR) / "demo/attitude/ptr.xml");
+  const std::size_t from = request.find("<block ");
+  const std::size_t to = request.rfind("</timeline>");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+  fs::create_directories(dir.path() / "requests/blocks");
+  qent_test::writeText(dir / "requests/blocks/all.xml", request.substr(from, to - from));
+  qent_test::writeText(dir / "requests/ptr.xml", request.substr(0, from) + "<include href=\"blocks/all.xml\"/>\n" +
+                                                     request.substr(to));
+  ASSERT_NE(fs::current_path(), dir.path() / "requests");
+  EXPECT_EQ(run("\"xmlPtrPath\": \"ptr.xml\"", "\"xmlPtrPath\": \"../requests/ptr.xml\""), 0)
+      << ::testing::PrintToString(log());
+  std::map<std::string, std::string> modes;
+  for (const auto& row : qent_test::readCsvData(dir / "output/pointing.csv")) modes[row.at(0)] = row.at(2);
+  EXPECT_EQ(modes.at("2031-03-01T05:00:00"), "EARTH_COMMS");
+}
+
+// A FIFO named by the session, in place of a file, fails the run with the
+// reader's message instead of blocking it for ever.
+struct FifoCase {
+  const char* name;
+  const char* from;
+  const char* to;
+  // A line of the log starts with the first and ends with the second (the path between).
+  const char* starting;
+  const char* ending;
+};
+
+class DemoFifo : public DemoVariant, public ::testing::WithParamInterface<FifoCase> {};
+
+TEST_P(DemoFifo, FailsTheRunWithoutBlocking) {
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(run(GetParam().from, GetParam().to), -1);
+  const auto texts = log();
+  const std::string starting = GetParam().starting;
+  const std::string ending = GetParam().ending;
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+    return text.size() >= starting.size() + ending.size() && text.rfind(starting, 0) == 0 &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+  })) << ::testing::PrintToString(texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionFiles, DemoFifo,
+    ::testing::Values(
+        FifoCase{"request", "\"xmlPtrPath\": \"ptr.xml\"", "\"xmlPtrPath\": \"../fifo\"",
+                 "Invalid timeline blocks file, ", "/attitude/../fifo file data can not be loaded"},
+        FifoCase{"attitudeConfiguration", "\"ageConfigFileName\": \"hix_config.xml\"",
+                 "\"ageConfigFileName\": \"../fifo\"", "Config file cannot be opened: ", "/attitude/../fifo"},
+        FifoCase{"kernel", "\"fileRelPath\": \"qent_synthetic_attitude.bc\"", "\"fileRelPath\": \"../../fifo\"",
+                 "Cannot load SPICE kernel ", "/output/kernels/../../fifo: not a regular file"}),
+    [](const ::testing::TestParamInfo<FifoCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
