@@ -153,6 +153,52 @@ TEST_F(DemoRun, TheSunAngleOfThePointingPackIsTheToolkitsAngle) {
   EXPECT_EQ(checked, 5u);
 }
 
+TEST_F(DemoRun, TheSolarArraysFaceTheSunAtTheToolkitsAngle) {
+  ASSERT_EQ(status, 0);
+  const auto rows = qent_test::readCsvData(output("simulation_data.csv"));
+  const qent_test::CsvRow header = rows.front();
+  const auto column = [&](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const std::size_t valid = column("isSAOptRotValid[bool]");
+  const std::size_t rotation = column("saRotAngle[deg]");
+  const std::size_t elevation = column("saSunAngle[deg]");
+  ASSERT_LT(elevation, header.size());
+  kclear_c();
+  for (const std::string& file : {kernels.metaKernel, output("qentsat_attitude.bc")}) furnsh_c(file.c_str());
+  ASSERT_FALSE(failed_c());
+  std::size_t checked = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    EXPECT_EQ(row.at(valid), "TRUE") << row.at(0);
+    // In the three blocks and in a slew.
+    static const std::set<std::string> times = {"2031-03-01T00:45:00", "2031-03-01T01:40:00", "2031-03-01T02:30:00",
+                                                "2031-03-01T05:00:00"};
+    if (!times.count(row.at(0))) continue;
+    double et = 0.0;
+    str2et_c(row.at(0).c_str(), &et);
+    double toBody[3][3];
+    pxform_c("J2000", qent_kernels::kSpacecraftFrame, et, toBody);
+    double sun[3];
+    double lightTime = 0.0;
+    spkpos_c("SUN", et, "J2000", "NONE", qent_kernels::kSpacecraftName, sun, &lightTime);
+    ASSERT_FALSE(failed_c()) << row.at(0);
+    double s[3];
+    mxv_c(toBody, sun, s);
+    // The power-optimised attitude keeps the Sun on the +X side, square to
+    // the arrays' axis +Y in the blocks, nearly so in the slew. Turning +X
+    // about +Y by a gives (cos a, 0, -sin a): the normal comes closest to the
+    // Sun at a = atan2(-z, x), where the Sun stands 90 degrees less its angle
+    // out of the plane the normal turns in above the arrays.
+    const double y[3] = {0.0, 1.0, 0.0};
+    EXPECT_GT(s[0], 0.0) << row.at(0);
+    EXPECT_NEAR(std::stod(row.at(rotation)), std::atan2(-s[2], s[0]) * dpr_c(), 1e-5) << row.at(0);
+    EXPECT_NEAR(std::stod(row.at(elevation)), 90.0 - std::fabs(90.0 - vsep_c(s, y) * dpr_c()), 1e-5) << row.at(0);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4u);
+}
+
 TEST_F(DemoRun, TheAttitudeTextHoldsTheSimulatedQuaternions) {
   ASSERT_EQ(status, 0);
   // Every 10 s from the start, the end excluded; (qx, qy, qz, qw) as simulated (up to the
