@@ -57,6 +57,25 @@ protected:
     root.reset();
   }
   static std::string output(const std::string& name) { return *root / ("output/" + name); }
+  // The kernel set and the attitude kernel the run wrote, alone in the toolkit.
+  static bool loadWrittenAttitude() {
+    kclear_c();
+    for (const std::string& file : {kernels.metaKernel, output("qentsat_attitude.bc")}) furnsh_c(file.c_str());
+    return !failed_c();
+  }
+  // The Sun from the spacecraft in its body frame at a UTC time, by the toolkit.
+  static bool toolkitSunInBody(const std::string& utc, double sunInBody[3]) {
+    double et = 0.0;
+    str2et_c(utc.c_str(), &et);
+    double toBody[3][3];
+    pxform_c("J2000", qent_kernels::kSpacecraftFrame, et, toBody);
+    double sun[3];
+    double lightTime = 0.0;
+    spkpos_c("SUN", et, "J2000", "NONE", qent_kernels::kSpacecraftName, sun, &lightTime);
+    if (failed_c()) return false;
+    mxv_c(toBody, sun, sunInBody);
+    return true;
+  }
 
   static std::unique_ptr<qent_test::TempDir> root;
   static qent_kernels::KernelSet kernels;
@@ -127,25 +146,15 @@ TEST_F(DemoRun, TheAttitudeKernelGivesTheSimulatedQuaternions) {
 
 TEST_F(DemoRun, TheSunAngleOfThePointingPackIsTheToolkitsAngle) {
   ASSERT_EQ(status, 0);
-  kclear_c();
-  for (const std::string& file : {kernels.metaKernel, output("qentsat_attitude.bc")}) furnsh_c(file.c_str());
-  ASSERT_FALSE(failed_c());
+  ASSERT_TRUE(loadWrittenAttitude());
   std::size_t checked = 0;
   for (const auto& row : qent_test::readCsvData(output("pointing.csv"))) {
     // In a block, in the slew after it, in the inertial block and in the last block.
     static const std::set<std::string> times = {"2031-03-01T00:10:00", "2031-03-01T00:45:00", "2031-03-01T01:45:00",
                                                 "2031-03-01T02:30:00", "2031-03-01T05:00:00"};
     if (!times.count(row.at(0))) continue;
-    double et = 0.0;
-    str2et_c(row.at(0).c_str(), &et);
-    double toBody[3][3];
-    pxform_c("J2000", qent_kernels::kSpacecraftFrame, et, toBody);
-    double sun[3];
-    double lightTime = 0.0;
-    spkpos_c("SUN", et, "J2000", "NONE", qent_kernels::kSpacecraftName, sun, &lightTime);
-    ASSERT_FALSE(failed_c()) << row.at(0);
     double sunInBody[3];
-    mxv_c(toBody, sun, sunInBody);
+    ASSERT_TRUE(toolkitSunInBody(row.at(0), sunInBody)) << row.at(0);
     const double plusZ[3] = {0.0, 0.0, 1.0};
     EXPECT_NEAR(std::stod(row.at(1)), vsep_c(sunInBody, plusZ) * dpr_c(), 1e-5) << row.at(0);
     ++checked;
@@ -164,9 +173,7 @@ TEST_F(DemoRun, TheSolarArraysFaceTheSunAtTheToolkitsAngle) {
   const std::size_t rotation = column("saRotAngle[deg]");
   const std::size_t elevation = column("saSunAngle[deg]");
   ASSERT_LT(elevation, header.size());
-  kclear_c();
-  for (const std::string& file : {kernels.metaKernel, output("qentsat_attitude.bc")}) furnsh_c(file.c_str());
-  ASSERT_FALSE(failed_c());
+  ASSERT_TRUE(loadWrittenAttitude());
   std::size_t checked = 0;
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const auto& row = rows[i];
@@ -175,16 +182,8 @@ TEST_F(DemoRun, TheSolarArraysFaceTheSunAtTheToolkitsAngle) {
     static const std::set<std::string> times = {"2031-03-01T00:45:00", "2031-03-01T01:40:00", "2031-03-01T02:30:00",
                                                 "2031-03-01T05:00:00"};
     if (!times.count(row.at(0))) continue;
-    double et = 0.0;
-    str2et_c(row.at(0).c_str(), &et);
-    double toBody[3][3];
-    pxform_c("J2000", qent_kernels::kSpacecraftFrame, et, toBody);
-    double sun[3];
-    double lightTime = 0.0;
-    spkpos_c("SUN", et, "J2000", "NONE", qent_kernels::kSpacecraftName, sun, &lightTime);
-    ASSERT_FALSE(failed_c()) << row.at(0);
     double s[3];
-    mxv_c(toBody, sun, s);
+    ASSERT_TRUE(toolkitSunInBody(row.at(0), s)) << row.at(0);
     // The power-optimised attitude keeps the Sun on the +X side, square to
     // the arrays' axis +Y in the blocks, nearly so in the slew. Turning +X
     // about +Y by a gives (cos a, 0, -sin a): the normal comes closest to the
