@@ -1,12 +1,14 @@
 # The two entry points: `make demo` and `make test`. Both install what is
-# missing, build, and run. `make sanitize` runs the whole suite built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in its own build folder;
-# `make bench` times an attitude-only run of 30 days.
+# missing, build, and run; `make demo` builds only what the demo runs (the
+# library, the host and the kernel tool), `make test` builds everything.
+# `make sanitize` runs the whole suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in its own build folder; `make bench` times an
+# attitude-only run of 30 days.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build demo test sanitize bench clean
+.PHONY: setup configure build build-demo demo test sanitize bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -17,7 +19,10 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-demo: build
+build-demo: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target qent-if qent-host qent-kernels
+
+demo: build-demo
 	@bash examples/run-demo.sh $(BUILD_DIR)
 
 test: build
@@ -29,7 +34,8 @@ sanitize: setup
 	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Times an attitude-only run of 30 days at 1 s steps against the toolkit queries it needs.
-bench: build
+bench: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target qent-bench
 	@$(BUILD_DIR)/bin/qent-bench
 
 clean:

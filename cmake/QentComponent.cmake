@@ -18,7 +18,7 @@ endfunction()
 # qent_component(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static library linked into libqent-if; its directory is on the include path
 # of its dependants, and the project root too (headers are included as
-# "fdmath/Vector3.h", "interface/ReportHandler.h", ...).
+# "fdmath/Vector3.h", "interface/reporting/ReportHandler.h", ...).
 function(qent_component name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "attitude/toolkit/CSpice.h"
-#include "interface/qent_api.h"
+#include "interface/api/qent_api.h"
 #include "tests/support/CsvReader.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"

@@ -1,0 +1,45 @@
+#pragma once
+
+// State and helpers shared by the exported functions.
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "interface/api/qent_api.h"
+
+class AppConfiguration;
+class PlanManagerEngine;
+class ReportHandler;
+
+namespace qent_api {
+
+// The stepped session, process-wide; it exists while `logger` is set.
+struct StepSession {
+  ReportHandler* logger = nullptr;
+  PlanManagerEngine* plm = nullptr;
+  AppConfiguration* appConfig = nullptr;
+};
+StepSession& session();
+QentCallback& callback();
+
+void prepareEnv();
+// Relay to whichever host callback is registered at the time of the call.
+int onSimulationCallBack(std::string text);
+char* allocateCharFromStr(const std::string& text);
+std::string JSON_stringyfy(bool isSuccessfull, const nlohmann::json& log);
+// The step result as a block the host frees with free().
+char* stepResult(bool isSuccessfull, const nlohmann::json& log);
+// The answer of a step function called while no session exists.
+char* notInitialisedAnswer();
+// Reports an error of the boundary through the handler (or a temporary one)
+// when it can; a failure of the reporting itself is swallowed, so that the
+// boundary's last handlers never throw.
+void reportQuietly(const std::string& text, ReportHandler* handler) noexcept;
+// The step result when even reporting failed: false and no log; null when no
+// memory is left.
+char* lastResortAnswer() noexcept;
+// A version text as a block the host frees; null when it cannot be made.
+char* versionText(std::string (*getter)()) noexcept;
+
+}  // namespace qent_api

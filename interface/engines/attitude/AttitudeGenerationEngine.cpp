@@ -1,0 +1,272 @@
+#include "interface/engines/attitude/AttitudeGenerationEngine.h"
+
+#include <system_error>
+
+#include "attitude/config/HIXConfig.h"
+#include "attitude/config/XmlConfigParser.h"
+#include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/ToolkitErrors.h"
+#include "interface/engines/attitude/AgeUtils.h"
+#include "interface/engines/attitude/ExternalConstraint.h"
+#include "interface/engines/attitude/HixInterface.h"
+#include "interface/reporting/ReportHandler.h"
+#include "interface/session/AppConfiguration.h"
+#include "interface/session/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reports a toolkit message under "SPICE" through a handler made for it: it
+// reaches standard output and the JSON log, not the host's callback.
+void reportSpiceError(const std::string& text) {
+  ReportHandler spiceHandler;
+  ReportHelper::LOG_ERROR(text, "SPICE", &spiceHandler);
+}
+
+}  // namespace
+
+namespace SpiceHandler {
+
+std::string getCharVariableValue(const std::string& name) {
+  constexpr int kValueSize = 1841;
+  try {
+    char value[kValueSize] = {};
+    int found = 0;
+    int count = 0;
+    gcpool_c(name.c_str(), 0, 1, kValueSize, &count, value, &found);
+    if (failed_c()) {
+      reportSpiceError(sims::takeToolkitError());
+      return std::string();
+    }
+    return found && count > 0 ? std::string(value) : std::string();
+  } catch (const std::exception& e) {
+    reportSpiceError("SpiceHandler::getCharVariableValue(variableName=" + name + ") error: " + e.what());
+    return std::string();
+  }
+}
+
+}  // namespace SpiceHandler
+
+AttitudeGenerationEngine::AttitudeGenerationEngine(ReportHandler& handler, AppConfiguration* appConfig)
+    : ReportHelper("HIX", &handler), appConfig_(appConfig), segmentTimeline_(&handler) {}
+
+AttitudeGenerationEngine::AttitudeGenerationEngine(ReportHandler& handler)
+    : AttitudeGenerationEngine(handler, nullptr) {}
+
+AttitudeGenerationEngine::~AttitudeGenerationEngine() {
+  // The kernel pool is process-wide: everything loaded, by anyone, goes.
+  kclear_c();
+  hixInterface_.reset();
+  extConstraints_.clear();
+  hixConfig_.reset();
+}
+
+std::string AttitudeGenerationEngine::getHixVersion() { return HixInterface::getHixVersion(); }
+
+int AttitudeGenerationEngine::init() {
+  if (!appConfig_) {
+    logError("HIX Config file not specified.");
+    return -1;
+  }
+  return init(appConfig_->getAgeConfigFile().string(), appConfig_->getFixedDefinitionsFile().string(),
+              appConfig_->getPredefinedBlockFile().string(), appConfig_->getEventDefinitionsFile().string(),
+              appConfig_->getKernelsList(), appConfig_->getSessionConfig().logging.spiceErrorFile.string());
+}
+
+int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::string& fixedDefinitionsFile,
+                                   const std::string& predefinedBlockFile, const std::string& eventDefinitionsFile,
+                                   const std::vector<fs::path>& kernels, const std::string& spiceErrorFile) {
+  logInfo("Attitude Generation Module initialization started");
+  if (ageConfigFile.empty()) {
+    logError("HIX Config file not specified.");
+    return -1;
+  }
+  if (!FileUtils::pathExists(ageConfigFile)) {
+    logError("Wrong HIX config file, file doesn't exists: " + ageConfigFile);
+    return -1;
+  }
+  {
+    AgeUtils::HixShellLogger shellLogger(this);
+    hixConfig_ = hixconfig::XmlConfigParser().parse(ageConfigFile, "", &shellLogger);
+  }
+  if (!hixConfig_) {
+    logError("Error parsing XML config file: " + ageConfigFile);
+    return -1;
+  }
+  // A toolkit error then records itself instead of ending the process.
+  char action[] = "RETURN";
+  erract_c("SET", sizeof action, action);
+  std::string device = spiceErrorFile.empty() ? std::string("SCREEN") : spiceErrorFile;
+  errdev_c("SET", static_cast<int>(device.size() + 1), &device[0]);
+  if (!loadKernels(kernels)) return -1;
+  const std::string identifier = SpiceHandler::getCharVariableValue("MK_IDENTIFIER");
+  if (!identifier.empty()) {
+    logInfo("SPICE MK_IDENTIFIER: " + identifier);
+  } else {
+    const std::string version = SpiceHandler::getCharVariableValue("SKD_VERSION");
+    if (!version.empty()) logInfo("SPICE SKD_VERSION: " + version);
+  }
+
+  hixInterface_ = std::make_unique<HixInterface>(hixConfig_.get(), log());
+  if (extConstraintCallback_ && appConfig_) {
+    for (const std::string& id : appConfig_->getSessionConfig().attitudeSimulationConfiguration.externalConstraintIds) {
+      extConstraints_.push_back(std::make_unique<sims::ExternalConstraint>(id, extConstraintCallback_));
+      hixInterface_->registerExternalConstraint(extConstraints_.back().get());
+    }
+  }
+  std::string fixed = fixedDefinitionsFile;
+  std::string blocks = predefinedBlockFile;
+  std::string none;
+  std::string noTimeline;
+  std::string events = eventDefinitionsFile;
+  if (hixInterface_->setup() < 0 || hixInterface_->initialize(fixed, none, blocks, noTimeline) < 0 ||
+      (!events.empty() && hixInterface_->initialiseEvents(events) < 0)) {
+    logError("Attitude Generation Module initialization failed");
+    return -1;
+  }
+  logInfo("Attitude Generation Module initialization completed");
+  return 0;
+}
+
+bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels) {
+  for (const fs::path& kernel : kernels) {
+    // The toolkit would block for ever opening a FIFO: what exists must be a
+    // regular file (a missing one gets the toolkit's own message).
+    std::error_code ignored;
+    if (fs::exists(kernel, ignored) && !fs::is_regular_file(kernel, ignored)) {
+      logError("Cannot load SPICE kernel " + kernel.string() + ": not a regular file");
+      logError("Error loading SPICE kernels");
+      return false;
+    }
+    furnsh_c(kernel.string().c_str());
+    if (!failed_c()) continue;
+    // The kernels before the failing one stay loaded.
+    reportSpiceError(sims::takeToolkitError());
+    logError("Error loading SPICE kernels");
+    return false;
+  }
+  return true;
+}
+
+void AttitudeGenerationEngine::setExtContraintsStep(const std::string& phase) {
+  if (!extConstraintCallback_) return;
+  for (const auto& constraint : extConstraints_) constraint->setSimulationStep(phase);
+}
+
+int AttitudeGenerationEngine::loadTimeline(const std::string& ptrFile, AbsTime filterStart, AbsTime filterEnd,
+                                           bool resizeBlocks, sims::ProgressHandlerIF* progress) {
+  if (!FileUtils::pathExists(ptrFile)) {
+    logError("XML PTR timeline file does't exist");
+    logInfo("Cannot open file: " + ptrFile);
+    return -1;
+  }
+  setExtContraintsStep("CHK");
+  segmentTimeline_.setTimeFilter(filterStart, filterEnd, resizeBlocks);
+  std::string path = ptrFile;
+  return hixInterface_->loadTimeline(path, progress);
+}
+
+AbsTime AttitudeGenerationEngine::getTimelineStartTime() { return hixInterface_->getTimelineStartTime(); }
+AbsTime AttitudeGenerationEngine::getTimelineEndTime() { return hixInterface_->getTimelineEndTime(); }
+
+int AttitudeGenerationEngine::simTimelineStep(AbsTime time, sims::TimelineDefinitions::AttitudeData_s& data) {
+  return hixInterface_->simTimelineStep(time, data);
+}
+
+std::int32_t AttitudeGenerationEngine::getAttitudeDataConfig() const {
+  return hixInterface_ ? hixInterface_->getAttitudeDataConfig() : 0;
+}
+
+void AttitudeGenerationEngine::registerExternalSaAngleProvider(sims::ISolarArraysAngleProvider* provider) {
+  hixInterface_->registerExternalSaAngleProvider(provider);
+}
+
+IAttitudeEventQueries* AttitudeGenerationEngine::getAttitudeEventQueries() { return hixInterface_.get(); }
+
+const IPointingBlockQueries* AttitudeGenerationEngine::getPointingBlockQueries() const {
+  return hixInterface_ ? hixInterface_->getPointingBlockQueries() : nullptr;
+}
+
+int AttitudeGenerationEngine::writeTimeline(const char*& text, const std::string& fileName) {
+  return hixInterface_->writeTimeline(text, fileName);
+}
+
+bool AttitudeGenerationEngine::prepareKernelPath(const std::string& directory, const std::string& fileName,
+                                                 const char* unit) {
+  const fs::path path = fs::path(directory) / fileName;
+  std::error_code ignored;
+  if (FileUtils::pathExists(path)) {
+    // A failed writing then leaves no old kernel behind.
+    logWarn(std::string(unit) + " CK file already exists");
+    logInfo("Overwriting the file: " + fileName);
+    fs::remove(path, ignored);
+    return true;
+  }
+  if (!FileUtils::pathExists(directory)) {
+    logError(std::string(unit) + " CK file path does't exist");
+    logInfo("Cannot locate path: " + directory);
+    return false;
+  }
+  return true;
+}
+
+int AttitudeGenerationEngine::writeScCKFromTimeline(const std::string& directory, const std::string& fileName,
+                                                    double timeStep, int spacecraftId, int sclkId, int frameId,
+                                                    double start, double end) {
+  logInfo("Writing SC Attitude Spice CK File: " + fileName);
+  if (!prepareKernelPath(directory, fileName, "SC")) return -1;
+  std::string dir = directory;
+  std::string name = fileName;
+  return hixInterface_->generateScSpiceCK(dir, name, spacecraftId, sclkId, frameId, timeStep, start, end);
+}
+
+int AttitudeGenerationEngine::writeUnitCK(UnitKernelGenerator generator, const char* title, const char* unit,
+                                          const std::string& directory, const std::string& fileName, double timeStep,
+                                          int spacecraftId, int sclkId, int firstFrameId,
+                                          const std::string& firstRelativeFrame, int secondFrameId,
+                                          const std::string& secondRelativeFrame, double start, double end) {
+  logInfo(std::string("Writing ") + title + " Spice CK File: " + fileName);
+  if (!prepareKernelPath(directory, fileName, unit)) return -1;
+  std::string dir = directory;
+  std::string name = fileName;
+  return (hixInterface_.get()->*generator)(dir, name, spacecraftId, sclkId, firstFrameId, firstRelativeFrame.c_str(),
+                                           secondFrameId, secondRelativeFrame.c_str(), timeStep, start, end);
+}
+
+int AttitudeGenerationEngine::writeSaCKFromTimeline(const std::string& directory, const std::string& fileName,
+                                                    double timeStep, int spacecraftId, int sclkId, int plusFrameId,
+                                                    const std::string& plusRelativeFrame, int minusFrameId,
+                                                    const std::string& minusRelativeFrame, double start,
+                                                    double end) {
+  return writeUnitCK(&HixInterface::generateSaSpiceCK, "Solar Arrays", "SA", directory, fileName, timeStep,
+                     spacecraftId, sclkId, plusFrameId, plusRelativeFrame, minusFrameId, minusRelativeFrame, start,
+                     end);
+}
+
+int AttitudeGenerationEngine::writeMgaCKFromTimeline(const std::string& directory, const std::string& fileName,
+                                                     double timeStep, int spacecraftId, int sclkId, int boomFrameId,
+                                                     const std::string& boomRelativeFrame, int dishFrameId,
+                                                     const std::string& dishRelativeFrame, double start,
+                                                     double end) {
+  return writeUnitCK(&HixInterface::generateMgaSpiceCK, "Medium Gain Antenna", "MGA", directory, fileName, timeStep,
+                     spacecraftId, sclkId, boomFrameId, boomRelativeFrame, dishFrameId, dishRelativeFrame, start,
+                     end);
+}
+
+int AttitudeGenerationEngine::writeAttitudeTxtFromTimeline(const std::string& path, double timeStep) {
+  logInfo("Writing Attitude Text File");
+  std::string file = path;
+  return hixInterface_->writeAttitudeToTxt(file, timeStep, false);
+}
+
+int AttitudeGenerationEngine::writeKeloInputs(std::string& paramsFile, std::string& attitudeFile) {
+  logInfo("Writing Kelo Input Params: " + paramsFile + " and attitude file: " + attitudeFile);
+  return hixInterface_->writeKeloInputs(paramsFile, attitudeFile);
+}
+
+int AttitudeGenerationEngine::generateGGTprofileOnTimelineAttitude(const std::string& /*outputFile*/) {
+  const sims::AttitudeProfileList* profiles = nullptr;
+  hixInterface_->getTimelineAttProfileList(&profiles);
+  return 0;
+}

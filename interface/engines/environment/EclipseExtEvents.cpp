@@ -1,0 +1,46 @@
+#include "interface/engines/environment/EclipseExtEvents.h"
+
+#include <stdexcept>
+
+#include <fmt/core.h>
+
+#include "interface/reporting/ReportHelper.h"
+
+bool EclipseExtEvents::init(const std::string& eclipseEvent, const std::string& penumbraEvent, double penumbraFactor) {
+  eclipsePeriods_.clear();
+  if (!eclipseEvent.empty()) eclipsePeriods_ = source_->getEvents(eclipseEvent);
+  penumbraPeriods_.clear();
+  if (!penumbraEvent.empty()) penumbraPeriods_ = source_->getEvents(penumbraEvent);
+  penumbraFactor_ = 0.5;
+  // Written so that NaN is refused too: it would make every penumbra flux NaN.
+  if (!(penumbraFactor >= 0.0 && penumbraFactor <= 1.0)) {
+    throw std::runtime_error(
+        fmt::format("The external penumbra factor '{:f}' should be a value between 0 and 1", penumbraFactor));
+  }
+  penumbraFactor_ = penumbraFactor;
+  eclipseIndex_ = 0;
+  penumbraIndex_ = 0;
+  return !eclipsePeriods_.empty() || !penumbraPeriods_.empty();
+}
+
+bool EclipseExtEvents::isInPeriod(const std::vector<TimeInterval_s>& periods, std::size_t& index, double time) {
+  while (index < periods.size() && periods[index].end < time) ++index;
+  if (index >= periods.size()) return false;
+  return periods[index].start <= time && time < periods[index].end;
+}
+
+void EclipseExtEvents::checkIfEclipseEventsIntersect(ReportHelper* report) const {
+  const auto within = [](double time, const TimeInterval_s& period) {
+    return period.start <= time && time <= period.end;
+  };
+  for (const TimeInterval_s& penumbra : penumbraPeriods_) {
+    for (const TimeInterval_s& umbra : eclipsePeriods_) {
+      if (!within(penumbra.start, umbra) && !within(penumbra.end, umbra)) continue;
+      report->logWarn("The umbra and penumbra events intersect");
+      report->logInfo("Umbra events at [" + source_->double2date(umbra.start) + ", " + source_->double2date(umbra.end) +
+                      "]");
+      report->logInfo("Penumbra events at [" + source_->double2date(penumbra.start) + ", " +
+                      source_->double2date(penumbra.end) + "]");
+    }
+  }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "interface/engines/interfaces/ExperimentEngineQueries.h"
+#include "interface/engines/interfaces/PowerValues.h"
+#include "interface/time/AbsTime.h"
+
+class IEclipseEventSource;
+
+// The experiment engine's solar-array constants that the solar-array model
+// reads: the power model parameters SA_CELL_AREA and SA_MAXPOWER (-1 while
+// the configuration defines none) and the spacecraft resources
+// PM_SA_CELL_COUNT and PM_SA_CELL_EFFICIENCY (false while undefined).
+class ISolarArrayConstants {
+public:
+  virtual ~ISolarArrayConstants() = default;
+  virtual double getSaCellArea() const = 0;
+  virtual double getSaMaxPower() const = 0;
+  virtual bool getSaCellCount(double& count) const = 0;
+  virtual bool getSaCellEfficiency(double& efficiency) const = 0;
+};
+
+// The experiment-engine facade as the plan manager drives it: loading of the
+// event file and the instrument timeline, the stepped execution fed with the
+// environment of each step, the power values and event-state changes it hands
+// back. Operations answer 0 on success and a negative value on failure after
+// reporting why (setExecEnvData: non-zero on failure).
+class IExperimentEngine : public IExperimentEngineQueries, public ISolarArrayConstants {
+public:
+  // The environment of one step.
+  struct environmentData_t {
+    bool saSunAngleValid = false;  // the angle comes from an attitude step at this time
+    double saSunAngle = 0.0;       // radians
+    double solarFluxAtSpc = 0.0;   // W/m2
+    bool sunDirAvailable = false;
+    double sunDirection[3] = {0.0, 0.0, 0.0};  // spacecraft frame
+    double sunAngSize = 0.0;                   // degrees
+    bool satInEclipse = false;                 // eclipse or penumbra
+  };
+  // One event-state change of the last executed step.
+  struct iseEventStateChanged_t {
+    std::string eventName;
+    int eventCount = -1;  // -1 when the event carries none
+    bool isActive = false;
+  };
+
+  // Directory and file name of each input.
+  virtual int loadEventsFile(const std::string& directory, const std::string& fileName) = 0;
+  virtual int loadInputTimelineFile(const std::string& directory, const std::string& fileName) = 0;
+  virtual int expandTimeline() = 0;
+  // The instrument timeline's period, seconds past J2000.
+  virtual double getOpsTimelineStartTime() = 0;
+  virtual double getOpsTimelineEndTime() = 0;
+  // The experiment events from which the eclipse periods are taken.
+  virtual const IEclipseEventSource* getEclipseEventSource() const = 0;
+
+  virtual int initTimelineExecution(double outputTimeStep, double timeStep, AbsTime start, AbsTime end) = 0;
+  virtual void setComputeStateChangedEvents(bool compute) = 0;
+  virtual int setExecEnvData(environmentData_t environment) = 0;
+  virtual int executeTimelineTimeStep(double time) = 0;
+  virtual std::vector<iseEventStateChanged_t> getStateChangedEvents() = 0;
+  // Valid as long as the facade; refreshed at every executed step.
+  virtual const powerValues_t* getPowerValues() = 0;
+  virtual int terminateTimelineExecution() = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "interface/engines/interfaces/SolarArrayPowerModel.h"
+#include "interface/outputs/PowerCsvWriter.h"
+#include "interface/planmanager/ISimulationSubscriber.h"
+#include "interface/reporting/ReportHelper.h"
+
+class AppConfiguration;
+
+namespace sims {
+
+// Writes the power CSV file: at the session's power time step, the
+// solar-array available power of the simulated pointing (the experiment
+// engine's power values) beside the power of the attitude loaded from the CK
+// kernels (its own solar-array model). Reports under the module "HIX".
+class PowerCSVSubscriber : public ISimulationSubscriber, public ReportHelper {
+public:
+  // Takes "powerFilePath", "powerTimeStep" and "powerOptimized" from the
+  // session; the model keeps the arrays at their fixed rotation unless the
+  // power is optimised. Throws std::ios_base::failure when the file cannot be created.
+  PowerCSVSubscriber(AppConfiguration* configuration, const SolarArrayModelFactory& solarArrays,
+                     const std::string& versionText, ReportHandler* handler);
+
+  void onSimulationStart(AbsTime startTime, AbsTime endTime) override;
+  void onSimulationTimestep(simulationTimestepData_s data) override;
+  // Closes the file and frees the model.
+  void onSimulationEnd(AbsTime endTime) override;
+  void onEventStateChanged(simulationEventState_t) override {}
+
+private:
+  std::unique_ptr<PowerCsvWriter> writer_;
+  std::unique_ptr<ISolarArrayPowerModel> solarArrays_;
+};
+
+}  // namespace sims

@@ -1,0 +1,90 @@
+// The attitude outputs a finished run writes: the PTR, the three CK kernels
+// over the simulated period and the attitude text.
+#include <algorithm>
+#include <fstream>
+
+#include <fmt/core.h>
+
+#include "interface/engines/interfaces/AttitudeEngine.h"
+#include "interface/planmanager/PlanManagerEngine.h"
+#include "interface/session/AppConfiguration.h"
+#include "interface/session/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+template <typename Writer>
+void PlanManagerEngine::writeCK(const fs::path& path, const char* unit, bool frameLine, Writer writer) {
+  if (path.empty() || !FileUtils::absFilePathChecks(path, "CK KERNEL", this)) return;
+  const ckParameters_s ck = appConfig_->getSessionConfig().outputFiles.ckConfig;
+  const std::string fileName = path.filename().string();
+  const auto line = [&](const std::string& text) { ck.ckDefaultParams ? logDebug(text) : logInfo(text); };
+  line(fmt::format("Generating {} CK file with the following {} parameters:", unit,
+                   ck.ckDefaultParams ? "DEFAULT" : "USER DEFINED"));
+  line(fmt::format("{} CK SCLK Id: {}", unit, ck.ckSclkId));
+  if (frameLine) line(fmt::format("{} CK frame ID:  {}", unit, ck.ckFrameId));
+  line(fmt::format("{} CK time step: {} s", unit, ck.ckTimeStep));
+  if (writer(ck, path.parent_path().string(), fileName) < 0) {
+    logError(fmt::format("{} CK file: \"{}\" not generated.", unit, fileName));
+  } else {
+    logInfo(fmt::format("{} CK file: \"{}\" generated", unit, fileName));
+  }
+}
+
+int PlanManagerEngine::writeOuputFiles() {
+  if (!hasSession()) return -1;
+  if (!age_) {
+    logError("HIX was not initialised.");
+    return -1;
+  }
+  const outputFiles_s outputs = appConfig_->getSessionConfig().outputFiles;
+
+  const fs::path& ptr = outputs.attitudeXmlPtr;
+  if (!ptr.empty() && FileUtils::absFilePathChecks(ptr, "XML PTR", this)) {
+    const std::string fileName = ptr.filename().string();
+    const char* text = nullptr;
+    bool written = age_->writeTimeline(text, fileName) && text;
+    if (written) {
+      // A failed write is no generated file: the stream is checked after closing.
+      std::ofstream out(ptr, std::ios::binary | std::ios::trunc);
+      out << text;
+      out.close();
+      written = !out.fail();
+    }
+    if (written) {
+      logInfo(fmt::format("XML PTR file: \"{}\" generated", fileName));
+    } else {
+      logError(fmt::format("Error generating XML PTR file: \"{}\"", fileName));
+    }
+  }
+
+  const double start = std::max(simStartTime_.getSeconds(), age_->getTimelineStartTime().getSeconds());
+  const double end = std::min(simEndTime_.getSeconds(), age_->getTimelineEndTime().getSeconds());
+  writeCK(outputs.ckAttitudeFilePath, "SC", true,
+          [&](const ckParameters_s& ck, const std::string& directory, const std::string& fileName) {
+            return age_->writeScCKFromTimeline(directory, fileName, ck.ckTimeStep, ck.ckSpacecraftId, ck.ckSclkId,
+                                               ck.ckFrameId, start, end);
+          });
+  writeCK(outputs.ckSaFilePath, "SA", false,
+          [&](const ckParameters_s& ck, const std::string& directory, const std::string& fileName) {
+            return age_->writeSaCKFromTimeline(directory, fileName, ck.ckTimeStep, ck.ckSpacecraftId, ck.ckSclkId,
+                                               ck.ckSaPYFrameId, ck.ckSaPYRefFrame, ck.ckSaMYFrameId,
+                                               ck.ckSaMYRefFrame, start, end);
+          });
+  writeCK(outputs.ckMgaFilePath, "MGA", false,
+          [&](const ckParameters_s& ck, const std::string& directory, const std::string& fileName) {
+            return age_->writeMgaCKFromTimeline(directory, fileName, ck.ckTimeStep, ck.ckSpacecraftId, ck.ckSclkId,
+                                                ck.ckMgaBoomFrameId, ck.ckMgaBoomRefFrame, ck.ckMgaDishFrameId,
+                                                ck.ckMgaDishRefFrame, start, end);
+          });
+
+  if (!outputs.txtAttitudeFilePath.empty() &&
+      age_->writeAttitudeTxtFromTimeline(outputs.txtAttitudeFilePath.string(), 10.0) < 0) {
+    logError(fmt::format("Error generating Attitude text file, txtAttitudeFile:  \"{}\"",
+                         outputs.txtAttitudeFilePath.string()));
+  }
+  const fs::path& power = outputs.powerFilePath;
+  if (!power.empty() && FileUtils::absFilePathChecks(power, "POWER CSV", this)) {
+    logInfo(fmt::format("POWER CSV file: \"{}\" generated", power.filename().string()));
+  }
+  return 0;
+}

@@ -1,0 +1,83 @@
+// The plan manager's loading of the timelines: the experiment side first
+// (event file, instrument timeline, eclipse providers from its events), then
+// the pointing timeline.
+#include <fmt/core.h>
+
+#include "attitude/config/HIXConfig.h"
+#include "interface/engines/environment/EclipseExtEventsProvider.h"
+#include "interface/engines/interfaces/AttitudeEngine.h"
+#include "interface/engines/interfaces/EnvironmentEngine.h"
+#include "interface/planmanager/PlanManagerEngine.h"
+#include "interface/session/AppConfiguration.h"
+#include "interface/session/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
+  if (!hasSession()) return -1;
+  const sessionConfiguration_s session = appConfig_->getSessionConfig();
+  if (ise_) {
+    const fs::path& events = session.inputFiles.eventTimelineFilePath;
+    logInfo(fmt::format("Load Event File: \"{}\"", events.filename().string()));
+    if (ise_->loadEventsFile(events.parent_path().string(), events.filename().string()) < 0) return -1;
+    const fs::path& timeline = session.inputFiles.segmentTimelineFilePath;
+    logInfo(fmt::format("Load Timeline File: \"{}\"", timeline.filename().string()));
+    if (ise_->loadInputTimelineFile(timeline.parent_path().string(), timeline.filename().string()) < 0) return -1;
+    ise_->expandTimeline();
+    if (ese_ && age_) {
+      loadEclipseProviders();
+    } else {
+      logWarn("YRK is not considering eclipse/umbra or penumbra events.");
+    }
+  }
+  if (!age_) return 0;
+  const int loaded = loadPointingTimeline(progress);
+  if (loaded < 0) return loaded;
+  if (ise_) {
+    if (age_->getTimelineStartTime().getSeconds() > ise_->getOpsTimelineStartTime()) {
+      logWarn("Attitude Timeline starts after Operations Timeline");
+    }
+    if (ise_->getOpsTimelineEndTime() > age_->getTimelineEndTime().getSeconds()) {
+      logWarn("Attitude Timeline ends before Operations Timeline");
+    }
+  }
+  return 0;
+}
+
+void PlanManagerEngine::loadEclipseProviders() {
+  // The event file is loaded: the providers take their periods from its events.
+  const std::size_t before = eclipseProviders_.size();
+  for (const model::HIXObject& object : age_->getHixConfig()->getObjects()) {
+    if (object.eclipseEvt.empty() && object.penumbraEvt.empty()) continue;
+    auto provider = std::make_unique<EclipseExtEventsProvider>(log(), ise_->getEclipseEventSource());
+    if (!provider->init(object.parserName, object.eclipseEvt, object.penumbraEvt, object.penumbraFactor)) continue;
+    ese_->registerEclipseProvider(provider.get());
+    eclipseProviders_.push_back(std::move(provider));
+  }
+  if (eclipseProviders_.size() == before) logWarn("Not HIX object has eclipse/umbra or penumbra events defined.");
+}
+
+int PlanManagerEngine::loadPointingTimeline(sims::ProgressHandlerIF* progress) {
+  const sessionConfiguration_s session = appConfig_->getSessionConfig();
+  const fs::path ptr = session.inputFiles.xmlPtrPath.string();
+  const fs::path json = session.inputFiles.jsonSegmentFilePath.string();
+  const bool hasPtr = FileUtils::pathExists(ptr);
+  const bool hasJson = FileUtils::pathExists(json);
+  if (hasPtr == hasJson) {
+    logError(hasPtr ? "XML PTR and JSON timeline cannot be provided at the same time"
+                    : "Either XML PTR or JSON timeline is allowed");
+    logInfo("Please specify only one input timeline");
+    return -1;
+  }
+  if (hasPtr) {
+    const int loaded = age_->loadTimeline(ptr.string(), session.filterStartTime, session.filterEndTime,
+                                          session.resizePtrBlocks, progress);
+    // -4: the timeline is usable although the module reported errors.
+    return loaded == -4 ? 0 : loaded;
+  }
+  if (age_->buildTimeline(json.string(), std::string(), session.filterStartTime, session.filterEndTime,
+                          session.resizePtrBlocks, progress) < 0) {
+    return -1;
+  }
+  return 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "interface/reporting/MessageInstance.h"
+
+// The session's message sink: prints messages at or above the stdout level,
+// appends every message to the process-wide JSON log and hands it to the
+// host's message callback when one is set.
+class ReportHandler {
+public:
+  using Callback = int (*)(std::string);
+
+  ReportHandler();
+  ~ReportHandler();
+  ReportHandler(const ReportHandler&) = delete;
+  ReportHandler& operator=(const ReportHandler&) = delete;
+
+  MessageInstance::ModuleRef registerModule(const std::string& name);
+  void reportMessage(MessageInstance& record);
+
+  bool setStdOutLogLevel(const std::string& name);
+  int getLogLevelFromString(const std::string& name) const;
+  int getStdOutLogLevel() const { return stdOutLevel_; }
+  const std::string& levelName(MessageInstance::severity_e severity) const;
+
+  void setJsonLogFile(const std::string& path) { jsonLogFile_ = path; }
+  const std::string& getJsonLogFile() const { return jsonLogFile_; }
+  void setOnMessageCallback(Callback const& callback) { callback_ = callback; }
+
+  // Writes the JSON log (indented by 4) to the file and empties it.
+  void writeJsonOutput(const std::string& path);
+  // Last act of a run: writes the JSON log file when one is set.
+  void finalise();
+  // The records gathered since the last fetch; the log is empty afterwards.
+  static nlohmann::json getErrorJson();
+  static void resetErrorJson();
+
+private:
+  std::array<std::string, 7> levelNames_;
+  MessageInstance::ModuleRegistry modules_;
+  int stdOutLevel_ = MessageInstance::INFO;
+  std::string jsonLogFile_;
+  Callback callback_ = nullptr;
+};

@@ -1,0 +1,190 @@
+// Input files, modelling configuration, output files, CK and power settings.
+
+#include <fmt/core.h>
+#include <rapidjson/document.h>
+
+#include "interface/session/AppConfiguration.h"
+#include "interface/session/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* const kInputs = "inputFiles";
+const char* const kModelling = "modellingConfiguration";
+const char* const kOutputs = "outputFiles";
+}  // namespace
+
+bool AppConfiguration::parseInputFiles(const JsonValue& section) {
+  inputFiles_s& inputs = config_.inputFiles;
+  path base = rootPath_;
+  parseElement(section, "baselineRelPath", inputs.baselineRelPath);
+  if (!inputs.baselineRelPath.empty()) {
+    base = rootPath_ / inputs.baselineRelPath;
+    if (!FileUtils::pathExists(base)) {
+      reportMissingPath("baselineRelPath", kInputs, base);
+      return false;
+    }
+  }
+  // The pointing inputs count as not given when empty; the experiment inputs
+  // are resolved as soon as they are named, even by an empty text.
+  const auto optionalFile = [&](const char* key, path& out) {
+    parseElement(section, key, out);
+    return out.empty() || resolveExistingFile(base, out, key, kInputs);
+  };
+  const auto namedFile = [&](const char* key, path& out) {
+    return !parseElement(section, key, out) || resolveExistingFile(base, out, key, kInputs);
+  };
+  if (!optionalFile("jsonSegmentFilePath", inputs.jsonSegmentFilePath) ||
+      !namedFile("segmentTimelineFilePath", inputs.segmentTimelineFilePath) ||
+      !namedFile("eventTimelineFilePath", inputs.eventTimelineFilePath)) {
+    return false;
+  }
+  inputs.xmlPtrPath.clear();
+  if (!optionalFile("xmlPtrPath", inputs.xmlPtrPath)) return false;
+
+  const auto modelling = section.FindMember(kModelling);
+  if (modelling == section.MemberEnd()) return true;
+  if (!modelling->value.IsObject()) {
+    logError("Error \"modellingConfiguration\" item at \"inputFiles\" must be an object");
+    return false;
+  }
+  parseModellingConfiguration(modelling->value, base);
+  return true;
+}
+
+bool AppConfiguration::parseModellingConfiguration(const JsonValue& section, path inputBase) {
+  instrumentSimulationConfiguration_s& instrument = config_.instrumentSimulationConfiguration;
+  path base = inputBase;
+  std::string relative;
+  parseElement(section, "baselineRelPath", relative);
+  if (!relative.empty()) {
+    base = inputBase / relative;
+    if (!FileUtils::pathExists(base)) {
+      reportMissingPath("baselineRelPath", kModelling, base);
+      return false;
+    }
+  }
+  if (!parseElement(section, "edfFileName", instrument.edfFileName)) {
+    logError("Missing or wrong \"edfFileName\" keyword at \"modellingConfiguration\"");
+    return false;
+  }
+  if (!resolveExistingFile(base, instrument.edfFileName, "edfFileName", kModelling)) return false;
+  if (!parseElement(section, "observationDefFileName", instrument.observationDefFileName) ||
+      instrument.observationDefFileName.empty()) {
+    instrument.observationDefFileName.clear();
+    return true;
+  }
+  return resolveExistingFile(base, instrument.observationDefFileName, "observationDefFileName", kModelling);
+}
+
+bool AppConfiguration::parseOutputFiles(const JsonValue& section) {
+  outputFiles_s& outputs = config_.outputFiles;
+  path base = rootPath_;
+  outputs.baselineRelPath.clear();
+  parseElement(section, "baselineRelPath", outputs.baselineRelPath);
+  if (!outputs.baselineRelPath.empty()) {
+    base = rootPath_ / outputs.baselineRelPath;
+    if (!FileUtils::pathExists(base)) {
+      reportMissingPath("baselineRelPath", kOutputs, base);
+      return false;
+    }
+  }
+  for (auto [key, field] : {std::pair{"simOutputFilesPath", &outputs.simOutputFilesPath},
+                            {"ckAttitudeFilePath", &outputs.ckAttitudeFilePath},
+                            {"ckSaFilePath", &outputs.ckSaFilePath},
+                            {"ckMgaFilePath", &outputs.ckMgaFilePath}}) {
+    parsePath(section, key, base, *field);
+  }
+
+  const auto ck = section.FindMember("ckConfig");
+  if (ck != section.MemberEnd()) {
+    if (!ck->value.IsObject()) {
+      logError("Error \"ckConfig\" item at \"outputFiles\" must be an object");
+      return false;
+    }
+    if (!parseCkParams(ck->value)) return false;
+  }
+
+  for (auto [key, field] : {std::pair{"txtAttitudeFilePath", &outputs.txtAttitudeFilePath},
+                            {"attitudeXmlPtr", &outputs.attitudeXmlPtr},
+                            {"simDataFilePath", &outputs.simDataFilePath},
+                            {"saDataFilePath", &outputs.saDataFilePath},
+                            {"mgaDataFilePath", &outputs.mgaDataFilePath},
+                            {"ssmmFilesFilePath", &outputs.ssmmFilesFilePath},
+                            {"jsonItlPath", &outputs.jsonItlPath},
+                            {"powerFilePath", &outputs.powerFilePath}}) {
+    parsePath(section, key, base, *field);
+  }
+
+  outputs.powerTimeStep = config_.timeStep;
+  outputs.powerOptimized = false;
+  const auto power = section.FindMember("powerConfig");
+  if (power != section.MemberEnd()) {
+    if (outputs.powerFilePath.empty()) {
+      logError("Configuration object \"powerConfig\" was specified but \"powerFilePath\" is missing.");
+      return false;
+    }
+    if (!power->value.IsObject()) {
+      logError("Error \"powerConfig\" item at \"outputFiles\" must be an object");
+      return false;
+    }
+    if (!parsePowerConfig(power->value, config_.timeStep)) return false;
+  }
+
+  const auto packs = section.FindMember("dataPacks");
+  return packs == section.MemberEnd() || parseDataPacks(packs->value, base);
+}
+
+bool AppConfiguration::parseCkParams(const JsonValue& section) {
+  ckParameters_s& ck = config_.outputFiles.ckConfig;
+  bool failed = false;
+  for (auto [key, field] : {std::pair{"ckSclkId", &ck.ckSclkId},
+                            {"ckFrameId", &ck.ckFrameId},
+                            {"ckSaPYFrameId", &ck.ckSaPYFrameId},
+                            {"ckSaMYFrameId", &ck.ckSaMYFrameId},
+                            {"ckTimeStep", &ck.ckTimeStep}}) {
+    if (!section.HasMember(key)) continue;
+    if (parseElement(section, key, *field)) {
+      ck.ckDefaultParams = false;
+    } else {
+      logError(fmt::format("Wrong \"{}\" item at \"ckParameters\"", key));
+      failed = true;
+    }
+  }
+  if (section.HasMember("spiceSaRotFixed")) {
+    if (!parseElement(section, "spiceSaRotFixed", ck.spiceSaRotFixed)) {
+      logError("Could not parse configuration keyword \"spiceSaRotFixed\" at \"ckParameters\".");
+      return false;
+    }
+    ck.ckDefaultParams = false;
+  }
+  if (failed) ck = ckParameters_s{};
+  return !failed;
+}
+
+bool AppConfiguration::parsePowerConfig(const JsonValue& section, double simulationTimeStep) {
+  outputFiles_s& outputs = config_.outputFiles;
+  if (!section.HasMember("powerTimeStep") && !section.HasMember("powerOptimized")) {
+    logWarn("Configuration \"powerConfig\" object found but empty. Using default power settings.");
+    return true;
+  }
+  if (section.HasMember("powerTimeStep")) {
+    if (!parseElement(section, "powerTimeStep", outputs.powerTimeStep)) {
+      logError("Could not parse configuration keyword \"powerTimeStep\" at \"powerConfig\".");
+      return false;
+    }
+    if (simulationTimeStep > outputs.powerTimeStep) {
+      logError("Configuration keyword \"powerTimeStep\" must equal or greater than the simulation timestep.");
+      return false;
+    }
+    if (!isMultipleOf(outputs.powerTimeStep, simulationTimeStep)) {
+      logError("Configuration keyword \"powerTimeStep\" must be a multiple of the simulation timestep.");
+      return false;
+    }
+  }
+  if (section.HasMember("powerOptimized") && !parseElement(section, "powerOptimized", outputs.powerOptimized)) {
+    logError("Could not parse configuration keyword \"powerOptimized\" at \"powerConfig\".");
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,71 @@
+#include "interface/session/FileUtils.h"
+
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include <fmt/core.h>
+
+#include "interface/reporting/ReportHelper.h"
+
+namespace fs = std::filesystem;
+
+bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
+  if (!fs::status_known(status)) {
+    std::error_code ignored;
+    status = fs::status(path, ignored);
+  }
+  return fs::exists(status);
+}
+
+bool FileUtils::absFilePathChecks(const fs::path& path, const std::string& label, ReportHelper* reporter) {
+  std::error_code ignored;
+  if (fs::is_directory(path, ignored)) {
+    reporter->logError(label + fmt::format(" path \"{}\" should be a file", path.string()));
+    return false;
+  }
+  if (!path.has_parent_path()) return true;
+  const fs::path parent = path.parent_path();
+  bool ok = true;
+  if (!parent.has_root_directory()) {
+    reporter->logWarn(label + fmt::format(" file path \"{}\" shall be absolute", parent.string()));
+    ok = false;
+  }
+  if (!pathExists(parent)) {
+    reporter->logWarn(label + fmt::format(" file path: \"{}\" doesn't exist", parent.string()));
+    ok = false;
+  }
+  return ok;
+}
+
+char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* reporter, std::size_t* length) {
+  if (length) *length = 0;
+  if (fileName.empty()) return new char[1]{'\0'};
+  // Only a regular file is opened: a directory has no size to read, and a
+  // FIFO or a device would block the open (a FIFO without a writer forever).
+  std::error_code ignored;
+  if (!fs::is_regular_file(fileName, ignored)) {
+    reporter->logError("Error in reading the file: " + fileName);
+    if (fs::exists(fileName, ignored)) reporter->logInfo("Not a regular file: " + fileName);
+    return nullptr;
+  }
+  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+  std::unique_ptr<char[]> buffer;
+  std::streamsize read = 0;
+  if (in) {
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size >= 0 && in) {
+      buffer.reset(new char[static_cast<std::size_t>(size) + 1]);
+      in.read(buffer.get(), size);
+      read = in.gcount();
+    }
+  }
+  if (!in || !buffer) {
+    reporter->logError("Error in reading the file: " + fileName);
+    return nullptr;
+  }
+  buffer[read] = '\0';
+  if (length) *length = static_cast<std::size_t>(read);
+  return buffer.release();
+}

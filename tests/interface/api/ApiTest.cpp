@@ -1,0 +1,226 @@
+// The exported boundary, exercised through the shared library itself.
+#include "interface/api/qent_api.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "attitude/toolkit/CSpice.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FreeText {
+  void operator()(char* text) const { std::free(text); }
+};
+using Text = std::unique_ptr<char, FreeText>;
+
+nlohmann::json answer(char* text) {
+  Text owned(text);
+  return nlohmann::json::parse(owned.get());
+}
+
+std::vector<std::string> g_messages;
+int collect(std::string text) {
+  g_messages.push_back(std::move(text));
+  return 0;
+}
+
+class ApiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    qent_close();
+    setCallBack(nullptr);
+    g_messages.clear();
+    previous = fs::current_path();
+    fs::current_path(dir.path());
+  }
+  void TearDown() override {
+    qent_close();
+    fs::current_path(previous);
+  }
+  std::string session(const std::string& body) {
+    qent_test::writeText(dir / "session.json", R"({"sessionConfiguration": )" + body + "}");
+    return dir / "session.json";
+  }
+  std::string quiet(const std::string& body) {
+    const std::string logging = R"({"logging": {"stdOutLogLevel": "NONE", "jsonLogFile": "log.json"})";
+    return session(logging + (body == "{}" ? "}" : ", " + body.substr(1)));
+  }
+
+  qent_test::TempDir dir;
+  fs::path previous;
+};
+
+TEST_F(ApiTest, StepsBeforeInitialisationAnswerNotInitialised) {
+  testing::internal::CaptureStdout();
+  Text text(qent_executeStep());
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(text.get(), R"({"isSuccessfull":false,"log":{"ERROR":"QENT not initialised"}})");
+  EXPECT_EQ(printed, "[ERROR]   <QENT> " + std::string(20, ' ') + " QENT not initialised\n");
+  EXPECT_EQ(answer(qent_writeFiles("a", "b"))["log"]["ERROR"], "QENT not initialised");
+  EXPECT_EQ(qent_close(), 0);
+  EXPECT_EQ(qent_close(), 0);
+  EXPECT_EQ(qent_writeJsonLog("x.json"), 0);
+  EXPECT_FALSE(fs::exists(dir / "x.json"));
+}
+
+TEST_F(ApiTest, SecondInitialisationIsRefusedUntilClosed) {
+  const std::string file = quiet("{}");
+  answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  const auto again = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  EXPECT_FALSE(again["isSuccessfull"]);
+  ASSERT_EQ(again["log"].size(), 1u);
+  EXPECT_EQ(again["log"][0]["text"], "QENT already initialised");
+  EXPECT_EQ(again["log"][0]["module"], "QENT");
+  qent_close();
+  const auto fresh = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  EXPECT_NE(fresh.dump().find("QENT Version 2.7.4"), std::string::npos);
+  EXPECT_EQ(fresh.dump().find("already initialised"), std::string::npos);
+}
+
+TEST_F(ApiTest, StepResultsHandOutTheLogOnce) {
+  const std::string file = quiet("{}");
+  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  // The experiment engine is not part of this build yet: the answer says so.
+  EXPECT_FALSE(init["isSuccessfull"]);
+  EXPECT_NE(init.dump().find("experiment engine facade"), std::string::npos);
+
+  // A one-shot run beside the session, without a log file of its own, leaves
+  // its records in the process-wide log: the session's log file takes them.
+  const std::string oneShot = session(R"({"logging": {"stdOutLogLevel": "NONE"},
+      "simulationConfiguration": {"timeStep": 2, "outputTimeStep": 1}})");
+  EXPECT_EQ(qent_execute(dir.path().c_str(), oneShot.c_str()), -1);
+  EXPECT_EQ(qent_writeJsonLog("step.json"), 0);
+  const std::string written = qent_test::readText(dir / "step.json");
+  EXPECT_EQ(written.substr(0, 7), "[\n    {");
+  EXPECT_EQ(written.back(), '\n');
+  const auto records = nlohmann::json::parse(written);
+  ASSERT_EQ(records.size(), 7u) << written;
+  EXPECT_EQ(records[0]["text"], "QENT Version 2.7.4");
+  EXPECT_EQ(records[3]["severity"], "ERROR");
+  EXPECT_EQ(records[6], (nlohmann::json{{"module", "QENT"}, {"severity", "ERROR"}, {"text", "Error validating configuration..."},
+                                        {"time", ""}}));
+
+  // Without engines the step has no period to simulate; the one-shot run's
+  // records were handed out already.
+  const auto next = answer(qent_executeStep());
+  EXPECT_FALSE(next["isSuccessfull"]);
+  ASSERT_EQ(next["log"].size(), 5u);
+  EXPECT_EQ(next["log"][0]["text"], "STARTING SIMULATION");
+  EXPECT_EQ(next["log"][4]["text"], "Simulation skipped because invalid time period.");
+  EXPECT_EQ(next.dump().find("Error validating configuration"), std::string::npos);
+  qent_close();  // writes the session's JSON log file
+  EXPECT_TRUE(nlohmann::json::parse(qent_test::readText(dir / "log.json")).empty());
+}
+
+// Records left in the process-wide log before a session starts are not
+// handed to it: initialisation empties the log first.
+TEST_F(ApiTest, InitialisationStartsFromAnEmptyLog) {
+  testing::internal::CaptureStdout();
+  Text stale(qent_executeStep());
+  testing::internal::GetCapturedStdout();
+  const std::string file = quiet("{}");
+  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  EXPECT_EQ(init["log"][0]["text"], "QENT Version 2.7.4");
+  EXPECT_EQ(init.dump().find("not initialised"), std::string::npos);
+}
+
+// The session's stdout level decides what the run prints once the session is
+// read; the JSON log keeps every record.
+TEST_F(ApiTest, SessionStdoutLevelFiltersPrintedMessages) {
+  const std::string steps = R"("simulationConfiguration": {"timeStep": 2, "outputTimeStep": 1})";
+  const auto printedRun = [&](const char* level) {
+    const std::string file = session(std::string(R"({"logging": {"stdOutLogLevel": ")") + level + "\"}, " + steps + "}");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(qent_execute(dir.path().c_str(), file.c_str()), -1);
+    return testing::internal::GetCapturedStdout();
+  };
+  const std::string errors = printedRun("ERROR");
+  EXPECT_NE(errors.find("[ERROR]   <QENT>                       \"simulationConfiguration.timeStep\" cannot be bigger"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("[INFO]"), std::string::npos) << errors;
+  const std::string everything = printedRun("DEBUG");
+  EXPECT_NE(everything.find("[INFO]    <QENT>                      QENT Version 2.7.4"), std::string::npos) << everything;
+  EXPECT_NE(everything.find(" \"simulationConfiguration.timeStep\" = 2s"), std::string::npos) << everything;
+  EXPECT_TRUE(printedRun("NONE").empty());
+}
+
+TEST_F(ApiTest, CrashFileForUnreadableSessions) {
+  // The crash path also clears the callback: it served that run only.
+  setCallBack(collect);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(qent_execute((dir / "missing").c_str(), "s.json"), -1);
+  ASSERT_FALSE(g_messages.empty());
+  g_messages.clear();
+  EXPECT_EQ(qent_execute((dir / "missing").c_str(), "s.json"), -1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(g_messages.empty());
+  const std::string crash = qent_test::readText(dir / "qent_crash.json");
+  EXPECT_EQ(crash.substr(0, 6), "[\n    ");
+  const auto records = nlohmann::json::parse(crash);
+  EXPECT_EQ(records[0]["text"], "Scenario Root path doesn't exist");
+  EXPECT_EQ(records[0]["module"], "CONF");
+
+  testing::internal::CaptureStdout();
+  const auto init = answer(qent_initStep((dir / "missing").c_str(), "s.json"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(init["isSuccessfull"]);
+  EXPECT_EQ(init["log"].back()["text"], "Cannot locate path: " + (dir / "missing"));
+}
+
+TEST_F(ApiTest, OneShotRunReportsToTheCallbackAndClearsIt) {
+  setCallBack(collect);
+  const std::string file = quiet(R"({"simulationConfiguration": {"timeStep": 2, "outputTimeStep": 1}})");
+  EXPECT_EQ(qent_execute(dir.path().c_str(), file.c_str()), -1);
+  ASSERT_FALSE(g_messages.empty());
+  EXPECT_EQ(nlohmann::json::parse(g_messages.front())["type"], "LOGGER");
+  EXPECT_EQ(nlohmann::json::parse(g_messages.back())["text"], "Error validating configuration...");
+  const auto log = nlohmann::json::parse(qent_test::readText(dir / "log.json"));
+  EXPECT_EQ(log.back()["text"], "Error validating configuration...");
+
+  g_messages.clear();
+  EXPECT_EQ(qent_execute(dir.path().c_str(), file.c_str()), -1);
+  EXPECT_TRUE(g_messages.empty());  // the callback served one run only
+}
+
+TEST_F(ApiTest, NullArgumentsAreRefusedWithoutCrashing) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(qent_execute(nullptr, nullptr), -1);
+  const auto init = answer(qent_initStep(nullptr, nullptr));
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(init["isSuccessfull"]);
+  EXPECT_NE(init["log"].back()["text"].get<std::string>().find("qent_initStep error:"), std::string::npos);
+}
+
+TEST_F(ApiTest, LoadedLibraryKeepsToolkitErrorsFromEndingTheProcess) {
+  char action[32] = {0};
+  erract_c("GET", sizeof action, action);
+  EXPECT_STREQ(action, "RETURN");
+}
+
+TEST_F(ApiTest, BadBytesInSessionTextsKeepTheLog) {
+  const std::string file = quiet("{\"simulationConfiguration\": {\"filterStartTime\": \"\xff\xfe\"}}");
+  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  EXPECT_NE(init.dump().find("QENT Version 2.7.4"), std::string::npos);
+  EXPECT_NE(init.dump().find("filterStartTime wrong date format"), std::string::npos);
+}
+
+TEST_F(ApiTest, VersionTextsAreFreshBlocks) {
+  Text first(qent_getAppVersion());
+  Text second(qent_getAppVersion());
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_STREQ(first.get(), "2.7.4");
+  EXPECT_STREQ(Text(qent_getHixVersion()).get(), "9.3.29_487dc46");
+  EXPECT_STREQ(Text(qent_getYrkVersion()).get(), "9.3.29_487dc46");
+}
+
+}  // namespace

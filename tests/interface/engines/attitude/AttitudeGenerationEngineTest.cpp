@@ -1,0 +1,155 @@
+#include "interface/engines/attitude/AttitudeGenerationEngine.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "attitude/hix/HIX.h"
+#include "attitude/toolkit/CSpice.h"
+#include "interface/engines/attitude/HixInterface.h"
+#include "tests/interface/engines/attitude/AttitudeSession.h"
+#include "tests/support/CsvReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using qent_test::kDemoDay;
+using qent_test::takeLog;
+
+// The constraint messages the host received, as JSON.
+std::vector<nlohmann::json> received;
+int host(std::string text) {
+  received.push_back(nlohmann::json::parse(text));
+  return 0;
+}
+
+class AttitudeEngine : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ReportHandler::resetErrorJson();
+    received.clear();
+  }
+  void TearDown() override { kclear_c(); }
+  // An engine over the session, initialised; false when init failed.
+  bool start(const std::string& attitudeExtra = "", AttitudeGenerationEngine::ExternalCallback callback = nullptr) {
+    session.read("", attitudeExtra);
+    engine = std::make_unique<AttitudeGenerationEngine>(session.handler, session.config.get());
+    if (callback) engine->setExternalContraintCallback(callback);
+    return engine->init() == 0;
+  }
+  int loadDemoRequest() {
+    return engine->loadTimeline(session.path("attitude/ptr.xml"), AbsTime(), AbsTime(), false, nullptr);
+  }
+
+  qent_test::AttitudeSession session;
+  std::unique_ptr<AttitudeGenerationEngine> engine;
+};
+
+TEST_F(AttitudeEngine, InitFailuresStopBeforeTheModuleIsBuilt) {
+  ReportHandler& handler = session.handler;
+  AttitudeGenerationEngine bare(handler);
+  EXPECT_EQ(bare.init(), -1);
+  EXPECT_EQ(takeLog(), std::vector<std::string>{"ERROR HIX Config file not specified."});
+  const std::vector<fs::path> none;
+  EXPECT_EQ(bare.init(session.path("none.xml"), "", "", "", none, ""), -1);
+  EXPECT_EQ(takeLog().back(), "ERROR Wrong HIX config file, file doesn't exists: " + session.path("none.xml"));
+  qent_test::writeText(session.path("bad.xml"), "<HIXConfig><Parameters>");
+  EXPECT_EQ(bare.init(session.path("bad.xml"), "", "", "", none, ""), -1);
+  EXPECT_EQ(takeLog().back(), "ERROR Error parsing XML config file: " + session.path("bad.xml"));
+
+  // The first kernel stays loaded; the toolkit's message comes under "SPICE".
+  kclear_c();
+  const std::vector<fs::path> kernels = {session.kernels.leapSeconds, session.path("kernels/none.bsp"),
+                                         session.kernels.frames};
+  EXPECT_EQ(bare.init(session.path("attitude/hix_config.xml"), "", "", "", kernels, ""), -1);
+  const auto records = ReportHandler::getErrorJson();
+  ASSERT_GE(records.size(), 2u);
+  const auto& spice = records[records.size() - 2];
+  EXPECT_EQ(spice["module"], "SPICE");
+  EXPECT_EQ(spice["text"].get<std::string>().rfind("SPICE(", 0), 0u) << spice;
+  EXPECT_EQ(records.back()["text"], "Error loading SPICE kernels");
+  EXPECT_EQ(bare.getHixInterface(), nullptr);
+  EXPECT_FALSE(failed_c());
+  SpiceInt count = 0;
+  ktotal_c("ALL", &count);
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(AttitudeEngine, TheHostsConstraintsFollowThePhasesOfTheRun) {
+  ASSERT_TRUE(start(R"(, "externalConstraintIds": ["EC_A", "EC_B"])", host));
+  const auto log = takeLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "INFO SPICE MK_IDENTIFIER: QENT_SYNTHETIC_V01"), log.end());
+  received.clear();
+  ASSERT_EQ(loadDemoRequest(), 0) << session.config->getSessionConfig().attitudeSimulationConfiguration.baselineRelPath;
+  ASSERT_FALSE(received.empty());
+  std::set<std::string> ids;
+  for (const auto& message : received) {
+    EXPECT_EQ(message["step"], "CHK") << message;
+    ids.insert(message["id"].get<std::string>());
+  }
+  EXPECT_EQ(ids, (std::set<std::string>{"EC_A", "EC_B"}));
+  received.clear();
+  engine->setExtContraintsStep("SIM");
+  sims::TimelineDefinitions::AttitudeData_s record;
+  ASSERT_EQ(engine->simTimelineStep(AbsTime(kDemoDay + 600.0), record), 0);
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.front()["type"], "EC_update");
+  EXPECT_EQ(received.front()["step"], "SIM");
+  EXPECT_EQ(received.front()["time"], "2031-03-01T00:10:00Z");
+  EXPECT_DOUBLE_EQ(received.front()["q3"].get<double>(), record.quaternion[3]);
+}
+
+TEST_F(AttitudeEngine, NoCallbackNoConstraints) {
+  ASSERT_TRUE(start(R"(, "externalConstraintIds": ["EC_A"])"));
+  ASSERT_EQ(loadDemoRequest(), 0);
+  EXPECT_TRUE(received.empty());
+  takeLog();
+  EXPECT_EQ(engine->loadTimeline(session.path("none.xml"), AbsTime(), AbsTime(), false, nullptr), -1);
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{"ERROR XML PTR timeline file does't exist",
+                                                 "INFO Cannot open file: " + session.path("none.xml")}));
+}
+
+TEST_F(AttitudeEngine, StepsAndWritesTheTimelinesAttitude) {
+  ASSERT_TRUE(start());
+  ASSERT_EQ(loadDemoRequest(), 0);
+  EXPECT_EQ(engine->getTimelineStartTime().getSeconds(), kDemoDay);
+  EXPECT_EQ(engine->getTimelineEndTime().getSeconds(), kDemoDay + 6 * 3600.0);
+  sims::TimelineDefinitions::AttitudeData_s record;
+  ASSERT_EQ(engine->simTimelineStep(AbsTime(kDemoDay + 600.0), record), 0);
+  const double norm = std::sqrt(record.quaternion[0] * record.quaternion[0] + record.quaternion[1] * record.quaternion[1] +
+                                record.quaternion[2] * record.quaternion[2] + record.quaternion[3] * record.quaternion[3]);
+  EXPECT_NEAR(norm, 1.0, 1e-12);
+
+  // The text file: every 10 s from the start, the end excluded; the row of
+  // 00:10:00 holds the step's attitude.
+  ASSERT_EQ(engine->writeAttitudeTxtFromTimeline(session.path("attitude.txt"), 10.0), 0);
+  const auto rows = qent_test::readCsv(session.path("attitude.txt"));
+  ASSERT_EQ(rows.size(), 1u + 6u * 360u);
+  EXPECT_EQ(rows[0], (qent_test::CsvRow{"time", "qx", "qy", "qz", "qw"}));
+  EXPECT_EQ(rows[61][0], "2031-03-01T00:10:00");
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(std::stod(rows[61][1 + k]), record.quaternion[k], 1e-14) << k;
+
+  // A kernel in place of an old file; a directory that does not exist.
+  qent_test::writeText(session.path("sc.bc"), "old");
+  takeLog();
+  const double end = kDemoDay + 3600.0;
+  ASSERT_EQ(engine->writeScCKFromTimeline(session.dir.path().string(), "sc.bc", 10.0, -951, -951, -951000, kDemoDay,
+                                          end),
+            0);
+  const auto log = takeLog();
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+            (std::vector<std::string>{"INFO Writing SC Attitude Spice CK File: sc.bc", "WARNING SC CK file already exists",
+                                      "INFO Overwriting the file: sc.bc"}));
+  EXPECT_GT(fs::file_size(session.path("sc.bc")), 3u);
+  EXPECT_EQ(engine->writeSaCKFromTimeline(session.path("none"), "sa.bc", 10.0, -951, -951, -951011, "X", -951012, "Y",
+                                          kDemoDay, end),
+            -1);
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{"INFO Writing Solar Arrays Spice CK File: sa.bc",
+                                                 "ERROR SA CK file path does't exist",
+                                                 "INFO Cannot locate path: " + session.path("none")}));
+}
+
+}  // namespace

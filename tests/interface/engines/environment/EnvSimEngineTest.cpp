@@ -1,0 +1,212 @@
+#include "interface/engines/environment/EnvSimEngine.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "attitude/config/HIXConfig.h"
+#include "attitude/toolkit/CSpice.h"
+#include "interface/engines/interfaces/IEclipseProvider.h"
+#include "interface/reporting/ReportHandler.h"
+#include "interface/session/SessionConfiguration.h"
+#include "tests/attitude/spice/SyntheticKernelSet.h"
+#include "tests/interface/support/LogRecords.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace {
+
+using qent_test::SyntheticKernelSet;
+using qent_test::takeLog;
+
+// A shadow of fixed answers.
+class FixedShadow : public IEclipseProvider {
+public:
+  FixedShadow(bool eclipse, bool penumbra, double factor) : eclipse_(eclipse), penumbra_(penumbra), factor_(factor) {}
+  bool isInEclipse(AbsTime, bool log) override {
+    logged += log;
+    return eclipse_;
+  }
+  bool isInPenumbra(AbsTime, bool log) override {
+    logged += log;
+    return penumbra_;
+  }
+  double getPenumbraFactor() override { return factor_; }
+  int logged = 0;
+
+private:
+  bool eclipse_;
+  bool penumbra_;
+  double factor_;
+};
+
+class EnvironmentEngine : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { SyntheticKernelSet::load(); }
+  static void TearDownTestSuite() { SyntheticKernelSet::unloadAll(); }
+  void SetUp() override {
+    handler.setStdOutLogLevel("NONE");
+    ReportHandler::resetErrorJson();
+    // The spacecraft frame is the target's body-fixed frame: a frame the set
+    // defines without an attitude kernel.
+    config.addFrameConfig("j2000", "J2000", "J2000", false, 0.0, true);
+    config.addFrameConfig("sbf", "SBF", "IAU_MARS", false, 0.0, false);
+    config.addObjectConfig("sun", "SUN", "SUN", false, 0.0, false, 0.0, false, true, false, true, 0.0, "", "", "", 0.5);
+    config.addObjectConfig("sc", "SPACECRAFT", "QENTSAT", false, 0.0, false, 0.0, false, false, false, false, 0.0, "",
+                           "", "", 0.5);
+    t = AbsTime(SyntheticKernelSet::utcSeconds("2030-01-02T06:00:00"));
+  }
+  // The Sun from the spacecraft in a frame, km, through the toolkit directly.
+  std::array<double, 3> sunFromSpacecraft(const char* frame) const {
+    double p[3];
+    double lightTime = 0.0;
+    spkpos_c("SUN", t.et(), frame, "NONE", "QENTSAT", p, &lightTime);
+    return {p[0], p[1], p[2]};
+  }
+  static double norm(const std::array<double, 3>& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+  ReportHandler handler;
+  hixconfig::HIXConfig config{""};
+  ckParameters_s ck;
+  AbsTime t;
+};
+
+TEST_F(EnvironmentEngine, TheSunFromTheSpacecraft) {
+  EnvSimEngine engine(&config, &ck, handler);
+  EXPECT_TRUE(takeLog().empty());
+  const auto sun = sunFromSpacecraft("J2000");
+  const double distance = norm(sun);
+  EXPECT_NEAR(engine.getSunDistance(t), distance, 1e-6);
+  EXPECT_NEAR(engine.getSunAngSize(t), std::asin(695508.0 / distance) * 180.0 / M_PI, 1e-12);
+  const double au = distance / 149597870.691;
+  EXPECT_NEAR(engine.getSolarFluxAtSpc(t), 1366.0 / (au * au), 1e-9);
+  double state[6];
+  ASSERT_TRUE(engine.getSunPosition(t, state));
+  EXPECT_NEAR(state[0], sun[0], 1e-6);
+  // The direction in the spacecraft frame, against the toolkit's own position in that frame.
+  const auto inFrame = sunFromSpacecraft("IAU_MARS");
+  double dir[3];
+  ASSERT_TRUE(engine.getSunPosSpcFrame(t, dir));
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(dir[i], inFrame[i] / norm(inFrame), 1e-12) << i;
+  EXPECT_GT(std::fabs(dir[2] - sun[2] / distance), 1e-3);  // the frames differ
+  EXPECT_FALSE(engine.getIsInEclipseOrPenumbra(t));
+}
+
+TEST_F(EnvironmentEngine, ShadowsDimTheFlux) {
+  EnvSimEngine engine(&config, &ck, handler);
+  const double full = engine.getSolarFluxAtSpc(t);
+  struct Case {
+    std::vector<FixedShadow> shadows;
+    double fraction;
+  };
+  for (const Case& c : {Case{{{false, true, 0.3}, {false, true, 0.6}}, 0.4},
+                        Case{{{false, true, 0.6}, {false, false, 0.9}}, 0.4},
+                        Case{{{false, true, 0.3}, {true, false, 0.5}}, 0.0},
+                        Case{{{false, true, 1.2}, {false, true, 0.1}}, 0.0}}) {
+    EnvSimEngine shaded(&config, &ck, handler);
+    std::vector<FixedShadow> shadows = c.shadows;
+    for (FixedShadow& s : shadows) shaded.registerEclipseProvider(&s);
+    EXPECT_NEAR(shaded.getSolarFluxAtSpc(t), full * c.fraction, 1e-9) << c.fraction;
+    // The flux asks without logging; the eclipse state with logging, up to the first shadow.
+    EXPECT_EQ(shadows[0].logged, 0);
+    EXPECT_TRUE(shaded.getIsInEclipseOrPenumbra(t));
+    EXPECT_EQ(shadows[1].logged, 0);
+  }
+}
+
+TEST_F(EnvironmentEngine, FramesAndBodiesDefaultToTheCkParameters) {
+  hixconfig::HIXConfig empty("");
+  ck.ckFrameId = qent_kernels::kSpacecraftFrameId;
+  ck.ckSpacecraftId = qent_kernels::kSpacecraftId;
+  EnvSimEngine engine(&empty, &ck, handler);
+  EXPECT_EQ(engine.getRefFrame(), "J2000");
+  EXPECT_EQ(engine.getScFrame(), "QENTSAT_SPACECRAFT");
+  EXPECT_EQ(engine.getSunBody(), "SUN");
+  EXPECT_EQ(engine.getScBody(), "QENTSAT");
+  const auto log = takeLog();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0],
+            "WARNING SPICE reference frame not found in HIX Configuration, defaulting to J2000. Check if any HIX frame "
+            "has isReferenceFrame=\"true\".");
+  EXPECT_EQ(log[2],
+            "WARNING SPICE Sun body not found in HIX Configuration, defaulting to SUN. Check if any HIX body has "
+            "mnemonic=\"SUN\".");
+  EXPECT_EQ(log[1],
+            "WARNING SPICE spacecraft frame not found in HIX Configuration, defaulting to QENTSAT_SPACECRAFT. Check if "
+            "any HIX frame has mnemonic=\"SBF\".");
+  EXPECT_EQ(log[3],
+            "WARNING SPICE spacecraft body not found in HIX Configuration, defaulting to QENTSAT. Check if any HIX body "
+            "has mnemonic=\"SPACECRAFT\".");
+
+  // An id without frame is an error; a body id without name is its digits.
+  ck.ckFrameId = -12345678;
+  ck.ckSpacecraftId = -12345678;
+  EnvSimEngine unknown(&empty, &ck, handler);
+  EXPECT_EQ(unknown.getScFrame(), "");
+  EXPECT_EQ(unknown.getScBody(), "-12345678");
+  const auto second = takeLog();
+  EXPECT_EQ(second[1], "ERROR SPICE spacecraft frame not found in QENT Configuration, Frame Id: -12345678");
+}
+
+TEST_F(EnvironmentEngine, ToolkitErrorsAreReportedResetAndAnsweredWithFailures) {
+  hixconfig::HIXConfig unknown("");
+  unknown.addObjectConfig("sun", "SUN", "NO_SUCH_BODY", false, 0.0, false, 0.0, false, false, false, false, 0.0, "",
+                          "", "", 0.5);
+  unknown.addObjectConfig("sc", "SPACECRAFT", "QENTSAT", false, 0.0, false, 0.0, false, false, false, false, 0.0, "",
+                          "", "", 0.5);
+  EnvSimEngine engine(&unknown, &ck, handler);
+  takeLog();
+  EXPECT_EQ(engine.getSunDistance(t), -1.0);
+  EXPECT_EQ(engine.getSunAngSize(t), -1.0);
+  EXPECT_EQ(engine.getSolarFluxAtSpc(t), -1.0);
+  const auto log = takeLog();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[0].rfind("ERROR SPICE(", 0), 0u) << log[0];
+  EXPECT_EQ(log[1], "INFO SpiceError at EnvSimEngine::getSunPosition()");
+  EXPECT_FALSE(failed_c());
+  double dir[3] = {7.0, 7.0, 7.0};
+  EXPECT_FALSE(engine.getSunPosSpcFrame(t, dir));
+  EXPECT_EQ(dir[0], 7.0);
+}
+
+TEST_F(EnvironmentEngine, TheSignedAngleBetweenTwoFrames) {
+  // Two frames turned by +-30 degrees about Y from J2000.
+  qent_test::TempDir dir;
+  qent_test::writeText(dir / "rot.tf", R"(\begindata
+FRAME_TEST_PLUS30 = 1400001
+FRAME_1400001_NAME = 'TEST_PLUS30'
+FRAME_1400001_CLASS = 4
+FRAME_1400001_CLASS_ID = 1400001
+FRAME_1400001_CENTER = 399
+TKFRAME_1400001_RELATIVE = 'J2000'
+TKFRAME_1400001_SPEC = 'ANGLES'
+TKFRAME_1400001_UNITS = 'DEGREES'
+TKFRAME_1400001_AXES = ( 2, 1, 3 )
+TKFRAME_1400001_ANGLES = ( 30.0, 0.0, 0.0 )
+\begintext
+)");
+  furnsh_c((dir / "rot.tf").c_str());
+  EnvSimEngine engine(&config, &ck, handler);
+  const double axis[3] = {0.0, 1.0, 0.0};
+  const double normal[3] = {0.0, 0.0, 1.0};
+  bool ok = false;
+  const double there = engine.getFramesAngle(t, "TEST_PLUS30", "J2000", axis, normal, ok);
+  EXPECT_TRUE(ok);
+  EXPECT_NEAR(std::fabs(there), M_PI / 6.0, 1e-12);
+  const double back = engine.getFramesAngle(t, "J2000", "TEST_PLUS30", axis, normal, ok);
+  EXPECT_NEAR(back, -there, 1e-12);
+  // The carried normal lies on the side the sign says.
+  double m[3][3];
+  pxform_c("TEST_PLUS30", "J2000", t.et(), m);
+  EXPECT_EQ(m[0][2] > 0.0, there > 0.0);
+  EXPECT_EQ(engine.getFrameName(1400001), "TEST_PLUS30");
+  EXPECT_TRUE(engine.isFrameKnown("TEST_PLUS30"));
+  EXPECT_TRUE(engine.isFrameKnown("J2000"));
+  EXPECT_FALSE(engine.isFrameKnown("NO_FRAME"));
+  EXPECT_FALSE(engine.isFrameKnown(""));
+  EXPECT_EQ(engine.getFramesAngle(t, "NO_FRAME", "J2000", axis, normal, ok), 0.0);
+  EXPECT_FALSE(ok);
+  unload_c((dir / "rot.tf").c_str());
+}
+
+}  // namespace

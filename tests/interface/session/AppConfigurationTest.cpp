@@ -1,0 +1,448 @@
+#include "interface/session/AppConfiguration.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <tuple>
+
+#include "interface/reporting/ReportHandler.h"
+#include "tests/interface/support/LogRecords.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SessionFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ReportHandler::resetErrorJson();
+    handler.setStdOutLogLevel("NONE");
+    for (const char* dir : {"att", "kernels", "data", "out", "inst", "model"}) fs::create_directory(root.path() / dir);
+    for (const char* file : {"att/fixed.xml", "att/blocks.xml", "att/events.xml", "inst/units.def", "inst/config.cfg",
+                             "inst/events.def", "data/ptr.xml", "data/timeline.itl", "data/events.evf",
+                             "model/exp.edf", "model/obs.def", "data/segments.json"}) {
+      qent_test::writeText(root / file, "");
+    }
+  }
+
+  // Reads {"sessionConfiguration": <body>} and keeps its log lines.
+  int read(const std::string& body) { return readText("{\"sessionConfiguration\": " + body + "}"); }
+  int readText(const std::string& text) {
+    qent_test::writeText(root / "session.json", text);
+    config = std::make_unique<AppConfiguration>(handler);
+    EXPECT_EQ(config->setRootPath(root.path().string()), 0);
+    const int result = config->readFromJsonFile(root / "session.json");
+    log = qent_test::takeLog();
+    return result;
+  }
+  bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+  std::string at(const std::string& relative) const { return (root.path() / relative).string(); }
+  sessionConfiguration_s session() const { return config->getSessionConfig(); }
+
+  qent_test::TempDir root;
+  ReportHandler handler;
+  std::unique_ptr<AppConfiguration> config = std::make_unique<AppConfiguration>(handler);
+  std::vector<std::string> log;
+};
+
+std::string logText(const std::vector<std::string>& log) {
+  std::string text;
+  for (const auto& line : log) text += line + "\n";
+  return text;
+}
+
+#define EXPECT_LOGGED(line) EXPECT_TRUE(logged(line)) << "missing: " << (line) << "\nlog:\n" << logText(log)
+
+const std::string kAttitude = R"("attitudeSimulationConfiguration": {
+    "kernelsList": {"id": "k", "baselineRelPath": "kernels", "fileList": [{"fileRelPath": "k.bsp", "description": "d"}, {"fileRelPath": "/abs/l.tls"}]},
+    "baselineRelPath": "att", "ageConfigFileName": "age.xml", "fixedDefinitionsFile": "fixed.xml",
+    "predefinedBlockFile": "blocks.xml", "eventDefinitionsFile": "events.xml"})";
+const std::string kInstrument = R"("instrumentSimulationConfiguration": {"baselineRelPath": "inst",
+    "unitFileName": "units.def", "configFileName": "config.cfg", "eventDefFileName": "events.def"})";
+
+TEST_F(SessionFileTest, RootAndFileProblemsStopTheReading) {
+  EXPECT_EQ(config->setRootPath(""), -1);
+  EXPECT_EQ(config->setRootPath(at("missing")), -1);
+  EXPECT_TRUE(config->getRootPath().empty());
+  EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"ERROR Scenario Root path doesn't exist",
+                                                           "INFO Cannot locate path: ",
+                                                           "ERROR Scenario Root path doesn't exist",
+                                                           "INFO Cannot locate path: " + at("missing")}));
+  EXPECT_EQ(config->readFromJsonFile(at("none.json")), -1);
+  EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"ERROR Configuration JSON file doesn't exist",
+                                                           "INFO Cannot locate path: " + at("none.json")}));
+}
+
+TEST_F(SessionFileTest, DocumentLevelErrors) {
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  for (const Case& c : {Case{"", "INFO Line: 0 - Column: 0: The document is empty."},
+                        Case{"{\"a\": 1,}", "INFO Line: 0 - Column: 0: Missing a name for object member."},
+                        Case{"{}\n{}", "INFO Line: 1 - Column: 0: The document root must not be followed by other values."},
+                        Case{"[]", "ERROR Error \"sessionConfiguration\" object must be specified"},
+                        Case{"{\"sessionConfiguration\": 3}", "ERROR Error \"sessionConfiguration\" item must be an object"}}) {
+    EXPECT_EQ(readText(c.text), -1) << c.text;
+    EXPECT_LOGGED(c.line);
+  }
+  EXPECT_EQ(readText("{\"x\": 1"), -1);
+  EXPECT_LOGGED("ERROR Error while parsing configuration file");
+  EXPECT_LOGGED("INFO File path: \"" + at("session.json") + "\"");
+}
+
+TEST_F(SessionFileTest, HostileDocumentsAreRefusedWithoutCrashing) {
+  EXPECT_EQ(readText("{\"sessionConfiguration\": " + std::string(300000, '[') + "}"), -1);
+  EXPECT_LOGGED("ERROR Error while parsing configuration file");
+  const char withNul[] = "{\"sessionConfiguration\": {}}\0garbage";
+  EXPECT_EQ(readText(std::string(withNul, sizeof withNul - 1)), -1);
+  EXPECT_LOGGED("INFO Line: 0 - Column: 0: The document root must not be followed by other values.");
+}
+
+TEST_F(SessionFileTest, RelativeRootResolvesAgainstTheWorkingDirectory) {
+  const auto previous = fs::current_path();
+  fs::current_path(root.path());
+  qent_test::writeText(root / "session.json", R"({"sessionConfiguration": {"inputFiles": {"xmlPtrPath": "data/ptr.xml"}}})");
+  AppConfiguration relative(handler);
+  ASSERT_EQ(relative.setRootPath("."), 0);
+  EXPECT_EQ(relative.readFromJsonFile("session.json"), 0);
+  fs::current_path(previous);
+  EXPECT_EQ(relative.getSessionConfig().inputFiles.xmlPtrPath, root.path() / "./data/ptr.xml");
+  qent_test::takeLog();
+}
+
+TEST_F(SessionFileTest, LineAndColumnOfAnOffset) {
+  struct Case {
+    const char* text;
+    std::size_t offset;
+    int line;
+    int column;
+  };
+  for (const Case& c : {Case{"abcdef", 3, 0, 0}, Case{"abc\ndef", 2, 1, 2}, Case{"a\nb\ncdef\ng", 6, 3, 3},
+                        Case{"a\nbcd", 4, 1, 0}, Case{"a\nb\n", 4, 2, 0}}) {
+    int line = -1;
+    int column = -1;
+    EXPECT_EQ(AppConfiguration::findLineFromOffset(c.text, c.offset, line, column), c.line > 0);
+    EXPECT_EQ(line, c.line) << c.text;
+    EXPECT_EQ(column, c.column) << c.text;
+  }
+}
+
+TEST_F(SessionFileTest, EmptySessionKeepsEveryDefault) {
+  ASSERT_EQ(read("{}"), 0);
+  const auto s = session();
+  EXPECT_EQ(s.timeStep, 1);
+  EXPECT_EQ(s.outputTimeStep, 1);
+  EXPECT_TRUE(s.simulateTimeline);
+  EXPECT_FALSE(s.filterStartTime.isValid());
+  EXPECT_FALSE(s.attitudeSimulationConfigured);
+  EXPECT_FALSE(s.instrumentSimulationConfigured);
+  EXPECT_EQ(s.logging.stdOutLogLevel, "INFO");
+  const ckParameters_s& ck = s.outputFiles.ckConfig;
+  EXPECT_EQ(std::tie(ck.ckSpacecraftId, ck.ckSclkId, ck.ckFrameId, ck.ckSaPYFrameId, ck.ckSaMYFrameId,
+                     ck.ckMgaBoomFrameId, ck.ckMgaDishFrameId, ck.ckTimeStep),
+            std::make_tuple(-28, -28999, -28001, -28012, -28016, -28042, -28046, 300));
+  EXPECT_EQ(ck.ckSaPYRefFrame + ck.ckSaMYRefFrame + ck.ckMgaBoomRefFrame + ck.ckMgaDishRefFrame,
+            "ZORIX_SA+Y_ZEROZORIX_SA-Y_ZEROZORIX_MGA_APMZORIX_MGA_EL_ZERO");
+  EXPECT_TRUE(ck.ckDefaultParams);
+  EXPECT_FALSE(ck.spiceSaRotFixed);
+}
+
+TEST_F(SessionFileTest, FailedSectionDoesNotStopTheOthers) {
+  EXPECT_EQ(read(R"({"sessionID": 5, "version": "v1", "source": [], "simulationConfiguration": {"timeStep": 10},
+                     "logging": 1})"),
+            -1);
+  EXPECT_LOGGED("ERROR String value expected for configuration keyword: sessionID");
+  EXPECT_LOGGED("ERROR Error \"source\" item at \"sessionConfiguration\" must be an object");
+  EXPECT_LOGGED("ERROR Error \"logging\" item at \"sessionConfiguration\" must be an object");
+  EXPECT_EQ(session().timeStep, 10);
+  EXPECT_EQ(session().outputTimeStep, 10);
+  EXPECT_EQ(session().version, "v1");
+  EXPECT_EQ(session().sessionID, "");
+}
+
+TEST_F(SessionFileTest, SourceSection) {
+  EXPECT_EQ(read(R"({"source": {"segmentation_info": {"plan_id": "p", "mnemonic": 1, "name": "n"},
+                                "trajectory_info": {"trajectory": "T1"}}})"),
+            0);
+  EXPECT_EQ(session().segmentationInfo.plan_id, "p");
+  EXPECT_EQ(session().trajectory, "T1");
+  EXPECT_LOGGED("ERROR String value expected for configuration keyword: mnemonic");
+  EXPECT_EQ(read(R"({"source": {"segmentation_info": [], "trajectory_info": {"trajectory": "T2"}}})"), -1);
+  EXPECT_LOGGED("ERROR Error \"segmentation_info\" item at \"source\" must be an object");
+  EXPECT_EQ(session().trajectory, "");  // not read after the failure
+}
+
+TEST_F(SessionFileTest, NumberRulesOfTheTimeSteps) {
+  struct Case {
+    const char* value;
+    double timeStep;
+  };
+  for (const Case& c : {Case{"3000000000", 1}, Case{"2.5", 2.5}, Case{"7", 7}, Case{"\"5\"", 1}}) {
+    ASSERT_EQ(read(std::string(R"({"simulationConfiguration": {"timeStep": )") + c.value + "}}"), 0) << c.value;
+    EXPECT_EQ(session().timeStep, c.timeStep) << c.value;
+    EXPECT_TRUE(log.empty()) << c.value;
+  }
+  ASSERT_EQ(read(R"({"simulationConfiguration": {"timeStep": 60, "outputTimeStep": 10}})"), 0);
+  EXPECT_EQ(session().outputTimeStep, 10);
+}
+
+TEST_F(SessionFileTest, WrongFilterDateStillReadsTheRest) {
+  EXPECT_EQ(read(R"({"simulationConfiguration": {"filterStartTime": "2031-01-01 00:00:00",
+      "filterEndTime": "2031-01-02T00:00:00.250Z", "resizePtrBlocks": true, "simulateTimeline": "false"}})"),
+            -1);
+  EXPECT_LOGGED("ERROR filterStartTime wrong date format: \"2031-01-01 00:00:00\"");
+  EXPECT_LOGGED("ERROR Boolean value expected for configuration keyword: simulateTimeline");
+  const auto s = session();
+  EXPECT_FALSE(s.filterStartTime.isValid());
+  EXPECT_TRUE(s.filterEndTime.isValid());
+  AbsTime end = s.filterEndTime;
+  EXPECT_EQ(end.toString(), "2031-01-02T00:00:00.250Z");
+  EXPECT_TRUE(s.resizePtrBlocks);
+  EXPECT_TRUE(s.simulateTimeline);
+}
+
+TEST_F(SessionFileTest, LoggingSection) {
+  ASSERT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out"},
+                     "logging": {"stdOutLogLevel": 3, "jsonLogFile": "log.json", "spiceErrorFile": ""}})"),
+            0);
+  EXPECT_LOGGED("WARNING Invalid \"stdOutLogLevel\" setting, using INFO by default.");
+  EXPECT_LOGGED("WARNING Invalid \"spiceErrorFile\" setting, disabled SPICE logs by default.");
+  EXPECT_EQ(session().logging.stdOutLogLevel, "INFO");
+  EXPECT_EQ(session().logging.jsonLogFile, fs::absolute(root.path() / "out" / "log.json"));
+  EXPECT_TRUE(session().logging.spiceErrorFile.empty());
+  ASSERT_EQ(read(R"({"logging": {"jsonLogFile": ""}})"), 0);
+  EXPECT_LOGGED("WARNING Invalid \"jsonLogFile\" setting, disabled JSON log by default.");
+}
+
+TEST_F(SessionFileTest, AttitudeSectionResolvesItsFilesOnRequest) {
+  ASSERT_EQ(read("{" + kAttitude + "}"), 0) << logText(log);
+  EXPECT_TRUE(session().attitudeSimulationConfigured);
+  EXPECT_EQ(config->getKernelsList(),
+            (std::vector<fs::path>{fs::absolute(root.path() / "kernels/k.bsp"), fs::path("/abs/l.tls")}));
+  EXPECT_EQ(config->getFixedDefinitionsFile(), root.path() / "att/fixed.xml");
+  EXPECT_EQ(config->getAgeConfigFile(), root.path() / "att/age.xml");
+  EXPECT_EQ(session().attitudeSimulationConfiguration.kernelsList.fileList[1].description, "");
+}
+
+TEST_F(SessionFileTest, AttitudeSectionErrors) {
+  struct Case {
+    std::string body;
+    std::string line;
+  };
+  const std::string files = R"("ageConfigFileName": "a.xml", "predefinedBlockFile": "att/blocks.xml",
+                               "eventDefinitionsFile": "att/events.xml")";
+  const std::vector<Case> cases = {
+      {R"({"baselineRelPath": "att"})", "ERROR Error \"kernelsList\" item not present at \"attitudeSimulationConfiguration\""},
+      {R"({"kernelsList": []})", "ERROR Error \"kernelsList\" item at \"attitudeSimulationConfiguration\" must be an object"},
+      {R"({"kernelsList": {"fileList": []}})", "WARNING Empty array \"fileList\" at \"kernelsList\", at least one \"fileList\"'s item required"},
+      {R"({"kernelsList": {"fileList": [{"description": "x"}]}})", "ERROR Missing \"fileRelPath\" at \"fileList\" element with index: 0"},
+      {R"({"kernelsList": {"fileList": [3]}})", "ERROR Error \"fileList\" items at \"kernelsList\" must be objects, error found at \"fileList\" element with index: 0"},
+      {R"({"kernelsList": {}, "baselineRelPath": "nope"})", "ERROR Wrong configuration: \"baselineRelPath\" at \"attitudeSimulationConfiguration\" doesn't exist"},
+      {R"({"kernelsList": {}, "userDefinitionFile": "x"})", "ERROR Missing or wrong \"ageConfigFileName\" keyword at \"attitudeSimulationConfiguration\""},
+      {R"({"kernelsList": {}, "ageConfigFileName": "a", "userDefinitionFile": "x"})", "ERROR The keyword at \"userDefinitionFile\" has been deprecated, use \"fixedDefinitionsFile\" instead"},
+      {R"({"kernelsList": {}, "fixedDefinitionsFile": "", )" + files + "}", "ERROR Wrong configuration: \"fixedDefinitionsFile\" at \"attitudeSimulationConfiguration\" doesn't exist"},
+      {R"({"kernelsList": {}, "fixedDefinitionsFile": "att/fixed.xml", "ageConfigFileName": "a", "eventDefinitionsFile": "att/events.xml"})", "ERROR Missing or wrong \"predefinedBlockFile\" keyword at \"attitudeSimulationConfiguration\""},
+      {R"({"kernelsList": {}, "fixedDefinitionsFile": "att/fixed.xml", )" + files + R"(, "externalConstraintIds": []})", "WARNING Empty array \"externalConstraintIds\" at \"attitudeSimulationConfiguration\", at least one \"externalConstraintIds\"'s item required"},
+      {R"({"kernelsList": {}, "fixedDefinitionsFile": "att/fixed.xml", )" + files + R"(, "externalConstraintIds": ["A", 3]})", "ERROR Error \"externalConstraintIds\" items at \"attitudeSimulationConfiguration\" must be strings, error found at \"externalConstraintIds\" element with index: 1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read(R"({"attitudeSimulationConfiguration": )" + c.body + "}"), -1) << c.body;
+    EXPECT_LOGGED(c.line);
+    EXPECT_FALSE(session().attitudeSimulationConfigured);
+  }
+  EXPECT_EQ(session().attitudeSimulationConfiguration.externalConstraintIds, std::vector<std::string>{"A"});
+}
+
+TEST_F(SessionFileTest, InstrumentSectionStoresAbsoluteFiles) {
+  ASSERT_EQ(read("{" + kInstrument + "}"), 0) << logText(log);
+  const auto& instrument = session().instrumentSimulationConfiguration;
+  EXPECT_TRUE(session().instrumentSimulationConfigured);
+  EXPECT_EQ(instrument.unitFileName, root.path() / "inst/units.def");
+  EXPECT_TRUE(instrument.configFileName.is_absolute());
+
+  ASSERT_EQ(read(R"({"instrumentSimulationConfiguration": {"baselineRelPath": "inst", "unitFileName": "",
+      "configFileName": "config.cfg", "eventDefFileName": "events.def"}})"), 0);
+  EXPECT_EQ(session().instrumentSimulationConfiguration.unitFileName, root.path() / "inst" / "");
+
+  EXPECT_EQ(read(R"({"instrumentSimulationConfiguration": {"unitFileName": "inst/units.def", "configFileName": "x.cfg"}})"), -1);
+  EXPECT_LOGGED("ERROR Wrong configuration: \"configFileName\" at \"instrumentSimulationConfiguration\" doesn't exist");
+  EXPECT_LOGGED("INFO Cannot locate path: " + at("x.cfg"));
+  EXPECT_EQ(read(R"({"instrumentSimulationConfiguration": {"baselineRelPath": "nope"}})"), -1);
+  EXPECT_LOGGED("ERROR Wrong configuration: \"baselineRelPath\" at \"instrumentSimulationConfiguration\" doesn't exist");
+  EXPECT_EQ(read(R"({"instrumentSimulationConfiguration": {"unitFileName": 1}})"), -1);
+  EXPECT_LOGGED("ERROR Missing or wrong \"unitFileName\" keyword at \"instrumentSimulationConfiguration\"");
+}
+
+TEST_F(SessionFileTest, InputFilesAndModelling) {
+  ASSERT_EQ(read(R"({"inputFiles": {"baselineRelPath": "data", "xmlPtrPath": "ptr.xml", "jsonSegmentFilePath": "",
+      "segmentTimelineFilePath": "timeline.itl", "eventTimelineFilePath": "",
+      "modellingConfiguration": {"baselineRelPath": "../model", "edfFileName": "exp.edf", "observationDefFileName": ""}}})"),
+            0) << logText(log);
+  const auto s = session();
+  EXPECT_EQ(s.inputFiles.xmlPtrPath, root.path() / "data/ptr.xml");
+  EXPECT_TRUE(s.inputFiles.jsonSegmentFilePath.empty());
+  EXPECT_EQ(s.inputFiles.eventTimelineFilePath, fs::absolute(root.path() / "data" / ""));
+  EXPECT_EQ(s.instrumentSimulationConfiguration.edfFileName, root.path() / "data/../model/exp.edf");
+  EXPECT_TRUE(s.instrumentSimulationConfiguration.observationDefFileName.empty());
+
+  // Modelling problems are reported but do not fail the reading.
+  ASSERT_EQ(read(R"({"inputFiles": {"xmlPtrPath": 4, "modellingConfiguration": {"baselineRelPath": "model"}}})"), 0);
+  EXPECT_LOGGED("ERROR String value expected for configuration keyword: xmlPtrPath");
+  EXPECT_LOGGED("ERROR Missing or wrong \"edfFileName\" keyword at \"modellingConfiguration\"");
+
+  EXPECT_EQ(read(R"({"inputFiles": {"jsonSegmentFilePath": "none.json", "xmlPtrPath": "data/ptr.xml"}})"), -1);
+  EXPECT_LOGGED("ERROR Wrong configuration: \"jsonSegmentFilePath\" at \"inputFiles\" doesn't exist");
+  EXPECT_EQ(read(R"({"inputFiles": {"modellingConfiguration": []}})"), -1);
+  EXPECT_LOGGED("ERROR Error \"modellingConfiguration\" item at \"inputFiles\" must be an object");
+}
+
+TEST_F(SessionFileTest, OutputFilesAndCkParameters) {
+  ASSERT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out", "ckAttitudeFilePath": "sc.bc",
+      "ckSaFilePath": "/abs/sa.bc", "simDataFilePath": 3, "powerFilePath": "no/dir/p.csv",
+      "ckConfig": {"ckTimeStep": 60}}})"),
+            0) << logText(log);
+  const auto out = session().outputFiles;
+  EXPECT_EQ(out.ckAttitudeFilePath, root.path() / "out/sc.bc");
+  EXPECT_EQ(out.ckSaFilePath, "/abs/sa.bc");
+  EXPECT_TRUE(out.simDataFilePath.empty());
+  EXPECT_EQ(out.ckConfig.ckTimeStep, 60);
+  EXPECT_FALSE(out.ckConfig.ckDefaultParams);
+  EXPECT_LOGGED("ERROR String value expected for configuration keyword: simDataFilePath");
+
+  EXPECT_EQ(read(R"({"outputFiles": {"ckConfig": {"ckSclkId": "x", "ckFrameId": 1.5, "ckTimeStep": 60}}})"), -1);
+  EXPECT_LOGGED("ERROR Wrong \"ckSclkId\" item at \"ckParameters\"");
+  EXPECT_LOGGED("ERROR Integer value expected for configuration keyword: ckFrameId");
+  EXPECT_LOGGED("ERROR Wrong \"ckFrameId\" item at \"ckParameters\"");
+  EXPECT_EQ(session().outputFiles.ckConfig.ckTimeStep, 300);
+  EXPECT_TRUE(session().outputFiles.ckConfig.ckDefaultParams);
+
+  EXPECT_EQ(read(R"({"outputFiles": {"ckConfig": [], "txtAttitudeFilePath": "a.txt"}})"), -1);
+  EXPECT_TRUE(session().outputFiles.txtAttitudeFilePath.empty());
+  EXPECT_EQ(read(R"({"outputFiles": {"ckConfig": {"spiceSaRotFixed": 1}}})"), -1);
+  EXPECT_LOGGED("ERROR Could not parse configuration keyword \"spiceSaRotFixed\" at \"ckParameters\".");
+}
+
+TEST_F(SessionFileTest, PowerConfiguration) {
+  struct Case {
+    const char* power;
+    int result;
+    const char* line;
+  };
+  for (const Case& c : {Case{R"({"powerTimeStep": 30, "powerOptimized": true})", 0, nullptr},
+                        Case{R"({"powerTimeStep": 30.005})", 0, nullptr},
+                        Case{R"({"powerTimeStep": 25})", -1, "ERROR Configuration keyword \"powerTimeStep\" must be a multiple of the simulation timestep."},
+                        Case{R"({"powerTimeStep": 5})", -1, "ERROR Configuration keyword \"powerTimeStep\" must equal or greater than the simulation timestep."},
+                        Case{R"({"powerTimeStep": "x"})", -1, "ERROR Could not parse configuration keyword \"powerTimeStep\" at \"powerConfig\"."},
+                        Case{R"({"other": 1})", 0, "WARNING Configuration \"powerConfig\" object found but empty. Using default power settings."},
+                        Case{"[]", -1, "ERROR Error \"powerConfig\" item at \"outputFiles\" must be an object"}}) {
+    EXPECT_EQ(read(std::string(R"({"simulationConfiguration": {"timeStep": 10},
+        "outputFiles": {"powerFilePath": "p.csv", "powerConfig": )") + c.power + "}}"),
+              c.result)
+        << c.power;
+    if (c.line) {
+      EXPECT_LOGGED(c.line);
+    }
+  }
+  EXPECT_EQ(read(R"({"outputFiles": {"powerConfig": {}}})"), -1);
+  EXPECT_LOGGED("ERROR Configuration object \"powerConfig\" was specified but \"powerFilePath\" is missing.");
+}
+
+TEST_F(SessionFileTest, DataPacks) {
+  ASSERT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out", "dataPacks": [
+      {"filePath": "a.csv", "precision": 3, "fields": [{"type": "time", "overlayId": "ignored"},
+          {"type": "QENT", "overlayId": "SA_ANGLE", "vector": [1, 0, 0], "hixEventIndex": 2, "hixEventMode": "STATE"}]},
+      {"type": "CALLBACK", "filePath": "b", "timeStep": 2, "fields": [{"type": "TULQA", "overlayId": "X", "precision": 12}]}]}})"),
+            0) << logText(log);
+  const auto packs = session().outputFiles.dataPacks;
+  ASSERT_EQ(packs.size(), 2u);
+  EXPECT_EQ(packs[0].filePath, root.path() / "out/a.csv");
+  EXPECT_EQ(packs[0].fields[0].format, "utc");
+  EXPECT_TRUE(packs[0].fields[0].overlayId.empty());
+  EXPECT_EQ(packs[0].fields[1].precision, 3);
+  EXPECT_EQ(packs[0].fields[1].vector, (std::array<double, 3>{1, 0, 0}));
+  EXPECT_EQ(packs[0].fields[1].hixEventMode, hixEventMode_e::STATE);
+  EXPECT_EQ(packs[1].type, dataPackType_e::CALLBACK);
+  EXPECT_EQ(packs[1].timeStep, 2);
+  EXPECT_EQ(packs[1].fields[0].type, dataPackFieldType_e::TULQA);
+
+  ASSERT_EQ(read(R"({"outputFiles": {"dataPacks": [{"filePath": "c.csv", "timeStep": 3.005,
+      "fields": [{"type": "QENT", "overlayId": "X"}]}, {"filePath": "d.csv", "precision": 0, "fields": [{"type": "time"}]}]}})"),
+            0) << logText(log);
+  EXPECT_EQ(session().outputFiles.dataPacks[0].fields[0].precision, 6);
+  EXPECT_EQ(session().outputFiles.dataPacks[0].timeStep, 3.005);
+}
+
+TEST_F(SessionFileTest, DataPackErrors) {
+  const std::string file = at("p.csv");
+  struct Case {
+    std::string pack;
+    std::string line;
+  };
+  const std::string fields = R"("fields": [{"type": "time"}])";
+  const std::vector<Case> cases = {
+      {"{" + fields + "}", "ERROR Missing \"filePath\" at \"dataPacks\" element with index: 0"},
+      {R"({"filePath": "", )" + fields + "}", "ERROR Empty string value found for configuration keyword: filePath"},
+      {R"({"filePath": "p.csv", "timeStep": 2.995, )" + fields + "}", "ERROR Datapack keyword \"timeStep\" must be a multiple of the simulation timestep at datapack: " + file},
+      {R"({"filePath": "p.csv", "timeStep": "x", )" + fields + "}", "ERROR Wrong \"timeStep\" at datapack: " + file},
+      {R"({"filePath": "p.csv", "precision": 13, )" + fields + "}", "ERROR An integer value in range 0..12 is expected for datapack keyword \"precision\", at datapack: " + file},
+      {R"({"filePath": "p.csv", "precision": -1, )" + fields + "}", "ERROR An integer value in range 0..12 is expected for datapack keyword \"precision\", at datapack: " + file},
+      {R"({"filePath": "p.csv", "timeStep": 0.5, )" + fields + "}", "ERROR Datapack keyword \"timeStep\" must equal or greater than the simulation timestep at datapack: " + file},
+      {R"({"filePath": "p.csv", "fields": []})", "WARNING Empty array \"fields\" at \"dataPacks\", at least one \"fields\"'s item required"},
+      {R"({"filePath": "p.csv", "fields": [{"type": "QENT"}]})", "ERROR Missing \"overlayId\" at \"fields\" element with index: 0 at datapack: " + file},
+      {R"({"filePath": "p.csv", "fields": [{"type": "QENT", "overlayId": "X", "hixEventIndex": 3}]})", "ERROR 'VALUE' or 'STATE' string expected for \"hixEventMode\" at \"fields\" element with index: 0 at datapack: " + file},
+      {R"({"filePath": "p.csv", "fields": [{"type": "QENT", "overlayId": "X", "hixEventMode": "STATE"}]})", "ERROR Integer value expected for datapack keyword \"hixEventIndex\", at \"fields\" element with index: 0 at datapack: " + file},
+      {R"({"filePath": "p.csv", "fields": [{"type": "time"}, {"type": "QENT", "overlayId": "X", "vector": [1, "0", 0]}]})", "ERROR Invalid \"vector\" element with index: 1 at \"fields\" element with index: 1 at datapack: " + file},
+      {R"({"filePath": "p.csv", "fields": [{"type": "QENT", "overlayId": "X", "vector": [1, 0, 0, 4]}]})", "ERROR Three elements expected for \"vector\" at \"fields\" element with index: 0 at datapack: " + file},
+      {R"({"filePath": "p.csv", "fields": [{"type": "QENT", "overlayId": "X", "unit": 1}]})", "ERROR String value expected for \"unit\" at \"fields\" element with index: 0 at datapack: " + file},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read(R"({"outputFiles": {"dataPacks": [)" + c.pack + "]}}"), -1) << c.pack;
+    EXPECT_LOGGED(c.line);
+  }
+  EXPECT_EQ(read(R"({"outputFiles": {"dataPacks": []}})"), -1);
+  EXPECT_LOGGED("WARNING Empty array \"dataPacks\" at \"outputFiles\", at least one \"dataPacks\"'s item required");
+}
+
+// Unknown pack and field types are reported but fail nothing: the pack is
+// written as CSV and the field is appended (as a time column).
+TEST_F(SessionFileTest, UnknownPackAndFieldTypesAreReportedAndKept) {
+  const std::string file = at("p.csv");
+  ASSERT_EQ(read(R"({"outputFiles": {"dataPacks": [
+      {"type": "csv", "filePath": "p.csv", "fields": [{"type": "overlay", "overlayId": "X", "label": "L"},
+                                                       {"type": "QENT", "overlayId": "Y"}]},
+      {"type": "CALLBACK", "filePath": "q", "fields": [{"label": "untyped"}]}]}})"),
+            0)
+      << logText(log);
+  EXPECT_LOGGED("ERROR Invalid \"type\", expected \"CSV\" or \"CALLBACK\", at \"dataPacks\" element with index: 0");
+  EXPECT_LOGGED("ERROR Invalid \"type\", expected \"time\" or \"overlay\", at \"fields\" element with index: 0 at "
+                "datapack: " +
+                file);
+  EXPECT_LOGGED("ERROR Invalid \"type\", expected \"time\" or \"overlay\", at \"fields\" element with index: 0 at "
+                "datapack: " +
+                at("q"));
+  const auto packs = session().outputFiles.dataPacks;
+  ASSERT_EQ(packs.size(), 2u);
+  EXPECT_EQ(packs[0].type, dataPackType_e::CSV);
+  ASSERT_EQ(packs[0].fields.size(), 2u);
+  EXPECT_EQ(packs[0].fields[0].type, dataPackFieldType_e::TIME);
+  EXPECT_EQ(packs[0].fields[0].label, "L");
+  EXPECT_EQ(packs[0].fields[1].overlayId, "Y");
+  EXPECT_EQ(packs[1].type, dataPackType_e::CALLBACK);
+  ASSERT_EQ(packs[1].fields.size(), 1u);
+  EXPECT_EQ(packs[1].fields[0].label, "untyped");
+}
+
+TEST_F(SessionFileTest, FailingSecondPackKeepsTheFirst) {
+  EXPECT_EQ(read(R"({"outputFiles": {"dataPacks": [{"filePath": "a.csv", "fields": [{"type": "time"}]},
+                                                    {"filePath": "b.csv"}]}})"),
+            -1);
+  EXPECT_LOGGED("ERROR Missing \"fields\" at \"dataPacks\" element with index: 1");
+  EXPECT_EQ(session().outputFiles.dataPacks.size(), 1u);
+}
+
+}  // namespace

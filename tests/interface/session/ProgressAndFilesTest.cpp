@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+
+#include "interface/reporting/ProgressReporter.h"
+#include "interface/reporting/ReportHandler.h"
+#include "interface/reporting/ReportHelper.h"
+#include "interface/session/FileUtils.h"
+#include "tests/interface/support/LogRecords.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace {
+
+std::string drawn(ProgressReporter& bar, int percent) {
+  testing::internal::CaptureStdout();
+  bar.reportProgress(percent);
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(ProgressReporter, DrawsTheBarAndStopsAfterCompletion) {
+  ProgressReporter bar(true);
+  EXPECT_EQ(drawn(bar, 0), "[>" + std::string(99, ' ') + "] 0 %\r");
+  EXPECT_EQ(drawn(bar, 50), "[" + std::string(50, '=') + ">" + std::string(49, ' ') + "] 50 %\r");
+  EXPECT_EQ(drawn(bar, 100), "[" + std::string(100, '=') + "] 100 %\r\n");
+  EXPECT_EQ(drawn(bar, 100), "");
+  ProgressReporter silent(false);
+  EXPECT_EQ(drawn(silent, 10), "");
+}
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+  void SetUp() override { ReportHandler::resetErrorJson(); }
+  ReportHandler handler;
+  ReportHelper reporter{"QENT", &handler};
+  qent_test::TempDir dir;
+};
+
+TEST_F(FileUtilsTest, OutputPathChecks) {
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(FileUtils::absFilePathChecks("out.csv", "Csv", &reporter));
+  EXPECT_TRUE(qent_test::takeLog().empty());
+
+  std::filesystem::create_directory(dir.path() / "a");
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  EXPECT_FALSE(FileUtils::absFilePathChecks("a/out.csv", "Csv", &reporter));
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(qent_test::takeLog(), std::vector<std::string>{"WARNING Csv file path \"a\" shall be absolute"});
+
+  EXPECT_FALSE(FileUtils::absFilePathChecks("/no/such/dir/out.csv", "XmlPtr", &reporter));
+  EXPECT_EQ(qent_test::takeLog(), std::vector<std::string>{"WARNING XmlPtr file path: \"/no/such/dir\" doesn't exist"});
+
+  EXPECT_FALSE(FileUtils::absFilePathChecks(dir.path() / "a", "XmlPtr", &reporter));
+  EXPECT_EQ(qent_test::takeLog(),
+            std::vector<std::string>{"ERROR XmlPtr path \"" + (dir.path() / "a").string() + "\" should be a file"});
+  testing::internal::GetCapturedStdout();
+}
+
+TEST_F(FileUtilsTest, LoadsWholeFilesAndReportsFailures) {
+  qent_test::writeText(dir / "empty.txt", "");
+  qent_test::writeText(dir / "text.txt", "\xEF\xBB\xBFline\r\n");
+  testing::internal::CaptureStdout();
+  std::unique_ptr<char[]> empty(FileUtils::loadTextFromFile(dir / "empty.txt", &reporter));
+  std::unique_ptr<char[]> text(FileUtils::loadTextFromFile(dir / "text.txt", &reporter));
+  std::unique_ptr<char[]> none(FileUtils::loadTextFromFile("", &reporter));
+  std::unique_ptr<char[]> missing(FileUtils::loadTextFromFile(dir / "missing.txt", &reporter));
+  std::unique_ptr<char[]> directory(FileUtils::loadTextFromFile(dir.path().string(), &reporter));
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(empty && text && none);
+  EXPECT_STREQ(empty.get(), "");
+  EXPECT_STREQ(text.get(), "\xEF\xBB\xBFline\r\n");
+  EXPECT_STREQ(none.get(), "");
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(directory);
+  const std::string folder = dir.path().string();
+  EXPECT_EQ(qent_test::takeLog(),
+            (std::vector<std::string>{"ERROR Error in reading the file: " + (dir / "missing.txt"),
+                                      "ERROR Error in reading the file: " + folder,
+                                      "INFO Not a regular file: " + folder}));
+}
+
+// A FIFO without a writer would block the open for ever: it is refused before
+// it is opened.
+TEST_F(FileUtilsTest, FifoIsRefusedWithoutBlocking) {
+  const std::string fifo = dir / "session.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  handler.setStdOutLogLevel("NONE");
+  auto reading = std::async(std::launch::async, [&] {
+    return std::unique_ptr<char[]>(FileUtils::loadTextFromFile(fifo, &reporter)) == nullptr;
+  });
+  if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Let the blocked reader go: a writer that opens and closes at once.
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    if (writer >= 0) close(writer);
+    reading.wait();
+    FAIL() << "reading the FIFO blocked";
+  }
+  EXPECT_TRUE(reading.get());
+  EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"ERROR Error in reading the file: " + fifo,
+                                                            "INFO Not a regular file: " + fifo}));
+}
+
+TEST_F(FileUtilsTest, PathExistsUsesAKnownStatus) {
+  EXPECT_TRUE(FileUtils::pathExists("/no/such/file", std::filesystem::file_status(std::filesystem::file_type::regular)));
+  EXPECT_FALSE(FileUtils::pathExists("/no/such/file"));
+  EXPECT_TRUE(FileUtils::pathExists(dir.path()));
+}
+
+}  // namespace
