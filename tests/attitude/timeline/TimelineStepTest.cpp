@@ -70,8 +70,11 @@ TEST_F(TimelineStepTest, StepsFollowTheBlocksAndTheSlewBetweenThem) {
     BlockType_e type;
     bool settling;
   } cases[] = {{1000.0, 0, BLOCK_POINTING, false}, {1500.0, 0, BLOCK_POINTING, false},
-               {1975.0, 0, BLOCK_POINTING, false}, {1985.0, 0, BLOCK_POINTING, true},
+               {1975.0, 0, BLOCK_POINTING, false}, {1979.5, 0, BLOCK_POINTING, false},
+               // Settling: from 20 s before a slew, the bound included; up to 30 s after it, excluded.
+               {1980.0, 0, BLOCK_POINTING, true},  {1985.0, 0, BLOCK_POINTING, true},
                {2150.0, 1, BLOCK_SLEW, false},     {2310.0, 2, BLOCK_POINTING, true},
+               {2329.5, 2, BLOCK_POINTING, true},  {2330.0, 2, BLOCK_POINTING, false},
                {2340.0, 2, BLOCK_POINTING, false}, {3300.0, 2, BLOCK_POINTING, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
@@ -91,8 +94,27 @@ TEST_F(TimelineStepTest, StepsFollowTheBlocksAndTheSlewBetweenThem) {
   // Every step left its record for the kernels.
   const std::vector<AttitudeDataInstance_s> records = timeline->getAttitudeDataInstances();
   ASSERT_EQ(records.size(), std::size(cases));
-  EXPECT_EQ(records[4].time, 2150.0);
-  EXPECT_EQ(records[4].block, timeline->getPointingBlock(1));
+  EXPECT_EQ(records[6].time, 2150.0);
+  EXPECT_EQ(records[6].block, timeline->getPointingBlock(1));
+}
+
+TEST_F(TimelineStepTest, ABlockThatBehavesLikeASlewStepsAsAPointingBlock) {
+  // Its entry is an internal slew: a pointing block that turns, and the block
+  // after it settles as after a slew.
+  Block* slewLike = inertialDefinition(1, -1, 1);
+  slewLike->setMustBehaveLikeSlew(true);
+  ASSERT_TRUE(add(first, 1000.0, 2000.0));
+  ASSERT_TRUE(add(slewLike, 2000.0, 2300.0));
+  ASSERT_TRUE(add(second, 2300.0, 3300.0));
+  ASSERT_TRUE(timeline->checkTimeline(false)) << texts();
+  ASSERT_TRUE(timeline->initTimeline(true, nullptr, false)) << texts();
+  ASSERT_EQ(timeline->getAttitudeProfiles().getProfileSubType(1), AttitudeProfileList::PST_INTERNAL_SLEW);
+  const AttitudeData_s turning = step(2150.0);
+  EXPECT_EQ(turning.block, timeline->getPointingBlock(1));
+  EXPECT_EQ(turning.blockType, BLOCK_POINTING);
+  EXPECT_GT(turning.bodyRateNorm, 1e-3);
+  EXPECT_TRUE(step(2310.0).inSettling);
+  EXPECT_FALSE(step(2340.0).inSettling);
 }
 
 TEST_F(TimelineStepTest, AStepOutsideTheProfilesFailsOnce) {
