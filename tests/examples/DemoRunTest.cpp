@@ -299,6 +299,8 @@ struct FifoCase {
   const char* ending;
 };
 
+void PrintTo(const FifoCase& c, std::ostream* os) { *os << c.name; }
+
 class DemoFifo : public DemoVariant, public ::testing::WithParamInterface<FifoCase> {};
 
 TEST_P(DemoFifo, FailsTheRunWithoutBlocking) {

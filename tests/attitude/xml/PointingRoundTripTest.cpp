@@ -274,6 +274,8 @@ struct DialectCase {
   const char* fixedPowerOptimised;
 };
 
+void PrintTo(const DialectCase& c, std::ostream* os) { *os << nameOf(c.grammar); }
+
 class DialectRoundTripTest : public PointingRoundTripTest, public ::testing::WithParamInterface<DialectCase> {
 protected:
   DialectRoundTripTest() : PointingRoundTripTest(GetParam().grammar) {
