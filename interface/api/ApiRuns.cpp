@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -177,10 +178,13 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     if (!globals.logger) return notInitialisedAnswer();
     const std::string first = hostText(firstPath, "first output file");
     const std::string second = hostText(secondPath, "second output file");
-    ReportHelper::LOG_ERROR("The JSON timeline export is not available in this build: the engines whose timelines "
-                            "it exports are not built yet",
-                            "QENT", globals.logger);
-    return stepResult(false, ReportHandler::getErrorJson());
+    // A file that cannot be opened receives nothing; the answer stays true.
+    std::ofstream jsonFile(first, std::ios::out | std::ios::trunc);
+    std::ofstream summary(second, std::ios::out | std::ios::trunc);
+    globals.plm->exportJsonTimeline(jsonFile, summary);
+    jsonFile.close();
+    summary.close();
+    return stepResult(true, ReportHandler::getErrorJson());
   });
 }
 

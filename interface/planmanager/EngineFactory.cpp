@@ -3,8 +3,8 @@
 #include "interface/engines/attitude/AttitudeGenerationEngine.h"
 #include "interface/engines/environment/EnvSimEngine.h"
 #include "interface/engines/environment/SolarArrays.h"
+#include "interface/engines/experiment/YrkInstSimulator.h"
 #include "interface/engines/interfaces/ExperimentEngine.h"
-#include "interface/reporting/ReportHelper.h"
 
 std::unique_ptr<IAttitudeEngine> EngineFactory::createAttitudeEngine(ReportHandler& handler,
                                                                      AppConfiguration* configuration) const {
@@ -26,11 +26,9 @@ std::unique_ptr<ISolarArrayModel> EngineFactory::createSolarArrays(AppConfigurat
 
 std::unique_ptr<IExperimentEngine> EngineFactory::createExperimentEngine(ReportHandler& handler,
                                                                          AppConfiguration* configuration) const {
-  (void)configuration;
-  ReportHelper::LOG_ERROR(
-      "Instrument simulation is not available in this build: the experiment engine facade is not built yet", "QENT",
-      &handler);
-  return nullptr;
+  auto facade = std::make_unique<YrkInstSimulator>(handler);
+  facade->setAppConfiguration(configuration);
+  return facade;
 }
 
 const EngineFactory& EngineFactory::standard() {

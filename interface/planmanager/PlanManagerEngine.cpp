@@ -102,7 +102,8 @@ int PlanManagerEngine::initEnvSimEngine() {
 
 int PlanManagerEngine::initInstSimulator() {
   ise_ = factory_.createExperimentEngine(*log(), appConfig_);
-  return ise_ ? 0 : -1;
+  // A facade whose loading failed stays: its destructor releases what loaded.
+  return ise_ && ise_->initSim() >= 0 ? 0 : -1;
 }
 
 bool PlanManagerEngine::attitudeUnitConfigured(int unit) {

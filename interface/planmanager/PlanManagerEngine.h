@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +61,12 @@ public:
   // Writes the PTR, the CK kernels and the attitude text the session asks
   // for: 0 whatever happens to single files, -1 without an attitude engine.
   int writeOuputFiles();
+  // Writes the plan's science segments as a JSON document into `jsonFile`
+  // and their summary into `summary`: 0, or -1 without an experiment engine.
+  int exportJsonTimeline(std::ostream& jsonFile, std::ostream& summary);
+  // The time-weighted mean of a step profile over [start, end]: each point
+  // holds up to the next; the span before the first point counts as zero.
+  static double getAvgDataRate(AbsTime start, AbsTime end, const std::map<AbsTime, double>& profile);
 
   bool isAgeSaConfigured() override;
   bool isAgeReactionWheelsConfigured();

@@ -43,6 +43,7 @@ protected:
     root = std::make_unique<qent_test::TempDir>();
     const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
     fs::copy(demo / "attitude", root->path() / "attitude", fs::copy_options::recursive);
+    fs::copy(demo / "instrument", root->path() / "instrument", fs::copy_options::recursive);
     fs::create_directory(root->path() / "output");
     // The demo's session, quiet.
     std::string session = qent_test::readText((demo / "session.json").string());
@@ -100,6 +101,35 @@ TEST_F(DemoRun, TheRunCompletesWithItsOutputs) {
   EXPECT_EQ(modes.at("2031-03-01T01:45:00"), "SLEW");
   EXPECT_EQ(modes.at("2031-03-01T02:30:00"), "INERTIAL(Generic)");
   EXPECT_EQ(modes.at("2031-03-01T05:00:00"), "EARTH_COMMS");
+}
+
+// The camera switches on at 00:20 and off at 01:10: 12 W while on, and 256
+// Kbits/sec = 0.3125 Mbytes per 10 s step into its store, the switch-on step
+// included (295 steps up to 01:09:00, 300 up to 01:09:50). The spacecraft enters the penumbra at
+// 00:50 (40 % of the sunlight lost) and the umbra at 00:52.
+TEST_F(DemoRun, TheCameraAndTheEclipsesFollowThePlan) {
+  ASSERT_EQ(status, 0);
+  std::map<std::string, qent_test::CsvRow> camera;
+  for (const auto& row : qent_test::readCsvData(output("camera.csv"))) camera[row.at(0)] = row;
+  const auto value = [&](const char* time, std::size_t column) { return std::stod(camera.at(time).at(column)); };
+  EXPECT_EQ(value("2031-03-01T00:19:00", 1), 0.0);
+  EXPECT_EQ(value("2031-03-01T00:20:00", 1), 12.0);
+  EXPECT_EQ(value("2031-03-01T01:09:00", 1), 12.0);
+  EXPECT_EQ(value("2031-03-01T01:10:00", 1), 0.0);
+  // Three decimals, rounded up.
+  EXPECT_NEAR(value("2031-03-01T00:20:00", 2), 0.3125, 0.001);
+  EXPECT_NEAR(value("2031-03-01T01:09:00", 2), 295 * 0.3125, 0.001);
+  EXPECT_NEAR(value("2031-03-01T02:00:00", 2), 300 * 0.3125, 0.001);
+  std::map<std::string, double> flux;
+  for (const auto& row : qent_test::readCsvData(output("simulation_data.csv"))) {
+    if (row.at(0) != "time") flux[row.at(0)] = std::stod(row.at(1));
+  }
+  // Over 10 s the unshadowed flux changes by less than 1e-7 of itself.
+  EXPECT_NEAR(flux.at("2031-03-01T00:50:00") / flux.at("2031-03-01T00:49:50"), 0.6, 1e-6);
+  EXPECT_EQ(flux.at("2031-03-01T00:52:00"), 0.0);
+  EXPECT_EQ(flux.at("2031-03-01T01:27:50"), 0.0);
+  EXPECT_NEAR(flux.at("2031-03-01T01:28:00") / flux.at("2031-03-01T00:51:50"), 1.0, 1e-4);
+  EXPECT_NEAR(flux.at("2031-03-01T01:30:00") / flux.at("2031-03-01T01:29:50"), 1.0 / 0.6, 1e-6);
 }
 
 TEST_F(DemoRun, TheAttitudeKernelGivesTheSimulatedQuaternions) {
@@ -232,6 +262,7 @@ protected:
   int run(const std::string& from, const std::string& to) {
     const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
     fs::copy(demo / "attitude", dir.path() / "attitude", fs::copy_options::recursive);
+    fs::copy(demo / "instrument", dir.path() / "instrument", fs::copy_options::recursive);
     fs::create_directory(dir.path() / "output");
     qent_kernels::writeKernelSet(dir / "output/kernels", {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
     std::string session = qent_test::readText((demo / "session.json").string());

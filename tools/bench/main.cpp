@@ -1,4 +1,5 @@
-// qent-bench [DAYS [STEP]]: the cost of an attitude-only run against the cost
+// qent-bench [DAYS [STEP]]: first the cost of one day of both engines together
+// (TwoEngineBench.h), then the cost of an attitude-only run against the cost
 // of the toolkit queries it cannot avoid. Times the library's one-shot run of
 // the demo spacecraft over DAYS days (30) at STEP seconds (1) without output
 // subscribers, then, in the same process, the environment engine's calls of
@@ -23,6 +24,7 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/session/SessionConfiguration.h"
 #include "tools/bench/BenchInputs.h"
+#include "tools/bench/TwoEngineBench.h"
 #include "tools/kernels/SyntheticKernels.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +84,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [DAYS [STEP]]\n", argv[0]);
     return 2;
   }
+  // Both engines first, in a process of their own.
+  const int twoEngines = qent_bench::printTwoEngineFigure();
   const fs::path root = fs::temp_directory_path() / ("qent-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
   int result = 0;
   try {
@@ -104,5 +108,5 @@ int main(int argc, char** argv) {
   }
   std::error_code ignored;
   fs::remove_all(root, ignored);
-  return result;
+  return result != 0 ? result : twoEngines;
 }

@@ -44,6 +44,27 @@ public:
   // Reports, through the helper, every umbra and penumbra pair whose periods overlap.
   void checkIfEclipseEventsIntersect(ReportHelper* report) const;
 
+  // The periods of an event from the times it became active (starts) and
+  // inactive (ends), cut to the timeline [timelineStart, timelineEnd): a
+  // period already running at the timeline start begins there, one still
+  // running at its end ends there.
+  static std::vector<TimeInterval_s> createPeriods(const std::vector<double>& starts, const std::vector<double>& ends,
+                                                   double timelineStart, double timelineEnd);
+  // The times t with timelineStart <= t < timelineEnd, in their order.
+  static std::vector<double> shrinkToTimelineBounds(const std::vector<double>& times, double timelineStart,
+                                                    double timelineEnd);
+  // The starts with the timeline start put in front when the first end comes before the first start.
+  static std::vector<double> adjustStartTimes(const std::vector<double>& starts, const std::vector<double>& ends,
+                                              double timelineStart, double timelineEnd);
+  // The ends with the timeline end appended when the last start comes after the last end.
+  static std::vector<double> adjustEndTimes(const std::vector<double>& starts, const std::vector<double>& ends,
+                                            double timelineStart, double timelineEnd);
+  // Pairs each start with the first end at or after it and before the next
+  // start (an end equal to the next start included); the last start takes
+  // the first end up to the timeline end. A start without an end gives no period.
+  static std::vector<TimeInterval_s> pairPeriods(const std::vector<double>& starts, const std::vector<double>& ends,
+                                                 double timelineEnd);
+
   const std::vector<TimeInterval_s>& eclipsePeriods() const { return eclipsePeriods_; }
   const std::vector<TimeInterval_s>& penumbraPeriods() const { return penumbraPeriods_; }
 

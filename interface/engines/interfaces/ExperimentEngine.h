@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,28 @@ public:
     bool isActive = false;
   };
 
+  // One science segment of the instrument timeline, for the JSON export.
+  struct timelineInstance_s {
+    AbsTime startTime;
+    AbsTime endTime;
+    std::string experimentLabel;
+    std::string instanceLabel;  // the segment definition
+    std::map<std::string, std::string> parameters;
+  };
+  // A step profile of one experiment resource ("DataRate" or "Power").
+  struct profileEntity_s {
+    std::string name;
+    std::map<AbsTime, double> values;
+  };
+  // The output profiles of one experiment.
+  struct payload_s {
+    std::string name;
+    std::vector<profileEntity_s> profiles;
+  };
+
+  // Loads the engine's configuration, descriptions and definitions that the
+  // session names: 0, or -1 after reporting why.
+  virtual int initSim() = 0;
   // Directory and file name of each input.
   virtual int loadEventsFile(const std::string& directory, const std::string& fileName) = 0;
   virtual int loadInputTimelineFile(const std::string& directory, const std::string& fileName) = 0;
@@ -64,4 +87,10 @@ public:
   // Valid as long as the facade; refreshed at every executed step.
   virtual const powerValues_t* getPowerValues() = 0;
   virtual int terminateTimelineExecution() = 0;
+
+  // Refreshes the science segments from the expanded instrument timeline (the
+  // list is emptied first); always 0.
+  virtual int extractSegmentTimeline() = 0;
+  virtual const std::vector<timelineInstance_s>& getSegmentTimeline() const = 0;
+  virtual const std::vector<payload_s>& getOutputProfiles() const = 0;
 };

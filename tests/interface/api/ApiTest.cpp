@@ -89,9 +89,10 @@ TEST_F(ApiTest, SecondInitialisationIsRefusedUntilClosed) {
 TEST_F(ApiTest, StepResultsHandOutTheLogOnce) {
   const std::string file = quiet("{}");
   const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
-  // The experiment engine is not part of this build yet: the answer says so.
+  // A stepped session always makes the experiment engine, which finds no
+  // units file in a session without instrument section: the answer says so.
   EXPECT_FALSE(init["isSuccessfull"]);
-  EXPECT_NE(init.dump().find("experiment engine facade"), std::string::npos);
+  EXPECT_NE(init.dump().find("Error loading YRK Units file."), std::string::npos);
 
   // A one-shot run beside the session, without a log file of its own, leaves
   // its records in the process-wide log: the session's log file takes them.
@@ -109,13 +110,13 @@ TEST_F(ApiTest, StepResultsHandOutTheLogOnce) {
   EXPECT_EQ(records[6], (nlohmann::json{{"module", "QENT"}, {"severity", "ERROR"}, {"text", "Error validating configuration..."},
                                         {"time", ""}}));
 
-  // Without engines the step has no period to simulate; the one-shot run's
-  // records were handed out already.
+  // The session names no event file for the experiment engine to load; the
+  // one-shot run's records were handed out already.
   const auto next = answer(qent_executeStep());
   EXPECT_FALSE(next["isSuccessfull"]);
-  ASSERT_EQ(next["log"].size(), 5u);
-  EXPECT_EQ(next["log"][0]["text"], "STARTING SIMULATION");
-  EXPECT_EQ(next["log"][4]["text"], "Simulation skipped because invalid time period.");
+  ASSERT_GE(next["log"].size(), 2u) << next.dump(1);
+  EXPECT_EQ(next["log"][0]["text"], "Load Event File: \"\"");
+  EXPECT_NE(next.dump().find("EventHandler: Can not open input event file"), std::string::npos);
   EXPECT_EQ(next.dump().find("Error validating configuration"), std::string::npos);
   qent_close();  // writes the session's JSON log file
   EXPECT_TRUE(nlohmann::json::parse(qent_test::readText(dir / "log.json")).empty());

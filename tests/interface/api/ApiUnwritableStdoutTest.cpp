@@ -44,7 +44,8 @@ int exitStatusWithStdout(const std::function<void()>& redirect, const std::strin
       answered(qent_initStep(root.c_str(), session.c_str()));
       answered(qent_initStep(root.c_str(), session.c_str()));
       answered(qent_executeStep());
-      answered(qent_writeFiles("a.json", "b.json"));
+      // The export writes its two files: into the test's folder.
+      answered(qent_writeFiles((root + "/a.json").c_str(), (root + "/b.json").c_str()));
       if (qent_writeJsonLog((root + "/log.json").c_str()) != 0 || qent_close() != 0) code = kWrongAnswer;
       answered(qent_getAppVersion());
     } catch (...) {

@@ -131,16 +131,21 @@ TEST_F(PlanManagerTest, AFailingAttitudeEngineStopsTheCreation) {
   EXPECT_EQ(plm->getIse(), nullptr);
 }
 
-TEST_F(PlanManagerTest, TheStandardFactoryRefusesTheExperimentFacadeByName) {
+TEST_F(PlanManagerTest, TheStandardFactoryKeepsAnExperimentFacadeWhoseLoadingFailed) {
+  // No instrument section: the facade finds no units file and fails, and the
+  // plan manager keeps it so that its destructor releases what it set up.
   files.read("{}");
   PlanManagerEngine manager(files.handler);
   manager.initConfigInterface(files.config.get());
   takeLog();
   EXPECT_EQ(manager.initSimulator(false, false, false), 0);
+  EXPECT_EQ(manager.getIse(), nullptr);
   EXPECT_EQ(manager.initSimulator(false, false, true), -1);
+  EXPECT_NE(manager.getIse(), nullptr);
   const auto log = takeLog();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find("experiment engine facade"), std::string::npos) << log[0];
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_NE(log.front().find("YRK initialization started"), std::string::npos) << log.front();
+  EXPECT_NE(log.back().find("Error loading YRK Units file."), std::string::npos) << log.back();
 }
 
 TEST_F(PlanManagerTest, WithoutSessionEveryRunOperationFails) {

@@ -180,6 +180,10 @@ public:
 class FakeExperimentFacade : public FakeExperimentEngineOver<IExperimentEngine> {
 public:
   ~FakeExperimentFacade() override { releasedEngines().push_back("experiment"); }
+  int initSim() override {
+    ++initSims;
+    return initSimResult;
+  }
   int loadEventsFile(const std::string& directory, const std::string& file) override {
     calls.push_back("events " + directory + " " + file);
     return eventsResult;
@@ -220,6 +224,13 @@ public:
     calls.push_back("terminate");
     return terminateResult;
   }
+  int extractSegmentTimeline() override {
+    ++extractions;
+    segmentTimeline = segments;
+    return 0;
+  }
+  const std::vector<timelineInstance_s>& getSegmentTimeline() const override { return segmentTimeline; }
+  const std::vector<payload_s>& getOutputProfiles() const override { return outputProfiles; }
   double getSaCellArea() const override { return cellArea; }
   double getSaMaxPower() const override { return maxPower; }
   bool getSaCellCount(double& count) const override {
@@ -233,6 +244,8 @@ public:
 
   double opsStart = 0.0;
   double opsEnd = 0.0;
+  int initSimResult = 0;
+  int initSims = 0;
   int eventsResult = 0;
   int timelineResult = 0;
   int initResult = 0;
@@ -245,6 +258,10 @@ public:
   double cellCount = -1.0;       // negative: undefined
   double cellEfficiency = -1.0;  // negative: undefined
   FakeEclipseEvents eclipseEvents;
+  std::vector<timelineInstance_s> segments;  // what an extraction finds
+  std::vector<timelineInstance_s> segmentTimeline;
+  std::vector<payload_s> outputProfiles;
+  int extractions = 0;
   powerValues_t power;
   std::vector<std::string> calls;
   std::vector<bool> computeChanges;

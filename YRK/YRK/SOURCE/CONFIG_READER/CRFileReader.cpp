@@ -8,7 +8,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSyntax.h"
-#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogicalLineReader.h"
 
 char CRBaseDirectory[YRK_DIRECTORY_LIST_SIZE] = ".";
 CRTraceEntry_t** CRTraceStack = nullptr;
@@ -63,66 +63,53 @@ void takeRevision(FileState& state, const char* comment) {
   }
 }
 
-void handOver(FileState& state, YRKLogicalLine& pending) {
-  CRSyntaxAnalyserProcessLine(pending.text.c_str(), state.mode, &state.components, &state.syntax,
-                              pending.nrOfPhysicalLines, pending.lineNumbers.data(), pending.offsets.data());
-  pending.clear();
-}
+// The statements of a configuration, resource or periods file: "#" outside a
+// string starts a comment, a final backslash continues the statement; resource
+// data files also take "C" lines as comments.
+class StatementReader : public YRKLogicalLineReader {
+ public:
+  explicit StatementReader(FileState& state) : state_(state) {}
 
-// One piece of at most 1279 characters, as read.
-void processPiece(FileState& state, YRKLogicalLine& pending, YRKLine_t& line) {
-  CRTraceEntry_t* entry = innermost();
-  ++entry->lineNumber;
-  pending.mark(entry->lineNumber);
-  if (YRKLineIsFull(&line)) {
-    CR_ERROR("Input line too long");
+ private:
+  int& lineCounter() override { return innermost()->lineNumber; }
+  void reportError(const char* text) override { CR_ERROR("%s", text); }
+
+  void handOver() override {
+    if (pending.nrOfPhysicalLines == 0) pending.nrOfPhysicalLines = 1;
+    CRSyntaxAnalyserProcessLine(pending.text.c_str(), state_.mode, &state_.components, &state_.syntax,
+                                pending.nrOfPhysicalLines, pending.lineNumbers.data(), pending.offsets.data());
     pending.clear();
-    --entry->lineNumber;
-    return;
   }
-  // A NUL byte would end the text there and drop the rest of the line unseen:
-  // the line, and the logical line it continues, are refused as a whole.
-  if (YRKLineHoldsNul(&line)) {
-    CR_ERROR("Input line holds a NUL character");
-    pending.clear();
-    return;
-  }
-  char* piece = line.text;
-  const bool startsLogicalLine = pending.text.empty();
-  // Quotes carry over only the pieces of one logical line: a dropped comment
-  // line with an odd number of quotes must not hide the next line's comment.
-  if (startsLogicalLine) pending.quoted = false;
-  char* comment = YRKFindComment(piece, pending.quoted);
-  if (comment != nullptr) {
-    std::string commentText(comment);
-    *comment = '\0';
-    if (startsLogicalLine) {
-      if (state.previousCommentHadLogTag) takeRevision(state, commentText.c_str());
-      state.previousCommentHadLogTag = YRKCheckIfCVSLogTag(commentText.c_str()) != 0;
+
+  void take(char* piece) override {
+    FileState& state = state_;
+    const bool startsLogicalLine = pending.text.empty();
+    // Quotes carry over only the pieces of one logical line: a dropped comment
+    // line with an odd number of quotes must not hide the next line's comment.
+    if (startsLogicalLine) pending.quoted = false;
+    char* comment = YRKFindComment(piece, pending.quoted);
+    if (comment != nullptr) {
+      std::string commentText(comment);
+      *comment = '\0';
+      if (startsLogicalLine) {
+        if (state.previousCommentHadLogTag) takeRevision(state, commentText.c_str());
+        state.previousCommentHadLogTag = YRKCheckIfCVSLogTag(commentText.c_str()) != 0;
+      } else {
+        state.previousCommentHadLogTag = false;
+      }
     } else {
       state.previousCommentHadLogTag = false;
     }
-  } else {
-    state.previousCommentHadLogTag = false;
+    if (state.mode == CR_MODE_RESOURCE_DATA && (piece[0] == 'C' || piece[0] == 'c') &&
+        (piece[1] == ' ' || piece[1] == '\0')) {
+      state.previousCommentHadLogTag = YRKCheckIfCVSLogTag(piece) != 0;
+      return;
+    }
+    if (join(piece)) handOver();
   }
-  if (state.mode == CR_MODE_RESOURCE_DATA && (piece[0] == 'C' || piece[0] == 'c') &&
-      (piece[1] == ' ' || piece[1] == '\0')) {
-    state.previousCommentHadLogTag = YRKCheckIfCVSLogTag(piece) != 0;
-    return;
-  }
-  YRKTrimLineEnd(piece);
-  if (piece[0] != '\0') {
-    if (!pending.text.empty() && piece[0] != ' ' && piece[0] != '\t') pending.text += ' ';
-    pending.text += piece;
-  }
-  if (pending.text.empty()) return;
-  ++pending.nrOfPhysicalLines;
-  if (pending.text.back() == '\\') {
-    pending.text.pop_back();
-    return;
-  }
-  handOver(state, pending);
-}
+
+  FileState& state_;
+};
 
 void freeFileState(FileState& state) {
   CRFreeSyntaxData(&state.syntax);
@@ -157,13 +144,7 @@ void CRFileReaderProcessFile(const char* name, int mode) {
     YRKFileClose(file);
     return;
   }
-  YRKLogicalLine pending;
-  YRKLine_t line;
-  while (YRKReadLine(file, &line)) processPiece(state, pending, line);
-  if (!pending.text.empty()) {
-    if (pending.nrOfPhysicalLines == 0) pending.nrOfPhysicalLines = 1;
-    handOver(state, pending);
-  }
+  StatementReader(state).read(file);
   freeFileState(state);
   popTraceEntry();
   YRKFileClose(file);

@@ -8,7 +8,8 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRList.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRSyntax.h"
-#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogicalLineReader.h"
 
 DRTraceEntry_t** DRTraceStack = nullptr;
 int DRNrOfFileLevels = 0;
@@ -21,67 +22,20 @@ static int DRExplicitLineNumberSet = 0;
 
 namespace {
 
-// A statement being joined from its physical lines, with the line number and
-// the offset in the joined text at which each physical line starts.
-class Statement {
- public:
-  bool empty() const { return text_.empty(); }
-  void startLine(int lineNumber) {
-    const size_t index = static_cast<size_t>(nrOfLines_);
-    lineNumbers_.resize(index + 1);
-    offsets_.resize(index + 1);
-    lineNumbers_[index] = lineNumber;
-    offsets_[index] = static_cast<int>(text_.size());
-  }
-  void append(const char* piece) {
-    if (piece[0] == '\0') return;
-    if (!text_.empty() && piece[0] != ' ' && piece[0] != '\t') text_ += ' ';
-    text_ += piece;
-  }
-  void countLine() { ++nrOfLines_; }
-  // Removes a final backslash; true when the statement continues.
-  bool continues() {
-    if (text_.empty() || text_.back() != '\\') return false;
-    text_.pop_back();
-    return true;
-  }
-  void process() {
-    // A line number chosen for a message of an earlier statement that was not reported does not carry over.
-    DRClearExplicitLineNumber();
-    DRSyntaxAnalyserProcessLine(text_.c_str(), nrOfLines_ > 0 ? nrOfLines_ : 1, lineNumbers_.data(),
-                                offsets_.data());
-    drop();
-  }
-  void drop() {
-    text_.clear();
-    nrOfLines_ = 0;
-    inString = false;
-  }
-  bool inString = false;  // a quote is open; carries over continuation lines
-
- private:
-  std::string text_;
-  std::vector<int> lineNumbers_;
-  std::vector<int> offsets_;
-  int nrOfLines_ = 0;
-};
-
-struct OpenFile {
-  DRLoadedFile_t* loaded;
-  bool previousCommentHadLogTag = false;
-};
+// The files open on the include stack, by identity.
+YRKOpenFiles openFiles;
 
 DRTraceEntry_t* innermost() { return DRNrOfFileLevels > 0 ? DRTraceStack[DRNrOfFileLevels - 1] : nullptr; }
 
-bool pushFile(const char* name, OpenFile& file) {
+DRLoadedFile_t* pushFile(const char* name) {
   DRTraceEntry_t* entry = DRNewRecord(DRTraceStack, DRNrOfFileLevels);
-  if (entry == nullptr) return false;
+  if (entry == nullptr) return nullptr;
   YRKSafeStrCopy(entry->fileName, sizeof entry->fileName, name);
-  file.loaded = DRNewRecord(DRLoadedFile, DRNrOfLoadedFiles);
-  if (file.loaded == nullptr) return false;
-  YRKSafeStrCopy(file.loaded->fileName, sizeof file.loaded->fileName, name);
-  file.loaded->fileLevel = DRNrOfFileLevels;
-  return true;
+  DRLoadedFile_t* loaded = DRNewRecord(DRLoadedFile, DRNrOfLoadedFiles);
+  if (loaded == nullptr) return nullptr;
+  YRKSafeStrCopy(loaded->fileName, sizeof loaded->fileName, name);
+  loaded->fileLevel = DRNrOfFileLevels;
+  return loaded;
 }
 
 void popFile() {
@@ -93,62 +47,63 @@ void popFile() {
   }
 }
 
-// The comment of a physical line: the first '#' outside a string.
-char* findComment(char* line, bool& inString) {
-  for (char* c = line; *c != '\0'; ++c) {
-    if (*c == '"') inString = !inString;
-    if (*c == '#' && !inString) return c;
-  }
-  return nullptr;
-}
+// Statements of one description file: "#" outside a string starts a comment, a
+// final backslash continues the statement on the next line.
+class StatementReader : public YRKLogicalLineReader {
+ public:
+  explicit StatementReader(DRLoadedFile_t* loaded) : loaded_(loaded) {}
 
-// A revision comment right after a version-control log comment names the
-// file's version (the first one found counts).
-void noteComment(OpenFile& file, const char* comment, bool firstLineOfStatement) {
-  if (!firstLineOfStatement) {
-    file.previousCommentHadLogTag = false;
-    return;
-  }
-  char revision[DR_LABEL_SIZE];
-  if (file.previousCommentHadLogTag && file.loaded->hasVersion == 0 && YRKGetCVSRevision(comment, revision)) {
-    YRKSafeStrCopy(file.loaded->version, sizeof file.loaded->version, revision);
-    file.loaded->hasVersion = 1;
-  }
-  file.previousCommentHadLogTag = YRKCheckIfCVSLogTag(comment) != 0;
-}
+ private:
+  int& lineCounter() override { return innermost()->lineNumber; }
+  void reportError(const char* text) override { DR_ERROR("%s", text); }
+  bool stopped() const override { return DRLoadStopped != 0; }
 
-void readPhysicalLine(OpenFile& file, Statement& statement, YRKLine_t& piece) {
-  DRTraceEntry_t* entry = innermost();
-  ++entry->lineNumber;
-  statement.startLine(entry->lineNumber);
-  if (YRKLineIsFull(&piece)) {
-    DR_ERROR("Input line too long");
-    statement.drop();
-    // The rest of the line is read next, under the same number.
-    --entry->lineNumber;
-    return;
+  // A revision comment right after a version-control log comment names the
+  // file's version (the first one found counts); only comments on the first
+  // line of a statement are looked at.
+  void noteComment(const char* comment, bool firstLineOfStatement) {
+    if (!firstLineOfStatement) {
+      revisions_.other();
+      return;
+    }
+    revisions_.comment(comment, &loaded_->hasVersion, loaded_->version);
   }
-  char* line = piece.text;
-  const bool firstLine = statement.empty();
-  char* comment = findComment(line, statement.inString);
-  if (comment != nullptr) {
-    noteComment(file, comment, firstLine);
-    *comment = '\0';
-  } else {
-    file.previousCommentHadLogTag = false;
+
+  void take(char* piece) override {
+    const bool firstLine = pending.text.empty();
+    char* comment = YRKFindComment(piece, pending.quoted);
+    if (comment != nullptr) {
+      noteComment(comment, firstLine);
+      *comment = '\0';
+    } else {
+      revisions_.other();
+    }
+    if (join(piece)) handOver();
   }
-  YRKTrimLineEnd(line);
-  statement.append(line);
-  if (statement.empty()) return;
-  statement.countLine();
-  if (!statement.continues()) statement.process();
-}
+
+  void handOver() override {
+    // A line number chosen for a message of an earlier statement that was not reported does not carry over.
+    DRClearExplicitLineNumber();
+    DRSyntaxAnalyserProcessLine(pending.text.c_str(), pending.nrOfPhysicalLines > 0 ? pending.nrOfPhysicalLines : 1,
+                                pending.lineNumbers.data(), pending.offsets.data());
+    pending.clear();
+  }
+
+  DRLoadedFile_t* loaded_;
+  YRKRevisionTracker revisions_;
+};
 
 }  // namespace
 
 void DRFileReaderProcessFile(const char* fileName) {
   char name[YRK_FILE_NAME_SIZE];
   YRKSafeStrCopy(name, sizeof name, fileName);
+  if (YRKIncludeTooDeep(DRNrOfFileLevels)) {
+    DR_ERROR("%s", YRKIncludeTooDeepMessage(name).c_str());
+    return;
+  }
+  // The name is the cheap first check; the opened file's identity catches the
+  // same file reached through another name ("x.edf" and "./x.edf").
   for (int i = 0; i < DRNrOfFileLevels; ++i) {
     if (std::strcmp(DRTraceStack[i]->fileName, name) == 0) {
       DR_ERROR("Recursive include of file %s", name);
@@ -160,14 +115,16 @@ void DRFileReaderProcessFile(const char* fileName) {
     DR_ERROR("Can not open description file %s", name);
     return;
   }
-  OpenFile file{nullptr};
+  if (openFiles.contains(stream)) {
+    YRKFileClose(stream);
+    DR_ERROR("Recursive include of file %s", name);
+    return;
+  }
   const int levels = DRNrOfFileLevels;
-  if (pushFile(name, file)) {
-    Statement statement;
-    YRKLine_t line;
-    while (DRLoadStopped == 0 && YRKReadLine(stream, &line)) readPhysicalLine(file, statement, line);
-    // A last line ending with a backslash still forms a statement.
-    if (DRLoadStopped == 0 && !statement.empty()) statement.process();
+  if (DRLoadedFile_t* loaded = pushFile(name)) {
+    openFiles.push(stream);
+    StatementReader(loaded).read(stream);
+    openFiles.pop();
   }
   if (DRNrOfFileLevels > levels) popFile();
   YRKFileClose(stream);

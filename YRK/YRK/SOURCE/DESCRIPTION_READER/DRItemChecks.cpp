@@ -291,8 +291,15 @@ YRKBool_t DRCheckIfReal(const DRSyntaxItem_t* item, int report) {
 
 YRKBool_t DRCheckIfUnitValid(const DRSyntaxItem_t* item, const char* unit, int report) {
   double converted = 0;
-  if (item->hasUnit == 0 || YRKConvertValue(item->unit, unit, &converted, 1.0)) return 1;
-  return refuse(item, report, "Unknown or incompatible unit %s", item->unit);
+  if (item->hasUnit == 0) return 1;
+  if (!YRKConvertValue(item->unit, unit, &converted, 1.0))
+    return refuse(item, report, "Unknown or incompatible unit %s", item->unit);
+  // The units agree, but the value itself may not survive the conversion
+  // (1e307 [min] in seconds): it would be kept unconverted, in the wrong unit.
+  double value = 0;
+  if (YRKCheckIfReal(item->text, &value) && !YRKConvertValue(item->unit, unit, &converted, value))
+    return refuse(item, report, "Invalid real value %s");
+  return 1;
 }
 
 YRKBool_t DRCheckIfUnitText(const DRSyntaxItem_t* item, int report) {

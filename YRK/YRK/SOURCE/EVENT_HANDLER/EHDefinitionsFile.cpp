@@ -11,8 +11,8 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHEventDefiner.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHList.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHOpenFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
@@ -29,7 +29,7 @@ namespace {
 
 const char* const kDataVariable = "YRK_DATA";
 
-EHOpenFiles openFiles;
+YRKOpenFiles openFiles;
 
 // Splits a line at white space.
 std::vector<std::string> fieldsOf(const char* line) {
@@ -64,19 +64,31 @@ bool isInclude(const std::string& field) {
   return YRKCompareLabels(field.c_str(), "Include_file:") || YRKCompareLabels(field.c_str(), "Include:");
 }
 
+// An include that is not read. The definitions are read before the event
+// file, whose reading starts with an empty message buffer: the message goes
+// out at once, with the including file and line, or it would be lost.
+void reportRefusedInclude(const std::string& text) {
+  EH_DIRECT_ERROR("%s", text.c_str());
+  const EHTraceEntry_t* including = EHEventDefFilesTraceStack[EHEventDefFilesRecursiveEntries - 1];
+  EH_DIRECT_INFO("In file %s at line %d", including->path, including->lineNumber);
+}
+
 }  // namespace
 
 void EHLoadEventDefs(const char* directory, const char* fileName) {
   char name[EH_PATH_SIZE];
   YRKSafeStrCopy(name, sizeof name, fileName);
+  if (YRKIncludeTooDeep(EHEventDefFilesRecursiveEntries)) {
+    reportRefusedInclude(YRKIncludeTooDeepMessage(name));
+    return;
+  }
   bool recursive = false;
   for (int i = 0; i < EHEventDefFilesRecursiveEntries; ++i)
     recursive = recursive || std::strcmp(EHEventDefFilesTraceStack[i]->path, name) == 0;
   FILE* file = recursive ? nullptr : YRKFileOpen(directory, name, 0);
   if (recursive || openFiles.contains(file)) {
     if (file != nullptr) YRKFileClose(file);
-    EHReportErrorFormat(EH_BUFFERED, YRK_SEVERITY_ERROR, YRK_TRACE_HIERARCHY,
-                        "Recursive include of event definition file %s", name);
+    reportRefusedInclude("Recursive include of event definition file " + std::string(name));
     return;
   }
   if (file == nullptr) {

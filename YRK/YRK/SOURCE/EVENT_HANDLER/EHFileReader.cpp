@@ -9,10 +9,10 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHDataHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHList.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHOpenFiles.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHSyntax.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
-#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogicalLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
@@ -27,7 +27,7 @@ char EHInBaseDirectory[EH_DIRECTORY_SIZE] = ".";
 int EHExplicitLineNumber = 0;
 int EHLineNumberDefined = 0;
 
-EHOpenFiles openFiles;
+YRKOpenFiles openFiles;
 
 bool openHigherUp(const char* name, FILE* file) {
   for (int i = 0; i < EHRecursiveEntries; ++i)
@@ -98,38 +98,24 @@ void readXML(FILE* file, const char* name) {
 }
 
 // Physical to logical lines of a text event file.
-class LineReader {
+class LineReader : public YRKLogicalLineReader {
  public:
   LineReader(int kind, EHLoadedFileEntry_t* loaded) : keyword_(kind == EH_FILE_KEYWORD), loaded_(loaded) {}
 
-  // Every line of the file; a continuation pending at its end is handed over too.
-  void read(FILE* file) {
-    for (YRKLine_t line; YRKReadLine(file, &line);) take(line);
-    if (!pending_.text.empty()) handOver();
-  }
-
  private:
+  int& lineCounter() override { return innermost()->lineNumber; }
+  void reportError(const char* text) override { EH_ERROR("%s", text); }
+
   void comment(const char* text) {
     revisions_.comment(text, loaded_ != nullptr ? &loaded_->revisionFound : nullptr,
                        loaded_ != nullptr ? loaded_->revision : nullptr);
   }
 
-  void take(YRKLine_t& line) {
-    EHTraceEntry_t* trace = innermost();
-    ++trace->lineNumber;
-    pending_.mark(trace->lineNumber);
-    if (YRKLineIsFull(&line)) {
-      EH_ERROR("Input line too long");
-      pending_.clear();
-      // The rest of the physical line, read next, keeps its number.
-      if (line.text[line.length - 1] != '\n') --trace->lineNumber;
-      return;
-    }
-    char* piece = line.text;
-    const bool startsLogicalLine = pending_.text.empty();
+  void take(char* piece) override {
+    const bool startsLogicalLine = pending.text.empty();
     if (keyword_) {
-      if (startsLogicalLine) pending_.quoted = false;
-      char* hash = YRKFindComment(piece, pending_.quoted);
+      if (startsLogicalLine) pending.quoted = false;
+      char* hash = YRKFindComment(piece, pending.quoted);
       if (hash != nullptr && startsLogicalLine && piece + std::strspn(piece, " \t") == hash) {
         comment(hash);
       } else {
@@ -147,32 +133,31 @@ class LineReader {
       return;
     }
     if (piece[0] != '\0') {
-      if (!pending_.text.empty() && piece[0] != ' ' && piece[0] != '\t') pending_.text += ' ';
-      pending_.text += piece;
-      ++pending_.nrOfPhysicalLines;
+      if (!pending.text.empty() && piece[0] != ' ' && piece[0] != '\t') pending.text += ' ';
+      pending.text += piece;
+      ++pending.nrOfPhysicalLines;
     }
-    if (pending_.text.empty()) return;
+    if (pending.text.empty()) return;
     // A line empty after its comment ends a pending continuation.
-    if (piece[0] != '\0' && pending_.text.back() == '\\') {
-      pending_.text.pop_back();
+    if (piece[0] != '\0' && pending.text.back() == '\\') {
+      pending.text.pop_back();
       return;
     }
     handOver();
   }
 
-  void handOver() {
+  void handOver() override {
     EHLineNumberDefined = 0;
-    if (pending_.nrOfPhysicalLines == 0) pending_.nrOfPhysicalLines = 1;
+    if (pending.nrOfPhysicalLines == 0) pending.nrOfPhysicalLines = 1;
     EHComponentList_t components{0, nullptr};
     EHSyntaxData_t syntax{};
-    EHSyntaxAnalyserProcessLine(pending_.text.c_str(), &components, &syntax, pending_.nrOfPhysicalLines,
-                                pending_.lineNumbers.data(), pending_.offsets.data());
-    pending_.clear();
+    EHSyntaxAnalyserProcessLine(pending.text.c_str(), &components, &syntax, pending.nrOfPhysicalLines,
+                                pending.lineNumbers.data(), pending.offsets.data());
+    pending.clear();
   }
 
   bool keyword_;
   EHLoadedFileEntry_t* loaded_;
-  YRKLogicalLine pending_;
   YRKRevisionTracker revisions_;
 };
 
@@ -202,6 +187,10 @@ void popTrace() {
 void EHFileReaderProcessFile(const char* fileName, double timeOffset) {
   char name[EH_PATH_SIZE];
   YRKSafeStrCopy(name, sizeof name, fileName);
+  if (YRKIncludeTooDeep(EHRecursiveEntries)) {
+    EH_ERROR("%s", YRKIncludeTooDeepMessage(name).c_str());
+    return;
+  }
   const int kind = fileKind(name);
   EHSetNewFileLevel(timeOffset);
   FILE* file = YRKFileOpen(EHInBaseDirectory, name, 0);

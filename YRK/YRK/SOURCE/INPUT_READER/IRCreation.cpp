@@ -138,7 +138,10 @@ void IRinitTimeEntry(IRTimeEntry_t* timeEntry) {
   timeEntry->sourceLine = -1;
 }
 
+// Every field starts cleared, the times and offsets too: entries on the stack
+// took them uninitialised into the resolution and the JSON export.
 void IRinitEventEntry(IREventEntry_t* eventEntry) {
+  std::memset(static_cast<void*>(eventEntry), 0, sizeof *eventEntry);
   eventEntry->hasExpItem = 0;
   eventEntry->experiment = nullptr;
   eventEntry->item = nullptr;

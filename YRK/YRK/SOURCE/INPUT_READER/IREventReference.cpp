@@ -1,5 +1,6 @@
 // Event references of statements: the event label, its qualifiers and the
 // delta time that follows, checked and turned into an event entry.
+#include <climits>
 #include <string>
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
@@ -13,6 +14,8 @@
 
 namespace {
 
+// The bound of the MIN_NR and MAX_NR window qualifiers; a COUNT may be any
+// count an event file holds (a signed 32-bit number).
 const int kMaxNumber = 99999;
 
 enum Qualifier { kTimeRef, kExp, kItem, kCount, kEarliest, kLatest, kMinNr, kMaxNr, kResolve, kQualifiers };
@@ -89,9 +92,9 @@ class EventReader {
     return false;
   }
 
-  bool integer(const char* value, int minimum, int* result) {
+  bool integer(const char* value, int minimum, int maximum, int* result) {
     if (!YRKCheckIfInt(value, result)) return fail("Parameter value %s not an integer", value);
-    if (*result < minimum || *result > kMaxNumber) return fail("Parameter value %s out of range", value);
+    if (*result < minimum || *result > maximum) return fail("Parameter value %s out of range", value);
     return true;
   }
 
@@ -135,7 +138,7 @@ class EventReader {
           return false;
         }
         int count = 0;
-        if (!integer(value, 1, &count)) return false;
+        if (!integer(value, 1, INT_MAX, &count)) return false;
         e_->kind = IR_COUNTED_EVENT;
         e_->countFrom = count;
         e_->countTo = 0;
@@ -152,7 +155,7 @@ class EventReader {
       case kMinNr:
       case kMaxNr: {
         int number = 0;
-        if (!notCounted(parameter) || !integer(value, 0, &number)) return false;
+        if (!notCounted(parameter) || !integer(value, 0, kMaxNumber, &number)) return false;
         e_->kind = IR_SPECIFIC_EVENT;
         (q == kMinNr ? e_->minNumber : e_->maxNumber) = number;
         return true;

@@ -1,7 +1,5 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileReader.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +10,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRLogicalLines.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
@@ -19,30 +18,13 @@ char IRBaseDirectory[YRK_DIRECTORY_LIST_SIZE] = ".";
 
 namespace {
 
-struct FileIdentity {
-  unsigned long long device = 0;
-  unsigned long long inode = 0;
-};
-
-FileIdentity identityOf(FILE* file) {
-  FileIdentity identity;
-  struct stat info;
-  if (fstat(fileno(file), &info) == 0) {
-    identity.device = static_cast<unsigned long long>(info.st_dev);
-    identity.inode = static_cast<unsigned long long>(info.st_ino);
-  }
-  return identity;
-}
-
 // A file already open higher up the include stack: the same name, or the same
 // file reached through another name ("a.itl" and "./a.itl").
-bool openHigherUp(const char* fileName, const FileIdentity* identity) {
+bool openHigherUp(const char* fileName, const YRKFileIdentity* identity) {
   for (int i = 0; i < IRRecursiveEntries; ++i) {
     const IRTraceEntry_t* entry = IRTraceStack[i];
     if (std::strcmp(entry->path, fileName) == 0) return true;
-    if (identity != nullptr && identity->inode != 0 && entry->inode == identity->inode &&
-        entry->device == identity->device)
-      return true;
+    if (identity != nullptr && identity->sameFileAs(YRKFileIdentity{entry->device, entry->inode})) return true;
   }
   return false;
 }
@@ -150,6 +132,11 @@ void IRFileReaderProcessFile(const char* fileName, int includeType, const IREven
   if (IRSetNewFileLevel(includeType, eventOrigin, hasExperiment, experiment, type, pointingAllowed, offset,
                         nrOfPendingMessages, pendingMessages, isCustomFile, isGSEPFile, fileName) == 0)
     return;
+  if (YRKIncludeTooDeep(IRRecursiveEntries)) {
+    IR_ERROR("%s", YRKIncludeTooDeepMessage(fileName).c_str());
+    IRResetFileLevel(1);
+    return;
+  }
   if (openHigherUp(fileName, nullptr)) {
     IR_ERROR("Recursive include of file %s", fileName);
     IRResetFileLevel(1);
@@ -161,7 +148,7 @@ void IRFileReaderProcessFile(const char* fileName, int includeType, const IREven
     IRResetFileLevel(1);
     return;
   }
-  const FileIdentity identity = identityOf(file);
+  const YRKFileIdentity identity = YRKFileIdentityOf(file);
   if (openHigherUp(fileName, &identity)) {
     IR_ERROR("Recursive include of file %s", fileName);
     YRKFileClose(file);

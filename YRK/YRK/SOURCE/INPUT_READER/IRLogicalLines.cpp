@@ -12,7 +12,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileLevels.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRSyntax.h"
-#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogicalLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -22,17 +22,7 @@ const IRTimelineType_t kTextTimelineType = 1;
 // The "CE " prefix of an embedded keyword line.
 const size_t kEmbeddedPrefix = 3;
 
-// The logical line being assembled, and whether it is an embedded keyword line.
-struct PendingLine : YRKLogicalLine {
-  bool embedded = false;
-
-  void clear() {
-    YRKLogicalLine::clear();
-    embedded = false;
-  }
-};
-
-class LineReader {
+class LineReader : public YRKLogicalLineReader {
  public:
   explicit LineReader(int type)
       : type_(type),
@@ -44,16 +34,16 @@ class LineReader {
     IRFreeItems(&syntax_);
     IRFreeComponents(&components_);
   }
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
-
-  void read(FILE* file) {
-    YRKLine_t line;
-    while (YRKReadLine(file, &line)) take(line);
-    if (!pending_.text.empty()) handOver();
-  }
 
  private:
+  int& lineCounter() override { return IRGetInnermostTraceEntry()->lineNumber; }
+  void reportError(const char* text) override { IR_ERROR("%s", text); }
+  void drop() override { clearPending(); }
+  void clearPending() {
+    pending.clear();
+    embedded_ = false;
+  }
+
   bool fixedMode() const { return por_ || strictPTR_; }
 
   void takeRevision(const char* comment) {
@@ -63,8 +53,8 @@ class LineReader {
 
   // Cuts the comment ("#" outside quotes) of a free-form line.
   void cutComment(char* piece, bool startsLogicalLine) {
-    if (startsLogicalLine) pending_.quoted = false;
-    char* comment = YRKFindComment(piece, pending_.quoted);
+    if (startsLogicalLine) pending.quoted = false;
+    char* comment = YRKFindComment(piece, pending.quoted);
     if (comment == nullptr) {
       revisions_.other();
       return;
@@ -110,33 +100,14 @@ class LineReader {
     }
     if (!strictPTR_) return true;
     if (startsLogicalLine && isC(piece[0]) && (piece[1] == 'E' || piece[1] == 'e') && isBlank(piece[2])) {
-      pending_.embedded = true;
+      embedded_ = true;
       return true;
     }
-    return pending_.embedded || !isPTRComment(piece, startsLogicalLine);
+    return embedded_ || !isPTRComment(piece, startsLogicalLine);
   }
 
-  void take(YRKLine_t& line) {
-    IRTraceEntry_t* trace = IRGetInnermostTraceEntry();
-    ++trace->lineNumber;
-    pending_.mark(trace->lineNumber);
-    if (YRKLineIsFull(&line)) {
-      IR_ERROR("Input line too long");
-      pending_.clear();
-      // The rest of the physical line, read next, keeps its number; a piece
-      // that ends with the line end has no rest.
-      if (line.text[line.length - 1] != '\n') --trace->lineNumber;
-      return;
-    }
-    // A NUL byte would end the text there and hide the rest of the line: the
-    // line and the logical line it continues are refused as a whole.
-    if (YRKLineHoldsNul(&line)) {
-      IR_ERROR("Input line holds a NUL character");
-      pending_.clear();
-      return;
-    }
-    char* piece = line.text;
-    const bool startsLogicalLine = pending_.text.empty() && !pending_.embedded;
+  void take(char* piece) override {
+    const bool startsLogicalLine = pending.text.empty() && !embedded_;
     if (!fixedMode()) {
       cutComment(piece, startsLogicalLine);
     } else if (!takeFixed(piece, startsLogicalLine)) {
@@ -144,25 +115,25 @@ class LineReader {
     }
     YRKTrimLineEnd(piece);
     if (piece[0] != '\0') {
-      if (!pending_.text.empty()) {
+      if (!pending.text.empty()) {
         if (por_) {
-          pending_.text += '\n';
+          pending.text += '\n';
         } else if (!isBlank(piece[0])) {
-          pending_.text += ' ';
+          pending.text += ' ';
         }
       }
-      pending_.text += piece;
+      pending.text += piece;
     }
-    if (pending_.text.empty()) return;
-    ++pending_.nrOfPhysicalLines;
-    if (pending_.embedded && pending_.text.size() <= kEmbeddedPrefix) return;
+    if (pending.text.empty()) return;
+    ++pending.nrOfPhysicalLines;
+    if (embedded_ && pending.text.size() <= kEmbeddedPrefix) return;
     if (continues()) return;
     handOver();
   }
 
   // Removes a continuation mark: "\" for text lines, "\n" for POR lines.
   bool continues() {
-    std::string& text = pending_.text;
+    std::string& text = pending.text;
     if (!por_) {
       if (text.back() != '\\') return false;
       text.pop_back();
@@ -174,33 +145,33 @@ class LineReader {
     return true;
   }
 
-  void handOver() {
+  void handOver() override {
     IRClearExplicitLineNumber();
-    if (pending_.nrOfPhysicalLines == 0) pending_.nrOfPhysicalLines = 1;
+    if (pending.nrOfPhysicalLines == 0) pending.nrOfPhysicalLines = 1;
     if (por_) {
-      std::vector<char> text(pending_.text.begin(), pending_.text.end());
+      std::vector<char> text(pending.text.begin(), pending.text.end());
       text.push_back('\0');
-      IRHandlePORLine(text.data(), pending_.nrOfPhysicalLines, pending_.lineNumbers.data(), pending_.offsets.data());
+      IRHandlePORLine(text.data(), pending.nrOfPhysicalLines, pending.lineNumbers.data(), pending.offsets.data());
     } else {
-      std::string text = pending_.text;
-      if (pending_.embedded) {
+      std::string text = pending.text;
+      if (embedded_) {
         text.erase(0, std::min(kEmbeddedPrefix, text.size()));
-        for (int& offset : pending_.offsets) offset = offset > static_cast<int>(kEmbeddedPrefix)
+        for (int& offset : pending.offsets) offset = offset > static_cast<int>(kEmbeddedPrefix)
                                                            ? offset - static_cast<int>(kEmbeddedPrefix)
                                                            : 0;
       }
-      IRSyntaxAnalyserProcessLine(text.c_str(), &components_, &syntax_, pending_.nrOfPhysicalLines,
-                                  pending_.lineNumbers.data(), pending_.offsets.data(), type_,
-                                  pending_.embedded ? 1 : 0, kTextTimelineType);
+      IRSyntaxAnalyserProcessLine(text.c_str(), &components_, &syntax_, pending.nrOfPhysicalLines,
+                                  pending.lineNumbers.data(), pending.offsets.data(), type_,
+                                  embedded_ ? 1 : 0, kTextTimelineType);
     }
-    pending_.clear();
+    clearPending();
   }
 
   int type_;
   bool por_;
   bool strictPTR_;
   IRLoadedFile_t* loaded_;
-  PendingLine pending_;
+  bool embedded_ = false;  // the logical line is an embedded keyword line
   YRKRevisionTracker revisions_;
   IRComponentList_t components_{0, nullptr};
   IRSyntaxData_t syntax_{};

@@ -1,5 +1,6 @@
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionStart.h"
@@ -69,6 +70,14 @@ enum {
 
 const int kMaxPID = 65535;
 
+// A priority is an int from `lowest` on (0 for a data store, where above 98
+// means not downlinked; 1 for virtual channels). A larger unsigned value
+// (4294967256) would wrap to a negative priority, which the packet round
+// robin takes for "none": it is refused instead.
+bool priorityInRange(double value, double lowest) {
+  return value >= lowest && value <= static_cast<double>(std::numeric_limits<int>::max());
+}
+
 // The context of one parameter's interpretation.
 struct Interpretation {
   TEAction_t* action;
@@ -93,15 +102,27 @@ struct Interpretation {
     TEReportConflict(action->experimentName, type, text, "ACTION", 3, 0);
   }
 
-  // The integer of the value; an enumerated label through the parameter's
+  // The number of the value; an enumerated label through the parameter's
   // value definitions (false after reporting `code` when it has no number).
-  bool integer(int* number, int code) const {
+  bool number(double* x, int code) const {
     if (value().valueType == DR_VALUE_TEXT) {
-      if (TEEnumeratedNumber(parameter->definition, value().text, number)) return true;
-      TEReportInternalError(code);
-      return false;
+      int enumerated = 0;
+      if (!TEEnumeratedNumber(parameter->definition, value().text, &enumerated)) {
+        TEReportInternalError(code);
+        return false;
+      }
+      *x = enumerated;
+      return true;
     }
-    *number = static_cast<int>(TEValueNumber(value()));
+    *x = TEValueNumber(value());
+    return true;
+  }
+
+  // The integer of the value, as `number`.
+  bool integer(int* result, int code) const {
+    double x = 0.0;
+    if (!number(&x, code)) return false;
+    *result = static_cast<int>(x);
     return true;
   }
 
@@ -227,16 +248,21 @@ bool interpretStoreKinds(const Interpretation& in, int kind) {
       }
       return true;
     }
-    case kPriority:
+    case kPriority: {
       if (in.experiment->currentDataStore == nullptr) {
         in.conflict("NO_DATA_STORE", "No data store for priority param %s", in.label());
-      } else if (in.integer(&number, 3081)) {
-        TEUpdateDataStorePriority(in.experiment->currentDataStore->description->label, in.action->experimentName,
-                                  number);
-      } else {
-        return false;
+        return true;
       }
+      double priority = 0.0;
+      if (!in.number(&priority, 3081)) return false;
+      if (!priorityInRange(priority, 0.0)) {
+        in.conflict("DS_PRIORITY", "Invalid data store priority %.0f in param %s", priority, in.label());
+        return true;
+      }
+      TEUpdateDataStorePriority(in.experiment->currentDataStore->description->label, in.action->experimentName,
+                                static_cast<int>(priority));
       return true;
+    }
     case kPIDNumber:
       if (!in.integer(&number, 3081)) return false;
       if (number != -1 && isDefinedPID(in, number, false, &values->pidRoutingError)) {
@@ -453,18 +479,19 @@ bool interpretValueKinds(const Interpretation& in, int kind) {
       break;
     }
     case kVCPriority:
-    case kVCStorePriority:
-      if (TEValueNumber(in.value()) < 1.0) {
+    case kVCStorePriority: {
+      const double priority = TEValueNumber(in.value());
+      if (!priorityInRange(priority, 1.0)) {
         if (kind == kVCPriority) {
-          in.conflict("VC_CHANGE_PRIORITY", "Invalid virtual channel priority %d in param %s",
-                      static_cast<int>(TEValueNumber(in.value())), in.label());
+          in.conflict("VC_CHANGE_PRIORITY", "Invalid virtual channel priority %.0f in param %s", priority, in.label());
         } else {
-          in.conflict("VC_CHANGE_PRIORITY", "Invalid virtual channel data store priority %d in param %s",
-                      static_cast<int>(TEValueNumber(in.value())), in.label());
+          in.conflict("VC_CHANGE_PRIORITY", "Invalid virtual channel data store priority %.0f in param %s", priority,
+                      in.label());
         }
         break;
       }
       return TEUpdateVirtualChannelCommand(in.parameter);
+    }
     case kVCVolume:
       if (x > 0.0) return TEUpdateVirtualChannelCommand(in.parameter);
       in.conflict("DATA_VOLUME", "Invalid data volume %g in param %s", TEValueNumber(in.value()), in.label());

@@ -57,9 +57,11 @@ void TEEnqueuePacketSize(TEDataStore_t* store, double sizeBytes);
 typedef enum { TE_STAGE_GENERATION = 0, TE_STAGE_TRANSPORT = 1, TE_STAGE_DOWNLINK = 2 } TEProcessingStage_t;
 void TEUpdateMemoryResources(TEExperiment_t* experiment, const TEFlowData_t* flow, TEProcessingStage_t stage,
                              double* pidVolume, double* definitionVolume, double volume, double rate);
-// The totals check of the step: store and local-memory overflows, the power
-// model, and (checkBuses) the data-bus limits.
-void TECheckTotalResources(YRKBool_t checkBuses);
+// The totals check: store and local-memory overflows; with fullCheck (the
+// once-per-step check after the step's resources) also the power model, the
+// data-bus limits and the resource reports. Transfers and deletions within a
+// step check with fullCheck 0.
+void TECheckTotalResources(YRKBool_t fullCheck);
 // Grants the experiment's FTS requests against the fills of their stores.
 void TECheckFTSDataVolumes(TEExperiment_t* experiment);
 // The first data bus with that label (case-insensitive); -1 when none.

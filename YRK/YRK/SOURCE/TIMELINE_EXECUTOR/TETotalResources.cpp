@@ -14,6 +14,8 @@
 // also keeps an overflow record of the period); the experiments' loads go to
 // the power model, whose overdraw and battery conditions are reported when
 // they change; data buses are checked against their warning level and limit.
+// The power model, the buses and the resource reports are left to the step's
+// full check.
 
 namespace {
 
@@ -184,11 +186,17 @@ void checkBuses() {
 
 }  // namespace
 
-void TECheckTotalResources(YRKBool_t buses) {
+void TECheckTotalResources(YRKBool_t fullCheck) {
   TETotalResources = TEResources_t{};
   for (int e = 0; e < TENrOfExperiments; ++e) addExperiment(TEExperiment[e]);
+  // The power model integrates the battery over the whole step and the
+  // resource reports add the step's energy: both run once per step, in the
+  // full check after the step's resources. A transfer or deletion within the
+  // step only checks the stores it changed; running them there too would
+  // count the step's energy again with the previous step's totals.
+  if (fullCheck == 0) return;
   checkPower();
-  if (buses != 0) checkBuses();
+  checkBuses();
   TEUpdateResourcesReport();
 }
 

@@ -257,10 +257,13 @@ YRKBool_t YRKCheckIfEVF(FILE* stream) {
   YRKLine_t read;
   if (!firstSignificantLine(stream, read)) return 0;
   const char* line = read.text;
+  // The blank columns between the fields of a record (5-6, 17-21 and 42-43),
+  // of a line that reaches the duration. Column 19 belongs to no field: some
+  // producers put a letter there, most leave it blank, so it decides nothing.
   if (std::strlen(line) < 44) return 0;
   for (int position : {4, 5, 16, 17, 19, 20, 41, 42})
     if (line[position] != ' ') return 0;
-  return std::strchr("LPR", line[18]) != nullptr ? 1 : 0;
+  return 1;
 }
 
 YRKBool_t YRKCheckIfXMLFile(FILE* stream) {

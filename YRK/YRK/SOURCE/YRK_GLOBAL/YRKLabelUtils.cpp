@@ -1,5 +1,6 @@
 // Label equality and order, name checks and number syntax.
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -50,16 +51,15 @@ bool readUnsigned(const char* text, int base, unsigned* value) {
   return true;
 }
 
+// A signed 32-bit value; a number beyond that range is no such value (and
+// leaves `value` untouched) rather than the nearest bound, which would pass a
+// reader's range checks as if it had been written.
 bool readSigned(const char* text, int* value) {
   char* end = nullptr;
   errno = 0;
   const long long converted = std::strtoll(text, &end, 10);
-  if (end == text) return false;
-  if (errno == ERANGE || converted > INT_MAX || converted < INT_MIN) {
-    *value = converted < 0 ? INT_MIN : INT_MAX;
-  } else {
-    *value = static_cast<int>(converted);
-  }
+  if (end == text || errno == ERANGE || converted > INT_MAX || converted < INT_MIN) return false;
+  *value = static_cast<int>(converted);
   return true;
 }
 
@@ -181,7 +181,8 @@ YRKBool_t YRKCheckIfReal(const char* text, double* value) {
   if (!isRealForm(text)) return 0;
   char* end = nullptr;
   double converted = std::strtod(text, &end);
-  if (end == text) return 0;
+  // A number too large for a double reads as infinite: no value a reader can use.
+  if (end == text || std::isinf(converted)) return 0;
   if (converted == 0.0 && signedDigits(text, true)) converted = 0.0;  // "-0" is the integer 0
   *value = converted;
   return 1;

@@ -12,6 +12,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRSyntax.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/ActivityDefinitionFile.h"
@@ -251,6 +252,10 @@ void GenericDefFile::processInclude() {
   const std::string name = getSanitizedLine(stream);
   if (name.empty()) {
     reportFatal("Missing filename in Include:");
+    return;
+  }
+  if (YRKIncludeTooDeep(static_cast<int>(openChain.size()))) {
+    reportError(YRKIncludeTooDeepMessage(name.c_str()));
     return;
   }
   if (isOpenInChain(locate(name, directory))) {

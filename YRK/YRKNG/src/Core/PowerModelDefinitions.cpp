@@ -16,12 +16,28 @@ namespace {
 
 double parameter(int index) { return CRPowerModelParamerList[index]; }
 
-// The configuration writes -1 for a parameter it was not given. Taken as a
-// number, a missing maximum would cap solar power at -1 W or turn charging
-// into discharging; a missing maximum is therefore no maximum.
+// The configuration writes -1 for a parameter it was not given (it refuses
+// negative values of its own), and -1 must never enter a formula: a missing
+// maximum would cap solar power at -1 W or turn charging into discharging, a
+// missing efficiency would turn a discharge into a charge, a missing loss
+// would add a watt. Each kind of parameter has its own neutral meaning.
+bool given(int index) { return parameter(index) >= 0.0; }
+
+// A maximum that is not given is no maximum.
 double limitParameter(int index) {
-  const double value = parameter(index);
-  return value < 0.0 ? std::numeric_limits<double>::infinity() : value;
+  return given(index) ? parameter(index) : std::numeric_limits<double>::infinity();
+}
+
+// An efficiency that is not given loses nothing.
+double efficiencyParameter(int index) { return given(index) ? parameter(index) : 1.0; }
+
+// A loss, an area or a capacity that is not given is none.
+double amountParameter(int index) { return given(index) ? parameter(index) : 0.0; }
+
+// The charge at a depth-of-discharge limit; a limit that is not given is
+// never reached.
+double limitCharge(double capacity, int index) {
+  return given(index) ? capacity / 100.0 * (100.0 - parameter(index)) : -std::numeric_limits<double>::infinity();
 }
 
 double numericValue(const CRValue_t& value) {
@@ -47,26 +63,26 @@ bool resourceValue(int kind, double* value) {
 }
 
 void loadPowerModelConstantsFromConfig(PowerModel_t* model) {
-  model->saArea = parameter(CR_PM_SA_AREA);
+  model->saArea = amountParameter(CR_PM_SA_AREA);
   model->saFlux = model->saAngle = model->saAvailablePower = model->saPower = 0.0;
-  model->saEfficiency = parameter(CR_PM_SA_EFFICIENCY);
-  model->saAuxLosses = parameter(CR_PM_SA_AUXLOSSES);
+  model->saEfficiency = efficiencyParameter(CR_PM_SA_EFFICIENCY);
+  model->saAuxLosses = amountParameter(CR_PM_SA_AUXLOSSES);
   model->saMaxPower = limitParameter(CR_PM_SA_MAXPOWER);
 
   BatteryModel_t& battery = model->battery;
-  battery.capacity = parameter(CR_PM_BATTERY_CAPACITY);
-  battery.softLimitCharge = battery.capacity / 100.0 * (100.0 - parameter(CR_PM_BATTERY_DOD_SOFT_LIMIT));
-  battery.hardLimitCharge = battery.capacity / 100.0 * (100.0 - parameter(CR_PM_BATTERY_DOD_HARD_LIMIT));
+  battery.capacity = amountParameter(CR_PM_BATTERY_CAPACITY);
+  battery.softLimitCharge = limitCharge(battery.capacity, CR_PM_BATTERY_DOD_SOFT_LIMIT);
+  battery.hardLimitCharge = limitCharge(battery.capacity, CR_PM_BATTERY_DOD_HARD_LIMIT);
   const double socMax = parameter(CR_PM_BATTERY_SOC_MAX);
   battery.maxCharge = socMax > 0.0 ? battery.capacity / 100.0 * socMax : battery.capacity;
   const IRInitPowerModelParam_t* initialDod = IRGetInitPowerModelParamByParamId(IR_POWER_MODEL_BATTERY_DOD);
   const double candidate =
       initialDod ? (100.0 - initialDod->value) / 100.0 * battery.capacity : battery.maxCharge;
   battery.charge = std::min(battery.maxCharge, candidate);
-  battery.chargeEfficiency = parameter(CR_PM_BATTERY_CHARGE_EFF);
-  battery.chargeAuxLosses = parameter(CR_PM_BATTERY_CHARGE_AUXLOSSES);
-  battery.dischargeEfficiency = parameter(CR_PM_BATTERY_DISCHARGE_EFF);
-  battery.dischargeAuxLosses = parameter(CR_PM_BATTERY_DISCHARGE_AUXLOSSES);
+  battery.chargeEfficiency = efficiencyParameter(CR_PM_BATTERY_CHARGE_EFF);
+  battery.chargeAuxLosses = amountParameter(CR_PM_BATTERY_CHARGE_AUXLOSSES);
+  battery.dischargeEfficiency = efficiencyParameter(CR_PM_BATTERY_DISCHARGE_EFF);
+  battery.dischargeAuxLosses = amountParameter(CR_PM_BATTERY_DISCHARGE_AUXLOSSES);
   battery.maxChargePower = limitParameter(CR_PM_BATTERY_MAX_CHARGE_POWER);
   battery.maxDischargePower = limitParameter(CR_PM_BATTERY_MAX_DISCHARGE_POWER);
   model->pcduExLimit = parameter(CR_PM_PCDU_EX_LIMIT);

@@ -44,8 +44,10 @@ struct PowerFlags_t {
 };
 
 // Fills the model from the configured power-model parameters and the
-// timeline's initial depth of discharge. A maximum (solar power, charge or
-// discharge power) that the configuration does not give is no limit.
+// timeline's initial depth of discharge. A parameter that the configuration
+// does not give (-1 there) never enters a formula: a maximum (solar power,
+// charge or discharge power) or a depth-of-discharge limit is no limit, an
+// efficiency is 1, a loss, an area or the capacity is 0.
 void loadPowerModelConstantsFromConfig(PowerModel_t* model);
 // Charges (p > 0) or discharges the battery with power p over the step;
 // flags are only raised here, never cleared.

@@ -26,6 +26,11 @@ void PowerModelMgr::installHooks() {
 }
 
 int PowerModelMgr::YRKNG_PowerModel_init() {
+  // The executor initialises the model at every run start. After the
+  // teardown between two runs the manager is new and empty: the configured
+  // model is registered here, before the initialisation, or the run would
+  // go without a battery.
+  PowerModelFactory::ensurePowerModel();
   Instance()->init();
   return 1;
 }

@@ -29,7 +29,9 @@ public:
   // (the reset hook stays unset).
   static void installHooks();
 
-  // The hook entry points, each on the instance.
+  // The hook entry points, each on the instance. The init hook registers the
+  // configured model first when the manager holds none (a run after the
+  // teardown), so that the model it initialises is the one the run uses.
   static int YRKNG_PowerModel_init();
   static void YRKNG_PowerModel_addExperimentPowerLoad(TEValue3_t* total, TEValue3_t* load);
   static int YRKNG_PowerModel_update(double stepLength, TEValue3_t* total, double* power, YRKBool_t* overdraw,
@@ -67,7 +69,8 @@ public:
   static void registerPowerModels();
   // Registers the configured model when the manager holds none: the manager
   // is torn down between runs while the hooks stay installed, so every run
-  // start calls this to have a model again.
+  // start (the init hook, the core's simulation start) calls this to have a
+  // model again.
   static void ensurePowerModel();
 };
 

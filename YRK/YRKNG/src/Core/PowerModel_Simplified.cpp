@@ -11,7 +11,8 @@ namespace yrkng {
 void PowerModel_Simplified::initPowerModel() {
   PowerModelDefinitions::loadPowerModelConstantsFromConfig(&model);
   model.saArea = std::max(0.0, model.saArea);
-  cellArea = CRPowerModelParamerList[CR_PM_SA_CELL_AREA];
+  // -1 when not configured: no cell area, the configured array area stays.
+  cellArea = std::max(0.0, CRPowerModelParamerList[CR_PM_SA_CELL_AREA]);
   arrayLosses = 0.0;
   inputEnabled = false;
   inputAngle = inputFlux = 0.0;

@@ -34,6 +34,7 @@ struct JSONWriteInputData_s {
   double dataRateFactor = 1.0;
   std::string dataVolumeMnemonic;
   std::string dataVolumeUnit;
+  // One byte, the unit the input reader holds data-volume profiles in, in the profile unit.
   double dataVolumeFactor = 1.0;
   std::string fileName;  // without its directory
   bool useEDFData = false;

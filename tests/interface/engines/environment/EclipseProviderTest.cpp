@@ -6,6 +6,8 @@
 
 #include <limits>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "tests/interface/support/LogRecords.h"
 #include "tests/interface/support/OutputDoubles.h"
@@ -116,6 +118,37 @@ TEST_F(EclipseProvider, OverlappingUmbraAndPenumbraAreReported) {
   EXPECT_TRUE(qent_test::takeLog().empty());
   EXPECT_FALSE(none.isInEclipse(AbsTime(150), true));
   EXPECT_FALSE(none.isInPenumbra(AbsTime(150), true));
+}
+
+
+// Periods from activation (starts) and deactivation (ends) times on the
+// timeline [0, 1000).
+TEST(EclipsePeriods, StartsPairWithTheFirstEndAfterThemWithinTheTimeline) {
+  using Periods = std::vector<std::pair<double, double>>;
+  const struct {
+    std::vector<double> starts, ends;
+    Periods periods;
+  } cases[] = {
+      {{100, 300}, {200, 400}, {{100, 200}, {300, 400}}},
+      // Running when the timeline begins, and when it ends.
+      {{100}, {50}, {{0, 50}, {100, 1000}}},
+      {{100}, {}, {{100, 1000}}},
+      // An end at the timeline end is dropped and comes back as the end.
+      {{100}, {1000}, {{100, 1000}}},
+      {{100, 100}, {200}, {{100, 200}}},
+      // Back to back: the shared instant closes the first and opens the second.
+      {{10, 20}, {20, 30}, {{10, 20}, {20, 30}}},
+      // Outside the timeline.
+      {{-50, 1200}, {-10, 1300}, {}},
+      {{}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    Periods periods;
+    for (const EclipseInterval_s& period : EclipseExtEvents::createPeriods(c.starts, c.ends, 0.0, 1000.0)) {
+      periods.emplace_back(period.start, period.end);
+    }
+    EXPECT_EQ(periods, c.periods) << ::testing::PrintToString(c.starts) << " " << ::testing::PrintToString(c.ends);
+  }
 }
 
 }  // namespace

@@ -127,6 +127,18 @@ TEST_F(ConfigFileTest, OverlongPhysicalLineIsReportedPerPiece) {
   EXPECT_EQ(CRPointingEventDefined, 1);
 }
 
+// 1278 characters and the line end fill a piece: the line is too long, and
+// having no rest, the lines after it keep their numbers.
+TEST_F(ConfigFileTest, LinesAfterALineFillingAPieceKeepTheirNumbers) {
+  load("Mission: " + std::string(1269, 'x') + "\nUnknown_kw: X\n");
+  const std::vector<std::string>& lines = logger.lines();
+  const std::vector<std::string> expected = {"ConfigReader: Error: Input line too long", "   In file yrk.cfg at line 1",
+                                             "   (Base directory: " + dir.path().string() + ")",
+                                             "ConfigReader: Error: Unknown keyword Unknown_kw found",
+                                             "   In file yrk.cfg at line 2"};
+  EXPECT_EQ(lines, expected);
+}
+
 // A NUL byte would end the line's text there: the line, and the logical line
 // it belongs to, are refused and reading goes on.
 TEST_F(ConfigFileTest, LinesHoldingNulAreRefused) {

@@ -34,7 +34,9 @@ TEST_F(KeywordTest, RefusedLinesGiveTheirMessages) {
       {"Setting: WRITE_FILE_DIRS 1", {"Error: Invalid boolean value 1"}},
       {"Setting: WRITE_FILE_DIRS ON [W]", {"Error: Value ON shall not have any unit"}},
       {"Setting: NUMBER_OF_DAY_DIGITS -1", {"Error: Invalid unsigned integer value -1"}},
-      {"Output_format: POWER ALL Watts 4294967303", {"Error: Field width 2147483647 greater than maximum 30"}},
+      // beyond 32 bits: no integer, never held at the largest one
+      {"Output_format: POWER ALL Watts 4294967303", {"Error: Invalid integer value 4294967303"}},
+      {"Output_format: POWER ALL Watts 31", {"Error: Field width 31 greater than maximum 30"}},
       {"Setting: CMDS_MAY_OVERLAP OFF\nSetting: cmds_may_overlap ON",
        {"Error: Setting CMDS_MAY_OVERLAP defined multiple times"}},
       {"Output_files: ALL MODES", {"Error: ALL can only be used as single option"}},

@@ -102,6 +102,35 @@ TEST_F(ExperimentKeywordsTest, PIDNumbersOutOfRangeStayReported) {
                         "   Info: PID number -1 (no PID) not allowed here"}));
 }
 
+// A number too large for a double, or too large once converted into the
+// keyword's unit, is no value: never an infinite or an unconverted one.
+TEST_F(ExperimentKeywordsTest, RealValuesThatOverflowAreInvalid) {
+  const struct {
+    const char* line;
+    const char* refused;  // null when the value is read
+    double value;
+  } cases[] = {{"Local_memory: 1e999", "1e999", 0},
+               {"Local_memory: 1e300 [Kbytes]", nullptr, 1e300 / 1024.0},
+               {"Local_memory: 1e307 [Kbytes]", nullptr, 1e307 / 1024.0},
+               {"Local_memory: 1e307 [Mbytes]", nullptr, 1e307},
+               {"Local_memory: 1e307 [bits]", nullptr, 1e307 / 8388608.0}};
+  for (const auto& c : cases) {
+    loadExperiment(std::string(c.line) + "\n");
+    if (c.refused != nullptr) {
+      EXPECT_TRUE(hasLines({"DescriptionReader: Error: Invalid real value " + std::string(c.refused),
+                            "   In file zorix.edf at line 2"}))
+          << c.line;
+    } else {
+      ASSERT_NE(experiment(), nullptr) << c.line << allLines();
+      EXPECT_DOUBLE_EQ(experiment()->localMemory, c.value) << c.line;
+    }
+    DescriptionReaderCleanup();
+  }
+  // 1e307 minutes are 6e308 seconds, beyond a double.
+  loadExperiment("Action: ACT\n  Duration: 1e307 [min]\n");
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Invalid real value 1e307", "   In file zorix.edf at line 3"}));
+}
+
 TEST_F(ExperimentKeywordsTest, ValuesListsAndFactors) {
   loadExperiment(
       "LoadLibrary: libcam\n"

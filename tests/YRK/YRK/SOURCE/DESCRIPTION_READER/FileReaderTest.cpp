@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "DescriptionReaderFixture.h"
+#include "tests/YRK/support/IncludeChains.h"
 
 namespace {
 
@@ -72,6 +75,27 @@ TEST_F(FileReaderTest, ATooLongLineIsDroppedAndItsRestReadUnderTheSameNumber) {
   EXPECT_NE(DRGetDataBusL("B2"), nullptr);
 }
 
+// A NUL byte would cut the line there unseen ("Local_memory: 1\0 6" read as 1):
+// the line and the statement it continues are refused.
+TEST_F(FileReaderTest, ALineHoldingANulIsRefusedWithItsStatement) {
+  const char text[] = "Data_bus: B0\nData_bus: B1 \\\n  \"a\0b\"\nData_bus: B2\nBogus: X\n";
+  load(std::string(text, sizeof text - 1));
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Input line holds a NUL character", "   In file zorix.edf at line 3"}));
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Unknown keyword Bogus found", "   In file zorix.edf at line 5"}));
+  EXPECT_NE(DRGetDataBusL("B0"), nullptr);
+  EXPECT_EQ(DRGetDataBusL("B1"), nullptr);
+  EXPECT_NE(DRGetDataBusL("B2"), nullptr);
+}
+
+// 1278 characters and the line end fill a piece: the line is too long, and
+// having no rest, the lines after it keep their numbers.
+TEST_F(FileReaderTest, LinesAfterALineFillingAPieceKeepTheirNumbers) {
+  load("Data_bus: B0" + std::string(1266, ' ') + "\nBogus: X\n");
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Input line too long", "   In file zorix.edf at line 1"}));
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Unknown keyword Bogus found", "   In file zorix.edf at line 2"}));
+  EXPECT_EQ(DRGetDataBusL("B0"), nullptr);
+}
+
 TEST_F(FileReaderTest, RecursiveAndMissingIncludesEndOnlyThatInclude) {
   write("self.edf", "Data_bus: S1\nInclude_file: \"self.edf\"\nData_bus: S2\n");
   load("Include_file: \"self.edf\"\nInclude_file: \"missing.edf\"\nData_bus: M1\n");
@@ -81,6 +105,31 @@ TEST_F(FileReaderTest, RecursiveAndMissingIncludesEndOnlyThatInclude) {
                         "   In file zorix.edf at line 2"}));
   for (const char* bus : {"S1", "S2", "M1"}) EXPECT_NE(DRGetDataBusL(bus), nullptr) << bus;
   EXPECT_EQ(DRGetNrOfLoadedFiles(), 2);
+}
+
+TEST_F(FileReaderTest, AnIncludeChainBeyondTheDepthLimitEndsWithAnErrorNamingTheFile) {
+  yrk_test::writeIncludeChain(dir.path(), "deep", ".edf", yrk_test::kDeepChainLength,
+                              [](int i, const std::string& next) {
+                                return "Data_bus: B" + std::to_string(i) + "\nInclude_file: \"" + next + "\"\n";
+                              });
+  EXPECT_EQ(loadFrom(dir.path().string(), "deep0.edf"), YRK_SEVERITY_ERROR);
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Include of file deep64.edf nested deeper than 64 files",
+                        "   In file deep63.edf at line 2"}));
+  EXPECT_NE(DRGetDataBusL("B63"), nullptr);
+  EXPECT_EQ(DRGetDataBusL("B64"), nullptr);
+  EXPECT_EQ(DRGetNrOfLoadedFiles(), 64);
+}
+
+TEST_F(FileReaderTest, AFileIncludingItselfUnderAnyOfItsNamesIsReadOnce) {
+  const std::vector<std::string> names = yrk_test::spellingsOf(dir.path(), "self.edf");
+  std::string text = "Data_bus: SELF\n";
+  for (const std::string& name : names) text += "Include_file: \"" + name + "\"\n";
+  write("self.edf", text);
+  EXPECT_EQ(loadFrom(dir.path().string(), "self.edf"), YRK_SEVERITY_ERROR);
+  EXPECT_EQ(DRGetNrOfLoadedFiles(), 1);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_TRUE(hasLines({"DescriptionReader: Error: Recursive include of file " + names[i],
+                          "   In file self.edf at line " + std::to_string(i + 2)}));
 }
 
 struct IncludeCase {

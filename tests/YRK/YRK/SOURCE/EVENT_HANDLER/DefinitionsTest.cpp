@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "EventHandlerFixture.h"
+#include "tests/YRK/support/IncludeChains.h"
 #include "tests/YRK/support/TrackedMemory.h"
 
 namespace {
@@ -123,6 +124,8 @@ TEST_F(DefinitionsTest, FieldErrorsNameTheLineAndStopTheFile) {
     std::vector<std::string> expected;  // the Error text, then the Info texts after "In file"
   } cases[] = {
       {"x EV A B - - FALSE - 0 PTB CONTINUOUS INACTIVE", {"Invalid event ID number x"}},
+      // beyond 32 bits: no number, never held at the largest one
+      {"99999999999 EV A B - - FALSE - 0 PTB CONTINUOUS INACTIVE", {"Invalid event ID number 99999999999"}},
       {"-1 EV A B - - FALSE - 0 PTB CONTINUOUS INACTIVE", {"Event ID -1 shall be a positive integer"}},
       {"5 - A B - - FALSE - 0 PTB CONTINUOUS INACTIVE", {"Event name label may not be empty"}},
       {"5 EV A B PERIX - FALSE - 0 FIXED CONTINUOUS INACTIVE", {"POR active label exceeds 4 characters"}},
@@ -279,13 +282,16 @@ TEST_F(DefinitionsTest, DefinitionsAreCheckedAgainstTheirKindAndEachOther) {
 
 TEST_F(DefinitionsTest, IncludesAndFilesThatCannotBeRead) {
   write("self.def", plain(1, "SELF") + "Include: \"./self.def\"\nInclude_file: \"self.def\"\n" + plain(2, "AFTER"));
-  EXPECT_EQ(loadDefinitions(dir.path().string(), "self.def"), EH_STATE_UNDEFINED) << allLines();
-  // Both recursive includes are buffered, and reading goes on after them.
+  EXPECT_EQ(loadDefinitions(dir.path().string(), "self.def"), EH_STATE_ERROR) << allLines();
+  // Both recursive includes are published at once (the event file's reading
+  // starts with an empty message buffer), and reading goes on after them.
   EXPECT_EQ(EHNrOfEventDefs, 2);
-  ASSERT_EQ(EHErrorBuffer.nrOfMessages, 2);
-  EXPECT_STREQ(EHErrorBuffer.message[0].text, "Recursive include of event definition file ./self.def");
-  EXPECT_STREQ(EHErrorBuffer.message[1].text, "Recursive include of event definition file self.def");
-  EXPECT_EQ(EHGetErrorSeverity(), YRK_SEVERITY_ERROR);
+  EXPECT_EQ(linesFrom("Recursive include", 4),
+            (std::vector<std::string>{"EventHandler: Error: Recursive include of event definition file ./self.def",
+                                      "   Info: In file self.def at line 2",
+                                      "EventHandler: Error: Recursive include of event definition file self.def",
+                                      "   Info: In file self.def at line 3"}));
+  EXPECT_EQ(EHErrorBuffer.nrOfMessages, 0);
 
   EventHandlerCleanup();
   write("outer.def", plain(1, "OUTER") + "Include_file: \"missing.def\"\n" + plain(2, "AFTER"));
@@ -307,6 +313,32 @@ TEST_F(DefinitionsTest, IncludesAndFilesThatCannotBeRead) {
   EXPECT_EQ(linesFrom("Input line too long", 2),
             (std::vector<std::string>{"EventHandler: Error: Input line too long", "   Info: In file test.def at line 2"}));
   EXPECT_EQ(EHNrOfEventDefs, 1);
+}
+
+TEST_F(DefinitionsTest, AnIncludeChainBeyondTheDepthLimitEndsWithAnErrorNamingTheFile) {
+  yrk_test::writeIncludeChain(dir.path(), "deep", ".def", yrk_test::kDeepChainLength,
+                              [](int i, const std::string& next) {
+                                return plain(i + 1, "E" + std::to_string(i)) + "Include: \"" + next + "\"\n";
+                              });
+  EXPECT_EQ(loadDefinitions(dir.path().string(), "deep0.def"), EH_STATE_ERROR);
+  EXPECT_EQ(linesFrom("nested deeper", 2),
+            (std::vector<std::string>{"EventHandler: Error: Include of file deep64.def nested deeper than 64 files",
+                                      "   Info: In file deep63.def at line 2"}))
+      << allLines();
+  EXPECT_EQ(EHNrOfEventDefs, 64);
+}
+
+TEST_F(DefinitionsTest, AFileIncludingItselfUnderAnyOfItsNamesIsReadOnce) {
+  const std::vector<std::string> names = yrk_test::spellingsOf(dir.path(), "self.def");
+  std::string text = plain(1, "SELF");
+  for (const std::string& name : names) text += "Include: \"" + name + "\"\n";
+  write("self.def", text);
+  EXPECT_EQ(loadDefinitions(dir.path().string(), "self.def"), EH_STATE_ERROR);
+  EXPECT_EQ(EHNrOfLoadedEventDefFiles, 1);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(linesFrom("definition file " + names[i], 2),
+              (std::vector<std::string>{"EventHandler: Error: Recursive include of event definition file " + names[i],
+                                        "   Info: In file self.def at line " + std::to_string(i + 2)}));
 }
 
 TEST_F(DefinitionsTest, DefaultDirectoryAndNameComeFromTheEnvironmentAndMission) {

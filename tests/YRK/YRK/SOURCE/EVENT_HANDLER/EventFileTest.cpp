@@ -1,4 +1,5 @@
 #include "EventHandlerFixture.h"
+#include "tests/YRK/support/IncludeChains.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ TEST_F(EventFileTest, KeywordFileWithIncludeAndPropagationDelay) {
   EXPECT_STREQ(EHGetLoadedFile(0)->revision, "2.1");
   EXPECT_EQ(EHGetLoadedFile(1)->level, 2);
   EXPECT_STREQ(EventHandlerGetBaseDir(), eventsFixtures().c_str());
+  // The output event file written at cleanup goes beside the copy read, never
+  // among the tracked fixtures.
+  EHYRKEventTarget = 1;
+  EventHandlerCleanup();
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(eventsFixtures()) / "output_events.evf"));
+  EXPECT_FALSE(std::filesystem::exists(qent_test::fixturePath("YRK/events") + "/output_events.evf"));
 }
 
 TEST_F(EventFileTest, KindsByNameAndContent) {
@@ -68,6 +75,12 @@ TEST_F(EventFileTest, KindsByNameAndContent) {
   write("EVTF_x.xml", "OCCS           1  L  2031-001T01:00:00Z            pass\n");
   EXPECT_EQ(loadEvents(dir.path().string(), "EVTF_x.xml"), EH_STATE_INITIALISED) << allLines();
   EXPECT_FALSE(logged("No file type"));
+  EXPECT_EQ(inputEvents(), (std::vector<std::string>{"OCC_START 0 #1"}));
+
+  // The layout leaves column 19 blank: such a file named ".evf" is a flight-dynamics file too.
+  EventHandlerEventsCleanup();
+  write("orbit.evf", "OCCS           1     2031-001T01:00:00Z            pass\n");
+  EXPECT_EQ(loadEvents(dir.path().string(), "orbit.evf"), EH_STATE_INITIALISED) << allLines();
   EXPECT_EQ(inputEvents(), (std::vector<std::string>{"OCC_START 0 #1"}));
 
   // An XML file goes whole to the next-generation parser; without one it is an error.
@@ -210,6 +223,8 @@ TEST_F(EventFileTest, EventLines) {
       {"01:00:00 OCC_END (COUNT = x)\n",
        {"Parameter COUNT x not an integer", "In parameter COUNT of event OCC_END"}},
       {"01:00:00 OCC_END (COUNT = 0)\n", {"Parameter COUNT 0 out of range", "In parameter COUNT of event OCC_END"}},
+      {"01:00:00 OCC_END (COUNT = 99999999999)\n",
+       {"Parameter COUNT 99999999999 not an integer", "In parameter COUNT of event OCC_END"}},
       {"01:00:00 OCC_END (FOO = 1)\n", {"Unknown parameter FOO for event OCC_END"}},
       {"01:00:00 OCC_END (EXP = CAM)\n",
        {"No item defined for event OCC_END", "Item must be defined if experiment defined"}},
@@ -323,6 +338,54 @@ TEST_F(EventFileTest, IncludesShiftedByAnEventOccurrence) {
             (std::vector<std::string>{"EventHandler: Error: Time value 23:00:00 after end time 0_22:00:00",
                                       "   In file late.evf at line 2", "   Called from line 4 of file test.evf"}));
   EXPECT_EQ(inputEvents(), (std::vector<std::string>{"AOS_A 86400"}));
+}
+
+TEST_F(EventFileTest, AnIncludeChainBeyondTheDepthLimitEndsWithAnErrorNamingTheFile) {
+  yrk_test::writeIncludeChain(dir.path(), "deep", ".evf", yrk_test::kDeepChainLength,
+                              [](int i, const std::string& next) {
+                                return (i == 0 ? kHeader : std::string()) + "01:00:00 AOS_A\nInclude: \"" + next +
+                                       "\"\n";
+                              });
+  EXPECT_EQ(loadEvents(dir.path().string(), "deep0.evf"), EH_STATE_ERROR);
+  EXPECT_EQ(errorAt("Include of file"),
+            expected("Include of file deep64.evf nested deeper than 64 files", 2, "deep63.evf"));
+  EXPECT_EQ(EHNrOfInputEvents, 64);
+}
+
+TEST_F(EventFileTest, AFileIncludingItselfUnderAnyOfItsNamesIsReadOnce) {
+  const std::vector<std::string> names = yrk_test::spellingsOf(dir.path(), "self.evf");
+  std::string text = kHeader + "01:00:00 AOS_A\n";
+  for (const std::string& name : names) text += "Include: \"" + name + "\"\n";
+  write("self.evf", text);
+  EXPECT_EQ(loadEvents(dir.path().string(), "self.evf"), EH_STATE_ERROR);
+  EXPECT_EQ(EHNrOfInputEvents, 1);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(errorAt("Recursive include of file " + names[i]),
+              expected("Recursive include of file " + names[i], static_cast<int>(i) + 5, "self.evf"));
+}
+
+// A NUL byte would cut the line there unseen ("Propagation_delay: 2\0 [min]"
+// read as 2 s): the line is refused.
+TEST_F(EventFileTest, ALineHoldingANulIsRefused) {
+  const char body[] = "Propagation_delay: 2\0 [min]\n01:00:00 AOS_A\n";
+  EXPECT_EQ(readBody(std::string(body, sizeof body - 1)), EH_STATE_ERROR);
+  EXPECT_EQ(errorAt("Input line holds"), expected("Input line holds a NUL character", 4));
+  EXPECT_EQ(EHPropDelayDefined, 0);
+  EXPECT_EQ(inputEvents(), (std::vector<std::string>{"AOS_A 3600"}));
+}
+
+// Offsets of nested includes add up, and each level's window moves with them:
+// a file included at 01:00:00 includes another at 00:10:00, whose 00:05:00 is
+// 01:15:00 and whose window ends at 22:50:00 of its own scale.
+TEST_F(EventFileTest, NestedIncludeOffsetsAddUp) {
+  write("mid.evf", "00:30:00 MOM_DUMP\nInclude: \"inner.evf\" 00:10:00\n");
+  write("inner.evf", "00:05:00 PERI_ON\n22:50:00 FOV_IN (EXP = CAM ITEM = NAC)\n22:50:01 SLEW_ON (COUNT = 1)\n");
+  EXPECT_EQ(readBody("Include: \"mid.evf\" 01:00:00\n"), EH_STATE_ERROR);
+  EXPECT_EQ(linesFrom("Error: Time value 22:50:01", 2),
+            (std::vector<std::string>{"EventHandler: Error: Time value 22:50:01 after end time 0_22:50:00",
+                                      "   In file inner.evf at line 3"}))
+      << allLines();
+  EXPECT_EQ(inputEvents(), (std::vector<std::string>{"PERI_ON 4500", "MOM_DUMP 5400", "FOV_IN 86400"}));
 }
 
 TEST_F(EventFileTest, IncludedFileWithItsOwnReferenceDate) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,14 @@ class EventHandlerFixture : public yrk_test::ReaderFixture {
     resetEventHandlerSettings();
   }
 
-  static std::string eventsFixtures() { return qent_test::fixturePath("YRK/events"); }
+  // A copy of the event fixtures in the test's directory: the output event
+  // file is written beside the input event file at cleanup, and must never
+  // land among the tracked fixtures.
+  std::string eventsFixtures() const {
+    const std::filesystem::path copy = dir.path() / "events";
+    if (!std::filesystem::exists(copy)) std::filesystem::copy(qent_test::fixturePath("YRK/events"), copy);
+    return copy.string();
+  }
 
   // A configuration text for the event settings it gives.
   int configure(const std::string& text) {

@@ -41,6 +41,17 @@ TEST_F(FDEventFileTest, FixtureRecordsBecomeOccurrences) {
   EXPECT_STREQ(EHGetLoadedFile(0)->revision, "4.2");
 }
 
+TEST_F(FDEventFileTest, ARecordHoldingANulIsRefused) {
+  const std::string t = "2031-001T01:00:00Z";
+  // Cut at the NUL, the record would be read as a valid one.
+  std::string refused = record("AOS", "1", "2031-001T02:00:00Z");
+  refused.insert(refused.size() - 1, std::string(1, '\0') + "trailing");
+  EXPECT_EQ(readRecords(record("AOS", "1", t) + refused), EH_STATE_ERROR);
+  EXPECT_EQ(linesFrom("Input line holds", 2),
+            (std::vector<std::string>{"EventHandler: Error: Input line holds a NUL character",
+                                      "   In file EVTF_test.evf at line 2"}));
+}
+
 TEST_F(FDEventFileTest, RecordErrors) {
   const std::string t = "2031-001T01:00:00Z";
   const struct {

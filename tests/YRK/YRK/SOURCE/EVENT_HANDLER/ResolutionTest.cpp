@@ -58,6 +58,32 @@ TEST_F(ResolutionTest, StepsAfterTheResolutionFollowTheEventFile) {
   EXPECT_EQ(outputs, (std::vector<std::string>{"OCC_START init", "OCC_END 3600 #1"}));
 }
 
+// The propagation delay of the fixture's event file is 2 min; the downlink
+// starts at 03:00:00, the entry is 10 min after it plus the reference's delay.
+TEST_F(ResolutionTest, TimeReferencesAddTheirMultipleOfThePropagationDelay) {
+  const struct {
+    const char* reference;
+    double time;
+  } cases[] = {{"UTC", 11400}, {"UTC+PD", 11520}, {"UTC-PD", 11280}, {"UTC+2PD", 11640}, {"UTC-2PD", 11160}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(resolve("DL_ON(COUNT=1 TIME_REF=" + std::string(c.reference) + ") 00:10:00 CAM SCIENCE\n"),
+              EH_STATE_INITIALISED)
+        << c.reference << allLines();
+    EXPECT_EQ(timeline(), std::vector<std::string>{std::to_string(static_cast<int>(c.time)) + " CAM SCIENCE"})
+        << c.reference;
+    EXPECT_EQ(timeEntryAt(c.time)->deltaTime, c.time - 10800) << c.reference;
+  }
+}
+
+TEST_F(ResolutionTest, ResolvedTimesJustBeforeTheTimelineStartAreClampedToIt) {
+  // Two momentary events 0.3 s and 0.7 s before the start of the timeline (00:30:00).
+  useEvents(
+      "Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+      "00:29:59.300 PERI_ON\n00:29:59.700 MOM_DUMP\n");
+  resolve("MOM_DUMP CAM IDLE\nPERI_ON CAM SCIENCE\n");
+  EXPECT_EQ(timeline(), (std::vector<std::string>{"1800 CAM IDLE"})) << allLines();
+}
+
 TEST_F(ResolutionTest, ResolvedTimesJustPastTheTimelineEndAreClampedToIt) {
   // Two momentary events 0.3 s and 0.7 s after the end of the timeline.
   useEvents(

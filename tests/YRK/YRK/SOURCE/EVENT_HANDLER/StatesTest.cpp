@@ -130,6 +130,34 @@ TEST_F(StatesTest, MomentaryEventsEndAtTheNextStepWithTheirTriggers) {
   EXPECT_EQ(describe(EHOutputEventList[0]), "F_ON 10");
 }
 
+// Every occurrence fires its triggers, the third as the first: a momentary
+// event ends at the next step and may start again, a continuous one cycles.
+TEST_F(StatesTest, TriggersFireAgainOnEveryLaterOccurrence) {
+  define();
+  YRKNG_PluginAPI = plugin;
+  itemOf("F_ON")->activationTriggerId = 5;
+  itemOf("L_ON")->activationTriggerId = 8;
+  itemOf("L_ON")->deactivationTriggerId = 9;
+  for (double t : {10.0, 20.0, 30.0}) {
+    occur("F_ON", t);
+    occur("L_ON", t + 2);
+    occur("L_OFF", t + 4);
+  }
+  start(0);
+  std::vector<std::string> expected;
+  for (double t : {10.0, 20.0, 30.0}) {
+    step(t);
+    expected.push_back("P5");
+    step(t + 1);
+    EXPECT_EQ(itemOf("F_ON")->currentState, EH_STATE_INACTIVE) << t;
+    step(t + 2);
+    expected.push_back("P8");
+    step(t + 4);
+    expected.push_back("P9");
+    EXPECT_EQ(triggers, expected) << t;
+  }
+}
+
 TEST_F(StatesTest, RepeatedStateWithTheSameIdentifyingPropertiesIsIgnored) {
   define();
   YRKNG_PluginAPI = plugin;

@@ -59,6 +59,21 @@ TEST_F(CreationTest, EventEntriesOfEachKindCarryTheirCountsAndWindows) {
   IRFreeEventEntry(windowed);
 }
 
+// A fresh event entry holds no value left from the memory it was made in.
+TEST_F(CreationTest, AFreshEventEntryHasEveryTimeAndNumberCleared) {
+  IREventEntry_t entry;
+  std::memset(static_cast<void*>(&entry), 0xA5, sizeof entry);
+  IRinitEventEntry(&entry);
+  for (double value : {entry.windowStart, entry.windowEnd, entry.deltaTime, entry.earliestOffset, entry.latestOffset,
+                       entry.executionTime})
+    EXPECT_EQ(value, 0.0);
+  EXPECT_EQ(entry.minNumber, 0);
+  EXPECT_EQ(entry.maxNumber, 0);
+  EXPECT_EQ(entry.experiment, nullptr);
+  EXPECT_EQ(entry.sourceLine, -1);
+  EXPECT_EQ(entry.resolveMode, IR_RESOLVE_EXTERNAL);
+}
+
 TEST_F(CreationTest, TimeEntriesActionsAndObservationsStartInTheirDefinedStates) {
   IRTimeEntry_t* time = IRCreateTimeEntryWithTimeOffsets(IR_UTC_PLUS_PD, 0, 60, -10, 10);
   EXPECT_DOUBLE_EQ(time->time, 60);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "InputReaderFixture.h"
+#include "tests/YRK/support/IncludeChains.h"
 
 namespace {
 
@@ -165,6 +166,21 @@ TEST_F(FileReaderTest, FileAlreadyOpenHigherUpIsNotReadAgainWhateverItsName) {
         << allLines();
     EXPECT_EQ(entries(), std::vector<std::string>{"3600 EXP X"}) << name;
   }
+}
+
+TEST_F(FileReaderTest, AnIncludeChainBeyondTheDepthLimitEndsWithAnErrorNamingTheFile) {
+  crossCheckingOff();
+  yrk_test::writeIncludeChain(dir.path(), "deep", ".itl", yrk_test::kDeepChainLength,
+                              [](int i, const std::string& next) {
+                                return (i == 0 ? header() : std::string()) + "Include_file: \"" + next +
+                                       "\"\n01:00:00 EXP X\n";
+                              });
+  EXPECT_EQ(readTimeline("deep0.itl"), YRK_SEVERITY_ERROR);
+  EXPECT_EQ(linesFrom("nested deeper", 2),
+            (std::vector<std::string>{kError + "Include of file deep64.itl nested deeper than 64 files",
+                                      "   In file deep63.itl at line 1"}))
+      << allLines();
+  EXPECT_EQ(entries().size(), 64u);
 }
 
 TEST_F(FileReaderTest, MissingIncludeIsAnErrorAndTheReadGoesOn) {

@@ -259,6 +259,9 @@ TEST_F(ItemChecksTest, EventReferencesTakeTheirQualifiersOrNameTheFault) {
       {"AOS(COUNT=0)", 0, {"Parameter value 0 out of range", "In parameter COUNT of event AOS"}},
       {"AOS(COUNT=x)", 0, {"Parameter value x not an integer", "In parameter COUNT of event AOS"}},
       {"AOS(MIN_NR=-1)", 0, {"Parameter value -1 out of range", "In parameter MIN_NR of event AOS"}},
+      {"AOS(MAX_NR=100000)", 0, {"Parameter value 100000 out of range", "In parameter MAX_NR of event AOS"}},
+      // beyond a signed 32-bit number, never held at its largest value
+      {"AOS(COUNT=2147483648)", 0, {"Parameter value 2147483648 not an integer", "In parameter COUNT of event AOS"}},
       {"AOS(TIME_REF=UTC+3PD)", 0, {"Unknown time reference UTC+3PD", "In parameter TIME_REF of event AOS"}},
       {"AOS(RESOLVE=LATER)", 0, {"Unknown resolve event LATER", "In parameter RESOLVE of event AOS"}},
       {"AOS(EXP=-E ITEM=I)", 0, {"Parameter value -E not an identifier", "In parameter EXP of event AOS"}},
@@ -292,6 +295,18 @@ TEST_F(ItemChecksTest, EventReferencesTakeTheirQualifiersOrNameTheFault) {
       texts.push_back(line.rfind("   Info: ", 0) == 0 ? line.substr(9) : line.substr(kError.size()));
     }
     EXPECT_EQ(texts, c.messages) << c.line;
+  }
+}
+
+// Event files carry counts above the window numbers' bound of 99999.
+TEST_F(ItemChecksTest, ACountIsAnyPositiveSignedNumber) {
+  openFile();
+  IRGetCurrentFileLevel()->fileState = IR_STATE_BODY;
+  for (const auto& c : {std::make_pair("AOS(COUNT=100000)", 100000), std::make_pair("AOS(COUNT=2147483647)", 2147483647)}) {
+    IREventEntry_t entry{};
+    ASSERT_EQ(checkEventLine(c.first, &entry), 1) << c.first << "\n" << ::testing::PrintToString(published());
+    EXPECT_EQ(entry.kind, IR_COUNTED_EVENT) << c.first;
+    EXPECT_EQ(entry.countFrom, c.second) << c.first;
   }
 }
 

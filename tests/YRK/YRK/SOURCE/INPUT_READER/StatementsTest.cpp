@@ -176,6 +176,16 @@ TEST_F(StatementsTest, IncludeStatementsReadTheirFileRelativeToTheirTime) {
                                                       "Invalid experiment CAM, expected MM @sub.itl:2"}));
 }
 
+// Offsets add up through the levels: a file included at 00:10:00 includes
+// another at 00:05:00, whose statement at 00:02:00 falls at 00:17:00.
+TEST_F(StatementsTest, IncludeStatementOffsetsOfNestedFilesAddUp) {
+  write("mid.itl", "00:01:00 CAM STANDBY\n00:05:00 INCLUDE \"leaf.itl\"\n");
+  write("leaf.itl", "00:02:00 CAM * TAKE\n");
+  readText(header() + "00:10:00 INCLUDE \"mid.itl\"\n00:30:00 CAM STANDBY\n");
+  EXPECT_TRUE(findings().empty()) << allLines();
+  EXPECT_EQ(entries(), (std::vector<std::string>{"660 CAM STANDBY", "1020 CAM * TAKE", "1800 CAM STANDBY"}));
+}
+
 TEST_F(StatementsTest, IncludeStatementsThatCannotBeRead) {
   const std::string longName = std::string(110, 'f') + ".itl";
   write(std::string(99, 'f'), "00:00:00 CAM STANDBY\n");  // the file the cut name would open
@@ -234,6 +244,22 @@ TEST_F(StatementsTest, PointingStatementsOfATimelineAllowedToHoldThem) {
                                                   kError + "Too many items found for pointing request",
                                                   kError + "Incomplete timeline entry, not enough items"}));
   EXPECT_TRUE(entries().empty());
+}
+
+// Pointing statements of a timeline go onto the pointing file's scale: a
+// timeline one day after the pointing file's reference date places its
+// request of 00:10:00 at 1_00:10:00 of the pointing file.
+TEST_F(StatementsTest, PointingStatementsMoveOntoThePointingFilesReferenceDate) {
+  write("main.ptr", "Ref_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 3_00:00:00\n00:05:00 SOC NADIR\n");
+  write("main.itl", header("02-Jan-2030") + "00:10:00 CAM PTR INERT(OBJECT=MARS)\n");
+  InputReaderCleanup();
+  InputReaderSetInputType(1, 1, 1);
+  InputReaderSetPointingName("main.ptr");
+  InputReaderSetTimelineName("main.itl");
+  logger.clear();
+  InputReaderInitialise();
+  EXPECT_TRUE(findings().empty()) << allLines();
+  EXPECT_EQ(pointing(), (std::vector<std::string>{"300 PTR - NADIR START", "87000 PTR CAM INERT START"}));
 }
 
 }  // namespace

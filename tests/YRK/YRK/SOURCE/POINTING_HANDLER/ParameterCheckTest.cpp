@@ -51,6 +51,9 @@ TEST_F(ParameterCheckTest, ItemsAreCheckedAgainstTheTableAtTheirLines) {
        {"Error 22: UP not a valid direction", "Info: Parameter YDIR should be of POSITIVE|NEGATIVE"}},
       {"NADIR POINTING_AXIS=W", {"Error 21: W not a valid pointing axis", "Info: Parameter POINTING_AXIS should be of Z|X|USER"}},
       {"NADIR UP_VECTOR_X=abc", {"Error 21: Value abc of parameter UP_VECTOR_X not a number"}},
+      // too large for a double: never infinite, nor clipped afterwards
+      {"NADIR DURATION=1e999", {"Error 21: Value 1e999 of parameter DURATION not a number"}},
+      {"INERT RA=1e999", {"Error 21: Value 1e999 of parameter RA not a number"}},
       {"NADIR DURATION=1[deg]", {"Error 21: Incompatible unit deg for parameter DURATION"}},
       {"NADIR RASTER_OBSERVATION=obs", {"Error 21: Invalid (non-string) value obs"}},
       {"NADIR OBSERVATION=0", {"Error 21: Value 0 of parameter OBSERVATION must be > 0"}},

@@ -154,6 +154,34 @@ TEST_F(MemoryStagesTest, DownlinkCapacityPaysOverheadAndPendingHousekeepingFirst
   EXPECT_EQ(TEAvailableDownlink, 32.0 * kRate);  // every flow offers its rate
 }
 
+// A compressed flow's capacity counts the data as the producer sees them: the
+// store gives f times what the downlink takes, and only what it holds.
+TEST_F(MemoryStagesTest, TheDrainOfACompressedFlowTakesTheFactorFromTheStore) {
+  struct Case {
+    double fill;      // megabytes in the store
+    double capacity;  // megabytes of the step, as the producer sees them
+    double expectedFill, expectedDownlinked;
+  };
+  const Case cases[] = {
+      {5.0, 2.0, 1.0, 2.0},  // holds more than twice the capacity: all of it
+      {4.0, 2.0, 0.0, 2.0},  // exactly twice: all of it, emptied
+      {3.0, 2.0, 0.0, 1.5},  // less than twice: half of what it holds
+  };
+  TEExperiment_t* altim = experiment("ALTIM");
+  TEFlowData_t flow = flowTo(DR_DATAFLOW_FROM_DS, "CAM");
+  flow.hasFactor = 1;
+  flow.factor = 2.0;
+  for (const Case& c : cases) {
+    setFill(store("CAM"), c.fill);
+    store("CAM")->resources.value[TE_RES_ACCUMULATED] = 0.0;
+    altim->resources.value[TE_RES_ACCUMULATED] = 0.0;
+    run(altim, flow, TE_STAGE_DOWNLINK, c.capacity, c.capacity * kRate);
+    EXPECT_EQ(fill(store("CAM")), c.expectedFill) << c.fill;
+    EXPECT_EQ(accumulated(altim), c.expectedDownlinked) << c.fill;
+    EXPECT_EQ(left(store("CAM")), c.fill - c.expectedFill) << c.fill;
+  }
+}
+
 TEST_F(MemoryStagesTest, DownlinkIsLeftToVirtualChannelsAndDrainsAPlainMemory) {
   TEExperiment_t* altim = experiment("ALTIM");
   TEExperiment_t* cam = experiment("CAM");

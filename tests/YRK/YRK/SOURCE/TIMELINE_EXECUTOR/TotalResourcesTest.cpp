@@ -160,16 +160,26 @@ TEST_F(TotalResourcesTest, PowerConditionsOfTheModelReportWhenTheyChange) {
        "SPACECRAFT POWER_OVERDRAW 2: Power from Battery Overdraw RECOVERED",
        "SPACECRAFT POWER_OVERDRAW 3: DOD has reached the hard limit RECOVERED"},
       {"SPACECRAFT POWER_OVERDRAW 2: DOD has reached the soft limit RECOVERED"}};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(checkAt(i), expected[i]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(checkAt(i, 1), expected[i]) << i;
   EXPECT_EQ(model.totalPower, 17.0);
   EXPECT_EQ(TEAvailablePower, 83.0);
+
+  // The check after a transfer or deletion leaves the model alone: it would
+  // integrate the step's energy a second time. Its conditions stay latched.
+  model.script = {{1, 1, 1, 1}};
+  model.call = 0;
+  experiment("CAM")->resources.value[TE_RES_AVG_POWER] = 40.0;
+  EXPECT_EQ(checkAt(5.0, 0), Lines{});
+  EXPECT_EQ(model.call, 0u);
+  EXPECT_EQ(TEAvailablePower, 83.0);
+  EXPECT_EQ(TETotalResources.value[TE_RES_AVG_POWER], 45.0);  // the totals are still summed
 
   // A battery severity of 0 keeps the battery condition silent.
   TEPPowerFromBattOverdrawConflictSeverity = 0;
   model.script = {{0, 1, 0, 0}, {0, 0, 0, 0}};
   model.call = 0;
-  EXPECT_EQ(checkAt(10.0), Lines{});
-  EXPECT_EQ(checkAt(11.0), Lines{});
+  EXPECT_EQ(checkAt(10.0, 1), Lines{});
+  EXPECT_EQ(checkAt(11.0, 1), Lines{});
 }
 
 TEST_F(TotalResourcesTest, BusRatesReportCrossingsOfTheirWarningLevelAndLimit) {

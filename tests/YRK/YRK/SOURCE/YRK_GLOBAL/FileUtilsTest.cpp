@@ -120,6 +120,9 @@ TEST_F(FileUtilsTest, ContentChecks) {
       {"<?XML version=\"1.0\"?>\n", 0, 0, 1},
       {"Ref_date:   01-Jan-2000  L  x                        x  \n", 0, 0, 0},
       {"2000  0123456789  L  abcdefghijabcdefghij  rest\n", 0, 1, 0},
+      // the record layout has nothing at column 19
+      {"AOS            1     2031-001T02:00:00Z              MAD_70 pass start\n", 0, 1, 0},
+      {"AOS            1     2031-001T02:00:00Z  x           MAD_70 pass start\n", 0, 0, 0},
   };
   for (const Case& c : cases) {
     qent_test::writeText(dir / "check.txt", c.text);

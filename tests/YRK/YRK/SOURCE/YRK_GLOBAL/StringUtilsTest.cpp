@@ -56,7 +56,9 @@ TEST(NumberTest, RealAndIntForms) {
     double value;
   } cases[] = {{"010", 1, 8.0}, {"0x10", 1, 16.0}, {"-3", 1, -3.0}, {"1e5", 1, 100000.0}, {"1.5e-3", 1, 0.0015},
                {"1e5.0", 0, 0}, {"1..2", 0, 0},    {"abc", 0, 0},   {"1.5+3", 1, 1.5},    {"+", 0, 0},
-               {"5000000000", 1, 5e9}, {"-3000000000", 1, -3e9}};
+               {"5000000000", 1, 5e9}, {"-3000000000", 1, -3e9},
+               // too large for a double: no value; too small: zero
+               {"1e999", 0, 0}, {"-1e999", 0, 0}, {"1e-999", 1, 0.0}};
   for (const Case& c : cases) {
     double value = 99;
     EXPECT_EQ(YRKCheckIfReal(c.text, &value), c.ok) << c.text;
@@ -69,9 +71,16 @@ TEST(NumberTest, RealAndIntForms) {
   EXPECT_EQ(value, 0);
   EXPECT_EQ(YRKCheckIfInt("--1", &value), 0);
   EXPECT_EQ(YRKCheckIfInt("1-", &value), 0);
-  EXPECT_EQ(YRKCheckIfInt("4294967297", &value), 1);
+  // Beyond 32 bits there is no signed 32-bit value (never the nearest bound)
+  // and the value is left as it was; the bounds themselves are values.
+  for (const char* text : {"2147483648", "4294967297", "99999999999", "-2147483649", "-99999999999999999999"}) {
+    value = 5;
+    EXPECT_EQ(YRKCheckIfInt(text, &value), 0) << text;
+    EXPECT_EQ(value, 5) << text;
+  }
+  EXPECT_EQ(YRKCheckIfInt("2147483647", &value), 1);
   EXPECT_EQ(value, 2147483647);
-  EXPECT_EQ(YRKCheckIfInt("-99999999999999999999", &value), 1);
+  EXPECT_EQ(YRKCheckIfInt("-2147483648", &value), 1);
   EXPECT_EQ(value, -2147483647 - 1);
 }
 

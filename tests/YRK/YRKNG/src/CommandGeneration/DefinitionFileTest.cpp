@@ -5,6 +5,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/CommandGeneration/ActivityDefinitionFile.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinitionFile.h"
+#include "tests/YRK/support/IncludeChains.h"
 
 namespace {
 
@@ -101,6 +102,19 @@ TEST_F(DefinitionFileTest, IncludesResolveAgainstTheTopDirectoryAndRefuseAFileAl
   EXPECT_FALSE(read("top.def", "Include: " + longName + "\n"));
   EXPECT_TRUE(readerSaid("File name too long: " + longName));
   EXPECT_EQ(located("Could not open Include"), "Could not open Include: " + longName + " @ In file top.def at line 1");
+}
+
+TEST_F(DefinitionFileTest, AnIncludeChainBeyondTheDepthLimitEndsWithAnErrorNamingTheFile) {
+  yrk_test::writeIncludeChain(dir.path(), "deep", ".def", yrk_test::kDeepChainLength,
+                              [](int i, const std::string& next) {
+                                return "Plugin_parameter: P" + std::to_string(i) + " = 1\nInclude: " + next + "\n";
+                              });
+  EXPECT_FALSE(read("top.def", "Include: deep0.def\n"));
+  EXPECT_EQ(located("nested deeper"),
+            "Include of file deep63.def nested deeper than 64 files @ In file deep62.def at line 2");
+  EXPECT_EQ(pluginParameter("P62"), "1");
+  EXPECT_EQ(pluginParameter("P63"), "<none>");
+  EXPECT_EQ(IRRecursiveEntries, 0);
 }
 
 TEST_F(DefinitionFileTest, AFileFoundByAbsoluteNameOrInALaterDirectoryIsRead) {

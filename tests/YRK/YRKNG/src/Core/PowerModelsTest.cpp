@@ -59,6 +59,7 @@ TEST_F(PowerModelsTest, BatteryUpdateLimitsPowerAndChargeAndRaisesFlags) {
   const Case cases[] = {{70.0, 10.0, 80.0, {}},
                         {70.0, 80.0, 90.0, {}},                          // 50 W at most, and 90 Wh at most
                         {50.0, 30.0, 80.0, {}},                          // back above the soft limit: no flag
+                        {70.0, -10.0, 60.0, {false, false, true, false}},  // exactly at the soft limit: reached
                         {70.0, -30.0, 40.0, {false, false, true, false}},
                         {70.0, -150.0, 0.0, {true, true, true, true}},   // 100 W at most, down to empty
                         {30.0, -10.0, 20.0, {false, false, true, true}}};
@@ -116,6 +117,41 @@ TEST_F(PowerModelsTest, MaximaThatAreNotConfiguredDoNotLimit) {
   update(model, 5000.0, 18.0, flags);
   EXPECT_FALSE(flags.battery);
   EXPECT_NEAR(model.getBatteryDoD(), 25.0, 1e-9);
+}
+
+// Only the capacity is configured: every efficiency, loss, area and limit is
+// -1 in the configuration and must not enter a formula as such.
+TEST_F(PowerModelsTest, ParametersThatAreNotConfiguredTakeTheirNeutralValue) {
+  setParameter(CR_PM_BATTERY_CAPACITY, 100.0);
+  addResource(CR_RES_PM_SA_CELL_COUNT, 500.0, CR_VALUE_UNSIGNED);
+  addResource(CR_RES_PM_SA_CELL_EFFICIENCY, 0.3);
+  Flags flags;
+  // Twenty minutes of eclipse at 18 W take 6 Wh from the battery, without
+  // losses or conversion; the arrays supply nothing (not -1 W).
+  yrkng::PowerModel_Simplified simplified;
+  simplified.initPowerModel();
+  simplified.setPowerModelSolarPanelSSA(true, kHalfPi, 0.0);
+  EXPECT_EQ(update(simplified, 18.0, 1200.0, flags), 0.0);
+  EXPECT_NEAR(simplified.getBatteryDoD(), 6.0, 1e-9);
+  EXPECT_TRUE(flags == Flags{});  // limits that are not configured are never reached
+
+  // Without an array area the array reports none; with 2 m2 facing the Sun
+  // in 100 W/m2 all 200 W are supplied, and the 90 W surplus charges in full
+  // for ten minutes: 15 Wh on a battery half empty.
+  setInitialDepthOfDischarge(50.0);
+  yrkng::PowerModel_VOXA voxa;
+  voxa.initPowerModel();
+  EXPECT_EQ(voxa.getSolarPanelsArea(), 0.0);
+  setParameter(CR_PM_SA_AREA, 2.0);
+  voxa.initPowerModel();
+  voxa.setPowerModelSolarPanelSSA(true, kHalfPi, 100.0);
+  EXPECT_DOUBLE_EQ(update(voxa, 110.0, 600.0, flags), 200.0);
+  EXPECT_NEAR(voxa.getBatteryDoD(), 35.0, 1e-9);
+  // In eclipse 36 W for ten minutes take 6 Wh.
+  voxa.setPowerModelSolarPanelSSA(true, kHalfPi, 0.0);
+  EXPECT_EQ(update(voxa, 36.0, 600.0, flags), 0.0);
+  EXPECT_NEAR(voxa.getBatteryDoD(), 41.0, 1e-9);
+  EXPECT_TRUE(flags == Flags{});
 }
 
 TEST_F(PowerModelsTest, ConfiguredTotalPowerReplacesTheArray) {
@@ -236,6 +272,21 @@ TEST_F(PowerModelsTest, ManagerHooksFollowTheConfiguredModel) {
 }  // namespace
 
 namespace {
+
+// The executor's initialisation of a run after the teardown (its init hook)
+// comes before the core's simulation start: it has the configured model
+// registered and initialised, battery and initial depth of discharge.
+TEST_F(PowerModelsTest, TheInitHookAfterTheTeardownInitialisesTheConfiguredModel) {
+  configureBattery();
+  setInitialDepthOfDischarge(30.0);
+  CRPowerAlgorithm = CR_POWER_VOXA_MODEL;
+  yrkng::PowerModelMgr::installHooks();
+  yrkng::PowerModelFactory::ensurePowerModel();
+  yrkng::YRKNGSingletons::destroy();
+  yrkng_PowerModel_init();
+  EXPECT_EQ(yrkng_PowerModel_hasBattery(), 1);
+  EXPECT_DOUBLE_EQ(yrkng_PowerModel_getBatteryDoD(), 30.0);
+}
 
 TEST_F(PowerModelsTest, EachRunStartHasTheConfiguredModelAgainAfterTheTeardown) {
   CRPowerAlgorithm = CR_POWER_ZORIX_SIMPLIFIED_MODEL;

@@ -42,8 +42,9 @@ class JsonTimelineWriterTest : public WriterFixture {
     std::snprintf(CRXMLDataVolumeUnit, sizeof CRXMLDataVolumeUnit, "%s", "Kbits");
     CRXMLPowerFactor = 1.0;
     CRXMLDataRateFactor = 1.0 / 1024.0;
-    // Data volume profiles hold bytes.
-    CRXMLDataVolumeFactor = 8.0 / 1024.0;
+    // As the configuration computes it: one Mbyte in the profile unit; the
+    // writer converts the reader's bytes with it.
+    CRXMLDataVolumeFactor = 8192.0;
     yrkng::JsonTimelineWriterProxy::Instance()->setJSONUseEDFData(true);
   }
   void TearDown() override {
@@ -74,6 +75,22 @@ TEST_F(JsonTimelineWriterTest, ATimelineWrittenAsJsonReadsBackAsTheTimelineItCam
   const Lines fromText = describeAll();
   ASSERT_EQ(fromText.size(), 6u);
   const std::string document = written();
+  // The reader holds the observation's volumes in bytes (12800 and 6400); the
+  // document gives them in the configured unit again.
+  rapidjson::Document json;
+  json.Parse(document.c_str());
+  ASSERT_FALSE(json.HasParseError());
+  bool volumeWritten = false;
+  for (const rapidjson::Value& entry : json["timeline"].GetArray()) {
+    if (!entry.HasMember("data_volume_profile")) continue;
+    const rapidjson::Value& volume = entry["data_volume_profile"];
+    EXPECT_STREQ(volume["unit"].GetString(), "Kbits");
+    ASSERT_EQ(volume["values"].MemberCount(), 2u);
+    EXPECT_DOUBLE_EQ(volume["values"].MemberBegin()->value.GetDouble(), 100.0);
+    EXPECT_DOUBLE_EQ((volume["values"].MemberBegin() + 1)->value.GetDouble(), 50.0);
+    volumeWritten = true;
+  }
+  EXPECT_TRUE(volumeWritten) << document;
   ASSERT_LE(readJson(document), YRK_SEVERITY_INFO) << allLines() << document;
   EXPECT_EQ(describeAll(), fromText) << document;
   EXPECT_EQ(fromText[3], "3600 CAMX * IMAGING P=0:10,90:20.5 D=10:8192");

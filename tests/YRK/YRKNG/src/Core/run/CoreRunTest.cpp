@@ -1,116 +1,33 @@
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
-#include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
-#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHEventResolver.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "CoreRunFixture.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWHeaderTexts.h"
-#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
-#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
-#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
-#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TimelineExecutor.h"
-#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
-#include "YRK/YRKNG/src/Core/YRKNGCore.h"
-#include "YRK/YRKNG/src/Core/YRKNGSingletons.h"
-#include "tests/YRK/support/ExecutorRun.h"
-#include "tests/YRK/support/ReaderFixture.h"
 
 // The on-board data handling of tests/fixtures/YRK/yrkng_core run through the
-// executor and the next-generation core together, step by step as the
-// experiment simulator drives them: the camera fills a small cyclic store and
-// a selective one, the telemetry pass downlinks them through its virtual
-// channels, the payload overdraws its 10 W, and the core writes its three
-// reports. Events and units come from the executor's fixtures (the latency
-// period ends at 10 s and 60 s).
+// executor and the next-generation core together: the camera fills a small
+// cyclic store and a selective one, the telemetry pass downlinks them through
+// its virtual channels, the payload overdraws its 10 W, and the core writes
+// its three reports.
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class CoreRunTest : public yrk_test::ReaderFixture {
+class CoreRunTest : public CoreRunFixture {
 protected:
   struct Fill {
     double time, sci, sel;
   };
 
   void SetUp() override {
-    ASSERT_TRUE(yrk_test::prepareExecutorRun(qent_test::fixturePath("YRK/executor")));
-    yrk_test::loadExecutorEvents(qent_test::fixturePath("YRK/executor"));
-    ASSERT_EQ(EHExecutionState, EH_STATE_INITIALISED) << allLines();
-    read();
+    CoreRunFixture::SetUp();
+    read("yrkng_core", "onboard.cfg", "onboard.edf", "onboard.itl");
   }
 
-  void TearDown() override {
-    core.reset();
-    yrkng::YRKNGSingletons::destroy();
-    if (TEExecutionState != TE_STATE_NOT_INITIALISED) TimelineExecutorCleanup();
-    OutputWriterCleanup();
-    OWSetReportingInterval(100);
-    EventHandlerCleanup();
-    resetEventHandlerSettings();
-    DescriptionReaderCleanup();
-    InputReaderCleanup();
-    IRInitialiseRecords();
-    ConfigReaderCleanup();
-    ConfigReaderSetDefaults();
-    YRKUnitUtilsCleanup();
-  }
-
-  // Configuration, description and timeline of the fixture.
-  void read() {
-    const std::string directory = qent_test::fixturePath("YRK/yrkng_core");
-    ConfigReaderSetBaseDir(directory.c_str());
-    ConfigReaderSetFileName("onboard.cfg");
-    ASSERT_LT(ConfigReaderInitialise(), YRK_SEVERITY_ERROR) << allLines();
-    CRSetting[WRITE_FILES_HEADERS].value.boolValue = 0;
-    CRSetting[OUTFILES_IN_SUBDIR].value.boolValue = 0;
-    DescriptionReaderSetBaseDir(directory.c_str());
-    DescriptionReaderSetFileName("onboard.edf");
-    ASSERT_LT(DescriptionReaderInitialise(), YRK_SEVERITY_ERROR) << allLines();
-    InputReaderSetInputType(0, 0, 0);
-    InputReaderInitialise();
-    InputReaderSetTimelineName("onboard.itl");
-    InputReaderSetInputType(1, 0, 0);
-    InputReaderSetBaseDir(directory.c_str());
-    ASSERT_LT(InputReaderReadFiles(), YRK_SEVERITY_ERROR) << allLines();
-    EHResolveEvents(1, 0);
-    refDate = IRGetTimelineRefDate();
-    CRDetailLevel = 0;  // the timeline's mode statements apply at the mode level
-
-  }
-
-  // The simulation start and its steps of 10 s up to `end`, in the
-  // experiment simulator's order; the conflicts of every step are kept.
+  // The run in steps of 10 s up to `end`; the conflicts of every step are kept.
   void run(double end) {
-    core = std::make_unique<yrkng::YRKNGCore>();
-    core->init();
-    core->setGenerateOutputFiles(true);
-    TEStopTimeDefined = 1;
-    TEStopAtDateTime = refDate + end;
-    TECurrentDateTime = refDate;
-    ConfigReaderReset();
-    TimelineExecutorInitialise();
-    ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
-    OutputWriterSetOutputDir(dir.path().string().c_str());
-    OutputWriterInitialise();
-    OWSetReportingInterval(3);
-    ASSERT_NE(OutputWriterDirectoryName(), nullptr) << allLines();
-    core->initialiseSimulation();
-    TimelineExecutorTimeStepResetChanges();
-    for (double time = 0.0; time <= end + 1e-9; time += 10.0) {
-      yrk_test::executorStepAt(refDate + time);
-      core->simulationTimeStep();
-      keep(time);
-      TimelineExecutorTimeStepResetChanges();
-      if (TEExecutionState != TE_STATE_EXECUTING) break;
-    }
-    core->finaliseSimulation();
+    CoreRunFixture::run(end, 10.0, [this](double time) { keep(time); });
   }
 
   void keep(double time) {
@@ -123,14 +40,6 @@ protected:
                           std::to_string(conflict.severity) + ": " + conflict.description +
                           (conflict.recovered != 0 ? " RECOVERED" : ""));
     }
-  }
-
-  static double storeFill(const char* label) {
-    for (int e = 0; e < TENrOfExperiments; ++e)
-      for (int s = 0; s < TEExperiment[e]->nrOfDataStores; ++s)
-        if (std::string(TEExperiment[e]->dataStores[s]->description->label) == label)
-          return TEExperiment[e]->dataStores[s]->resources.value[TE_RES_MEMORY];
-    return -1.0;
   }
 
   // The camera writes 1.25 MB a step into SCI and 0.625 MB into SEL from 10 s
@@ -149,8 +58,6 @@ protected:
 
   Lines report(const std::string& name) const { return qent_test::splitLines(qent_test::readText(dir / name)); }
 
-  std::unique_ptr<yrkng::YRKNGCore> core;
-  double refDate = 0.0;
   std::vector<Fill> fills;
   Lines conflicts;
 };

@@ -1,0 +1,118 @@
+// The facade's exports: the JSON instrument timeline written at the end of an
+// execution and the science segments of the JSON timeline export.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include <fmt/core.h>
+#include <system_error>
+
+#include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
+#include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
+#include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "interface/session/FileUtils.h"
+#include "interface/engines/experiment/YrkInstSimulator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The experiment label that marks a science segment of the timeline.
+const char* const kSegmentExperiment = "SCI_SEGMENT";
+
+}  // namespace
+
+std::string YrkInstSimulator::getYrkVersion() { return yrkng::YRKNGCore::getYrkVersion(); }
+
+void YrkInstSimulator::writeJsonItilFile() {
+  if (jsonItlPath.empty()) return;
+  const fs::path path(jsonItlPath);
+  const std::string fileName = path.filename().string();
+  logInfo("Writing JSON ITL File: " + fileName);
+  if (!FileUtils::absFilePathChecks(path, "JSON ITL", this)) return;
+  if (FileUtils::pathExists(path)) {
+    // The writer replaces the file only once the new one is complete, so a
+    // failed write keeps the old file.
+    logWarn("JSON ITL file already exists");
+    logInfo("Overwriting the file: " + fileName);
+  }
+  if (!yrkng::JsonTimelineWriterProxy::Instance()->writeJSONFile(jsonItlPath)) {
+    logError("Error generating JSON ITL file.");
+  }
+}
+
+int YrkInstSimulator::initOuputProfiles() {
+  profileFiles.clear();
+  outputProfiles.clear();
+  outputProfiles.reserve(static_cast<std::size_t>(getNumExperiments()));
+  for (int index = 0; index < getNumExperiments(); ++index) {
+    const std::string name = getExperimentName(index);
+    if (!outputDir.empty()) {
+      const fs::path file = fs::path(outputDir) / (name + "_profiles.txt");
+      if (std::FILE* handle = std::fopen(file.string().c_str(), "w")) profileFiles.emplace_back(handle, &std::fclose);
+    }
+    outputProfiles.push_back({name, {{"DataRate", {}}, {"Power", {}}}});
+  }
+  return 0;
+}
+
+namespace {
+
+// One link's state changes: the state texts that give a line, with their codes.
+struct LinkStates {
+  const char* experiment;
+  const char* action;
+  std::vector<std::pair<std::string, int>> codes;
+};
+
+}  // namespace
+
+int YrkInstSimulator::extractDownlinkTimeline() {
+  const LinkStates links[] = {
+      {"KAB_LINK", "SET_KAB_LINK_STATE", {{"DUMP_20_HGA", 1}, {"DUMP_50_HGA", 2}, {"DISABLED", 0}}},
+      {"XB_LINK", "SET_XB_LINK_STATE", {{"DUMP_HGA", 1}, {"DISABLED", 0}}}};
+  const std::vector<yrkng::TimelineEntryInstance*> actions =
+      yrkng::InputReaderExt::Instance()->getInstances(yrkng::ACTION_INSTANCE);
+  for (const LinkStates& link : links) {
+    const fs::path path = fs::path(outputDir.empty() ? "." : outputDir) / (std::string(link.experiment) + "_downlink.txt");
+    std::ofstream out(path, std::ios::trunc);
+    if (!out) {
+      logWarn("Cannot write the downlink timeline " + path.string());
+      continue;
+    }
+    for (const yrkng::TimelineEntryInstance* instance : actions) {
+      if (instance->getExperimentLabel() != link.experiment || instance->getInstanceLabel() != link.action) continue;
+      const yrkng::YRKValue* value = instance->getParameter("STATE");
+      const std::string state = value && value->getString() ? value->getString() : "";
+      for (const auto& [name, code] : link.codes) {
+        if (state == name) out << fmt::format("{},{},{}\n", instance->getExecutionTime(), state, code);
+      }
+    }
+  }
+  return 0;
+}
+
+int YrkInstSimulator::extractSegmentTimeline() {
+  // Each export asks again: the list holds the segments of this call only.
+  segmentTimeline.clear();
+  for (const yrkng::TimelineEntryInstance* instance :
+       yrkng::InputReaderExt::Instance()->getInstances(yrkng::OBSERVATION_INSTANCE)) {
+    const std::string experiment = instance->getExperimentLabel();
+    if (std::strncmp(experiment.c_str(), kSegmentExperiment, 40) != 0) continue;
+    timelineInstance_s segment;
+    const double start = instance->getExecutionTime();
+    segment.startTime = AbsTime(start);
+    segment.endTime = AbsTime(start + instance->getDuration());
+    segment.experimentLabel = experiment;
+    segment.instanceLabel = instance->getInstanceLabel();
+    for (const auto& [name, value] : instance->getParameters()) {
+      const char* text = value ? value->getString() : nullptr;
+      segment.parameters[name] = text ? text : "";
+    }
+    segmentTimeline.push_back(segment);
+  }
+  return 0;
+}

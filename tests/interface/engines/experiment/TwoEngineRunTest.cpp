@@ -1,0 +1,255 @@
+// Both engines together through the exported runs: the demo spacecraft's
+// attitude with the camera of tests/fixtures/interface/experiment_run, ten
+// minutes at 10 s steps, one-shot and stepped.
+//
+// Worked out by hand from the fixture:
+// - the camera's detector draws 12 W from the step at which CAM_ON runs
+//   (00:02:00, 120 s) up to the step before CAM_OFF (00:06:00, 360 s);
+// - its 1024 Kbits/sec fill the store by 10485760 bits = 1.25 Mbytes a step,
+//   the step at which it switches on included: 1.25 MB at 120 s, 30 MB from
+//   350 s on (24 steps);
+// - the solar flux is 1366 W/m2 scaled by the inverse square of the Sun's
+//   distance (in AU) from QENTSAT, 0 in the umbra [240 s, 300 s) and 60 %
+//   of it (penumbra factor 0.4) in the penumbra [180 s, 390 s) outside the
+//   umbra. The unshadowed flux at 0, 300 and 600 s comes from the SPICE
+//   toolkit (spiceypy: spkezr SUN from QENTSAT, J2000, no correction, on the
+//   synthetic kernel set); between them the quadratic through the three
+//   stays within 4e-6 W/m2 of the toolkit's values.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "interface/api/ApiSession.h"
+#include "interface/engines/interfaces/ExperimentEngineQueries.h"
+#include "interface/planmanager/ISimulationSubscriber.h"
+#include "interface/planmanager/PlanManagerEngine.h"
+#include "interface/api/qent_api.h"
+#include "tests/support/CsvReader.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+#include "tests/interface/engines/experiment/TwoEngineSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSteps = 61;  // 0 s to 600 s
+
+double expectedPower(double t) { return t >= 120.0 && t <= 350.0 ? 12.0 : 0.0; }
+
+double expectedFill(double t) {
+  if (t < 120.0) return 0.0;
+  const double steps = std::min((t - 120.0) / 10.0 + 1.0, 24.0);
+  return 1.25 * steps;
+}
+
+double unshadowedFlux(double t) {
+  const double f0 = 588.3962158482117, f300 = 588.3932923291756, f600 = 588.3902668952552;
+  const double x = t / 600.0;
+  return f0 * (x - 0.5) * (x - 1.0) / 0.5 - f300 * x * (x - 1.0) / 0.25 + f600 * x * (x - 0.5) / 0.5;
+}
+
+double expectedFlux(double t) {
+  if (t >= 240.0 && t < 300.0) return 0.0;
+  if (t >= 180.0 && t < 390.0) return 0.6 * unshadowedFlux(t);
+  return unshadowedFlux(t);
+}
+
+struct Step {
+  double time, power, fill, flux;
+  double modelFlux = 0.0, modelAngle = 0.0, attitudeAngle = 0.0;  // the power model's inputs (stepped run)
+};
+
+void expectTheWorkedValues(const std::vector<Step>& steps) {
+  ASSERT_EQ(steps.size(), static_cast<std::size_t>(kSteps));
+  for (int i = 0; i < kSteps; ++i) {
+    const double t = 10.0 * i;
+    EXPECT_NEAR(steps[i].time, t, 1e-9);
+    EXPECT_NEAR(steps[i].power, expectedPower(t), 1e-9) << "power at " << t;
+    EXPECT_NEAR(steps[i].fill, expectedFill(t), 1e-9) << "fill at " << t;
+    EXPECT_NEAR(steps[i].flux, expectedFlux(t), 1e-5) << "flux at " << t;
+  }
+}
+
+// Reads the step values the experiment facade and the step record hold.
+class StepRecorder : public sims::ISimulationSubscriber {
+public:
+  StepRecorder(PlanManagerEngine& plm, double start) : plm_(plm), start_(start) {}
+  void onSimulationStart(AbsTime, AbsTime) override {}
+  void onSimulationTimestep(simulationTimestepData_s data) override {
+    IExperimentEngineQueries* queries = plm_.getExperimentQueries();
+    const double* camera = queries->getExperimentResources("CAM");
+    const double* store = queries->getDataStoreResources(queries->findDS(queries->getExperimentId("SSMM"), "cam"));
+    steps.push_back({data.time.getSeconds() - start_, camera[ResourceBlock::POWER], store[ResourceBlock::MEMORY],
+                     data.solarFluxAtSpc, data.powerValues->solarPanelsFlux, data.powerValues->solarPanelsAngle,
+                     data.attitudeData.saSunAngle});
+  }
+  void onSimulationEnd(AbsTime) override {}
+  void onEventStateChanged(simulationEventState_t) override {}
+  std::vector<Step> steps;
+
+private:
+  PlanManagerEngine& plm_;
+  double start_;
+};
+
+class TwoEngineRun : public ::testing::Test {
+protected:
+  static constexpr double kStart = qent_test::TwoEngineSession::kStart;
+
+  void TearDown() override { qent_close(); }
+
+  int runOneShot() { return qent_execute(files.root().c_str(), files.sessionFile().c_str()); }
+
+  // The one-shot run's values, read back from its data pack and simulation data.
+  std::vector<Step> oneShotSteps() const {
+    const auto pack = qent_test::readCsvData(dir / "out/pack.csv");
+    const auto sim = qent_test::readCsvData(dir / "out/sim.csv");
+    std::vector<Step> steps;
+    // Both files have a header row (the pack a unit row too) before the steps.
+    EXPECT_EQ(pack.size(), static_cast<std::size_t>(kSteps) + 2);
+    EXPECT_EQ(sim.size(), static_cast<std::size_t>(kSteps) + 1);
+    for (int i = 0; i < kSteps && i + 2 < static_cast<int>(pack.size()) && i + 1 < static_cast<int>(sim.size()); ++i) {
+      const auto& row = pack[i + 2];
+      EXPECT_EQ(row[0], sim[i + 1][0]);
+      steps.push_back({10.0 * i, std::stod(row[1]), std::stod(row[2]), std::stod(sim[i + 1][1])});
+    }
+    return steps;
+  }
+
+  std::string answerOf(char* result) {
+    std::string text = result ? result : "";
+    std::free(result);
+    return text;
+  }
+
+  // A stepped session of the same file with a recorder on the plan manager.
+  std::vector<Step> runStepped(const std::string& exportName) {
+    const std::string init = answerOf(qent_initStep(files.root().c_str(), files.sessionFile().c_str()));
+    EXPECT_NE(init.find("\"isSuccessfull\":true"), std::string::npos) << init;
+    StepRecorder recorder(*qent_api::session().plm, kStart);
+    qent_api::session().plm->addSubscriber(&recorder);
+    const std::string executed = answerOf(qent_executeStep());
+    EXPECT_NE(executed.find("\"isSuccessfull\":true"), std::string::npos) << executed;
+    const std::string written =
+        answerOf(qent_writeFiles((dir / (exportName + ".json")).c_str(), (dir / (exportName + ".txt")).c_str()));
+    EXPECT_NE(written.find("\"isSuccessfull\":true"), std::string::npos) << written;
+    qent_close();
+    return recorder.steps;
+  }
+
+  qent_test::TwoEngineSession files;
+  qent_test::TempDir& dir = files.dir;
+};
+
+TEST_F(TwoEngineRun, OneShotRunGivesTheWorkedPowerFillAndFluxAtEveryStep) {
+  ASSERT_EQ(runOneShot(), 0);
+  const std::vector<Step> first = oneShotSteps();
+  expectTheWorkedValues(first);
+  // The engines' globals and singletons start afresh: a second run in the
+  // same process writes the same values.
+  ASSERT_EQ(runOneShot(), 0);
+  const std::vector<Step> second = oneShotSteps();
+  ASSERT_EQ(second.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(second[i].power, first[i].power);
+    EXPECT_EQ(second[i].fill, first[i].fill);
+    EXPECT_EQ(second[i].flux, first[i].flux);
+  }
+  // The JSON instrument timeline written at the end reads back.
+  EXPECT_NE(qent_test::readText(dir / "out/plan.json").find("\"timeline\""), std::string::npos);
+}
+
+TEST_F(TwoEngineRun, SteppedSessionGivesTheSameValuesAndExportsTheSegment) {
+  const std::vector<Step> steps = runStepped("first");
+  expectTheWorkedValues(steps);
+  // The environment of each step reaches the experiment engine's power model,
+  // which reports the solar arrays' Sun angle in degrees.
+  for (const Step& step : steps) {
+    EXPECT_EQ(step.modelFlux, step.flux) << step.time;
+    EXPECT_NEAR(step.modelAngle, step.attitudeAngle * 180.0 / 3.14159265358979323846, 1e-9) << step.time;
+  }
+  expectTheWorkedValues(runStepped("second"));
+  const std::string expected = R"({
+    "description": "Camera and attitude",
+    "is_public": true,
+    "mnemonic": "RUN",
+    "name": "Two engines",
+    "segment_timeline": [
+        {
+            "end": "2031-03-01T00:08:00Z",
+            "instrument_overwritten": true,
+            "instrument_resources": [],
+            "overwritten": false,
+            "segment_definition": "SEG_A",
+            "start": "2031-03-01T00:01:00Z",
+            "timeline": "PRIME"
+        }
+    ],
+    "trajectory": "TRAJ_A"
+}
+)";
+  EXPECT_EQ(qent_test::readText(dir / "first.json"), expected);
+  EXPECT_EQ(qent_test::readText(dir / "first.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
+  EXPECT_EQ(qent_test::readText(dir / "second.json"), expected);
+}
+
+std::vector<std::string>& hostMessages() {
+  static std::vector<std::string> messages;
+  return messages;
+}
+
+int keepMessage(std::string text) {
+  hostMessages().push_back(std::move(text));
+  return 0;
+}
+
+// A CALLBACK data pack sends the host the experiment engine's event changes
+// of each step, momentary events on their switching on only.
+TEST_F(TwoEngineRun, EventChangesReachTheHostThroughACallbackDataPack) {
+  qent_test::TwoEngineInstrument instrument;
+  instrument.callbackPack = true;
+  files.write(instrument);
+  hostMessages().clear();
+  setCallBack(keepMessage);
+  ASSERT_EQ(runOneShot(), 0) << ::testing::PrintToString(hostMessages());
+  std::vector<std::string> changes;
+  for (const std::string& text : hostMessages()) {
+    const auto message = nlohmann::json::parse(text);
+    if (message.value("type", "") != "QENT_EVENT_STATE_CHANGED") continue;
+    changes.push_back(message["time"].get<std::string>() + " " + message["eventName"].get<std::string>() + " " +
+                      std::to_string(message["eventCount"].get<int>()) + (message["isActive"].get<bool>() ? " on" : " off"));
+  }
+  EXPECT_EQ(changes, (std::vector<std::string>{
+                         "2031-03-01T00:03:00Z PENUMBRA -1 on", "2031-03-01T00:04:00Z UMBRA -1 on",
+                         "2031-03-01T00:05:00Z UMBRA -1 off", "2031-03-01T00:06:30Z PENUMBRA -1 off",
+                         "2031-03-01T00:07:00Z FLASH -1 on"}));
+}
+
+// The JSON instrument timeline a run writes is an instrument timeline of the
+// next: the JSON reader finds its schema beside the configuration.
+TEST_F(TwoEngineRun, TheJsonInstrumentTimelineOfARunIsReadByTheNext) {
+  ASSERT_EQ(runOneShot(), 0);
+  fs::copy_file(dir / "out/plan.json", dir / "experiment/ITL_plan.json");
+  qent_test::TwoEngineInstrument instrument;
+  instrument.timeline = "ITL_plan.json";
+  files.write(instrument);
+  runStepped("fromJson");
+  EXPECT_EQ(qent_test::readText(dir / "fromJson.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
+}
+
+TEST_F(TwoEngineRun, ASecondExportOfOneSessionHoldsEachSegmentOnce) {
+  answerOf(qent_initStep(files.root().c_str(), files.sessionFile().c_str()));
+  answerOf(qent_executeStep());
+  for (const char* name : {"a", "b"}) {
+    answerOf(qent_writeFiles((dir / (std::string(name) + ".json")).c_str(), (dir / (std::string(name) + ".txt")).c_str()));
+  }
+  EXPECT_EQ(qent_test::readText(dir / "b.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
+  EXPECT_EQ(qent_test::readText(dir / "b.json"), qent_test::readText(dir / "a.json"));
+}
+
+}  // namespace

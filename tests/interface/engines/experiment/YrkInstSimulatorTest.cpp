@@ -1,0 +1,463 @@
+// The experiment-engine facade on its own: the message relay, the loading
+// failures, the conflict messages, the event-state changes of a step and the
+// failures inside a run, on the camera session of TwoEngineSession.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
+#include "YRK/YRKNG/src/Core/AbortSimulation.h"
+#include "YRK/YRKNG/src/PluginApi/IPluginApi.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApiImpl/PluginApiImpl.h"
+#include "interface/session/AppConfiguration.h"
+#include "interface/planmanager/PlanManagerEngine.h"
+#include "interface/reporting/ReportHandler.h"
+#include "interface/engines/experiment/YrkInstSimulator.h"
+#include "tests/interface/support/LogRecords.h"
+#include "tests/interface/engines/experiment/TwoEngineSession.h"
+#include "tests/support/TextFiles.h"
+
+namespace {
+
+using qent_test::takeLog;
+using Lines = std::vector<std::string>;
+
+bool contains(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// --- The message relay -----------------------------------------------------------
+
+class MessageRelay : public ::testing::Test {
+protected:
+  void SetUp() override {
+    handler.setStdOutLogLevel("NONE");
+    facade = std::make_unique<YrkInstSimulator>(handler);
+    takeLog();
+  }
+  ReportHandler handler;
+  std::unique_ptr<YrkInstSimulator> facade;
+};
+
+TEST_F(MessageRelay, CoreLinesTakeTheLevelOfTheWordWhereTheLineFormPutsIt) {
+  const struct {
+    const char* line;
+    const char* logged;
+  } cases[] = {
+      {"ConfigReader: Error: Invalid value\n", "ERROR ConfigReader: Invalid value"},
+      {"   Info: Reading file x", "INFO Reading file x"},
+      {"   Debug: Okay", "DEBUG Okay"},
+      // A message text that names another level keeps the level of its form.
+      {"InputReader: Error: Info file missing", "ERROR InputReader: Info file missing"},
+      {"EventHandler: Warning: Debug output off", "WARNING EventHandler: Debug output off"},
+      {"   Ok: ready", "OK ready"},
+      {"Executor: Fatal: Out of memory", "FATAL Executor: Out of memory"},
+      // Neither form: the first word of the scale found anywhere decides.
+      {"Something Fatal happened", "FATAL Something Fatal happened"},
+      {"Warning: from nowhere", "WARNING from nowhere"},
+      {"no level at all\n", "INFO no level at all\n"},
+      {"   Info: 50% of 100%d done", "INFO 50% of 100%d done"},
+  };
+  for (const auto& c : cases) {
+    YrkInstSimulator::YRK_LOG("%s", c.line);
+    const Lines log = takeLog();
+    ASSERT_EQ(log.size(), 1u) << c.line;
+    EXPECT_EQ(log[0], c.logged) << c.line;
+  }
+}
+
+TEST_F(MessageRelay, EngineAndPluginLevelsMoveUpByOne) {
+  const struct {
+    yrkng::LogLevel_t level;
+    const char* logged;
+  } cases[] = {{yrkng::LOG_DEBUG, "DEBUG m"},
+               {yrkng::LOG_INFO, "INFO m"},
+               {yrkng::LOG_WARNING, "WARNING m"},
+               {yrkng::LOG_ERROR, "ERROR m"},
+               {yrkng::LOG_FATAL, "FATAL m"},
+               {static_cast<yrkng::LogLevel_t>(5), "NONE m"}};
+  for (const auto& c : cases) {
+    facade->writeMessage(c.level, "m", true, 0.0);
+    EXPECT_EQ(takeLog(), Lines{c.logged});
+  }
+}
+
+TEST_F(MessageRelay, LinesAfterTheFacadeIsGoneReachStandardError) {
+  facade.reset();
+  testing::internal::CaptureStderr();
+  YrkInstSimulator::YRK_LOG("%s", "   Info: late line");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("late line"), std::string::npos);
+  EXPECT_TRUE(takeLog().empty());
+}
+
+TEST_F(MessageRelay, DateTextsAndEngineVersion) {
+  EXPECT_EQ(facade->getYRKDateStr(0.0), "2000-01-01T12:00:00");
+  EXPECT_EQ(facade->getYRKDateStr(qent_test::TwoEngineSession::kStart + 61.0), "2031-03-01T00:01:01");
+  EXPECT_FALSE(IExperimentEngineQueries::hasYRKDate(0.0));
+  EXPECT_TRUE(IExperimentEngineQueries::hasYRKDate(1e-3));
+}
+
+// --- Sessions of the camera ----------------------------------------------------------
+
+class FacadeSession : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // The unit definitions are process-wide and kept once loaded.
+    YRKUnitUtilsCleanup();
+    handler.setStdOutLogLevel("NONE");
+  }
+  void TearDown() override {
+    plm.reset();
+    configuration.reset();
+  }
+
+  // The plan manager of the session with both engines; initSimulator's result.
+  int create() {
+    configuration = std::make_unique<AppConfiguration>(handler);
+    EXPECT_EQ(configuration->setRootPath(files.root()), 0);
+    EXPECT_EQ(configuration->readFromJsonFile(files.sessionFile()), 0);
+    plm = std::make_unique<PlanManagerEngine>(handler);
+    plm->initConfigInterface(configuration.get());
+    takeLog();
+    return plm->initSimulator(true, true, true);
+  }
+  YrkInstSimulator& facade() { return dynamic_cast<YrkInstSimulator&>(*plm->getIse()); }
+
+  void load() {
+    ASSERT_EQ(create(), 0) << ::testing::PrintToString(takeLog());
+    ASSERT_EQ(plm->loadTimelines(nullptr), 0) << ::testing::PrintToString(takeLog());
+  }
+  // Loaded and started over the ten minutes, with state changes collected.
+  void start() {
+    load();
+    ASSERT_EQ(facade().initTimelineExecution(10.0, 10.0, AbsTime(kStart), AbsTime(kStart + 600.0)), 0);
+    facade().setComputeStateChangedEvents(true);
+    takeLog();
+  }
+
+  static constexpr double kStart = qent_test::TwoEngineSession::kStart;
+  qent_test::TwoEngineSession files;
+  ReportHandler handler;
+  std::unique_ptr<AppConfiguration> configuration;
+  std::unique_ptr<PlanManagerEngine> plm;
+};
+
+TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
+  const std::string experiment = files.dir / "experiment";
+  const std::string attitude = files.dir / "experiment/../attitude";
+  files.writeExperimentFile("bad.cfg", "Power_algorithm: NO_SUCH_MODEL\n");
+  files.writeExperimentFile("bad.edf", "Nr_of_experiments: 2\nExperiment: CAM \"Camera\"\nExperiment: CAM \"Again\"\n");
+  files.writeExperimentFile("bad.def", "310 UMBRA\n");
+  // A name of two characters is still a file to read.
+  files.writeExperimentFile("od", "FileType: OBSERVATION\nObservationName: SEG_B\nExperiment: SCI_SEGMENT\n"
+                                  "TimelineStart:\n00:00:00 NOPE BAD\nTimelineEnd:\n");
+  const struct {
+    qent_test::TwoEngineInstrument files;
+    Lines expected;  // in this order at the end of the log
+  } cases[] = {
+      // The units module reads "units.def" in the directory of the file named.
+      {{"../attitude/ptr.xml"},
+       {"FATAL Invalid YRK units definition file \"ptr.xml\" in \"" + attitude + "\" cannot be loaded",
+        "INFO Error loading YRK Units file."}},
+      {{"units.def", "bad.cfg"},
+       {"FATAL Invalid YRK configuration file \"bad.cfg\" in \"" + experiment + "\" can not be loaded",
+        "INFO Error loading YRK configuration file."}},
+      {{"units.def", "yrk.cfg", "events.def", "bad.edf"},
+       {"FATAL Invalid YRK experiment description reader file", "INFO Error loading YRK description file."}},
+      {{"units.def", "yrk.cfg", "bad.def"},
+       {"FATAL Invalid YRK events definition file", "INFO Error loading YRK events definition file."}},
+      {{"units.def", "yrk.cfg", "events.def", "instrument.edf", "od"},
+       {"INFO Error loading YRK observations definition file."}},
+  };
+  for (const auto& c : cases) {
+    YRKUnitUtilsCleanup();
+    files.write(c.files);
+    EXPECT_EQ(create(), -1) << c.files.config;
+    const Lines log = takeLog();
+    ASSERT_GE(log.size(), c.expected.size());
+    EXPECT_EQ(Lines(log.end() - static_cast<long>(c.expected.size()), log.end()), c.expected)
+        << ::testing::PrintToString(log);
+    EXPECT_FALSE(contains(log, "INFO YRK initialization completed"));
+    plm.reset();
+  }
+  // Without observation definitions the step is skipped and the rest loads.
+  files.write({"units.def", "yrk.cfg", "events.def", "instrument.edf", ""});
+  EXPECT_EQ(create(), 0);
+  EXPECT_TRUE(contains(takeLog(), "INFO YRK initialization completed"));
+  EXPECT_TRUE(facade().isConfigLoaded());
+  EXPECT_TRUE(facade().isDescriptionsLoaded());
+}
+
+TEST_F(FacadeSession, ConflictMessagesNameObjectEndTextAndGroupAtTheirLevel) {
+  start();
+  TEConflict_t conflicts[6] = {};
+  const struct {
+    const char* description;
+    int severity;
+    int recovered;
+    const char* logged;
+  } cases[] = {
+      {"", 3, 0, "ERROR Conflict for A start T, Group: G"},
+      {"", 3, 1, "INFO Conflict for A end T, Group: G"},
+      {"Store full", 1, 0, "INFO Conflict for A start Store full, Group: G"},
+      {"", 2, 0, "WARNING Conflict for A start T, Group: G"},
+      {"", 4, 0, "FATAL Conflict for A start T, Group: G"},
+      {"", 0, 0, "NONE Conflict for A start T, Group: G"},
+  };
+  Lines expected;
+  for (int i = 0; i < 6; ++i) {
+    std::strcpy(conflicts[i].object, "A");
+    std::strcpy(conflicts[i].conflict, "T");
+    std::strcpy(conflicts[i].group, "G");
+    std::strcpy(conflicts[i].description, cases[i].description);
+    conflicts[i].severity = cases[i].severity;
+    conflicts[i].recovered = cases[i].recovered;
+    expected.push_back(cases[i].logged);
+  }
+  TEConflict_t* const own = TEConflict;
+  const int count = TENrOfConflicts;
+  TEConflict = conflicts;
+  TENrOfConflicts = 6;
+  EXPECT_EQ(facade().checkForConflicts(0), 6);
+  EXPECT_EQ(takeLog(), expected);
+  EXPECT_EQ(facade().checkForConflicts(4), 6);
+  EXPECT_EQ(takeLog(), Lines(expected.begin() + 4, expected.end()));
+  TEConflict = own;
+  TENrOfConflicts = count;
+}
+
+TEST_F(FacadeSession, ConflictsOfBackToBackStepsAreAllLogged) {
+  // Switched off 10 s into the umbra: the overdraw starts at 240 s and ends
+  // in the very next step.
+  files.writeExperimentFile("plan.itl",
+                            "Version: 12\nRef_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n"
+                            "Init_mode: CAM OFF\n00:02:00 CAM * CAM_ON\n00:04:10 CAM * CAM_OFF\n");
+  load();
+  takeLog();
+  ASSERT_EQ(plm->executeTimeline(), 0);
+  Lines conflicts;
+  bool counted = false;
+  for (const auto& record : ReportHandler::getErrorJson()) {
+    const std::string text = record["text"].get<std::string>();
+    counted = counted || text == "2 conflicts detected during execution";
+    if (text.find("Conflict for") == std::string::npos) continue;
+    conflicts.push_back(record["time"].get<std::string>().substr(11) + " " + record["severity"].get<std::string>() +
+                        " " + text);
+  }
+  EXPECT_TRUE(counted);
+  EXPECT_EQ(conflicts, (Lines{"00:04:00Z ERROR Conflict for SPACECRAFT start Total power overdraw, Group: POWER",
+                              "00:04:10Z INFO Conflict for SPACECRAFT end Total power overdraw, Group: POWER"}));
+}
+
+TEST_F(FacadeSession, StateChangesOfEachStepAndTheStepRules) {
+  start();
+  YrkInstSimulator& ise = facade();
+  // The first call runs the initial step alone; the same time again runs nothing.
+  ASSERT_EQ(ise.executeTimelineTimeStep(kStart), 0);
+  ASSERT_EQ(ise.executeTimelineTimeStep(kStart), 0);
+  EXPECT_EQ(TECurrentDateTime, kStart);
+  ASSERT_EQ(ise.executeTimelineTimeStep(kStart + 5e-7), 0);
+  EXPECT_EQ(TECurrentDateTime, kStart);
+  Lines changes;
+  for (double t = 10.0; t <= 600.0; t += 10.0) {
+    ASSERT_EQ(ise.executeTimelineTimeStep(kStart + t), 0);
+    for (const auto& change : ise.getStateChangedEvents()) {
+      changes.push_back(std::to_string(int(t)) + " " + change.eventName + " " + std::to_string(change.eventCount) +
+                        (change.isActive ? " on" : " off"));
+    }
+  }
+  // The momentary event reports its switching on only.
+  EXPECT_EQ(changes, (Lines{"180 PENUMBRA -1 on", "240 UMBRA -1 on", "300 UMBRA -1 off", "390 PENUMBRA -1 off",
+                            "420 FLASH -1 on"}));
+  // The camera's store and experiment are found whatever the letter case.
+  EXPECT_EQ(ise.getExperimentId("cam"), ise.getExperimentId("CAM"));
+  EXPECT_NE(ise.getExperiment("cam"), nullptr);
+  EXPECT_EQ(ise.getExperiment("NOPE"), nullptr);
+  EXPECT_EQ(ise.getFOV("CAM", -1), nullptr);
+  EXPECT_EQ(ise.getFOV("CAM", 0), nullptr);
+  EXPECT_EQ(ise.getResourceReportValue("NOPE"), -1.0);
+  EXPECT_EQ(ise.getYrkMtlTcs("NOPE"), -1);
+  EXPECT_NE(ise.getModule("cam", "det"), nullptr);
+  EXPECT_EQ(ise.getDataStoreName(ise.findDS(ise.getExperimentId("SSMM"), "cam")), "CAM");
+  double converted = 0.0;
+  EXPECT_TRUE(ise.getConvertedValue(1.0, "Mbytes", "Kbits", converted));
+  EXPECT_DOUBLE_EQ(converted, 8192.0);
+  EXPECT_FALSE(ise.getConvertedValue(1.0, "Mbytes", "W", converted));
+  EXPECT_EQ(ise.terminateTimelineExecution(), 0);
+}
+
+TEST_F(FacadeSession, DerivedEventsBesideTheDefinitionsJoinTheEventFile) {
+  // Read with the timeline: a momentary event 30 s into every umbra.
+  files.writeExperimentFile("derived_events.def", "# derived\nFLASH = (UMBRA_START+00:00:30)\n");
+  start();
+  Lines flashes;
+  for (double t = 0.0; t <= 600.0; t += 10.0) {
+    ASSERT_EQ(facade().executeTimelineTimeStep(kStart + t), 0);
+    for (const auto& change : facade().getStateChangedEvents()) {
+      if (change.eventName == "FLASH") flashes.push_back(std::to_string(int(t)) + (change.isActive ? " on" : " off"));
+    }
+  }
+  EXPECT_EQ(flashes, (Lines{"270 on", "420 on"}));
+}
+
+TEST_F(FacadeSession, AnEventHandlerFailedInTheRunFailsTheNextStep) {
+  start();
+  ASSERT_EQ(facade().executeTimelineTimeStep(kStart), 0);
+  ASSERT_EQ(facade().executeTimelineTimeStep(kStart + 10.0), 0);
+  EHExecutionState = EH_STATE_ERROR;
+  EXPECT_EQ(facade().executeTimelineTimeStep(kStart + 20.0), -1);
+}
+
+TEST_F(FacadeSession, EclipsePeriodsComeFromTheEventFileCutToTheTimeline) {
+  start();
+  const IEclipseEventSource& events = *facade().getEclipseEventSource();
+  const auto umbra = events.getEvents("UMBRA");
+  ASSERT_EQ(umbra.size(), 1u);
+  EXPECT_EQ(umbra[0].start, kStart + 240.0);
+  EXPECT_EQ(umbra[0].end, kStart + 300.0);
+  const auto penumbra = events.getEvents("PENUMBRA");
+  ASSERT_EQ(penumbra.size(), 1u);
+  EXPECT_EQ(penumbra[0].start, kStart + 180.0);
+  EXPECT_EQ(penumbra[0].end, kStart + 390.0);
+  try {
+    events.getEvents("NOPE");
+    ADD_FAILURE() << "an unknown event is refused";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "The event state 'NOPE' is not defined or it is missing the active label");
+  }
+  EXPECT_THROW(YrkEclipseEventSource::getEventTimes("NO_LABEL", -1.0, -1.0), std::runtime_error);
+  // Bounds are those of the event list: the file starts at the timeline start.
+  EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", kStart + 250.0, kStart + 600.0), std::vector<double>{});
+  EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", -1.0, -1.0), std::vector<double>{kStart + 240.0});
+  EXPECT_THROW(YrkEclipseEventSource::getEventTimes("UMBRA_START", kStart - 1.0, -1.0), std::runtime_error);
+  // The input event nearest to a time, with its state label and the time from it.
+  std::string label;
+  double delta = 0.0;
+  int count = -1;
+  EXPECT_TRUE(facade().getEventBasedTime(kStart + 250.0, &label, &count, &delta));
+  EXPECT_EQ(label, "UMBRA_START");
+  EXPECT_EQ(delta, 10.0);
+  EXPECT_TRUE(facade().getEventBasedTime(kStart + 395.0, &label, &count, &delta));
+  EXPECT_EQ(label, "PENUMBRA_END");
+  EXPECT_EQ(delta, 5.0);
+}
+
+// Not called by the runs: a whole execution over the instrument timeline at
+// the facade's own 1 s steps, ending with the JSON instrument timeline.
+TEST_F(FacadeSession, SimulateTimelineRunsTheWholeInstrumentTimeline) {
+  load();
+  takeLog();
+  EXPECT_EQ(facade().simulateTimeline(), 0);
+  const Lines log = takeLog();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[0], "INFO INIT SIMULATION...");
+  EXPECT_EQ(log[1], "INFO SIMULATION START...");
+  EXPECT_EQ(log.back(), "INFO SIMULATION END...");
+  EXPECT_TRUE(contains(log, "INFO Writing JSON ITL File: plan.json"));
+  EXPECT_TRUE(std::filesystem::exists(files.dir / "out/plan.json"));
+}
+
+// Not called by the runs: the link-state actions as downlink timelines, and
+// one empty output profile pair per experiment.
+TEST_F(FacadeSession, DownlinkTimelinesAndOutputProfiles) {
+  const std::string edf = qent_test::readText(files.dir / "experiment/instrument.edf");
+  std::string links = edf;
+  links.replace(links.find("Nr_of_experiments: 3"), 20, "Nr_of_experiments: 5");
+  for (const char* link : {"KAB_LINK", "XB_LINK"}) {
+    const std::string action = std::string("SET_") + link + "_STATE";
+    links += std::string("\nExperiment: ") + link + " \"Link\"\n  Nr_of_parameters: 1\n  Parameter: STATE \"State\"\n" +
+             "    Raw_type: STRING\n  Nr_of_actions: 1\n  Action: " + action + " \"Set the state\"\n" +
+             "    Action_type: MODELLING\n    Action_parameters: STATE\n";
+  }
+  files.writeExperimentFile("instrument.edf", links);
+  files.writeExperimentFile("yrk.cfg", qent_test::readText(files.dir / "experiment/yrk.cfg") +
+                                           "Setting: CHECK_GLOBAL_ACTION OFF\n");
+  files.writeExperimentFile("plan.itl", "Version: 12\nRef_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n"
+                                        "00:01:00 KAB_LINK * SET_KAB_LINK_STATE (STATE=\"DUMP_50_HGA\")\n"
+                                        "00:02:00 XB_LINK * SET_XB_LINK_STATE (STATE=\"DUMP_HGA\")\n"
+                                        "00:03:00 KAB_LINK * SET_KAB_LINK_STATE (STATE=\"STANDBY\")\n"
+                                        "00:04:00 KAB_LINK * SET_KAB_LINK_STATE (STATE=\"DISABLED\")\n");
+  start();
+  EXPECT_EQ(facade().extractDownlinkTimeline(), 0);
+  EXPECT_EQ(qent_test::readText(files.dir / "out/yrk/KAB_LINK_downlink.txt"),
+            std::to_string(long(kStart + 60)) + ",DUMP_50_HGA,2\n" + std::to_string(long(kStart + 240)) + ",DISABLED,0\n");
+  EXPECT_EQ(qent_test::readText(files.dir / "out/yrk/XB_LINK_downlink.txt"),
+            std::to_string(long(kStart + 120)) + ",DUMP_HGA,1\n");
+  EXPECT_EQ(facade().initOuputProfiles(), 0);
+  ASSERT_EQ(facade().getOutputProfiles().size(), 5u);
+  EXPECT_EQ(facade().getOutputProfiles()[1].name, "CAM");
+  EXPECT_EQ(facade().getOutputProfiles()[1].profiles[0].name, "DataRate");
+  EXPECT_EQ(facade().getOutputProfiles()[1].profiles[1].name, "Power");
+  EXPECT_TRUE(std::filesystem::exists(files.dir / "out/yrk/CAM_profiles.txt"));
+}
+
+// A plugin of the camera whose external trigger, signalled at the first
+// step, fails in one of the ways a plugin can.
+class FailingPlugin : public yrkng::IPlugin {
+public:
+  enum Failure { STANDARD, FOREIGN, STOP, NEGATIVE_RATE };
+  explicit FailingPlugin(Failure how) : failure(how) {}
+  void initialise(yrkng::IPluginApi* api) override {
+    const unsigned trigger = api->registerTrigger(
+        static_cast<yrkng::PluginTriggerFunction_t>(&FailingPlugin::onShell), yrkng::TT_EXTERNAL, "", 0.0);
+    rate = api->registerOutputUpdate(trigger, yrkng::OU_EXPERIMENT_DATA_RATE, "");
+  }
+  void notifySimulationStart() override {}
+  void notifySimulationEnd() override {}
+  std::uint32_t getApiVersion() override { return yrkng::kSimulationPluginVersion; }
+  std::uint32_t onShell(std::uint32_t) {
+    switch (failure) {
+      case STANDARD:
+        throw std::runtime_error("calibration lost");
+      case FOREIGN:
+        throw 42;
+      case STOP:
+        throw yrkng::abort_simulation("operator stop");
+      case NEGATIVE_RATE:
+        rate->setDouble(-5.0, 0);
+        break;
+    }
+    return 0;
+  }
+
+private:
+  Failure failure;
+  yrkng::YRKValue* rate = nullptr;
+};
+
+TEST_F(FacadeSession, WhatAPluginThrowsFailsTheStepThroughTheFacade) {
+  const struct {
+    FailingPlugin::Failure failure;
+    const char* logged;
+  } cases[] = {
+      // The trigger machinery stops the executor itself on a standard exception and a stop request.
+      {FailingPlugin::STANDARD, "ERROR TimelineExecutor: Simulation aborted during the execution of in-process for "
+                                "experiment CAM"},
+      {FailingPlugin::STOP, "ERROR TimelineExecutor: Simulation aborted during the execution of in-process for "
+                            "experiment CAM"},
+      // What it lets through ends at the facade.
+      {FailingPlugin::FOREIGN, "ERROR YRK execution error: unknown exception"},
+      {FailingPlugin::NEGATIVE_RATE,
+       "ERROR YRK execution error: Error, attempt to set Experiment data rate to a negative value"},
+  };
+  for (const auto& c : cases) {
+    start();
+    yrkng::PluginApiImpl::Instance()->initialisePlugin("CAM", "in-process", new FailingPlugin(c.failure));
+    takeLog();
+    EXPECT_EQ(facade().executeTimelineTimeStep(kStart), -1) << c.logged;
+    const Lines log = takeLog();
+    EXPECT_TRUE(contains(log, c.logged)) << ::testing::PrintToString(log);
+    plm.reset();
+  }
+}
+
+}  // namespace
