@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "attitude/xmltext/XmlText.h"
+
 namespace sims {
 
 namespace OutputDefinitions {
@@ -59,44 +61,12 @@ std::string vectorToString(const std::vector<double>& values) {
   return os.str();
 }
 
-std::string xmlEscape(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
+std::string xmlEscape(const std::string& text) { return utils::xml::escapeXmlText(text, false); }
 
 std::string xmlAttribute(const std::string& name, const std::string& value) {
   return name + "=\"" + xmlEscape(value) + '"';
 }
 
-std::string xmlCommentText(const std::string& text) {
-  std::string safe;
-  safe.reserve(text.size());
-  for (char c : text) {
-    if (c == '-' && !safe.empty() && safe.back() == '-') {
-      safe += ' ';
-    }
-    safe += c;
-  }
-  return safe;
-}
+std::string xmlCommentText(const std::string& text) { return utils::xml::xmlCommentText(text); }
 
 }  // namespace sims

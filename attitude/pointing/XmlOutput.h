@@ -34,12 +34,14 @@ extern template void writeXmlNode<int>(std::ostream&, const std::string&, const 
 std::string vectorToString(const std::vector<double>& values);
 
 // The text with "&", "<", ">" and the double quotation mark replaced by their
-// entities: fit for element content and for attribute values alike.
+// entities, bytes that are not UTF-8 and characters XML does not allow by
+// U+FFFD: fit for element content and for attribute values alike.
 std::string xmlEscape(const std::string& text);
 // name="value", the value escaped, without a leading blank.
 std::string xmlAttribute(const std::string& name, const std::string& value);
-// The text with a blank put between any two adjacent hyphens, so that it
-// cannot end the comment it is written in.
+// The text with a blank put between any two adjacent hyphens and after a final
+// one, so that it cannot end the comment it is written in, and the same
+// replacements as xmlEscape.
 std::string xmlCommentText(const std::string& text);
 
 }  // namespace sims

@@ -5,6 +5,7 @@
 #include "attitude/pointing/BlockHandler.h"
 #include "attitude/pointing/XmlOutput.h"
 #include "attitude/timeline/TimelineHandler.h"
+#include "attitude/xmltext/XmlText.h"
 
 #include <fmt/format.h>
 
@@ -25,7 +26,9 @@ std::string& timelineString() {
 
 // Character data that holds "]]>" is cut there into two sections, so that
 // the text ends only with its own section.
-std::string cdataText(const std::string& text) {
+std::string cdataText(const std::string& raw) {
+  // A CDATA section takes no character XML forbids, nor bytes that are not UTF-8.
+  const std::string text = utils::xml::xmlCharacters(raw);
   std::string result;
   std::size_t from = 0;
   for (std::size_t at = text.find("]]>"); at != std::string::npos; at = text.find("]]>", from)) {

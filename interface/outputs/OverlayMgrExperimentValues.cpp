@@ -7,6 +7,7 @@
 #include "interface/engines/interfaces/ExperimentEngineQueries.h"
 #include "interface/outputs/OutputText.h"
 #include "interface/outputs/OverlayMgr.h"
+#include "interface/reporting/JsonText.h"
 
 namespace Overlays {
 
@@ -159,7 +160,7 @@ std::string OverlayMgr::getYrkExperimentDatastoreFiles(const dataPackField_s& fi
                      // Sizes of 2 GiB and more keep their value instead of wrapping.
                      {"fileSize", sims::OutputText::truncatedBytes(file.size)}});
   }
-  return jsonToCsvString(files.dump(-1, ' ', false, nlohmann::json::error_handler_t::strict));
+  return jsonToCsvString(qent::compactJson(files));
 }
 
 }  // namespace Overlays

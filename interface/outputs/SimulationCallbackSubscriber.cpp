@@ -9,6 +9,7 @@
 
 #include "interface/engines/interfaces/SimulationEngines.h"
 #include "interface/outputs/DataPackHelper.h"
+#include "interface/reporting/JsonText.h"
 
 namespace sims {
 
@@ -71,7 +72,9 @@ json SimulationCallbackSubscriber::newMessage(const char* type) const {
 }
 
 void SimulationCallbackSubscriber::send(const json& message, const char* operation) {
-  const std::string text = message.dump(-1, ' ', false, json::error_handler_t::strict);
+  // A label or file name that is not UTF-8 is sent with U+FFFD in its place
+  // instead of aborting the run.
+  const std::string text = qent::compactJson(message);
   if (callback_(text) < 0) {
     throw std::runtime_error(std::string("Simulation aborted from SimulationCallbackSubscriber::") + operation +
                              " callback");

@@ -18,7 +18,8 @@ bool parseJsonFile(const std::string& fileName, const std::string& kind, ReportH
   std::size_t length = 0;
   const std::unique_ptr<char[]> text(FileUtils::loadTextFromFile(fileName, reporter, &length));
   if (!text) return false;
-  document.Parse<rapidjson::kParseIterativeFlag>(text.get(), length);
+  // Texts that are not UTF-8 are refused as the parse error they are.
+  document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.get(), length);
   rapidjson::ParseErrorCode error = document.GetParseError();
   std::size_t errorOffset = document.GetErrorOffset();
   // The parser takes a NUL byte for the end of the text: anything after one

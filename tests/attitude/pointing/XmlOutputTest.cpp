@@ -60,6 +60,12 @@ TEST(XmlOutputTest, TextsAreEscapedAndCommentsCannotBeEnded) {
   EXPECT_EQ(sims::xmlAttribute("name", "A\"B"), "name=\"A&quot;B\"");
   EXPECT_EQ(sims::xmlCommentText("a--b---c-"), "a- -b- - -c-");
   EXPECT_EQ(sims::xmlCommentText("-->"), "- ->");
+  // Bytes that are not UTF-8 and control characters XML does not allow become
+  // U+FFFD, also in comments.
+  const std::string replacement = "\xEF\xBF\xBD";
+  EXPECT_EQ(sims::xmlEscape("M\xE4rz\x01<"), "M" + replacement + "rz" + replacement + "&lt;");
+  EXPECT_EQ(sims::xmlAttribute("ref", "\x1F\tx"), "ref=\"" + replacement + "\tx\"");
+  EXPECT_EQ(sims::xmlCommentText("a\x02--\xC0"), "a" + replacement + "- -" + replacement);
 }
 
 }  // namespace

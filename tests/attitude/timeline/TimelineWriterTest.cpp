@@ -1,6 +1,8 @@
 #include "attitude/pointing/BlockHandler.h"
 #include "attitude/config/HixVersion.h"
 #include "tests/attitude/timeline/TimelineModule.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +246,24 @@ TEST_F(TimelineWriterTest, DumpsOfTheMetadataAndTheBlocks) {
   ASSERT_NE(slew, lines.end());
   EXPECT_EQ(Lines(slew + 1, slew + 4), (Lines{"   Block reference type    = SLEW", "   Block start time        = <undefined>",
                                               "   Block end time          = <undefined>"}));
+}
+
+// Header texts with control characters and bytes that are not UTF-8, in
+// element text, CDATA and a comment: the document still reads with an outside
+// reader.
+TEST_F(TimelineWriterTest, HostileHeaderTextsLeaveTheDocumentWellFormed) {
+  timeline->setHeaderMetadata(true, "r\x01.rorl", "", "", "1.6", "env\x02\xE9]]>", {"c\x1B\xFF"});
+  timeline->setTimelineFileName("PTR\x03-.xml");
+  checkAndMap();
+  const char* text = nullptr;
+  ASSERT_TRUE(timeline->writeTimeline(true, text, true, false, false, {})) << texts();
+  TempDir dir;
+  writeText(dir / "ptr.xml", text);
+  EXPECT_EQ(outsideReaderComplaint(dir / "ptr.xml", "xml"), "") << text;
+  const std::string replacement = "\xEF\xBF\xBD";
+  EXPECT_NE(std::string(text).find("<![CDATA[env" + replacement + replacement + "]]]]><![CDATA[>]]>"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -212,7 +212,10 @@ TEST_F(ApiTest, BadBytesInSessionTextsKeepTheLog) {
   const std::string file = quiet("{\"simulationConfiguration\": {\"filterStartTime\": \"\xff\xfe\"}}");
   const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
   EXPECT_NE(init.dump().find("QENT Version 2.7.4"), std::string::npos);
-  EXPECT_NE(init.dump().find("filterStartTime wrong date format"), std::string::npos);
+  // A session text that is not UTF-8 is refused where it is read, and the log
+  // that says so is still valid JSON.
+  EXPECT_NE(init.dump().find("Invalid encoding in string."), std::string::npos);
+  EXPECT_FALSE(init["isSuccessfull"]);
 }
 
 TEST_F(ApiTest, VersionTextsAreFreshBlocks) {

@@ -419,6 +419,13 @@ TEST_F(OverlayValues, DataStoreFilesAsOneCsvField) {
   EXPECT_EQ(files[1]["fileSize"].get<long long>(), 5000000000LL);
   EXPECT_EQ(files[1]["deleteDate"], "D1050");
   EXPECT_EQ(files[1]["downlinkStartDate"], "D1030");
+
+  // A file name that is not UTF-8 stands with U+FFFD instead of failing the
+  // value.
+  file.name = "F\xE9";
+  engine.experiments[0].stores[0].files = {file};
+  const std::string latin = value(FieldSpec{"YRK_DS_FILES", "ABC", "SSMM"});
+  EXPECT_NE(latin.find("\"\"fileName\"\":\"\"F\xEF\xBF\xBD\"\""), std::string::npos) << latin;
 }
 
 TEST_F(OverlayValues, SunGeometryOfFacesAndAxes) {

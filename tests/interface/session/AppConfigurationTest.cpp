@@ -85,6 +85,7 @@ TEST_F(SessionFileTest, DocumentLevelErrors) {
   for (const Case& c : {Case{"", "INFO Line: 0 - Column: 0: The document is empty."},
                         Case{"{\"a\": 1,}", "INFO Line: 0 - Column: 0: Missing a name for object member."},
                         Case{"{}\n{}", "INFO Line: 1 - Column: 0: The document root must not be followed by other values."},
+                        Case{"{\"a\": \"caf\xE9\"}", "INFO Line: 0 - Column: 0: Invalid encoding in string."},
                         Case{"[]", "ERROR Error \"sessionConfiguration\" object must be specified"},
                         Case{"{\"sessionConfiguration\": 3}", "ERROR Error \"sessionConfiguration\" item must be an object"}}) {
     EXPECT_EQ(readText(c.text), -1) << c.text;

@@ -93,8 +93,21 @@ int MHWriteXMLFile(const char* outputDir, const std::string& name, const char* s
     MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "XML writing function not registered");
     return 0;
   }
-  const auto writer = [nrOfEvents, events](FILE* file, const char* fileName) {
-    OWWriteXMLFile(file, fileName, nrOfEvents, events);
-  };
+  // The document is built before the file is opened: one that its own POR
+  // reader would refuse is reported and leaves no file, nor touches one there.
+  const char* text = OWBuildXMLFile(name.c_str(), nrOfEvents, events);
+  const char* const* refusals = nullptr;
+  const int nrOfRefusals = OWGetXMLRefusals(&refusals);
+  if (nrOfRefusals > 0) {
+    MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "XML file %s not written: a POR file cannot hold it",
+                        name.c_str());
+    for (int i = 0; i < nrOfRefusals; ++i) MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, refusals[i]);
+    return 0;
+  }
+  if (OWGetXMLReplacedCharacters() > 0)
+    MHReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_NONE,
+                        "XML file %s: %d characters that are not UTF-8 or not allowed in XML written as U+FFFD",
+                        name.c_str(), OWGetXMLReplacedCharacters());
+  const auto writer = [text](FILE* file, const char*) { std::fputs(text != nullptr ? text : "", file); };
   return MHWriteFile(outputDir, subDir, name, "XML", writer, true) ? 1 : 0;
 }

@@ -49,7 +49,9 @@ bool MHWriteFile(const char* outputDir, const char* subDir, const std::string& n
 // (with the event occurrences given) into `name`, asking before an existing
 // file is overwritten; 1 when written or kept, 0 on failure or when the host
 // abandoned. Without a registered XML writer: Fatal "Could not write XML
-// output data".
+// output data". An XML document its POR reader would refuse: Error "XML file
+// <name> not written: a POR file cannot hold it" with one Info per refusal, 0,
+// and no file written.
 struct EHEventItem_s;
 int MHWriteITLFile(const char* outputDir, const std::string& name, const char* subDir);
 int MHWritePORFile(const char* outputDir, const std::string& name, const char* subDir);

@@ -252,6 +252,9 @@ class PIORRun {
     IRNrOfTimelineIncludes = 0;
     IRTimelineInclude = nullptr;
     const int format = CRGetGenFormatFileType(kPIOR, group.label);
+    // An XML request file cannot hold an empty occurrence list: an experiment
+    // without entries in the CP gets no file, and the CP payload includes none.
+    if (format != FORMAT_ITL && format != FORMAT_POR && selected.empty()) return true;
     const unsigned first = format == FORMAT_ITL ? CP_EXP_ITL : format == FORMAT_POR ? CP_EXP_POR : CP_EXP_XML;
     std::string name;
     if (!MHFileName(first, fields, group.label, &name) || !lengthFits(subDir, name) ||

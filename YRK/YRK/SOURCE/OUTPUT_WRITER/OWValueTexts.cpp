@@ -55,7 +55,9 @@ void copyOut(char* text, const std::string& value) {
 
 std::string OWFormatValue(double value, int formatType, int width, int decimals) {
   const char* form = numberForm(formatType);
-  if (form == nullptr) return std::string(static_cast<size_t>(width > 0 ? width : 0), ' ');
+  // A type without a number form gives no text; the cell around it still
+  // pads it to the column width in text form.
+  if (form == nullptr) return std::string();
   const int length = std::snprintf(nullptr, 0, form, width, decimals, value);
   std::string text(static_cast<size_t>(length), '\0');
   std::snprintf(&text[0], text.size() + 1, form, width, decimals, value);

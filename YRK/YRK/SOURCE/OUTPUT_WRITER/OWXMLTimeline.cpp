@@ -20,6 +20,9 @@ bool OWXMLHasFixedDate = false;
 double OWXMLFixedDate = 0;
 OWWriteXMLFunction_t OWWriteXMLFunction = nullptr;
 int OWXMLPOROverflow = 0;
+int OWXMLNrOfRefusals = 0;
+const char* const* OWXMLRefusals = nullptr;
+int OWXMLReplacedCharacters = 0;
 
 // The version in the file name, else the timeline's.
 int fileVersion(const char* fileName) {
@@ -95,7 +98,14 @@ void OWResetXMLCreationDate() {
 
 int OWGetXMLPOROverflow() { return OWXMLPOROverflow; }
 
-int OWWriteXMLFile(FILE* file, const char* fileName, int nrOfEvents, EHEventItem_t* const* events) {
+int OWGetXMLRefusals(const char* const** texts) {
+  if (texts != nullptr) *texts = OWXMLRefusals;
+  return OWXMLNrOfRefusals;
+}
+
+int OWGetXMLReplacedCharacters() { return OWXMLReplacedCharacters; }
+
+const char* OWBuildXMLFile(const char* fileName, int nrOfEvents, EHEventItem_t* const* events) {
   OWXMLInputData_t in{};
   fillConfiguration(&in);
   in.fileName = fileName;
@@ -112,11 +122,23 @@ int OWWriteXMLFile(FILE* file, const char* fileName, int nrOfEvents, EHEventItem
 
   OWXMLOutputData_t out{};
   OWXMLPOROverflow = 0;
+  OWXMLNrOfRefusals = 0;
+  OWXMLRefusals = nullptr;
+  OWXMLReplacedCharacters = 0;
   const char* text = "";
-  if (OWWriteXMLFunction != nullptr) {
-    OWWriteXMLFunction(&in, &out, &text);
-    if (text != nullptr) std::fputs(text, file);
-  }
+  if (OWWriteXMLFunction == nullptr) return nullptr;
+  OWWriteXMLFunction(&in, &out, &text);
   OWXMLPOROverflow = out.porOverflow;
+  OWXMLNrOfRefusals = out.nrOfRefusals > 0 && out.refusals != nullptr ? out.nrOfRefusals : 0;
+  OWXMLRefusals = OWXMLNrOfRefusals > 0 ? out.refusals : nullptr;
+  OWXMLReplacedCharacters = out.replacedCharacters > 0 ? out.replacedCharacters : 0;
+  return text != nullptr ? text : "";
+}
+
+int OWWriteXMLFile(FILE* file, const char* fileName, int nrOfEvents, EHEventItem_t* const* events) {
+  const char* text = OWBuildXMLFile(fileName, nrOfEvents, events);
+  // A document its own reader refuses is not written: the caller reports the
+  // refusals instead of leaving a file that cannot be read back.
+  if (text != nullptr && OWXMLNrOfRefusals == 0) std::fputs(text, file);
   return OWXMLPOROverflow;
 }

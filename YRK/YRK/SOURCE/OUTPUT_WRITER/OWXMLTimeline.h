@@ -69,6 +69,15 @@ typedef struct {
 // What the writer reports back; the caller clears it before the call.
 typedef struct {
   int porOverflow;  // 1 when a profile offset had to be written as "OVERFLOW"
+  // What the document holds that its own POR reader refuses (a command
+  // occurrence, an empty occurrence list, a name or event ID that is no
+  // identifier of the POR form), one text each; the texts stay valid until
+  // the writer's next document. A document with refusals is not written.
+  int nrOfRefusals;
+  const char* const* refusals;
+  // Characters of texts that had to be written as U+FFFD (bytes that are not
+  // UTF-8, characters XML does not allow), so the document stays well-formed.
+  int replacedCharacters;
 } OWXMLOutputData_t;
 
 typedef void (*OWWriteXMLFunction_t)(const OWXMLInputData_t* input, OWXMLOutputData_t* output, const char** text);
@@ -84,8 +93,18 @@ void OWSetXMLNewLineDOS(int dos);     // initially 0
 double OWSetXMLCreationDate(double date);  // fixes the generation time; returns it
 void OWResetXMLCreationDate();
 
-// Writes one XML timeline document of the loaded timeline and the given output
-// events into the open file; without a registered writer nothing is written.
-// Returns the overflow flag the writer reported (also kept for OWGetXMLPOROverflow).
+// Builds one XML timeline document of the loaded timeline and the given output
+// events and answers its text (owned by the writer, valid until its next
+// document), or null without a registered writer. Keeps the overflow flag and
+// the refusals for the two getters below.
+const char* OWBuildXMLFile(const char* fileName, int nrOfEvents, EHEventItem_t* const* events);
+// Builds the document and writes it into the open file, unless it has
+// refusals (nothing is written then); without a registered writer nothing is
+// written. Returns the overflow flag the writer reported.
 int OWWriteXMLFile(FILE* file, const char* fileName, int nrOfEvents, EHEventItem_t* const* events);
 int OWGetXMLPOROverflow();
+// The refusals of the last document built: their number, and the texts
+// through `texts` when it is not null.
+int OWGetXMLRefusals(const char* const** texts);
+// The characters of the last document built that were written as U+FFFD.
+int OWGetXMLReplacedCharacters();

@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEVolumes.h"
 
 // Data latency of a store: a list of items says when the data now held were
 // written (time, volume, latency period). Data entering the store extend the
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kVolumeTolerance = 1e-12;  // megabytes
 constexpr double kRateTolerance = 1e-6;     // bits per second
 
 bool isSelective(const TEDataStore_t* store) { return store->description->selective != 0; }
@@ -120,7 +120,7 @@ bool drain(TEDataStore_t* store, double volume, bool immediate) {
       if (g < m) {
         drained = g;
         item->volume = m - g;
-        if (std::fabs(item->volume) < kVolumeTolerance) {
+        if (std::fabs(item->volume) < TEVolumeTolerance) {
           store->itemRemainder += item->volume;
           item->volume = 0.0;
         }
@@ -129,7 +129,7 @@ bool drain(TEDataStore_t* store, double volume, bool immediate) {
         drained = m;
         item->volume = 0.0;
         rest = g - m;
-        if (std::fabs(rest) < kVolumeTolerance) {
+        if (std::fabs(rest) < TEVolumeTolerance) {
           store->unmatchedDrain += rest;
           rest = 0.0;
         }
@@ -181,13 +181,13 @@ void TEUpdateDSLatency(TEDataStore_t* store, YRKBool_t immediate) {
     else
       added -= excess;
   }
-  if (std::fabs(added) < kVolumeTolerance) added = 0.0;
+  added = TESnapVolume(added);
   const bool rateKnown = immediate == 0;
   const double rate = rateKnown && TEDeltaTime > 0.0 ? TEBitsPerMegaByte * added / TEDeltaTime : 0.0;
   recordGenerated(store, added, rateKnown, rate);
 
   double g = store->fillAfterGeneration - fill + lost;
-  if (std::fabs(g) < kVolumeTolerance) {
+  if (std::fabs(g) < TEVolumeTolerance) {
     store->unmatchedDrain += g;
     g = 0.0;
   }

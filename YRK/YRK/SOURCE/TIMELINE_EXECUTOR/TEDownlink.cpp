@@ -2,6 +2,7 @@
 
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStageFlow.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEVolumes.h"
 
 // Stage 2 of the memory update: the downlink capacity of a flow, less the TM
 // frame overhead and the housekeeping data still waiting, takes data out of the
@@ -11,12 +12,10 @@
 
 namespace {
 
-double& fillOf(TEResources_t* block) { return block->value[TE_RES_MEMORY]; }
-
 // What of `capacity` megabytes a store or memory can give: all of it when it
 // holds f times that, else what it holds.
 double available(const TEStageFlow& flow, TEResources_t* source, double capacity) {
-  const double fill = fillOf(source);
+  const double fill = TEFillOf(source);
   if (fill >= flow.factor * capacity) return capacity;
   return fill > 0.0 ? fill / flow.factor : 0.0;
 }
@@ -93,7 +92,7 @@ bool selectFTS(TEExperiment_t* target) {
 
 void TETakeForDownlink(TEStageFlow& flow, TEResources_t* source, double amount) {
   const double stored = flow.factor * amount;
-  double& fill = fillOf(source);
+  double& fill = TEFillOf(source);
   fill = TESnapVolume(fill - stored);
   source->value[TE_RES_ACCUMULATED] += stored;
   flow.holder->value[TE_RES_ACCUMULATED] += amount;

@@ -7,6 +7,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStageFlow.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEVolumes.h"
 
 // The packet downlink of a mass memory: the stores of the lowest priority that
 // hold data are served in turn, one whole packet at a time (a store takes its
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kVolumeTolerance = 1e-12;
 constexpr double kByteTolerance = 4.0;  // bytes
 
 enum class Selection { kNone, kPacket, kShared };
@@ -35,10 +35,8 @@ struct PacketRound {
   std::vector<Candidate> stores;
 };
 
-double fillOf(const TEDataStore_t* store) { return store->resources.value[TE_RES_MEMORY]; }
-
 bool holdsWholePacket(const TEDataStore_t* store, double factor) {
-  return fillOf(store) * TEBitsPerMegaByte - 8.0 * factor * store->packetSize > -32.0;
+  return TEFillOf(store) * TEBitsPerMegaByte - 8.0 * factor * store->packetSize > -32.0;
 }
 
 bool latencyWaiting(const TEDataStore_t* store) { return store->latencyPending != 0 && store->drained == 0; }
@@ -51,7 +49,7 @@ bool servedByFTS(const TEExperiment_t* memory, const TEDataStore_t* store) {
 bool eligible(const PacketRound& round, TEDataStore_t* store) {
   if (store->description->selective != 0 || servedByFTS(round.memory, store)) return false;
   if (store->priority > TE_NOT_DOWNLINKED_PRIORITY) return false;
-  if (store->filesLayer != 0 && fillOf(store) <= kVolumeTolerance) return false;
+  if (store->filesLayer != 0 && TEFillOf(store) <= TEVolumeTolerance) return false;
   const int updated = TEUpdatePacketSize(store);
   // A files-layer store sends only files: without a queued file (its open file
   // still growing) it has nothing to offer. Counted as a candidate it would set
@@ -59,11 +57,11 @@ bool eligible(const PacketRound& round, TEDataStore_t* store) {
   if (store->filesLayer != 0 && store->packetSize < -0.5) return false;
   if (store->packetSize > 0.0 && (updated == 1 || round.dumpEntirePackets))
     return holdsWholePacket(store, round.flow.factor) || latencyWaiting(store);
-  return (store->filesLayer == 0 && fillOf(store) > kVolumeTolerance) || latencyWaiting(store);
+  return (store->filesLayer == 0 && TEFillOf(store) > TEVolumeTolerance) || latencyWaiting(store);
 }
 
 bool holdsData(const TEDataStore_t* store, double factor) {
-  return holdsWholePacket(store, factor) || fillOf(store) > kVolumeTolerance;
+  return holdsWholePacket(store, factor) || TEFillOf(store) > TEVolumeTolerance;
 }
 
 // The stores of the lowest eligible priority are marked; false when no store
@@ -111,13 +109,13 @@ bool startPacket(PacketRound& round, int priority) {
   const double factor = round.flow.factor;
   double volume = 0.0;
   if (!holdsWholePacket(store, factor)) {
-    if (round.dumpEntirePackets || fillOf(store) <= 0.0) {
+    if (round.dumpEntirePackets || TEFillOf(store) <= 0.0) {
       store->drained = 1;
       memory->lastServed[store->priority] = index;
       return false;
     }
-    memory->packetRemaining = fillOf(store) * TEBytesPerMegaByte;
-    volume = fillOf(store) / factor;
+    memory->packetRemaining = TEFillOf(store) * TEBytesPerMegaByte;
+    volume = TEFillOf(store) / factor;
   } else {
     volume = 8.0 * factor * store->packetSize / TEBitsPerMegaByte;
     TEUpdatePacketSize(store);
@@ -153,21 +151,21 @@ bool shareCapacity(PacketRound& round) {
     if (s == 0) {
       const int holding = markedHoldingData(round);
       share = holding > 0 ? round.capacity / holding : round.capacity;
-      if (share < kVolumeTolerance) return false;
+      if (share < TEVolumeTolerance) return false;
     }
     Candidate& candidate = round.stores[static_cast<size_t>(s)];
     if (!candidate.marked) continue;
     TEDataStore_t* store = round.memory->dataStores[s];
-    if (fillOf(store) <= 0.0) {
+    if (TEFillOf(store) <= 0.0) {
       store->drained = 1;
       candidate.marked = false;
       continue;
     }
-    const double amount = fillOf(store) > 0.0 ? std::fmin(share, fillOf(store) / round.flow.factor) : 0.0;
+    const double amount = TEFillOf(store) > 0.0 ? std::fmin(share, TEFillOf(store) / round.flow.factor) : 0.0;
     takeFromStore(round, store, amount);
     TECorrectHousekeepingRate(round.flow, store, amount);
     round.capacity = TESnapVolume(round.capacity - amount);
-    if (fillOf(store) == 0.0) candidate.marked = false;
+    if (TEFillOf(store) == 0.0) candidate.marked = false;
   }
   return true;
 }

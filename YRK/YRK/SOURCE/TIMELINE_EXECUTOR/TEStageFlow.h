@@ -2,6 +2,7 @@
 
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStateRecords.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEVolumes.h"
 
 // One flow's volume of the step on its way through a processing stage: who
 // holds the data, who receives them and the bus they cross. Shared by the
@@ -18,9 +19,6 @@ struct TEStageFlow {
   TEResources_t* receiver;     // the memory or store on the far side, null when none
   TEDataBus_t* bus;            // null when the flow crosses no bus
 };
-
-// A result whose magnitude is below 1e-12 megabytes is no data at all.
-double TESnapVolume(double value);
 
 // `amount` megabytes as the flow sees them (f times that in the store) leave a
 // store or memory for the downlink: its fill falls, its accumulated volume and

@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStageFlow.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEVolumes.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
 // The memory update of one flow in one processing stage. Stage 0 books what an
@@ -17,18 +18,15 @@
 
 namespace {
 
-constexpr double kVolumeTolerance = 1e-12;
-
 void add(double* accumulator, double amount) {
   if (accumulator != nullptr) *accumulator += amount;
 }
 
-double& fillOf(TEResources_t* block) { return block->value[TE_RES_MEMORY]; }
 double& accumulatedOf(TEResources_t* block) { return block->value[TE_RES_ACCUMULATED]; }
 
 // What can be drawn from the holder's fill: the volume, at most its fill.
 double drawFromHolder(TEStageFlow& flow) {
-  double& fill = fillOf(flow.holder);
+  double& fill = TEFillOf(flow.holder);
   const double taken = std::max(0.0, std::min(flow.volume, fill));
   fill = TESnapVolume(fill - taken);
   return taken;
@@ -62,7 +60,7 @@ void generationStage(TEStageFlow& flow) {
   if ((type == DR_DATAFLOW_NONE || type == DR_DATAFLOW_MASS_MEMORY) && flow.flow->kind == TE_FLOW_DIRECT) {
     accumulatedOf(flow.holder) += flow.volume / flow.factor;
   } else if (type == DR_DATAFLOW_COMPRESS || type == DR_DATAFLOW_COMPRESS_DS) {
-    double& fill = fillOf(flow.holder);
+    double& fill = TEFillOf(flow.holder);
     fill = TESnapVolume(fill - (1.0 - 1.0 / flow.factor) * flow.volume);
   }
 }
@@ -81,7 +79,7 @@ void transportStage(TEStageFlow& flow, double* pidVolume, double* definitionVolu
   // output unless all its data go there.
   if (flow.flow->housekeeping == 0 || flow.experiment->defaultToHousekeeping != 0)
     accumulatedOf(flow.holder) += stored;
-  if (flow.receiver != nullptr) fillOf(flow.receiver) += stored;
+  if (flow.receiver != nullptr) TEFillOf(flow.receiver) += stored;
   add(pidVolume, stored);
   add(definitionVolume, stored);
   if (flow.store != nullptr && flow.store->filesLayer != 0) writeIntoFile(flow.store, stored);
@@ -120,7 +118,7 @@ bool resolve(TEStageFlow& flow) {
 
 }  // namespace
 
-double TESnapVolume(double value) { return std::fabs(value) < kVolumeTolerance ? 0.0 : value; }
+double TESnapVolume(double value) { return std::fabs(value) < TEVolumeTolerance ? 0.0 : value; }
 
 void TEUpdateMemoryResources(TEExperiment_t* experiment, const TEFlowData_t* flow, TEProcessingStage_t stage,
                              double* pidVolume, double* definitionVolume, double volume, double rate) {

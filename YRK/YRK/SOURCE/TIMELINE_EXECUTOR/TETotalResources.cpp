@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEVolumes.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 
 // The check of the step's totals: each data store and local memory that fills
@@ -18,8 +19,6 @@
 // full check.
 
 namespace {
-
-double& fillOf(TEDataStore_t* store) { return store->resources.value[TE_RES_MEMORY]; }
 
 // A full memory holds its size; the rest is lost.
 double cutToSize(double& fill, double size) {
@@ -57,7 +56,7 @@ void closeOverflow(TEDataStore_t* store) {
 }
 
 void checkStore(TEExperiment_t* experiment, TEDataStore_t* store) {
-  double& fill = fillOf(store);
+  double& fill = TEFillOf(store);
   if (fill < 0.0) fill = 0.0;
   TEUpdatePacketSize(store);
   const double size = store->description->memorySize;
@@ -124,7 +123,7 @@ void addExperiment(TEExperiment_t* experiment) {
     for (int s = 0; s < experiment->nrOfDataStores; ++s) {
       TEDataStore_t* store = experiment->dataStores[s];
       checkStore(experiment, store);
-      experiment->resources.value[TE_RES_MEMORY] += fillOf(store);
+      experiment->resources.value[TE_RES_MEMORY] += TEFillOf(store);
       if (store->description->selective == 0)
         experiment->resources.value[TE_RES_ACCUMULATED] += store->resources.value[TE_RES_ACCUMULATED];
     }

@@ -12,6 +12,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStageFlow.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEVolumes.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
@@ -25,8 +26,6 @@
 
 namespace {
 
-double& fillOf(TEDataStore_t* store) { return store->resources.value[TE_RES_MEMORY]; }
-
 bool validStore(int experiment, int store) {
   return experiment >= 0 && experiment < TENrOfExperiments && store >= 0 &&
          store < TEExperiment[experiment]->nrOfDataStores;
@@ -38,7 +37,7 @@ void snapshotFills() {
     TEExperiment_t* experiment = TEExperiment[e];
     experiment->work.previousMemory = experiment->resources.value[TE_RES_MEMORY];
     for (int s = 0; s < experiment->nrOfDataStores; ++s)
-      experiment->dataStores[s]->previousFill = fillOf(experiment->dataStores[s]);
+      experiment->dataStores[s]->previousFill = TEFillOf(experiment->dataStores[s]);
   }
 }
 
@@ -161,7 +160,7 @@ void requestTransfer(TEDataStore_t* source, TEDataStore_t* target, double startT
 }
 
 void removeFromSource(TEDataStore_t* source, double volume) {
-  fillOf(source) = TESnapVolume(fillOf(source) - volume);
+  TEFillOf(source) = TESnapVolume(TEFillOf(source) - volume);
   if (source->filesLayer == 0) source->resources.value[TE_RES_ACCUMULATED] += volume;
 }
 
@@ -188,18 +187,18 @@ void TETransferData(int experiment, int sourceStore, int targetStore, double sta
   Span span{startTime, endTime};
   double moved = 0.0;
   if (CRGetYRKBooleanSetting(COMPUTE_DS_LATENCY) == 0) {
-    moved = std::max(0.0, std::min(requested, fillOf(source)));
+    moved = std::max(0.0, std::min(requested, TEFillOf(source)));
     removeFromSource(source, moved);
-    fillOf(target) += moved;
+    TEFillOf(target) += moved;
     target->transferredIn += moved;
     recordTransfer(owner, source, target, false, span, moved);
   } else {
     moved = takeLatencySpan(source, startTime, endTime, limited, requested, &span);
     removeFromSource(source, moved);
-    target->fillAtStepStart = fillOf(target);
-    fillOf(target) += moved;
+    target->fillAtStepStart = TEFillOf(target);
+    TEFillOf(target) += moved;
     target->transferredIn += moved;
-    target->fillAfterGeneration = fillOf(target);
+    target->fillAfterGeneration = TEFillOf(target);
     if (target->description->selective == 0) target->latencyPending = 1;
     target->drained = 0;
     TEUpdateDSLatency(target, 1);
@@ -214,7 +213,7 @@ void TETransferFile(int experiment, int sourceStore, int targetStore) {
     return;
   }
   TEDataStore_t* source = TEExperiment[experiment]->dataStores[sourceStore];
-  const double bytes = fillOf(source) * TEBytesPerMegaByte;
+  const double bytes = TEFillOf(source) * TEBytesPerMegaByte;
   if (bytes < source->packetSize) {
     char date[88];
     TEReportErrorString(YRK_SEVERITY_WARNING,
@@ -237,7 +236,7 @@ void TEDeleteData(int experiment, int store, double volumeBytes) {
     return;
   }
   snapshotFills();
-  double& fill = fillOf(TEExperiment[experiment]->dataStores[store]);
+  double& fill = TEFillOf(TEExperiment[experiment]->dataStores[store]);
   fill = TESnapVolume(fill - std::min(fill, std::max(0.0, volumeBytes) / TEBytesPerMegaByte));
   TECheckTotalResources(0);
 }
@@ -249,13 +248,13 @@ void TECheckFTSDataVolumes(TEExperiment_t* experiment) {
     TEFTS_t* fts = experiment->ftsRecords[f];
     TEDataStore_t* store = experiment->dataStores[fts->dataStore];
     fts->volume = fts->initialVolume;
-    if (TESingleShotFTS == 0 || fts->initialVolume <= fillOf(store)) continue;
+    if (TESingleShotFTS == 0 || fts->initialVolume <= TEFillOf(store)) continue;
     const CROutputFormat_t* format = CRGetOutputFormat(CR_OUTPUT_MEMORY, CR_LEVEL_EXPERIMENT, experiment->label, nullptr);
     TEReportConflictFormat(experiment->label, "FTS UNDERFLOW", "FTS", 3, 0,
                            "Data store %s: not enough data to fulfill FTS request: %g [%s] underflow",
-                           store->description->label, (fts->initialVolume - fillOf(store)) * format->factor,
+                           store->description->label, (fts->initialVolume - TEFillOf(store)) * format->factor,
                            format->unit);
-    fts->volume = fillOf(store);
+    fts->volume = TEFillOf(store);
   }
 }
 

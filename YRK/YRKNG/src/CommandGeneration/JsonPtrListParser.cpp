@@ -58,7 +58,8 @@ bool JsonPtrListParser::parse(const std::string& text) {
   clearError();
   rapidjson::Document document;
   // Iterative: a deeply nested text from a definition file must not exhaust the stack.
-  document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+  // Texts that are not UTF-8 are refused as the parse error they are.
+  document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
   if (document.HasParseError()) {
     setError(std::string("Unable to parse JSON text: ") + rapidjson::GetParseError_En(document.GetParseError()));
     return false;

@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/Core/DateTimeUtils.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriter.h"
+#include "YRK/YRKNG/src/OutputWriters/ParameterTexts.h"
 #include "YRK/YRKNG/src/OutputWriters/WriterTexts.h"
 
 namespace yrkng {
@@ -15,7 +16,6 @@ namespace yrkng {
 using json_timeline::EventTime_s;
 using json_timeline::ProfileValue_s;
 using json_timeline::TimelineEntry_s;
-using writer_texts::printed;
 
 namespace {
 
@@ -50,7 +50,44 @@ json_timeline::Profile_s profile(const std::string& name, const std::string& uni
   return result;
 }
 
+void addTimeLosses(const IRTimelineEntry_s* entry, std::vector<std::string>& lost) {
+  const auto add = [&lost](const char* what) {
+    for (const std::string& item : lost)
+      if (item == what) return;
+    lost.push_back(what);
+  };
+  if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry != nullptr) {
+    const IREventEntry_t* event = entry->eventEntry;
+    if (event->timeRef != IR_UTC) add("TIME_REF");
+    if (event->kind == IR_SPECIFIC_EVENT || event->hasWindow) add("event search window");
+    if (event->hasExpItem) add("EXP/ITEM");
+    if (event->kind == IR_COUNTED_EVENT && event->countTo > event->countFrom) add("event count range");
+  } else if (entry->timeKind == IR_TIME_ENTRY && entry->timeEntry != nullptr) {
+    if (entry->timeEntry->timeRef != IR_UTC) add("TIME_REF");
+    if (entry->timeEntry->hasWindow) add("time window");
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> JsonTimelineWriter::lostBehaviour(const IRTimelineEntry_s* entry) {
+  std::vector<std::string> lost;
+  if (entry == nullptr) return lost;
+  if (entry->entryKind == IR_ACTION_ENTRY && entry->actionDef != nullptr) {
+    const IRActionDef_t* definition = entry->actionDef;
+    const bool hasCall = definition->hasActionCall && definition->actionCall != nullptr;
+    if (!hasCall && definition->hasMode) lost.push_back("mode change");
+    if (!hasCall) return lost;
+    if (definition->hasRepeat) lost.push_back("REPEAT/SEPARATION");
+    addTimeLosses(entry, lost);
+  } else if (entry->entryKind == IR_OBSERVATION_ENTRY && entry->observationDef != nullptr) {
+    const IRObservationDef_t* observation = entry->observationDef;
+    if (observation->isEnd || observation->definition == nullptr) return lost;
+    addTimeLosses(entry, lost);
+    addTimeLosses(observation->definition, lost);
+  }
+  return lost;
+}
 
 std::optional<bool> JsonTimelineWriter::getActionType(JSONWriteType_e writeType, const DRAction_s* action) {
   if (writeType == JSON_WRITE_ALL) return true;
@@ -73,50 +110,12 @@ std::string JsonTimelineWriter::getParamValueCalibType(int representation) {
 
 std::string JsonTimelineWriter::decorateString(const std::string& text) { return text.empty() ? "" : " [" + text + "]"; }
 
-std::string JsonTimelineWriter::octectToStr(const std::string& text) {
-  std::vector<char> buffer(text.begin(), text.end());
-  buffer.push_back('\0');
-  YRKStripSpaces(buffer.data());
-  return buffer.data();
-}
+std::string JsonTimelineWriter::octectToStr(const std::string& text) { return writer_texts::withoutBlanks(text); }
 
 std::string JsonTimelineWriter::getParamValue(const JSONWriteInputData_s& input, const DRParameter_s* parameter,
                                               const DRParameterCall_t* call) {
-  const DRParamValue_t* value = call->value;
-  if (value == nullptr) return "";
-  const bool longText = value->isString && value->hasLongText && value->longText != nullptr;
-  const auto asRead = [&]() -> std::string {
-    if (longText) return octectToStr(value->longText);
-    return value->valueType == DR_VALUE_OCTET ? octectToStr(value->text) : std::string(value->text);
-  };
-  if (input.keepInput) return asRead();
-  std::string text;
-  switch (value->valueType) {
-    case DR_VALUE_UNCHECKED: text = asRead(); break;
-    case DR_VALUE_BOOL:
-    case DR_VALUE_ENUM:
-    case DR_VALUE_UINT:
-      text = printed(value->radix == DR_RADIX_OCTAL ? "%o" : value->radix == DR_RADIX_HEX ? "%x" : "%u", value->uintValue);
-      break;
-    case DR_VALUE_INT: text = std::to_string(value->intValue); break;
-    case DR_VALUE_REAL: text = writer_texts::realText(value->realValue); break;
-    case DR_VALUE_OCTET: text = longText ? octectToStr(value->longText) : octectToStr(value->text); break;
-    case DR_VALUE_STRING:
-    case DR_VALUE_TEXT: text = value->text; break;
-    case DR_VALUE_DATE: text = writer_texts::dateText(YRK_TIME_FORMAT_POR_FULL_YEAR, value->realValue); break;
-    case DR_VALUE_TIME: text = writer_texts::relativeTime(value->realValue); break;
-    default: text = "INVALID"; break;
-  }
-  if (parameter != nullptr && value->valueType == DR_VALUE_TEXT) {
-    for (int i = 0; i < parameter->nrOfValueAliases; ++i) {
-      const DRValueAlias_t* alias = parameter->valueAlias[i];
-      if (alias == nullptr || alias->text[0] == '\0' || !YRKCompareLabels(alias->text, text.c_str())) continue;
-      if (alias->radix == DR_RADIX_DECIMAL) return std::to_string(alias->negative ? -alias->value : alias->value);
-      const unsigned raw = static_cast<unsigned>(alias->value);
-      return printed(alias->radix == DR_RADIX_OCTAL ? "0%o" : alias->radix == DR_RADIX_HEX ? "0x%x" : "%u", raw);
-    }
-  }
-  return text;
+  if (call->value == nullptr) return "";
+  return writer_texts::parameterText(*call->value, parameter, input.keepInput).text;
 }
 
 std::string JsonTimelineWriter::getParamValueUnit(const DRParameter_s*, const DRParameterCall_t* call) {
@@ -170,6 +169,9 @@ JsonTimelineWriter::Built JsonTimelineWriter::processActionEntry(const JSONWrite
   out.id = described ? action->label : call->label;
   out.type = "ACTION";
   out.unit = definition->experiment;
+  // The statement's mode goes with it: the reader makes it the mode column
+  // again, so the mode change survives a round trip.
+  if (definition->hasMode && definition->mode != nullptr) out.mode = definition->mode;
   out.description = action != nullptr ? action->description : "";
   if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry != nullptr)
     out.start_time = eventTime(entry->eventEntry);

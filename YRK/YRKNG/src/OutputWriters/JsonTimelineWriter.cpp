@@ -83,7 +83,7 @@ rapidjson::Value entryObject(const TimelineEntry_s& entry, Allocator& allocator)
   } else if (!entry.target.empty()) {
     rapidjson::Value targets(rapidjson::kArrayType);
     for (const std::string& target : entry.target) {
-      rapidjson::Value text(target.c_str(), allocator);
+      rapidjson::Value text = JsonWritersCommon::Text(target, allocator);
       JsonWritersCommon::PushBack(targets, text, allocator);
     }
     JsonWritersCommon::AddMember(object, "target", targets, allocator);
@@ -96,7 +96,34 @@ bool isOverflowTime(const TimeValue_t& time) {
   return text != nullptr && writer_texts::isOverflow(*text);
 }
 
+// The entry as a reader finds it: its unit, id and start time.
+std::string entryName(const IRTimelineEntry_s* entry, const JsonTimelineWriter::Built& built) {
+  const IRActionDef_t* definition = entry->actionDef;
+  if (!built.first && definition != nullptr)
+    return std::string(definition->experiment) + " mode " + (definition->mode != nullptr ? definition->mode : "");
+  std::string name = built.second.unit + " " + built.second.id;
+  if (const std::string* date = std::get_if<std::string>(&built.second.start_time)) {
+    if (!date->empty()) name += " at " + *date;
+  } else {
+    const json_timeline::EventTime_s& event = std::get<json_timeline::EventTime_s>(built.second.start_time);
+    name += " at " + event.name + (event.counter > 0 ? "(COUNT=" + std::to_string(event.counter) + ")" : "") + " " +
+            event.delta_time;
+  }
+  return name;
+}
+
 }  // namespace
+
+void JsonTimelineWriter::reportLostBehaviour(const JSONWriteInputData_s& input, const IRTimelineEntry_s* entry,
+                                             const Built& built) {
+  const std::vector<std::string> lost = lostBehaviour(entry);
+  if (lost.empty()) return;
+  std::string items;
+  for (const std::string& item : lost) items += (items.empty() ? "" : ", ") + item;
+  reportMessage(3, "Entry " + entryName(entry, built) + (built.first ? " written to" : " left out of") +
+                       " JSON timeline " + input.fileName + " without its " + items +
+                       ": the format has no member for them");
+}
 
 std::string JsonTimelineWriter::getMIBVersion() {
   const DRMDBVersion_t* version = DRGetMDBVersion();
@@ -125,6 +152,7 @@ JSONData_t JsonTimelineWriter::buildJSONData(const JSONWriteInputData_s& input) 
     if (entry == nullptr) continue;
     Built built = entry->entryKind == IR_OBSERVATION_ENTRY ? processObservationEntry(input, entry)
                                                            : processActionEntry(input, entry);
+    reportLostBehaviour(input, entry, built);
     if (!built.first) continue;
     processExtraFields(entry, built.second);
     data.timeline.push_back(std::move(built.second));
@@ -185,7 +213,12 @@ bool JsonTimelineWriter::writeTimeline(const JSONWriteInputData_s& input, const 
     return false;
   }
   rapidjson::Document document;
+  JsonWritersCommon::replacedBytes = 0;
   serializeToJSON(data, document);
+  if (JsonWritersCommon::replacedBytes > 0)
+    reportMessage(3, "Texts of JSON timeline " + input.fileName + " hold " +
+                         std::to_string(JsonWritersCommon::replacedBytes) +
+                         " bytes that are not UTF-8: each is written as U+FFFD");
   rapidjson::StringBuffer buffer;
   rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
   writer.SetIndent(' ', 4);

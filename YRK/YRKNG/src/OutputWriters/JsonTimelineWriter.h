@@ -87,6 +87,15 @@ public:
   static std::optional<bool> getActionType(JSONWriteType_e writeType, const DRAction_s* action);
   static std::string getParamValueCalibType(int representation);
 
+  // What of the entry's behaviour the JSON format has no member for (repeat
+  // and separation, a time reference, an event search window or time window,
+  // an experiment item of its event, an event count range, a statement that
+  // only changes the mode), one name each; empty when the entry is carried
+  // whole. Each such entry gets a Warning when the timeline is built.
+  static std::vector<std::string> lostBehaviour(const IRTimelineEntry_s* entry);
+  static void reportLostBehaviour(const JSONWriteInputData_s& input, const IRTimelineEntry_s* entry,
+                                  const Built& built);
+
   // The first date of the document the date form cannot show ("OVERFLOW"),
   // named by where it stands; empty when there is none.
   static std::string findDateOverflow(const json_timeline::JSONData_t& data);

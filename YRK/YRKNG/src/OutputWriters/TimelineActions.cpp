@@ -5,6 +5,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "YRK/YRKNG/src/OutputWriters/ParameterTexts.h"
 #include "YRK/YRKNG/src/OutputWriters/TimelineWriter.h"
 #include "YRK/YRKNG/src/OutputWriters/WriterTexts.h"
 
@@ -27,6 +28,16 @@ const double kFullDayOffset = 86399.5;
 
 std::string textOf(const char* text) { return text != nullptr ? text : ""; }
 
+// The POR reader takes occurrence and parameter names of at most 8 identifier
+// characters, event IDs of at most 4 and unique IDs of at most 20 characters.
+const size_t kNameLength = 8;
+const size_t kEventIdLength = 4;
+const size_t kUniqueIdLength = 20;
+
+bool isPorIdentifier(const std::string& text, size_t length) {
+  return !text.empty() && text.size() <= length && YRKCheckIfGlobalID(text.c_str()) != 0;
+}
+
 void line(std::stringstream& out, const std::string& indentation, const std::string& text) {
   out << indentation << text;
   WritersCommon::endLine(out);
@@ -46,24 +57,6 @@ std::string documentDate(double date, OWXMLOutputData_t* output) {
 const char* propagationFactor(int timeRef) {
   static const char* const kFactors[] = {"1", "-1", "2", "-2"};
   return timeRef >= 1 && timeRef <= 4 ? kFactors[timeRef - 1] : nullptr;
-}
-
-// The first valid value alias of the parameter whose label is the text
-// (letter case ignored).
-const DRValueAlias_t* matchingAlias(const DRParameter_s* parameter, const char* text) {
-  if (parameter == nullptr) return nullptr;
-  for (int i = 0; i < parameter->nrOfValueAliases; ++i) {
-    const DRValueAlias_t* alias = parameter->valueAlias[i];
-    if (alias != nullptr && alias->text[0] != '\0' && YRKCompareLabels(alias->text, text)) return alias;
-  }
-  return nullptr;
-}
-
-std::string stripped(const std::string& text) {
-  std::vector<char> buffer(text.begin(), text.end());
-  buffer.push_back('\0');
-  YRKStripSpaces(buffer.data());
-  return buffer.data();
 }
 
 }  // namespace
@@ -88,7 +81,7 @@ bool TimelineWriter::paramValueHasUnit(DRParameterCall_t* call, DRParameter_s* p
   if (call == nullptr || !call->hasValue || call->value == nullptr) return false;
   const DRParamValue_t* value = call->value;
   unit = value->unit;
-  if (value->valueType == DR_VALUE_TEXT && matchingAlias(parameter, value->text) != nullptr) return false;
+  if (value->valueType == DR_VALUE_TEXT && writer_texts::rawValueAlias(parameter, value->text) != nullptr) return false;
   return value->hasUnit != 0;
 }
 
@@ -126,63 +119,16 @@ void TimelineWriter::writeParamValue(std::stringstream& out, const std::string& 
   }
   if (value->calibType == DR_CALIB_ENG) radix.clear();
 
-  const std::string longText = value->hasLongText && value->longText != nullptr ? value->longText : "";
-  std::string text;
-  bool octet = false;
-  if (input->keepInput) {
-    text = value->isString && !longText.empty() ? longText : value->text;
-    octet = !longText.empty() || value->valueType == DR_VALUE_OCTET;
-  } else {
-    switch (value->valueType) {
-      case DR_VALUE_UNCHECKED:
-        text = longText.empty() ? value->text : longText;
-        octet = !longText.empty();
-        break;
-      case DR_VALUE_BOOL:
-      case DR_VALUE_ENUM:
-      case DR_VALUE_UINT:
-        text = printed(value->radix == DR_RADIX_OCTAL ? "%o" : value->radix == DR_RADIX_HEX ? "%x" : "%u",
-                       value->uintValue);
-        break;
-      case DR_VALUE_INT: text = std::to_string(value->intValue); break;
-      case DR_VALUE_REAL: text = realText(value->realValue); break;
-      case DR_VALUE_OCTET:
-        text = longText.empty() ? value->text : longText;
-        octet = true;
-        break;
-      case DR_VALUE_STRING:
-      case DR_VALUE_TEXT: text = value->text; break;
-      case DR_VALUE_DATE: text = dateText(YRK_TIME_FORMAT_POR_FULL_YEAR, value->realValue); break;
-      case DR_VALUE_TIME: text = relativeTime(value->realValue); break;
-      default: text = "INVALID"; break;
-    }
-    const DRValueAlias_t* alias =
-        value->valueType == DR_VALUE_TEXT ? matchingAlias(parameter, value->text) : nullptr;
-    if (alias != nullptr) {
-      representation = "Raw";
-      if (alias->radix == DR_RADIX_DECIMAL) {
-        text = std::to_string(alias->negative ? -alias->value : alias->value);
-        radix = "Decimal";
-      } else if (alias->radix == DR_RADIX_HEX) {
-        text = printed("0x%x", static_cast<unsigned>(alias->value));
-        radix = "Hexadecimal";
-      } else if (alias->radix == DR_RADIX_OCTAL) {
-        text = printed("0%o", static_cast<unsigned>(alias->value));
-        radix = "Octal";
-      } else {
-        text = printed("%u", static_cast<unsigned>(alias->value));
-        radix = "Decimal";
-      }
-    }
+  const writer_texts::ParameterText text = writer_texts::parameterText(*value, parameter, input->keepInput != 0);
+  if (const DRValueAlias_t* alias = text.alias) {
+    representation = "Raw";
+    radix = alias->radix == DR_RADIX_HEX ? "Hexadecimal" : alias->radix == DR_RADIX_OCTAL ? "Octal" : "Decimal";
   }
-  if (octet) {
-    text = stripped(text);
-    radix = "Hexadecimal";
-  }
+  if (text.octet) radix = "Hexadecimal";
   std::string tag = "<value";
   if (!representation.empty()) tag += " " + xmlAttribute("representation", representation);
   if (!radix.empty()) tag += " " + xmlAttribute("radix", radix);
-  line(out, indentation, tag + ">" + defs.valueSpacer + xmlEscape(text) + defs.valueSpacer + "</value>");
+  line(out, indentation, tag + ">" + defs.valueSpacer + xmlEscape(text.text) + defs.valueSpacer + "</value>");
 }
 
 void TimelineWriter::writeParameterList(std::stringstream& out, const std::string& indentation,
@@ -236,6 +182,8 @@ void TimelineWriter::writeParameterList(std::stringstream& out, const std::strin
   const std::string inner = indentation + defs.indent;
   int position = 0;
   for (const Written& parameter : parameters) {
+    if (!isPorIdentifier(parameter.name, kNameLength))
+      refuse("parameter name " + parameter.name + " is no identifier of at most 8 characters");
     std::string tag =
         "<parameter " + xmlAttribute("name", parameter.name) + " " + xmlAttribute("position", std::to_string(++position));
     if (parameter.valueCall == nullptr) {
@@ -330,6 +278,8 @@ void TimelineWriter::writeExecutionTime(std::stringstream& out, const std::strin
   } else if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry != nullptr) {
     event = entry->eventEntry;
     leaf(out, inner, defs, "eventID", event->eventLabel);
+    if (!isPorIdentifier(event->eventLabel, kEventIdLength))
+      refuse(std::string("event ID ") + event->eventLabel + " is no identifier of at most 4 characters");
     if (event->kind == IR_COUNTED_EVENT) {
       leaf(out, inner, defs, "eventCount", std::to_string(event->countFrom));
       leaf(out, inner, defs, "eventCount2", std::to_string(event->countTo >= 1 ? event->countTo : event->countFrom));
@@ -372,6 +322,9 @@ void TimelineWriter::writeAction(ActionType_e type, int occurrenceNumber, std::s
       line(out, indentation, "<!-- Description: " + xmlCommentText(action->description) + " -->");
   }
   line(out, indentation, "<" + element + " " + xmlAttribute("name", name) + ">");
+  m_occurrence = "Occurrence " + std::to_string(occurrenceNumber) + " (" + name + ")";
+  if (type == ACTION_COMMAND) refuse("a command, where a POR file holds sequences only");
+  if (!isPorIdentifier(name, kNameLength)) refuse("name is no identifier of at most 8 characters");
 
   char prefix[128] = "";
   int width = 0;
@@ -389,6 +342,8 @@ void TimelineWriter::writeAction(ActionType_e type, int occurrenceNumber, std::s
     }
     uniqueId = generatedUniqueId(idPrefix, idWidth, input->fileVersion, occurrenceNumber);
   }
+  if (uniqueId.size() > kUniqueIdLength)
+    refuse("unique ID " + uniqueId + " is longer than " + std::to_string(kUniqueIdLength) + " characters");
   leaf(out, inner, defs, "uniqueID", uniqueId);
   leaf(out, inner, defs, "insertOrDeleteFlag", definition->operationType == 1 ? "Delete" : "Insert");
   leaf(out, inner, defs, "source", textOf(input->source));
@@ -408,6 +363,7 @@ void TimelineWriter::writeAction(ActionType_e type, int occurrenceNumber, std::s
              xmlAttribute("slotInSTP", std::to_string(definition->slotInSTP)) + " />");
   }
   line(out, indentation, "</" + element + ">");
+  m_occurrence.clear();
 }
 
 void TimelineWriter::writeEventOccurrance(std::stringstream& out, int occurrenceNumber, EHEventItem_t* item,

@@ -1,6 +1,7 @@
 #include "YRK/YRKNG/src/OutputWriters/TimelineWriter.h"
 
 #include <cstring>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
@@ -31,7 +32,18 @@ std::string documentDate(double date, OWXMLOutputData_t* output) {
   return text;
 }
 
+// What the POR reader would refuse in the last document; the texts outlive
+// the writer object, as the document does.
+std::vector<std::string>& refusalTexts() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+
 }  // namespace
+
+void TimelineWriter::refuse(const std::string& what) const {
+  refusalTexts().push_back(m_occurrence.empty() ? what : m_occurrence + ": " + what);
+}
 
 TimelineWriter::TimelineWriter() {
   WriterDefs_s defs;
@@ -192,6 +204,9 @@ void TimelineWriter::writeTimeline(const OWXMLInputData_t* input, OWXMLOutputDat
   getWriterDefs(defs);
   currentEOLType = input->newLineDOS != 0 ? 1 : 2;
   m_output = output;
+  refusalTexts().clear();
+  m_occurrence.clear();
+  replacedCharacters = 0;
   std::stringstream out;
   out.precision(defs.precision);
 
@@ -220,6 +235,7 @@ void TimelineWriter::writeTimeline(const OWXMLInputData_t* input, OWXMLOutputDat
       << xmlAttribute("creationTime", documentDate(input->generationTime, output)) << " "
       << xmlAttribute("author", textOf(input->author));
   if (statistics.written < 1) {
+    refuse("the occurrence list is empty, which a POR file may not be");
     out << " />";
     endLine(out);
   } else {
@@ -249,8 +265,17 @@ void TimelineWriter::writeTimeline(const OWXMLInputData_t* input, OWXMLOutputDat
   if (defs.writeBlankLines) endLine(out);
 
   m_output = nullptr;
+  m_occurrence.clear();
   timelineString = out.str();
   *text = timelineString.c_str();
+  static std::vector<const char*> refusals;
+  refusals.clear();
+  for (const std::string& refusal : refusalTexts()) refusals.push_back(refusal.c_str());
+  if (output != nullptr) {
+    output->nrOfRefusals = static_cast<int>(refusals.size());
+    output->refusals = refusals.empty() ? nullptr : refusals.data();
+    output->replacedCharacters = static_cast<int>(replacedCharacters);
+  }
 }
 
 }  // namespace yrkng

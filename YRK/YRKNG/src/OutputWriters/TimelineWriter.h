@@ -23,7 +23,11 @@ public:
 
   // Builds the document; `*text` points at it until the next call.
   // `output->porOverflow` is raised (never cleared) when a profile offset or
-  // a date cannot be written.
+  // a date cannot be written. `output->refusals` lists what the POR reader
+  // would refuse in the document (valid until the next call): a command
+  // occurrence, an empty occurrence list, an occurrence or parameter name
+  // that is no identifier of at most 8 characters, an event ID that is no
+  // identifier of at most 4, a unique ID longer than 20 characters.
   void writeTimeline(const OWXMLInputData_t* input, OWXMLOutputData_t* output, const char** text);
 
   // Whether the experiment lists the action among its VSTP start actions
@@ -79,7 +83,11 @@ private:
                         const WriterDefs_s& defs, const OWXMLInputData_t* input, OWXMLOutputData_t* output,
                         IRActionDef_t* definition, DRAction_s* action, bool shift, double shiftBy);
 
+  // Notes what the POR reader would refuse, naming the current occurrence.
+  void refuse(const std::string& what) const;
+
   std::string m_eventIndentation;
+  std::string m_occurrence;  // "Occurrence <n> (<name>)" while one is written
   OWXMLOutputData_t* m_output = nullptr;  // of the document being written
 };
 

@@ -1,5 +1,7 @@
 #include "YRK/YRKNG/src/OutputWriters/WritersCommon.h"
 
+#include "attitude/xmltext/XmlText.h"
+
 namespace yrkng {
 
 int WritersCommon::currentEOLType = 0;
@@ -15,31 +17,20 @@ void WritersCommon::endLine(std::ostream& out) {
   }
 }
 
+std::size_t WritersCommon::replacedCharacters = 0;
+
 std::string xmlEscape(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
-      default: escaped += c; break;
-    }
-  }
+  std::size_t replaced = 0;
+  std::string escaped = utils::xml::escapeXmlText(text, true, &replaced);
+  WritersCommon::replacedCharacters += replaced;
   return escaped;
 }
 
 std::string xmlCommentText(const std::string& text) {
-  // A comment ends at the first "--"; a blank between two hyphens keeps the
-  // text readable, and a trailing hyphen would meet the closing "-->".
-  std::string safe;
-  safe.reserve(text.size());
-  for (char c : text) {
-    if (c == '-' && !safe.empty() && safe.back() == '-') safe += ' ';
-    safe += c;
-  }
+  std::size_t replaced = 0;
+  // A comment may close right after the text: a final hyphen would meet "-->".
+  std::string safe = utils::xml::xmlCommentText(text, &replaced);
+  WritersCommon::replacedCharacters += replaced;
   if (!safe.empty() && safe.back() == '-') safe += ' ';
   return safe;
 }

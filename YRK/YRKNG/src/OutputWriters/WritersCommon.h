@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -29,6 +30,10 @@ public:
   // anything else a newline with a flush. Each document sets it first.
   static int currentEOLType;
   static void endLine(std::ostream& out);
+  // Characters that xmlEscape and xmlCommentText replaced by U+FFFD (bytes
+  // that are not UTF-8, characters XML does not allow) since a writer last
+  // set it to 0.
+  static std::size_t replacedCharacters;
 
 protected:
   WriterDefs_s m_defs;
@@ -38,10 +43,12 @@ protected:
 // names) may hold any character, so everything that reaches the document
 // passes through one of these.
 //
-// The text with "&", "<", ">", double and single quotes as entities: safe as
-// element text and as attribute value.
+// The text with "&", "<", ">", double and single quotes as entities, bytes
+// that are not UTF-8 and characters XML does not allow replaced by U+FFFD:
+// safe as element text and as attribute value.
 std::string xmlEscape(const std::string& text);
-// The text made safe inside a comment: never "--" and no "-" at its end.
+// The text made safe inside a comment: never "--", no "-" at its end, and the
+// same replacements.
 std::string xmlCommentText(const std::string& text);
 // Whether the text can stand as an element or attribute name (ASCII letters,
 // digits, "_", "-", "." and ":", not starting with a digit, "-" or ".").

@@ -5,27 +5,18 @@
 #include <sstream>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRKNG/src/Core/StringUtils.h"
 
 namespace yrkng {
 namespace parsers_text {
 
 const char* const kBlanks = " \t\n\r";
 
-std::string trim(const std::string& text, const std::string& set) {
-  const size_t first = text.find_first_not_of(set);
-  if (first == std::string::npos) return std::string();
-  const size_t last = text.find_last_not_of(set);
-  return text.substr(first, last - first + 1);
-}
+std::string trim(const std::string& text, const std::string& set) { return StringUtils::trim(text, set); }
 
 std::vector<std::string> splitString(const std::string& text, const std::string& separators) {
   std::vector<std::string> parts;
-  size_t start = text.find_first_not_of(separators);
-  while (start != std::string::npos) {
-    const size_t end = text.find_first_of(separators, start);
-    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    start = end == std::string::npos ? end : text.find_first_not_of(separators, end);
-  }
+  StringUtils::splitString(text, parts, separators);
   return parts;
 }
 

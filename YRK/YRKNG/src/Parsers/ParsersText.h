@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-// Small text helpers of the parsers (the engine's string utilities offer the
-// same; these stay private to the component until the parsers move onto them).
+// Small text helpers of the parsers; trimming and splitting are the engine's
+// string utilities' (Core/StringUtils), in the forms the parsers call.
 namespace yrkng {
 namespace parsers_text {
 

@@ -21,7 +21,10 @@ using json_timeline::TimelineEntry_s;
 
 constexpr int kTimelineFileKind = 2;
 
-bool isLabelText(const std::string& text) { return YRKContainsSpecial(text.c_str()) == 0; }
+// A NUL would end the text early for the label check and the statement alike.
+bool isLabelText(const std::string& text) {
+  return text.find('\0') == std::string::npos && YRKContainsSpecial(text.c_str()) == 0;
+}
 
 std::string fixed(double value) {
   char text[64];
@@ -78,10 +81,17 @@ std::vector<std::pair<std::string, std::string>> labelTexts(const TimelineEntry_
   return texts;
 }
 
+// The text as the file wrote it, a NUL as "\u0000", so the message shows it whole.
+std::string shown(const std::string& text) {
+  std::string result;
+  for (char c : text) result += c == '\0' ? std::string("\\u0000") : std::string(1, c);
+  return result;
+}
+
 void refuseText(const TimelineEntry_s& entry, const std::string& member, const std::string& text) {
   JsonParsersCommon::reportMessage(YRK_SEVERITY_ERROR,
-                                   "Invalid text '" + text + "' in member '" + member + "' of timeline entry '" +
-                                       entry.id + "'",
+                                   "Invalid text '" + shown(text) + "' in member '" + member + "' of timeline entry '" +
+                                       shown(entry.id) + "'",
                                    true, IRGetInnermostTraceEntry() != nullptr ? IRGetInnermostTraceEntry()->lineNumber : 0);
 }
 
@@ -124,7 +134,7 @@ std::optional<std::string> TimelineJsonParser::parameterValueText(const std::str
   if (!base.empty() && isLabelText(base)) {
     text = base;
   } else {
-    if (base.find_first_of("\"\r\n") != std::string::npos) return std::nullopt;
+    if (base.find_first_of(std::string("\"\r\n\0", 4)) != std::string::npos) return std::nullopt;
     text = "\"" + base + "\"";
   }
   if (decorations.empty()) return text;

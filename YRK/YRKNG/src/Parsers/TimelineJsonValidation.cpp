@@ -52,6 +52,15 @@ void addActual(const rapidjson::Value& value, rapidjson::Value& error, rapidjson
 // The validator of the system's RapidJSON names only the failed keyword and
 // the two pointers: the report of what failed is assembled from the document
 // and the schema, in the shape the message texts expect.
+// The offset of the first escape "\u0000" inside a string of a well-formed
+// document, or npos. Outside strings no backslash occurs, and every other
+// escape is skipped whole, so an escaped backslash before "u0000" is no NUL.
+size_t nulEscapeAt(const std::string& text) {
+  for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 2))
+    if (text.compare(at + 1, 5, "u0000") == 0) return at;
+  return std::string::npos;
+}
+
 rapidjson::Document validationReport(const rapidjson::SchemaValidator& validator, const rapidjson::Document& document,
                                      const rapidjson::Document& schema) {
   rapidjson::Document report(rapidjson::kObjectType);
@@ -108,7 +117,8 @@ TimelineJsonParser::ValidationResult TimelineJsonParser::validate(const std::str
     return invalid;
   }
   rapidjson::Document document;
-  document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+  // Texts that are not UTF-8 are refused as the parse error they are.
+  document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
   rapidjson::ParseErrorCode code = document.GetParseError();
   size_t codeOffset = document.GetErrorOffset();
   // The parser takes a NUL byte for the end of the text: what follows one
@@ -121,6 +131,14 @@ TimelineJsonParser::ValidationResult TimelineJsonParser::validate(const std::str
   if (code != rapidjson::kParseErrorNone) {
     reportMessage(YRK_SEVERITY_ERROR, std::string("JSON Timeline parse error: ") + rapidjson::GetParseError_En(code),
                   true, lineOfOffset(text, codeOffset));
+    return invalid;
+  }
+  // Statements and entries carry texts up to their first NUL: a text holding
+  // one would be cut short without a word.
+  const size_t nulEscape = nulEscapeAt(text);
+  if (nulEscape != std::string::npos) {
+    reportMessage(YRK_SEVERITY_ERROR, "JSON Timeline parse error: A string holds the NUL character \\u0000.", true,
+                  lineOfOffset(text, nulEscape));
     return invalid;
   }
 

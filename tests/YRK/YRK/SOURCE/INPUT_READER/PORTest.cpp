@@ -330,4 +330,43 @@ TEST_F(PORTest, ARequestAndATimelineCallGiveTheSameAction) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(parameter(0, i)->value->valueType, types[i]) << i;
 }
 
+std::string describeEvent(const IREventEntry_t* event) {
+  return std::string(event->eventLabel) + " kind=" + std::to_string(event->kind) + " count=" +
+         std::to_string(event->countFrom) + ".." + std::to_string(event->countTo) +
+         " number=" + std::to_string(event->minNumber) + ".." + std::to_string(event->maxNumber);
+}
+
+// The count of an S1 record names the single occurrence of that number, one
+// occurrence expected (a request whose occurrence is missing is reported when
+// it is resolved): 1 is the first occurrence, 0 is refused.
+TEST_F(PORTest, AnEventCountNamesOneOccurrenceFromOneOn) {
+  struct Case {
+    std::string count;
+    std::string event;  // empty: refused
+  };
+  const std::vector<Case> cases = {
+      {"1", "AOS kind=1 count=1..0 number=1..1"},
+      {"3", "AOS kind=1 count=3..0 number=1..1"},
+      {"0", ""},
+  };
+  for (const Case& c : cases) {
+    Lines lines = take();
+    lines[3] = h4("");
+    lines[5] = s1("", "AOS", c.count, "00:01:00");
+    readPOR(1, lines);
+    if (c.event.empty()) {
+      EXPECT_EQ(findings(), (std::vector<std::string>{kError + "Invalid event count 0",
+                                                      kInfo + "Event count must be greater than 0",
+                                                      kError + "Not enough ORS (0 of 1) found in POR file"}))
+          << allLines();
+      EXPECT_EQ(IRGetNrOfTimelineEntries(), 0);
+      continue;
+    }
+    ASSERT_TRUE(findings().empty()) << allLines();
+    ASSERT_EQ(IRGetNrOfTimelineEntries(), 1);
+    EXPECT_EQ(describeEvent(IRGetTimelineEntry(0)->eventEntry), c.event);
+    EXPECT_DOUBLE_EQ(IRGetTimelineEntry(0)->eventEntry->deltaTime, 60);
+  }
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "PlanningPeriodFixture.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHFeedback.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWXMLTimeline.h"
 
 namespace {
 
@@ -72,6 +75,70 @@ TEST_F(PIORGeneratorTest, OneCPAndThePORFormat) {
   ASSERT_LE(readTimeline("ITL_PL_002.itl"), YRK_SEVERITY_WARNING) << logger.text() << read("ITL_PL_002.itl");
   ASSERT_EQ(IRGetNrOfTimelineEntries(), 1);
   EXPECT_STREQ(IRGetTimelineEntry(0)->actionDef->actionCall->label, "POINT");
+}
+
+// An XML writer whose document its POR reader would refuse.
+void refusedDocument(const OWXMLInputData_t*, OWXMLOutputData_t* output, const char** text) {
+  static const char* const refusals[] = {"Occurrence 1 (POINT): a command, where a POR file holds sequences only"};
+  output->nrOfRefusals = 1;
+  output->refusals = refusals;
+  *text = "<planningData/>\n";
+}
+
+TEST_F(PIORGeneratorTest, AnXMLDocumentThePORReaderRefusesIsReportedAndNotWritten) {
+  configure("File_template: CP_EXP_XML \"POR_[XX]_[zzz].xml\"\nGenerate_format: PIOR CAM XML\n");
+  write("POR_CA_002.xml", "kept\n");
+  OWRegisterXMLWriter(refusedDocument);
+  generate(2);
+  OWDeregisterXMLWriter();
+  EXPECT_EQ(read("POR_CA_002.xml"), "kept\n") << "an existing file is left as it was";
+  EXPECT_TRUE(logger.contains("Error: XML file POR_CA_002.xml not written: a POR file cannot hold it")) << logger.text();
+  EXPECT_TRUE(logger.contains("Info: Occurrence 1 (POINT): a command, where a POR file holds sequences only"))
+      << logger.text();
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_ERROR);
+  EXPECT_EQ(std::count(host.reports.begin(), host.reports.end(), "4 POR_CA_002.xml"), 0) << "nobody is asked";
+}
+
+// An XML writer that refuses an empty occurrence list, as the real one does.
+void documentOfTheEntries(const OWXMLInputData_t* input, OWXMLOutputData_t* output, const char** text) {
+  static const char* const refusals[] = {"the occurrence list is empty, which a POR file may not be"};
+  output->nrOfRefusals = input->nrOfEntries > 0 ? 0 : 1;
+  output->refusals = refusals;
+  *text = "<planningData/>\n";
+}
+
+// An XML writer that had to replace characters of its texts.
+void documentWithReplacements(const OWXMLInputData_t*, OWXMLOutputData_t* output, const char** text) {
+  output->replacedCharacters = 2;
+  *text = "<planningData/>\n";
+}
+
+TEST_F(PIORGeneratorTest, ReplacedCharactersOfAnXMLFileAreWarnedAbout) {
+  configure("File_template: CP_EXP_XML \"POR_[XX]_[zzz].xml\"\nGenerate_format: PIOR CAM XML\n");
+  OWRegisterXMLWriter(documentWithReplacements);
+  generate(2);
+  OWDeregisterXMLWriter();
+  EXPECT_EQ(read("POR_CA_002.xml"), "<planningData/>\n");
+  EXPECT_TRUE(logger.contains(
+      "Warning: XML file POR_CA_002.xml: 2 characters that are not UTF-8 or not allowed in XML written as U+FFFD"))
+      << logger.text();
+}
+
+// A CP in which the experiment has no entries gets no XML file, which could
+// not be read back, and its payload includes none.
+TEST_F(PIORGeneratorTest, AnExperimentWithoutEntriesInACPGetsNoXMLFile) {
+  configure("File_template: CP_EXP_XML \"POR_[XX]_[zzz].xml\"\nGenerate_format: PIOR CAM XML\n");
+  write("in.itl", "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+                  "01:00:00 CAM SCIENCE TAKE (EXPOSURE=2 [sec] GAIN=3 [RAW])\n");
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  OWRegisterXMLWriter(documentOfTheEntries);
+  generate(0);
+  OWDeregisterXMLWriter();
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
+  EXPECT_EQ(read("POR_CA_001.xml"), "<planningData/>\n");
+  EXPECT_FALSE(exists("POR_CA_002.xml"));
+  EXPECT_NE(read("ITL_PL_001.itl").find("POR_CA_001.xml"), std::string::npos) << read("ITL_PL_001.itl");
+  EXPECT_FALSE(exists("ITL_PL_002.itl")) << "a CP without files has no payload";
 }
 
 TEST_F(PIORGeneratorTest, TheHostKeepsAnExistingFileOrAbandons) {

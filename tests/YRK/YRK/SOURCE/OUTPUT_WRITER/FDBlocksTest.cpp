@@ -251,6 +251,23 @@ TEST_F(FDBlocksTest, XRBBlockLabelsCountAcrossSlewsAndRequests) {
             (std::vector<std::string>{"CS ORBIT = 0", "CS BLOCK_LABEL = ptr_mtp005_00002.req_0001"}));
 }
 
+// Outside strict output a label names a planning period only when there is
+// one: without it (number 0) no "ptr_mtp000" label, nor an orbit 0, is made up.
+TEST_F(FDBlocksTest, XRBLabelsNameOnlyARealPlanningPeriod) {
+  readRequests(kTwoInertial);
+  useSettings("Setting: USE_XRB_PTR_FORMAT ON\n");
+  const auto labels = [this](int mtp) {
+    OWSetPTRMTPNumber(mtp);
+    std::vector<std::string> found;
+    for (const std::string& line : writeBlocks("out_00002.ptr"))
+      if (line.rfind("CS BLOCK_LABEL", 0) == 0 || line.rfind("CS ORBIT", 0) == 0) found.push_back(line);
+    return found;
+  };
+  EXPECT_EQ(labels(0), std::vector<std::string>{});
+  EXPECT_EQ(labels(12), (std::vector<std::string>{"CS BLOCK_LABEL = ptr_mtp012_00002.req_0001",
+                                                  "CS BLOCK_LABEL = ptr_mtp012_00002.req_0002"}));
+}
+
 // A radio-science item is a block of its own after its request: OCI and OCE
 // are occultation ingress and egress with the value rounded half away from
 // zero; another label names the experiment.

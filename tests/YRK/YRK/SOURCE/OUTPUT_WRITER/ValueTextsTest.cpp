@@ -22,13 +22,14 @@ TEST(ValueTexts, NumberFormats) {
       {1234.5, CR_FORMAT_EXP_CAP, 10, 1, "   1.2E+03"},
       {0.0001, CR_FORMAT_AUTO, 0, 3, "0.0001"},
       {1e-7, CR_FORMAT_AUTO_CAP, 0, 3, "1E-07"},
-      {12.5, 9, 5, 2, "     "},            // another type: blanks only
-      {1e30, CR_FORMAT_FP, 7, 2, ""},        // wider than the buffer: see below
+      {12.5, 9, 5, 2, ""},                   // another type: empty text, whatever the width
+      {12.5, -1, 0, 2, ""},
+      {1e30, CR_FORMAT_FP, 7, 2, nullptr},   // wider than the buffer: see below
   };
   for (const Case& c : cases) {
     char text[OW_VALUE_TEXT_SIZE];
     const int length = OWFormatValueWithParams(c.value, c.type, c.width, c.decimals, text);
-    if (c.text[0] == '\0') {
+    if (c.text == nullptr) {
       // The whole number is 34 characters; it fits the buffer uncut.
       EXPECT_EQ(length, 34);
       EXPECT_EQ(std::string(text), "1000000000000000019884624838656.00");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
@@ -21,6 +22,7 @@ struct Seen {
   std::string fileName, schema, author, startEvent;
   int overflowOnEntry = -1;
   int reportOverflow = 0;
+  std::vector<const char*> refusals;  // reported back
 } seen;
 
 void recordingWriter(const OWXMLInputData_t* input, OWXMLOutputData_t* output, const char** text) {
@@ -32,6 +34,8 @@ void recordingWriter(const OWXMLInputData_t* input, OWXMLOutputData_t* output, c
   seen.startEvent = input->startEventLabel;
   seen.overflowOnEntry = output->porOverflow;
   output->porOverflow = seen.reportOverflow;
+  output->nrOfRefusals = static_cast<int>(seen.refusals.size());
+  output->refusals = seen.refusals.data();
   *text = "<planningData/>\n";
 }
 
@@ -141,6 +145,22 @@ TEST_F(XMLTimelineHookTest, OverflowIsKeptUntilTheNextDocument) {
   write("plan.xml", &overflow);
   EXPECT_EQ(seen.overflowOnEntry, 0);  // cleared before the writer is called
   EXPECT_EQ(OWGetXMLPOROverflow(), 0);
+}
+
+// A document with refusals is not written; they are kept until the next one.
+TEST_F(XMLTimelineHookTest, ADocumentWithRefusalsIsNotWritten) {
+  OWRegisterXMLWriter(recordingWriter);
+  seen.refusals = {"Occurrence 1 (TAKE): a command", "the occurrence list is empty"};
+  int overflow = -1;
+  EXPECT_EQ(write("plan.xml", &overflow), "");
+  const char* const* texts = nullptr;
+  ASSERT_EQ(OWGetXMLRefusals(&texts), 2);
+  EXPECT_STREQ(texts[1], "the occurrence list is empty");
+  // Built alone, the text is handed back whatever the refusals.
+  EXPECT_STREQ(OWBuildXMLFile("plan.xml", 0, nullptr), "<planningData/>\n");
+  seen.refusals.clear();
+  EXPECT_EQ(write("plan.xml", &overflow), "<planningData/>\n");
+  EXPECT_EQ(OWGetXMLRefusals(nullptr), 0);
 }
 
 }  // namespace

@@ -207,8 +207,8 @@ TEST_F(VOXAFDConversionTest, EachTypeSetsItsFields) {
   EXPECT_EQ(r->gsepVersion, 42);
   r = &converted(timed("TYPE = ALONG_TRACK;ANGLE = 4"));
   EXPECT_EQ(r->alongScAngle, 4);
-  r = &converted(timed("TYPE = HERSCHEL_SPOT;LAT = 10;LON = 20;HEI = 1.5"));
-  EXPECT_STREQ(r->refBody, "HERSCHEL");
+  r = &converted(timed("TYPE = CRATER_SPOT;LAT = 10;LON = 20;HEI = 1.5"));
+  EXPECT_STREQ(r->refBody, "CRATER");
   EXPECT_EQ(r->trackTargetKind, 1);
   EXPECT_EQ(r->trackHeight, 1500);
   r = &converted(timed("TYPE = SPECULAR"));
@@ -223,9 +223,9 @@ TEST_F(VOXAFDConversionTest, EachTypeSetsItsFields) {
   EXPECT_EQ(r->limbHeight, 2000);
   EXPECT_EQ(r->rollMode, PH_ROLL_ALIGN_LIMB);
   expectVector(r->refAxis, 0, 1, 0, "normal");
-  r = &converted(timed("TYPE = OBJECT;OBJECT = TEMPEL;SECOND_AXIS = 1 0 0;OFFSET_CA = 30"));
+  r = &converted(timed("TYPE = OBJECT;OBJECT = COMET_A;SECOND_AXIS = 1 0 0;OFFSET_CA = 30"));
   EXPECT_EQ(r->trackTargetKind, 2);
-  EXPECT_STREQ(r->trackObject, "TEMPEL");
+  EXPECT_STREQ(r->trackObject, "COMET_A");
   EXPECT_EQ(r->rollMode, PH_ROLL_PERP_OBJ_VEL);
   EXPECT_EQ(r->refAxisGiven, 1);
   EXPECT_EQ(r->inertialiseOffset, 30);
@@ -233,9 +233,9 @@ TEST_F(VOXAFDConversionTest, EachTypeSetsItsFields) {
   EXPECT_EQ(r->trackTargetKind, 0);
   EXPECT_EQ(r->trackRadius, 3500);
   EXPECT_EQ(r->north, 0);  // accepted, not used
-  r = &converted(timed("TYPE = STATION;ID = NNO"));
+  r = &converted(timed("TYPE = STATION;ID = GS1"));
   EXPECT_STREQ(r->refBody, "EARTH");
-  EXPECT_STREQ(r->trackObject, "NNO");
+  EXPECT_STREQ(r->trackObject, "GS1");
   r = &converted(timed("TYPE = PLANET;BODY = 5;YDIR = TRUE"));
   EXPECT_STREQ(r->trackObject, "JUPITER");
   EXPECT_EQ(r->yDirection, 1);

@@ -104,7 +104,8 @@ TEST(JsonPtrListParser, RefusesAnythingButTheTwoMembersAndFourStringsPerSnippet)
       {"{\"defaultPtrId\": \"A\"}", "Member ptrList not found."},
       {"[]", "JSON Object expected after parsing text."},
       {"{} x", "Unable to parse JSON text: The document root must not be followed by other values."},
-      {"{", "Unable to parse JSON text: Missing a name for object member."}};
+      {"{", "Unable to parse JSON text: Missing a name for object member."},
+      {"{\"defaultPtrId\": \"caf\xE9\"}", "Unable to parse JSON text: Invalid encoding in string."}};
   yrkng::JsonPtrListParser parser;
   ASSERT_TRUE(parser.parse(head + "{\"id\": \"A\", \"startTimeDelta\": \"START 0\", \"endTimeDelta\": \"END 0\", "
                                   "\"content\": \"<a/>\"}]}"));

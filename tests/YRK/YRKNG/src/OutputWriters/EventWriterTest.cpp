@@ -8,6 +8,7 @@
 #include "YRK/YRKNG/src/OutputWriters/EventWriter.h"
 #include "YRK/YRKNG/src/OutputWriters/WritersManager.h"
 #include "tests/YRK/YRKNG/src/Events/EventsFixture.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
@@ -111,6 +112,16 @@ TEST_F(EventWriterTest, TextsAreEscapedAndNamesThatWouldSpoilTheFileAreLeftOut) 
   ASSERT_NE(start, nullptr);
   ASSERT_NE(propertyOf(start, "body"), nullptr);
   EXPECT_STREQ(propertyOf(start, "body")->textValue, "a<b & \"c\" -- 'd'");
+
+  // Control characters and bytes that are not UTF-8 stand as U+FFFD: the file
+  // stays readable for an outside reader.
+  outputTheInputEvents();
+  body = propertyOf(occurrenceOf("ECL_START"), "body");
+  free(body->textValue);
+  body->textValue = strdup("caf\xE9\x01");
+  text = writeEventFile();
+  EXPECT_NE(text.find("body=\"caf\xEF\xBF\xBD\xEF\xBF\xBD\""), std::string::npos) << text;
+  EXPECT_EQ(qent_test::outsideReaderComplaint(dir / "out.xml", "xml"), "") << text;
 
   // A property named like an attribute of the element, or no XML name, and
   // an element name that is no XML name.

@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriter.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
@@ -56,6 +57,7 @@ class JsonTimelineWriterTest : public WriterFixture {
     IRResetErrorBuffer();
     EXPECT_TRUE(yrkng::JsonTimelineWriterProxy::Instance()->writeJSONFile(dir / "ITL_out.json"));
     EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_INFO);
+    EXPECT_EQ(qent_test::outsideReaderComplaint(dir / "ITL_out.json", "json"), "");
     return qent_test::readText(dir / "ITL_out.json");
   }
 };
@@ -193,6 +195,112 @@ TEST_F(JsonTimelineWriterTest, DescribedParametersTakeTheDescriptionsNamesAndIts
     EXPECT_TRUE(data.timeline[1].parameters.empty());
   }
   CRITLWriteDefaultParams = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// Repeats, time references, search windows, event items, count ranges and
+// mode-only statements have no member in the format: each entry that loses
+// one gets a Warning naming it, and the rest of the file is written.
+TEST_F(JsonTimelineWriterTest, EachEntryWhoseBehaviourTheFormatCannotCarryIsWarnedAbout) {
+  struct Case {
+    std::string statement;
+    std::string warning;  // empty: none
+  };
+  const std::string tail = ": the format has no member for them";
+  const std::vector<Case> cases = {
+      {"01-Jan-2030_00:10:00 CAMX * TAKE (EXPOSURE=2.5)", ""},
+      {"01-Jan-2030_00:10:00 CAMX * TAKE (EXPOSURE=2.5 REPEAT=3 SEPARATION=00:01:00)",
+       "Entry CAMX TAKE at 2030-01-01T00:10:00Z written to JSON timeline ITL_out.json without its "
+       "REPEAT/SEPARATION" + tail},
+      {"AOS(COUNT=2 TIME_REF=UTC+PD) 00:02:00 CAMX * SURVEY",
+       "Entry CAMX SURVEY at AOS(COUNT=2) 00:02:00 written to JSON timeline ITL_out.json without its TIME_REF" + tail},
+      {"AOS(MIN_NR=1 MAX_NR=2 TIME_REF=UTC-2PD) 00:02:00 CAMX * SURVEY",
+       "Entry CAMX SURVEY at AOS 00:02:00 written to JSON timeline ITL_out.json without its TIME_REF, "
+       "event search window" + tail},
+      {"01-Jan-2030_00:30:00 CAMX ON",
+       "Entry CAMX mode ON left out of JSON timeline ITL_out.json without its mode change" + tail},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LE(readText(header() + c.statement + "\n"), YRK_SEVERITY_INFO) << allLines();
+    logger.clear();
+    IRResetErrorBuffer();
+    EXPECT_TRUE(yrkng::JsonTimelineWriterProxy::Instance()->writeJSONFile(dir / "ITL_out.json"));
+    IRPublishErrorBuffer(YRK_SEVERITY_WARNING, 0);
+    const std::vector<std::string> warnings = messages("Warning");
+    if (c.warning.empty()) {
+      EXPECT_TRUE(warnings.empty()) << allLines();
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u) << allLines();
+    EXPECT_EQ(warnings[0], c.warning) << c.statement;
+  }
+}
+
+// The mode of an action statement is the entry's "mode" and reads back as
+// the statement's mode.
+TEST_F(JsonTimelineWriterTest, TheModeOfAnActionStatementSurvivesARoundTrip) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:10:00 CAMX ON POINT\n01-Jan-2030_00:20:00 CAMX * POINT\n"),
+            YRK_SEVERITY_INFO)
+      << allLines();
+  const Lines fromText = describeAll();
+  ASSERT_EQ(fromText.size(), 2u);
+  EXPECT_EQ(fromText[0].find("600 CAMX ON POINT"), 0u) << fromText[0];
+  const std::string document = written();
+  EXPECT_NE(document.find("\"mode\": \"ON\""), std::string::npos) << document;
+  ASSERT_LE(readJson(document), YRK_SEVERITY_INFO) << allLines() << document;
+  EXPECT_EQ(describeAll(), fromText) << document;
+}
+
+// A prime observation carries PRIME TRUE, any other FALSE, and the flag
+// reads back as it was.
+TEST_F(JsonTimelineWriterTest, ThePrimeFlagOfObservationsIsWrittenAndReadBack) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_02:00:00 CAMX OBS_START SCAN (PRIME=TRUE)\n"
+                                "01-Jan-2030_03:00:00 CAMX OBS_END SCAN\n"
+                                "01-Jan-2030_04:00:00 CAMX OBS_START MAP\n"
+                                "01-Jan-2030_05:00:00 CAMX OBS_END MAP\n"),
+            YRK_SEVERITY_INFO)
+      << allLines();
+  const std::string document = written();
+  rapidjson::Document json;
+  ASSERT_FALSE(json.Parse(document.c_str()).HasParseError());
+  ASSERT_EQ(json["timeline"].Size(), 2u);
+  EXPECT_STREQ(json["timeline"][0]["parameters"]["PRIME"].GetString(), "TRUE");
+  EXPECT_STREQ(json["timeline"][1]["parameters"]["PRIME"].GetString(), "FALSE");
+  ASSERT_LE(readJson(document), YRK_SEVERITY_INFO) << allLines() << document;
+  std::vector<int> prime;
+  for (int i = 0; i < IRGetNrOfTimelineEntries(); ++i)
+    if (const IRObservationDef_t* observation = IRGetTimelineEntry(i)->observationDef)
+      if (observation->isEnd == 0) prime.push_back(observation->prime);
+  EXPECT_EQ(prime, (std::vector<int>{1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// A value holding bytes that are not UTF-8 and control characters: the file
+// reads with an outside reader, the bytes stand as U+FFFD, and a Warning
+// says how many were replaced.
+TEST_F(JsonTimelineWriterTest, InvalidUtf8IsReplacedAndReportedSoTheFileStaysJson) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:30:00 CAMX * RECORD (CAPTION=\"x\")\n"), YRK_SEVERITY_INFO)
+      << allLines();
+  DRParamValue_t* caption = IRGetTimelineEntries()[0]->actionDef->actionCall->parameter[0]->value;
+  ASSERT_NE(caption, nullptr);
+  std::snprintf(caption->text, sizeof caption->text, "%s", "caf\xE9\x01\xC0\xAF");
+  logger.clear();
+  IRResetErrorBuffer();
+  ASSERT_TRUE(yrkng::JsonTimelineWriterProxy::Instance()->writeJSONFile(dir / "ITL_out.json"));
+  IRPublishErrorBuffer(YRK_SEVERITY_WARNING, 0);
+  EXPECT_EQ(messages("Warning"),
+            (Lines{"Texts of JSON timeline ITL_out.json hold 3 bytes that are not UTF-8: each is written as U+FFFD"}));
+  EXPECT_EQ(qent_test::outsideReaderComplaint(dir / "ITL_out.json", "json"), "");
+  const std::string document = qent_test::readText(dir / "ITL_out.json");
+  EXPECT_NE(document.find("\"CAPTION\": \"caf\xEF\xBF\xBD\\u0001\xEF\xBF\xBD\xEF\xBF\xBD [RAW]\""),
+            std::string::npos)
+      << document;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/OutputWriters/TimelineWriter.h"
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/TextFiles.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ TEST_F(TimelineWriterTest, AWrittenTimelineReadsBackAsTheTimelineItCameFrom) {
   const Lines profiles = definitions();
   ASSERT_EQ(read.size(), 3u);
   const std::string document = writtenXmlFile();
+  EXPECT_EQ(qent_test::outsideReaderComplaint(dir / "POR_main.xml", "xml"), "");
   // The file's version is the timeline's, 1.
   OWXMLInputData_t input = xmlInput();
   input.fileVersion = 1;
@@ -271,6 +274,146 @@ TEST_F(TimelineWriterTest, TheHeaderCarriesTheRangeVersionsAndSafeComments) {
   const std::string dos = xmlTimeline(input);
   EXPECT_NE(dos.find("Output Filename: <undefined>\r\n"), std::string::npos);
   EXPECT_EQ(occurrencesOf(dos, "\n"), occurrencesOf(dos, "\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> refusalsOf(const OWXMLOutputData_t& output) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < output.nrOfRefusals; ++i) texts.push_back(output.refusals[i]);
+  return texts;
+}
+
+// What the POR reader would refuse is listed, and the document indeed does
+// not read back without an Error; what it takes is listed as nothing.
+TEST_F(TimelineWriterTest, WhatThePORReaderRefusesIsListedWithTheOccurrence) {
+  struct Case {
+    std::string timeline;
+    int useEDFData;
+    std::vector<std::string> refusals;
+  };
+  const std::vector<Case> cases = {
+      {"01-Jan-2030_00:10:00 CAMX * IMAGING\nAOS(COUNT=1) 00:01:00 CAMX * SURVEY\n", 0, {}},
+      {"01-Jan-2030_00:10:00 CAMX * IMAGING\nECLIPSE(COUNT=1) 00:01:00 CAMX * SURVEY\n",
+       0,
+       {"Occurrence 1 (SURVEY): event ID ECLIPSE is no identifier of at most 4 characters"}},
+      {"01-Jan-2030_00:10:00 CAMX * IMAGING\n01-Jan-2030_00:20:00 CAMX * TAKE (EXPOSURE=2.5)\n",
+       1,
+       {"Occurrence 2 (TAKE): a command, where a POR file holds sequences only"}},
+      {"", 0, {"the occurrence list is empty, which a POR file may not be"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LE(readText(header() + c.timeline), YRK_SEVERITY_INFO) << allLines();
+    OWXMLInputData_t input = xmlInput();
+    input.useEDFData = c.useEDFData;
+    input.actionSelection = c.useEDFData != 0 ? 4 : 0;
+    OWXMLOutputData_t output{};
+    const std::string document = xmlTimeline(input, &output);
+    EXPECT_EQ(refusalsOf(output), c.refusals) << c.timeline;
+    const int severity = readXml(document);
+    if (c.refusals.empty())
+      EXPECT_LE(severity, YRK_SEVERITY_WARNING) << allLines() << document;
+    else
+      EXPECT_GE(severity, YRK_SEVERITY_ERROR) << c.timeline << document;
+  }
+
+  // Names longer than the POR form's 8 characters, of the occurrence and of
+  // a parameter.
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:10:00 CAMX * RECORD (EXPOSURE=2.5 CAPTION=\"x\")\n"), YRK_SEVERITY_INFO)
+      << allLines();
+  DRActionCall_t* call = IRGetTimelineEntries()[0]->actionDef->actionCall;
+  std::snprintf(call->label, sizeof call->label, "%s", "RECORDING");
+  std::snprintf(call->parameter[0]->label, sizeof call->parameter[0]->label, "%s", "EXPOSURE2");
+  OWXMLOutputData_t output{};
+  std::string document = xmlTimeline(xmlInput(), &output);
+  EXPECT_EQ(refusalsOf(output),
+            (std::vector<std::string>{"Occurrence 1 (RECORDING): name is no identifier of at most 8 characters",
+                                      "Occurrence 1 (RECORDING): parameter name EXPOSURE2 is no identifier of at most 8 "
+                                      "characters"}));
+  EXPECT_GE(readXml(document), YRK_SEVERITY_ERROR) << document;
+
+  // A unique ID of its own longer than the POR form's 20 characters; 20 pass.
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:10:00 CAMX * IMAGING\n"), YRK_SEVERITY_INFO) << allLines();
+  IRActionDef_t* definition = IRGetTimelineEntries()[0]->actionDef;
+  char twenty[] = "CAMX0123456789ABCDEF";
+  char longer[] = "CAMX0123456789ABCDEFG";
+  definition->hasUniqueId = 1;
+  definition->uniqueId = twenty;
+  xmlTimeline(xmlInput(), &output);
+  EXPECT_EQ(output.nrOfRefusals, 0);
+  definition->uniqueId = longer;
+  document = xmlTimeline(xmlInput(), &output);
+  definition->uniqueId = nullptr;
+  definition->hasUniqueId = 0;
+  EXPECT_EQ(refusalsOf(output),
+            std::vector<std::string>{"Occurrence 1 (IMAGING): unique ID CAMX0123456789ABCDEFG is longer than 20 characters"});
+  EXPECT_GE(readXml(document), YRK_SEVERITY_ERROR) << document;
+}
+
+}  // namespace
+
+namespace {
+
+// Texts holding control characters and bytes that are not UTF-8, in an
+// attribute, element texts and a comment: the document still reads with an
+// outside reader, each such byte standing as U+FFFD.
+TEST_F(TimelineWriterTest, ControlCharactersAndInvalidUtf8LeaveTheDocumentWellFormed) {
+  ASSERT_LE(readText(header() + "01-Jan-2030_00:30:00 CAMX * RECORD (CAPTION=\"x\")\n"), YRK_SEVERITY_INFO)
+      << allLines();
+  DRParamValue_t* caption = IRGetTimelineEntries()[0]->actionDef->actionCall->parameter[0]->value;
+  ASSERT_NE(caption, nullptr);
+  std::snprintf(caption->text, sizeof caption->text, "%s", "caf\xE9\x01\x1B");
+  OWXMLInputData_t input = xmlInput();
+  input.author = "pl\xE4ner\x02";
+  input.source = "PLAN\x7F\x03";
+  input.fileName = "POR\x04--\xFF.xml";
+  OWXMLOutputData_t output{};
+  const std::string document = xmlTimeline(input, &output);
+  // Three in the value, two in the author, one in the source, two in the name.
+  EXPECT_EQ(output.replacedCharacters, 8);
+  const std::string path = dir / "hostile.xml";
+  qent_test::writeText(path, document);
+  EXPECT_EQ(qent_test::outsideReaderComplaint(path, "xml"), "") << document;
+  const std::string replacement = "\xEF\xBF\xBD";
+  EXPECT_NE(document.find("radix=\"Decimal\">caf" + replacement + replacement + replacement + "</value>"), std::string::npos)
+      << document;
+  EXPECT_NE(document.find("author=\"pl" + replacement + "ner" + replacement + "\""), std::string::npos);
+  EXPECT_NE(document.find("<source>PLAN\x7F" + replacement + "</source>"), std::string::npos);
+  EXPECT_NE(document.find("Output Filename: POR" + replacement + "- -" + replacement + ".xml"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture runs by hand: whatever a test sets of the XML writer settings,
+// the next test finds them as they were.
+class OpenWriterFixture : public WriterFixture {
+ public:
+  void TestBody() override {}
+  using WriterFixture::SetUp;
+  using WriterFixture::TearDown;
+  using WriterFixture::writtenXmlFile;
+};
+
+TEST(WriterFixtureTest, TheXmlWriterSettingsAreRestoredAfterATest) {
+  std::snprintf(CRXMLCRFSource, sizeof CRXMLCRFSource, "%s", "BEFORE");
+  CRXMLPowerFactor = 7.5;
+  CRXMLDataVolumeFactor = 0.25;
+  {
+    OpenWriterFixture fixture;
+    fixture.SetUp();
+    fixture.writtenXmlFile();
+    CRXMLDataVolumeFactor = 3;
+    fixture.TearDown();
+  }
+  EXPECT_STREQ(CRXMLCRFSource, "BEFORE");
+  EXPECT_EQ(CRXMLPowerFactor, 7.5);
+  EXPECT_EQ(CRXMLDataVolumeFactor, 0.25);
+  CRXMLCRFSource[0] = '\0';
+  CRXMLPowerFactor = CRXMLDataVolumeFactor = 0;
 }
 
 }  // namespace

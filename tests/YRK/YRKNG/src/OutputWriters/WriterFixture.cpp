@@ -6,14 +6,39 @@
 #include "YRK/YRKNG/src/OutputWriters/WritersManager.h"
 #include "tests/support/TextFiles.h"
 
+namespace {
+
+struct Text {
+  char* text;
+  size_t size;
+};
+
+// The configuration's XML writer settings that tests and the fixture set.
+std::vector<Text> xmlTexts() {
+  return {{CRXMLSchemaFileName, sizeof CRXMLSchemaFileName},   {CRXMLCRFFileAuthor, sizeof CRXMLCRFFileAuthor},
+          {CRXMLCRFSource, sizeof CRXMLCRFSource},             {CRXMLCRFDestination, sizeof CRXMLCRFDestination},
+          {CRXMLPowerMnemonic, sizeof CRXMLPowerMnemonic},     {CRXMLPowerUnit, sizeof CRXMLPowerUnit},
+          {CRXMLDataRateMnemonic, sizeof CRXMLDataRateMnemonic}, {CRXMLDataRateUnit, sizeof CRXMLDataRateUnit},
+          {CRXMLDataVolumeMnemonic, sizeof CRXMLDataVolumeMnemonic}, {CRXMLDataVolumeUnit, sizeof CRXMLDataVolumeUnit}};
+}
+
+std::vector<double*> xmlFactors() { return {&CRXMLPowerFactor, &CRXMLDataRateFactor, &CRXMLDataVolumeFactor}; }
+
+}  // namespace
+
 void WriterFixture::SetUp() {
+  savedXmlTexts_.clear();
+  savedXmlFactors_.clear();
+  for (const Text& text : xmlTexts()) savedXmlTexts_.emplace_back(text.text);
+  for (const double* factor : xmlFactors()) savedXmlFactors_.push_back(*factor);
   JsonFixture::SetUp();
   write("parsers.cfg", qent_test::readText(qent_test::fixturePath("YRK/xml") + "/parsers.cfg") +
                            "PORXML_config_param: \"uniqueID\" \"CAMX\" 6\n");
   // A sequence with parameters beside the parsers' camera: the POR form
   // carries sequences only.
   std::string description = qent_test::readText(qent_test::fixturePath("YRK/xml") + "/parsers.edf");
-  description.replace(description.find("Nr_of_parameters: 2"), 19, "Nr_of_parameters: 3");
+  description.replace(description.find("Nr_of_parameters: 2"), 19,
+                      "Nr_of_modes: 2\n  Mode: OFF \"Off\"\n  Mode: ON \"On\"\n\n  Nr_of_parameters: 3");
   description.replace(description.find("Nr_of_actions: 7"), 16, "Nr_of_actions: 8");
   description.replace(description.find("  Parameter: TABLE"), 0,
                       "  Parameter: CAPTION \"Image caption\"\n    Raw_type: STRING\n");
@@ -28,6 +53,15 @@ void WriterFixture::SetUp() {
   ConfigReaderSetBaseDir(dir.path().string().c_str());
   ConfigReaderSetFileName("parsers.cfg");
   ASSERT_LE(ConfigReaderInitialise(), YRK_SEVERITY_INFO) << allLines();
+}
+
+void WriterFixture::TearDown() {
+  JsonFixture::TearDown();
+  const std::vector<Text> texts = xmlTexts();
+  for (size_t i = 0; i < texts.size() && i < savedXmlTexts_.size(); ++i)
+    std::snprintf(texts[i].text, texts[i].size, "%s", savedXmlTexts_[i].c_str());
+  const std::vector<double*> factors = xmlFactors();
+  for (size_t i = 0; i < factors.size() && i < savedXmlFactors_.size(); ++i) *factors[i] = savedXmlFactors_[i];
 }
 
 OWXMLInputData_t WriterFixture::xmlInput() const {

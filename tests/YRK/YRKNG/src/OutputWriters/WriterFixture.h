@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWXMLTimeline.h"
 #include "tests/YRK/YRKNG/src/Parsers/JsonFixture.h"
@@ -12,8 +13,12 @@
 class WriterFixture : public JsonFixture {
  protected:
   // The parsers' configuration with generated unique IDs of the allowed
-  // source: prefix CAMX, six digits.
+  // source: prefix CAMX, six digits; the camera with modes OFF and ON and a
+  // captioned-image sequence RECORD.
   void SetUp() override;
+  // Puts back the configuration's XML writer settings (texts and factors) as
+  // SetUp found them, whatever the test or the fixture changed.
+  void TearDown() override;
   // The XML timeline input of the timeline just read, as the output writer
   // fills it without description data (every action a sequence, selection 0), file version 3, the
   // parsers' allowed source, destination and author, milliwatt and kbit/s
@@ -24,4 +29,8 @@ class WriterFixture : public JsonFixture {
   // The file "POR_main.xml" that the output writer's XML entry point writes
   // with the registered timeline writer, without description data; its text.
   std::string writtenXmlFile();
+
+ private:
+  std::vector<std::string> savedXmlTexts_;
+  std::vector<double> savedXmlFactors_;
 };

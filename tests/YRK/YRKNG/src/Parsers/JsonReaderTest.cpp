@@ -105,6 +105,13 @@ TEST_F(JsonFixture, EachLayerRefusesTheDocumentAtItsLine) {
        {"Error: Data volume profiles are not allowed in action timeline entry @7"}},
       {"unknown type", jsonDocument({kPoint, "{\"type\": \"action\", \"start_time\": \"x\"}", kPoint}),
        {"Error: Unknown timelineEntry type 'action'"}},
+      // Texts that are not UTF-8, and NULs the statements would stop at.
+      {"Latin-1 comment", "{\"timeline\": [\n" + action + ",\n \"comment\": \"caf\xE9\"}]}",
+       {"Error: JSON Timeline parse error: Invalid encoding in string. @3"}},
+      {"NUL in the id", "{\"timeline\": [\n{\"type\": \"ACTION\", \"unit\": \"CAMX\",\n \"id\": \"POINT\\u0000 (X=1)\"}]}",
+       {"Error: JSON Timeline parse error: A string holds the NUL character \\u0000. @3"}},
+      {"NUL in a value", "{\"timeline\": [\n" + action + ",\n\n \"parameters\": {\"A\": \"1\\u0000)\"}}]}",
+       {"Error: JSON Timeline parse error: A string holds the NUL character \\u0000. @4"}},
   };
   useSchema("{\"properties\": {\"timeline\": {\"items\": {\"properties\": {\"parameters\": "
             "{\"additionalProperties\": {\"type\": \"string\"}}}}}}}");
@@ -128,6 +135,9 @@ namespace {
 // entry and the member, before anything of the entry is fed.
 TEST_F(JsonFixture, TextsThatWouldChangeTheStatementAreRefused) {
   const std::vector<std::pair<std::string, std::string>> cases = {
+      // An escaped backslash before "u0000" is no NUL: the text reaches the
+      // statement check, which refuses its backslash.
+      {"\"id\": \"TAKE\\\\u0000\"", "Invalid text 'TAKE\\u0000' in member 'id' of timeline entry 'TAKE\\u0000'"},
       {"\"id\": \"TAKE (EXPOSURE=9)\"", "Invalid text 'TAKE (EXPOSURE=9)' in member 'id' of timeline entry 'TAKE (EXPOSURE=9)'"},
       {"\"id\": \"TAKE\", \"mode\": \"A B\"", "Invalid text 'A B' in member 'mode' of timeline entry 'TAKE'"},
       {"\"id\": \"TAKE\", \"parameters\": {\"EXPOSURE\": \"2\\\" GAIN=\\\"3\"}",

@@ -237,6 +237,9 @@ TEST_P(PorEventTimes, BecomeEventEntriesOfTheirKind) {
 INSTANTIATE_TEST_SUITE_P(
     Counts, PorEventTimes,
     ::testing::Values(EventCase{"<eventCount>3</eventCount>", IR_COUNTED_EVENT, 3, 3, 1, {}},
+                      // The first occurrence is one occurrence too, not every one.
+                      EventCase{"<eventCount>1</eventCount>", IR_COUNTED_EVENT, 1, 1, 1, {}},
+                      EventCase{"<eventCount>1</eventCount><eventCount2>1</eventCount2>", IR_COUNTED_EVENT, 1, 1, 1, {}},
                       EventCase{"<eventCount>2</eventCount><eventCount2>5</eventCount2>",
                                 IR_COUNTED_EVENT,
                                 2,
