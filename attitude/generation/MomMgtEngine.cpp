@@ -174,13 +174,26 @@ void MomMgtEngine::calcAngAcc(double dt, const double* w, const double* wPreviou
   }
 }
 
-void MomMgtEngine::rotationToBodyFrame(const double* q, const double* v, double* out) {
+void MomMgtEngine::quatToMat(const double* q, double (*m)[3]) {
   const double q0 = q[0], q1 = q[1], q2 = q[2], q3 = q[3];
-  const double a[3][3] = {
-      {q0 * q0 + q1 * q1 - q2 * q2 - q3 * q3, 2.0 * (q1 * q2 + q0 * q3), 2.0 * (q1 * q3 - q0 * q2)},
-      {2.0 * (q1 * q2 - q0 * q3), q0 * q0 - q1 * q1 + q2 * q2 - q3 * q3, 2.0 * (q2 * q3 + q0 * q1)},
-      {2.0 * (q1 * q3 + q0 * q2), 2.0 * (q2 * q3 - q0 * q1), q0 * q0 - q1 * q1 - q2 * q2 + q3 * q3}};
-  mulMatVec(a, v, out);
+  m[0][0] = 1.0 - 2.0 * (q2 * q2 + q3 * q3);
+  m[0][1] = 2.0 * (q1 * q2 - q0 * q3);
+  m[0][2] = 2.0 * (q1 * q3 + q0 * q2);
+  m[1][0] = 2.0 * (q1 * q2 + q0 * q3);
+  m[1][1] = 1.0 - 2.0 * (q1 * q1 + q3 * q3);
+  m[1][2] = 2.0 * (q2 * q3 - q0 * q1);
+  m[2][0] = 2.0 * (q1 * q3 - q0 * q2);
+  m[2][1] = 2.0 * (q2 * q3 + q0 * q1);
+  m[2][2] = 1.0 - 2.0 * (q1 * q1 + q2 * q2);
+}
+
+// The attitude matrix is the transpose of the quaternion's rotation matrix.
+void MomMgtEngine::rotationToBodyFrame(const double* q, const double* v, double* out) {
+  double m[3][3];
+  quatToMat(q, m);
+  for (int i = 0; i < 3; ++i) {
+    out[i] = m[0][i] * v[0] + m[1][i] * v[1] + m[2][i] * v[2];
+  }
 }
 
 void MomMgtEngine::calcGravityGradientTorque(double mu, const double (*inertiaTensor)[3], const double* q,

@@ -92,8 +92,12 @@ public:
                                         double* out);
   static void calcAssemblyMomentum(double dt, const double* torque, const double (*inertia)[3], const double* rate,
                                    const double* acceleration, const double* previous, double* h);
-  // out = A(q) v, A the attitude matrix of the scalar-first quaternion q.
+  // out = A(q) v, A the attitude matrix of the scalar-first quaternion q (the
+  // transpose of quatToMat(q)).
   static void rotationToBodyFrame(const double* q, const double* v, double* out);
+  // m = the rotation matrix of the unit scalar-first quaternion q (frame to
+  // inertial; its transpose is the attitude matrix).
+  static void quatToMat(const double* q, double (*m)[3]);
 
 private:
   void addReactionWheels(const double* enabled, const double (*axes)[3], const double* maxMom,

@@ -195,6 +195,17 @@ public:
   void checkIfVSTPNumbersAreIncremental(const std::vector<TimelineDefinitions::VSTPMetadata_s>& vstps, int mtpNumber,
                                         bool& error) const;
   bool createMtpMapping();
+  // The steps of the mapping: consecutive period numbers (an error names the
+  // first gap), strictly increasing sub-period numbers (an error names the
+  // first pair), whether a block starts inside a period or a sub-period.
+  bool areMtpNumbersConsecutives(const std::vector<TimelineDefinitions::MTPMetadata_s>& mtps) const;
+  bool areVstpNumbersIncreasing(const TimelineDefinitions::MTPMetadata_s& mtp) const;
+  bool hasMtpBlocks(const TimelineDefinitions::MTPMetadata_s& mtp) const;
+  bool hasVstpBlocks(int vstpNumber, double start, double end) const;
+  // Every range of periods and every first block of a sub-period is accepted:
+  // neither restricts the mapping.
+  bool isMTPrangeInsideTimeline(const std::vector<int>& mtpIndexes) const;
+  bool isFirstBlockInVSTPaligned(const PointingBlock& block, double time, int vstpNumber) const;
   bool isMtpMappingAvailable() const { return mtpMappingAvailable; }
   const std::vector<int>& getMtpIndexList() const { return mtpIndexList; }
   const std::vector<int>& getMtpStartBlockList() const { return mtpStartBlockList; }

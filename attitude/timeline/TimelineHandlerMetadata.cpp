@@ -265,29 +265,51 @@ void TimelineHandler::assignBlocksToVstp(int vstpNumber, double start, double en
   }
 }
 
-bool TimelineHandler::createMtpMapping() {
-  for (std::size_t i = 1; i < planningMetadata.size(); ++i) {
-    if (planningMetadata[i].number != planningMetadata[i - 1].number + 1) {
-      messageHandler.reportError(fmt::format("Missing pointing blocks for MTPs between numbers {} and {}",
-                                             planningMetadata[i - 1].number, planningMetadata[i].number),
-                                 0.0);
-      return false;
-    }
+bool TimelineHandler::areMtpNumbersConsecutives(const std::vector<MTPMetadata_s>& mtps) const {
+  for (std::size_t i = 1; i < mtps.size(); ++i) {
+    if (mtps[i].number == mtps[i - 1].number + 1) continue;
+    messageHandler.reportError(
+        fmt::format("Missing pointing blocks for MTPs between numbers {} and {}", mtps[i - 1].number, mtps[i].number),
+        0.0);
+    return false;
   }
+  return true;
+}
+
+bool TimelineHandler::areVstpNumbersIncreasing(const MTPMetadata_s& mtp) const {
+  for (std::size_t v = 1; v < mtp.vstps.size(); ++v) {
+    if (mtp.vstps[v].number > mtp.vstps[v - 1].number) continue;
+    messageHandler.reportError(fmt::format("Pointing blocks for VSTPs between number {} and {} are not increasing",
+                                           mtp.vstps[v - 1].number, mtp.vstps[v].number),
+                               0.0);
+    return false;
+  }
+  return true;
+}
+
+bool TimelineHandler::hasMtpBlocks(const MTPMetadata_s& mtp) const {
+  return hasVstpBlocks(mtp.number, mtp.startTime, mtp.endTime);
+}
+
+bool TimelineHandler::hasVstpBlocks(int, double start, double end) const {
+  for (const PointingBlock& block : pointingBlocks)
+    if (startsInside(block, start, end)) return true;
+  return false;
+}
+
+bool TimelineHandler::isMTPrangeInsideTimeline(const std::vector<int>&) const { return true; }
+
+bool TimelineHandler::isFirstBlockInVSTPaligned(const PointingBlock&, double, int) const { return true; }
+
+bool TimelineHandler::createMtpMapping() {
+  if (!areMtpNumbersConsecutives(planningMetadata)) return false;
   for (std::size_t k = 0; k < planningMetadata.size() && !pointingBlocks.empty(); ++k) {
     const MTPMetadata_s& mtp = planningMetadata[k];
-    const int first = findFirstBlockInMTP(mtp);
-    if (first < 0) continue;
-    for (std::size_t v = 1; v < mtp.vstps.size(); ++v) {
-      if (mtp.vstps[v].number > mtp.vstps[v - 1].number) continue;
-      messageHandler.reportError(fmt::format("Pointing blocks for VSTPs between number {} and {} are not increasing",
-                                             mtp.vstps[v - 1].number, mtp.vstps[v].number),
-                                 0.0);
-      return false;
-    }
+    if (!hasMtpBlocks(mtp)) continue;
+    if (!areVstpNumbersIncreasing(mtp)) return false;
     for (const VSTPMetadata_s& vstp : mtp.vstps) assignBlocksToVstp(vstp.number, vstp.startTime, vstp.endTime);
     mtpIndexList.push_back(static_cast<int>(k));
-    mtpStartBlockList.push_back(first);
+    mtpStartBlockList.push_back(findFirstBlockInMTP(mtp));
     mtpEndBlockList.push_back(findLastBlockInMTP(mtp));
   }
   return true;

@@ -310,3 +310,34 @@ TEST(MomMgtEngine, TwoWheelsCannotTakeTheMomentumAndKeepTheirInitialOnes) {
   // Not the initial momenta added again at every integrated step.
   EXPECT_EQ(run.wheels, (std::array<double, 4>{1.0, 2.0, 0.0, 0.0}));
 }
+
+namespace {
+
+// The rotation matrix of a unit quaternion and the attitude matrix built from
+// it, against the SPICE toolkit (q2m, scalar first): a third of a turn about
+// (1, 1, 1) permutes the axes; a general quaternion.
+TEST(MomMgtEngine, QuaternionToMatrixAndIntoTheBodyFrame) {
+  const struct {
+    Quat q;
+    double m[3][3];
+    Vec v, body;
+  } cases[] = {
+      {{0.5, 0.5, 0.5, 0.5}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {1, 2, 3}, {2, 3, 1}},
+      {{0.8988771, -0.19975047, 0.2996257, 0.24968808},
+       {{0.6957606, -0.56857855, 0.43890274}, {0.32917706, 0.79551122, 0.50872818},
+        {-0.63840399, -0.20947631, 0.74064838}},
+       {1, 2, 3},
+       {-0.56109726, 0.39401496, 3.67830424}},
+  };
+  for (const auto& c : cases) {
+    double m[3][3];
+    MomMgtEngine::quatToMat(c.q.data(), m);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(m[i][j], c.m[i][j], 1e-7) << i << j;
+    double body[3];
+    MomMgtEngine::rotationToBodyFrame(c.q.data(), c.v.data(), body);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(body[i], c.body[i], 1e-7) << i;
+  }
+}
+
+}  // namespace

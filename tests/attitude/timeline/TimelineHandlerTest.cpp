@@ -384,6 +384,53 @@ TEST_F(TimelineHandlerTest, BlocksMapToTheirPeriodsAndOffsetsToTheirSubPeriods) 
                                "E Missing pointing blocks for MTPs between numbers 4 and 6"}));
 }
 
+// The steps of the mapping on their own: a block starts inside [start, end),
+// its end excluded; the number checks report their first failure.
+TEST_F(TimelineHandlerTest, MappingStepsAnswerForOnePeriodAtATime) {
+  ASSERT_TRUE(timeline->appendPointingBlock(PointingBlock(90, 100)));  // slew
+  ASSERT_TRUE(timeline->appendPointingBlock(block(100, 140)));
+  ASSERT_TRUE(timeline->appendPointingBlock(block(200, 300)));
+  const struct {
+    double start, end;
+    bool has;
+  } ranges[] = {{90, 95, true},     {95, 100, false}, {100, 100.5, true}, {140, 200, false},
+                {140, 200.5, true}, {300, 400, false}, {0, 90, false}};
+  for (const auto& r : ranges) {
+    EXPECT_EQ(timeline->hasVstpBlocks(1, r.start, r.end), r.has) << r.start << " " << r.end;
+    EXPECT_EQ(timeline->hasMtpBlocks(period(1, r.start, r.end, {})), r.has) << r.start << " " << r.end;
+  }
+  const struct {
+    std::vector<VSTPMetadata_s> vstps;
+    bool increasing;
+    Lines expected;
+  } subPeriods[] = {{{{1, 100, 150}, {3, 150, 200}}, true, {}},
+                    {{}, true, {}},
+                    {{{2, 100, 120}, {2, 120, 150}, {1, 150, 200}}, false,
+                     {"E Pointing blocks for VSTPs between number 2 and 2 are not increasing"}}};
+  for (const auto& c : subPeriods) {
+    clearMessages();
+    EXPECT_EQ(timeline->areVstpNumbersIncreasing(period(1, 100, 200, c.vstps)), c.increasing);
+    EXPECT_EQ(messages(), c.expected);
+  }
+  const struct {
+    std::vector<MTPMetadata_s> mtps;
+    bool consecutive;
+    Lines expected;
+  } periods[] = {{{period(3, 0, 1, {}), period(4, 1, 2, {})}, true, {}},
+                 {{}, true, {}},
+                 {{period(3, 0, 1, {}), period(5, 1, 2, {}), period(7, 2, 3, {})}, false,
+                  {"E Missing pointing blocks for MTPs between numbers 3 and 5"}}};
+  for (const auto& c : periods) {
+    clearMessages();
+    EXPECT_EQ(timeline->areMtpNumbersConsecutives(c.mtps), c.consecutive);
+    EXPECT_EQ(messages(), c.expected);
+  }
+  EXPECT_TRUE(timeline->isMTPrangeInsideTimeline({}));
+  EXPECT_TRUE(timeline->isMTPrangeInsideTimeline({0, 7, -1}));
+  EXPECT_TRUE(timeline->isFirstBlockInVSTPaligned(block(100, 140), 0.0, -1));
+  EXPECT_TRUE(timeline->isFirstBlockInVSTPaligned(block(100, 140), 120.0, 3));
+}
+
 TEST_F(TimelineHandlerTest, PositionErrorOffsetChecks) {
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -56,25 +57,85 @@ bool resetsEachMember(int runType) { return runType == DR_RUN_PARALLEL || runTyp
 
 double offsetOf(const DRActionCall_t* member) { return member->hasTime != 0 ? member->time : 0.0; }
 
+typedef std::vector<DRProfileValue_t> Steps;
+
+Steps stepsOf(int count, DRProfileValue_t* const* values) {
+  Steps steps;
+  for (int s = 0; s < count; ++s) steps.push_back(*values[s]);
+  return steps;
+}
+
+// The power or data-rate steps of an entry calling a block: its own, else the
+// block's from the description.
+Steps profileOf(const IRActionDef_t* entry, const DRAction_s* block, bool power) {
+  if (power)
+    return entry->nrOfPowerValues > 0 ? stepsOf(entry->nrOfPowerValues, entry->powerProfile)
+                                      : stepsOf(block->nrOfPowerProfileValues, block->powerProfile);
+  return entry->nrOfDataRateValues > 0 ? stepsOf(entry->nrOfDataRateValues, entry->dataRateProfile)
+                                       : stepsOf(block->nrOfDataRateProfileValues, block->dataRateProfile);
+}
+
+// The time of an entry relative to the reference date, when it is known (a
+// time entry, or an event entry whose event is resolved).
+bool knownTime(const IRTimelineEntry_s* entry, double* time) {
+  if (entry->timeKind == IR_EVENT_ENTRY) {
+    if (entry->eventEntry == nullptr || entry->eventEntry->hasExecutionTime == 0) return false;
+    *time = entry->eventEntry->executionTime;
+    return true;
+  }
+  if (entry->timeEntry == nullptr) return false;
+  *time = entry->timeEntry->time;
+  return true;
+}
+
+// The steps that the block entries following entry `entryIndex` (at
+// `entryTime`) hold before their first leaf member starts: until then the
+// profile in force is still the one the last member of this entry carries.
+// They are shifted to this entry's start; a step earlier than the last one
+// kept, or repeating its value, adds nothing.
+Steps carriedSteps(int entryIndex, double entryTime, const Steps& own, bool power) {
+  Steps carried;
+  bool kept = !own.empty();
+  DRProfileValue_t last = kept ? own.back() : DRProfileValue_t{};
+  for (int j = entryIndex + 1; j < IRGetNrOfTimelineEntries(); ++j) {
+    const IRTimelineEntry_s* next = IRGetTimelineEntry(j);
+    const DRAction_s* block = OWExpandableBlock(next);
+    double time = 0;
+    if (block == nullptr || !knownTime(next, &time)) break;
+    int found = 0;
+    double earliest = 0;
+    OWGetActionStartTime(block, next->actionDef->experiment, &found, &earliest, 0.0);
+    for (const DRProfileValue_t& step : profileOf(next->actionDef, block, power)) {
+      if (found != 0 && step.timeOffset >= earliest - kMargin) return carried;
+      const DRProfileValue_t shifted{step.timeOffset + time - entryTime, step.value};
+      if (kept && (shifted.timeOffset < last.timeOffset || shifted.value == last.value)) continue;
+      carried.push_back(shifted);
+      last = shifted;
+      kept = true;
+    }
+    if (found != 0) break;
+  }
+  return carried;
+}
+
 // The profile steps (times from the entry's start) that fall to a member
 // starting at `start` whose window ends `windowEnd` after it.
-std::vector<DRProfileValue_t> cut(int count, DRProfileValue_t* const* source, double start, double windowEnd,
-                                  bool last) {
-  std::vector<DRProfileValue_t> result;
+Steps cut(const Steps& source, double start, double windowEnd, bool last) {
+  Steps result;
   bool remembered = false;
   double rememberedValue = 0;
   bool reached = false;
-  for (int s = 0; s < count; ++s) {
-    const double l = source[s]->timeOffset - start;
+  for (const DRProfileValue_t& step : source) {
+    const double l = step.timeOffset - start;
     if (l < -kMargin) {
       remembered = true;
-      rememberedValue = source[s]->value;
+      rememberedValue = step.value;
       continue;
     }
     if (!reached && remembered && l > kMargin) result.push_back({0.0, rememberedValue});
     reached = true;
     if (!last && l > windowEnd - kMargin && !result.empty()) break;
-    result.push_back({l, source[s]->value});
+    result.push_back({l, step.value});
   }
   if (!reached && remembered) result.push_back({0.0, rememberedValue});
   return result;
@@ -83,7 +144,19 @@ std::vector<DRProfileValue_t> cut(int count, DRProfileValue_t* const* source, do
 class Expansion {
  public:
   Expansion(const char* experiment, const IRActionDef_t* entryAction, DRAction_s* top, int source)
-      : exp_(experiment), entry_(entryAction), top_(top), source_(source) {}
+      : exp_(experiment), entry_(entryAction), source_(source), power_(profileOf(entryAction, top, true)),
+        dataRate_(profileOf(entryAction, top, false)) {}
+
+  // Extends the profiles that the last member of a block cuts from.
+  void carryOn(int entryIndex, double entryTime) {
+    lastPower_ = power_;
+    lastDataRate_ = dataRate_;
+    const Steps power = carriedSteps(entryIndex, entryTime, power_, true);
+    const Steps dataRate = carriedSteps(entryIndex, entryTime, dataRate_, false);
+    lastPower_.insert(lastPower_.end(), power.begin(), power.end());
+    lastDataRate_.insert(lastDataRate_.end(), dataRate.begin(), dataRate.end());
+    carried_ = true;
+  }
 
   std::vector<OWBlockMember>& records() { return records_; }
 
@@ -177,13 +250,9 @@ class Expansion {
       parameter.parameter = DRGetParameterAC(exp_, action->parameter[j], action);
       record.parameters.push_back(parameter);
     }
-    const bool ownPower = entry_->nrOfPowerValues > 0;
-    record.power.values = ownPower ? cut(entry_->nrOfPowerValues, entry_->powerProfile, start, windowEnd, last)
-                                   : cut(top_->nrOfPowerProfileValues, top_->powerProfile, start, windowEnd, last);
-    const bool ownRate = entry_->nrOfDataRateValues > 0;
-    record.dataRate.values =
-        ownRate ? cut(entry_->nrOfDataRateValues, entry_->dataRateProfile, start, windowEnd, last)
-                : cut(top_->nrOfDataRateProfileValues, top_->dataRateProfile, start, windowEnd, last);
+    const bool extended = last && carried_;
+    record.power.values = cut(extended ? lastPower_ : power_, start, windowEnd, last);
+    record.dataRate.values = cut(extended ? lastDataRate_ : dataRate_, start, windowEnd, last);
     const bool firstRecord = records_.empty();
     cutModules(record.modulePower, entry_->nrOfModulePowerProfiles, entry_->modulePowerProfile, start, windowEnd,
                last, firstRecord);
@@ -200,7 +269,7 @@ class Expansion {
       module.profile = IRModuleProfile_t{};
       YRKSafeStrCopy(module.profile.label, sizeof module.profile.label, profile->label);
       module.profile.isReset = profile->isReset;
-      module.steps.values = cut(profile->nrOfValues, profile->value, start, windowEnd, last);
+      module.steps.values = cut(stepsOf(profile->nrOfValues, profile->value), start, windowEnd, last);
       // A RESET has no steps: it goes with the first member only.
       if (module.steps.values.empty() && !(firstRecord && profile->isReset != 0)) continue;
       target.push_back(std::move(module));
@@ -209,8 +278,12 @@ class Expansion {
 
   const char* exp_;
   const IRActionDef_t* entry_;
-  DRAction_s* top_;
   int source_;
+  Steps power_;
+  Steps dataRate_;
+  bool carried_ = false;
+  Steps lastPower_;
+  Steps lastDataRate_;
   std::vector<OWBlockMember> records_;
   // The blocks being expanded, outermost first.
   std::vector<const DRAction_s*> path_;
@@ -288,7 +361,40 @@ double OWCheckActionDuration(const char* experiment, const char* label, int dept
   return actionDuration(experiment, label, depth, path);
 }
 
-std::vector<OWBlockMember> OWExpandBlock(const IRTimelineEntry_s* entry, DRAction_s* block, int valueSource) {
+namespace {
+
+void earliestLeafStart(const DRAction_s* block, const char* experiment, double offset, int* found, double* earliest,
+                       std::vector<const DRAction_s*>& path) {
+  if (std::find(path.begin(), path.end(), block) != path.end()) return;
+  path.push_back(block);
+  double start = offset;
+  for (int m = 0; m < block->nrOfRunActions; ++m) {
+    DRActionCall_t* member = block->runAction[m];
+    const DRAction_s* action = DRGetActionAC(experiment, member);
+    if (action == nullptr) continue;
+    if (resetsEachMember(block->runType)) start = offset;
+    start += offsetOf(member);
+    if (action->actionType == DR_ACTION_BLOCK) {
+      earliestLeafStart(action, experiment, start, found, earliest, path);
+    } else if (*found == 0 || start < *earliest) {
+      *earliest = start;
+      *found = 1;
+    }
+    if (block->runType == DR_RUN_SEQUENTIAL) start += OWCheckActionDuration(experiment, action->label, 1);
+  }
+  path.pop_back();
+}
+
+}  // namespace
+
+void OWGetActionStartTime(const DRAction_s* block, const char* experiment, int* found, double* earliest,
+                          double offset) {
+  std::vector<const DRAction_s*> path;
+  earliestLeafStart(block, experiment, offset, found, earliest, path);
+}
+
+std::vector<OWBlockMember> OWExpandBlock(int entryIndex, DRAction_s* block, int valueSource) {
+  const IRTimelineEntry_s* entry = IRGetTimelineEntry(entryIndex);
   const IRActionDef_t* def = entry->actionDef;
   const char* exp = def->experiment;
   DRActionCall_t* call = def->actionCall;
@@ -303,6 +409,8 @@ std::vector<OWBlockMember> OWExpandBlock(const IRTimelineEntry_s* entry, DRActio
         values[j] = call->parameter[c]->value;
   }
   Expansion expansion(exp, def, block, valueSource);
+  double entryTime = 0;
+  if (knownTime(entry, &entryTime)) expansion.carryOn(entryIndex, entryTime);
   expansion.process(block, 0.0, values);
   std::vector<OWBlockMember> members = std::move(expansion.records());
   std::stable_sort(members.begin(), members.end(),

@@ -20,6 +20,11 @@ int OWBlockLeafCount(const DRAction_s* block, const char* experiment);
 // An action's duration in seconds through its members (0 past depth 998, for
 // an unknown label or a BACKGROUND member).
 double OWCheckActionDuration(const char* experiment, const char* action, int depth);
+// The earliest start, from `offset`, of the leaf members of a block, walked as
+// the expansion walks them; `found` is set at the first leaf, and `earliest`
+// is left alone while none is found.
+void OWGetActionStartTime(const DRAction_s* block, const char* experiment, int* found, double* earliest,
+                          double offset);
 
 typedef struct {
   std::vector<DRProfileValue_t> values;
@@ -51,9 +56,11 @@ struct OWBlockMember {
 // or the parameter's default value (POR).
 enum { OW_LISTED_VALUES = 0, OW_DEFAULT_VALUES = 1 };
 
-// The members of the block that the entry calls, sorted by offset (equal
-// offsets in the order of the expansion).
-std::vector<OWBlockMember> OWExpandBlock(const IRTimelineEntry_s* entry, DRAction_s* block, int valueSource);
+// The members of the block that entry `entryIndex` of the timeline calls,
+// sorted by offset (equal offsets in the order of the expansion). The last
+// member's profiles carry on into the steps that the following block entries
+// hold before their first member starts.
+std::vector<OWBlockMember> OWExpandBlock(int entryIndex, DRAction_s* block, int valueSource);
 
 // Puts one member in place of the entry's time, call and profiles while it is
 // written; the destructor puts the entry back as it was.

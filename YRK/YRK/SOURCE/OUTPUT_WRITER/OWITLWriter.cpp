@@ -126,8 +126,9 @@ DRAction_s* expandable(const IRTimelineEntry_s* entry) {
   return OWITLUseEDFData != 0 && OWITLExpandBlocks != 0 ? OWExpandableBlock(entry) : nullptr;
 }
 
-void writeExpanded(FILE* stream, IRTimelineEntry_s* entry, DRAction_s* block, bool first) {
-  std::vector<OWBlockMember> members = OWExpandBlock(entry, block, OW_LISTED_VALUES);
+void writeExpanded(FILE* stream, int index, DRAction_s* block, bool first) {
+  IRTimelineEntry_s* entry = IRGetTimelineEntry(index);
+  std::vector<OWBlockMember> members = OWExpandBlock(index, block, OW_LISTED_VALUES);
   OWExpandedEntry expanded(entry);
   for (size_t m = 0; m < members.size(); ++m) {
     expanded.place(members[m]);
@@ -210,7 +211,7 @@ void OWWriteITLFile(FILE* stream, const char* fileName) {
     IRTimelineEntry_s* entry = IRGetTimelineEntry(i);
     DRAction_s* block = expandable(entry);
     if (block != nullptr)
-      writeExpanded(stream, entry, block, i == 0);
+      writeExpanded(stream, i, block, i == 0);
     else
       OWWriteITLEntry(stream, entry, i == 0 ? 1 : 0);
   }

@@ -112,7 +112,7 @@ class PORFile {
         writeEntry(entry);
         continue;
       }
-      std::vector<OWBlockMember> members = OWExpandBlock(entry, block, OW_DEFAULT_VALUES);
+      std::vector<OWBlockMember> members = OWExpandBlock(i, block, OW_DEFAULT_VALUES);
       OWExpandedEntry expanded(entry);
       for (OWBlockMember& member : members) {
         expanded.place(member);

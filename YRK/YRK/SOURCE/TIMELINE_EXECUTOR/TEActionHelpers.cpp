@@ -69,6 +69,7 @@ void TEClearActionOverrides(TEAction_t* action) {
   action->dataRateOverride = TEOverride_t{};
   action->volumeOverride = TEOverride_t{};
   action->durationOverride = TEOverride_t{};
+  TEFreeTable(action->runTimeFlowOverride, action->nrOfRunTimeFlowOverrides, TEFreeBlock<TERunTimeFlowOverride_t>);
   TEFreeTable(action->startFlowVolumes, action->nrOfStartFlowVolumes, TEFreeBlock<TEFlowVolume_t>);
   TEFreeTable(action->startPIDVolumes, action->nrOfStartPIDVolumes, TEFreeBlock<TEFlowVolume_t>);
 }

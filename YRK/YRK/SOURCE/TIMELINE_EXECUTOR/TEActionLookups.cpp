@@ -171,6 +171,7 @@ void freeAction(TEAction_t* action) {
   TEFreeTable(action->dataRateValues, action->nrOfDataRateValues, freeFlowValue);
   TEFreeTable(action->dataVolumeValues, action->nrOfDataVolumeValues, freeFlowValue);
   TEFreeMemory(action->constraintIds);
+  TEFreeTable(action->runTimeFlowOverride, action->nrOfRunTimeFlowOverrides, TEFreeBlock<TERunTimeFlowOverride_t>);
   TEFreeTable(action->startFlowVolumes, action->nrOfStartFlowVolumes, TEFreeBlock<TEFlowVolume_t>);
   TEFreeTable(action->startPIDVolumes, action->nrOfStartPIDVolumes, TEFreeBlock<TEFlowVolume_t>);
   TEFreeMemory(action);

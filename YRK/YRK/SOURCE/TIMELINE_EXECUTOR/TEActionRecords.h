@@ -218,6 +218,10 @@ typedef struct {
   TEOverride_t dataRateOverride;
   TEOverride_t volumeOverride;
   TEOverride_t durationOverride;
+  // Per start: rates a plugin imposes on data-flow definitions of the
+  // experiment (they replace the action's own values towards them).
+  int nrOfRunTimeFlowOverrides;
+  TERunTimeFlowOverride_t** runTimeFlowOverride;
   // Per start: the data-flow side's volumes by flow definition and by PID.
   int nrOfStartFlowVolumes;
   TEFlowVolume_t** startFlowVolumes;

@@ -33,6 +33,20 @@ void TEDequeueAllFilesForDownload(TEDataStore_t* store);
 double TEFileDownloaded(TEDataStore_t* store, YRKBool_t markDone);
 // The first file of that name in the store's list, null when none.
 TEFile_t* TEFindFile(TEDataStore_t* store, const char* name);
+// The first open file of the store's list (its close time has no whole
+// seconds), null when none.
+TEFile_t* TEGetOpenFile(TEDataStore_t* store);
+// Appends the file to the store's list.
+void TEInsertFile(TEDataStore_t* store, TEFile_t* file);
+// Unlinks the first file of that name from the store's list without freeing
+// it: 1 when found, else 0.
+int TERemoveFile(TEDataStore_t* store, const char* name);
+// Removes and frees the first node of the store's download queue whose file
+// has that name: 1 when found, else 0.
+int TERemoveDownlinkFile(TEDataStore_t* store, const char* name);
+// Whether misuse of the files layer is an error (setting
+// STOP_ON_FILES_LAYER_ERROR, on by default) rather than a warning.
+int TEShallStopOnFilesLayerError();
 // The downlink sent `bytes` of the file at the head of the store's download
 // queue: its downlink starts now when it has not yet, and the bytes count
 // while its downlink has not ended.

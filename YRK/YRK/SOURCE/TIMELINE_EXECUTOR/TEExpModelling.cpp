@@ -18,13 +18,6 @@ const int kModellingMembers[] = {TE_RES_AVG_POWER,    TE_RES_PEAK_POWER,    TE_R
                                  TE_RES_AVG_UPLOAD,   TE_RES_PEAK_UPLOAD,   TE_RES_LOW_UPLOAD,
                                  TE_RES_AVG_DOWNLOAD, TE_RES_PEAK_DOWNLOAD, TE_RES_LOW_DOWNLOAD};
 
-bool overridden(const DRMode_t* mode, const TEFlowValue_t* value) {
-  if (value->target.kind != TE_SOURCE_BY_DEFINITION) return false;
-  for (int o = 0; o < mode->nrOfRunTimeFlowOverrides; ++o)
-    if (mode->runTimeFlowOverride[o]->flowDefIndex == value->target.flowDefIndex) return true;
-  return false;
-}
-
 // The mode's power, its flow values (nominal at detail levels above 0,
 // equivalent at 0) and its run-time overrides; false when an override could
 // not be routed.
@@ -53,7 +46,7 @@ bool modelMode(TEExperiment_t* experiment, TEModellingValues_t* values, TEFlowOv
   TEFlowValue_t** flowValues = detail ? experiment->modeRates : experiment->modeEquivRates;
   const int count = detail ? experiment->nrOfModeRates : experiment->nrOfModeEquivRates;
   for (int v = 0; v < count; ++v)
-    if (!overridden(mode, flowValues[v]))
+    if (!TEIsFlowOverridden(mode->runTimeFlowOverride, mode->nrOfRunTimeFlowOverrides, flowValues[v]))
       TEComputeFlowValue(experiment, flowValues[v], detail ? 1 : 0, values, overrides, nullptr);
   TEFlowValue_t names{};
   names.modeName = mode->label;
@@ -79,7 +72,8 @@ bool moduleContributes(const TEModule_t* module) {
 bool actionContributes(const TEAction_t* action) {
   return action->state == 1 && action->actionType != TE_ACTION_NESTED &&
          (action->resourceRelevant != 0 || action->nrOfDataRateValues > 0 || action->hasResourceValues != 0 ||
-          action->powerOverride.overridden != 0 || action->dataRateOverride.overridden != 0);
+          action->powerOverride.overridden != 0 || action->dataRateOverride.overridden != 0 ||
+          action->nrOfRunTimeFlowOverrides > 0);
 }
 
 // The experiment's default upload and download values carry the rates that
@@ -114,6 +108,13 @@ void freeRates(TEModellingValues_t& values) {
 }
 
 }  // namespace
+
+bool TEIsFlowOverridden(TERunTimeFlowOverride_t* const* overrides, int count, const TEFlowValue_t* value) {
+  if (value->target.kind != TE_SOURCE_BY_DEFINITION) return false;
+  for (int o = 0; o < count; ++o)
+    if (overrides[o]->flowDefIndex == value->target.flowDefIndex) return true;
+  return false;
+}
 
 bool TEComputeRunTimeOverride(TEExperiment_t* experiment, TERunTimeFlowOverride_t* entry,
                               const TESourceFlow_t* parent, int traceKind, TEFlowValue_t names,

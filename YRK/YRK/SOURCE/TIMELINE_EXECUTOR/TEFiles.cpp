@@ -32,9 +32,7 @@ struct Now {
   Now() { YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 0, 0, date, TECurrentDateTime); }
 };
 
-int misuseSeverity() {
-  return CRGetYRKBooleanSetting(STOP_ON_FILES_LAYER_ERROR) != 0 ? YRK_SEVERITY_ERROR : YRK_SEVERITY_WARNING;
-}
+int misuseSeverity() { return TEShallStopOnFilesLayerError() != 0 ? YRK_SEVERITY_ERROR : YRK_SEVERITY_WARNING; }
 
 // The misuse message about a file, then the store's ID.
 void misuse(const TEDataStore_t* store, const char* format, const char* name) {
@@ -46,32 +44,6 @@ void misuse(const TEDataStore_t* store, const char* format, const char* name) {
 void fileEvent(const char* format, const char* name) {
   const Now now;
   TEReportErrorFormat(YRK_SEVERITY_DEBUG, format, name, now.date);
-}
-
-void append(TEDataStore_t* store, TEFile_t* file) { TELinkAtTail(store->filesHead, store->filesTail, file); }
-
-// Unlinks the file from the store's list without freeing it.
-void unlink(TEDataStore_t* store, TEFile_t* file) {
-  TEFile_t* previous = nullptr;
-  for (TEFile_t* current = store->filesHead; current != nullptr; previous = current, current = current->next) {
-    if (current != file) continue;
-    (previous == nullptr ? store->filesHead : previous->next) = current->next;
-    if (store->filesTail == current) store->filesTail = previous;
-    current->next = nullptr;
-    return;
-  }
-}
-
-// Removes and frees the queue node of the file, if queued.
-void dequeue(TEDataStore_t* store, const TEFile_t* file) {
-  TEFileNode_t* previous = nullptr;
-  for (TEFileNode_t* node = store->downloadHead; node != nullptr; previous = node, node = node->next) {
-    if (node->file != file) continue;
-    (previous == nullptr ? store->downloadHead : previous->next) = node->next;
-    if (store->downloadTail == node) store->downloadTail = previous;
-    TEFreeMemory(node);
-    return;
-  }
 }
 
 void queueWhenDownlinked(TEDataStore_t* store, TEFile_t* file) {
@@ -129,6 +101,40 @@ TEFile_t* TEFindFile(TEDataStore_t* store, const char* name) {
   return nullptr;
 }
 
+TEFile_t* TEGetOpenFile(TEDataStore_t* store) {
+  for (TEFile_t* file = store->filesHead; file != nullptr; file = file->next)
+    if (std::trunc(file->closeTime) == 0.0) return file;
+  return nullptr;
+}
+
+void TEInsertFile(TEDataStore_t* store, TEFile_t* file) { TELinkAtTail(store->filesHead, store->filesTail, file); }
+
+int TERemoveFile(TEDataStore_t* store, const char* name) {
+  TEFile_t* previous = nullptr;
+  for (TEFile_t* file = store->filesHead; file != nullptr; previous = file, file = file->next) {
+    if (YRKCompareLabels(file->name, name) == 0) continue;
+    (previous == nullptr ? store->filesHead : previous->next) = file->next;
+    if (store->filesTail == file) store->filesTail = previous;
+    file->next = nullptr;
+    return 1;
+  }
+  return 0;
+}
+
+int TERemoveDownlinkFile(TEDataStore_t* store, const char* name) {
+  TEFileNode_t* previous = nullptr;
+  for (TEFileNode_t* node = store->downloadHead; node != nullptr; previous = node, node = node->next) {
+    if (node->file == nullptr || YRKCompareLabels(node->file->name, name) == 0) continue;
+    (previous == nullptr ? store->downloadHead : previous->next) = node->next;
+    if (store->downloadTail == node) store->downloadTail = previous;
+    TEFreeMemory(node);
+    return 1;
+  }
+  return 0;
+}
+
+int TEShallStopOnFilesLayerError() { return CRGetYRKBooleanSetting(STOP_ON_FILES_LAYER_ERROR) != 0 ? 1 : 0; }
+
 void TEOpenFile(TEDataStore_t* store, const char* name) {
   if (store->filesLayer == 0) {
     misuse(store, "OPEN_FILE: YRK Files Layer not enabled, when opening file [%s] at '%s'", name);
@@ -143,12 +149,11 @@ void TEOpenFile(TEDataStore_t* store, const char* name) {
     misuse(store, "OPEN_FILE: File already exists [%s] at '%s'", name);
     return;
   }
-  for (const TEFile_t* file = store->filesHead; file != nullptr; file = file->next) {
-    if (std::trunc(file->closeTime) != 0.0) continue;
+  if (const TEFile_t* open = TEGetOpenFile(store)) {
     const Now now;
     TEReportErrorFormat(misuseSeverity(),
                         "OPEN_FILE: Only one open file per datastore is supported. File [%s] is already open at '%s'",
-                        file->name, now.date);
+                        open->name, now.date);
     TEReportErrorFormat(YRK_SEVERITY_INFO, "When opening file [%s]", name);
     TEReportErrorFormat(YRK_SEVERITY_INFO, "For Datastore with Id [%d]", store->description->id);
     return;
@@ -157,7 +162,7 @@ void TEOpenFile(TEDataStore_t* store, const char* name) {
   if (file == nullptr) return;
   YRKSafeStrCopy(file->name, sizeof file->name, name);
   file->openTime = TERelativeNow();
-  append(store, file);
+  TEInsertFile(store, file);
   fileEvent("File opened [%s] at '%s'", name);
 }
 
@@ -193,9 +198,9 @@ void TEMoveFile(int experiment, int sourceStore, int targetStore, const char* na
   TETransferData(experiment, sourceStore, targetStore, IRTimelineStartTime, IRTimelineEndTime, file->size);
   // The file leaves the source's queue too: the source no longer holds it and
   // must not downlink it (nor mark it downloaded) later.
-  dequeue(source, file);
-  unlink(source, file);
-  append(target, file);
+  TERemoveDownlinkFile(source, name);
+  TERemoveFile(source, name);
+  TEInsertFile(target, file);
   queueWhenDownlinked(target, file);
   fileEvent("File moved [%s] at '%s'", name);
 }
@@ -212,7 +217,7 @@ void TEDeleteFile(int experiment, int storeIndex, const char* name) {
   if (isSet(file->deletionTime)) return misuse(store, "DELETE_FILE: File already marked as deleted [%s] at '%s'", name);
   if (beingDownlinked(file))
     return misuse(store, "DELETE_FILE: File is currently being downliking [%s] at '%s'", name);
-  dequeue(store, file);
+  TERemoveDownlinkFile(store, name);
   // The data leave the store as a deletion of the file's volume; the file
   // stays in the list, marked deleted.
   TEDeleteData(experiment, storeIndex, file->size);
@@ -297,7 +302,7 @@ void TEUpdateDataStoreFile(IRInitDsFile_t* initRecord) {
   TEFile_t* record = TE_NEW(TEFile_t);
   if (record == nullptr) return;
   *record = file;
-  append(store, record);
+  TEInsertFile(store, record);
   if (!isSet(record->closeTime) || isSet(record->deletionTime) || store->priority > TE_NOT_DOWNLINKED_PRIORITY) return;
   TEEnqueueFileDownload(store, record);
   if (!isSet(record->downlinkStartTime)) return;

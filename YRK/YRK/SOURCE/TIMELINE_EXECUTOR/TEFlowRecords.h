@@ -136,7 +136,8 @@ typedef struct {
   TEFlowValue_t value;
 } TEDefaultFlow_t;
 
-// A run-time override of a data-flow definition's rate (modes and modules).
+// A run-time override of a data-flow definition's rate (modes, modules and
+// actions).
 typedef struct TERunTimeFlowOverride_s {
   int flowDefIndex;
   double value;

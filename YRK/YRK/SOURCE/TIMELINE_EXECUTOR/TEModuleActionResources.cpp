@@ -11,13 +11,6 @@
 
 namespace {
 
-bool listedOverride(const TEModule_t* module, const TEFlowValue_t* value) {
-  if (value->target.kind != TE_SOURCE_BY_DEFINITION) return false;
-  for (int o = 0; o < module->nrOfRunTimeFlowOverrides; ++o)
-    if (module->runTimeFlowOverride[o]->flowDefIndex == value->target.flowDefIndex) return true;
-  return false;
-}
-
 bool expandsToSubModules(const TEExperiment_t* experiment, const TEModule_t* module, int level) {
   if (CRDetailLevel == 3) return true;
   const int reach = CRDetailLevel == 2 ? level + 1 : level;
@@ -67,6 +60,19 @@ void computeActionValue(TEExperiment_t* experiment, const TEAction_t* action, TE
   value->target = saved;
 }
 
+// The run-time overrides of a module or an action, routed from its nominal
+// flow; false after the internal error `failureCode`.
+bool computeOverrides(TEExperiment_t* experiment, TERunTimeFlowOverride_t** list, int count,
+                      const TESourceFlow_t* nominal, int traceKind, const TEFlowValue_t& names,
+                      TEModellingValues_t* values, const TEFlowOverride_t* overrides, const TEFlowOverride_t* local,
+                      int failureCode) {
+  for (int o = 0; o < count; ++o)
+    if (!TEComputeRunTimeOverride(experiment, list[o], nominal, traceKind, names, 0, values, overrides, local,
+                                  failureCode))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 void TEAddModuleResources(int index, int m, int level, TEResources_t* resources, TEModellingValues_t* values,
@@ -109,14 +115,13 @@ void TEAddModuleResources(int index, int m, int level, TEResources_t* resources,
     resources->value[TE_RES_PEAK_POWER] += state->power[1];
     resources->value[TE_RES_LOW_POWER] += state->power[2];
     for (int v = 0; v < module->nrOfStateRates; ++v)
-      if (!listedOverride(module, module->stateRates[v]))
+      if (!TEIsFlowOverridden(module->runTimeFlowOverride, module->nrOfRunTimeFlowOverrides, module->stateRates[v]))
         TEComputeFlowValue(experiment, module->stateRates[v], 0, values, overrides, &local);
     TEFlowValue_t names{};
     names.moduleName = module->label;
-    for (int o = 0; o < module->nrOfRunTimeFlowOverrides; ++o)
-      if (!TEComputeRunTimeOverride(experiment, module->runTimeFlowOverride[o], &module->nominalFlow, 4, names, 0,
-                                    values, overrides, &local, 2139))
-        return;
+    if (!computeOverrides(experiment, module->runTimeFlowOverride, module->nrOfRunTimeFlowOverrides,
+                          &module->nominalFlow, 4, names, values, overrides, &local, 2139))
+      return;
   }
   if (powerProfile) {
     modelled[TE_RES_AVG_POWER] = module->powerProfile.tracked.value;
@@ -174,8 +179,14 @@ void TEAddActionResources(int a, TEResources_t* resources, TEModellingValues_t* 
   for (int v = 0; v < action->nrOfDataRateValues; ++v) {
     TEFlowValue_t* value = action->dataRateValues[v];
     if ((uploadIncreases || downloadIncreases) && value->definition->flowType == DR_FLOW_VALUE_DEFAULT) continue;
+    if (TEIsFlowOverridden(action->runTimeFlowOverride, action->nrOfRunTimeFlowOverrides, value)) continue;
     computeActionValue(experiment, action, value, values, overrides, &local);
   }
+  TEFlowValue_t names{};
+  names.actionName = action->actionName;
+  if (!computeOverrides(experiment, action->runTimeFlowOverride, action->nrOfRunTimeFlowOverrides,
+                        &action->nominalFlow, 6, names, values, overrides, &local, 2140))
+    return;
   if (uploadIncreases || local.entry[TE_OVERRIDE_UPLOAD].set != 0) {
     if (!uploadIncreases) upload.rate[0] = local.entry[TE_OVERRIDE_UPLOAD].value;
     computeActionValue(experiment, action, &action->defaultUpload.value, values, overrides, nullptr);

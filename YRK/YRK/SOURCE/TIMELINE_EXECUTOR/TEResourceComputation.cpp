@@ -3,6 +3,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRResources.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEDataStores.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceComputation.h"
@@ -161,10 +162,9 @@ void updateOpenFileTimes() {
   const double now = TEProfileTime();
   for (int e = 0; e < TENrOfExperiments; ++e)
     for (int s = 0; s < TEExperiment[e]->nrOfDataStores; ++s) {
-      const TEDataStore_t* store = TEExperiment[e]->dataStores[s];
+      TEDataStore_t* store = TEExperiment[e]->dataStores[s];
       if (store->elapsedTimeParam == TE_NOT_FOUND || store->elapsedTimeParam < 0) continue;
-      const TEFile_t* open = store->filesHead;
-      while (open != nullptr && std::trunc(open->closeTime) != 0.0) open = open->next;
+      const TEFile_t* open = TEGetOpenFile(store);
       TEStateParam[store->elapsedTimeParam]->value.intValue =
           open != nullptr ? static_cast<int>(std::trunc(now - open->openTime)) : 0;
     }

@@ -74,6 +74,9 @@ void TEApplyRunTimeRate(TEFlowOverride_t* overrides, const TEFlowOverride_t& con
 // temporary flow value routed from `parent`; its `reported` flag is kept in the
 // override entry. False after the internal error `failureCode` of an
 // unresolvable target.
+// True when a value towards a data-flow definition is replaced by one of an
+// owner's run-time overrides (values towards explicit flow data never are).
+bool TEIsFlowOverridden(TERunTimeFlowOverride_t* const* overrides, int count, const TEFlowValue_t* value);
 bool TEComputeRunTimeOverride(TEExperiment_t* experiment, TERunTimeFlowOverride_t* entry,
                               const TESourceFlow_t* parent, int traceKind, TEFlowValue_t names,
                               YRKBool_t nominalOnly, TEModellingValues_t* values, const TEFlowOverride_t* overrides,

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionState.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEDataStores.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStageFlow.h"
@@ -32,20 +32,13 @@ double drawFromHolder(TEStageFlow& flow) {
   return taken;
 }
 
-TEFile_t* openFile(TEDataStore_t* store) {
-  for (TEFile_t* file = store->filesHead; file != nullptr; file = file->next)
-    if (std::trunc(file->closeTime) == 0.0) return file;
-  return nullptr;
-}
-
 // Data written into a files-layer store go into its open file.
 void writeIntoFile(TEDataStore_t* store, double amount) {
-  TEFile_t* file = openFile(store);
+  TEFile_t* file = TEGetOpenFile(store);
   if (file == nullptr) {
     char date[88];
     YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 0, 0, date, TECurrentDateTime);
-    const int severity =
-        CRGetYRKBooleanSetting(STOP_ON_FILES_LAYER_ERROR) != 0 ? YRK_SEVERITY_ERROR : YRK_SEVERITY_WARNING;
+    const int severity = TEShallStopOnFilesLayerError() != 0 ? YRK_SEVERITY_ERROR : YRK_SEVERITY_WARNING;
     TEReportErrorString2(severity, "Datarate outside a file at '%s' for datastore: %s", date,
                          store->description->label);
     return;

@@ -60,6 +60,11 @@ class EventParser : public ParsersCommon, public XmlEventsParser {
   // before the start of a later count of the same item) and renumbers the
   // handler's references.
   static void sortEvents();
+  // Debugging dumps to standard output: every input occurrence ("Time: ...
+  // Event Name: ..."), and the points the event file gave each event-driven
+  // resource of the configuration.
+  static void printAllEvents();
+  static void printAllResources();
 
  private:
   EHPropertyValue_t* createEventProperty(EHEventItem_t* occurrence, const char* name, const std::string& text) const;

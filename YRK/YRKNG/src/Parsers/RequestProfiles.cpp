@@ -16,8 +16,7 @@ namespace yrkng {
 
 namespace {
 
-// The steps appended so far under each type name, in order.
-typedef std::multimap<std::string, DRProfileValue_t> StepsByType;
+typedef TimelineRequestParser::ProfileSteps_t StepsByType;
 
 // Bits in one Mbyte, as the engine's units table defines it.
 double bitsPerMbyte() {
@@ -31,26 +30,17 @@ std::string formatOffset(double seconds) {
   return text;
 }
 
-// Only the first step of a type name may lie before the execution time (and
-// only when the configuration allows it); later ones follow strictly.
-void checkProfileDeltaTimeIsValid(const StepsByType& steps, const std::string& name, double time) {
-  const auto range = steps.equal_range(name);
-  if (range.first != range.second) {
-    auto last = range.second;
-    --last;
-    if (last->second.timeOffset >= time) throw std::runtime_error("Time Offset shall be increasing");
-    return;
-  }
-  if (time < 0 && CRGetYRKBooleanSetting(PROF_ALLOW_NEG_TIME) == 0)
-    throw std::runtime_error("Profile time shall not be before execution time");
-}
-
-void addStep(int& count, DRProfileValue_t**& array, StepsByType& steps, const std::string& name, double time,
-             double value) {
+DRProfileValue_t* newStep(double time, double value) {
   DRProfileValue_t* step = static_cast<DRProfileValue_t*>(IR_ALLOCATE(sizeof(DRProfileValue_t)));
-  if (step == nullptr) return;
+  if (step == nullptr) return nullptr;
   step->timeOffset = time;
   step->value = value;
+  return step;
+}
+
+void append(int& count, DRProfileValue_t**& array, StepsByType& steps, const std::string& name,
+            DRProfileValue_t* step) {
+  if (step == nullptr) return;
   void* grown = IRReallocateMemory(array, count, static_cast<int>(sizeof(void*)), __FILE__, __LINE__);
   if (grown == nullptr) {
     IRFreeMemory(step);
@@ -108,6 +98,56 @@ std::string TimelineRequestParser::profileTypeToStr(ProfileType_t type) {
 TimelineRequestParser::ProfileType_t TimelineRequestParser::toProfileType(int configuredKind) {
   return configuredKind >= 0 && configuredKind <= 2 ? static_cast<ProfileType_t>(configuredKind + 1)
                                                     : PROFILE_UNDEFINED;
+}
+
+DRProfileValue_t* TimelineRequestParser::createPowerProfile(double time, double value) { return newStep(time, value); }
+
+DRProfileValue_t* TimelineRequestParser::createDataRateProfile(double time, double value) {
+  return newStep(time, value);
+}
+
+bool TimelineRequestParser::doProfilesAllowNegativeTimes() {
+  return CRGetYRKBooleanSetting(PROF_ALLOW_NEG_TIME) != 0;
+}
+
+bool TimelineRequestParser::doProfilesAllowZrecordDays() { return CRGetYRKBooleanSetting(ALLOW_Z_RECORD_DAYS) != 0; }
+
+bool TimelineRequestParser::isNegativeDeltaTimeAllowed(double time) {
+  return time >= 0 || doProfilesAllowNegativeTimes();
+}
+
+void TimelineRequestParser::checkProfileDeltaTimeIsValid(const ProfileSteps_t& steps, const std::string& name,
+                                                         double time) {
+  const auto range = steps.equal_range(name);
+  if (range.first != range.second) {
+    auto last = range.second;
+    --last;
+    if (last->second.timeOffset >= time) throw std::runtime_error("Time Offset shall be increasing");
+    return;
+  }
+  if (!isNegativeDeltaTimeAllowed(time)) throw std::runtime_error("Profile time shall not be before execution time");
+}
+
+void TimelineRequestParser::addPowerProfileToAction(IRActionDef_t* action, ProfileSteps_t& steps,
+                                                    const std::string& name, double time, double value) {
+  append(action->nrOfPowerValues, action->powerProfile, steps, name,
+         createPowerProfile(time, value / getProfileFactor(name)));
+}
+
+void TimelineRequestParser::addDataRateProfileToAction(IRActionDef_t* action, ProfileSteps_t& steps,
+                                                       const std::string& name, double time, double value) {
+  append(action->nrOfDataRateValues, action->dataRateProfile, steps, name,
+         createDataRateProfile(time, value / getProfileFactor(name)));
+}
+
+// The volume (value / factor Mbytes) is delivered as a rate during one second.
+void TimelineRequestParser::addDataVolumeProfileToAction(IRActionDef_t* action, ProfileSteps_t& steps,
+                                                         const std::string& name, double time, double value) {
+  checkProfileDeltaTimeIsValid(steps, name, time);
+  append(action->nrOfDataRateValues, action->dataRateProfile, steps, name,
+         createDataRateProfile(time, value / getProfileFactor(name) * bitsPerMbyte()));
+  checkProfileDeltaTimeIsValid(steps, name, time + 1);
+  append(action->nrOfDataRateValues, action->dataRateProfile, steps, name, createDataRateProfile(time + 1, 0));
 }
 
 bool TimelineRequestParser::parseProfileListNode(const XmlNode* list, IRTimelineEntry_s* entry) const {
@@ -170,7 +210,7 @@ void TimelineRequestParser::parseProfileNode(const XmlNode* profile, IRTimelineE
     if (!parseTimeValue(timeOffset, offset, true)) {
       failed = true;
       offset = 0;
-    } else if (std::fabs(offset) > 86399.5 && CRGetYRKBooleanSetting(ALLOW_Z_RECORD_DAYS) == 0) {
+    } else if (std::fabs(offset) > 86399.5 && !doProfilesAllowZrecordDays()) {
       reportError("Invalid time offset " + formatOffset(offset), true, valueLine(timeOffset));
       reportInfo("Days part of time value is not allowed here", false, 0);
       failed = true;
@@ -194,26 +234,19 @@ void TimelineRequestParser::parseProfileNode(const XmlNode* profile, IRTimelineE
   }
 
   const ProfileType_t kind = getProfileType(name);
-  const double factor = getProfileFactor(name);
   IRActionDef_t* definition = entry->actionDef;
   try {
     switch (kind) {
       case PROFILE_POWER:
         checkProfileDeltaTimeIsValid(steps, name, time);
-        addStep(definition->nrOfPowerValues, definition->powerProfile, steps, name, time, value / factor);
+        addPowerProfileToAction(definition, steps, name, time, value);
         break;
       case PROFILE_DATA_RATE:
         checkProfileDeltaTimeIsValid(steps, name, time);
-        addStep(definition->nrOfDataRateValues, definition->dataRateProfile, steps, name, time, value / factor);
+        addDataRateProfileToAction(definition, steps, name, time, value);
         break;
       case PROFILE_DATA_VOLUME:
-        // The volume (value / factor Mbytes) is delivered as a rate during
-        // one second.
-        checkProfileDeltaTimeIsValid(steps, name, time);
-        addStep(definition->nrOfDataRateValues, definition->dataRateProfile, steps, name, time,
-                value / factor * bitsPerMbyte());
-        checkProfileDeltaTimeIsValid(steps, name, time + 1);
-        addStep(definition->nrOfDataRateValues, definition->dataRateProfile, steps, name, time + 1, 0);
+        addDataVolumeProfileToAction(definition, steps, name, time, value);
         break;
       default:
         break;

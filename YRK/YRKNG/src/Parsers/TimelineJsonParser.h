@@ -62,6 +62,10 @@ class TimelineJsonParser : public JsonTimelineParser, private JsonParsersCommon 
   bool checkTimeFields(const std::string& text, const rapidjson::Value& value,
                        const std::vector<std::string>& keys) const;
   int getTimelineLineNumber(const std::vector<int32_t>& lines, int index) const;
+  // The absolute time of occurrence `count` of an input event plus `delta`
+  // seconds; std::runtime_error "Unable to retrieve execution date time" when
+  // the event handler knows no such occurrence.
+  static double getExecutionDateTime(const std::string& eventName, int count, double delta);
 
   // Conversion of one entry into timeline statements.
   struct entry_extra_fields_s {

@@ -72,6 +72,29 @@ class TimelineRequestParser : public TimelineXmlParser {
   static std::string validProfileTypesAsStr();
   static std::string profileTypeToStr(ProfileType_t type);
   static ProfileType_t toProfileType(int configuredKind);
+  // Profile steps of an occurrence's action, by type name: the steps kept so
+  // far under each name serve the ordering check.
+  typedef std::multimap<std::string, DRProfileValue_t> ProfileSteps_t;
+  // A new step of the input reader's memory, value as given; null when out of memory.
+  static DRProfileValue_t* createPowerProfile(double time, double value);
+  static DRProfileValue_t* createDataRateProfile(double time, double value);
+  // Only the first step of a type name may lie before the execution time
+  // (and only when the settings allow it); later ones follow strictly.
+  // Throws std::runtime_error with the reason.
+  static void checkProfileDeltaTimeIsValid(const ProfileSteps_t& steps, const std::string& name, double time);
+  // Appends a step converted by the type's factor to the power or data-rate
+  // profile.
+  static void addPowerProfileToAction(IRActionDef_t* action, ProfileSteps_t& steps, const std::string& name,
+                                      double time, double value);
+  static void addDataRateProfileToAction(IRActionDef_t* action, ProfileSteps_t& steps, const std::string& name,
+                                         double time, double value);
+  // A data volume as a rate during one second of the data-rate profile, each
+  // of its two steps checked first (throws as the check does).
+  static void addDataVolumeProfileToAction(IRActionDef_t* action, ProfileSteps_t& steps, const std::string& name,
+                                           double time, double value);
+  static bool isNegativeDeltaTimeAllowed(double time);
+  static bool doProfilesAllowNegativeTimes();
+  static bool doProfilesAllowZrecordDays();
 
   // The release time of a PDOR occurrence counted from the timeline's start
   // lies inside an absolute validity range (true without one).

@@ -22,14 +22,41 @@ const char* labelOr(const char* text, const char* fallback) {
 
 // A rate of one data flow: the override of its data-flow definition. A flow
 // the description does not define (the executor did not know the experiment
-// at registration) gets none rather than an entry of index -1.
-void appendFlowOverride(TERunTimeFlowOverride_t**& list, int& count, int flowDefIndex, double value) {
+// at registration) gets none rather than an entry of index -1. A flow that
+// has an override already gets the new value in place: every value of a
+// profile, or of a trigger firing again, would otherwise add one more entry
+// and the modelling would book the flow's rate once per entry.
+void setFlowOverride(TERunTimeFlowOverride_t**& list, int& count, int flowDefIndex, double value) {
   if (flowDefIndex < 0) return;
+  for (int o = 0; o < count; ++o)
+    if (list[o]->flowDefIndex == flowDefIndex) {
+      list[o]->value = value;
+      return;
+    }
   TERunTimeFlowOverride_t* entry = TE_APPEND_NEW(list, count);
   if (entry == nullptr) return;
   entry->flowDefIndex = flowDefIndex;
   entry->value = value;
   entry->reported = 0;
+}
+
+// A data volume of one data flow for the current start of an action, added
+// to the flow's definition when the action ends; set again, it is replaced.
+void setFlowVolume(TEAction_t& action, int flowDefIndex, double volume) {
+  if (flowDefIndex < 0) return;
+  for (int v = 0; v < action.nrOfStartFlowVolumes; ++v) {
+    TEFlowVolume_t* entry = action.startFlowVolumes[v];
+    if (entry->experiment == action.experimentIndex && entry->flowDefIndex == flowDefIndex) {
+      entry->volume = volume;
+      return;
+    }
+  }
+  TEFlowVolume_t* entry = TE_APPEND_NEW(action.startFlowVolumes, action.nrOfStartFlowVolumes);
+  if (entry == nullptr) return;
+  entry->experiment = action.experimentIndex;
+  entry->flowDefIndex = flowDefIndex;
+  entry->pid = -1;
+  entry->volume = volume;
 }
 
 // A resource imposed on a mode or a module (their records share the names of
@@ -44,8 +71,8 @@ void applyRunTimeValue(Record& record, ResourceType_t resource, const char* expe
       break;
     case RT_DATA_RATE:
       if (hasDataFlow) {
-        appendFlowOverride(record.runTimeFlowOverride, record.nrOfRunTimeFlowOverrides,
-                           DRGetDataFlowDefIndex(experiment, dataFlow), value);
+        setFlowOverride(record.runTimeFlowOverride, record.nrOfRunTimeFlowOverrides,
+                        DRGetDataFlowDefIndex(experiment, dataFlow), value);
       } else {
         record.runTimeDataRateSet = 1;
         record.runTimeDataRate = value;
@@ -101,8 +128,9 @@ void YRKOutput::update() {
   }
 }
 
-// The executor's action record has no per-flow overrides: a data rate or
-// volume named for one data flow is left to the description's values.
+// A value named for one data flow overrides that flow only: a rate replaces
+// the action's own values towards the flow's definition for the rest of the
+// start, a volume joins the definition when the action ends.
 void YRKOutput::applyToAction() {
   TEAction_t* running = static_cast<TEAction_t*>(action);
   if (running == nullptr || running->state == TE_ACTION_IDLE) {
@@ -110,7 +138,14 @@ void YRKOutput::applyToAction() {
     return;
   }
   const double value = getDouble(0);
-  if (hasDataFlow && resourceType != RT_POWER) return;
+  if (hasDataFlow && resourceType != RT_POWER) {
+    const int flowDefIndex = DRGetDataFlowDefIndex(running->experimentName, dataFlow);
+    if (resourceType == RT_DATA_RATE)
+      setFlowOverride(running->runTimeFlowOverride, running->nrOfRunTimeFlowOverrides, flowDefIndex, value);
+    else
+      setFlowVolume(*running, flowDefIndex, value);
+    return;
+  }
   TEOverride_t& target = resourceType == RT_POWER       ? running->powerOverride
                          : resourceType == RT_DATA_RATE ? running->dataRateOverride
                                                         : running->volumeOverride;

@@ -389,6 +389,77 @@ TEST_F(DataStoreTest, FilesLayerMisuseIsReportedWithTheStoreAndChangesNothing) {
   EXPECT_EQ(TEFindFile(store("SEL"), "OPEN"), nullptr);
 }
 
+// The list and queue operations of a files-layer store, each keeping head and
+// tail consistent wherever the entry it takes out lies.
+TEST_F(DataStoreTest, FileListAndQueueOperationsKeepHeadAndTail) {
+  TEDataStore_t* spare = store("SPARE");
+  const auto names = [](const TEDataStore_t* s) {
+    std::vector<std::string> list;
+    const TEFile_t* last = nullptr;
+    for (const TEFile_t* file = s->filesHead; file != nullptr; file = file->next) {
+      list.push_back(file->name);
+      last = file;
+    }
+    EXPECT_EQ(s->filesTail, last);
+    return list;
+  };
+  // Close times in whole seconds decide what is open: 0.4 s is still open.
+  const struct {
+    const char* name;
+    double closeTime;
+  } files[] = {{"A", 5.0}, {"B", 0.4}, {"C", 0.0}, {"D", 7.0}};
+  std::vector<TEFile_t*> made;
+  for (const auto& f : files) {
+    TEFile_t* file = TE_NEW(TEFile_t);
+    YRKSafeStrCopy(file->name, sizeof file->name, f.name);
+    file->closeTime = f.closeTime;
+    TEInsertFile(spare, file);
+    TEEnqueueFileDownload(spare, file);
+    made.push_back(file);
+  }
+  EXPECT_EQ(names(spare), (std::vector<std::string>{"A", "B", "C", "D"}));
+  EXPECT_EQ(TEGetOpenFile(spare), made[1]);
+
+  const struct {
+    const char* name;
+    int found;
+    std::vector<std::string> left;
+  } removals[] = {{"d", 1, {"A", "B", "C"}},  // the tail, names compared ignoring case
+                  {"A", 1, {"B", "C"}},       // the head
+                  {"X", 0, {"B", "C"}},
+                  {"C", 1, {"B"}},
+                  {"B", 1, {}},
+                  {"B", 0, {}}};
+  for (const auto& r : removals) {
+    EXPECT_EQ(TERemoveDownlinkFile(spare, r.name), r.found) << r.name;
+    EXPECT_EQ(queue(spare), r.left) << r.name;
+  }
+  // Unlinked files are not freed: the caller still owns them.
+  const struct {
+    const char* name;
+    int found;
+    std::vector<std::string> left;
+    const TEFile_t* open;
+  } unlinks[] = {{"B", 1, {"A", "C", "D"}, made[2]},
+                 {"D", 1, {"A", "C"}, made[2]},
+                 {"C", 1, {"A"}, nullptr},
+                 {"Z", 0, {"A"}, nullptr},
+                 {"A", 1, {}, nullptr}};
+  for (const auto& u : unlinks) {
+    EXPECT_EQ(TERemoveFile(spare, u.name), u.found) << u.name;
+    EXPECT_EQ(names(spare), u.left) << u.name;
+    EXPECT_EQ(TEGetOpenFile(spare), u.open) << u.name;
+  }
+  for (TEFile_t* file : made) {
+    EXPECT_EQ(file->next, nullptr);
+    TEFreeMemory(file);
+  }
+
+  EXPECT_EQ(TEShallStopOnFilesLayerError(), 1) << "on by default";
+  setting(STOP_ON_FILES_LAYER_ERROR, false);
+  EXPECT_EQ(TEShallStopOnFilesLayerError(), 0);
+}
+
 TEST_F(DataStoreTest, InitialFilesAreCheckedAgainstTheStartAndQueuedWhenWaiting) {
   store("SPARE")->filesLayer = 1;
   at(100.0);

@@ -117,4 +117,31 @@ TEST_F(XmlEventFileTest, PropertiesOfEventDrivenResourcesBecomeDatedEntries) {
   EXPECT_EQ(value.realValue, 31);
 }
 
+// The debugging dumps: each occurrence with the POR label of its state (the
+// inactive one, or the active one when the definition has no inactive label;
+// ECLIPSE has neither), and the points of each event-driven resource.
+TEST_F(XmlEventFileTest, DumpsListTheOccurrencesAndTheResourcePoints) {
+  ASSERT_LE(configure("Resource: TOTAL_POWER 100 ECL_END depth\n"), YRK_SEVERITY_WARNING) << allLines();
+  ASSERT_EQ(loadXml("<slot id=\"SLN\" time=\"2031-001T01:00:00Z\" count=\"1\"/>\n"
+                    "<slot id=\"SLF\" time=\"2031-001T02:00:00Z\" count=\"1\"/>\n"
+                    "<block id=\"BLKS\" time=\"2031-001T03:00:00Z\" count=\"2\" duration=\"00:30:00\"/>\n"
+                    "<wheel id=\"WOLA\" time=\"2031-001T03:40:00Z\"/>\n"
+                    "<eclipseEnd time=\"2031-001T04:00:00Z\" count=\"1\" depth=\"7.5\"/>\n"),
+            EH_STATE_INITIALISED)
+      << allLines();
+  testing::internal::CaptureStdout();
+  yrkng::EventParser::printAllEvents();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Number of events: 6\n"
+            "Time: 2031-001T01:00:00Z Event Name: SLN\n"
+            "Time: 2031-001T02:00:00Z Event Name: SLF\n"
+            "Time: 2031-001T03:00:00Z Event Name: BLKS\n"
+            "Time: 2031-001T03:30:00Z Event Name: BLKE\n"
+            "Time: 2031-001T03:40:00Z Event Name: WOLA\n"
+            "Time: 2031-001T04:00:00Z Event Name: \n");
+  testing::internal::CaptureStdout();
+  yrkng::EventParser::printAllResources();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "event: ECL_END\n2031-001T04:00:00Z - 7.5\n");
+}
+
 }  // namespace

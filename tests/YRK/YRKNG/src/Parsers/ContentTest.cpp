@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ParsersFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRKNG/src/Parsers/TimelineRequestParser.h"
 
 // Parameter and profile lists of POR occurrences.
 namespace {
@@ -168,6 +171,56 @@ TEST_F(ContentTest, ProfileFaultsRefuseTheOccurrence) {
                    "Error: Invalid number of profiles in list @18", "Info: Found 4 profiles",
                    "Info: Expected 3 profiles"}));
   EXPECT_EQ(IRGetNrOfTimelineEntries(), 0);
+}
+
+// The class operations of profile steps on an action definition of their
+// own: conversion by the type's factor (PWR_MW 1000 per W; VOL_KB 8192 Kbits
+// per Mbyte, delivered in bits per second during one second), the ordering
+// check, and the settings the checks read.
+TEST_F(ContentTest, ProfileStepOperationsConvertOrderAndFollowTheSettings) {
+  IRActionDef_t action{};
+  yrkng::TimelineRequestParser::ProfileSteps_t steps;
+  using Parser = yrkng::TimelineRequestParser;
+  Parser::addPowerProfileToAction(&action, steps, "PWR_MW", 0.0, 1500.0);
+  Parser::addDataVolumeProfileToAction(&action, steps, "VOL_KB", 30.0, 16.0);
+  EXPECT_EQ(describeDefinition(&action), "P=0:1.5 D=30:16384,31:0");
+  // The volume's second step (31 s) is the last of VOL_KB: 30.5 s comes too
+  // early and adds nothing; another type name starts its own order.
+  EXPECT_THROW(Parser::addDataVolumeProfileToAction(&action, steps, "VOL_KB", 30.5, 1.0), std::runtime_error);
+  Parser::addDataRateProfileToAction(&action, steps, "RATE_KB", 10.0, 3.0);
+  EXPECT_EQ(describeDefinition(&action), "P=0:1.5 D=30:16384,31:0,10:3072");
+  for (int i = 0; i < action.nrOfPowerValues; ++i) IRFreeMemory(action.powerProfile[i]);
+  for (int i = 0; i < action.nrOfDataRateValues; ++i) IRFreeMemory(action.dataRateProfile[i]);
+  IRFreeMemory(action.powerProfile);
+  IRFreeMemory(action.dataRateProfile);
+
+  DRProfileValue_t* created = Parser::createPowerProfile(12.5, 3.0);
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->timeOffset, 12.5);
+  EXPECT_EQ(created->value, 3.0) << "created as given, without conversion";
+  IRFreeMemory(created);
+
+  const int negative = CRSetting[PROF_ALLOW_NEG_TIME].value.boolValue;
+  const int days = CRSetting[ALLOW_Z_RECORD_DAYS].value.boolValue;
+  const struct {
+    int allowNegative, allowDays;
+    double time;
+    bool negativeAllowed;
+  } cases[] = {{0, 0, -1.0, false}, {0, 1, 0.0, true}, {0, 0, 5.0, true}, {1, 0, -1.0, true}, {1, 1, -0.001, true}};
+  for (const auto& c : cases) {
+    CRSetting[PROF_ALLOW_NEG_TIME].value.boolValue = c.allowNegative;
+    CRSetting[ALLOW_Z_RECORD_DAYS].value.boolValue = c.allowDays;
+    EXPECT_EQ(Parser::doProfilesAllowNegativeTimes(), c.allowNegative != 0);
+    EXPECT_EQ(Parser::doProfilesAllowZrecordDays(), c.allowDays != 0);
+    EXPECT_EQ(Parser::isNegativeDeltaTimeAllowed(c.time), c.negativeAllowed) << c.time;
+    yrkng::TimelineRequestParser::ProfileSteps_t none;
+    if (c.negativeAllowed)
+      EXPECT_NO_THROW(Parser::checkProfileDeltaTimeIsValid(none, "PWR_MW", c.time));
+    else
+      EXPECT_THROW(Parser::checkProfileDeltaTimeIsValid(none, "PWR_MW", c.time), std::runtime_error);
+  }
+  CRSetting[PROF_ALLOW_NEG_TIME].value.boolValue = negative;
+  CRSetting[ALLOW_Z_RECORD_DAYS].value.boolValue = days;
 }
 
 }  // namespace
