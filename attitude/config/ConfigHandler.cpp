@@ -174,10 +174,31 @@ std::string valueFault(const ParameterInfo_s& info, ParameterValue_s& value) {
 bool ConfigHandler::checkParameterValue(ParameterValue_s& value) const {
   const std::string fault = valueFault(parameterInfo[value.id], value);
   if (fault.empty()) return true;
-  reportError(std::string("Invalid value for configuration parameter ") + ParameterIdLabel[value.id] + " of type " +
-                  ParameterTypeLabel[value.type],
+  reportParameterFault(value.id, value.type, fault);
+  return false;
+}
+
+void ConfigHandler::reportParameterFault(ParameterID_e id, ParameterType_e type, const std::string& fault) const {
+  reportError(std::string("Invalid value for configuration parameter ") + ParameterIdLabel[id] + " of type " +
+                  ParameterTypeLabel[type],
               0.0);
   reportInfo(fault, 0.0);
+}
+
+// A step too small for its range would overflow any count of samples or
+// take a time without end: the largest count is the caller's, by what one
+// sample costs it.
+bool ConfigHandler::checkStepCount(ParameterID_e id, double range, double step, double maxSteps,
+                                   std::int64_t& steps) const {
+  const double count = std::ceil(range / step);
+  if (count <= maxSteps) {
+    steps = static_cast<std::int64_t>(std::max(count, 0.0));
+    return true;
+  }
+  ParameterInfo_s limited = parameterInfo[id];
+  limited.minDoubleDefined = true;
+  limited.minDouble = range / maxSteps;
+  reportParameterFault(id, PT_DOUBLE, doubleLimitsFault(limited, &step, 1));
   return false;
 }
 

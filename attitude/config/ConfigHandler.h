@@ -3,6 +3,7 @@
 #include "attitude/config/ConfigDefinitions.h"
 #include "attitude/config/MessageHandlerIF.h"
 
+#include <cstdint>
 #include <string>
 
 namespace sims {
@@ -23,6 +24,12 @@ public:
   const ConfigDefinitions::ParameterValue_s* getParameterValue(ConfigDefinitions::ParameterID_e id) const;
   // Reports the first undefined parameter.
   bool checkAllValuesDefined() const;
+  // The number of steps of `step` seconds (positive, the value of the step
+  // parameter `id`) that cover `range` seconds, rounded up, when it is at
+  // most `maxSteps`. A smaller step is refused as a value below the limit
+  // this range needs, in the words of a value outside its limits, and false.
+  bool checkStepCount(ConfigDefinitions::ParameterID_e id, double range, double step, double maxSteps,
+                      std::int64_t& steps) const;
 
   bool setMissionID(ConfigDefinitions::Mission_e mission);
   bool getMissionID(ConfigDefinitions::Mission_e& mission) const;
@@ -40,6 +47,8 @@ public:
 private:
   // Validates a stored value by its type, reporting why it is refused.
   bool checkParameterValue(ConfigDefinitions::ParameterValue_s& value) const;
+  void reportParameterFault(ConfigDefinitions::ParameterID_e id, ConfigDefinitions::ParameterType_e type,
+                            const std::string& fault) const;
 
   ConfigDefinitions::ParameterInfo_s parameterInfo[ConfigDefinitions::PID_TOTAL];
   ConfigDefinitions::ParameterValue_s parameterValues[ConfigDefinitions::PID_TOTAL];

@@ -4,6 +4,9 @@
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace simulator {
 
 using sims::EnvironmentIF;
@@ -28,6 +31,12 @@ void EnvironmentMgrBase::prepareSetup(const std::string& kernelPath) {
   environmentSetup.targetObjectId = environmentSetup.spacecraftObjectId = -1;
   environmentSetup.targetFrameId = environmentSetup.spacecraftFrameId = -1;
   if (!kernelPath.empty()) {
+    // The toolkit would block for ever opening a FIFO: what exists must be a
+    // regular file (a missing one gets the toolkit's own message).
+    std::error_code ignored;
+    if (std::filesystem::exists(kernelPath, ignored) && !std::filesystem::is_regular_file(kernelPath, ignored)) {
+      throw std::runtime_error("Cannot load kernel " + kernelPath + ": not a regular file");
+    }
     furnsh_c(kernelPath.c_str());
     // Under the RETURN error action a refused kernel leaves the toolkit returning at once.
     if (return_c()) throw std::runtime_error(getSpiceErrorMsg());

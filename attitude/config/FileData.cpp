@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <system_error>
 
 namespace sims {
 
@@ -18,6 +20,9 @@ bool FileData::load(const std::string& path) {
 bool FileData::load() {
   data.reset();
   if (!hasFileName) return false;
+  // A FIFO would block the open (forever without a writer): regular files only.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(fileName, ignored)) return false;
   std::ifstream file(fileName, std::ios::binary);
   if (!file.is_open()) return false;
   file.seekg(0, std::ios::end);

@@ -16,7 +16,11 @@ constexpr size_t kMaxWorkingDirLength = 1023;
 constexpr size_t kMaxResolvedPathLength = 4095;
 }  // namespace
 
+// Only a regular file counts: opening a FIFO blocks until a writer comes
+// (forever without one), and a directory or a device has no text to read.
 bool FileUtils::fileExists(const std::string& path) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored)) return false;
   std::ifstream file(path);
   return file.is_open();
 }

@@ -73,7 +73,17 @@ void MathUtils::conjugateQ(const double* q, double* out) {
 
 double MathUtils::dotProduct(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double MathUtils::dotProduct4(const double* q, const double* p) { return dotProduct(q, p) + q[3] * p[3]; }
-double MathUtils::normVector(const double* a) { return std::sqrt(dotProduct(a, a)); }
+// The sum of squares overflows for components near 1e155 and vanishes for
+// components near 1e-155: there the vector is first divided by its largest
+// component, so the length and the direction of any finite vector stay right.
+double MathUtils::normVector(const double* a) {
+  const double squares = dotProduct(a, a);
+  if (squares > 0.0 && std::isfinite(squares)) return std::sqrt(squares);
+  const double largest = std::max({std::fabs(a[0]), std::fabs(a[1]), std::fabs(a[2])});
+  if (largest == 0.0 || !std::isfinite(largest)) return std::sqrt(squares);
+  const double scaled[3] = {a[0] / largest, a[1] / largest, a[2] / largest};
+  return largest * std::sqrt(dotProduct(scaled, scaled));
+}
 double MathUtils::normQuaternion(const double* q) { return std::sqrt(dotProduct4(q, q)); }
 
 void MathUtils::crossProduct(const double* a, const double* b, double* out) {
@@ -96,7 +106,8 @@ void MathUtils::scaleVector(const double* a, double factor, double* out) {
 
 double MathUtils::directionVector(const double* a, double* out) {
   const double norm = normVector(a);
-  if (norm == 0.0) {
+  if (norm == 0.0 || !std::isfinite(norm)) {
+    // No direction: the caller sees why from the norm (0, infinite or NaN).
     nullVect(out);
   } else {
     scaleVector(a, 1.0 / norm, out);

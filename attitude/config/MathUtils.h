@@ -28,6 +28,8 @@ public:
 
   static double dotProduct(const double* a, const double* b);
   static double dotProduct4(const double* q, const double* p);
+  // The Euclidean length, also for components whose squares overflow or
+  // vanish; infinite only where the length itself exceeds the largest double.
   static double normVector(const double* a);
   static double normQuaternion(const double* q);
   static void crossProduct(const double* a, const double* b, double* out);
@@ -35,7 +37,8 @@ public:
   static void vecDiff(const double* a, const double* b, double* out);
   static void addVectors(const double* a, const double* b, double* out);
   static void scaleVector(const double* a, double factor, double* out);
-  // Unit vector of a (zeros for a zero vector); returns the norm.
+  // Unit vector of a (zeros for a vector without a finite, non-zero norm);
+  // returns the norm.
   static double directionVector(const double* a, double* out);
   // Unit vector from `from` to `to`; returns the distance.
   static double directionVector(const double* from, const double* to, double* out);
@@ -70,7 +73,8 @@ public:
   // Hamilton product q (x) p.
   static void multiplyQQ(const double* q, const double* p, double* out);
 
-  // The matrix whose rows are the axes of the frame of attitude q.
+  // The matrix of attitude q: it takes body vectors into the reference frame
+  // (its columns are the body axes); its transpose takes them back.
   static void qToMatrix(const double* q, double out[3][3]);
   static void matrixToQ(const double m[3][3], double* q);
 

@@ -1,14 +1,18 @@
 #include "attitude/events/EventHandler.h"
 
+#include "attitude/config/ConfigHandler.h"
 #include "attitude/generation/AttitudeProfileList.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace sims {
 
 namespace {
+
+constexpr double kMaxGridSteps = 1e8;
 
 const char kWindowsContext[] = "When computing event windows";
 
@@ -111,6 +115,15 @@ bool EventHandler::computeEvents(const std::vector<int>& eventIndices, AttitudeP
       return refuse(std::string("Invalid configuration parameter ") + names[i],
                     steps[i] < 0.0 ? "Negative delta time value not allowed" : "Zero delta time value not allowed");
     }
+  }
+  // Every grid step evaluates the environment and every event: a step too
+  // small for the range would not end in any useful time.
+  std::int64_t gridSteps = 0;
+  const ConfigHandler* handler = config();
+  if (handler == nullptr || !handler->checkStepCount(ConfigDefinitions::PID_EW_COMPUTETIMESTEP,
+                                                     computeEnd - computeStart, steps[0], kMaxGridSteps, gridSteps)) {
+    reportInfo(kWindowsContext, 0.0);
+    return false;
   }
 
   std::vector<EventData_s> records(eventIndices.size());

@@ -1,5 +1,6 @@
 #include "attitude/generation/AttitudeHandler.h"
 
+#include "attitude/config/ConfigHandler.h"
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/generation/HgaHandler.h"
 #include "attitude/generation/IExternalConstraint.h"
@@ -75,6 +76,16 @@ bool AttitudeHandler::isPositiveStep(double step, const char* what, const char* 
   }
   reportError(fmt::format("Invalid {} time step {:.6g} [s]: {} must be positive", what, step, name), 0.0);
   return false;
+}
+
+bool AttitudeHandler::stepCount(ConfigDefinitions::ParameterID_e id, double range, double step, double maxSteps,
+                                std::int64_t& steps) const {
+  const ConfigHandler* handler = config();
+  if (handler == nullptr) {
+    reportError("Cannot get configuration handler", 0.0);
+    return false;
+  }
+  return handler->checkStepCount(id, range, step, maxSteps, steps);
 }
 
 bool AttitudeHandler::configureConstraintChecks() {

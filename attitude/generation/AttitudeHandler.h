@@ -113,6 +113,10 @@ private:
                                           Rotation rotation);
   // False, with an error naming the parameter, for a step that is not positive.
   bool isPositiveStep(double step, const char* what, const char* name) const;
+  // The steps of the step parameter `id` over `range` seconds, at most
+  // `maxSteps`; a smaller step is reported as a parameter below its limit.
+  bool stepCount(ConfigDefinitions::ParameterID_e id, double range, double step, double maxSteps,
+                 std::int64_t& steps) const;
   // One position-error case of the slew search; best is the found slew edge.
   bool searchSlewCase(const PointingBlock& before, const PointingBlock& after, BlockDefinition* moved,
                       SlewPolicy_e policy, bool sliding, double fixedEdge, double farEdge, double movedDuration,

@@ -7,10 +7,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 // The walk of a profile list through the spacecraft units and the external
 // constraints.
 namespace sims {
+
+namespace {
+
+// Each step evaluates every unit and constraint: beyond this a check would
+// not end in any useful time.
+constexpr double kMaxCheckSteps = 1e8;
+
+}  // namespace
 
 bool AttitudeHandler::checkAttitude(AttitudeProfileList& list, bool& breakFlag) {
   cleanup();
@@ -66,10 +75,14 @@ bool AttitudeHandler::checkAttitudeProfiles(AttitudeProfileList& list, bool& bre
       reportError("Error at block start on RW handler.", 0.0);
       return false;
     }
-    const int n = static_cast<int>(std::ceil((end - start) / checkTimeStep));
+    std::int64_t n = 0;
+    if (!stepCount(ConfigDefinitions::PID_AC_CHECKTIMESTEP, end - start, checkTimeStep, kMaxCheckSteps, n)) {
+      reportError("Attitude constraint checks cannot sample the profile", 0.0);
+      return false;
+    }
     bool entryBroken = false;
     double t = start;
-    for (int k = 0; k <= n; ++k) {
+    for (std::int64_t k = 0; k <= n; ++k) {
       if (k > 0) {
         t = std::min(t + checkTimeStep, end);
       }

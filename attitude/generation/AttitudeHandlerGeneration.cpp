@@ -6,12 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 // The frame of a block's attitude generation, the slot routine and the sampler.
 namespace sims {
 
 using AttitudeDefinitions::ProfileOption_e;
+
+namespace {
+
+// The samples of one profile are held in memory at once (some 40 bytes each).
+constexpr double kMaxProfileSteps = 1e7;
+
+}  // namespace
 
 bool AttitudeHandler::generateAttitude(const PointingBlock& block, const PointingBlock* previous,
                                        const PointingBlock* next, ProfileOption_e option, AttitudeProfileList& list) {
@@ -137,11 +145,15 @@ bool AttitudeHandler::generateAttitudeProfile(const PointingBlock& block, Attitu
   block.getTimeRange(&range.startTime, &range.endTime, &refTimes);
   const double t0 = range.startTime;
   const double t1 = range.endTime;
-  const int n = static_cast<int>(std::ceil((t1 - t0) / profileTimeStep));
+  std::int64_t n = 0;
+  if (!stepCount(ConfigDefinitions::PID_AG_PROFILETIMESTEP, t1 - t0, profileTimeStep, kMaxProfileSteps, n)) {
+    reportError("Attitude profile cannot be sampled", 0.0);
+    return false;
+  }
   std::vector<AttitudeProfile::AttitudeSample_s> samples;
   samples.reserve(static_cast<std::size_t>(n) + 1);
   double t = t0;
-  for (int k = 0; k <= n; ++k) {
+  for (std::int64_t k = 0; k <= n; ++k) {
     if (k > 0) {
       t = std::min(t + profileTimeStep, t1);
       // Rounding may reach the end a step early: each time is taken once.

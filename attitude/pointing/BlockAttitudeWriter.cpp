@@ -1,3 +1,4 @@
+#include "attitude/config/ConfigHandler.h"
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/pointing/BlockWriter.h"
 
@@ -17,6 +18,17 @@ std::string yDirRule(BlockDefinition::YDirComputationType_e type) {
 }
 
 }  // namespace
+
+// The fixed power-optimised phase angle under the keyword of the grammar the
+// request is read back with: the Qyr and Taq grammars name it
+// "alignYCGSCSunNormal" and refuse the generic "fixedPowerOptimised".
+const char* BlockDefinition::BlockWriter::fixedPowerOptimisedKeyword() const {
+  ConfigDefinitions::Mission_e mission = ConfigDefinitions::MISSION_GENERIC;
+  const ConfigHandler* config = d.moduleRegistry != nullptr ? d.moduleRegistry->getConfigHandler() : nullptr;
+  if (config != nullptr) config->getMissionID(mission);
+  const bool aligned = mission == ConfigDefinitions::MISSION_QYRANTE || mission == ConfigDefinitions::MISSION_TAQUOLE;
+  return aligned ? "alignYCGSCSunNormal" : "fixedPowerOptimised";
+}
 
 // The Zorix grammar refuses a wrapped basic attitude that gives a nominal
 // phase angle without offset angles; its track attitude takes the derived
@@ -255,8 +267,7 @@ bool BlockDefinition::BlockWriter::writePhaseAngle(const PhaseAngle_s& pa, bool 
       return close();
     }
     case Angle::FIXED_PO:
-      // The readers of both grammars know this kind as the fixed power-optimised angle.
-      open("fixedPowerOptimised");
+      open(fixedPowerOptimisedKeyword());
       if (!referenceDate("phase angle reference epoch found", "phase angle reference epoch", date)) {
         return false;
       }

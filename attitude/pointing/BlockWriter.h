@@ -59,6 +59,7 @@ private:
   bool writePhaseAngle(const PhaseAngle_s& pa, bool derived, const std::string& outer, const std::string& inner,
                        const char* tag = "phaseAngle");
   bool derivedPhaseAngleInOwnElement() const;
+  const char* fixedPowerOptimisedKeyword() const;
   void writeTargetOffset();
   bool writeTarget();
 

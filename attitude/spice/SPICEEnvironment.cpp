@@ -3,7 +3,9 @@
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/config/SPICEWrapperIF.h"
+#include "attitude/config/TimeUtils.h"
 #include "attitude/spice/SpiceFailure.h"
+#include "attitude/toolkit/ToolkitErrors.h"
 
 #include <cmath>
 
@@ -159,6 +161,17 @@ bool SPICEEnvironment::failedCall(const char* text) const {
   return true;
 }
 
+bool SPICEEnvironment::failedCallAt(const char* text, double time) const {
+  if (!spiceWrapper->spice_failed()) {
+    return false;
+  }
+  char shortMessage[kToolkitShortMessageSize] = {};
+  spiceWrapper->spice_getmsg("SHORT", kToolkitShortMessageSize, shortMessage);
+  shortMessage[kToolkitShortMessageSize - 1] = '\0';
+  toolkitError(std::string(text) + " at " + TimeUtils::absoluteTimeToStr(time) + ": " + shortMessage);
+  return true;
+}
+
 bool SPICEEnvironment::ephemerisTime(double time, double& et) const {
   double delta = 0.0;
   spiceWrapper->spice_deltet(time, "UTC", &delta);
@@ -263,7 +276,7 @@ bool SPICEEnvironment::getState(double time, int id, double* out, int offset) {
   double lightTime = 0.0;
   spiceWrapper->spice_spkezr(objectSpiceNames[id].c_str(), et, frameSpiceNames[refFrameIdx].c_str(), "NONE",
                              objectSpiceNames[refObjectIdx].c_str(), state, &lightTime);
-  if (failedCall("Problem while retrieving state vector from SPICE")) {
+  if (failedCallAt("Problem while retrieving state vector from SPICE", time)) {
     return false;
   }
   for (int i = 0; i < 3; ++i) {

@@ -48,6 +48,9 @@ private:
   // The object is valid and a celestial body; reports which it is not.
   bool celestialBody(int id) const;
   bool failedCall(const char* text) const;
+  // As failedCall, the error naming the time and the toolkit's short message:
+  // a period beyond the kernels' coverage says so without the debug level.
+  bool failedCallAt(const char* text, double time) const;
   bool getState(double time, int id, double* out, int offset);
   bool rotation(const std::string& from, const std::string& to, double et, double matrix[3][3]) const;
   // The rotation, or the toolkit's failure reported (the matrix untouched).

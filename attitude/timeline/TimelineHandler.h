@@ -254,6 +254,10 @@ public:
                                    BlockReference::SlewType_e type, bool mustBehaveLikeSlew, bool maintenance);
   void reportSlewEndTimeSolution(const PointingBlock& before, const PointingBlock& after,
                                  BlockReference::SlewType_e type, bool mustBehaveLikeSlew, bool maintenance);
+  // The edge of a slew that a solution search moves.
+  enum class SlewEdge { START, END };
+  void searchSlewSolution(const PointingBlock& before, const PointingBlock& after, BlockReference::SlewType_e type,
+                          bool mustBehaveLikeSlew, bool maintenance, SlewEdge moving);
   void checkIgnoredEvents(const std::vector<double>& available, const std::vector<double>& used,
                           const std::string& eventName) const;
   static std::string hixTime2Date(double time);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 // One slew between two blocks: the shortest valid one, with the choice of a
 // block's automatic y-direction, its profile entry and check, and the search
@@ -246,94 +247,82 @@ bool TimelineHandler::checkSlewProfileData(const PointingBlock& before, const Po
   return true;
 }
 
-// Moves the end of a copy of the block before, keeping the slew end, until
-// the slew passes: the latest start that would.
 void TimelineHandler::reportSlewStartTimeSolution(const PointingBlock& before, const PointingBlock& after,
                                                   BlockReference::SlewType_e type, bool mustBehaveLikeSlew,
                                                   bool maintenance) {
-  PointingBlock first(before);
-  const PointingBlock second(after);
-  const double givenEnd = before.getEndTime();
-  const double slewEnd = after.getStartTime();
-  double trial = std::max(slewEnd - slewDurationMax, before.getStartTime());
-  double good = 0.0;
-  double high = slewEnd;
-  for (bool firstTrial = true;; firstTrial = false) {
-    first.setTimeRange(before.getStartTime(), trial, nullptr);
-    Entry entry;
-    if (!checkSlewProfileData(first, second, type, mustBehaveLikeSlew, maintenance, entry)) {
-      messageHandler.reportInfo("Problems occur computing slew", givenEnd);
-      return;
-    }
-    double next = trial;
-    double width = 0.0;
-    if (entry.checkingStatus == AttitudeProfileList::CS_BREAKS_FOUND && firstTrial) {
-      messageHandler.reportInfo(
-          "Impossible to find a feasible slew solution before slew start time: " + hixTime2Date(givenEnd), givenEnd);
-      return;
-    }
-    if (entry.checkingStatus == AttitudeProfileList::CS_NO_BREAK) {
-      good = trial;
-      next = (trial + high) / 2.0;
-      width = high - good;
-    } else if (entry.checkingStatus == AttitudeProfileList::CS_BREAKS_FOUND) {
-      width = trial - good;
-      high = trial;
-      next = (good + trial) / 2.0;
-    } else {
-      // An unchecked slew (only its duration is compared) says nothing of breaks.
-      messageHandler.reportInfo("No good estimate of the start time can be given for the slew", givenEnd);
-      return;
-    }
-    if (!keepSearching(width, slewSolutionAccuracy, good, next, high)) break;
-    trial = next;
-  }
-  messageHandler.reportInfo("Starting the slew at " + hixTime2Date(good) + " or earlier would solve breaks", givenEnd);
+  searchSlewSolution(before, after, type, mustBehaveLikeSlew, maintenance, SlewEdge::START);
 }
 
-// Moves the start of a copy of the block after, keeping the slew start,
-// until the slew passes: the earliest end that would. The first trial is the
-// longest slew allowed from the slew start, as the start search's is to the
-// slew end: a trial measured from the block after's own start would be a
-// slew longer than allowed, which the estimator refuses.
 void TimelineHandler::reportSlewEndTimeSolution(const PointingBlock& before, const PointingBlock& after,
                                                 BlockReference::SlewType_e type, bool mustBehaveLikeSlew,
                                                 bool maintenance) {
-  const PointingBlock first(before);
+  searchSlewSolution(before, after, type, mustBehaveLikeSlew, maintenance, SlewEdge::END);
+}
+
+// Moves one edge of the slew over a copy of the block on its side while the
+// other edge stays: the start over the block before (the latest start that
+// passes) or the end over the block after (the earliest end that passes).
+// The first trial is the longest slew allowed from the fixed edge: the
+// maximum slew duration (0: none) measured from the fixed edge, at most as
+// far as the far edge of the moving side's block; a trial measured from the
+// block's own edge would be a slew longer than allowed, which the estimator
+// refuses. The bisection then narrows between the last passing edge and the
+// last breaking one, the fixed edge (a slew of no length) at first.
+void TimelineHandler::searchSlewSolution(const PointingBlock& before, const PointingBlock& after,
+                                         BlockReference::SlewType_e type, bool mustBehaveLikeSlew, bool maintenance,
+                                         SlewEdge moving) {
+  const bool start = moving == SlewEdge::START;
+  PointingBlock first(before);
   PointingBlock second(after);
-  const double givenEnd = before.getEndTime();
-  const double givenStart = after.getStartTime();
-  double trial = std::min(givenEnd + slewDurationMax, after.getEndTime());
+  const double reportTime = before.getEndTime();
+  const double fixedEdge = start ? after.getStartTime() : before.getEndTime();
+  const double givenEdge = start ? before.getEndTime() : after.getStartTime();
+  const double farEdge = start ? before.getStartTime() : after.getEndTime();
+  const double away = start ? -1.0 : 1.0;  // from the fixed edge towards the far one
+  const double longest =
+      slewDurationMax > 0.0 ? std::min(slewDurationMax, away * (farEdge - fixedEdge)) : away * (farEdge - fixedEdge);
+  const char* const which = start ? "start" : "end";
+  double trial = fixedEdge + away * longest;
   double good = 0.0;
-  double low = before.getEndTime();
+  double bad = fixedEdge;
   for (bool firstTrial = true;; firstTrial = false) {
-    second.setTimeRange(trial, after.getEndTime(), nullptr);
+    if (start) {
+      first.setTimeRange(before.getStartTime(), trial, nullptr);
+    } else {
+      second.setTimeRange(trial, after.getEndTime(), nullptr);
+    }
     Entry entry;
     if (!checkSlewProfileData(first, second, type, mustBehaveLikeSlew, maintenance, entry)) {
-      messageHandler.reportInfo("Problems occur computing slew", givenEnd);
+      messageHandler.reportInfo("Problems occur computing slew", reportTime);
       return;
     }
     if (entry.checkingStatus == AttitudeProfileList::CS_BREAKS_FOUND && firstTrial) {
-      messageHandler.reportInfo(
-          "Impossible to find a feasible slew solution after slew end time: " + hixTime2Date(givenStart), givenEnd);
+      messageHandler.reportInfo(std::string("Impossible to find a feasible slew solution ") +
+                                    (start ? "before slew start time: " : "after slew end time: ") +
+                                    hixTime2Date(givenEdge),
+                                reportTime);
       return;
     }
-    double next = trial;
     if (entry.checkingStatus == AttitudeProfileList::CS_NO_BREAK) {
       good = trial;
-      next = (low + trial) / 2.0;
     } else if (entry.checkingStatus == AttitudeProfileList::CS_BREAKS_FOUND) {
-      low = trial;
-      next = (good + trial) / 2.0;
+      bad = trial;
     }
-    if (givenStart > good) {
-      messageHandler.reportInfo("No good estimate of the end time can be given for the slew", givenEnd);
+    // An unchecked slew (only its duration is compared) says nothing of
+    // breaks, and a passing slew shorter than the given one, which broke,
+    // contradicts it: neither gives an estimate.
+    if (entry.checkingStatus == AttitudeProfileList::CS_NOT_CHECKED || away * (good - givenEdge) < 0.0) {
+      messageHandler.reportInfo(fmt::format("No good estimate of the {} time can be given for the slew", which),
+                                reportTime);
       return;
     }
-    if (!keepSearching(good - low, slewSolutionAccuracy, low, next, good)) break;
+    const double next = (good + bad) / 2.0;
+    if (!keepSearching(std::fabs(good - bad), slewSolutionAccuracy, good, next, bad)) break;
     trial = next;
   }
-  messageHandler.reportInfo("Ending the slew at " + hixTime2Date(good) + " or later would solve breaks", givenEnd);
+  messageHandler.reportInfo(start ? "Starting the slew at " + hixTime2Date(good) + " or earlier would solve breaks"
+                                  : "Ending the slew at " + hixTime2Date(good) + " or later would solve breaks",
+                            reportTime);
 }
 
 void TimelineHandler::checkIgnoredEvents(const std::vector<double>& available, const std::vector<double>& used,

@@ -7,6 +7,7 @@
 
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -366,8 +367,12 @@ bool FDXmlHandler::parseDirectionDef(const XmlNode* node, DirectionDefinition& d
     read(parseRealValue(p.y, UNIT_NONE, vector[1]), "When parsing direction Y-coordinate");
     read(parseRealValue(p.z, UNIT_NONE, vector[2]), "When parsing direction Z-coordinate");
     if (!failed) {
-      if (MathUtils::normaliseVector(vector) <= 0.0) {
+      const double length = MathUtils::normaliseVector(vector);
+      if (length <= 0.0) {
         errorAt("Cartesian coordinates cannot be zero length vector", elementLine);
+        failed = true;
+      } else if (!std::isfinite(length)) {
+        errorAt("Invalid Cartesian coordinates vector", elementLine);
         failed = true;
       } else if (hasFrame) {
         definition.setCoordinates(vector[0], vector[1], vector[2], frameId);

@@ -140,8 +140,12 @@ bool FDXmlHandler::parseSurfaceDef(const XmlNode* node, SurfaceDefinition& defin
     }
     if (!failed) {
       for (int i = 0; i < 3; ++i) {
-        if (MathUtils::normaliseVector(axisValues[i]) == 0.0) {
+        const double length = MathUtils::normaliseVector(axisValues[i]);
+        if (length == 0.0) {
           errorAt(std::string("Orientation axis ") + letters[i] + " set to null vector", traceLine(axes[i], false));
+          failed = true;
+        } else if (!std::isfinite(length)) {
+          errorAt(std::string("Invalid orientation axis ") + letters[i] + " vector", traceLine(axes[i], false));
           failed = true;
         }
       }

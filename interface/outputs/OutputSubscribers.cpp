@@ -2,6 +2,7 @@
 #include "interface/outputs/OutputSubscribers.h"
 
 #include <exception>
+#include <memory>
 
 #include <fmt/core.h>
 
@@ -110,8 +111,18 @@ void Attacher::power(const std::string& version) {
   if (config.outputFiles.powerFilePath.empty()) return;
   if (!config.attitudeSimulationConfigured) return error(std::string("powerFilePath") + kNoAttitude);
   ISubscriberHost* host = &planManager_;
-  const SolarArrayModelFactory solarArrays = [host](bool keepFixedRotation) {
-    return host->createSolarArrayModel(keepFixedRotation);
+  // The frames the model needs are checked once, here: without them every
+  // step of both outputs would fail alike. The model checked serves the first
+  // output that asks for one like it.
+  const bool keepFixedRotation = !config.outputFiles.powerOptimized;
+  auto checked = std::make_shared<std::unique_ptr<ISolarArrayPowerModel>>(host->createSolarArrayModel(keepFixedRotation));
+  if (*checked) {
+    const std::string missing = (*checked)->missingFrames();
+    if (!missing.empty()) return error("powerFilePath will not be created, " + missing);
+  }
+  const SolarArrayModelFactory solarArrays = [host, checked, keepFixedRotation](bool keep) {
+    if (*checked && keep == keepFixedRotation) return std::move(*checked);
+    return host->createSolarArrayModel(keep);
   };
   add(std::make_unique<sims::PtrPowerSubscriber>(&configuration_, solarArrays, &handler_));
   add(std::make_unique<sims::PowerCSVSubscriber>(&configuration_, solarArrays, version, &handler_));

@@ -42,8 +42,10 @@ bool OverlayMgr::getVectorFromOverlayId(OverlayID_e overlay, double* normal) {
 }
 
 double OverlayMgr::computePanelAngle(const double* normal, const dataPackTimestepData_s& step) {
-  double toBody[3][3];
-  sims::MathUtils::qToMatrix(step.attitude.quaternion.data(), toBody);
+  // The quaternion's matrix takes body vectors into the inertial frame: its
+  // transpose brings the inertial Sun direction into the body.
+  double toInertial[3][3];
+  sims::MathUtils::qToMatrix(step.attitude.quaternion.data(), toInertial);
   double sunState[6] = {};
   if (!engine_ || !engine_->getSunPosition(step.time, sunState)) {
     throw std::runtime_error("Unable to get Sun relative position");
@@ -52,7 +54,7 @@ double OverlayMgr::computePanelAngle(const double* normal, const dataPackTimeste
   double magnitude = 0.0;
   unorm_c(normal, unitNormal, &magnitude);
   double sunBody[3];
-  mxv_c(toBody, sunState, sunBody);
+  mtxv_c(toInertial, sunState, sunBody);
   double unitSun[3];
   unorm_c(sunBody, unitSun, &magnitude);
   return 90.0 - vsep_c(unitSun, unitNormal) * kDegreesPerRadian;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qent_test {
@@ -35,6 +36,8 @@ public:
 
   double shift[3] = {0.0, 0.0, 0.0};
   double shiftVelocity[3] = {0.0, 0.0, 0.0};
+  // When set, the times and objects of the position queries, in order.
+  std::vector<std::pair<double, int>>* positionQueries = nullptr;
 
   static sims::EnvironmentIF::EnvironmentSetup_s setup() {
     sims::EnvironmentIF::EnvironmentSetup_s s;
@@ -141,6 +144,7 @@ public:
     return true;
   }
   bool getObjectPosition(double time, int id, double* position) override {
+    if (positionQueries != nullptr) positionQueries->emplace_back(time, id);
     double velocity[3];
     state(time, id, position, velocity);
     for (int k = 0; k < 3; ++k) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include "attitude/toolkit/CSpice.h"
@@ -57,6 +58,25 @@ protected:
     root.reset();
   }
   static std::string output(const std::string& name) { return *root / ("output/" + name); }
+  // The kernel set and the attitude kernel the run wrote, alone in the toolkit.
+  static bool loadWrittenAttitude() {
+    kclear_c();
+    for (const std::string& file : {kernels.metaKernel, output("qentsat_attitude.bc")}) furnsh_c(file.c_str());
+    return !failed_c();
+  }
+  // The Sun from the spacecraft in its body frame at a UTC time, by the toolkit.
+  static bool toolkitSunInBody(const std::string& utc, double sunInBody[3]) {
+    double et = 0.0;
+    str2et_c(utc.c_str(), &et);
+    double toBody[3][3];
+    pxform_c("J2000", qent_kernels::kSpacecraftFrame, et, toBody);
+    double sun[3];
+    double lightTime = 0.0;
+    spkpos_c("SUN", et, "J2000", "NONE", qent_kernels::kSpacecraftName, sun, &lightTime);
+    if (failed_c()) return false;
+    mxv_c(toBody, sun, sunInBody);
+    return true;
+  }
 
   static std::unique_ptr<qent_test::TempDir> root;
   static qent_kernels::KernelSet kernels;
@@ -154,6 +174,60 @@ TEST_F(DemoRun, TheAttitudeKernelGivesTheSimulatedQuaternions) {
   EXPECT_EQ(checked, 6u);
 }
 
+TEST_F(DemoRun, TheSunAngleOfThePointingPackIsTheToolkitsAngle) {
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(loadWrittenAttitude());
+  std::size_t checked = 0;
+  for (const auto& row : qent_test::readCsvData(output("pointing.csv"))) {
+    // In a block, in the slew after it, in the inertial block and in the last block.
+    static const std::set<std::string> times = {"2031-03-01T00:10:00", "2031-03-01T00:45:00", "2031-03-01T01:45:00",
+                                                "2031-03-01T02:30:00", "2031-03-01T05:00:00"};
+    if (!times.count(row.at(0))) continue;
+    double sunInBody[3];
+    ASSERT_TRUE(toolkitSunInBody(row.at(0), sunInBody)) << row.at(0);
+    const double plusZ[3] = {0.0, 0.0, 1.0};
+    EXPECT_NEAR(std::stod(row.at(1)), vsep_c(sunInBody, plusZ) * dpr_c(), 1e-5) << row.at(0);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 5u);
+}
+
+TEST_F(DemoRun, TheSolarArraysFaceTheSunAtTheToolkitsAngle) {
+  ASSERT_EQ(status, 0);
+  const auto rows = qent_test::readCsvData(output("simulation_data.csv"));
+  const qent_test::CsvRow header = rows.front();
+  const auto column = [&](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const std::size_t valid = column("isSAOptRotValid[bool]");
+  const std::size_t rotation = column("saRotAngle[deg]");
+  const std::size_t elevation = column("saSunAngle[deg]");
+  ASSERT_LT(elevation, header.size());
+  ASSERT_TRUE(loadWrittenAttitude());
+  std::size_t checked = 0;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    EXPECT_EQ(row.at(valid), "TRUE") << row.at(0);
+    // In the three blocks and in a slew.
+    static const std::set<std::string> times = {"2031-03-01T00:45:00", "2031-03-01T01:40:00", "2031-03-01T02:30:00",
+                                                "2031-03-01T05:00:00"};
+    if (!times.count(row.at(0))) continue;
+    double s[3];
+    ASSERT_TRUE(toolkitSunInBody(row.at(0), s)) << row.at(0);
+    // The power-optimised attitude keeps the Sun on the +X side, square to
+    // the arrays' axis +Y in the blocks, nearly so in the slew. Turning +X
+    // about +Y by a gives (cos a, 0, -sin a): the normal comes closest to the
+    // Sun at a = atan2(-z, x), where the Sun stands 90 degrees less its angle
+    // out of the plane the normal turns in above the arrays.
+    const double y[3] = {0.0, 1.0, 0.0};
+    EXPECT_GT(s[0], 0.0) << row.at(0);
+    EXPECT_NEAR(std::stod(row.at(rotation)), std::atan2(-s[2], s[0]) * dpr_c(), 1e-5) << row.at(0);
+    EXPECT_NEAR(std::stod(row.at(elevation)), 90.0 - std::fabs(90.0 - vsep_c(s, y) * dpr_c()), 1e-5) << row.at(0);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4u);
+}
+
 TEST_F(DemoRun, TheAttitudeTextHoldsTheSimulatedQuaternions) {
   ASSERT_EQ(status, 0);
   // Every 10 s from the start, the end excluded; (qx, qy, qz, qw) as simulated (up to the
@@ -225,5 +299,62 @@ TEST_F(DemoVariant, APointingRequestThatCannotBeReadFailsTheLoading) {
   EXPECT_EQ(log().back(), "Error loading timelines...");
   EXPECT_FALSE(fs::exists(dir / "output/simulation_data.csv"));
 }
+
+TEST_F(DemoVariant, IncludesOfTheRequestAreFoundBesideIt) {
+  // The request lies in a folder of its own, its blocks in a folder below it;
+  // the run's working directory is neither.
+  const std::string request = qent_test::readText(fs::path(QENT_EXAMPLES_DIR) / "demo/attitude/ptr.xml");
+  const std::size_t from = request.find("<block ");
+  const std::size_t to = request.rfind("</timeline>");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+  fs::create_directories(dir.path() / "requests/blocks");
+  qent_test::writeText(dir / "requests/blocks/all.xml", request.substr(from, to - from));
+  qent_test::writeText(dir / "requests/ptr.xml", request.substr(0, from) + "<include href=\"blocks/all.xml\"/>\n" +
+                                                     request.substr(to));
+  ASSERT_NE(fs::current_path(), dir.path() / "requests");
+  EXPECT_EQ(run("\"xmlPtrPath\": \"ptr.xml\"", "\"xmlPtrPath\": \"../requests/ptr.xml\""), 0)
+      << ::testing::PrintToString(log());
+  std::map<std::string, std::string> modes;
+  for (const auto& row : qent_test::readCsvData(dir / "output/pointing.csv")) modes[row.at(0)] = row.at(2);
+  EXPECT_EQ(modes.at("2031-03-01T05:00:00"), "EARTH_COMMS");
+}
+
+// A FIFO named by the session, in place of a file, fails the run with the
+// reader's message instead of blocking it for ever.
+struct FifoCase {
+  const char* name;
+  const char* from;
+  const char* to;
+  // A line of the log starts with the first and ends with the second (the path between).
+  const char* starting;
+  const char* ending;
+};
+
+void PrintTo(const FifoCase& c, std::ostream* os) { *os << c.name; }
+
+class DemoFifo : public DemoVariant, public ::testing::WithParamInterface<FifoCase> {};
+
+TEST_P(DemoFifo, FailsTheRunWithoutBlocking) {
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_EQ(run(GetParam().from, GetParam().to), -1);
+  const auto texts = log();
+  const std::string starting = GetParam().starting;
+  const std::string ending = GetParam().ending;
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+    return text.size() >= starting.size() + ending.size() && text.rfind(starting, 0) == 0 &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+  })) << ::testing::PrintToString(texts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionFiles, DemoFifo,
+    ::testing::Values(
+        FifoCase{"request", "\"xmlPtrPath\": \"ptr.xml\"", "\"xmlPtrPath\": \"../fifo\"",
+                 "Invalid timeline blocks file, ", "/attitude/../fifo file data can not be loaded"},
+        FifoCase{"attitudeConfiguration", "\"ageConfigFileName\": \"hix_config.xml\"",
+                 "\"ageConfigFileName\": \"../fifo\"", "Config file cannot be opened: ", "/attitude/../fifo"},
+        FifoCase{"kernel", "\"fileRelPath\": \"qent_synthetic_attitude.bc\"", "\"fileRelPath\": \"../../fifo\"",
+                 "Cannot load SPICE kernel ", "/output/kernels/../../fifo: not a regular file"}),
+    [](const ::testing::TestParamInfo<FifoCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

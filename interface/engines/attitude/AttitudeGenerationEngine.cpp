@@ -131,6 +131,14 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
 
 bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels) {
   for (const fs::path& kernel : kernels) {
+    // The toolkit would block for ever opening a FIFO: what exists must be a
+    // regular file (a missing one gets the toolkit's own message).
+    std::error_code ignored;
+    if (fs::exists(kernel, ignored) && !fs::is_regular_file(kernel, ignored)) {
+      logError("Cannot load SPICE kernel " + kernel.string() + ": not a regular file");
+      logError("Error loading SPICE kernels");
+      return false;
+    }
     furnsh_c(kernel.string().c_str());
     if (!failed_c()) continue;
     // The kernels before the failing one stay loaded.

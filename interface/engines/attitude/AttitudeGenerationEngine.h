@@ -92,6 +92,8 @@ private:
   struct SlewPlacement;
   bool placeSlew(const SegmentInstance& previous, const SegmentInstance& next, int pair, int pairs,
                  SlewPlacement& placement);
+  bool segmentsInOrder(const std::vector<std::unique_ptr<SegmentInstance>>& instances);
+  bool insertSegment(const SegmentInstance& segment, double start, double end);
 
   AppConfiguration* appConfig_;
   std::unique_ptr<hixconfig::HIXConfig> hixConfig_;

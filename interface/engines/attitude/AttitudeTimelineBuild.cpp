@@ -12,6 +12,8 @@ namespace {
 using Policy = SegmentInstance::slewPolicy_e;
 
 std::string text(AbsTime time) { return time.toString(); }
+// The same text for a time read from a file (which keeps the file's own text).
+std::string textOf(AbsTime time) { return AbsTime(time.getSeconds()).toString(); }
 
 }  // namespace
 
@@ -81,6 +83,38 @@ bool AttitudeGenerationEngine::placeSlew(const SegmentInstance& previous, const 
   return true;
 }
 
+// Every segment must end after it starts and after the one before ends:
+// the walk below places slews between neighbours in time order only.
+bool AttitudeGenerationEngine::segmentsInOrder(const std::vector<std::unique_ptr<SegmentInstance>>& instances) {
+  bool ordered = true;
+  for (std::size_t i = 0; i < instances.size(); ++i) {
+    const SegmentInstance& segment = *instances[i];
+    if (!(segment.end.getSeconds() > segment.start.getSeconds())) {
+      logError(segment.start, fmt::format("Segment \"{}\" does not end after its start: {} to {}",
+                                          segment.segmentDefinition, textOf(segment.start), textOf(segment.end)));
+      ordered = false;
+    }
+    if (i == 0) continue;
+    const SegmentInstance& previous = *instances[i - 1];
+    if (segment.start.getSeconds() < previous.end.getSeconds()) {
+      logError(segment.start, fmt::format("Segment \"{}\" starts at {} before segment \"{}\" ends at {}",
+                                          segment.segmentDefinition, textOf(segment.start),
+                                          previous.segmentDefinition, textOf(previous.end)));
+      ordered = false;
+    }
+  }
+  return ordered;
+}
+
+// A segment the module refuses (an unreadable snippet, or too short for the
+// slews around it) would leave a slew in its place: it is a blocking error.
+bool AttitudeGenerationEngine::insertSegment(const SegmentInstance& segment, double start, double end) {
+  if (hixInterface_->insertTimelineBlock(segment.pointingRequestSnippet, start, end) == 0) return true;
+  logError(AbsTime(start), fmt::format("Segment \"{}\" refused by the attitude timeline from {} to {}",
+                                       segment.segmentDefinition, text(AbsTime(start)), text(AbsTime(end))));
+  return false;
+}
+
 int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const std::string&, AbsTime filterStart,
                                             AbsTime filterEnd, bool resizeBlocks,
                                             sims::ProgressHandlerIF* progress) {
@@ -95,6 +129,12 @@ int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const s
     logError("Attitude Timeline is empty");
     return -1;
   }
+  if (!segmentsInOrder(instances)) {
+    const AbsTime at(instances.back()->end.getSeconds());
+    logError(at, "Blocking errors found in the segment timeline");
+    logInfo(at, "Correct the timeline before simulating it");
+    return -1;
+  }
   hixInterface_->initTimeline(segmentTimeline_.getTimelineStart().getSeconds(),
                               segmentTimeline_.getTimelineEnd().getSeconds());
   const int pairs = static_cast<int>(instances.size()) - 1;
@@ -106,7 +146,7 @@ int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const s
     const SegmentInstance& previous = *instances[i - 1];
     const double start = hasCarriedStart ? carriedStart.getSeconds() : previous.start.getSeconds();
     if (i == pairs + 1) {
-      hixInterface_->insertTimelineBlock(previous.pointingRequestSnippet, start, previous.end.getSeconds());
+      if (!insertSegment(previous, start, previous.end.getSeconds())) blockingErrors = true;
       break;
     }
     const SegmentInstance& next = *instances[i];
@@ -117,7 +157,7 @@ int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const s
       continue;
     }
     const double end = placement.estimated ? placement.slewStart.getSeconds() : previous.end.getSeconds();
-    hixInterface_->insertTimelineBlock(previous.pointingRequestSnippet, start, end);
+    if (!insertSegment(previous, start, end)) blockingErrors = true;
     hasCarriedStart = placement.estimated && placement.slewEnd.getSeconds() != next.start.getSeconds();
     if (hasCarriedStart) carriedStart = placement.slewEnd;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <fmt/core.h>
@@ -150,6 +151,9 @@ int HixInterface::initialiseEvents(std::string& eventDefinitionsFile) {
 int HixInterface::loadTimeline(std::string& ptrFile, sims::ProgressHandlerIF* progress) {
   attitudeModule_.setCheckPtrIcdVersion(false);
   logInfo("Loading Attitude Timeline");
+  // Relative includes of the request are its own neighbours, wherever the
+  // host was started.
+  attitudeModule_.setBaseDirectory(std::filesystem::path(ptrFile).parent_path().string());
   const bool loaded = attitudeModule_.loadTimelineBlocksFile(ptrFile, false);
   if (relay() > 3 || !loaded) return -1;
   const std::int32_t config = getAttitudeDataConfig();
@@ -192,8 +196,8 @@ int HixInterface::insertTimelineBlock(const std::string& blockText, double start
   sims::BlockDefinition* definition = definitionFromText(blockText);
   if (!definition) return -1;
   sims::PointingBlock block(definition, start, end, nullptr);
-  attitudeModule_.insertPointingBlock(block);
-  return relay() > 3 ? -1 : 0;
+  const bool inserted = attitudeModule_.insertPointingBlock(block);
+  return relay() > 3 || !inserted ? -1 : 0;
 }
 
 int HixInterface::checkTimeline(sims::ProgressHandlerIF* progress) {

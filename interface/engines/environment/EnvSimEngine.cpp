@@ -98,6 +98,13 @@ std::string EnvSimEngine::spiceName(int id, bool frame) {
 std::string EnvSimEngine::getFrameName(int id) { return spiceName(id, true); }
 std::string EnvSimEngine::getBodyName(int id) { return spiceName(id, false); }
 
+bool EnvSimEngine::isFrameKnown(const std::string& name) {
+  if (name.empty()) return false;
+  SpiceInt id = 0;
+  namfrm_c(name.c_str(), &id);
+  return !hasSpiceErrors() && id != 0;
+}
+
 bool EnvSimEngine::getSunPosition(AbsTime time, double* state) {
   double lightTime = 0.0;
   spkezr_c(sunBody_.c_str(), time.et(), refFrame_.c_str(), "NONE", scBody_.c_str(), state, &lightTime);

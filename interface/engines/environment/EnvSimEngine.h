@@ -39,6 +39,7 @@ public:
   double getFramesAngle(AbsTime time, const std::string& from, const std::string& to, const double* axis,
                         const double* vector, bool& ok) override;
   std::string getFrameName(int id) override;
+  bool isFrameKnown(const std::string& name) override;
   std::string getBodyName(int id);
   // Reports a pending SPICE error ("SHORT: long") and resets it; false when none is pending.
   bool hasSpiceErrors();

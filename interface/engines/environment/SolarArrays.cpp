@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include <fmt/core.h>
+
 #include "YRK/YRKNG/src/Core/SolarArrayPower.h"
 #include "attitude/config/HIXConfig.h"
 #include "attitude/timeline/TimelineHandler.h"
@@ -40,6 +42,7 @@ SolarArrays::SolarArrays(AppConfiguration* config, const hixconfig::HIXConfig* h
   readAngle(parameters, "AC_SA_ROT_MAX", saRotMax_);
   readAngle(parameters, "AC_SA_ROT_MIN", saRotMin_);
   const ckParameters_s ck = config->getSessionConfig().outputFiles.ckConfig;
+  saFrameId_ = ck.ckSaPYFrameId;
   saFrame_ = envSimEngine_->getFrameName(ck.ckSaPYFrameId);
   saZeroFrame_ = ck.ckSaPYRefFrame;
   if (constants_) {
@@ -53,6 +56,18 @@ double SolarArrays::getSaFixRotAngle(double time) {
   const double angle = envSimEngine_->getFramesAngle(AbsTime(time), saFrame_, saZeroFrame_, saDirection_,
                                                      saRotZRef_, ok);
   return ok ? angle : kInvalidAngle;
+}
+
+std::string SolarArrays::missingFrames() {
+  if (!saRotFixed_) return std::string();
+  if (saFrame_.empty()) {
+    return fmt::format("the solar-array frame {} (ckSaPYFrameId) is not defined in the kernels.", saFrameId_);
+  }
+  if (!envSimEngine_->isFrameKnown(saZeroFrame_)) {
+    return fmt::format("the solar-array zero frame \"{}\" (ckSaPYRefFrame) is not defined in the kernels.",
+                       saZeroFrame_);
+  }
+  return std::string();
 }
 
 double SolarArrays::getGeneratedPower(AbsTime time) {

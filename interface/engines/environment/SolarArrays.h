@@ -33,6 +33,8 @@ public:
   double getSaFixRotAngle(double time) override;
   // Watts; 0 when the environment cannot give the flux or the Sun direction.
   double getGeneratedPower(AbsTime time) override;
+  // The fixed rotation is measured between the wing's frame and its zero frame.
+  std::string missingFrames() override;
 
   double getSaArea() const { return saArea_; }
   double getSaRotMax() const { return saRotMax_; }
@@ -55,6 +57,7 @@ private:
   double saDirection_[3] = {0.0, 1.0, 0.0};
   double saRotMax_;
   double saRotMin_;
+  int saFrameId_ = 0;
   std::string saFrame_;
   std::string saZeroFrame_;
 };

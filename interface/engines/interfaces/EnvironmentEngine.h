@@ -33,4 +33,6 @@ public:
                                 const double* vector, bool& ok) = 0;
   // The SPICE name of a frame id; empty when unknown or on error.
   virtual std::string getFrameName(int id) = 0;
+  // Whether the kernels define a frame of this name.
+  virtual bool isFrameKnown(const std::string& name) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "interface/time/AbsTime.h"
 
@@ -12,6 +13,9 @@ class ISolarArrayPowerModel {
 public:
   virtual ~ISolarArrayPowerModel() = default;
   virtual double getGeneratedPower(AbsTime time) = 0;
+  // Why no power can be had at any time (the frames it needs that the kernels
+  // do not define), as the end of a sentence; empty when nothing is missing.
+  virtual std::string missingFrames() { return std::string(); }
 };
 
 // Builds a solar-array model of the run (session, attitude configuration and

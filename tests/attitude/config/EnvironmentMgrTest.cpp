@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using qent_test::errorOf;
 using sims::EnvironmentIF;
 
@@ -173,4 +175,15 @@ TEST(EnvironmentMgr, RefusedKernelThrowsTheSpiceMessage) {
   reset_c();
   EXPECT_EQ(message.rfind("SPICE(", 0), 0u) << message;
   EXPECT_EQ(manager.getEnvironment(), nullptr);
+}
+
+TEST(EnvironmentMgr, AKernelThatIsNotARegularFileIsRefusedBeforeTheToolkit) {
+  // The toolkit would wait for ever on a FIFO without a writer.
+  qent_test::TempDir dir;
+  const std::string fifo = dir / "kernel.tm";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Manager manager;
+  EXPECT_EQ(errorOf([&] { manager.init(nullptr, fifo); }), "Cannot load kernel " + fifo + ": not a regular file");
+  EXPECT_EQ(manager.getEnvironment(), nullptr);
+  EXPECT_EQ(loadedKernels(), 0);
 }

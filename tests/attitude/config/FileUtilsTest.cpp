@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 using sims::FileData;
 using sims::FileUtils;
 
@@ -67,6 +69,19 @@ TEST(FileUtils, ReadFileHandlesByteOrderMarks) {
   qent_test::writeText(dir / "be.txt", "\xFE\xFF");
   EXPECT_EQ(readError(dir / "be.txt"), "ENCODING UTF16BE not supported for file: " + (dir / "be.txt"));
   EXPECT_EQ(readError(dir / "none.txt"), "File not found: " + (dir / "none.txt"));
+}
+
+TEST(FileUtils, OnlyRegularFilesAreRead) {
+  // Opening a FIFO without a writer would block for ever; a directory has no text.
+  qent_test::TempDir dir;
+  const std::string fifo = dir / "fifo.xml";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, dir.path().string()}) {
+    EXPECT_FALSE(FileUtils::fileExists(path)) << path;
+    EXPECT_EQ(readError(path), "File not found: " + path);
+    FileData data(path);
+    EXPECT_FALSE(data.load()) << path;
+  }
 }
 
 TEST(FileUtils, WriteReportsFailureAndRemoveDeletes) {

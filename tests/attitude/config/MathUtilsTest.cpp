@@ -47,6 +47,29 @@ TEST(MathUtils, VectorAlgebraAndZeroLengths) {
   expectVector(out, {1.0, 2.0, 0.0});
 }
 
+TEST(MathUtils, HugeAndTinyComponentsKeepTheirLengthAndDirection) {
+  // Squares of these components overflow or vanish; the length (by hand) does not.
+  const struct {
+    double v[3];
+    double length;
+    double direction[3];
+  } rows[] = {
+      {{1e200, 1e200, 0.0}, std::sqrt(2.0) * 1e200, {std::sqrt(0.5), std::sqrt(0.5), 0.0}},
+      {{-3e160, 0.0, 4e160}, 5e160, {-0.6, 0.0, 0.8}},
+      {{3e-170, 4e-170, 0.0}, 5e-170, {0.6, 0.8, 0.0}},
+  };
+  for (const auto& row : rows) {
+    EXPECT_NEAR(MathUtils::normVector(row.v) / row.length, 1.0, 1e-15) << row.v[0];
+    double v[3] = {row.v[0], row.v[1], row.v[2]};
+    EXPECT_NEAR(MathUtils::normaliseVector(v) / row.length, 1.0, 1e-15) << row.v[0];
+    expectVector(v, {row.direction[0], row.direction[1], row.direction[2]}, 1e-15);
+  }
+  // A length beyond the largest double has no unit vector to give.
+  double beyond[3] = {1.5e308, 1.5e308, 1.5e308};
+  EXPECT_TRUE(std::isinf(MathUtils::normaliseVector(beyond)));
+  expectVector(beyond, {0.0, 0.0, 0.0});
+}
+
 TEST(MathUtils, AnglesStayInTheirRanges) {
   const double u[3] = {0.6, 0.8, 0.0};
   const double minusU[3] = {-0.6, -0.8, 0.0};

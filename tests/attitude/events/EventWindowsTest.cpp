@@ -196,7 +196,7 @@ TEST_F(Windows, RefusedRequests) {
   EXPECT_EQ(results.size(), 3u);
 }
 
-TEST(EventWindows, StepsMustBeConfigured) {
+TEST(EventWindows, StepsMustBeConfiguredAndFitTheRange) {
   PointingModule pointing;
   sims::EventHandler handler(pointing.registry());
   ASSERT_TRUE(
@@ -214,6 +214,15 @@ TEST(EventWindows, StepsMustBeConfigured) {
   EXPECT_EQ(messageLines(*pointing.module.messages, "EventHandler"),
             (Lines{"E Invalid configuration parameter EW_PROFILETIMESTEP", "I Zero delta time value not allowed",
                    "I When computing event windows"}));
+  // 100 s at 1e-7 s would be 1e9 grid steps, beyond the 1e8 a computation takes.
+  pointing.clearMessages();
+  pointing.module.setDouble(sims::ConfigDefinitions::PID_EW_COMPUTETIMESTEP, 1e-7);
+  pointing.module.setDouble(sims::ConfigDefinitions::PID_EW_PROFILETIMESTEP, 60.0);
+  EXPECT_FALSE(handler.computeEvents({0}, profiles, 0.0, 0.0, results));
+  EXPECT_EQ(messageLines(*pointing.module.messages, "ConfigHandler"),
+            (Lines{"E Invalid value for configuration parameter PID_EW_COMPUTETIMESTEP of type PT_DOUBLE",
+                   "I Parameter value 1e-07 [s] below lower allowed limit 1e-06 [s]",
+                   "I <no prefix ConfigHandler> EventHandler: When computing event windows"}));
 }
 
 }  // namespace

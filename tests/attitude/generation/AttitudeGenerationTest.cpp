@@ -114,6 +114,18 @@ TEST_F(AttitudeGenerationTest, PlainBlockIsSampledFromItsDefinition) {
   }
 }
 
+TEST_F(AttitudeGenerationTest, AProfileStepTooSmallForTheBlockIsRefused) {
+  // 1000 s at 1e-7 s would be 1e10 samples held at once; at most 1e7 are taken.
+  module.setDouble(sims::ConfigDefinitions::PID_AG_PROFILETIMESTEP, 1e-7);
+  ASSERT_TRUE(module.handler->loadSettings());
+  AttitudeProfileList list;
+  EXPECT_FALSE(generate(4000.0, 5000.0, nullptr, nullptr, kAll, list));
+  EXPECT_EQ(module.textsOf(MS_ERROR),
+            (Strings{"ConfigHandler: Invalid value for configuration parameter PID_AG_PROFILETIMESTEP of type PT_DOUBLE",
+                     "AttitudeHandler: Attitude profile cannot be sampled"}));
+  EXPECT_TRUE(module.mentions("Parameter value 1e-07 [s] below lower allowed limit 0.0001 [s]")) << module.texts();
+}
+
 TEST_F(AttitudeGenerationTest, InternalSlotsFitBetweenTheNeighbours) {
   const PointingBlock previous(previousDefinition.get(), 3000.0, 4000.0, nullptr);
   const PointingBlock next(nextDefinition.get(), 5000.0, 6000.0, nullptr);

@@ -62,6 +62,25 @@ TEST_F(AttitudeHandlerTest, NonPositiveTimeStepsAreRefused) {
   EXPECT_TRUE(handler.loadSettings());
 }
 
+TEST_F(AttitudeHandlerTest, ACheckStepTooSmallForTheProfileIsRefused) {
+  // 100 s at 1e-7 s are 1e9 steps, beyond the 1e8 a check takes: the slew,
+  // broken at every instant, is not passed as checked without break.
+  constraint.rule = [](double, double, const double*) { return true; };
+  handler.registerExternalConstraint(&constraint);
+  module.setDouble(PID_AC_CHECKTIMESTEP, 1e-7);
+  module.clearMessages();
+  AttitudeProfileList list;
+  list.append(constantEntry(1000.0, 1100.0, AttitudeProfileList::PT_SLEW));
+  bool broken = false;
+  EXPECT_FALSE(handler.checkSlew(list, broken));
+  EXPECT_EQ(list.getProfileCheckingStatus(0), AttitudeProfileList::CS_NOT_CHECKED);
+  EXPECT_EQ(module.textsOf(MS_ERROR),
+            (Strings{"ConfigHandler: Invalid value for configuration parameter PID_AC_CHECKTIMESTEP of type PT_DOUBLE",
+                     "AttitudeHandler: Attitude constraint checks cannot sample the profile"}));
+  EXPECT_TRUE(module.mentions("Parameter value 1e-07 [s] below lower allowed limit 1e-06 [s]")) << module.texts();
+  EXPECT_TRUE(constraint.times.empty());
+}
+
 TEST_F(AttitudeHandlerTest, ExternalConstraintsAreCalledInRegistrationOrder) {
   std::vector<std::string> journal;
   first.name = "first";

@@ -109,6 +109,24 @@ TEST_F(SlewDurationSearchTest, ShortestSlewValidForEveryPositionErrorCase) {
   }
 }
 
+TEST_F(SlewDurationSearchTest, WhenEverySlewPassesTheMinimumDurationTakesTheMargins) {
+  // No slew breaks: the bisection closes on the minimum duration, 100.2 s,
+  // from above. With 50 % and 5 s, 1.5 * 100.2 + 5 = 155.3 s, ceiled to 156 s.
+  shortest = {0.0, 0.0, 0.0};
+  module.setDouble(PID_SE_DURATIONMIN, 100.2);
+  module.setDouble(PID_SE_ACCURACY, 0.0);
+  module.setDouble(PID_SE_MARGINPERCENT, 50.0);
+  module.setDouble(PID_SE_MARGINDELTA, 5.0);
+  for (auto policy : {AttitudeHandler::SLEW_POLICY_FIXED_START, AttitudeHandler::SLEW_POLICY_FIXED_END}) {
+    double start = 0.0;
+    double end = 0.0;
+    ASSERT_TRUE(search(policy, start, end)) << module.texts();
+    EXPECT_EQ(end - start, 156.0) << policy;
+    EXPECT_EQ(policy == AttitudeHandler::SLEW_POLICY_FIXED_START ? start : end,
+              policy == AttitudeHandler::SLEW_POLICY_FIXED_START ? 4000.0 : 4600.0);
+  }
+}
+
 TEST_F(SlewDurationSearchTest, LongestSlewThatStillBreaksIsTheAnswerWithoutMargins) {
   shortest = {40.0, 700.0, 50.0};
   module.setDouble(PID_SE_MARGINDELTA, 30.0);
@@ -118,6 +136,8 @@ TEST_F(SlewDurationSearchTest, LongestSlewThatStillBreaksIsTheAnswerWithoutMargi
   EXPECT_EQ(start, 4000.0);
   EXPECT_EQ(end, 4600.0);
   EXPECT_EQ(currentCase(4300.0), 0);
+  // The search stopped at the longest slew: no margins were added to it.
+  EXPECT_EQ(module.textsOf(MS_WARNING), Strings{});
 
   // Margins that do not fit are cut back to the time available.
   shortest = {40.0, 580.0, 50.0};

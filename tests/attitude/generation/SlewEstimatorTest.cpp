@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -152,6 +153,25 @@ TEST_F(SlewEstimatorTest, SunDirectionAlongTheSlew) {
     const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(sunDir[i], d[i] / n, 1e-12) << percent;
   }
+}
+
+TEST_F(SlewEstimatorTest, TheSunLinePathTakesTheSunAtItsShareOfTheSlew) {
+  // SE_SUNREFPERCENT 40 of a slew from 7200 s to 8200 s: the Sun is asked at 7600 s.
+  module.setInt(PID_SE_SLEWPATH, SP_SUN_LINE_PX);
+  module.setDouble(PID_SE_SUNREFPERCENT, 40.0);
+  module.reload();
+  std::vector<std::pair<double, int>> queries;
+  module.pointing.orbit.positionQueries = &queries;
+  const sims::PointingBlock before(tracking.get(), 3600.0, 7200.0, nullptr);
+  const sims::PointingBlock after(inertial.get(), 8200.0, 9000.0, nullptr);
+  AttitudeProfile profile;
+  ASSERT_TRUE(module.estimator->estimateSlew(before, after, SlewType::SLEW, profile)) << module.texts();
+  module.pointing.orbit.positionQueries = nullptr;
+  std::set<double> sunTimes;
+  for (const auto& query : queries) {
+    if (query.second == qent_test::OrbitEnvironment::SUN) sunTimes.insert(query.first);
+  }
+  EXPECT_EQ(sunTimes, (std::set<double>{7600.0})) << ::testing::PrintToString(queries);
 }
 
 TEST_F(SlewEstimatorTest, DifferencesStayOnOneHemisphereAcrossTheScalarZero) {

@@ -184,6 +184,16 @@ TEST_F(SPICEEnvironmentTest, RotationRateNeedsThePrimeMeridianRate) {
 // A failed query is reported with the toolkit's texts and its error stays
 // pending: every later query fails until a layer above resets it, which is how
 // the engines stop a run.
+TEST_F(SPICEEnvironmentTest, ATimeBeyondTheKernelsIsNamedInTheError) {
+  double position[3] = {0.0, 0.0, 0.0};
+  const double beyond = SyntheticKernelSet::utcSeconds("2045-06-01T12:00:00");
+  EXPECT_FALSE(environment.getObjectPosition(beyond, SyntheticEnvironment::EARTH, position));
+  EXPECT_TRUE(module.mentions("SPICEEnvironment: Problem while retrieving state vector from SPICE at "
+                              "2045-06-01T12:00:00: SPICE(SPKINSUFFDATA)\n"))
+      << module.texts();
+  wrapper.spice_reset();
+}
+
 TEST_F(SPICEEnvironmentTest, ToolkitFailureStaysPendingAndStopsLaterQueries) {
   auto names = env.objectNames;
   names[SyntheticEnvironment::EARTH] = "NO_SUCH_BODY";
@@ -191,8 +201,10 @@ TEST_F(SPICEEnvironmentTest, ToolkitFailureStaysPendingAndStopsLaterQueries) {
                                               SyntheticEnvironment::J2000));
   double position[3] = {7.0, 7.0, 7.0};
   EXPECT_FALSE(environment.getObjectPosition(t, SyntheticEnvironment::EARTH, position));
-  EXPECT_TRUE(module.mentions("SPICEEnvironment: Problem while retrieving state vector from SPICE\n"
-                              "SPICEEnvironment: SPICE(IDCODENOTFOUND)"));
+  EXPECT_TRUE(module.mentions("SPICEEnvironment: Problem while retrieving state vector from SPICE at "
+                              "2030-01-02T00:00:00: SPICE(IDCODENOTFOUND)\n"
+                              "SPICEEnvironment: SPICE(IDCODENOTFOUND)"))
+      << module.texts();
   EXPECT_TRUE(wrapper.spice_failed());
 
   module.clearMessages();

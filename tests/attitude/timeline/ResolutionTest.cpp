@@ -55,11 +55,27 @@ TEST_F(ResolutionTest, DefaultBlocksFillTheTimelineAtBothEnds) {
 }
 
 TEST_F(ResolutionTest, AdjacentBlocksNeedInternalSlews) {
-  ASSERT_TRUE(add(inertialDefinition(1, 0, 0), 1000.0, 2000.0));
-  ASSERT_TRUE(add(inertialDefinition(0, 1, 0), 2000.0, 3000.0));
-  timeline->setTimelineTimeRange(1000.0, 3000.0);
-  EXPECT_FALSE(timeline->resolveTimelineBlocks(nullptr));
-  EXPECT_EQ(messages(), (Lines{"F Invalid adjacent blocks without internal slews after block at " + at(2000.0)}));
+  // Blocks less than a millisecond apart are adjacent; 5 ms apart they leave a gap.
+  const struct {
+    double secondStart;
+    Lines expected;
+  } rows[] = {
+      {2000.0, {"F Invalid adjacent blocks without internal slews after block at " + at(2000.0)}},
+      {2000.0009, {"F Invalid adjacent blocks without internal slews after block at " + at(2000.0)}},
+      {2000.005,
+       {"E Invalid gap to fit a slew after block at " + at(2000.0),
+        "I Gap duration 0.005 [s] below minimum allowed 60 [s] at " + at(2000.0)}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.secondStart);
+    timeline->cleanup(false, false);
+    clearMessages();
+    ASSERT_TRUE(add(inertialDefinition(1, 0, 0), 1000.0, 2000.0));
+    ASSERT_TRUE(add(inertialDefinition(0, 1, 0), row.secondStart, 3000.0));
+    timeline->setTimelineTimeRange(1000.0, 3000.0);
+    EXPECT_FALSE(timeline->resolveTimelineBlocks(nullptr));
+    EXPECT_EQ(messages(), row.expected);
+  }
 
   timeline->cleanup(false, false);
   clearMessages();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 // The attitude profiles of an initialised timeline and the step update.
 namespace {
@@ -69,8 +70,11 @@ TEST_F(TimelineStepTest, StepsFollowTheBlocksAndTheSlewBetweenThem) {
     BlockType_e type;
     bool settling;
   } cases[] = {{1000.0, 0, BLOCK_POINTING, false}, {1500.0, 0, BLOCK_POINTING, false},
-               {1975.0, 0, BLOCK_POINTING, false}, {1985.0, 0, BLOCK_POINTING, true},
+               {1975.0, 0, BLOCK_POINTING, false}, {1979.5, 0, BLOCK_POINTING, false},
+               // Settling: from 20 s before a slew, the bound included; up to 30 s after it, excluded.
+               {1980.0, 0, BLOCK_POINTING, true},  {1985.0, 0, BLOCK_POINTING, true},
                {2150.0, 1, BLOCK_SLEW, false},     {2310.0, 2, BLOCK_POINTING, true},
+               {2329.5, 2, BLOCK_POINTING, true},  {2330.0, 2, BLOCK_POINTING, false},
                {2340.0, 2, BLOCK_POINTING, false}, {3300.0, 2, BLOCK_POINTING, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
@@ -90,8 +94,27 @@ TEST_F(TimelineStepTest, StepsFollowTheBlocksAndTheSlewBetweenThem) {
   // Every step left its record for the kernels.
   const std::vector<AttitudeDataInstance_s> records = timeline->getAttitudeDataInstances();
   ASSERT_EQ(records.size(), std::size(cases));
-  EXPECT_EQ(records[4].time, 2150.0);
-  EXPECT_EQ(records[4].block, timeline->getPointingBlock(1));
+  EXPECT_EQ(records[6].time, 2150.0);
+  EXPECT_EQ(records[6].block, timeline->getPointingBlock(1));
+}
+
+TEST_F(TimelineStepTest, ABlockThatBehavesLikeASlewStepsAsAPointingBlock) {
+  // Its entry is an internal slew: a pointing block that turns, and the block
+  // after it settles as after a slew.
+  Block* slewLike = inertialDefinition(1, -1, 1);
+  slewLike->setMustBehaveLikeSlew(true);
+  ASSERT_TRUE(add(first, 1000.0, 2000.0));
+  ASSERT_TRUE(add(slewLike, 2000.0, 2300.0));
+  ASSERT_TRUE(add(second, 2300.0, 3300.0));
+  ASSERT_TRUE(timeline->checkTimeline(false)) << texts();
+  ASSERT_TRUE(timeline->initTimeline(true, nullptr, false)) << texts();
+  ASSERT_EQ(timeline->getAttitudeProfiles().getProfileSubType(1), AttitudeProfileList::PST_INTERNAL_SLEW);
+  const AttitudeData_s turning = step(2150.0);
+  EXPECT_EQ(turning.block, timeline->getPointingBlock(1));
+  EXPECT_EQ(turning.blockType, BLOCK_POINTING);
+  EXPECT_GT(turning.bodyRateNorm, 1e-3);
+  EXPECT_TRUE(step(2310.0).inSettling);
+  EXPECT_FALSE(step(2340.0).inSettling);
 }
 
 TEST_F(TimelineStepTest, AStepOutsideTheProfilesFailsOnce) {
@@ -154,16 +177,24 @@ TEST_F(TimelineStepTest, TheQuaternionKeepsItsHemisphereOverAWholeTurn) {
   EXPECT_GE(raw.quaternion[3], 0.0);
 }
 
-TEST_F(TimelineStepTest, ABrokenSlewIsReportedWithTheSlewTimesThatWouldSolveIt) {
-  // The slew breaks a constraint when it starts later than 1900.25 s.
-  setDouble(PID_SE_DURATIONMAX, 1000.0);
-  setDouble(PID_SE_SLEW_SOLUTION_ACCURACY, 0.0);  // the searches still end
+// The slew breaks a constraint when it starts later than 1900.25 s. The start
+// search first tries the longest slew allowed to the slew end (2300 s), then
+// bisects between the last passing start and the last breaking one, the slew
+// end (a slew of no length) at first; the end search first tries the longest
+// slew from the slew start (2000 s), which already breaks.
+class BrokenSlewSolutionTest : public TimelineStepTest,
+                               public ::testing::WithParamInterface<std::tuple<double, double, double>> {};
+
+TEST_P(BrokenSlewSolutionTest, IsReportedWithTheSlewTimesThatWouldSolveIt) {
+  const auto [maximum, accuracy, solution] = GetParam();
+  if (maximum > 0.0) setDouble(PID_SE_DURATIONMAX, maximum);
+  setDouble(PID_SE_SLEW_SOLUTION_ACCURACY, accuracy);
   reloadAll();
   lateStart.rule = [](double firstSample, double, const double*) { return firstSample > 1900.25; };
   handler->registerExternalConstraint(&lateStart);
   initialiseTwoBlocks();
   EXPECT_EQ(messages(), (Lines{"E Invalid slew due to attitude constraint breaks found",
-                               "I Starting the slew at " + sims::TimeUtils::absoluteTimeToStr(1900.25) +
+                               "I Starting the slew at " + sims::TimeUtils::absoluteTimeToStr(solution) +
                                    " or earlier would solve breaks",
                                "I Impossible to find a feasible slew solution after slew end time: " +
                                    sims::TimeUtils::absoluteTimeToStr(2300.0),
@@ -172,6 +203,17 @@ TEST_F(TimelineStepTest, ABrokenSlewIsReportedWithTheSlewTimesThatWouldSolveIt) 
   EXPECT_TRUE(step(2150.0).inError);
   EXPECT_FALSE(step(2350.0).inError);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, BrokenSlewSolutionTest,
+    ::testing::Values(
+        // At most 1000 s, to the millisecond (an accuracy of 0 still ends).
+        std::make_tuple(1000.0, 0.0, 1900.25),
+        // SE_DURATIONMAX keeps its default, 0: no maximum, the first trials
+        // span the whole blocks (from 1000 s, to 3300 s). With an accuracy of
+        // 100 s: 1000 passes, 1650 passes, 1975 breaks, 1812.5 passes, 1893.75
+        // passes and the interval is 81.25 s wide.
+        std::make_tuple(0.0, 100.0, 1893.75)));
 
 TEST_F(TimelineStepTest, ASlewBrokenTowardsOneDirectionIsTriedTowardsTheOther) {
   using YDir = Block::YDir_e;

@@ -169,6 +169,8 @@ TEST_F(FDXmlDefinitionsTest, DirectionFaults) {
         "I Rotation angle parameter is mandatory here", pre}},
       {"zero vector", H::PREDEFINED_BLOCKS, sc("d", 0, 0, 0),
        {"E [<predefined blocks>:1] Cartesian coordinates cannot be zero length vector", pre}},
+      {"vector longer than the largest double", H::PREDEFINED_BLOCKS, sc("d", 1.5e308, -1.5e308, 1.5e308),
+       {"E [<predefined blocks>:1] Invalid Cartesian coordinates vector", pre}},
       {"cartesian without frame", H::PREDEFINED_BLOCKS, "<d><x>1</x><y>0</y><z>0</z></d>",
        {"E [<predefined blocks>:1] Frame mandatory on cartesian coordinates", pre}},
       {"unknown frame", H::PREDEFINED_BLOCKS, "<d frame='NOPE'><x>1</x><y>0</y><z>0</z></d>",
@@ -247,6 +249,8 @@ TEST_F(FDXmlDefinitionsTest, DirectionKindsEvaluateToTheirDirections) {
   const double r = std::sqrt(0.5);
   const std::vector<KindCase> cases = {
       {"cartesian, normalised", H::PREDEFINED_BLOCKS, sc("d", 3, 0, 4), DirectionType::COORDINATES, {0.6, 0, 0.8}},
+      {"cartesian, components whose squares overflow", H::PREDEFINED_BLOCKS, sc("d", 1e200, 1e200, 0),
+       DirectionType::COORDINATES, {r, r, 0}},
       {"rotation", H::PREDEFINED_BLOCKS,
        "<d ref='ROTATE'>" + sc("axis", 1, 0, 0) + sc("rotationAxis", 0, 0, 1) +
            "<rotationAngle units='deg'>90</rotationAngle></d>",
@@ -385,6 +389,9 @@ TEST_F(FDXmlDefinitionsTest, SurfaceFaults) {
       {"beyond the angle margin", H::FIXED_DEFINITIONS,
        head + a + turnedB(2e-6) + axis('C', "IAU_MARS", 0, 0, 1) + "</surface>",
        {"E [<fixed definitions>:3] Orientation axis A and B are not orthogonal", fixed}},
+      {"axis longer than the largest double, huge axis", H::FIXED_DEFINITIONS,
+       head + axis('A', "IAU_MARS", 1.5e308, 1.5e308, 1.5e308) + b + axis('C', "IAU_MARS", 0, 0, 1e300) + "</surface>",
+       {"E [<fixed definitions>:2] Invalid orientation axis A vector", fixed}},
       {"null axes", H::FIXED_DEFINITIONS,
        head + axis('A', "IAU_MARS", 0, 0, 0) + b + axis('C', "IAU_MARS", 0, 0, 0) + "</surface>",
        {"E [<fixed definitions>:2] Orientation axis A set to null vector",

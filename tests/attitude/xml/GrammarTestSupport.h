@@ -6,6 +6,7 @@
 #include "attitude/xml/FDXmlParserGen.h"
 #include "attitude/xml/FDXmlParserKul.h"
 #include "attitude/xml/FDXmlParserQyr.h"
+#include "attitude/xml/FDXmlParserTaq.h"
 #include "attitude/xml/FDXmlParserZorix.h"
 #include "tests/attitude/MessageLines.h"
 #include "tests/attitude/PointingModule.h"
@@ -87,11 +88,12 @@ inline std::string obsBlock(int start, int end, const std::string& metadata = ""
 }
 
 // The pointing request grammars.
-enum class Grammar { GENERIC, QYR, KUL, ZORIX };
+// TAQ, a grammar of blocks of its own, is not among the grammars every test reads.
+enum class Grammar { GENERIC, QYR, KUL, ZORIX, TAQ };
 const Grammar kAllGrammars[] = {Grammar::GENERIC, Grammar::QYR, Grammar::KUL, Grammar::ZORIX};
 
 inline const char* nameOf(Grammar grammar) {
-  const char* names[] = {"generic", "Qyr", "Kul", "Zorix"};
+  const char* names[] = {"generic", "Qyr", "Kul", "Zorix", "Taq"};
   return names[static_cast<int>(grammar)];
 }
 
@@ -103,6 +105,8 @@ inline std::unique_ptr<sims::FDXmlParser> makeParser(Grammar grammar, const sims
       return std::make_unique<sims::FDXmlParserKul>(registry, nullptr);
     case Grammar::ZORIX:
       return std::make_unique<sims::FDXmlParserZorix>(registry, nullptr);
+    case Grammar::TAQ:
+      return std::make_unique<sims::FDXmlParserTaq>(registry, nullptr);
     default:
       return std::make_unique<sims::FDXmlParserGen>(registry, nullptr);
   }

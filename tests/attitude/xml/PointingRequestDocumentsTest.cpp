@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 // The documents every grammar reads alike, run through each of them, and the
 // request rules of the generic grammar that its near copies keep.
 
@@ -245,6 +247,8 @@ const char kTimelineContext[] = "When parsing segment timeline node";
 
 TEST_P(DocumentsTest, FaultsOfARequestAreReportedAtTheirLines) {
   const std::string base = dir.path().string();
+  // A FIFO without a writer would block the reading for ever.
+  ASSERT_EQ(mkfifo((base + "/inc/fifo.xml").c_str(), 0600), 0);
   const std::vector<RequestCase> cases = {
       {"segment name without underscore", request(segment("MTP12", timelineOf(kBlocks))),
        {{"MTP12", "Invalid MTP number MTP12"}, {"", "MTP number format shall be MTP_nnn"}, {"", kSegmentContext}}},
@@ -268,6 +272,8 @@ TEST_P(DocumentsTest, FaultsOfARequestAreReportedAtTheirLines) {
        {{"<metadata", "Too many include nodes found"}, {"", "When parsing timeline metadata node"}}},
       {"missing include file", request(segment("MTP_001", timelineOf("<include href='inc/none.xml'/>\n"))),
        {{"inc/none.xml", "Cannot load include file " + base + "/inc/none.xml"}, {"", kTimelineContext}}},
+      {"include file that is a FIFO", request(segment("MTP_001", timelineOf("<include href='inc/fifo.xml'/>\n"))),
+       {{"inc/fifo.xml", "Cannot load include file " + base + "/inc/fifo.xml"}, {"", kTimelineContext}}},
       {"include file holding a request", request(segment("MTP_001", timelineOf("<include href='inc/prm.xml'/>\n"))),
        {{"#inc/prm.xml:1", "Timeline elements not allowed in include file"},
         {"", "Only blocks are allowed here"},

@@ -265,6 +265,73 @@ TEST_F(PointingRoundTripTest, BlocksReadBackAsTheyWereRead) {
   }
 }
 
+// The Qyr, Kul and Taq missions write their requests with the generic writer:
+// what it writes must read back with the mission's own grammar, whose keyword
+// for the fixed power-optimised phase angle may differ from the generic one.
+struct DialectCase {
+  Grammar grammar;
+  sims::ConfigDefinitions::Mission_e mission;
+  const char* fixedPowerOptimised;
+};
+
+void PrintTo(const DialectCase& c, std::ostream* os) { *os << nameOf(c.grammar); }
+
+class DialectRoundTripTest : public PointingRoundTripTest, public ::testing::WithParamInterface<DialectCase> {
+protected:
+  DialectRoundTripTest() : PointingRoundTripTest(GetParam().grammar) {
+    m.pointing.module.config->setMissionID(GetParam().mission);
+    m.pointing.module.setDouble(sims::ConfigDefinitions::PID_AC_WOLDURATION, 120.0);
+    m.pointing.module.setDouble(sims::ConfigDefinitions::PID_AC_FLIPDURATION, 600.0);
+  }
+};
+
+TEST_P(DialectRoundTripTest, BlocksReadBackWithTheMissionsGrammar) {
+  const std::string head = "<attitude ref='inertial'><boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>"
+                           "<target frame='EME2000'><x>0.6</x><y>0</y><z>-0.8</z></target>";
+  const std::string keyword = GetParam().fixedPowerOptimised;
+  const std::string fixed = "<phaseAngle ref='" + keyword + "'><refEpoch>" + at(10) +
+                            "</refEpoch><deltaTime units='sec'>120</deltaTime></phaseAngle>";
+  const std::vector<RequestCase> cases = {
+      {"fixed power-optimised", obsBlock(0, 60, "", head + fixed + "</attitude>"),
+       GetParam().fixedPowerOptimised},
+      {"power-optimised",
+       obsBlock(0, 60, "",
+                head + "<phaseAngle ref='powerOptimised'><yDir>false</yDir><angle units='deg'>42.5</angle>"
+                       "</phaseAngle></attitude>")},
+      {"align", obsBlock(0, 60, "",
+                         head + "<phaseAngle ref='align'><SCAxis frame='SC'><x>0</x><y>1</y><z>0</z></SCAxis>"
+                                "<inertialAxis frame='EME2000'><x>0</x><y>0</y><z>1</z></inertialAxis></phaseAngle>"
+                                "</attitude>")},
+      {"flip", obsBlock(0, 60, "",
+                        head + "<phaseAngle ref='flip'><flipType>pyNegRot</flipType><flipStartTime>" + at(20) +
+                            "</flipStartTime></phaseAngle></attitude>")},
+  };
+  // The Taq grammar reads its phase angles with its own pointing modes, none
+  // of which takes a fixed power-optimised one: its blocks round-trip by mode.
+  const std::string boresight = "<boresight frame='SC'><x>0</x><y>1</y><z>0</z></boresight>";
+  const std::vector<RequestCase> taqCases = {
+      {"Sun tracking", obsBlock(0, 60, "", "<attitude ref='sunTracking'>" + boresight +
+                                               "<azi units='deg'>30</azi></attitude>")},
+      {"nadir power-optimised", obsBlock(0, 60, "", "<attitude ref='nadirPowerOptimised'/>")},
+      {"inertial with align", obsBlock(0, 60, "",
+                                       head + "<phaseAngle ref='align'><SCAxis frame='SC'><x>0</x><y>1</y><z>0</z>"
+                                              "</SCAxis><inertialAxis frame='EME2000'><x>0</x><y>0</y><z>1</z>"
+                                              "</inertialAxis></phaseAngle></attitude>")},
+  };
+  for (const RequestCase& c : GetParam().grammar == Grammar::TAQ ? taqCases : cases) roundTrip(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, DialectRoundTripTest,
+                         ::testing::Values(DialectCase{Grammar::QYR, sims::ConfigDefinitions::MISSION_QYRANTE,
+                                                       "alignYCGSCSunNormal"},
+                                           DialectCase{Grammar::KUL, sims::ConfigDefinitions::MISSION_ZAV,
+                                                       "fixedPowerOptimised"},
+                                           DialectCase{Grammar::TAQ, sims::ConfigDefinitions::MISSION_TAQUOLE,
+                                                       "alignYCGSCSunNormal"}),
+                         [](const ::testing::TestParamInfo<DialectCase>& param) {
+                           return std::string(nameOf(param.param.grammar));
+                         });
+
 // The mission grammar's requests, read with the mission parser and written
 // back by the mission writer.
 class ZorixRoundTripTest : public PointingRoundTripTest {

@@ -120,6 +120,16 @@ TEST_F(AttachOutputs, EveryOutputInItsOrder) {
             std::string::npos);
 }
 
+TEST_F(AttachOutputs, APowerOutputWithoutItsFramesIsReportedOnce) {
+  plm.missingFrames = "the solar-array frame -28012 (ckSaPYFrameId) is not defined in the kernels.";
+  attach(std::string(kSimulation) + "," + kAttitude + "," + R"("outputFiles": {"baselineRelPath": "out",
+      "powerFilePath": "power.csv"})", &AttachOutputs::host);
+  EXPECT_TRUE(kinds().empty());
+  EXPECT_EQ(log, (std::vector<std::string>{"ERROR powerFilePath will not be created, the solar-array frame -28012 "
+                                           "(ckSaPYFrameId) is not defined in the kernels."}));
+  EXPECT_FALSE(fs::exists(out("power.csv")));
+}
+
 TEST_F(AttachOutputs, OutputsWithoutTheirEngineAreReported) {
   attach(std::string(kSimulation) + "," + kAllOutputs);
   EXPECT_EQ(kinds(), std::vector<std::string>{"csvPack"});

@@ -428,19 +428,6 @@ TEST_F(OverlayValues, DataStoreFilesAsOneCsvField) {
   EXPECT_NE(latin.find("\"\"fileName\"\":\"\"F\xEF\xBF\xBD\"\""), std::string::npos) << latin;
 }
 
-// The inertial-to-body rotation of a vector by a body-in-inertial quaternion
-// (x, y, z, w), written out with Hamilton products: v' = q* v q.
-std::array<double, 3> toBody(const std::array<double, 4>& q, const std::array<double, 3>& v) {
-  const auto product = [](const std::array<double, 4>& a, const std::array<double, 4>& b) {
-    return std::array<double, 4>{
-        a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1], a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
-        a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3], a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
-  };
-  const std::array<double, 4> conjugate{-q[0], -q[1], -q[2], q[3]};
-  const auto r = product(product(conjugate, {v[0], v[1], v[2], 0.0}), q);
-  return {r[0], r[1], r[2]};
-}
-
 TEST_F(OverlayValues, SunGeometryOfFacesAndAxes) {
   // Identity attitude, the Sun along +X: the +X face faces it, -X turns its back.
   step.attitude.quaternion = {0, 0, 0, 1};
@@ -463,24 +450,29 @@ TEST_F(OverlayValues, SunGeometryOfFacesAndAxes) {
   axis.overlayId = "FLUX_PANEL_NORM";
   EXPECT_EQ(value(axis), "1361.000");
 
-  // A turned attitude: every face against the independent rotation.
+  // A turned attitude. The expected values come from the toolkit: q2m_c of the
+  // same quaternion scalar first, as the attitude kernel holds it, is the
+  // inertial-to-body matrix; the Sun in the body is (-0.492139, 0.571028, 0.657059).
   step.attitude.quaternion = {0.1, 0.2, 0.3, std::sqrt(0.86)};
   plm.sun = {-3.0e7, 1.2e8, 4.5e7, 0, 0, 0};
-  const auto sun = toBody(step.attitude.quaternion, {plm.sun[0], plm.sun[1], plm.sun[2]});
-  const double length = std::sqrt(sun[0] * sun[0] + sun[1] * sun[1] + sun[2] * sun[2]);
-  const char* const panels[] = {"SUN_PANEL_PX", "SUN_PANEL_MX", "SUN_PANEL_PY",
-                                "SUN_PANEL_MY", "SUN_PANEL_PZ", "SUN_PANEL_MZ"};
-  const char* const angles[] = {"SUN_ANGLE_PX", "SUN_ANGLE_MX", "SUN_ANGLE_PY",
-                                "SUN_ANGLE_MY", "SUN_ANGLE_PZ", "SUN_ANGLE_MZ"};
-  const char* const fluxes[] = {"FLUX_PANEL_PX", "FLUX_PANEL_MX", "FLUX_PANEL_PY",
-                                "FLUX_PANEL_MY", "FLUX_PANEL_PZ", "FLUX_PANEL_MZ"};
-  for (int face = 0; face < 6; ++face) {
-    const double component = (face % 2 == 0 ? 1.0 : -1.0) * sun[face / 2] / length;
-    const double elevation = 90.0 - std::acos(component) * 180.0 / M_PI;
-    const double flux = elevation > 0 ? component * step.solarFlux : 0.0;
-    EXPECT_NEAR(std::stod(value(FieldSpec{panels[face], "", "", 9})), elevation, 2e-9) << panels[face];
-    EXPECT_NEAR(std::stod(value(FieldSpec{angles[face], "", "", 9})), 90.0 - elevation, 2e-9) << angles[face];
-    EXPECT_NEAR(std::stod(value(FieldSpec{fluxes[face], "", "", 6})), flux, 2e-6) << fluxes[face];
+  const struct {
+    const char* panel;
+    const char* angle;
+    const char* flux;
+    double elevation;
+    double fluxValue;
+  } faces[] = {
+      {"SUN_PANEL_PX", "SUN_ANGLE_PX", "FLUX_PANEL_PX", -29.481272502, 0.0},
+      {"SUN_PANEL_MX", "SUN_ANGLE_MX", "FLUX_PANEL_MX", 29.481272502, 669.801250},
+      {"SUN_PANEL_PY", "SUN_ANGLE_PY", "FLUX_PANEL_PY", 34.821929003, 777.168845},
+      {"SUN_PANEL_MY", "SUN_ANGLE_MY", "FLUX_PANEL_MY", -34.821929003, 0.0},
+      {"SUN_PANEL_PZ", "SUN_ANGLE_PZ", "FLUX_PANEL_PZ", 41.075951565, 894.257162},
+      {"SUN_PANEL_MZ", "SUN_ANGLE_MZ", "FLUX_PANEL_MZ", -41.075951565, 0.0},
+  };
+  for (const auto& face : faces) {
+    EXPECT_NEAR(std::stod(value(FieldSpec{face.panel, "", "", 9})), face.elevation, 2e-9) << face.panel;
+    EXPECT_NEAR(std::stod(value(FieldSpec{face.angle, "", "", 9})), 90.0 - face.elevation, 2e-9) << face.angle;
+    EXPECT_NEAR(std::stod(value(FieldSpec{face.flux, "", "", 6})), face.fluxValue, 2e-6) << face.flux;
   }
 }
 

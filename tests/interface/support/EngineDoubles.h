@@ -158,6 +158,7 @@ public:
     const auto found = frameNames.find(id);
     return found == frameNames.end() ? std::string() : found->second;
   }
+  bool isFrameKnown(const std::string& name) override { return knownFrames.count(name) > 0; }
 
   double flux = 1366.0;
   double sunDirection[3] = {1.0, 0.0, 0.0};
@@ -167,6 +168,7 @@ public:
   bool framesAngleOk = true;
   double framesAngle = 0.0;
   std::map<int, std::string> frameNames;
+  std::set<std::string> knownFrames;
   std::vector<IEclipseProvider*> providers;
   std::vector<std::pair<std::string, std::string>> frameQuestions;
   std::vector<double> axisAsked;

@@ -281,12 +281,15 @@ public:
 // A solar-array model whose power is a line in time; remembers how it was built.
 class FakeSolarArrays : public ISolarArrayPowerModel {
 public:
-  FakeSolarArrays(double base, double slope) : base_(base), slope_(slope) {}
+  FakeSolarArrays(double base, double slope, std::string missing = "")
+      : base_(base), slope_(slope), missing_(std::move(missing)) {}
   double getGeneratedPower(AbsTime time) override { return base_ + slope_ * time.getSeconds(); }
+  std::string missingFrames() override { return missing_; }
 
 private:
   double base_;
   double slope_;
+  std::string missing_;
 };
 
 // The plan manager as the subscribers see it: engines, Sun direction,
@@ -307,13 +310,14 @@ public:
   bool isAgeMgaConfigured() override { return mgaConfigured; }
   std::unique_ptr<ISolarArrayPowerModel> createSolarArrayModel(bool keepFixedRotation) override {
     fixedRotationRequests.push_back(keepFixedRotation);
-    return std::make_unique<FakeSolarArrays>(keepFixedRotation ? 100.0 : 200.0, 0.0);
+    return std::make_unique<FakeSolarArrays>(keepFixedRotation ? 100.0 : 200.0, 0.0, missingFrames);
   }
 
   IExperimentEngineQueries* experiment = nullptr;
   IAttitudeEventQueries* events = nullptr;
   const IPointingBlockQueries* blocks = nullptr;
   bool sunAvailable = true;
+  std::string missingFrames;  // of every solar-array model built
   std::array<double, 6> sun{{1.5e8, 0.0, 0.0, 0.0, 0.0, 0.0}};
   std::vector<sims::ISimulationSubscriber*> subscribers;
   std::vector<bool> notifyCalls;

@@ -120,6 +120,50 @@ TEST_F(SegmentBuild, BlockingFaultsAreAllNamedBeforeTheBuildFails) {
   EXPECT_EQ(log.back(), "INFO Correct the timeline before simulating it");
 }
 
+TEST_F(SegmentBuild, ASegmentTheModuleRefusesIsABlockingError) {
+  // An unreadable attitude between fixed borders, and a flexible segment of two
+  // minutes that the two slews around it cannot share: neither is left out silently.
+  EXPECT_EQ(build({{"A", "00:00:00", "01:00:00", "KEEP_BLOCK", kMars},
+                   {"B", "01:10:00", "02:00:00", "KEEP_BLOCK", "<block ref='OBS'><attitude ref='trak'/></block>"}}),
+            -1);
+  EXPECT_TRUE(logged("ERROR Segment \"B\" refused by the attitude timeline from 2031-03-01T01:10:00Z to "
+                     "2031-03-01T02:00:00Z"))
+      << lines();
+  EXPECT_EQ(log[log.size() - 2], "ERROR Blocking errors found during slew calculation");
+  EXPECT_EQ(blocks(), (std::vector<std::pair<double, double>>{{0.0, 3600.0}}));
+
+  SetUp();
+  // Half a turn from the inertial pointing of A and C.
+  const std::string turned =
+      "<block ref='OBS'><attitude ref='inertial'><boresight frame='SC'><x>0</x><y>0</y><z>1</z></boresight>"
+      "<target frame='EME2000'><x>-0.6</x><y>0</y><z>0.8</z></target>"
+      "<phaseAngle ref='powerOptimised'><yDir>true</yDir></phaseAngle></attitude></block>";
+  EXPECT_EQ(build({{"A", "00:00:00", "01:00:00", "KEEP_BLOCK", kInertial},
+                   {"B", "01:00:00", "01:02:00", "FLEXIBLE_BLOCK", turned},
+                   {"C", "01:02:00", "02:00:00", "KEEP_START", kInertial}}),
+            -1);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.rfind("ERROR Segment \"B\" refused", 0) == 0; }),
+            1)
+      << lines();
+  EXPECT_EQ(log[log.size() - 2], "ERROR Blocking errors found during slew calculation");
+}
+
+TEST_F(SegmentBuild, OverlappingOrReversedSegmentsAreRefusedBeforeAnyIsBuilt) {
+  EXPECT_EQ(build({{"A", "00:00:00", "01:00:00", "KEEP_BLOCK", kMars},
+                   {"B", "00:59:00", "02:00:00", "KEEP_BLOCK", kEarth},
+                   {"C", "03:00:00", "02:30:00", "KEEP_BLOCK", kMars}}),
+            -1);
+  EXPECT_TRUE(logged("ERROR Segment \"B\" starts at 2031-03-01T00:59:00Z before segment \"A\" ends at "
+                     "2031-03-01T01:00:00Z"))
+      << lines();
+  EXPECT_TRUE(logged("ERROR Segment \"C\" does not end after its start: 2031-03-01T03:00:00Z to 2031-03-01T02:30:00Z"))
+      << lines();
+  EXPECT_EQ(log[log.size() - 2], "ERROR Blocking errors found in the segment timeline");
+  EXPECT_EQ(log.back(), "INFO Correct the timeline before simulating it");
+  EXPECT_TRUE(blocks().empty());
+}
+
 TEST_F(SegmentBuild, OpenPoliciesOnBothSidesAreOnlyReported) {
   EXPECT_EQ(build({{"A", "00:00:00", "01:00:00", "FLEXIBLE_BLOCK", kMars},
                    {"B", "01:30:00", "02:30:00", "KEEP_END", kEarth}}),

@@ -200,6 +200,10 @@ TKFRAME_1400001_ANGLES = ( 30.0, 0.0, 0.0 )
   pxform_c("TEST_PLUS30", "J2000", t.et(), m);
   EXPECT_EQ(m[0][2] > 0.0, there > 0.0);
   EXPECT_EQ(engine.getFrameName(1400001), "TEST_PLUS30");
+  EXPECT_TRUE(engine.isFrameKnown("TEST_PLUS30"));
+  EXPECT_TRUE(engine.isFrameKnown("J2000"));
+  EXPECT_FALSE(engine.isFrameKnown("NO_FRAME"));
+  EXPECT_FALSE(engine.isFrameKnown(""));
   EXPECT_EQ(engine.getFramesAngle(t, "NO_FRAME", "J2000", axis, normal, ok), 0.0);
   EXPECT_FALSE(ok);
   unload_c((dir / "rot.tf").c_str());

@@ -70,6 +70,18 @@ TEST_F(SolarArraysTest, GeometryFromTheAttitudeConfigurationAndTheCkParameters) 
   EXPECT_EQ(configured->getSaFixRotAngle(0.0), SolarArrays::kInvalidAngle);
 }
 
+TEST_F(SolarArraysTest, TheFixedRotationNeedsTheWingAndZeroFrames) {
+  // Turning to the Sun needs no frame; the fixed rotation needs both.
+  EXPECT_EQ(arrays(false, nullptr)->missingFrames(), "");
+  EXPECT_EQ(arrays(true, nullptr)->missingFrames(),
+            "the solar-array zero frame \"ZORIX_SA+Y_ZERO\" (ckSaPYRefFrame) is not defined in the kernels.");
+  environment.knownFrames.insert("ZORIX_SA+Y_ZERO");
+  EXPECT_EQ(arrays(true, nullptr)->missingFrames(), "");
+  environment.frameNames.clear();
+  EXPECT_EQ(arrays(true, nullptr)->missingFrames(),
+            "the solar-array frame -77 (ckSaPYFrameId) is not defined in the kernels.");
+}
+
 TEST_F(SolarArraysTest, GeneratedPower) {
   EXPECT_NEAR(power(), 15000.0, 1e-9);
   constants.maxPower = 10000.0;
