@@ -193,6 +193,8 @@ void HIX::registerExternalConstraint(IExternalConstraint* constraint) {
   timelineHandler->registerExternalConstraint(constraint);
 }
 
+void HIX::setStepHistoryKept(bool keep) { timelineHandler->setStepHistoryKept(keep); }
+
 void HIX::registerExternalSaAngleProvider(ISolarArraysAngleProvider* provider) {
   timelineHandler->registerExternalSaAngleProvider(provider);
 }

@@ -62,6 +62,22 @@ private:
   void spacecraftFromId(std::string& name, int id, std::string (EnvSimEngine::*lookUp)(int), const char* what,
                         const char* idName, const char* item, const char* attribute);
 
+  // The toolkit's answers of one time, kept for that exact time: the plan
+  // manager and the outputs ask several questions of each step. Only
+  // successful answers are kept, so a failing query reports at every call.
+  // A toolkit error pending on entry is left to the toolkit's path, which reports it.
+  template <int Size>
+  struct KeptAnswer {
+    bool valid = false;
+    double seconds = 0.0;
+    double values[Size] = {};
+
+    bool holds(double at) const;
+    void keep(double at, const double* answer);
+  };
+
+  KeptAnswer<6> sunState_;
+  KeptAnswer<9> scFrameRotation_;
   std::string refFrame_ = "J2000";
   std::string scFrame_;
   std::string sunBody_ = "SUN";
