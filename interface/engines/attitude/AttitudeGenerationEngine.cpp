@@ -138,6 +138,10 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
   return 0;
 }
 
+bool AttitudeGenerationEngine::sunStateFromBuffer(double seconds, double* state) {
+  return hixInterface_ && hixInterface_->getModule()->getBufferedSunFromSpacecraft(seconds, state);
+}
+
 bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels) {
   for (const fs::path& kernel : kernels) {
     // The toolkit would block for ever opening a FIFO: what exists must be a

@@ -8,6 +8,7 @@
 #include "attitude/config/HIXConfig.h"
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
+#include "interface/engines/interfaces/BufferedSunState.h"
 #include "interface/engines/interfaces/IEclipseProvider.h"
 #include "interface/session/SessionConfiguration.h"
 
@@ -120,6 +121,10 @@ void EnvSimEngine::KeptAnswer<Size>::keep(double at, const double* answer) {
 bool EnvSimEngine::getSunPosition(AbsTime time, double* state) {
   if (sunState_.holds(time.getSeconds())) {
     std::copy(sunState_.values, sunState_.values + 6, state);
+    return true;
+  }
+  if (bufferedSun_ != nullptr && !failed_c() && bufferedSun_->sunStateFromBuffer(time.getSeconds(), state)) {
+    sunState_.keep(time.getSeconds(), state);
     return true;
   }
   double lightTime = 0.0;

@@ -7,6 +7,7 @@
 #include "interface/reporting/ReportHelper.h"
 
 struct ckParameters_s;
+class IBufferedSunState;
 class IEclipseProvider;
 namespace hixconfig {
 class HIXConfig;
@@ -30,6 +31,9 @@ public:
   EnvSimEngine(const hixconfig::HIXConfig* config, const ckParameters_s* ck, ReportHandler& handler);
 
   void registerEclipseProvider(IEclipseProvider* provider) override { eclipseProviders_.push_back(provider); }
+  // With the attitude module's environment buffer on, the Sun's state comes
+  // from its samples where they hold it, and the toolkit is not asked.
+  void setBufferedSunState(IBufferedSunState* source) override { bufferedSun_ = source; }
   bool getSunPosition(AbsTime time, double* state) override;
   double getSunDistance(AbsTime time);
   double getSunAngSize(AbsTime time) override;
@@ -83,4 +87,5 @@ private:
   std::string sunBody_ = "SUN";
   std::string scBody_;
   std::vector<IEclipseProvider*> eclipseProviders_;
+  IBufferedSunState* bufferedSun_ = nullptr;
 };
