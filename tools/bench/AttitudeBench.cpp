@@ -26,30 +26,14 @@ long stepsOf(const BenchInputs& inputs, double step) {
 
 }  // namespace
 
-AttitudeFigure attitudeOnlyRun(int days, double step, bool buffered) {
-  const BenchFolder folder("attitude");
-  ChildValues values{};
-  const int status = runInChildProcess(
-      [&](ChildValues& out) {
-        BenchRequest request;
-        request.quarters = 4 * days;
-        request.step = step;
-        request.buffered = buffered;
-        const BenchInputs inputs = writeBenchInputs(folder.path(), request);
-        const RunTimer timer;
-        const auto start = Clock::now();
-        const int result = qent_execute(folder.path().c_str(), inputs.session.c_str());
-        out = {secondsSince(start), timer.steps(), peakMemoryMb(), static_cast<double>(stepsOf(inputs, step))};
-        return result == 0 ? 0 : 1;
-      },
-      values);
-  AttitudeFigure figure;
-  figure.ok = status == 0;
-  figure.runSeconds = values[0];
-  figure.stepSeconds = values[1];
-  figure.peakMb = values[2];
-  figure.steps = static_cast<long>(values[3]);
-  return figure;
+RunFigure attitudeOnlyRun(int days, double step, bool buffered) {
+  return measureRun("attitude", [&](const fs::path& root) {
+    BenchRequest request;
+    request.quarters = 4 * days;
+    request.step = step;
+    request.buffered = buffered;
+    return writeBenchInputs(root, request);
+  });
 }
 
 YardstickFigure yardstick(int days, double step) {

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "tools/bench/RunTimer.h"
+
 namespace qent_bench {
 
 // One attitude-only run of the demo spacecraft (BenchInputs.h) through the
 // library's one-shot run, in a child process of its own.
-struct AttitudeFigure {
-  bool ok = false;
-  long steps = 0;
-  double runSeconds = 0.0;   // the whole run: loading, initialisation, steps
-  double stepSeconds = 0.0;  // the steps alone
-  double peakMb = 0.0;
-};
-AttitudeFigure attitudeOnlyRun(int days, double step, bool buffered);
+RunFigure attitudeOnlyRun(int days, double step, bool buffered);
 
 // The yardstick: the toolkit asked directly, at every step of the same
 // period, for the two positions an attitude step needs (Mars and the Sun seen

@@ -92,6 +92,7 @@ BenchInputs writeBenchInputs(const fs::path& root, const BenchRequest& request) 
   const double step = request.step;
   BenchInputs inputs;
   inputs.root = root;
+  inputs.step = step;
   fs::create_directories(root / "attitude");
   const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo" / "attitude";
   for (const char* file : {"hix_config.xml", "fixed_definitions.xml", "predefined_blocks.xml", "events.xml"}) {

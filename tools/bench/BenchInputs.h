@@ -31,6 +31,7 @@ struct BenchInputs {
   std::filesystem::path attitudeConfig;
   std::string metaKernel;
   std::string predictedAttitude;
+  double step = 1.0;   // of the run, s
   double start = 0.0;  // seconds past J2000 of the first block
   double end = 0.0;    // and of the end of the last one
 };

@@ -1,8 +1,10 @@
 #include "tools/bench/RunTimer.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "interface/api/qent_api.h"
+#include "tools/bench/ChildProcess.h"
 
 namespace qent_bench {
 
@@ -57,5 +59,28 @@ double RunTimer::initialisation() const {
 }
 
 double RunTimer::steps() const { return marks.hasFinished ? seconds(marks.simulation, marks.finished) : 0.0; }
+
+RunFigure measureRun(const char* name, const std::function<BenchInputs(const std::filesystem::path&)>& prepare) {
+  const BenchFolder folder(name);
+  ChildValues values{};
+  const int status = runInChildProcess(
+      [&](ChildValues& out) {
+        const BenchInputs inputs = prepare(folder.path());
+        const RunTimer timer;
+        const Clock::time_point start = Clock::now();
+        const int result = qent_execute(folder.path().c_str(), inputs.session.c_str());
+        const double steps = std::floor((inputs.end - inputs.start) / inputs.step) + 1.0;
+        out = {seconds(start, Clock::now()), timer.steps(), peakMemoryMb(), steps};
+        return result == 0 ? 0 : 1;
+      },
+      values);
+  RunFigure figure;
+  figure.ok = status == 0;
+  figure.runSeconds = values[0];
+  figure.stepSeconds = values[1];
+  figure.peakMb = values[2];
+  figure.steps = static_cast<long>(values[3]);
+  return figure;
+}
 
 }  // namespace qent_bench

@@ -1,8 +1,26 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
+#include "tools/bench/BenchInputs.h"
+
 namespace qent_bench {
+
+// One library run measured in a child process of its own.
+struct RunFigure {
+  bool ok = false;
+  long steps = 0;
+  double runSeconds = 0.0;   // the whole run: loading, initialisation, steps
+  double stepSeconds = 0.0;  // the steps alone
+  double peakMb = 0.0;
+};
+
+// In a child process (ChildProcess.h): `prepare` writes the inputs into a
+// fresh folder named after `name`, then the library's one-shot run of their
+// session is timed.
+RunFigure measureRun(const char* name, const std::function<BenchInputs(const std::filesystem::path&)>& prepare);
 
 // Times the phases of one library run from its messages, which the library
 // hands to its callback as they are reported: from "Checking Attitude

@@ -11,7 +11,6 @@
 
 #include "interface/api/qent_api.h"
 #include "tools/bench/BenchInputs.h"
-#include "tools/bench/ChildProcess.h"
 #include "tools/bench/RunTimer.h"
 
 namespace fs = std::filesystem;
@@ -104,30 +103,13 @@ void writeSession(const BenchInputs& inputs) {
 
 }  // namespace
 
-TwoEngineFigure twoEngineRun() {
-  const BenchFolder folder("two");
-  ChildValues values{};
-  const int status = runInChildProcess(
-      [&](ChildValues& out) {
-        const BenchInputs inputs = writeBenchInputs(folder.path(), 1, 1.0);
-        const long seconds = static_cast<long>(inputs.end - inputs.start);
-        writeExperimentFiles(folder.path() / "instrument", seconds);
-        writeSession(inputs);
-        const RunTimer timer;
-        const auto start = std::chrono::steady_clock::now();
-        const int result = qent_execute(folder.path().c_str(), inputs.session.c_str());
-        const double time = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        out = {time, timer.steps(), peakMemoryMb(), static_cast<double>(seconds + 1)};
-        return result == 0 ? 0 : 1;
-      },
-      values);
-  TwoEngineFigure figure;
-  figure.ok = status == 0;
-  figure.runSeconds = values[0];
-  figure.stepSeconds = values[1];
-  figure.peakMb = values[2];
-  figure.steps = static_cast<long>(values[3]);
-  return figure;
+RunFigure twoEngineRun() {
+  return measureRun("two", [](const fs::path& root) {
+    const BenchInputs inputs = writeBenchInputs(root, 1, 1.0);
+    writeExperimentFiles(root / "instrument", static_cast<long>(inputs.end - inputs.start));
+    writeSession(inputs);
+    return inputs;
+  });
 }
 
 }  // namespace qent_bench

@@ -37,8 +37,8 @@ void printTarget(const std::string& what, double value, const char* unit, const 
 
 struct Period {
   int days;
-  AttitudeFigure off;
-  AttitudeFigure on;
+  RunFigure off;
+  RunFigure on;
   YardstickFigure yardstick;
 };
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   std::printf("%-46s %9s %9s %9s %9s %8s\n", "figure", "steps", "run s", "steps s", "us/step", "peak MB");
   for (Period& period : periods) {
     for (bool buffered : {false, true}) {
-      AttitudeFigure& figure = buffered ? period.on : period.off;
+      RunFigure& figure = buffered ? period.on : period.off;
       figure = attitudeOnlyRun(period.days, step, buffered);
       failed = failed || !figure.ok;
       const std::string name = "(1) attitude only, " + std::to_string(period.days) + " d, buffer " +
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
 
-  const TwoEngineFigure both = twoEngineRun();
+  const RunFigure both = twoEngineRun();
   failed = failed || !both.ok;
   std::printf("%-46s %9ld %9.2f %9.2f %9.2f %8.1f\n",
               both.ok ? "(3) both engines, 1 d, 5 instruments" : "(3) both engines FAILED", both.steps,
