@@ -15,7 +15,7 @@
 #include <string>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHListCompletion.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHStateHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "attitude/config/HIXConfig.h"
 #include "attitude/config/TimeUtils.h"
@@ -121,7 +121,8 @@ double readPointingRequest(const fs::path& root, long blocks) {
 
 void writeExperimentFiles(const fs::path& dir, long passes) {
   fs::create_directories(dir);
-  writeText(dir / "units.def", "seconds time 1\nsec time 1\nWatts power 1\nbits/sec datarate 1\nKbits/sec datarate 1024\n"
+  writeText(dir / "units.def",
+            "seconds time 1\nsec time 1\nWatts power 1\nbits/sec datarate 1\nKbits/sec datarate 1024\n"
             "bits datavolume 1\nKbits datavolume 1024\nMbytes datavolume 8388608\n");
   writeText(dir / "yrk.cfg",
             "POR_valid_source: PLAN\nPOR_valid_uniqueID: CAMX\nPOR_valid_destination: CAM\n"
@@ -135,7 +136,8 @@ void writeExperimentFiles(const fs::path& dir, long passes) {
   schemaText << schema.rdbuf();
   writeText(dir / "zsoc-itl-schema.json", schemaText.str());
   // A pass every 1000 s, 500 s long.
-  std::string events = "Ref_date: 01-Mar-2031\nStart_time: 000.00:00:00\nEnd_time: " + relative(passes * 1000 + 1000) + "\n";
+  std::string events =
+      "Ref_date: 01-Mar-2031\nStart_time: 000.00:00:00\nEnd_time: " + relative(passes * 1000 + 1000) + "\n";
   for (long k = 1; k <= passes; ++k) {
     events += relative(k * 1000) + " P_ON (COUNT = " + std::to_string(k) + ")\n";
     events += relative(k * 1000 + 500) + " P_OFF (COUNT = " + std::to_string(k) + ")\n";
@@ -162,7 +164,8 @@ struct ExperimentEngine {
   ExperimentEngine(const fs::path& root, long passes) : dir(root / "instrument") {
     handler.setStdOutLogLevel("ERROR");
     writeExperimentFiles(dir, passes);
-    if (configuration.setRootPath(root.string()) < 0 || configuration.readFromJsonFile((root / "session.json").string()) < 0)
+    if (configuration.setRootPath(root.string()) < 0 ||
+        configuration.readFromJsonFile((root / "session.json").string()) < 0)
       throw std::runtime_error("Cannot read the session");
     engine = std::make_unique<YrkInstSimulator>(handler);
     engine->setAppConfiguration(&configuration);
@@ -238,23 +241,20 @@ double readPorTimeline(const fs::path& root, long occurrences) {
   return experiment.readTimeline("reader_por.xml", text);
 }
 
-// Every occurrence of the event file (two per pass) made an output event, then
-// the output event file written as at the end of a session.
+// The event file's passes (two occurrences each) stepped through as a run
+// does, every change of state an output event, then the output event file
+// written as at the end of a session.
 double writeOutputEvents(const fs::path& root, long events) {
   ExperimentEngine experiment(root, events / 2);
-  for (int i = 0; i < EHNrOfInputEvents; ++i) {
-    const EHEventItem_t* input = EHInputEventList[i];
-    EHEventItem_t* output = EHAddOutputEvent();
-    if (output == nullptr) throw std::runtime_error("Out of memory");
-    output->stateItem = input->stateItem;
-    output->hasCount = input->hasCount;
-    output->count = input->count;
-    output->isTimed = 1;
-    output->time = input->time;
-    output->state = input->state;
-  }
-  EHOutputRefDate = EHEventRefDate;
   EHFixedEventTarget = 1;
+  EHCheckOutputEvents();
+  EHInitOutputEvents();
+  for (int i = 0; i < EHNrOfInputEvents; ++i) {
+    EHCurrentDateTime = EHEventRefDate + EHInputEventList[i]->time;
+    EventHandlerTimeStep();
+  }
+  if (EHNrOfOutputEvents != events)
+    throw std::runtime_error("The run gave " + std::to_string(EHNrOfOutputEvents) + " output events");
   const auto start = Clock::now();
   EventHandlerWriteEventFile();
   const double time = secondsSince(start);
