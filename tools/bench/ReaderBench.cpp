@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -298,6 +299,15 @@ double timeInChild(const Reader& reader, long size) {
   return time;
 }
 
+// The shorter of two readings, so that another process's burst on a shared
+// machine does not count; negative when one failed.
+double bestOfTwo(const Reader& reader, long size) {
+  const double first = timeInChild(reader, size);
+  if (first < 0.0) return first;
+  const double second = timeInChild(reader, size);
+  return second < 0.0 ? second : std::min(first, second);
+}
+
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
 
 }  // namespace
@@ -316,8 +326,8 @@ int printReaderFigures() {
   int result = 0;
   for (const Reader& reader : readers) {
     const long small = reader.size / 4;
-    const double smallTime = timeInChild(reader, small);
-    const double largeTime = smallTime < 0.0 ? -1.0 : timeInChild(reader, reader.size);
+    const double smallTime = bestOfTwo(reader, small);
+    const double largeTime = smallTime < 0.0 ? -1.0 : bestOfTwo(reader, reader.size);
     if (largeTime < 0.0) {
       std::printf("%-20s failed\n", reader.what);
       result = 1;

@@ -285,6 +285,7 @@ bool TimelineJsonParser::readHeader(const std::string& text, const rapidjson::Va
 }
 
 bool TimelineJsonParser::readEntries(const std::string& text, const rapidjson::Value& timeline, JSONData_t& data) {
+  data.timeline.reserve(timeline.Size());
   for (rapidjson::SizeType i = 0; i < timeline.Size(); ++i) {
     TimelineEntry_s entry;
     if (!readEntry(text, timeline[i], static_cast<int>(i), entry)) return false;
