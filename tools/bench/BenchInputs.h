@@ -19,6 +19,9 @@ struct BenchInputs {
   double end = 0.0;    // and of the end of the last one
 };
 
+// Writes a file whole; std::runtime_error when it cannot.
+void writeText(const std::filesystem::path& path, const std::string& text);
+
 // Throws std::runtime_error when a file cannot be written.
 BenchInputs writeBenchInputs(const std::filesystem::path& root, int days, double step);
 

@@ -24,6 +24,7 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/session/SessionConfiguration.h"
 #include "tools/bench/BenchInputs.h"
+#include "tools/bench/ReaderBench.h"
 #include "tools/bench/TwoEngineBench.h"
 #include "tools/kernels/SyntheticKernels.h"
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [DAYS [STEP]]\n", argv[0]);
     return 2;
   }
+  qent_bench::printReaderFigures();  // its failures are reported on standard error
   // Both engines first, in a process of their own.
   const int twoEngines = qent_bench::printTwoEngineFigure();
   const fs::path root = fs::temp_directory_path() / ("qent-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
