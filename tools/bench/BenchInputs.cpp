@@ -12,16 +12,16 @@ namespace fs = std::filesystem;
 
 namespace qent_bench {
 
-namespace {
-
-constexpr double kHour = 3600.0;
-
 void writeText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
   if (!out) throw std::runtime_error("Cannot write " + path.string());
 }
+
+namespace {
+
+constexpr double kHour = 3600.0;
 
 std::string text(double seconds) { return sims::TimeUtils::absoluteTimeToStr(seconds); }
 

@@ -50,6 +50,9 @@ private:
   std::filesystem::path path_;
 };
 
+// Writes a file whole; std::runtime_error when it cannot.
+void writeText(const std::filesystem::path& path, const std::string& text);
+
 // Throws std::runtime_error when a file cannot be written.
 BenchInputs writeBenchInputs(const std::filesystem::path& root, const BenchRequest& request);
 inline BenchInputs writeBenchInputs(const std::filesystem::path& root, int days, double step) {

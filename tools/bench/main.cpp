@@ -6,6 +6,7 @@
 //   (2) the yardstick: the same periods' two spkpos_c queries per step made
 //       directly, and the ratio of (1) to it;
 //   (3) one day of both engines together;
+//   (4) the readers on generated inputs of two sizes (ReaderBench.h);
 //   (5) the initialisation of pointing timelines of about 4,000 and 16,000 blocks.
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tools/bench/AttitudeBench.h"
+#include "tools/bench/ReaderBench.h"
 #include "tools/bench/TwoEngineBench.h"
 
 namespace {
@@ -86,7 +88,8 @@ int main(int argc, char** argv) {
               both.runSeconds, both.stepSeconds, microseconds(both.stepSeconds, both.steps), both.peakMb);
   std::fflush(stdout);
 
-  // (4) the readers' figures go here.
+  // (4) the readers on generated inputs of two sizes; their failures go to standard error.
+  printReaderFigures();
 
   const InitialisationFigure smaller = timelineInitialisation(kSmallerTimeline);
   const InitialisationFigure larger = timelineInitialisation(kLargerTimeline);

@@ -5,6 +5,7 @@
 #include "attitude/config/HIXConfig.h"
 #include "attitude/config/XmlConfigParser.h"
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/MetaKernel.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/engines/attitude/AgeUtils.h"
 #include "interface/engines/attitude/ExternalConstraint.h"
@@ -144,11 +145,11 @@ bool AttitudeGenerationEngine::sunStateFromBuffer(double seconds, double* state)
 
 bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels) {
   for (const fs::path& kernel : kernels) {
-    // The toolkit would block for ever opening a FIFO: what exists must be a
-    // regular file (a missing one gets the toolkit's own message).
-    std::error_code ignored;
-    if (fs::exists(kernel, ignored) && !fs::is_regular_file(kernel, ignored)) {
-      logError("Cannot load SPICE kernel " + kernel.string() + ": not a regular file");
+    // The toolkit would block for ever opening a FIFO, the kernel's or one
+    // its meta-kernel lists (a missing one gets the toolkit's own message).
+    const std::string refused = sims::firstKernelNotARegularFile(kernel.string());
+    if (!refused.empty()) {
+      logError("Cannot load SPICE kernel " + refused + ": not a regular file");
       logError("Error loading SPICE kernels");
       return false;
     }
