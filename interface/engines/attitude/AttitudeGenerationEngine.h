@@ -55,10 +55,6 @@ public:
   IAttitudeEventQueries* getAttitudeEventQueries() override;
   IBufferedSunState* getBufferedSunState() override { return this; }
   bool sunStateFromBuffer(double seconds, double* state) override;
-  void bufferedPeriod(double& start, double& end) override {
-    start = getTimelineStartTime().getSeconds();
-    end = getTimelineEndTime().getSeconds();
-  }
   const IPointingBlockQueries* getPointingBlockQueries() const override;
   HixInterface* getHixInterface() { return hixInterface_.get(); }
   const TimelineSegment& getSegmentTimeline() const { return segmentTimeline_; }

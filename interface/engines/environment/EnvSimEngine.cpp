@@ -69,10 +69,6 @@ void EnvSimEngine::initBodies(const hixconfig::HIXConfig* config, const ckParame
       sunBody_ = object.spiceName;
     } else if (object.mnemonic == "SPACECRAFT") {
       scBody_ = object.spiceName;
-      scFrameSamples_.reset();
-      if (object.bufferPos && object.bufferPosTimeStep > 0.0) {
-        scFrameSamples_ = std::make_unique<SampledRotation>(object.bufferPosTimeStep);
-      }
     }
   }
   defaultTo(sunBody_, "SUN", "Sun body", "body", "mnemonic=\"SUN\"");
@@ -129,7 +125,6 @@ bool EnvSimEngine::getSunPosition(AbsTime time, double* state) {
   }
   if (bufferedSun_ != nullptr && !failed_c() && bufferedSun_->sunStateFromBuffer(time.getSeconds(), state)) {
     sunState_.keep(time.getSeconds(), state);
-    sunFromBuffer_ = true;
     return true;
   }
   double lightTime = 0.0;
@@ -139,7 +134,6 @@ bool EnvSimEngine::getSunPosition(AbsTime time, double* state) {
     return false;
   }
   sunState_.keep(time.getSeconds(), state);
-  sunFromBuffer_ = false;
   return true;
 }
 
@@ -177,44 +171,18 @@ double EnvSimEngine::getSolarFluxAtSpc(AbsTime time) {
   return SS_SF / (au * au) * (1.0 - shadow);
 }
 
-bool EnvSimEngine::scFrameSample(double seconds, double rotation[3][3]) {
-  double start = 0.0;
-  double end = 0.0;
-  bufferedSun_->bufferedPeriod(start, end);
-  if (!(seconds >= start && seconds <= end)) return false;
-  pxform_c(refFrame_.c_str(), scFrame_.c_str(), AbsTime(seconds).et(), rotation);
-  if (!failed_c()) return true;
-  reset_c();
-  return false;
-}
-
-bool EnvSimEngine::scFrameRotation(AbsTime time, double rotation[3][3]) {
-  const double seconds = time.getSeconds();
-  if (scFrameRotation_.holds(seconds)) {
+bool EnvSimEngine::getSunPosSpcFrame(AbsTime time, double* dir) {
+  double rotation[3][3];
+  if (scFrameRotation_.holds(time.getSeconds())) {
     std::copy(scFrameRotation_.values, scFrameRotation_.values + 9, &rotation[0][0]);
-    return true;
-  }
-  // Sampled only when the step's Sun state came from the buffer, so the
-  // buffer is on and holds this time.
-  const bool sampled = scFrameSamples_ && bufferedSun_ != nullptr && !failed_c() && sunFromBuffer_ &&
-                       sunState_.holds(seconds) &&
-                       scFrameSamples_->rotationAt(
-                           seconds, [this](double t, double matrix[3][3]) { return scFrameSample(t, matrix); },
-                           rotation);
-  if (!sampled) {
+  } else {
     pxform_c(refFrame_.c_str(), scFrame_.c_str(), time.et(), rotation);
     if (hasSpiceErrors()) {
       logInfo("SpiceError at EnvSimEngine::getSunPosSpcFrame()");
       return false;
     }
+    scFrameRotation_.keep(time.getSeconds(), &rotation[0][0]);
   }
-  scFrameRotation_.keep(seconds, &rotation[0][0]);
-  return true;
-}
-
-bool EnvSimEngine::getSunPosSpcFrame(AbsTime time, double* dir) {
-  double rotation[3][3];
-  if (!scFrameRotation(time, rotation)) return false;
   double state[6] = {};
   if (!getSunPosition(time, state)) return false;
   double inFrame[3];

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "interface/engines/environment/SampledRotation.h"
 #include "interface/engines/interfaces/EnvironmentEngine.h"
 #include "interface/reporting/ReportHelper.h"
 
@@ -34,10 +32,7 @@ public:
 
   void registerEclipseProvider(IEclipseProvider* provider) override { eclipseProviders_.push_back(provider); }
   // With the attitude module's environment buffer on, the Sun's state comes
-  // from its samples where they hold it, and the toolkit is not asked; the
-  // spacecraft frame's rotation then comes from samples of its own, taken at
-  // the step of the spacecraft's buffered position inside the buffered
-  // period (SampledRotation).
+  // from its samples where they hold it, and the toolkit is not asked.
   void setBufferedSunState(IBufferedSunState* source) override { bufferedSun_ = source; }
   bool getSunPosition(AbsTime time, double* state) override;
   double getSunDistance(AbsTime time);
@@ -85,16 +80,7 @@ private:
     void keep(double at, const double* answer);
   };
 
-  // The rotation from the reference frame to the spacecraft frame at `seconds`:
-  // kept, sampled, or asked of the toolkit (reporting a failure).
-  bool scFrameRotation(AbsTime time, double rotation[3][3]);
-  // One sample of that rotation, inside the buffered period only; a toolkit
-  // failure there is reset and the caller asks the toolkit at its own time.
-  bool scFrameSample(double seconds, double rotation[3][3]);
-
   KeptAnswer<6> sunState_;
-  bool sunFromBuffer_ = false;  // the kept Sun state came from the buffer
-  std::unique_ptr<SampledRotation> scFrameSamples_;
   KeptAnswer<9> scFrameRotation_;
   std::string refFrame_ = "J2000";
   std::string scFrame_;

@@ -9,9 +9,6 @@ public:
   // reference frame at `seconds`; false, quietly, when the buffer does not
   // hold it (the caller then asks the toolkit).
   virtual bool sunStateFromBuffer(double seconds, double* state) = 0;
-  // The period the kernels cover for the buffer's owner (its timeline), in
-  // which samples of other states may be taken.
-  virtual void bufferedPeriod(double& start, double& end) = 0;
 
 protected:
   ~IBufferedSunState() = default;

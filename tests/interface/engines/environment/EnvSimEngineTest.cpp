@@ -6,7 +6,6 @@
 
 #include "attitude/config/HIXConfig.h"
 #include "attitude/toolkit/CSpice.h"
-#include "interface/engines/interfaces/BufferedSunState.h"
 #include "interface/engines/interfaces/IEclipseProvider.h"
 #include "interface/reporting/ReportHandler.h"
 #include "interface/session/SessionConfiguration.h"
@@ -39,30 +38,6 @@ private:
   bool eclipse_;
   bool penumbra_;
   double factor_;
-};
-
-// A buffer holding the Sun's state over a period, as the toolkit gives it.
-class PeriodBuffer : public IBufferedSunState {
-public:
-  PeriodBuffer(double start, double end) : start_(start), end_(end) {}
-  bool sunStateFromBuffer(double seconds, double* state) override {
-    if (seconds < start_ || seconds > end_) return false;
-    ++answers;
-    double lightTime = 0.0;
-    spkezr_c("SUN", AbsTime(seconds).et(), "J2000", "NONE", "QENTSAT", state, &lightTime);
-    return true;
-  }
-  void bufferedPeriod(double& start, double& end) override {
-    ++samples;
-    start = start_;
-    end = end_;
-  }
-  int answers = 0;
-  int samples = 0;  // the engine asks the period before each sample
-
-private:
-  double start_;
-  double end_;
 };
 
 class EnvironmentEngine : public ::testing::Test {
@@ -144,41 +119,6 @@ TEST_F(EnvironmentEngine, EachTimeIsAnsweredForItself) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0].rfind("ERROR SPICE(QENTTEST)", 0), 0u) << log[0];
   EXPECT_FALSE(failed_c());
-}
-
-TEST_F(EnvironmentEngine, WithTheBufferTheSpacecraftFrameIsSampled) {
-  // The spacecraft's position buffered every 10 s: the frame (here the
-  // rotating IAU_MARS) is sampled on that grid and interpolated in between,
-  // inside the buffered period; outside it the toolkit answers.
-  hixconfig::HIXConfig buffered("");
-  buffered.addFrameConfig("j2000", "J2000", "J2000", false, 0.0, true);
-  buffered.addFrameConfig("sbf", "SBF", "IAU_MARS", false, 0.0, false);
-  buffered.addObjectConfig("sun", "SUN", "SUN", false, 0.0, false, 0.0, false, true, false, true, 0.0, "", "", "", 0.5);
-  buffered.addObjectConfig("sc", "SPACECRAFT", "QENTSAT", true, 10.0, true, 10.0, false, false, false, false, 0.0, "",
-                           "", "", 0.5);
-  EnvSimEngine engine(&buffered, &ck, handler);
-  const double start = t.getSeconds();
-  PeriodBuffer buffer(start, start + 600.0);
-  engine.setBufferedSunState(&buffer);
-  for (double offset : {0.0, 3.5, 10.0, 17.25, 599.0, 700.0}) {
-    SCOPED_TRACE(offset);
-    t = AbsTime(start + offset);
-    const int before = buffer.answers;
-    const int samplesBefore = buffer.samples;
-    EXPECT_GT(engine.getSolarFluxAtSpc(t), 0.0);
-    EXPECT_EQ(buffer.answers > before, offset <= 600.0);
-    const auto inFrame = sunFromSpacecraft("IAU_MARS");
-    double dir[3];
-    ASSERT_TRUE(engine.getSunPosSpcFrame(t, dir));
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(dir[i], inFrame[i] / norm(inFrame), 1e-9) << i;
-    // Between grid times well inside the period: the four samples around the
-    // time; at a grid time: that sample; past the period: none.
-    const int expectedSamples = offset == 17.25 ? 4 : offset == 10.0 || offset == 0.0 ? 1 : -1;
-    if (expectedSamples >= 0) {
-      EXPECT_EQ(buffer.samples - samplesBefore, expectedSamples);
-    }
-  }
-  EXPECT_TRUE(takeLog().empty());
 }
 
 TEST_F(EnvironmentEngine, ShadowsDimTheFlux) {
