@@ -70,9 +70,18 @@ int AttitudeGenerationEngine::init() {
     logError("HIX Config file not specified.");
     return -1;
   }
-  return init(appConfig_->getAgeConfigFile().string(), appConfig_->getFixedDefinitionsFile().string(),
-              appConfig_->getPredefinedBlockFile().string(), appConfig_->getEventDefinitionsFile().string(),
-              appConfig_->getKernelsList(), appConfig_->getSessionConfig().logging.spiceErrorFile.string());
+  const int status =
+      init(appConfig_->getAgeConfigFile().string(), appConfig_->getFixedDefinitionsFile().string(),
+           appConfig_->getPredefinedBlockFile().string(), appConfig_->getEventDefinitionsFile().string(),
+           appConfig_->getKernelsList(), appConfig_->getSessionConfig().logging.spiceErrorFile.string());
+  if (status == 0) {
+    // The steps' history is read only by the antenna and solar-array kernels:
+    // without them the module keeps the last record alone, so that a run's
+    // memory does not grow with its period.
+    const outputFiles_s outputs = appConfig_->getSessionConfig().outputFiles;
+    hixInterface_->getModule()->setStepHistoryKept(!outputs.ckSaFilePath.empty() || !outputs.ckMgaFilePath.empty());
+  }
+  return status;
 }
 
 int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::string& fixedDefinitionsFile,
@@ -128,6 +137,10 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
   }
   logInfo("Attitude Generation Module initialization completed");
   return 0;
+}
+
+bool AttitudeGenerationEngine::sunStateFromBuffer(double seconds, double* state) {
+  return hixInterface_ && hixInterface_->getModule()->getBufferedSunFromSpacecraft(seconds, state);
 }
 
 bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels) {
