@@ -43,8 +43,10 @@ void utcDeltaEt(double utc, double* delta) {
     last.watching = !failed_c();
     if (last.watching) poolChanged();  // the first answer of a new watch is always "changed"
   }
-  const bool changed = !last.watching || poolChanged();
-  if (last.valid && !changed && last.utc == utc) {
+  // The toolkit is asked for news only when the time matches: a new time is
+  // converted anyway, and news left pending then just costs one more
+  // conversion later.
+  if (last.valid && last.watching && last.utc == utc && !poolChanged()) {
     *delta = last.delta;
     return;
   }
