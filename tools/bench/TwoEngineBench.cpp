@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -22,13 +21,6 @@ namespace {
 constexpr int kInstruments = 5;
 constexpr int kSwitchPeriod = 600;  // seconds between two switches of one instrument
 
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) throw std::runtime_error("Cannot write " + path.string());
-}
-
 std::string clock(long seconds) {
   char text[64];
   std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
@@ -39,10 +31,10 @@ std::string clock(long seconds) {
 // through modelling actions (labels are global: ONi, OFFi); a power model with solar arrays.
 void writeExperimentFiles(const fs::path& dir, long seconds) {
   fs::create_directories(dir);
-  writeFile(dir / "units.def",
+  writeText(dir / "units.def",
             "Watts power 1\nW power 1\nbits/sec datarate 1\nKbits/sec datarate 1024\nbits datavolume 1\n"
             "bytes datavolume 8\nKbits datavolume 1024\nMbytes datavolume 8388608\nseconds time 1\nsec time 1\n");
-  writeFile(dir / "yrk.cfg",
+  writeText(dir / "yrk.cfg",
             "Power_algorithm: ZORIX_SIMPLIFIED_MODEL\nPower_model: SA_AREA 8\nPower_model: SA_EFFICIENCY 1\n"
             "Resource: PM_SA_CELL_EFFICIENCY 0.3\n");
   std::ostringstream edf;
@@ -58,8 +50,8 @@ void writeExperimentFiles(const fs::path& dir, long seconds) {
         << "  Action: ON" << i << " \"On\"\n    Action_type: MODELLING\n    Update_at_start: MODE ON\n"
         << "  Action: OFF" << i << " \"Off\"\n    Action_type: MODELLING\n    Update_at_start: MODE OFF\n";
   }
-  writeFile(dir / "instruments.edf", edf.str());
-  writeFile(dir / "events.def",
+  writeText(dir / "instruments.edf", edf.str());
+  writeText(dir / "events.def",
             "310 UMBRA UMBRA_START UMBRA_END UMBS UMBE FALSE - 0 GLOBAL CONTINUOUS INACTIVE\n"
             "311 PENUMBRA PENUMBRA_START PENUMBRA_END PENS PENE FALSE - 0 GLOBAL CONTINUOUS INACTIVE\n");
   // An eclipse every two hours: 2 min of penumbra on each side of 36 min of umbra.
@@ -69,7 +61,7 @@ void writeExperimentFiles(const fs::path& dir, long seconds) {
     events << clock(at) << " PENUMBRA_START\n" << clock(at + 120) << " UMBRA_START\n" << clock(at + 2280)
            << " UMBRA_END\n" << clock(at + 2400) << " PENUMBRA_END\n";
   }
-  writeFile(dir / "eclipses.evf", events.str());
+  writeText(dir / "eclipses.evf", events.str());
   // Each instrument on and off every ten minutes, the five a minute apart.
   std::ostringstream itl;
   itl << "Version: 12\nRef_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: " << clock(seconds) << "\n\n";
@@ -80,11 +72,11 @@ void writeExperimentFiles(const fs::path& dir, long seconds) {
     const bool on = (at / kSwitchPeriod) % 2 == 0;
     itl << clock(at) << " INS" << instrument << " * " << (on ? "ON" : "OFF") << instrument << "\n";
   }
-  writeFile(dir / "plan.itl", itl.str());
+  writeText(dir / "plan.itl", itl.str());
 }
 
 void writeSession(const BenchInputs& inputs) {
-  writeFile(inputs.session, R"({"sessionConfiguration": {
+  writeText(inputs.session, R"({"sessionConfiguration": {
   "simulationConfiguration": {"timeStep": 1, "outputTimeStep": 1},
   "attitudeSimulationConfiguration": {
     "kernelsList": {"id": "synthetic", "baselineRelPath": "kernels",
