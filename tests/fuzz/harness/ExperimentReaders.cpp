@@ -19,9 +19,14 @@ namespace {
 
 // Neighbours an input may include: small fixture files of each kind, under
 // the names they have in the fixtures.
-const char* const kNeighbours[] = {"tests/fixtures/YRK/itl/nested",           "tests/fixtures/YRK/itl/custom.ptr",
-                                   "tests/fixtures/YRK/itl/zorix.ptr",        "tests/fixtures/YRK/events/pass.evf",
-                                   "tests/fixtures/YRK/events/events.extra.def", "tests/fixtures/YRK/definitions/obs"};
+const char* const kNeighbours[] = {"tests/fixtures/YRK/itl/nested",
+                                   "tests/fixtures/YRK/itl/custom.ptr",
+                                   "tests/fixtures/YRK/itl/zorix.ptr",
+                                   "tests/fixtures/YRK/events/pass.evf",
+                                   "tests/fixtures/YRK/events/events.extra.def",
+                                   "tests/fixtures/YRK/definitions/obs",
+                                   "tests/fixtures/YRK/config/periods.dat",
+                                   "tests/fixtures/YRK/config/power.dat"};
 
 class ExperimentReader : public Reader {
 public:
