@@ -105,7 +105,10 @@ public:
     writeInput(workspace() / "periods.xml", data, size);
     yrkng::PlanningPeriods* registry = yrkng::PlanningPeriods::Instance();
     if (registry->loadPlanningPeriods("periods.xml")) registry->resolve();
+    // As the configuration reader's cleanup at the end of a session: the
+    // list of loaded files names the definition file once per load.
     yrkng::YRKNGSingletons::destroy();
+    CRResetLoadedFiles();
     CRResetErrorBuffer();
     MHResetErrorBuffer();
   }
