@@ -63,10 +63,11 @@ printf '%s\n' $targets | xargs -P "$FUZZ_JOBS" -I{} bash -c 'fuzz_one {}'
 printf '\n%-20s %12s %8s %8s %8s  %s\n' target executions cov features seconds findings
 for target in $targets; do
   log="$FUZZ_DIR/logs/$target.log"
+  # A target stopped by a find before its first figures has none of them.
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   seconds=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
   found=$(ls "$FUZZ_DIR/findings/$target" 2>/dev/null | tr '\n' ' ')
   printf '%-20s %12s %8s %8s %8s  %s\n' "$target" "${runs:-?}" "${cov:-?}" "${ft:-?}" "${seconds:-stopped}" \
     "${found:-none}"
