@@ -2,8 +2,8 @@
 # missing, build, and run; `make demo` builds only what the demo runs (the
 # library, the host and the kernel tool), `make test` builds everything.
 # `make sanitize` runs the whole suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer in its own build folder; `make bench` times one day
-# of both engines together and an attitude-only run of 30 days; `make fuzz`
+# UndefinedBehaviorSanitizer in its own build folder; `make bench` prints the
+# speed and memory figures beside their targets (see tools/bench); `make fuzz`
 # fuzzes every reader (tests/fuzz) for FUZZ_SECONDS each.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -35,8 +35,9 @@ sanitize: setup
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Times one day of both engines at 1 s steps, then an attitude-only run of 30 days
-# at 1 s steps against the toolkit queries it needs.
+# Attitude-only runs of 1, 7 and 30 days at 1 s steps (buffer off and on) beside
+# the toolkit queries they need, both engines for a day, the readers, and the
+# initialisation of large pointing timelines, each with its target.
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target qent-bench
 	@$(BUILD_DIR)/bin/qent-bench

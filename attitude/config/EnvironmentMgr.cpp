@@ -2,10 +2,8 @@
 
 #include "attitude/config/HixKeywords.h"
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/MetaKernel.h"
 #include "attitude/toolkit/ToolkitErrors.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace simulator {
 
@@ -31,12 +29,10 @@ void EnvironmentMgrBase::prepareSetup(const std::string& kernelPath) {
   environmentSetup.targetObjectId = environmentSetup.spacecraftObjectId = -1;
   environmentSetup.targetFrameId = environmentSetup.spacecraftFrameId = -1;
   if (!kernelPath.empty()) {
-    // The toolkit would block for ever opening a FIFO: what exists must be a
-    // regular file (a missing one gets the toolkit's own message).
-    std::error_code ignored;
-    if (std::filesystem::exists(kernelPath, ignored) && !std::filesystem::is_regular_file(kernelPath, ignored)) {
-      throw std::runtime_error("Cannot load kernel " + kernelPath + ": not a regular file");
-    }
+    // The toolkit would block for ever opening a FIFO, the kernel's or one
+    // its meta-kernel lists (a missing one gets the toolkit's own message).
+    const std::string refused = sims::firstKernelNotARegularFile(kernelPath);
+    if (!refused.empty()) throw std::runtime_error("Cannot load kernel " + refused + ": not a regular file");
     furnsh_c(kernelPath.c_str());
     // Under the RETURN error action a refused kernel leaves the toolkit returning at once.
     if (return_c()) throw std::runtime_error(getSpiceErrorMsg());

@@ -11,29 +11,68 @@ namespace {
 // A coefficient is read from a row whose entry in its column exceeds this.
 constexpr double kExtractionThreshold = 1e-6;
 
-using Matrix = std::vector<std::vector<double>>;
+// Room, on the stack for the small fits of the profiles (up to 8 x 8), else
+// on the heap: the fits run at every new window of every sampled profile.
+template <class T>
+class SmallArray {
+public:
+  explicit SmallArray(size_t size, T value = T()) : size_(size) {
+    if (size > kLocal) heap_.resize(size);
+    data_ = size > kLocal ? heap_.data() : local_;
+    std::fill(data_, data_ + size, value);
+  }
+  SmallArray(const SmallArray&) = delete;
+  SmallArray& operator=(const SmallArray&) = delete;
+  T& operator[](size_t i) { return data_[i]; }
+  size_t size() const { return size_; }
+
+private:
+  static constexpr size_t kLocal = 64;
+  size_t size_;
+  T local_[kLocal];
+  std::vector<T> heap_;
+  T* data_;
+};
+
+// A row-major matrix over a SmallArray.
+class Matrix {
+public:
+  Matrix(size_t rows, size_t columns) : rows_(rows), columns_(columns), cells_(rows * columns, 0.0) {}
+  double* operator[](size_t r) { return &cells_[r * columns_]; }
+  size_t rows() const { return rows_; }
+  size_t columns() const { return columns_; }
+
+private:
+  size_t rows_;
+  size_t columns_;
+  SmallArray<double> cells_;
+};
+
+using Vector = SmallArray<double>;
 
 // Divides every row, with its right-hand side, by the row's norm; a row of
 // negligible norm becomes zero.
-void equilibrate(Matrix& a, std::vector<double>& b) {
-  for (size_t r = 0; r < a.size(); ++r) {
+void equilibrate(Matrix& a, Vector& b) {
+  const size_t columns = a.columns();
+  for (size_t r = 0; r < a.rows(); ++r) {
+    double* row = a[r];
     double norm = 0.0;
-    for (double element : a[r]) norm += element * element;
+    for (size_t c = 0; c < columns; ++c) norm += row[c] * row[c];
     norm = std::sqrt(norm);
     if (norm < PolynomialUtils::EPSILON) {
-      std::fill(a[r].begin(), a[r].end(), 0.0);
+      std::fill(row, row + columns, 0.0);
       b[r] = 0.0;
     } else {
-      for (double& element : a[r]) element /= norm;
+      for (size_t c = 0; c < columns; ++c) row[c] /= norm;
       b[r] /= norm;
     }
   }
 }
 
 // Gauss-Jordan elimination with partial pivoting among the unused rows.
-void eliminate(Matrix& a, std::vector<double>& b) {
-  const size_t size = a.size();
-  std::vector<bool> pivotUsed(size, false);
+void eliminate(Matrix& a, Vector& b) {
+  const size_t size = a.rows();
+  SmallArray<char> pivotUsed(size, 0);
   for (size_t k = 0; k < size; ++k) {
     size_t pivot = size;
     double largest = PolynomialUtils::EPSILON;
@@ -47,7 +86,7 @@ void eliminate(Matrix& a, std::vector<double>& b) {
       for (size_t r = 0; r < size; ++r) a[r][k] = 0.0;
       continue;
     }
-    pivotUsed[pivot] = true;
+    pivotUsed[pivot] = 1;
     for (size_t r = 0; r < size; ++r) {
       if (r == pivot) continue;
       const double factor = a[r][k] / a[pivot][k];
@@ -74,8 +113,8 @@ void PolynomialUtils::computeCoefficients(int n, const double* times, const doub
 
   const size_t samples = static_cast<size_t>(n);
   const size_t size = static_cast<size_t>(m);
-  Matrix powers(samples, std::vector<double>(size));
-  std::vector<double> eta(samples);
+  Matrix powers(samples, size);
+  Vector eta(samples);
   for (size_t i = 0; i < samples; ++i) {
     // A single sample has no time span; its power row is (1).
     const double tau = dt != 0.0 ? (times[i] - t0) / dt : 0.0;
@@ -87,18 +126,18 @@ void PolynomialUtils::computeCoefficients(int n, const double* times, const doub
     eta[i] = dy != 0.0 ? (values[i] - y0) / dy : 0.0;
   }
 
-  Matrix a(size, std::vector<double>(size, 0.0));
-  std::vector<double> b(size, 0.0);
-  if (samples == size) {
-    a = powers;
-    b = eta;
-  } else {
-    for (size_t r = 0; r < size; ++r) {
-      for (size_t c = 0; c < size; ++c) {
-        for (size_t i = 0; i < samples; ++i) a[r][c] += powers[i][r] * powers[i][c];
-      }
-      for (size_t i = 0; i < samples; ++i) b[r] += powers[i][r] * eta[i];
+  Matrix a(size, size);
+  Vector b(size);
+  for (size_t r = 0; r < size; ++r) {
+    if (samples == size) {
+      for (size_t c = 0; c < size; ++c) a[r][c] = powers[r][c];
+      b[r] = eta[r];
+      continue;
     }
+    for (size_t c = 0; c < size; ++c) {
+      for (size_t i = 0; i < samples; ++i) a[r][c] += powers[i][r] * powers[i][c];
+    }
+    for (size_t i = 0; i < samples; ++i) b[r] += powers[i][r] * eta[i];
   }
   equilibrate(a, b);
   eliminate(a, b);

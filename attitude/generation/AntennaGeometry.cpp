@@ -59,22 +59,25 @@ void axisValues(const double* v, double elevation, double& elevationValue, doubl
 }
 
 bool latchedCheck(const MessageHandlerIF& reporter, bool condition, bool& latch, bool skip, bool report,
-                  TimelineDefinitions::CheckType_e type, bool& breakFlag, const std::string& start,
-                  const std::string& end, const std::string& current) {
+                  TimelineDefinitions::CheckType_e type, bool& breakFlag, LazyText start, LazyText end,
+                  LazyText current) {
   if (!skip && condition) {
     if (!latch) {
       if (report) {
-        reporter.reportWarning(start, 0.0);
+        reporter.reportWarning(start(), 0.0);
       }
       latch = true;
     }
     breakFlag = true;
-    if (type == TimelineDefinitions::CHECK_EVERY_STEP && report && !current.empty()) {
-      reporter.reportDebug(current, 0.0);
+    if (type == TimelineDefinitions::CHECK_EVERY_STEP && report) {
+      const std::string text = current();
+      if (!text.empty()) {
+        reporter.reportDebug(text, 0.0);
+      }
     }
   } else if (latch) {
     if (report) {
-      reporter.reportWarning(end, 0.0);
+      reporter.reportWarning(end(), 0.0);
     }
     latch = false;
   }
@@ -84,13 +87,14 @@ bool latchedCheck(const MessageHandlerIF& reporter, bool condition, bool& latch,
 bool axisLimitCheck(const MessageHandlerIF& reporter, const AxisLimits& limits, bool ok, bool& latch, bool skip,
                     bool report, TimelineDefinitions::CheckType_e type, bool& breakFlag) {
   const auto text = [&](const char* head, const char* tail, double elevation, double azimuth) {
+    const std::string unit = limits.unit();
     return fmt::format("{}{} {}{}: {:.6g} [{}] in elevation and {:.6g} [{}] in azimuth{}", head, limits.antenna,
-                       limits.quantity, tail, elevation, limits.unit, azimuth, limits.unit, limits.suffix);
+                       limits.quantity, tail, elevation, unit, azimuth, unit, limits.suffix());
   };
-  return latchedCheck(reporter, !ok, latch, skip, report, type, breakFlag,
-                      text("", " above maximum allowed", limits.elevationMax, limits.azimuthMax),
-                      fmt::format("End of {} {} break{}", limits.antenna, limits.quantity, limits.suffix),
-                      text("Current ", "", limits.elevation, limits.azimuth));
+  const auto above = [&] { return text("", " above maximum allowed", limits.elevationMax, limits.azimuthMax); };
+  const auto end = [&] { return fmt::format("End of {} {} break{}", limits.antenna, limits.quantity, limits.suffix()); };
+  const auto current = [&] { return text("Current ", "", limits.elevation, limits.azimuth); };
+  return latchedCheck(reporter, !ok, latch, skip, report, type, breakFlag, above, end, current);
 }
 
 }  // namespace AntennaGeometry

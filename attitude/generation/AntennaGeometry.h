@@ -3,6 +3,7 @@
 #include "attitude/timeline/TimelineDefinitions.h"
 
 #include <string>
+#include <type_traits>
 
 namespace sims {
 
@@ -33,26 +34,51 @@ bool earthDirection(const MessageHandlerIF& reporter, const char* antenna, Envir
 // when |sin e| > |cos e|, else |v_z / cos e|, for an antenna at elevation e (deg).
 void axisValues(const double* v, double elevation, double& elevationValue, double& azimuthValue);
 
+// A message text made only when the message goes out: the checks run at
+// every step and every sample of a slew search, their messages seldom. Holds
+// a reference to a callable returning the text (or to a literal), so it must
+// not outlive the argument it was made from; implicit, so that a lambda or a
+// literal passes where a text is expected.
+class LazyText {
+public:
+  template <class Make, class = std::enable_if_t<std::is_invocable_r_v<std::string, const Make&>>>
+  LazyText(const Make& make) : object_(&make), make_(&call<Make>) {}
+  LazyText(const char* text) : object_(text), make_(&literal) {}
+
+  std::string operator()() const { return make_(object_); }
+
+private:
+  template <class Make>
+  static std::string call(const void* object) {
+    return (*static_cast<const Make*>(object))();
+  }
+  static std::string literal(const void* text) { return static_cast<const char*>(text); }
+
+  const void* object_;
+  std::string (*make_)(const void*);
+};
+
 // One latched check: when not skipped and the condition holds, a warning the
 // first time (latch set), the break flag raised and, for check type 1, the
-// current values as debug; otherwise a warning when the latch is released.
-// Messages go out only when `report` is set. Returns the latch.
+// current values as debug (unless that text is empty); otherwise a warning
+// when the latch is released. Messages go out only when `report` is set, and
+// their texts are made only then. Returns the latch.
 bool latchedCheck(const MessageHandlerIF& reporter, bool condition, bool& latch, bool skip, bool report,
-                  TimelineDefinitions::CheckType_e type, bool& breakFlag, const std::string& start,
-                  const std::string& end, const std::string& current);
+                  TimelineDefinitions::CheckType_e type, bool& breakFlag, LazyText start, LazyText end,
+                  LazyText current);
 
 // The two axis values of one quantity of an antenna ("rates",
 // "accelerations") against their maxima, with the unit of both and a suffix
-// that ends every message.
+// that ends every message (both made only for a message).
 struct AxisLimits {
   const char* antenna;
   const char* quantity;
-  std::string unit;
+  LazyText unit;
   double elevationMax;
   double azimuthMax;
   double elevation;
   double azimuth;
-  std::string suffix;
+  LazyText suffix;
 };
 
 // The latched check of AxisLimits: "<antenna> <quantity> above maximum

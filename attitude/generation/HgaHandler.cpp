@@ -231,49 +231,52 @@ void HgaHandler::updateAttitudeData(TimelineDefinitions::AttitudeData_s& record)
   record.hgaDataValid = true;
 }
 
-namespace {
-
-std::string positionText(const char* what, const double* position) {
-  return fmt::format("HGA pointing direction inside {}: {:.6g} [deg] in elevation and {:.6g} [deg] in azimuth", what,
-                     position[0], position[1]);
-}
-
-std::string currentPosition(const double* position) {
+std::string HgaHandler::currentPosition() const {
   return fmt::format("Current HGA position: {:.6g} [deg] in elevation and {:.6g} [deg] in azimuth", position[0],
                      position[1]);
 }
 
-}  // namespace
+bool HgaHandler::regionCheck(bool condition, bool& latch, const char* region, const char* end, bool skip, bool report,
+                             CheckType_e type, bool& breakFlag) {
+  const auto inside = [&] {
+    return fmt::format("HGA pointing direction inside {}: {:.6g} [deg] in elevation and {:.6g} [deg] in azimuth",
+                       region, position[0], position[1]);
+  };
+  const auto current = [this] { return currentPosition(); };
+  return AntennaGeometry::latchedCheck(*this, condition, latch, skip, report, type, breakFlag, inside, end, current);
+}
 
 bool HgaHandler::getOutOfAllowedRangeError(bool skip, bool report, CheckType_e type, bool& breakFlag) {
-  const std::string unit = getParameterUnit(PID_AC_HGAELANGMIN);
-  return AntennaGeometry::latchedCheck(
-      *this, outOfRange, rangeLatch, skip, report, type, breakFlag,
-      fmt::format("HGA out of allowed range: {:.6g} to {:.6g} [{}] in elevation and {:.6g} to {:.6g} [{}] in azimuth",
-                  elevationMin, elevationMax, unit, azimuthMin, azimuthMax, unit),
-      "End of HGA out of range break", currentPosition(position));
+  const auto rangeText = [&] {
+    const std::string unit = getParameterUnit(PID_AC_HGAELANGMIN);
+    return fmt::format(
+        "HGA out of allowed range: {:.6g} to {:.6g} [{}] in elevation and {:.6g} to {:.6g} [{}] in azimuth",
+        elevationMin, elevationMax, unit, azimuthMin, azimuthMax, unit);
+  };
+  const auto current = [this] { return currentPosition(); };
+  return AntennaGeometry::latchedCheck(*this, outOfRange, rangeLatch, skip, report, type, breakFlag, rangeText,
+                                       "End of HGA out of range break", current);
 }
 
 bool HgaHandler::getInShadeError(bool skip, bool report, CheckType_e type, bool& breakFlag) {
-  return AntennaGeometry::latchedCheck(*this, inShade, shadeLatch, skip, report, type, breakFlag,
-                                       positionText("shading region", position), "End of HGA shading region break",
-                                       currentPosition(position));
+  return regionCheck(inShade, shadeLatch, "shading region", "End of HGA shading region break", skip, report, type,
+                     breakFlag);
 }
 
 bool HgaHandler::getInPlumeError(bool skip, bool report, CheckType_e type, bool& breakFlag) {
-  return AntennaGeometry::latchedCheck(*this, inPlume, plumeLatch, skip, report, type, breakFlag,
-                                       positionText("plume impingement region", position),
-                                       "End of HGA plume impingement region break", currentPosition(position));
+  return regionCheck(inPlume, plumeLatch, "plume impingement region", "End of HGA plume impingement region break",
+                     skip, report, type, breakFlag);
 }
 
 bool HgaHandler::getInRatesError(bool skip, bool report, CheckType_e type, bool& breakFlag) {
-  const AntennaGeometry::AxisLimits limits{
-      "HGA", "rates", getParameterUnit(PID_AC_HGAELANGVELMAX), elevationRateMax, azimuthRateMax, rates[0], rates[1], ""};
+  const auto unit = [this] { return std::string(getParameterUnit(PID_AC_HGAELANGVELMAX)); };
+  const AntennaGeometry::AxisLimits limits{"HGA", "rates", unit, elevationRateMax, azimuthRateMax, rates[0], rates[1], ""};
   return AntennaGeometry::axisLimitCheck(*this, limits, ratesOk, ratesLatch, skip, report, type, breakFlag);
 }
 
 bool HgaHandler::getInAccelError(bool skip, bool report, CheckType_e type, bool& breakFlag) {
-  const AntennaGeometry::AxisLimits limits{"HGA",           "accelerations",  getParameterUnit(PID_AC_HGAELANGACCMAX),
+  const auto unit = [this] { return std::string(getParameterUnit(PID_AC_HGAELANGACCMAX)); };
+  const AntennaGeometry::AxisLimits limits{"HGA",           "accelerations",  unit,
                                            elevationAccMax, azimuthAccMax,    accelerations[0],
                                            accelerations[1], ""};
   return AntennaGeometry::axisLimitCheck(*this, limits, accelerationsOk, accelerationsLatch, skip, report, type,

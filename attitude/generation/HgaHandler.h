@@ -44,6 +44,11 @@ public:
   bool getInPathError(bool skip, bool report, bool& breakFlag);
 
 private:
+  std::string currentPosition() const;
+  // The latched check of the pointing direction inside a region ("shading
+  // region", "plume impingement region") with the text that ends its break.
+  bool regionCheck(bool condition, bool& latch, const char* region, const char* end, bool skip, bool report,
+                   TimelineDefinitions::CheckType_e type, bool& breakFlag);
   // An envelope of (azimuth, elevation) vertices, degrees.
   struct Envelope {
     int count = 0;

@@ -256,51 +256,61 @@ void MgaHandler::updateAttitudeData(TimelineDefinitions::AttitudeData_s& record)
 bool MgaHandler::getOutOfAllowedRangeError(int pointingCase, bool skip, bool report, CheckType_e type,
                                            bool& breakFlag) {
   MgaStatusData_s& record = cases[pointingCase];
-  const std::string name = getPointingCaseToStr(pointingCase);
-  const std::string unit = getParameterUnit(PID_AC_MGAELANGMIN);
-  return AntennaGeometry::latchedCheck(
-      *this, record.outOfRange, record.rangeLatch, skip, report, type, breakFlag,
-      fmt::format("MGA out of allowed range: {:.6g} ({:.0f} to {:.0f}) [{}] in elevation and {:.6g} ({:.0f} to "
-                  "{:.0f}) [{}] in azimuth, for case: {}",
-                  record.status.elevation, elevationMin, elevationMax, unit, record.status.azimuth, azimuthMin, azimuthMax, unit,
-                  name),
-      "End of MGA out of range break, for case: " + name,
-      fmt::format("Current MGA position: {:.6g} [deg] in elevation and {:.6g} [deg] in azimuth, for case: {}",
-                  record.status.elevation, record.status.azimuth, name));
+  const auto rangeText = [&] {
+    const std::string unit = getParameterUnit(PID_AC_MGAELANGMIN);
+    return fmt::format("MGA out of allowed range: {:.6g} ({:.0f} to {:.0f}) [{}] in elevation and {:.6g} ({:.0f} to "
+                       "{:.0f}) [{}] in azimuth, for case: {}",
+                       record.status.elevation, elevationMin, elevationMax, unit, record.status.azimuth, azimuthMin,
+                       azimuthMax, unit, getPointingCaseToStr(pointingCase));
+  };
+  const auto end = [&] { return "End of MGA out of range break, for case: " + getPointingCaseToStr(pointingCase); };
+  const auto current = [&] {
+    return fmt::format("Current MGA position: {:.6g} [deg] in elevation and {:.6g} [deg] in azimuth, for case: {}",
+                       record.status.elevation, record.status.azimuth, getPointingCaseToStr(pointingCase));
+  };
+  return AntennaGeometry::latchedCheck(*this, record.outOfRange, record.rangeLatch, skip, report, type, breakFlag,
+                                       rangeText, end, current);
 }
 
 bool MgaHandler::getOutOfFovError(int pointingCase, bool skip, bool report, CheckType_e type, bool& breakFlag) {
   MgaStatusData_s& record = cases[pointingCase];
-  const std::string name = getPointingCaseToStr(pointingCase);
-  const std::string unit = getParameterUnit(PID_AC_MGAFOV);
-  return AntennaGeometry::latchedCheck(
-      *this, record.outOfFov, record.fovLatch, skip, report, type, breakFlag,
-      fmt::format("Earth is out of MGA FOV, Earth angle {:.6g} greater than FOV radius {:.0f} [{}], for case: {}",
-                  record.status.angle, fovRadius, unit, name),
-      "End of Earth is out of MGA FOV break, for case: " + name,
-      fmt::format("Current Earth to MGA angle {:.6g} [{}], for case: {}", record.status.angle, unit, name));
+  const auto fovText = [&] {
+    return fmt::format("Earth is out of MGA FOV, Earth angle {:.6g} greater than FOV radius {:.0f} [{}], for case: {}",
+                       record.status.angle, fovRadius, getParameterUnit(PID_AC_MGAFOV),
+                       getPointingCaseToStr(pointingCase));
+  };
+  const auto end = [&] { return "End of Earth is out of MGA FOV break, for case: " + getPointingCaseToStr(pointingCase); };
+  const auto current = [&] {
+    return fmt::format("Current Earth to MGA angle {:.6g} [{}], for case: {}", record.status.angle,
+                       getParameterUnit(PID_AC_MGAFOV), getPointingCaseToStr(pointingCase));
+  };
+  return AntennaGeometry::latchedCheck(*this, record.outOfFov, record.fovLatch, skip, report, type, breakFlag,
+                                       fovText, end, current);
 }
 
-bool MgaHandler::getInRatesError(int pointingCase, bool skip, bool report, CheckType_e type, bool& breakFlag) {
+bool MgaHandler::axisCheck(int pointingCase, bool rates, bool skip, bool report, CheckType_e type, bool& breakFlag) {
   MgaStatusData_s& record = cases[pointingCase];
-  const AntennaGeometry::AxisLimits limits{"MGA",           "rates",
-                                           getParameterUnit(PID_AC_MGAELANGVELMAX),
-                                           elevationRateMax, azimuthRateMax,
-                                           record.status.elevationRate, record.status.azimuthRate,
-                                           ", for case: " + getPointingCaseToStr(pointingCase)};
-  return AntennaGeometry::axisLimitCheck(*this, limits, record.ratesOk, record.ratesLatch, skip, report, type,
+  const auto unit = [&] { return std::string(getParameterUnit(rates ? PID_AC_MGAELANGVELMAX : PID_AC_MGAELANGACCMAX)); };
+  const auto suffix = [&] { return ", for case: " + getPointingCaseToStr(pointingCase); };
+  const AntennaGeometry::AxisLimits limits{"MGA",
+                                           rates ? "rates" : "accelerations",
+                                           unit,
+                                           rates ? elevationRateMax : elevationAccMax,
+                                           rates ? azimuthRateMax : azimuthAccMax,
+                                           rates ? record.status.elevationRate : record.status.elevationAcc,
+                                           rates ? record.status.azimuthRate : record.status.azimuthAcc,
+                                           suffix};
+  return AntennaGeometry::axisLimitCheck(*this, limits, rates ? record.ratesOk : record.accelerationsOk,
+                                         rates ? record.ratesLatch : record.accelerationsLatch, skip, report, type,
                                          breakFlag);
 }
 
+bool MgaHandler::getInRatesError(int pointingCase, bool skip, bool report, CheckType_e type, bool& breakFlag) {
+  return axisCheck(pointingCase, true, skip, report, type, breakFlag);
+}
+
 bool MgaHandler::getInAccelError(int pointingCase, bool skip, bool report, CheckType_e type, bool& breakFlag) {
-  MgaStatusData_s& record = cases[pointingCase];
-  const AntennaGeometry::AxisLimits limits{"MGA",           "accelerations",
-                                           getParameterUnit(PID_AC_MGAELANGACCMAX),
-                                           elevationAccMax, azimuthAccMax,
-                                           record.status.elevationAcc, record.status.azimuthAcc,
-                                           ", for case: " + getPointingCaseToStr(pointingCase)};
-  return AntennaGeometry::axisLimitCheck(*this, limits, record.accelerationsOk, record.accelerationsLatch, skip,
-                                         report, type, breakFlag);
+  return axisCheck(pointingCase, false, skip, report, type, breakFlag);
 }
 
 bool MgaHandler::getInError(bool skip, bool report, CheckType_e type, bool&, bool withFov) {

@@ -84,6 +84,9 @@ public:
 
 private:
   void doCleanup();
+  // The rates (or accelerations) check of one case.
+  bool axisCheck(int pointingCase, bool rates, bool skip, bool report, TimelineDefinitions::CheckType_e type,
+                 bool& breakFlag);
   // The request that rules the step: the definition's, else for a slew the
   // neighbours' common one, else the default.
   bool resolveRequest(const PointingBlock* block, BlockDefinition* definition, int& request);

@@ -244,19 +244,18 @@ bool ReactionWheelsHandler::getInBodyMotionError(const char* name, ParameterID_e
                                                  double normLimit, const double* axisLimits, bool* latches, bool skip,
                                                  bool report, CheckType_e type, bool& breakFlag) {
   static const char* const kAxisPrefixes[3] = {"SC X Axis:", "SC Y Axis:", "SC Z Axis:"};
-  const std::string unit = getParameterUnit(unitParameter);
-  getInValueError("", name, unit, MathUtils::normVector(values), normLimit, latches[0], skip, report, type,
+  getInValueError("", name, unitParameter, MathUtils::normVector(values), normLimit, latches[0], skip, report, type,
                   breakFlag);
   for (int k = 0; k < 3; ++k) {
-    getInValueError(kAxisPrefixes[k], name, unit, values[k], axisLimits[k], latches[k + 1], skip, report, type,
-                    breakFlag);
+    getInValueError(kAxisPrefixes[k], name, unitParameter, values[k], axisLimits[k], latches[k + 1], skip, report,
+                    type, breakFlag);
   }
   return latches[0] || latches[1] || latches[2] || latches[3];
 }
 
-void ReactionWheelsHandler::getInValueError(const std::string& prefix, const std::string& name,
-                                            const std::string& unit, double value, double limit, bool& latch,
-                                            bool skip, bool report, CheckType_e type, bool& breakFlag) {
+void ReactionWheelsHandler::getInValueError(const char* prefix, const char* name, ParameterID_e unitParameter,
+                                            double value, double limit, bool& latch, bool skip, bool report,
+                                            CheckType_e type, bool& breakFlag) {
   if (limit <= 0.0) {
     return;
   }
@@ -264,14 +263,16 @@ void ReactionWheelsHandler::getInValueError(const std::string& prefix, const std
     if (!latch) {
       if (report) {
         reportError(fmt::format("{}Attitude angular {} value: {:.6g} above maximum allowed: {:.6g} [{}]", prefix, name,
-                                value, limit, unit),
+                                value, limit, getParameterUnit(unitParameter)),
                     0.0);
       }
       latch = true;
     }
     breakFlag = true;
     if (type == TimelineDefinitions::CHECK_EVERY_STEP && report) {
-      reportDebug(fmt::format("{}Current attitude angular {}: {:.6g} [{}]", prefix, name, value, unit), 0.0);
+      reportDebug(fmt::format("{}Current attitude angular {}: {:.6g} [{}]", prefix, name, value,
+                              getParameterUnit(unitParameter)),
+                  0.0);
     }
   } else if (latch) {
     if (report) {

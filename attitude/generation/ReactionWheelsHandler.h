@@ -112,9 +112,10 @@ private:
   bool getInBodyMotionError(const char* name, ConfigDefinitions::ParameterID_e unitParameter, const double* values,
                             double normLimit, const double* axisLimits, bool* latches, bool skip, bool report,
                             TimelineDefinitions::CheckType_e type, bool& breakFlag);
-  void getInValueError(const std::string& prefix, const std::string& name, const std::string& unit, double value,
-                       double limit, bool& latch, bool skip, bool report, TimelineDefinitions::CheckType_e type,
-                       bool& breakFlag);
+  // One value against its limit; the unit parameter's unit is read only for a message.
+  void getInValueError(const char* prefix, const char* name, ConfigDefinitions::ParameterID_e unitParameter,
+                       double value, double limit, bool& latch, bool skip, bool report,
+                       TimelineDefinitions::CheckType_e type, bool& breakFlag);
   void reportDebugMsg(const std::string& prefix, const double* values, const std::string& suffix);
 
   int spacecraftId;

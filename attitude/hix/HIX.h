@@ -173,6 +173,12 @@ public:
   std::vector<TimelineDefinitions::AttitudeDataInstance_s> executeTimeline(double start, double end);
   void registerExternalConstraint(IExternalConstraint* constraint);
   void registerExternalSaAngleProvider(ISolarArraysAngleProvider* provider);
+  // Keep every step's record for the antenna and solar-array kernels (the
+  // default), or only the last one when no such kernel will be written.
+  void setStepHistoryKept(bool keep);
+  // The Sun from the spacecraft (km, km/s) from the environment buffer; false,
+  // quietly, when the buffer does not hold it (EnvironmentHandler).
+  bool getBufferedSunFromSpacecraft(double time, double* state);
   bool loadMinSlewFile(const std::string& fileName);
   bool initWmmCsvWriter(const std::string& path, int precision, const std::string& separator);
   void closeWmmCsvWriter();

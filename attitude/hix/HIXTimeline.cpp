@@ -193,6 +193,15 @@ void HIX::registerExternalConstraint(IExternalConstraint* constraint) {
   timelineHandler->registerExternalConstraint(constraint);
 }
 
+void HIX::setStepHistoryKept(bool keep) { timelineHandler->setStepHistoryKept(keep); }
+
+bool HIX::getBufferedSunFromSpacecraft(double time, double* state) {
+  constexpr double kMetresPerKm = 1000.0;
+  if (!environmentHandler->getBufferedSunFromSpacecraft(time, state)) return false;
+  for (int k = 0; k < 6; ++k) state[k] /= kMetresPerKm;
+  return true;
+}
+
 void HIX::registerExternalSaAngleProvider(ISolarArraysAngleProvider* provider) {
   timelineHandler->registerExternalSaAngleProvider(provider);
 }

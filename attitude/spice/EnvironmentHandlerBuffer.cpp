@@ -297,6 +297,35 @@ bool EnvironmentHandler::askImplementation(double time, ElementType_e type, int 
   }
 }
 
+bool EnvironmentHandler::getBufferedSunFromSpacecraft(double time, double* state) {
+  if (!initialised || !useBuffer || !sunObjectId.defined || !spacecraftObjectId.defined || nrOfPosErrCases > 0) {
+    return false;
+  }
+  const int bodies[2] = {sunObjectId.id, spacecraftObjectId.id};
+  for (int id : bodies) {
+    if (!positionData[id].buffered || !velocityData[id].buffered) {
+      return false;
+    }
+  }
+  double start = 0.0;
+  double end = 0.0;
+  getTimeRange(start, end);
+  if (!(time >= start && time <= end)) {
+    return false;
+  }
+  double values[2][6];
+  for (int i = 0; i < 2; ++i) {
+    if (!getElementValue(time, POSITION, bodies[i], values[i]) ||
+        !getElementValue(time, VELOCITY, bodies[i], values[i] + 3)) {
+      return false;
+    }
+  }
+  for (int k = 0; k < 6; ++k) {
+    state[k] = values[0][k] - values[1][k];
+  }
+  return true;
+}
+
 bool EnvironmentHandler::getElementValue(double time, ElementType_e type, int index, double* values) {
   if (type != ROTATION_RATE && type != POSITION && type != VELOCITY && type != ATTITUDE) {
     reportFatal("Unsupported element type in environment cache/buffer", 0.0);

@@ -8,6 +8,7 @@
 #include "attitude/config/StringUtils.h"
 #include "attitude/spice/CKTemplates.h"
 #include "attitude/spice/SpiceFailure.h"
+#include "attitude/toolkit/MetaKernel.h"
 
 #include <fmt/format.h>
 
@@ -550,6 +551,14 @@ bool SPICEAttitudeData::loadSpiceKernels(const std::string& file) {
   wrapper->spice_erract("SET", sizeof action, action);
   wrapper->spice_errprt("SET", sizeof list, list);
   wrapper->spice_errdev("SET", sizeof device, device);
+  // The toolkit would block for ever opening a FIFO, the kernel's or one its
+  // meta-kernel lists.
+  const std::string refused = firstKernelNotARegularFile(file);
+  if (!refused.empty()) {
+    reportError("Errors found while loading kernels", 0.0);
+    reportInfo("Cannot load kernel " + refused + ": not a regular file", 0.0);
+    return false;
+  }
   wrapper->spice_furnsh(file.c_str());
   if (wrapper->spice_failed()) {
     reportToolkitFailure("Errors found while loading kernels");

@@ -1,6 +1,7 @@
 #include "attitude/spice/SPICEWrapper.h"
 
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/EphemerisTime.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 
 #include <algorithm>
@@ -23,7 +24,11 @@ SPICEWrapper& spiceWrapperInstance() {
 }
 
 void SPICEWrapper::spice_deltet(double epoch, const char* eptype, double* delta) const {
-  deltet_c(epoch, eptype, delta);
+  if (std::strcmp(eptype, "UTC") == 0) {
+    utcDeltaEt(epoch, delta);
+  } else {
+    deltet_c(epoch, eptype, delta);
+  }
 }
 
 void SPICEWrapper::spice_sce2t(std::int64_t sc, double et, double* sclkdp) const {

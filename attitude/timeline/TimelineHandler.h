@@ -98,6 +98,11 @@ public:
   std::vector<TimelineDefinitions::AttitudeDataInstance_s> getAttitudeDataInstances() const {
     return attitudeDataInstances;
   }
+  // Whether every step's record is kept (the default) or only the last one:
+  // the antenna and solar-array kernels are made from the whole history, the
+  // steps themselves read only its last record. Survives clean-ups.
+  void setStepHistoryKept(bool keep) { stepHistoryKept = keep; }
+  bool getStepHistoryKept() const { return stepHistoryKept; }
   const MinSlewHandler& getMinSlewHandler() const { return minSlewHandler; }
 
   const MessageHandlerIF& getMessageHandler() const { return messageHandler; }
@@ -414,6 +419,7 @@ private:
   bool attitudeProfilesInitialised = false;
   AttitudeProfileList attitudeProfiles;
   std::vector<TimelineDefinitions::AttitudeDataInstance_s> attitudeDataInstances;
+  bool stepHistoryKept = true;
   double previousQuaternion[4] = {0.0, 0.0, 0.0, 0.0};
   std::vector<PointingBlock*> profileBlocks;
   std::vector<BlockDefinition*> profileBlockDefinitions;

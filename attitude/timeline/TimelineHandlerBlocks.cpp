@@ -7,6 +7,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 namespace sims {
 
@@ -21,6 +22,16 @@ Times timesOf(const PointingBlock& block) {
   Times times;
   block.getTimeRange(&times.start, &times.end, nullptr);
   return times;
+}
+
+// Links the last block with the one before it; the others keep their links.
+void linkLastBlock(std::vector<PointingBlock>& blocks) {
+  PointingBlock& last = blocks.back();
+  last.resetBlockPointers();
+  if (blocks.size() < 2) return;
+  PointingBlock& previous = blocks[blocks.size() - 2];
+  last.setPreviousPointingBlock(&previous);
+  previous.setNextPointingBlock(&last);
 }
 
 }  // namespace
@@ -86,8 +97,16 @@ bool TimelineHandler::appendPointingBlock(const PointingBlock& block) {
   }
   timelineStartTime = newStart;
   timelineEndTime = newEnd;
+  const PointingBlock* const storage = pointingBlocks.data();
   pointingBlocks.push_back(block);
-  recomputePrevNextBlockPointers();
+  // Only a move of the whole list invalidates the links between blocks
+  // already in it; otherwise the new last block is linked to its neighbour
+  // alone, which keeps a long request's reading linear.
+  if (pointingBlocks.data() == storage) {
+    linkLastBlock(pointingBlocks);
+  } else {
+    recomputePrevNextBlockPointers();
+  }
   timelineChecked = false;
   return true;
 }

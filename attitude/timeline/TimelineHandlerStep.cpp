@@ -185,7 +185,11 @@ bool TimelineHandler::updateTimeline(double t, TimelineDefinitions::CheckType_e 
   instance.mgaBoomRotation = data.mgaStatus[TimelineDefinitions::MGA_COMBINED].boomRotation;
   instance.mgaDishOrientation = data.mgaStatus[TimelineDefinitions::MGA_COMBINED].dishOrientation;
   instance.saRotAngle = data.saRotAngle;
-  attitudeDataInstances.push_back(instance);
+  if (stepHistoryKept || attitudeDataInstances.empty()) {
+    attitudeDataInstances.push_back(instance);
+  } else {
+    attitudeDataInstances.back() = instance;
+  }
   currentProfileIndex = i;
   return true;
 }

@@ -33,6 +33,8 @@ void sigerr_c(ConstSpiceChar* message);
 void furnsh_c(ConstSpiceChar* file);
 void unload_c(ConstSpiceChar* file);
 void kclear_c(void);
+void swpool_c(ConstSpiceChar* agent, SpiceInt nnames, SpiceInt lenvals, const void* names);
+void cvpool_c(ConstSpiceChar* agent, SpiceBoolean* update);
 void ktotal_c(ConstSpiceChar* kind, SpiceInt* count);
 void kdata_c(SpiceInt which, ConstSpiceChar* kind, SpiceInt fillen, SpiceInt typlen, SpiceInt srclen,
              SpiceChar* file, SpiceChar* filtyp, SpiceChar* srcfil, SpiceInt* handle,

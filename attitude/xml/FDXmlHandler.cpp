@@ -3,6 +3,7 @@
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/config/XmlUtils.h"
+#include "attitude/textlines/LineTable.h"
 
 #include <cstring>
 #include <vector>
@@ -18,10 +19,12 @@ using rapidxml_ns::node_document;
 using rapidxml_ns::node_element;
 using rapidxml_ns::node_pi;
 
-// The private copy of a document and the tree the XML library builds in it.
+// The private copy of a document, the tree the XML library builds in it and
+// the line ends of the caller's text.
 struct FDXmlHandler::ParsedDocument {
   std::vector<char> buffer;
   rapidxml_ns::xml_document<char> document;
+  utils::text::LineTable lines;
 };
 
 namespace {
@@ -55,7 +58,6 @@ int findRow(const std::string& name, int count, const FDXmlHandler::SubDef_s* ro
   return -1;
 }
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
@@ -111,30 +113,12 @@ int FDXmlHandler::traceLine(const XmlAttribute* attribute, bool valueFirst) cons
   return attribute->value_size() > 0 ? getLineNumber(attribute->value()) : 0;
 }
 
-// Lines are counted in the caller's text up to the offset of the position in
-// the copy; a CR LF pair, a CR and an LF each end one line. The last answer is
-// kept, so lookups in document order only count the lines in between.
+// The line of the position in the copy is that of the same offset in the
+// caller's text.
 int FDXmlHandler::getLineNumber(const char* position) const {
-  if (sourceText == nullptr || parseBuffer == nullptr || position == nullptr) return 0;
+  if (sourceText == nullptr || parseBuffer == nullptr || position == nullptr || !parsedDocument) return 0;
   if (position < parseBuffer || position > parseBuffer + sourceLength) return 0;
-  const int offset = static_cast<int>(position - parseBuffer);
-  if (lineCacheValid && cachedLineStart == offset) return cachedLine;
-  int line = 1;
-  int from = 0;
-  if (lineCacheValid && cachedLineStart < offset) {
-    line = cachedLine;
-    from = cachedLineStart;
-  }
-  for (int i = from; i < offset; ++i) {
-    const char c = sourceText[i];
-    if (c == '\r' || (c == '\n' && (i == 0 || sourceText[i - 1] != '\r'))) ++line;
-  }
-  int lineStart = offset;
-  while (lineStart > 0 && !isLineEnd(sourceText[lineStart - 1])) --lineStart;
-  cachedLine = line;
-  cachedLineStart = lineStart;
-  lineCacheValid = true;
-  return line;
+  return parsedDocument->lines.lineOf(static_cast<std::size_t>(position - parseBuffer));
 }
 
 const FDXmlHandler::XmlNode* FDXmlHandler::openDocument(const char* text, const std::string& errorHead) {
@@ -142,9 +126,9 @@ const FDXmlHandler::XmlNode* FDXmlHandler::openDocument(const char* text, const 
   parsedDocument = std::make_unique<ParsedDocument>();
   sourceLength = std::strlen(text);
   parsedDocument->buffer.assign(text, text + sourceLength + 1);
+  parsedDocument->lines = utils::text::LineTable(text, sourceLength);
   sourceText = text;
   parseBuffer = parsedDocument->buffer.data();
-  lineCacheValid = false;
   try {
     utils::xml::checkNestingDepth(parseBuffer);
     parsedDocument->document.parse<utils::xml::kParseFlags>(parseBuffer);
@@ -160,7 +144,6 @@ void FDXmlHandler::closeDocument() {
   sourceText = nullptr;
   parseBuffer = nullptr;
   sourceLength = 0;
-  lineCacheValid = false;
 }
 
 void FDXmlHandler::errorAt(const std::string& text, int line) const { reportError(text, traceFile(), line); }

@@ -220,9 +220,6 @@ protected:
   bool caseSensitiveUnits = false;
   const char* sourceText = nullptr;
   char* parseBuffer = nullptr;
-  mutable bool lineCacheValid = false;
-  mutable int cachedLine = 0;
-  mutable int cachedLineStart = 0;
   TimeUtils::parse_msecs_e parseMsecsInAbsTimes = TimeUtils::PARSE_MSECS;
   TimeUtils::use_msecs_e useMsecsInAbsTimes = TimeUtils::NO_MSECS;
   TimeUtils::parse_msecs_e parseMsecsInRelTimes = TimeUtils::PARSE_MSECS;

@@ -97,6 +97,7 @@ int PlanManagerEngine::initEnvSimEngine() {
   // The engine copies what it keeps of the CK parameters.
   const ckParameters_s ck = appConfig_->getSessionConfig().outputFiles.ckConfig;
   ese_ = factory_.createEnvironmentEngine(age_->getHixConfig(), ck, *log());
+  if (ese_) ese_->setBufferedSunState(age_->getBufferedSunState());
   return 0;
 }
 

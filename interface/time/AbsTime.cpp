@@ -2,6 +2,7 @@
 
 #include "attitude/config/TimeUtils.h"
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/EphemerisTime.h"
 
 using sims::TimeUtils;
 
@@ -43,7 +44,7 @@ const std::string& AbsTime::toString() {
 
 double AbsTime::et() const {
   SpiceDouble delta = 0.0;
-  deltet_c(seconds_, "UTC", &delta);
+  sims::utcDeltaEt(seconds_, &delta);
   return seconds_ + delta;
 }
 

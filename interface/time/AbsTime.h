@@ -25,7 +25,8 @@ public:
   const std::string& toString();
   bool isValid() const { return !invalid_; }
 
-  // Ephemeris time: seconds plus the toolkit's delta-ET (needs a leap-seconds kernel).
+  // Ephemeris time: seconds plus the toolkit's delta-ET (needs a leap-seconds
+  // kernel); the same seconds asked again are not converted again (sims::utcDeltaEt).
   double et() const;
   bool fromTimeStampET(double et);
 

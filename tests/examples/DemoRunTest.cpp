@@ -16,6 +16,7 @@
 #include "attitude/toolkit/CSpice.h"
 #include "interface/api/qent_api.h"
 #include "tests/support/CsvReader.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
@@ -336,7 +337,10 @@ class DemoFifo : public DemoVariant, public ::testing::WithParamInterface<FifoCa
 
 TEST_P(DemoFifo, FailsTheRunWithoutBlocking) {
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  EXPECT_EQ(run(GetParam().from, GetParam().to), -1);
+  qent_test::writeText(dir / "fifo.tm", "\\begindata\nKERNELS_TO_LOAD = ( '" + (dir / "fifo") + "' )\n\\begintext\n");
+  int result = 0;
+  EXPECT_TRUE(qent_test::returnsPromptly(dir / "fifo", [&] { result = run(GetParam().from, GetParam().to); }));
+  EXPECT_EQ(result, -1);
   const auto texts = log();
   const std::string starting = GetParam().starting;
   const std::string ending = GetParam().ending;
@@ -354,7 +358,13 @@ INSTANTIATE_TEST_SUITE_P(
         FifoCase{"attitudeConfiguration", "\"ageConfigFileName\": \"hix_config.xml\"",
                  "\"ageConfigFileName\": \"../fifo\"", "Config file cannot be opened: ", "/attitude/../fifo"},
         FifoCase{"kernel", "\"fileRelPath\": \"qent_synthetic_attitude.bc\"", "\"fileRelPath\": \"../../fifo\"",
-                 "Cannot load SPICE kernel ", "/output/kernels/../../fifo: not a regular file"}),
+                 "Cannot load SPICE kernel ", "/output/kernels/../../fifo: not a regular file"},
+        FifoCase{"kernelOfAMetaKernel", "\"fileRelPath\": \"qent_synthetic_attitude.bc\"",
+                 "\"fileRelPath\": \"../../fifo.tm\"", "Cannot load SPICE kernel ", "/fifo: not a regular file"},
+        FifoCase{"instrumentTimeline", "\"segmentTimelineFilePath\": \"../instrument/plan.itl\"",
+                 "\"segmentTimelineFilePath\": \"../fifo\"", "InputReader: Can not open timeline file ", "fifo"},
+        FifoCase{"eventFile", "\"eventTimelineFilePath\": \"../instrument/eclipses.evf\"",
+                 "\"eventTimelineFilePath\": \"../fifo\"", "EventHandler: Can not open input event file ", "fifo"}),
     [](const ::testing::TestParamInfo<FifoCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

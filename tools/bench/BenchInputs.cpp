@@ -1,5 +1,6 @@
 #include "tools/bench/BenchInputs.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,17 +12,16 @@ namespace fs = std::filesystem;
 
 namespace qent_bench {
 
-namespace {
-
-constexpr double kDay = 86400.0;
-constexpr double kHour = 3600.0;
-
 void writeText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
   if (!out) throw std::runtime_error("Cannot write " + path.string());
 }
+
+namespace {
+
+constexpr double kHour = 3600.0;
 
 std::string text(double seconds) { return sims::TimeUtils::absoluteTimeToStr(seconds); }
 
@@ -48,33 +48,74 @@ std::string sixHours(double at, bool first) {
   return out.str();
 }
 
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) throw std::runtime_error("Cannot read " + path.string());
+  return text.str();
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("The demo's attitude configuration has no " + from);
+  for (; at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+}
+
+// The demo's configuration with the environment buffer on for the positions
+// and velocities of every object.
+void bufferEnvironment(const fs::path& config) {
+  std::string text = readText(config);
+  replaceAll(text, R"(<Param id="ED_USEBUFFER" type="PT_BOOL">false</Param>)",
+             R"(<Param id="ED_USEBUFFER" type="PT_BOOL">true</Param>)");
+  replaceAll(text, R"(<Param id="ED_NOTINBUFFERERROR" type="PT_BOOL">true</Param>)",
+             R"(<Param id="ED_NOTINBUFFERERROR" type="PT_BOOL">false</Param>)");
+  replaceAll(text, R"(bufferPos="false")", R"(bufferPos="true")");
+  replaceAll(text, R"(bufferVel="false")", R"(bufferVel="true")");
+  writeText(config, text);
+}
+
 }  // namespace
 
-BenchInputs writeBenchInputs(const fs::path& root, int days, double step) {
+BenchFolder::BenchFolder(const char* what)
+    : path_(fs::temp_directory_path() /
+            (std::string("qent-bench-") + what + "-" +
+             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {}
+
+BenchFolder::~BenchFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+BenchInputs writeBenchInputs(const fs::path& root, const BenchRequest& request) {
+  const int quarters = request.quarters;
+  const double step = request.step;
   BenchInputs inputs;
   inputs.root = root;
+  inputs.step = step;
   fs::create_directories(root / "attitude");
   const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo" / "attitude";
   for (const char* file : {"hix_config.xml", "fixed_definitions.xml", "predefined_blocks.xml", "events.xml"}) {
     fs::copy_file(demo / file, root / "attitude" / file, fs::copy_options::overwrite_existing);
   }
   inputs.attitudeConfig = root / "attitude" / "hix_config.xml";
+  if (request.buffered) bufferEnvironment(inputs.attitudeConfig);
 
   sims::TimeUtils::parseAbsoluteTime("2031-03-01T00:00:00", inputs.start, sims::TimeUtils::NO_PARSE_MSECS,
                                      sims::TimeUtils::NO_MSECS, sims::TimeUtils::NO_ZULU);
   qent_kernels::Period period;
   period.startUtc = text(inputs.start);
-  period.endUtc = text(inputs.start + days * kDay);
+  period.endUtc = text(inputs.start + quarters * 6.0 * kHour);
   const qent_kernels::KernelSet kernels = qent_kernels::writeKernelSet((root / "kernels").string(), period);
   inputs.metaKernel = kernels.metaKernel;
   inputs.predictedAttitude = kernels.predictedAttitude;
 
   std::string blocks;
-  for (int quarter = 0; quarter < 4 * days; ++quarter) {
+  for (int quarter = 0; quarter < quarters; ++quarter) {
     blocks += sixHours(inputs.start + quarter * 6.0 * kHour, quarter == 0);
   }
   blocks.erase(blocks.rfind("<block ref=\"SLEW\"/>\n"));  // no slew after the last block
-  inputs.end = inputs.start + (4 * days - 1) * 6.0 * kHour + 5.5 * kHour;
+  inputs.end = inputs.start + (quarters - 1) * 6.0 * kHour + 5.5 * kHour;
   writeText(root / "attitude" / "ptr.xml",
             "<?xml version=\"1.0\"?>\n<prm>\n<header><comment>Benchmark request</comment></header>\n<body>\n"
             "<segment name=\"MTP_001\">\n<metadata><include href=\"fixed_definitions.xml\"/></metadata>\n"
@@ -84,7 +125,8 @@ BenchInputs writeBenchInputs(const fs::path& root, int days, double step) {
   std::ostringstream session;
   session << R"({"sessionConfiguration": {
   "simulationConfiguration": {"timeStep": )"
-          << step << R"(, "outputTimeStep": )" << step << R"(},
+          << step << R"(, "outputTimeStep": )" << step << R"(, "simulateTimeline": )"
+          << (request.simulate ? "true" : "false") << R"(},
   "attitudeSimulationConfiguration": {
     "kernelsList": {"id": "synthetic", "baselineRelPath": "kernels",
                     "fileList": [{"fileRelPath": "qent_synthetic.tm"}, {"fileRelPath": "qent_synthetic_attitude.bc"}]},
@@ -92,7 +134,8 @@ BenchInputs writeBenchInputs(const fs::path& root, int days, double step) {
     "fixedDefinitionsFile": "fixed_definitions.xml", "predefinedBlockFile": "predefined_blocks.xml",
     "eventDefinitionsFile": "events.xml"},
   "inputFiles": {"baselineRelPath": "attitude", "xmlPtrPath": "ptr.xml"},
-  "logging": {"stdOutLogLevel": "WARNING"}
+  "logging": {"stdOutLogLevel": ")"
+          << request.stdOutLogLevel << R"("}
 }})";
   inputs.session = root / "session.json";
   writeText(inputs.session, session.str());

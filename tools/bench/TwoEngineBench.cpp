@@ -1,9 +1,5 @@
 #include "tools/bench/TwoEngineBench.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -15,6 +11,7 @@
 
 #include "interface/api/qent_api.h"
 #include "tools/bench/BenchInputs.h"
+#include "tools/bench/RunTimer.h"
 
 namespace fs = std::filesystem;
 
@@ -104,59 +101,15 @@ void writeSession(const BenchInputs& inputs) {
 }})");
 }
 
-// Peak resident memory of this process, megabytes.
-double peakMemory() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
-
-int runInThisProcess(const fs::path& root) {
-  using Clock = std::chrono::steady_clock;
-  const BenchInputs inputs = writeBenchInputs(root, 1, 1.0);
-  const long seconds = static_cast<long>(inputs.end - inputs.start);
-  writeExperimentFiles(root / "instrument", seconds);
-  writeSession(inputs);
-  std::printf("both engines, one day at 1 s steps, %d instruments (%s)\n", kInstruments, root.c_str());
-  std::fflush(stdout);
-  const auto start = Clock::now();
-  const int status = qent_execute(root.c_str(), inputs.session.c_str());
-  const double time = std::chrono::duration<double>(Clock::now() - start).count();
-  if (status != 0) throw std::runtime_error("the two-engine run failed (see its messages above)");
-  const long steps = seconds + 1;
-  std::printf("run (loading, %ld steps, no subscribers): %10.3f s\n", steps, time);
-  std::printf("time per step: %10.1f us\n", time / static_cast<double>(steps) * 1e6);
-  std::printf("peak memory: %10.1f MB\n", peakMemory());
-  std::fflush(stdout);
-  return 0;
-}
-
 }  // namespace
 
-int printTwoEngineFigure() {
-  const fs::path root =
-      fs::temp_directory_path() / ("qent-bench-two-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child < 0) {
-    std::fprintf(stderr, "qent-bench: cannot start the two-engine run\n");
-    return 1;
-  }
-  if (child == 0) {
-    int result = 1;
-    try {
-      result = runInThisProcess(root);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "qent-bench: %s\n", e.what());
-    }
-    std::fflush(stdout);
-    _exit(result);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+RunFigure twoEngineRun() {
+  return measureRun("two", [](const fs::path& root) {
+    const BenchInputs inputs = writeBenchInputs(root, 1, 1.0);
+    writeExperimentFiles(root / "instrument", static_cast<long>(inputs.end - inputs.start));
+    writeSession(inputs);
+    return inputs;
+  });
 }
 
 }  // namespace qent_bench

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "tools/bench/RunTimer.h"
+
 namespace qent_bench {
 
-// Times one day at 1 s steps of both engines together: the demo spacecraft's
+// One day at 1 s steps of both engines together: the demo spacecraft's
 // pointing request, five instruments switching every few minutes into their
-// stores on a mass memory, eclipses from the event file. Runs in a child
-// process, so that its peak memory is its own and the library's globals do
-// not meet the other figures'; prints the time per step and the peak memory.
-// 0 when the run completed.
-int printTwoEngineFigure();
+// stores on a mass memory, eclipses from the event file; in a child process
+// of its own (ChildProcess.h).
+RunFigure twoEngineRun();
 
 }  // namespace qent_bench

@@ -1,112 +1,126 @@
-// qent-bench [DAYS [STEP]]: first the cost of one day of both engines together
-// (TwoEngineBench.h), then the cost of an attitude-only run against the cost
-// of the toolkit queries it cannot avoid. Times the library's one-shot run of
-// the demo spacecraft over DAYS days (30) at STEP seconds (1) without output
-// subscribers, then, in the same process, the environment engine's calls of
-// every step of that run alone; prints both times, their ratio and the peak
-// memory of the process.
-#include <sys/resource.h>
-
-#include <chrono>
+// qent-bench [DAYS [STEP]]: the library's speed and memory beside the SPICE
+// toolkit queries it cannot avoid, each figure in a child process of its own
+// (ChildProcess.h), printed side by side with its target:
+//   (1) attitude-only runs of 1, 7 and DAYS (30) days at STEP (1) seconds,
+//       the environment buffer off and on: time per step and peak memory;
+//   (2) the yardstick: the same periods' two spkpos_c queries per step made
+//       directly, and the ratio of (1) to it;
+//   (3) one day of both engines together;
+//   (4) the readers on generated inputs of two sizes (ReaderBench.h);
+//   (5) the initialisation of pointing timelines of about 4,000 and 16,000 blocks.
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "attitude/config/HIXConfig.h"
-#include "attitude/config/XmlConfigParser.h"
-#include "attitude/toolkit/CSpice.h"
-#include "interface/api/qent_api.h"
-#include "interface/engines/attitude/AgeUtils.h"
-#include "interface/engines/environment/EnvSimEngine.h"
-#include "interface/reporting/ReportHandler.h"
-#include "interface/session/SessionConfiguration.h"
-#include "tools/bench/BenchInputs.h"
+#include "tools/bench/AttitudeBench.h"
+#include "tools/bench/ReaderBench.h"
 #include "tools/bench/TwoEngineBench.h"
-#include "tools/kernels/SyntheticKernels.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace qent_bench;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// Targets.
+constexpr double kStepMicroseconds = 6.0;     // an attitude-only step, buffer on
+constexpr double kYardstickRatio = 0.5;       // that step over the yardstick's
+constexpr double kMonthSeconds = 20.0;        // a 30-day run, buffer on
+constexpr double kMonthPeakMb = 100.0;        // peak memory of a 30-day run
+constexpr double kInitMsPerBlock = 1.0;       // timeline initialisation per block
+constexpr double kInitRatio = 5.0;            // for four times the blocks
+constexpr int kSmallerTimeline = 667;         // six-hour periods: 4,001 blocks
+constexpr int kLargerTimeline = 4 * kSmallerTimeline - 1;  // 16,001 blocks
+
+double microseconds(double seconds, long steps) { return steps > 0 ? seconds / static_cast<double>(steps) * 1e6 : 0.0; }
+
+void printTarget(const std::string& what, double value, const char* unit, const char* limit, bool met) {
+  std::printf("  %-44s %10.2f %-9s %-12s %s\n", what.c_str(), value, unit, limit, met ? "met" : "NOT MET");
 }
 
-// The environment engine's calls of one step, as the plan manager makes them.
-void environmentOfStep(EnvSimEngine& engine, double t) {
-  const AbsTime time(t);
-  if (engine.getSolarFluxAtSpc(time) < 0.0) return;
-  engine.getIsInEclipseOrPenumbra(time);
-  double direction[3];
-  if (engine.getSunPosSpcFrame(time, direction)) engine.getSunAngSize(time);
-}
-
-// Replays the queries over [start, end] at the step; the number of steps.
-long replayEnvironment(const qent_bench::BenchInputs& inputs, double step) {
-  kclear_c();
-  furnsh_c(inputs.metaKernel.c_str());
-  furnsh_c(inputs.predictedAttitude.c_str());
-  if (failed_c()) throw std::runtime_error("Cannot load the kernels of the run");
-  ReportHandler handler;
-  handler.setStdOutLogLevel("WARNING");
-  ReportHelper reader("HIX", &handler);
-  const AgeUtils::HixShellLogger logger(&reader);
-  const auto config = hixconfig::XmlConfigParser().parse(inputs.attitudeConfig.string(), "", &logger);
-  if (!config) throw std::runtime_error("Cannot read " + inputs.attitudeConfig.string());
-  ckParameters_s ck;
-  ck.ckSpacecraftId = qent_kernels::kSpacecraftId;
-  ck.ckFrameId = qent_kernels::kSpacecraftFrameId;
-  EnvSimEngine engine(config.get(), &ck, handler);
-  long steps = 0;
-  for (double t = inputs.start; t <= inputs.end; t += step, ++steps) environmentOfStep(engine, t);
-  kclear_c();
-  return steps;
-}
-
-// Peak resident memory of the process, megabytes.
-double peakMemory() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
+struct Period {
+  int days;
+  RunFigure off;
+  RunFigure on;
+  YardstickFigure yardstick;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int days = argc > 1 ? std::atoi(argv[1]) : 30;
+  const int longest = argc > 1 ? std::atoi(argv[1]) : 30;
   const double step = argc > 2 ? std::atof(argv[2]) : 1.0;
-  if (argc > 3 || days < 1 || !(step > 0.0)) {
+  if (argc > 3 || longest < 1 || !(step > 0.0)) {
     std::fprintf(stderr, "usage: %s [DAYS [STEP]]\n", argv[0]);
     return 2;
   }
-  // Both engines first, in a process of their own.
-  const int twoEngines = qent_bench::printTwoEngineFigure();
-  const fs::path root = fs::temp_directory_path() / ("qent-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
-  int result = 0;
-  try {
-    const qent_bench::BenchInputs inputs = qent_bench::writeBenchInputs(root, days, step);
-    std::printf("attitude-only run of %d days at %g s steps (%s)\n", days, step, root.c_str());
-    const auto runStart = Clock::now();
-    const int status = qent_execute(root.c_str(), inputs.session.c_str());
-    const double runTime = secondsSince(runStart);
-    if (status != 0) throw std::runtime_error("the run failed (see its messages above)");
-    const auto replayStart = Clock::now();
-    const long steps = replayEnvironment(inputs, step);
-    const double replayTime = secondsSince(replayStart);
-    std::printf("run (loading, %ld steps, no subscribers): %10.3f s\n", steps, runTime);
-    std::printf("environment engine's toolkit queries alone: %10.3f s\n", replayTime);
-    std::printf("ratio run / queries: %10.2f\n", replayTime > 0.0 ? runTime / replayTime : 0.0);
-    std::printf("peak memory: %10.1f MB\n", peakMemory());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "qent-bench: %s\n", e.what());
-    result = 1;
+  bool failed = false;
+  std::vector<Period> periods;
+  for (int days : {1, 7, 30}) {
+    if (days < longest) periods.push_back({days, {}, {}, {}});
   }
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
-  return result != 0 ? result : twoEngines;
+  periods.push_back({longest, {}, {}, {}});
+
+  std::printf("%-46s %9s %9s %9s %9s %8s\n", "figure", "steps", "run s", "steps s", "us/step", "peak MB");
+  for (Period& period : periods) {
+    for (bool buffered : {false, true}) {
+      RunFigure& figure = buffered ? period.on : period.off;
+      figure = attitudeOnlyRun(period.days, step, buffered);
+      failed = failed || !figure.ok;
+      const std::string name = "(1) attitude only, " + std::to_string(period.days) + " d, buffer " +
+                               (buffered ? "on" : "off") + (figure.ok ? "" : " FAILED");
+      std::printf("%-46s %9ld %9.2f %9.2f %9.2f %8.1f\n", name.c_str(), figure.steps, figure.runSeconds,
+                  figure.stepSeconds, microseconds(figure.stepSeconds, figure.steps), figure.peakMb);
+      std::fflush(stdout);
+    }
+    period.yardstick = yardstick(period.days, step);
+    failed = failed || !period.yardstick.ok;
+    const std::string name = "(2) yardstick, 2 spkpos_c a step, " + std::to_string(period.days) + " d" +
+                             (period.yardstick.ok ? "" : " FAILED");
+    std::printf("%-46s %9ld %9s %9.2f %9.2f %8s\n", name.c_str(), period.yardstick.steps, "-", period.yardstick.seconds,
+                microseconds(period.yardstick.seconds, period.yardstick.steps), "-");
+    std::fflush(stdout);
+  }
+
+  const RunFigure both = twoEngineRun();
+  failed = failed || !both.ok;
+  std::printf("%-46s %9ld %9.2f %9.2f %9.2f %8.1f\n",
+              both.ok ? "(3) both engines, 1 d, 5 instruments" : "(3) both engines FAILED", both.steps,
+              both.runSeconds, both.stepSeconds, microseconds(both.stepSeconds, both.steps), both.peakMb);
+  std::fflush(stdout);
+
+  // (4) the readers on generated inputs of two sizes; their failures go to standard error.
+  printReaderFigures();
+
+  const InitialisationFigure smaller = timelineInitialisation(kSmallerTimeline);
+  const InitialisationFigure larger = timelineInitialisation(kLargerTimeline);
+  for (const InitialisationFigure& figure : {smaller, larger}) {
+    failed = failed || !figure.ok;
+    const std::string name = "(5) timeline initialisation, " + std::to_string(figure.blocks) + " blocks" +
+                             (figure.ok ? "" : " FAILED");
+    std::printf("%-46s %9d %9.2f %9s %9s %8s  %.3f ms/block\n", name.c_str(), figure.blocks, figure.seconds, "-", "-",
+                "-", figure.seconds / figure.blocks * 1e3);
+  }
+
+  std::printf("\ntargets (steps: at %g s, the steps alone; runs: loading included)\n", step);
+  for (const Period& period : periods) {
+    const std::string days = std::to_string(period.days) + " d";
+    const double perStep = microseconds(period.on.stepSeconds, period.on.steps);
+    const double yard = microseconds(period.yardstick.seconds, period.yardstick.steps);
+    printTarget("attitude step, buffer on, " + days, perStep, "us", "<= 6 us", perStep <= kStepMicroseconds);
+    const double ratio = yard > 0.0 ? perStep / yard : 0.0;
+    printTarget("ratio to the yardstick, buffer on, " + days, ratio, "", "<= 0.5", ratio <= kYardstickRatio);
+    if (period.days == 30) {
+      printTarget("30-day run, buffer on", period.on.runSeconds, "s", "< 20 s", period.on.runSeconds < kMonthSeconds);
+      printTarget("peak memory, 30 d, buffer off", period.off.peakMb, "MB", "< 100 MB", period.off.peakMb < kMonthPeakMb);
+      printTarget("peak memory, 30 d, buffer on", period.on.peakMb, "MB", "< 100 MB", period.on.peakMb < kMonthPeakMb);
+    }
+  }
+  for (const InitialisationFigure& figure : {smaller, larger}) {
+    const double perBlock = figure.seconds / figure.blocks * 1e3;
+    printTarget("initialisation per block, " + std::to_string(figure.blocks) + " blocks", perBlock, "ms",
+                "<= 1 ms", perBlock <= kInitMsPerBlock);
+  }
+  const double initRatio = smaller.seconds > 0.0 ? larger.seconds / smaller.seconds : 0.0;
+  printTarget("initialisation ratio, 4x the blocks", initRatio, "", "<= 5", initRatio <= kInitRatio);
+  return failed ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "attitude/config/HIXConfig.h"
 #include "attitude/config/XmlConfigParser.h"
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/MetaKernel.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/engines/attitude/AgeUtils.h"
 #include "interface/engines/attitude/ExternalConstraint.h"
@@ -69,9 +70,18 @@ int AttitudeGenerationEngine::init() {
     logError("HIX Config file not specified.");
     return -1;
   }
-  return init(appConfig_->getAgeConfigFile().string(), appConfig_->getFixedDefinitionsFile().string(),
-              appConfig_->getPredefinedBlockFile().string(), appConfig_->getEventDefinitionsFile().string(),
-              appConfig_->getKernelsList(), appConfig_->getSessionConfig().logging.spiceErrorFile.string());
+  const int status =
+      init(appConfig_->getAgeConfigFile().string(), appConfig_->getFixedDefinitionsFile().string(),
+           appConfig_->getPredefinedBlockFile().string(), appConfig_->getEventDefinitionsFile().string(),
+           appConfig_->getKernelsList(), appConfig_->getSessionConfig().logging.spiceErrorFile.string());
+  if (status == 0) {
+    // The steps' history is read only by the antenna and solar-array kernels:
+    // without them the module keeps the last record alone, so that a run's
+    // memory does not grow with its period.
+    const outputFiles_s outputs = appConfig_->getSessionConfig().outputFiles;
+    hixInterface_->getModule()->setStepHistoryKept(!outputs.ckSaFilePath.empty() || !outputs.ckMgaFilePath.empty());
+  }
+  return status;
 }
 
 int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::string& fixedDefinitionsFile,
@@ -129,13 +139,17 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
   return 0;
 }
 
+bool AttitudeGenerationEngine::sunStateFromBuffer(double seconds, double* state) {
+  return hixInterface_ && hixInterface_->getModule()->getBufferedSunFromSpacecraft(seconds, state);
+}
+
 bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels) {
   for (const fs::path& kernel : kernels) {
-    // The toolkit would block for ever opening a FIFO: what exists must be a
-    // regular file (a missing one gets the toolkit's own message).
-    std::error_code ignored;
-    if (fs::exists(kernel, ignored) && !fs::is_regular_file(kernel, ignored)) {
-      logError("Cannot load SPICE kernel " + kernel.string() + ": not a regular file");
+    // The toolkit would block for ever opening a FIFO, the kernel's or one
+    // its meta-kernel lists (a missing one gets the toolkit's own message).
+    const std::string refused = sims::firstKernelNotARegularFile(kernel.string());
+    if (!refused.empty()) {
+      logError("Cannot load SPICE kernel " + refused + ": not a regular file");
       logError("Error loading SPICE kernels");
       return false;
     }

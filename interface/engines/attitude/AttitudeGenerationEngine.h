@@ -7,6 +7,7 @@
 
 #include "interface/engines/attitude/TimelineSegment.h"
 #include "interface/engines/interfaces/AttitudeEngine.h"
+#include "interface/engines/interfaces/BufferedSunState.h"
 #include "interface/reporting/ReportHelper.h"
 
 class AppConfiguration;
@@ -22,7 +23,7 @@ class ExternalConstraint;
 // slews placed by their policies, steps it and writes the attitude outputs.
 // Its destructor clears the whole SPICE kernel pool of the process. Reports
 // under the module "HIX".
-class AttitudeGenerationEngine : public IAttitudeEngine, public ReportHelper {
+class AttitudeGenerationEngine : public IAttitudeEngine, public IBufferedSunState, public ReportHelper {
 public:
   // The shortest slew a segment timeline may leave between two fixed borders (s).
   static constexpr double kMinimumSlewDuration = 60.0;
@@ -52,6 +53,8 @@ public:
   hixconfig::HIXConfig* getHixConfig() override { return hixConfig_.get(); }
   void registerExternalSaAngleProvider(sims::ISolarArraysAngleProvider* provider) override;
   IAttitudeEventQueries* getAttitudeEventQueries() override;
+  IBufferedSunState* getBufferedSunState() override { return this; }
+  bool sunStateFromBuffer(double seconds, double* state) override;
   const IPointingBlockQueries* getPointingBlockQueries() const override;
   HixInterface* getHixInterface() { return hixInterface_.get(); }
   const TimelineSegment& getSegmentTimeline() const { return segmentTimeline_; }

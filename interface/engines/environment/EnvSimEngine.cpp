@@ -8,6 +8,7 @@
 #include "attitude/config/HIXConfig.h"
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
+#include "interface/engines/interfaces/BufferedSunState.h"
 #include "interface/engines/interfaces/IEclipseProvider.h"
 #include "interface/session/SessionConfiguration.h"
 
@@ -105,13 +106,34 @@ bool EnvSimEngine::isFrameKnown(const std::string& name) {
   return !hasSpiceErrors() && id != 0;
 }
 
+template <int Size>
+bool EnvSimEngine::KeptAnswer<Size>::holds(double at) const {
+  return valid && seconds == at && !failed_c();
+}
+
+template <int Size>
+void EnvSimEngine::KeptAnswer<Size>::keep(double at, const double* answer) {
+  valid = true;
+  seconds = at;
+  std::copy(answer, answer + Size, values);
+}
+
 bool EnvSimEngine::getSunPosition(AbsTime time, double* state) {
+  if (sunState_.holds(time.getSeconds())) {
+    std::copy(sunState_.values, sunState_.values + 6, state);
+    return true;
+  }
+  if (bufferedSun_ != nullptr && !failed_c() && bufferedSun_->sunStateFromBuffer(time.getSeconds(), state)) {
+    sunState_.keep(time.getSeconds(), state);
+    return true;
+  }
   double lightTime = 0.0;
   spkezr_c(sunBody_.c_str(), time.et(), refFrame_.c_str(), "NONE", scBody_.c_str(), state, &lightTime);
   if (hasSpiceErrors()) {
     logInfo("SpiceError at EnvSimEngine::getSunPosition()");
     return false;
   }
+  sunState_.keep(time.getSeconds(), state);
   return true;
 }
 
@@ -151,10 +173,15 @@ double EnvSimEngine::getSolarFluxAtSpc(AbsTime time) {
 
 bool EnvSimEngine::getSunPosSpcFrame(AbsTime time, double* dir) {
   double rotation[3][3];
-  pxform_c(refFrame_.c_str(), scFrame_.c_str(), time.et(), rotation);
-  if (hasSpiceErrors()) {
-    logInfo("SpiceError at EnvSimEngine::getSunPosSpcFrame()");
-    return false;
+  if (scFrameRotation_.holds(time.getSeconds())) {
+    std::copy(scFrameRotation_.values, scFrameRotation_.values + 9, &rotation[0][0]);
+  } else {
+    pxform_c(refFrame_.c_str(), scFrame_.c_str(), time.et(), rotation);
+    if (hasSpiceErrors()) {
+      logInfo("SpiceError at EnvSimEngine::getSunPosSpcFrame()");
+      return false;
+    }
+    scFrameRotation_.keep(time.getSeconds(), &rotation[0][0]);
   }
   double state[6] = {};
   if (!getSunPosition(time, state)) return false;

@@ -7,6 +7,7 @@
 #include "interface/reporting/ReportHelper.h"
 
 struct ckParameters_s;
+class IBufferedSunState;
 class IEclipseProvider;
 namespace hixconfig {
 class HIXConfig;
@@ -30,6 +31,9 @@ public:
   EnvSimEngine(const hixconfig::HIXConfig* config, const ckParameters_s* ck, ReportHandler& handler);
 
   void registerEclipseProvider(IEclipseProvider* provider) override { eclipseProviders_.push_back(provider); }
+  // With the attitude module's environment buffer on, the Sun's state comes
+  // from its samples where they hold it, and the toolkit is not asked.
+  void setBufferedSunState(IBufferedSunState* source) override { bufferedSun_ = source; }
   bool getSunPosition(AbsTime time, double* state) override;
   double getSunDistance(AbsTime time);
   double getSunAngSize(AbsTime time) override;
@@ -62,9 +66,26 @@ private:
   void spacecraftFromId(std::string& name, int id, std::string (EnvSimEngine::*lookUp)(int), const char* what,
                         const char* idName, const char* item, const char* attribute);
 
+  // The toolkit's answers of one time, kept for that exact time: the plan
+  // manager and the outputs ask several questions of each step. Only
+  // successful answers are kept, so a failing query reports at every call.
+  // A toolkit error pending on entry is left to the toolkit's path, which reports it.
+  template <int Size>
+  struct KeptAnswer {
+    bool valid = false;
+    double seconds = 0.0;
+    double values[Size] = {};
+
+    bool holds(double at) const;
+    void keep(double at, const double* answer);
+  };
+
+  KeptAnswer<6> sunState_;
+  KeptAnswer<9> scFrameRotation_;
   std::string refFrame_ = "J2000";
   std::string scFrame_;
   std::string sunBody_ = "SUN";
   std::string scBody_;
   std::vector<IEclipseProvider*> eclipseProviders_;
+  IBufferedSunState* bufferedSun_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // the engine's modules, the event file and the instrument timeline, and the
 // cleanup chain that releases the process-wide core between runs.
 #include <filesystem>
+#include <system_error>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
@@ -243,7 +244,10 @@ int YrkInstSimulator::loadInputTimelineFile(const std::string& dir, const std::s
   InputReaderReadFiles();
   if (IRGetErrorSeverity() > YRK_SEVERITY_WARNING) return -1;
   const std::string derived = yrkng::fileutils::appendPathToAbsPath(EventHandlerGetDefDir(), "derived_events.def");
-  if (yrkng::fileutils::fileExist(derived)) {
+  // Whatever is there is read, so that a FIFO or a folder of that name is
+  // refused by the reader rather than passed over.
+  std::error_code ignored;
+  if (fs::exists(derived, ignored)) {
     yrkng::DerivedEvents events;
     events.generateDerivedEvents(derived, false);
     if (IRGetErrorSeverity() >= YRK_SEVERITY_ERROR) {

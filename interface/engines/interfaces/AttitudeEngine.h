@@ -14,6 +14,7 @@ class ISolarArraysAngleProvider;
 class ProgressHandlerIF;
 }  // namespace sims
 class IAttitudeEventQueries;
+class IBufferedSunState;
 class IPointingBlockQueries;
 
 // The attitude engine as the plan manager drives it: set-up, the pointing
@@ -53,6 +54,9 @@ public:
   // The solar-array model that gives fixed rotation angles (not owned).
   virtual void registerExternalSaAngleProvider(sims::ISolarArraysAngleProvider* provider) = 0;
   virtual IAttitudeEventQueries* getAttitudeEventQueries() = 0;
+  // The Sun from the spacecraft as the module's environment buffer holds it;
+  // none by default.
+  virtual IBufferedSunState* getBufferedSunState() { return nullptr; }
   virtual const IPointingBlockQueries* getPointingBlockQueries() const = 0;
 
   // Outputs. writeTimeline answers 1 with the PTR text (held by the module)

@@ -4,6 +4,7 @@
 
 #include "interface/time/AbsTime.h"
 
+class IBufferedSunState;
 class IEclipseProvider;
 
 // The environment engine as the plan manager and the solar-array model use it:
@@ -16,6 +17,9 @@ public:
 
   // Appends a provider; the engine neither owns nor deletes it.
   virtual void registerEclipseProvider(IEclipseProvider* provider) = 0;
+  // Where the Sun's state may be read from samples instead of the toolkit
+  // (not owned; null for none). Ignored by default.
+  virtual void setBufferedSunState(IBufferedSunState* /*source*/) {}
   // Position (km) and velocity (km/s) of the Sun from the spacecraft in the
   // reference frame, without aberration correction; false on failure.
   virtual bool getSunPosition(AbsTime time, double* state) = 0;

@@ -2,6 +2,7 @@
 #include "ModuleFixture.h"
 #include "attitude/config/EnvironmentMgr.h"
 #include "attitude/toolkit/CSpice.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -178,12 +179,18 @@ TEST(EnvironmentMgr, RefusedKernelThrowsTheSpiceMessage) {
 }
 
 TEST(EnvironmentMgr, AKernelThatIsNotARegularFileIsRefusedBeforeTheToolkit) {
-  // The toolkit would wait for ever on a FIFO without a writer.
+  // The toolkit would wait for ever on a FIFO without a writer, also on one a meta-kernel lists.
   qent_test::TempDir dir;
   const std::string fifo = dir / "kernel.tm";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  Manager manager;
-  EXPECT_EQ(errorOf([&] { manager.init(nullptr, fifo); }), "Cannot load kernel " + fifo + ": not a regular file");
-  EXPECT_EQ(manager.getEnvironment(), nullptr);
-  EXPECT_EQ(loadedKernels(), 0);
+  qent_test::writeText(dir / "meta.tm", "KPL/MK\n\\begindata\nKERNELS_TO_LOAD = ( '" + fifo + "' )\n\\begintext\n");
+  for (const std::string& kernel : {fifo, dir / "meta.tm"}) {
+    Manager manager;
+    std::string error;
+    EXPECT_TRUE(qent_test::returnsPromptly(fifo, [&] { error = errorOf([&] { manager.init(nullptr, kernel); }); }))
+        << kernel;
+    EXPECT_EQ(error, "Cannot load kernel " + fifo + ": not a regular file");
+    EXPECT_EQ(manager.getEnvironment(), nullptr);
+    EXPECT_EQ(loadedKernels(), 0);
+  }
 }

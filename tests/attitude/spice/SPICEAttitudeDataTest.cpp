@@ -8,6 +8,7 @@
 #include "tests/attitude/spice/ConingMotion.h"
 #include "tests/attitude/spice/SpiceModule.h"
 #include "tests/attitude/spice/SyntheticKernelSet.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -496,6 +497,14 @@ TEST_F(SPICEAttitudeDataTest, ToolkitFailureStaysPendingUntilReset) {
   EXPECT_TRUE(writer.unloadSpiceKernels(dir / "sc.bc"));
   EXPECT_FALSE(writer.loadSpiceKernels(dir / "missing.bc"));
   EXPECT_TRUE(module.mentions("Errors found while loading kernels"));
+  // The toolkit would wait for ever for a writer of a FIFO.
+  wrapper.spice_reset();
+  module.clearMessages();
+  ASSERT_TRUE(qent_test::makeFifo(dir / "fifo.bc"));
+  EXPECT_TRUE(
+      qent_test::returnsPromptly(dir / "fifo.bc", [&] { EXPECT_FALSE(writer.loadSpiceKernels(dir / "fifo.bc")); }));
+  EXPECT_TRUE(module.mentions("Errors found while loading kernels")) << module.texts();
+  EXPECT_TRUE(module.mentions("Cannot load kernel " + (dir / "fifo.bc") + ": not a regular file")) << module.texts();
 }
 
 // The toolkit over CSPICE, refusing every type 6 segment as the toolkit does.

@@ -115,6 +115,25 @@ TEST_F(TimelineHandlerTest, CleanupKeepsWhatItIsAskedToKeep) {
   EXPECT_EQ(timeline->getDefaultBlockDef(), nullptr);
 }
 
+// Enough blocks for the list to move in memory several times, and appends
+// that do not move it in between: every block stays linked to its neighbours.
+TEST_F(TimelineHandlerTest, ManyAppendsLeaveEveryBlockLinkedToItsNeighbours) {
+  const int count = 1000;
+  for (int i = 0; i < count; ++i) ASSERT_TRUE(timeline->appendPointingBlock(block(100 + 10 * i, 105 + 10 * i)));
+  ASSERT_EQ(timeline->getNrOfPointingBlocks(), count);
+  EXPECT_EQ(timeline->getPointingBlock(0)->getPreviousPointingBlock(), nullptr);
+  EXPECT_EQ(timeline->getPointingBlock(count - 1)->getNextPointingBlock(), nullptr);
+  for (int i : {1, 2, 127, 128, 129, 511, 512, 513, 700, 998}) {
+    const PointingBlock* interior = timeline->getPointingBlock(i);
+    EXPECT_EQ(interior->getPreviousPointingBlock(), timeline->getPointingBlock(i - 1)) << i;
+    EXPECT_EQ(interior->getNextPointingBlock(), timeline->getPointingBlock(i + 1)) << i;
+    double start = 0.0;
+    double end = 0.0;
+    interior->getNextPointingBlock()->getTimeRange(&start, &end, nullptr);
+    EXPECT_EQ(start, 110 + 10 * i) << i;
+  }
+}
+
 TEST_F(TimelineHandlerTest, AppendingKeepsTimeOrderAndWidensTheRange) {
   ASSERT_TRUE(timeline->appendPointingBlock(block(100, 110)));
   ASSERT_TRUE(timeline->appendPointingBlock(block(110, 120)));  // touching

@@ -98,6 +98,28 @@ TEST_F(TimelineStepTest, StepsFollowTheBlocksAndTheSlewBetweenThem) {
   EXPECT_EQ(records[6].block, timeline->getPointingBlock(1));
 }
 
+TEST_F(TimelineStepTest, WithoutUnitKernelsOnlyTheLastStepIsKept) {
+  initialiseTwoBlocks();
+  timeline->setStepHistoryKept(false);
+  const double times[] = {1000.0, 1500.0, 2150.0, 2310.0};
+  for (double t : times) {
+    const AttitudeData_s data = step(t);
+    const std::vector<AttitudeDataInstance_s> records = timeline->getAttitudeDataInstances();
+    ASSERT_EQ(records.size(), 1u) << t;
+    EXPECT_EQ(records[0].time, t);
+    EXPECT_EQ(records[0].block, data.block);
+    EXPECT_EQ(records[0].saRotAngle, data.saRotAngle);
+  }
+  // Asked to keep every record again, the history grows from the last one.
+  timeline->setStepHistoryKept(true);
+  step(3000.0);
+  step(3300.0);
+  const std::vector<AttitudeDataInstance_s> records = timeline->getAttitudeDataInstances();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].time, 2310.0);
+  EXPECT_EQ(records[2].time, 3300.0);
+}
+
 TEST_F(TimelineStepTest, ABlockThatBehavesLikeASlewStepsAsAPointingBlock) {
   // Its entry is an internal slew: a pointing block that turns, and the block
   // after it settles as after a slew.

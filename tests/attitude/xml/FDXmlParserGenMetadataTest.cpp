@@ -48,6 +48,17 @@ const char kMetadataContext[] = "I When parsing timeline block metadata";
 const char kBlockContext[] = "I When parsing timeline block";
 const char kSaving[] = "I This might be cause of conflicts when saving PTR files";
 
+// Blocks of one line each from line 7 on: block k (from 0) starts on line 7 + k.
+TEST_F(FDXmlParserGenMetadataTest, MessagesDeepInALongRequestNameTheirLine) {
+  std::string blocks;
+  for (int k = 0; k < 40; ++k) {
+    const char* metadata = k == 0 ? "<vstpNumber>1</vstpNumber>" : k == 30 ? "\n<vstpNumber>1000</vstpNumber>" : "";
+    blocks += obsBlock(10 * k, 10 * k + 5, metadata);
+  }
+  EXPECT_EQ(blockMessages(blocks), (Lines{"E [<timeline blocks>:38] VSTP number 1000 out of range",
+                                          "I Value shall be between 1 and 999", kMetadataContext, kBlockContext}));
+}
+
 TEST_F(FDXmlParserGenMetadataTest, SubPeriodNumbersAntennaRequestsAndComments) {
   EXPECT_EQ(blockMessages(obsBlock(0, 10, "\n<vstpNumber>0</vstpNumber>")),
             (Lines{"E [<timeline blocks>:8] VSTP number 0 out of range", "I Value shall be between 1 and 999",

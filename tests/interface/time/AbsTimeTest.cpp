@@ -6,6 +6,7 @@
 #include <map>
 
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/ToolkitErrors.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tools/kernels/KernelTexts.h"
@@ -105,6 +106,36 @@ TEST(AbsTime, EphemerisTimeAddsDeltaEt) {
   EXPECT_NEAR(back.getSeconds(), seconds, 1e-6);
   EXPECT_NEAR(AbsTime(0.0).et(), 64.184, 2e-3);
   unload_c(kernel.c_str());
+}
+
+TEST(AbsTime, EphemerisTimeFollowsTheTimeAndTheLeapSecondsLoaded) {
+  // Conversions are remembered: another time, or the same time under another
+  // leap-seconds kernel, must not get an earlier answer.
+  sims::returnOnToolkitErrors();
+  qent_test::TempDir dir;
+  const std::string kernel = dir / "leapseconds.tls";
+  qent_test::writeText(kernel, qent_kernels::leapSecondsText());
+  std::string shiftedText = qent_kernels::leapSecondsText();
+  shiftedText.replace(shiftedText.find("32.184"), 6, "33.184");
+  const std::string shifted = dir / "shifted.tls";
+  qent_test::writeText(shifted, shiftedText);
+  furnsh_c(kernel.c_str());
+  ASSERT_FALSE(failed_c());
+  // One second apart across the leap second that ends 2016: two seconds of ET.
+  const double before = parsed("2016-12-31T23:59:59");
+  const double after = parsed("2017-01-01T00:00:00");
+  const double first = AbsTime(after).et();
+  EXPECT_NEAR(first - AbsTime(before).et(), 2.0, 1e-6);
+  EXPECT_EQ(AbsTime(after).et(), first);
+  EXPECT_NEAR(first - after, 69.184, 2e-3);
+  unload_c(kernel.c_str());
+  furnsh_c(shifted.c_str());
+  EXPECT_NEAR(AbsTime(after).et() - first, 1.0, 1e-9);
+  // With no leap seconds left, the toolkit's error, not a remembered value.
+  unload_c(shifted.c_str());
+  AbsTime(after).et();
+  EXPECT_TRUE(failed_c());
+  reset_c();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 // The occurrences a reference is searched among: the item's (a multi-event's
 // sub-state named by the count), or the group's for a parent of sub-events.
 // False when a multi-event number lies outside the sub-states.
-bool occurrencesOf(const struct EHStateItem_s* item, int count, std::vector<int>* candidates) {
+bool occurrencesOf(const struct EHStateItem_s* item, int count, EHCandidateList* candidates) {
   const EHEventDef_t* definition = item->eventDef;
   if (item->isMultiEvent != 0) {
     const int m = count / definition->subEventOffset;
@@ -41,7 +41,7 @@ int EHGetExecutionTime(IREventEntry_t* eventEntry, double* absoluteTime) {
   if (eventEntry->kind != IR_COUNTED_EVENT || eventEntry->hasExecutionTime != 0 || EHNrOfEventDefs == 0) return 0;
   int state = 0;
   const struct EHStateItem_s* item = referencedItem(eventEntry->eventLabel, eventEntry, &state);
-  std::vector<int> candidates;
+  EHCandidateList candidates;
   if (item == nullptr || !occurrencesOf(item, eventEntry->countFrom, &candidates) || candidates.empty()) return 0;
   const bool group = item->eventDef->hasSubEvents != 0 && item->eventDef->eventType != EH_EVENT_TYPE_PTB;
   int found = -1;
@@ -65,7 +65,7 @@ int EHGetExecutionTime(IREventEntry_t* eventEntry, double* absoluteTime) {
 int EHNormaliseEvent(const char* stateLabel, int* count, double* delta) {
   int state = 0;
   const struct EHStateItem_s* item = referencedItem(stateLabel, nullptr, &state);
-  std::vector<int> candidates;
+  EHCandidateList candidates;
   if (item == nullptr || !occurrencesOf(item, *count, &candidates) || candidates.empty()) return 0;
   const bool group = item->eventDef->hasSubEvents != 0 && item->eventDef->eventType != EH_EVENT_TYPE_PTB;
   auto at = [&](size_t k) { return EHInputEventList[candidates[k]]; };

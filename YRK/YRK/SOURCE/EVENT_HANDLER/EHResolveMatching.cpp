@@ -23,7 +23,7 @@ const double kClampTolerance = 0.5;
 // The candidates and expectations of one reference once a multi-event's count
 // has picked its sub-state.
 struct Search {
-  std::vector<int> candidates;
+  EHCandidateList candidates;
   bool group = false;
   bool subEvent = false;  // the reference names a sub-event
   bool counted = false;

@@ -61,14 +61,14 @@ bool EHFormsGroup(const EHEventDef_t* definition) {
          (definition->hasSubEvents != 0 || definition->subEventLabel[0] != '\0');
 }
 
-std::vector<int> EHCandidates(const struct EHStateItem_s* item, bool group, int subState) {
-  std::vector<int> candidates;
+EHCandidateList EHCandidates(const struct EHStateItem_s* item, bool group, int subState) {
   if (item->isMultiEvent != 0) {
-    if (subState < 0 || subState >= item->nrOfInstances) return candidates;
+    if (subState < 0 || subState >= item->nrOfInstances) return EHCandidateList();
     const EHSubState_t& sub = item->subStates[subState];
-    return std::vector<int>(sub.inputEvents, sub.inputEvents + sub.nrOfInputEvents);
+    return EHCandidateList(sub.inputEvents, sub.nrOfInputEvents);
   }
-  if (!group) return std::vector<int>(item->occurrence, item->occurrence + item->nrOfOccurrences);
+  if (!group) return EHCandidateList(item->occurrence, item->nrOfOccurrences);
+  std::vector<int> candidates;
   for (int i = 0; i < EHNrOfEventStates; ++i) {
     const struct EHStateItem_s* member = EHEventStateList[i];
     if (member->eventDef->hasSubEvents != 0 ||
@@ -76,10 +76,10 @@ std::vector<int> EHCandidates(const struct EHStateItem_s* item, bool group, int 
       continue;
     candidates.insert(candidates.end(), member->occurrence, member->occurrence + member->nrOfOccurrences);
   }
-  return candidates;
+  return EHCandidateList(std::move(candidates));
 }
 
-int EHExpectedPosition(const std::vector<int>& candidates, bool momentary, int count, int state) {
+int EHExpectedPosition(const EHCandidateList& candidates, bool momentary, int count, int state) {
   if (candidates.empty()) return -1;
   const EHEventItem_t* first = EHInputEventList[candidates[0]];
   if (first->hasCount == 0) return -1;

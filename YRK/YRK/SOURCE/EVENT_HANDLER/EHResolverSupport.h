@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
@@ -26,14 +28,40 @@ double EHListEnd(EHInputEntryType_t type);
 // A definition whose occurrences are searched among every item sharing its
 // active POR label: a parent or a sub-event of a FIXED or GLOBAL event.
 bool EHFormsGroup(const EHEventDef_t* definition);
-// The occurrences (indexes into the input list) of an item; for a group, of
-// every item of the group that has no sub-events, in state-list order; for a
-// multi-event, of sub-state `subState` (from 0).
-std::vector<int> EHCandidates(const struct EHStateItem_s* item, bool group, int subState);
+// Occurrences (indexes into the input list) an event reference is searched
+// among. An item's own list is only looked at, never copied: every entry of a
+// timeline refers to one, and a copy per entry made reading grow with the
+// square of the timeline. A group's lists are joined into one held here. Valid
+// while the item's lists stay as they are; moved, never copied.
+class EHCandidateList {
+ public:
+  EHCandidateList() = default;
+  EHCandidateList(const int* first, int count) : first_(first), size_(count > 0 ? static_cast<size_t>(count) : 0) {}
+  explicit EHCandidateList(std::vector<int> joined)
+      : joined_(std::move(joined)), first_(joined_.data()), size_(joined_.size()) {}
+  EHCandidateList(EHCandidateList&&) = default;
+  EHCandidateList& operator=(EHCandidateList&&) = default;
+  EHCandidateList(const EHCandidateList&) = delete;
+  EHCandidateList& operator=(const EHCandidateList&) = delete;
+
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  int operator[](size_t k) const { return first_[k]; }
+
+ private:
+  std::vector<int> joined_;  // a moved vector keeps its storage, so first_ stays valid
+  const int* first_ = nullptr;
+  size_t size_ = 0;
+};
+
+// The occurrences of an item; for a group, of every item of the group that has
+// no sub-events, in state-list order; for a multi-event, of sub-state
+// `subState` (from 0).
+EHCandidateList EHCandidates(const struct EHStateItem_s* item, bool group, int subState);
 // The candidate a counted occurrence (`count`, state) is expected at when the
 // occurrences alternate active and inactive from the first one; -1 when the
 // first has no count or the position lies outside the candidates.
-int EHExpectedPosition(const std::vector<int>& candidates, bool momentary, int count, int state);
+int EHExpectedPosition(const EHCandidateList& candidates, bool momentary, int count, int state);
 // An occurrence's absolute date.
 double EHOccurrenceDate(int index);
 

@@ -1,7 +1,9 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -81,16 +83,26 @@ bool prefixFolded(const char* text, const char* prefix) {
   return YRKCompareLabels(std::string(text, n).c_str(), prefix) != 0;
 }
 
-// Opens a path; for reading a directory counts as not opened, as it does on
-// every platform (some systems open directories as empty files).
+// Opens a path. For reading only a regular file counts as opened: a FIFO
+// would block the open until a writer comes (for ever without one), and a
+// directory or a device holds no text (some systems open directories as
+// empty files). The open does not wait, and what it opened is checked, so a
+// file swapped in between a check and the open cannot block either.
 FILE* openPath(const std::string& path, const char* openMode) {
-  FILE* stream = std::fopen(path.c_str(), openMode);
-  struct stat info;
-  if (stream != nullptr && openMode[0] == 'r' && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(stream);
-    errno = EISDIR;
+  if (openMode[0] != 'r') return std::fopen(path.c_str(), openMode);
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  struct stat info {};
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(descriptor);
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     return nullptr;
   }
+  // The flag only kept the open from waiting: reads go as usual.
+  const int flags = fcntl(descriptor, F_GETFL);
+  FILE* stream = flags != -1 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(descriptor, openMode)
+                                                                                     : nullptr;
+  if (stream == nullptr) close(descriptor);
   return stream;
 }
 
@@ -113,6 +125,11 @@ FILE* YRKFileOpen(const char* directories, const char* name, int mode) {
     if (stream != nullptr || mode == 1) return stream;
   }
   return nullptr;
+}
+
+YRKBool_t YRKIsRegularFile(const char* path) {
+  struct stat info;
+  return path != nullptr && stat(path, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
 }
 
 void YRKFileClose(FILE* stream) {

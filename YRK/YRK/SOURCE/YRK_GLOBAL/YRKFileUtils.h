@@ -13,7 +13,12 @@
 // Mode 1 opens for writing ("wb"), any other mode for reading ("rb"). A list
 // longer than 479 characters or a name longer than 639 is refused (null, errno
 // ENAMETOOLONG) rather than cut, so that no other file is opened or truncated.
+// For reading only a regular file opens: a FIFO, a directory or a device is
+// passed over without waiting, as a missing file is.
 FILE* YRKFileOpen(const char* directories, const char* name, int mode);
+// Whether the path names a regular file. Readers that open with their own
+// streams ask first: a FIFO would block their open for ever without a writer.
+YRKBool_t YRKIsRegularFile(const char* path);
 void YRKFileClose(FILE* stream);
 int YRKFixPath(const char* path, char* result);
 void YRKNormalizeSlashes(char* path);

@@ -26,7 +26,15 @@ void checkFile(const std::string& path, const std::string& what) {
   if (!fileExist(path)) throw std::runtime_error("Invalid " + what + ", file does not exist: <" + path + ">");
 }
 
-bool fileExist(const std::string& path) { return std::ifstream(path).is_open(); }
+bool fileExist(const std::string& path) {
+  std::ifstream file;
+  openRegularFile(file, path);
+  return file.is_open();
+}
+
+void openRegularFile(std::ifstream& file, const std::string& path, std::ios::openmode mode) {
+  if (YRKIsRegularFile(path.c_str()) != 0) file.open(path, mode);
+}
 
 bool checkFileExists(const std::string& path) {
   try {

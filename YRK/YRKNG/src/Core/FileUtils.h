@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ios>
+#include <iosfwd>
 #include <string>
 
 // Path tests and joins that accept '/' and '\' as separators and a drive
@@ -8,9 +10,12 @@
 namespace yrkng::fileutils {
 
 // Throws std::runtime_error "Invalid <what>, file does not exist: <path>"
-// when the file does not open for reading.
+// when the file is not a regular file that opens for reading.
 void checkFile(const std::string& path, const std::string& what);
 bool fileExist(const std::string& path);
+// Opens `file` on `path` when it names a regular file, else leaves it closed:
+// a FIFO would block the open until a writer comes (for ever without one).
+void openRegularFile(std::ifstream& file, const std::string& path, std::ios::openmode mode = std::ios::in);
 bool checkFileExists(const std::string& path);
 bool isAbsolute(const std::string& path);
 bool isRelative(const std::string& path);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <regex>
 
+#include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/Events/EventsHelper.h"
 #include "YRK/YRKNG/src/Events/EventsLog.h"
 #include "YRK/YRKNG/src/Core/StringUtils.h"
@@ -20,8 +21,9 @@ std::vector<std::string> DerivedEvents::parseFile(const std::string& path) {
   std::vector<std::string> lines;
   if (path.empty()) return lines;
   logMessage(EventsLog::DEBUG, "Parsing derived events file <" + path + ">");
-  std::ifstream file(path);
-  if (!file) {
+  std::ifstream file;
+  fileutils::openRegularFile(file, path);
+  if (!file.is_open()) {
     logMessage(EventsLog::ERROR,
                "Invalid derived events file <" + path + ">, " + "file does not exist or is not readable");
     return lines;

@@ -43,7 +43,7 @@ void ParsersCommon::reportFatal(const std::string& text, bool withLine, int line
 void ParsersCommon::setXmlText(const char* text, const char* buffer) {
   xmlText = text;
   xmlBuffer = buffer;
-  lineCacheValid = false;
+  lineTable.reset();
 }
 
 bool ParsersCommon::stringEquals(const std::string& a, const std::string& b, bool caseSensitive) {
@@ -237,21 +237,9 @@ int countLinesBefore(const char* text, int offset) {
 
 int ParsersCommon::getLineNumber(const char* position) const {
   if (xmlText == nullptr || xmlBuffer == nullptr || position == nullptr) return 0;
-  const int offset = static_cast<int>(position - xmlBuffer);
-  if (lineCacheValid && cachedLineStart == offset) return cachedLine;
-  int start = 0;
-  int line = 1;
-  if (lineCacheValid && cachedLineStart < offset) {
-    start = cachedLineStart;
-    line = cachedLine;
-  }
-  line += countBreaks(xmlText, start, offset);
-  int lineStart = offset;
-  while (lineStart > 0 && xmlText[lineStart - 1] != '\n' && xmlText[lineStart - 1] != '\r') --lineStart;
-  cachedLine = line;
-  cachedLineStart = lineStart;
-  lineCacheValid = true;
-  return line;
+  if (position <= xmlBuffer) return 1;
+  if (!lineTable) lineTable.emplace(xmlText, std::strlen(xmlText));
+  return lineTable->lineOf(static_cast<size_t>(position - xmlBuffer));
 }
 
 }  // namespace yrkng

@@ -3,8 +3,11 @@
 // Included by the XML parsers only: it brings in the XML library.
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "attitude/textlines/LineTable.h"
 
 namespace yrkng {
 
@@ -66,7 +69,7 @@ class ParsersCommon {
   void reportFatal(const std::string& text, bool withLine, int line) const;
 
   // Registers the text a document was parsed from: the text as read and the
-  // parsed copy. Clears the line cache.
+  // parsed copy. Forgets the line ends of the previous text.
   void setXmlText(const char* text, const char* buffer);
 
   // Checks one element (or the document node) against its tables and reports
@@ -126,9 +129,8 @@ class ParsersCommon {
   bool caseSensitiveElementValues = false;
   bool caseSensitiveAttributes = false;
   bool caseSensitiveAttributeValues = false;
-  mutable bool lineCacheValid = false;
-  mutable int cachedLine = 0;
-  mutable int cachedLineStart = 0;
+  // The line ends of xmlText, found at the first line asked for.
+  mutable std::optional<utils::text::LineTable> lineTable;
 };
 
 // The number of lines before `offset` in `text`, plus one: CR LF, a lone LF and

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -161,42 +162,64 @@ const rapidjson::Value* TimelineJsonParser::checkForDuplicatesRecursively(const 
   return nullptr;
 }
 
-std::vector<int32_t> TimelineJsonParser::findTimelineLineNumbers(const std::string& text, const std::string& key) {
+namespace {
+
+// Per timeline entry, the line of its quoted key: the entries holding the key
+// take, in order, the lines holding it (-1 once they run out, and for an entry
+// without the key). Found in one pass over the text.
+std::vector<int32_t> keyLines(const std::string& text, const rapidjson::Value* timeline, const std::string& key) {
   std::vector<int32_t> numbers;
-  rapidjson::Document document;
-  document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-  if (document.HasParseError()) return numbers;
-  const rapidjson::Value* timeline = member(document, "timeline");
   if (timeline == nullptr || !timeline->IsArray() || timeline->Empty()) return numbers;
-  const std::vector<std::string> lines = parsers_text::splitLines(text);
   const std::string quoted = "\"" + key + "\"";
-  int withKey = 0;
+  std::vector<int32_t> holding;
+  int32_t line = 1;
+  size_t counted = 0;
+  for (size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + quoted.size())) {
+    line += static_cast<int32_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(counted),
+                                            text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    counted = at;
+    if (holding.empty() || holding.back() != line) holding.push_back(line);
+  }
+  size_t withKey = 0;
   for (const rapidjson::Value& element : timeline->GetArray()) {
     if (!has(element, key.c_str())) {
       numbers.push_back(-1);
       continue;
     }
-    int32_t number = -1;
-    int seen = 0;
-    for (size_t line = 0; line < lines.size(); ++line) {
-      if (lines[line].find(quoted) == std::string::npos) continue;
-      if (seen++ == withKey) {
-        number = static_cast<int32_t>(line + 1);
-        break;
-      }
-    }
-    numbers.push_back(number);
+    numbers.push_back(withKey < holding.size() ? holding[withKey] : -1);
     ++withKey;
   }
   return numbers;
 }
 
-int TimelineJsonParser::entryLine(const std::string& text, const std::string& key, int index) const {
-  return getTimelineLineNumber(findTimelineLineNumbers(text, key), index);
+}  // namespace
+
+std::vector<int32_t> TimelineJsonParser::findTimelineLineNumbers(const std::string& text, const std::string& key) {
+  rapidjson::Document document;
+  document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+  if (document.HasParseError()) return {};
+  return keyLines(text, member(document, "timeline"), key);
+}
+
+// The lines of a key are looked for once per document, when a message first needs them.
+int TimelineJsonParser::entryLine(const std::string& text, const std::string& key, int index) {
+  auto found = entryLinesByKey.find(key);
+  if (found == entryLinesByKey.end()) found = entryLinesByKey.emplace(key, keyLines(text, parsedTimeline, key)).first;
+  return getTimelineLineNumber(found->second, index);
 }
 
 TimelineJsonParser::ParseResult TimelineJsonParser::parseJsonContent(const rapidjson::Document& document,
                                                                      const std::string& text) {
+  parsedTimeline = member(document, "timeline");
+  entryLinesByKey.clear();
+  ParseResult result = readContent(document, text);
+  parsedTimeline = nullptr;
+  entryLinesByKey.clear();
+  return result;
+}
+
+TimelineJsonParser::ParseResult TimelineJsonParser::readContent(const rapidjson::Document& document,
+                                                                const std::string& text) {
   const ParseResult invalid{false, {}};
   // The schema is the first guard of the shape, but a looser schema must not
   // let a wrong type reach the typed accessors.
@@ -210,7 +233,7 @@ TimelineJsonParser::ParseResult TimelineJsonParser::parseJsonContent(const rapid
                   getJsonLineNumber(text, *holder));
     return invalid;
   }
-  timelineLineNumbers = findTimelineLineNumbers(text, "type");
+  timelineLineNumbers = keyLines(text, parsedTimeline, "type");
   JSONData_t data;
   const rapidjson::Value* header = member(document, "header");
   if (header != nullptr && header->IsObject() && !readHeader(text, *header, data.header)) return invalid;
@@ -262,6 +285,7 @@ bool TimelineJsonParser::readHeader(const std::string& text, const rapidjson::Va
 }
 
 bool TimelineJsonParser::readEntries(const std::string& text, const rapidjson::Value& timeline, JSONData_t& data) {
+  data.timeline.reserve(timeline.Size());
   for (rapidjson::SizeType i = 0; i < timeline.Size(); ++i) {
     TimelineEntry_s entry;
     if (!readEntry(text, timeline[i], static_cast<int>(i), entry)) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -103,9 +104,16 @@ class TimelineJsonParser : public JsonTimelineParser, private JsonParsersCommon 
   bool checkFields(const std::string& text, const rapidjson::Value& value, const std::vector<std::string>& keys,
                    bool (*check)(const rapidjson::Value&), const char* message) const;
   void convertEntries(const json_timeline::JSONData_t& data, IRTimelineType_t timelineType);
-  int entryLine(const std::string& text, const std::string& key, int index) const;
+  // The line of entry `index`'s quoted key in the document being read.
+  int entryLine(const std::string& text, const std::string& key, int index);
+  // The reader's rules and records, once the document's timeline is known.
+  ParseResult readContent(const rapidjson::Document& document, const std::string& text);
 
   std::vector<int32_t> timelineLineNumbers;
+  // While parseJsonContent runs: the document's timeline and the entry lines
+  // of each key a message needed.
+  const rapidjson::Value* parsedTimeline = nullptr;
+  std::map<std::string, std::vector<int32_t>> entryLinesByKey;
   int32_t lineNumberOffset = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
+#include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
 
 namespace yrkng {
@@ -101,7 +102,8 @@ bool PlanningPeriodDef::resolveChild() {
   }
   if (!hasMappingFile) return true;
   const std::string path = std::string(CRGetBaseDirectory()) + "/" + mappingFileName;
-  std::ifstream file(path, std::ios::in | std::ios::binary);
+  std::ifstream file;
+  fileutils::openRegularFile(file, path, std::ios::in | std::ios::binary);
   if (!file.is_open()) {
     reportAtDefinition(YRK_SEVERITY_WARNING, "Could not open mapping file " + path);
     childBasedDefinition = false;

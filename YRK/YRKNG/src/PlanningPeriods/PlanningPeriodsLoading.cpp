@@ -5,6 +5,7 @@
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
+#include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/PlanningPeriods/FileSet.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodParser.h"
@@ -34,7 +35,8 @@ void narrowToDefinitions(const PlanningPeriods& registry, double& start, double&
 
 bool PlanningPeriods::loadPlanningPeriods(const std::string& name) {
   const std::string path = std::string(CRGetBaseDirectory()) + "/" + name;
-  std::ifstream file(path, std::ios::in | std::ios::binary);
+  std::ifstream file;
+  fileutils::openRegularFile(file, path, std::ios::in | std::ios::binary);
   if (!file.is_open()) {
     CRReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_HIERARCHY, "Could not open planning periods file %s",
                         path.c_str());

@@ -92,6 +92,35 @@ TEST_F(EnvironmentEngine, TheSunFromTheSpacecraft) {
   EXPECT_FALSE(engine.getIsInEclipseOrPenumbra(t));
 }
 
+TEST_F(EnvironmentEngine, EachTimeIsAnsweredForItself) {
+  // The engine keeps the answers of the last time asked: going to another
+  // time and back must give each time its own values, as the toolkit does.
+  EnvSimEngine engine(&config, &ck, handler);
+  const AbsTime first = t;
+  const AbsTime later(t.getSeconds() + 1800.0);
+  for (const AbsTime& at : {first, later, first, first, later}) {
+    t = at;
+    const auto sun = sunFromSpacecraft("J2000");
+    const auto inFrame = sunFromSpacecraft("IAU_MARS");
+    EXPECT_NEAR(engine.getSunDistance(at), norm(sun), 1e-6);
+    double dir[3];
+    ASSERT_TRUE(engine.getSunPosSpcFrame(at, dir));
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(dir[i], inFrame[i] / norm(inFrame), 1e-12) << i;
+  }
+  // A toolkit error left pending by someone else is reported by the next
+  // query, even one of a time already answered.
+  t = first;
+  EXPECT_GT(engine.getSunAngSize(t), 0.0);
+  setmsg_c("Left pending by another caller.");
+  sigerr_c("SPICE(QENTTEST)");
+  takeLog();
+  EXPECT_EQ(engine.getSunAngSize(t), -1.0);
+  const auto log = takeLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0].rfind("ERROR SPICE(QENTTEST)", 0), 0u) << log[0];
+  EXPECT_FALSE(failed_c());
+}
+
 TEST_F(EnvironmentEngine, ShadowsDimTheFlux) {
   EnvSimEngine engine(&config, &ck, handler);
   const double full = engine.getSolarFluxAtSpc(t);

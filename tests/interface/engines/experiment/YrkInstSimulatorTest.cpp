@@ -24,6 +24,7 @@
 #include "interface/engines/experiment/YrkInstSimulator.h"
 #include "tests/interface/support/LogRecords.h"
 #include "tests/interface/engines/experiment/TwoEngineSession.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
@@ -195,6 +196,69 @@ TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
   EXPECT_TRUE(contains(takeLog(), "INFO YRK initialization completed"));
   EXPECT_TRUE(facade().isConfigLoaded());
   EXPECT_TRUE(facade().isDescriptionsLoaded());
+}
+
+// A FIFO in place of a file that the session or an input names fails its
+// reader at once with the reader's message: opening it would wait for ever.
+TEST_F(FacadeSession, AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking) {
+  namespace fs = std::filesystem;
+  const std::string experiment = files.dir / "experiment";
+  std::string timeline = qent_test::readText(experiment + "/plan.itl");
+  timeline.insert(timeline.find("Init_mode:"), "Include_file: \"inc.itl\"\n");
+  files.writeExperimentFile("includes.itl", timeline);
+  files.writeExperimentFile("includes.edf",
+                            "Include_file: \"inc.edf\"\n" + qent_test::readText(experiment + "/instrument.edf"));
+  const std::string eventFile = qent_test::readText(experiment + "/eclipses.evf");
+  const struct {
+    const char* fifo;  // in the experiment folder
+    qent_test::TwoEngineInstrument files;
+    bool atTimelines;  // read when the timelines load, else at the initialisation
+    std::string message;
+    int status = -1;
+  } cases[] = {
+      // The units module reads "units.def" in the directory of the file named.
+      {"fifo/units.def", {"fifo/units.def"}, false,
+       "FATAL Invalid YRK units definition file \"units.def\" in \"" + experiment + "/fifo\" cannot be loaded"},
+      // A configuration that cannot be opened leaves the engine's defaults, as a missing one does.
+      {"fifo.cfg", {"units.def", "fifo.cfg"}, false, "WARNING ConfigReader: Can not open configuration file fifo.cfg",
+       0},
+      {"fifo.def", {"units.def", "yrk.cfg", "fifo.def"}, false,
+       "ERROR EventHandler: Can not open events definition file fifo.def"},
+      {"fifo.edf", {"units.def", "yrk.cfg", "events.def", "fifo.edf"}, false,
+       "ERROR DescriptionReader: Can not open description file fifo.edf"},
+      {"inc.edf", {"units.def", "yrk.cfg", "events.def", "includes.edf"}, false,
+       "ERROR DescriptionReader: Can not open description file inc.edf"},
+      {"fifo.od", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "fifo.od"}, false,
+       "ERROR Could not open file " + experiment + "/fifo.od"},
+      {"fifo.itl", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "observations.def", "fifo.itl"}, true,
+       "ERROR InputReader: Can not open timeline file " + experiment + "/fifo.itl"},
+      {"inc.itl", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "observations.def", "includes.itl"}, true,
+       "ERROR InputReader: Can not open timeline file inc.itl"},
+      {"derived_events.def", {}, true,
+       "ERROR Invalid derived events file <" + experiment +
+           "/derived_events.def>, file does not exist or is not readable"},
+      {"eclipses.evf", {}, true, "ERROR EventHandler: Can not open input event file eclipses.evf"},
+  };
+  for (const auto& c : cases) {
+    YRKUnitUtilsCleanup();
+    const std::string fifo = experiment + "/" + c.fifo;
+    fs::create_directories(fs::path(fifo).parent_path());
+    fs::remove(fifo);
+    ASSERT_TRUE(qent_test::makeFifo(fifo)) << fifo;
+    files.write(c.files);
+    int result = 0;
+    const auto load = [&] {
+      result = create();
+      if (result == 0 && c.atTimelines) result = plm->loadTimelines(nullptr);
+    };
+    EXPECT_TRUE(qent_test::returnsPromptly(fifo, load)) << c.fifo;
+    const Lines log = takeLog();
+    EXPECT_TRUE(contains(log, c.message)) << c.fifo << ": " << ::testing::PrintToString(log);
+    EXPECT_EQ(result, c.status) << c.fifo;
+    plm.reset();
+    fs::remove(fifo);
+  }
+  files.writeExperimentFile("eclipses.evf", eventFile);
 }
 
 TEST_F(FacadeSession, ConflictMessagesNameObjectEndTextAndGroupAtTheirLevel) {

@@ -31,6 +31,26 @@ TEST_F(ResolutionTest, EventRelativeEntriesBecomeAbsoluteOnesInTimeOrder) {
   EXPECT_EQ(pass->deltaTime, -120);
 }
 
+// Thirty occultations, occultation n from n x 30 min for 10 min: counted
+// references find their own occurrence among many, first, interior or last.
+TEST_F(ResolutionTest, CountedReferencesFindTheirOccurrenceAmongMany) {
+  std::string events = "Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n";
+  for (int n = 1; n <= 30; ++n) {
+    char lines[128];
+    std::snprintf(lines, sizeof lines, "%02d:%02d:00 OCC_START (COUNT = %d)\n%02d:%02d:00 OCC_END (COUNT = %d)\n",
+                  n / 2, n % 2 * 30, n, n / 2, n % 2 * 30 + 10, n);
+    events += lines;
+  }
+  useEvents(events);
+  ASSERT_EQ(resolve("OCC_END(COUNT=17) 00:01:00 CAM IDLE\n"
+                    "OCC_START(COUNT=30) -00:02:00 CAM SCIENCE\n"
+                    "OCC_END(COUNT=1) 00:00:00 CAM SCIENCE\n"),
+            EH_STATE_INITIALISED)
+      << allLines();
+  // 1 x 1800 + 600, 17 x 1800 + 600 + 60, 30 x 1800 - 120.
+  EXPECT_EQ(timeline(), (std::vector<std::string>{"2400 CAM SCIENCE", "31260 CAM IDLE", "53880 CAM SCIENCE"}));
+}
+
 TEST_F(ResolutionTest, StepsAfterTheResolutionFollowTheEventFile) {
   EHGlobalEventTarget = 1;
   ASSERT_EQ(resolve("OCC_END(COUNT=1) 00:05:00 CAM IDLE\n"), EH_STATE_INITIALISED) << allLines();

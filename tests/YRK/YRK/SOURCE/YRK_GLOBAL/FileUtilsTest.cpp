@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include <unistd.h>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -39,16 +43,33 @@ TEST_F(FileUtilsTest, ReadingSearchesTheListWritingUsesTheFirstEntry) {
   YRKFileClose(absolute);
 }
 
-TEST_F(FileUtilsTest, ADirectoryIsNoFileToRead) {
-  std::filesystem::create_directories(dir / "a/name.txt");
-  FILE* in = YRKFileOpen(list().c_str(), "name.txt", 0);
-  ASSERT_NE(in, nullptr);
-  char text[16] = "";
-  ASSERT_NE(std::fgets(text, sizeof text, in), nullptr);
-  EXPECT_STREQ(text, "in b");
-  YRKFileClose(in);
-  EXPECT_EQ(std::string(YRKGetFileDir(list().c_str(), "name.txt")), dir / "b");
-  EXPECT_EQ(YRKFileOpen("x", (dir / "a").c_str(), 0), nullptr);
+TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndNothingWaits) {
+  // A FIFO without a writer would block the open for ever; a directory or a
+  // device holds no text.
+  const std::string name = dir / "a/name.txt";
+  const std::function<bool()> makers[] = {
+      [&] { return std::filesystem::create_directories(name); },
+      [&] { return qent_test::makeFifo(name); },
+      [&] { return symlink("/dev/null", name.c_str()) == 0; },
+  };
+  for (const auto& make : makers) {
+    std::filesystem::remove(name);
+    ASSERT_TRUE(make());
+    EXPECT_EQ(YRKIsRegularFile(name.c_str()), 0);
+    const auto readThroughTheList = [&] {
+      FILE* in = YRKFileOpen(list().c_str(), "name.txt", 0);
+      ASSERT_NE(in, nullptr);
+      char text[16] = "";
+      EXPECT_NE(std::fgets(text, sizeof text, in), nullptr);
+      EXPECT_STREQ(text, "in b");
+      YRKFileClose(in);
+      EXPECT_EQ(std::string(YRKGetFileDir(list().c_str(), "name.txt")), dir / "b");
+      EXPECT_EQ(YRKFileOpen("x", name.c_str(), 0), nullptr);
+    };
+    EXPECT_TRUE(qent_test::returnsPromptly(name, readThroughTheList));
+  }
+  EXPECT_NE(YRKIsRegularFile((dir / "b/name.txt").c_str()), 0);
+  EXPECT_EQ(YRKIsRegularFile((dir / "none.txt").c_str()), 0);
 }
 
 TEST_F(FileUtilsTest, OverlongNamesAreRefusedNotCut) {

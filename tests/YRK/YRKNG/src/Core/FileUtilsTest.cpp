@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <stdexcept>
+
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -85,6 +89,25 @@ TEST(FileUtils, ReadsAWholeFileThroughADirectoryList) {
   } catch (const std::runtime_error& error) {
     EXPECT_EQ(std::string(error.what()), "Could not open file " + dir.path().string() + "/missing.txt");
   }
+}
+
+TEST(FileUtils, AFifoIsNoFileAndNothingWaitsForIt) {
+  qent_test::TempDir dir;
+  const std::string fifo = dir / "fifo.def";
+  ASSERT_TRUE(qent_test::makeFifo(fifo));
+  const auto readers = [&] {
+    EXPECT_FALSE(fu::fileExist(fifo));
+    std::ifstream stream;
+    fu::openRegularFile(stream, fifo);
+    EXPECT_FALSE(stream.is_open());
+    try {
+      fu::readYRKFile(dir.path().string(), "fifo.def");
+      ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), "Could not open file " + fifo);
+    }
+  };
+  EXPECT_TRUE(qent_test::returnsPromptly(fifo, readers));
 }
 
 }  // namespace

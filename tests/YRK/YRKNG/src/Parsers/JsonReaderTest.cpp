@@ -127,6 +127,32 @@ TEST_F(JsonFixture, EachLayerRefusesTheDocumentAtItsLine) {
   }
 }
 
+// Entries of two lines each from line 7 on: entry k (from 0) starts at line
+// 7 + 2k. Messages on the 41st entry of sixty name its lines.
+TEST_F(JsonFixture, MessagesDeepInALongTimelineNameTheirEntrysLine) {
+  const std::string head = "{\"id\": \"POINT\", \"type\": \"ACTION\", \"unit\": \"CAMX\",\n";
+  const std::string good = head + " \"start_time\": \"01-Jan-2030_01:00:00\"}";
+  const struct {
+    const char* what;
+    std::string entry;
+    const char* error;
+  } cases[] = {
+      // At its "type", the 41st line holding one.
+      {"no start time", head + " \"comment\": \"late\"}", "Missing start time in action timeline entry @87"},
+      // At the first line of the document holding "data_rate_profile", the entry's second.
+      {"point time",
+       head + " \"start_time\": \"01-Jan-2030_01:00:00\", \"data_rate_profile\": {\"values\": {\"1:5:00\": 2}}}",
+       "Invalid time format for field '1:5:00' @88"},
+  };
+  useSchema("{}");
+  for (const auto& c : cases) {
+    std::vector<std::string> entries(60, good);
+    entries[40] = c.entry;
+    EXPECT_GT(readJson(jsonDocument(entries)), YRK_SEVERITY_WARNING) << c.what;
+    EXPECT_EQ(messages("Error"), Lines({c.error})) << c.what << "\n" << allLines();
+  }
+}
+
 }  // namespace
 
 namespace {

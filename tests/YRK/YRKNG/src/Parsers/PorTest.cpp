@@ -50,6 +50,25 @@ TEST_F(PorTest, AHeaderWithoutTypeIsReadAsPorAndTheListCountsEveryChild) {
   }
 }
 
+// Occurrences of seven lines each from line 12 on: occurrence k (from 0)
+// starts at line 12 + 7k, its flag two lines further. The count of the list
+// is checked after the walk, back at line 11.
+TEST_F(PorTest, MessagesDeepInALongTimelineNameTheirLinesWhateverTheOrderAskedIn) {
+  std::string occurrences;
+  for (int k = 0; k < 30; ++k) {
+    std::string occurrence = porSequence("IMAGING", at("2030-001T01:00:00Z"), "", "CAMX_" + std::to_string(k));
+    if (k == 24) occurrence.replace(occurrence.find("Insert"), 6, "Replace");
+    occurrences += occurrence;
+  }
+  const std::string text = requestDocument("POR", kRange, occurrences, 31);
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    readXml(withLineEnds(text, end));
+    EXPECT_EQ(messages("Error"),
+              Lines({"Invalid insert or delete flag Replace @182", "Invalid number of occurrences in list @11"}))
+        << "line end " << static_cast<int>(end[0]) << "\n" << allLines();
+  }
+}
+
 TEST_F(PorTest, SchemaLocationsNeedTheirNamespace) {
   const std::string document = requestDocument("POR", kRange, porSequence("IMAGING", at("2030-001T01:00:00Z")), 1);
   std::string text = document;

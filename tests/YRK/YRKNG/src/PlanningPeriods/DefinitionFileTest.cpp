@@ -4,6 +4,7 @@
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodParser.h"
 #include "tests/YRK/YRKNG/src/PlanningPeriods/PlanningPeriodsFixture.h"
+#include "tests/support/Fifo.h"
 
 namespace {
 
@@ -225,13 +226,17 @@ TEST_F(DefinitionFileTest, DocumentLevelFailuresRegisterNothing) {
 }
 
 TEST_F(DefinitionFileTest, MissingFileIsReportedWithItsPath) {
-  const int depth = CRNrOfFileLevels;
-  EXPECT_FALSE(registry().loadPlanningPeriods("absent.xml"));
-  EXPECT_EQ(takeConfigMessages(),
-            std::vector<std::string>{"Error Could not open planning periods file " + path("absent.xml") +
-                                     " @ At top level file"});
-  EXPECT_EQ(registry().getFileName(), "");
-  EXPECT_EQ(CRNrOfFileLevels, depth);
+  // A FIFO is no file either: opening it would wait for ever for a writer.
+  ASSERT_TRUE(qent_test::makeFifo(path("fifo.xml")));
+  for (const char* name : {"absent.xml", "fifo.xml"}) {
+    const int depth = CRNrOfFileLevels;
+    EXPECT_TRUE(qent_test::returnsPromptly(path(name), [&] { EXPECT_FALSE(registry().loadPlanningPeriods(name)); }));
+    EXPECT_EQ(takeConfigMessages(),
+              std::vector<std::string>{"Error Could not open planning periods file " + path(name) +
+                                       " @ At top level file"});
+    EXPECT_EQ(registry().getFileName(), "");
+    EXPECT_EQ(CRNrOfFileLevels, depth);
+  }
 }
 
 }  // namespace

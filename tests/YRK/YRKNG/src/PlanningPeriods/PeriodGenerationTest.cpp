@@ -5,6 +5,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 #include "tests/YRK/YRKNG/src/PlanningPeriods/PlanningPeriodsFixture.h"
+#include "tests/support/Fifo.h"
 
 namespace {
 
@@ -125,9 +126,17 @@ TEST_F(PeriodGenerationTest, ResolutionRefusesWhatGenerationCannotUse) {
   unmapped->setChildDefName("ZERO");
   unmapped->setMappingFileName("absent.map");
   unmapped->setFileLocation(8);
+  // Opening a FIFO would wait for ever for a writer.
+  ASSERT_TRUE(qent_test::makeFifo(path("fifo.map")));
+  PlanningPeriodDef* fifoMapped = define("FIFO_MAPPED");
+  fifoMapped->setChildDefName("ZERO");
+  fifoMapped->setMappingFileName("fifo.map");
+  fifoMapped->setFileLocation(9);
 
-  for (int i = 0; i < registry().getNrOfPlanningPeriodDef(); ++i)
-    EXPECT_FALSE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod()) << i;
+  EXPECT_TRUE(qent_test::returnsPromptly(path("fifo.map"), [&] {
+    for (int i = 0; i < registry().getNrOfPlanningPeriodDef(); ++i)
+      EXPECT_FALSE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod()) << i;
+  }));
   EXPECT_FALSE(registry().getPlanningPeriodDef("ZERO")->isTimeBasedDefinition());
   EXPECT_FALSE(missing->isChildBasedDefinition());
   EXPECT_FALSE(unmapped->isChildBasedDefinition());
@@ -144,6 +153,7 @@ TEST_F(PeriodGenerationTest, ResolutionRefusesWhatGenerationCannotUse) {
                 "Error Planning period definition B is its own child through C @ In file defs.xml at line 7",
                 "Error Planning period definition C is its own child through A @ In file defs.xml at line 7",
                 "Warning Could not open mapping file " + base + "/absent.map @ In file defs.xml at line 8",
+                "Warning Could not open mapping file " + base + "/fifo.map @ In file defs.xml at line 9",
             }));
   // Nothing refused generates, and nothing recurses.
   registry().generatePlanningPeriods(0, 1000);
