@@ -3,12 +3,14 @@
 # library, the host and the kernel tool), `make test` builds everything.
 # `make sanitize` runs the whole suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in its own build folder; `make bench` prints the
-# speed and memory figures beside their targets (see tools/bench).
+# speed and memory figures beside their targets (see tools/bench); `make fuzz`
+# fuzzes every reader (tests/fuzz) for FUZZ_SECONDS each.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build build-demo demo test sanitize bench clean
+.PHONY: setup configure build build-demo demo test sanitize bench fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -40,5 +42,11 @@ bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target qent-bench
 	@$(BUILD_DIR)/bin/qent-bench
 
+# Builds the fuzz targets with clang, libFuzzer and the sanitizers in their own
+# build folder (clang is installed here, not by the set-up) and runs each for
+# FUZZ_SECONDS (60); FUZZ_TARGETS and FUZZ_JOBS choose and parallelise.
+fuzz: setup
+	@FUZZ_DIR=$(FUZZ_DIR) JOBS=$(JOBS) bash scripts/fuzz.sh
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,0 +1,65 @@
+// The experiment engine's readers, reached as a session reaches them: the
+// plan manager initialises the engine (units, configuration, descriptions,
+// event definitions, observation and activity definitions) and loads the
+// event file and the instrument timeline, with the inputs of
+// tests/fixtures/interface/experiment_run and the fuzz input in place of one.
+#include <filesystem>
+#include <utility>
+
+#include "interface/planmanager/EngineFactory.h"
+#include "tests/fuzz/harness/ReaderKinds.h"
+#include "tests/fuzz/harness/SessionRun.h"
+#include "tests/fuzz/harness/Workspace.h"
+
+namespace fs = std::filesystem;
+
+namespace qent_fuzz {
+
+namespace {
+
+// Neighbours an input may include: small fixture files of each kind, under
+// the names they have in the fixtures.
+const char* const kNeighbours[] = {"tests/fixtures/YRK/itl/nested",
+                                   "tests/fixtures/YRK/itl/custom.ptr",
+                                   "tests/fixtures/YRK/itl/zorix.ptr",
+                                   "tests/fixtures/YRK/events/pass.evf",
+                                   "tests/fixtures/YRK/events/events.extra.def",
+                                   "tests/fixtures/YRK/definitions/obs",
+                                   "tests/fixtures/YRK/config/periods.dat",
+                                   "tests/fixtures/YRK/config/power.dat"};
+
+class ExperimentReader : public Reader {
+public:
+  explicit ExperimentReader(const ExperimentInput& input) {
+    const fs::path instrument = copyFromRepository("tests/fixtures/interface/experiment_run", "instrument");
+    for (const char* neighbour : kNeighbours)
+      fs::copy(fs::path(QENT_SOURCE_DIR) / neighbour, instrument / fs::path(neighbour).filename(),
+               fs::copy_options::recursive);
+    for (auto [replacement, name] : {std::pair{input.configuration, "yrk.cfg"}, {input.descriptions, "instrument.edf"}})
+      if (replacement != nullptr)
+        fs::copy_file(fs::path(QENT_SOURCE_DIR) / replacement, instrument / name, fs::copy_options::overwrite_existing);
+    // Other names of the input's own file: through a sub-folder and a link.
+    fs::create_directories(instrument / "sub");
+    fs::create_symlink(instrument / input.file, instrument / ("link-" + std::string(input.file)));
+    if (input.chain.stem != nullptr)
+      writeIncludeChain(instrument, input.chain.stem, input.chain.ext, input.chain.statement);
+    target_ = instrument / input.file;
+    writeExperimentSession(input.timeline);
+  }
+
+  void run(const std::uint8_t* data, std::size_t size) override {
+    writeInput(target_, data, size);
+    runSession(workspace(), workspace() / "session.json", EngineFactory::standard());
+  }
+
+private:
+  fs::path target_;
+};
+
+}  // namespace
+
+std::unique_ptr<Reader> makeExperimentReader(const ExperimentInput& input) {
+  return std::make_unique<ExperimentReader>(input);
+}
+
+}  // namespace qent_fuzz

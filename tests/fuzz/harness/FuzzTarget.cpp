@@ -1,0 +1,11 @@
+// The entry libFuzzer calls (or the replay's main, outside fuzzing builds):
+// every input goes to the reader of the target this file is compiled for.
+#include <cstddef>
+#include <cstdint>
+
+#include "tests/fuzz/harness/Readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  qent_fuzz::readerNamed(QENT_FUZZ_TARGET).run(data, size);
+  return 0;
+}

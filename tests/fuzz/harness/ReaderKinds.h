@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "tests/fuzz/harness/Readers.h"
+
+// The kinds of readers the targets are made of; the table of targets
+// (Readers.cpp) says which kind each target is and with what files.
+namespace qent_fuzz {
+
+// A chain of include files in the input's folder, for inputs that follow
+// includes: "<stem>0<ext>" ... each holding `statement` naming the next ("{}").
+struct IncludeChain {
+  const char* stem = nullptr;
+  const char* ext = nullptr;
+  const char* statement = nullptr;
+};
+
+// An input of the experiment engine: the file of the session it replaces,
+// the session's instrument timeline, the chain its includes may follow, and
+// the fixtures (repository paths) that replace the session's configuration
+// and descriptions when the input needs others.
+struct ExperimentInput {
+  const char* file;
+  const char* timeline;
+  IncludeChain chain;
+  const char* configuration = nullptr;
+  const char* descriptions = nullptr;
+};
+std::unique_ptr<Reader> makeExperimentReader(const ExperimentInput& input);
+
+// An input of the attitude engine: the file of the session it replaces, the
+// pointing dialect ("generic", "qyrante", "taquole", "zorix", or "kul", which
+// only the attitude module itself selects), and the timeline the session
+// names (the demo's request "ptr.xml", or a JSON segment timeline).
+struct AttitudeInput {
+  const char* file;
+  const char* dialect;
+  const char* timeline;
+};
+std::unique_ptr<Reader> makeAttitudeReader(const AttitudeInput& input);
+
+// Readers reached through their module's own entry point.
+std::unique_ptr<Reader> makeSessionFileReader();
+std::unique_ptr<Reader> makeAttitudeScheduleReader();
+std::unique_ptr<Reader> makeMdbReader();
+std::unique_ptr<Reader> makePlanningPeriodsReader();
+
+}  // namespace qent_fuzz

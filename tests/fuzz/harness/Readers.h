@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The readers under fuzzing, by target name. Each target's process prepares
+// its reader's workspace once (the neighbours the reader meets in a session),
+// then every input goes through the reader's session entry point.
+namespace qent_fuzz {
+
+class Reader {
+public:
+  virtual ~Reader() = default;
+  // One input: written where the reader expects its file, then read.
+  virtual void run(const std::uint8_t* data, std::size_t size) = 0;
+};
+
+// The reader of the target, its workspace prepared; throws for an unknown name.
+Reader& readerNamed(const std::string& target);
+
+}  // namespace qent_fuzz

@@ -1,0 +1,84 @@
+#include "tests/fuzz/harness/SessionRun.h"
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "interface/planmanager/EngineFactory.h"
+#include "interface/planmanager/PlanManagerEngine.h"
+#include "interface/reporting/ReportHandler.h"
+#include "interface/session/AppConfiguration.h"
+#include "tests/fuzz/harness/Workspace.h"
+#include "tests/support/TextFiles.h"
+
+namespace qent_fuzz {
+
+namespace {
+
+// A quiet handler with an empty process-wide record; QENT_FUZZ_LOG names a
+// level ("INFO", "ERROR", ...) to print the run's messages from, for a look at
+// what a reader says about an input.
+struct QuietHandler {
+  QuietHandler() {
+    ReportHandler::resetErrorJson();
+    const char* level = std::getenv("QENT_FUZZ_LOG");
+    handler.setStdOutLogLevel(level != nullptr ? level : "NONE");
+  }
+  ~QuietHandler() { ReportHandler::resetErrorJson(); }
+  ReportHandler handler;
+};
+
+void writeDemoSession(const std::string& engineLeftOut, const nlohmann::json& inputs) {
+  nlohmann::json session =
+      nlohmann::json::parse(qent_test::readText(std::string(QENT_SOURCE_DIR) + "/examples/demo/session.json"));
+  nlohmann::json& configuration = session["sessionConfiguration"];
+  configuration.erase(engineLeftOut);
+  configuration["inputFiles"] = inputs;
+  configuration["outputFiles"] = {{"baselineRelPath", "output"}, {"simOutputFilesPath", "yrk"}};
+  configuration["logging"] = {{"stdOutLogLevel", "NONE"}};
+  std::filesystem::create_directories(workspace() / "output" / "yrk");
+  qent_test::writeText((workspace() / "session.json").string(), session.dump(2));
+}
+
+}  // namespace
+
+void writeAttitudeSession(const std::string& timelineKey, const std::string& timeline) {
+  writeDemoSession("instrumentSimulationConfiguration", {{"baselineRelPath", "attitude"}, {timelineKey, timeline}});
+}
+
+void writeExperimentSession(const std::string& timeline) {
+  writeDemoSession("attitudeSimulationConfiguration",
+                   {{"baselineRelPath", "instrument"},
+                    {"segmentTimelineFilePath", timeline},
+                    {"eventTimelineFilePath", "eclipses.evf"},
+                    {"modellingConfiguration",
+                     {{"edfFileName", "instrument.edf"}, {"observationDefFileName", "observations.def"}}}});
+}
+
+void runSession(const std::filesystem::path& root, const std::filesystem::path& sessionFile,
+                const EngineFactory& factory) {
+  QuietHandler quiet;
+  // Released in reverse order, as a run releases them: plan manager, then configuration.
+  AppConfiguration configuration(quiet.handler);
+  if (configuration.setRootPath(root.string()) < 0 || configuration.readFromJsonFile(sessionFile.string()) < 0) return;
+  const sessionConfiguration_s session = configuration.getSessionConfig();
+  PlanManagerEngine planManager(quiet.handler, factory);
+  planManager.initConfigInterface(&configuration);
+  if (planManager.validateConfiguration() < 0) return;
+  if (planManager.initSimulator(session.attitudeSimulationConfigured, session.attitudeSimulationConfigured,
+                                session.instrumentSimulationConfigured) < 0) {
+    return;
+  }
+  planManager.loadTimelines(nullptr);
+}
+
+void readSession(const std::filesystem::path& root, const std::filesystem::path& sessionFile) {
+  QuietHandler quiet;
+  AppConfiguration configuration(quiet.handler);
+  if (configuration.setRootPath(root.string()) < 0 || configuration.readFromJsonFile(sessionFile.string()) < 0) return;
+  PlanManagerEngine planManager(quiet.handler);
+  planManager.initConfigInterface(&configuration);
+  planManager.validateConfiguration();
+}
+
+}  // namespace qent_fuzz
