@@ -1,6 +1,7 @@
-// qent-bench [DAYS [STEP]]: the library's speed and memory beside the SPICE
-// toolkit queries it cannot avoid, each figure in a child process of its own
-// (ChildProcess.h), printed side by side with its target:
+// qent-bench [DAYS [STEP [FIGURES]]]: the library's speed and memory beside the
+// SPICE toolkit queries it cannot avoid, each figure in a child process of its
+// own (ChildProcess.h), printed side by side with its target (FIGURES, digits
+// such as "15", runs only those figures: for profiling one of them):
 //   (1) attitude-only runs of 1, 7 and DAYS (30) days at STEP (1) seconds,
 //       the environment buffer off and on: time per step and peak memory;
 //   (2) the yardstick: the same periods' two spkpos_c queries per step made
@@ -49,10 +50,13 @@ struct Period {
 int main(int argc, char** argv) {
   const int longest = argc > 1 ? std::atoi(argv[1]) : 30;
   const double step = argc > 2 ? std::atof(argv[2]) : 1.0;
-  if (argc > 3 || longest < 1 || !(step > 0.0)) {
-    std::fprintf(stderr, "usage: %s [DAYS [STEP]]\n", argv[0]);
+  const std::string figures = argc > 3 ? argv[3] : "12345";
+  if (argc > 4 || longest < 1 || !(step > 0.0) || figures.empty() ||
+      figures.find_first_not_of("12345") != std::string::npos) {
+    std::fprintf(stderr, "usage: %s [DAYS [STEP [FIGURES]]]\n", argv[0]);
     return 2;
   }
+  const auto wanted = [&figures](char figure) { return figures.find(figure) != std::string::npos; };
   bool failed = false;
   std::vector<Period> periods;
   for (int days : {1, 7, 30}) {
@@ -62,65 +66,80 @@ int main(int argc, char** argv) {
 
   std::printf("%-46s %9s %9s %9s %9s %8s\n", "figure", "steps", "run s", "steps s", "us/step", "peak MB");
   for (Period& period : periods) {
-    for (bool buffered : {false, true}) {
-      RunFigure& figure = buffered ? period.on : period.off;
-      figure = attitudeOnlyRun(period.days, step, buffered);
-      failed = failed || !figure.ok;
-      const std::string name = "(1) attitude only, " + std::to_string(period.days) + " d, buffer " +
-                               (buffered ? "on" : "off") + (figure.ok ? "" : " FAILED");
-      std::printf("%-46s %9ld %9.2f %9.2f %9.2f %8.1f\n", name.c_str(), figure.steps, figure.runSeconds,
-                  figure.stepSeconds, microseconds(figure.stepSeconds, figure.steps), figure.peakMb);
+    if (wanted('1')) {
+      for (bool buffered : {false, true}) {
+        RunFigure& figure = buffered ? period.on : period.off;
+        figure = attitudeOnlyRun(period.days, step, buffered);
+        failed = failed || !figure.ok;
+        const std::string name = "(1) attitude only, " + std::to_string(period.days) + " d, buffer " +
+                                 (buffered ? "on" : "off") + (figure.ok ? "" : " FAILED");
+        std::printf("%-46s %9ld %9.2f %9.2f %9.2f %8.1f\n", name.c_str(), figure.steps, figure.runSeconds,
+                    figure.stepSeconds, microseconds(figure.stepSeconds, figure.steps), figure.peakMb);
+        std::fflush(stdout);
+      }
+    }
+    if (wanted('2')) {
+      period.yardstick = yardstick(period.days, step);
+      failed = failed || !period.yardstick.ok;
+      const std::string name = "(2) yardstick, 2 spkpos_c a step, " + std::to_string(period.days) + " d" +
+                               (period.yardstick.ok ? "" : " FAILED");
+      std::printf("%-46s %9ld %9s %9.2f %9.2f %8s\n", name.c_str(), period.yardstick.steps, "-",
+                  period.yardstick.seconds, microseconds(period.yardstick.seconds, period.yardstick.steps), "-");
       std::fflush(stdout);
     }
-    period.yardstick = yardstick(period.days, step);
-    failed = failed || !period.yardstick.ok;
-    const std::string name = "(2) yardstick, 2 spkpos_c a step, " + std::to_string(period.days) + " d" +
-                             (period.yardstick.ok ? "" : " FAILED");
-    std::printf("%-46s %9ld %9s %9.2f %9.2f %8s\n", name.c_str(), period.yardstick.steps, "-", period.yardstick.seconds,
-                microseconds(period.yardstick.seconds, period.yardstick.steps), "-");
+  }
+
+  if (wanted('3')) {
+    const RunFigure both = twoEngineRun();
+    failed = failed || !both.ok;
+    std::printf("%-46s %9ld %9.2f %9.2f %9.2f %8.1f\n",
+                both.ok ? "(3) both engines, 1 d, 5 instruments" : "(3) both engines FAILED", both.steps,
+                both.runSeconds, both.stepSeconds, microseconds(both.stepSeconds, both.steps), both.peakMb);
     std::fflush(stdout);
   }
 
-  const RunFigure both = twoEngineRun();
-  failed = failed || !both.ok;
-  std::printf("%-46s %9ld %9.2f %9.2f %9.2f %8.1f\n",
-              both.ok ? "(3) both engines, 1 d, 5 instruments" : "(3) both engines FAILED", both.steps,
-              both.runSeconds, both.stepSeconds, microseconds(both.stepSeconds, both.steps), both.peakMb);
-  std::fflush(stdout);
-
   // (4) the readers on generated inputs of two sizes; their failures go to standard error.
-  printReaderFigures();
+  if (wanted('4')) printReaderFigures();
 
-  const InitialisationFigure smaller = timelineInitialisation(kSmallerTimeline);
-  const InitialisationFigure larger = timelineInitialisation(kLargerTimeline);
-  for (const InitialisationFigure& figure : {smaller, larger}) {
-    failed = failed || !figure.ok;
-    const std::string name = "(5) timeline initialisation, " + std::to_string(figure.blocks) + " blocks" +
-                             (figure.ok ? "" : " FAILED");
-    std::printf("%-46s %9d %9.2f %9s %9s %8s  %.3f ms/block\n", name.c_str(), figure.blocks, figure.seconds, "-", "-",
-                "-", figure.seconds / figure.blocks * 1e3);
+  InitialisationFigure smaller;
+  InitialisationFigure larger;
+  if (wanted('5')) {
+    smaller = timelineInitialisation(kSmallerTimeline);
+    larger = timelineInitialisation(kLargerTimeline);
+    for (const InitialisationFigure& figure : {smaller, larger}) {
+      failed = failed || !figure.ok;
+      const std::string name = "(5) timeline initialisation, " + std::to_string(figure.blocks) + " blocks" +
+                               (figure.ok ? "" : " FAILED");
+      std::printf("%-46s %9d %9.2f %9s %9s %8s  %.3f ms/block\n", name.c_str(), figure.blocks, figure.seconds, "-",
+                  "-", "-", figure.seconds / figure.blocks * 1e3);
+    }
   }
 
   std::printf("\ntargets (steps: at %g s, the steps alone; runs: loading included)\n", step);
   for (const Period& period : periods) {
+    if (!wanted('1')) break;
     const std::string days = std::to_string(period.days) + " d";
     const double perStep = microseconds(period.on.stepSeconds, period.on.steps);
-    const double yard = microseconds(period.yardstick.seconds, period.yardstick.steps);
     printTarget("attitude step, buffer on, " + days, perStep, "us", "<= 6 us", perStep <= kStepMicroseconds);
-    const double ratio = yard > 0.0 ? perStep / yard : 0.0;
-    printTarget("ratio to the yardstick, buffer on, " + days, ratio, "", "<= 0.5", ratio <= kYardstickRatio);
+    if (wanted('2')) {
+      const double yard = microseconds(period.yardstick.seconds, period.yardstick.steps);
+      const double ratio = yard > 0.0 ? perStep / yard : 0.0;
+      printTarget("ratio to the yardstick, buffer on, " + days, ratio, "", "<= 0.5", ratio <= kYardstickRatio);
+    }
     if (period.days == 30) {
       printTarget("30-day run, buffer on", period.on.runSeconds, "s", "< 20 s", period.on.runSeconds < kMonthSeconds);
       printTarget("peak memory, 30 d, buffer off", period.off.peakMb, "MB", "< 100 MB", period.off.peakMb < kMonthPeakMb);
       printTarget("peak memory, 30 d, buffer on", period.on.peakMb, "MB", "< 100 MB", period.on.peakMb < kMonthPeakMb);
     }
   }
-  for (const InitialisationFigure& figure : {smaller, larger}) {
-    const double perBlock = figure.seconds / figure.blocks * 1e3;
-    printTarget("initialisation per block, " + std::to_string(figure.blocks) + " blocks", perBlock, "ms",
-                "<= 1 ms", perBlock <= kInitMsPerBlock);
+  if (wanted('5')) {
+    for (const InitialisationFigure& figure : {smaller, larger}) {
+      const double perBlock = figure.seconds / figure.blocks * 1e3;
+      printTarget("initialisation per block, " + std::to_string(figure.blocks) + " blocks", perBlock, "ms",
+                  "<= 1 ms", perBlock <= kInitMsPerBlock);
+    }
+    const double initRatio = smaller.seconds > 0.0 ? larger.seconds / smaller.seconds : 0.0;
+    printTarget("initialisation ratio, 4x the blocks", initRatio, "", "<= 5", initRatio <= kInitRatio);
   }
-  const double initRatio = smaller.seconds > 0.0 ? larger.seconds / smaller.seconds : 0.0;
-  printTarget("initialisation ratio, 4x the blocks", initRatio, "", "<= 5", initRatio <= kInitRatio);
   return failed ? 1 : 0;
 }
