@@ -8,7 +8,8 @@ namespace fdslew {
 
 namespace {
 
-using JetMatrix = SlewJet[3][3];
+// The slew evaluation's matrices: values, rates and accelerations.
+using JetMatrix = SlewJet3[3][3];
 
 // atan2(n, d) with the derivatives of the angle up to `order`; false when
 // both arguments are 0.
@@ -44,16 +45,19 @@ bool asinAngle(const SlewJet& s, int order, SlewJet& angle) {
 }
 
 // Frame rotation about the axis (0 X, 1 Y, 2 Z) by an angle with derivatives.
-void frameRotation(int axis, const SlewJet& angle, JetMatrix r) {
+// The sine and cosine of the angle are taken once for both jets.
+void frameRotation(int axis, const SlewJet3& angle, JetMatrix r) {
   const int i = (axis + 1) % 3;
   const int j = (axis + 2) % 3;
   for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) r[row][col] = SlewJet();
+    for (int col = 0; col < 3; ++col) r[row][col] = SlewJet3();
   }
-  r[axis][axis] = SlewJet::constant(1.0);
-  r[i][i] = cos(angle);
+  const double cosine = std::cos(angle.d[0]);
+  const double sine = std::sin(angle.d[0]);
+  r[axis][axis] = SlewJet3::constant(1.0);
+  r[i][i] = trigonometric(cosine, -sine, angle);
   r[j][j] = r[i][i];
-  r[i][j] = sin(angle);
+  r[i][j] = trigonometric(sine, cosine, angle);
   r[j][i] = -1.0 * r[i][j];
 }
 
@@ -111,7 +115,7 @@ void pcm_slew_t_calcaad(double theta1, double theta2, double theta3, double thet
                         double theta1DD, double theta2DD, double theta3DD, double m[3][3], double mD[3][3],
                         double mDD[3][3]) {
   const auto angle = [](double value, double rate, double acceleration) {
-    SlewJet jet;
+    SlewJet3 jet;
     jet.d[0] = value;
     jet.d[1] = rate;
     jet.d[2] = acceleration;
@@ -142,15 +146,15 @@ void pcm_slew_t_atoqd(const double* qRef, const double m[3][3], const double mD[
   JetMatrix a;
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      a[row][col] = SlewJet();
+      a[row][col] = SlewJet3();
       a[row][col].d[0] = m[row][col];
       a[row][col].d[1] = mD[row][col];
       a[row][col].d[2] = mDD[row][col];
     }
   }
-  const SlewJet one = SlewJet::constant(1.0);
+  const SlewJet3 one = SlewJet3::constant(1.0);
   // 4 q_i^2 for x, y, z, w.
-  const SlewJet radicand[4] = {one + a[0][0] - a[1][1] - a[2][2], one - a[0][0] + a[1][1] - a[2][2],
+  const SlewJet3 radicand[4] = {one + a[0][0] - a[1][1] - a[2][2], one - a[0][0] + a[1][1] - a[2][2],
                                one - a[0][0] - a[1][1] + a[2][2], one + a[0][0] + a[1][1] + a[2][2]};
   double magnitude[4];
   // A radicand below 0 by rounding (or not a number) reads as a zero component.
@@ -161,16 +165,16 @@ void pcm_slew_t_atoqd(const double* qRef, const double m[3][3], const double mD[
     return;
   }
   // 4 q_i q_j for i != j, indexed x, y, z, w.
-  SlewJet products[4][4];
+  SlewJet3 products[4][4];
   products[0][1] = a[0][1] + a[1][0];
   products[0][2] = a[0][2] + a[2][0];
   products[1][2] = a[1][2] + a[2][1];
   products[0][3] = a[1][2] - a[2][1];
   products[1][3] = a[2][0] - a[0][2];
   products[2][3] = a[0][1] - a[1][0];
-  SlewJet component[4];
+  SlewJet3 component[4];
   component[lead] = 0.5 * sqrt(radicand[lead]);
-  const SlewJet fourLead = 4.0 * component[lead];
+  const SlewJet3 fourLead = 4.0 * component[lead];
   for (int j = 0; j < 4; ++j) {
     if (j != lead) component[j] = products[std::min(lead, j)][std::max(lead, j)] / fourLead;
   }

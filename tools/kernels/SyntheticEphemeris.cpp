@@ -22,6 +22,16 @@ constexpr double kTargetGm = 42828.37;
 constexpr double kSpacecraftRadius = 6000.0;
 // Degree of the Hermite polynomials of the segments.
 constexpr int kDegree = 7;
+// The toolkit finds an epoch of a type 13 segment by reading its directory
+// (one entry per 100 epochs) from the start: a query costs in proportion to
+// how far into the segment it lies, and a long run at a fine step would time
+// the toolkit's scan rather than the library. Longer orbits are written as
+// segments of at most this many intervals (ten days at 60 s).
+constexpr std::size_t kMaxSegmentIntervals = 14400;
+// Epochs a segment holds past each border of its coverage: more than the
+// four a degree-7 Hermite window takes on either side, so a time near a
+// border interpolates the very states the undivided segment would.
+constexpr std::size_t kBorderEpochs = 8;
 
 // Closes the SPK; a file left without segments is refused by the SPK closer,
 // so the file itself is closed then.
@@ -89,9 +99,15 @@ void writeEphemeris(const std::string& path, double begin, double end, const std
     for (double et : epochs) {
       states.push_back(stateAt(orbit, et));
     }
-    spkw13_c(handle, orbit.body, orbit.center, "J2000", begin, end, "QENT SYNTHETIC", kDegree,
-             static_cast<SpiceInt>(epochs.size()), reinterpret_cast<const double(*)[6]>(states.data()),
-             epochs.data());
+    const std::size_t last = epochs.size() - 1;
+    for (std::size_t first = 0; first < last && !failed_c(); first += kMaxSegmentIntervals) {
+      const std::size_t stop = std::min(first + kMaxSegmentIntervals, last);
+      const std::size_t low = first > kBorderEpochs ? first - kBorderEpochs : 0;
+      const std::size_t high = std::min(stop + kBorderEpochs, last);
+      spkw13_c(handle, orbit.body, orbit.center, "J2000", epochs[first], epochs[stop], "QENT SYNTHETIC", kDegree,
+               static_cast<SpiceInt>(high - low + 1), reinterpret_cast<const double(*)[6]>(states.data() + low),
+               epochs.data() + low);
+    }
     if (failed_c()) {
       // Under the error action RETURN the closer would do nothing while the
       // error is pending, and the file would stay open.

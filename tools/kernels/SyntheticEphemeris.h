@@ -35,8 +35,10 @@ std::vector<CircularOrbit> syntheticOrbits();
 // then as good as that of any other.
 std::vector<double> samplingEpochs(double begin, double end, double step);
 
-// Writes one segment per orbit over [begin, end] into a new SPK file at
-// `path` (an existing file is replaced). Sets the toolkit's error action to
+// Writes each orbit over [begin, end] into a new SPK file at `path` (an
+// existing file is replaced): one segment, or for more than 14,400 sampling
+// intervals consecutive segments of that many, each holding eight epochs
+// past its borders so that every time reads the state one segment would give. Sets the toolkit's error action to
 // RETURN. Throws std::runtime_error naming the file and the toolkit's message;
 // the file is closed and the toolkit's error reset before it throws.
 void writeEphemeris(const std::string& path, double begin, double end, const std::vector<CircularOrbit>& orbits);

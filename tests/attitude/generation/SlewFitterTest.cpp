@@ -1,11 +1,13 @@
 #include "attitude/generation/SlewFitter.h"
 
 #include "attitude/generation/SlewAlgebra.h"
+#include "attitude/generation/SlewJet.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -415,6 +417,62 @@ TEST(SlewFitterTest, ThreeSegmentFitAcceleratesCoastsAndDecelerates) {
   pcm_slew_s1eval(t1, t0, t1, cubic, &x, &xd, &xdd);
   EXPECT_NEAR(x, end[0], 1e-14);
   EXPECT_NEAR(xd, end[1], 1e-14);
+}
+
+// The rules on polynomials of t at t = 2, every value exact in binary: the
+// slew evaluation's three-term jets give exactly the leading terms of the
+// four-term ones.
+TEST(SlewFitterTest, JetRulesGiveExactDerivativesWhateverTheirLength) {
+  struct Case {
+    const char* rule;
+    double four[4];  // the four-term result
+  };
+  const Case cases[] = {
+      {"(t^2 + 1) t", {10.0, 13.0, 12.0, 6.0}},        // t^3 + t
+      {"(t^2 + 1) / t", {2.5, 0.75, 0.25, -0.375}},    // t + 1/t
+      {"sqrt(t^2 + 2t + 1)", {3.0, 1.0, 0.0, 0.0}},    // t + 1
+      {"(t^2 + 1) - 3 t", {-1.0, 1.0, 2.0, 0.0}},      // t^2 - 3t + 1
+  };
+  const auto apply = [](const char* rule, const auto& f, const auto& g, const auto& h) {
+    const std::string name = rule;
+    if (name == "(t^2 + 1) t") return f * g;
+    if (name == "(t^2 + 1) / t") return f / g;
+    if (name == "sqrt(t^2 + 2t + 1)") return sqrt(h);
+    return f - 3.0 * g;
+  };
+  const SlewJet f4 = SlewJet::fromArrays(3, 0, std::vector<double>{5.0}.data(), std::vector<double>{4.0}.data(),
+                                         std::vector<double>{2.0}.data(), std::vector<double>{0.0}.data());
+  const SlewJet g4 = SlewJet::fromArrays(1, 0, std::vector<double>{2.0}.data(), std::vector<double>{1.0}.data(),
+                                         nullptr, nullptr);
+  SlewJet h4;
+  h4.d[0] = 9.0;
+  h4.d[1] = 6.0;
+  h4.d[2] = 2.0;
+  SlewJet3 f3;
+  SlewJet3 g3;
+  SlewJet3 h3;
+  for (int k = 0; k < 3; ++k) {
+    f3.d[k] = f4.d[k];
+    g3.d[k] = g4.d[k];
+    h3.d[k] = h4.d[k];
+  }
+  for (const Case& c : cases) {
+    const SlewJet four = apply(c.rule, f4, g4, h4);
+    const SlewJet3 three = apply(c.rule, f3, g3, h3);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(four.d[k], c.four[k]) << c.rule << " term " << k;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(three.d[k], c.four[k]) << c.rule << " term " << k;
+  }
+  // sin and cos of 3t at t = 0: (0, 3, 0) and (1, 0, -9).
+  SlewJet3 angle;
+  angle.d[1] = 3.0;
+  const SlewJet3 sine = sin(angle);
+  const SlewJet3 cosine = cos(angle);
+  EXPECT_EQ(sine.d[0], 0.0);
+  EXPECT_EQ(sine.d[1], 3.0);
+  EXPECT_EQ(sine.d[2], 0.0);
+  EXPECT_EQ(cosine.d[0], 1.0);
+  EXPECT_EQ(cosine.d[1], 0.0);
+  EXPECT_EQ(cosine.d[2], -9.0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -81,6 +82,87 @@ TEST(SyntheticEphemerisTest, SamplingEpochsAreEvenAndEndExactly) {
     }
   }
   EXPECT_EQ(kernels::samplingEpochs(begin, begin + 3 * 86400.0 + 9e-5, 21600.0).size(), 14u);
+}
+
+// Segments of one body in a loaded SPK, counted through the DAF summaries.
+int segmentsOf(const fs::path& file, int body) {
+  SpiceInt handle = 0;
+  dafopr_c(file.c_str(), &handle);
+  dafbfs_c(handle);
+  int count = 0;
+  SpiceBoolean found = 0;
+  daffna_c(&found);
+  while (found) {
+    double summary[5];
+    dafgs_c(summary);
+    double doubles[2];
+    SpiceInt integers[6];
+    dafus_c(summary, 2, 6, doubles, integers);
+    count += integers[0] == body ? 1 : 0;
+    daffna_c(&found);
+  }
+  dafcls_c(handle);
+  return count;
+}
+
+// The states of the orbit's body about its centre at the times, from the one
+// file loaded.
+std::vector<std::array<double, 6>> statesFrom(const fs::path& file, const kernels::CircularOrbit& orbit,
+                                              const std::vector<double>& times) {
+  kclear_c();
+  furnsh_c(file.c_str());
+  std::vector<std::array<double, 6>> states;
+  for (double t : times) {
+    std::array<double, 6> state{};
+    double lightTime = 0.0;
+    spkez_c(orbit.body, t, "J2000", "NONE", orbit.center, state.data(), &lightTime);
+    states.push_back(state);
+  }
+  kclear_c();
+  return states;
+}
+
+// A long orbit at a fine step is written in pieces, each holding a few
+// epochs past its borders: every time, a border included, reads the very
+// state one undivided segment of the same epochs gives.
+TEST(SyntheticEphemerisTest, LongOrbitsAreSplitWithoutChangingAState) {
+  qent_test::TempDir dir;
+  kernels::CircularOrbit orbit = kernels::syntheticOrbits()[3];
+  const double begin = 9.8e8 + 69.184;
+  const double end = begin + 25 * 86400.0;  // 36,000 intervals of 60 s
+  const fs::path split = dir / "split.bsp";
+  kernels::writeEphemeris(split, begin, end, {orbit});
+  ASSERT_FALSE(failed_c());
+  EXPECT_EQ(segmentsOf(split, orbit.body), 3);
+
+  // The same epochs and states in one segment, written by the toolkit directly.
+  const fs::path whole = dir / "whole.bsp";
+  const std::vector<double> epochs = kernels::samplingEpochs(begin, end, orbit.step);
+  std::vector<kernels::State> states;
+  for (double et : epochs) states.push_back(kernels::stateAt(orbit, et));
+  SpiceInt handle = 0;
+  spkopn_c(whole.c_str(), "WHOLE", 0, &handle);
+  spkw13_c(handle, orbit.body, orbit.center, "J2000", begin, end, "WHOLE", 7, static_cast<SpiceInt>(epochs.size()),
+           reinterpret_cast<const double(*)[6]>(states.data()), epochs.data());
+  spkcls_c(handle);
+  ASSERT_FALSE(failed_c());
+  EXPECT_EQ(segmentsOf(whole, orbit.body), 1);
+
+  std::vector<double> times = {begin, end};
+  for (double border : {epochs[14400], epochs[28800]}) {
+    for (double offset : {-300.5, -179.9, -60.0, -1e-3, 0.0, 1e-3, 30.0, 119.7, 240.0, 421.3}) {
+      times.push_back(border + offset);
+    }
+  }
+  for (int k = 1; k < 500; ++k) times.push_back(begin + (end - begin) * k / 500.0 + 0.37);
+  const std::vector<std::array<double, 6>> fromSplit = statesFrom(split, orbit, times);
+  const std::vector<std::array<double, 6>> fromWhole = statesFrom(whole, orbit, times);
+  ASSERT_FALSE(failed_c());
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    for (int c = 0; c < 6; ++c) {
+      EXPECT_EQ(fromSplit[i][c], fromWhole[i][c]) << "component " << c << " at " << times[i] - begin;
+    }
+  }
 }
 
 // A refused segment is reported, the toolkit's error reset and the file
