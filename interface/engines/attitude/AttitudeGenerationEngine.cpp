@@ -140,8 +140,8 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
   return 0;
 }
 
-bool AttitudeGenerationEngine::sunStateFromBuffer(double seconds, double* state) {
-  return hixInterface_ && hixInterface_->getModule()->getBufferedSunFromSpacecraft(seconds, state);
+bool AttitudeGenerationEngine::sunStateFromBuffer(double seconds, double* state, bool withVelocity) {
+  return hixInterface_ && hixInterface_->getModule()->getBufferedSunFromSpacecraft(seconds, state, withVelocity);
 }
 
 bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels) {

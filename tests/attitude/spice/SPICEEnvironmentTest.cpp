@@ -424,7 +424,8 @@ TEST_F(SPICEEnvironmentTest, AMetaKernelLoadedDirectlyForgetsTheRememberedStates
 TEST_F(SPICEEnvironmentTest, TheBufferAsksOneStatePerSampleAndHoldsTheSameValues) {
   bufferOn(30.0);
   auto setup = env.setup;
-  for (int object : {SyntheticEnvironment::PLANET, SyntheticEnvironment::SPACECRAFT}) {
+  const int buffered[3] = {SyntheticEnvironment::SUN, SyntheticEnvironment::PLANET, SyntheticEnvironment::SPACECRAFT};
+  for (int object : buffered) {
     setup.objects[object].bufferPos = setup.objects[object].bufferVel = true;
     setup.objects[object].bufferPosTimeStep = setup.objects[object].bufferVelTimeStep = 60.0;
   }
@@ -432,8 +433,8 @@ TEST_F(SPICEEnvironmentTest, TheBufferAsksOneStatePerSampleAndHoldsTheSameValues
   sims::EnvironmentHandler handler(&module.registry);
   ASSERT_TRUE(handler.setEnvironmentSetup(setup, &environment));
   ASSERT_TRUE(handler.initialise(t, t + hour)) << module.texts();
-  // 61 sample times (every minute of the hour, both ends) for two objects.
-  EXPECT_EQ(wrapper.stateQueries, 2 * 61);
+  // 61 sample times (every minute of the hour, both ends) for three objects.
+  EXPECT_EQ(wrapper.stateQueries, 3 * 61);
 
   DirectEnvironment direct(&wrapper, &messages, env);
   ASSERT_TRUE(direct.setEnvironmentSetup(env.setup, env.objectNames, env.frameNames, SyntheticEnvironment::SUN,
@@ -443,7 +444,7 @@ TEST_F(SPICEEnvironmentTest, TheBufferAsksOneStatePerSampleAndHoldsTheSameValues
   ASSERT_TRUE(reference.initialise(t, t + hour)) << module.texts();
 
   for (double dt = 0.0; dt <= hour; dt += 97.25) {
-    for (int object : {SyntheticEnvironment::PLANET, SyntheticEnvironment::SPACECRAFT}) {
+    for (int object : buffered) {
       double value[6];
       double expected[6];
       ASSERT_TRUE(handler.getObjectPosition(t + dt, object, value) &&
@@ -452,6 +453,13 @@ TEST_F(SPICEEnvironmentTest, TheBufferAsksOneStatePerSampleAndHoldsTheSameValues
                   reference.getObjectVelocity(t + dt, object, expected + 3));
       for (int k = 0; k < 6; ++k) EXPECT_EQ(value[k], expected[k]) << object << " " << dt << " " << k;
     }
+    // The Sun from the spacecraft, the position alone as with the velocity.
+    double sun[6];
+    double position[6] = {7.0, 7.0, 7.0, 7.0, 7.0, 7.0};
+    ASSERT_TRUE(reference.getBufferedSunFromSpacecraft(t + dt, sun, true));
+    ASSERT_TRUE(handler.getBufferedSunFromSpacecraft(t + dt, position, false));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(position[k], sun[k]) << dt << " " << k;
+    EXPECT_EQ(position[3], 7.0);
   }
 }
 
