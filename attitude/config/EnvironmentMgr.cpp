@@ -2,6 +2,7 @@
 
 #include "attitude/config/HixKeywords.h"
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/MetaKernel.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 
@@ -15,8 +16,8 @@ enum FrameType_e { FRAME_ECL = 1, FRAME_EME = 2, FRAME_CBE = 3, FRAME_SBF = 4 };
 
 EnvironmentMgrBase::~EnvironmentMgrBase() {
   if (!kernelFile.empty()) {
-    unload_c(kernelFile.c_str());
-    kclear_c();
+    sims::unloadKernel(kernelFile.c_str());
+    sims::clearKernels();
   }
 }
 
@@ -33,7 +34,7 @@ void EnvironmentMgrBase::prepareSetup(const std::string& kernelPath) {
     // its meta-kernel lists (a missing one gets the toolkit's own message).
     const std::string refused = sims::firstKernelNotARegularFile(kernelPath);
     if (!refused.empty()) throw std::runtime_error("Cannot load kernel " + refused + ": not a regular file");
-    furnsh_c(kernelPath.c_str());
+    sims::loadKernel(kernelPath.c_str());
     // Under the RETURN error action a refused kernel leaves the toolkit returning at once.
     if (return_c()) throw std::runtime_error(getSpiceErrorMsg());
   }

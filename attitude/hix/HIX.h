@@ -176,9 +176,10 @@ public:
   // Keep every step's record for the antenna and solar-array kernels (the
   // default), or only the last one when no such kernel will be written.
   void setStepHistoryKept(bool keep);
-  // The Sun from the spacecraft (km, km/s) from the environment buffer; false,
-  // quietly, when the buffer does not hold it (EnvironmentHandler).
-  bool getBufferedSunFromSpacecraft(double time, double* state);
+  // The Sun from the spacecraft (km, and km/s when `withVelocity`) from the
+  // environment buffer; false, quietly, when the buffer does not hold it
+  // (EnvironmentHandler).
+  bool getBufferedSunFromSpacecraft(double time, double* state, bool withVelocity);
   bool loadMinSlewFile(const std::string& fileName);
   bool initWmmCsvWriter(const std::string& path, int precision, const std::string& separator);
   void closeWmmCsvWriter();

@@ -195,10 +195,10 @@ void HIX::registerExternalConstraint(IExternalConstraint* constraint) {
 
 void HIX::setStepHistoryKept(bool keep) { timelineHandler->setStepHistoryKept(keep); }
 
-bool HIX::getBufferedSunFromSpacecraft(double time, double* state) {
+bool HIX::getBufferedSunFromSpacecraft(double time, double* state, bool withVelocity) {
   constexpr double kMetresPerKm = 1000.0;
-  if (!environmentHandler->getBufferedSunFromSpacecraft(time, state)) return false;
-  for (int k = 0; k < 6; ++k) state[k] /= kMetresPerKm;
+  if (!environmentHandler->getBufferedSunFromSpacecraft(time, state, withVelocity)) return false;
+  for (int k = 0; k < (withVelocity ? 6 : 3); ++k) state[k] /= kMetresPerKm;
   return true;
 }
 

@@ -64,10 +64,10 @@ public:
   bool getObjectAverageRadius(int id, double& radius) override;
   bool getObjectRotationRate(double time, int id, double* rate) override;
   bool getElementValue(double time, ElementType_e type, int index, double* values);
-  // The Sun's position and velocity from the spacecraft (metres, metres per
-  // second) when the buffer holds all four elements at the time and no
-  // position error applies; false without a message otherwise.
-  bool getBufferedSunFromSpacecraft(double time, double* state);
+  // The Sun's position and, when `withVelocity`, velocity from the spacecraft
+  // (metres, metres per second) when the buffer holds all four elements at
+  // the time and no position error applies; false without a message otherwise.
+  bool getBufferedSunFromSpacecraft(double time, double* state, bool withVelocity);
   std::string getElementLabel(ElementType_e type, int index) const;
 
   // Positions, velocities, frames and conversions.

@@ -297,7 +297,7 @@ bool EnvironmentHandler::askImplementation(double time, ElementType_e type, int 
   }
 }
 
-bool EnvironmentHandler::getBufferedSunFromSpacecraft(double time, double* state) {
+bool EnvironmentHandler::getBufferedSunFromSpacecraft(double time, double* state, bool withVelocity) {
   if (!initialised || !useBuffer || !sunObjectId.defined || !spacecraftObjectId.defined || nrOfPosErrCases > 0) {
     return false;
   }
@@ -316,11 +316,11 @@ bool EnvironmentHandler::getBufferedSunFromSpacecraft(double time, double* state
   double values[2][6];
   for (int i = 0; i < 2; ++i) {
     if (!getElementValue(time, POSITION, bodies[i], values[i]) ||
-        !getElementValue(time, VELOCITY, bodies[i], values[i] + 3)) {
+        (withVelocity && !getElementValue(time, VELOCITY, bodies[i], values[i] + 3))) {
       return false;
     }
   }
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < (withVelocity ? 6 : 3); ++k) {
     state[k] = values[0][k] - values[1][k];
   }
   return true;

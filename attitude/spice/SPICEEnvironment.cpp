@@ -5,6 +5,7 @@
 #include "attitude/config/SPICEWrapperIF.h"
 #include "attitude/config/TimeUtils.h"
 #include "attitude/spice/SpiceFailure.h"
+#include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 
 #include <cmath>
@@ -51,6 +52,7 @@ void SPICEEnvironment::resetEnvironmentSetup() {
   scObjectIdx = -1;
   refFrameIdx = -1;
   scFrameIdx = -1;
+  lastStates.clear();
 }
 
 bool SPICEEnvironment::setEnvironmentSetup(const EnvironmentSetup_s& setup, const std::vector<std::string>& objectNames,
@@ -127,6 +129,8 @@ bool SPICEEnvironment::setEnvironmentSetup(const EnvironmentSetup_s& setup, cons
   frameSpiceNames = frameNames;
   refFrameIdx = refFrame;
   scFrameIdx = setup.spacecraftFrameId;
+  // The states remembered were of other names, observer or frame.
+  lastStates.assign(objects.size(), LastState());
   return true;
 }
 
@@ -263,6 +267,26 @@ bool SPICEEnvironment::getObjectRotationRate(double time, int id, double* rate) 
   return true;
 }
 
+bool SPICEEnvironment::objectState(double time, double et, int id, const double*& state) {
+  LastState& last = lastStates[id];
+  if (last.valid && last.et == et && last.kernels == kernelGeneration()) {
+    state = last.state;
+    return true;
+  }
+  last.valid = false;
+  double lightTime = 0.0;
+  spiceWrapper->spice_spkezr(objectSpiceNames[id].c_str(), et, frameSpiceNames[refFrameIdx].c_str(), "NONE",
+                             objectSpiceNames[refObjectIdx].c_str(), last.state, &lightTime);
+  if (failedCallAt("Problem while retrieving state vector from SPICE", time)) {
+    return false;
+  }
+  last.valid = true;
+  last.et = et;
+  last.kernels = kernelGeneration();
+  state = last.state;
+  return true;
+}
+
 bool SPICEEnvironment::getState(double time, int id, double* out, int offset) {
   double et = 0.0;
   if (!readyAt(time, et)) {
@@ -272,11 +296,8 @@ bool SPICEEnvironment::getState(double time, int id, double* out, int offset) {
     error("Invalid environment object");
     return false;
   }
-  double state[6];
-  double lightTime = 0.0;
-  spiceWrapper->spice_spkezr(objectSpiceNames[id].c_str(), et, frameSpiceNames[refFrameIdx].c_str(), "NONE",
-                             objectSpiceNames[refObjectIdx].c_str(), state, &lightTime);
-  if (failedCallAt("Problem while retrieving state vector from SPICE", time)) {
+  const double* state = nullptr;
+  if (!objectState(time, et, id, state)) {
     return false;
   }
   for (int i = 0; i < 3; ++i) {

@@ -2,6 +2,7 @@
 
 #include "attitude/config/EnvironmentIF.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ class SPICEWrapperIF;
 // the wrapper, with the objects' and frames' SPICE names, and converts
 // kilometres to metres. Positions and velocities are relative to the
 // reference object, in the reference inertial frame.
+//
+// Each object's last state is remembered: the toolkit answers position and
+// velocity together, and both are asked at the same times (the buffer's
+// samples, the steps). It serves again only for the same ephemeris time while
+// the kernels have not changed (kernelGeneration); a new set-up forgets all.
 class SPICEEnvironment : public EnvironmentIF {
 public:
   // Sets the message handler's prefix; the handler may be null (no messages).
@@ -52,6 +58,9 @@ private:
   // a period beyond the kernels' coverage says so without the debug level.
   bool failedCallAt(const char* text, double time) const;
   bool getState(double time, int id, double* out, int offset);
+  // The object's state at `et` (km, km/s) from the toolkit or from its last
+  // answer; false, the failure reported, when the toolkit fails.
+  bool objectState(double time, double et, int id, const double*& state);
   bool rotation(const std::string& from, const std::string& to, double et, double matrix[3][3]) const;
   // The rotation, or the toolkit's failure reported (the matrix untouched).
   bool frameRotation(const std::string& from, const std::string& to, double et, double matrix[3][3]) const;
@@ -68,6 +77,16 @@ private:
   int scFrameIdx;
   double startTime;
   double endTime;
+
+  // The last state the toolkit gave for an object (indexed by object id), for
+  // the set-up's observer, frame and no aberration correction.
+  struct LastState {
+    bool valid = false;
+    double et = 0.0;
+    std::uint64_t kernels = 0;
+    double state[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  };
+  std::vector<LastState> lastStates;
 };
 
 }  // namespace sims

@@ -2,6 +2,7 @@
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/EphemerisTime.h"
+#include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 
 #include <algorithm>
@@ -119,9 +120,9 @@ void SPICEWrapper::spice_gipool(const char* name, std::int64_t start, std::int64
   *found = isFound != 0;
 }
 
-void SPICEWrapper::spice_furnsh(const char* file) const { furnsh_c(file); }
+void SPICEWrapper::spice_furnsh(const char* file) const { loadKernel(file); }
 
-void SPICEWrapper::spice_unload(const char* file) const { unload_c(file); }
+void SPICEWrapper::spice_unload(const char* file) const { unloadKernel(file); }
 
 void SPICEWrapper::spice_bodvrd(const char* body, const char* item, std::int64_t maxn, std::int64_t* dim,
                                 double* values) const {
@@ -221,7 +222,7 @@ void SPICEWrapper::spice_reset() const { reset_c(); }
 
 bool SPICEWrapper::spice_return() const { return return_c() != 0; }
 
-void SPICEWrapper::spice_kclear() const { kclear_c(); }
+void SPICEWrapper::spice_kclear() const { clearKernels(); }
 
 void SPICEWrapper::spice_dafcls(std::int64_t handle) const { dafcls_c(narrow(handle)); }
 

@@ -81,7 +81,10 @@ int PlanManagerEngine::executeTimeline() {
 }
 
 int PlanManagerEngine::simulateStep(double t) {
-  sims::TimelineDefinitions::AttitudeData_s attitude;
+  // The attitude engine fills the subscribers' record in place: the attitude
+  // data are large and a copy per step would be pure cost.
+  sims::ISimulationSubscriber::simulationTimestepData_s record;
+  sims::TimelineDefinitions::AttitudeData_s& attitude = record.attitudeData;
   bool attitudeValid = false;
   double saSunAngle = 0.0;
   std::int32_t attitudeConfig = 0;
@@ -117,10 +120,8 @@ int PlanManagerEngine::simulateStep(double t) {
       }
     }
   }
-  sims::ISimulationSubscriber::simulationTimestepData_s record;
   record.time = AbsTime(t);
   record.powerValues = ise_ ? ise_->getPowerValues() : nullptr;
-  record.attitudeData = attitude;
   record.attitudeDataConfig = attitudeConfig;
   record.isAgeAvailable = age_ != nullptr;
   record.isEseAvailable = ese_ != nullptr;

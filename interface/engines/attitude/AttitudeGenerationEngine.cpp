@@ -5,6 +5,7 @@
 #include "attitude/config/HIXConfig.h"
 #include "attitude/config/XmlConfigParser.h"
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/MetaKernel.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/engines/attitude/AgeUtils.h"
@@ -57,7 +58,7 @@ AttitudeGenerationEngine::AttitudeGenerationEngine(ReportHandler& handler)
 
 AttitudeGenerationEngine::~AttitudeGenerationEngine() {
   // The kernel pool is process-wide: everything loaded, by anyone, goes.
-  kclear_c();
+  sims::clearKernels();
   hixInterface_.reset();
   extConstraints_.clear();
   hixConfig_.reset();
@@ -139,8 +140,8 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
   return 0;
 }
 
-bool AttitudeGenerationEngine::sunStateFromBuffer(double seconds, double* state) {
-  return hixInterface_ && hixInterface_->getModule()->getBufferedSunFromSpacecraft(seconds, state);
+bool AttitudeGenerationEngine::sunStateFromBuffer(double seconds, double* state, bool withVelocity) {
+  return hixInterface_ && hixInterface_->getModule()->getBufferedSunFromSpacecraft(seconds, state, withVelocity);
 }
 
 bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels) {
@@ -153,7 +154,7 @@ bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels)
       logError("Error loading SPICE kernels");
       return false;
     }
-    furnsh_c(kernel.string().c_str());
+    sims::loadKernel(kernel.string().c_str());
     if (!failed_c()) continue;
     // The kernels before the failing one stay loaded.
     reportSpiceError(sims::takeToolkitError());

@@ -54,7 +54,7 @@ public:
   void registerExternalSaAngleProvider(sims::ISolarArraysAngleProvider* provider) override;
   IAttitudeEventQueries* getAttitudeEventQueries() override;
   IBufferedSunState* getBufferedSunState() override { return this; }
-  bool sunStateFromBuffer(double seconds, double* state) override;
+  bool sunStateFromBuffer(double seconds, double* state, bool withVelocity) override;
   const IPointingBlockQueries* getPointingBlockQueries() const override;
   HixInterface* getHixInterface() { return hixInterface_.get(); }
   const TimelineSegment& getSegmentTimeline() const { return segmentTimeline_; }

@@ -118,13 +118,18 @@ void EnvSimEngine::KeptAnswer<Size>::keep(double at, const double* answer) {
   std::copy(answer, answer + Size, values);
 }
 
-bool EnvSimEngine::getSunPosition(AbsTime time, double* state) {
-  if (sunState_.holds(time.getSeconds())) {
-    std::copy(sunState_.values, sunState_.values + 6, state);
+bool EnvSimEngine::getSunPosition(AbsTime time, double* state) { return sunState(time, state, true); }
+
+bool EnvSimEngine::sunState(AbsTime time, double* state, bool withVelocity) {
+  const int count = withVelocity ? 6 : 3;
+  if (sunState_.holds(time.getSeconds()) && (sunVelocityKept_ || !withVelocity)) {
+    std::copy(sunState_.values, sunState_.values + count, state);
     return true;
   }
-  if (bufferedSun_ != nullptr && !failed_c() && bufferedSun_->sunStateFromBuffer(time.getSeconds(), state)) {
+  if (bufferedSun_ != nullptr && !failed_c() &&
+      bufferedSun_->sunStateFromBuffer(time.getSeconds(), state, withVelocity)) {
     sunState_.keep(time.getSeconds(), state);
+    sunVelocityKept_ = withVelocity;
     return true;
   }
   double lightTime = 0.0;
@@ -134,12 +139,13 @@ bool EnvSimEngine::getSunPosition(AbsTime time, double* state) {
     return false;
   }
   sunState_.keep(time.getSeconds(), state);
+  sunVelocityKept_ = true;
   return true;
 }
 
 double EnvSimEngine::getSunDistance(AbsTime time) {
   double state[6] = {};
-  if (!getSunPosition(time, state)) return -1.0;
+  if (!sunState(time, state, false)) return -1.0;
   double unit[3];
   double distance = 0.0;
   unorm_c(state, unit, &distance);
@@ -184,7 +190,7 @@ bool EnvSimEngine::getSunPosSpcFrame(AbsTime time, double* dir) {
     scFrameRotation_.keep(time.getSeconds(), &rotation[0][0]);
   }
   double state[6] = {};
-  if (!getSunPosition(time, state)) return false;
+  if (!sunState(time, state, false)) return false;
   double inFrame[3];
   mxv_c(rotation, state, inFrame);
   double length = 0.0;

@@ -54,6 +54,10 @@ public:
   const std::string& getScBody() const { return scBody_; }
 
 private:
+  // The Sun from the spacecraft at the time: the position (state[0..2]) and,
+  // when `withVelocity`, the velocity (state[3..5]). The step's own questions
+  // need only the position, which the buffer gives without its velocities.
+  bool sunState(AbsTime time, double* state, bool withVelocity);
   void initFrames(const hixconfig::HIXConfig* config, const ckParameters_s* ck);
   void initBodies(const hixconfig::HIXConfig* config, const ckParameters_s* ck);
   // The SPICE name of a frame (frame) or body id; empty on a SPICE error.
@@ -81,6 +85,7 @@ private:
   };
 
   KeptAnswer<6> sunState_;
+  bool sunVelocityKept_ = false;  // sunState_ holds the velocity too
   KeptAnswer<9> scFrameRotation_;
   std::string refFrame_ = "J2000";
   std::string scFrame_;

@@ -5,10 +5,11 @@
 // interpolated, so that a step asks the toolkit nothing for it.
 class IBufferedSunState {
 public:
-  // Position (km) and velocity (km/s) of the Sun from the spacecraft in the
-  // reference frame at `seconds`; false, quietly, when the buffer does not
-  // hold it (the caller then asks the toolkit).
-  virtual bool sunStateFromBuffer(double seconds, double* state) = 0;
+  // Position (km) and, when `withVelocity`, velocity (km/s) of the Sun from
+  // the spacecraft in the reference frame at `seconds` (state[0..2], [3..5]);
+  // false, quietly, when the buffer does not hold it (the caller then asks the
+  // toolkit). Whether it holds it does not depend on `withVelocity`.
+  virtual bool sunStateFromBuffer(double seconds, double* state, bool withVelocity) = 0;
 
 protected:
   ~IBufferedSunState() = default;

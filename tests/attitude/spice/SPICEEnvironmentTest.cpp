@@ -1,5 +1,6 @@
 #include "attitude/spice/SPICEEnvironment.h"
 
+#include "attitude/config/ConfigDefinitions.h"
 #include "attitude/config/EnvironmentMgr.h"
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/spice/EnvironmentHandler.h"
@@ -21,6 +22,26 @@ namespace {
 using qent_test::SyntheticEnvironment;
 using qent_test::SyntheticKernelSet;
 
+// The toolkit's state of `name` from the Sun at the UTC seconds, in metres.
+void toolkitState(const char* name, double time, const char* frame, double metres[6]) {
+  double delta = 0.0;
+  deltet_c(time, "UTC", &delta);
+  double lightTime = 0.0;
+  spkezr_c(name, time + delta, frame, "NONE", "SUN", metres, &lightTime);
+  for (int k = 0; k < 6; ++k) metres[k] *= 1000.0;
+}
+
+// The real wrapper, counting the state queries that reach the toolkit.
+class CountingWrapper : public sims::SPICEWrapper {
+public:
+  void spice_spkezr(const char* targ, double et, const char* ref, const char* abcorr, const char* obs, double state[6],
+                    double* lt) const override {
+    ++stateQueries;
+    sims::SPICEWrapper::spice_spkezr(targ, et, ref, abcorr, obs, state, lt);
+  }
+  mutable int stateQueries = 0;
+};
+
 class SPICEEnvironmentTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -37,7 +58,21 @@ protected:
     return time + delta;
   }
 
-  sims::SPICEWrapper wrapper;
+  // Position then velocity of the object at the time, through the environment.
+  bool askState(double time, int id, double state[6]) {
+    return environment.getObjectPosition(time, id, state) && environment.getObjectVelocity(time, id, state + 3);
+  }
+
+  // The buffer on, with the cache, and a grid of `step` seconds.
+  void bufferOn(double step) {
+    using namespace sims::ConfigDefinitions;
+    module.setBool(PID_ED_USECACHE, true);
+    module.setBool(PID_ED_USEBUFFER, true);
+    module.setBool(PID_ED_NOTINBUFFERERROR, false);
+    module.setDouble(PID_ED_GENERATETIMESTEP, step);
+  }
+
+  CountingWrapper wrapper;
   qent_test::SpiceModule module{&wrapper};
   sims::MessageHandlerIF messages{&module.registry};
   sims::SPICEEnvironment environment{&wrapper, &messages};
@@ -227,11 +262,7 @@ namespace {
 // The handler over the SPICE environment with the spacecraft position and the
 // planet's frame buffered: the buffer follows the toolkit's answers.
 TEST_F(SPICEEnvironmentTest, BufferedHandlerFollowsTheToolkit) {
-  using namespace sims::ConfigDefinitions;
-  module.setBool(PID_ED_USECACHE, true);
-  module.setBool(PID_ED_USEBUFFER, true);
-  module.setBool(PID_ED_NOTINBUFFERERROR, false);
-  module.setDouble(PID_ED_GENERATETIMESTEP, 60.0);
+  bufferOn(60.0);
   auto setup = env.setup;
   setup.objects[SyntheticEnvironment::SPACECRAFT].bufferPos = true;
   setup.objects[SyntheticEnvironment::SPACECRAFT].bufferPosTimeStep = 60.0;
@@ -279,6 +310,157 @@ TEST(SPICEEnvironmentManagerTest, ManagerCreatesTheEnvironmentOverTheWrapper) {
     EXPECT_TRUE(wrapper.getPoolVariable("MK_IDENTIFIER", identifier));
   }
   SyntheticKernelSet::unloadAll();
+}
+
+}  // namespace
+
+namespace {
+
+// The environment remembers each object's last state: position and velocity
+// of one time come from one toolkit query, and a changed time, object, set-up
+// or kernel set asks the toolkit again.
+
+// Positions and velocities each asked of the toolkit directly, every time:
+// what the environment answered before it remembered states.
+class DirectEnvironment : public sims::SPICEEnvironment {
+public:
+  DirectEnvironment(const sims::SPICEWrapperIF* wrapper, sims::MessageHandlerIF* messages,
+                    const SyntheticEnvironment& env)
+      : SPICEEnvironment(wrapper, messages), names(env.objectNames) {}
+  bool getObjectPosition(double time, int id, double* position) override { return direct(time, id, 0, position); }
+  bool getObjectVelocity(double time, int id, double* velocity) override { return direct(time, id, 3, velocity); }
+
+private:
+  bool direct(double time, int id, int offset, double* out) const {
+    double state[6];
+    toolkitState(names[id].c_str(), time, "J2000", state);
+    for (int k = 0; k < 3; ++k) out[k] = state[offset + k];
+    return !failed_c();
+  }
+  std::vector<std::string> names;
+};
+
+// Each row: the time and object asked after the spacecraft's state at t, and
+// whether the toolkit is asked again. Every answer is the toolkit's, to the bit.
+TEST_F(SPICEEnvironmentTest, OneQueryServesPositionAndVelocityOfTheSameTimeAndObject) {
+  double state[6];
+  ASSERT_TRUE(askState(t, SyntheticEnvironment::SPACECRAFT, state));
+  EXPECT_EQ(wrapper.stateQueries, 1);
+  struct Case {
+    double dt;
+    int object;
+    const char* name;
+    int queries;
+  };
+  const Case cases[] = {
+      {0.0, SyntheticEnvironment::SPACECRAFT, "QENTSAT", 0},  // the same: remembered
+      {1e-3, SyntheticEnvironment::SPACECRAFT, "QENTSAT", 1},  // another time
+      {1e-3, SyntheticEnvironment::PLANET, "MARS", 1},        // another object
+      {1e-3, SyntheticEnvironment::SPACECRAFT, "QENTSAT", 0},  // each object keeps its own
+  };
+  for (const Case& c : cases) {
+    const int before = wrapper.stateQueries;
+    double expected[6];
+    toolkitState(c.name, t + c.dt, "J2000", expected);
+    ASSERT_TRUE(askState(t + c.dt, c.object, state)) << module.texts();
+    EXPECT_EQ(wrapper.stateQueries - before, c.queries) << c.name << " " << c.dt;
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(state[k], expected[k]) << c.name << " " << c.dt << " " << k;
+  }
+
+  // A new set-up with another reference frame: the same time and object is
+  // another state.
+  auto frames = env.frameNames;
+  frames[SyntheticEnvironment::J2000] = "ECLIPJ2000";
+  ASSERT_TRUE(environment.setEnvironmentSetup(env.setup, env.objectNames, frames, SyntheticEnvironment::SUN,
+                                              SyntheticEnvironment::J2000));
+  double ecliptic[6];
+  toolkitState("QENTSAT", t, "ECLIPJ2000", ecliptic);
+  ASSERT_TRUE(askState(t, SyntheticEnvironment::SPACECRAFT, state));
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(state[k], ecliptic[k]) << k;
+}
+
+// The library unloads a binary kernel under a remembered state (the kernel
+// pool does not see it): the next query goes to the toolkit, which has no
+// ephemeris left, instead of answering from memory.
+TEST_F(SPICEEnvironmentTest, AKernelUnloadedByTheLibraryForgetsTheRememberedStates) {
+  double state[6];
+  ASSERT_TRUE(askState(t, SyntheticEnvironment::EARTH, state)) << module.texts();
+  wrapper.spice_unload(SyntheticKernelSet::files().ephemeris.c_str());
+  module.clearMessages();
+  EXPECT_FALSE(environment.getObjectVelocity(t, SyntheticEnvironment::EARTH, state + 3));
+  EXPECT_EQ(wrapper.stateQueries, 2);
+  EXPECT_TRUE(module.mentions("Problem while retrieving state vector from SPICE at 2030-01-02T00:00:00"))
+      << module.texts();
+  wrapper.spice_reset();
+}
+
+// Another kernel set loaded through the toolkit directly, around the library
+// (its meta-kernel passes through the kernel pool): its ephemeris, sampled at
+// other epochs, answers the same time with another state, and the environment
+// gives that one.
+TEST_F(SPICEEnvironmentTest, AMetaKernelLoadedDirectlyForgetsTheRememberedStates) {
+  double before[6];
+  ASSERT_TRUE(askState(t, SyntheticEnvironment::EARTH, before)) << module.texts();
+  qent_test::TempDir dir;
+  qent_kernels::Period shifted;
+  shifted.startUtc = "2030-01-01T00:00:07";
+  const qent_kernels::KernelSet other = qent_kernels::writeKernelSet((dir.path() / "kernels").string(), shifted);
+  furnsh_c(other.metaKernel.c_str());
+  ASSERT_FALSE(failed_c());
+  double expected[6];
+  toolkitState("EARTH", t, "J2000", expected);
+  bool differs = false;
+  for (int k = 0; k < 6; ++k) differs = differs || expected[k] != before[k];
+  ASSERT_TRUE(differs);
+  double state[6];
+  ASSERT_TRUE(askState(t, SyntheticEnvironment::EARTH, state)) << module.texts();
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(state[k], expected[k]) << k;
+  EXPECT_EQ(wrapper.stateQueries, 2);
+}
+
+// The buffer of positions and velocities, sampled with one toolkit query per
+// object and sample time, holds exactly what the buffer of separate position
+// and velocity queries held.
+TEST_F(SPICEEnvironmentTest, TheBufferAsksOneStatePerSampleAndHoldsTheSameValues) {
+  bufferOn(30.0);
+  auto setup = env.setup;
+  const int buffered[3] = {SyntheticEnvironment::SUN, SyntheticEnvironment::PLANET, SyntheticEnvironment::SPACECRAFT};
+  for (int object : buffered) {
+    setup.objects[object].bufferPos = setup.objects[object].bufferVel = true;
+    setup.objects[object].bufferPosTimeStep = setup.objects[object].bufferVelTimeStep = 60.0;
+  }
+  const double hour = 3600.0;
+  sims::EnvironmentHandler handler(&module.registry);
+  ASSERT_TRUE(handler.setEnvironmentSetup(setup, &environment));
+  ASSERT_TRUE(handler.initialise(t, t + hour)) << module.texts();
+  // 61 sample times (every minute of the hour, both ends) for three objects.
+  EXPECT_EQ(wrapper.stateQueries, 3 * 61);
+
+  DirectEnvironment direct(&wrapper, &messages, env);
+  ASSERT_TRUE(direct.setEnvironmentSetup(env.setup, env.objectNames, env.frameNames, SyntheticEnvironment::SUN,
+                                         SyntheticEnvironment::J2000));
+  sims::EnvironmentHandler reference(&module.registry);
+  ASSERT_TRUE(reference.setEnvironmentSetup(setup, &direct));
+  ASSERT_TRUE(reference.initialise(t, t + hour)) << module.texts();
+
+  for (double dt = 0.0; dt <= hour; dt += 97.25) {
+    for (int object : buffered) {
+      double value[6];
+      double expected[6];
+      ASSERT_TRUE(handler.getObjectPosition(t + dt, object, value) &&
+                  handler.getObjectVelocity(t + dt, object, value + 3));
+      ASSERT_TRUE(reference.getObjectPosition(t + dt, object, expected) &&
+                  reference.getObjectVelocity(t + dt, object, expected + 3));
+      for (int k = 0; k < 6; ++k) EXPECT_EQ(value[k], expected[k]) << object << " " << dt << " " << k;
+    }
+    // The Sun from the spacecraft, the position alone as with the velocity.
+    double sun[6];
+    double position[6] = {7.0, 7.0, 7.0, 7.0, 7.0, 7.0};
+    ASSERT_TRUE(reference.getBufferedSunFromSpacecraft(t + dt, sun, true));
+    ASSERT_TRUE(handler.getBufferedSunFromSpacecraft(t + dt, position, false));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(position[k], sun[k]) << dt << " " << k;
+    EXPECT_EQ(position[3], 7.0);
+  }
 }
 
 }  // namespace

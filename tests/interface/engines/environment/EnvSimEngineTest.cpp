@@ -1,11 +1,13 @@
 #include "interface/engines/environment/EnvSimEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "attitude/config/HIXConfig.h"
 #include "attitude/toolkit/CSpice.h"
+#include "interface/engines/interfaces/BufferedSunState.h"
 #include "interface/engines/interfaces/IEclipseProvider.h"
 #include "interface/reporting/ReportHandler.h"
 #include "interface/session/SessionConfiguration.h"
@@ -119,6 +121,46 @@ TEST_F(EnvironmentEngine, EachTimeIsAnsweredForItself) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0].rfind("ERROR SPICE(QENTTEST)", 0), 0u) << log[0];
   EXPECT_FALSE(failed_c());
+}
+
+// A buffer of fixed answers: the Sun 120 million km along x and 160 million
+// km along y from the spacecraft (200 million km away), moving at (1, 2, 3) km/s; it counts the
+// questions with and without the velocity.
+class FixedBufferedSun : public IBufferedSunState {
+public:
+  bool sunStateFromBuffer(double, double* state, bool withVelocity) override {
+    ++(withVelocity ? withVelocityAsked : positionAsked);
+    const double answer[6] = {120e6, 160e6, 0.0, 1.0, 2.0, 3.0};
+    std::copy(answer, answer + (withVelocity ? 6 : 3), state);
+    return true;
+  }
+  int positionAsked = 0;
+  int withVelocityAsked = 0;
+};
+
+// The step's questions (flux, size, direction) need only the Sun's position:
+// the buffer is asked it once per time without the velocity; a caller of the
+// whole state still gets the velocity, from the buffer, and after that the
+// time's every question is answered from what the engine kept.
+TEST_F(EnvironmentEngine, TheStepAsksTheBufferForThePositionOnly) {
+  EnvSimEngine engine(&config, &ck, handler);
+  FixedBufferedSun buffer;
+  engine.setBufferedSunState(&buffer);
+  EXPECT_EQ(engine.getSunDistance(t), 200e6);
+  EXPECT_EQ(engine.getSunAngSize(t), std::asin(695508.0 / 200e6) * 180.0 / M_PI);
+  EXPECT_EQ(buffer.positionAsked, 1);
+  double state[6] = {};
+  ASSERT_TRUE(engine.getSunPosition(t, state));
+  const double expected[6] = {120e6, 160e6, 0.0, 1.0, 2.0, 3.0};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(state[k], expected[k]) << k;
+  EXPECT_EQ(buffer.withVelocityAsked, 1);
+  EXPECT_EQ(engine.getSunDistance(t), 200e6);
+  ASSERT_TRUE(engine.getSunPosition(t, state));
+  EXPECT_EQ(state[5], 3.0);
+  EXPECT_EQ(buffer.positionAsked + buffer.withVelocityAsked, 2);
+  // Another time: the position alone again.
+  EXPECT_EQ(engine.getSunDistance(AbsTime(t.getSeconds() + 1.0)), 200e6);
+  EXPECT_EQ(buffer.positionAsked, 2);
 }
 
 TEST_F(EnvironmentEngine, ShadowsDimTheFlux) {

@@ -1,0 +1,52 @@
+#include "attitude/toolkit/KernelChanges.h"
+
+#include "attitude/toolkit/CSpice.h"
+
+namespace sims {
+
+namespace {
+
+// The pool variables whose change by any route means other kernels: the
+// meta-kernel's list is in the pool while the toolkit loads its files, and the
+// body names decide which object a name means. Clearing the pool, and
+// unloading any text kernel (the toolkit reloads the pool), tell every agent.
+constexpr char kAgent[] = "QENT_KERNELS";
+constexpr int kNameLength = 32;
+constexpr char kWatched[][kNameLength] = {"KERNELS_TO_LOAD", "NAIF_BODY_NAME", "NAIF_BODY_CODE"};
+constexpr int kWatchedCount = static_cast<int>(sizeof kWatched / sizeof kWatched[0]);
+
+std::uint64_t generation = 0;
+bool watching = false;
+
+}  // namespace
+
+void loadKernel(const char* file) {
+  furnsh_c(file);
+  ++generation;
+}
+
+void unloadKernel(const char* file) {
+  unload_c(file);
+  ++generation;
+}
+
+void clearKernels() {
+  kclear_c();
+  ++generation;
+}
+
+std::uint64_t kernelGeneration() {
+  if (failed_c()) return ++generation;
+  if (!watching) {
+    swpool_c(kAgent, kWatchedCount, kNameLength, kWatched);
+    if (failed_c()) return ++generation;
+    watching = true;
+  }
+  SpiceBoolean update = 0;
+  cvpool_c(kAgent, &update);
+  // A new watch's first answer is always "changed".
+  if (update != 0 || failed_c()) ++generation;
+  return generation;
+}
+
+}  // namespace sims

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sims {
+
+// The library's own loads, unloads and clears of kernels go through these
+// three, which call the toolkit (furnsh_c, unload_c, kclear_c) and count the
+// change, so that answers remembered from the toolkit can tell they may be
+// stale. Their errors are the toolkit's, left pending as it leaves them.
+void loadKernel(const char* file);
+void unloadKernel(const char* file);
+void clearKernels();
+
+// A number that changes whenever the loaded kernels may have changed since it
+// was last read: a call above, or news from a kernel-pool watcher (a
+// meta-kernel loaded, the body names changed, the pool cleared or a text
+// kernel unloaded, by anyone). A binary kernel loaded or unloaded directly
+// through the toolkit, around the three calls above, is not seen. With a
+// toolkit error pending it is a new number at each call: nothing remembered
+// is trusted then.
+std::uint64_t kernelGeneration();
+
+}  // namespace sims
