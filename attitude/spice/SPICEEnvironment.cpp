@@ -282,7 +282,7 @@ bool SPICEEnvironment::objectState(double time, double et, int id, const double*
   }
   last.valid = true;
   last.et = et;
-  last.kernels = kernelGeneration();
+  last.kernels = countedKernelGeneration();
   state = last.state;
   return true;
 }

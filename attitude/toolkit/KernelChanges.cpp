@@ -49,4 +49,10 @@ std::uint64_t kernelGeneration() {
   return generation;
 }
 
+std::uint64_t countedKernelGeneration() {
+  // A new watch's first poll says "changed": take it now rather than at the
+  // first answer that could serve again.
+  return watching ? generation : kernelGeneration();
+}
+
 }  // namespace sims

@@ -21,4 +21,10 @@ void clearKernels();
 // is trusted then.
 std::uint64_t kernelGeneration();
 
+// The number as last counted, without asking the pool watcher: the stamp of an
+// answer just taken from the toolkit. A change not counted yet leaves the stamp
+// older than the next kernelGeneration(), which only costs asking again; the
+// poll is kept for the moment a remembered answer would be used.
+std::uint64_t countedKernelGeneration();
+
 }  // namespace sims
