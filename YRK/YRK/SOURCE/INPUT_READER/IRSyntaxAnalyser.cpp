@@ -56,10 +56,9 @@ class Lexer {
       string_ = nullptr;
       return true;
     }
-    const size_t length = std::strlen(string_->text);
-    if (length < IR_MAX_TOKEN) {
-      string_->text[length] = c;
-      string_->text[length + 1] = '\0';
+    if (stringLength_ < IR_MAX_TOKEN) {
+      string_->text[stringLength_++] = c;
+      string_->text[stringLength_] = '\0';
     } else if (string_->textCut == 0) {
       string_->textCut = 1;
       IRSetExplicitLineNumber(line);
@@ -72,14 +71,14 @@ class Lexer {
     if (label_ == nullptr) {
       label_ = add(IR_COMPONENT_LABEL, line);
       if (label_ == nullptr) return false;
+      labelLength_ = 0;
     }
-    const size_t length = std::strlen(label_->text);
-    if (length >= IR_MAX_TOKEN) {
+    if (labelLength_ >= IR_MAX_TOKEN) {
       refuse(line, "Too many characters in label %s...", label_->text);
       return false;
     }
-    label_->text[length] = c;
-    label_->text[length + 1] = '\0';
+    label_->text[labelLength_++] = c;
+    label_->text[labelLength_] = '\0';
     return true;
   }
 
@@ -112,6 +111,7 @@ class Lexer {
     if (isQuote(c)) {
       label_ = nullptr;
       string_ = add(IR_COMPONENT_STRING, line);
+      stringLength_ = 0;
       return string_ != nullptr;
     }
     if (c == ' ' || c == '\t' || (strict_ && (c == ',' || c == '[' || c == ']'))) {
@@ -130,6 +130,10 @@ class Lexer {
   YRKLineCursor lines_;
   IRComponent_t* string_ = nullptr;  // the string being read
   IRComponent_t* label_ = nullptr;   // the label being read
+  // Characters of the string and the label being read, so that a character is
+  // added without measuring the text again.
+  size_t stringLength_ = 0;
+  size_t labelLength_ = 0;
   int bracketLine_ = 0;              // line of the open "[" (0: none open)
   int parenthesisLine_ = 0;          // line of the open "("
 };

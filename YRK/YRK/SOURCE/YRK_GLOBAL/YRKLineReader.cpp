@@ -8,7 +8,9 @@
 bool YRKReadLine(FILE* stream, YRKLine_t* line) {
   size_t n = 0;
   int c = 0;
-  while (n < YRK_LINE_BUFFER_SIZE - 1 && (c = std::getc(stream)) != EOF) {
+  // A stream is read by one reader at a time: the unlocked read spares a lock
+  // per character.
+  while (n < YRK_LINE_BUFFER_SIZE - 1 && (c = getc_unlocked(stream)) != EOF) {
     line->text[n++] = static_cast<char>(c);
     if (c == '\n') break;
   }
