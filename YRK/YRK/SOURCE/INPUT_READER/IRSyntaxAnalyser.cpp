@@ -1,6 +1,7 @@
 // Lexing of a logical line and keyword detection.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
@@ -41,7 +42,7 @@ class Lexer {
   }
 
   IRComponent_t* add(int type, int line) {
-    IRComponent_t* component = IRNewRecord(list_->components, list_->nrOfComponents);
+    IRComponent_t* component = IRNewComponent(list_);
     if (component != nullptr) {
       component->type = type;
       component->lineNumber = line;
@@ -185,13 +186,69 @@ void IRSyntaxAnalyserProcessLine(const char* line, IRComponentList_t* components
   IRFreeComponents(components);
 }
 
+namespace {
+
+// The records kept while a record scope is alive.
+struct KeptRecords {
+  int scopes = 0;
+  std::vector<IRComponent_t*> components;
+  std::vector<IRSyntaxItem_t*> items;
+};
+
+KeptRecords kept;
+
+template <typename T>
+void freeEach(std::vector<T*>& records) {
+  for (T* record : records) IRFreeMemory(record);
+  records.clear();
+}
+
+template <typename T>
+T* newRecord(std::vector<T*>& spare, T**& list, int& count) {
+  if (spare.empty()) return IRNewRecord(list, count);
+  if (!IRGrowList(list, count)) return nullptr;
+  T* record = spare.back();
+  spare.pop_back();
+  std::memset(static_cast<void*>(record), 0, sizeof(T));
+  list[count++] = record;
+  return record;
+}
+
+// Frees a line's list, keeping its records while a scope is alive.
+template <typename T>
+void release(std::vector<T*>& spare, T**& list, int& count) {
+  if (kept.scopes == 0) return IRFreeList(list, count);
+  spare.insert(spare.end(), list, list + count);
+  IRFreeMemory(list);
+  list = nullptr;
+  count = 0;
+}
+
+}  // namespace
+
+IRSyntaxRecordScope::IRSyntaxRecordScope() { ++kept.scopes; }
+
+IRSyntaxRecordScope::~IRSyntaxRecordScope() {
+  if (--kept.scopes > 0) return;
+  freeEach(kept.components);
+  freeEach(kept.items);
+}
+
+IRComponent_t* IRNewComponent(IRComponentList_t* components) {
+  return newRecord(kept.components, components->components, components->nrOfComponents);
+}
+
+IRSyntaxItem_t* IRNewSyntaxItem(IRSyntaxData_t* syntaxData) {
+  return newRecord(kept.items, syntaxData->items, syntaxData->nrOfItems);
+}
+
 void IRFreeComponents(IRComponentList_t* components) {
-  IRFreeList(components->components, components->nrOfComponents);
+  release(kept.components, components->components, components->nrOfComponents);
 }
 
 void IRFreeItems(IRSyntaxData_t* syntaxData) {
   for (int i = 0; i < syntaxData->nrOfItems; ++i) IRFreeMemory(syntaxData->items[i]->longValue);
-  IRFreeList(syntaxData->items, syntaxData->nrOfItems);
+  release(kept.items, syntaxData->items, syntaxData->nrOfItems);
 }
 
 void IRinitSyntaxElements(IRSyntaxIterator_t* iterator, IRSyntaxItem_t** items, int count) {
