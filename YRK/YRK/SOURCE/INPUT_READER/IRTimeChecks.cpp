@@ -1,8 +1,6 @@
 // Absolute and relative times checked against the current file's window.
 #include "YRK/YRK/SOURCE/INPUT_READER/IRTimeChecks.h"
 
-#include <cstring>
-
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileLevels.h"
@@ -77,58 +75,15 @@ bool insideWindow(const char* text, double t, double delta, const Formatter& for
   return insideBound(true, text, t + delta, delta, format) && insideBound(false, text, t + delta, delta, format);
 }
 
-// The answers for the last texts parsed: the grammar's item checks and the
-// statements parse each item of an entry up to four times, as a date, as a
-// relative time and for its value. An answer depends on the text alone, and
-// on whether input milliseconds count.
-struct ParsedTime {
-  bool known = false;
-  char text[IR_TEXT_SIZE] = "";
-  int allowMilliSecs = 0;
-  bool parsed = false;
-  YRKTimeType_t type = YRK_RELATIVE_TIME;
-  double value = 0;
+}  // namespace
 
-  bool holds(const char* candidate) const {
-    return known && allowMilliSecs == YRKInputAllowMilliSecs && std::strcmp(text, candidate) == 0;
-  }
-};
-
-const int kParsedTimes = 4;
-ParsedTime parsedTimes[kParsedTimes];
-int nextParsedTime = 0;  // the slot the next new text takes
-
-bool parse(const char* text, YRKTimeType_t* type, double* value) {
+bool IRParseTime(const char* text, YRKTimeType_t* type, double* value) {
   YRKTimeFormat_t format;
   *value = 0;
   if (YRKCheckIfDateTime(text, type, &format, value)) return true;
   *type = YRK_RELATIVE_TIME;
   *value = 0;
   return false;
-}
-
-const ParsedTime* parsedTime(const char* text) {
-  for (const ParsedTime& known : parsedTimes)
-    if (known.holds(text)) return &known;
-  const size_t length = std::strlen(text);
-  if (length >= IR_TEXT_SIZE) return nullptr;
-  ParsedTime& slot = parsedTimes[nextParsedTime];
-  nextParsedTime = (nextParsedTime + 1) % kParsedTimes;
-  slot.parsed = parse(text, &slot.type, &slot.value);
-  std::memcpy(slot.text, text, length + 1);
-  slot.allowMilliSecs = YRKInputAllowMilliSecs;
-  slot.known = true;
-  return &slot;
-}
-
-}  // namespace
-
-bool IRParseTime(const char* text, YRKTimeType_t* type, double* value) {
-  const ParsedTime* known = text != nullptr ? parsedTime(text) : nullptr;
-  if (known == nullptr) return parse(text, type, value);
-  *type = known->type;
-  *value = known->value;
-  return known->parsed;
 }
 
 int IRCheckAbsoluteTime(const char* text, double delta, double* time) {
