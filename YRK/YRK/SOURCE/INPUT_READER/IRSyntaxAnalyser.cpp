@@ -209,7 +209,10 @@ T* newRecord(std::vector<T*>& spare, T**& list, int& count) {
   if (!IRGrowList(list, count)) return nullptr;
   T* record = spare.back();
   spare.pop_back();
-  std::memset(static_cast<void*>(record), 0, sizeof(T));
+  // A copy of a zero record, which compilers make a few wide stores where a
+  // fill of this size became a slow string instruction.
+  static const T zero{};
+  std::memcpy(static_cast<void*>(record), static_cast<const void*>(&zero), sizeof(T));
   list[count++] = record;
   return record;
 }
