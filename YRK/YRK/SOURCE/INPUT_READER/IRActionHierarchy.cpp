@@ -10,7 +10,6 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCrossCheckCommon.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRDataChecker.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -18,16 +17,14 @@ namespace {
 const int kMaxLevel = 998;
 
 // The chain of action labels from the top call down to the level being
-// checked, and whether any level failed.
-char (*actionLabelList)[IR_LABEL_SIZE] = nullptr;
-size_t allocatedLabelData = 0;
+// checked (a level past kMaxLevel is refused before it takes a slot), and
+// whether any level failed. The chain is a fixed array: every timeline entry's
+// call is walked, and a chain allocated and freed per call cost more than the
+// walk.
+char actionLabelList[kMaxLevel + 1][IR_LABEL_SIZE];
 int errorFound = 0;
 
-void resetChain() {
-  IRFreeSafeMemory(reinterpret_cast<void**>(&actionLabelList));
-  allocatedLabelData = 0;
-  errorFound = 0;
-}
+void resetChain() { errorFound = 0; }
 
 bool hasFixedDefault(const DRParameter_s* parameter) {
   return parameter->hasDefault != 0 && parameter->defaultValue != nullptr && parameter->defaultValue->fixed != 0;
@@ -80,9 +77,6 @@ class Level {
   // The action's label at its level of the chain; the labels above are known
   // to differ from each other, so only the new one can repeat one of them.
   bool onNewChainSlot() {
-    void* grown = IRMaxAllocateMemory(actionLabelList, level_, &allocatedLabelData, IR_LABEL_SIZE, __FILE__, __LINE__);
-    if (grown == nullptr) return false;
-    actionLabelList = static_cast<char(*)[IR_LABEL_SIZE]>(grown);
     YRKSafeStrCopy(actionLabelList[level_], IR_LABEL_SIZE, action_->label);
     for (int i = 0; i < level_; ++i) {
       if (!YRKCompareLabels(actionLabelList[i], action_->label)) continue;

@@ -1,7 +1,9 @@
 // Records in their initial states and the list adders of the creation interface.
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileLevels.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
@@ -59,10 +61,35 @@ IRTimelineEntry_s* newEntry(int timeKind, int entryKind) {
   return entry;
 }
 
+// The timeline and pointing lists grow by doubling: a long timeline holds
+// hundreds of thousands of entries, and the heap cannot grow the array in place
+// between the entries' own blocks, so the reader's steps of 64 copied it once
+// per 64 entries. As with those steps, the array is resized whenever the count
+// is a multiple of 64, to room for at least 64 more, so a list any other code
+// built or shrank stays valid; the room is rounded up to 64 times a power of
+// two, so that a resize to the size the array already has moves nothing.
+int entryListCapacity(int count) {
+  const int maxSteps = std::numeric_limits<int>::max() / (2 * IR_ARRAY_STEP);
+  int steps = 1;
+  while (steps <= count / IR_ARRAY_STEP && steps <= maxSteps) steps *= 2;
+  return std::max(steps * IR_ARRAY_STEP, count + IR_ARRAY_STEP);
+}
+
+bool appendEntry(IRTimelineEntry_s**& list, int& count, IRTimelineEntry_s* entry) {
+  if (count % IR_ARRAY_STEP == 0) {
+    void* grown = IRResizeArray(list, entryListCapacity(count), static_cast<int>(sizeof(IRTimelineEntry_s*)),
+                                __FILE__, __LINE__);
+    if (grown == nullptr) return false;
+    list = static_cast<IRTimelineEntry_s**>(grown);
+  }
+  list[count++] = entry;
+  return true;
+}
+
 IRTimelineEntry_s* addTo(IRTimelineEntry_s**& list, int& count, int timeKind, int entryKind) {
   IRTimelineEntry_s* entry = newEntry(timeKind, entryKind);
   if (entry == nullptr) return nullptr;
-  if (!IRAppend(list, count, entry)) {
+  if (!appendEntry(list, count, entry)) {
     IRFreeTimelineEntry(entry);
     return nullptr;
   }
@@ -95,11 +122,11 @@ IRTimelineEntry_s* IRAddPointingRequest(int timeKind, int entryKind) {
 }
 
 IRTimelineEntry_s** IRAddExistingTimelineEntry(IRTimelineEntry_s* entry) {
-  return IRAppend(IRTimelineEntry, IRNrOfTimelineEntries, entry) ? IRTimelineEntry : nullptr;
+  return appendEntry(IRTimelineEntry, IRNrOfTimelineEntries, entry) ? IRTimelineEntry : nullptr;
 }
 
 IRTimelineEntry_s** IRAddExistingPointingRequest(IRTimelineEntry_s* entry) {
-  return IRAppend(IRPointingRequest, IRNrOfPointingRequests, entry) ? IRPointingRequest : nullptr;
+  return appendEntry(IRPointingRequest, IRNrOfPointingRequests, entry) ? IRPointingRequest : nullptr;
 }
 
 IRTimelineEntry_s* IRCreateNewTimelineWithAction(IRActionDef_t* actionDef) {

@@ -153,20 +153,22 @@ class LineReader : public YRKLogicalLineReader {
       text.push_back('\0');
       IRHandlePORLine(text.data(), pending.nrOfPhysicalLines, pending.lineNumbers.data(), pending.offsets.data());
     } else {
-      std::string text = pending.text;
+      // The line is analysed in place; only an embedded line loses its prefix.
+      const char* text = pending.text.c_str();
       if (embedded_) {
-        text.erase(0, std::min(kEmbeddedPrefix, text.size()));
+        text += std::min(kEmbeddedPrefix, pending.text.size());
         for (int& offset : pending.offsets) offset = offset > static_cast<int>(kEmbeddedPrefix)
                                                            ? offset - static_cast<int>(kEmbeddedPrefix)
                                                            : 0;
       }
-      IRSyntaxAnalyserProcessLine(text.c_str(), &components_, &syntax_, pending.nrOfPhysicalLines,
+      IRSyntaxAnalyserProcessLine(text, &components_, &syntax_, pending.nrOfPhysicalLines,
                                   pending.lineNumbers.data(), pending.offsets.data(), type_,
                                   embedded_ ? 1 : 0, kTextTimelineType);
     }
     clearPending();
   }
 
+  IRSyntaxRecordScope records_;  // first, so that it outlives the lists below
   int type_;
   bool por_;
   bool strictPTR_;

@@ -23,6 +23,14 @@ void* IRReallocateMemory(void* array, int count, int elementSize, const char* fi
   return grown;
 }
 
+void* IRResizeArray(void* array, int capacity, int elementSize, const char* file, int line) {
+  // One step of `capacity` elements from an empty count is exactly that size.
+  void* resized =
+      YRKGrowArray(YRK_MEMORY_USER_IR, array, 0, static_cast<size_t>(elementSize), capacity, file, line);
+  if (resized == nullptr) outOfMemory();
+  return resized;
+}
+
 void* IRMaxAllocateMemory(void* buffer, int count, size_t* capacity, int elementSize, const char* file, int line) {
   int failed = 0;
   void* grown = YRKEnsureCapacity(YRK_MEMORY_USER_IR, buffer, count, capacity, static_cast<size_t>(elementSize),

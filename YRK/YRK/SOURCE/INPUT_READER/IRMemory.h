@@ -15,6 +15,9 @@ void* IRAllocateMemory(size_t size, const char* file, int line);
 // (count / 64 + 1) x 64 elements; otherwise returns it unchanged. Null after the
 // Fatal report; the old array then stays valid.
 void* IRReallocateMemory(void* array, int count, int elementSize, const char* file, int line);
+// Makes an array (null: a new one) hold exactly `capacity` elements; null after
+// the Fatal report (the old array then stays valid).
+void* IRResizeArray(void* array, int capacity, int elementSize, const char* file, int line);
 // Makes a buffer whose byte capacity the caller keeps hold the same rounded
 // number of elements; null after the Fatal report (the old buffer stays valid).
 void* IRMaxAllocateMemory(void* buffer, int count, size_t* capacity, int elementSize, const char* file, int line);

@@ -1,5 +1,6 @@
 // Sorting the timeline entries and pointing requests into execution order.
 #include <algorithm>
+#include <cmath>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
@@ -94,6 +95,22 @@ int compareEntries(const IRTimelineEntry_s* a, const IRTimelineEntry_s* b) {
   return ascending(a->sequenceNumber, b->sequenceNumber);
 }
 
+// True when the sort would leave the list as it is, which most timelines are:
+// every entry has a time (a number) and none is a pointing start or end
+// request, so that the order is by time then sequence number, a strict weak
+// order, and no entry comes before the one it follows. Any other list (mixed
+// untimed entries, start and end requests, whose rules are not transitive)
+// goes through the sort, whose answer for it depends on how it merges.
+bool inTimeOrder(IRTimelineEntry_s* const* list, int count) {
+  for (int i = 0; i < count; ++i) {
+    const IRTimelineEntry_s* entry = list[i];
+    double time = 0;
+    if (!sortTime(entry, &time) || std::isnan(time) || isStartRequest(entry) || isEndRequest(entry)) return false;
+    if (i > 0 && compareEntries(entry, list[i - 1]) < 0) return false;
+  }
+  return true;
+}
+
 void resolveExecutionTimes(IRTimelineEntry_s** list, int count, double refDate) {
   if (CRGetYRKBooleanSetting(GET_EVENT_EXEC_TIME) == 0) return;
   for (int i = 0; i < count; ++i) {
@@ -112,6 +129,7 @@ void sortList(IRTimelineEntry_s** list, int count, double refDate, int keepSeque
   resolveExecutionTimes(list, count, refDate);
   // A stable sort: entries that compare equal (a re-sort of clones sharing a
   // number) keep their order instead of breaking the sort's contract.
+  if (inTimeOrder(list, count)) return;
   std::stable_sort(list, list + count, [](const IRTimelineEntry_s* a, const IRTimelineEntry_s* b) {
     return compareEntries(a, b) < 0;
   });

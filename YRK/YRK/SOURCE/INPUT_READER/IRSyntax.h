@@ -87,6 +87,22 @@ YRKBool_t IRAnalyseLine(const char* line, IRComponentList_t* components, IRSynta
 void IRFreeComponents(IRComponentList_t* components);
 void IRFreeItems(IRSyntaxData_t* syntaxData);
 
+// While one of these is alive, the component and item records that the two
+// functions above free are kept and handed out again, zero-filled, for the
+// next lines: a file's lines need a few tens of records each, and allocating
+// and freeing them line by line cost more than the analysis. The last one to
+// go frees what was kept. A file reader holds one while it reads.
+class IRSyntaxRecordScope {
+ public:
+  IRSyntaxRecordScope();
+  ~IRSyntaxRecordScope();
+  IRSyntaxRecordScope(const IRSyntaxRecordScope&) = delete;
+  IRSyntaxRecordScope& operator=(const IRSyntaxRecordScope&) = delete;
+};
+// A zero-filled record appended to a line's list: a kept one when there is one.
+IRComponent_t* IRNewComponent(IRComponentList_t* components);
+IRSyntaxItem_t* IRNewSyntaxItem(IRSyntaxData_t* syntaxData);
+
 void IRinitSyntaxElements(IRSyntaxIterator_t* iterator, IRSyntaxItem_t** items, int count);
 IRSyntaxItem_t* IRgetNextSyntaxElement(IRSyntaxIterator_t* iterator);
 

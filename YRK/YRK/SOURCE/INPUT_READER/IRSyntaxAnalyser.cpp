@@ -1,6 +1,7 @@
 // Lexing of a logical line and keyword detection.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
@@ -41,7 +42,7 @@ class Lexer {
   }
 
   IRComponent_t* add(int type, int line) {
-    IRComponent_t* component = IRNewRecord(list_->components, list_->nrOfComponents);
+    IRComponent_t* component = IRNewComponent(list_);
     if (component != nullptr) {
       component->type = type;
       component->lineNumber = line;
@@ -56,10 +57,9 @@ class Lexer {
       string_ = nullptr;
       return true;
     }
-    const size_t length = std::strlen(string_->text);
-    if (length < IR_MAX_TOKEN) {
-      string_->text[length] = c;
-      string_->text[length + 1] = '\0';
+    if (stringLength_ < IR_MAX_TOKEN) {
+      string_->text[stringLength_++] = c;
+      string_->text[stringLength_] = '\0';
     } else if (string_->textCut == 0) {
       string_->textCut = 1;
       IRSetExplicitLineNumber(line);
@@ -72,14 +72,14 @@ class Lexer {
     if (label_ == nullptr) {
       label_ = add(IR_COMPONENT_LABEL, line);
       if (label_ == nullptr) return false;
+      labelLength_ = 0;
     }
-    const size_t length = std::strlen(label_->text);
-    if (length >= IR_MAX_TOKEN) {
+    if (labelLength_ >= IR_MAX_TOKEN) {
       refuse(line, "Too many characters in label %s...", label_->text);
       return false;
     }
-    label_->text[length] = c;
-    label_->text[length + 1] = '\0';
+    label_->text[labelLength_++] = c;
+    label_->text[labelLength_] = '\0';
     return true;
   }
 
@@ -112,6 +112,7 @@ class Lexer {
     if (isQuote(c)) {
       label_ = nullptr;
       string_ = add(IR_COMPONENT_STRING, line);
+      stringLength_ = 0;
       return string_ != nullptr;
     }
     if (c == ' ' || c == '\t' || (strict_ && (c == ',' || c == '[' || c == ']'))) {
@@ -130,6 +131,10 @@ class Lexer {
   YRKLineCursor lines_;
   IRComponent_t* string_ = nullptr;  // the string being read
   IRComponent_t* label_ = nullptr;   // the label being read
+  // Characters of the string and the label being read, so that a character is
+  // added without measuring the text again.
+  size_t stringLength_ = 0;
+  size_t labelLength_ = 0;
   int bracketLine_ = 0;              // line of the open "[" (0: none open)
   int parenthesisLine_ = 0;          // line of the open "("
 };
@@ -181,13 +186,72 @@ void IRSyntaxAnalyserProcessLine(const char* line, IRComponentList_t* components
   IRFreeComponents(components);
 }
 
+namespace {
+
+// The records kept while a record scope is alive.
+struct KeptRecords {
+  int scopes = 0;
+  std::vector<IRComponent_t*> components;
+  std::vector<IRSyntaxItem_t*> items;
+};
+
+KeptRecords kept;
+
+template <typename T>
+void freeEach(std::vector<T*>& records) {
+  for (T* record : records) IRFreeMemory(record);
+  records.clear();
+}
+
+template <typename T>
+T* newRecord(std::vector<T*>& spare, T**& list, int& count) {
+  if (spare.empty()) return IRNewRecord(list, count);
+  if (!IRGrowList(list, count)) return nullptr;
+  T* record = spare.back();
+  spare.pop_back();
+  // A copy of a zero record, which compilers make a few wide stores where a
+  // fill of this size became a slow string instruction.
+  static const T zero{};
+  std::memcpy(static_cast<void*>(record), static_cast<const void*>(&zero), sizeof(T));
+  list[count++] = record;
+  return record;
+}
+
+// Frees a line's list, keeping its records while a scope is alive.
+template <typename T>
+void release(std::vector<T*>& spare, T**& list, int& count) {
+  if (kept.scopes == 0) return IRFreeList(list, count);
+  spare.insert(spare.end(), list, list + count);
+  IRFreeMemory(list);
+  list = nullptr;
+  count = 0;
+}
+
+}  // namespace
+
+IRSyntaxRecordScope::IRSyntaxRecordScope() { ++kept.scopes; }
+
+IRSyntaxRecordScope::~IRSyntaxRecordScope() {
+  if (--kept.scopes > 0) return;
+  freeEach(kept.components);
+  freeEach(kept.items);
+}
+
+IRComponent_t* IRNewComponent(IRComponentList_t* components) {
+  return newRecord(kept.components, components->components, components->nrOfComponents);
+}
+
+IRSyntaxItem_t* IRNewSyntaxItem(IRSyntaxData_t* syntaxData) {
+  return newRecord(kept.items, syntaxData->items, syntaxData->nrOfItems);
+}
+
 void IRFreeComponents(IRComponentList_t* components) {
-  IRFreeList(components->components, components->nrOfComponents);
+  release(kept.components, components->components, components->nrOfComponents);
 }
 
 void IRFreeItems(IRSyntaxData_t* syntaxData) {
   for (int i = 0; i < syntaxData->nrOfItems; ++i) IRFreeMemory(syntaxData->items[i]->longValue);
-  IRFreeList(syntaxData->items, syntaxData->nrOfItems);
+  release(kept.items, syntaxData->items, syntaxData->nrOfItems);
 }
 
 void IRinitSyntaxElements(IRSyntaxIterator_t* iterator, IRSyntaxItem_t** items, int count) {

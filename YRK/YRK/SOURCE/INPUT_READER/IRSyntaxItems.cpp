@@ -58,7 +58,7 @@ class ItemAnalyser {
   }
 
   IRSyntaxItem_t* newItem(const IRComponent_t* c) {
-    IRSyntaxItem_t* item = IRNewRecord(data_->items, data_->nrOfItems);
+    IRSyntaxItem_t* item = IRNewSyntaxItem(data_);
     if (item == nullptr) return nullptr;
     item->isLabel = c->type == IR_COMPONENT_LABEL ? 1 : 0;
     YRKSafeStrCopy(item->text, sizeof item->text, c->text);

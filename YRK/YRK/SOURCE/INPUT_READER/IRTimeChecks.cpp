@@ -1,10 +1,13 @@
 // Absolute and relative times checked against the current file's window.
 #include "YRK/YRK/SOURCE/INPUT_READER/IRTimeChecks.h"
 
+#include <cstring>
+
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileLevels.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKCharacters.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
 namespace {
@@ -75,15 +78,54 @@ bool insideWindow(const char* text, double t, double delta, const Formatter& for
   return insideBound(true, text, t + delta, delta, format) && insideBound(false, text, t + delta, delta, format);
 }
 
-}  // namespace
-
-bool IRParseTime(const char* text, YRKTimeType_t* type, double* value) {
+bool parseTime(const char* text, YRKTimeType_t* type, double* value) {
   YRKTimeFormat_t format;
   *value = 0;
   if (YRKCheckIfDateTime(text, type, &format, value)) return true;
   *type = YRK_RELATIVE_TIME;
   *value = 0;
   return false;
+}
+
+// The answers for the last two time texts (a digit or a sign first) parsed:
+// the grammar's item checks and the statements parse the time of an entry up
+// to four times. An answer depends on the text, and on whether input
+// milliseconds count.
+struct ParsedTime {
+  size_t length = 0;  // 0: nothing parsed yet
+  char text[IR_TEXT_SIZE] = "";
+  int allowMilliSecs = 0;
+  bool parsed = false;
+  YRKTimeType_t type = YRK_RELATIVE_TIME;
+  double value = 0;
+};
+
+ParsedTime parsedTimes[2];
+int nextParsedTime = 0;  // the slot the next new text takes
+
+}  // namespace
+
+bool IRParseTime(const char* text, YRKTimeType_t* type, double* value) {
+  const bool timeLike = text != nullptr && (YRKIsDigit(text[0]) || text[0] == '-' || text[0] == '+');
+  const size_t length = timeLike ? std::strlen(text) : 0;
+  if (length == 0 || length >= IR_TEXT_SIZE) return parseTime(text, type, value);
+  for (const ParsedTime& known : parsedTimes) {
+    if (known.length != length || known.allowMilliSecs != YRKInputAllowMilliSecs ||
+        std::memcmp(known.text, text, length) != 0)
+      continue;
+    *type = known.type;
+    *value = known.value;
+    return known.parsed;
+  }
+  ParsedTime& slot = parsedTimes[nextParsedTime];
+  nextParsedTime = 1 - nextParsedTime;
+  slot.parsed = parseTime(text, &slot.type, &slot.value);
+  std::memcpy(slot.text, text, length + 1);
+  slot.length = length;
+  slot.allowMilliSecs = YRKInputAllowMilliSecs;
+  *type = slot.type;
+  *value = slot.value;
+  return slot.parsed;
 }
 
 int IRCheckAbsoluteTime(const char* text, double delta, double* time) {

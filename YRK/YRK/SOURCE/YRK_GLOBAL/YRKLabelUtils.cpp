@@ -139,7 +139,21 @@ YRKBool_t YRKCheckIfParamString(const char* text) { return std::strlen(text) <= 
 
 YRKBool_t YRKCheckIfValidChar(char character) {
   if (YRKIsLetter(character) || YRKIsDigit(character)) return 1;
-  return character != '\0' && std::strchr("%'*+-./:^_", character) != nullptr ? 1 : 0;
+  switch (character) {
+    case '%':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '/':
+    case ':':
+    case '^':
+    case '_':
+      return 1;
+    default:
+      return 0;
+  }
 }
 
 YRKBool_t YRKContainsSpecial(const char* text) {

@@ -6,13 +6,22 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
 bool YRKReadLine(FILE* stream, YRKLine_t* line) {
-  size_t n = 0;
-  int c = 0;
-  while (n < YRK_LINE_BUFFER_SIZE - 1 && (c = std::getc(stream)) != EOF) {
-    line->text[n++] = static_cast<char>(c);
-    if (c == '\n') break;
+  // The library's line read stops where this one does (after a line end, or
+  // at a full buffer) but tells only where its text ends, which a NUL byte
+  // read hides. The buffer is filled with line ends first, so the NUL it puts
+  // after the piece is the last NUL of the buffer.
+  char* text = line->text;
+  std::memset(text, '\n', YRK_LINE_BUFFER_SIZE);
+  if (std::fgets(text, YRK_LINE_BUFFER_SIZE, stream) == nullptr) {
+    text[0] = '\0';
+    line->length = 0;
+    return false;
   }
-  line->text[n] = '\0';
+  size_t n = std::strlen(text);
+  // A piece ends with its line end or fills the buffer; any other end is the
+  // end of the file or a NUL byte read.
+  const bool whole = n == YRK_LINE_BUFFER_SIZE - 1 || (n > 0 && text[n - 1] == '\n');
+  if (!whole) n = static_cast<size_t>(static_cast<const char*>(memrchr(text, '\0', YRK_LINE_BUFFER_SIZE)) - text);
   line->length = n;
   return n > 0;
 }

@@ -247,6 +247,9 @@ YRKBool_t YRKCheckIfDateTime(const char* text, YRKTimeType_t* type, YRKTimeForma
       {YRKCheckIfMDBTime, YRK_RELATIVE_TIME, YRK_TIME_FORMAT_MDB},
       {YRKCheckIfPTRTime, YRK_RELATIVE_TIME, YRK_TIME_FORMAT_PTR},
   };
+  // Every syntax starts with a digit or a sign: the labels that the timeline
+  // grammar asks about first are none of them.
+  if (text == nullptr || !(YRKIsDigit(text[0]) || text[0] == '-' || text[0] == '+')) return 0;
   for (const auto& entry : order) {
     double result = 0.0;
     if (entry.recogniser(text, &result)) {

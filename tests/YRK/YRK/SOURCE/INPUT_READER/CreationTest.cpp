@@ -187,6 +187,46 @@ TEST_F(CreationTest, FreeingAnEntryReleasesEverythingItOwns) {
   EXPECT_EQ(YRKFaultCount[0], 0);
 }
 
+// The entry lists double: sized 64, 128, 256, 512 slots as they pass those
+// counts. A list that other code built in steps of 64 (192 slots for 192
+// entries), or that shrank, still gets room at the next multiple of 64.
+TEST_F(CreationTest, EntryListsDoubleAndStayValidAfterOtherGrowthOrAShrink) {
+  yrk_test::TrackedMemoryScope tracked;
+  const uint64_t before = readerBlocks();
+  const size_t slot = sizeof(IRTimelineEntry_s*);
+  auto slots = [&]() { return yrk_test::TrackedMemoryScope::blockSize(IRTimelineEntry) / slot; };
+  auto addUpTo = [&](int count) {
+    while (IRNrOfTimelineEntries < count) ASSERT_NE(IRAddTimelineEntry(IR_TIME_ENTRY, IR_COMMENT_ENTRY), nullptr);
+  };
+  const std::pair<int, size_t> sizes[] = {{1, 64}, {64, 64}, {65, 128}, {128, 128}, {129, 256}, {257, 512}};
+  for (const auto& [count, expected] : sizes) {
+    addUpTo(count);
+    EXPECT_EQ(slots(), expected) << count << " entries";
+  }
+  // A shrink to 64 entries: the next one resizes to 128 slots, not past the old 512.
+  for (int i = 64; i < IRNrOfTimelineEntries; ++i) IRCleanupEntry(IRTimelineEntry[i]);
+  IRNrOfTimelineEntries = 64;
+  addUpTo(65);
+  EXPECT_EQ(slots(), 128u);
+  InputReaderCleanup();
+
+  // 192 entries in 192 slots, as steps of 64 leave them, then one more.
+  for (int i = 0; i < 192; ++i) {
+    void* grown = IRReallocateMemory(IRTimelineEntry, IRNrOfTimelineEntries, static_cast<int>(slot), __FILE__, __LINE__);
+    ASSERT_NE(grown, nullptr);
+    IRTimelineEntry = static_cast<IRTimelineEntry_s**>(grown);
+    IRTimelineEntry[IRNrOfTimelineEntries++] = IRCreateTimelineEntryWithObs(IRCreateNewObsDefinition());
+  }
+  ASSERT_EQ(slots(), 192u);
+  IRTimelineEntry_s* extra = IRCreateTimelineEntryWithObs(IRCreateNewObsDefinition());
+  ASSERT_NE(IRAddExistingTimelineEntry(extra), nullptr);
+  EXPECT_EQ(slots(), 256u);
+  EXPECT_EQ(IRTimelineEntry[192], extra);
+  InputReaderCleanup();
+  EXPECT_EQ(readerBlocks(), before);
+  EXPECT_EQ(YRKFaultCount[1], 0);  // no guard word overwritten
+}
+
 TEST_F(CreationTest, FreeingOneHalfOfAPointingPairClearsThePartnersLink) {
   IRTimelineEntry_s* start = IRAddPointingRequest(IR_EVENT_ENTRY, IR_POINTING_ENTRY);
   IRTimelineEntry_s* end = IRAddPointingRequest(IR_EVENT_ENTRY, IR_POINTING_ENTRY);

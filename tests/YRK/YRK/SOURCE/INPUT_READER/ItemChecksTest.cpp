@@ -153,6 +153,42 @@ TEST_F(ItemChecksTest, EveryItemClassAcceptsItsFormAndNamesTheFault) {
   }
 }
 
+// The last two time texts parsed are remembered: a text met again (after
+// others pushed it out, or with the milliseconds switch changed) gets its own
+// answer, never one of another text or of the other switch.
+TEST_F(ItemChecksTest, RememberedTimeTextsAnswerAsParsingThemAgainWould) {
+  struct Case {
+    const char* text;
+    int allowMilliSecs;
+    bool parsed;
+    YRKTimeType_t type;
+    double value;
+  };
+  const Case cases[] = {
+      {"000.00:00:01.5", 0, true, YRK_RELATIVE_TIME, 1.0},
+      {"000.00:00:01.5", 1, true, YRK_RELATIVE_TIME, 1.5},
+      {"000.00:00:01.5", 0, true, YRK_RELATIVE_TIME, 1.0},
+      {"001.00:00:00", 0, true, YRK_RELATIVE_TIME, 86400.0},
+      {"-00:00:10", 0, true, YRK_RELATIVE_TIME, -10.0},
+      {"2000-001T12:00:00Z", 0, true, YRK_ABSOLUTE_TIME, 0.0},
+      {"001.00:00:00", 0, true, YRK_RELATIVE_TIME, 86400.0},
+      {"-00:00:10", 0, true, YRK_RELATIVE_TIME, -10.0},
+      {"001.00:00:0", 0, false, YRK_RELATIVE_TIME, 0.0},
+      {"2000-001T12:00:00Z", 0, true, YRK_ABSOLUTE_TIME, 0.0},
+      {"P_ON", 0, false, YRK_RELATIVE_TIME, 0.0},
+      {"2000-001T12:00:00Z", 0, true, YRK_ABSOLUTE_TIME, 0.0},
+  };
+  for (const Case& c : cases) {
+    YRKInputAllowMilliSecs = c.allowMilliSecs;
+    YRKTimeType_t type = YRK_ABSOLUTE_TIME;
+    double value = 42;
+    EXPECT_EQ(IRParseTime(c.text, &type, &value), c.parsed) << c.text << " " << c.allowMilliSecs;
+    EXPECT_EQ(type, c.type) << c.text;
+    EXPECT_EQ(value, c.value) << c.text << " " << c.allowMilliSecs;
+  }
+  YRKInputAllowMilliSecs = 0;
+}
+
 TEST_F(ItemChecksTest, TimesAreRelativeToTheFileAndInsideItsWindow) {
   openFile();
   double t = -1;

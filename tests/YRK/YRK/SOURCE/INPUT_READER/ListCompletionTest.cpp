@@ -136,6 +136,26 @@ TEST_F(ListCompletionTest, SortTieBreaks) {
   }
 }
 
+// A list already in time order is left as it is; any other goes through the
+// sort, including one whose only disorder is an END request placed after the
+// START of its time with an entry between them.
+TEST_F(ListCompletionTest, ListsInTimeOrderStayAndTheOthersAreSorted) {
+  const std::vector<SortCase> cases = {
+      {"in time order, equal times in input order", {at(1), at(5), at(5), at(9)}, {0, 1, 2, 3}},
+      {"one entry out of place", {at(1), at(9), at(5), at(9)}, {0, 2, 1, 3}},
+      {"END moves before the START of its time",
+       {request(5, IR_POINTING_START), at(5), request(5, IR_POINTING_END), at(7), at(8), at(9)},
+       {2, 0, 1, 3, 4, 5}},
+      {"END after a later START", {request(5, IR_POINTING_START), request(7, IR_POINTING_END)}, {0, 1}},
+  };
+  for (const SortCase& c : cases) {
+    InputReaderCleanup();
+    add(c.entries);
+    IRSortLists(0, 0);
+    EXPECT_EQ(order(), c.order) << c.name;
+  }
+}
+
 TEST_F(ListCompletionTest, PointingRequestsSortOnTheirOwnListBeforeTheMerge) {
   IRPointingEndTime = 100;
   add({request(30, IR_POINTING_START), request(10, IR_POINTING_START), request(30, IR_POINTING_END)}, true);

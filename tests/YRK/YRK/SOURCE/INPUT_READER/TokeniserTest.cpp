@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "InputReaderFixture.h"
+#include "tests/YRK/support/TrackedMemory.h"
 
 namespace {
 
@@ -125,6 +126,35 @@ TEST_F(TokeniserTest, OverlongStringKeepsNinetyNineCharactersWithOneWarning) {
   EXPECT_EQ(items(), (std::vector<std::string>{"A", "\"" + std::string(99, 'z') + "\"", "B"}));
   ASSERT_EQ(logger.lines().size(), 3u);  // the Warning, its file trace and the base directory
   EXPECT_EQ(logger.lines()[0], "InputReader: Warning: String too long, characters ignored");
+}
+
+// Inside a record scope the records of one line serve the next ones: they come
+// back with no value, unit, qualifier, parameter or cut mark of their last
+// line (a kept cut mark would silence the next overlong string's Warning),
+// and the scope's end frees them.
+TEST_F(TokeniserTest, RecordsKeptForTheNextLinesComeBackEmpty) {
+  {
+    yrk_test::TrackedMemoryScope tracked;
+    const uint64_t before = YRKCurrentMemoryCount[1 + YRK_MEMORY_USER_IR];
+    {
+      IRSyntaxRecordScope records;
+      analyse("V=10 [Mbytes] W [eng FIXED] OWNER(P1=5 [RAW] P2=\"txt\") L=\"" + std::string(45, 'x') + "\"");
+      ASSERT_EQ(items().size(), 6u);
+      EXPECT_GT(YRKCurrentMemoryCount[1 + YRK_MEMORY_USER_IR], before);  // the line's records, kept
+      analyse("A B C D E F");
+      EXPECT_EQ(items(), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
+    }
+    EXPECT_EQ(YRKCurrentMemoryCount[1 + YRK_MEMORY_USER_IR], before);
+    EXPECT_EQ(YRKFaultCount[1], 0);
+  }
+  IRSyntaxRecordScope records;
+  for (int i = 0; i < 2; ++i) {
+    logger.clear();
+    analyse("A \"" + std::string(120, 'z') + "\" B");
+    EXPECT_EQ(items(), (std::vector<std::string>{"A", "\"" + std::string(99, 'z') + "\"", "B"}));
+    ASSERT_FALSE(logger.lines().empty());
+    EXPECT_EQ(logger.lines()[0], "InputReader: Warning: String too long, characters ignored") << i;
+  }
 }
 
 TEST_F(TokeniserTest, KeywordIsFoundWithOrWithoutABlankBeforeTheColon) {
