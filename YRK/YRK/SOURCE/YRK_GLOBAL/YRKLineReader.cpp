@@ -21,7 +21,12 @@ bool YRKReadLine(FILE* stream, YRKLine_t* line) {
   // A piece ends with its line end or fills the buffer; any other end is the
   // end of the file or a NUL byte read.
   const bool whole = n == YRK_LINE_BUFFER_SIZE - 1 || (n > 0 && text[n - 1] == '\n');
-  if (!whole) n = static_cast<size_t>(static_cast<const char*>(memrchr(text, '\0', YRK_LINE_BUFFER_SIZE)) - text);
+  if (!whole) {
+    // The terminator is the last NUL: only line ends lie behind it.
+    size_t end = YRK_LINE_BUFFER_SIZE - 1;
+    while (text[end] != '\0') --end;
+    n = end;
+  }
   line->length = n;
   return n > 0;
 }
