@@ -85,14 +85,16 @@ InitialisationFigure timelineInitialisation(int quarters) {
         const BenchInputs inputs = writeBenchInputs(folder.path(), request);
         const RunTimer timer;
         qent_execute(folder.path().c_str(), inputs.session.c_str());  // fails: the simulation is skipped
-        out = {timer.initialisation(), 0.0, 0.0, 0.0};
-        return timer.initialisation() > 0.0 ? 0 : 1;
+        const PhaseTime initialisation = timer.initialisation();
+        out = {initialisation.seconds, initialisation.toolkitSeconds, 0.0, 0.0, 0.0};
+        return initialisation.seconds > 0.0 ? 0 : 1;
       },
       values);
   InitialisationFigure figure;
   figure.ok = status == 0;
   figure.blocks = 6 * quarters - 1;
   figure.seconds = values[0];
+  figure.toolkitSeconds = values[1];
   return figure;
 }
 

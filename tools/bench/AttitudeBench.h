@@ -25,6 +25,7 @@ struct InitialisationFigure {
   bool ok = false;
   int blocks = 0;
   double seconds = 0.0;
+  double toolkitSeconds = 0.0;  // of which inside the toolkit calls of ToolkitClock.h
 };
 InitialisationFigure timelineInitialisation(int quarters);
 

@@ -6,7 +6,7 @@
 namespace qent_bench {
 
 // The numbers one figure's child process hands back.
-inline constexpr int kChildValues = 4;
+inline constexpr int kChildValues = 5;
 using ChildValues = std::array<double, kChildValues>;
 
 // Runs `work` in a child process of its own, so that its peak memory is its

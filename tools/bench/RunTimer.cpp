@@ -5,6 +5,7 @@
 
 #include "interface/api/qent_api.h"
 #include "tools/bench/ChildProcess.h"
+#include "tools/bench/ToolkitClock.h"
 
 namespace qent_bench {
 
@@ -12,10 +13,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The time and the toolkit's share of it so far at each mark.
+struct Mark {
+  Clock::time_point at;
+  double toolkit = 0.0;
+};
+
+Mark now() { return {Clock::now(), toolkitTimeSoFar().seconds}; }
+
 struct Marks {
-  Clock::time_point checking;
-  Clock::time_point simulation;
-  Clock::time_point finished;
+  Mark checking;
+  Mark simulation;
+  Mark finished;
   bool hasChecking = false;
   bool hasSimulation = false;
   bool hasFinished = false;
@@ -28,22 +37,24 @@ bool says(const std::string& message, const char* text) {
 }
 
 int onMessage(std::string message) {
-  const Clock::time_point now = Clock::now();
+  const Mark reached = now();
   if (!marks.hasChecking && says(message, "Checking Attitude Timeline")) {
-    marks.checking = now;
+    marks.checking = reached;
     marks.hasChecking = true;
   } else if (marks.hasChecking && !marks.hasSimulation &&
              (says(message, "STARTING SIMULATION") || says(message, "Simulation skipped because disabled by the user"))) {
-    marks.simulation = now;
+    marks.simulation = reached;
     marks.hasSimulation = true;
   } else if (marks.hasSimulation && !marks.hasFinished && says(message, "SIMULATION FINISHED")) {
-    marks.finished = now;
+    marks.finished = reached;
     marks.hasFinished = true;
   }
   return 0;
 }
 
 double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+PhaseTime between(const Mark& from, const Mark& to) { return {seconds(from.at, to.at), to.toolkit - from.toolkit}; }
 
 }  // namespace
 
@@ -54,11 +65,11 @@ RunTimer::RunTimer() {
 
 RunTimer::~RunTimer() { setCallBack(nullptr); }
 
-double RunTimer::initialisation() const {
-  return marks.hasSimulation ? seconds(marks.checking, marks.simulation) : 0.0;
+PhaseTime RunTimer::initialisation() const {
+  return marks.hasSimulation ? between(marks.checking, marks.simulation) : PhaseTime();
 }
 
-double RunTimer::steps() const { return marks.hasFinished ? seconds(marks.simulation, marks.finished) : 0.0; }
+PhaseTime RunTimer::steps() const { return marks.hasFinished ? between(marks.simulation, marks.finished) : PhaseTime(); }
 
 RunFigure measureRun(const char* name, const std::function<BenchInputs(const std::filesystem::path&)>& prepare) {
   const BenchFolder folder(name);
@@ -70,7 +81,8 @@ RunFigure measureRun(const char* name, const std::function<BenchInputs(const std
         const Clock::time_point start = Clock::now();
         const int result = qent_execute(folder.path().c_str(), inputs.session.c_str());
         const double steps = std::floor((inputs.end - inputs.start) / inputs.step) + 1.0;
-        out = {seconds(start, Clock::now()), timer.steps(), peakMemoryMb(), steps};
+        const PhaseTime stepping = timer.steps();
+        out = {seconds(start, Clock::now()), stepping.seconds, stepping.toolkitSeconds, peakMemoryMb(), steps};
         return result == 0 ? 0 : 1;
       },
       values);
@@ -78,8 +90,9 @@ RunFigure measureRun(const char* name, const std::function<BenchInputs(const std
   figure.ok = status == 0;
   figure.runSeconds = values[0];
   figure.stepSeconds = values[1];
-  figure.peakMb = values[2];
-  figure.steps = static_cast<long>(values[3]);
+  figure.stepToolkitSeconds = values[2];
+  figure.peakMb = values[3];
+  figure.steps = static_cast<long>(values[4]);
   return figure;
 }
 

@@ -14,6 +14,7 @@ struct RunFigure {
   long steps = 0;
   double runSeconds = 0.0;   // the whole run: loading, initialisation, steps
   double stepSeconds = 0.0;  // the steps alone
+  double stepToolkitSeconds = 0.0;  // of which inside the toolkit calls of ToolkitClock.h
   double peakMb = 0.0;
 };
 
@@ -21,6 +22,13 @@ struct RunFigure {
 // fresh folder named after `name`, then the library's one-shot run of their
 // session is timed.
 RunFigure measureRun(const char* name, const std::function<BenchInputs(const std::filesystem::path&)>& prepare);
+
+// One phase of a run: its duration, and the part of it spent inside the
+// toolkit calls of ToolkitClock.h.
+struct PhaseTime {
+  double seconds = 0.0;
+  double toolkitSeconds = 0.0;
+};
 
 // Times the phases of one library run from its messages, which the library
 // hands to its callback as they are reported: from "Checking Attitude
@@ -35,9 +43,9 @@ public:
   RunTimer(const RunTimer&) = delete;
   RunTimer& operator=(const RunTimer&) = delete;
 
-  // Seconds of each phase; 0 when the run did not reach it.
-  double initialisation() const;
-  double steps() const;
+  // Each phase; zero when the run did not reach it.
+  PhaseTime initialisation() const;
+  PhaseTime steps() const;
 };
 
 }  // namespace qent_bench

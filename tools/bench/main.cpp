@@ -9,6 +9,9 @@
 //   (3) one day of both engines together;
 //   (4) the readers on generated inputs of two sizes (ReaderBench.h);
 //   (5) the initialisation of pointing timelines of about 4,000 and 16,000 blocks.
+// Figures (1), (3) and (5) also give the part of their time spent inside the
+// toolkit calls the library cannot do without (ToolkitClock.h): the floor
+// under their targets.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -38,6 +41,20 @@ void printTarget(const std::string& what, double value, const char* unit, const 
   std::printf("  %-44s %10.2f %-9s %-12s %s\n", what.c_str(), value, unit, limit, met ? "met" : "NOT MET");
 }
 
+// A run's line: its times, its steps' time each, its peak memory and the
+// toolkit's share of each step.
+void printRun(const std::string& name, const RunFigure& figure) {
+  std::printf("%-46s %9ld %9.2f %9.2f %9.2f %8.1f %9.2f\n", name.c_str(), figure.steps, figure.runSeconds,
+              figure.stepSeconds, microseconds(figure.stepSeconds, figure.steps), figure.peakMb,
+              microseconds(figure.stepToolkitSeconds, figure.steps));
+  std::fflush(stdout);
+}
+
+// The toolkit's share of the figure of the target printed before.
+void printToolkitShare(double value, const char* unit) {
+  std::printf("    %-42s %10.2f %s\n", "of which inside the toolkit calls", value, unit);
+}
+
 struct Period {
   int days;
   RunFigure off;
@@ -64,7 +81,8 @@ int main(int argc, char** argv) {
   }
   periods.push_back({longest, {}, {}, {}});
 
-  std::printf("%-46s %9s %9s %9s %9s %8s\n", "figure", "steps", "run s", "steps s", "us/step", "peak MB");
+  std::printf("%-46s %9s %9s %9s %9s %8s %9s\n", "figure", "steps", "run s", "steps s", "us/step", "peak MB",
+              "toolkit");
   for (Period& period : periods) {
     if (wanted('1')) {
       for (bool buffered : {false, true}) {
@@ -73,9 +91,7 @@ int main(int argc, char** argv) {
         failed = failed || !figure.ok;
         const std::string name = "(1) attitude only, " + std::to_string(period.days) + " d, buffer " +
                                  (buffered ? "on" : "off") + (figure.ok ? "" : " FAILED");
-        std::printf("%-46s %9ld %9.2f %9.2f %9.2f %8.1f\n", name.c_str(), figure.steps, figure.runSeconds,
-                    figure.stepSeconds, microseconds(figure.stepSeconds, figure.steps), figure.peakMb);
-        std::fflush(stdout);
+        printRun(name, figure);
       }
     }
     if (wanted('2')) {
@@ -92,10 +108,7 @@ int main(int argc, char** argv) {
   if (wanted('3')) {
     const RunFigure both = twoEngineRun();
     failed = failed || !both.ok;
-    std::printf("%-46s %9ld %9.2f %9.2f %9.2f %8.1f\n",
-                both.ok ? "(3) both engines, 1 d, 5 instruments" : "(3) both engines FAILED", both.steps,
-                both.runSeconds, both.stepSeconds, microseconds(both.stepSeconds, both.steps), both.peakMb);
-    std::fflush(stdout);
+    printRun(both.ok ? "(3) both engines, 1 d, 5 instruments" : "(3) both engines FAILED", both);
   }
 
   // (4) the readers on generated inputs of two sizes; their failures go to standard error.
@@ -110,8 +123,9 @@ int main(int argc, char** argv) {
       failed = failed || !figure.ok;
       const std::string name = "(5) timeline initialisation, " + std::to_string(figure.blocks) + " blocks" +
                                (figure.ok ? "" : " FAILED");
-      std::printf("%-46s %9d %9.2f %9s %9s %8s  %.3f ms/block\n", name.c_str(), figure.blocks, figure.seconds, "-",
-                  "-", "-", figure.seconds / figure.blocks * 1e3);
+      std::printf("%-46s %9d %9.2f %9s %9s %8s %9s  %.3f ms/block, of which toolkit %.3f\n", name.c_str(),
+                  figure.blocks, figure.seconds, "-", "-", "-", "-", figure.seconds / figure.blocks * 1e3,
+                  figure.toolkitSeconds / figure.blocks * 1e3);
     }
   }
 
@@ -121,6 +135,7 @@ int main(int argc, char** argv) {
     const std::string days = std::to_string(period.days) + " d";
     const double perStep = microseconds(period.on.stepSeconds, period.on.steps);
     printTarget("attitude step, buffer on, " + days, perStep, "us", "<= 6 us", perStep <= kStepMicroseconds);
+    printToolkitShare(microseconds(period.on.stepToolkitSeconds, period.on.steps), "us");
     if (wanted('2')) {
       const double yard = microseconds(period.yardstick.seconds, period.yardstick.steps);
       const double ratio = yard > 0.0 ? perStep / yard : 0.0;
@@ -137,6 +152,7 @@ int main(int argc, char** argv) {
       const double perBlock = figure.seconds / figure.blocks * 1e3;
       printTarget("initialisation per block, " + std::to_string(figure.blocks) + " blocks", perBlock, "ms",
                   "<= 1 ms", perBlock <= kInitMsPerBlock);
+      printToolkitShare(figure.toolkitSeconds / figure.blocks * 1e3, "ms");
     }
     const double initRatio = smaller.seconds > 0.0 ? larger.seconds / smaller.seconds : 0.0;
     printTarget("initialisation ratio, 4x the blocks", initRatio, "", "<= 5", initRatio <= kInitRatio);
