@@ -1,5 +1,6 @@
 #include "attitude/spice/SPICEWrapper.h"
 
+#include "attitude/toolkit/BodyState.h"
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/EphemerisTime.h"
 #include "attitude/toolkit/KernelChanges.h"
@@ -133,7 +134,7 @@ void SPICEWrapper::spice_bodvrd(const char* body, const char* item, std::int64_t
 
 void SPICEWrapper::spice_spkezr(const char* targ, double et, const char* ref, const char* abcorr, const char* obs,
                                 double state[6], double* lt) const {
-  spkezr_c(targ, et, ref, abcorr, obs, state, lt);
+  bodyState(targ, et, ref, abcorr, obs, state, lt);
 }
 
 void SPICEWrapper::spice_pxform(const char* from, const char* to, double et, double rotate[9]) const {

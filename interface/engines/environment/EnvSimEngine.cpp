@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "attitude/config/HIXConfig.h"
+#include "attitude/toolkit/BodyState.h"
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/engines/interfaces/BufferedSunState.h"
@@ -133,7 +134,7 @@ bool EnvSimEngine::sunState(AbsTime time, double* state, bool withVelocity) {
     return true;
   }
   double lightTime = 0.0;
-  spkezr_c(sunBody_.c_str(), time.et(), refFrame_.c_str(), "NONE", scBody_.c_str(), state, &lightTime);
+  sims::bodyState(sunBody_.c_str(), time.et(), refFrame_.c_str(), "NONE", scBody_.c_str(), state, &lightTime);
   if (hasSpiceErrors()) {
     logInfo("SpiceError at EnvSimEngine::getSunPosition()");
     return false;
