@@ -19,7 +19,7 @@ struct Mark {
   double toolkit = 0.0;
 };
 
-Mark now() { return {Clock::now(), toolkitTimeSoFar().seconds}; }
+Mark now() { return {Clock::now(), toolkitSecondsSoFar()}; }
 
 struct Marks {
   Mark checking;

@@ -14,7 +14,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-ToolkitTime spent;
+double spentSeconds = 0.0;
 
 // The toolkit's own definition of `name`: the next one after this
 // executable's in the search order.
@@ -33,13 +33,12 @@ template <typename Call>
 void timed(Call&& call) {
   const Clock::time_point start = Clock::now();
   call();
-  spent.seconds += std::chrono::duration<double>(Clock::now() - start).count();
-  ++spent.calls;
+  spentSeconds += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 }  // namespace
 
-ToolkitTime toolkitTimeSoFar() { return spent; }
+double toolkitSecondsSoFar() { return spentSeconds; }
 
 }  // namespace qent_bench
 
