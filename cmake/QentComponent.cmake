@@ -124,5 +124,7 @@ function(qent_test name)
     string(REGEX REPLACE "^([^=]*)=" "\\1=set:" modification "${ARG_ENVIRONMENT}")
     list(APPEND properties ENVIRONMENT_MODIFICATION "${modification}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  # Cases of parameterised tests are named by their generators only, never by
+  # a print of their values (a dump of their bytes for most types).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
