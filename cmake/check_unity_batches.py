@@ -11,9 +11,9 @@ before the batch is compiled, naming the files and the name.
   check_unity_batches.py STAMP ROOT BATCH_FILE...
 
 Each BATCH_FILE holds `#include "<path from ROOT>"` lines. STAMP is written
-when every batch passes. The scan is textual and knows the layout the code
-base keeps (clang-format); it may name a pair of files too many, never a
-definition of a file-local name too few for the forms used here.
+when every batch passes. The scan is textual: it reads the forms and the
+layout (clang-format) the code base keeps, and errs towards naming a pair of
+files too many (a name in two different named namespaces, say).
 """
 
 import re
