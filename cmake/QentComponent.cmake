@@ -114,6 +114,7 @@ function(qent_test name)
   target_link_options(${name} PRIVATE -Wl,--allow-multiple-definition)
   set(properties TIMEOUT 300)
   if(QENT_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp)
     # Leaks of third-party code the project cannot release are listed there.
     list(APPEND properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitize/lsan.supp")
   endif()
