@@ -300,27 +300,52 @@ TEST_F(FacadeSession, ConflictMessagesNameObjectEndTextAndGroupAtTheirLevel) {
   TENrOfConflicts = count;
 }
 
-TEST_F(FacadeSession, ConflictsOfBackToBackStepsAreAllLogged) {
-  // Switched off 10 s into the umbra: the overdraw starts at 240 s and ends
-  // in the very next step.
-  files.writeExperimentFile("plan.itl",
-                            "Version: 12\nRef_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n"
-                            "Init_mode: CAM OFF\n00:02:00 CAM * CAM_ON\n00:04:10 CAM * CAM_OFF\n");
-  load();
-  takeLog();
-  ASSERT_EQ(plm->executeTimeline(), 0);
-  Lines conflicts;
-  bool counted = false;
-  for (const auto& record : ReportHandler::getErrorJson()) {
-    const std::string text = record["text"].get<std::string>();
-    counted = counted || text == "2 conflicts detected during execution";
-    if (text.find("Conflict for") == std::string::npos) continue;
-    conflicts.push_back(record["time"].get<std::string>().substr(11) + " " + record["severity"].get<std::string>() +
-                        " " + text);
+// The camera's 12 W overdraw the unlit solar arrays: a conflict from the
+// step at which the camera runs in umbra to the step at which it stops or
+// the umbra ends.
+TEST_F(FacadeSession, ConflictsOfEveryStepAreLoggedWithTheirStart) {
+  const std::string header = "Version: 12\nRef_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n"
+                             "Init_mode: CAM OFF\n";
+  const std::string fixtureEvents = qent_test::readText(files.dir / "experiment/eclipses.evf");
+  const struct {
+    const char* name;
+    std::string plan, events;
+    Lines conflicts;
+  } cases[] = {
+      // Switched off 10 s into the umbra: the overdraw starts at 240 s and
+      // ends in the very next step.
+      {"back-to-back steps", header + "00:02:00 CAM * CAM_ON\n00:04:10 CAM * CAM_OFF\n", fixtureEvents,
+       {"00:04:00Z ERROR Conflict for SPACECRAFT start Total power overdraw, Group: POWER",
+        "00:04:10Z INFO Conflict for SPACECRAFT end Total power overdraw, Group: POWER"}},
+      // On in umbra from the first step.
+      {"first step", header + "00:00:00 CAM * CAM_ON\n00:01:00 CAM * CAM_OFF\n",
+       "Ref_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n00:00:00 UMBRA_START\n"
+       "00:05:00 UMBRA_END\n",
+       {"00:00:00Z ERROR Conflict for SPACECRAFT start Total power overdraw, Group: POWER",
+        "00:01:00Z INFO Conflict for SPACECRAFT end Total power overdraw, Group: POWER"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.writeExperimentFile("plan.itl", c.plan);
+    files.writeExperimentFile("eclipses.evf", c.events);
+    load();
+    takeLog();
+    ReportHandler::resetErrorJson();
+    ASSERT_EQ(plm->executeTimeline(), 0);
+    Lines conflicts;
+    bool counted = false;
+    for (const auto& record : ReportHandler::getErrorJson()) {
+      const std::string text = record["text"].get<std::string>();
+      counted = counted || text == "2 conflicts detected during execution";
+      if (text.find("Conflict for") == std::string::npos) continue;
+      conflicts.push_back(record["time"].get<std::string>().substr(11) + " " +
+                          record["severity"].get<std::string>() + " " + text);
+    }
+    EXPECT_TRUE(counted);
+    EXPECT_EQ(conflicts, c.conflicts);
+    plm.reset();
   }
-  EXPECT_TRUE(counted);
-  EXPECT_EQ(conflicts, (Lines{"00:04:00Z ERROR Conflict for SPACECRAFT start Total power overdraw, Group: POWER",
-                              "00:04:10Z INFO Conflict for SPACECRAFT end Total power overdraw, Group: POWER"}));
+  files.writeExperimentFile("eclipses.evf", fixtureEvents);
 }
 
 TEST_F(FacadeSession, StateChangesOfEachStepAndTheStepRules) {
