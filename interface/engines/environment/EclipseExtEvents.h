@@ -41,8 +41,9 @@ public:
   // the event on until the change that switches it off; a change to the
   // state already held changes nothing. The state at the timeline start is
   // the initial state followed by every change up to that instant, so a
-  // period already running there begins there; one still running at the
-  // timeline end ends there. A period of no duration is no period.
+  // period already running there begins there. One still running at the
+  // timeline end holds that instant too: it ends just after it (the next
+  // double). A period of no duration is no period.
   static std::vector<TimeInterval_s> createPeriods(const EclipseEventStates_s& states, double timelineStart,
                                                    double timelineEnd);
 

@@ -1,5 +1,6 @@
 // The periods of an eclipse event from its states as the event handler applies them.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "interface/engines/environment/EclipseExtEvents.h"
@@ -8,14 +9,16 @@ using TimeInterval_s = EclipseExtEvents::TimeInterval_s;
 
 std::vector<TimeInterval_s> EclipseExtEvents::createPeriods(const EclipseEventStates_s& states, double timelineStart,
                                                             double timelineEnd) {
+  constexpr double kForever = std::numeric_limits<double>::infinity();
+  // The timeline's last instant is stepped: a period still on then holds it.
+  const double afterTimeline = std::nextafter(timelineEnd, kForever);
   std::vector<TimeInterval_s> periods;
-  // A period of the event's own time line, kept for the part inside the timeline.
   const auto keep = [&](double start, double end) {
-    const TimeInterval_s period{std::max(start, timelineStart), std::min(end, timelineEnd)};
+    const TimeInterval_s period{std::max(start, timelineStart), std::min(end, afterTimeline)};
     if (period.start < period.end) periods.push_back(period);
   };
   bool active = states.initiallyActive;
-  double since = -std::numeric_limits<double>::infinity();
+  double since = -kForever;
   for (const EclipseStateChange_s& change : states.changes) {
     // A start while on, or an end while off, is the state already held.
     if (change.active == active) continue;
@@ -26,6 +29,6 @@ std::vector<TimeInterval_s> EclipseExtEvents::createPeriods(const EclipseEventSt
       keep(since, change.time);
     }
   }
-  if (active) keep(since, std::numeric_limits<double>::infinity());
+  if (active) keep(since, kForever);
   return periods;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -146,6 +147,8 @@ std::string describe(bool initiallyActive, const Changes& changes) {
 // timeline start is the initial state and every change up to it; a start
 // while on and an end while off change nothing.
 TEST(EclipsePeriods, FollowTheEventStateFromTheTimelineStart) {
+  // A period still on at the timeline end holds its last instant too.
+  const double kEnd = std::nextafter(1000.0, 2000.0);
   const struct {
     bool initiallyActive;
     Changes changes;
@@ -153,16 +156,16 @@ TEST(EclipsePeriods, FollowTheEventStateFromTheTimelineStart) {
   } cases[] = {
       {false, {on(100), off(200), on(300), off(400)}, {{100, 200}, {300, 400}}},
       // Running when the timeline begins, and when it ends.
-      {true, {off(50), on(100)}, {{0, 50}, {100, 1000}}},
-      {false, {on(100)}, {{100, 1000}}},
-      {true, {}, {{0, 1000}}},
+      {true, {off(50), on(100)}, {{0, 50}, {100, kEnd}}},
+      {false, {on(100)}, {{100, kEnd}}},
+      {true, {}, {{0, kEnd}}},
       // An end at the timeline end closes the period there.
       {false, {on(100), off(1000)}, {{100, 1000}}},
       // A stray end (the event inactive before it) is no shadow.
       {false, {off(50), on(100), off(200)}, {{100, 200}}},
       // Started before or at the timeline start, ended after its end.
-      {false, {on(-50), off(1300)}, {{0, 1000}}},
-      {false, {on(0), off(1300)}, {{0, 1000}}},
+      {false, {on(-50), off(1300)}, {{0, kEnd}}},
+      {false, {on(0), off(1300)}, {{0, kEnd}}},
       {false, {on(-50), off(500)}, {{0, 500}}},
       // Repeated or overlapping starts: the first start holds until the end.
       {false, {on(100), on(100), off(200)}, {{100, 200}}},
@@ -174,9 +177,10 @@ TEST(EclipsePeriods, FollowTheEventStateFromTheTimelineStart) {
       // A start and an end at one instant: no time in shadow.
       {false, {on(20), off(20)}, {}},
       {false, {on(10), on(20), off(20), off(30)}, {{10, 20}}},
-      // Ended at the timeline start, started at its end, outside it.
+      // Ended at the timeline start, outside it; started at its end.
       {false, {on(-50), off(0)}, {}},
-      {false, {on(1000), off(1200)}, {}},
+      {false, {on(1000), off(1200)}, {{1000, kEnd}}},
+      {false, {on(1000.5), off(1200)}, {}},
       {false, {on(-50), off(-10), on(1200), off(1300)}, {}},
       {true, {off(-10)}, {}},
       {false, {}, {}},
@@ -203,11 +207,13 @@ TEST(EclipsePeriods, TheProviderAnswersFromTheEventState) {
     std::vector<std::pair<double, bool>> answers;  // minute, in umbra
   } cases[] = {
       {"starts at the timeline start", false, {on(0), off(400 * m)},
-       {{0, true}, {1, true}, {180, true}, {359.9, true}, {360, false}}},
+       {{0, true}, {1, true}, {180, true}, {359.9, true}, {360, true}}},
       {"starts before the timeline start", false, {on(-10 * m), off(30 * m)},
        {{0, true}, {15, true}, {29.9, true}, {30, false}, {200, false}}},
       {"spans the whole timeline", false, {on(-10 * m), off(400 * m)},
-       {{0, true}, {90, true}, {270, true}, {359, true}}},
+       {{0, true}, {90, true}, {270, true}, {359, true}, {360, true}}},
+      {"ends at the timeline end", false, {on(300 * m), off(360 * m)},
+       {{299, false}, {300, true}, {359.9, true}, {360, false}}},
       {"initially active", true, {off(30 * m)}, {{0, true}, {29, true}, {30, false}, {300, false}}},
       {"stray end", false, {off(30 * m), on(60 * m), off(70 * m)},
        {{0, false}, {15, false}, {30, false}, {59, false}, {60, true}, {69, true}, {70, false}}},

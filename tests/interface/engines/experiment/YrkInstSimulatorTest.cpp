@@ -488,9 +488,9 @@ TEST_F(FacadeSession, TheProviderFollowsTheEventStateOfTheEventFile) {
     std::vector<Answer> answers;
   } cases[] = {
       {"umbra spanning the timeline", eventFile("23:55:00 UMBRA_START\n00:15:00 UMBRA_END"),
-       {{0, true, false}, {300, true, false}, {590, true, false}}},
+       {{0, true, false}, {300, true, false}, {590, true, false}, {600, true, false}}},
       {"umbra from the timeline start", eventFile("00:00:00 UMBRA_START\n00:15:00 UMBRA_END"),
-       {{0, true, false}, {10, true, false}, {590, true, false}}},
+       {{0, true, false}, {10, true, false}, {590, true, false}, {600, true, false}}},
       {"umbra running at the start", eventFile("23:55:00 UMBRA_START\n00:02:00 UMBRA_END"),
        {{0, true, false}, {60, true, false}, {120, false, false}, {300, false, false}}},
       {"umbra as initial value", eventFile("Init_value: UMBRA_START\n00:02:00 UMBRA_END"),
@@ -507,7 +507,7 @@ TEST_F(FacadeSession, TheProviderFollowsTheEventStateOfTheEventFile) {
         {150, true, true}, {180, false, true}, {210, false, false}}},
       {"penumbra from before the start to after the end",
        eventFile("23:59:00 PENUMBRA_START\n00:04:00 UMBRA_START\n00:05:00 UMBRA_END\n00:12:00 PENUMBRA_END"),
-       {{0, false, true}, {239, false, true}, {240, true, true}, {300, false, true}, {590, false, true}}},
+       {{0, false, true}, {239, false, true}, {240, true, true}, {300, false, true}, {600, false, true}}},
   };
   const std::string fixtureEvents = qent_test::readText(files.dir / "experiment/eclipses.evf");
   for (const auto& c : cases) {
