@@ -305,6 +305,57 @@ TEST_F(TwoEngineRun, EclipseEventFilesGiveTheWorkedFluxAtEveryStep) {
   }
 }
 
+// The observations of the JSON instrument timeline a run wrote, as
+// "id unit start end" lines.
+std::vector<std::string> jsonItlObservations(const fs::path& file) {
+  std::ifstream in(file);
+  const nlohmann::json itl = nlohmann::json::parse(in, nullptr, false);
+  EXPECT_FALSE(itl.is_discarded()) << file;
+  std::vector<std::string> observations;
+  if (itl.is_discarded()) return observations;
+  for (const auto& entry : itl.at("timeline")) {
+    if (entry.at("type") != "OBSERVATION") continue;
+    observations.push_back(entry.at("id").get<std::string>() + " " + entry.at("unit").get<std::string>() + " " +
+                           entry.at("start_time").get<std::string>() + " " + entry.at("end_time").get<std::string>());
+  }
+  return observations;
+}
+
+// A second run of the session writes its own JSON instrument timeline over
+// the first one's.
+TEST_F(TwoEngineRun, ARerunReplacesTheJsonInstrumentTimeline) {
+  ASSERT_EQ(runOneShot(), 0);
+  EXPECT_EQ(jsonItlObservations(dir / "out/plan.json"),
+            (std::vector<std::string>{"SEG_A SCI_SEGMENT 2031-03-01T00:01:00Z 2031-03-01T00:08:00Z"}));
+  std::string plan = qent_test::readText(dir / "experiment/plan.itl");
+  plan.replace(plan.find("00:01:00 SCI_SEGMENT OBS_START"), 8, "00:01:30");
+  plan.replace(plan.find("00:08:00 SCI_SEGMENT OBS_END"), 8, "00:09:10");
+  files.writeExperimentFile("plan.itl", plan);
+  ASSERT_EQ(runOneShot(), 0);
+  EXPECT_EQ(jsonItlObservations(dir / "out/plan.json"),
+            (std::vector<std::string>{"SEG_A SCI_SEGMENT 2031-03-01T00:01:30Z 2031-03-01T00:09:10Z"}));
+}
+
+// Observations of other experiments are no science segments of the export.
+TEST_F(TwoEngineRun, TheExportHoldsTheScienceSegmentsAlone) {
+  files.writeExperimentFile("observations.def", qent_test::readText(dir / "experiment/observations.def") +
+                                                    "ObservationName: CAL_A\nExperiment: CAM\n"
+                                                    "TimelineStart:\nTimelineEnd:\n");
+  std::string plan = qent_test::readText(dir / "experiment/plan.itl");
+  plan.insert(plan.find("00:06:00 CAM * CAM_OFF"), "00:03:00 CAM OBS_START CAL_A\n00:04:00 CAM OBS_END CAL_A\n");
+  files.writeExperimentFile("plan.itl", plan);
+  runStepped("segments");
+  EXPECT_EQ(qent_test::readText(dir / "segments.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
+  std::ifstream in(dir / "segments.json");
+  const nlohmann::json exported = nlohmann::json::parse(in);
+  ASSERT_EQ(exported.at("segment_timeline").size(), 1u);
+  EXPECT_EQ(exported["segment_timeline"][0]["segment_definition"], "SEG_A");
+  // Both are observations of the timeline the run read.
+  EXPECT_EQ(jsonItlObservations(dir / "out/plan.json"),
+            (std::vector<std::string>{"SEG_A SCI_SEGMENT 2031-03-01T00:01:00Z 2031-03-01T00:08:00Z",
+                                      "CAL_A CAM 2031-03-01T00:03:00Z 2031-03-01T00:04:00Z"}));
+}
+
 std::vector<std::string>& hostMessages() {
   static std::vector<std::string> messages;
   return messages;

@@ -12,6 +12,7 @@
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "YRK/YRKNG/src/Core/AbortSimulation.h"
@@ -346,6 +347,22 @@ TEST_F(FacadeSession, ConflictsOfEveryStepAreLoggedWithTheirStart) {
     plm.reset();
   }
   files.writeExperimentFile("eclipses.evf", fixtureEvents);
+}
+
+// The output writer reports every outputTimeStep / timeStep steps, to the
+// nearest whole number of steps.
+TEST_F(FacadeSession, TheReportingIntervalIsTheNearestWholeNumberOfSteps) {
+  const struct {
+    double outputStep, step;
+    int interval;
+  } cases[] = {{10, 4, 3}, {1, 1, 1}, {16, 10, 2}, {14, 10, 1}, {25, 10, 3}, {59, 10, 6}, {60, 10, 6}, {30, 7, 4}};
+  for (const auto& c : cases) {
+    load();
+    ASSERT_EQ(facade().initTimelineExecution(c.outputStep, c.step, AbsTime(kStart), AbsTime(kStart + 600.0)), 0);
+    EXPECT_EQ(OWGetReportingInterval(), c.interval) << c.outputStep << " / " << c.step;
+    EXPECT_EQ(facade().terminateTimelineExecution(), 0);
+    plm.reset();
+  }
 }
 
 TEST_F(FacadeSession, StateChangesOfEachStepAndTheStepRules) {
