@@ -111,7 +111,7 @@ TEST_F(LoadTimelines, WarnsWhatTheEclipseProvidersAndThePeriodsLack) {
 // Objects that name events whose periods all lie outside the instrument
 // timeline: the warning says so of each, not that no object names events.
 TEST_F(LoadTimelines, WarnsOfTheObjectsWhoseEventsHaveNoPeriodInTheTimeline) {
-  experiment.eclipseEvents.periods = {{"UMBRA", {{100.0, 200.0}}}, {"PENUMBRA", {{1500.0, 1600.0}}}, {"NONE", {}}};
+  experiment.eclipseEvents.periods = {{"UMBRA", {{100.0, 200.0}}}, {"PENUMBRA", {{1501.0, 1600.0}}}, {"NONE", {}}};
   experiment.eclipseEvents.timelineStart = 500.0;
   experiment.eclipseEvents.timelineEnd = 1500.0;
   addObject("MARS", "UMBRA", "PENUMBRA");
