@@ -499,10 +499,15 @@ TEST_F(FacadeSession, TheProviderFollowsTheEventStateOfTheEventFile) {
     double second;  // after 00:00
     bool umbra, penumbra;
   };
+  const std::string fixtureDefinitions = qent_test::readText(files.dir / "experiment/events.def");
+  std::string activeUmbra = fixtureDefinitions;
+  const std::size_t umbraLine = activeUmbra.find("310   UMBRA");
+  activeUmbra.replace(activeUmbra.find("INACTIVE", umbraLine), 8, "ACTIVE");
   const struct {
     const char* name;
     std::string events;
     std::vector<Answer> answers;
+    std::string definitions = "";  // the fixture's when empty
   } cases[] = {
       {"umbra spanning the timeline", eventFile("23:55:00 UMBRA_START\n00:15:00 UMBRA_END"),
        {{0, true, false}, {300, true, false}, {590, true, false}, {600, true, false}}},
@@ -512,6 +517,9 @@ TEST_F(FacadeSession, TheProviderFollowsTheEventStateOfTheEventFile) {
        {{0, true, false}, {60, true, false}, {120, false, false}, {300, false, false}}},
       {"umbra as initial value", eventFile("Init_value: UMBRA_START\n00:02:00 UMBRA_END"),
        {{0, true, false}, {60, true, false}, {120, false, false}}},
+      {"umbra active by default", eventFile("00:02:00 UMBRA_END\n00:04:00 UMBRA_START\n00:05:00 UMBRA_END"),
+       {{0, true, false}, {119, true, false}, {120, false, false}, {240, true, false}, {300, false, false}},
+       activeUmbra},
       {"stray umbra end", eventFile("00:01:00 UMBRA_END\n00:04:00 UMBRA_START\n00:05:00 UMBRA_END"),
        {{0, false, false}, {30, false, false}, {60, false, false}, {120, false, false}, {240, true, false},
         {299, true, false}, {300, false, false}}},
@@ -530,6 +538,7 @@ TEST_F(FacadeSession, TheProviderFollowsTheEventStateOfTheEventFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     files.writeExperimentFile("eclipses.evf", c.events);
+    files.writeExperimentFile("events.def", c.definitions.empty() ? fixtureDefinitions : c.definitions);
     load();
     EclipseExtEventsProvider provider(&handler, facade().getEclipseEventSource());
     EXPECT_TRUE(provider.init("QENTSAT", "UMBRA", "PENUMBRA", 0.4));
