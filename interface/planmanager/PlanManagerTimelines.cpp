@@ -1,6 +1,9 @@
 // The plan manager's loading of the timelines: the experiment side first
 // (event file, instrument timeline, eclipse providers from its events), then
 // the pointing timeline.
+#include <string>
+#include <vector>
+
 #include <fmt/core.h>
 
 #include "attitude/config/HIXConfig.h"
@@ -12,6 +15,13 @@
 #include "interface/session/FileUtils.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// An object's event name in a message: "none" when it names none.
+std::string eventName(const std::string& event) { return event.empty() ? "none" : event; }
+
+}  // namespace
 
 int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
   if (!hasSession()) return -1;
@@ -47,14 +57,25 @@ int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
 void PlanManagerEngine::loadEclipseProviders() {
   // The event file is loaded: the providers take their periods from its events.
   const std::size_t before = eclipseProviders_.size();
+  std::vector<std::string> withoutPeriods;
   for (const model::HIXObject& object : age_->getHixConfig()->getObjects()) {
     if (object.eclipseEvt.empty() && object.penumbraEvt.empty()) continue;
     auto provider = std::make_unique<EclipseExtEventsProvider>(log(), ise_->getEclipseEventSource());
-    if (!provider->init(object.parserName, object.eclipseEvt, object.penumbraEvt, object.penumbraFactor)) continue;
+    if (!provider->init(object.parserName, object.eclipseEvt, object.penumbraEvt, object.penumbraFactor)) {
+      withoutPeriods.push_back(fmt::format("HIX object {} has eclipse/umbra or penumbra events defined ({}, {}), but "
+                                           "none of their periods falls in the instrument timeline.",
+                                           object.parserName, eventName(object.eclipseEvt),
+                                           eventName(object.penumbraEvt)));
+      continue;
+    }
     ese_->registerEclipseProvider(provider.get());
     eclipseProviders_.push_back(std::move(provider));
   }
-  if (eclipseProviders_.size() == before) logWarn("Not HIX object has eclipse/umbra or penumbra events defined.");
+  if (eclipseProviders_.size() != before) return;
+  // Say why no shadow is considered: no object names events, or their events
+  // have no period in the timeline.
+  if (withoutPeriods.empty()) logWarn("Not HIX object has eclipse/umbra or penumbra events defined.");
+  for (const std::string& warning : withoutPeriods) logWarn(warning);
 }
 
 int PlanManagerEngine::loadPointingTimeline(sims::ProgressHandlerIF* progress) {

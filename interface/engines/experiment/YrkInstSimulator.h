@@ -132,6 +132,9 @@ public:
                          double& converted) const override;
   double getTimelineRefDate() const override;
   std::string getYRKDateStr(double absoluteTime) const override;
+  // The engine's date text of an absolute time in one of its formats
+  // (YRKTimeFormat_t), aligned or not, milliseconds as its settings allow.
+  static std::string engineDateText(int format, bool aligned, double absoluteTime);
   static std::string getYrkVersion();
   // The solar-array constants of the configuration.
   double getSaCellArea() const override;
@@ -203,5 +206,5 @@ private:
   std::unique_ptr<yrkng::WritersManager> writersManager;
   std::unique_ptr<yrkng::ExperimentPluginApi> experimentPlugins;
   std::unique_ptr<yrkng::ComGenPluginApi> commandingPlugins;
-  YrkEclipseEventSource eclipseEvents;
+  YrkEclipseEventSource eclipseEvents{*this};
 };

@@ -95,6 +95,9 @@ int YrkInstSimulator::executeFirstStep() {
   ConfigReaderTimeStep();
   TimelineExecutorTimeStep();
   core.simulationTimeStep();
+  // The next step's pre-reset empties the list: what this step raised is
+  // logged now or never.
+  conflictsReported = checkForConflicts(0);
   yrkng::YRKValue shell;
   shell.setString("YRKNGShell");
   yrkng::PluginApiImpl::Instance()->triggerSignal(yrkng::TT_EXTERNAL, shell);

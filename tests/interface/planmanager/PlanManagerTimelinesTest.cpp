@@ -108,6 +108,27 @@ TEST_F(LoadTimelines, WarnsWhatTheEclipseProvidersAndThePeriodsLack) {
                                                  "WARNING Attitude Timeline ends before Operations Timeline"}));
 }
 
+// Objects that name events whose periods all lie outside the instrument
+// timeline: the warning says so of each, not that no object names events.
+TEST_F(LoadTimelines, WarnsOfTheObjectsWhoseEventsHaveNoPeriodInTheTimeline) {
+  experiment.eclipseEvents.periods = {{"UMBRA", {{100.0, 200.0}}}, {"PENUMBRA", {{1501.0, 1600.0}}}, {"NONE", {}}};
+  experiment.eclipseEvents.timelineStart = 500.0;
+  experiment.eclipseEvents.timelineEnd = 1500.0;
+  addObject("MARS", "UMBRA", "PENUMBRA");
+  addObject("SUN", "", "");
+  addObject("MOON", "", "NONE");
+  periods(500.0, 1500.0, 400.0, 1600.0);
+  start(inputs(R"("xmlPtrPath": "ptr.xml", )"), true, true);
+  EXPECT_EQ(plm->loadTimelines(nullptr), 0);
+  EXPECT_TRUE(environment.providers.empty());
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{
+                           "INFO Load Event File: \"events.evf\"", "INFO Load Timeline File: \"timeline.itl\"",
+                           "WARNING HIX object MARS has eclipse/umbra or penumbra events defined (UMBRA, PENUMBRA), "
+                           "but none of their periods falls in the instrument timeline.",
+                           "WARNING HIX object MOON has eclipse/umbra or penumbra events defined (none, NONE), but "
+                           "none of their periods falls in the instrument timeline."}));
+}
+
 TEST_F(LoadTimelines, ExperimentOnlyIgnoresThePointingInputs) {
   start(inputs(""), false, true);
   EXPECT_EQ(plm->loadTimelines(nullptr), 0);
