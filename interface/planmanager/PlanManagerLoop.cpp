@@ -51,6 +51,7 @@ private:
 int PlanManagerEngine::executeTimeline() {
   if (!hasSession()) return -1;
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
+  writtenOutputFiles_.clear();
   if (!session.simulateTimeline) {
     logInfo("Simulation skipped because disabled by the user");
     return -1;

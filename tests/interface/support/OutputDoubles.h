@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -312,6 +313,7 @@ public:
     fixedRotationRequests.push_back(keepFixedRotation);
     return std::make_unique<FakeSolarArrays>(keepFixedRotation ? 100.0 : 200.0, 0.0, missingFrames);
   }
+  void setOutputFileWritten(const std::filesystem::path& file) override { writtenFiles.push_back(file); }
 
   IExperimentEngineQueries* experiment = nullptr;
   IAttitudeEventQueries* events = nullptr;
@@ -324,6 +326,7 @@ public:
   bool saConfigured = true;
   bool mgaConfigured = true;
   std::vector<bool> fixedRotationRequests;
+  std::vector<std::filesystem::path> writtenFiles;
 };
 
 // Experiment events given as periods by name; the date text is the time in whole seconds.
