@@ -123,7 +123,13 @@ TEST_F(AttitudeRun, AnAttitudeKernelEndingMidPeriodKeepsTheLogBounded) {
 
   const long before = peakKilobytes();
   ASSERT_EQ(run("half.bc", 1.0, "", ""), 0) << logText();
-  EXPECT_LT(peakKilobytes() - before, 100 * 1024);
+  const long growth = peakKilobytes() - before;
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's shadow and quarantine are not the library's memory.
+  static_cast<void>(growth);
+#else
+  EXPECT_LT(growth, 100 * 1024);
+#endif
 
   const nlohmann::json records = log();
   EXPECT_LT(records.size(), 300u);
