@@ -222,7 +222,7 @@ bool SPICEAttitudeData::writeToKernel(std::int64_t handle, std::int64_t scId, st
 }
 
 bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast,
-                                  AttitudeProfile& own) {
+                                  AttitudeProfile& own, TickRounding rounding) {
   double delta = 0.0;
   wrapper->spice_deltet(t, "UTC", &delta);
   if (wrapper->spice_failed()) {
@@ -230,7 +230,12 @@ bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates
     return false;
   }
   double ticks = 0.0;
-  wrapper->spice_sce2t(clockId, t + delta, &ticks);
+  if (rounding == TickRounding::Nearest) {
+    wrapper->spice_sce2t(clockId, t + delta, &ticks);
+  } else {
+    wrapper->spice_sce2c(clockId, t + delta, &ticks);
+    ticks = rounding == TickRounding::Down ? std::floor(ticks) : std::ceil(ticks);
+  }
   if (wrapper->spice_failed()) {
     reportToolkitFailure("Problem converting ephemeris time to SPICE spacecraft clock time");
     return false;
@@ -292,7 +297,7 @@ bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates
 }
 
 bool SPICEAttitudeData::sampleOverlap(double s, double e, std::int64_t clockId, double step, bool withRates,
-                                      AttitudeProfile& own, Samples& samples) {
+                                      AttitudeProfile& own, Samples& samples, bool periodStart, bool periodEnd) {
   const double spans = std::ceil((e - s) / step);
   if (!(spans < kMaxSamples)) {
     reportError("Too many attitude samples for one kernel segment", 0.0);
@@ -303,7 +308,10 @@ bool SPICEAttitudeData::sampleOverlap(double s, double e, std::int64_t clockId, 
   for (std::int64_t j = 0; j < n; ++j) {
     const bool isLast = j == n - 1;
     const double t = isLast ? e : std::min(s + static_cast<double>(j) * step, e);
-    if (!addSample(t, clockId, withRates, samples, isLast, own)) {
+    TickRounding rounding = TickRounding::Nearest;
+    if (j == 0 && periodStart) rounding = TickRounding::Down;
+    if (isLast && periodEnd) rounding = TickRounding::Up;
+    if (!addSample(t, clockId, withRates, samples, isLast, own, rounding)) {
       return false;
     }
   }
@@ -336,7 +344,7 @@ bool SPICEAttitudeData::sampleProfiles(std::int64_t clockId, double step, bool w
     }
     Samples samples;
     AttitudeProfile own = *profile;
-    if (!sampleOverlap(s, e, clockId, step, withRates, own, samples)) {
+    if (!sampleOverlap(s, e, clockId, step, withRates, own, samples, s == start, e == end)) {
       return false;
     }
     // An overlap within one clock tick holds nothing a segment can take.

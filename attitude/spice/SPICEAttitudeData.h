@@ -72,12 +72,18 @@ private:
   // Calls `segment(samples)` for each visited profile with at least two samples.
   template <class Segment>
   bool sampleProfiles(std::int64_t clockId, double step, bool withRates, double start, double end, Segment segment);
+  // How a sample's time becomes a whole clock tick: the nearest one, or, at
+  // the first and the last instant of the requested period, the tick at or
+  // before and the one at or after it, so that the kernel covers the period
+  // to its borders (a nearest tick lies up to half a tick inside it).
+  enum class TickRounding { Nearest, Down, Up };
   // Samples [s, e] of the profile `own`; its last sample is own's value where
-  // the next profile does not continue it.
+  // the next profile does not continue it. `periodStart` and `periodEnd`: s
+  // and e are the borders of the requested period.
   bool sampleOverlap(double s, double e, std::int64_t clockId, double step, bool withRates, AttitudeProfile& own,
-                     Samples& samples);
+                     Samples& samples, bool periodStart, bool periodEnd);
   bool addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast,
-                 AttitudeProfile& own);
+                 AttitudeProfile& own, TickRounding rounding);
 
   // The whole-file writing shared by the three generators.
   struct UnitFrame {

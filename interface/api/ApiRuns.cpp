@@ -73,10 +73,25 @@ char* guardedStep(const char* name, Step step) noexcept {
   }
 }
 
+// Ends a one-shot run that an exception stopped: the reason is reported and
+// the log written where the run's other failures write it, the crash file
+// before the session was read and the session's log file after.
+int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead) {
+  reportQuietly(fmt::format("qent_execute error: {}", reason), &handler);
+  try {
+    if (!sessionRead) handler.setJsonLogFile(kCrashLogFile);
+    handler.finalise();
+  } catch (...) {
+    // The log is lost; the run's result stays the same.
+  }
+  return -1;
+}
+
 int executeSession(const char* rootPath, const char* sessionFile) {
   ReportHandler::resetErrorJson();
   ReportHandler handler;
   if (callback()) handler.setOnMessageCallback(onSimulationCallBack);
+  bool sessionRead = false;
   try {
     // Released in reverse order: plan manager, then configuration, then handler.
     auto configuration = std::make_unique<AppConfiguration>(handler);
@@ -86,6 +101,7 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler);
     const sessionConfiguration_s session = configuration->getSessionConfig();
     applyLogging(handler, session);
+    sessionRead = true;
 
     // The subscribers outlive the plan manager that calls them.
     OutputSubscriberList subscribers;
@@ -107,11 +123,9 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     callback() = nullptr;
     return 0;
   } catch (const std::exception& e) {
-    reportQuietly(fmt::format("qent_execute error: {}", e.what()), &handler);
-    return -1;
+    return abortRun(e.what(), handler, sessionRead);
   } catch (...) {
-    reportQuietly("qent_execute error: unknown exception", &handler);
-    return -1;
+    return abortRun("unknown exception", handler, sessionRead);
   }
 }
 

@@ -125,7 +125,9 @@ void Attacher::power(const std::string& version) {
     return host->createSolarArrayModel(keep);
   };
   add(std::make_unique<sims::PtrPowerSubscriber>(&configuration_, solarArrays, &handler_));
-  add(std::make_unique<sims::PowerCSVSubscriber>(&configuration_, solarArrays, version, &handler_));
+  const std::filesystem::path file = config.outputFiles.powerFilePath;
+  add(std::make_unique<sims::PowerCSVSubscriber>(&configuration_, solarArrays, version, &handler_,
+                                                 [host, file] { host->setOutputFileWritten(file); }));
 }
 
 void Attacher::dataPacks(const std::string& sessionFile, int (*hostCallback)(std::string)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "interface/outputs/OutputText.h"
 #include "interface/session/AppConfiguration.h"
@@ -9,8 +10,9 @@
 namespace sims {
 
 PowerCSVSubscriber::PowerCSVSubscriber(AppConfiguration* configuration, const SolarArrayModelFactory& solarArrays,
-                                       const std::string& versionText, ReportHandler* handler)
-    : ReportHelper("HIX", handler) {
+                                       const std::string& versionText, ReportHandler* handler,
+                                       std::function<void()> fileWritten)
+    : ReportHelper("HIX", handler), fileWritten_(std::move(fileWritten)) {
   const std::string generationDate = OutputText::generationDate();
   const sessionConfiguration_s session = configuration->getSessionConfig();
   const outputFiles_s& output = session.outputFiles;
@@ -33,8 +35,10 @@ void PowerCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
 }
 
 void PowerCSVSubscriber::onSimulationEnd(AbsTime) {
+  const bool open = writer_ != nullptr;
   writer_.reset();
   solarArrays_.reset();
+  if (open && fileWritten_) fileWritten_();
 }
 
 }  // namespace sims

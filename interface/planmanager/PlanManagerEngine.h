@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ public:
   void addSubscriber(sims::ISimulationSubscriber* subscriber) override { subscribers_.push_back(subscriber); }
   void setNotifiyEventsToSubscribers(bool notify) override { notifyEventsToSubscribers_ = notify; }
   std::unique_ptr<ISolarArrayPowerModel> createSolarArrayModel(bool keepFixedRotation) override;
+  void setOutputFileWritten(const std::filesystem::path& file) override { writtenOutputFiles_.insert(file); }
 
   // The engines as the subscribers read them.
   IExperimentEngineQueries* getExperimentQueries() override { return ise_.get(); }
@@ -118,4 +120,6 @@ private:
   ExternalCallback extConstraintCallback_ = nullptr;
   // Registered with the environment engine, which only refers to them.
   std::vector<std::unique_ptr<EclipseExtEventsProvider>> eclipseProviders_;
+  // The files the subscribers wrote whole during the last run.
+  std::set<std::filesystem::path> writtenOutputFiles_;
 };

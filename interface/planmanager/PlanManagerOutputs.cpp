@@ -1,5 +1,6 @@
 // The attitude outputs a finished run writes: the PTR, the three CK kernels
-// over the simulated period and the attitude text.
+// over the simulated period and the attitude text; and the report of the
+// power CSV file its subscriber wrote.
 #include <algorithm>
 #include <fstream>
 
@@ -82,8 +83,10 @@ int PlanManagerEngine::writeOuputFiles() {
     logError(fmt::format("Error generating Attitude text file, txtAttitudeFile:  \"{}\"",
                          outputs.txtAttitudeFilePath.string()));
   }
+  // Written by the power subscriber, when one was attached and completed its file.
   const fs::path& power = outputs.powerFilePath;
-  if (!power.empty() && FileUtils::absFilePathChecks(power, "POWER CSV", this)) {
+  const bool powerWritten = !power.empty() && writtenOutputFiles_.count(power) != 0;
+  if (powerWritten && FileUtils::absFilePathChecks(power, "POWER CSV", this)) {
     logInfo(fmt::format("POWER CSV file: \"{}\" generated", power.filename().string()));
   }
   return 0;

@@ -46,6 +46,7 @@ void ReportHandler::reportMessage(MessageInstance& record) {
 
   const std::string moduleText = record.hasModule() ? record.getModule()->first : "NOT_SET";
   const std::string& level = levelName(record.getSeverity());
+  if (steps_.inStep() && steps_.isRepeat(record, moduleText, level)) return;
   const std::string text = record.getMessageText();
 
   if (static_cast<int>(record.getSeverity()) >= stdOutLevel_) {
@@ -98,3 +99,21 @@ nlohmann::json ReportHandler::getErrorJson() {
 }
 
 void ReportHandler::resetErrorJson() { logJson() = nlohmann::json::array(); }
+
+void ReportHandler::beginStep(const AbsTime& time) { steps_.beginStep(time.getSeconds()); }
+
+void ReportHandler::endStep() { reportRepeats(steps_.endStep()); }
+
+void ReportHandler::endSteps() { reportRepeats(steps_.endSteps()); }
+
+void ReportHandler::reportRepeats(const std::vector<RepeatedStepMessages::Repeat>& repeats) {
+  for (const RepeatedStepMessages::Repeat& repeat : repeats) {
+    MessageInstance summary = repeat.first;
+    AbsTime first(repeat.firstStep);
+    AbsTime last(repeat.lastStep);
+    summary.setTime(last);
+    summary.setMessageText(fmt::format("Repeated at {} steps from {} to {}: {}", repeat.steps, first.toString(),
+                                       last.toString(), repeat.first.getMessageText()));
+    reportMessage(summary);
+  }
+}

@@ -1,5 +1,7 @@
 // Input files, modelling configuration, output files, CK and power settings.
 
+#include <system_error>
+
 #include <fmt/core.h>
 #include <rapidjson/document.h>
 
@@ -86,6 +88,13 @@ bool AppConfiguration::parseOutputFiles(const JsonValue& section) {
     base = rootPath_ / outputs.baselineRelPath;
     if (!FileUtils::pathExists(base)) {
       reportMissingPath("baselineRelPath", kOutputs, base);
+      return false;
+    }
+    // A regular file there would pass for the folder and fail every output after the run.
+    std::error_code ignored;
+    if (!fs::is_directory(base, ignored)) {
+      logError(fmt::format("Wrong configuration: \"baselineRelPath\" at \"{}\" is not a directory: {}", kOutputs,
+                           base.string()));
       return false;
     }
   }

@@ -298,6 +298,82 @@ TEST_F(SPICEAttitudeDataTest, JumpsBetweenProfilesStayAtTheBorders) {
   }
 }
 
+// The period's borders fall anywhere between two clock ticks (eight places an
+// eighth of a tick apart): every kernel, of both types, answers the toolkit's
+// frame rotation at the very first and the very last instant of the period
+// with the attitude of the profile there. A tick rounded to the nearest one
+// lies up to half a tick inside the period, where the toolkit finds nothing.
+TEST_F(SPICEAttitudeDataTest, KernelsCoverThePeriodToItsBorders) {
+  const double q1[4] = {0.1, 0.2, 0.3, std::sqrt(0.86)};
+  const double q2[4] = {0.0, 0.0, 0.6, 0.8};
+  const auto twoProfiles = [&](double from) {
+    AttitudeProfileList list;
+    list.append(constantProfile(from, from + 300.0, q1[0], q1[1], q1[2], q1[3]));
+    list.append(constantProfile(from + 300.0, from + 600.0, q2[0], q2[1], q2[2], q2[3]));
+    return list;
+  };
+  // The rotation from `from` to `to` at an ephemeris time: the kernel's attitude.
+  const auto expectRotation = [](const char* from, const char* to, double et, const double* q,
+                                 const std::string& what) {
+    double rotation[3][3];
+    pxform_c(from, to, et, rotation);
+    ASSERT_FALSE(failed_c()) << what;
+    double attitude[3][3];
+    sims::MathUtils::qToMatrix(q, attitude);
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(rotation[i][j], attitude[j][i], 1e-12) << what;
+    }
+  };
+  const double tick = 1.0 / kernels::kClockTicksPerSecond;
+  const double fraction = encodedClock(start) - std::floor(encodedClock(start));
+  for (int eighth = 0; eighth < 8; ++eighth) {
+    const double from = start + (eighth / 8.0 + 1.0 - fraction) * tick;
+    const double to = from + 600.0;
+    double firstEt = 0.0;
+    double lastEt = 0.0;
+    deltet_c(from, "UTC", &firstEt);
+    deltet_c(to, "UTC", &lastEt);
+    firstEt += from;
+    lastEt += to;
+    for (const char* type : {"CK5", "CK6"}) {
+      module.setText(PID_AG_GENCKDATATYPE, type);
+      const std::string what = std::string(type) + ", " + std::to_string(eighth) + " eighths of a tick";
+      const std::string sc = dir / "sc.bc";
+      ASSERT_TRUE(writer.setProfileList(twoProfiles(from)));
+      ASSERT_TRUE(writer.generateScCKFile(sc, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                          "J2000", 60.0, false, 0.0, 0.0))
+          << module.texts();
+      // The solar arrays' wings, then the antenna's boom and dish, each pair in a kernel of its own.
+      const std::string sa = dir / "sa.bc";
+      const std::string mga = dir / "mga.bc";
+      const std::string spacecraft = kernels::kSpacecraftFrame;
+      const std::string boom = kernels::kMgaBoomFrame;
+      for (const bool wings : {true, false}) {
+        const auto generate = wings ? &sims::SPICEAttitudeData::generateSaCKFile
+                                    : &sims::SPICEAttitudeData::generateMgaCKFile;
+        ASSERT_TRUE((writer.*generate)(wings ? sa : mga, kernels::kSpacecraftId, kernels::kClockId,
+                                       wings ? kernels::kSaPlusFrameId : kernels::kMgaBoomFrameId, spacecraft,
+                                       wings ? kernels::kSaMinusFrameId : kernels::kMgaDishFrameId,
+                                       wings ? spacecraft : boom, twoProfiles(from), twoProfiles(from), 60.0, 0.0,
+                                       0.0))
+            << module.texts();
+      }
+      for (const std::string& file : {sc, sa, mga}) furnsh_c(file.c_str());
+      for (const double et : {firstEt, lastEt}) {
+        const double* q = et == firstEt ? q1 : q2;
+        const std::string at = what + (et == firstEt ? ", first instant" : ", last instant");
+        expectRotation("J2000", kernels::kSpacecraftFrame, et, q, "spacecraft, " + at);
+        expectRotation(kernels::kSpacecraftFrame, kernels::kSaPlusFrame, et, q, "+Y wing, " + at);
+        expectRotation(kernels::kSpacecraftFrame, kernels::kSaMinusFrame, et, q, "-Y wing, " + at);
+        expectRotation(kernels::kSpacecraftFrame, kernels::kMgaBoomFrame, et, q, "boom, " + at);
+        expectRotation(kernels::kMgaBoomFrame, kernels::kMgaDishFrame, et, q, "dish, " + at);
+        reset_c();
+      }
+      for (const std::string& file : {sc, sa, mga}) unload_c(file.c_str());
+    }
+  }
+}
+
 TEST_F(SPICEAttitudeDataTest, KernelTypeParameter) {
   EXPECT_EQ(writer.getCKDataType(), sims::CK_TYPE_6);
   const std::pair<const char*, sims::ck_data_type_e> cases[] = {

@@ -200,6 +200,11 @@ TEST_F(ApiTest, NullArgumentsAreRefusedWithoutCrashing) {
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(init["isSuccessfull"]);
   EXPECT_NE(init["log"].back()["text"].get<std::string>().find("qent_initStep error:"), std::string::npos);
+  // The one-shot run stopped before it had a session: its log is the crash file.
+  const auto crash = nlohmann::json::parse(qent_test::readText(dir / "qent_crash.json"));
+  ASSERT_EQ(crash.size(), 1u);
+  EXPECT_EQ(crash[0], (nlohmann::json{{"module", "QENT"}, {"severity", "ERROR"},
+                                      {"text", "qent_execute error: null session file"}, {"time", ""}}));
 }
 
 TEST_F(ApiTest, LoadedLibraryKeepsToolkitErrorsFromEndingTheProcess) {

@@ -130,6 +130,21 @@ TEST_F(AttachOutputs, APowerOutputWithoutItsFramesIsReportedOnce) {
   EXPECT_FALSE(fs::exists(out("power.csv")));
 }
 
+// The power file's subscriber tells the plan manager once its file is
+// complete, at the end of the run, so that the file is reported generated.
+TEST_F(AttachOutputs, ThePowerFileIsSaidWrittenAtTheEndOfTheRun) {
+  attach(std::string(kSimulation) + "," + kAttitude + "," + R"("outputFiles": {"baselineRelPath": "out",
+      "powerFilePath": "power.csv"})");
+  ASSERT_EQ(kinds(), (std::vector<std::string>{"energy", "power"}));
+  sims::ISimulationSubscriber& power = *plm.subscribers[1];
+  power.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 10.0));
+  power.onSimulationTimestep(qent_test::stepAt(kMarch2031 + 10.0));
+  EXPECT_TRUE(plm.writtenFiles.empty());
+  power.onSimulationEnd(AbsTime(kMarch2031 + 10.0));
+  EXPECT_EQ(plm.writtenFiles, std::vector<fs::path>{out("power.csv")});
+  EXPECT_EQ(qent_test::readCsvData(out("power.csv")).size(), 1u);
+}
+
 TEST_F(AttachOutputs, OutputsWithoutTheirEngineAreReported) {
   attach(std::string(kSimulation) + "," + kAllOutputs);
   EXPECT_EQ(kinds(), std::vector<std::string>{"csvPack"});

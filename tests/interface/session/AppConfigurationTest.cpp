@@ -302,6 +302,27 @@ TEST_F(SessionFileTest, InputFilesAndModelling) {
   EXPECT_LOGGED("ERROR Error \"modellingConfiguration\" item at \"inputFiles\" must be an object");
 }
 
+// The outputs' folder is refused when it is missing and when a regular file
+// takes its place: every output of the run would fail after it.
+TEST_F(SessionFileTest, TheOutputsFolderMustBeAFolder) {
+  qent_test::writeText(root / "file", "not a folder");
+  struct Case {
+    const char* folder;
+    std::vector<std::string> log;
+  };
+  for (const Case& c :
+       {Case{"file", {"ERROR Wrong configuration: \"baselineRelPath\" at \"outputFiles\" is not a directory: " + at("file")}},
+        Case{"none", {"ERROR Wrong configuration: \"baselineRelPath\" at \"outputFiles\" doesn't exist",
+                      "INFO Cannot locate path: " + at("none")}}}) {
+    EXPECT_EQ(read(std::string(R"({"outputFiles": {"baselineRelPath": ")") + c.folder +
+                   R"(", "ckAttitudeFilePath": "sc.bc"}})"),
+              -1);
+    EXPECT_EQ(log, c.log) << c.folder;
+    EXPECT_TRUE(session().outputFiles.ckAttitudeFilePath.empty()) << c.folder;
+  }
+  EXPECT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out", "ckAttitudeFilePath": "sc.bc"}})"), 0) << logText(log);
+}
+
 TEST_F(SessionFileTest, OutputFilesAndCkParameters) {
   ASSERT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out", "ckAttitudeFilePath": "sc.bc",
       "ckSaFilePath": "/abs/sa.bc", "simDataFilePath": 3, "powerFilePath": "no/dir/p.csv",

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -313,6 +314,7 @@ public:
     fixedRotationRequests.push_back(keepFixedRotation);
     return std::make_unique<FakeSolarArrays>(keepFixedRotation ? 100.0 : 200.0, 0.0, missingFrames);
   }
+  void setOutputFileWritten(const std::filesystem::path& file) override { writtenFiles.push_back(file); }
 
   IExperimentEngineQueries* experiment = nullptr;
   IAttitudeEventQueries* events = nullptr;
@@ -325,6 +327,7 @@ public:
   bool saConfigured = true;
   bool mgaConfigured = true;
   std::vector<bool> fixedRotationRequests;
+  std::vector<std::filesystem::path> writtenFiles;
 };
 
 // Experiment events by name, given as their states or, for an event

@@ -34,6 +34,7 @@
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/api/qent_api.h"
 #include "tests/support/CsvReader.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tests/interface/engines/experiment/TwoEngineSession.h"
@@ -386,6 +387,33 @@ TEST_F(TwoEngineRun, EventChangesReachTheHostThroughACallbackDataPack) {
                          "2031-03-01T00:03:00Z PENUMBRA -1 on", "2031-03-01T00:04:00Z UMBRA -1 on",
                          "2031-03-01T00:05:00Z UMBRA -1 off", "2031-03-01T00:06:30Z PENUMBRA -1 off",
                          "2031-03-01T00:07:00Z FLASH -1 on"}));
+}
+
+// A data pack whose power overlay names an experiment the engine does not
+// have stops the run with an exception when the run starts; the run's JSON
+// log is written all the same and ends with the reason.
+TEST_F(TwoEngineRun, ARunStoppedByAnExceptionWritesItsLog) {
+  files.write(qent_test::TwoEngineInstrument(), "log.json");
+  std::string session = qent_test::readText(files.sessionFile());
+  const std::string camera = R"("overlayId": "EXP_POWER", "parameter1": "CAM")";
+  const std::size_t at = session.find(camera);
+  ASSERT_NE(at, std::string::npos);
+  session.replace(at, camera.size(), R"("overlayId": "EXP_POWER", "parameter1": "NO_SUCH_CAM")");
+  qent_test::writeText(files.sessionFile(), session);
+
+  EXPECT_EQ(runOneShot(), -1);
+  const std::string file = dir / "out/log.json";
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(qent_test::outsideReaderComplaint(file, "json"), "");
+  const auto log = nlohmann::json::parse(qent_test::readText(file));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front()["text"], "QENT Version 2.7.4");
+  EXPECT_EQ(log.back()["severity"], "ERROR");
+  EXPECT_EQ(log.back()["module"], "QENT");
+  const std::string reason = log.back()["text"];
+  EXPECT_EQ(reason.rfind("qent_execute error: ", 0), 0u) << reason;
+  EXPECT_NE(reason.find("NO_SUCH_CAM"), std::string::npos) << reason;
+  EXPECT_NE(log.dump().find("STARTING SIMULATION"), std::string::npos);
 }
 
 // The JSON instrument timeline a run writes is an instrument timeline of the
