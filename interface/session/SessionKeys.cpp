@@ -45,7 +45,8 @@ const std::vector<SessionObjectKeys>& sessionObjectKeys() {
        {"baselineRelPath", "simOutputFilesPath", "ckAttitudeFilePath", "ckSaFilePath", "ckMgaFilePath", "ckConfig",
         "txtAttitudeFilePath", "attitudeXmlPtr", "simDataFilePath", "saDataFilePath", "mgaDataFilePath",
         "ssmmFilesFilePath", "jsonItlPath", "powerFilePath", "powerConfig", "dataPacks"}},
-      {kOutputs + ".ckConfig", {"ckSclkId", "ckFrameId", "ckSaPYFrameId", "ckSaMYFrameId", "ckTimeStep", "spiceSaRotFixed"}},
+      {kOutputs + ".ckConfig",
+       {"ckSclkId", "ckFrameId", "ckSaPYFrameId", "ckSaMYFrameId", "ckTimeStep", "spiceSaRotFixed"}},
       {kOutputs + ".powerConfig", {"powerTimeStep", "powerOptimized"}},
       {kPacks, {"type", "filePath", "timeStep", "precision", "fields"}},
       {kPacks + ".fields[]",
@@ -58,8 +59,8 @@ const std::vector<SessionObjectKeys>& sessionObjectKeys() {
 
 const SessionObjectKeys* findSessionObject(const std::string& path) {
   const auto& objects = sessionObjectKeys();
-  const auto found =
-      std::find_if(objects.begin(), objects.end(), [&](const SessionObjectKeys& object) { return object.path == path; });
+  const auto found = std::find_if(objects.begin(), objects.end(),
+                                  [&](const SessionObjectKeys& object) { return object.path == path; });
   return found == objects.end() ? nullptr : &*found;
 }
 

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "{\"sessionConfiguration\": {\"outputFiles\": {\"dataPacks\": [\n"
                      "  {\"filePath\": \"a.csv\", \"fields\": [{\"type\": \"time\"}]},\n"
                      "  {\"filePath\": \"b.csv\", \"fields\": [{\"type\": \"time\"},\n"
-                     "                                       {\"type\": \"QENT\", \"overlayId\": \"X\", \"parametr1\": \"CAM\"}],\n"
+                     "    {\"type\": \"QENT\", \"overlayId\": \"X\", \"parametr1\": \"CAM\"}],\n"
                      "   \"timestep\": 10}]}}}",
                      0,
                      {"WARNING Unknown keyword \"parametr1\" at "
