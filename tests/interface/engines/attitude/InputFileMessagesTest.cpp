@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,5 +106,73 @@ INSTANTIATE_TEST_SUITE_P(
                   "<?xml version=\"1.0\"?>\n<eventDefinition>\n<bogus/>\n</eventDefinition>\n", "<bogus/>",
                   Stage::INIT, "EventHandler: Unknown element <bogus> found in parent element <eventDefinition>"}),
     inputName);
+
+// A broken kernel of the session: the error of the first query it fails names
+// it among the kernels loaded, with the toolkit's cause.
+struct KernelCase {
+  const char* name;
+  std::string qent_kernels::KernelSet::*kernel;
+  bool cutInHalf;  // else noise of the same size
+  Stage stage;
+  std::string head;  // the error's text up to the kernel list
+};
+
+void PrintTo(const KernelCase& c, std::ostream* out) { *out << c.name; }
+std::string kernelName(const ::testing::TestParamInfo<KernelCase>& info) { return info.param.name; }
+
+class BrokenKernels : public ::testing::TestWithParam<KernelCase> {
+protected:
+  void SetUp() override { ReportHandler::resetErrorJson(); }
+  void TearDown() override {
+    reset_c();
+    kclear_c();
+  }
+
+  qent_test::AttitudeSession session;
+};
+
+TEST_P(BrokenKernels, AreNamedWithTheToolkitsCause) {
+  const KernelCase& c = GetParam();
+  const std::string path = session.kernels.*c.kernel;
+  const std::string whole = qent_test::readText(path);
+  std::string broken = whole.substr(0, whole.size() / 2);
+  if (!c.cutInHalf) {
+    std::mt19937 generator(57);
+    broken.clear();
+    for (std::size_t i = 0; i < whole.size(); ++i) broken += static_cast<char>(1 + generator() % 255);
+  }
+  qent_test::writeText(path, broken);
+
+  session.read();
+  AttitudeGenerationEngine engine(session.handler, session.config.get());
+  const int initialised = engine.init();
+  if (c.stage == Stage::LOAD) {
+    ASSERT_EQ(initialised, 0) << ::testing::PrintToString(takeLog());
+    EXPECT_LT(engine.loadTimeline(session.path("attitude/ptr.xml"), AbsTime(), AbsTime(), false, nullptr), 0);
+  } else {
+    EXPECT_EQ(initialised, -1);
+  }
+  const auto log = takeLog();
+  const auto error =
+      std::find_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("ERROR", 0) == 0; });
+  ASSERT_NE(error, log.end()) << ::testing::PrintToString(log);
+  EXPECT_EQ(error->rfind("ERROR SPICEEnvironment: " + c.head, 0), 0u) << *error;
+  const std::size_t list = error->find(" (kernels loaded: ");
+  ASSERT_NE(list, std::string::npos) << *error;
+  EXPECT_NE(error->find(path, list), std::string::npos) << *error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AttitudeInputs, BrokenKernels,
+    ::testing::Values(KernelCase{"EphemerisCutInHalf", &qent_kernels::KernelSet::ephemeris, true, Stage::LOAD,
+                                 "Problem while retrieving state vector from SPICE at 2031-03-01T00:00:00: "
+                                 "SPICE(DAFBEGGTEND): Beginning address"},
+                      KernelCase{"LeapSecondsOfNoise", &qent_kernels::KernelSet::leapSeconds, false, Stage::INIT,
+                                 "Problem converting current time to SPICE ephemeris time: SPICE(KERNELVARNOTFOUND): "
+                                 "The following, needed to compute Delta ET"},
+                      KernelCase{"MetaKernelOfNoise", &qent_kernels::KernelSet::metaKernel, false, Stage::INIT,
+                                 "Problem converting current time to SPICE ephemeris time: SPICE(KERNELVARNOTFOUND): "
+                                 "The following, needed to compute Delta ET"}),
+    kernelName);
 
 }  // namespace
