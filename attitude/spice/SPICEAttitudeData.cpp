@@ -194,7 +194,7 @@ bool SPICEAttitudeData::writeToKernel(std::int64_t handle, std::int64_t scId, st
     return false;
   }
   if (wrapper->spice_return()) {
-    reportToolkitFailure("Invalid SPICE status requires to stop");
+    reportSpiceStillFailing(this, "Invalid SPICE status requires to stop");
     return false;
   }
   if (!profilesSet) {

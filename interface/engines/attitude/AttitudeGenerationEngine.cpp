@@ -156,8 +156,10 @@ bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels)
     }
     sims::loadKernel(kernel.string().c_str());
     if (!failed_c()) continue;
-    // The kernels before the failing one stay loaded.
-    reportSpiceError(sims::takeToolkitError());
+    // The kernels before the failing one stay loaded. The toolkit's message
+    // names the file it could not read, which for a meta-kernel is a file it
+    // lists: the kernel of the session is named first.
+    reportSpiceError("Cannot load SPICE kernel " + kernel.string() + ": " + sims::takeToolkitError());
     logError("Error loading SPICE kernels");
     return false;
   }

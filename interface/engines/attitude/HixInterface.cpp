@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <fmt/core.h>
 
@@ -39,6 +40,21 @@ std::vector<sims::TimelineDefinitions::MTPMetadata_s> planningPeriod(double star
   period.checkVstps = false;
   return {period};
 }
+
+// Ends the module's naming of the session's files at the end of the scope:
+// texts handed over without a file (single blocks) are named by their kind
+// again. Declared before any relay of the scope's messages is over, it ends
+// after them (the module's trace setters clear its buffered messages).
+class TraceFilesUntilScopeEnd {
+public:
+  explicit TraceFilesUntilScopeEnd(std::function<void()> reset) : reset_(std::move(reset)) {}
+  ~TraceFilesUntilScopeEnd() { reset_(); }
+  TraceFilesUntilScopeEnd(const TraceFilesUntilScopeEnd&) = delete;
+  TraceFilesUntilScopeEnd& operator=(const TraceFilesUntilScopeEnd&) = delete;
+
+private:
+  std::function<void()> reset_;
+};
 
 }  // namespace
 
@@ -126,6 +142,10 @@ int HixInterface::setup() {
 
 int HixInterface::initialize(std::string& fixedDefinitionsFile, std::string&, std::string& predefinedBlockFile,
                              std::string&) {
+  fixedDefinitionsFile_ = fixedDefinitionsFile;
+  predefinedBlockFile_ = predefinedBlockFile;
+  attitudeModule_.setInputFilesTraceData(fixedDefinitionsFile_, "", predefinedBlockFile_, "");
+  const TraceFilesUntilScopeEnd traced([this] { attitudeModule_.resetInputFilesTraceData(); });
   try {
     const auto fixed = fileText(fixedDefinitionsFile, this);
     const auto blocks = fileText(predefinedBlockFile, this);
@@ -139,6 +159,8 @@ int HixInterface::initialize(std::string& fixedDefinitionsFile, std::string&, st
 }
 
 int HixInterface::initialiseEvents(std::string& eventDefinitionsFile) {
+  attitudeModule_.setEventsFileTraceData(eventDefinitionsFile);
+  const TraceFilesUntilScopeEnd traced([this] { attitudeModule_.resetEventsFileTraceData(); });
   const auto text = fileText(eventDefinitionsFile, this);
   attitudeModule_.initialiseEvents(text.get());
   if (relay() > 3) return -1;
@@ -150,6 +172,8 @@ int HixInterface::initialiseEvents(std::string& eventDefinitionsFile) {
 
 int HixInterface::loadTimeline(std::string& ptrFile, sims::ProgressHandlerIF* progress) {
   attitudeModule_.setCheckPtrIcdVersion(false);
+  attitudeModule_.setInputFilesTraceData(fixedDefinitionsFile_, "", predefinedBlockFile_, ptrFile);
+  const TraceFilesUntilScopeEnd traced([this] { attitudeModule_.resetInputFilesTraceData(); });
   logInfo("Loading Attitude Timeline");
   // Relative includes of the request are its own neighbours, wherever the
   // host was started.

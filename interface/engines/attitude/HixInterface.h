@@ -125,6 +125,9 @@ private:
   hixconfig::HIXConfig* hixConfig_;
   std::unique_ptr<SlewEstimationEngine> slewEstimator_;
   sims::BlockDefinition* defaultBlockDef_ = nullptr;
+  // The files initialize read, named in the module's messages about them.
+  std::string fixedDefinitionsFile_;
+  std::string predefinedBlockFile_;
   std::vector<bool> eventStates_;
   PointingBlockQueries blockQueries_;
 };

@@ -91,6 +91,12 @@ TEST_F(HIXTest, LoadingFailuresNameTheStepAfterTheUnitsReason) {
   EXPECT_EQ(messages(), (Lines{"E Invalid timeline blocks file, " + dir / "none.ptr" + " file data can not be loaded",
                                "I During timeline blocks file loading"}));
   EXPECT_EQ(hix->getTimelineBlocksFileLoaded(), "before.ptr");
+  // An empty file is named, not left to the check of a timeline without blocks.
+  qent_test::writeText(dir / "empty.ptr", "");
+  EXPECT_FALSE(hix->loadTimelineBlocksFile(dir / "empty.ptr", false));
+  EXPECT_EQ(messages(), (Lines{"E Invalid timeline blocks file, " + dir / "empty.ptr" + " is empty",
+                               "I During timeline blocks file loading"}));
+  EXPECT_EQ(hix->getTimelineBlocksFileLoaded(), "before.ptr");
 
   // A fault in the fixed definitions: the parser's report, then the steps outwards.
   EXPECT_FALSE(hix->initialise("<definition><dirVector name='d' frame='NOFRAME'><x>1</x><y>0</y><z>0</z></dirVector>"

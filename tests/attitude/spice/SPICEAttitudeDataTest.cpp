@@ -604,8 +604,13 @@ TEST_F(SPICEAttitudeDataTest, FailedSegmentClosesTheKernelAndKeepsTheError) {
   const std::string file = dir / "refused.bc";
   EXPECT_FALSE(refusedWriter.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId,
                                               kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
-  EXPECT_TRUE(refused.mentions("SPICEAttitudeData: Problem writing attitude segment to SPICE kernel\n"
-                               "SPICEAttitudeData: SPICE(REFUSEDSEGMENT): The segment was refused."))
+  // The kernel being written is not one of those loaded.
+  const auto& set = SyntheticKernelSet::files();
+  EXPECT_TRUE(refused.mentions("SPICEAttitudeData: Problem writing attitude segment to SPICE kernel: "
+                               "SPICE(REFUSEDSEGMENT): The segment was refused. (kernels loaded: " +
+                               set.metaKernel + ", " + set.leapSeconds + ", " + set.spacecraftClock + ", " +
+                               set.frames + ", " + set.bodyConstants + ", " + set.ephemeris +
+                               ")\nSPICEAttitudeData: SPICE(REFUSEDSEGMENT): The segment was refused."))
       << refused.texts();
   EXPECT_FALSE(qent_test::isOpenInProcess(file));
   ASSERT_TRUE(failed_c());

@@ -7,55 +7,14 @@
 #include <memory>
 #include <tuple>
 
-#include "interface/reporting/ReportHandler.h"
-#include "tests/interface/support/LogRecords.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TextFiles.h"
+#include "tests/interface/session/SessionFileFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SessionFileTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ReportHandler::resetErrorJson();
-    handler.setStdOutLogLevel("NONE");
-    for (const char* dir : {"att", "kernels", "data", "out", "inst", "model"}) fs::create_directory(root.path() / dir);
-    for (const char* file : {"att/fixed.xml", "att/blocks.xml", "att/events.xml", "inst/units.def", "inst/config.cfg",
-                             "inst/events.def", "data/ptr.xml", "data/timeline.itl", "data/events.evf",
-                             "model/exp.edf", "model/obs.def", "data/segments.json"}) {
-      qent_test::writeText(root / file, "");
-    }
-  }
-
-  // Reads {"sessionConfiguration": <body>} and keeps its log lines.
-  int read(const std::string& body) { return readText("{\"sessionConfiguration\": " + body + "}"); }
-  int readText(const std::string& text) {
-    qent_test::writeText(root / "session.json", text);
-    config = std::make_unique<AppConfiguration>(handler);
-    EXPECT_EQ(config->setRootPath(root.path().string()), 0);
-    const int result = config->readFromJsonFile(root / "session.json");
-    log = qent_test::takeLog();
-    return result;
-  }
-  bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
-  std::string at(const std::string& relative) const { return (root.path() / relative).string(); }
-  sessionConfiguration_s session() const { return config->getSessionConfig(); }
-
-  qent_test::TempDir root;
-  ReportHandler handler;
-  std::unique_ptr<AppConfiguration> config = std::make_unique<AppConfiguration>(handler);
-  std::vector<std::string> log;
-};
-
-std::string logText(const std::vector<std::string>& log) {
-  std::string text;
-  for (const auto& line : log) text += line + "\n";
-  return text;
-}
-
-#define EXPECT_LOGGED(line) EXPECT_TRUE(logged(line)) << "missing: " << (line) << "\nlog:\n" << logText(log)
+using qent_test::SessionFileTest;
+using qent_test::logText;
 
 const std::string kAttitude = R"("attitudeSimulationConfiguration": {
     "kernelsList": {"id": "k", "baselineRelPath": "kernels", "fileList": [{"fileRelPath": "k.bsp", "description": "d"}, {"fileRelPath": "/abs/l.tls"}]},

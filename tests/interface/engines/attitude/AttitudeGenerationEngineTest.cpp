@@ -69,7 +69,9 @@ TEST_F(AttitudeEngine, InitFailuresStopBeforeTheModuleIsBuilt) {
   ASSERT_GE(records.size(), 2u);
   const auto& spice = records[records.size() - 2];
   EXPECT_EQ(spice["module"], "SPICE");
-  EXPECT_EQ(spice["text"].get<std::string>().rfind("SPICE(", 0), 0u) << spice;
+  const std::string head =
+      "Cannot load SPICE kernel " + session.path("kernels/none.bsp") + ": SPICE(NOSUCHFILE): ";
+  EXPECT_EQ(spice["text"].get<std::string>().rfind(head, 0), 0u) << spice;
   EXPECT_EQ(records.back()["text"], "Error loading SPICE kernels");
   EXPECT_EQ(bare.getHixInterface(), nullptr);
   EXPECT_FALSE(failed_c());
