@@ -47,9 +47,9 @@ public:
     writeExperimentSession(input.timeline);
   }
 
-  void run(const std::uint8_t* data, std::size_t size) override {
+  bool run(const std::uint8_t* data, std::size_t size) override {
     writeInput(target_, data, size);
-    runSession(workspace(), workspace() / "session.json", EngineFactory::standard());
+    return runSession(workspace(), workspace() / "session.json", EngineFactory::standard());
   }
 
 private:

@@ -16,6 +16,9 @@ namespace {
 const char* const kTimelineInstruments = "tests/fixtures/YRK/itl/instruments.edf";
 const char* const kRequestsConfiguration = "tests/fixtures/YRK/xml/parsers.cfg";
 const char* const kRequestsInstrument = "tests/fixtures/YRK/xml/parsers.edf";
+// The configuration of the two-engine runs naming a power-availability file
+// and a planning-period file, the data files the configuration reader reads.
+const char* const kDataFilesConfiguration = "tests/fixtures/fuzz/data_files.cfg";
 
 // How each target's reader is made; its name is the target's.
 using Maker = std::function<std::unique_ptr<Reader>()>;
@@ -51,8 +54,14 @@ const std::map<std::string, Maker>& targets() {
       {"xml_timeline", experiment({"plan.xml", "plan.xml", {}, kRequestsConfiguration, kRequestsInstrument})},
       {"json_timeline", experiment({"ITL_plan.json", "ITL_plan.json", {}, kRequestsConfiguration, kRequestsInstrument})},
       {"resource_baseline", experiment({"RBF_plan.rbf", "RBF_plan.rbf", {}})},
+      {"derived_events", experiment({"derived_events.def", "plan.itl", {}})},
+      {"units", experiment({"units.def", "plan.itl", {}})},
+      {"config_periods", experiment({"periods.dat", "plan.itl", {}, kDataFilesConfiguration})},
+      {"config_power", experiment({"power.dat", "plan.itl", {}, kDataFilesConfiguration})},
       {"mdb", makeMdbReader},
       {"planning_periods", makePlanningPeriodsReader},
+      {"metakernel", makeMetaKernelReader},
+      {"min_slew", makeMinSlewReader},
   };
   return table;
 }
