@@ -24,7 +24,11 @@ const char* const kNeighbours[] = {"tests/fixtures/YRK/itl/nested",
                                    "tests/fixtures/YRK/itl/zorix.ptr",
                                    "tests/fixtures/YRK/events/pass.evf",
                                    "tests/fixtures/YRK/events/events.extra.def",
-                                   "tests/fixtures/YRK/definitions/obs",
+                                   "tests/fixtures/fuzz/obs",
+                                   "tests/fixtures/fuzz/camera.itl",
+                                   "tests/fixtures/fuzz/nothing.itl",
+                                   "tests/fixtures/fuzz/nothing.def",
+                                   "tests/fixtures/fuzz/nothing.evf",
                                    "tests/fixtures/YRK/config/periods.dat",
                                    "tests/fixtures/YRK/config/power.dat"};
 
@@ -44,7 +48,7 @@ public:
     if (input.chain.stem != nullptr)
       writeIncludeChain(instrument, input.chain.stem, input.chain.ext, input.chain.statement);
     target_ = instrument / input.file;
-    writeExperimentSession(input.timeline);
+    writeExperimentSession(input.timeline, input.observations, input.events);
   }
 
   bool run(const std::uint8_t* data, std::size_t size) override {

@@ -26,6 +26,10 @@ struct ExperimentInput {
   IncludeChain chain;
   const char* configuration = nullptr;
   const char* descriptions = nullptr;
+  // The session's observation definitions and event file (names in the
+  // folder), for inputs whose seeds define other experiments or events.
+  const char* observations = "observations.def";
+  const char* events = "eclipses.evf";
 };
 std::unique_ptr<Reader> makeExperimentReader(const ExperimentInput& input);
 

@@ -60,13 +60,14 @@ void writeAttitudeSession(const std::string& timelineKey, const std::string& tim
   writeDemoSession("instrumentSimulationConfiguration", {{"baselineRelPath", "attitude"}, {timelineKey, timeline}});
 }
 
-void writeExperimentSession(const std::string& timeline) {
+void writeExperimentSession(const std::string& timeline, const std::string& observations,
+                            const std::string& events) {
   writeDemoSession("attitudeSimulationConfiguration",
                    {{"baselineRelPath", "instrument"},
                     {"segmentTimelineFilePath", timeline},
-                    {"eventTimelineFilePath", "eclipses.evf"},
+                    {"eventTimelineFilePath", events},
                     {"modellingConfiguration",
-                     {{"edfFileName", "instrument.edf"}, {"observationDefFileName", "observations.def"}}}});
+                     {{"edfFileName", "instrument.edf"}, {"observationDefFileName", observations}}}});
 }
 
 bool runSession(const std::filesystem::path& root, const std::filesystem::path& sessionFile,

@@ -21,7 +21,8 @@ bool runSession(const std::filesystem::path& root, const std::filesystem::path& 
 // left out, the inputs of the folder "attitude" (the pointing timeline under
 // `timelineKey`) or "instrument", the outputs in "output", no messages.
 void writeAttitudeSession(const std::string& timelineKey, const std::string& timeline);
-void writeExperimentSession(const std::string& timeline);
+void writeExperimentSession(const std::string& timeline, const std::string& observations,
+                            const std::string& events);
 
 // The session file alone: read and checked, no engine started; true as for
 // runSession.
