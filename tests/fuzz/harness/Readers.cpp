@@ -55,7 +55,7 @@ const std::map<std::string, Maker>& targets() {
       {"por", experiment({"POR_plan.por", "POR_plan.por", {}, nullptr, kTimelineInstruments})},
       {"xml_timeline", experiment({"plan.xml", "plan.xml", {}, kRequestsConfiguration, kRequestsInstrument})},
       {"json_timeline", experiment({"ITL_plan.json", "ITL_plan.json", {}, kRequestsConfiguration, kRequestsInstrument})},
-      {"resource_baseline", experiment({"RBF_plan.rbf", "RBF_plan.rbf", {}})},
+      {"resource_baseline", experiment({"RBF_plan.rbf", "baseline.itl", {}})},
       {"derived_events", experiment({"derived_events.def", "plan.itl", {}})},
       {"units", experiment({"units.def", "plan.itl", {}})},
       {"config_periods", experiment({"periods.dat", "plan.itl", {}, kDataFilesConfiguration})},
