@@ -26,6 +26,7 @@ const char* const kNeighbours[] = {"tests/fixtures/YRK/itl/nested",
                                    "tests/fixtures/YRK/events/events.extra.def",
                                    "tests/fixtures/fuzz/obs",
                                    "tests/fixtures/fuzz/camera.itl",
+                                   "tests/fixtures/fuzz/flash.evf",
                                    "tests/fixtures/fuzz/baseline.itl",
                                    "tests/fixtures/fuzz/nested_camera",
                                    "tests/fixtures/fuzz/nothing.itl",
@@ -41,7 +42,9 @@ public:
     for (const char* neighbour : kNeighbours)
       fs::copy(fs::path(QENT_SOURCE_DIR) / neighbour, instrument / fs::path(neighbour).filename(),
                fs::copy_options::recursive);
-    for (auto [replacement, name] : {std::pair{input.configuration, "yrk.cfg"}, {input.descriptions, "instrument.edf"}})
+    for (auto [replacement, name] : {std::pair{input.configuration, "yrk.cfg"},
+                                     {input.descriptions, "instrument.edf"},
+                                     {input.eventDefinitions, "events.def"}})
       if (replacement != nullptr)
         fs::copy_file(fs::path(QENT_SOURCE_DIR) / replacement, instrument / name, fs::copy_options::overwrite_existing);
     // Other names of the input's own file: through a sub-folder and a link.

@@ -17,6 +17,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHMDBReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "YRK/YRKNG/src/Core/YRKNGSingletons.h"
+#include "YRK/YRKNG/src/PlanningPeriods/BasicTimelineWriter.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
 #include "attitude/hix/HIX.h"
 #include "attitude/spice/SPICEWrapper.h"
@@ -99,7 +100,16 @@ private:
   std::map<std::string, std::string> originals_;
 };
 
-// A planning-period definition file, loaded and resolved in the registry.
+// A timeline writer that writes nothing: file sets resolve against the
+// writers registered for their formats, which the generating tools register.
+class SilentTimelineWriter : public yrkng::BasicTimelineWriter {
+public:
+  int writeFile(const yrkng::TimelineWriterInput_s*, FILE*) override { return 0; }
+};
+
+// A planning-period definition file, loaded and resolved in the registry,
+// with writers for the ITL and XML formats. No event definitions are loaded:
+// a period given by an event does not resolve here.
 class PlanningPeriodsReader : public Reader {
 public:
   PlanningPeriodsReader() {
@@ -112,6 +122,8 @@ public:
   bool run(const std::uint8_t* data, std::size_t size) override {
     writeInput(workspace() / "periods.xml", data, size);
     yrkng::PlanningPeriods* registry = yrkng::PlanningPeriods::Instance();
+    registry->registerWriter(&itl_, "ITL");
+    registry->registerWriter(&xml_, "XML");
     const bool loaded = registry->loadPlanningPeriods("periods.xml") && registry->resolve() &&
                         CRGetErrorSeverity() < YRK_SEVERITY_ERROR && MHGetErrorSeverity() < YRK_SEVERITY_ERROR;
     // As the configuration reader's cleanup at the end of a session: the
@@ -125,6 +137,8 @@ public:
 
 private:
   std::string base_;
+  SilentTimelineWriter itl_;
+  SilentTimelineWriter xml_;
 };
 
 // A meta-kernel, scanned for the files it makes the toolkit open before the

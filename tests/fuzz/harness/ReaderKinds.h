@@ -18,8 +18,8 @@ struct IncludeChain {
 
 // An input of the experiment engine: the file of the session it replaces,
 // the session's instrument timeline, the chain its includes may follow, and
-// the fixtures (repository paths) that replace the session's configuration
-// and descriptions when the input needs others.
+// the fixtures (repository paths) that replace the session's configuration,
+// descriptions and event definitions when the input needs others.
 struct ExperimentInput {
   const char* file;
   const char* timeline;
@@ -30,6 +30,7 @@ struct ExperimentInput {
   // folder), for inputs whose seeds define other experiments or events.
   const char* observations = "observations.def";
   const char* events = "eclipses.evf";
+  const char* eventDefinitions = nullptr;
 };
 std::unique_ptr<Reader> makeExperimentReader(const ExperimentInput& input);
 

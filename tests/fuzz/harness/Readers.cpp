@@ -19,6 +19,9 @@ const char* const kRequestsInstrument = "tests/fixtures/YRK/xml/parsers.edf";
 // The configuration of the two-engine runs naming a power-availability file
 // and a planning-period file, the data files the configuration reader reads.
 const char* const kDataFilesConfiguration = "tests/fixtures/fuzz/data_files.cfg";
+// The event definitions of the two-engine runs with the elements of XML event
+// files.
+const char* const kXmlEventDefinitions = "tests/fixtures/fuzz/xml_events.def";
 
 // How each target's reader is made; its name is the target's.
 using Maker = std::function<std::unique_ptr<Reader>()>;
@@ -50,7 +53,8 @@ const std::map<std::string, Maker>& targets() {
       {"event_definitions", experiment({"events.def", "plan.itl", {"deep", ".def", "Include: \"{}\"\n"}, nullptr, nullptr,
                                         "observations.def", "nothing.evf"})},
       {"definitions", experiment({"observations.def", "camera.itl", {"deep", ".def", "Include: {}\n"}})},
-      {"event_file", experiment({"eclipses.evf", "plan.itl", {"deep", ".evf", "Include: \"{}\"\n"}})},
+      {"event_file", experiment({"eclipses.evf", "plan.itl", {"deep", ".evf", "Include: \"{}\"\n"}, nullptr, nullptr,
+                                 "observations.def", "eclipses.evf", kXmlEventDefinitions})},
       {"itl", experiment({"plan.itl", "plan.itl", {"deep", ".itl", "Include_file: \"{}\"\n"}})},
       {"por", experiment({"POR_plan.por", "POR_plan.por", {}, nullptr, kTimelineInstruments})},
       {"xml_timeline", experiment({"plan.xml", "plan.xml", {}, kRequestsConfiguration, kRequestsInstrument})},

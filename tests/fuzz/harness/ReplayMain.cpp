@@ -3,9 +3,7 @@
 // input and the count; a fault of a reader ends the program as it would end
 // the fuzzer. With --must-load first, every input must also be read cleanly
 // (the seeds: what the fuzzer starts from gets past the reader's set-up); the
-// program fails naming each one that is not. A folder then gives its own
-// files only: the seeds in its sub-folder "refused" are replayed but not
-// held to that.
+// program fails naming each one that is not.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -22,13 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every file below a folder; with `topOnly` only the folder's own files.
-std::vector<fs::path> inputsOf(const fs::path& path, bool topOnly) {
+std::vector<fs::path> inputsOf(const fs::path& path) {
   std::vector<fs::path> inputs;
-  if (fs::is_directory(path) && topOnly) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(path))
-      if (entry.is_regular_file()) inputs.push_back(entry.path());
-  } else if (fs::is_directory(path)) {
+  if (fs::is_directory(path)) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path))
       if (entry.is_regular_file()) inputs.push_back(entry.path());
   } else if (fs::exists(path)) {
@@ -46,7 +40,7 @@ int main(int argc, char** argv) {
   int count = 0;
   int refused = 0;
   for (int i = mustLoad ? 2 : 1; i < argc; ++i) {
-    for (const fs::path& input : inputsOf(argv[i], mustLoad)) {
+    for (const fs::path& input : inputsOf(argv[i])) {
       std::ifstream stream(input, std::ios::binary);
       const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
       const auto start = std::chrono::steady_clock::now();
