@@ -31,6 +31,10 @@ struct ExperimentInput {
   const char* observations = "observations.def";
   const char* events = "eclipses.evf";
   const char* eventDefinitions = nullptr;
+  // After the timeline, the pointing file "camera.ptr" is read with the
+  // attitude files it names (custom and GSEP), which no session reads: the
+  // engine refuses pointing files in timelines.
+  bool pointing = false;
 };
 std::unique_ptr<Reader> makeExperimentReader(const ExperimentInput& input);
 

@@ -26,6 +26,13 @@ const char* const kXmlEventDefinitions = "tests/fixtures/fuzz/xml_events.def";
 // How each target's reader is made; its name is the target's.
 using Maker = std::function<std::unique_ptr<Reader>()>;
 
+// An attitude file named by the pointing file read after the timeline.
+ExperimentInput pointingInput(const char* file) {
+  ExperimentInput input{file, "plan.itl", {}};
+  input.pointing = true;
+  return input;
+}
+
 Maker experiment(ExperimentInput input) {
   return [input] { return makeExperimentReader(input); };
 }
@@ -62,6 +69,8 @@ const std::map<std::string, Maker>& targets() {
       {"resource_baseline", experiment({"RBF_plan.rbf", "baseline.itl", {}})},
       {"derived_events", experiment({"derived_events.def", "plan.itl", {}})},
       {"units", experiment({"units.def", "plan.itl", {}})},
+      {"custom_attitude", experiment(pointingInput("custom.att"))},
+      {"gsep_attitude", experiment(pointingInput("ATTG_QENTSA_XXP0N0H1_310301_00001.att"))},
       {"config_periods", experiment({"periods.dat", "plan.itl", {}, kDataFilesConfiguration})},
       {"config_power", experiment({"power.dat", "plan.itl", {}, kDataFilesConfiguration})},
       {"mdb", makeMdbReader},
