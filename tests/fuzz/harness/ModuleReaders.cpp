@@ -110,17 +110,20 @@ public:
 // A planning-period definition file, loaded and resolved in the registry,
 // with writers for the ITL and XML formats. No event definitions are loaded:
 // a period given by an event does not resolve here.
+// The input is the definition file, or with `mappingInput` the mapping file
+// "cp.map" that a fixed definition names.
 class PlanningPeriodsReader : public Reader {
 public:
-  PlanningPeriodsReader() {
+  explicit PlanningPeriodsReader(bool mappingInput) : input_(workspace() / (mappingInput ? "cp.map" : "periods.xml")) {
     quietCore();
     base_ = workspace().string();
     CRSetBaseDirectory(&base_[0]);
-    // The mapping file a definition may name.
+    // The mapping file a definition may name, and the definition naming it.
     qent_test::writeText((workspace() / "cp.map").string(), "1 1 2\n2 3 4\n");
+    if (mappingInput) qent_test::writeText((workspace() / "periods.xml").string(), kMappedDefinition);
   }
   bool run(const std::uint8_t* data, std::size_t size) override {
-    writeInput(workspace() / "periods.xml", data, size);
+    writeInput(input_, data, size);
     yrkng::PlanningPeriods* registry = yrkng::PlanningPeriods::Instance();
     registry->registerWriter(&itl_, "ITL");
     registry->registerWriter(&xml_, "XML");
@@ -136,6 +139,14 @@ public:
   }
 
 private:
+  static constexpr const char* kMappedDefinition =
+      "<planningPeriodDef>\n"
+      "<planningPeriod name=\"MTP\"><time><startTime>01-Jan-2031_00:00:00</startTime>"
+      "<duration>7_00:00:00</duration></time></planningPeriod>\n"
+      "<planningPeriod name=\"CP\"><child name=\"MTP\"><frequency>4</frequency><mapping file=\"cp.map\"/>"
+      "</child></planningPeriod>\n"
+      "</planningPeriodDef>\n";
+  fs::path input_;
   std::string base_;
   SilentTimelineWriter itl_;
   SilentTimelineWriter xml_;
@@ -180,7 +191,8 @@ public:
 std::unique_ptr<Reader> makeSessionFileReader() { return std::make_unique<SessionFileReader>(); }
 std::unique_ptr<Reader> makeAttitudeScheduleReader() { return std::make_unique<AttitudeScheduleReader>(); }
 std::unique_ptr<Reader> makeMdbReader() { return std::make_unique<MdbReader>(); }
-std::unique_ptr<Reader> makePlanningPeriodsReader() { return std::make_unique<PlanningPeriodsReader>(); }
+std::unique_ptr<Reader> makePlanningPeriodsReader() { return std::make_unique<PlanningPeriodsReader>(false); }
+std::unique_ptr<Reader> makePlanningPeriodMapReader() { return std::make_unique<PlanningPeriodsReader>(true); }
 std::unique_ptr<Reader> makeMetaKernelReader() { return std::make_unique<MetaKernelReader>(); }
 std::unique_ptr<Reader> makeMinSlewReader() { return std::make_unique<MinSlewReader>(); }
 

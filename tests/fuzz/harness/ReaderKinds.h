@@ -54,6 +54,7 @@ std::unique_ptr<Reader> makeSessionFileReader();
 std::unique_ptr<Reader> makeAttitudeScheduleReader();
 std::unique_ptr<Reader> makeMdbReader();
 std::unique_ptr<Reader> makePlanningPeriodsReader();
+std::unique_ptr<Reader> makePlanningPeriodMapReader();
 std::unique_ptr<Reader> makeMetaKernelReader();
 std::unique_ptr<Reader> makeMinSlewReader();
 

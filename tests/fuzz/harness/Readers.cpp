@@ -75,6 +75,7 @@ const std::map<std::string, Maker>& targets() {
       {"config_power", experiment({"power.dat", "plan.itl", {}, kDataFilesConfiguration})},
       {"mdb", makeMdbReader},
       {"planning_periods", makePlanningPeriodsReader},
+      {"planning_period_map", makePlanningPeriodMapReader},
       {"metakernel", makeMetaKernelReader},
       {"min_slew", makeMinSlewReader},
   };
