@@ -1,5 +1,7 @@
 // Planning period definitions: resolution, and periods from a duration, a
 // child definition by frequency or by mapping file.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
@@ -221,6 +223,50 @@ TEST_F(PeriodGenerationTest, MappingFileListsTheChildPeriodsOfEachParent) {
   EXPECT_EQ(takeConfigMessages(),
             std::vector<std::string>{"Error Cannot create periods for CP; Overlapping periods generated from mapping. "
                                      "Period [1] overlaps with period [2]"});
+}
+
+// A child listed by several parents is reported with each earlier parent, in
+// ascending order of the parents.
+TEST_F(PeriodGenerationTest, MappingReportsEachEarlierParentOfARepeatedChild) {
+  write("cp.map", "3 5 6\n1 5 5\n2 4 5\n");
+  timeBased("ORBIT", 0.0, 100.0);
+  PlanningPeriodDef* parent = define("CP");
+  parent->setChildDefName("ORBIT");
+  parent->setMappingFileName("cp.map");
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod());
+  const std::string mapping = "In file " + std::string(CRGetBaseDirectory()) + "/cp.map at line ";
+  EXPECT_EQ(takeConfigMessages(), (std::vector<std::string>{
+                                      "Error Duplicate child index found in parent: 3 @ " + mapping + "1",
+                                      "Error Duplicate child index found in parent: 1 @ " + mapping + "2",
+                                      "Error Duplicate child index found in parent: 3 @ " + mapping + "2",
+                                  }));
+}
+
+// A line mapping a long range of children is read in time proportional to the
+// range (the search for duplicates once took every earlier child for each
+// one): 50,000 children within a second, four times as many at most about four
+// times slower (best of three, with a margin for a loaded machine).
+TEST_F(PeriodGenerationTest, AMappingOfALongRangeIsReadInTimeProportionalToIt) {
+  timeBased("ORBIT", 0.0, 100.0);
+  const auto seconds = [this](int children) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      write("cp.map", "1 1 " + std::to_string(children) + "\n");
+      PlanningPeriodDef* parent = define("CP" + std::to_string(children) + "_" + std::to_string(run));
+      parent->setChildDefName("ORBIT");
+      parent->setMappingFileName("cp.map");
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_TRUE(parent->resolvePlanningPeriod());
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  };
+  ASSERT_TRUE(registry().getPlanningPeriodDef(0)->resolvePlanningPeriod());
+  const double base = seconds(50000);
+  EXPECT_LT(base, 1.0);
+  const double longer = seconds(200000);
+  EXPECT_LT(longer, 8 * base + 0.05) << base << " s, four times as many " << longer << " s";
+  EXPECT_EQ(takeConfigMessages(), std::vector<std::string>{});
 }
 
 TEST_F(PeriodGenerationTest, MappingWithValidityTimesIsReportedAsUnsupported) {
