@@ -40,6 +40,16 @@ protected:
     definition->setDuration(duration);
     return definition;
   }
+  // The child definition ORBIT of 100 s periods from 0 (when `withChild`), and
+  // a parent mapping its periods through cp.map, written with `mapping`.
+  PlanningPeriodDef* mappedParent(const std::string& name, const std::string& mapping, bool withChild = true) {
+    write("cp.map", mapping);
+    if (withChild) timeBased("ORBIT", 0.0, 100.0);
+    PlanningPeriodDef* parent = define(name);
+    parent->setChildDefName("ORBIT");
+    parent->setMappingFileName("cp.map");
+    return parent;
+  }
   // A child definition of 100 s periods from 0 and its parent grouping them.
   PlanningPeriodDef* parentOfSeconds(int frequency) {
     timeBased("ORBIT", 0.0, 100.0);
@@ -228,11 +238,7 @@ TEST_F(PeriodGenerationTest, MappingFileListsTheChildPeriodsOfEachParent) {
 // A child listed by several parents is reported with each earlier parent, in
 // ascending order of the parents.
 TEST_F(PeriodGenerationTest, MappingReportsEachEarlierParentOfARepeatedChild) {
-  write("cp.map", "3 5 6\n1 5 5\n2 4 5\n");
-  timeBased("ORBIT", 0.0, 100.0);
-  PlanningPeriodDef* parent = define("CP");
-  parent->setChildDefName("ORBIT");
-  parent->setMappingFileName("cp.map");
+  mappedParent("CP", "3 5 6\n1 5 5\n2 4 5\n");
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod());
   const std::string mapping = "In file " + std::string(CRGetBaseDirectory()) + "/cp.map at line ";
   EXPECT_EQ(takeConfigMessages(), (std::vector<std::string>{
@@ -251,10 +257,8 @@ TEST_F(PeriodGenerationTest, AMappingOfALongRangeIsReadInTimeProportionalToIt) {
   const auto seconds = [this](int children) {
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {
-      write("cp.map", "1 1 " + std::to_string(children) + "\n");
-      PlanningPeriodDef* parent = define("CP" + std::to_string(children) + "_" + std::to_string(run));
-      parent->setChildDefName("ORBIT");
-      parent->setMappingFileName("cp.map");
+      PlanningPeriodDef* parent = mappedParent("CP" + std::to_string(children) + "_" + std::to_string(run),
+                                               "1 1 " + std::to_string(children) + "\n", false);
       const auto start = std::chrono::steady_clock::now();
       EXPECT_TRUE(parent->resolvePlanningPeriod());
       best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -270,11 +274,7 @@ TEST_F(PeriodGenerationTest, AMappingOfALongRangeIsReadInTimeProportionalToIt) {
 }
 
 TEST_F(PeriodGenerationTest, MappingWithValidityTimesIsReportedAsUnsupported) {
-  write("cp.map", "1 1 2\n2 3 4\n");
-  timeBased("ORBIT", 0.0, 100.0);
-  PlanningPeriodDef* parent = define("CP");
-  parent->setChildDefName("ORBIT");
-  parent->setMappingFileName("cp.map");
+  PlanningPeriodDef* parent = mappedParent("CP", "1 1 2\n2 3 4\n");
   parent->setChildFrequency(2);
   parent->setValidityEndTime(300.0);
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod());
