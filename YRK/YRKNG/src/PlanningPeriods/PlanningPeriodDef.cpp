@@ -143,6 +143,10 @@ bool PlanningPeriodDef::resolvePlanningPeriod() {
   return true;
 }
 
+namespace {
+constexpr long long kMaxMappedChildren = 1000000;
+}  // namespace
+
 void PlanningPeriodDef::readMappingFile(std::ifstream& file) {
   // The parents each child index has so far: a duplicate is looked up, not
   // searched for among every entry, so a line mapping a long range costs time
@@ -169,6 +173,15 @@ void PlanningPeriodDef::readMappingFile(std::ifstream& file) {
     }
     if (lastChild < firstChild) {
       CRReportError(YRK_SEVERITY_ERROR, YRK_TRACE_HIERARCHY, "childEndPeriod before childStartPeriod");
+      continue;
+    }
+    // Every child index of the range is kept: a range of billions (a number
+    // of the file beyond its integer reads as the largest one) would take all
+    // memory. A mapping holds at most a million children.
+    const long long children = static_cast<long long>(lastChild) - firstChild + 1;
+    if (static_cast<long long>(childMapping.size()) + children > kMaxMappedChildren) {
+      reportAtLine(lineNumber, YRK_SEVERITY_ERROR,
+                   "Too many child periods in mapping file, at most " + std::to_string(kMaxMappedChildren));
       continue;
     }
     // Each child goes after the entries of its parent: after the previous

@@ -273,6 +273,24 @@ TEST_F(PeriodGenerationTest, AMappingOfALongRangeIsReadInTimeProportionalToIt) {
   EXPECT_EQ(takeConfigMessages(), std::vector<std::string>{});
 }
 
+// A mapping keeps every child index of its ranges: beyond a million in all,
+// the line that would exceed it is refused at once (2,000,000,000 children
+// would take all memory), a number beyond the integers reading as the largest.
+TEST_F(PeriodGenerationTest, AMappingOfMoreThanAMillionChildrenIsRefusedAtItsLine) {
+  PlanningPeriodDef* parent =
+      mappedParent("CP", "1 1 999999\n2 1000000 1000001\n3 1 2000000000\n4 1 99999999999999999999\n5 1000000 1000000\n");
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod());
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  const std::string mapping = "In file " + std::string(CRGetBaseDirectory()) + "/cp.map at line ";
+  const std::string refused = "Error Too many child periods in mapping file, at most 1000000 @ " + mapping;
+  EXPECT_EQ(takeConfigMessages(), (std::vector<std::string>{refused + "1", refused + "2", refused + "3"}));
+  // The million is reached by the last line; the refused ones mapped nothing.
+  parent->generatePeriods(99999950, 100000050);
+  EXPECT_EQ(parent->getChildPeriods(5), std::vector<int>{1000000});
+  EXPECT_EQ(parent->getChildPeriods(2), std::vector<int>{});
+}
+
 TEST_F(PeriodGenerationTest, MappingWithValidityTimesIsReportedAsUnsupported) {
   PlanningPeriodDef* parent = mappedParent("CP", "1 1 2\n2 3 4\n");
   parent->setChildFrequency(2);
