@@ -51,14 +51,9 @@ ChildResult runInChild(const std::function<int(std::string&)>& body, const Child
   ChildResult result;
   int channel[2];
   if (pipe(channel) != 0) return result;
-  std::fflush(stdout);
-  std::fflush(stderr);
+  // What the parent buffered must not come out twice.
+  std::fflush(nullptr);
   const pid_t child = fork();
-  if (child < 0) {
-    close(channel[0]);
-    close(channel[1]);
-    return result;
-  }
   if (child == 0) {
     close(channel[0]);
     const int status = childMain(body, limits, channel[1]);
@@ -67,6 +62,10 @@ ChildResult runInChild(const std::function<int(std::string&)>& body, const Child
     _exit(status);
   }
   close(channel[1]);
+  if (child < 0) {
+    close(channel[0]);
+    return result;
+  }
   char block[4096];
   for (;;) {
     const ssize_t got = read(channel[0], block, sizeof block);
