@@ -27,9 +27,13 @@ int OWGetSkipExecZeros();  // always 0
 // "versions.out" whole. A directory that cannot be made or a path too long
 // for it is reported naming the path, and then no report file is opened.
 void OutputWriterInitialise();
-// Closes the report files (a file with a write error is reported) and calls
-// the next-generation cleanup hook. The directory name stays.
+// Closes the report files, each put in place only when it was written whole
+// (a write error is reported with the system's reason and keeps the old
+// file), and calls the next-generation cleanup hook. The directory name stays.
 void OutputWriterCleanup();
+// A run that ends before its cleanup: the open report files are closed and
+// dropped, so the folder keeps the previous run's reports.
+void OutputWriterDiscard();
 // The directory of the report files; null before the first initialisation
 // and after a run whose directory could not be made.
 const char* OutputWriterDirectoryName();
