@@ -22,12 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> namesIn(const fs::path& folder) { return qent_test::folderNames(folder.string()); }
 
 // Writes `lines` report lines of 40 characters.
 void writeLines(FILE* file, int lines) {
