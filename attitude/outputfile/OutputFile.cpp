@@ -71,12 +71,12 @@ std::string uniqueTag() {
   return tag;
 }
 
-// Creates a fresh "<base>.XXXXXX.partial" for writing: its descriptor, or -1
-// with errno set.
+// Creates a fresh "<base>.XXXXXX.partial", open for reading too so that a
+// header can go in front later: its descriptor, or -1 with errno set.
 int createTemporary(const std::string& base, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = base + "." + uniqueTag() + ".partial";
-    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0 || errno != EEXIST) {
       if (descriptor < 0) name.clear();
       return descriptor;
@@ -99,6 +99,19 @@ bool writeAll(int descriptor, const char* data, std::size_t size) {
     size -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+// Copies what `source` holds from its start to `sink`; 0, or the error number.
+int copyDescriptor(int source, int sink) {
+  char block[16384];
+  for (off_t offset = 0;;) {
+    const ssize_t size = ::pread(source, block, sizeof block, offset);
+    if (size < 0 && errno == EINTR) continue;
+    if (size < 0) return errno;
+    if (size == 0) return 0;
+    if (!writeAll(sink, block, static_cast<std::size_t>(size))) return errno;
+    offset += size;
+  }
 }
 
 // A close whose failure (a deferred write error, a full quota) is the file's.
@@ -231,6 +244,33 @@ bool OutputFile::flush() {
   return !state_->record.failed;
 }
 
+bool OutputFile::prepend(const std::string& text) {
+  State& s = *state_;
+  if (!flush()) return false;
+  if (s.place.inPlace) {
+    s.stream << text;
+    return flush();
+  }
+  std::string name;
+  const int descriptor = createTemporary(s.place.destination, name);
+  int error = descriptor < 0 ? errno : 0;
+  if (error == 0 && s.place.keepMode) ::fchmod(descriptor, s.place.mode);
+  if (error == 0 && !writeAll(descriptor, text.data(), text.size())) error = errno;
+  if (error == 0) error = copyDescriptor(s.descriptor, descriptor);
+  if (error != 0) {
+    if (descriptor >= 0) ::close(descriptor);
+    removeFile(name);
+    s.fail(error);
+    return false;
+  }
+  ::close(s.descriptor);
+  removeFile(s.temporary);
+  s.descriptor = descriptor;
+  s.temporary = name;
+  s.buffer.attach(descriptor);
+  return true;
+}
+
 bool OutputFile::commit() {
   State& s = *state_;
   if (s.finished) return s.committed;
@@ -280,17 +320,7 @@ int copyInto(const std::string& from, const std::string& to) {
   const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (source < 0) return errno;
   const int sink = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  int error = sink < 0 ? errno : 0;
-  char block[16384];
-  while (error == 0) {
-    const ssize_t size = ::read(source, block, sizeof block);
-    if (size < 0 && errno == EINTR) continue;
-    if (size <= 0) {
-      if (size < 0) error = errno;
-      break;
-    }
-    if (!writeAll(sink, block, static_cast<std::size_t>(size))) error = errno;
-  }
+  int error = sink < 0 ? errno : copyDescriptor(source, sink);
   if (sink >= 0 && !closeDescriptor(sink) && error == 0) error = errno;
   ::close(source);
   return error;

@@ -55,6 +55,10 @@ public:
   bool good() const;
   // Hands what the stream holds to the system; false after any failure.
   bool flush();
+  // Puts `text` before everything written so far (a header known only at the
+  // end); false after any failure. An entry written in place (a device, a
+  // FIFO) has taken the bytes already: the text follows them there.
+  bool prepend(const std::string& text);
   // Flushes, closes and puts the file in place; false (reported) when any
   // step failed or an earlier write had, and then the old file stays.
   bool commit();

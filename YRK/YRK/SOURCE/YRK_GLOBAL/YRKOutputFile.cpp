@@ -114,6 +114,8 @@ FILE* YRKOutputFileOpen(const char* path) {
   if (output->descriptor < 0) {
     const int error = errno;
     delete output;
+    // A file that cannot even be created is an output not written.
+    recordFailure(error);
     errno = error;
     return nullptr;
   }

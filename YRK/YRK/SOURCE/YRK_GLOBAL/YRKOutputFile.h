@@ -11,7 +11,8 @@
 // is not a regular file (a FIFO, /dev/null) is written in place, and a
 // symbolic link is followed to the file it names.
 
-// Opens `path` for writing; null with errno set when it cannot be created.
+// Opens `path` for writing; null with errno set (and the failure counted)
+// when it cannot be created.
 FILE* YRKOutputFileOpen(const char* path);
 // Whether the stream is one of these outputs.
 bool YRKIsOutputFile(FILE* stream);
@@ -20,6 +21,6 @@ void YRKOutputFileDiscard(FILE* stream);
 // The system's reason for the last output that could not be written, as
 // strerror gives it; empty before any.
 const char* YRKOutputFileFailure();
-// The outputs that could not be written since the last reset.
+// The outputs that could not be created or written since the last reset.
 int YRKOutputFileFailures();
 void YRKOutputFileResetFailures();

@@ -127,10 +127,11 @@ TEST_F(EngineOutputFile, AFifoIsWrittenInPlaceAndAMissingFolderRefused) {
   EXPECT_EQ(received.size(), 80u);
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"events.evf"});
 
+  EXPECT_EQ(YRKOutputFileFailures(), 0);
   errno = 0;
   EXPECT_EQ(YRKFileOpen((dir / "missing").c_str(), "x.out", 1), nullptr);
   EXPECT_EQ(errno, ENOENT);
-  EXPECT_EQ(YRKOutputFileFailures(), 0);
+  EXPECT_EQ(YRKOutputFileFailures(), 1);
 }
 
 }  // namespace
