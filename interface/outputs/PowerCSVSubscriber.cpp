@@ -16,8 +16,8 @@ PowerCSVSubscriber::PowerCSVSubscriber(AppConfiguration* configuration, const So
   const outputFiles_s& output = session.outputFiles;
   // Whole seconds, truncated; a step beyond an int's range cannot be cast.
   const int resolution = static_cast<int>(std::min(output.powerTimeStep, double(std::numeric_limits<int>::max())));
-  writer_ =
-      std::make_unique<PowerCsvWriter>(output.powerFilePath.string(), generationDate, versionText, resolution, 12, ",");
+  writer_ = std::make_unique<PowerCsvWriter>(output.powerFilePath.string(), generationDate, versionText, resolution,
+                                             12, ",", [this](const std::string& text) { logError(text); });
   solarArrays_ = requireSolarArrayModel(solarArrays, !output.powerOptimized);
 }
 
@@ -33,6 +33,7 @@ void PowerCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
 }
 
 void PowerCSVSubscriber::onSimulationEnd(AbsTime) {
+  if (writer_) writer_->close();
   writer_.reset();
   solarArrays_.reset();
 }

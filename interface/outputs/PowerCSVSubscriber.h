@@ -20,13 +20,15 @@ class PowerCSVSubscriber : public ISimulationSubscriber, public ReportHelper {
 public:
   // Takes "powerFilePath", "powerTimeStep" and "powerOptimized" from the
   // session; the model keeps the arrays at their fixed rotation unless the
-  // power is optimised. Throws std::ios_base::failure when the file cannot be created.
+  // power is optimised. A file that cannot be created or written is an
+  // ERROR naming it and the system's reason; the run goes on.
   PowerCSVSubscriber(AppConfiguration* configuration, const SolarArrayModelFactory& solarArrays,
                      const std::string& versionText, ReportHandler* handler);
 
   void onSimulationStart(AbsTime startTime, AbsTime endTime) override;
   void onSimulationTimestep(simulationTimestepData_s data) override;
-  // Closes the file and frees the model.
+  // Puts the file in place (a subscriber destroyed before leaves the old
+  // file) and frees the model.
   void onSimulationEnd(AbsTime endTime) override;
   void onEventStateChanged(simulationEventState_t) override {}
 
