@@ -47,6 +47,9 @@ FILE* OWGetOutputFile(int id);
 // opened.
 FILE* OWOpenOutputFile(const char* fileName, const char* directory, const char* title, int timeline, int noPreamble);
 void OWWriteGeneralHeader(const char* fileName, const char* title, FILE* file);
+// What OWOpenOutputFile writes first: the general header and the preamble,
+// as the settings ask.
+void OWWriteOutputFileHeader(const char* fileName, const char* title, int timeline, int noPreamble, FILE* file);
 
 // Messages of the output writer (paths that could not be made, opened or
 // written), also printed on stderr. They stay until OWClearMessages.
