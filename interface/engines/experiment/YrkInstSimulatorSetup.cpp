@@ -25,6 +25,7 @@
 #include "YRK/YRKNG/src/Core/YRKNGSingletons.h"
 #include "YRK/YRKNG/src/Events/DerivedEvents.h"
 #include "YRK/YRKNG/src/Events/YRKNGEventsChecker.h"
+#include "YRK/YRKNG/src/OutputWriters/OutputWriters.h"
 #include "YRK/YRKNG/src/OutputWriters/WritersManager.h"
 #include "YRK/YRKNG/src/Parsers/EventParser.h"
 #include "YRK/YRKNG/src/Parsers/ParsersManager.h"
@@ -273,8 +274,12 @@ int YrkInstSimulator::expandTimeline() {
 }
 
 void YrkInstSimulator::cleanupChain() {
-  // Reports still open belong to a run that ended early: the previous run's stay.
+  // Reports still open belong to a run that ended early: the previous run's
+  // stay. The registry of next-generation writers is process-wide, so its
+  // writers (and their temporaries) would otherwise outlive the facade; the
+  // next set-up registers them again.
   OutputWriterDiscard();
+  yrkng::OutputWriters::clear();
   if (TEExecutionState != TE_STATE_NOT_INITIALISED) TimelineExecutorCleanup();
   if (eventsLoaded) {
     EventHandlerCleanup();
