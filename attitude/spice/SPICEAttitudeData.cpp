@@ -1,12 +1,12 @@
 #include "attitude/spice/SPICEAttitudeData.h"
 
 #include "attitude/config/FileData.h"
-#include "attitude/config/FileUtils.h"
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/config/SPICEWrapperIF.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/spice/CKTemplates.h"
+#include "attitude/spice/KernelFileCheck.h"
 #include "attitude/spice/SpiceFailure.h"
 #include "attitude/toolkit/MetaKernel.h"
 
@@ -449,24 +449,53 @@ bool SPICEAttitudeData::prepareMetadata(const std::string& templateText, std::in
   return true;
 }
 
-bool SPICEAttitudeData::openKernelWithComments(const std::string& file, CKMetadata& metadata,
+qent::WriteReporter SPICEAttitudeData::kernelReporter() const {
+  return [this](const std::string& failure) { reportError(failure, 0.0); };
+}
+
+bool SPICEAttitudeData::openKernelWithComments(qent::HandedOutputFile& output, CKMetadata& metadata,
                                                std::int64_t& handle) {
   metadata.setPTRFileName(ptrFilename);
   metadata.setPTRContent(ptrContent);
-  if (FileUtils::fileExists(file) && !FileUtils::removeFile(file)) {
-    reportError("Cannot overwrite SPICE kernel", 0.0);
+  // The old kernel stays under its name until the new one is complete; a
+  // folder that takes no file is reported with the system's reason.
+  const std::string& name = output.writeName();
+  if (name.empty()) {
     return false;
   }
-  wrapper->spice_ckopn(file.c_str(), file.c_str(), 0, &handle);
+  wrapper->spice_ckopn(name.c_str(), output.target().c_str(), 0, &handle);
   if (wrapper->spice_failed()) {
-    reportToolkitFailure("SPICE kernel already exists. Could not open CK file to write");
+    reportToolkitFailure("Could not open CK file to write");
+    output.fail("the SPICE toolkit could not create it");
     return false;
   }
   if (!writeMetaData(handle, metadata)) {
-    closeKernel(handle);
+    finishKernel(output, handle, false);
     return false;
   }
   return true;
+}
+
+bool SPICEAttitudeData::finishKernel(qent::HandedOutputFile& output, std::int64_t handle, bool written) {
+  const bool toolkitFailed = wrapper->spice_failed();
+  closeKernel(handle);
+  if (!written) {
+    // A write the toolkit refused leaves the old kernel; one that it could
+    // not make is a kernel that could not be written.
+    if (toolkitFailed) {
+      const std::string refusal = kernelGrowthRefusal(output.writeName());
+      output.fail(refusal.empty() ? "the SPICE toolkit could not write it" : refusal);
+    } else {
+      output.discard();
+    }
+    return false;
+  }
+  const std::string cut = incompleteKernelReason(output.writeName());
+  if (!cut.empty()) {
+    output.fail(cut);
+    return false;
+  }
+  return output.publish();
 }
 
 bool SPICEAttitudeData::generateScCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId,
@@ -481,14 +510,14 @@ bool SPICEAttitudeData::generateScCKFile(const std::string& file, std::int64_t s
     return false;
   }
   metadata.setScFrame(frameId, refFrame);
+  qent::HandedOutputFile output(file, kernelReporter());
   std::int64_t handle = 0;
-  if (!openKernelWithComments(file, metadata, handle)) {
+  if (!openKernelWithComments(output, metadata, handle)) {
     return false;
   }
   const bool written =
       writeToKernel(handle, scId, clockId, frameId, refFrame.c_str(), step, withRates, start, end);
-  closeKernel(handle);
-  return written;
+  return finishKernel(output, handle, written);
 }
 
 bool SPICEAttitudeData::generateUnitCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId,
@@ -512,21 +541,20 @@ bool SPICEAttitudeData::generateUnitCKFile(const std::string& file, std::int64_t
     metadata.setBoomFrame(frames[0].id, *frames[0].refFrame);
     metadata.setDishFrame(frames[1].id, *frames[1].refFrame);
   }
+  qent::HandedOutputFile output(file, kernelReporter());
   std::int64_t handle = 0;
-  if (!openKernelWithComments(file, metadata, handle)) {
+  if (!openKernelWithComments(output, metadata, handle)) {
     return false;
   }
   for (int unit = 0; unit < 2; ++unit) {
     setProfileList(*lists[unit]);
     if (!writeToKernel(handle, scId, clockId, frames[unit].id, frames[unit].refFrame->c_str(), step, false, start,
                        end)) {
-      closeKernel(handle);
-      return false;
+      return finishKernel(output, handle, false);
     }
   }
   cleanup();
-  closeKernel(handle);
-  return true;
+  return finishKernel(output, handle, true);
 }
 
 bool SPICEAttitudeData::generateMgaCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId,

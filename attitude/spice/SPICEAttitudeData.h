@@ -3,6 +3,7 @@
 #include "attitude/config/ConfigHandlerIF.h"
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/outputfile/OutputFile.h"
 #include "attitude/spice/CKMetadata.h"
 
 #include <cstdint>
@@ -90,7 +91,13 @@ private:
     std::int64_t id;
     const std::string* refFrame;
   };
-  bool openKernelWithComments(const std::string& file, CKMetadata& metadata, std::int64_t& handle);
+  // Opens a new kernel under the output's temporary name (the target's name
+  // as its internal file name) and writes its comment area.
+  bool openKernelWithComments(qent::HandedOutputFile& output, CKMetadata& metadata, std::int64_t& handle);
+  // Closes the kernel; when `written`, puts it in place if it is whole.
+  bool finishKernel(qent::HandedOutputFile& output, std::int64_t handle, bool written);
+  // How the kernel output of `file` reports that it cannot be written.
+  qent::WriteReporter kernelReporter() const;
   bool prepareMetadata(const std::string& templateText, std::int64_t scId, CKMetadata& metadata);
   bool generateUnitCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId, bool solarArrays,
                           const UnitFrame frames[2], const AttitudeProfileList* lists[2], double step, double start,

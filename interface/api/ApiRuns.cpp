@@ -2,10 +2,10 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/api/ApiSession.h"
 #include "interface/outputs/OutputSubscribers.h"
 #include "interface/planmanager/PlanManagerEngine.h"
@@ -38,6 +38,15 @@ int crashRun(ReportHandler& handler) {
 std::string hostText(const char* text, const char* what) {
   if (!text) throw std::invalid_argument(std::string("null ") + what);
   return text;
+}
+
+// Whether every output the call wrote was written whole: a file that could
+// not be was reported when it failed, and fails the call.
+bool outputsWritten(ReportHandler& handler) {
+  const std::size_t failed = qent::WriteFailures::count();
+  if (failed == 0) return true;
+  ReportHelper::LOG_ERROR(fmt::format("{} output file(s) could not be written", failed), "QENT", &handler);
+  return false;
 }
 
 void applyLogging(ReportHandler& handler, const sessionConfiguration_s& session) {
@@ -89,6 +98,7 @@ int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead
 
 int executeSession(const char* rootPath, const char* sessionFile) {
   ReportHandler::resetErrorJson();
+  qent::WriteFailures::reset();
   ReportHandler handler;
   if (callback()) handler.setOnMessageCallback(onSimulationCallBack);
   bool sessionRead = false;
@@ -119,9 +129,12 @@ int executeSession(const char* rootPath, const char* sessionFile) {
                             subscribers);
     if (plm->executeTimeline() < 0) return failRun("PlanManagerEngine: Error while executing timeline.", handler);
     if (session.attitudeSimulationConfigured) plm->writeOuputFiles();
-    handler.finalise();
+    // The engines write their last files (the experiment engine's event file) as they go.
+    plm.reset();
+    const bool written = outputsWritten(handler);
+    const bool logged = handler.finalise();
     callback() = nullptr;
-    return 0;
+    return written && logged ? 0 : -1;
   } catch (const std::exception& e) {
     return abortRun(e.what(), handler, sessionRead);
   } catch (...) {
@@ -178,10 +191,11 @@ char* qent_executeStep() {
     StepSession& globals = session();
     if (!globals.logger) return notInitialisedAnswer();
     const auto answer = [](bool ok) { return stepResult(ok, ReportHandler::getErrorJson()); };
+    qent::WriteFailures::reset();
     if (globals.plm->loadTimelines(nullptr) < 0) return answer(false);
     if (globals.plm->executeTimeline() < 0) return answer(false);
     if (globals.appConfig->getSessionConfig().attitudeSimulationConfigured) globals.plm->writeOuputFiles();
-    return answer(true);
+    return answer(outputsWritten(*globals.logger));
   });
 }
 
@@ -192,13 +206,19 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     if (!globals.logger) return notInitialisedAnswer();
     const std::string first = hostText(firstPath, "first output file");
     const std::string second = hostText(secondPath, "second output file");
-    // A file that cannot be opened receives nothing; the answer stays true.
-    std::ofstream jsonFile(first, std::ios::out | std::ios::trunc);
-    std::ofstream summary(second, std::ios::out | std::ios::trunc);
-    globals.plm->exportJsonTimeline(jsonFile, summary);
-    jsonFile.close();
-    summary.close();
-    return stepResult(true, ReportHandler::getErrorJson());
+    // Each file replaces an old one only once written whole; one that cannot
+    // be written is reported with the system's reason and fails the answer.
+    qent::WriteFailures::reset();
+    ReportHandler* logger = globals.logger;
+    const qent::WriteReporter report = [logger](const std::string& text) {
+      ReportHelper::LOG_ERROR(text, "QENT", logger);
+    };
+    qent::OutputFile jsonFile(first, report);
+    qent::OutputFile summary(second, report);
+    globals.plm->exportJsonTimeline(jsonFile.stream(), summary.stream());
+    jsonFile.commit();
+    summary.commit();
+    return stepResult(outputsWritten(*logger), ReportHandler::getErrorJson());
   });
 }
 

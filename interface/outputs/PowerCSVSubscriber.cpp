@@ -18,8 +18,8 @@ PowerCSVSubscriber::PowerCSVSubscriber(AppConfiguration* configuration, const So
   const outputFiles_s& output = session.outputFiles;
   // Whole seconds, truncated; a step beyond an int's range cannot be cast.
   const int resolution = static_cast<int>(std::min(output.powerTimeStep, double(std::numeric_limits<int>::max())));
-  writer_ =
-      std::make_unique<PowerCsvWriter>(output.powerFilePath.string(), generationDate, versionText, resolution, 12, ",");
+  writer_ = std::make_unique<PowerCsvWriter>(output.powerFilePath.string(), generationDate, versionText, resolution,
+                                             12, ",", [this](const std::string& text) { logError(text); });
   solarArrays_ = requireSolarArrayModel(solarArrays, !output.powerOptimized);
 }
 
@@ -35,10 +35,10 @@ void PowerCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
 }
 
 void PowerCSVSubscriber::onSimulationEnd(AbsTime) {
-  const bool open = writer_ != nullptr;
+  const bool written = writer_ != nullptr && writer_->close();
   writer_.reset();
   solarArrays_.reset();
-  if (open && fileWritten_) fileWritten_();
+  if (written && fileWritten_) fileWritten_();
 }
 
 }  // namespace sims

@@ -2,10 +2,10 @@
 // over the simulated period and the attitude text; and the report of the
 // power CSV file its subscriber wrote.
 #include <algorithm>
-#include <fstream>
 
 #include <fmt/core.h>
 
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/engines/interfaces/AttitudeEngine.h"
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/session/AppConfiguration.h"
@@ -45,11 +45,8 @@ int PlanManagerEngine::writeOuputFiles() {
     const char* text = nullptr;
     bool written = age_->writeTimeline(text, fileName) && text;
     if (written) {
-      // A failed write is no generated file: the stream is checked after closing.
-      std::ofstream out(ptr, std::ios::binary | std::ios::trunc);
-      out << text;
-      out.close();
-      written = !out.fail();
+      // A failed write is no generated file, and the old file stays.
+      written = qent::writeWholeFile(ptr.string(), text, [this](const std::string& failure) { logError(failure); });
     }
     if (written) {
       logInfo(fmt::format("XML PTR file: \"{}\" generated", fileName));

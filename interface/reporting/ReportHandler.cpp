@@ -1,10 +1,11 @@
 #include "interface/reporting/ReportHandler.h"
 
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/reporting/JsonText.h"
+#include "interface/reporting/ReportHelper.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -77,20 +78,17 @@ bool ReportHandler::setStdOutLogLevel(const std::string& name) {
   return true;
 }
 
-void ReportHandler::writeJsonOutput(const std::string& path) {
-  const std::string text = qent::indentedJson(logJson());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+bool ReportHandler::writeJsonOutput(const std::string& path) {
+  const std::string text = qent::indentedJson(logJson()) + '\n';
   // Records that could not be written stay in the log, so they still reach the
-  // host through the next step result instead of being lost.
-  if (!out) return;
-  out << text << '\n';
-  out.close();
-  if (out) resetErrorJson();
+  // host through the next step result instead of being lost; the old file stays.
+  const bool written = qent::writeWholeFile(
+      path, text, [this](const std::string& failure) { ReportHelper::LOG_ERROR(failure, "QENT", this); });
+  if (written) resetErrorJson();
+  return written;
 }
 
-void ReportHandler::finalise() {
-  if (!jsonLogFile_.empty()) writeJsonOutput(jsonLogFile_);
-}
+bool ReportHandler::finalise() { return jsonLogFile_.empty() || writeJsonOutput(jsonLogFile_); }
 
 nlohmann::json ReportHandler::getErrorJson() {
   nlohmann::json records = logJson();

@@ -33,10 +33,13 @@ public:
   const std::string& getJsonLogFile() const { return jsonLogFile_; }
   void setOnMessageCallback(Callback const& callback) { callback_ = callback; }
 
-  // Writes the JSON log (indented by 4) to the file and empties it.
-  void writeJsonOutput(const std::string& path);
-  // Last act of a run: writes the JSON log file when one is set.
-  void finalise();
+  // Writes the JSON log (indented by 4) to the file and empties it. A file
+  // that cannot be written is an ERROR with the system's reason (kept in the
+  // log, which stays as it was, as does an old file); false then.
+  bool writeJsonOutput(const std::string& path);
+  // Last act of a run: writes the JSON log file when one is set; false when
+  // that failed.
+  bool finalise();
   // The records gathered since the last fetch; the log is empty afterwards.
   static nlohmann::json getErrorJson();
   static void resetErrorJson();

@@ -210,14 +210,12 @@ int AttitudeGenerationEngine::writeTimeline(const char*& text, const std::string
 }
 
 bool AttitudeGenerationEngine::prepareKernelPath(const std::string& directory, const std::string& fileName,
-                                                 const char* unit) {
+                                                 const char* unit, bool& replacing) {
   const fs::path path = fs::path(directory) / fileName;
-  std::error_code ignored;
-  if (FileUtils::pathExists(path)) {
-    // A failed writing then leaves no old kernel behind.
+  // The old kernel is replaced only once its successor is complete.
+  replacing = FileUtils::pathExists(path);
+  if (replacing) {
     logWarn(std::string(unit) + " CK file already exists");
-    logInfo("Overwriting the file: " + fileName);
-    fs::remove(path, ignored);
     return true;
   }
   if (!FileUtils::pathExists(directory)) {
@@ -232,10 +230,17 @@ int AttitudeGenerationEngine::writeScCKFromTimeline(const std::string& directory
                                                     double timeStep, int spacecraftId, int sclkId, int frameId,
                                                     double start, double end) {
   logInfo("Writing SC Attitude Spice CK File: " + fileName);
-  if (!prepareKernelPath(directory, fileName, "SC")) return -1;
+  bool replacing = false;
+  if (!prepareKernelPath(directory, fileName, "SC", replacing)) return -1;
   std::string dir = directory;
   std::string name = fileName;
-  return hixInterface_->generateScSpiceCK(dir, name, spacecraftId, sclkId, frameId, timeStep, start, end);
+  return replaced(hixInterface_->generateScSpiceCK(dir, name, spacecraftId, sclkId, frameId, timeStep, start, end),
+                  replacing, fileName);
+}
+
+int AttitudeGenerationEngine::replaced(int result, bool replacing, const std::string& fileName) {
+  if (result >= 0 && replacing) logInfo("Overwriting the file: " + fileName);
+  return result;
 }
 
 int AttitudeGenerationEngine::writeUnitCK(UnitKernelGenerator generator, const char* title, const char* unit,
@@ -244,11 +249,14 @@ int AttitudeGenerationEngine::writeUnitCK(UnitKernelGenerator generator, const c
                                           const std::string& firstRelativeFrame, int secondFrameId,
                                           const std::string& secondRelativeFrame, double start, double end) {
   logInfo(std::string("Writing ") + title + " Spice CK File: " + fileName);
-  if (!prepareKernelPath(directory, fileName, unit)) return -1;
+  bool replacing = false;
+  if (!prepareKernelPath(directory, fileName, unit, replacing)) return -1;
   std::string dir = directory;
   std::string name = fileName;
-  return (hixInterface_.get()->*generator)(dir, name, spacecraftId, sclkId, firstFrameId, firstRelativeFrame.c_str(),
-                                           secondFrameId, secondRelativeFrame.c_str(), timeStep, start, end);
+  return replaced((hixInterface_.get()->*generator)(dir, name, spacecraftId, sclkId, firstFrameId,
+                                                    firstRelativeFrame.c_str(), secondFrameId,
+                                                    secondRelativeFrame.c_str(), timeStep, start, end),
+                  replacing, fileName);
 }
 
 int AttitudeGenerationEngine::writeSaCKFromTimeline(const std::string& directory, const std::string& fileName,

@@ -80,9 +80,13 @@ public:
 
 private:
   bool loadKernels(const std::vector<std::filesystem::path>& kernels);
-  // The kernel path directory/fileName, any old kernel there removed: false
-  // (after the error) when the directory does not exist.
-  bool prepareKernelPath(const std::string& directory, const std::string& fileName, const char* unit);
+  // Whether the kernel's folder exists (the error reported when not);
+  // `replacing` tells that a kernel of the name exists (warned), which is
+  // replaced only once its successor is complete.
+  bool prepareKernelPath(const std::string& directory, const std::string& fileName, const char* unit,
+                         bool& replacing);
+  // The generator's result; a kernel that replaced an old one says so.
+  int replaced(int result, bool replacing, const std::string& fileName);
   // The kernel of a unit (solar arrays, medium-gain antenna) through the interface's generator.
   using UnitKernelGenerator = int (HixInterface::*)(std::string&, std::string&, int, int, int, const char*, int,
                                                     const char*, double, double, double);

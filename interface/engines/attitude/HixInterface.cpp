@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <ostream>
 
 #include <fmt/core.h>
 
@@ -13,6 +13,7 @@
 #include "attitude/config/TimeUtils.h"
 #include "attitude/generation/AttitudeProfileList.h"
 #include "attitude/generation/AttitudeValue.h"
+#include "attitude/outputfile/OutputFile.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/spice/SPICEEnvironment.h"
@@ -324,8 +325,10 @@ int HixInterface::writeAttitudeToTxt(std::string& path, double timeStep, bool sm
   double end = 0.0;
   profiles.getStartTime(start);
   profiles.getEndTime(end);
-  std::ofstream out(path, std::ios::trunc);
-  if (!out) return -1;
+  // The old file stays until the new one is complete.
+  qent::OutputFile file(path, [this](const std::string& failure) { logError(failure); });
+  if (!file.good()) return -1;
+  std::ostream& out = file.stream();
   out << "time,qx,qy,qz,qw\n";
   double previous[4] = {0.0, 0.0, 0.0, 0.0};
   bool hasPrevious = false;
@@ -336,9 +339,9 @@ int HixInterface::writeAttitudeToTxt(std::string& path, double timeStep, bool sm
     hasPrevious = true;
     out << fmt::format("{},{:17.15F},{:17.15F},{:17.15F},{:17.15F}\n", sims::TimeUtils::absoluteTimeToStr(t), q[0],
                        q[1], q[2], q[3]);
+    if (!file.good()) return -1;
   }
-  out.close();
-  return 0;
+  return file.commit() ? 0 : -1;
 }
 
 int HixInterface::writeTimeline(const char*& text, std::string fileName) {

@@ -371,11 +371,11 @@ TEST_F(HIXTest, SplitTimelinesWriteEveryFileOrSayWhichFailed) {
   // A slot file that cannot be written fails the call and names it.
   segments[0].slots[1].directory = dir / "missing";
   EXPECT_FALSE(hix->writeSplitTimeline(dir / "top.ptr", true, segments));
-  EXPECT_EQ(messages(), (Lines{"E Cannot write timeline slot file " + dir / "missing" + "/rest.ptr",
+  EXPECT_EQ(messages(), (Lines{"E Cannot write the file \"" + dir / "missing" + "/rest.ptr\": No such file or directory",
                                "I When writing the timeline slots"}));
   // So does the top-level file.
   EXPECT_FALSE(hix->writeSplitTimeline(dir / "missing/top.ptr", true, segments));
-  EXPECT_EQ(messages(), (Lines{"E Cannot write timeline file " + dir / "missing/top.ptr",
+  EXPECT_EQ(messages(), (Lines{"E Cannot write the file \"" + dir / "missing/top.ptr\": No such file or directory",
                                "I When writing the top level timeline"}));
 }
 

@@ -113,7 +113,9 @@ TEST_F(AttachOutputs, EveryOutputInItsOrder) {
                      "ERROR Error preparing CSV datapack: " + out("bad.csv") + " , error: Invalid overlayId: NOPE",
                      "ERROR Error preparing CALLBACK datapack: " + out("twice") +
                          " , error: two fields have the header 'time': one would replace the other"}));
-  // The angle and mass-memory files carry their headers from the start.
+  // The angle and mass-memory files carry their headers, in place once the run has ended.
+  EXPECT_FALSE(fs::exists(out("sa.csv")));
+  for (auto* subscriber : plm.subscribers) subscriber->onSimulationEnd(AbsTime(kMarch2031));
   EXPECT_EQ(qent_test::readText(out("sa.csv")).rfind("# Solar Arrays rotation angles\n", 0), 0u);
   EXPECT_NE(qent_test::readText(out("sa.csv")).find("# HIX/QENT version: 9.3.29_487dc46 / 2.7.4\n"), std::string::npos);
   EXPECT_NE(qent_test::readText(out("ssmm.csv")).find("# YRK/QENT version: 9.3.29_487dc46 / 2.7.4\n"),
@@ -179,37 +181,6 @@ TEST_F(AttachOutputs, UnitsMissingFromTheAttitudeConfiguration) {
   EXPECT_TRUE(plm.notifyCalls.empty());  // no data packs: the plan manager's default stays
 }
 
-TEST_F(AttachOutputs, DirectoryPathsAndUnopenableFiles) {
-  // A path naming a directory creates nothing and says nothing, except for the power file, which is attempted.
-  const std::string sections = std::string(kSimulation) + "," + kAttitude + R"(, "outputFiles": {
-      "baselineRelPath": "out", "simDataFilePath": "dir/", "saDataFilePath": "dir/", "powerFilePath": "dir/"})";
-  EXPECT_THROW(attach(sections), std::ios_base::failure);
-  EXPECT_EQ(kinds(), std::vector<std::string>{"energy"});
-  EXPECT_TRUE(qent_test::takeLog().empty());
-
-  plm.subscribers.clear();
-  attached.clear();
-  attach(std::string(kSimulation) + "," + kAttitude + R"(, "outputFiles": {"baselineRelPath": "out",
-      "simDataFilePath": "missing/sim.csv", "dataPacks": [{"filePath": "missing/p.csv", "fields": [{"type": "time"}]}]})");
-  EXPECT_TRUE(plm.subscribers.empty());
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].rfind("ERROR simDataFilePath will not be created: Cannot open the simulation data file for "
-                         "writing: " +
-                             out("missing/sim.csv"),
-                         0),
-            0u)
-      << log[0];
-  EXPECT_EQ(log[1].rfind("ERROR Error preparing CSV datapack: " + out("missing/p.csv") +
-                             " , error: cannot open the file for writing",
-                         0),
-            0u)
-      << log[1];
-
-  EXPECT_THROW(attach(std::string(kSimulation) + "," + kAttitude +
-                      R"(, "outputFiles": {"baselineRelPath": "out", "mgaDataFilePath": "missing/mga.csv"})"),
-               std::ios_base::failure);
-}
-
 // The plan manager's loop as the subscribers see it: the start, each step
 // (with the experiment's event changes first), the end.
 void playRun(qent_test::FakePlanManager& plm, double start, int steps, double step,
@@ -224,6 +195,33 @@ void playRun(qent_test::FakePlanManager& plm, double start, int steps, double st
     for (auto* s : plm.subscribers) s->onSimulationTimestep(record);
   }
   for (auto* s : plm.subscribers) s->onSimulationEnd(AbsTime(start + step * (steps - 1)));
+}
+
+TEST_F(AttachOutputs, DirectoryPathsAndUnopenableFiles) {
+  // A path naming a directory creates nothing and says nothing, except for the
+  // power file, which is attempted: its file cannot be created there.
+  const std::string sections = std::string(kSimulation) + "," + kAttitude + R"(, "outputFiles": {
+      "baselineRelPath": "out", "simDataFilePath": "dir/", "saDataFilePath": "dir/", "powerFilePath": "dir/"})";
+  attach(sections);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"energy", "power"}));
+  const auto missing = [this](const std::string& name) {
+    return "ERROR Cannot write the file \"" + out(name) + "\": No such file or directory";
+  };
+  EXPECT_EQ(log, std::vector<std::string>{missing("dir/")});
+
+  // Files in a folder that does not exist: each is reported with the system's
+  // reason, and its subscriber writes nothing; the run goes on.
+  plm.subscribers.clear();
+  attached.clear();
+  attach(std::string(kSimulation) + "," + kAttitude + R"(, "outputFiles": {"baselineRelPath": "out",
+      "simDataFilePath": "missing/sim.csv", "mgaDataFilePath": "missing/mga.csv",
+      "dataPacks": [{"filePath": "missing/p.csv", "fields": [{"type": "time"}]}]})");
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"simData", "antenna", "csvPack"}));
+  EXPECT_EQ(log, (std::vector<std::string>{missing("missing/sim.csv"), missing("missing/mga.csv"),
+                                           missing("missing/p.csv")}));
+  playRun(plm, kMarch2031, 3, 10, [](int, sims::ISimulationSubscriber::simulationTimestepData_s&) {});
+  EXPECT_TRUE(qent_test::takeLog().empty());
+  EXPECT_FALSE(fs::exists(out("missing")));
 }
 
 TEST_F(AttachOutputs, ASmallSessionReadBack) {

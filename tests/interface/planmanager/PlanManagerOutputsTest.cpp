@@ -83,7 +83,9 @@ TEST_F(OutputFiles, AFailedPtrWriteIsNoGeneratedFile) {
   ASSERT_EQ(plm->executeTimeline(), 0);
   takeLog();
   EXPECT_EQ(plm->writeOuputFiles(), 0);
-  EXPECT_EQ(takeLog(), std::vector<std::string>{"ERROR Error generating XML PTR file: \"full\""});
+  // The system's reason, then which output it was.
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{"ERROR Cannot write the file \"/dev/full\": No space left on device",
+                                                 "ERROR Error generating XML PTR file: \"full\""}));
 }
 
 TEST_F(OutputFiles, TheKernelsCoverTheSimulatedPeriodWithTheSessionsParameters) {

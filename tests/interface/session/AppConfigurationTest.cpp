@@ -282,6 +282,44 @@ TEST_F(SessionFileTest, TheOutputsFolderMustBeAFolder) {
   EXPECT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out", "ckAttitudeFilePath": "sc.bc"}})"), 0) << logText(log);
 }
 
+// The toolkit takes file names of at most 255 characters, and a kernel is
+// written under its path plus a 15-character temporary suffix first: a kernel
+// path of more than 240 characters (absolute, as resolved) is refused before
+// any run, naming it.
+TEST_F(SessionFileTest, KernelPathsTheToolkitCannotTakeAreRefused) {
+  const std::string folder = at("out") + "/";
+  struct Case {
+    const char* key;
+    std::size_t length;  // of the resolved path
+    bool refused;
+  };
+  const Case cases[] = {{"ckAttitudeFilePath", 240, false}, {"ckAttitudeFilePath", 241, true},
+                        {"ckSaFilePath", 241, true},        {"ckMgaFilePath", 300, true},
+                        {"ckMgaFilePath", 200, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.length));
+    const std::string name = std::string(c.length - folder.size() - 3, 'k') + ".bc";
+    const std::string resolved = folder + name;
+    ASSERT_EQ(resolved.size(), c.length);
+    // Given relative to the section's folder: the resolved path counts.
+    const int result = read(std::string(R"({"outputFiles": {"baselineRelPath": "out", ")") + c.key + R"(": ")" +
+                            name + R"(", "txtAttitudeFilePath": "a.txt"}})");
+    const std::string error = std::string("ERROR Wrong configuration: \"") + c.key +
+                              "\" at \"outputFiles\" is longer than 240 characters, the most a SPICE kernel path "
+                              "may have: " +
+                              resolved;
+    EXPECT_EQ(result, c.refused ? -1 : 0) << logText(log);
+    EXPECT_EQ(logged(error), c.refused) << logText(log);
+  }
+  // Each path too long is named in one reading.
+  EXPECT_EQ(read(R"({"outputFiles": {"ckAttitudeFilePath": "/)" + std::string(250, 'a') + R"(", "ckSaFilePath": "/)" +
+                 std::string(250, 'b') + R"("}})"),
+            -1);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.find("the most a SPICE kernel path") != std::string::npos; }),
+            2);
+}
+
 TEST_F(SessionFileTest, OutputFilesAndCkParameters) {
   ASSERT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out", "ckAttitudeFilePath": "sc.bc",
       "ckSaFilePath": "/abs/sa.bc", "simDataFilePath": 3, "powerFilePath": "no/dir/p.csv",

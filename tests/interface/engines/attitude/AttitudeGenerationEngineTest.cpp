@@ -1,5 +1,6 @@
 #include "interface/engines/attitude/AttitudeGenerationEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -146,6 +147,21 @@ TEST_F(AttitudeEngine, StepsAndWritesTheTimelinesAttitude) {
             (std::vector<std::string>{"INFO Writing SC Attitude Spice CK File: sc.bc", "WARNING SC CK file already exists",
                                       "INFO Overwriting the file: sc.bc"}));
   EXPECT_GT(fs::file_size(session.path("sc.bc")), 3u);
+  // A kernel that cannot be written keeps the old file and is not said to overwrite it.
+  fs::remove(session.path("sc.bc"));
+  fs::create_symlink("/dev/full", session.path("sc.bc"));
+  EXPECT_EQ(engine->writeScCKFromTimeline(session.dir.path().string(), "sc.bc", 10.0, -951, -951, -951000, kDemoDay,
+                                          end),
+            -1);
+  const auto failed = takeLog();
+  EXPECT_EQ(failed.front(), "INFO Writing SC Attitude Spice CK File: sc.bc");
+  EXPECT_EQ(failed[1], "WARNING SC CK file already exists");
+  EXPECT_NE(std::find(failed.begin(), failed.end(),
+                      "ERROR SPICEAttitudeData: Cannot write the file \"" + session.path("sc.bc") +
+                          "\": No space left on device"),
+            failed.end())
+      << ::testing::PrintToString(failed);
+  EXPECT_EQ(std::find(failed.begin(), failed.end(), "INFO Overwriting the file: sc.bc"), failed.end());
   EXPECT_EQ(engine->writeSaCKFromTimeline(session.path("none"), "sa.bc", 10.0, -951, -951, -951011, "X", -951012, "Y",
                                           kDemoDay, end),
             -1);

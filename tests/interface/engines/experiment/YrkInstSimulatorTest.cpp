@@ -584,6 +584,45 @@ TEST_F(FacadeSession, SimulateTimelineRunsTheWholeInstrumentTimeline) {
   EXPECT_TRUE(std::filesystem::exists(files.dir / "out/plan.json"));
 }
 
+// A rerun replaces the JSON instrument timeline and says so only once the new
+// file is in place; a file that cannot be replaced is not said overwritten,
+// and the reason is given.
+TEST_F(FacadeSession, TheJsonTimelineIsSaidOverwrittenOnlyOnceItIs) {
+  const std::string plan = files.dir / "out/plan.json";
+  const auto position = [](const Lines& log, const std::string& start) {
+    for (std::size_t k = 0; k < log.size(); ++k) {
+      if (log[k].rfind(start, 0) == 0) return static_cast<long>(k);
+    }
+    return -1L;
+  };
+  load();
+  ASSERT_EQ(facade().simulateTimeline(), 0);
+  EXPECT_EQ(position(takeLog(), "INFO Overwriting the file:"), -1);
+
+  load();
+  ASSERT_EQ(facade().simulateTimeline(), 0);
+  Lines log = takeLog();
+  const long warned = position(log, "WARNING JSON ITL file already exists");
+  const long written = position(log, "INFO Overwriting the file: plan.json");
+  const long replaced = position(log, "INFO plan.json JSON file was written successfully");
+  ASSERT_GE(warned, 0) << ::testing::PrintToString(log);
+  EXPECT_GT(replaced, warned) << ::testing::PrintToString(log);
+  EXPECT_GT(written, replaced) << ::testing::PrintToString(log);
+
+  std::filesystem::remove(plan);
+  std::filesystem::create_symlink("/dev/full", plan);
+  load();
+  facade().simulateTimeline();
+  log = takeLog();
+  EXPECT_GE(position(log, "WARNING JSON ITL file already exists"), 0) << ::testing::PrintToString(log);
+  EXPECT_GE(position(log, "ERROR Error generating JSON ITL file."), 0) << ::testing::PrintToString(log);
+  EXPECT_EQ(position(log, "INFO Overwriting the file:"), -1) << ::testing::PrintToString(log);
+  bool reason = false;
+  for (const std::string& line : log) reason = reason || line.find("plan.json\": No space left on device") != std::string::npos;
+  EXPECT_TRUE(reason) << ::testing::PrintToString(log);
+  EXPECT_TRUE(std::filesystem::is_symlink(plan));
+}
+
 // Not called by the runs: the link-state actions as downlink timelines, and
 // one empty output profile pair per experiment.
 TEST_F(FacadeSession, DownlinkTimelinesAndOutputProfiles) {
