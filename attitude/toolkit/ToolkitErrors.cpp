@@ -26,4 +26,6 @@ std::string takeToolkitError() {
   return message;
 }
 
+void resetToolkitError() { reset_c(); }
+
 }  // namespace sims

@@ -24,4 +24,8 @@ std::string pendingToolkitError();
 // using the toolkit, to close a file for one.
 std::string takeToolkitError();
 
+// Drops a pending error unread: for the start of a run, which owes nothing to
+// an error an earlier run left.
+void resetToolkitError();
+
 }  // namespace sims

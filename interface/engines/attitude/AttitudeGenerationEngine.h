@@ -57,6 +57,8 @@ public:
   bool sunStateFromBuffer(double seconds, double* state, bool withVelocity) override;
   const IPointingBlockQueries* getPointingBlockQueries() const override;
   HixInterface* getHixInterface() { return hixInterface_.get(); }
+  // Whether init completed: every operation on the timeline needs it.
+  bool isInitialised() const { return initialised_; }
   const TimelineSegment& getSegmentTimeline() const { return segmentTimeline_; }
   static std::string getHixVersion();
 
@@ -79,6 +81,9 @@ public:
   int generateGGTprofileOnTimelineAttitude(const std::string& outputFile);
 
 private:
+  // The interface when init completed; otherwise null, after the error that
+  // the module cannot `what` (a session whose set-up failed may still call).
+  HixInterface* initialisedInterface(const std::string& what);
   bool loadKernels(const std::vector<std::filesystem::path>& kernels);
   // The kernel path directory/fileName, any old kernel there removed: false
   // (after the error) when the directory does not exist.
@@ -104,6 +109,7 @@ private:
   TimelineSegment segmentTimeline_;
   ExternalCallback extConstraintCallback_ = nullptr;
   std::vector<std::unique_ptr<sims::ExternalConstraint>> extConstraints_;
+  bool initialised_ = false;
 };
 
 // The first value of a character variable of the SPICE kernel pool; empty
