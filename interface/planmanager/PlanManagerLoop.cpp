@@ -19,7 +19,7 @@ std::string periodText(AbsTime start, AbsTime end) { return start.toString() + "
 }  // namespace
 
 int PlanManagerEngine::executeTimeline() {
-  if (!hasSession()) return -1;
+  if (!hasSession() || !enginesSetUp()) return -1;
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
   if (!session.simulateTimeline) {
     logInfo("Simulation skipped because disabled by the user");

@@ -14,7 +14,7 @@
 namespace fs = std::filesystem;
 
 int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
-  if (!hasSession()) return -1;
+  if (!hasSession() || !enginesSetUp()) return -1;
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
   if (ise_) {
     const fs::path& events = session.inputFiles.eventTimelineFilePath;
@@ -45,8 +45,11 @@ int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
 }
 
 void PlanManagerEngine::loadEclipseProviders() {
-  // The event file is loaded: the providers take their periods from its events.
-  const std::size_t before = eclipseProviders_.size();
+  // The event file is loaded: the providers take their periods from its
+  // events, those of an earlier loading (a stepped session's last execution)
+  // go with the events they were made of.
+  ese_->clearEclipseProviders();
+  eclipseProviders_.clear();
   for (const model::HIXObject& object : age_->getHixConfig()->getObjects()) {
     if (object.eclipseEvt.empty() && object.penumbraEvt.empty()) continue;
     auto provider = std::make_unique<EclipseExtEventsProvider>(log(), ise_->getEclipseEventSource());
@@ -54,7 +57,7 @@ void PlanManagerEngine::loadEclipseProviders() {
     ese_->registerEclipseProvider(provider.get());
     eclipseProviders_.push_back(std::move(provider));
   }
-  if (eclipseProviders_.size() == before) logWarn("Not HIX object has eclipse/umbra or penumbra events defined.");
+  if (eclipseProviders_.empty()) logWarn("Not HIX object has eclipse/umbra or penumbra events defined.");
 }
 
 int PlanManagerEngine::loadPointingTimeline(sims::ProgressHandlerIF* progress) {
