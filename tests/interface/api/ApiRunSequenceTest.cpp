@@ -124,10 +124,10 @@ struct GoodScenario {
   GoodScenario() {
     files.write(qent_test::TwoEngineInstrument(), "log.json");
     out = files.dir.path() / "out";
-    EXPECT_EQ(runHost(files.root() + " " + files.sessionFile()), 0);
+    oneShotStatus = runHost(files.root() + " " + files.sessionFile());
     oneShot = readOutputs(out);
     emptyFolder(out);
-    EXPECT_EQ(runHost("--stepped --export " + exportArguments() + " " + files.root() + " " + files.sessionFile()), 0);
+    steppedStatus = runHost("--stepped --export " + exportArguments() + " " + files.root() + " " + files.sessionFile());
     stepped = readOutputs(out);
     emptyFolder(out);
   }
@@ -135,6 +135,10 @@ struct GoodScenario {
 
   qent_test::TwoEngineSession files;
   fs::path out;
+  // The host's exit status of each: 0 when the run succeeded (and, under the
+  // sanitizers, left nothing behind).
+  int oneShotStatus = -1;
+  int steppedStatus = -1;
   Outputs oneShot;
   Outputs stepped;
 };
@@ -147,6 +151,10 @@ protected:
     good = nullptr;
   }
   void SetUp() override {
+    // Checked here, not in the suite's set-up, so that a failure fails every
+    // test instead of skipping them.
+    ASSERT_EQ(good->oneShotStatus, 0);
+    ASSERT_EQ(good->steppedStatus, 0);
     qent_close();
     setCallBack(nullptr);
     emptyFolder(good->out);
@@ -228,6 +236,7 @@ class BrokenRunThenGoodRun : public ApiRunSequence, public ::testing::WithParamI
 protected:
   void SetUp() override {
     ApiRunSequence::SetUp();
+    if (HasFatalFailure()) return;
     broken.write(qent_test::TwoEngineInstrument(), "log.json");
     GetParam().breakIt(broken);
   }
