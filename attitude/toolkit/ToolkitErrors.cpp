@@ -106,4 +106,6 @@ std::string takeDescribedToolkitError() {
   return message;
 }
 
+void resetToolkitError() { reset_c(); }
+
 }  // namespace sims

@@ -45,4 +45,8 @@ std::string describePendingToolkitError();
 // The same, the toolkit's error status then reset.
 std::string takeDescribedToolkitError();
 
+// Drops a pending error unread: for the start of a run, which owes nothing to
+// an error an earlier run left.
+void resetToolkitError();
+
 }  // namespace sims

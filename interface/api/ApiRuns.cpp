@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "attitude/outputfile/OutputFile.h"
+#include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/api/ApiSession.h"
 #include "interface/outputs/OutputSubscribers.h"
 #include "interface/planmanager/PlanManagerEngine.h"
@@ -54,6 +55,14 @@ void applyLogging(ReportHandler& handler, const sessionConfiguration_s& session)
   handler.setJsonLogFile(session.logging.jsonLogFile.string());
 }
 
+// The answer of a step function after an initialisation that answered false:
+// the engines are set up in part or not at all, so nothing is run on them.
+char* notSetUpAnswer() {
+  ReportHelper::LOG_ERROR("QENT initialisation failed, end the session with qent_close before initialising again",
+                          "QENT", session().logger);
+  return stepResult(false, ReportHandler::getErrorJson());
+}
+
 // The answer of a step whose callee threw: the reason is reported through the
 // session's handler (or a temporary one) and the step answers false.
 char* failedStep(const char* name, const std::string& reason) {
@@ -96,7 +105,27 @@ int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead
   return -1;
 }
 
+// The engines' state is process-wide (the experiment engine's core and
+// singletons, the toolkit's kernel pool): a run beside a session that holds
+// engines would release what the session still uses.
+bool sessionHoldsEngines() {
+  PlanManagerEngine* plm = session().plm;
+  return plm && (plm->getAge() || plm->getIse());
+}
+
+// A one-shot run refused beside a session: the session and the log it has not
+// handed out yet stay as they are; the reason goes where the run's messages go.
+int refuseBesideSession() {
+  ReportHandler handler;
+  if (callback()) handler.setOnMessageCallback(onSimulationCallBack);
+  ReportHelper::LOG_ERROR("qent_execute refused: a stepped session holds the engines, end it with qent_close first",
+                          "QENT", &handler);
+  callback() = nullptr;
+  return -1;
+}
+
 int executeSession(const char* rootPath, const char* sessionFile) {
+  if (sessionHoldsEngines()) return refuseBesideSession();
   ReportHandler::resetErrorJson();
   qent::WriteFailures::reset();
   ReportHandler handler;
@@ -181,6 +210,7 @@ char* qent_initStep(const char* rootPath, const char* sessionFile) {
         0) {
       return answer(false);
     }
+    globals.ready = true;
     return answer(true);
   });
 }
@@ -190,7 +220,11 @@ char* qent_executeStep() {
   return guardedStep("qent_executeStep", []() -> char* {
     StepSession& globals = session();
     if (!globals.logger) return notInitialisedAnswer();
+    if (!globals.ready) return notSetUpAnswer();
     const auto answer = [](bool ok) { return stepResult(ok, ReportHandler::getErrorJson()); };
+    // Every execution runs the period afresh: an error a failed one left
+    // pending in the toolkit is not this one's.
+    sims::resetToolkitError();
     qent::WriteFailures::reset();
     if (globals.plm->loadTimelines(nullptr) < 0) return answer(false);
     if (globals.plm->executeTimeline() < 0) return answer(false);
@@ -204,6 +238,7 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
   return guardedStep("qent_writeFiles", [&]() -> char* {
     StepSession& globals = session();
     if (!globals.logger) return notInitialisedAnswer();
+    if (!globals.ready) return notSetUpAnswer();
     const std::string first = hostText(firstPath, "first output file");
     const std::string second = hostText(secondPath, "second output file");
     // Each file replaces an old one only once written whole; one that cannot

@@ -98,6 +98,9 @@ public:
 private:
   // False, after an error, when no session was given (a stepped session whose set-up failed).
   bool hasSession();
+  // False, after an error, when initSimulator failed: the engines it left are
+  // set up in part and must not be run.
+  bool enginesSetUp();
   bool attitudeUnitConfigured(int unit);
   void loadEclipseProviders();
   int loadPointingTimeline(sims::ProgressHandlerIF* progress);
@@ -118,6 +121,7 @@ private:
   bool notifyEventsToSubscribers_ = false;
   std::unique_ptr<ISolarArrayModel> solarArrays_;
   ExternalCallback extConstraintCallback_ = nullptr;
+  bool setUpFailed_ = false;
   // Registered with the environment engine, which only refers to them.
   std::vector<std::unique_ptr<EclipseExtEventsProvider>> eclipseProviders_;
   // The files the subscribers wrote whole during the last run.

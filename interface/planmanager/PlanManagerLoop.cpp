@@ -49,7 +49,7 @@ private:
 }  // namespace
 
 int PlanManagerEngine::executeTimeline() {
-  if (!hasSession()) return -1;
+  if (!hasSession() || !enginesSetUp()) return -1;
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
   writtenOutputFiles_.clear();
   if (!session.simulateTimeline) {

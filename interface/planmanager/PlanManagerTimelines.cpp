@@ -24,7 +24,7 @@ std::string eventName(const std::string& event) { return event.empty() ? "none" 
 }  // namespace
 
 int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
-  if (!hasSession()) return -1;
+  if (!hasSession() || !enginesSetUp()) return -1;
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
   if (ise_) {
     const fs::path& events = session.inputFiles.eventTimelineFilePath;
@@ -55,8 +55,11 @@ int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
 }
 
 void PlanManagerEngine::loadEclipseProviders() {
-  // The event file is loaded: the providers take their periods from its events.
-  const std::size_t before = eclipseProviders_.size();
+  // The event file is loaded: the providers take their periods from its
+  // events, those of an earlier loading (a stepped session's last execution)
+  // go with the events they were made of.
+  ese_->clearEclipseProviders();
+  eclipseProviders_.clear();
   std::vector<std::string> withoutPeriods;
   for (const model::HIXObject& object : age_->getHixConfig()->getObjects()) {
     if (object.eclipseEvt.empty() && object.penumbraEvt.empty()) continue;
@@ -71,7 +74,7 @@ void PlanManagerEngine::loadEclipseProviders() {
     ese_->registerEclipseProvider(provider.get());
     eclipseProviders_.push_back(std::move(provider));
   }
-  if (eclipseProviders_.size() != before) return;
+  if (!eclipseProviders_.empty()) return;
   // Say why no shadow is considered: no object names events, or their events
   // have no period in the timeline.
   if (withoutPeriods.empty()) logWarn("Not HIX object has eclipse/umbra or penumbra events defined.");

@@ -57,6 +57,8 @@ public:
   bool sunStateFromBuffer(double seconds, double* state, bool withVelocity) override;
   const IPointingBlockQueries* getPointingBlockQueries() const override;
   HixInterface* getHixInterface() { return hixInterface_.get(); }
+  // Whether init completed: every operation on the timeline needs it.
+  bool isInitialised() const { return initialised_; }
   const TimelineSegment& getSegmentTimeline() const { return segmentTimeline_; }
   static std::string getHixVersion();
 
@@ -79,6 +81,9 @@ public:
   int generateGGTprofileOnTimelineAttitude(const std::string& outputFile);
 
 private:
+  // The interface when init completed; otherwise null, after the error that
+  // the module cannot `what` (a session whose set-up failed may still call).
+  HixInterface* initialisedInterface(const std::string& what);
   bool loadKernels(const std::vector<std::filesystem::path>& kernels);
   // Whether the kernel's folder exists (the error reported when not);
   // `replacing` tells that a kernel of the name exists (warned), which is
@@ -108,6 +113,7 @@ private:
   TimelineSegment segmentTimeline_;
   ExternalCallback extConstraintCallback_ = nullptr;
   std::vector<std::unique_ptr<sims::ExternalConstraint>> extConstraints_;
+  bool initialised_ = false;
 };
 
 // The first value of a character variable of the SPICE kernel pool; empty

@@ -118,6 +118,7 @@ bool AttitudeGenerationEngine::insertSegment(const SegmentInstance& segment, dou
 int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const std::string&, AbsTime filterStart,
                                             AbsTime filterEnd, bool resizeBlocks,
                                             sims::ProgressHandlerIF* progress) {
+  if (!initialisedInterface("build the timeline")) return -1;
   logInfo("START SLEW CALCULATION");
   segmentTimeline_.setTimeFilter(filterStart, filterEnd, resizeBlocks);
   if (segmentTimeline_.loadFromJsonFile(jsonFile) < 0) {

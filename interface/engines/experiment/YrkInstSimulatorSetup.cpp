@@ -152,6 +152,9 @@ int YrkInstSimulator::initSim() {
 }
 
 int YrkInstSimulator::loadUnitsFile(const std::string& dir, const std::string& file) {
+  // The module keeps what it read once (it reads nothing while it holds
+  // definitions): a set-up reads its own session's file, not the last one's.
+  YRKUnitUtilsCleanup();
   YRKUnitsSetBaseDir(dir.c_str());
   YRKUnitUtilsInitialise();
   if (YRKUnitUtilsHasError()) {
@@ -214,6 +217,12 @@ int YrkInstSimulator::loadObsDefinitionFile(const std::string& dir, const std::s
 }
 
 int YrkInstSimulator::loadEventsFile(const std::string& dir, const std::string& file) {
+  if (eventsLoaded) {
+    // A stepped session loads again at every execution: the handler takes a
+    // new event file only once the events of the last one are released.
+    EventHandlerEventsCleanup();
+    eventsLoaded = false;
+  }
   EventHandlerSetBaseDir(dir.c_str());
   EventHandlerSetInFileName(file.c_str());
   EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = EH_SOURCE_FILE;

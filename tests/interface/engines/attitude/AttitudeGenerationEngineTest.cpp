@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -79,6 +80,85 @@ TEST_F(AttitudeEngine, InitFailuresStopBeforeTheModuleIsBuilt) {
   SpiceInt count = 0;
   ktotal_c("ALL", &count);
   EXPECT_EQ(count, 1);
+}
+
+// A stepped session whose set-up failed keeps its engine: every operation on
+// the timeline then refuses with its reason, whether the module was never
+// built (kernels refused) or built and not initialised (a fixed definitions
+// file that cannot be read).
+TEST_F(AttitudeEngine, AnEngineWhoseInitFailedRefusesEveryTimelineOperation) {
+  // Broken one after the other: the module is built, then no longer reached.
+  for (const char* broken : {"attitude/fixed_definitions.xml", "kernels/qent_synthetic_attitude.bc"}) {
+    SCOPED_TRACE(broken);
+    if (fs::path(broken).extension() == ".bc") {
+      fs::remove(session.path(broken));
+    } else {
+      qent_test::writeText(session.path(broken), "<x");
+    }
+    ASSERT_FALSE(start());
+    EXPECT_EQ(engine->getHixInterface() != nullptr, fs::exists(session.path(broken)));
+    EXPECT_FALSE(engine->isInitialised());
+    takeLog();
+    sims::TimelineDefinitions::AttitudeData_s record;
+    const char* text = nullptr;
+    std::string params = session.path("kelo.txt"), attitude = session.path("kelo_attitude.txt");
+    const std::string out = session.dir.path().string();
+    const struct {
+      const char* what;
+      std::function<int()> call;
+      int refused;
+    } cases[] = {
+        {"load the PTR timeline", [&] { return loadDemoRequest(); }, -1},
+        {"build the timeline",
+         [&] { return engine->buildTimeline(session.path("none.json"), "", AbsTime(), AbsTime(), false, nullptr); }, -1},
+        {"step the timeline", [&] { return engine->simTimelineStep(AbsTime(kDemoDay), record); }, -1},
+        {"write the PTR", [&] { return engine->writeTimeline(text, "ptr.xml"); }, 0},
+        {"write the SC CK", [&] { return engine->writeScCKFromTimeline(out, "sc.bc", 10, -951, -951, -951000, 0, 1); }, -1},
+        {"write the SA CK",
+         [&] { return engine->writeSaCKFromTimeline(out, "sa.bc", 10, -951, -951, 1, "A", 2, "B", 0, 1); }, -1},
+        {"write the MGA CK",
+         [&] { return engine->writeMgaCKFromTimeline(out, "mga.bc", 10, -951, -951, 1, "A", 2, "B", 0, 1); }, -1},
+        {"write the attitude text file", [&] { return engine->writeAttitudeTxtFromTimeline(out + "/a.txt", 10); }, -1},
+        {"write the Kelo inputs", [&] { return engine->writeKeloInputs(params, attitude); }, -1},
+        {"read the timeline's attitude profiles", [&] { return engine->generateGGTprofileOnTimelineAttitude(""); }, -1},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(c.call(), c.refused) << c.what;
+      EXPECT_EQ(takeLog(), std::vector<std::string>{std::string("ERROR Attitude Generation Module not initialised, cannot ") +
+                                                    c.what});
+    }
+    engine->registerExternalSaAngleProvider(nullptr);
+    EXPECT_EQ(takeLog(), std::vector<std::string>{
+                             "ERROR Attitude Generation Module not initialised, cannot take the solar-array angle provider"});
+    // The queries answer that there is nothing, silently.
+    EXPECT_FALSE(engine->getTimelineStartTime().isValid());
+    EXPECT_FALSE(engine->getTimelineEndTime().isValid());
+    EXPECT_EQ(engine->getAttitudeDataConfig(), 0);
+    EXPECT_EQ(engine->getAttitudeEventQueries(), nullptr);
+    EXPECT_EQ(engine->getPointingBlockQueries(), nullptr);
+    double state[6] = {};
+    EXPECT_FALSE(engine->sunStateFromBuffer(kDemoDay, state, false));
+    EXPECT_TRUE(takeLog().empty());
+    for (const char* file : {"sc.bc", "sa.bc", "mga.bc", "a.txt"}) EXPECT_FALSE(fs::exists(session.path(file))) << file;
+  }
+}
+
+// A toolkit error that an earlier run left pending fails neither the next
+// engine's kernels nor the unloading of a failed engine's kernels.
+TEST_F(AttitudeEngine, AToolkitErrorLeftPendingIsNeitherInheritedNorKeptLoaded) {
+  sigerr_c("SPICE(EARLIERRUN)");
+  ASSERT_TRUE(start()) << ::testing::PrintToString(takeLog());
+  SpiceInt count = 0;
+  ktotal_c("ALL", &count);
+  EXPECT_GT(count, 0);
+  // The run fails with the error pending, as a query beyond the ephemeris leaves it.
+  sigerr_c("SPICE(SPKINSUFFDATA)");
+  engine.reset();
+  EXPECT_FALSE(failed_c());
+  ktotal_c("ALL", &count);
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(qent_test::isOpenInProcess(session.kernels.ephemeris));
+  EXPECT_FALSE(qent_test::isOpenInProcess(session.path("kernels/qent_synthetic_attitude.bc")));
 }
 
 TEST_F(AttitudeEngine, TheHostsConstraintsFollowThePhasesOfTheRun) {

@@ -569,6 +569,44 @@ TEST_F(FacadeSession, TheProviderFollowsTheEventStateOfTheEventFile) {
   files.writeExperimentFile("eclipses.evf", fixtureEvents);
 }
 
+// The units module keeps what it read and reads nothing more while it does:
+// each set-up releases the last one's units and reads its own session's file.
+TEST_F(FacadeSession, EachSetUpReadsTheUnitsOfItsOwnSession) {
+  ASSERT_EQ(create(), 0) << ::testing::PrintToString(takeLog());
+  EXPECT_EQ(facade().findUnitDefIndex("mW"), 2);
+  plm.reset();
+  files.writeExperimentFile("units.def", "Watts power 1\nmW power -1\n");
+  EXPECT_EQ(create(), -1);
+  const std::string experiment = files.dir / "experiment";
+  EXPECT_TRUE(contains(takeLog(), "FATAL Invalid YRK units definition file \"units.def\" in \"" + experiment +
+                                      "\" cannot be loaded"));
+  plm.reset();
+  files.writeExperimentFile("units.def", "mW power 0.001\nWatts power 1\nW power 1\nbits/sec datarate 1\n"
+                                         "Kbits/sec datarate 1024\nbits datavolume 1\nKbits datavolume 1024\n"
+                                         "Mbytes datavolume 8388608\nseconds time 1\nsec time 1\n");
+  ASSERT_EQ(create(), 0) << ::testing::PrintToString(takeLog());
+  EXPECT_EQ(facade().findUnitDefIndex("mW"), 0);
+}
+
+// A stepped session loads its event file at every execution: the second
+// loading takes the file as it is then, in place of the first.
+TEST_F(FacadeSession, AnEventFileLoadedAgainReplacesTheLastOne) {
+  load();
+  files.writeExperimentFile("eclipses.evf", "Ref_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n"
+                                            "00:07:00   UMBRA_START\n00:08:00   UMBRA_END\n");
+  const std::string experiment = files.dir / "experiment";
+  ASSERT_EQ(facade().loadEventsFile(experiment, "eclipses.evf"), 0) << ::testing::PrintToString(takeLog());
+  EXPECT_TRUE(facade().isEventsLoaded());
+  const EclipseEventStates_s umbra = facade().getEclipseEventSource()->getEventStates("UMBRA");
+  EXPECT_FALSE(umbra.initiallyActive);
+  ASSERT_EQ(umbra.changes.size(), 2u);
+  EXPECT_EQ(umbra.changes[0].time, kStart + 420.0);
+  EXPECT_TRUE(umbra.changes[0].active);
+  EXPECT_EQ(umbra.changes[1].time, kStart + 480.0);
+  EXPECT_FALSE(umbra.changes[1].active);
+  EXPECT_TRUE(facade().getEclipseEventSource()->getEventStates("PENUMBRA").changes.empty());
+}
+
 // Not called by the runs: a whole execution over the instrument timeline at
 // the facade's own 1 s steps, ending with the JSON instrument timeline.
 TEST_F(FacadeSession, SimulateTimelineRunsTheWholeInstrumentTimeline) {
