@@ -2,11 +2,12 @@
 # Runs the demo with the host program: six hours of the synthetic spacecraft
 # QENTSAT over Mars, the attitude engine and the experiment engine together
 # (a camera imaging into files on the mass memory, two eclipses that a battery
-# carries it through, a medium-gain antenna tracking the Earth). The session
-# runs once one-shot, writing every output the library has, and
-# stepped_session.json once as a stepped session with the JSON timeline
-# export, into a folder of its own. Lists what each run wrote, and fails when
-# an output is missing or a log holds an ERROR.
+# carries it through, a medium-gain antenna tracking the Earth). session.json
+# runs one-shot and asks for every output a session can name;
+# stepped_session.json runs as a stepped session with the JSON timeline export
+# and the host's log of the whole session, into a folder of its own. Lists
+# what each run wrote, and fails when an output is missing or a log holds an
+# ERROR.
 set -uo pipefail
 build_dir=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
