@@ -31,7 +31,8 @@ qent_kernels::KernelSet prepareDemo(const fs::path& root, const DemoOptions& opt
     if (options.quiet) editFile(path, {"\"stdOutLogLevel\": \"INFO\"", "\"stdOutLogLevel\": \"NONE\""});
   }
   for (const Edit& edit : options.session) editFile((root / "session.json").string(), edit);
-  return qent_kernels::writeKernelSet((root / "output/kernels").string(), {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
+  return qent_kernels::writeKernelSet((root / "output/kernels").string(),
+                                      {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
 }
 
 std::unique_ptr<qent_test::TempDir> OneShotDemo::root;

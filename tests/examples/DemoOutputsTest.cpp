@@ -16,7 +16,6 @@
 
 #include "tests/examples/DemoFiles.h"
 #include "tests/examples/OutsideReader.h"
-#include "tests/support/TempDir.h"
 #include "tools/kernels/SyntheticKernels.h"
 
 namespace fs = std::filesystem;
@@ -27,15 +26,14 @@ namespace {
 using Vector = std::array<double, 3>;
 constexpr double kDegree = M_PI / 180.0;
 
-Vector unit(const json& v) {
-  const double n = std::sqrt(v[0].get<double>() * v[0].get<double>() + v[1].get<double>() * v[1].get<double>() +
-                             v[2].get<double>() * v[2].get<double>());
-  return {v[0].get<double>() / n, v[1].get<double>() / n, v[2].get<double>() / n};
-}
-
 double norm(const json& v) {
   return std::sqrt(v[0].get<double>() * v[0].get<double>() + v[1].get<double>() * v[1].get<double>() +
                    v[2].get<double>() * v[2].get<double>());
+}
+
+Vector unit(const json& v) {
+  const double n = norm(v);
+  return {v[0].get<double>() / n, v[1].get<double>() / n, v[2].get<double>() / n};
 }
 
 // Column `k` of a rotation from the toolkit: axis k of the rotated frame.
@@ -104,7 +102,8 @@ protected:
     for (const auto& record : readJson("demo_log.json")) {
       const std::string severity = record.at("severity");
       if (std::find(severities.begin(), severities.end(), severity) != severities.end()) {
-        texts.push_back(severity + " " + record.at("time").get<std::string>() + " " + record.at("text").get<std::string>());
+        texts.push_back(severity + " " + record.at("time").get<std::string>() + " " +
+                        record.at("text").get<std::string>());
       }
     }
     return texts;
@@ -122,7 +121,8 @@ TEST_F(DemoOutputs, TheRunWritesEveryOutputAndLogsNoError) {
   EXPECT_EQ(logTexts({"ERROR", "FATAL"}), std::vector<std::string>{});
   // The log holds the run's records, among them one for each attitude output.
   const std::vector<std::string> infos = logTexts({"INFO"});
-  for (const char* text : {"XML PTR file: \"resolved_ptr.xml\" generated", "SC CK file: \"qentsat_attitude.bc\" generated",
+  for (const char* text : {"XML PTR file: \"resolved_ptr.xml\" generated",
+                           "SC CK file: \"qentsat_attitude.bc\" generated",
                            "SA CK file: \"qentsat_solar_arrays.bc\" generated",
                            "MGA CK file: \"qentsat_mga.bc\" generated", "POWER CSV file: \"power.csv\" generated"}) {
     EXPECT_NE(std::find(infos.begin(), infos.end(), std::string("INFO  ") + text), infos.end()) << text;
@@ -136,9 +136,10 @@ TEST_F(DemoOutputs, TheRunWritesEveryOutputAndLogsNoError) {
 // (cos a, 0, -sin a). The CSV file gives a and -a in degrees.
 TEST_F(DemoOutputs, TheSolarArrayKernelTurnsBothWingsToTheSun) {
   ASSERT_EQ(status, 0);
-  const json samples = askToolkit({"qentsat_attitude.bc", "qentsat_solar_arrays.bc"}, kInteriorTimes,
-                                  {{"QENTSAT_SA_PLUS_Y", "QENTSAT_SPACECRAFT"}, {"QENTSAT_SA_MINUS_Y", "QENTSAT_SPACECRAFT"}},
-                                  {{"SUN", "QENTSAT_SPACECRAFT", "QENTSAT"}});
+  const json samples =
+      askToolkit({"qentsat_attitude.bc", "qentsat_solar_arrays.bc"}, kInteriorTimes,
+                 {{"QENTSAT_SA_PLUS_Y", "QENTSAT_SPACECRAFT"}, {"QENTSAT_SA_MINUS_Y", "QENTSAT_SPACECRAFT"}},
+                 {{"SUN", "QENTSAT_SPACECRAFT", "QENTSAT"}});
   ASSERT_EQ(samples.size(), kInteriorTimes.size());
   const auto csv = rowsByTime(output("solar_arrays.csv"));
   std::size_t rows = 0;
@@ -174,9 +175,11 @@ TEST_F(DemoOutputs, TheSolarArrayKernelTurnsBothWingsToTheSun) {
 // when the Earth stands on +Z.
 TEST_F(DemoOutputs, TheAntennaKernelPointsTheDishAtTheEarth) {
   ASSERT_EQ(status, 0);
-  const json samples = askToolkit({"qentsat_attitude.bc", "qentsat_mga.bc"}, kInteriorTimes,
-                                  {{qent_kernels::kDefaultMgaDishFrame, "J2000"}, {qent_kernels::kDefaultMgaBoomFrame, qent_kernels::kMgaMountFrame}},
-                                  {{"EARTH", "J2000", "QENTSAT"}, {"EARTH", "QENTSAT_SPACECRAFT", "QENTSAT"}});
+  const json samples = askToolkit(
+      {"qentsat_attitude.bc", "qentsat_mga.bc"}, kInteriorTimes,
+      {{qent_kernels::kDefaultMgaDishFrame, "J2000"},
+       {qent_kernels::kDefaultMgaBoomFrame, qent_kernels::kMgaMountFrame}},
+      {{"EARTH", "J2000", "QENTSAT"}, {"EARTH", "QENTSAT_SPACECRAFT", "QENTSAT"}});
   ASSERT_EQ(samples.size(), kInteriorTimes.size());
   const auto csv = rowsByTime(output("mga.csv"));
   std::size_t rows = 0;
@@ -279,11 +282,12 @@ TEST_F(DemoOutputs, TheResolvedRequestHoldsTheBlocksOfTheRequest) {
   const json timeline = only(only(only(only(tree, "body"), "segment"), "data"), "timeline");
   const std::vector<json> blocks = children(timeline, "block");
   ASSERT_EQ(blocks.size(), 5u);
-  const std::vector<std::array<std::string, 3>> expected = {{"OBS", "2031-03-01T00:00:00", "2031-03-01T01:30:00"},
-                                                            {"SLEW", "", ""},
-                                                            {"OBS", "2031-03-01T02:00:00", "2031-03-01T03:30:00"},
-                                                            {"SLEW", "", ""},
-                                                            {"EARTH_COMMS", "2031-03-01T04:00:00", "2031-03-01T06:00:00"}};
+  const std::vector<std::array<std::string, 3>> expected = {
+      {"OBS", "2031-03-01T00:00:00", "2031-03-01T01:30:00"},
+      {"SLEW", "", ""},
+      {"OBS", "2031-03-01T02:00:00", "2031-03-01T03:30:00"},
+      {"SLEW", "", ""},
+      {"EARTH_COMMS", "2031-03-01T04:00:00", "2031-03-01T06:00:00"}};
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     EXPECT_EQ(blocks[i]["attributes"]["ref"], expected[i][0]) << i;
     if (expected[i][1].empty()) {

@@ -277,9 +277,9 @@ TEST_F(DemoVariant, WithoutItsBatteryTheCameraOverdrawsThePowerInTheUmbra) {
       conflicts.push_back(record["severity"].get<std::string>() + " " + record["time"].get<std::string>() + " " + text);
     }
   }
-  EXPECT_EQ(conflicts, (std::vector<std::string>{
-                           "ERROR 2031-03-01T00:52:00Z Conflict for SPACECRAFT start Total power overdraw, Group: POWER",
-                           "INFO 2031-03-01T01:10:00Z Conflict for SPACECRAFT end Total power overdraw, Group: POWER"}));
+  const std::string conflict = " Total power overdraw, Group: POWER";
+  EXPECT_EQ(conflicts, (std::vector<std::string>{"ERROR 2031-03-01T00:52:00Z Conflict for SPACECRAFT start" + conflict,
+                                                 "INFO 2031-03-01T01:10:00Z Conflict for SPACECRAFT end" + conflict}));
 }
 
 TEST_F(DemoVariant, APointingRequestThatCannotBeReadFailsTheLoading) {

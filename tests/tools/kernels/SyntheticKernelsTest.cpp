@@ -93,7 +93,8 @@ TEST(SyntheticKernelsTest, NamesTheSessionDefaultsOfItsOwn) {
   bodn2c_c(kernels::kSpacecraftName, &id, &found);
   EXPECT_TRUE(found);
   EXPECT_EQ(id, -951);
-  for (const auto& [frameId, frameName] : {std::pair{-28042, "QENT_DEFAULT_MGA_BOOM"}, {-28046, "QENT_DEFAULT_MGA_DISH"}}) {
+  for (const auto& [frameId, frameName] :
+       {std::pair{-28042, "QENT_DEFAULT_MGA_BOOM"}, {-28046, "QENT_DEFAULT_MGA_DISH"}}) {
     frmnam_c(frameId, sizeof name, name);
     EXPECT_STREQ(name, frameName);
   }
