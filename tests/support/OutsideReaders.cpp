@@ -6,21 +6,17 @@
 
 namespace qent_test {
 
-namespace {
-
-std::string quoted(const std::string& text) {
+std::string shellQuoted(const std::string& text) {
   std::string result = "'";
   for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return result + "'";
 }
 
-}  // namespace
-
 std::string outsideReaderComplaint(const std::string& path, const std::string& kind) {
   const std::string program = kind == "json"
                                   ? "import json,sys\nwith open(sys.argv[1],'rb') as f: json.loads(f.read().decode('utf-8'))"
                                   : "import sys,xml.etree.ElementTree as E\nE.parse(sys.argv[1])";
-  const std::string command = "python3 -c " + quoted(program) + " " + quoted(path) + " 2>&1";
+  const std::string command = "python3 -c " + shellQuoted(program) + " " + shellQuoted(path) + " 2>&1";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return "python3 could not be started";
   std::string output;

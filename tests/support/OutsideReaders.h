@@ -10,4 +10,7 @@ namespace qent_test {
 // that only the project's own readers accept is caught.
 std::string outsideReaderComplaint(const std::string& path, const std::string& kind);
 
+// A text as one word of a shell command line, in single quotes.
+std::string shellQuoted(const std::string& text);
+
 }  // namespace qent_test
