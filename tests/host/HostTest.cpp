@@ -1,10 +1,7 @@
 // qent-host run as a separate program with the library of this build.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -12,16 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/OutsideReaders.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using HostRun = qent_test::ProgramRun;
 
 class HostTest : public ::testing::Test {
 protected:
@@ -31,17 +25,8 @@ protected:
         {"timeStep": 2, "outputTimeStep": 1}}})");
   }
   HostRun host(const std::string& arguments) {
-    const std::string command = std::string(QENT_HOST) + " --library " + QENT_LIBRARY + " " + arguments + " 2>" +
-                                (dir / "stderr.txt");
-    FILE* pipe = popen(command.c_str(), "r");
-    HostRun run{-1, "", ""};
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = qent_test::readText(dir / "stderr.txt");
-    return run;
+    return qent_test::runProgram(std::string(QENT_HOST) + " --library " + QENT_LIBRARY + " " + arguments,
+                                 dir / "stderr.txt");
   }
   static std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;

@@ -165,10 +165,16 @@ int HixInterface::initialiseEvents(std::string& eventDefinitionsFile) {
   const auto text = fileText(eventDefinitionsFile, this);
   attitudeModule_.initialiseEvents(text.get());
   if (relay() > 3) return -1;
-  attitudeModule_.initEventStates();
-  if (relay() > 3) return -1;
   eventStates_.assign(static_cast<std::size_t>(attitudeModule_.getNrOfConfiguredEvents()), false);
+  eventStatesPending_ = true;
   return 0;
+}
+
+int HixInterface::initEventStatesOverTheEnvironment() {
+  if (!eventStatesPending_) return 0;
+  eventStatesPending_ = false;
+  attitudeModule_.initEventStates();
+  return relay();
 }
 
 int HixInterface::loadTimeline(std::string& ptrFile, sims::ProgressHandlerIF* progress) {
@@ -180,7 +186,7 @@ int HixInterface::loadTimeline(std::string& ptrFile, sims::ProgressHandlerIF* pr
   // host was started.
   attitudeModule_.setBaseDirectory(std::filesystem::path(ptrFile).parent_path().string());
   const bool loaded = attitudeModule_.loadTimelineBlocksFile(ptrFile, false);
-  if (relay() > 3 || !loaded) return -1;
+  if (relay() > 3 || !loaded || initEventStatesOverTheEnvironment() > 3) return -1;
   const std::int32_t config = getAttitudeDataConfig();
   const auto state = [&](int unit) { return ((config >> (8 * unit)) & 0xFF) ? "ENABLED" : "DISABLED"; };
   logDebug(std::string("Solar Arrays: ") + state(0));
@@ -202,7 +208,7 @@ int HixInterface::initTimeline(double start, double end) {
   attitudeModule_.setCheckPtrIcdVersion(false);
   attitudeModule_.setTimelineTimeRange(start, end);
   attitudeModule_.setTimelinePlanningMetadata(planningPeriod(start, end));
-  return 0;
+  return initEventStatesOverTheEnvironment() > 3 ? -1 : 0;
 }
 
 sims::BlockDefinition* HixInterface::newDefinition(const std::string& blockText) {

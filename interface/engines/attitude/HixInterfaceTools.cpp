@@ -54,6 +54,7 @@ int HixInterface::loadTimeline(std::string& file, std::string&, std::string&, si
   const std::unique_ptr<char[]> text(FileUtils::loadTextFromFile(file, this));
   attitudeModule_.loadTimeline(text.get(), false);
   int worst = relay();
+  worst = std::max(worst, initEventStatesOverTheEnvironment());
   logInfo("Checking Timeline");
   attitudeModule_.checkTimeline(false);
   worst = std::max(worst, relay());

@@ -12,6 +12,7 @@
 #include "attitude/toolkit/CSpice.h"
 #include "interface/engines/attitude/HixInterface.h"
 #include "tests/interface/engines/attitude/AttitudeSession.h"
+#include "tests/interface/engines/attitude/FieldOfViewEvents.h"
 #include "tests/support/CsvReader.h"
 
 namespace fs = std::filesystem;
@@ -193,6 +194,19 @@ TEST_F(AttitudeEngine, NoCallbackNoConstraints) {
   EXPECT_EQ(engine->loadTimeline(session.path("none.xml"), AbsTime(), AbsTime(), false, nullptr), -1);
   EXPECT_EQ(takeLog(), (std::vector<std::string>{"ERROR XML PTR timeline file does't exist",
                                                  "INFO Cannot open file: " + session.path("none.xml")}));
+}
+
+// The Sun in the field of view of +Z while Mars is tracked: a body other than
+// the target, whose size the environment gives once the timeline has set it
+// up. The Sun-Mars angle seen from the spacecraft falls from 84 to 42 degrees
+// between 00:20 and 01:15 and grows again after.
+TEST_F(AttitudeEngine, TheSunInTheFieldOfViewOfTheTrackingBlock) {
+  qent_test::writeText(session.path("attitude/events.xml"), qent_test::sunInFieldsOfView({120.0, 90.0}));
+  ASSERT_TRUE(start()) << ::testing::PrintToString(takeLog());
+  ASSERT_EQ(loadDemoRequest(), 0) << ::testing::PrintToString(takeLog());
+  qent_test::expectTheSunInTheFieldsOfView(*engine, {120.0, 90.0},
+                                           {"2031-03-01T00:20:00", "2031-03-01T00:50:00", "2031-03-01T01:10:00",
+                                            "2031-03-01T01:15:00", "2031-03-01T01:28:00"});
 }
 
 TEST_F(AttitudeEngine, StepsAndWritesTheTimelinesAttitude) {
