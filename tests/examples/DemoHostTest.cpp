@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 
 #include "tests/examples/DemoFiles.h"
 #include "tests/examples/OutsideReader.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -22,12 +22,7 @@ using nlohmann::json;
 
 namespace {
 
-struct HostRun {
-  // The exit status, or -1 when the host did not exit (a signal ended it).
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using HostRun = qent_test::ProgramRun;
 
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -40,23 +35,8 @@ protected:
   // Runs the host with the arguments; with `lines` of 0 reads all it prints,
   // otherwise only that many lines before closing the pipe it prints into.
   HostRun host(const std::string& arguments, std::size_t lines = 0) {
-    const std::string command = std::string("exec ") + QENT_HOST + " --library " + QENT_LIBRARY + " " + arguments +
-                                " 2>" + (dir / "stderr.txt");
-    HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    if (lines == 0) {
-      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    } else {
-      for (std::size_t read = 0; read < lines && std::fgets(buffer, sizeof buffer, pipe) != nullptr; ++read) {
-        run.out += buffer;
-      }
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = qent_test::readText(dir / "stderr.txt");
-    return run;
+    return qent_test::runProgram(std::string("exec ") + QENT_HOST + " --library " + QENT_LIBRARY + " " + arguments,
+                                 dir / "stderr.txt", lines);
   }
   std::string oneShot() const { return dir.path().string() + " " + (dir / "session.json"); }
   std::string stepped() const {
