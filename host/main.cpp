@@ -1,4 +1,5 @@
 // qent-host: loads libqent-if and runs a session, one-shot or stepped.
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "host/LibraryLoader.h"
+#include "host/StepAnswers.h"
 
 namespace {
 
@@ -27,15 +29,17 @@ const char* const kUsage =
     "Options:\n"
     "  --stepped              run as a stepped session (qent_initStep, qent_executeStep, qent_close)\n"
     "  --export FIRST SECOND  with --stepped: also write the JSON timeline export to FIRST and its summary to SECOND\n"
-    "  --json-log FILE        with --stepped: write the session's JSON log to FILE before closing\n"
+    "  --json-log FILE        with --stepped: write the log records of the whole session to FILE\n"
     "                         (a one-shot run writes the log file that its session names)\n"
     "  --library PATH         the library to load (default: the one next to this program)\n"
     "  --quiet                do not print the event messages the library sends to the callback; log messages\n"
-    "                         are printed by the library itself, at the session's stdout level\n"
+    "                         are printed by the library itself, at the session's stdout level, in both modes\n"
     "  --version              print the versions of the library and its engines, and exit\n"
     "  -h, --help             print this help, and exit\n"
     "\n"
-    "Exit status: 0 when the run succeeded, 1 when it failed, 2 on a usage or loading error.\n";
+    "Exit status: 0 when the run succeeded, 1 when it failed (or the JSON log could not be written),\n"
+    "2 on a usage or loading error. A closed standard output (qent-host ... | head) stops the printing,\n"
+    "not the run.\n";
 
 struct Options {
   bool stepped = false;
@@ -106,16 +110,14 @@ std::string defaultLibrary(const char* argv0) {
   return (self.parent_path() / LibraryLoader::platformFileName("qent-if")).string();
 }
 
-// Prints a step result, frees it, and tells whether the step succeeded.
-bool report(const char* step, char* result) {
-  if (!result) {
-    std::cout << step << ": no answer\n";
-    return false;
-  }
-  const std::string text = result;
-  std::free(result);
-  std::cout << step << ": " << text << "\n";
-  return text.find("\"isSuccessfull\":true") != std::string::npos;
+// Takes a step's answer into the session's records and prints whether the
+// step succeeded. The answer's log records are not printed: the library has
+// printed them itself, at the session's stdout level.
+bool report(const char* step, char* answer, StepAnswers& answers) {
+  std::string problem;
+  const bool succeeded = answers.take(answer, problem);
+  std::cout << step << ": " << (problem.empty() ? (succeeded ? "true" : "false") : problem) << std::endl;
+  return succeeded;
 }
 
 template <typename Fn>
@@ -126,6 +128,12 @@ Fn lookUp(LibraryLoader& library, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A reader that closes the pipe (qent-host ... | head) must not end the run
+  // before its files are written: a write to the closed pipe fails instead,
+  // and the standard output stream, once failed, prints nothing more.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   Options options;
   bool help = false;
   if (!parseOptions(argc, argv, options, help)) {
@@ -178,12 +186,19 @@ int main(int argc, char** argv) {
     return result == 0 ? 0 : 1;
   }
 
-  bool ok = report("qent_initStep", initStep(root.c_str(), session.c_str()));
-  if (ok) ok = report("qent_executeStep", executeStep());
+  StepAnswers answers;
+  bool ok = report("qent_initStep", initStep(root.c_str(), session.c_str()), answers);
+  if (ok) ok = report("qent_executeStep", executeStep(), answers);
   if (ok && !options.exportFirst.empty()) {
-    ok = report("qent_writeFiles", writeFiles(options.exportFirst.c_str(), options.exportSecond.c_str()));
+    ok = report("qent_writeFiles", writeFiles(options.exportFirst.c_str(), options.exportSecond.c_str()), answers);
   }
-  if (!options.jsonLog.empty()) writeJsonLog(options.jsonLog.c_str());
+  if (!options.jsonLog.empty()) {
+    const std::string reason = answers.write(options.jsonLog);
+    if (!reason.empty()) {
+      std::cerr << "qent-host: cannot write the JSON log " << options.jsonLog << ": " << reason << "\n";
+      ok = false;
+    }
+  }
   close();
   return ok ? 0 : 1;
 }

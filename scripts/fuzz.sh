@@ -7,6 +7,7 @@
 #   FUZZ_SECONDS  seconds per target (60)
 #   FUZZ_TARGETS  targets to run, separated by spaces (every folder of tests/fuzz/corpus)
 #   FUZZ_JOBS     targets fuzzed at once (1)
+#   FUZZ_MAX_LEN  longest input in bytes (131072)
 #   FUZZ_DIR      build folder (build-fuzz)
 #   JOBS          compile jobs (nproc)
 #
@@ -19,6 +20,8 @@ cd "$(dirname "$0")/.."
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 FUZZ_JOBS=${FUZZ_JOBS:-1}
+# Inputs up to 128 KB: long lines are tried (a seed holds one of 70,000 characters).
+FUZZ_MAX_LEN=${FUZZ_MAX_LEN:-131072}
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
 JOBS=${JOBS:-$(nproc)}
 
@@ -53,11 +56,11 @@ fuzz_one() {
   [ -d "tests/fuzz/regressions/$target" ] && seeds+=("tests/fuzz/regressions/$target")
   # A timeout is an input that runs for 30 s; an input may use 2 GB.
   "$FUZZ_DIR/bin/fuzz/qent-fuzz-$target" "$corpus" "${seeds[@]}" -dict="tests/fuzz/dict/$target.dict" \
-    -max_total_time="$FUZZ_SECONDS" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_total_time="$FUZZ_SECONDS" -max_len="$FUZZ_MAX_LEN" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" >"$FUZZ_DIR/logs/$target.log" 2>&1 || true
 }
 export -f fuzz_one
-export FUZZ_DIR FUZZ_SECONDS
+export FUZZ_DIR FUZZ_SECONDS FUZZ_MAX_LEN
 printf '%s\n' $targets | xargs -P "$FUZZ_JOBS" -I{} bash -c 'fuzz_one {}'
 
 printf '\n%-20s %12s %8s %8s %8s  %s\n' target executions cov features seconds findings

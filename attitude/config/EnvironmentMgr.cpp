@@ -36,7 +36,7 @@ void EnvironmentMgrBase::prepareSetup(const std::string& kernelPath) {
     if (!refused.empty()) throw std::runtime_error("Cannot load kernel " + refused + ": not a regular file");
     sims::loadKernel(kernelPath.c_str());
     // Under the RETURN error action a refused kernel leaves the toolkit returning at once.
-    if (return_c()) throw std::runtime_error(getSpiceErrorMsg());
+    if (return_c()) throw std::runtime_error("Cannot load kernel " + kernelPath + ": " + getSpiceErrorMsg());
   }
   kernelFile = kernelPath;
 }

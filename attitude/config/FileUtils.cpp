@@ -1,6 +1,7 @@
 #include "attitude/config/FileUtils.h"
 
 #include "attitude/config/StringUtils.h"
+#include "attitude/outputfile/OutputFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -52,12 +53,8 @@ std::string FileUtils::readFile(const std::string& path) {
   return text;
 }
 
-bool FileUtils::writeFile(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file.is_open()) return false;
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  file.close();
-  return !file.fail();
+bool FileUtils::writeFile(const std::string& path, const std::string& text, const qent::WriteReporter& report) {
+  return qent::writeWholeFile(path, text, report);
 }
 
 bool FileUtils::removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }

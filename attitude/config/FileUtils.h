@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "attitude/outputfile/OutputFile.h"
+
 namespace sims {
 
 // Whole-file operations of the attitude module.
@@ -13,8 +15,10 @@ public:
   // appended so that XML can be parsed in place; empty for an empty file.
   // Throws std::runtime_error when the file is missing, unreadable or UTF-16.
   static std::string readFile(const std::string& path);
-  // Creates or truncates the file; false when it cannot be opened, written or closed.
-  static bool writeFile(const std::string& path, const std::string& text);
+  // The text as the file's whole content, replacing an old file only once
+  // written complete; false (reported) when it cannot be created, written or
+  // closed, and the old file then stays.
+  static bool writeFile(const std::string& path, const std::string& text, const qent::WriteReporter& report = {});
   static bool removeFile(const std::string& path);
   // Empty when it cannot be read.
   static std::string getWorkingDir();

@@ -31,6 +31,8 @@ public:
 
   virtual void spice_deltet(double epoch, const char* eptype, double* delta) const = 0;
   virtual void spice_sce2t(std::int64_t sc, double et, double* sclkdp) const = 0;
+  // Continuous encoded clock: ticks with their fraction, not rounded.
+  virtual void spice_sce2c(std::int64_t sc, double et, double* sclkdp) const = 0;
   virtual void spice_ckopn(const char* fname, const char* ifname, std::int64_t ncomch,
                            std::int64_t* handle) const = 0;
   // Opens an existing file for appending, or creates a new CK.

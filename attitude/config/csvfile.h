@@ -1,18 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
+
+#include "attitude/outputfile/OutputFile.h"
 
 // A CSV file written row by row: fields are joined by the separator, a row
 // ends with a line feed and a flush. Texts that hold the separator, a quote or
 // a line end are quoted; numbers use the stream's general notation with the
-// given significant digits (as printf's %.12g for 12). Opening or writing
-// failures throw std::ios_base::failure naming the file.
+// given significant digits (as printf's %.12g for 12). The file is written
+// under a temporary name and replaces an old one only when `close` finds it
+// complete (qent::OutputFile): a file that cannot be created or written is
+// reported once through the reporter, takes nothing more, and the old file
+// stays. Nothing throws.
 class csvfile {
 public:
-  csvfile(const std::string& filename, const std::string& separator, int precision);
-  // Flushes and closes; never throws.
+  csvfile(const std::string& filename, const std::string& separator, int precision, qent::WriteReporter report = {});
+  // A file not closed is dropped: the old one stays.
   virtual ~csvfile();
   csvfile(const csvfile&) = delete;
   csvfile& operator=(const csvfile&) = delete;
@@ -26,6 +30,10 @@ public:
   void endrow();
   // A whole line written as given (the "#" lines of a header), then ended.
   void writeLine(const std::string& line);
+  // Puts the file in place; false when any write failed (reported).
+  bool close();
+  // No failure so far.
+  bool good() const { return file_.good(); }
 
   const std::string& fileName() const { return fileName_; }
 
@@ -39,7 +47,7 @@ private:
   void beginField();
 
   std::string fileName_;
-  std::ofstream stream_;
+  qent::OutputFile file_;
   bool firstField_ = true;
   std::string separator_;
 };

@@ -377,15 +377,19 @@ bool ReactionWheelsHandler::initWmmCsvWriter(const std::string& path, int precis
   if (path.empty()) {
     return false;
   }
-  try {
-    csvWriter = std::make_unique<WmmCsvWriter>(path, precision, separator);
-  } catch (const std::exception& error) {
-    reportError(fmt::format("Cannot initialize Wmm CSV Writer, cause: {}", error.what()), 0.0);
-    return false;
-  }
+  auto writer = std::make_unique<WmmCsvWriter>(path, precision, separator, [this](const std::string& text) {
+    reportError(fmt::format("Cannot initialize Wmm CSV Writer, cause: {}", text), 0.0);
+  });
+  // A writer that cannot start leaves the current one writing.
+  if (!writer->good()) return false;
+  if (csvWriter) csvWriter->close();
+  csvWriter = std::move(writer);
   return true;
 }
 
-void ReactionWheelsHandler::closeWmmCsvWriter() { csvWriter.reset(); }
+void ReactionWheelsHandler::closeWmmCsvWriter() {
+  if (csvWriter) csvWriter->close();
+  csvWriter.reset();
+}
 
 }  // namespace sims

@@ -16,12 +16,17 @@ void writeValues(csvfile& file, const double* values, int n) {
 
 }  // namespace
 
-WmmCsvWriter::WmmCsvWriter(const std::string& path, int precision, const std::string& separator)
-    : file(std::make_unique<csvfile>(path, separator, precision)), lastTime(0.0) {
+WmmCsvWriter::WmmCsvWriter(const std::string& path, int precision, const std::string& separator,
+                           qent::WriteReporter report)
+    : file(std::make_unique<csvfile>(path, separator, precision, std::move(report))), lastTime(0.0) {
   initHeader();
 }
 
 WmmCsvWriter::~WmmCsvWriter() = default;
+
+bool WmmCsvWriter::good() const { return file->good(); }
+
+bool WmmCsvWriter::close() { return file->close(); }
 
 const std::vector<std::string>& WmmCsvWriter::getColumnNames() {
   static const std::vector<std::string> names = {

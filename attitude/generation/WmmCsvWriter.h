@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "attitude/outputfile/OutputFile.h"
+
 class MomMgtEngine;
 class csvfile;
 
@@ -16,14 +18,19 @@ namespace sims {
 // earlier time writes nothing.
 class WmmCsvWriter {
 public:
-  // Creates or truncates the file and writes the header; throws
-  // std::ios_base::failure naming the file when it cannot be opened.
-  WmmCsvWriter(const std::string& path, int precision, const std::string& separator);
+  // Starts the file (under a temporary name) with its header; a file that
+  // cannot be created or written is reported through `report`.
+  WmmCsvWriter(const std::string& path, int precision, const std::string& separator, qent::WriteReporter report = {});
   ~WmmCsvWriter();
   WmmCsvWriter(const WmmCsvWriter&) = delete;
   WmmCsvWriter& operator=(const WmmCsvWriter&) = delete;
 
   static const std::vector<std::string>& getColumnNames();
+  // No failure so far.
+  bool good() const;
+  // Puts the file in place; false when a write failed. A writer destroyed
+  // without it leaves the old file.
+  bool close();
 
   // quaternion: the engine's, scalar first.
   void writeCurrentState(double t, const double* scPosition, const double* bodyPosition, const double* quaternion,

@@ -146,13 +146,17 @@ bool HIX::loadTimeline(double start, double end, const char* timeline, bool stri
 bool HIX::loadTimeline(const char* timeline, bool strict) { return loadTimeline(0.0, 0.0, timeline, strict, false); }
 
 bool HIX::loadTimelineBlocksFile(const std::string& fileName, bool strict) {
-  FileData file(fileName);
-  if (!file.load()) {
+  const auto refuse = [&](const char* reason) {
     clearMessages();
-    messageHandler->reportError("Invalid timeline blocks file, " + fileName + " file data can not be loaded", 0.0);
+    messageHandler->reportError("Invalid timeline blocks file, " + fileName + reason, 0.0);
     messageHandler->reportInfo("During timeline blocks file loading", 0.0);
     return false;
-  }
+  };
+  FileData file(fileName);
+  if (!file.load()) return refuse(" file data can not be loaded");
+  // An empty text reads as a timeline without blocks, whose undefined time
+  // range would be all the check could say, without naming the file.
+  if (file.getData()[0] == '\0') return refuse(" is empty");
   timelineBlocksFile = fileName;
   return loadTimeline(0.0, 0.0, file.getData(), strict, false);
 }

@@ -1,12 +1,12 @@
 #include "attitude/hix/HIX.h"
 
+#include "attitude/config/FileUtils.h"
 #include "attitude/config/MessageHandler.h"
 #include "attitude/generation/AttitudeHandler.h"
 #include "attitude/pointing/BlockHandler.h"
 #include "attitude/spice/SPICEAttitudeData.h"
 #include "attitude/timeline/TimelineHandler.h"
 
-#include <fstream>
 
 // The resolved timeline as PTR text (whole, split into slot files or one
 // block), the definitions, and the spacecraft, antenna and solar-array kernels.
@@ -16,12 +16,16 @@ using namespace TimelineDefinitions;
 
 namespace {
 
-// The text into the file, created or truncated, byte for byte.
-bool writeTextFile(const std::string& path, const char* text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  return !file.fail();
+// The text as the file's content, byte for byte, replacing an old file only
+// once written whole; a failure is reported with the system's reason.
+bool writeTextFile(const std::string& path, const char* text, MessageHandler& messages) {
+  if (text == nullptr) {
+    messages.reportError("No text to write into " + path, 0.0);
+    return false;
+  }
+  return FileUtils::writeFile(path, text, [&messages](const std::string& failure) {
+    messages.reportError(failure, 0.0);
+  });
 }
 
 // The part of a path after its last separator.
@@ -67,8 +71,7 @@ bool HIX::writeSplitTimeline(const std::string& path, bool isTopLevel, const std
   timelineHandler->setTimelineFileName(fileNameOf(path));
   if (!timelineHandler->writeTimeline(true, text, false, true, isTopLevel, segments)) return false;
   timelineHandler->resetTimelineFileName();
-  if (!writeTextFile(path, text)) {
-    messageHandler->reportError("Cannot write timeline file " + path, 0.0);
+  if (!writeTextFile(path, text, *messageHandler)) {
     messageHandler->reportInfo("When writing the top level timeline", 0.0);
     return false;
   }
@@ -85,8 +88,7 @@ bool HIX::writeSplitTimeline(const std::string& path, bool isTopLevel, const std
       }
       if (!timelineHandler->writeTimeline(false, text, false, false, false, {})) return false;
       timelineHandler->resetTimelineFileName();
-      if (!writeTextFile(slotPath, text)) {
-        messageHandler->reportError("Cannot write timeline slot file " + slotPath, 0.0);
+      if (!writeTextFile(slotPath, text, *messageHandler)) {
         messageHandler->reportInfo("When writing the timeline slots", 0.0);
         return false;
       }

@@ -1,12 +1,12 @@
 #include "attitude/spice/SPICEAttitudeData.h"
 
 #include "attitude/config/FileData.h"
-#include "attitude/config/FileUtils.h"
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/config/SPICEWrapperIF.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/spice/CKTemplates.h"
+#include "attitude/spice/KernelFileCheck.h"
 #include "attitude/spice/SpiceFailure.h"
 #include "attitude/toolkit/MetaKernel.h"
 
@@ -194,7 +194,7 @@ bool SPICEAttitudeData::writeToKernel(std::int64_t handle, std::int64_t scId, st
     return false;
   }
   if (wrapper->spice_return()) {
-    reportToolkitFailure("Invalid SPICE status requires to stop");
+    reportSpiceStillFailing(this, "Invalid SPICE status requires to stop");
     return false;
   }
   if (!profilesSet) {
@@ -222,7 +222,7 @@ bool SPICEAttitudeData::writeToKernel(std::int64_t handle, std::int64_t scId, st
 }
 
 bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast,
-                                  AttitudeProfile& own) {
+                                  AttitudeProfile& own, TickRounding rounding) {
   double delta = 0.0;
   wrapper->spice_deltet(t, "UTC", &delta);
   if (wrapper->spice_failed()) {
@@ -230,7 +230,12 @@ bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates
     return false;
   }
   double ticks = 0.0;
-  wrapper->spice_sce2t(clockId, t + delta, &ticks);
+  if (rounding == TickRounding::Nearest) {
+    wrapper->spice_sce2t(clockId, t + delta, &ticks);
+  } else {
+    wrapper->spice_sce2c(clockId, t + delta, &ticks);
+    ticks = rounding == TickRounding::Down ? std::floor(ticks) : std::ceil(ticks);
+  }
   if (wrapper->spice_failed()) {
     reportToolkitFailure("Problem converting ephemeris time to SPICE spacecraft clock time");
     return false;
@@ -292,7 +297,7 @@ bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates
 }
 
 bool SPICEAttitudeData::sampleOverlap(double s, double e, std::int64_t clockId, double step, bool withRates,
-                                      AttitudeProfile& own, Samples& samples) {
+                                      AttitudeProfile& own, Samples& samples, bool periodStart, bool periodEnd) {
   const double spans = std::ceil((e - s) / step);
   if (!(spans < kMaxSamples)) {
     reportError("Too many attitude samples for one kernel segment", 0.0);
@@ -303,7 +308,10 @@ bool SPICEAttitudeData::sampleOverlap(double s, double e, std::int64_t clockId, 
   for (std::int64_t j = 0; j < n; ++j) {
     const bool isLast = j == n - 1;
     const double t = isLast ? e : std::min(s + static_cast<double>(j) * step, e);
-    if (!addSample(t, clockId, withRates, samples, isLast, own)) {
+    TickRounding rounding = TickRounding::Nearest;
+    if (j == 0 && periodStart) rounding = TickRounding::Down;
+    if (isLast && periodEnd) rounding = TickRounding::Up;
+    if (!addSample(t, clockId, withRates, samples, isLast, own, rounding)) {
       return false;
     }
   }
@@ -336,7 +344,7 @@ bool SPICEAttitudeData::sampleProfiles(std::int64_t clockId, double step, bool w
     }
     Samples samples;
     AttitudeProfile own = *profile;
-    if (!sampleOverlap(s, e, clockId, step, withRates, own, samples)) {
+    if (!sampleOverlap(s, e, clockId, step, withRates, own, samples, s == start, e == end)) {
       return false;
     }
     // An overlap within one clock tick holds nothing a segment can take.
@@ -441,24 +449,53 @@ bool SPICEAttitudeData::prepareMetadata(const std::string& templateText, std::in
   return true;
 }
 
-bool SPICEAttitudeData::openKernelWithComments(const std::string& file, CKMetadata& metadata,
+qent::WriteReporter SPICEAttitudeData::kernelReporter() const {
+  return [this](const std::string& failure) { reportError(failure, 0.0); };
+}
+
+bool SPICEAttitudeData::openKernelWithComments(qent::HandedOutputFile& output, CKMetadata& metadata,
                                                std::int64_t& handle) {
   metadata.setPTRFileName(ptrFilename);
   metadata.setPTRContent(ptrContent);
-  if (FileUtils::fileExists(file) && !FileUtils::removeFile(file)) {
-    reportError("Cannot overwrite SPICE kernel", 0.0);
+  // The old kernel stays under its name until the new one is complete; a
+  // folder that takes no file is reported with the system's reason.
+  const std::string& name = output.writeName();
+  if (name.empty()) {
     return false;
   }
-  wrapper->spice_ckopn(file.c_str(), file.c_str(), 0, &handle);
+  wrapper->spice_ckopn(name.c_str(), output.target().c_str(), 0, &handle);
   if (wrapper->spice_failed()) {
-    reportToolkitFailure("SPICE kernel already exists. Could not open CK file to write");
+    reportToolkitFailure("Could not open CK file to write");
+    output.fail("the SPICE toolkit could not create it");
     return false;
   }
   if (!writeMetaData(handle, metadata)) {
-    closeKernel(handle);
+    finishKernel(output, handle, false);
     return false;
   }
   return true;
+}
+
+bool SPICEAttitudeData::finishKernel(qent::HandedOutputFile& output, std::int64_t handle, bool written) {
+  const bool toolkitFailed = wrapper->spice_failed();
+  closeKernel(handle);
+  if (!written) {
+    // A write the toolkit refused leaves the old kernel; one that it could
+    // not make is a kernel that could not be written.
+    if (toolkitFailed) {
+      const std::string refusal = kernelGrowthRefusal(output.writeName());
+      output.fail(refusal.empty() ? "the SPICE toolkit could not write it" : refusal);
+    } else {
+      output.discard();
+    }
+    return false;
+  }
+  const std::string cut = incompleteKernelReason(output.writeName());
+  if (!cut.empty()) {
+    output.fail(cut);
+    return false;
+  }
+  return output.publish();
 }
 
 bool SPICEAttitudeData::generateScCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId,
@@ -473,14 +510,14 @@ bool SPICEAttitudeData::generateScCKFile(const std::string& file, std::int64_t s
     return false;
   }
   metadata.setScFrame(frameId, refFrame);
+  qent::HandedOutputFile output(file, kernelReporter());
   std::int64_t handle = 0;
-  if (!openKernelWithComments(file, metadata, handle)) {
+  if (!openKernelWithComments(output, metadata, handle)) {
     return false;
   }
   const bool written =
       writeToKernel(handle, scId, clockId, frameId, refFrame.c_str(), step, withRates, start, end);
-  closeKernel(handle);
-  return written;
+  return finishKernel(output, handle, written);
 }
 
 bool SPICEAttitudeData::generateUnitCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId,
@@ -504,21 +541,20 @@ bool SPICEAttitudeData::generateUnitCKFile(const std::string& file, std::int64_t
     metadata.setBoomFrame(frames[0].id, *frames[0].refFrame);
     metadata.setDishFrame(frames[1].id, *frames[1].refFrame);
   }
+  qent::HandedOutputFile output(file, kernelReporter());
   std::int64_t handle = 0;
-  if (!openKernelWithComments(file, metadata, handle)) {
+  if (!openKernelWithComments(output, metadata, handle)) {
     return false;
   }
   for (int unit = 0; unit < 2; ++unit) {
     setProfileList(*lists[unit]);
     if (!writeToKernel(handle, scId, clockId, frames[unit].id, frames[unit].refFrame->c_str(), step, false, start,
                        end)) {
-      closeKernel(handle);
-      return false;
+      return finishKernel(output, handle, false);
     }
   }
   cleanup();
-  closeKernel(handle);
-  return true;
+  return finishKernel(output, handle, true);
 }
 
 bool SPICEAttitudeData::generateMgaCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId,

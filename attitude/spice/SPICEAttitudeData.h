@@ -3,6 +3,7 @@
 #include "attitude/config/ConfigHandlerIF.h"
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/outputfile/OutputFile.h"
 #include "attitude/spice/CKMetadata.h"
 
 #include <cstdint>
@@ -72,19 +73,31 @@ private:
   // Calls `segment(samples)` for each visited profile with at least two samples.
   template <class Segment>
   bool sampleProfiles(std::int64_t clockId, double step, bool withRates, double start, double end, Segment segment);
+  // How a sample's time becomes a whole clock tick: the nearest one, or, at
+  // the first and the last instant of the requested period, the tick at or
+  // before and the one at or after it, so that the kernel covers the period
+  // to its borders (a nearest tick lies up to half a tick inside it).
+  enum class TickRounding { Nearest, Down, Up };
   // Samples [s, e] of the profile `own`; its last sample is own's value where
-  // the next profile does not continue it.
+  // the next profile does not continue it. `periodStart` and `periodEnd`: s
+  // and e are the borders of the requested period.
   bool sampleOverlap(double s, double e, std::int64_t clockId, double step, bool withRates, AttitudeProfile& own,
-                     Samples& samples);
+                     Samples& samples, bool periodStart, bool periodEnd);
   bool addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast,
-                 AttitudeProfile& own);
+                 AttitudeProfile& own, TickRounding rounding);
 
   // The whole-file writing shared by the three generators.
   struct UnitFrame {
     std::int64_t id;
     const std::string* refFrame;
   };
-  bool openKernelWithComments(const std::string& file, CKMetadata& metadata, std::int64_t& handle);
+  // Opens a new kernel under the output's temporary name (the target's name
+  // as its internal file name) and writes its comment area.
+  bool openKernelWithComments(qent::HandedOutputFile& output, CKMetadata& metadata, std::int64_t& handle);
+  // Closes the kernel; when `written`, puts it in place if it is whole.
+  bool finishKernel(qent::HandedOutputFile& output, std::int64_t handle, bool written);
+  // How the kernel output of `file` reports that it cannot be written.
+  qent::WriteReporter kernelReporter() const;
   bool prepareMetadata(const std::string& templateText, std::int64_t scId, CKMetadata& metadata);
   bool generateUnitCKFile(const std::string& file, std::int64_t scId, std::int64_t clockId, bool solarArrays,
                           const UnitFrame frames[2], const AttitudeProfileList* lists[2], double step, double start,

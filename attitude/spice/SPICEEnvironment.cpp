@@ -6,7 +6,6 @@
 #include "attitude/config/TimeUtils.h"
 #include "attitude/spice/SpiceFailure.h"
 #include "attitude/toolkit/KernelChanges.h"
-#include "attitude/toolkit/ToolkitErrors.h"
 
 #include <cmath>
 
@@ -151,7 +150,7 @@ bool SPICEEnvironment::toolkitReady() const {
     return false;
   }
   if (spiceWrapper->spice_return()) {
-    toolkitError("Invalid SPICE status requires to stop");
+    reportSpiceStillFailing(messageHandler, "Invalid SPICE status requires to stop");
     return false;
   }
   return true;
@@ -169,10 +168,7 @@ bool SPICEEnvironment::failedCallAt(const char* text, double time) const {
   if (!spiceWrapper->spice_failed()) {
     return false;
   }
-  char shortMessage[kToolkitShortMessageSize] = {};
-  spiceWrapper->spice_getmsg("SHORT", kToolkitShortMessageSize, shortMessage);
-  shortMessage[kToolkitShortMessageSize - 1] = '\0';
-  toolkitError(std::string(text) + " at " + TimeUtils::absoluteTimeToStr(time) + ": " + shortMessage);
+  toolkitError(std::string(text) + " at " + TimeUtils::absoluteTimeToStr(time));
   return true;
 }
 

@@ -37,6 +37,10 @@ void SPICEWrapper::spice_sce2t(std::int64_t sc, double et, double* sclkdp) const
   sce2t_c(narrow(sc), et, sclkdp);
 }
 
+void SPICEWrapper::spice_sce2c(std::int64_t sc, double et, double* sclkdp) const {
+  sce2c_c(narrow(sc), et, sclkdp);
+}
+
 void SPICEWrapper::spice_ckopn(const char* fname, const char* ifname, std::int64_t ncomch,
                                std::int64_t* handle) const {
   SpiceInt h = 0;

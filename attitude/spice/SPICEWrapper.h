@@ -15,6 +15,7 @@ public:
 
   void spice_deltet(double epoch, const char* eptype, double* delta) const override;
   void spice_sce2t(std::int64_t sc, double et, double* sclkdp) const override;
+  void spice_sce2c(std::int64_t sc, double et, double* sclkdp) const override;
   void spice_ckopn(const char* fname, const char* ifname, std::int64_t ncomch, std::int64_t* handle) const override;
   void spice_ckopn_append(const char* fname, const char* ifname, std::int64_t ncomch,
                           std::int64_t* handle) const override;

@@ -2,15 +2,21 @@
 
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/config/SPICEWrapperIF.h"
+#include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 
 namespace sims {
 
 void reportSpiceFailure(const MessageHandlerIF* reporter, const std::string& text) {
-  if (reporter != nullptr) {
-    reporter->reportError(text, 0.0);
-    reporter->reportSpiceMessages();
-  }
+  if (reporter == nullptr) return;
+  reporter->reportError(failed_c() ? text + ": " + describePendingToolkitError() : text, 0.0);
+  reporter->reportSpiceMessages();
+}
+
+void reportSpiceStillFailing(const MessageHandlerIF* reporter, const std::string& text) {
+  if (reporter == nullptr) return;
+  reporter->reportError(text, 0.0);
+  reporter->reportSpiceMessages();
 }
 
 void withToolkitErrorSetAside(const SPICEWrapperIF& wrapper, const std::function<void()>& action) {

@@ -205,6 +205,19 @@ bool FDXmlHandler::checkNode(const XmlNode* node, const SubDefList& attributes, 
 
 bool FDXmlHandler::checkNode(const XmlNode* node, int nrOfAttributes, const SubDef_s* attributes, int nrOfChildren,
                              const SubDef_s* children, DataType_e data) const {
+  return checkNodeAgainst(node, nrOfAttributes, attributes, nrOfChildren, children, data, nullptr, nullptr);
+}
+
+bool FDXmlHandler::checkNodeWithin(const XmlNode* node, const SubDefList& outerAttributes,
+                                   const SubDefList& outerChildren, const SubDefList& attributes,
+                                   const SubDefList& children, DataType_e data) const {
+  return checkNodeAgainst(node, static_cast<int>(attributes.size()), attributes.data(),
+                          static_cast<int>(children.size()), children.data(), data, &outerAttributes, &outerChildren);
+}
+
+bool FDXmlHandler::checkNodeAgainst(const XmlNode* node, int nrOfAttributes, const SubDef_s* attributes,
+                                    int nrOfChildren, const SubDef_s* children, DataType_e data,
+                                    const SubDefList* outerAttributes, const SubDefList* outerChildren) const {
   const bool isDocument = node->type() == node_document;
   const std::string element = "<" + nameOf(node) + ">";
   const std::string foundIn = isDocument ? " defined as root element" : " found in element " + element;
@@ -217,23 +230,52 @@ bool FDXmlHandler::checkNode(const XmlNode* node, int nrOfAttributes, const SubD
     errorAt(text, line);
     ok = false;
   };
+  // Within outer tables, a fault the outer check reported is not reported again
+  // (an item they do not list, a repeat they do not allow, a mandatory item they
+  // require, text and nodes of other kinds); it still fails this check.
+  const bool within = outerAttributes != nullptr;
+  auto fault = [&](bool reportedByOuter, const std::string& text, int line) {
+    if (reportedByOuter) {
+      ok = false;
+    } else {
+      fail(text, line);
+    }
+  };
+  const auto outerRow = [](const SubDefList* outer, const std::string& name, bool caseSensitive) {
+    const int row = findRow(name, static_cast<int>(outer->size()), outer->data(), caseSensitive);
+    return row < 0 ? nullptr : &(*outer)[static_cast<std::size_t>(row)];
+  };
+  const auto outerReportedUnknown = [&](const SubDefList* outer, const std::string& name, bool caseSensitive) {
+    return within && outerRow(outer, name, caseSensitive) == nullptr;
+  };
+  const auto outerReportedRepeat = [&](const SubDefList* outer, const std::string& name, bool caseSensitive) {
+    const SubDef_s* row = within ? outerRow(outer, name, caseSensitive) : nullptr;
+    return within && (row == nullptr || row->type != SUB_REPEATABLE);
+  };
+  const auto outerReportedMissing = [&](const SubDefList* outer, const std::string& name, bool caseSensitive) {
+    const SubDef_s* row = within ? outerRow(outer, name, caseSensitive) : nullptr;
+    return row != nullptr && row->type == SUB_MANDATORY;
+  };
 
   std::vector<int> attributeCounts(nrOfAttributes > 0 ? nrOfAttributes : 0, 0);
   for (const XmlAttribute* a = node->first_attribute(); a != nullptr; a = a->next_attribute()) {
     const std::string name = nameOf(a);
     const int row = findRow(name, nrOfAttributes, attributes, caseSensitiveAttributeNames);
     if (row < 0) {
-      fail("Unknown attribute \"" + name + "\"" + foundIn, traceLine(a, false));
+      fault(outerReportedUnknown(outerAttributes, name, caseSensitiveAttributeNames),
+            "Unknown attribute \"" + name + "\"" + foundIn, traceLine(a, false));
       continue;
     }
     if (attributes[row].type != SUB_REPEATABLE && attributeCounts[row] == 1) {
-      fail("Duplicate attribute \"" + name + "\"" + foundIn, traceLine(a, false));
+      fault(outerReportedRepeat(outerAttributes, name, caseSensitiveAttributeNames),
+            "Duplicate attribute \"" + name + "\"" + foundIn, traceLine(a, false));
     }
     ++attributeCounts[row];
   }
   for (int i = 0; i < nrOfAttributes; ++i) {
     if (attributes[i].type == SUB_MANDATORY && attributeCounts[i] == 0) {
-      fail("Mandatory attribute \"" + attributes[i].name + "\" not" + foundIn, nodeLine);
+      fault(outerReportedMissing(outerAttributes, attributes[i].name, caseSensitiveAttributeNames),
+            "Mandatory attribute \"" + attributes[i].name + "\" not" + foundIn, nodeLine);
     }
   }
 
@@ -245,9 +287,11 @@ bool FDXmlHandler::checkNode(const XmlNode* node, int nrOfAttributes, const SubD
         break;
       case node_data: {
         const std::string text = textOf(child);
-        if (data == DATA_NONE && dataCount == 0) fail("Data \"" + text + "\" not" + allowedIn, traceLine(child, true));
+        if (data == DATA_NONE && dataCount == 0) {
+          fault(within, "Data \"" + text + "\" not" + allowedIn, traceLine(child, true));
+        }
         if (data == DATA_ONE && dataCount == 1) {
-          fail("Multiple data \"" + text + "\" not" + allowedInParent, traceLine(child, true));
+          fault(within, "Multiple data \"" + text + "\" not" + allowedInParent, traceLine(child, true));
         }
         ++dataCount;
         break;
@@ -256,24 +300,30 @@ bool FDXmlHandler::checkNode(const XmlNode* node, int nrOfAttributes, const SubD
         const std::string name = nameOf(child);
         const int row = findRow(name, nrOfChildren, children, caseSensitiveElementNames);
         if (row < 0) {
-          fail("Unknown element <" + name + ">" + foundInParent, traceLine(child, false));
+          fault(outerReportedUnknown(outerChildren, name, caseSensitiveElementNames),
+                "Unknown element <" + name + ">" + foundInParent, traceLine(child, false));
           break;
         }
         if (children[row].type != SUB_REPEATABLE && childCounts[row] == 1) {
-          fail("Duplicate element <" + name + ">" + foundInParent, traceLine(child, false));
+          fault(outerReportedRepeat(outerChildren, name, caseSensitiveElementNames),
+                "Duplicate element <" + name + ">" + foundInParent, traceLine(child, false));
         }
         ++childCounts[row];
         break;
       }
       default:
-        fail(std::string("Invalid ") + nodeKindName(child->type()) + " node" + foundInParent, traceLine(child, false));
+        fault(within, std::string("Invalid ") + nodeKindName(child->type()) + " node" + foundInParent,
+              traceLine(child, false));
         break;
     }
   }
-  if ((data == DATA_ONE || data == DATA_REQUIRED) && dataCount == 0) fail("Mandatory data not" + foundIn, nodeLine);
+  if ((data == DATA_ONE || data == DATA_REQUIRED) && dataCount == 0) {
+    fault(within, "Mandatory data not" + foundIn, nodeLine);
+  }
   for (int i = 0; i < nrOfChildren; ++i) {
     if (children[i].type == SUB_MANDATORY && childCounts[i] == 0) {
-      fail("Mandatory element <" + children[i].name + "> not" + foundInParent, nodeLine);
+      fault(outerReportedMissing(outerChildren, children[i].name, caseSensitiveElementNames),
+            "Mandatory element <" + children[i].name + "> not" + foundInParent, nodeLine);
     }
   }
   return ok;

@@ -105,6 +105,12 @@ public:
                  const SubDef_s* children, DataType_e data) const;
   bool checkNode(const XmlNode* node, const SubDefList& attributes, const SubDefList& children,
                  DataType_e data) const;
+  // The check of a node already checked against wider tables (the outer ones,
+  // with the same data kind): reports only what these tables refuse and the
+  // outer ones admit, a repeat the outer ones allow, and a mandatory item the
+  // outer ones do not require; every other fault the outer check has reported.
+  bool checkNodeWithin(const XmlNode* node, const SubDefList& outerAttributes, const SubDefList& outerChildren,
+                       const SubDefList& attributes, const SubDefList& children, DataType_e data) const;
 
   // The file name to quote for the current parse context: one text shared by
   // every handler, valid until the next call.
@@ -228,6 +234,11 @@ protected:
   mutable int definitionDepth = 0;
 
 private:
+  // The element check; with outer tables, the check within them (checkNodeWithin).
+  bool checkNodeAgainst(const XmlNode* node, int nrOfAttributes, const SubDef_s* attributes, int nrOfChildren,
+                        const SubDef_s* children, DataType_e data, const SubDefList* outerAttributes,
+                        const SubDefList* outerChildren) const;
+
   struct TraceFile_s {
     bool isSet = false;
     std::string name;

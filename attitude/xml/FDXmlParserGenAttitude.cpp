@@ -214,7 +214,9 @@ bool FDXmlParserGen::parsePointingMode(const XmlNode* node, BlockDefinition& def
   }
   SubDefList attributes = {{"ref", SUB_MANDATORY}};
   attributes.insert(attributes.end(), mode->attributes.begin(), mode->attributes.end());
-  if (!checkNode(node, attributes, mode->children, DATA_NONE)) {
+  // The attitude element has been checked against the items of every mode
+  // (parseAttitude): what that check reported is not reported again.
+  if (!checkNodeWithin(node, attitudeAttributes(), attitudeChildren(), attributes, mode->children, DATA_NONE)) {
     context(mode->parametersContext);
     failed = true;
   }

@@ -270,7 +270,9 @@ void FDXmlParser::readIncludeFile(const XmlNode* include, double& start, double&
       context(kTimelineContext);
       failed = true;
     }
-    const std::string path = hasBaseDirectory ? baseDirectory + "/" + reference : reference;
+    // Relative names are the request folder's; an absolute name stands as it is.
+    const bool relative = reference.empty() || reference[0] != '/';
+    const std::string path = hasBaseDirectory && relative ? baseDirectory + "/" + reference : reference;
     FileData file(path);
     if (!file.load()) {
       errorAt("Cannot load include file " + path, traceLine(href, true));

@@ -2,10 +2,11 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 
+#include "attitude/outputfile/OutputFile.h"
+#include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/api/ApiSession.h"
 #include "interface/outputs/OutputSubscribers.h"
 #include "interface/planmanager/PlanManagerEngine.h"
@@ -40,9 +41,26 @@ std::string hostText(const char* text, const char* what) {
   return text;
 }
 
+// Whether every output the call wrote was written whole: a file that could
+// not be was reported when it failed, and fails the call.
+bool outputsWritten(ReportHandler& handler) {
+  const std::size_t failed = qent::WriteFailures::count();
+  if (failed == 0) return true;
+  ReportHelper::LOG_ERROR(fmt::format("{} output file(s) could not be written", failed), "QENT", &handler);
+  return false;
+}
+
 void applyLogging(ReportHandler& handler, const sessionConfiguration_s& session) {
   handler.setStdOutLogLevel(session.logging.stdOutLogLevel);
   handler.setJsonLogFile(session.logging.jsonLogFile.string());
+}
+
+// The answer of a step function after an initialisation that answered false:
+// the engines are set up in part or not at all, so nothing is run on them.
+char* notSetUpAnswer() {
+  ReportHelper::LOG_ERROR("QENT initialisation failed, end the session with qent_close before initialising again",
+                          "QENT", session().logger);
+  return stepResult(false, ReportHandler::getErrorJson());
 }
 
 // The answer of a step whose callee threw: the reason is reported through the
@@ -73,10 +91,46 @@ char* guardedStep(const char* name, Step step) noexcept {
   }
 }
 
-int executeSession(const char* rootPath, const char* sessionFile) {
-  ReportHandler::resetErrorJson();
+// Ends a one-shot run that an exception stopped: the reason is reported and
+// the log written where the run's other failures write it, the crash file
+// before the session was read and the session's log file after.
+int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead) {
+  reportQuietly(fmt::format("qent_execute error: {}", reason), &handler);
+  try {
+    if (!sessionRead) handler.setJsonLogFile(kCrashLogFile);
+    handler.finalise();
+  } catch (...) {
+    // The log is lost; the run's result stays the same.
+  }
+  return -1;
+}
+
+// The engines' state is process-wide (the experiment engine's core and
+// singletons, the toolkit's kernel pool): a run beside a session that holds
+// engines would release what the session still uses.
+bool sessionHoldsEngines() {
+  PlanManagerEngine* plm = session().plm;
+  return plm && (plm->getAge() || plm->getIse());
+}
+
+// A one-shot run refused beside a session: the session and the log it has not
+// handed out yet stay as they are; the reason goes where the run's messages go.
+int refuseBesideSession() {
   ReportHandler handler;
   if (callback()) handler.setOnMessageCallback(onSimulationCallBack);
+  ReportHelper::LOG_ERROR("qent_execute refused: a stepped session holds the engines, end it with qent_close first",
+                          "QENT", &handler);
+  callback() = nullptr;
+  return -1;
+}
+
+int executeSession(const char* rootPath, const char* sessionFile) {
+  if (sessionHoldsEngines()) return refuseBesideSession();
+  ReportHandler::resetErrorJson();
+  qent::WriteFailures::reset();
+  ReportHandler handler;
+  if (callback()) handler.setOnMessageCallback(onSimulationCallBack);
+  bool sessionRead = false;
   try {
     // Released in reverse order: plan manager, then configuration, then handler.
     auto configuration = std::make_unique<AppConfiguration>(handler);
@@ -86,6 +140,7 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler);
     const sessionConfiguration_s session = configuration->getSessionConfig();
     applyLogging(handler, session);
+    sessionRead = true;
 
     // The subscribers outlive the plan manager that calls them.
     OutputSubscriberList subscribers;
@@ -103,15 +158,16 @@ int executeSession(const char* rootPath, const char* sessionFile) {
                             subscribers);
     if (plm->executeTimeline() < 0) return failRun("PlanManagerEngine: Error while executing timeline.", handler);
     if (session.attitudeSimulationConfigured) plm->writeOuputFiles();
-    handler.finalise();
+    // The engines write their last files (the experiment engine's event file) as they go.
+    plm.reset();
+    const bool written = outputsWritten(handler);
+    const bool logged = handler.finalise();
     callback() = nullptr;
-    return 0;
+    return written && logged ? 0 : -1;
   } catch (const std::exception& e) {
-    reportQuietly(fmt::format("qent_execute error: {}", e.what()), &handler);
-    return -1;
+    return abortRun(e.what(), handler, sessionRead);
   } catch (...) {
-    reportQuietly("qent_execute error: unknown exception", &handler);
-    return -1;
+    return abortRun("unknown exception", handler, sessionRead);
   }
 }
 
@@ -154,6 +210,7 @@ char* qent_initStep(const char* rootPath, const char* sessionFile) {
         0) {
       return answer(false);
     }
+    globals.ready = true;
     return answer(true);
   });
 }
@@ -163,11 +220,16 @@ char* qent_executeStep() {
   return guardedStep("qent_executeStep", []() -> char* {
     StepSession& globals = session();
     if (!globals.logger) return notInitialisedAnswer();
+    if (!globals.ready) return notSetUpAnswer();
     const auto answer = [](bool ok) { return stepResult(ok, ReportHandler::getErrorJson()); };
+    // Every execution runs the period afresh: an error a failed one left
+    // pending in the toolkit is not this one's.
+    sims::resetToolkitError();
+    qent::WriteFailures::reset();
     if (globals.plm->loadTimelines(nullptr) < 0) return answer(false);
     if (globals.plm->executeTimeline() < 0) return answer(false);
     if (globals.appConfig->getSessionConfig().attitudeSimulationConfigured) globals.plm->writeOuputFiles();
-    return answer(true);
+    return answer(outputsWritten(*globals.logger));
   });
 }
 
@@ -176,15 +238,22 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
   return guardedStep("qent_writeFiles", [&]() -> char* {
     StepSession& globals = session();
     if (!globals.logger) return notInitialisedAnswer();
+    if (!globals.ready) return notSetUpAnswer();
     const std::string first = hostText(firstPath, "first output file");
     const std::string second = hostText(secondPath, "second output file");
-    // A file that cannot be opened receives nothing; the answer stays true.
-    std::ofstream jsonFile(first, std::ios::out | std::ios::trunc);
-    std::ofstream summary(second, std::ios::out | std::ios::trunc);
-    globals.plm->exportJsonTimeline(jsonFile, summary);
-    jsonFile.close();
-    summary.close();
-    return stepResult(true, ReportHandler::getErrorJson());
+    // Each file replaces an old one only once written whole; one that cannot
+    // be written is reported with the system's reason and fails the answer.
+    qent::WriteFailures::reset();
+    ReportHandler* logger = globals.logger;
+    const qent::WriteReporter report = [logger](const std::string& text) {
+      ReportHelper::LOG_ERROR(text, "QENT", logger);
+    };
+    qent::OutputFile jsonFile(first, report);
+    qent::OutputFile summary(second, report);
+    globals.plm->exportJsonTimeline(jsonFile.stream(), summary.stream());
+    jsonFile.commit();
+    summary.commit();
+    return stepResult(outputsWritten(*logger), ReportHandler::getErrorJson());
   });
 }
 

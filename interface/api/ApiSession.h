@@ -19,6 +19,8 @@ struct StepSession {
   ReportHandler* logger = nullptr;
   PlanManagerEngine* plm = nullptr;
   AppConfiguration* appConfig = nullptr;
+  // The initialisation answered true: only then may the session run.
+  bool ready = false;
 };
 StepSession& session();
 QentCallback& callback();

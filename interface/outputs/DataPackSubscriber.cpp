@@ -1,8 +1,6 @@
 #include "interface/outputs/DataPackSubscriber.h"
 
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
+#include <ostream>
 
 #include <fmt/core.h>
 
@@ -14,14 +12,13 @@ namespace sims {
 
 DataPackSubscriber::DataPackSubscriber(const ::dataPack_s& dataPack, ISimulationEngines* planManager,
                                        const std::string& sessionFile, std::vector<std::filesystem::path> kernels,
-                                       const std::string& appVersion)
+                                       const std::string& appVersion, qent::WriteReporter report)
     : overlays_(std::make_unique<Overlays::OverlayMgr>(DataPackHelper::convertDataPack(dataPack), planManager)),
       sessionFile_(sessionFile),
       kernels_(std::move(kernels)),
       appVersion_(appVersion),
       schedule_(overlays_->getTimeStep()) {
-  file_.open(overlays_->getFilePath(), std::ios::out | std::ios::trunc);
-  if (!file_) throw std::runtime_error(fmt::format("cannot open the file for writing ({})", std::strerror(errno)));
+  file_ = std::make_unique<qent::OutputFile>(overlays_->getFilePath(), std::move(report));
 }
 
 void DataPackSubscriber::onSimulationStart(AbsTime startTime, AbsTime endTime) {
@@ -63,7 +60,7 @@ void DataPackSubscriber::initHeader(AbsTime startTime, AbsTime endTime) {
 }
 
 void DataPackSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
-  if (!schedule_.take(data.time.getSeconds())) return;
+  if (!file_->good() || !schedule_.take(data.time.getSeconds())) return;
   const Overlays::OverlayMgr::dataPackTimestepData_s step = DataPackHelper::convertSimData(data);
   std::vector<std::string> cells;
   for (const auto& field : overlays_->fields()) {
@@ -75,7 +72,7 @@ void DataPackSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
 }
 
 void DataPackSubscriber::onSimulationEnd(AbsTime) {
-  file_.close();
+  file_->commit();
   schedule_.reset();
 }
 
@@ -89,8 +86,8 @@ void DataPackSubscriber::writeRow(const std::vector<std::string>& cells) {
 }
 
 void DataPackSubscriber::writeLine(const std::string& line) {
-  file_ << line << '\n';
-  file_.flush();
+  file_->stream() << line << '\n';
+  file_->flush();
 }
 
 }  // namespace sims

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/outputs/DataPackSchedule.h"
 #include "interface/outputs/OverlayMgr.h"
 #include "interface/planmanager/ISimulationSubscriber.h"
@@ -17,14 +17,17 @@ namespace sims {
 
 // Writes one data pack of type "CSV": a commented header naming the run, a
 // row of field headers, a row of units, then a row of field values at every
-// step that falls on the data pack's time step.
+// step that falls on the data pack's time step. The file replaces an old one
+// at the end of the run, when written complete; a subscriber destroyed before
+// (a run that failed) leaves the old file.
 class DataPackSubscriber : public ISimulationSubscriber {
 public:
-  // Converts the pack and opens (creates or empties) its file. Throws
-  // std::runtime_error for a field the overlays cannot serve and for a file
-  // that cannot be opened.
+  // Converts the pack and starts its file under a temporary name. Throws
+  // std::runtime_error for a field the overlays cannot serve; a file that
+  // cannot be created or written is reported once through `report`.
   DataPackSubscriber(const ::dataPack_s& dataPack, ISimulationEngines* planManager, const std::string& sessionFile,
-                     std::vector<std::filesystem::path> kernels, const std::string& appVersion);
+                     std::vector<std::filesystem::path> kernels, const std::string& appVersion,
+                     qent::WriteReporter report = {});
 
   // Prepares the fields against the engines, then writes the header.
   void onSimulationStart(AbsTime startTime, AbsTime endTime) override;
@@ -40,7 +43,7 @@ private:
   void writeLine(const std::string& line);
 
   std::unique_ptr<Overlays::OverlayMgr> overlays_;
-  std::ofstream file_;
+  std::unique_ptr<qent::OutputFile> file_;
   std::string separator_ = ",";
   std::string sessionFile_;
   std::vector<std::filesystem::path> kernels_;

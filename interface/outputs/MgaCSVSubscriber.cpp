@@ -50,11 +50,12 @@ const char* const kDiagram[] = {
 }  // namespace
 
 MgaCSVSubscriber::MgaCSVSubscriber(const std::string& filePath, const std::string& versionText, int precision,
-                                   const std::string& separator)
+                                   const std::string& separator, qent::WriteReporter report)
     : AngleCSVSubscriber(filePath, precision, separator, "# Medium Gain Antenna Elevation and Azimuth angles",
-                         versionText, std::begin(kDiagram), std::end(kDiagram)) {}
+                         versionText, std::begin(kDiagram), std::end(kDiagram), std::move(report)) {}
 
 void MgaCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
+  if (!file_.good()) return;
   file_ << TimeUtils::absoluteTimeToStr(data.time.getSeconds());
   if (data.attitudeData.mgaDataValid) {
     const auto& mga = data.attitudeData.mgaStatus[TimelineDefinitions::MGA_COMBINED];

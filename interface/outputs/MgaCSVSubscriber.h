@@ -12,9 +12,9 @@ namespace sims {
 // stowed flag; "NaN" three times at steps without antenna data.
 class MgaCSVSubscriber : public AngleCSVSubscriber {
 public:
-  // Throws std::ios_base::failure naming the file when it cannot be created.
+  // A file that cannot be created or written is reported through `report`.
   MgaCSVSubscriber(const std::string& filePath, const std::string& versionText, int precision,
-                   const std::string& separator);
+                   const std::string& separator, qent::WriteReporter report = {});
 
   void onSimulationTimestep(simulationTimestepData_s data) override;
 };

@@ -1,5 +1,7 @@
 #include "interface/outputs/OutputCSVSubscriber.h"
 
+#include <ostream>
+
 #include "interface/reporting/ReportHelper.h"
 
 namespace sims {
@@ -13,33 +15,35 @@ const char* const kHeader[] = {"Date",          "Torque W1",     "Torque W2",   
 }  // namespace
 
 OutputCSVSubscriber::OutputCSVSubscriber(const std::string& filePath, ReportHandler* handler)
-    : output_(filePath, std::ios::out | std::ios::trunc), separator_(",") {
-  // A missing file would otherwise only show as an absent output after the run.
-  if (!output_.is_open() && handler) {
-    ReportHelper::LOG_ERROR("Output CSV file could not be opened: " + filePath, "QENT", handler);
-  }
-}
+    : output_(filePath,
+              [handler](const std::string& text) {
+                if (handler) ReportHelper::LOG_ERROR(text, "QENT", handler);
+              }),
+      separator_(",") {}
 
 void OutputCSVSubscriber::onSimulationStart(AbsTime, AbsTime) {
-  output_ << kHeader[0];
-  for (std::size_t i = 1; i < sizeof(kHeader) / sizeof(kHeader[0]); ++i) output_ << separator_ << kHeader[i];
-  output_ << '\n' << std::flush;
+  if (!isOpen()) return;
+  std::ostream& out = output_.stream();
+  out << kHeader[0];
+  for (std::size_t i = 1; i < sizeof(kHeader) / sizeof(kHeader[0]); ++i) out << separator_ << kHeader[i];
+  out << '\n';
+  output_.flush();
 }
 
 void OutputCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
-  if (!output_.is_open()) return;
+  if (!isOpen()) return;
   const TimelineDefinitions::AttitudeData_s& attitude = data.attitudeData;
-  output_ << data.time.toString();
-  for (double value : attitude.wmmWheelTorque) output_ << separator_ << value;
-  for (double value : attitude.wmmWheelAccMom) output_ << separator_ << value;
-  for (double value : attitude.bodyRate) output_ << separator_ << value;
-  for (double value : attitude.bodyAcc) output_ << separator_ << value;
-  output_ << '\n' << std::flush;
+  std::ostream& out = output_.stream();
+  out << data.time.toString();
+  for (double value : attitude.wmmWheelTorque) out << separator_ << value;
+  for (double value : attitude.wmmWheelAccMom) out << separator_ << value;
+  for (double value : attitude.bodyRate) out << separator_ << value;
+  for (double value : attitude.bodyAcc) out << separator_ << value;
+  out << '\n';
+  output_.flush();
 }
 
-void OutputCSVSubscriber::onSimulationEnd(AbsTime) {
-  if (output_.is_open()) output_.close();
-}
+void OutputCSVSubscriber::onSimulationEnd(AbsTime) { output_.commit(); }
 
 void OutputCSVSubscriber::onEventStateChanged(simulationEventState_t) {}
 

@@ -36,6 +36,12 @@ public:
     attached_.push_back(std::move(subscriber));
   }
   void error(const std::string& text) { ReportHelper::LOG_ERROR(text, kModule, &handler_); }
+  // How an output file tells that it cannot be written, for the whole run:
+  // the attacher is gone by then, the handler is not.
+  qent::WriteReporter reporter() {
+    ReportHandler* handler = &handler_;
+    return [handler](const std::string& text) { ReportHelper::LOG_ERROR(text, kModule, handler); };
+  }
   void warning(const std::string& text) { ReportHelper::LOG_WARN(text, kModule, &handler_); }
 
   void simulationData();
@@ -61,12 +67,7 @@ void Attacher::simulationData() {
   const auto& path = config.outputFiles.simDataFilePath;
   if (!path.has_filename()) return;
   if (!config.attitudeSimulationConfigured) return error(std::string("simDataFilePath") + kNoAttitude);
-  try {
-    add(std::make_unique<sims::SimDataCSVSubscriber>(path.string()));
-  } catch (const std::exception& e) {
-    // A file that cannot be opened would leave the run without its output and say nothing.
-    error(fmt::format("simDataFilePath will not be created: {}", e.what()));
-  }
+  add(std::make_unique<sims::SimDataCSVSubscriber>(path.string(), reporter()));
 }
 
 // An angle file of the attitude engine's unit, written with 12 digits.
@@ -78,7 +79,7 @@ void Attacher::angleFile(std::filesystem::path outputFiles_s::*file, const std::
   if (!path.has_filename()) return;
   if (!config.attitudeSimulationConfigured) return error(key + kNoAttitude);
   if (!unitConfigured) return error(key + " will not be created, " + unitMissing);
-  add(std::make_unique<Writer>(path.string(), version, 12, ","));
+  add(std::make_unique<Writer>(path.string(), version, 12, ",", reporter()));
 }
 
 void Attacher::solarArrays(const std::string& version) {
@@ -102,7 +103,7 @@ void Attacher::massMemoryFiles() {
   }
   const std::string version =
       fmt::format("{} / {}", qent::kYrkVersion, qent::kQentVersion);
-  add(std::make_unique<sims::SSMMFilesCSVSubscriber>(path.string(), &planManager_, version, ","));
+  add(std::make_unique<sims::SSMMFilesCSVSubscriber>(path.string(), &planManager_, version, ",", reporter()));
 }
 
 void Attacher::power(const std::string& version) {
@@ -125,7 +126,9 @@ void Attacher::power(const std::string& version) {
     return host->createSolarArrayModel(keep);
   };
   add(std::make_unique<sims::PtrPowerSubscriber>(&configuration_, solarArrays, &handler_));
-  add(std::make_unique<sims::PowerCSVSubscriber>(&configuration_, solarArrays, version, &handler_));
+  const std::filesystem::path file = config.outputFiles.powerFilePath;
+  add(std::make_unique<sims::PowerCSVSubscriber>(&configuration_, solarArrays, version, &handler_,
+                                                 [host, file] { host->setOutputFileWritten(file); }));
 }
 
 void Attacher::dataPacks(const std::string& sessionFile, int (*hostCallback)(std::string)) {
@@ -135,8 +138,9 @@ void Attacher::dataPacks(const std::string& sessionFile, int (*hostCallback)(std
   for (const dataPack_s& pack : packs) {
     if (pack.type == dataPackType_e::CSV) {
       try {
-        add(std::make_unique<sims::DataPackSubscriber>(
-            pack, &planManager_, sessionFile, configuration_.getKernelsList(), qent::kQentVersion));
+        add(std::make_unique<sims::DataPackSubscriber>(pack, &planManager_, sessionFile,
+                                                       configuration_.getKernelsList(), qent::kQentVersion,
+                                                       reporter()));
       } catch (const std::exception& e) {
         error(fmt::format("Error preparing CSV datapack: {} , error: {}", pack.filePath.string(), e.what()));
       }

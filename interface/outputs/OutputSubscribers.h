@@ -19,10 +19,12 @@ using OutputSubscriberList = std::vector<std::unique_ptr<sims::ISimulationSubscr
 // `attached`, which the run keeps until the plan manager is released.
 //
 // A missing configuration, a data pack that cannot be built and a CALLBACK
-// data pack without host callback are reported under "QENT" and skipped; a
-// solar-array, antenna, mass-memory or power file that cannot be created
-// throws, which ends the run. `hostCallback` is the relay to the host's
-// callback, null when the host registered none.
+// data pack without host callback are reported under "QENT" and skipped. A
+// file that cannot be created or written is an ERROR naming it and the
+// system's reason ("QENT", "HIX" for the power file), counted in
+// qent::WriteFailures; its subscriber writes nothing more and the run goes
+// on. `hostCallback` is the relay to the host's callback, null when the host
+// registered none.
 void attachOutputSubscribers(AppConfiguration& configuration, ISubscriberHost& planManager, ReportHandler& handler,
                              const std::string& sessionFile, int (*hostCallback)(std::string),
                              OutputSubscriberList& attached);

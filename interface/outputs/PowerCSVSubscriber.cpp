@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "interface/outputs/OutputText.h"
 #include "interface/session/AppConfiguration.h"
@@ -9,15 +10,16 @@
 namespace sims {
 
 PowerCSVSubscriber::PowerCSVSubscriber(AppConfiguration* configuration, const SolarArrayModelFactory& solarArrays,
-                                       const std::string& versionText, ReportHandler* handler)
-    : ReportHelper("HIX", handler) {
+                                       const std::string& versionText, ReportHandler* handler,
+                                       std::function<void()> fileWritten)
+    : ReportHelper("HIX", handler), fileWritten_(std::move(fileWritten)) {
   const std::string generationDate = OutputText::generationDate();
   const sessionConfiguration_s session = configuration->getSessionConfig();
   const outputFiles_s& output = session.outputFiles;
   // Whole seconds, truncated; a step beyond an int's range cannot be cast.
   const int resolution = static_cast<int>(std::min(output.powerTimeStep, double(std::numeric_limits<int>::max())));
-  writer_ =
-      std::make_unique<PowerCsvWriter>(output.powerFilePath.string(), generationDate, versionText, resolution, 12, ",");
+  writer_ = std::make_unique<PowerCsvWriter>(output.powerFilePath.string(), generationDate, versionText, resolution,
+                                             12, ",", [this](const std::string& text) { logError(text); });
   solarArrays_ = requireSolarArrayModel(solarArrays, !output.powerOptimized);
 }
 
@@ -33,8 +35,10 @@ void PowerCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
 }
 
 void PowerCSVSubscriber::onSimulationEnd(AbsTime) {
+  const bool written = writer_ != nullptr && writer_->close();
   writer_.reset();
   solarArrays_.reset();
+  if (written && fileWritten_) fileWritten_();
 }
 
 }  // namespace sims

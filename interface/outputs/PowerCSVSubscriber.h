@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,19 +21,24 @@ class PowerCSVSubscriber : public ISimulationSubscriber, public ReportHelper {
 public:
   // Takes "powerFilePath", "powerTimeStep" and "powerOptimized" from the
   // session; the model keeps the arrays at their fixed rotation unless the
-  // power is optimised. Throws std::ios_base::failure when the file cannot be created.
+  // power is optimised. A file that cannot be created or written is an
+  // ERROR naming it and the system's reason; the run goes on. `fileWritten`
+  // is called once the file is complete and in place.
   PowerCSVSubscriber(AppConfiguration* configuration, const SolarArrayModelFactory& solarArrays,
-                     const std::string& versionText, ReportHandler* handler);
+                     const std::string& versionText, ReportHandler* handler,
+                     std::function<void()> fileWritten = nullptr);
 
   void onSimulationStart(AbsTime startTime, AbsTime endTime) override;
   void onSimulationTimestep(simulationTimestepData_s data) override;
-  // Closes the file and frees the model.
+  // Puts the file in place (a subscriber destroyed before leaves the old
+  // file), says it is written when it is, and frees the model.
   void onSimulationEnd(AbsTime endTime) override;
   void onEventStateChanged(simulationEventState_t) override {}
 
 private:
   std::unique_ptr<PowerCsvWriter> writer_;
   std::unique_ptr<ISolarArrayPowerModel> solarArrays_;
+  std::function<void()> fileWritten_;
 };
 
 }  // namespace sims

@@ -7,8 +7,8 @@ namespace sims {
 
 PowerCsvWriter::PowerCsvWriter(const std::string& filename, const std::string& generationDate,
                                const std::string& versionText, int resolution, int precision,
-                               const std::string& separator)
-    : csvfile(filename, separator, precision), resolution_(resolution) {
+                               const std::string& separator, qent::WriteReporter report)
+    : csvfile(filename, separator, precision, std::move(report)), resolution_(resolution) {
   writeLine("# Solar arrays generated power");
   writeLine("# Generation date: " + generationDate);
   writeLine("# HIX/QENT version: " + versionText);
@@ -21,7 +21,7 @@ void PowerCsvWriter::setStartTime(double time) {
 }
 
 void PowerCsvWriter::writeCurrentState(double time, double ptrPower, double ckPower) {
-  if (!(time > lastRowTime_) || time - lastRowTime_ < resolution_) return;
+  if (!good() || !(time > lastRowTime_) || time - lastRowTime_ < resolution_) return;
   lastRowTime_ = time;
   *this << TimeUtils::absoluteTimeToStr(time) << OutputText::roundUpToStep(ptrPower, 1000.0)
         << OutputText::roundUpToStep(ckPower, 1000.0);

@@ -10,10 +10,10 @@ namespace sims {
 // most once per resolution.
 class PowerCsvWriter : public csvfile {
 public:
-  // Creates the file and writes the header; throws std::ios_base::failure
-  // naming the file when it cannot be created.
+  // Starts the file with its header; a file that cannot be created or
+  // written is reported through `report`. `close` puts it in place.
   PowerCsvWriter(const std::string& filename, const std::string& generationDate, const std::string& versionText,
-                 int resolution, int precision, const std::string& separator);
+                 int resolution, int precision, const std::string& separator, qent::WriteReporter report = {});
 
   // Sets the time of the last row while none is set yet (still exactly 0).
   void setStartTime(double time);

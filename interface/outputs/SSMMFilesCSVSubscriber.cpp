@@ -21,8 +21,9 @@ const char* fileStatus(const DataStoreFile_s& file) {
 }  // namespace
 
 SSMMFilesCSVSubscriber::SSMMFilesCSVSubscriber(const std::string& filePath, ISimulationEngines* planManager,
-                                               const std::string& versionText, const std::string& separator)
-    : planManager_(planManager), file_(filePath, separator, 0) {
+                                               const std::string& versionText, const std::string& separator,
+                                               qent::WriteReporter report)
+    : planManager_(planManager), file_(filePath, separator, 0, std::move(report)) {
   file_.writeLine("# SSMM Datastore Files");
   file_.writeLine("# Generation date: " + OutputText::generationDate());
   file_.writeLine("# YRK/QENT version: " + versionText);
@@ -34,7 +35,12 @@ SSMMFilesCSVSubscriber::SSMMFilesCSVSubscriber(const std::string& filePath, ISim
 
 void SSMMFilesCSVSubscriber::onSimulationEnd(AbsTime) {
   const IExperimentEngineQueries* engine = planManager_ ? planManager_->getExperimentQueries() : nullptr;
-  if (!engine) return;
+  if (engine) writeRows(*engine);
+  file_.close();
+}
+
+void SSMMFilesCSVSubscriber::writeRows(const IExperimentEngineQueries& queries) {
+  const IExperimentEngineQueries* engine = &queries;
   const auto date = [engine](double time) { return engine->getFileDateStr(time); };
   for (int experiment = 0; experiment < engine->getNumExperiments(); ++experiment) {
     const std::string experimentName = engine->getExperimentName(experiment);

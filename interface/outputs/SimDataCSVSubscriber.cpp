@@ -1,10 +1,8 @@
 #include "interface/outputs/SimDataCSVSubscriber.h"
 
-#include <fmt/core.h>
+#include <ostream>
 
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
+#include <fmt/core.h>
 
 #include "attitude/config/TimeUtils.h"
 #include "interface/outputs/OutputText.h"
@@ -19,12 +17,8 @@ const char* boolText(bool value) { return value ? "TRUE" : "FALSE"; }
 
 }  // namespace
 
-SimDataCSVSubscriber::SimDataCSVSubscriber(const std::string& filePath) : file_(filePath) {
-  if (!file_) {
-    throw std::runtime_error(
-        fmt::format("Cannot open the simulation data file for writing: {} ({})", filePath, std::strerror(errno)));
-  }
-}
+SimDataCSVSubscriber::SimDataCSVSubscriber(const std::string& filePath, qent::WriteReporter report)
+    : file_(filePath, std::move(report)) {}
 
 void SimDataCSVSubscriber::onSimulationStart(AbsTime, AbsTime) {
   const char* const columns[] = {"time",
@@ -44,15 +38,16 @@ void SimDataCSVSubscriber::onSimulationStart(AbsTime, AbsTime) {
                                  "qz"};
   std::string header;
   for (const char* column : columns) header += (header.empty() ? "" : separator_) + column;
-  file_ << header << '\n';
+  file_.stream() << header << '\n';
   file_.flush();
 }
 
 void SimDataCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
+  if (!file_.good()) return;
   const TimelineDefinitions::AttitudeData_s& attitude = data.attitudeData;
   const double generatedPower = data.powerValues ? data.powerValues->solarPanelsAvailablePower : -1.0;
   const double availablePower = data.powerValues ? data.powerValues->solarPanelsPower : -1.0;
-  file_ << fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{} \n",
+  file_.stream() << fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{},{} \n",
                        TimeUtils::absoluteTimeToStr(data.time.getSeconds()), data.solarFluxAtSpc,
                        boolText(attitude.isSaRotFixed), boolText(attitude.isSaOptRotValid),
                        attitude.saFixRotAngle * kDegreesPerRadian, attitude.saOptRotAngle * kDegreesPerRadian,
@@ -61,6 +56,6 @@ void SimDataCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
                        attitude.quaternion[0], attitude.quaternion[1], attitude.quaternion[2]);
 }
 
-void SimDataCSVSubscriber::onSimulationEnd(AbsTime) { file_.close(); }
+void SimDataCSVSubscriber::onSimulationEnd(AbsTime) { file_.commit(); }
 
 }  // namespace sims

@@ -1,20 +1,22 @@
 #pragma once
 
-#include <fstream>
 #include <string>
 
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/planmanager/ISimulationSubscriber.h"
 
 namespace sims {
 
 // The simulation-data CSV file: one row per simulation step with the time,
 // the solar flux, the solar-array angles and flags, the experiment engine's
-// solar-array powers and the attitude quaternion.
+// solar-array powers and the attitude quaternion. The file replaces an old
+// one at the end of the run, when written complete; a subscriber destroyed
+// before (a run that failed) leaves the old file.
 class SimDataCSVSubscriber : public ISimulationSubscriber {
 public:
-  // Opens (creates or empties) the file; throws std::runtime_error naming the
-  // file when it cannot be opened, so the missing output is reported.
-  explicit SimDataCSVSubscriber(const std::string& filePath);
+  // Starts the file under a temporary name; a file that cannot be created or
+  // written is reported once through `report` and receives nothing more.
+  explicit SimDataCSVSubscriber(const std::string& filePath, qent::WriteReporter report = {});
 
   void onSimulationStart(AbsTime startTime, AbsTime endTime) override;
   void onSimulationTimestep(simulationTimestepData_s data) override;
@@ -22,7 +24,7 @@ public:
   void onEventStateChanged(simulationEventState_t) override {}
 
 private:
-  std::ofstream file_;
+  qent::OutputFile file_;
   std::string separator_ = ",";
 };
 

@@ -45,11 +45,13 @@ const char* const kDiagram[] = {
 }  // namespace
 
 SolarArraysCSVSubscriber::SolarArraysCSVSubscriber(const std::string& filePath, const std::string& versionText,
-                                                   int precision, const std::string& separator)
+                                                   int precision, const std::string& separator,
+                                                   qent::WriteReporter report)
     : AngleCSVSubscriber(filePath, precision, separator, "# Solar Arrays rotation angles", versionText,
-                         std::begin(kDiagram), std::end(kDiagram)) {}
+                         std::begin(kDiagram), std::end(kDiagram), std::move(report)) {}
 
 void SolarArraysCSVSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
+  if (!file_.good()) return;
   const double rotation = data.attitudeData.saRotAngle;
   // The -Y array is rounded from the negated angle, not negated after rounding.
   file_ << TimeUtils::absoluteTimeToStr(data.time.getSeconds())

@@ -11,9 +11,9 @@ namespace sims {
 // rounded up to 0.001).
 class SolarArraysCSVSubscriber : public AngleCSVSubscriber {
 public:
-  // Throws std::ios_base::failure naming the file when it cannot be created.
+  // A file that cannot be created or written is reported through `report`.
   SolarArraysCSVSubscriber(const std::string& filePath, const std::string& versionText, int precision,
-                           const std::string& separator);
+                           const std::string& separator, qent::WriteReporter report = {});
 
   void onSimulationTimestep(simulationTimestepData_s data) override;
 };

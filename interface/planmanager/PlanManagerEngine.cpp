@@ -42,6 +42,12 @@ bool PlanManagerEngine::hasSession() {
   return false;
 }
 
+bool PlanManagerEngine::enginesSetUp() {
+  if (!setUpFailed_) return true;
+  logError("The engines were not set up: their initialisation failed");
+  return false;
+}
+
 int PlanManagerEngine::validateConfiguration() {
   if (!hasSession()) return -1;
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
@@ -65,6 +71,7 @@ int PlanManagerEngine::validateConfiguration() {
 
 int PlanManagerEngine::initSimulator(bool attitude, bool environment, bool instrument) {
   if (!hasSession()) return -1;
+  setUpFailed_ = true;
   if (attitude) {
     if (!sims::isExpectedToolkit()) {
       logWarn(fmt::format("SPICE toolkit {} found where {} is expected", sims::toolkitVersion(),
@@ -83,6 +90,7 @@ int PlanManagerEngine::initSimulator(bool attitude, bool environment, bool instr
     }
   }
   if (instrument && initInstSimulator() < 0) return -1;
+  setUpFailed_ = false;
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ public:
   void addSubscriber(sims::ISimulationSubscriber* subscriber) override { subscribers_.push_back(subscriber); }
   void setNotifiyEventsToSubscribers(bool notify) override { notifyEventsToSubscribers_ = notify; }
   std::unique_ptr<ISolarArrayPowerModel> createSolarArrayModel(bool keepFixedRotation) override;
+  void setOutputFileWritten(const std::filesystem::path& file) override { writtenOutputFiles_.insert(file); }
 
   // The engines as the subscribers read them.
   IExperimentEngineQueries* getExperimentQueries() override { return ise_.get(); }
@@ -96,6 +98,9 @@ public:
 private:
   // False, after an error, when no session was given (a stepped session whose set-up failed).
   bool hasSession();
+  // False, after an error, when initSimulator failed: the engines it left are
+  // set up in part and must not be run.
+  bool enginesSetUp();
   bool attitudeUnitConfigured(int unit);
   void loadEclipseProviders();
   int loadPointingTimeline(sims::ProgressHandlerIF* progress);
@@ -116,6 +121,9 @@ private:
   bool notifyEventsToSubscribers_ = false;
   std::unique_ptr<ISolarArrayModel> solarArrays_;
   ExternalCallback extConstraintCallback_ = nullptr;
+  bool setUpFailed_ = false;
   // Registered with the environment engine, which only refers to them.
   std::vector<std::unique_ptr<EclipseExtEventsProvider>> eclipseProviders_;
+  // The files the subscribers wrote whole during the last run.
+  std::set<std::filesystem::path> writtenOutputFiles_;
 };

@@ -7,6 +7,7 @@
 #include "interface/engines/interfaces/AttitudeEngine.h"
 #include "interface/engines/interfaces/EnvironmentEngine.h"
 #include "interface/planmanager/PlanManagerEngine.h"
+#include "interface/reporting/ReportHandler.h"
 #include "interface/session/AppConfiguration.h"
 
 namespace {
@@ -16,11 +17,41 @@ std::string plainText(double time) { return sims::TimeUtils::absoluteTimeToStr(t
 
 std::string periodText(AbsTime start, AbsTime end) { return start.toString() + " - " + end.toString(); }
 
+// The loop's steps as the handler sees them: a message repeated at step after
+// step is reported once, and its run once more when it ends. The runs still
+// going are reported when the loop ends, however it ends.
+class SteppedMessages {
+public:
+  explicit SteppedMessages(ReportHandler& handler) : handler_(handler) {}
+  ~SteppedMessages() {
+    try {
+      end();
+    } catch (...) {
+      // Unwinding already: the run's own failure is the one that counts.
+    }
+  }
+  SteppedMessages(const SteppedMessages&) = delete;
+  SteppedMessages& operator=(const SteppedMessages&) = delete;
+
+  void begin(double t) { handler_.beginStep(AbsTime(t)); }
+  void endStep() { handler_.endStep(); }
+  void end() {
+    if (ended_) return;
+    ended_ = true;
+    handler_.endSteps();
+  }
+
+private:
+  ReportHandler& handler_;
+  bool ended_ = false;
+};
+
 }  // namespace
 
 int PlanManagerEngine::executeTimeline() {
-  if (!hasSession()) return -1;
+  if (!hasSession() || !enginesSetUp()) return -1;
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
+  writtenOutputFiles_.clear();
   if (!session.simulateTimeline) {
     logInfo("Simulation skipped because disabled by the user");
     return -1;
@@ -59,15 +90,19 @@ int PlanManagerEngine::executeTimeline() {
   const double end = simEndTime_.getSeconds();
   int reported = 0;
   double t = start;
+  SteppedMessages stepped(*log());
   // Accumulated steps: the end is stepped only when it lies on that grid.
   for (; t <= end; t += session.timeStep) {
+    stepped.begin(t);
     if (simulateStep(t) < 0) return -1;
+    stepped.endStep();
     const int percent = static_cast<int>((t - start) / (end - start) * 100.0);
     if (percent != reported) {
       logDebug(fmt::format("Simulation time {} at {} %", plainText(t), percent));
       reported = percent;
     }
   }
+  stepped.end();
 
   logInfo("Simulation FINISHED, Timeline Time Period " + periodText(simStartTime_, simEndTime_));
   logDebug(fmt::format("Simulation FINISHED, time {}", plainText(t)));

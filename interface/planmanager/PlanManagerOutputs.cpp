@@ -1,10 +1,11 @@
 // The attitude outputs a finished run writes: the PTR, the three CK kernels
-// over the simulated period and the attitude text.
+// over the simulated period and the attitude text; and the report of the
+// power CSV file its subscriber wrote.
 #include <algorithm>
-#include <fstream>
 
 #include <fmt/core.h>
 
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/engines/interfaces/AttitudeEngine.h"
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/session/AppConfiguration.h"
@@ -44,11 +45,8 @@ int PlanManagerEngine::writeOuputFiles() {
     const char* text = nullptr;
     bool written = age_->writeTimeline(text, fileName) && text;
     if (written) {
-      // A failed write is no generated file: the stream is checked after closing.
-      std::ofstream out(ptr, std::ios::binary | std::ios::trunc);
-      out << text;
-      out.close();
-      written = !out.fail();
+      // A failed write is no generated file, and the old file stays.
+      written = qent::writeWholeFile(ptr.string(), text, [this](const std::string& failure) { logError(failure); });
     }
     if (written) {
       logInfo(fmt::format("XML PTR file: \"{}\" generated", fileName));
@@ -82,8 +80,10 @@ int PlanManagerEngine::writeOuputFiles() {
     logError(fmt::format("Error generating Attitude text file, txtAttitudeFile:  \"{}\"",
                          outputs.txtAttitudeFilePath.string()));
   }
+  // Written by the power subscriber, when one was attached and completed its file.
   const fs::path& power = outputs.powerFilePath;
-  if (!power.empty() && FileUtils::absFilePathChecks(power, "POWER CSV", this)) {
+  const bool powerWritten = !power.empty() && writtenOutputFiles_.count(power) != 0;
+  if (powerWritten && FileUtils::absFilePathChecks(power, "POWER CSV", this)) {
     logInfo(fmt::format("POWER CSV file: \"{}\" generated", power.filename().string()));
   }
   return 0;

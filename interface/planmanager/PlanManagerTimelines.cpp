@@ -1,6 +1,9 @@
 // The plan manager's loading of the timelines: the experiment side first
 // (event file, instrument timeline, eclipse providers from its events), then
 // the pointing timeline.
+#include <string>
+#include <vector>
+
 #include <fmt/core.h>
 
 #include "attitude/config/HIXConfig.h"
@@ -13,8 +16,15 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// An object's event name in a message: "none" when it names none.
+std::string eventName(const std::string& event) { return event.empty() ? "none" : event; }
+
+}  // namespace
+
 int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
-  if (!hasSession()) return -1;
+  if (!hasSession() || !enginesSetUp()) return -1;
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
   if (ise_) {
     const fs::path& events = session.inputFiles.eventTimelineFilePath;
@@ -45,16 +55,30 @@ int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
 }
 
 void PlanManagerEngine::loadEclipseProviders() {
-  // The event file is loaded: the providers take their periods from its events.
-  const std::size_t before = eclipseProviders_.size();
+  // The event file is loaded: the providers take their periods from its
+  // events, those of an earlier loading (a stepped session's last execution)
+  // go with the events they were made of.
+  ese_->clearEclipseProviders();
+  eclipseProviders_.clear();
+  std::vector<std::string> withoutPeriods;
   for (const model::HIXObject& object : age_->getHixConfig()->getObjects()) {
     if (object.eclipseEvt.empty() && object.penumbraEvt.empty()) continue;
     auto provider = std::make_unique<EclipseExtEventsProvider>(log(), ise_->getEclipseEventSource());
-    if (!provider->init(object.parserName, object.eclipseEvt, object.penumbraEvt, object.penumbraFactor)) continue;
+    if (!provider->init(object.parserName, object.eclipseEvt, object.penumbraEvt, object.penumbraFactor)) {
+      withoutPeriods.push_back(fmt::format("HIX object {} has eclipse/umbra or penumbra events defined ({}, {}), but "
+                                           "none of their periods falls in the instrument timeline.",
+                                           object.parserName, eventName(object.eclipseEvt),
+                                           eventName(object.penumbraEvt)));
+      continue;
+    }
     ese_->registerEclipseProvider(provider.get());
     eclipseProviders_.push_back(std::move(provider));
   }
-  if (eclipseProviders_.size() == before) logWarn("Not HIX object has eclipse/umbra or penumbra events defined.");
+  if (!eclipseProviders_.empty()) return;
+  // Say why no shadow is considered: no object names events, or their events
+  // have no period in the timeline.
+  if (withoutPeriods.empty()) logWarn("Not HIX object has eclipse/umbra or penumbra events defined.");
+  for (const std::string& warning : withoutPeriods) logWarn(warning);
 }
 
 int PlanManagerEngine::loadPointingTimeline(sims::ProgressHandlerIF* progress) {

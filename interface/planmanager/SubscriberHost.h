@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "interface/engines/interfaces/SimulationEngines.h"
@@ -19,4 +20,7 @@ public:
   // A solar-array model over the session, the attitude configuration and the
   // environment engine of the run.
   virtual std::unique_ptr<ISolarArrayPowerModel> createSolarArrayModel(bool keepFixedRotation) = 0;
+  // An output subscriber has written its file whole during the run; the
+  // plan manager reports the power CSV file as generated only then.
+  virtual void setOutputFileWritten(const std::filesystem::path& file) = 0;
 };

@@ -1,10 +1,11 @@
 #include "interface/reporting/ReportHandler.h"
 
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/reporting/JsonText.h"
+#include "interface/reporting/ReportHelper.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,7 @@ void ReportHandler::reportMessage(MessageInstance& record) {
 
   const std::string moduleText = record.hasModule() ? record.getModule()->first : "NOT_SET";
   const std::string& level = levelName(record.getSeverity());
+  if (steps_.inStep() && steps_.isRepeat(record, moduleText, level)) return;
   const std::string text = record.getMessageText();
 
   if (static_cast<int>(record.getSeverity()) >= stdOutLevel_) {
@@ -76,20 +78,17 @@ bool ReportHandler::setStdOutLogLevel(const std::string& name) {
   return true;
 }
 
-void ReportHandler::writeJsonOutput(const std::string& path) {
-  const std::string text = qent::indentedJson(logJson());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+bool ReportHandler::writeJsonOutput(const std::string& path) {
+  const std::string text = qent::indentedJson(logJson()) + '\n';
   // Records that could not be written stay in the log, so they still reach the
-  // host through the next step result instead of being lost.
-  if (!out) return;
-  out << text << '\n';
-  out.close();
-  if (out) resetErrorJson();
+  // host through the next step result instead of being lost; the old file stays.
+  const bool written = qent::writeWholeFile(
+      path, text, [this](const std::string& failure) { ReportHelper::LOG_ERROR(failure, "QENT", this); });
+  if (written) resetErrorJson();
+  return written;
 }
 
-void ReportHandler::finalise() {
-  if (!jsonLogFile_.empty()) writeJsonOutput(jsonLogFile_);
-}
+bool ReportHandler::finalise() { return jsonLogFile_.empty() || writeJsonOutput(jsonLogFile_); }
 
 nlohmann::json ReportHandler::getErrorJson() {
   nlohmann::json records = logJson();
@@ -98,3 +97,21 @@ nlohmann::json ReportHandler::getErrorJson() {
 }
 
 void ReportHandler::resetErrorJson() { logJson() = nlohmann::json::array(); }
+
+void ReportHandler::beginStep(const AbsTime& time) { steps_.beginStep(time.getSeconds()); }
+
+void ReportHandler::endStep() { reportRepeats(steps_.endStep()); }
+
+void ReportHandler::endSteps() { reportRepeats(steps_.endSteps()); }
+
+void ReportHandler::reportRepeats(const std::vector<RepeatedStepMessages::Repeat>& repeats) {
+  for (const RepeatedStepMessages::Repeat& repeat : repeats) {
+    MessageInstance summary = repeat.first;
+    AbsTime first(repeat.firstStep);
+    AbsTime last(repeat.lastStep);
+    summary.setTime(last);
+    summary.setMessageText(fmt::format("Repeated at {} steps from {} to {}: {}", repeat.steps, first.toString(),
+                                       last.toString(), repeat.first.getMessageText()));
+    reportMessage(summary);
+  }
+}

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "interface/reporting/MessageInstance.h"
+#include "interface/reporting/RepeatedStepMessages.h"
 
 // The session's message sink: prints messages at or above the stdout level,
 // appends every message to the process-wide JSON log and hands it to the
@@ -31,18 +33,32 @@ public:
   const std::string& getJsonLogFile() const { return jsonLogFile_; }
   void setOnMessageCallback(Callback const& callback) { callback_ = callback; }
 
-  // Writes the JSON log (indented by 4) to the file and empties it.
-  void writeJsonOutput(const std::string& path);
-  // Last act of a run: writes the JSON log file when one is set.
-  void finalise();
+  // Writes the JSON log (indented by 4) to the file and empties it. A file
+  // that cannot be written is an ERROR with the system's reason (kept in the
+  // log, which stays as it was, as does an old file); false then.
+  bool writeJsonOutput(const std::string& path);
+  // Last act of a run: writes the JSON log file when one is set; false when
+  // that failed.
+  bool finalise();
   // The records gathered since the last fetch; the log is empty afterwards.
   static nlohmann::json getErrorJson();
   static void resetErrorJson();
 
+  // The simulation loop's steps (RepeatedStepMessages): between beginStep and
+  // endStep a message that continues a run of consecutive steps is only
+  // counted; a run that ends is reported once more with the steps it hit,
+  // at the end of the step that did not continue it, or at endSteps.
+  void beginStep(const AbsTime& time);
+  void endStep();
+  void endSteps();
+
 private:
+  void reportRepeats(const std::vector<RepeatedStepMessages::Repeat>& repeats);
+
   std::array<std::string, 7> levelNames_;
   MessageInstance::ModuleRegistry modules_;
   int stdOutLevel_ = MessageInstance::INFO;
   std::string jsonLogFile_;
   Callback callback_ = nullptr;
+  RepeatedStepMessages steps_;
 };

@@ -7,6 +7,7 @@
 
 #include "interface/session/FileUtils.h"
 #include "interface/session/JsonFile.h"
+#include "interface/session/SessionKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,13 @@ int AppConfiguration::readFromJsonFile(const std::string& fileName) {
     return -1;
   }
   rapidjson::Document document;
-  if (!qent::parseJsonFile(fileName, "configuration", this, document)) return -1;
+  std::string text;
+  if (!qent::parseJsonFile(fileName, "configuration", this, document, text)) return -1;
+  // A misspelt key would otherwise leave its setting at the default without a word.
+  for (const UnknownSessionKey& unknown : findUnknownSessionKeys(text)) {
+    const std::string where = unknown.where.empty() ? "at the top level" : "at \"" + unknown.where + "\"";
+    logWarn(fmt::format("Unknown keyword \"{}\" {} (line {}) is ignored", unknown.key, where, unknown.line));
+  }
   const rapidjson::Value* session = document.IsObject() ? findMember(document, "sessionConfiguration") : nullptr;
   if (!session) {
     logError("Error \"sessionConfiguration\" object must be specified");

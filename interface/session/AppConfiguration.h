@@ -61,6 +61,8 @@ private:
   bool parseModellingConfiguration(const JsonValue& section, path inputBase);
   bool parseOutputFiles(const JsonValue& section);
   bool parseCkParams(const JsonValue& section);
+  // False (each reported) when a kernel path is too long for the SPICE toolkit.
+  bool checkKernelPaths();
   bool parsePowerConfig(const JsonValue& section, double simulationTimeStep);
   bool parseDataPacks(const JsonValue& packs, path outputBase);
   bool parseDataPack(const JsonValue& item, int index, const path& outputBase, dataPack_s& pack);

@@ -1,8 +1,11 @@
 // Input files, modelling configuration, output files, CK and power settings.
 
+#include <system_error>
+
 #include <fmt/core.h>
 #include <rapidjson/document.h>
 
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
 
@@ -12,7 +15,28 @@ namespace {
 const char* const kInputs = "inputFiles";
 const char* const kModelling = "modellingConfiguration";
 const char* const kOutputs = "outputFiles";
+
+// The longest file name the SPICE toolkit takes, and so the longest kernel
+// path: the kernel is written under its temporary name first, which must fit.
+constexpr std::size_t kToolkitFileName = 255;
+constexpr std::size_t kLongestKernelPath = kToolkitFileName - qent::kTemporarySuffixLength;
 }  // namespace
+
+bool AppConfiguration::checkKernelPaths() {
+  bool fitting = true;
+  const outputFiles_s& outputs = config_.outputFiles;
+  for (auto [key, field] : {std::pair{"ckAttitudeFilePath", &outputs.ckAttitudeFilePath},
+                            {"ckSaFilePath", &outputs.ckSaFilePath},
+                            {"ckMgaFilePath", &outputs.ckMgaFilePath}}) {
+    // The toolkit would cut a longer name and write the kernel elsewhere.
+    if (field->string().size() <= kLongestKernelPath) continue;
+    logError(fmt::format("Wrong configuration: \"{}\" at \"{}\" is longer than {} characters, the most a SPICE "
+                         "kernel path may have: {}",
+                         key, kOutputs, kLongestKernelPath, field->string()));
+    fitting = false;
+  }
+  return fitting;
+}
 
 bool AppConfiguration::parseInputFiles(const JsonValue& section) {
   inputFiles_s& inputs = config_.inputFiles;
@@ -88,6 +112,13 @@ bool AppConfiguration::parseOutputFiles(const JsonValue& section) {
       reportMissingPath("baselineRelPath", kOutputs, base);
       return false;
     }
+    // A regular file there would pass for the folder and fail every output after the run.
+    std::error_code ignored;
+    if (!fs::is_directory(base, ignored)) {
+      logError(fmt::format("Wrong configuration: \"baselineRelPath\" at \"{}\" is not a directory: {}", kOutputs,
+                           base.string()));
+      return false;
+    }
   }
   for (auto [key, field] : {std::pair{"simOutputFilesPath", &outputs.simOutputFilesPath},
                             {"ckAttitudeFilePath", &outputs.ckAttitudeFilePath},
@@ -95,6 +126,7 @@ bool AppConfiguration::parseOutputFiles(const JsonValue& section) {
                             {"ckMgaFilePath", &outputs.ckMgaFilePath}}) {
     parsePath(section, key, base, *field);
   }
+  if (!checkKernelPaths()) return false;
 
   const auto ck = section.FindMember("ckConfig");
   if (ck != section.MemberEnd()) {

@@ -34,6 +34,10 @@ bool FileUtils::absFilePathChecks(const fs::path& path, const std::string& label
   if (!pathExists(parent)) {
     reporter->logWarn(label + fmt::format(" file path: \"{}\" doesn't exist", parent.string()));
     ok = false;
+  } else if (!fs::is_directory(parent, ignored)) {
+    // A regular file in the folder's place cannot take the output either.
+    reporter->logWarn(label + fmt::format(" file path: \"{}\" is not a directory", parent.string()));
+    ok = false;
   }
   return ok;
 }

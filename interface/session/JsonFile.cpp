@@ -15,6 +15,12 @@ namespace qent {
 
 bool parseJsonFile(const std::string& fileName, const std::string& kind, ReportHelper* reporter,
                    rapidjson::Document& document) {
+  std::string text;
+  return parseJsonFile(fileName, kind, reporter, document, text);
+}
+
+bool parseJsonFile(const std::string& fileName, const std::string& kind, ReportHelper* reporter,
+                   rapidjson::Document& document, std::string& textRead) {
   std::size_t length = 0;
   const std::unique_ptr<char[]> text(FileUtils::loadTextFromFile(fileName, reporter, &length));
   if (!text) return false;
@@ -29,7 +35,10 @@ bool parseJsonFile(const std::string& fileName, const std::string& kind, ReportH
     error = rapidjson::kParseErrorDocumentRootNotSingular;
     errorOffset = textEnd;
   }
-  if (error == rapidjson::kParseErrorNone) return true;
+  if (error == rapidjson::kParseErrorNone) {
+    textRead.assign(text.get(), length);
+    return true;
+  }
   int line = 0;
   int column = 0;
   AppConfiguration::findLineFromOffset(std::string(text.get(), length), errorOffset, line, column);

@@ -14,5 +14,8 @@ namespace qent {
 // the line and column of the fault through the reporter; false then.
 bool parseJsonFile(const std::string& fileName, const std::string& kind, ReportHelper* reporter,
                    rapidjson::Document& document);
+// The same, also handing out the text read, for a second look at it.
+bool parseJsonFile(const std::string& fileName, const std::string& kind, ReportHelper* reporter,
+                   rapidjson::Document& document, std::string& text);
 
 }  // namespace qent

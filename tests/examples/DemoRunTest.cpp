@@ -15,6 +15,7 @@
 
 #include "attitude/toolkit/CSpice.h"
 #include "interface/api/qent_api.h"
+#include "tests/examples/DemoFiles.h"
 #include "tests/support/CsvReader.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
@@ -38,27 +39,12 @@ void expectSameRotation(const double* q, const std::array<double, 4>& expected, 
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(sign * q[k], expected[k], tolerance) << where << " component " << k;
 }
 
-class DemoRun : public ::testing::Test {
+class DemoRun : public qent_demo::OneShotDemo {
 protected:
-  static void SetUpTestSuite() {
-    root = std::make_unique<qent_test::TempDir>();
-    const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
-    fs::copy(demo / "attitude", root->path() / "attitude", fs::copy_options::recursive);
-    fs::copy(demo / "instrument", root->path() / "instrument", fs::copy_options::recursive);
-    fs::create_directory(root->path() / "output");
-    // The demo's session, quiet.
-    std::string session = qent_test::readText((demo / "session.json").string());
-    const std::string level = "\"stdOutLogLevel\": \"INFO\"";
-    session.replace(session.find(level), level.size(), "\"stdOutLogLevel\": \"NONE\"");
-    qent_test::writeText(*root / "session.json", session);
-    kernels = qent_kernels::writeKernelSet(*root / "output/kernels", {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
-    status = qent_execute(root->path().c_str(), (*root / "session.json").c_str());
-  }
   static void TearDownTestSuite() {
     kclear_c();
-    root.reset();
+    OneShotDemo::TearDownTestSuite();
   }
-  static std::string output(const std::string& name) { return *root / ("output/" + name); }
   // The kernel set and the attitude kernel the run wrote, alone in the toolkit.
   static bool loadWrittenAttitude() {
     kclear_c();
@@ -78,15 +64,7 @@ protected:
     mxv_c(toBody, sun, sunInBody);
     return true;
   }
-
-  static std::unique_ptr<qent_test::TempDir> root;
-  static qent_kernels::KernelSet kernels;
-  static int status;
 };
-
-std::unique_ptr<qent_test::TempDir> DemoRun::root;
-qent_kernels::KernelSet DemoRun::kernels;
-int DemoRun::status = -1;
 
 TEST_F(DemoRun, TheRunCompletesWithItsOutputs) {
   ASSERT_EQ(status, 0) << qent_test::readText(output("demo_log.json"));
@@ -261,16 +239,7 @@ class DemoVariant : public ::testing::Test {
 protected:
   // Runs the demo's session with one text replaced; the run's result.
   int run(const std::string& from, const std::string& to) {
-    const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
-    fs::copy(demo / "attitude", dir.path() / "attitude", fs::copy_options::recursive);
-    fs::copy(demo / "instrument", dir.path() / "instrument", fs::copy_options::recursive);
-    fs::create_directory(dir.path() / "output");
-    qent_kernels::writeKernelSet(dir / "output/kernels", {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
-    std::string session = qent_test::readText((demo / "session.json").string());
-    const std::string level = "\"stdOutLogLevel\": \"INFO\"";
-    session.replace(session.find(level), level.size(), "\"stdOutLogLevel\": \"NONE\"");
-    session.replace(session.find(from), from.size(), to);
-    qent_test::writeText(dir / "session.json", session);
+    qent_demo::prepareDemo(dir.path(), {true, {{from, to}}});
     return qent_execute(dir.path().c_str(), (dir / "session.json").c_str());
   }
   // The texts of the run's JSON log.
@@ -292,6 +261,25 @@ TEST_F(DemoVariant, ASwitchedOffSimulationFailsTheRunWithoutOutputs) {
   EXPECT_EQ(texts.back(), "PlanManagerEngine: Error while executing timeline.");
   EXPECT_FALSE(fs::exists(dir / "output/qentsat_attitude.bc"));
   EXPECT_FALSE(fs::exists(dir / "output/attitude.txt"));
+}
+
+// The demo's battery carries the camera through the first umbra; without it
+// the camera, on from 00:20 to 01:10, overdraws the power from the umbra's
+// start at 00:52 to its switch-off: the experiment engine finds the conflict.
+TEST_F(DemoVariant, WithoutItsBatteryTheCameraOverdrawsThePowerInTheUmbra) {
+  qent_demo::prepareDemo(dir.path());
+  qent_demo::editFile(dir / "instrument/yrk.cfg", {"Power_model: BATTERY_CAPACITY 100\n", ""});
+  EXPECT_EQ(qent_execute(dir.path().c_str(), (dir / "session.json").c_str()), 0);
+  std::vector<std::string> conflicts;
+  for (const auto& record : nlohmann::json::parse(qent_test::readText(dir / "output/demo_log.json"))) {
+    const std::string text = record["text"];
+    if (text.find("Conflict") != std::string::npos) {
+      conflicts.push_back(record["severity"].get<std::string>() + " " + record["time"].get<std::string>() + " " + text);
+    }
+  }
+  const std::string conflict = " Total power overdraw, Group: POWER";
+  EXPECT_EQ(conflicts, (std::vector<std::string>{"ERROR 2031-03-01T00:52:00Z Conflict for SPACECRAFT start" + conflict,
+                                                 "INFO 2031-03-01T01:10:00Z Conflict for SPACECRAFT end" + conflict}));
 }
 
 TEST_F(DemoVariant, APointingRequestThatCannotBeReadFailsTheLoading) {

@@ -1,23 +1,21 @@
 // qent-host run as a separate program with the library of this build.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/OutsideReaders.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using HostRun = qent_test::ProgramRun;
 
 class HostTest : public ::testing::Test {
 protected:
@@ -27,17 +25,8 @@ protected:
         {"timeStep": 2, "outputTimeStep": 1}}})");
   }
   HostRun host(const std::string& arguments) {
-    const std::string command = std::string(QENT_HOST) + " --library " + QENT_LIBRARY + " " + arguments + " 2>" +
-                                (dir / "stderr.txt");
-    FILE* pipe = popen(command.c_str(), "r");
-    HostRun run{-1, "", ""};
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = qent_test::readText(dir / "stderr.txt");
-    return run;
+    return qent_test::runProgram(std::string(QENT_HOST) + " --library " + QENT_LIBRARY + " " + arguments,
+                                 dir / "stderr.txt");
   }
   static std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -71,12 +60,56 @@ TEST_F(HostTest, SteppedOptionsWithoutSteppedAreAUsageError) {
   }
 }
 
+// The answer's records are printed by the library, not again by the host;
+// the log file holds them, although the answer handed them out.
 TEST_F(HostTest, SteppedSessionWritesTheJsonLog) {
   const std::string log = dir / "log.json";
   const HostRun run = host("--stepped --json-log " + log + " " + rootAndSession());
   EXPECT_EQ(run.status, 1) << run.out << run.err;
-  EXPECT_NE(run.out.find("qent_initStep: {\"isSuccessfull\":false"), std::string::npos) << run.out;
-  EXPECT_TRUE(nlohmann::json::parse(qent_test::readText(log)).is_array());
+  EXPECT_NE(run.out.find("qent_initStep: false\n"), std::string::npos) << run.out;
+  const std::string error = "\"simulationConfiguration.timeStep\" cannot be bigger than";
+  EXPECT_EQ(count(run.out, error), 1u) << run.out;
+  EXPECT_EQ(qent_test::outsideReaderComplaint(log, "json"), "");
+  const nlohmann::json records = nlohmann::json::parse(qent_test::readText(log));
+  ASSERT_TRUE(records.is_array());
+  ASSERT_GE(records.size(), 4u);
+  EXPECT_EQ(records[0]["text"], "QENT Version 2.7.4");
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const nlohmann::json& record) {
+    return record["severity"] == "ERROR" && record["text"].get<std::string>().find(error) != std::string::npos;
+  })) << records.dump(2);
+}
+
+// A log that cannot be written fails the run with the system's reason, and
+// leaves nothing beside the name it was given.
+TEST_F(HostTest, ASteppedLogThatCannotBeWrittenFailsTheRun) {
+  std::filesystem::create_directory(dir.path() / "folder");
+  const HostRun run = host("--stepped --json-log " + (dir / "folder") + " " + rootAndSession());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("qent-host: cannot write the JSON log " + (dir / "folder") + ": Is a directory"),
+            std::string::npos)
+      << run.err;
+  const std::string missing = dir / "no/such/folder/log.json";
+  const HostRun second = host("--stepped --json-log " + missing + " " + rootAndSession());
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("qent-host: cannot write the JSON log " + missing + ": No such file or directory"),
+            std::string::npos)
+      << second.err;
+  // session.json, stderr.txt and the folder: no temporary left.
+  const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+  EXPECT_EQ(entries, 3);
+}
+
+// An earlier log gives way to the session's records, written as the library
+// writes its own log.
+TEST_F(HostTest, ASteppedLogReplacesAnEarlierOne) {
+  const std::string log = dir / "log.json";
+  qent_test::writeText(log, "[]\n");
+  const HostRun run = host("--stepped --json-log " + log + " " + rootAndSession());
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json records = nlohmann::json::parse(qent_test::readText(log));
+  EXPECT_GE(records.size(), 4u);
+  // Four blanks of indentation.
+  EXPECT_EQ(qent_test::readText(log).substr(0, 7), "[\n    {");
 }
 
 }  // namespace

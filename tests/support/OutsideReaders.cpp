@@ -8,19 +8,15 @@
 
 namespace qent_test {
 
-namespace {
-
-std::string quoted(const std::string& text) {
+std::string shellQuoted(const std::string& text) {
   std::string result = "'";
   for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return result + "'";
 }
 
-}  // namespace
-
 PythonRun runPython(const std::string& program, const std::vector<std::string>& arguments) {
-  std::string command = quoted(QENT_PYTHON) + " -c " + quoted(program);
-  for (const std::string& argument : arguments) command += " " + quoted(argument);
+  std::string command = shellQuoted(QENT_PYTHON) + " -c " + shellQuoted(program);
+  for (const std::string& argument : arguments) command += " " + shellQuoted(argument);
   command += " 2>&1";
   PythonRun run;
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);

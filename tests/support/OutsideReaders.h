@@ -11,6 +11,9 @@ namespace qent_test {
 // that only the project's own readers accept is caught.
 std::string outsideReaderComplaint(const std::string& path, const std::string& kind);
 
+// A text as one word of a shell command line, in single quotes.
+std::string shellQuoted(const std::string& text);
+
 struct PythonRun {
   int status = -1;     // the interpreter's exit status; -1 when it could not be started
   std::string output;  // what it printed, standard error included

@@ -10,6 +10,7 @@ class SpiceWrapperStub : public sims::SPICEWrapperIF {
 public:
   void spice_deltet(double, const char*, double* delta) const override { *delta = 0.0; }
   void spice_sce2t(std::int64_t, double, double* sclkdp) const override { *sclkdp = 0.0; }
+  void spice_sce2c(std::int64_t, double, double* sclkdp) const override { *sclkdp = 0.0; }
   void spice_ckopn(const char*, const char*, std::int64_t, std::int64_t* handle) const override { *handle = 0; }
   void spice_ckopn_append(const char*, const char*, std::int64_t, std::int64_t* handle) const override {
     *handle = 0;

@@ -1,5 +1,6 @@
 #include "tests/support/TextFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,13 @@ bool isOpenInProcess(const std::string& path) {
     if (fs::read_symlink(entry.path(), ignored) == target) return true;
   }
   return false;
+}
+
+std::vector<std::string> folderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace qent_test

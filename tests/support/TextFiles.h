@@ -12,6 +12,8 @@ std::string readText(const std::string& path);
 std::vector<std::string> splitLines(const std::string& text);
 // A fixture under tests/fixtures.
 std::string fixturePath(const std::string& relative);
+// The names of a folder's entries, sorted.
+std::vector<std::string> folderNames(const std::string& folder);
 // Whether the process holds a descriptor open on the file (Linux).
 bool isOpenInProcess(const std::string& path);
 

@@ -75,6 +75,22 @@ void bufferEnvironment(const fs::path& config) {
   writeText(config, text);
 }
 
+// The demo's configuration without its medium-gain antenna (no constraint
+// set, so the unit does not step): the figures keep measuring the units they
+// were first taken with.
+void withoutMediumGainAntenna(const fs::path& config) {
+  std::string text = readText(config);
+  for (const char* limit : {R"(<Param id="AC_MGAAZANGMAX" type="PT_DOUBLE">180.0</Param>)",
+                            R"(<Param id="AC_MGAAZANGMIN" type="PT_DOUBLE">-180.0</Param>)",
+                            R"(<Param id="AC_MGAELANGMAX" type="PT_DOUBLE">360.0</Param>)",
+                            R"(<Param id="AC_MGAFOV" type="PT_DOUBLE">10.0</Param>)"}) {
+    const std::string from = limit;
+    const std::size_t value = from.find('>') + 1;
+    replaceAll(text, from, from.substr(0, value) + "0.0</Param>");
+  }
+  writeText(config, text);
+}
+
 }  // namespace
 
 BenchFolder::BenchFolder(const char* what)
@@ -99,6 +115,7 @@ BenchInputs writeBenchInputs(const fs::path& root, const BenchRequest& request) 
     fs::copy_file(demo / file, root / "attitude" / file, fs::copy_options::overwrite_existing);
   }
   inputs.attitudeConfig = root / "attitude" / "hix_config.xml";
+  withoutMediumGainAntenna(inputs.attitudeConfig);
   if (request.buffered) bufferEnvironment(inputs.attitudeConfig);
 
   sims::TimeUtils::parseAbsoluteTime("2031-03-01T00:00:00", inputs.start, sims::TimeUtils::NO_PARSE_MSECS,

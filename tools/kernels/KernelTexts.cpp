@@ -23,17 +23,49 @@ constexpr LeapSecond kLeapSeconds[] = {
     {35, "2012-JUL-1"}, {36, "2015-JUL-1"}, {37, "2017-JAN-1"},
 };
 
-std::string ckFrame(const char* name, int id) {
+// The lines every frame of the spacecraft starts with; `frameClass` 3 is a
+// frame given by CK, 4 a frame fixed to another.
+std::string frameLines(const char* name, int id, int frameClass) {
   std::ostringstream out;
   out << "FRAME_" << name << " = " << id << "\n"
       << "FRAME_" << id << "_NAME = '" << name << "'\n"
-      << "FRAME_" << id << "_CLASS = 3\n"
+      << "FRAME_" << id << "_CLASS = " << frameClass << "\n"
       << "FRAME_" << id << "_CLASS_ID = " << id << "\n"
-      << "FRAME_" << id << "_CENTER = " << kSpacecraftId << "\n"
-      << "CK_" << id << "_SCLK = " << kClockId << "\n"
+      << "FRAME_" << id << "_CENTER = " << kSpacecraftId << "\n";
+  return out.str();
+}
+
+std::string ckFrame(const char* name, int id) {
+  std::ostringstream out;
+  out << frameLines(name, id, 3) << "CK_" << id << "_SCLK = " << kClockId << "\n"
       << "CK_" << id << "_SPK = " << kSpacecraftId << "\n\n";
   return out.str();
 }
+
+// A frame fixed to `relative`; `rows` turns a vector of this frame into
+// `relative`, row by row (the kernel takes the matrix column by column).
+using Rotation = double[3][3];
+std::string fixedFrame(const char* name, int id, const char* relative, const Rotation& rows) {
+  std::ostringstream out;
+  out << frameLines(name, id, 4) << "TKFRAME_" << id << "_RELATIVE = '" << relative << "'\n"
+      << "TKFRAME_" << id << "_SPEC = 'MATRIX'\n"
+      << "TKFRAME_" << id << "_MATRIX = (";
+  for (int column = 0; column < 3; ++column) {
+    for (int row = 0; row < 3; ++row) out << " " << rows[row][column];
+  }
+  out << " )\n\n";
+  return out.str();
+}
+
+constexpr Rotation kSameAxes = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+// Half a turn about +X.
+constexpr Rotation kHalfTurnAboutX = {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+// The dish's zero frame on the boom: its +Y along the boom's +X (the axis the
+// dish turns about), its +Z along the boom's -Y. The antenna kernel turns the
+// dish frame about that +Y by 180 degrees less the dish orientation, which
+// puts the dish's +Z, its boresight, along the boom's +Y at orientation 0 and
+// along the boom's +Z at 90.
+constexpr Rotation kDishZeroOnBoom = {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}};
 
 // A quoted kernel-pool string, continued with '+' at the end of each piece so
 // that no line gets long.
@@ -92,7 +124,16 @@ std::string framesText() {
       << "NAIF_BODY_CODE += ( " << kSpacecraftId << " )\n\n"
       << ckFrame(kSpacecraftFrame, kSpacecraftFrameId) << ckFrame(kSaPlusFrame, kSaPlusFrameId)
       << ckFrame(kSaMinusFrame, kSaMinusFrameId) << ckFrame(kMgaBoomFrame, kMgaBoomFrameId)
-      << ckFrame(kMgaDishFrame, kMgaDishFrameId) << "\\begintext\n";
+      << ckFrame(kMgaDishFrame, kMgaDishFrameId)
+      << "\\begintext\n\nThe spacecraft and the antenna frames of the session defaults, and the frames the wings "
+         "and the dish turn from.\n\n\\begindata\n\n"
+      << "NAIF_BODY_NAME += ( '" << kDefaultSpacecraftName << "' )\n"
+      << "NAIF_BODY_CODE += ( " << kDefaultSpacecraftId << " )\n\n"
+      << ckFrame(kDefaultMgaBoomFrame, kDefaultMgaBoomFrameId) << ckFrame(kDefaultMgaDishFrame, kDefaultMgaDishFrameId)
+      << fixedFrame(kSaPlusZeroFrame, kSaPlusZeroFrameId, kSpacecraftFrame, kSameAxes)
+      << fixedFrame(kSaMinusZeroFrame, kSaMinusZeroFrameId, kSpacecraftFrame, kHalfTurnAboutX)
+      << fixedFrame(kMgaMountFrame, kMgaMountFrameId, kSpacecraftFrame, kSameAxes)
+      << fixedFrame(kMgaDishZeroFrame, kMgaDishZeroFrameId, kDefaultMgaBoomFrame, kDishZeroOnBoom) << "\\begintext\n";
   return out.str();
 }
 

@@ -25,6 +25,32 @@ inline constexpr int kMgaBoomFrameId = -951021;
 inline constexpr const char* kMgaDishFrame = "QENTSAT_MGA_DISH";
 inline constexpr int kMgaDishFrameId = -951022;
 
+// Frames the solar-array and antenna kernels are written against, fixed to
+// their parents: each wing at rotation 0 (the -Y wing's turned half a turn
+// about +X, so that both wings turn about their own +Y and face +X at 0), the
+// antenna's mount (the spacecraft axes) and the dish at orientation 0 on the
+// boom (the dish turns about the boom's +X; its boresight is the dish
+// frame's +Z).
+inline constexpr const char* kSaPlusZeroFrame = "ZORIX_SA+Y_ZERO";
+inline constexpr int kSaPlusZeroFrameId = -951013;
+inline constexpr const char* kSaMinusZeroFrame = "ZORIX_SA-Y_ZERO";
+inline constexpr int kSaMinusZeroFrameId = -951014;
+inline constexpr const char* kMgaMountFrame = "ZORIX_MGA_APM";
+inline constexpr int kMgaMountFrameId = -951023;
+inline constexpr const char* kMgaDishZeroFrame = "ZORIX_MGA_EL_ZERO";
+inline constexpr int kMgaDishZeroFrameId = -951024;
+
+// What a session cannot change: every attitude kernel is written for the
+// spacecraft id -28, and the antenna kernel for the boom frame -28042 and the
+// dish frame -28046. The set names them itself, so that the toolkit's
+// built-in names (a real mission's) never appear in a written kernel.
+inline constexpr const char* kDefaultSpacecraftName = "QENT_DEFAULT_SPACECRAFT";
+inline constexpr int kDefaultSpacecraftId = -28;
+inline constexpr const char* kDefaultMgaBoomFrame = "QENT_DEFAULT_MGA_BOOM";
+inline constexpr int kDefaultMgaBoomFrameId = -28042;
+inline constexpr const char* kDefaultMgaDishFrame = "QENT_DEFAULT_MGA_DISH";
+inline constexpr int kDefaultMgaDishFrameId = -28046;
+
 inline constexpr const char* kMetaKernelIdentifier = "QENT_SYNTHETIC_V01";
 
 // Ticks of the clock per second (second modulus of the clock).

@@ -57,7 +57,10 @@ AttitudeGenerationEngine::AttitudeGenerationEngine(ReportHandler& handler)
     : AttitudeGenerationEngine(handler, nullptr) {}
 
 AttitudeGenerationEngine::~AttitudeGenerationEngine() {
-  // The kernel pool is process-wide: everything loaded, by anyone, goes.
+  // The kernel pool is process-wide: everything loaded, by anyone, goes. A
+  // failed run leaves its error pending, and the toolkit does nothing while
+  // one is, clearing included: the kernels would stay open for good.
+  sims::resetToolkitError();
   sims::clearKernels();
   hixInterface_.reset();
   extConstraints_.clear();
@@ -88,6 +91,7 @@ int AttitudeGenerationEngine::init() {
 int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::string& fixedDefinitionsFile,
                                    const std::string& predefinedBlockFile, const std::string& eventDefinitionsFile,
                                    const std::vector<fs::path>& kernels, const std::string& spiceErrorFile) {
+  initialised_ = false;
   logInfo("Attitude Generation Module initialization started");
   if (ageConfigFile.empty()) {
     logError("HIX Config file not specified.");
@@ -105,7 +109,10 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
     logError("Error parsing XML config file: " + ageConfigFile);
     return -1;
   }
-  // A toolkit error then records itself instead of ending the process.
+  // A toolkit error then records itself instead of ending the process. One
+  // that an earlier run left pending is dropped: the loading below reads the
+  // toolkit's failure flag after each kernel.
+  sims::resetToolkitError();
   char action[] = "RETURN";
   erract_c("SET", sizeof action, action);
   std::string device = spiceErrorFile.empty() ? std::string("SCREEN") : spiceErrorFile;
@@ -137,11 +144,18 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
     return -1;
   }
   logInfo("Attitude Generation Module initialization completed");
+  initialised_ = true;
   return 0;
 }
 
+HixInterface* AttitudeGenerationEngine::initialisedInterface(const std::string& what) {
+  if (initialised_) return hixInterface_.get();
+  logError("Attitude Generation Module not initialised, cannot " + what);
+  return nullptr;
+}
+
 bool AttitudeGenerationEngine::sunStateFromBuffer(double seconds, double* state, bool withVelocity) {
-  return hixInterface_ && hixInterface_->getModule()->getBufferedSunFromSpacecraft(seconds, state, withVelocity);
+  return initialised_ && hixInterface_->getModule()->getBufferedSunFromSpacecraft(seconds, state, withVelocity);
 }
 
 bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels) {
@@ -156,8 +170,10 @@ bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels)
     }
     sims::loadKernel(kernel.string().c_str());
     if (!failed_c()) continue;
-    // The kernels before the failing one stay loaded.
-    reportSpiceError(sims::takeToolkitError());
+    // The kernels before the failing one stay loaded. The toolkit's message
+    // names the file it could not read, which for a meta-kernel is a file it
+    // lists: the kernel of the session is named first.
+    reportSpiceError("Cannot load SPICE kernel " + kernel.string() + ": " + sims::takeToolkitError());
     logError("Error loading SPICE kernels");
     return false;
   }
@@ -171,6 +187,8 @@ void AttitudeGenerationEngine::setExtContraintsStep(const std::string& phase) {
 
 int AttitudeGenerationEngine::loadTimeline(const std::string& ptrFile, AbsTime filterStart, AbsTime filterEnd,
                                            bool resizeBlocks, sims::ProgressHandlerIF* progress) {
+  HixInterface* hix = initialisedInterface("load the PTR timeline");
+  if (!hix) return -1;
   if (!FileUtils::pathExists(ptrFile)) {
     logError("XML PTR timeline file does't exist");
     logInfo("Cannot open file: " + ptrFile);
@@ -179,43 +197,52 @@ int AttitudeGenerationEngine::loadTimeline(const std::string& ptrFile, AbsTime f
   setExtContraintsStep("CHK");
   segmentTimeline_.setTimeFilter(filterStart, filterEnd, resizeBlocks);
   std::string path = ptrFile;
-  return hixInterface_->loadTimeline(path, progress);
+  return hix->loadTimeline(path, progress);
 }
 
-AbsTime AttitudeGenerationEngine::getTimelineStartTime() { return hixInterface_->getTimelineStartTime(); }
-AbsTime AttitudeGenerationEngine::getTimelineEndTime() { return hixInterface_->getTimelineEndTime(); }
+// Without a module there is no timeline: its period stays unset.
+AbsTime AttitudeGenerationEngine::getTimelineStartTime() {
+  return initialised_ ? hixInterface_->getTimelineStartTime() : AbsTime();
+}
+AbsTime AttitudeGenerationEngine::getTimelineEndTime() {
+  return initialised_ ? hixInterface_->getTimelineEndTime() : AbsTime();
+}
 
 int AttitudeGenerationEngine::simTimelineStep(AbsTime time, sims::TimelineDefinitions::AttitudeData_s& data) {
-  return hixInterface_->simTimelineStep(time, data);
+  HixInterface* hix = initialisedInterface("step the timeline");
+  return hix ? hix->simTimelineStep(time, data) : -1;
 }
 
 std::int32_t AttitudeGenerationEngine::getAttitudeDataConfig() const {
-  return hixInterface_ ? hixInterface_->getAttitudeDataConfig() : 0;
+  return initialised_ ? hixInterface_->getAttitudeDataConfig() : 0;
 }
 
 void AttitudeGenerationEngine::registerExternalSaAngleProvider(sims::ISolarArraysAngleProvider* provider) {
-  hixInterface_->registerExternalSaAngleProvider(provider);
+  if (HixInterface* hix = initialisedInterface("take the solar-array angle provider")) {
+    hix->registerExternalSaAngleProvider(provider);
+  }
 }
 
-IAttitudeEventQueries* AttitudeGenerationEngine::getAttitudeEventQueries() { return hixInterface_.get(); }
+IAttitudeEventQueries* AttitudeGenerationEngine::getAttitudeEventQueries() {
+  return initialised_ ? hixInterface_.get() : nullptr;
+}
 
 const IPointingBlockQueries* AttitudeGenerationEngine::getPointingBlockQueries() const {
-  return hixInterface_ ? hixInterface_->getPointingBlockQueries() : nullptr;
+  return initialised_ ? hixInterface_->getPointingBlockQueries() : nullptr;
 }
 
 int AttitudeGenerationEngine::writeTimeline(const char*& text, const std::string& fileName) {
-  return hixInterface_->writeTimeline(text, fileName);
+  HixInterface* hix = initialisedInterface("write the PTR");
+  return hix ? hix->writeTimeline(text, fileName) : 0;
 }
 
 bool AttitudeGenerationEngine::prepareKernelPath(const std::string& directory, const std::string& fileName,
-                                                 const char* unit) {
+                                                 const char* unit, bool& replacing) {
   const fs::path path = fs::path(directory) / fileName;
-  std::error_code ignored;
-  if (FileUtils::pathExists(path)) {
-    // A failed writing then leaves no old kernel behind.
+  // The old kernel is replaced only once its successor is complete.
+  replacing = FileUtils::pathExists(path);
+  if (replacing) {
     logWarn(std::string(unit) + " CK file already exists");
-    logInfo("Overwriting the file: " + fileName);
-    fs::remove(path, ignored);
     return true;
   }
   if (!FileUtils::pathExists(directory)) {
@@ -229,11 +256,20 @@ bool AttitudeGenerationEngine::prepareKernelPath(const std::string& directory, c
 int AttitudeGenerationEngine::writeScCKFromTimeline(const std::string& directory, const std::string& fileName,
                                                     double timeStep, int spacecraftId, int sclkId, int frameId,
                                                     double start, double end) {
+  HixInterface* hix = initialisedInterface("write the SC CK");
+  if (!hix) return -1;
   logInfo("Writing SC Attitude Spice CK File: " + fileName);
-  if (!prepareKernelPath(directory, fileName, "SC")) return -1;
+  bool replacing = false;
+  if (!prepareKernelPath(directory, fileName, "SC", replacing)) return -1;
   std::string dir = directory;
   std::string name = fileName;
-  return hixInterface_->generateScSpiceCK(dir, name, spacecraftId, sclkId, frameId, timeStep, start, end);
+  return replaced(hix->generateScSpiceCK(dir, name, spacecraftId, sclkId, frameId, timeStep, start, end),
+                  replacing, fileName);
+}
+
+int AttitudeGenerationEngine::replaced(int result, bool replacing, const std::string& fileName) {
+  if (result >= 0 && replacing) logInfo("Overwriting the file: " + fileName);
+  return result;
 }
 
 int AttitudeGenerationEngine::writeUnitCK(UnitKernelGenerator generator, const char* title, const char* unit,
@@ -241,12 +277,17 @@ int AttitudeGenerationEngine::writeUnitCK(UnitKernelGenerator generator, const c
                                           int spacecraftId, int sclkId, int firstFrameId,
                                           const std::string& firstRelativeFrame, int secondFrameId,
                                           const std::string& secondRelativeFrame, double start, double end) {
+  HixInterface* hix = initialisedInterface(std::string("write the ") + unit + " CK");
+  if (!hix) return -1;
   logInfo(std::string("Writing ") + title + " Spice CK File: " + fileName);
-  if (!prepareKernelPath(directory, fileName, unit)) return -1;
+  bool replacing = false;
+  if (!prepareKernelPath(directory, fileName, unit, replacing)) return -1;
   std::string dir = directory;
   std::string name = fileName;
-  return (hixInterface_.get()->*generator)(dir, name, spacecraftId, sclkId, firstFrameId, firstRelativeFrame.c_str(),
-                                           secondFrameId, secondRelativeFrame.c_str(), timeStep, start, end);
+  return replaced((hix->*generator)(dir, name, spacecraftId, sclkId, firstFrameId,
+                                                    firstRelativeFrame.c_str(), secondFrameId,
+                                                    secondRelativeFrame.c_str(), timeStep, start, end),
+                  replacing, fileName);
 }
 
 int AttitudeGenerationEngine::writeSaCKFromTimeline(const std::string& directory, const std::string& fileName,
@@ -270,18 +311,24 @@ int AttitudeGenerationEngine::writeMgaCKFromTimeline(const std::string& director
 }
 
 int AttitudeGenerationEngine::writeAttitudeTxtFromTimeline(const std::string& path, double timeStep) {
+  HixInterface* hix = initialisedInterface("write the attitude text file");
+  if (!hix) return -1;
   logInfo("Writing Attitude Text File");
   std::string file = path;
-  return hixInterface_->writeAttitudeToTxt(file, timeStep, false);
+  return hix->writeAttitudeToTxt(file, timeStep, false);
 }
 
 int AttitudeGenerationEngine::writeKeloInputs(std::string& paramsFile, std::string& attitudeFile) {
+  HixInterface* hix = initialisedInterface("write the Kelo inputs");
+  if (!hix) return -1;
   logInfo("Writing Kelo Input Params: " + paramsFile + " and attitude file: " + attitudeFile);
-  return hixInterface_->writeKeloInputs(paramsFile, attitudeFile);
+  return hix->writeKeloInputs(paramsFile, attitudeFile);
 }
 
 int AttitudeGenerationEngine::generateGGTprofileOnTimelineAttitude(const std::string& /*outputFile*/) {
+  HixInterface* hix = initialisedInterface("read the timeline's attitude profiles");
+  if (!hix) return -1;
   const sims::AttitudeProfileList* profiles = nullptr;
-  hixInterface_->getTimelineAttProfileList(&profiles);
+  hix->getTimelineAttProfileList(&profiles);
   return 0;
 }

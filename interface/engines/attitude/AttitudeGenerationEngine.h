@@ -57,6 +57,8 @@ public:
   bool sunStateFromBuffer(double seconds, double* state, bool withVelocity) override;
   const IPointingBlockQueries* getPointingBlockQueries() const override;
   HixInterface* getHixInterface() { return hixInterface_.get(); }
+  // Whether init completed: every operation on the timeline needs it.
+  bool isInitialised() const { return initialised_; }
   const TimelineSegment& getSegmentTimeline() const { return segmentTimeline_; }
   static std::string getHixVersion();
 
@@ -79,10 +81,17 @@ public:
   int generateGGTprofileOnTimelineAttitude(const std::string& outputFile);
 
 private:
+  // The interface when init completed; otherwise null, after the error that
+  // the module cannot `what` (a session whose set-up failed may still call).
+  HixInterface* initialisedInterface(const std::string& what);
   bool loadKernels(const std::vector<std::filesystem::path>& kernels);
-  // The kernel path directory/fileName, any old kernel there removed: false
-  // (after the error) when the directory does not exist.
-  bool prepareKernelPath(const std::string& directory, const std::string& fileName, const char* unit);
+  // Whether the kernel's folder exists (the error reported when not);
+  // `replacing` tells that a kernel of the name exists (warned), which is
+  // replaced only once its successor is complete.
+  bool prepareKernelPath(const std::string& directory, const std::string& fileName, const char* unit,
+                         bool& replacing);
+  // The generator's result; a kernel that replaced an old one says so.
+  int replaced(int result, bool replacing, const std::string& fileName);
   // The kernel of a unit (solar arrays, medium-gain antenna) through the interface's generator.
   using UnitKernelGenerator = int (HixInterface::*)(std::string&, std::string&, int, int, int, const char*, int,
                                                     const char*, double, double, double);
@@ -104,6 +113,7 @@ private:
   TimelineSegment segmentTimeline_;
   ExternalCallback extConstraintCallback_ = nullptr;
   std::vector<std::unique_ptr<sims::ExternalConstraint>> extConstraints_;
+  bool initialised_ = false;
 };
 
 // The first value of a character variable of the SPICE kernel pool; empty

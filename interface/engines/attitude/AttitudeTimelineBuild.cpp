@@ -118,6 +118,7 @@ bool AttitudeGenerationEngine::insertSegment(const SegmentInstance& segment, dou
 int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const std::string&, AbsTime filterStart,
                                             AbsTime filterEnd, bool resizeBlocks,
                                             sims::ProgressHandlerIF* progress) {
+  if (!initialisedInterface("build the timeline")) return -1;
   logInfo("START SLEW CALCULATION");
   segmentTimeline_.setTimeFilter(filterStart, filterEnd, resizeBlocks);
   if (segmentTimeline_.loadFromJsonFile(jsonFile) < 0) {
@@ -135,8 +136,10 @@ int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const s
     logInfo(at, "Correct the timeline before simulating it");
     return -1;
   }
-  hixInterface_->initTimeline(segmentTimeline_.getTimelineStart().getSeconds(),
-                              segmentTimeline_.getTimelineEnd().getSeconds());
+  if (hixInterface_->initTimeline(segmentTimeline_.getTimelineStart().getSeconds(),
+                                  segmentTimeline_.getTimelineEnd().getSeconds()) < 0) {
+    return -1;
+  }
   const int pairs = static_cast<int>(instances.size()) - 1;
   bool blockingErrors = false;
   // The start of the next block when the slew before it moved it.

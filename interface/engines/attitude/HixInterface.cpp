@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <ostream>
 
 #include <fmt/core.h>
 
@@ -12,6 +13,7 @@
 #include "attitude/config/TimeUtils.h"
 #include "attitude/generation/AttitudeProfileList.h"
 #include "attitude/generation/AttitudeValue.h"
+#include "attitude/outputfile/OutputFile.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/spice/SPICEEnvironment.h"
@@ -39,6 +41,21 @@ std::vector<sims::TimelineDefinitions::MTPMetadata_s> planningPeriod(double star
   period.checkVstps = false;
   return {period};
 }
+
+// Ends the module's naming of the session's files at the end of the scope:
+// texts handed over without a file (single blocks) are named by their kind
+// again. Declared before any relay of the scope's messages is over, it ends
+// after them (the module's trace setters clear its buffered messages).
+class TraceFilesUntilScopeEnd {
+public:
+  explicit TraceFilesUntilScopeEnd(std::function<void()> reset) : reset_(std::move(reset)) {}
+  ~TraceFilesUntilScopeEnd() { reset_(); }
+  TraceFilesUntilScopeEnd(const TraceFilesUntilScopeEnd&) = delete;
+  TraceFilesUntilScopeEnd& operator=(const TraceFilesUntilScopeEnd&) = delete;
+
+private:
+  std::function<void()> reset_;
+};
 
 }  // namespace
 
@@ -126,6 +143,10 @@ int HixInterface::setup() {
 
 int HixInterface::initialize(std::string& fixedDefinitionsFile, std::string&, std::string& predefinedBlockFile,
                              std::string&) {
+  fixedDefinitionsFile_ = fixedDefinitionsFile;
+  predefinedBlockFile_ = predefinedBlockFile;
+  attitudeModule_.setInputFilesTraceData(fixedDefinitionsFile_, "", predefinedBlockFile_, "");
+  const TraceFilesUntilScopeEnd traced([this] { attitudeModule_.resetInputFilesTraceData(); });
   try {
     const auto fixed = fileText(fixedDefinitionsFile, this);
     const auto blocks = fileText(predefinedBlockFile, this);
@@ -139,23 +160,33 @@ int HixInterface::initialize(std::string& fixedDefinitionsFile, std::string&, st
 }
 
 int HixInterface::initialiseEvents(std::string& eventDefinitionsFile) {
+  attitudeModule_.setEventsFileTraceData(eventDefinitionsFile);
+  const TraceFilesUntilScopeEnd traced([this] { attitudeModule_.resetEventsFileTraceData(); });
   const auto text = fileText(eventDefinitionsFile, this);
   attitudeModule_.initialiseEvents(text.get());
   if (relay() > 3) return -1;
-  attitudeModule_.initEventStates();
-  if (relay() > 3) return -1;
   eventStates_.assign(static_cast<std::size_t>(attitudeModule_.getNrOfConfiguredEvents()), false);
+  eventStatesPending_ = true;
   return 0;
+}
+
+int HixInterface::initEventStatesOverTheEnvironment() {
+  if (!eventStatesPending_) return 0;
+  eventStatesPending_ = false;
+  attitudeModule_.initEventStates();
+  return relay();
 }
 
 int HixInterface::loadTimeline(std::string& ptrFile, sims::ProgressHandlerIF* progress) {
   attitudeModule_.setCheckPtrIcdVersion(false);
+  attitudeModule_.setInputFilesTraceData(fixedDefinitionsFile_, "", predefinedBlockFile_, ptrFile);
+  const TraceFilesUntilScopeEnd traced([this] { attitudeModule_.resetInputFilesTraceData(); });
   logInfo("Loading Attitude Timeline");
   // Relative includes of the request are its own neighbours, wherever the
   // host was started.
   attitudeModule_.setBaseDirectory(std::filesystem::path(ptrFile).parent_path().string());
   const bool loaded = attitudeModule_.loadTimelineBlocksFile(ptrFile, false);
-  if (relay() > 3 || !loaded) return -1;
+  if (relay() > 3 || !loaded || initEventStatesOverTheEnvironment() > 3) return -1;
   const std::int32_t config = getAttitudeDataConfig();
   const auto state = [&](int unit) { return ((config >> (8 * unit)) & 0xFF) ? "ENABLED" : "DISABLED"; };
   logDebug(std::string("Solar Arrays: ") + state(0));
@@ -177,7 +208,7 @@ int HixInterface::initTimeline(double start, double end) {
   attitudeModule_.setCheckPtrIcdVersion(false);
   attitudeModule_.setTimelineTimeRange(start, end);
   attitudeModule_.setTimelinePlanningMetadata(planningPeriod(start, end));
-  return 0;
+  return initEventStatesOverTheEnvironment() > 3 ? -1 : 0;
 }
 
 sims::BlockDefinition* HixInterface::newDefinition(const std::string& blockText) {
@@ -300,8 +331,10 @@ int HixInterface::writeAttitudeToTxt(std::string& path, double timeStep, bool sm
   double end = 0.0;
   profiles.getStartTime(start);
   profiles.getEndTime(end);
-  std::ofstream out(path, std::ios::trunc);
-  if (!out) return -1;
+  // The old file stays until the new one is complete.
+  qent::OutputFile file(path, [this](const std::string& failure) { logError(failure); });
+  if (!file.good()) return -1;
+  std::ostream& out = file.stream();
   out << "time,qx,qy,qz,qw\n";
   double previous[4] = {0.0, 0.0, 0.0, 0.0};
   bool hasPrevious = false;
@@ -312,9 +345,9 @@ int HixInterface::writeAttitudeToTxt(std::string& path, double timeStep, bool sm
     hasPrevious = true;
     out << fmt::format("{},{:17.15F},{:17.15F},{:17.15F},{:17.15F}\n", sims::TimeUtils::absoluteTimeToStr(t), q[0],
                        q[1], q[2], q[3]);
+    if (!file.good()) return -1;
   }
-  out.close();
-  return 0;
+  return file.commit() ? 0 : -1;
 }
 
 int HixInterface::writeTimeline(const char*& text, std::string fileName) {

@@ -57,10 +57,13 @@ public:
   // The fixed definitions and predefined blocks (the other two texts are not read).
   int initialize(std::string& fixedDefinitionsFile, std::string& userDefinitionsFile,
                  std::string& predefinedBlockFile, std::string& timelineFile);
+  // Reads the event definitions; their run-time states are built by the timeline's load
+  // (loadTimeline, initTimeline), once the environment covers the timeline.
   int initialiseEvents(std::string& eventDefinitionsFile);
   // 0; -1 reading, -2 checking, -3 initialising failed; -4 initialised with errors.
   int loadTimeline(std::string& ptrFile, sims::ProgressHandlerIF* progress);
-  // A segment timeline: the range, then the blocks, then the check.
+  // A segment timeline: the range, then the blocks, then the check. -1 when the event
+  // states cannot be built over the range.
   int initTimeline(double start, double end);
   int insertTimelineBlock(const std::string& blockText, double start, double end);
   // 0; -2 the check, -3 the initialisation recorded any message.
@@ -106,6 +109,11 @@ private:
                      int secondFrameId, const char* secondRelativeFrame, double timeStep, double start, double end);
   // Relays the module's messages; returns the module's message status.
   int relay(double time = 0.0);
+  // The run-time states of the events read by initialiseEvents, once the environment is
+  // initialised: an object's size, which an event of an object in the field of view needs,
+  // is the environment's answer only then. Relays the module's messages and returns their
+  // status (0 when there was nothing to build).
+  int initEventStatesOverTheEnvironment();
   // A new block definition read from the block text, kept for the life of the interface.
   sims::BlockDefinition* newDefinition(const std::string& blockText);
   // The same, null on an error message of the module (relayed).
@@ -125,6 +133,11 @@ private:
   hixconfig::HIXConfig* hixConfig_;
   std::unique_ptr<SlewEstimationEngine> slewEstimator_;
   sims::BlockDefinition* defaultBlockDef_ = nullptr;
+  // The files initialize read, named in the module's messages about them.
+  std::string fixedDefinitionsFile_;
+  std::string predefinedBlockFile_;
   std::vector<bool> eventStates_;
+  // Event definitions read whose run-time states are not built yet.
+  bool eventStatesPending_ = false;
   PointingBlockQueries blockQueries_;
 };

@@ -2,7 +2,7 @@
 // block comparison, the default block, a request loaded into a module already
 // holding a timeline, and the input files of the outside attitude-control tool.
 #include <algorithm>
-#include <fstream>
+#include <ostream>
 #include <memory>
 
 #include <fmt/core.h>
@@ -10,6 +10,7 @@
 #include "attitude/config/TimeUtils.h"
 #include "attitude/generation/AttitudeProfileList.h"
 #include "attitude/generation/AttitudeValue.h"
+#include "attitude/outputfile/OutputFile.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "interface/engines/attitude/HixInterface.h"
 #include "interface/session/FileUtils.h"
@@ -53,6 +54,7 @@ int HixInterface::loadTimeline(std::string& file, std::string&, std::string&, si
   const std::unique_ptr<char[]> text(FileUtils::loadTextFromFile(file, this));
   attitudeModule_.loadTimeline(text.get(), false);
   int worst = relay();
+  worst = std::max(worst, initEventStatesOverTheEnvironment());
   logInfo("Checking Timeline");
   attitudeModule_.checkTimeline(false);
   worst = std::max(worst, relay());
@@ -82,8 +84,9 @@ int HixInterface::writeKeloInputs(std::string& paramsFile, std::string& attitude
   const sims::AttitudeValue initial =
       profiles.getAttitudeValue(listStart + 2.0, sims::AttitudeProfile::BODY_ACCELERATION);
 
-  std::ofstream params(paramsFile, std::ios::trunc);
-  if (!params) return -1;
+  const qent::WriteReporter report = [this](const std::string& failure) { logError(failure); };
+  qent::OutputFile paramsOutput(paramsFile, report);
+  std::ostream& params = paramsOutput.stream();
   params << "% Simulation epoch\n"
          << fmt::format("% Scenario start date = {} end date = '{}'\n", timeWithMilliseconds(start),
                         timeWithMilliseconds(end))
@@ -101,10 +104,10 @@ int HixInterface::writeKeloInputs(std::string& paramsFile, std::string& attitude
     params << lead[i] << fmt::format("{:.16E}    {:.16E}    {:.16E}", dcm[i][0], dcm[i][1], dcm[i][2]) << tail[i];
   }
   params << "InitialRW_Rates = [0 0 0 0];  % RW initial rates\n";
-  params.close();
+  if (!paramsOutput.commit()) return -1;
 
-  std::ofstream attitude(attitudeFile, std::ios::trunc);
-  if (!attitude) return -1;
+  qent::OutputFile attitudeOutput(attitudeFile, report);
+  std::ostream& attitude = attitudeOutput.stream();
   attitude << "Time Absolute_Quaternion_Value Absolute_Quaternion_Axis_1 Absolute_Quaternion_Axis_2 "
               "Absolute_Quaternion_Axis_3\n";
   double previous[4] = {0.0, 0.0, 0.0, 0.0};
@@ -115,6 +118,5 @@ int HixInterface::writeKeloInputs(std::string& paramsFile, std::string& attitude
     attitude << fmt::format("{} {:17.15F} {:17.15F} {:17.15F} {:17.15F}\n", TimeUtils::absoluteTimeToStr(t), q[3],
                             q[0], q[1], q[2]);
   }
-  attitude.close();
-  return 0;
+  return attitudeOutput.commit() ? 0 : -1;
 }

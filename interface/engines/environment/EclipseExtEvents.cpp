@@ -8,9 +8,9 @@
 
 bool EclipseExtEvents::init(const std::string& eclipseEvent, const std::string& penumbraEvent, double penumbraFactor) {
   eclipsePeriods_.clear();
-  if (!eclipseEvent.empty()) eclipsePeriods_ = source_->getEvents(eclipseEvent);
+  eclipsePeriods_ = getEvents(eclipseEvent);
   penumbraPeriods_.clear();
-  if (!penumbraEvent.empty()) penumbraPeriods_ = source_->getEvents(penumbraEvent);
+  penumbraPeriods_ = getEvents(penumbraEvent);
   penumbraFactor_ = 0.5;
   // Written so that NaN is refused too: it would make every penumbra flux NaN.
   if (!(penumbraFactor >= 0.0 && penumbraFactor <= 1.0)) {
@@ -23,10 +23,16 @@ bool EclipseExtEvents::init(const std::string& eclipseEvent, const std::string& 
   return !eclipsePeriods_.empty() || !penumbraPeriods_.empty();
 }
 
+std::vector<EclipseExtEvents::TimeInterval_s> EclipseExtEvents::getEvents(const std::string& event) const {
+  if (event.empty()) return {};
+  return createPeriods(source_->getEventStates(event), source_->getTimelineStartTime(),
+                       source_->getTimelineEndTime());
+}
+
 bool EclipseExtEvents::isInPeriod(const std::vector<TimeInterval_s>& periods, std::size_t& index, double time) {
-  while (index < periods.size() && periods[index].end < time) ++index;
+  while (index < periods.size() && periods[index].end <= time) ++index;
   if (index >= periods.size()) return false;
-  return periods[index].start <= time && time < periods[index].end;
+  return periods[index].start <= time;
 }
 
 void EclipseExtEvents::checkIfEclipseEventsIntersect(ReportHelper* report) const {

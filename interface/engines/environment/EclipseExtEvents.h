@@ -4,25 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "interface/engines/interfaces/IEclipseEventSource.h"
+
 class ReportHelper;
 
 // One period of an event state, absolute seconds: start <= t < end.
 struct EclipseInterval_s {
   double start = 0.0;
   double end = 0.0;
-};
-
-// The experiment engine's events as the eclipse periods read them.
-class IEclipseEventSource {
-public:
-  virtual ~IEclipseEventSource() = default;
-  // The periods in which the event (looked up by its first 39 characters)
-  // holds, cut to the instrument timeline, in the order of their starts.
-  // Throws std::runtime_error "The event state '" + event + "' is not defined
-  // or it is missing the active label" (or "... the inactive label").
-  virtual std::vector<EclipseInterval_s> getEvents(const std::string& event) const = 0;
-  // The experiment engine's date text of an absolute time, for messages.
-  virtual std::string double2date(double time) const = 0;
 };
 
 // Umbra (eclipse) and penumbra periods from two experiment-engine events, and
@@ -44,31 +33,26 @@ public:
   // Reports, through the helper, every umbra and penumbra pair whose periods overlap.
   void checkIfEclipseEventsIntersect(ReportHelper* report) const;
 
-  // The periods of an event from the times it became active (starts) and
-  // inactive (ends), cut to the timeline [timelineStart, timelineEnd): a
-  // period already running at the timeline start begins there, one still
-  // running at its end ends there.
-  static std::vector<TimeInterval_s> createPeriods(const std::vector<double>& starts, const std::vector<double>& ends,
-                                                   double timelineStart, double timelineEnd);
-  // The times t with timelineStart <= t < timelineEnd, in their order.
-  static std::vector<double> shrinkToTimelineBounds(const std::vector<double>& times, double timelineStart,
-                                                    double timelineEnd);
-  // The starts with the timeline start put in front when the first end comes before the first start.
-  static std::vector<double> adjustStartTimes(const std::vector<double>& starts, const std::vector<double>& ends,
-                                              double timelineStart, double timelineEnd);
-  // The ends with the timeline end appended when the last start comes after the last end.
-  static std::vector<double> adjustEndTimes(const std::vector<double>& starts, const std::vector<double>& ends,
-                                            double timelineStart, double timelineEnd);
-  // Pairs each start with the first end at or after it and before the next
-  // start (an end equal to the next start included); the last start takes
-  // the first end up to the timeline end. A start without an end gives no period.
-  static std::vector<TimeInterval_s> pairPeriods(const std::vector<double>& starts, const std::vector<double>& ends,
-                                                 double timelineEnd);
+  // The periods in which the named event holds, cut to the source's
+  // instrument timeline, in the order of their starts; none for an empty name.
+  std::vector<TimeInterval_s> getEvents(const std::string& event) const;
+  // The periods of an event from its states, cut to the timeline
+  // [timelineStart, timelineEnd]: a period lasts from a change that switches
+  // the event on until the change that switches it off; a change to the
+  // state already held changes nothing. The state at the timeline start is
+  // the initial state followed by every change up to that instant, so a
+  // period already running there begins there. One still running at the
+  // timeline end holds that instant too: it ends just after it (the next
+  // double). A period of no duration is no period.
+  static std::vector<TimeInterval_s> createPeriods(const EclipseEventStates_s& states, double timelineStart,
+                                                   double timelineEnd);
 
   const std::vector<TimeInterval_s>& eclipsePeriods() const { return eclipsePeriods_; }
   const std::vector<TimeInterval_s>& penumbraPeriods() const { return penumbraPeriods_; }
 
 private:
+  // Periods that end at or before the time are passed: of back-to-back
+  // periods the shared instant belongs to the second.
   static bool isInPeriod(const std::vector<TimeInterval_s>& periods, std::size_t& index, double time);
 
   const IEclipseEventSource* source_;

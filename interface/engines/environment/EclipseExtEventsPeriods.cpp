@@ -1,64 +1,34 @@
-// The periods of an eclipse event from its activation and deactivation times.
+// The periods of an eclipse event from its states as the event handler applies them.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "interface/engines/environment/EclipseExtEvents.h"
 
 using TimeInterval_s = EclipseExtEvents::TimeInterval_s;
 
-std::vector<double> EclipseExtEvents::shrinkToTimelineBounds(const std::vector<double>& times, double timelineStart,
-                                                             double timelineEnd) {
-  std::vector<double> kept;
-  for (double time : times) {
-    if (time >= timelineStart && time < timelineEnd) kept.push_back(time);
-  }
-  return kept;
-}
-
-std::vector<double> EclipseExtEvents::adjustStartTimes(const std::vector<double>& starts,
-                                                       const std::vector<double>& ends, double timelineStart,
-                                                       double timelineEnd) {
-  std::vector<double> adjusted = starts;
-  const double firstStart = starts.empty() ? timelineEnd : starts.front();
-  const double firstEnd = ends.empty() ? timelineEnd : ends.front();
-  // Already running when the timeline begins.
-  if (firstStart > firstEnd) adjusted.insert(adjusted.begin(), timelineStart);
-  return adjusted;
-}
-
-std::vector<double> EclipseExtEvents::adjustEndTimes(const std::vector<double>& starts, const std::vector<double>& ends,
-                                                     double timelineStart, double timelineEnd) {
-  std::vector<double> adjusted = ends;
-  const double lastStart = starts.empty() ? timelineStart : starts.back();
-  const double lastEnd = ends.empty() ? timelineStart : ends.back();
-  // Still running when the timeline ends.
-  if (lastStart > lastEnd) adjusted.push_back(timelineEnd);
-  return adjusted;
-}
-
-std::vector<TimeInterval_s> EclipseExtEvents::pairPeriods(const std::vector<double>& starts,
-                                                          const std::vector<double>& ends, double timelineEnd) {
-  std::vector<TimeInterval_s> periods;
-  for (std::size_t i = 0; i < starts.size(); ++i) {
-    const double start = starts[i];
-    // The end must come after the start: back-to-back periods share an
-    // instant that closes the first and opens the second.
-    const bool last = i + 1 == starts.size();
-    const double windowEnd = last ? timelineEnd : starts[i + 1];
-    const auto end =
-        std::find_if(ends.begin(), ends.end(), [&](double time) { return time > start && time <= windowEnd; });
-    if (end != ends.end()) periods.push_back({start, *end});
-  }
-  return periods;
-}
-
-std::vector<TimeInterval_s> EclipseExtEvents::createPeriods(const std::vector<double>& starts,
-                                                            const std::vector<double>& ends, double timelineStart,
+std::vector<TimeInterval_s> EclipseExtEvents::createPeriods(const EclipseEventStates_s& states, double timelineStart,
                                                             double timelineEnd) {
-  std::vector<double> s = shrinkToTimelineBounds(starts, timelineStart, timelineEnd);
-  std::vector<double> e = shrinkToTimelineBounds(ends, timelineStart, timelineEnd);
-  s = adjustStartTimes(s, e, timelineStart, timelineEnd);
-  e = adjustEndTimes(s, e, timelineStart, timelineEnd);
-  s.erase(std::unique(s.begin(), s.end()), s.end());
-  e.erase(std::unique(e.begin(), e.end()), e.end());
-  return pairPeriods(s, e, timelineEnd);
+  constexpr double kForever = std::numeric_limits<double>::infinity();
+  // The timeline's last instant is stepped: a period still on then holds it.
+  const double afterTimeline = std::nextafter(timelineEnd, kForever);
+  std::vector<TimeInterval_s> periods;
+  const auto keep = [&](double start, double end) {
+    const TimeInterval_s period{std::max(start, timelineStart), std::min(end, afterTimeline)};
+    if (period.start < period.end) periods.push_back(period);
+  };
+  bool active = states.initiallyActive;
+  double since = -kForever;
+  for (const EclipseStateChange_s& change : states.changes) {
+    // A start while on, or an end while off, is the state already held.
+    if (change.active == active) continue;
+    active = change.active;
+    if (active) {
+      since = change.time;
+    } else {
+      keep(since, change.time);
+    }
+  }
+  if (active) keep(since, kForever);
+  return periods;
 }

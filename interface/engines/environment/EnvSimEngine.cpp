@@ -79,7 +79,7 @@ void EnvSimEngine::initBodies(const hixconfig::HIXConfig* config, const ckParame
 
 bool EnvSimEngine::hasSpiceErrors() {
   if (!failed_c()) return false;
-  logError(sims::takeToolkitError());
+  logError(sims::takeDescribedToolkitError());
   return true;
 }
 

@@ -31,6 +31,7 @@ public:
   EnvSimEngine(const hixconfig::HIXConfig* config, const ckParameters_s* ck, ReportHandler& handler);
 
   void registerEclipseProvider(IEclipseProvider* provider) override { eclipseProviders_.push_back(provider); }
+  void clearEclipseProviders() override { eclipseProviders_.clear(); }
   // With the attitude module's environment buffer on, the Sun's state comes
   // from its samples where they hold it, and the toolkit is not asked.
   void setBufferedSunState(IBufferedSunState* source) override { bufferedSun_ = source; }

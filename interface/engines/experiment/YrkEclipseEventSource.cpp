@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+#include "interface/engines/experiment/YrkInstSimulator.h"
 
 namespace {
 
@@ -21,6 +21,13 @@ std::string text(double value) {
   std::ostringstream out;
   out << value;
   return out.str();
+}
+
+// The run-time state of a state label and the state the label denotes.
+const EHStateItem_s* stateOf(const std::string& stateLabel, int& state) {
+  const EHStateItem_s* item = EventHandlerGetEventState(stateLabel.c_str(), "", "", &state);
+  if (!item) throw std::runtime_error("The event state '" + stateLabel + "' is not defined");
+  return item;
 }
 
 }  // namespace
@@ -39,8 +46,7 @@ std::string YrkEclipseEventSource::getInactiveLabelYRK(const std::string& event)
   return definition ? definition->stateLabel2 : "";
 }
 
-std::vector<EclipseInterval_s> YrkEclipseEventSource::getEvents(const std::string& event) const {
-  if (event.empty()) return {};
+EclipseEventStates_s YrkEclipseEventSource::getEventStates(const std::string& event) const {
   const std::string active = getActiveLabelYRK(event);
   if (active.empty()) {
     throw std::runtime_error("The event state '" + event + "' is not defined or it is missing the active label");
@@ -49,48 +55,59 @@ std::vector<EclipseInterval_s> YrkEclipseEventSource::getEvents(const std::strin
   if (inactive.empty()) {
     throw std::runtime_error("The event state '" + event + "' is not defined or it is missing the inactive label");
   }
-  return retrieveEvents(active, inactive);
-}
-
-std::vector<EclipseInterval_s> YrkEclipseEventSource::retrieveEvents(const std::string& activeLabel,
-                                                                     const std::string& inactiveLabel) {
-  const std::vector<double> starts = getEventTimes(activeLabel, -1.0, -1.0);
-  const std::vector<double> ends = getEventTimes(inactiveLabel, -1.0, -1.0);
-  return EclipseExtEvents::createPeriods(starts, ends, getTimelineStartTime(), getTimelineEndTime());
+  int state = 0;
+  const EHStateItem_s* item = stateOf(active, state);
+  stateOf(inactive, state);
+  // The state the handler starts from: the definition's default, then the
+  // file's initial values, which the list holds before every timed occurrence.
+  EclipseEventStates_s states;
+  states.initiallyActive = item->eventDef && item->eventDef->defaultState == EH_STATE_ACTIVE;
+  for (int i = 0; i < EHNrOfInputEvents; ++i) {
+    const EHEventItem_t* occurrence = EHInputEventList[i];
+    if (occurrence->stateItem != item) continue;
+    const bool on = occurrence->state == EH_STATE_ACTIVE;
+    if (occurrence->isTimed) {
+      states.changes.push_back({occurrence->time + EHEventRefDate, on});
+    } else {
+      states.initiallyActive = on;
+    }
+  }
+  return states;
 }
 
 std::vector<double> YrkEclipseEventSource::getEventTimes(const std::string& stateLabel, double from, double to) {
-  if (from < 0.0) from = EHEventRefDate + EHEventStartTime;
-  if (to < 0.0) to = EHEventRefDate + EHEventEndTime;
   int state = 0;
-  const EHStateItem_s* item = EventHandlerGetEventState(stateLabel.c_str(), "", "", &state);
-  if (!item) throw std::runtime_error("The event state '" + stateLabel + "' is not defined");
-  const double first = from - EHEventRefDate;
-  const double last = to - EHEventRefDate;
-  if (EHEventStartTime > first) {
+  const EHStateItem_s* item = stateOf(stateLabel, state);
+  // A bound left to the list is the list's own, taken as it is: made an
+  // absolute time and taken apart again it can move past the list by a
+  // rounding (an end time with milliseconds does), and it needs no check.
+  const bool fromList = from < 0.0;
+  const bool toList = to < 0.0;
+  if (!fromList && from < EHEventRefDate + EHEventStartTime) {
     throw std::runtime_error("The search start time " + text(from) + " for event state '" + stateLabel +
                              "' is before the event list start");
   }
-  if (last > EHEventEndTime) {
+  if (!toList && to > EHEventRefDate + EHEventEndTime) {
     throw std::runtime_error("The search end time " + text(to) + " for event state '" + stateLabel +
                              "' is after the event list end");
   }
   std::vector<double> times;
   for (int i = 0; i < EHNrOfInputEvents; ++i) {
     const EHEventItem_t* occurrence = EHInputEventList[i];
-    if (occurrence->time < first || occurrence->time > last) continue;
-    if (occurrence->stateItem != item || occurrence->state != state) continue;
-    times.push_back(occurrence->time + EHEventRefDate);
+    // An initial value is a state, not a time at which the event entered it.
+    if (!occurrence->isTimed || occurrence->stateItem != item || occurrence->state != state) continue;
+    const double time = occurrence->time + EHEventRefDate;
+    if (fromList ? occurrence->time < EHEventStartTime : time < from) continue;
+    if (toList ? occurrence->time > EHEventEndTime : time > to) continue;
+    times.push_back(time);
   }
   return times;
 }
 
-double YrkEclipseEventSource::getTimelineStartTime() { return IRGetTimelineRefDate() + IRGetTimelineStartTime(); }
+double YrkEclipseEventSource::getTimelineStartTime() const { return facade_.getOpsTimelineStartTime(); }
 
-double YrkEclipseEventSource::getTimelineEndTime() { return IRGetTimelineRefDate() + IRGetTimelineEndTime(); }
+double YrkEclipseEventSource::getTimelineEndTime() const { return facade_.getOpsTimelineEndTime(); }
 
 std::string YrkEclipseEventSource::double2date(double time) const {
-  char buffer[88] = "";  // the longest date text the engine writes, and its end
-  YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 1, 0, buffer, time);
-  return buffer;
+  return YrkInstSimulator::engineDateText(YRK_TIME_FORMAT_ITL, true, time);
 }

@@ -132,6 +132,9 @@ public:
                          double& converted) const override;
   double getTimelineRefDate() const override;
   std::string getYRKDateStr(double absoluteTime) const override;
+  // The engine's date text of an absolute time in one of its formats
+  // (YRKTimeFormat_t), aligned or not, milliseconds as its settings allow.
+  static std::string engineDateText(int format, bool aligned, double absoluteTime);
   static std::string getYrkVersion();
   // The solar-array constants of the configuration.
   double getSaCellArea() const override;
@@ -162,9 +165,14 @@ public:
   bool isTimelineLoaded() const { return timelineLoaded; }
 
 private:
-  // The cleanup chain: the executor when initialised, then the modules that
-  // their flags name, the plugin interfaces and the next-generation singletons.
+  // The cleanup chain: report files still open dropped (a run that ended
+  // early keeps the previous reports), the executor when initialised, then
+  // the modules that their flags name (the event handler writes the output
+  // event file), the plugin interfaces and the next-generation singletons.
   void cleanupChain();
+  // The engine's files that could not be written (reported by the engine)
+  // count as outputs of the run that could not be written.
+  void countEngineWriteFailures();
   // Runs one part of the execution so that nothing a plugin throws escapes:
   // a plugin's stop request is a FATAL and the cleanup chain, any other
   // exception an ERROR; both answer -1.
@@ -198,10 +206,9 @@ private:
   powerValues_t powerValues;
   std::vector<iseEventStateChanged_t> stateChangedEvents;
   AppConfiguration* appConfiguration = nullptr;
-  std::vector<std::unique_ptr<std::FILE, int (*)(std::FILE*)>> profileFiles;
   std::unique_ptr<yrkng::ParsersManager> parsersManager;
   std::unique_ptr<yrkng::WritersManager> writersManager;
   std::unique_ptr<yrkng::ExperimentPluginApi> experimentPlugins;
   std::unique_ptr<yrkng::ComGenPluginApi> commandingPlugins;
-  YrkEclipseEventSource eclipseEvents;
+  YrkEclipseEventSource eclipseEvents{*this};
 };

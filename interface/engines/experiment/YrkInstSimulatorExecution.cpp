@@ -95,6 +95,9 @@ int YrkInstSimulator::executeFirstStep() {
   ConfigReaderTimeStep();
   TimelineExecutorTimeStep();
   core.simulationTimeStep();
+  // The next step's pre-reset empties the list: what this step raised is
+  // logged now or never.
+  conflictsReported = checkForConflicts(0);
   yrkng::YRKValue shell;
   shell.setString("YRKNGShell");
   yrkng::PluginApiImpl::Instance()->triggerSignal(yrkng::TT_EXTERNAL, shell);
@@ -154,6 +157,7 @@ int YrkInstSimulator::terminateTimelineExecution() {
     TimelineExecutorCleanup();
     if (TETotalConflicts > 0) logInfo(fmt::format("{} conflicts detected during execution", TETotalConflicts));
     OutputWriterCleanup();
+    countEngineWriteFailures();
     yrkng::PluginApiImpl::Instance()->notifySimulationEnd();
     return 0;
   });

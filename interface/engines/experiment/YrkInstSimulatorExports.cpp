@@ -2,7 +2,7 @@
 // execution and the science segments of the JSON timeline export.
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/session/FileUtils.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 
@@ -33,26 +34,26 @@ void YrkInstSimulator::writeJsonItilFile() {
   const std::string fileName = path.filename().string();
   logInfo("Writing JSON ITL File: " + fileName);
   if (!FileUtils::absFilePathChecks(path, "JSON ITL", this)) return;
-  if (FileUtils::pathExists(path)) {
-    // The writer replaces the file only once the new one is complete, so a
-    // failed write keeps the old file.
-    logWarn("JSON ITL file already exists");
-    logInfo("Overwriting the file: " + fileName);
-  }
+  // The writer replaces the file only once the new one is complete, so a
+  // failed write keeps the old file: the file is said to be overwritten only
+  // when it was.
+  const bool replacing = FileUtils::pathExists(path);
+  if (replacing) logWarn("JSON ITL file already exists");
   if (!yrkng::JsonTimelineWriterProxy::Instance()->writeJSONFile(jsonItlPath)) {
     logError("Error generating JSON ITL file.");
+  } else if (replacing) {
+    logInfo("Overwriting the file: " + fileName);
   }
 }
 
 int YrkInstSimulator::initOuputProfiles() {
-  profileFiles.clear();
   outputProfiles.clear();
   outputProfiles.reserve(static_cast<std::size_t>(getNumExperiments()));
   for (int index = 0; index < getNumExperiments(); ++index) {
     const std::string name = getExperimentName(index);
     if (!outputDir.empty()) {
       const fs::path file = fs::path(outputDir) / (name + "_profiles.txt");
-      if (std::FILE* handle = std::fopen(file.string().c_str(), "w")) profileFiles.emplace_back(handle, &std::fclose);
+      qent::writeWholeFile(file.string(), "", [this](const std::string& failure) { logWarn(failure); });
     }
     outputProfiles.push_back({name, {{"DataRate", {}}, {"Power", {}}}});
   }
@@ -78,11 +79,8 @@ int YrkInstSimulator::extractDownlinkTimeline() {
       yrkng::InputReaderExt::Instance()->getInstances(yrkng::ACTION_INSTANCE);
   for (const LinkStates& link : links) {
     const fs::path path = fs::path(outputDir.empty() ? "." : outputDir) / (std::string(link.experiment) + "_downlink.txt");
-    std::ofstream out(path, std::ios::trunc);
-    if (!out) {
-      logWarn("Cannot write the downlink timeline " + path.string());
-      continue;
-    }
+    qent::OutputFile file(path.string(), [this](const std::string& failure) { logWarn(failure); });
+    std::ostream& out = file.stream();
     for (const yrkng::TimelineEntryInstance* instance : actions) {
       if (instance->getExperimentLabel() != link.experiment || instance->getInstanceLabel() != link.action) continue;
       const yrkng::YRKValue* value = instance->getParameter("STATE");
@@ -91,6 +89,7 @@ int YrkInstSimulator::extractDownlinkTimeline() {
         if (state == name) out << fmt::format("{},{},{}\n", instance->getExecutionTime(), state, code);
       }
     }
+    file.commit();
   }
   return 0;
 }

@@ -221,10 +221,14 @@ bool YrkInstSimulator::getConvertedValue(double value, const std::string& from, 
 
 double YrkInstSimulator::getTimelineRefDate() const { return IRGetTimelineRefDate(); }
 
-std::string YrkInstSimulator::getYRKDateStr(double absoluteTime) const {
+std::string YrkInstSimulator::engineDateText(int format, bool aligned, double absoluteTime) {
   char buffer[88] = "";  // the longest date text the engine writes, and its end
-  YRKFormatDateValue(YRK_TIME_FORMAT_PTR, 0, 0, buffer, absoluteTime);
-  std::string text = buffer;
+  YRKFormatDateValue(static_cast<YRKTimeFormat_t>(format), aligned ? 1 : 0, 0, buffer, absoluteTime);
+  return buffer;
+}
+
+std::string YrkInstSimulator::getYRKDateStr(double absoluteTime) const {
+  std::string text = engineDateText(YRK_TIME_FORMAT_PTR, false, absoluteTime);
   while (!text.empty() && text.back() == 'Z') text.pop_back();
   return text;
 }

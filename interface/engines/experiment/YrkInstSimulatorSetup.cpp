@@ -13,8 +13,10 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRDataChecker.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TimelineExecutor.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/Core/FileUtils.h"
@@ -23,12 +25,14 @@
 #include "YRK/YRKNG/src/Core/YRKNGSingletons.h"
 #include "YRK/YRKNG/src/Events/DerivedEvents.h"
 #include "YRK/YRKNG/src/Events/YRKNGEventsChecker.h"
+#include "YRK/YRKNG/src/OutputWriters/OutputWriters.h"
 #include "YRK/YRKNG/src/OutputWriters/WritersManager.h"
 #include "YRK/YRKNG/src/Parsers/EventParser.h"
 #include "YRK/YRKNG/src/Parsers/ParsersManager.h"
 #include "YRK/YRKNG/src/PluginApiImpl/ComGenPluginApi.h"
 #include "YRK/YRKNG/src/PluginApiImpl/ExperimentPluginApi.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginApiImpl.h"
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 
@@ -148,6 +152,9 @@ int YrkInstSimulator::initSim() {
 }
 
 int YrkInstSimulator::loadUnitsFile(const std::string& dir, const std::string& file) {
+  // The module keeps what it read once (it reads nothing while it holds
+  // definitions): a set-up reads its own session's file, not the last one's.
+  YRKUnitUtilsCleanup();
   YRKUnitsSetBaseDir(dir.c_str());
   YRKUnitUtilsInitialise();
   if (YRKUnitUtilsHasError()) {
@@ -210,6 +217,12 @@ int YrkInstSimulator::loadObsDefinitionFile(const std::string& dir, const std::s
 }
 
 int YrkInstSimulator::loadEventsFile(const std::string& dir, const std::string& file) {
+  if (eventsLoaded) {
+    // A stepped session loads again at every execution: the handler takes a
+    // new event file only once the events of the last one are released.
+    EventHandlerEventsCleanup();
+    eventsLoaded = false;
+  }
   EventHandlerSetBaseDir(dir.c_str());
   EventHandlerSetInFileName(file.c_str());
   EHFixedEventSource = EHGlobalEventSource = EHPTBEventSource = EHYRKEventSource = EH_SOURCE_FILE;
@@ -270,6 +283,12 @@ int YrkInstSimulator::expandTimeline() {
 }
 
 void YrkInstSimulator::cleanupChain() {
+  // Reports still open belong to a run that ended early: the previous run's
+  // stay. The registry of next-generation writers is process-wide, so its
+  // writers (and their temporaries) would otherwise outlive the facade; the
+  // next set-up registers them again.
+  OutputWriterDiscard();
+  yrkng::OutputWriters::clear();
   if (TEExecutionState != TE_STATE_NOT_INITIALISED) TimelineExecutorCleanup();
   if (eventsLoaded) {
     EventHandlerCleanup();
@@ -286,6 +305,13 @@ void YrkInstSimulator::cleanupChain() {
   if (configLoaded) ConfigReaderCleanup();
   releasePluginInterfaces();
   yrkng::YRKNGSingletons::destroy();
+  // The event file is written here.
+  countEngineWriteFailures();
+}
+
+void YrkInstSimulator::countEngineWriteFailures() {
+  for (int failure = 0; failure < YRKOutputFileFailures(); ++failure) qent::WriteFailures::note();
+  YRKOutputFileResetFailures();
 }
 
 void YrkInstSimulator::executionCleanup() { cleanupChain(); }

@@ -17,6 +17,8 @@ public:
 
   // Appends a provider; the engine neither owns nor deletes it.
   virtual void registerEclipseProvider(IEclipseProvider* provider) = 0;
+  // Forgets every registered provider (a new loading registers its own).
+  virtual void clearEclipseProviders() = 0;
   // Where the Sun's state may be read from samples instead of the toolkit
   // (not owned; null for none). Ignored by default.
   virtual void setBufferedSunState(IBufferedSunState* /*source*/) {}

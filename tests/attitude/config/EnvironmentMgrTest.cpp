@@ -174,7 +174,8 @@ TEST(EnvironmentMgr, RefusedKernelThrowsTheSpiceMessage) {
   Manager manager;
   const std::string message = errorOf([&] { manager.init(nullptr, dir / "missing.bsp"); });
   reset_c();
-  EXPECT_EQ(message.rfind("SPICE(", 0), 0u) << message;
+  const std::string head = "Cannot load kernel " + (dir / "missing.bsp") + ": SPICE(NOSUCHFILE): ";
+  EXPECT_EQ(message.rfind(head, 0), 0u) << message;
   EXPECT_EQ(manager.getEnvironment(), nullptr);
 }
 

@@ -104,6 +104,7 @@ TEST(WmmCsvWriter, RowsCarryTheEngineStateAtTheGivenPrecision) {
       const double position[3] = {1.0, 2.0, 3.0};
       writer.writeCurrentState(t, position, zero, q, &engine);
     }
+    EXPECT_TRUE(writer.close());
   }
   const auto lines = qent_test::splitLines(qent_test::readText(path));
   ASSERT_EQ(lines.size(), 3u);  // header and two distinct times

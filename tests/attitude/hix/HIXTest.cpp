@@ -91,6 +91,12 @@ TEST_F(HIXTest, LoadingFailuresNameTheStepAfterTheUnitsReason) {
   EXPECT_EQ(messages(), (Lines{"E Invalid timeline blocks file, " + dir / "none.ptr" + " file data can not be loaded",
                                "I During timeline blocks file loading"}));
   EXPECT_EQ(hix->getTimelineBlocksFileLoaded(), "before.ptr");
+  // An empty file is named, not left to the check of a timeline without blocks.
+  qent_test::writeText(dir / "empty.ptr", "");
+  EXPECT_FALSE(hix->loadTimelineBlocksFile(dir / "empty.ptr", false));
+  EXPECT_EQ(messages(), (Lines{"E Invalid timeline blocks file, " + dir / "empty.ptr" + " is empty",
+                               "I During timeline blocks file loading"}));
+  EXPECT_EQ(hix->getTimelineBlocksFileLoaded(), "before.ptr");
 
   // A fault in the fixed definitions: the parser's report, then the steps outwards.
   EXPECT_FALSE(hix->initialise("<definition><dirVector name='d' frame='NOFRAME'><x>1</x><y>0</y><z>0</z></dirVector>"
@@ -365,11 +371,11 @@ TEST_F(HIXTest, SplitTimelinesWriteEveryFileOrSayWhichFailed) {
   // A slot file that cannot be written fails the call and names it.
   segments[0].slots[1].directory = dir / "missing";
   EXPECT_FALSE(hix->writeSplitTimeline(dir / "top.ptr", true, segments));
-  EXPECT_EQ(messages(), (Lines{"E Cannot write timeline slot file " + dir / "missing" + "/rest.ptr",
+  EXPECT_EQ(messages(), (Lines{"E Cannot write the file \"" + dir / "missing" + "/rest.ptr\": No such file or directory",
                                "I When writing the timeline slots"}));
   // So does the top-level file.
   EXPECT_FALSE(hix->writeSplitTimeline(dir / "missing/top.ptr", true, segments));
-  EXPECT_EQ(messages(), (Lines{"E Cannot write timeline file " + dir / "missing/top.ptr",
+  EXPECT_EQ(messages(), (Lines{"E Cannot write the file \"" + dir / "missing/top.ptr\": No such file or directory",
                                "I When writing the top level timeline"}));
 }
 

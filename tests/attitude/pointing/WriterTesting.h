@@ -21,7 +21,12 @@ constexpr double kDay = 86400.0;
 class WriterFixture : public BlockFixture {
 protected:
   // Block definitions made from now on find the external events of `events`.
-  WriterFixture() { module.module.registry.registerUnit(&events); }
+  // The tests compose outside a document, whose entry point would set the line
+  // end: it is the default's, whatever the last document of the process used.
+  WriterFixture() {
+    module.module.registry.registerUnit(&events);
+    sims::OutputDefinitions::currentEOLType = sims::OutputDefinitions::EOL_DEFAULT;
+  }
 
   // Stores occurrences (time, state, count) of external events.
   void addEvents(const std::vector<std::tuple<double, std::string, int>>& occurrences) {

@@ -8,12 +8,15 @@
 #include "tests/attitude/spice/ConingMotion.h"
 #include "tests/attitude/spice/SpiceModule.h"
 #include "tests/attitude/spice/SyntheticKernelSet.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -25,6 +28,7 @@ using sims::AttitudeProfile;
 using sims::AttitudeProfileList;
 using sims::ConfigDefinitions::PID_AG_GENCKDATATYPE;
 namespace kernels = qent_kernels;
+namespace fs = std::filesystem;
 
 constexpr double kDeg = 0.017453292519943295;
 
@@ -298,6 +302,82 @@ TEST_F(SPICEAttitudeDataTest, JumpsBetweenProfilesStayAtTheBorders) {
   }
 }
 
+// The period's borders fall anywhere between two clock ticks (eight places an
+// eighth of a tick apart): every kernel, of both types, answers the toolkit's
+// frame rotation at the very first and the very last instant of the period
+// with the attitude of the profile there. A tick rounded to the nearest one
+// lies up to half a tick inside the period, where the toolkit finds nothing.
+TEST_F(SPICEAttitudeDataTest, KernelsCoverThePeriodToItsBorders) {
+  const double q1[4] = {0.1, 0.2, 0.3, std::sqrt(0.86)};
+  const double q2[4] = {0.0, 0.0, 0.6, 0.8};
+  const auto twoProfiles = [&](double from) {
+    AttitudeProfileList list;
+    list.append(constantProfile(from, from + 300.0, q1[0], q1[1], q1[2], q1[3]));
+    list.append(constantProfile(from + 300.0, from + 600.0, q2[0], q2[1], q2[2], q2[3]));
+    return list;
+  };
+  // The rotation from `from` to `to` at an ephemeris time: the kernel's attitude.
+  const auto expectRotation = [](const char* from, const char* to, double et, const double* q,
+                                 const std::string& what) {
+    double rotation[3][3];
+    pxform_c(from, to, et, rotation);
+    ASSERT_FALSE(failed_c()) << what;
+    double attitude[3][3];
+    sims::MathUtils::qToMatrix(q, attitude);
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(rotation[i][j], attitude[j][i], 1e-12) << what;
+    }
+  };
+  const double tick = 1.0 / kernels::kClockTicksPerSecond;
+  const double fraction = encodedClock(start) - std::floor(encodedClock(start));
+  for (int eighth = 0; eighth < 8; ++eighth) {
+    const double from = start + (eighth / 8.0 + 1.0 - fraction) * tick;
+    const double to = from + 600.0;
+    double firstEt = 0.0;
+    double lastEt = 0.0;
+    deltet_c(from, "UTC", &firstEt);
+    deltet_c(to, "UTC", &lastEt);
+    firstEt += from;
+    lastEt += to;
+    for (const char* type : {"CK5", "CK6"}) {
+      module.setText(PID_AG_GENCKDATATYPE, type);
+      const std::string what = std::string(type) + ", " + std::to_string(eighth) + " eighths of a tick";
+      const std::string sc = dir / "sc.bc";
+      ASSERT_TRUE(writer.setProfileList(twoProfiles(from)));
+      ASSERT_TRUE(writer.generateScCKFile(sc, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                          "J2000", 60.0, false, 0.0, 0.0))
+          << module.texts();
+      // The solar arrays' wings, then the antenna's boom and dish, each pair in a kernel of its own.
+      const std::string sa = dir / "sa.bc";
+      const std::string mga = dir / "mga.bc";
+      const std::string spacecraft = kernels::kSpacecraftFrame;
+      const std::string boom = kernels::kMgaBoomFrame;
+      for (const bool wings : {true, false}) {
+        const auto generate = wings ? &sims::SPICEAttitudeData::generateSaCKFile
+                                    : &sims::SPICEAttitudeData::generateMgaCKFile;
+        ASSERT_TRUE((writer.*generate)(wings ? sa : mga, kernels::kSpacecraftId, kernels::kClockId,
+                                       wings ? kernels::kSaPlusFrameId : kernels::kMgaBoomFrameId, spacecraft,
+                                       wings ? kernels::kSaMinusFrameId : kernels::kMgaDishFrameId,
+                                       wings ? spacecraft : boom, twoProfiles(from), twoProfiles(from), 60.0, 0.0,
+                                       0.0))
+            << module.texts();
+      }
+      for (const std::string& file : {sc, sa, mga}) furnsh_c(file.c_str());
+      for (const double et : {firstEt, lastEt}) {
+        const double* q = et == firstEt ? q1 : q2;
+        const std::string at = what + (et == firstEt ? ", first instant" : ", last instant");
+        expectRotation("J2000", kernels::kSpacecraftFrame, et, q, "spacecraft, " + at);
+        expectRotation(kernels::kSpacecraftFrame, kernels::kSaPlusFrame, et, q, "+Y wing, " + at);
+        expectRotation(kernels::kSpacecraftFrame, kernels::kSaMinusFrame, et, q, "-Y wing, " + at);
+        expectRotation(kernels::kSpacecraftFrame, kernels::kMgaBoomFrame, et, q, "boom, " + at);
+        expectRotation(kernels::kMgaBoomFrame, kernels::kMgaDishFrame, et, q, "dish, " + at);
+        reset_c();
+      }
+      for (const std::string& file : {sc, sa, mga}) unload_c(file.c_str());
+    }
+  }
+}
+
 TEST_F(SPICEAttitudeDataTest, KernelTypeParameter) {
   EXPECT_EQ(writer.getCKDataType(), sims::CK_TYPE_6);
   const std::pair<const char*, sims::ck_data_type_e> cases[] = {
@@ -475,19 +555,26 @@ TEST_F(SPICEAttitudeDataTest, RefusesBadInputsWithTheirMessages) {
 // writer then refuses to write until the error is reset elsewhere.
 TEST_F(SPICEAttitudeDataTest, ToolkitFailureStaysPendingUntilReset) {
   ASSERT_TRUE(writer.setProfileList(spinProfiles(spinFromStart(), start, 1, 100.0)));
+  // A folder that takes no file is refused with the system's reason before
+  // the toolkit is asked.
   EXPECT_FALSE(writer.generateScCKFile(dir / "no-such-folder/sc.bc", kernels::kSpacecraftId, kernels::kClockId,
                                        kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
-  EXPECT_TRUE(module.mentions("SPICE kernel already exists. Could not open CK file to write"));
-  EXPECT_TRUE(wrapper.spice_failed());
+  EXPECT_EQ(module.texts(), "SPICEAttitudeData: Cannot write the file \"" + (dir / "no-such-folder/sc.bc") +
+                                "\": No such file or directory\n");
+  EXPECT_FALSE(wrapper.spice_failed());
 
+  // A toolkit failure (a kernel that cannot be loaded) stays pending.
+  EXPECT_FALSE(writer.loadSpiceKernels(dir / "missing.bc"));
+  EXPECT_TRUE(wrapper.spice_failed());
   module.clearMessages();
   EXPECT_FALSE(writer.writeToKernel(-1, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
                                     "J2000", 10.0, false, 0.0, 0.0));
   EXPECT_TRUE(module.mentions("SPICEAttitudeData: Invalid SPICE status requires to stop\n"
-                              "SPICEAttitudeData: SPICE(FILEOPENFAIL)"))
+                              "SPICEAttitudeData: SPICE(NOSUCHFILE)"))
       << module.texts();
   EXPECT_FALSE(writer.generateScCKFile(dir / "sc.bc", kernels::kSpacecraftId, kernels::kClockId,
                                        kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
+  EXPECT_EQ(qent_test::folderNames(dir.path().string()), std::vector<std::string>{});
 
   wrapper.spice_reset();
   EXPECT_TRUE(writer.generateScCKFile(dir / "sc.bc", kernels::kSpacecraftId, kernels::kClockId,
@@ -526,11 +613,23 @@ TEST_F(SPICEAttitudeDataTest, FailedSegmentClosesTheKernelAndKeepsTheError) {
   sims::SPICEAttitudeData refusedWriter(&refused.registry);
   ASSERT_TRUE(refusedWriter.setProfileList(spinProfiles(spinFromStart(), start, 1, 100.0)));
   const std::string file = dir / "refused.bc";
+  qent_test::writeText(file, "the previous kernel");
   EXPECT_FALSE(refusedWriter.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId,
                                               kernels::kSpacecraftFrameId, "J2000", 10.0, false, 0.0, 0.0));
-  EXPECT_TRUE(refused.mentions("SPICEAttitudeData: Problem writing attitude segment to SPICE kernel\n"
-                               "SPICEAttitudeData: SPICE(REFUSEDSEGMENT): The segment was refused."))
+  // The kernel being written is not one of those loaded.
+  const auto& set = SyntheticKernelSet::files();
+  EXPECT_TRUE(refused.mentions("SPICEAttitudeData: Problem writing attitude segment to SPICE kernel: "
+                               "SPICE(REFUSEDSEGMENT): The segment was refused. (kernels loaded: " +
+                               set.metaKernel + ", " + set.leapSeconds + ", " + set.spacecraftClock + ", " +
+                               set.frames + ", " + set.bodyConstants + ", " + set.ephemeris +
+                               ")\nSPICEAttitudeData: SPICE(REFUSEDSEGMENT): The segment was refused."))
       << refused.texts();
+  EXPECT_TRUE(refused.mentions("SPICEAttitudeData: Cannot write the file \"" + file +
+                               "\": the SPICE toolkit could not write it"))
+      << refused.texts();
+  // The kernel written so far is closed and dropped: the old file stays.
+  EXPECT_EQ(qent_test::folderNames(dir.path().string()), std::vector<std::string>{"refused.bc"});
+  EXPECT_EQ(qent_test::readText(file), "the previous kernel");
   EXPECT_FALSE(qent_test::isOpenInProcess(file));
   ASSERT_TRUE(failed_c());
   char shortMessage[26] = {0};
@@ -540,7 +639,116 @@ TEST_F(SPICEAttitudeDataTest, FailedSegmentClosesTheKernelAndKeepsTheError) {
   EXPECT_STREQ(shortMessage, "SPICE(REFUSEDSEGMENT)");
   EXPECT_STREQ(longMessage, "The segment was refused.");
   reset_c();
-  EXPECT_EQ(comments(file).front(), "QENTSAT Spacecraft CK File by HIX");
+}
+
+// The toolkit over CSPICE, killing the process once it has written a segment.
+class KillingSegmentWriter : public sims::SPICEWrapper {
+public:
+  void spice_ckw06(std::int32_t handle, std::int32_t inst, const char* ref, bool avflag, double first, double last,
+                   const char* segid, std::int32_t nmini, const std::int32_t* npkts, const std::int32_t* subtps,
+                   const std::int32_t* degres, const double* packts, const double* rates, const double* sclkdp,
+                   const double* ivlbds, bool sellst) const override {
+    sims::SPICEWrapper::spice_ckw06(handle, inst, ref, avflag, first, last, segid, nmini, npkts, subtps, degres,
+                                    packts, rates, sclkdp, ivlbds, sellst);
+    std::raise(SIGKILL);
+  }
+};
+
+// A kernel is replaced only whole: a run that cannot finish it (a file-size
+// limit, a folder it may not write into, a process killed while writing)
+// leaves the previous kernel byte for byte, still read by the toolkit, and
+// says why; only a killed run leaves a temporary, under a ".partial" name.
+TEST_F(SPICEAttitudeDataTest, AKernelIsReplacedOnlyWhole) {
+  const Spin previous = spinFromStart();
+  const Spin next{start, -0.5, {1.0, 0.0, 0.0}};
+  struct Case {
+    const char* name;
+    qent_test::ChildLimits limits;
+    bool readOnly;
+    bool killed;
+    const char* reason;
+  };
+  const Case cases[] = {{"file-size limit", {3 * 1024, false}, false, false, "File too large"},
+                        {"read-only folder", {-1, true}, true, false, "Permission denied"},
+                        {"killed", {}, false, true, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir.path() / c.name;
+    fs::create_directory(folder);
+    const std::string file = (folder / "sc.bc").string();
+    ASSERT_TRUE(writer.setProfileList(spinProfiles(previous, start, 2, 600.0)));
+    ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 10.0, true, 0.0, 0.0))
+        << module.texts();
+    const std::string bytes = qent_test::readText(file);
+    if (c.readOnly) fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                fs::perms::group_exec | fs::perms::others_read |
+                                                fs::perms::others_exec);
+    const auto child = qent_test::runInChild(
+        [&](std::string& text) {
+          KillingSegmentWriter killing;
+          qent_test::SpiceModule killedModule(&killing);
+          sims::SPICEAttitudeData killedWriter(&killedModule.registry);
+          sims::SPICEAttitudeData& used = c.killed ? killedWriter : writer;
+          qent_test::SpiceModule& messages = c.killed ? killedModule : module;
+          messages.clearMessages();
+          messages.setText(PID_AG_GENCKDATATYPE, "CK6");
+          if (!used.setProfileList(spinProfiles(next, start, 3, 1000.0))) return 2;
+          const bool written = used.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId,
+                                                     kernels::kSpacecraftFrameId, "J2000", 10.0, true, 0.0, 0.0);
+          text = messages.texts();
+          return written ? 0 : 1;
+        },
+        c.limits);
+    fs::permissions(folder, fs::perms::owner_all);
+    if (c.killed) {
+      EXPECT_EQ(child.status, -1);
+      const auto names = qent_test::folderNames(folder.string());
+      ASSERT_EQ(names.size(), 2u);
+      EXPECT_EQ(names[0], "sc.bc");
+      EXPECT_EQ(names[1].substr(names[1].size() - 8), ".partial");
+    } else {
+      EXPECT_EQ(child.status, 1);
+      // The system's reason, after what the toolkit itself found.
+      const std::string line = "SPICEAttitudeData: Cannot write the file \"" + file + "\": " + c.reason + "\n";
+      EXPECT_EQ(child.text.substr(child.text.size() - std::min(child.text.size(), line.size())), line) << child.text;
+      EXPECT_EQ(qent_test::folderNames(folder.string()), std::vector<std::string>{"sc.bc"});
+    }
+    EXPECT_EQ(qent_test::readText(file), bytes);
+    expectSpinInKernel(file, kernels::kSpacecraftFrameId, "J2000", previous, start, start + 1200.0, true);
+  }
+}
+
+// A complete kernel takes the old one's place, permissions kept; a link is
+// followed; a device takes a copy, and a full one says so.
+TEST_F(SPICEAttitudeDataTest, ACompleteKernelReplacesTheOldOne) {
+  const Spin previous = spinFromStart();
+  const Spin next{start, -0.5, {1.0, 0.0, 0.0}};
+  fs::create_directory(dir.path() / "store");
+  const std::string file = dir / "store/sc.bc";
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(previous, start, 1, 600.0)));
+  ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                      "J2000", 10.0, true, 0.0, 0.0));
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(file, dir.path() / "link.bc");
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(next, start, 1, 600.0)));
+  ASSERT_TRUE(writer.generateScCKFile(dir / "link.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                      kernels::kSpacecraftFrameId, "J2000", 10.0, true, 0.0, 0.0))
+      << module.texts();
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.bc"));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(qent_test::folderNames((dir.path() / "store").string()), std::vector<std::string>{"sc.bc"});
+  expectSpinInKernel(file, kernels::kSpacecraftFrameId, "J2000", next, start, start + 600.0, true);
+
+  module.clearMessages();
+  EXPECT_TRUE(writer.generateScCKFile("/dev/null", kernels::kSpacecraftId, kernels::kClockId,
+                                      kernels::kSpacecraftFrameId, "J2000", 10.0, true, 0.0, 0.0))
+      << module.texts();
+  EXPECT_FALSE(writer.generateScCKFile("/dev/full", kernels::kSpacecraftId, kernels::kClockId,
+                                       kernels::kSpacecraftFrameId, "J2000", 10.0, true, 0.0, 0.0));
+  EXPECT_EQ(module.texts(), "SPICEAttitudeData: Cannot write the file \"/dev/full\": No space left on device\n");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

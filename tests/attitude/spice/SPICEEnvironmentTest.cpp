@@ -216,6 +216,14 @@ TEST_F(SPICEEnvironmentTest, RotationRateNeedsThePrimeMeridianRate) {
   EXPECT_EQ(rate[0], 7.0);
 }
 
+// The kernels the synthetic set loads, as a failure's error lists them: the
+// meta-kernel, then the files it names, in its order.
+std::string kernelsLoaded() {
+  const auto& set = SyntheticKernelSet::files();
+  return " (kernels loaded: " + set.metaKernel + ", " + set.leapSeconds + ", " + set.spacecraftClock + ", " +
+         set.frames + ", " + set.bodyConstants + ", " + set.ephemeris + ")";
+}
+
 // A failed query is reported with the toolkit's texts and its error stays
 // pending: every later query fails until a layer above resets it, which is how
 // the engines stop a run.
@@ -224,7 +232,10 @@ TEST_F(SPICEEnvironmentTest, ATimeBeyondTheKernelsIsNamedInTheError) {
   const double beyond = SyntheticKernelSet::utcSeconds("2045-06-01T12:00:00");
   EXPECT_FALSE(environment.getObjectPosition(beyond, SyntheticEnvironment::EARTH, position));
   EXPECT_TRUE(module.mentions("SPICEEnvironment: Problem while retrieving state vector from SPICE at "
-                              "2045-06-01T12:00:00: SPICE(SPKINSUFFDATA)\n"))
+                              "2045-06-01T12:00:00: SPICE(SPKINSUFFDATA): Insufficient ephemeris data has been "
+                              "loaded to compute the state of 399 (EARTH) relative to 10 (SUN) at the ephemeris "
+                              "epoch 2045 JUN 01 12:01:09.184." +
+                              kernelsLoaded() + "\n"))
       << module.texts();
   wrapper.spice_reset();
 }
@@ -237,9 +248,10 @@ TEST_F(SPICEEnvironmentTest, ToolkitFailureStaysPendingAndStopsLaterQueries) {
   double position[3] = {7.0, 7.0, 7.0};
   EXPECT_FALSE(environment.getObjectPosition(t, SyntheticEnvironment::EARTH, position));
   EXPECT_TRUE(module.mentions("SPICEEnvironment: Problem while retrieving state vector from SPICE at "
-                              "2030-01-02T00:00:00: SPICE(IDCODENOTFOUND)\n"
-                              "SPICEEnvironment: SPICE(IDCODENOTFOUND)"))
+                              "2030-01-02T00:00:00: SPICE(IDCODENOTFOUND): The target, 'NO_SUCH_BODY', is not a "
+                              "recognized name for an ephemeris object."))
       << module.texts();
+  EXPECT_TRUE(module.mentions(kernelsLoaded() + "\nSPICEEnvironment: SPICE(IDCODENOTFOUND)")) << module.texts();
   EXPECT_TRUE(wrapper.spice_failed());
 
   module.clearMessages();

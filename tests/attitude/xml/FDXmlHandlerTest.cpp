@@ -68,6 +68,68 @@ TEST_F(FDXmlHandlerTest, ElementCheckReportsEveryProblemOnceWithItsLine) {
   }
 }
 
+struct WithinCase {
+  const char* name;
+  const char* document;
+  Rows outerAttributes;
+  Rows outerChildren;
+  Rows attributes;
+  Rows children;
+  bool valid;
+  std::vector<std::string> expected;
+};
+
+// A node checked again within the wider tables it was checked against first:
+// only what the narrower tables add is reported, while every fault, reported
+// before or now, still fails the check.
+TEST_F(FDXmlHandlerTest, ACheckWithinWiderTablesReportsOnlyWhatTheyAdd) {
+  using H = Handler;
+  const Rows outer = {{"a", H::SUB_OPTIONAL}, {"b", H::SUB_OPTIONAL}, {"r", H::SUB_REPEATABLE},
+                      {"m", H::SUB_MANDATORY}};
+  const Rows outerAttributes = {{"ref", H::SUB_MANDATORY}, {"x", H::SUB_OPTIONAL}, {"y", H::SUB_REPEATABLE}};
+  const Rows attributes = {{"ref", H::SUB_MANDATORY}, {"y", H::SUB_OPTIONAL}, {"z", H::SUB_OPTIONAL}};
+  const std::vector<WithinCase> cases = {
+      {"what both admit", "<e ref='1'><a/><m/></e>", outerAttributes, outer, attributes,
+       {{"a", H::SUB_OPTIONAL}, {"m", H::SUB_OPTIONAL}}, true, {}},
+      {"a child neither lists: reported before", "<e ref='1'><m/>\n<q/></e>", outerAttributes, outer, attributes,
+       {{"m", H::SUB_OPTIONAL}}, false, {}},
+      {"a child only the outer tables list", "<e ref='1'><m/>\n<b/></e>", outerAttributes, outer, attributes,
+       {{"m", H::SUB_OPTIONAL}}, false, {"E [<predefined blocks>:2] Unknown element <b> found in parent element <e>"}},
+      {"a repeat the outer tables refuse: reported before", "<e ref='1'><m/><a/>\n<a/></e>", outerAttributes,
+       outer, attributes, {{"a", H::SUB_OPTIONAL}, {"m", H::SUB_OPTIONAL}}, false, {}},
+      {"a repeat only the outer tables allow", "<e ref='1'><m/><r/>\n<r/></e>", outerAttributes, outer,
+       attributes, {{"r", H::SUB_OPTIONAL}, {"m", H::SUB_OPTIONAL}}, false,
+       {"E [<predefined blocks>:2] Duplicate element <r> found in parent element <e>"}},
+      {"a child only these tables require", "\n<e ref='1'><m/></e>", outerAttributes, outer, attributes,
+       {{"m", H::SUB_OPTIONAL}, {"a", H::SUB_MANDATORY}}, false,
+       {"E [<predefined blocks>:2] Mandatory element <a> not found in parent element <e>"}},
+      {"a child both require: reported before", "<e ref='1'/>", outerAttributes, outer, attributes,
+       {{"m", H::SUB_MANDATORY}}, false, {}},
+      {"attributes: unknown to both, then known only to the outer tables", "<e ref='1' w='2'\n x='3'><m/></e>",
+       outerAttributes, outer, attributes, {{"m", H::SUB_OPTIONAL}}, false,
+       {"E [<predefined blocks>:2] Unknown attribute \"x\" found in element <e>"}},
+      {"attributes: a repeat only the outer tables allow", "<e ref='1' y='2' y='3'><m/></e>", outerAttributes,
+       outer, attributes, {{"m", H::SUB_OPTIONAL}}, false,
+       {"E [<predefined blocks>:1] Duplicate attribute \"y\" found in element <e>"}},
+      {"attributes: required by both", "<e><m/></e>", outerAttributes, outer, attributes, {{"m", H::SUB_OPTIONAL}},
+       false, {}},
+      {"attributes: required only here", "<e ref='1'><m/></e>", outerAttributes, outer,
+       {{"ref", H::SUB_MANDATORY}, {"x", H::SUB_MANDATORY}}, {{"m", H::SUB_OPTIONAL}}, false,
+       {"E [<predefined blocks>:1] Mandatory attribute \"x\" not found in element <e>"}},
+      {"text and CDATA: reported before", "<e ref='1'>text<m/><![CDATA[raw]]></e>", outerAttributes, outer,
+       attributes, {{"m", H::SUB_OPTIONAL}}, false, {}},
+  };
+  for (const WithinCase& c : cases) {
+    module.messages->resetMessageBuffer();
+    ASSERT_NE(handler.open(c.document), nullptr) << c.name;
+    EXPECT_EQ(handler.checkNodeWithin(handler.element(), c.outerAttributes, c.outerChildren, c.attributes,
+                                      c.children, H::DATA_NONE),
+              c.valid)
+        << c.name;
+    EXPECT_EQ(messages(), c.expected) << c.name;
+  }
+}
+
 TEST_F(FDXmlHandlerTest, RowsGrownOneByOne) {
   Rows rows;
   rows.push_back(Handler::SubDefHelper::init("x", Handler::SUB_MANDATORY));

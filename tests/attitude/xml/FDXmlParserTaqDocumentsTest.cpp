@@ -275,4 +275,17 @@ TEST_F(FDXmlParserTaqDocumentsTest, BlockListsAndIncludeFileParsers) {
                                  "I When parsing block in timeline mode", "I When parsing timeline block"}));
 }
 
+// An include named relative to the request's folder and one named by its
+// absolute path both load, the absolute one without the folder put in front.
+TEST_F(FDXmlParserTaqDocumentsTest, IncludesByRelativeAndAbsolutePathBothLoad) {
+  writeText(dir / "inc/a.xml", nadirBlock(40, 45, stp(1)));
+  writeText(dir / "inc/b.xml", nadirBlock(45, 50));
+  const std::string absolute = (dir.path() / "inc/b.xml").string();
+  const std::string document =
+      request(segment("MTP_001", "<include href='inc/a.xml'/>\n<include href='" + absolute + "'/>\n"));
+  ASSERT_TRUE(m.read(document, H::TIMELINE_BLOCKS, P::TIMELINE_MODE)) << m.pointing.texts();
+  EXPECT_TRUE(m.messages().empty()) << m.pointing.texts();
+  EXPECT_EQ(m.timelineRanges(), (std::vector<std::pair<double, double>>{{atTime(40), atTime(45)}, {atTime(45), atTime(50)}}));
+}
+
 }  // namespace

@@ -385,3 +385,18 @@ TEST_P(GenericRulesTest, ABlockListTimelineDoesNotDropTimelineMetadata) {
 }
 
 }  // namespace
+
+namespace {
+
+// An include named relative to the request's folder and one named by its
+// absolute path both load, the absolute one without the folder put in front.
+TEST_P(DocumentsTest, IncludesByRelativeAndAbsolutePathBothLoad) {
+  const std::string absolute = (dir.path() / "inc/b.xml").string();
+  const std::string document =
+      request(segment("MTP_001", timelineOf("<include href='inc/a.xml'/>\n<include href='" + absolute + "'/>\n")));
+  ASSERT_TRUE(readTimeline(document)) << m.pointing.texts();
+  EXPECT_TRUE(m.messages().empty()) << m.pointing.texts();
+  EXPECT_EQ(m.timelineRanges(), (Ranges{{atTime(120), atTime(150)}, {atTime(150), atTime(180)}}));
+}
+
+}  // namespace

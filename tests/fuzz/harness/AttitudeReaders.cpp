@@ -75,10 +75,10 @@ public:
     writeAttitudeSession(json ? "jsonSegmentFilePath" : "xmlPtrPath", input.timeline);
   }
 
-  void run(const std::uint8_t* data, std::size_t size) override {
+  bool run(const std::uint8_t* data, std::size_t size) override {
     writeInput(target_, data, size);
     static const KulEngineFactory kul;
-    runSession(workspace(), workspace() / "session.json", dialect_ == "kul" ? kul : EngineFactory::standard());
+    return runSession(workspace(), workspace() / "session.json", dialect_ == "kul" ? kul : EngineFactory::standard());
   }
 
 private:

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "interface/engines/experiment/YrkInstSimulator.h"
 #include "interface/planmanager/EngineFactory.h"
 #include "tests/fuzz/harness/ReaderKinds.h"
 #include "tests/fuzz/harness/SessionRun.h"
@@ -24,18 +27,56 @@ const char* const kNeighbours[] = {"tests/fixtures/YRK/itl/nested",
                                    "tests/fixtures/YRK/itl/zorix.ptr",
                                    "tests/fixtures/YRK/events/pass.evf",
                                    "tests/fixtures/YRK/events/events.extra.def",
-                                   "tests/fixtures/YRK/definitions/obs",
+                                   "tests/fixtures/fuzz/obs",
+                                   "tests/fixtures/fuzz/camera.itl",
+                                   "tests/fixtures/fuzz/camera.ptr",
+                                   "tests/fixtures/fuzz/custom.att",
+                                   "tests/fixtures/fuzz/ATTG_QENTSA_XXP0N0H1_310301_00001.att",
+                                   "tests/fixtures/fuzz/flash.evf",
+                                   "tests/fixtures/fuzz/baseline.itl",
+                                   "tests/fixtures/fuzz/nested_camera",
+                                   "tests/fixtures/fuzz/nothing.itl",
+                                   "tests/fixtures/fuzz/nothing.def",
+                                   "tests/fixtures/fuzz/nothing.evf",
                                    "tests/fixtures/YRK/config/periods.dat",
                                    "tests/fixtures/YRK/config/power.dat"};
 
+// The engine reading, after the session's timeline, the pointing file of the
+// folder through the input reader with pointing files allowed.
+class PointingExperimentEngine : public YrkInstSimulator {
+public:
+  using YrkInstSimulator::YrkInstSimulator;
+  int loadInputTimelineFile(const std::string& dir, const std::string& file) override {
+    if (YrkInstSimulator::loadInputTimelineFile(dir, file) < 0) return -1;
+    InputReaderSetPointingName((dir + "/camera.ptr").c_str());
+    InputReaderSetInputType(0, 1, 1);
+    InputReaderReadFiles();
+    const bool read = IRGetErrorSeverity() <= YRK_SEVERITY_WARNING;
+    IRPublishErrorBuffer(YRK_SEVERITY_DEBUG, 2);
+    return read ? 0 : -1;
+  }
+};
+
+class PointingEngineFactory : public EngineFactory {
+public:
+  std::unique_ptr<IExperimentEngine> createExperimentEngine(ReportHandler& handler,
+                                                            AppConfiguration* configuration) const override {
+    auto facade = std::make_unique<PointingExperimentEngine>(handler);
+    facade->setAppConfiguration(configuration);
+    return facade;
+  }
+};
+
 class ExperimentReader : public Reader {
 public:
-  explicit ExperimentReader(const ExperimentInput& input) {
+  explicit ExperimentReader(const ExperimentInput& input) : pointing_(input.pointing) {
     const fs::path instrument = copyFromRepository("tests/fixtures/interface/experiment_run", "instrument");
     for (const char* neighbour : kNeighbours)
       fs::copy(fs::path(QENT_SOURCE_DIR) / neighbour, instrument / fs::path(neighbour).filename(),
                fs::copy_options::recursive);
-    for (auto [replacement, name] : {std::pair{input.configuration, "yrk.cfg"}, {input.descriptions, "instrument.edf"}})
+    for (auto [replacement, name] : {std::pair{input.configuration, "yrk.cfg"},
+                                     {input.descriptions, "instrument.edf"},
+                                     {input.eventDefinitions, "events.def"}})
       if (replacement != nullptr)
         fs::copy_file(fs::path(QENT_SOURCE_DIR) / replacement, instrument / name, fs::copy_options::overwrite_existing);
     // Other names of the input's own file: through a sub-folder and a link.
@@ -44,15 +85,18 @@ public:
     if (input.chain.stem != nullptr)
       writeIncludeChain(instrument, input.chain.stem, input.chain.ext, input.chain.statement);
     target_ = instrument / input.file;
-    writeExperimentSession(input.timeline);
+    writeExperimentSession(input.timeline, input.observations, input.events);
   }
 
-  void run(const std::uint8_t* data, std::size_t size) override {
+  bool run(const std::uint8_t* data, std::size_t size) override {
     writeInput(target_, data, size);
-    runSession(workspace(), workspace() / "session.json", EngineFactory::standard());
+    static const PointingEngineFactory readingPointing;
+    return runSession(workspace(), workspace() / "session.json",
+                      pointing_ ? readingPointing : EngineFactory::standard());
   }
 
 private:
+  bool pointing_;
   fs::path target_;
 };
 

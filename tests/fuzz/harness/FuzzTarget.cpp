@@ -1,5 +1,6 @@
 // The entry libFuzzer calls (or the replay's main, outside fuzzing builds):
-// every input goes to the reader of the target this file is compiled for.
+// every input goes to the reader of the target this file is compiled for,
+// whether or not it reads cleanly.
 #include <cstddef>
 #include <cstdint>
 

@@ -2,10 +2,14 @@
 // each through its module's own entry point. The session file itself is read
 // and checked as a run reads it; the attitude schedule through the attitude
 // module; the mission database tables and the planning-period definitions as
-// the experiment engine's generators load them.
+// the experiment engine's generators load them; a meta-kernel through the
+// check made before the toolkit loads it; a minimum-slew table as the
+// timeline handler loads it.
 #include <filesystem>
 #include <map>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
@@ -13,13 +17,17 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHMDBReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "YRK/YRKNG/src/Core/YRKNGSingletons.h"
+#include "YRK/YRKNG/src/PlanningPeriods/BasicTimelineWriter.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
 #include "attitude/hix/HIX.h"
 #include "attitude/spice/SPICEWrapper.h"
+#include "attitude/timeline/MinSlewHandler.h"
+#include "attitude/toolkit/MetaKernel.h"
 #include "tests/fuzz/harness/ReaderKinds.h"
 #include "tests/fuzz/harness/SessionRun.h"
 #include "tests/fuzz/harness/Workspace.h"
 #include "tests/support/TextFiles.h"
+#include "tools/kernels/SyntheticKernels.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +51,9 @@ public:
     copyFromRepository("examples/demo/instrument", "instrument");
     fs::create_directories(workspace() / "output" / "kernels");
   }
-  void run(const std::uint8_t* data, std::size_t size) override {
+  bool run(const std::uint8_t* data, std::size_t size) override {
     writeInput(workspace() / "session.json", data, size);
-    readSession(workspace(), workspace() / "session.json");
+    return readSession(workspace(), workspace() / "session.json");
   }
 };
 
@@ -53,11 +61,11 @@ public:
 class AttitudeScheduleReader : public Reader {
 public:
   AttitudeScheduleReader() { sims::HIX::setSPICEWrapperIF(&sims::spiceWrapperInstance()); }
-  void run(const std::uint8_t* data, std::size_t size) override {
+  bool run(const std::uint8_t* data, std::size_t size) override {
     const std::string text(reinterpret_cast<const char*>(data), size);
     sims::HIX module;
     module.setScheduleFileTraceData("schedule.xml");
-    module.initialiseSchedule(text.c_str());
+    return module.initialiseSchedule(text.c_str());
   }
 };
 
@@ -72,18 +80,19 @@ public:
     for (const fs::directory_entry& entry : fs::directory_iterator(directory_))
       originals_[entry.path().filename().string()] = qent_test::readText(entry.path().string());
   }
-  void run(const std::uint8_t* data, std::size_t size) override {
+  bool run(const std::uint8_t* data, std::size_t size) override {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::string::size_type end = text.find('\n');
-    if (end == std::string::npos) return;
+    if (end == std::string::npos) return false;
     const auto original = originals_.find(text.substr(0, end));
-    if (original == originals_.end()) return;
+    if (original == originals_.end()) return false;
     const fs::path table = directory_ / original->first;
     writeInput(table, data + end + 1, size - end - 1);
-    MHMDBInitialise(directory_.c_str());
+    const bool loaded = MHMDBInitialise(directory_.c_str()) != 0 && MHGetErrorSeverity() < YRK_SEVERITY_ERROR;
     MHMDBCleanup();
     MHResetErrorBuffer();
     qent_test::writeText(table.string(), original->second);
+    return loaded;
   }
 
 private:
@@ -91,30 +100,90 @@ private:
   std::map<std::string, std::string> originals_;
 };
 
-// A planning-period definition file, loaded and resolved in the registry.
+// A timeline writer that writes nothing: file sets resolve against the
+// writers registered for their formats, which the generating tools register.
+class SilentTimelineWriter : public yrkng::BasicTimelineWriter {
+public:
+  int writeFile(const yrkng::TimelineWriterInput_s*, FILE*) override { return 0; }
+};
+
+// A planning-period definition file, loaded and resolved in the registry,
+// with writers for the ITL and XML formats. No event definitions are loaded:
+// a period given by an event does not resolve here.
+// The input is the definition file, or with `mappingInput` the mapping file
+// "cp.map" that a fixed definition names.
 class PlanningPeriodsReader : public Reader {
 public:
-  PlanningPeriodsReader() {
+  explicit PlanningPeriodsReader(bool mappingInput) : input_(workspace() / (mappingInput ? "cp.map" : "periods.xml")) {
     quietCore();
     base_ = workspace().string();
     CRSetBaseDirectory(&base_[0]);
-    // The mapping file a definition may name.
+    // The mapping file a definition may name, and the definition naming it.
     qent_test::writeText((workspace() / "cp.map").string(), "1 1 2\n2 3 4\n");
+    if (mappingInput) qent_test::writeText((workspace() / "periods.xml").string(), kMappedDefinition);
   }
-  void run(const std::uint8_t* data, std::size_t size) override {
-    writeInput(workspace() / "periods.xml", data, size);
+  bool run(const std::uint8_t* data, std::size_t size) override {
+    writeInput(input_, data, size);
     yrkng::PlanningPeriods* registry = yrkng::PlanningPeriods::Instance();
-    if (registry->loadPlanningPeriods("periods.xml")) registry->resolve();
+    registry->registerWriter(&itl_, "ITL");
+    registry->registerWriter(&xml_, "XML");
+    const bool loaded = registry->loadPlanningPeriods("periods.xml") && registry->resolve() &&
+                        CRGetErrorSeverity() < YRK_SEVERITY_ERROR && MHGetErrorSeverity() < YRK_SEVERITY_ERROR;
     // As the configuration reader's cleanup at the end of a session: the
     // list of loaded files names the definition file once per load.
     yrkng::YRKNGSingletons::destroy();
     CRResetLoadedFiles();
     CRResetErrorBuffer();
     MHResetErrorBuffer();
+    return loaded;
   }
 
 private:
+  static constexpr const char* kMappedDefinition =
+      "<planningPeriodDef>\n"
+      "<planningPeriod name=\"MTP\"><time><startTime>01-Jan-2031_00:00:00</startTime>"
+      "<duration>7_00:00:00</duration></time></planningPeriod>\n"
+      "<planningPeriod name=\"CP\"><child name=\"MTP\"><frequency>4</frequency><mapping file=\"cp.map\"/>"
+      "</child></planningPeriod>\n"
+      "</planningPeriodDef>\n";
+  fs::path input_;
   std::string base_;
+  SilentTimelineWriter itl_;
+  SilentTimelineWriter xml_;
+};
+
+// A meta-kernel, scanned for the files it makes the toolkit open before the
+// toolkit loads it. In "kernels" of the workspace, the folder the names are
+// relative to while it is scanned: the synthetic kernels (regular files), a
+// folder and a FIFO, which the scan must name instead of letting the toolkit
+// block on them.
+class MetaKernelReader : public Reader {
+public:
+  MetaKernelReader() {
+    qent_kernels::writeKernelSet((workspace() / "kernels").string(), {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
+    fs::create_directories(workspace() / "kernels" / "folder");
+    mkfifo((workspace() / "kernels" / "fifo").c_str(), 0600);
+  }
+  bool run(const std::uint8_t* data, std::size_t size) override {
+    const fs::path kernel = workspace() / "kernels" / "input.tm";
+    writeInput(kernel, data, size);
+    const fs::path caller = fs::current_path();
+    fs::current_path(workspace());
+    const bool regular = sims::firstKernelNotARegularFile(kernel.string()).empty();
+    fs::current_path(caller);
+    return regular;
+  }
+};
+
+// A minimum-slew table (CSV), read from its file.
+class MinSlewReader : public Reader {
+public:
+  bool run(const std::uint8_t* data, std::size_t size) override {
+    const fs::path table = workspace() / "min_slew.csv";
+    writeInput(table, data, size);
+    sims::MinSlewHandler handler;
+    return handler.readFromCsvFile(table.string());
+  }
 };
 
 }  // namespace
@@ -122,6 +191,9 @@ private:
 std::unique_ptr<Reader> makeSessionFileReader() { return std::make_unique<SessionFileReader>(); }
 std::unique_ptr<Reader> makeAttitudeScheduleReader() { return std::make_unique<AttitudeScheduleReader>(); }
 std::unique_ptr<Reader> makeMdbReader() { return std::make_unique<MdbReader>(); }
-std::unique_ptr<Reader> makePlanningPeriodsReader() { return std::make_unique<PlanningPeriodsReader>(); }
+std::unique_ptr<Reader> makePlanningPeriodsReader() { return std::make_unique<PlanningPeriodsReader>(false); }
+std::unique_ptr<Reader> makePlanningPeriodMapReader() { return std::make_unique<PlanningPeriodsReader>(true); }
+std::unique_ptr<Reader> makeMetaKernelReader() { return std::make_unique<MetaKernelReader>(); }
+std::unique_ptr<Reader> makeMinSlewReader() { return std::make_unique<MinSlewReader>(); }
 
 }  // namespace qent_fuzz

@@ -18,14 +18,23 @@ struct IncludeChain {
 
 // An input of the experiment engine: the file of the session it replaces,
 // the session's instrument timeline, the chain its includes may follow, and
-// the fixtures (repository paths) that replace the session's configuration
-// and descriptions when the input needs others.
+// the fixtures (repository paths) that replace the session's configuration,
+// descriptions and event definitions when the input needs others.
 struct ExperimentInput {
   const char* file;
   const char* timeline;
   IncludeChain chain;
   const char* configuration = nullptr;
   const char* descriptions = nullptr;
+  // The session's observation definitions and event file (names in the
+  // folder), for inputs whose seeds define other experiments or events.
+  const char* observations = "observations.def";
+  const char* events = "eclipses.evf";
+  const char* eventDefinitions = nullptr;
+  // After the timeline, the pointing file "camera.ptr" is read with the
+  // attitude files it names (custom and GSEP), which no session reads: the
+  // engine refuses pointing files in timelines.
+  bool pointing = false;
 };
 std::unique_ptr<Reader> makeExperimentReader(const ExperimentInput& input);
 
@@ -45,5 +54,8 @@ std::unique_ptr<Reader> makeSessionFileReader();
 std::unique_ptr<Reader> makeAttitudeScheduleReader();
 std::unique_ptr<Reader> makeMdbReader();
 std::unique_ptr<Reader> makePlanningPeriodsReader();
+std::unique_ptr<Reader> makePlanningPeriodMapReader();
+std::unique_ptr<Reader> makeMetaKernelReader();
+std::unique_ptr<Reader> makeMinSlewReader();
 
 }  // namespace qent_fuzz

@@ -16,9 +16,22 @@ namespace {
 const char* const kTimelineInstruments = "tests/fixtures/YRK/itl/instruments.edf";
 const char* const kRequestsConfiguration = "tests/fixtures/YRK/xml/parsers.cfg";
 const char* const kRequestsInstrument = "tests/fixtures/YRK/xml/parsers.edf";
+// The configuration of the two-engine runs naming a power-availability file
+// and a planning-period file, the data files the configuration reader reads.
+const char* const kDataFilesConfiguration = "tests/fixtures/fuzz/data_files.cfg";
+// The event definitions of the two-engine runs with the elements of XML event
+// files.
+const char* const kXmlEventDefinitions = "tests/fixtures/fuzz/xml_events.def";
 
 // How each target's reader is made; its name is the target's.
 using Maker = std::function<std::unique_ptr<Reader>()>;
+
+// An attitude file named by the pointing file read after the timeline.
+ExperimentInput pointingInput(const char* file) {
+  ExperimentInput input{file, "plan.itl", {}};
+  input.pointing = true;
+  return input;
+}
 
 Maker experiment(ExperimentInput input) {
   return [input] { return makeExperimentReader(input); };
@@ -42,17 +55,29 @@ const std::map<std::string, Maker>& targets() {
       {"segment_timeline", attitude({"segments.json", "generic", "segments.json"})},
       {"attitude_schedule", makeAttitudeScheduleReader},
       {"experiment_config", experiment({"yrk.cfg", "plan.itl", {}})},
-      {"edf", experiment({"instrument.edf", "plan.itl", {"deep", ".edf", "Include_file: \"{}\"\n"}})},
-      {"event_definitions", experiment({"events.def", "plan.itl", {"deep", ".def", "Include: \"{}\"\n"}})},
-      {"definitions", experiment({"observations.def", "plan.itl", {"deep", ".def", "Include: {}\n"}})},
-      {"event_file", experiment({"eclipses.evf", "plan.itl", {"deep", ".evf", "Include: \"{}\"\n"}})},
+      {"edf", experiment({"instrument.edf", "nothing.itl", {"deep", ".edf", "Include_file: \"{}\"\n"}, nullptr, nullptr,
+                          "nothing.def"})},
+      {"event_definitions", experiment({"events.def", "plan.itl", {"deep", ".def", "Include: \"{}\"\n"}, nullptr, nullptr,
+                                        "observations.def", "nothing.evf"})},
+      {"definitions", experiment({"observations.def", "camera.itl", {"deep", ".def", "Include: {}\n"}})},
+      {"event_file", experiment({"eclipses.evf", "plan.itl", {"deep", ".evf", "Include: \"{}\"\n"}, nullptr, nullptr,
+                                 "observations.def", "eclipses.evf", kXmlEventDefinitions})},
       {"itl", experiment({"plan.itl", "plan.itl", {"deep", ".itl", "Include_file: \"{}\"\n"}})},
       {"por", experiment({"POR_plan.por", "POR_plan.por", {}, nullptr, kTimelineInstruments})},
       {"xml_timeline", experiment({"plan.xml", "plan.xml", {}, kRequestsConfiguration, kRequestsInstrument})},
       {"json_timeline", experiment({"ITL_plan.json", "ITL_plan.json", {}, kRequestsConfiguration, kRequestsInstrument})},
-      {"resource_baseline", experiment({"RBF_plan.rbf", "RBF_plan.rbf", {}})},
+      {"resource_baseline", experiment({"RBF_plan.rbf", "baseline.itl", {}})},
+      {"derived_events", experiment({"derived_events.def", "plan.itl", {}})},
+      {"units", experiment({"units.def", "plan.itl", {}})},
+      {"custom_attitude", experiment(pointingInput("custom.att"))},
+      {"gsep_attitude", experiment(pointingInput("ATTG_QENTSA_XXP0N0H1_310301_00001.att"))},
+      {"config_periods", experiment({"periods.dat", "plan.itl", {}, kDataFilesConfiguration})},
+      {"config_power", experiment({"power.dat", "plan.itl", {}, kDataFilesConfiguration})},
       {"mdb", makeMdbReader},
       {"planning_periods", makePlanningPeriodsReader},
+      {"planning_period_map", makePlanningPeriodMapReader},
+      {"metakernel", makeMetaKernelReader},
+      {"min_slew", makeMinSlewReader},
   };
   return table;
 }

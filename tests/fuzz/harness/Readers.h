@@ -12,8 +12,10 @@ namespace qent_fuzz {
 class Reader {
 public:
   virtual ~Reader() = default;
-  // One input: written where the reader expects its file, then read.
-  virtual void run(const std::uint8_t* data, std::size_t size) = 0;
+  // One input: written where the reader expects its file, then read. True
+  // when it was read cleanly: every step of the reading succeeded and no
+  // error was reported (the seeds must be; fuzzed inputs need not).
+  virtual bool run(const std::uint8_t* data, std::size_t size) = 0;
 };
 
 // The reader of the target, its workspace prepared; throws for an unknown name.

@@ -1,7 +1,9 @@
 // Replays inputs through a fuzz target without libFuzzer: every file named,
 // and every file below a folder named, in name order. Prints one line per
 // input and the count; a fault of a reader ends the program as it would end
-// the fuzzer.
+// the fuzzer. With --must-load first, every input must also be read cleanly
+// (the seeds: what the fuzzer starts from gets past the reader's set-up); the
+// program fails naming each one that is not.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -12,7 +14,7 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "tests/fuzz/harness/Readers.h"
 
 namespace fs = std::filesystem;
 
@@ -33,18 +35,26 @@ std::vector<fs::path> inputsOf(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool mustLoad = argc > 1 && std::string(argv[1]) == "--must-load";
+  qent_fuzz::Reader& reader = qent_fuzz::readerNamed(QENT_FUZZ_TARGET);
   int count = 0;
-  for (int i = 1; i < argc; ++i) {
+  int refused = 0;
+  for (int i = mustLoad ? 2 : 1; i < argc; ++i) {
     for (const fs::path& input : inputsOf(argv[i])) {
       std::ifstream stream(input, std::ios::binary);
       const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
       const auto start = std::chrono::steady_clock::now();
-      LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+      const bool loaded = reader.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      std::printf("%s: %.3f s\n", input.string().c_str(), took.count());
+      std::printf("%s: %.3f s%s\n", input.string().c_str(), took.count(), loaded ? "" : ", not read cleanly");
       ++count;
+      if (!loaded) ++refused;
     }
   }
   std::printf("%d inputs replayed\n", count);
+  if (mustLoad && refused > 0) {
+    std::printf("%d of them not read cleanly\n", refused);
+    return 1;
+  }
   return count > 0 ? 0 : 1;
 }

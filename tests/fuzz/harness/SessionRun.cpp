@@ -1,6 +1,8 @@
 #include "tests/fuzz/harness/SessionRun.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +27,18 @@ struct QuietHandler {
     handler.setStdOutLogLevel(level != nullptr ? level : "NONE");
   }
   ~QuietHandler() { ReportHandler::resetErrorJson(); }
+  // True when the steps succeeded and the record holds no error or fatal
+  // message; the first such message is printed, for a seed that must load.
+  bool clean(bool stepsSucceeded) const {
+    for (const nlohmann::json& entry : ReportHandler::getErrorJson()) {
+      const std::string severity = entry.value("severity", "");
+      if (severity != "ERROR" && severity != "FATAL") continue;
+      if (std::getenv("QENT_FUZZ_LOG") == nullptr)
+        std::printf("  %s %s\n", severity.c_str(), entry.value("text", "").c_str());
+      return false;
+    }
+    return stepsSucceeded;
+  }
   ReportHandler handler;
 };
 
@@ -46,39 +60,42 @@ void writeAttitudeSession(const std::string& timelineKey, const std::string& tim
   writeDemoSession("instrumentSimulationConfiguration", {{"baselineRelPath", "attitude"}, {timelineKey, timeline}});
 }
 
-void writeExperimentSession(const std::string& timeline) {
+void writeExperimentSession(const std::string& timeline, const std::string& observations,
+                            const std::string& events) {
   writeDemoSession("attitudeSimulationConfiguration",
                    {{"baselineRelPath", "instrument"},
                     {"segmentTimelineFilePath", timeline},
-                    {"eventTimelineFilePath", "eclipses.evf"},
+                    {"eventTimelineFilePath", events},
                     {"modellingConfiguration",
-                     {{"edfFileName", "instrument.edf"}, {"observationDefFileName", "observations.def"}}}});
+                     {{"edfFileName", "instrument.edf"}, {"observationDefFileName", observations}}}});
 }
 
-void runSession(const std::filesystem::path& root, const std::filesystem::path& sessionFile,
+bool runSession(const std::filesystem::path& root, const std::filesystem::path& sessionFile,
                 const EngineFactory& factory) {
   QuietHandler quiet;
   // Released in reverse order, as a run releases them: plan manager, then configuration.
   AppConfiguration configuration(quiet.handler);
-  if (configuration.setRootPath(root.string()) < 0 || configuration.readFromJsonFile(sessionFile.string()) < 0) return;
+  if (configuration.setRootPath(root.string()) < 0 || configuration.readFromJsonFile(sessionFile.string()) < 0)
+    return quiet.clean(false);
   const sessionConfiguration_s session = configuration.getSessionConfig();
   PlanManagerEngine planManager(quiet.handler, factory);
   planManager.initConfigInterface(&configuration);
-  if (planManager.validateConfiguration() < 0) return;
+  if (planManager.validateConfiguration() < 0) return quiet.clean(false);
   if (planManager.initSimulator(session.attitudeSimulationConfigured, session.attitudeSimulationConfigured,
                                 session.instrumentSimulationConfigured) < 0) {
-    return;
+    return quiet.clean(false);
   }
-  planManager.loadTimelines(nullptr);
+  return quiet.clean(planManager.loadTimelines(nullptr) >= 0);
 }
 
-void readSession(const std::filesystem::path& root, const std::filesystem::path& sessionFile) {
+bool readSession(const std::filesystem::path& root, const std::filesystem::path& sessionFile) {
   QuietHandler quiet;
   AppConfiguration configuration(quiet.handler);
-  if (configuration.setRootPath(root.string()) < 0 || configuration.readFromJsonFile(sessionFile.string()) < 0) return;
+  if (configuration.setRootPath(root.string()) < 0 || configuration.readFromJsonFile(sessionFile.string()) < 0)
+    return quiet.clean(false);
   PlanManagerEngine planManager(quiet.handler);
   planManager.initConfigInterface(&configuration);
-  planManager.validateConfiguration();
+  return quiet.clean(planManager.validateConfiguration() >= 0);
 }
 
 }  // namespace qent_fuzz

@@ -87,17 +87,16 @@ TEST_F(ApiTest, SecondInitialisationIsRefusedUntilClosed) {
 }
 
 TEST_F(ApiTest, StepResultsHandOutTheLogOnce) {
-  const std::string file = quiet("{}");
+  // The session's time steps are refused before any engine is made.
+  const std::string steps = R"("simulationConfiguration": {"timeStep": 2, "outputTimeStep": 1})";
+  const std::string file = quiet("{" + steps + "}");
   const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
-  // A stepped session always makes the experiment engine, which finds no
-  // units file in a session without instrument section: the answer says so.
   EXPECT_FALSE(init["isSuccessfull"]);
-  EXPECT_NE(init.dump().find("Error loading YRK Units file."), std::string::npos);
+  EXPECT_NE(init.dump().find("cannot be bigger"), std::string::npos) << init.dump(1);
 
   // A one-shot run beside the session, without a log file of its own, leaves
   // its records in the process-wide log: the session's log file takes them.
-  const std::string oneShot = session(R"({"logging": {"stdOutLogLevel": "NONE"},
-      "simulationConfiguration": {"timeStep": 2, "outputTimeStep": 1}})");
+  const std::string oneShot = session(R"({"logging": {"stdOutLogLevel": "NONE"}, )" + steps + "}");
   EXPECT_EQ(qent_execute(dir.path().c_str(), oneShot.c_str()), -1);
   EXPECT_EQ(qent_writeJsonLog("step.json"), 0);
   const std::string written = qent_test::readText(dir / "step.json");
@@ -110,16 +109,58 @@ TEST_F(ApiTest, StepResultsHandOutTheLogOnce) {
   EXPECT_EQ(records[6], (nlohmann::json{{"module", "QENT"}, {"severity", "ERROR"}, {"text", "Error validating configuration..."},
                                         {"time", ""}}));
 
-  // The session names no event file for the experiment engine to load; the
+  // The session was not set up: the step runs nothing and says so, and the
   // one-shot run's records were handed out already.
   const auto next = answer(qent_executeStep());
   EXPECT_FALSE(next["isSuccessfull"]);
-  ASSERT_GE(next["log"].size(), 2u) << next.dump(1);
-  EXPECT_EQ(next["log"][0]["text"], "Load Event File: \"\"");
-  EXPECT_NE(next.dump().find("EventHandler: Can not open input event file"), std::string::npos);
-  EXPECT_EQ(next.dump().find("Error validating configuration"), std::string::npos);
+  EXPECT_EQ(next["log"], (nlohmann::json::array({{{"module", "QENT"}, {"severity", "ERROR"},
+      {"text", "QENT initialisation failed, end the session with qent_close before initialising again"}, {"time", ""}}})));
+  const auto exported = answer(qent_writeFiles("a.json", "b.txt"));
+  EXPECT_FALSE(exported["isSuccessfull"]);
+  EXPECT_EQ(exported["log"], next["log"]);
+  EXPECT_FALSE(fs::exists(dir / "a.json"));
   qent_close();  // writes the session's JSON log file
   EXPECT_TRUE(nlohmann::json::parse(qent_test::readText(dir / "log.json")).empty());
+}
+
+// A session whose initialisation made the engines keeps them to the end: a
+// one-shot run meanwhile is refused, its reason sent where its messages go,
+// and the session's log keeps what it has not handed out yet.
+TEST_F(ApiTest, OneShotRunBesideASessionWithEnginesIsRefused) {
+  const std::string file = quiet("{}");
+  // The experiment engine is made, then finds no units file.
+  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  EXPECT_NE(init.dump().find("Error loading YRK Units file."), std::string::npos);
+  qent_test::writeText(dir / "other.json", R"({"sessionConfiguration": {"logging": {"jsonLogFile": "other_log.json"}}})");
+  setCallBack(collect);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(qent_execute(dir.path().c_str(), (dir / "other.json").c_str()), -1);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string reason = "qent_execute refused: a stepped session holds the engines, end it with qent_close first";
+  EXPECT_EQ(printed, "[ERROR]   <QENT> " + std::string(20, ' ') + " " + reason + "\n");
+  ASSERT_EQ(g_messages.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(g_messages[0]), (nlohmann::json{{"module", "QENT"}, {"severity", "ERROR"},
+                                                                  {"text", reason}, {"time", ""}, {"type", "LOGGER"}}));
+  EXPECT_FALSE(fs::exists(dir / "other_log.json"));
+  // The callback served that run only, as after any ending of a run.
+  g_messages.clear();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(qent_execute(dir.path().c_str(), (dir / "other.json").c_str()), -1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(g_messages.empty());
+
+  // Once the session has ended the same run goes ahead (and fails on its empty period).
+  const auto log = answer(qent_executeStep())["log"];
+  ASSERT_EQ(log.size(), 3u) << log.dump(1);
+  EXPECT_EQ(log[0]["text"], reason);
+  EXPECT_EQ(log[1]["text"], reason);
+  EXPECT_EQ(log[2]["text"], "QENT initialisation failed, end the session with qent_close before initialising again");
+  qent_close();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(qent_execute(dir.path().c_str(), (dir / "other.json").c_str()), -1);
+  testing::internal::GetCapturedStdout();
+  const auto other = nlohmann::json::parse(qent_test::readText(dir / "other_log.json"));
+  EXPECT_EQ(other.back()["text"], "PlanManagerEngine: Error while executing timeline.") << other.dump(1);
 }
 
 // Records left in the process-wide log before a session starts are not
@@ -200,6 +241,11 @@ TEST_F(ApiTest, NullArgumentsAreRefusedWithoutCrashing) {
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(init["isSuccessfull"]);
   EXPECT_NE(init["log"].back()["text"].get<std::string>().find("qent_initStep error:"), std::string::npos);
+  // The one-shot run stopped before it had a session: its log is the crash file.
+  const auto crash = nlohmann::json::parse(qent_test::readText(dir / "qent_crash.json"));
+  ASSERT_EQ(crash.size(), 1u);
+  EXPECT_EQ(crash[0], (nlohmann::json{{"module", "QENT"}, {"severity", "ERROR"},
+                                      {"text", "qent_execute error: null session file"}, {"time", ""}}));
 }
 
 TEST_F(ApiTest, LoadedLibraryKeepsToolkitErrorsFromEndingTheProcess) {

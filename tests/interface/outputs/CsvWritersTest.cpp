@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <ios>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "attitude/config/csvfile.h"
 #include "interface/outputs/MgaCSVSubscriber.h"
@@ -51,6 +54,7 @@ TEST(CsvFile, CellsNumbersAndRows) {
     file.endrow();
     for (double number : numbers) file << number;
     file.endrow();
+    EXPECT_TRUE(file.close());
   }
   const std::string text = readText(path);
   EXPECT_EQ(text.substr(0, text.find('\n')), "# a header line, kept as it is \"quoted\"");
@@ -62,25 +66,26 @@ TEST(CsvFile, CellsNumbersAndRows) {
   EXPECT_EQ(rows[1][1], "-0");
 }
 
-TEST(CsvFile, FailuresNameTheFile) {
+// A file that cannot be created and a device that takes no byte: one
+// message naming the file with the system's reason, nothing thrown, and the
+// rows after the failure are dropped.
+TEST(CsvFile, FailuresAreReportedOnceWithTheSystemsReason) {
   qent_test::TempDir dir;
-  const std::string path = dir / "missing/x.csv";
-  try {
-    csvfile file(path, ",", 12);
-    ADD_FAILURE() << "opened " << path;
-  } catch (const std::ios_base::failure& e) {
-    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  const std::pair<std::string, std::string> cases[] = {{dir / "missing/x.csv", "No such file or directory"},
+                                                       {"/dev/full", "No space left on device"}};
+  for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path);
+    std::vector<std::string> reports;
+    csvfile file(path, ",", 12, [&](const std::string& text) { reports.push_back(text); });
+    for (int row = 0; row < 3; ++row) {
+      file << "x" << 1.5;
+      file.endrow();
+    }
+    EXPECT_FALSE(file.good());
+    EXPECT_FALSE(file.close());
+    EXPECT_EQ(reports, std::vector<std::string>{"Cannot write the file \"" + path + "\": " + reason});
   }
-  // A full device fails the row that cannot be written.
-  if (std::filesystem::exists("/dev/full")) {
-    csvfile full("/dev/full", ",", 12);
-    EXPECT_THROW(
-        {
-          full << "x";
-          full.endrow();
-        },
-        std::ios_base::failure);
-  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 TEST(SimulationDataFile, HeaderAndOneRowPerStep) {
@@ -89,9 +94,11 @@ TEST(SimulationDataFile, HeaderAndOneRowPerStep) {
   powerValues_t power;
   power.solarPanelsPower = 812.25;
   power.solarPanelsAvailablePower = 1000.5;
+  qent_test::writeText(path, "the previous run\n");
   {
     sims::SimDataCSVSubscriber writer(path);
-    EXPECT_EQ(readText(path), "");  // nothing before the start
+    // The previous run's file stays until this one has ended.
+    EXPECT_EQ(readText(path), "the previous run\n");
     writer.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 20));
     auto step = stepAt(kMarch2031);
     step.solarFluxAtSpc = 1361.5;
@@ -137,14 +144,19 @@ TEST(SimulationDataFile, HeaderAndOneRowPerStep) {
   EXPECT_EQ(rows[2][11], "0");
 }
 
-TEST(SimulationDataFile, AFileThatCannotBeOpenedIsReported) {
+// A run that ends before its end (a failure, an abort) leaves the previous
+// file byte for byte.
+TEST(SimulationDataFile, ARunThatDoesNotEndKeepsThePreviousFile) {
   qent_test::TempDir dir;
-  try {
-    sims::SimDataCSVSubscriber writer(dir / "no/sim.csv");
-    ADD_FAILURE() << "opened";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(dir / "no/sim.csv"), std::string::npos) << e.what();
+  const std::string path = dir / "sim.csv";
+  qent_test::writeText(path, "the previous run\n");
+  {
+    sims::SimDataCSVSubscriber writer(path);
+    writer.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 10));
+    writer.onSimulationTimestep(stepAt(kMarch2031));
   }
+  EXPECT_EQ(readText(path), "the previous run\n");
+  EXPECT_EQ(qent_test::folderNames(dir.path().string()), std::vector<std::string>{"sim.csv"});
 }
 
 TEST(SolarArrayFile, HeaderAndRoundedAngles) {
@@ -160,6 +172,7 @@ TEST(SolarArrayFile, HeaderAndRoundedAngles) {
     }
     auto outside = stepAt(-1.6e9);  // before 1950: no date
     writer.onSimulationTimestep(outside);
+    writer.onSimulationEnd(AbsTime(kMarch2031 + 240.0));
   }
   const auto text = qent_test::splitLines(readText(path));
   ASSERT_EQ(text.size(), 31u + 5u);
@@ -192,6 +205,7 @@ TEST(AntennaFile, AnglesOrNaN) {
     step.attitudeData.mgaStatus[1].dishOrientation = 7;  // another pointing case: not this file's
     writer.onSimulationTimestep(step);
     writer.onSimulationTimestep(stepAt(kMarch2031 + 1));
+    writer.onSimulationEnd(AbsTime(kMarch2031 + 1));
   }
   const auto text = qent_test::splitLines(readText(path));
   ASSERT_EQ(text.size(), 38u + 2u);
@@ -205,10 +219,20 @@ TEST(AntennaFile, AnglesOrNaN) {
   EXPECT_EQ(rows[1], (CsvRow{"2031-03-01T10:00:01", "NaN", "NaN", "NaN"}));
 }
 
-TEST(AngleFiles, CannotBeCreatedThrows) {
+TEST(AngleFiles, AFileThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
   qent_test::TempDir dir;
-  EXPECT_THROW(sims::SolarArraysCSVSubscriber(dir / "no/sa.csv", "v", 12, ","), std::ios_base::failure);
-  EXPECT_THROW(sims::MgaCSVSubscriber(dir / "no/mga.csv", "v", 12, ","), std::ios_base::failure);
+  std::vector<std::string> reports;
+  const auto report = [&](const std::string& text) { reports.push_back(text); };
+  sims::SolarArraysCSVSubscriber solarArrays(dir / "no/sa.csv", "v", 12, ",", report);
+  sims::MgaCSVSubscriber antenna(dir / "no/mga.csv", "v", 12, ",", report);
+  for (sims::ISimulationSubscriber* writer : {static_cast<sims::ISimulationSubscriber*>(&solarArrays),
+                                              static_cast<sims::ISimulationSubscriber*>(&antenna)}) {
+    writer->onSimulationTimestep(stepAt(kMarch2031));
+    writer->onSimulationEnd(AbsTime(kMarch2031));
+  }
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "Cannot write the file \"" + (dir / "no/sa.csv") + "\": No such file or directory",
+                         "Cannot write the file \"" + (dir / "no/mga.csv") + "\": No such file or directory"}));
 }
 
 TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
@@ -242,7 +266,7 @@ TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
   xyz.stores.push_back({"S3", {}, {file("last", 1, 0.0000005, 0, 0, 0)}});
   {
     sims::SSMMFilesCSVSubscriber writer(path, &plm, "9 / 2", ",");
-    EXPECT_EQ(qent_test::splitLines(readText(path)).size(), 5u);
+    EXPECT_FALSE(std::filesystem::exists(path));  // in place only once the run has ended
     writer.onSimulationEnd(AbsTime(0.0));
   }
   const auto text = qent_test::splitLines(readText(path));
@@ -277,6 +301,7 @@ TEST(PowerFile, RowsFollowTheTimesWritten) {
     writer.setStartTime(kMarch2031 - 50);  // only while none is set
     const double offsets[] = {0, 1, 2, 2, 3, 4.5, 6, 7};
     for (double t : offsets) writer.writeCurrentState(kMarch2031 + t, 10 * t + 0.0004, -t);
+    EXPECT_TRUE(writer.close());
   }
   const auto text = qent_test::splitLines(readText(path));
   ASSERT_EQ(text.size(), 8u);
@@ -354,8 +379,30 @@ TEST_F(PowerOutputs, PowerCsvWithoutPowerValuesWritesMinusOne) {
 
 TEST_F(PowerOutputs, AResolutionBeyondAnIntIsCapped) {
   AppConfiguration& config = session(R"({"powerTimeStep": 1e20})");
-  { sims::PowerCSVSubscriber writer(&config, factory(), "v", &files.handler); }
+  {
+    sims::PowerCSVSubscriber writer(&config, factory(), "v", &files.handler);
+    writer.onSimulationEnd(AbsTime(kMarch2031));
+  }
   EXPECT_EQ(qent_test::splitLines(readText(files.path("power.csv")))[3], "# Resolution (sec): 2147483647");
+}
+
+// The power file on a full device: one ERROR of the power writer's module
+// with the system's reason, and the steps after it write nothing.
+TEST_F(PowerOutputs, AFileTheDeviceCannotHoldIsReportedOnce) {
+  AppConfiguration& config = session(R"({"powerTimeStep": 10})");
+  std::filesystem::create_symlink("/dev/full", files.path("power.csv"));
+  qent_test::takeLog();
+  {
+    sims::PowerCSVSubscriber writer(&config, factory(), "v", &files.handler);
+    writer.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 100));
+    for (int i = 0; i <= 10; ++i) writer.onSimulationTimestep(stepAt(kMarch2031 + 10.0 * i));
+    writer.onSimulationEnd(AbsTime(kMarch2031 + 100));
+  }
+  EXPECT_EQ(qent_test::takeLog(), std::vector<std::string>{"ERROR Cannot write the file \"" +
+                                                           files.path("power.csv") +
+                                                           "\": No space left on device"});
+  const auto records = ReportHandler::getErrorJson();
+  EXPECT_TRUE(records.empty());
 }
 
 TEST_F(PowerOutputs, EnergyPerPointingBlock) {

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "interface/outputs/DataPackSubscriber.h"
 #include "interface/outputs/SimulationCallbackSubscriber.h"
@@ -195,22 +197,34 @@ TEST_F(DataPackCsv, FailuresOfTheFileAndTheFields) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Invalid overlayId: NOT_AN_OVERLAY");
   }
+  // A file that cannot be created is reported with the system's reason; the
+  // writer is still made and writes nothing.
   ::dataPack_s unopened = pack(10, {timeField()});
   unopened.filePath = dir.path() / "missing" / "pack.csv";
-  EXPECT_THROW(sims::DataPackSubscriber(unopened, &plm, "s", {}, "v"), std::runtime_error);
+  std::vector<std::string> reports;
+  {
+    sims::DataPackSubscriber writer(unopened, &plm, "s", {}, "v",
+                                    [&](const std::string& text) { reports.push_back(text); });
+    run(writer, kMarch2031, 3, 10);
+  }
+  EXPECT_EQ(reports, std::vector<std::string>{"Cannot write the file \"" + unopened.filePath.string() +
+                                              "\": No such file or directory"});
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 
-  // An existing file is emptied when the writer is built, even if the run never starts.
+  // An existing file stays as it was until a run has ended, also when none starts.
   qent_test::writeText(path(), "old content\n");
   { sims::DataPackSubscriber writer(pack(10, {timeField()}), &plm, "s", {}, "v"); }
-  EXPECT_EQ(qent_test::readText(path()), "");
+  EXPECT_EQ(qent_test::readText(path()), "old content\n");
 
-  // A value that cannot be computed ends the run; the lines written stay.
+  // A value that cannot be computed ends the run; the old file stays, the
+  // lines written are dropped.
   {
     sims::DataPackSubscriber writer(pack(10, {timeField(), overlayField("SC_LATITUDE")}), &plm, "s", {}, "v");
     writer.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 10));
     EXPECT_THROW(writer.onSimulationTimestep(stepAt(kMarch2031)), std::runtime_error);
   }
-  EXPECT_EQ(qent_test::readCsvData(path()).size(), 2u);
+  EXPECT_EQ(qent_test::readText(path()), "old content\n");
+  EXPECT_EQ(qent_test::folderNames(dir.path().string()), std::vector<std::string>{"pack.csv"});
 }
 
 class CallbackMessages : public ::testing::Test {

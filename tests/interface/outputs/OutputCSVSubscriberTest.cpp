@@ -45,12 +45,16 @@ TEST(OutputCSVSubscriber, WritesHeaderAndOneLinePerStep) {
   const std::string path = dir / "wheels.csv";
   qent_test::writeText(path, "old content that must go\n");
   sims::OutputCSVSubscriber subscriber(path);
-  EXPECT_EQ(readText(path), "");  // emptied at construction
+  // The old file stays until the run has ended; the lines go to its successor.
+  EXPECT_EQ(readText(path), "old content that must go\n");
 
   subscriber.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 2));
   subscriber.onSimulationTimestep(wheelStep(kMarch2031));
-  // Flushed at once: the line is in the file before the run ends.
-  EXPECT_EQ(splitLines(readText(path)).size(), 2u);
+  // Flushed at once: the lines are in the temporary before the run ends.
+  const auto names = qent_test::folderNames(dir.path().string());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(splitLines(readText(dir / names[1])).size(), 2u);
+  EXPECT_EQ(readText(path), "old content that must go\n");
   subscriber.onEventStateChanged({});
   Step cached = wheelStep(kMarch2031 + 1.4);
   cached.time.fromString("2031-03-01T10:00:01.400Z");

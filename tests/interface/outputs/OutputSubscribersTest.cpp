@@ -113,7 +113,9 @@ TEST_F(AttachOutputs, EveryOutputInItsOrder) {
                      "ERROR Error preparing CSV datapack: " + out("bad.csv") + " , error: Invalid overlayId: NOPE",
                      "ERROR Error preparing CALLBACK datapack: " + out("twice") +
                          " , error: two fields have the header 'time': one would replace the other"}));
-  // The angle and mass-memory files carry their headers from the start.
+  // The angle and mass-memory files carry their headers, in place once the run has ended.
+  EXPECT_FALSE(fs::exists(out("sa.csv")));
+  for (auto* subscriber : plm.subscribers) subscriber->onSimulationEnd(AbsTime(kMarch2031));
   EXPECT_EQ(qent_test::readText(out("sa.csv")).rfind("# Solar Arrays rotation angles\n", 0), 0u);
   EXPECT_NE(qent_test::readText(out("sa.csv")).find("# HIX/QENT version: 9.3.29_487dc46 / 2.7.4\n"), std::string::npos);
   EXPECT_NE(qent_test::readText(out("ssmm.csv")).find("# YRK/QENT version: 9.3.29_487dc46 / 2.7.4\n"),
@@ -128,6 +130,21 @@ TEST_F(AttachOutputs, APowerOutputWithoutItsFramesIsReportedOnce) {
   EXPECT_EQ(log, (std::vector<std::string>{"ERROR powerFilePath will not be created, the solar-array frame -28012 "
                                            "(ckSaPYFrameId) is not defined in the kernels."}));
   EXPECT_FALSE(fs::exists(out("power.csv")));
+}
+
+// The power file's subscriber tells the plan manager once its file is
+// complete, at the end of the run, so that the file is reported generated.
+TEST_F(AttachOutputs, ThePowerFileIsSaidWrittenAtTheEndOfTheRun) {
+  attach(std::string(kSimulation) + "," + kAttitude + "," + R"("outputFiles": {"baselineRelPath": "out",
+      "powerFilePath": "power.csv"})");
+  ASSERT_EQ(kinds(), (std::vector<std::string>{"energy", "power"}));
+  sims::ISimulationSubscriber& power = *plm.subscribers[1];
+  power.onSimulationStart(AbsTime(kMarch2031), AbsTime(kMarch2031 + 10.0));
+  power.onSimulationTimestep(qent_test::stepAt(kMarch2031 + 10.0));
+  EXPECT_TRUE(plm.writtenFiles.empty());
+  power.onSimulationEnd(AbsTime(kMarch2031 + 10.0));
+  EXPECT_EQ(plm.writtenFiles, std::vector<fs::path>{out("power.csv")});
+  EXPECT_EQ(qent_test::readCsvData(out("power.csv")).size(), 1u);
 }
 
 TEST_F(AttachOutputs, OutputsWithoutTheirEngineAreReported) {
@@ -164,37 +181,6 @@ TEST_F(AttachOutputs, UnitsMissingFromTheAttitudeConfiguration) {
   EXPECT_TRUE(plm.notifyCalls.empty());  // no data packs: the plan manager's default stays
 }
 
-TEST_F(AttachOutputs, DirectoryPathsAndUnopenableFiles) {
-  // A path naming a directory creates nothing and says nothing, except for the power file, which is attempted.
-  const std::string sections = std::string(kSimulation) + "," + kAttitude + R"(, "outputFiles": {
-      "baselineRelPath": "out", "simDataFilePath": "dir/", "saDataFilePath": "dir/", "powerFilePath": "dir/"})";
-  EXPECT_THROW(attach(sections), std::ios_base::failure);
-  EXPECT_EQ(kinds(), std::vector<std::string>{"energy"});
-  EXPECT_TRUE(qent_test::takeLog().empty());
-
-  plm.subscribers.clear();
-  attached.clear();
-  attach(std::string(kSimulation) + "," + kAttitude + R"(, "outputFiles": {"baselineRelPath": "out",
-      "simDataFilePath": "missing/sim.csv", "dataPacks": [{"filePath": "missing/p.csv", "fields": [{"type": "time"}]}]})");
-  EXPECT_TRUE(plm.subscribers.empty());
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].rfind("ERROR simDataFilePath will not be created: Cannot open the simulation data file for "
-                         "writing: " +
-                             out("missing/sim.csv"),
-                         0),
-            0u)
-      << log[0];
-  EXPECT_EQ(log[1].rfind("ERROR Error preparing CSV datapack: " + out("missing/p.csv") +
-                             " , error: cannot open the file for writing",
-                         0),
-            0u)
-      << log[1];
-
-  EXPECT_THROW(attach(std::string(kSimulation) + "," + kAttitude +
-                      R"(, "outputFiles": {"baselineRelPath": "out", "mgaDataFilePath": "missing/mga.csv"})"),
-               std::ios_base::failure);
-}
-
 // The plan manager's loop as the subscribers see it: the start, each step
 // (with the experiment's event changes first), the end.
 void playRun(qent_test::FakePlanManager& plm, double start, int steps, double step,
@@ -209,6 +195,33 @@ void playRun(qent_test::FakePlanManager& plm, double start, int steps, double st
     for (auto* s : plm.subscribers) s->onSimulationTimestep(record);
   }
   for (auto* s : plm.subscribers) s->onSimulationEnd(AbsTime(start + step * (steps - 1)));
+}
+
+TEST_F(AttachOutputs, DirectoryPathsAndUnopenableFiles) {
+  // A path naming a directory creates nothing and says nothing, except for the
+  // power file, which is attempted: its file cannot be created there.
+  const std::string sections = std::string(kSimulation) + "," + kAttitude + R"(, "outputFiles": {
+      "baselineRelPath": "out", "simDataFilePath": "dir/", "saDataFilePath": "dir/", "powerFilePath": "dir/"})";
+  attach(sections);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"energy", "power"}));
+  const auto missing = [this](const std::string& name) {
+    return "ERROR Cannot write the file \"" + out(name) + "\": No such file or directory";
+  };
+  EXPECT_EQ(log, std::vector<std::string>{missing("dir/")});
+
+  // Files in a folder that does not exist: each is reported with the system's
+  // reason, and its subscriber writes nothing; the run goes on.
+  plm.subscribers.clear();
+  attached.clear();
+  attach(std::string(kSimulation) + "," + kAttitude + R"(, "outputFiles": {"baselineRelPath": "out",
+      "simDataFilePath": "missing/sim.csv", "mgaDataFilePath": "missing/mga.csv",
+      "dataPacks": [{"filePath": "missing/p.csv", "fields": [{"type": "time"}]}]})");
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"simData", "antenna", "csvPack"}));
+  EXPECT_EQ(log, (std::vector<std::string>{missing("missing/sim.csv"), missing("missing/mga.csv"),
+                                           missing("missing/p.csv")}));
+  playRun(plm, kMarch2031, 3, 10, [](int, sims::ISimulationSubscriber::simulationTimestepData_s&) {});
+  EXPECT_TRUE(qent_test::takeLog().empty());
+  EXPECT_FALSE(fs::exists(out("missing")));
 }
 
 TEST_F(AttachOutputs, ASmallSessionReadBack) {

@@ -129,6 +129,13 @@ TEST_F(PlanManagerTest, AFailingAttitudeEngineStopsTheCreation) {
   EXPECT_NE(plm->getAge(), nullptr);
   EXPECT_EQ(plm->getEse(), nullptr);
   EXPECT_EQ(plm->getIse(), nullptr);
+  // What is left of the engines is not run.
+  takeLog();
+  EXPECT_EQ(plm->loadTimelines(nullptr), -1);
+  EXPECT_EQ(plm->executeTimeline(), -1);
+  EXPECT_TRUE(factory.attitude->loaded.empty());
+  EXPECT_TRUE(factory.attitude->steps.empty());
+  EXPECT_EQ(takeLog(), std::vector<std::string>(2, "ERROR The engines were not set up: their initialisation failed"));
 }
 
 TEST_F(PlanManagerTest, TheStandardFactoryKeepsAnExperimentFacadeWhoseLoadingFailed) {

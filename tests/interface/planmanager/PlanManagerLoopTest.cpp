@@ -1,5 +1,7 @@
 // The simulation loop: the period, the steps and what the engines and the subscribers receive.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,54 @@ TEST_F(SimulationLoop, AStepWithoutFluxOrSunDirectionGoesOn) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "ERROR Could not obtain Solar Flux at 2031-03-01T10:00:10 "), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "ERROR Could not obtain Sun position in SC frame at 2031-03-01T10:00:20 "),
             1);
+}
+
+// A Sun direction lost for good, as with an attitude kernel that ends
+// mid-period: its error is reported at the first step and summed up once at
+// the end of the loop, not once a step; a flux lost at two steps is summed up
+// when the next step has it again.
+TEST_F(SimulationLoop, AnErrorOfStepAfterStepIsReportedOnceAndSummedUp) {
+  attitude.end = kMarch2031 + 1000.0;
+  environment.failingFlux = {kMarch2031 + 100.0, kMarch2031 + 110.0};
+  for (double t = 300.0; t <= 1000.0; t += 10.0) environment.failingSunDirection.insert(kMarch2031 + t);
+  ASSERT_EQ(run(kTenSeconds, true, true), 0);
+  EXPECT_EQ(first.steps.size(), 101u);
+  EXPECT_FALSE(experiment.environments[100].sunDirAvailable);
+  const auto log = takeLog();
+  const auto finished = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.rfind("INFO Simulation FINISHED, Timeline", 0) == 0;
+  });
+  ASSERT_NE(finished, log.end());
+  std::vector<std::string> errors;
+  std::copy_if(log.begin(), finished, std::back_inserter(errors),
+               [](const std::string& line) { return line.rfind("ERROR", 0) == 0; });
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "ERROR Could not obtain Solar Flux at 2031-03-01T10:01:40 ",
+                        "ERROR Repeated at 2 steps from 2031-03-01T10:01:40Z to 2031-03-01T10:01:50Z: Could not "
+                        "obtain Solar Flux at 2031-03-01T10:01:40 ",
+                        "ERROR Could not obtain Sun position in SC frame at 2031-03-01T10:05:00 ",
+                        "ERROR Repeated at 71 steps from 2031-03-01T10:05:00Z to 2031-03-01T10:16:40Z: Could not "
+                        "obtain Sun position in SC frame at 2031-03-01T10:05:00 "}));
+  EXPECT_EQ(std::count_if(finished, log.end(), [](const std::string& line) { return line.rfind("ERROR", 0) == 0; }),
+            0);
+}
+
+// A run that fails inside the loop still sums up the errors it repeated.
+TEST_F(SimulationLoop, AFailedRunSumsUpItsRepeatedErrors) {
+  for (double t = 10.0; t <= 40.0; t += 10.0) environment.failingSunDirection.insert(kMarch2031 + t);
+  attitude.end = kMarch2031 + 100.0;
+  attitude.failingSteps = {kMarch2031 + 50.0};
+  EXPECT_EQ(run(kTenSeconds, true, true), -1);
+  const auto log = takeLog();
+  std::vector<std::string> errors;
+  std::copy_if(log.begin(), log.end(), std::back_inserter(errors),
+               [](const std::string& line) { return line.rfind("ERROR", 0) == 0; });
+  EXPECT_EQ(errors, (std::vector<std::string>{"ERROR Could not obtain Sun position in SC frame at 2031-03-01T10:00:10 ",
+                                              "ERROR HIX execution error.",
+                                              "ERROR Repeated at 4 steps from 2031-03-01T10:00:10Z to "
+                                              "2031-03-01T10:00:40Z: Could not obtain Sun position in SC frame at "
+                                              "2031-03-01T10:00:10 "}));
+  EXPECT_EQ(log.back(), errors.back());
 }
 
 TEST_F(SimulationLoop, WithoutAttitudeEngineEveryStepHasADefaultAttitude) {

@@ -83,7 +83,9 @@ TEST_F(OutputFiles, AFailedPtrWriteIsNoGeneratedFile) {
   ASSERT_EQ(plm->executeTimeline(), 0);
   takeLog();
   EXPECT_EQ(plm->writeOuputFiles(), 0);
-  EXPECT_EQ(takeLog(), std::vector<std::string>{"ERROR Error generating XML PTR file: \"full\""});
+  // The system's reason, then which output it was.
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{"ERROR Cannot write the file \"/dev/full\": No space left on device",
+                                                 "ERROR Error generating XML PTR file: \"full\""}));
 }
 
 TEST_F(OutputFiles, TheKernelsCoverTheSimulatedPeriodWithTheSessionsParameters) {
@@ -133,16 +135,55 @@ TEST_F(OutputFiles, DefaultParametersAreDebugLinesAndFailuresAreReported) {
                            "ERROR Error generating Attitude text file, txtAttitudeFile:  \"" + out("att.txt") + "\""}));
 }
 
+// Stands for the power subscriber: says at the end of the run that it wrote its file.
+class PowerFileWriter : public sims::ISimulationSubscriber {
+public:
+  PowerFileWriter(ISubscriberHost& host, fs::path file) : host_(host), file_(std::move(file)) {}
+  void onSimulationStart(AbsTime, AbsTime) override {}
+  void onSimulationTimestep(simulationTimestepData_s) override {}
+  void onSimulationEnd(AbsTime) override {
+    if (writes) host_.setOutputFileWritten(file_);
+  }
+  void onEventStateChanged(simulationEventState_t) override {}
+  bool writes = true;
+
+private:
+  ISubscriberHost& host_;
+  fs::path file_;
+};
+
 TEST_F(OutputFiles, CheckedPathsAndThePowerFile) {
   fs::create_directories(files.dir.path() / "out" / "dir.xml");
   EXPECT_EQ(write(R"("attitudeXmlPtr": "dir.xml", "powerFilePath": "power.csv")"), 0);
-  // A directory is no PTR file; the power file is only reported (its subscriber writes it).
+  // A directory is no PTR file; no subscriber wrote the power file (a stepped
+  // session attaches none, a one-shot run none when the kernels lack its frames).
   EXPECT_TRUE(attitude.ptrFileNames.empty());
   const auto log = takeLog();
-  ASSERT_EQ(log.size(), 2u);
+  ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].rfind("ERROR XML PTR path", 0), 0u) << log[0];
-  EXPECT_EQ(log[1], "INFO POWER CSV file: \"power.csv\" generated");
-  EXPECT_FALSE(fs::exists(out("power.csv")));
+}
+
+// The power file is reported generated once its subscriber has written it in
+// this run: not when another file was written, nor after a run that wrote it
+// when the current one did not.
+TEST_F(OutputFiles, ThePowerFileIsReportedWhenItsSubscriberWroteIt) {
+  start(R"({"simulationConfiguration": {"timeStep": 10, "outputTimeStep": 10},
+            "outputFiles": {"powerFilePath": "power.csv"}})",
+        true, false);
+  PowerFileWriter power(*plm, path("power.csv"));
+  PowerFileWriter other(*plm, path("other.csv"));
+  plm->addSubscriber(&power);
+  plm->addSubscriber(&other);
+  const auto runAndWrite = [&](bool powerWritten) {
+    power.writes = powerWritten;
+    EXPECT_EQ(plm->executeTimeline(), 0);
+    takeLog();
+    EXPECT_EQ(plm->writeOuputFiles(), 0);
+    return takeLog();
+  };
+  EXPECT_TRUE(runAndWrite(false).empty());
+  EXPECT_EQ(runAndWrite(true), std::vector<std::string>{"INFO POWER CSV file: \"power.csv\" generated"});
+  EXPECT_TRUE(runAndWrite(false).empty());
 }
 
 }  // namespace

@@ -96,6 +96,23 @@ TEST_F(LoadTimelines, ExperimentSideFirstWithItsEclipseProviders) {
   EXPECT_EQ(attitude.loaded.size(), 1u);
 }
 
+// A stepped session loads again at each execution: the periods are those of
+// the events loaded last, from one provider per object.
+TEST_F(LoadTimelines, ALoadingAgainReplacesTheEclipseProviders) {
+  experiment.eclipseEvents.periods = {{"UMBRA", {{100.0, 200.0}}}};
+  addObject("MARS", "UMBRA", "");
+  periods(0.0, 1500.0, 0.0, 1600.0);
+  start(inputs(R"("xmlPtrPath": "ptr.xml", )"), true, true);
+  ASSERT_EQ(plm->loadTimelines(nullptr), 0);
+  experiment.eclipseEvents.periods = {{"UMBRA", {{300.0, 400.0}}}};
+  ASSERT_EQ(plm->loadTimelines(nullptr), 0);
+  ASSERT_EQ(environment.providers.size(), 1u);
+  EXPECT_FALSE(environment.providers[0]->isInEclipse(AbsTime(150.0), false));
+  EXPECT_TRUE(environment.providers[0]->isInEclipse(AbsTime(350.0), false));
+  // No warning: the object still has its provider.
+  for (const std::string& line : takeLog()) EXPECT_EQ(line.rfind("WARNING", 0), std::string::npos) << line;
+}
+
 TEST_F(LoadTimelines, WarnsWhatTheEclipseProvidersAndThePeriodsLack) {
   addObject("SUN", "", "");
   periods(100.0, 2000.0, 200.0, 1000.0);
@@ -106,6 +123,27 @@ TEST_F(LoadTimelines, WarnsWhatTheEclipseProvidersAndThePeriodsLack) {
                                                  "WARNING Not HIX object has eclipse/umbra or penumbra events defined.",
                                                  "WARNING Attitude Timeline starts after Operations Timeline",
                                                  "WARNING Attitude Timeline ends before Operations Timeline"}));
+}
+
+// Objects that name events whose periods all lie outside the instrument
+// timeline: the warning says so of each, not that no object names events.
+TEST_F(LoadTimelines, WarnsOfTheObjectsWhoseEventsHaveNoPeriodInTheTimeline) {
+  experiment.eclipseEvents.periods = {{"UMBRA", {{100.0, 200.0}}}, {"PENUMBRA", {{1501.0, 1600.0}}}, {"NONE", {}}};
+  experiment.eclipseEvents.timelineStart = 500.0;
+  experiment.eclipseEvents.timelineEnd = 1500.0;
+  addObject("MARS", "UMBRA", "PENUMBRA");
+  addObject("SUN", "", "");
+  addObject("MOON", "", "NONE");
+  periods(500.0, 1500.0, 400.0, 1600.0);
+  start(inputs(R"("xmlPtrPath": "ptr.xml", )"), true, true);
+  EXPECT_EQ(plm->loadTimelines(nullptr), 0);
+  EXPECT_TRUE(environment.providers.empty());
+  EXPECT_EQ(takeLog(), (std::vector<std::string>{
+                           "INFO Load Event File: \"events.evf\"", "INFO Load Timeline File: \"timeline.itl\"",
+                           "WARNING HIX object MARS has eclipse/umbra or penumbra events defined (UMBRA, PENUMBRA), "
+                           "but none of their periods falls in the instrument timeline.",
+                           "WARNING HIX object MOON has eclipse/umbra or penumbra events defined (none, NONE), but "
+                           "none of their periods falls in the instrument timeline."}));
 }
 
 TEST_F(LoadTimelines, ExperimentOnlyIgnoresThePointingInputs) {

@@ -4,11 +4,15 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "interface/reporting/MessageInstance.h"
 #include "interface/reporting/ReportHelper.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -98,21 +102,53 @@ TEST_F(ReportHandlerTest, CallbackGetsLoggerObjectsAndJsonLogHasNone) {
 
 TEST_F(ReportHandlerTest, JsonLogFileIsIndentedAndEmptiesTheLog) {
   qent_test::TempDir dir;
-  handler.writeJsonOutput(dir / "empty.json");
+  EXPECT_TRUE(handler.writeJsonOutput(dir / "empty.json"));
   EXPECT_EQ(qent_test::readText(dir / "empty.json"), "[]\n");
 
   ReportHelper("QENT", &handler).logInfo("one");
   handler.setJsonLogFile(dir / "log.json");
-  handler.finalise();
+  EXPECT_TRUE(handler.finalise());
   const std::string text = qent_test::readText(dir / "log.json");
   EXPECT_NE(text.find("    {\n        \"module\": \"QENT\""), std::string::npos) << text;
   EXPECT_TRUE(ReportHandler::getErrorJson().empty());
 }
 
-TEST_F(ReportHandlerTest, UnwritableLogFileKeepsTheRecords) {
-  ReportHelper("QENT", &handler).logInfo("kept");
-  handler.writeJsonOutput("/no/such/dir/log.json");
-  EXPECT_EQ(ReportHandler::getErrorJson().size(), 1u);
+// A log file that cannot be written: false, an ERROR with the system's
+// reason, and the records stay for the next step result.
+TEST_F(ReportHandlerTest, UnwritableLogFileKeepsTheRecordsAndSaysWhy) {
+  const std::pair<const char*, const char*> cases[] = {{"/no/such/dir/log.json", "No such file or directory"},
+                                                       {"/dev/full", "No space left on device"}};
+  for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path);
+    ReportHelper("QENT", &handler).logInfo("kept");
+    handler.setJsonLogFile(path);
+    EXPECT_FALSE(handler.finalise());
+    const auto log = ReportHandler::getErrorJson();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0]["text"], "kept");
+    EXPECT_EQ(log[1]["severity"], "ERROR");
+    EXPECT_EQ(log[1]["module"], "QENT");
+    EXPECT_EQ(log[1]["text"], std::string("Cannot write the file \"") + path + "\": " + reason);
+  }
+}
+
+// A log the file-size limit cuts leaves the previous log byte for byte.
+TEST_F(ReportHandlerTest, ACutLogLeavesThePreviousOne) {
+  qent_test::TempDir dir;
+  const std::string path = dir / "log.json";
+  qent_test::writeText(path, "[\"the previous run\"]\n");
+  const auto child = qent_test::runInChild(
+      [&](std::string& text) {
+        for (int k = 0; k < 200; ++k) ReportHelper("QENT", &handler).logInfo("a record of the run");
+        const bool written = handler.writeJsonOutput(path);
+        text = ReportHandler::getErrorJson().back()["text"].get<std::string>();
+        return written ? 0 : 1;
+      },
+      {4096, false});
+  EXPECT_EQ(child.status, 1);
+  EXPECT_EQ(child.text, "Cannot write the file \"" + path + "\": File too large");
+  EXPECT_EQ(qent_test::readText(path), "[\"the previous run\"]\n");
+  EXPECT_EQ(qent_test::folderNames(dir.path().string()), std::vector<std::string>{"log.json"});
 }
 
 TEST_F(ReportHandlerTest, HelpersShareOneRegistryEntryPerModule) {

@@ -7,55 +7,14 @@
 #include <memory>
 #include <tuple>
 
-#include "interface/reporting/ReportHandler.h"
-#include "tests/interface/support/LogRecords.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TextFiles.h"
+#include "tests/interface/session/SessionFileFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SessionFileTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ReportHandler::resetErrorJson();
-    handler.setStdOutLogLevel("NONE");
-    for (const char* dir : {"att", "kernels", "data", "out", "inst", "model"}) fs::create_directory(root.path() / dir);
-    for (const char* file : {"att/fixed.xml", "att/blocks.xml", "att/events.xml", "inst/units.def", "inst/config.cfg",
-                             "inst/events.def", "data/ptr.xml", "data/timeline.itl", "data/events.evf",
-                             "model/exp.edf", "model/obs.def", "data/segments.json"}) {
-      qent_test::writeText(root / file, "");
-    }
-  }
-
-  // Reads {"sessionConfiguration": <body>} and keeps its log lines.
-  int read(const std::string& body) { return readText("{\"sessionConfiguration\": " + body + "}"); }
-  int readText(const std::string& text) {
-    qent_test::writeText(root / "session.json", text);
-    config = std::make_unique<AppConfiguration>(handler);
-    EXPECT_EQ(config->setRootPath(root.path().string()), 0);
-    const int result = config->readFromJsonFile(root / "session.json");
-    log = qent_test::takeLog();
-    return result;
-  }
-  bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
-  std::string at(const std::string& relative) const { return (root.path() / relative).string(); }
-  sessionConfiguration_s session() const { return config->getSessionConfig(); }
-
-  qent_test::TempDir root;
-  ReportHandler handler;
-  std::unique_ptr<AppConfiguration> config = std::make_unique<AppConfiguration>(handler);
-  std::vector<std::string> log;
-};
-
-std::string logText(const std::vector<std::string>& log) {
-  std::string text;
-  for (const auto& line : log) text += line + "\n";
-  return text;
-}
-
-#define EXPECT_LOGGED(line) EXPECT_TRUE(logged(line)) << "missing: " << (line) << "\nlog:\n" << logText(log)
+using qent_test::SessionFileTest;
+using qent_test::logText;
 
 const std::string kAttitude = R"("attitudeSimulationConfiguration": {
     "kernelsList": {"id": "k", "baselineRelPath": "kernels", "fileList": [{"fileRelPath": "k.bsp", "description": "d"}, {"fileRelPath": "/abs/l.tls"}]},
@@ -300,6 +259,65 @@ TEST_F(SessionFileTest, InputFilesAndModelling) {
   EXPECT_LOGGED("ERROR Wrong configuration: \"jsonSegmentFilePath\" at \"inputFiles\" doesn't exist");
   EXPECT_EQ(read(R"({"inputFiles": {"modellingConfiguration": []}})"), -1);
   EXPECT_LOGGED("ERROR Error \"modellingConfiguration\" item at \"inputFiles\" must be an object");
+}
+
+// The outputs' folder is refused when it is missing and when a regular file
+// takes its place: every output of the run would fail after it.
+TEST_F(SessionFileTest, TheOutputsFolderMustBeAFolder) {
+  qent_test::writeText(root / "file", "not a folder");
+  struct Case {
+    const char* folder;
+    std::vector<std::string> log;
+  };
+  for (const Case& c :
+       {Case{"file", {"ERROR Wrong configuration: \"baselineRelPath\" at \"outputFiles\" is not a directory: " + at("file")}},
+        Case{"none", {"ERROR Wrong configuration: \"baselineRelPath\" at \"outputFiles\" doesn't exist",
+                      "INFO Cannot locate path: " + at("none")}}}) {
+    EXPECT_EQ(read(std::string(R"({"outputFiles": {"baselineRelPath": ")") + c.folder +
+                   R"(", "ckAttitudeFilePath": "sc.bc"}})"),
+              -1);
+    EXPECT_EQ(log, c.log) << c.folder;
+    EXPECT_TRUE(session().outputFiles.ckAttitudeFilePath.empty()) << c.folder;
+  }
+  EXPECT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out", "ckAttitudeFilePath": "sc.bc"}})"), 0) << logText(log);
+}
+
+// The toolkit takes file names of at most 255 characters, and a kernel is
+// written under its path plus a 15-character temporary suffix first: a kernel
+// path of more than 240 characters (absolute, as resolved) is refused before
+// any run, naming it.
+TEST_F(SessionFileTest, KernelPathsTheToolkitCannotTakeAreRefused) {
+  const std::string folder = at("out") + "/";
+  struct Case {
+    const char* key;
+    std::size_t length;  // of the resolved path
+    bool refused;
+  };
+  const Case cases[] = {{"ckAttitudeFilePath", 240, false}, {"ckAttitudeFilePath", 241, true},
+                        {"ckSaFilePath", 241, true},        {"ckMgaFilePath", 300, true},
+                        {"ckMgaFilePath", 200, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.length));
+    const std::string name = std::string(c.length - folder.size() - 3, 'k') + ".bc";
+    const std::string resolved = folder + name;
+    ASSERT_EQ(resolved.size(), c.length);
+    // Given relative to the section's folder: the resolved path counts.
+    const int result = read(std::string(R"({"outputFiles": {"baselineRelPath": "out", ")") + c.key + R"(": ")" +
+                            name + R"(", "txtAttitudeFilePath": "a.txt"}})");
+    const std::string error = std::string("ERROR Wrong configuration: \"") + c.key +
+                              "\" at \"outputFiles\" is longer than 240 characters, the most a SPICE kernel path "
+                              "may have: " +
+                              resolved;
+    EXPECT_EQ(result, c.refused ? -1 : 0) << logText(log);
+    EXPECT_EQ(logged(error), c.refused) << logText(log);
+  }
+  // Each path too long is named in one reading.
+  EXPECT_EQ(read(R"({"outputFiles": {"ckAttitudeFilePath": "/)" + std::string(250, 'a') + R"(", "ckSaFilePath": "/)" +
+                 std::string(250, 'b') + R"("}})"),
+            -1);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.find("the most a SPICE kernel path") != std::string::npos; }),
+            2);
 }
 
 TEST_F(SessionFileTest, OutputFilesAndCkParameters) {

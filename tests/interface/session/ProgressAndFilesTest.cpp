@@ -58,6 +58,12 @@ TEST_F(FileUtilsTest, OutputPathChecks) {
   EXPECT_FALSE(FileUtils::absFilePathChecks("/no/such/dir/out.csv", "XmlPtr", &reporter));
   EXPECT_EQ(qent_test::takeLog(), std::vector<std::string>{"WARNING XmlPtr file path: \"/no/such/dir\" doesn't exist"});
 
+  // A regular file where the folder should be is refused like a missing folder.
+  qent_test::writeText(dir / "plain", "");
+  EXPECT_FALSE(FileUtils::absFilePathChecks(dir.path() / "plain" / "out.csv", "Csv", &reporter));
+  EXPECT_EQ(qent_test::takeLog(),
+            std::vector<std::string>{"WARNING Csv file path: \"" + (dir.path() / "plain").string() + "\" is not a directory"});
+
   EXPECT_FALSE(FileUtils::absFilePathChecks(dir.path() / "a", "XmlPtr", &reporter));
   EXPECT_EQ(qent_test::takeLog(),
             std::vector<std::string>{"ERROR XmlPtr path \"" + (dir.path() / "a").string() + "\" should be a file"});

@@ -132,6 +132,7 @@ class FakeEnvironment : public IEnvironmentEngine {
 public:
   ~FakeEnvironment() override { releasedEngines().push_back("environment"); }
   void registerEclipseProvider(IEclipseProvider* provider) override { providers.push_back(provider); }
+  void clearEclipseProviders() override { providers.clear(); }
   bool getSunPosition(AbsTime, double* state) override {
     for (int i = 0; i < 6; ++i) state[i] = i == 0 ? 1.5e8 : 0.0;
     return true;

@@ -7,14 +7,16 @@
 #include <cctype>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "interface/engines/environment/EclipseExtEvents.h"
 #include "interface/engines/interfaces/ExperimentEngineQueries.h"
+#include "interface/engines/interfaces/IEclipseEventSource.h"
 #include "interface/engines/interfaces/SimulationEngines.h"
 #include "interface/outputs/OutputSubscribers.h"
 
@@ -312,6 +314,7 @@ public:
     fixedRotationRequests.push_back(keepFixedRotation);
     return std::make_unique<FakeSolarArrays>(keepFixedRotation ? 100.0 : 200.0, 0.0, missingFrames);
   }
+  void setOutputFileWritten(const std::filesystem::path& file) override { writtenFiles.push_back(file); }
 
   IExperimentEngineQueries* experiment = nullptr;
   IAttitudeEventQueries* events = nullptr;
@@ -324,22 +327,37 @@ public:
   bool saConfigured = true;
   bool mgaConfigured = true;
   std::vector<bool> fixedRotationRequests;
+  std::vector<std::filesystem::path> writtenFiles;
 };
 
-// Experiment events given as periods by name; the date text is the time in whole seconds.
+// Experiment events by name, given as their states or, for an event
+// initially inactive, as the periods they are on; the date text is the time
+// in whole seconds.
 class FakeEclipseEvents : public IEclipseEventSource {
 public:
-  std::vector<EclipseInterval_s> getEvents(const std::string& event) const override {
+  EclipseEventStates_s getEventStates(const std::string& event) const override {
     asked.push_back(event);
+    const auto given = states.find(event);
+    if (given != states.end()) return given->second;
     const auto it = periods.find(event);
     if (it == periods.end()) {
       throw std::runtime_error("The event state '" + event + "' is not defined or it is missing the active label");
     }
-    return it->second;
+    EclipseEventStates_s changes;
+    for (const auto& period : it->second) {
+      changes.changes.push_back({period.first, true});
+      changes.changes.push_back({period.second, false});
+    }
+    return changes;
   }
+  double getTimelineStartTime() const override { return timelineStart; }
+  double getTimelineEndTime() const override { return timelineEnd; }
   std::string double2date(double time) const override { return std::to_string(static_cast<long long>(time)); }
 
-  std::map<std::string, std::vector<EclipseInterval_s>> periods;
+  std::map<std::string, EclipseEventStates_s> states;
+  std::map<std::string, std::vector<std::pair<double, double>>> periods;
+  double timelineStart = 0.0;
+  double timelineEnd = 1e12;
   mutable std::vector<std::string> asked;
 };
 

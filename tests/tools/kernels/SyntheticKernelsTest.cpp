@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -74,6 +75,63 @@ TEST(SyntheticKernelsTest, RefusesAPeriodThatEndsBeforeItStarts) {
   EXPECT_FALSE(failed_c());
   qent_test::writeText(dir / "file", "x");
   EXPECT_THROW(kernels::writeKernelSet(dir / "file"), std::runtime_error);
+}
+
+// The session's defaults that no key changes (the spacecraft id -28 of every
+// attitude kernel, the antenna kernel's frames -28042 and -28046) get names
+// of the set's own, while the set's spacecraft keeps its id.
+TEST(SyntheticKernelsTest, NamesTheSessionDefaultsOfItsOwn) {
+  qent_test::TempDir dir;
+  qent_test::writeAndLoad(dir / "set", {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
+  ASSERT_FALSE(failed_c());
+  SpiceChar name[64];
+  SpiceBoolean found = 0;
+  bodc2n_c(kernels::kDefaultSpacecraftId, sizeof name, name, &found);
+  ASSERT_TRUE(found);
+  EXPECT_STREQ(name, "QENT_DEFAULT_SPACECRAFT");
+  SpiceInt id = 0;
+  bodn2c_c(kernels::kSpacecraftName, &id, &found);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(id, -951);
+  for (const auto& [frameId, frameName] :
+       {std::pair{-28042, "QENT_DEFAULT_MGA_BOOM"}, {-28046, "QENT_DEFAULT_MGA_DISH"}}) {
+    frmnam_c(frameId, sizeof name, name);
+    EXPECT_STREQ(name, frameName);
+  }
+  EXPECT_FALSE(failed_c());
+  kclear_c();
+}
+
+// The frames the wings and the dish turn from stand fixed on their parents:
+// pxform of each into its parent is the rotation, by hand, of its axes.
+TEST(SyntheticKernelsTest, TheZeroFramesStandFixedOnTheirParents) {
+  qent_test::TempDir dir;
+  qent_test::writeAndLoad(dir / "set", {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
+  ASSERT_FALSE(failed_c());
+  struct Case {
+    const char* frame;
+    const char* parent;
+    double rows[3][3];
+  };
+  const Case cases[] = {
+      {"ZORIX_SA+Y_ZERO", "QENTSAT_SPACECRAFT", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+      // Half a turn about +X: the wing's +Y along the body's -Y, its normal +X still along +X.
+      {"ZORIX_SA-Y_ZERO", "QENTSAT_SPACECRAFT", {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}},
+      {"ZORIX_MGA_APM", "QENTSAT_SPACECRAFT", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+      // Its +X along the boom's -Z, +Y along the boom's +X, +Z along the boom's -Y.
+      {"ZORIX_MGA_EL_ZERO", "QENT_DEFAULT_MGA_BOOM", {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    for (const char* utc : {"2031-06-01T00:00:00", "2031-06-01T17:31:07"}) {
+      double rotation[3][3];
+      pxform_c(c.frame, c.parent, ephemerisTime(utc), rotation);
+      ASSERT_FALSE(failed_c()) << c.frame;
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) EXPECT_NEAR(rotation[i][j], c.rows[i][j], 1e-15) << c.frame << " " << i << j;
+      }
+    }
+  }
+  kclear_c();
 }
 
 }  // namespace

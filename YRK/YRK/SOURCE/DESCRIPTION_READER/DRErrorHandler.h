@@ -43,11 +43,16 @@ void DRSetErrorFile(FILE* stream);
 #define DR_CHECK_WARNING(...) DRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_NONE, __VA_ARGS__)
 
 // For helpers that pass their arguments on to a format: refuses at compile
-// time an argument that printf cannot take, such as a std::string.
+// time an argument that printf cannot take, such as a std::string. Without
+// arguments the text is the message itself, taken as it is.
 template <typename... Args>
 void DRReportPlain(int severity, int traceDepth, const char* format, Args... args) {
   static_assert((std::is_trivially_copyable<Args>::value && ...), "format arguments must be plain values");
-  DRReportErrorFormat(severity, traceDepth, format, args...);
+  if constexpr (sizeof...(Args) == 0) {
+    DRReportErrorFormat(severity, traceDepth, "%s", format);
+  } else {
+    DRReportErrorFormat(severity, traceDepth, format, args...);
+  }
 }
 
 // A "too long" setting: Error without trace, published from Error upwards

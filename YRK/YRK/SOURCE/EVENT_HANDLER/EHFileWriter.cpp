@@ -2,6 +2,7 @@
 // output writer.
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileWriter.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
@@ -9,6 +10,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -35,9 +37,10 @@ void EHFileWriterProcessFile(const char* fileName) {
     return;
   }
   FILE* file = YRKFileOpen(EHOutBaseDirectory, fileName, 1);
-  if (file == nullptr) return EH_DIRECT_ERROR("Can not open output event file %s", fileName);
+  if (file == nullptr) return EH_DIRECT_ERROR("Can not open output event file %s: %s", fileName, std::strerror(errno));
   OWWriteEVFFile(file, fileName);
-  YRKFileClose(file);
+  if (YRKFileClose(file) != 0)
+    EH_DIRECT_ERROR("Could not write output event file %s: %s", fileName, YRKOutputFileFailure());
 }
 
 void EHSetOutBaseDirectory(const char* path) {

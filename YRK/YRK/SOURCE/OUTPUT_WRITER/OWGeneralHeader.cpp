@@ -91,8 +91,12 @@ FILE* OWOpenOutputFile(const char* fileName, const char* directory, const char* 
     OWReportMessage("Cannot open the report file %s/%s: %s", directory, fileName, std::strerror(errno));
     return nullptr;
   }
-  if (CRGetYRKBooleanSetting(WRITE_FILES_HEADERS) == 0) return file;
+  OWWriteOutputFileHeader(fileName, title, timeline, noPreamble, file);
+  return file;
+}
+
+void OWWriteOutputFileHeader(const char* fileName, const char* title, int timeline, int noPreamble, FILE* file) {
+  if (CRGetYRKBooleanSetting(WRITE_FILES_HEADERS) == 0) return;
   OWWriteGeneralHeader(fileName, title, file);
   if (noPreamble == 0 && CRITLHasNoHeader == 0) writePreamble(file, timeline);
-  return file;
 }

@@ -16,6 +16,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
 namespace {
@@ -229,13 +230,20 @@ void OutputWriterCleanup() {
   for (const ReportFile& report : kReportFiles) {
     FILE*& file = OWOutputFile[report.id];
     if (file == nullptr) continue;
-    const bool failed = std::ferror(file) != 0;
-    if (std::fclose(file) != 0 || failed)
-      OWReportMessage("Write error in the report file %s/%s", OWCreatedOutputDirectory.c_str(), report.name);
+    if (YRKFileClose(file) != 0)
+      OWReportMessage("Write error in the report file %s/%s: %s", OWCreatedOutputDirectory.c_str(), report.name,
+                      YRKOutputFileFailure());
     file = nullptr;
   }
   if (yrkngOutputWritersCleanup != nullptr) yrkngOutputWritersCleanup();
   OWReleaseColumns();
   OWClearProcessEvents();
   OWFreeOverflows();
+}
+
+void OutputWriterDiscard() {
+  for (FILE*& file : OWOutputFile) {
+    YRKOutputFileDiscard(file);
+    file = nullptr;
+  }
 }

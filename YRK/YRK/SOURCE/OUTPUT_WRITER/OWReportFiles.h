@@ -27,9 +27,13 @@ int OWGetSkipExecZeros();  // always 0
 // "versions.out" whole. A directory that cannot be made or a path too long
 // for it is reported naming the path, and then no report file is opened.
 void OutputWriterInitialise();
-// Closes the report files (a file with a write error is reported) and calls
-// the next-generation cleanup hook. The directory name stays.
+// Closes the report files, each put in place only when it was written whole
+// (a write error is reported with the system's reason and keeps the old
+// file), and calls the next-generation cleanup hook. The directory name stays.
 void OutputWriterCleanup();
+// A run that ends before its cleanup: the open report files are closed and
+// dropped, so the folder keeps the previous run's reports.
+void OutputWriterDiscard();
 // The directory of the report files; null before the first initialisation
 // and after a run whose directory could not be made.
 const char* OutputWriterDirectoryName();
@@ -43,6 +47,9 @@ FILE* OWGetOutputFile(int id);
 // opened.
 FILE* OWOpenOutputFile(const char* fileName, const char* directory, const char* title, int timeline, int noPreamble);
 void OWWriteGeneralHeader(const char* fileName, const char* title, FILE* file);
+// What OWOpenOutputFile writes first: the general header and the preamble,
+// as the settings ask.
+void OWWriteOutputFileHeader(const char* fileName, const char* title, int timeline, int noPreamble, FILE* file);
 
 // Messages of the output writer (paths that could not be made, opened or
 // written), also printed on stderr. They stay until OWClearMessages.

@@ -7,7 +7,7 @@
 // The working values of one start of an action, gathered from its parameters
 // by resource kind and applied once all parameters are read.
 
-typedef struct {
+typedef struct TEFTSSlot_s {
   bool hasStore = false;
   int store = 0;
   bool hasIndex = false;

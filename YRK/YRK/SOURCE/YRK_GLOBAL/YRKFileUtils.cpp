@@ -14,6 +14,7 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -83,13 +84,14 @@ bool prefixFolded(const char* text, const char* prefix) {
   return YRKCompareLabels(std::string(text, n).c_str(), prefix) != 0;
 }
 
-// Opens a path. For reading only a regular file counts as opened: a FIFO
+// Opens a path. A file for writing replaces the old one only once it is
+// complete (YRKOutputFile). For reading only a regular file counts as opened: a FIFO
 // would block the open until a writer comes (for ever without one), and a
 // directory or a device holds no text (some systems open directories as
 // empty files). The open does not wait, and what it opened is checked, so a
 // file swapped in between a check and the open cannot block either.
 FILE* openPath(const std::string& path, const char* openMode) {
-  if (openMode[0] != 'r') return std::fopen(path.c_str(), openMode);
+  if (openMode[0] != 'r') return YRKOutputFileOpen(path.c_str());
   const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return nullptr;
   struct stat info {};
@@ -132,8 +134,9 @@ YRKBool_t YRKIsRegularFile(const char* path) {
   return path != nullptr && stat(path, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
 }
 
-void YRKFileClose(FILE* stream) {
-  if (stream != nullptr) std::fclose(stream);
+int YRKFileClose(FILE* stream) {
+  if (stream == nullptr) return 0;
+  return std::fclose(stream) == 0 ? 0 : -1;
 }
 
 int YRKFixPath(const char* path, char* result) {

@@ -10,7 +10,9 @@
 #define YRK_DIRECTORY_LIST_SIZE 480
 #define YRK_FILE_NAME_SIZE 640
 
-// Mode 1 opens for writing ("wb"), any other mode for reading ("rb"). A list
+// Mode 1 opens for writing, any other mode for reading ("rb"). A file opened
+// for writing replaces the old one only when it is closed complete
+// (YRKOutputFile.h): a write error keeps the old file. A list
 // longer than 479 characters or a name longer than 639 is refused (null, errno
 // ENAMETOOLONG) rather than cut, so that no other file is opened or truncated.
 // For reading only a regular file opens: a FIFO, a directory or a device is
@@ -19,7 +21,9 @@ FILE* YRKFileOpen(const char* directories, const char* name, int mode);
 // Whether the path names a regular file. Readers that open with their own
 // streams ask first: a FIFO would block their open for ever without a writer.
 YRKBool_t YRKIsRegularFile(const char* path);
-void YRKFileClose(FILE* stream);
+// 0, or -1 when the file could not be written whole (the old one kept; the
+// reason in YRKOutputFileFailure).
+int YRKFileClose(FILE* stream);
 int YRKFixPath(const char* path, char* result);
 void YRKNormalizeSlashes(char* path);
 YRKBool_t YRKCheckIfAbsPath(const char* path);

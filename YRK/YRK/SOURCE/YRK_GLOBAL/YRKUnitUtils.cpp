@@ -29,6 +29,16 @@ char baseDirectory[YRK_DIRECTORY_LIST_SIZE] = "";
 bool baseDirectorySet = false;
 FILE* errorFile = nullptr;
 
+// The definitions live on the heap while the globals pointing at them go with
+// the module's code: a host that unloads the library (or a program that ends)
+// releases them here instead of leaving them behind.
+struct DefinitionsRelease {
+  DefinitionsRelease() = default;
+  DefinitionsRelease(const DefinitionsRelease&) = delete;
+  DefinitionsRelease& operator=(const DefinitionsRelease&) = delete;
+  ~DefinitionsRelease() { YRKUnitUtilsCleanup(); }
+} definitionsRelease;
+
 // Report lines go out only when an error file was chosen (the library never
 // chooses one: the error flag is then the whole report).
 void report(const std::vector<std::string>& lines) {

@@ -1,7 +1,6 @@
 // Observation start and end events: their definitions, their occurrences for
 // the expanded timeline, observation entries rewritten as references to them,
 // and the event files listing them per experiment, commanding period and plan.
-#include <fstream>
 #include <sstream>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
@@ -20,6 +19,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "YRK/YRKNG/src/Core/DateTimeUtils.h"
+#include "attitude/outputfile/OutputFile.h"
 
 namespace yrkng {
 
@@ -55,14 +55,12 @@ std::string templateName(unsigned type, const NameFields& f, const char* experim
   return name;
 }
 
+// The whole content, replacing an old file only once written complete; a
+// failure is an Error with the system's reason.
 bool writeFile(const std::string& path, const std::string& content) {
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
-  if (!file) {
-    MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not create file %s", path.c_str());
-    return false;
-  }
-  file << content;
-  return true;
+  return qent::writeWholeFile(path, content, [](const std::string& failure) {
+    MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, failure.c_str());
+  });
 }
 
 std::string header(const std::string& what, double start, double end) {

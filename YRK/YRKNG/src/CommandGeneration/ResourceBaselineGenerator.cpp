@@ -1,5 +1,5 @@
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRTemplates.h"
@@ -12,6 +12,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/CommandGeneration/ResourceBaselineReader.h"
+#include "attitude/outputfile/OutputFile.h"
 
 namespace yrkng {
 
@@ -110,14 +111,14 @@ int ResourceBaselineGenerator::writeBaselineFile(const char* baseDirectory, char
     }
     if (!written) continue;
     const std::string path = prefix + name;
-    std::ofstream file(path, std::ios::out | std::ios::trunc);
-    if (!file) {
-      MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not create file %s", path.c_str());
+    // The file replaces an old one only once written complete.
+    if (!qent::writeWholeFile(path, content.str(), [](const std::string& failure) {
+          MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, failure.c_str());
+        })) {
       return 0;
     }
     appendRecord(fileList, fileCount, label,
                  subDirectory != nullptr ? std::string(subDirectory) + "/" + name : std::string(name));
-    file << content.str();
   }
   return 1;
 }

@@ -38,7 +38,7 @@ bool DataLatencyModel::getLatencyPeriods(const AbstractDataStore* store,
 }
 
 void DataLatencyModel::finaliseWriter() {
-  if (!file.is_open()) return;
+  if (!isOpen()) return closeFile();
   std::stringstream report;
   for (const auto& [store, periods] : storePeriods)
     if (!periods.empty())
@@ -58,8 +58,8 @@ void DataLatencyModel::finaliseWriter() {
       if (static_cast<std::size_t>(i) < periods.size()) periods[i]->writeDataRow(report);
     report << "\n";
   }
-  file << report.str();
-  file.close();
+  out() << report.str();
+  closeFile();
 }
 
 }  // namespace yrkng

@@ -4,6 +4,7 @@
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+#include "YRK/YRKNG/src/Core/YRKNGLogger.h"
 
 namespace yrkng {
 
@@ -31,8 +32,11 @@ void writeNumberCell(std::stringstream& stream, const CROutputFormat_t& format, 
          << value * format.factor;
 }
 
-ObjectWriter::~ObjectWriter() {
-  if (file.is_open()) file.close();
+ObjectWriter::~ObjectWriter() = default;
+
+void ObjectWriter::closeFile() {
+  if (file) file->commit();
+  file.reset();
 }
 
 std::string ObjectWriter::currentDateText() {
@@ -42,29 +46,30 @@ std::string ObjectWriter::currentDateText() {
 }
 
 void ObjectWriter::writeEntry() {
-  if (!file.is_open()) return;
+  if (!isOpen()) return;
   std::stringstream line;
   line << currentDateText();
   for (IWritableObject* object : objects) {
     line << ",";
     object->writeDataRow(line);
   }
-  file << line.str() << "\n";
+  out() << line.str() << "\n";
 }
 
 void ObjectWriter::initialiseWriter(const std::string& directory, const std::string& fileName) {
   filePath = directory + "/" + fileName;
-  file.open(filePath, std::ios::out | std::ios::trunc);
-  if (file.is_open() && !headerAtEnd) writeHeader();
+  file = std::make_unique<qent::OutputFile>(
+      filePath, [](const std::string& failure) { YRKNGLogger().reportMessage(YRKNGLogger::LOG_ERROR, failure); });
+  if (isOpen() && !headerAtEnd) out() << headerText();
 }
 
 void ObjectWriter::finaliseWriter() {
   writeEntry();
-  if (headerAtEnd) prependHeader();
-  if (file.is_open()) file.close();
+  if (headerAtEnd && isOpen()) file->prepend(headerText());
+  closeFile();
 }
 
-void ObjectWriter::writeHeader() {
+std::string ObjectWriter::headerText() {
   std::stringstream header;
   header << "Time";
   for (IWritableObject* object : objects) {
@@ -82,21 +87,7 @@ void ObjectWriter::writeHeader() {
     object->writeRowUnits(header);
   }
   header << "\n";
-  file << header.str();
-}
-
-void ObjectWriter::prependHeader() {
-  if (!file.is_open()) return;
-  file.close();
-  std::stringstream content;
-  {
-    std::ifstream written(filePath);
-    content << written.rdbuf();
-  }
-  file.open(filePath, std::ios::out | std::ios::trunc);
-  if (!file.is_open()) return;
-  writeHeader();
-  file << content.str();
+  return header.str();
 }
 
 }  // namespace yrkng

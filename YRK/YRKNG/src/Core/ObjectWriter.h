@@ -1,12 +1,13 @@
 #pragma once
 
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
 #include "YRK/YRKNG/src/Core/TimeKeeper.h"
+#include "attitude/outputfile/OutputFile.h"
 
 namespace yrkng {
 
@@ -29,6 +30,9 @@ void writeNumberCell(std::stringstream& stream, const CROutputFormat_t& format, 
 // legends, units) and one line per entry, the current date first. The header
 // is written when the file is opened, or above the data when the writer is
 // finalised (headerAtEnd), so that columns joining during the run are named.
+// The file replaces an old one when finalised complete; a file that cannot be
+// created or written is an Error with the system's reason, and a writer
+// destroyed before (a run that failed) leaves the old file.
 class ObjectWriter {
 public:
   explicit ObjectWriter(bool headerLast) : headerAtEnd(headerLast) {}
@@ -40,22 +44,27 @@ public:
   virtual void setTimeKeeper(ITimeKeeper* keeper) { timeKeeper = keeper; }
   // One data line, when the file is open.
   virtual void writeEntry();
-  // Creates directory + "/" + fileName; a file that cannot be created leaves
-  // the writer closed and every later write is skipped.
+  // Starts directory + "/" + fileName; a file that cannot be created leaves
+  // the writer closed (reported) and every later write is skipped.
   virtual void initialiseWriter(const std::string& directory, const std::string& fileName);
-  // A last data line, the header when it belongs at the end, then closes.
+  // A last data line, the header when it belongs at the end, then puts the
+  // file in place.
   virtual void finaliseWriter();
 
-  bool isOpen() const { return file.is_open(); }
+  bool isOpen() const { return file != nullptr && file->good() && !file->committed(); }
   const std::string& getFilePath() const { return filePath; }
 
 protected:
-  void writeHeader();
-  void prependHeader();
+  // The three header lines.
+  std::string headerText();
   // The current date in the ITL form, aligned.
   std::string currentDateText();
 
-  std::ofstream file;
+  // Puts the file in place and lets it go.
+  void closeFile();
+  std::ostream& out() { return file->stream(); }
+
+  std::unique_ptr<qent::OutputFile> file;
   std::vector<IWritableObject*> objects;
   ITimeKeeper* timeKeeper = nullptr;
   std::string filePath;

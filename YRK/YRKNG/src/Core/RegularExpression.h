@@ -20,7 +20,10 @@ private:
 
 // A case-insensitive ECMAScript search for the first match anywhere in a text.
 // A pattern that does not compile never throws: the search finds nothing and
-// says why on the standard error stream.
+// says why on the standard error stream. Not for text of unbounded length: the
+// standard library's engine recurses once per character a repetition takes and
+// tries every start position, so a long line can exhaust the stack; no reader
+// applies it to input (the event query language scans its statements).
 class RegularExpression {
 public:
   explicit RegularExpression(std::string pattern) : pattern_(std::move(pattern)) {}

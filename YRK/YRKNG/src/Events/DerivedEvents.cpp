@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 
 #include "YRK/YRKNG/src/Core/FileUtils.h"
+#include "YRK/YRKNG/src/Events/EqlGrammar.h"
 #include "YRK/YRKNG/src/Events/EventsHelper.h"
 #include "YRK/YRKNG/src/Events/EventsLog.h"
 #include "YRK/YRKNG/src/Core/StringUtils.h"
@@ -49,11 +49,7 @@ std::string DerivedEvents::sanitizeInputLine(const std::string& line) {
   return trimmed.substr(0, trimmed.find('#'));
 }
 
-bool DerivedEvents::isValidLine(const std::string& line) {
-  std::smatch match;
-  return eventstext::search(line,
-                            R"(\w+\s*\=(\s*\(\s*.+\s*\)\s*)|(\s*\(\s*.+\s*\,\s*.+\s*\)\s*WHERE\s*))", match);
-}
+bool DerivedEvents::isValidLine(const std::string& line) { return eqlgrammar::hasStatementShape(line); }
 
 void DerivedEvents::processEventsLines(const std::vector<std::string>& lines, bool display) {
   for (const std::string& line : lines) {

@@ -1,31 +1,19 @@
 #include "YRK/YRKNG/src/Events/EqlStatement.h"
 
-#include <cstdlib>
-#include <regex>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRKNG/src/Events/EventsLog.h"
 #include "YRK/YRKNG/src/Core/StringUtils.h"
+#include "YRK/YRKNG/src/Core/NumUtils.h"
+#include "YRK/YRKNG/src/Events/EqlGrammar.h"
 #include "YRK/YRKNG/src/Events/EventsText.h"
 
 namespace yrkng {
 
-using eventstext::group;
-using eventstext::search;
-
 namespace {
-
-const char* const COMPOUND = R"((.*?)\s+(AND|OR)\s+(.*?)$)";
-const char* const WHERE_FORM = R"((\()(.+)(\))(\s*)(WHERE)(\s+)(.*)$)";
-const char* const PLAIN_FORM = R"((\(|\[)(.+)(\)|\])(\s*)$)";
-const char* const EVENT_PART = R"((\w+)([+-].*)?)";
-const char* const ATTRIBUTE_CONDITION = R"((.*)(<=?|>=?|==|!=)(.*))";
-const char* const DELTA_TIME = R"(([+-])?(\d\d\d.)?([01][0-9]|2[0-3]):([0-5][0-9]):([0-5][0-9])(.[0-9][0-9][0-9])?)";
-const char* const CLAUSE_KEYWORD = R"((COUNT|DURATION|ACCUM_DURATION)(.*))";
-const char* const COUNT_CLAUSE = R"((COUNT)\s*\(\s*(\w+)\s*\)\s*(<=|>=|==|!=|<|>)\s*(-?\d+)\s*$)";
-const char* const DURATION_CLAUSE =
-    R"((DURATION|ACCUM_DURATION)\s*\((.*)\)\s*(<=|>=|==|!=|<|>)\s*((\d\d\d.)?([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9](.[0-9][0-9][0-9])?))";
 
 const TimeIntervals::TimeInterval_s WHOLE_EVENT_LIST = {-1, -1};
 
@@ -43,15 +31,13 @@ TimeIntervals::TimeReference_s timelineReference(double delta) {
 }  // namespace
 
 EqlResultSet EqlStatement::execute(const std::string& statement) {
-  std::smatch match;
-  if (!search(statement, COMPOUND, match)) return processSimpleExpression(statement);
-  const std::string right = group(match, 3);
+  const std::optional<eqlgrammar::LogicalSplit> split = eqlgrammar::splitAtLogicalOperator(statement);
+  if (!split) return processSimpleExpression(statement);
   // A second operator would make the right operand one simple expression that
   // silently drops everything after its first event: refused.
-  std::smatch second;
-  if (search(right, COMPOUND, second))
+  if (eqlgrammar::splitAtLogicalOperator(split->right))
     throw std::runtime_error("Invalid expression, only one logical operator allowed: " + statement);
-  return processCompoundExpression(group(match, 1), toLogicalOp(group(match, 2)), right);
+  return processCompoundExpression(split->left, toLogicalOp(split->op), split->right);
 }
 
 EqlStatement::logicalOp_e EqlStatement::toLogicalOp(const std::string& text) {
@@ -76,21 +62,20 @@ EqlResultSet EqlStatement::processCompoundExpression(const std::string& left, lo
 }
 
 EqlResultSet EqlStatement::processSimpleExpression(const std::string& expression) {
-  std::smatch match;
-  if (search(expression, WHERE_FORM, match)) {
-    const std::string body = group(match, 2);
+  if (const std::optional<eqlgrammar::WhereForm> form = eqlgrammar::whereForm(expression)) {
     // The clause first, so that its errors win over the body's.
-    const std::unique_ptr<EventsPredIF> predicate(processWhereClause(group(match, 7)));
-    return processBody(body, *predicate);
+    const std::unique_ptr<EventsPredIF> predicate(processWhereClause(form->clause));
+    return processBody(form->body, *predicate);
   }
-  if (search(expression, PLAIN_FORM, match)) return processBody(group(match, 0), EventsTruePred());
+  if (const std::optional<std::string> body = eqlgrammar::plainForm(expression))
+    return processBody(*body, EventsTruePred());
   throw std::runtime_error("Invalid expression: " + expression);
 }
 
 EventsPredIF* EqlStatement::processWhereClause(const std::string& clause) {
-  std::smatch match;
-  if (!search(clause, CLAUSE_KEYWORD, match)) throw invalidClause(clause);
-  if (match[1].str() == "COUNT") return processAggregateFunction(clause);
+  const std::optional<std::string> keyword = eqlgrammar::clauseKeyword(clause);
+  if (!keyword) throw invalidClause(clause);
+  if (*keyword == "COUNT") return processAggregateFunction(clause);
   return processDurationFunction(clause);
 }
 
@@ -138,22 +123,23 @@ TimeIntervals::TimeIntervalsMode_e EqlStatement::toIntervalMode(const std::strin
 }
 
 EventsExpressionPred* EqlStatement::processAggregateFunction(const std::string& clause) {
-  std::smatch match;
-  if (!search(clause, COUNT_CLAUSE, match)) throw invalidClause(clause);
-  return new EventsExpressionPred(StringUtils::toUpperStr(group(match, 1)), group(match, 2), group(match, 3),
-                                  std::atoi(match[4].str().c_str()));
+  const std::optional<eqlgrammar::CountClause> count = eqlgrammar::countClause(clause);
+  if (!count) throw invalidClause(clause);
+  // A count beyond the integer range reads as the nearest bound.
+  return new EventsExpressionPred(StringUtils::toUpperStr(count->keyword), count->label, count->op,
+                                  NumUtils::str2int(count->count));
 }
 
 EventsDurationPred* EqlStatement::processDurationFunction(const std::string& clause) {
-  std::smatch match;
-  if (!search(clause, DURATION_CLAUSE, match)) throw invalidClause(clause);
-  const std::string keyword = StringUtils::toUpperStr(group(match, 1));
-  const std::vector<std::string> arguments = eventstext::split(group(match, 2), ",", false);
+  const std::optional<eqlgrammar::DurationClause> parts = eqlgrammar::durationClause(clause);
+  if (!parts) throw invalidClause(clause);
+  const std::string keyword = StringUtils::toUpperStr(parts->keyword);
+  const std::vector<std::string> arguments = eventstext::split(parts->arguments, ",", false);
   if (arguments.size() != 2) throw std::runtime_error("Invalid event duration expression '" + clause + "'");
-  const std::string op = group(match, 3);
+  const std::string& op = parts->op;
   double duration = 0;
   try {
-    duration = str2DeltaTimeValue(group(match, 4));
+    duration = str2DeltaTimeValue(parts->duration);
   } catch (const std::runtime_error&) {
     throw invalidClause(clause);
   }
@@ -165,23 +151,21 @@ EventsDurationPred* EqlStatement::processDurationFunction(const std::string& cla
 }
 
 EventsHelper::EventAttrExpression_t EqlStatement::processAttributeFunction(const std::string& text) {
-  std::smatch match;
-  if (!search(text, ATTRIBUTE_CONDITION, match))
-    throw std::runtime_error("Invalid attribute expression '" + text + "'");
+  const std::optional<eqlgrammar::AttributeCondition> condition = eqlgrammar::attributeCondition(text);
+  if (!condition) throw std::runtime_error("Invalid attribute expression '" + text + "'");
   EventsHelper::EventAttrExpression_t expression;
-  expression.attribute = group(match, 1);
-  expression.op = relational::toRelationalOp(group(match, 2));
-  expression.value = group(match, 3);
+  expression.attribute = condition->name;
+  expression.op = relational::toRelationalOp(condition->op);
+  expression.value = condition->value;
   return expression;
 }
 
 double EqlStatement::str2DeltaTimeValue(const std::string& text) {
   if (text.empty()) return 0;
-  std::smatch match;
   YRKTimeType_t type = YRK_ABSOLUTE_TIME;
   YRKTimeFormat_t format{};
   double value = 0;
-  if (!search(text, DELTA_TIME, match) || !YRKCheckIfDateTime(text.c_str(), &type, &format, &value) ||
+  if (!eqlgrammar::containsClockTime(text) || !YRKCheckIfDateTime(text.c_str(), &type, &format, &value) ||
       type != YRK_RELATIVE_TIME)
     throw std::runtime_error("Could not convert '" + text + "' to delta time value");
   return value;
@@ -196,12 +180,11 @@ EventsHelper::EventTimeReference_s EqlStatement::eventExprToHandle(const std::st
     handle.hasAttrFilter = true;
   }
   const std::string& eventPart = pieces[0];
-  std::smatch match;
-  if (!search(eventPart, EVENT_PART, match))
-    throw std::runtime_error("Invalid event delta time expression '" + eventPart + "'");
-  handle.eventLabel = StringUtils::toUpperStr(group(match, 1));
+  const std::optional<eqlgrammar::EventPart> part = eqlgrammar::eventPart(eventPart);
+  if (!part) throw std::runtime_error("Invalid event delta time expression '" + eventPart + "'");
+  handle.eventLabel = StringUtils::toUpperStr(part->label);
   try {
-    handle.deltaTime = str2DeltaTimeValue(group(match, 2));
+    handle.deltaTime = str2DeltaTimeValue(part->delta);
   } catch (const std::runtime_error&) {
     throw std::runtime_error("Invalid event delta time in expression '" + eventPart + "'");
   }

@@ -1,8 +1,6 @@
 #include "YRK/YRKNG/src/Events/EventsText.h"
 
-
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
-#include "YRK/YRKNG/src/Core/StringUtils.h"
 
 namespace yrkng {
 namespace eventstext {
@@ -19,13 +17,6 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
   }
   return pieces;
 }
-
-bool search(const std::string& text, const std::string& pattern, std::smatch& match) {
-  const std::regex expression(pattern, std::regex::ECMAScript | std::regex::icase);
-  return std::regex_search(text, match, expression);
-}
-
-std::string group(const std::smatch& match, size_t index) { return StringUtils::trimmed(match[index].str()); }
 
 std::string formatDate(int format, double time) {
   char text[88] = "";

@@ -1,7 +1,6 @@
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriter.h"
 
-#include <cstdio>
-#include <fstream>
+#include <string>
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -12,6 +11,7 @@
 #include "YRK/YRKNG/src/Core/DateTimeUtils.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonWritersCommon.h"
 #include "YRK/YRKNG/src/OutputWriters/WriterTexts.h"
+#include "attitude/outputfile/OutputFile.h"
 
 namespace yrkng {
 
@@ -224,19 +224,10 @@ bool JsonTimelineWriter::writeTimeline(const JSONWriteInputData_s& input, const 
   writer.SetIndent(' ', 4);
   document.Accept(writer);
 
-  // The text goes to a file beside the target and replaces it only when it
-  // is complete: a failed write leaves what was there.
-  const std::string temporary = path + ".tmp";
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) {
-    reportMessage(4, "Could not write JSON output data to " + input.fileName);
-    return false;
-  }
-  out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
-  out.close();
-  if (out.fail() || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    reportMessage(4, "Could not write JSON output data to " + input.fileName);
+  // The text replaces the target only when it is complete: a failed write
+  // leaves what was there, and says why.
+  if (!qent::writeWholeFile(path, std::string(buffer.GetString(), buffer.GetSize()),
+                            [](const std::string& failure) { reportMessage(4, failure); })) {
     return false;
   }
   reportMessage(2, input.fileName + " JSON file was written successfully");

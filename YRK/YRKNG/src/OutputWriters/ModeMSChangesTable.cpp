@@ -1,6 +1,7 @@
 #include "YRK/YRKNG/src/OutputWriters/ModeMSChangesTable.h"
 
 #include <cctype>
+#include <ostream>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
@@ -49,7 +50,9 @@ std::vector<const TEModule_t*> ModeMSChangesTable::getExpModules(const TEExperim
 
 std::string ModeMSChangesTable::double2date(double t) { return OutputWriterHelper::itlDate(t); }
 
-void ModeMSChangesTable::writeFileHeader() { OutputWriterHelper::writeHeaderBlock(m_out, m_fileName, m_contents); }
+void ModeMSChangesTable::writeFileHeader() {
+  OutputWriterHelper::writeHeaderBlock(m_out->stream(), m_fileName, m_contents);
+}
 
 void ModeMSChangesTable::writeHeaderCsv() {
   std::string experiments = OutputWriterHelper::getDateTimeLabel();
@@ -62,7 +65,7 @@ void ModeMSChangesTable::writeHeaderCsv() {
       modules += std::string(",") + module->label;
     }
   }
-  m_out << experiments << std::endl << modules << std::endl;
+  m_out->stream() << experiments << std::endl << modules << std::endl;
 }
 
 void ModeMSChangesTable::writeEntry() {
@@ -71,13 +74,16 @@ void ModeMSChangesTable::writeEntry() {
     row += std::string(",") + experiment->modeLabel;
     for (const TEModule_t* module : getExpModules(experiment)) row += std::string(",") + module->stateLabel;
   }
-  m_out << row << std::endl;
+  m_out->stream() << row << std::endl;
 }
 
-bool ModeMSChangesTable::openFile() { return OutputWriterHelper::openOutFileNoHeader(m_fileName, m_out); }
+bool ModeMSChangesTable::openFile() {
+  m_out = OutputWriterHelper::openOutFileNoHeader(m_fileName);
+  return isInitialised();
+}
 
 void ModeMSChangesTable::stepTable(bool changed) {
-  if (!m_out.is_open()) return;
+  if (!isInitialised()) return;
   if (!m_headerWritten) {
     writeFileHeader();
     writeHeaderCsv();
@@ -89,7 +95,8 @@ void ModeMSChangesTable::stepTable(bool changed) {
 }
 
 void ModeMSChangesTable::closeFile() {
-  if (m_out.is_open()) m_out.close();
+  if (m_out) m_out->commit();
+  m_out.reset();
 }
 
 }  // namespace yrkng

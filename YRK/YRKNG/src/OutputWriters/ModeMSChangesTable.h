@@ -1,11 +1,12 @@
 #pragma once
 
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStateRecords.h"
 #include "YRK/YRKNG/src/OutputWriters/IOutputWriter.h"
+#include "attitude/outputfile/OutputFile.h"
 
 namespace yrkng {
 
@@ -16,7 +17,7 @@ namespace yrkng {
 // is selected. Rows show the current values of all columns.
 class ModeMSChangesTable : public IOutputWriter {
 public:
-  bool isInitialised() const override { return m_out.is_open(); }
+  bool isInitialised() const override { return m_out != nullptr && m_out->good() && !m_out->committed(); }
 
   // The mission label in upper case.
   static std::string getMissionName();
@@ -35,14 +36,16 @@ protected:
   virtual std::vector<const TEExperiment_t*> getExperiments() const = 0;
   // Whether this run writes the table (mission and selection).
   static bool isSelected();
-  // Opens the file empty; false when it cannot be.
+  // Starts the file (it replaces an old one once closed complete); false
+  // when it cannot be created (reported).
   bool openFile();
   // The first call writes the header, the column titles and a row; later
   // calls a row when `changed`.
   void stepTable(bool changed);
+  // Puts the file in place; a table destroyed before leaves the old file.
   void closeFile();
 
-  std::ofstream m_out;
+  std::unique_ptr<qent::OutputFile> m_out;
   bool m_headerWritten = false;
   std::string m_fileName;
   std::string m_contents;

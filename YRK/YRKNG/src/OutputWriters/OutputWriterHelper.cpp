@@ -1,6 +1,8 @@
 #include "YRK/YRKNG/src/OutputWriters/OutputWriterHelper.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ostream>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
@@ -14,8 +16,8 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
-#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
+#include "YRK/YRKNG/src/Core/YRKNGLogger.h"
 #include "YRK/YRKNG/src/OutputWriters/ExtAppMetaData.h"
 #include "YRK/YRKNG/src/OutputWriters/WriterTexts.h"
 
@@ -47,24 +49,30 @@ const char* experimentLabel(int experimentIndex) {
 
 bool OutputWriterHelper::shouldOpenOutFile(int outputFileId) { return CRGetOutputFileWritten(outputFileId) == 1; }
 
-bool OutputWriterHelper::openOutFile(const std::string& fileName, const std::string& contents, std::ofstream& out) {
-  FILE* file = OWOpenOutputFile(fileName.c_str(), OutputWriterDirectoryName(), contents.c_str(), 0, 0);
-  if (file != nullptr) std::fclose(file);
-  out.open(outputPath(fileName), std::ios::app);
-  return out.is_open();
+std::unique_ptr<qent::OutputFile> OutputWriterHelper::openOutFile(const std::string& fileName,
+                                                                  const std::string& contents) {
+  std::unique_ptr<qent::OutputFile> out = openOutFileNoHeader(fileName);
+  // The output writer writes its header block into a stream of its own.
+  char* text = nullptr;
+  std::size_t size = 0;
+  FILE* header = open_memstream(&text, &size);
+  if (header != nullptr) {
+    OWWriteOutputFileHeader(fileName.c_str(), contents.c_str(), 0, 0, header);
+    std::fclose(header);
+    out->stream().write(text, static_cast<std::streamsize>(size));
+    std::free(text);
+  }
+  return out;
 }
 
-bool OutputWriterHelper::openOutFileNoHeader(const std::string& fileName, std::ofstream& out) {
-  FILE* file = YRKFileOpen(OutputWriterDirectoryName(), fileName.c_str(), 1);
-  if (file == nullptr) return false;
-  YRKFileClose(file);
-  out.open(outputPath(fileName), std::ios::app);
-  return out.is_open();
+std::unique_ptr<qent::OutputFile> OutputWriterHelper::openOutFileNoHeader(const std::string& fileName) {
+  return std::make_unique<qent::OutputFile>(outputPath(fileName), [](const std::string& failure) {
+    YRKNGLogger().reportMessage(YRKNGLogger::LOG_ERROR, failure);
+  });
 }
 
-bool OutputWriterHelper::openJSONOutFile(const std::string& fileName, std::ofstream& out) {
-  out.open(outputPath(fileName), std::ios::trunc);
-  return out.is_open();
+std::unique_ptr<qent::OutputFile> OutputWriterHelper::openJSONOutFile(const std::string& fileName) {
+  return openOutFileNoHeader(fileName);
 }
 
 int OutputWriterHelper::getOutputFileFormat() { return OWGetUseCSVFormat() != 0 ? 1 : 0; }

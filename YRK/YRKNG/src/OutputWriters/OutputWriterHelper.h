@@ -1,9 +1,10 @@
 #pragma once
 
-#include <fstream>
+#include <memory>
 #include <string>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
+#include "attitude/outputfile/OutputFile.h"
 
 namespace yrkng {
 
@@ -22,11 +23,14 @@ public:
 
   // Whether the configuration selects the report file (value exactly 1).
   static bool shouldOpenOutFile(int outputFileId);
-  // With the output writer's general header and preamble, then `out` for appending.
-  static bool openOutFile(const std::string& fileName, const std::string& contents, std::ofstream& out);
-  // The file created empty, then `out` for appending.
-  static bool openOutFileNoHeader(const std::string& fileName, std::ofstream& out);
-  static bool openJSONOutFile(const std::string& fileName, std::ofstream& out);
+  // A report file in the output writer's directory, written under a
+  // temporary name and put in place by its commit; one that cannot be
+  // created or written is an Error with the system's reason, and the old
+  // file stays. With the general header and preamble of the output writer:
+  static std::unique_ptr<qent::OutputFile> openOutFile(const std::string& fileName, const std::string& contents);
+  // Empty:
+  static std::unique_ptr<qent::OutputFile> openOutFileNoHeader(const std::string& fileName);
+  static std::unique_ptr<qent::OutputFile> openJSONOutFile(const std::string& fileName);
   static int getOutputFileFormat();
 
   static std::string getDateTimeLabel();

@@ -47,7 +47,9 @@ double dateValue(const std::string& value) {
 }
 
 // Profile point times are durations; the writer puts a "-" before negative
-// offsets.
+// offsets. The pattern is anchored at both ends and every repetition in it is
+// bounded, so the standard engine's work per value does not grow with the
+// value's length (a long text fails after at most 17 characters).
 const std::regex& pointTimePattern() {
   static const std::regex pattern("^-?([0-9]{3}\\.)?([0-9]{1,2}):([0-9]{2}):([0-9]{2})(\\.[0-9]{1,3})?$",
                                   std::regex::ECMAScript);

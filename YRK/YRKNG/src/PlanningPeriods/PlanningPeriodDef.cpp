@@ -1,7 +1,11 @@
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
+#include <unordered_map>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
@@ -139,7 +143,16 @@ bool PlanningPeriodDef::resolvePlanningPeriod() {
   return true;
 }
 
+namespace {
+constexpr long long kMaxMappedChildren = 1000000;
+}  // namespace
+
 void PlanningPeriodDef::readMappingFile(std::ifstream& file) {
+  // The parents each child index has so far: a duplicate is looked up, not
+  // searched for among every entry, so a line mapping a long range costs time
+  // in proportion to the range.
+  std::unordered_multimap<int, int> parentsOfChild;
+  for (const auto& entry : childMapping) parentsOfChild.emplace(entry.second, entry.first);
   std::string line;
   int lineNumber = 0;
   for (; TimelineUtils::safeGetline(file, line); ++lineNumber) {
@@ -162,14 +175,30 @@ void PlanningPeriodDef::readMappingFile(std::ifstream& file) {
       CRReportError(YRK_SEVERITY_ERROR, YRK_TRACE_HIERARCHY, "childEndPeriod before childStartPeriod");
       continue;
     }
+    // Every child index of the range is kept: a range of billions (a number
+    // of the file beyond its integer reads as the largest one) would take all
+    // memory. A mapping holds at most a million children.
+    const long long children = static_cast<long long>(lastChild) - firstChild + 1;
+    if (static_cast<long long>(childMapping.size()) + children > kMaxMappedChildren) {
+      reportAtLine(lineNumber, YRK_SEVERITY_ERROR,
+                   "Too many child periods in mapping file, at most " + std::to_string(kMaxMappedChildren));
+      continue;
+    }
+    // Each child goes after the entries of its parent: after the previous
+    // child of the line, found without a search.
+    auto after = childMapping.upper_bound(parent);
     for (int child = firstChild;; ++child) {
-      for (const auto& entry : childMapping) {
-        if (entry.second == child) {
-          reportAtLine(lineNumber, YRK_SEVERITY_ERROR,
-                       "Duplicate child index found in parent: " + std::to_string(entry.first));
-        }
+      const auto [first, last] = parentsOfChild.equal_range(child);
+      if (first != last) {
+        std::vector<int> earlier;
+        for (auto entry = first; entry != last; ++entry) earlier.push_back(entry->second);
+        // As the entries of the mapping come: by parent index.
+        std::sort(earlier.begin(), earlier.end());
+        for (int parentIndex : earlier)
+          reportAtLine(lineNumber, YRK_SEVERITY_ERROR, "Duplicate child index found in parent: " + std::to_string(parentIndex));
       }
-      childMapping.emplace(parent, child);
+      parentsOfChild.emplace(child, parent);
+      after = std::next(childMapping.emplace_hint(after, parent, child));
       if (child == lastChild) break;
     }
   }

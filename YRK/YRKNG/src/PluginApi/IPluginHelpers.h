@@ -27,7 +27,17 @@ namespace yrkng {
 
 class IPluginLogger {
  public:
+  // Plugins name the levels through this class (IPluginLogger::LOG_ERROR);
+  // they are the engine's yrkng::LogLevel_t, same names and values, which
+  // these names hide inside the class on purpose.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wshadow"
+#endif
   enum LogLevel_t { LOG_DEBUG = 0, LOG_INFO = 1, LOG_WARNING = 2, LOG_ERROR = 3, LOG_FATAL = 4 };
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
   virtual ~IPluginLogger() = default;
   virtual void logDebug(const char* message) const = 0;

@@ -1,7 +1,9 @@
 #include "interface/engines/attitude/AttitudeGenerationEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include "attitude/toolkit/CSpice.h"
 #include "interface/engines/attitude/HixInterface.h"
 #include "tests/interface/engines/attitude/AttitudeSession.h"
+#include "tests/interface/engines/attitude/FieldOfViewEvents.h"
 #include "tests/support/CsvReader.h"
 
 namespace fs = std::filesystem;
@@ -69,13 +72,94 @@ TEST_F(AttitudeEngine, InitFailuresStopBeforeTheModuleIsBuilt) {
   ASSERT_GE(records.size(), 2u);
   const auto& spice = records[records.size() - 2];
   EXPECT_EQ(spice["module"], "SPICE");
-  EXPECT_EQ(spice["text"].get<std::string>().rfind("SPICE(", 0), 0u) << spice;
+  const std::string head =
+      "Cannot load SPICE kernel " + session.path("kernels/none.bsp") + ": SPICE(NOSUCHFILE): ";
+  EXPECT_EQ(spice["text"].get<std::string>().rfind(head, 0), 0u) << spice;
   EXPECT_EQ(records.back()["text"], "Error loading SPICE kernels");
   EXPECT_EQ(bare.getHixInterface(), nullptr);
   EXPECT_FALSE(failed_c());
   SpiceInt count = 0;
   ktotal_c("ALL", &count);
   EXPECT_EQ(count, 1);
+}
+
+// A stepped session whose set-up failed keeps its engine: every operation on
+// the timeline then refuses with its reason, whether the module was never
+// built (kernels refused) or built and not initialised (a fixed definitions
+// file that cannot be read).
+TEST_F(AttitudeEngine, AnEngineWhoseInitFailedRefusesEveryTimelineOperation) {
+  // Broken one after the other: the module is built, then no longer reached.
+  for (const char* broken : {"attitude/fixed_definitions.xml", "kernels/qent_synthetic_attitude.bc"}) {
+    SCOPED_TRACE(broken);
+    if (fs::path(broken).extension() == ".bc") {
+      fs::remove(session.path(broken));
+    } else {
+      qent_test::writeText(session.path(broken), "<x");
+    }
+    ASSERT_FALSE(start());
+    EXPECT_EQ(engine->getHixInterface() != nullptr, fs::exists(session.path(broken)));
+    EXPECT_FALSE(engine->isInitialised());
+    takeLog();
+    sims::TimelineDefinitions::AttitudeData_s record;
+    const char* text = nullptr;
+    std::string params = session.path("kelo.txt"), attitude = session.path("kelo_attitude.txt");
+    const std::string out = session.dir.path().string();
+    const struct {
+      const char* what;
+      std::function<int()> call;
+      int refused;
+    } cases[] = {
+        {"load the PTR timeline", [&] { return loadDemoRequest(); }, -1},
+        {"build the timeline",
+         [&] { return engine->buildTimeline(session.path("none.json"), "", AbsTime(), AbsTime(), false, nullptr); }, -1},
+        {"step the timeline", [&] { return engine->simTimelineStep(AbsTime(kDemoDay), record); }, -1},
+        {"write the PTR", [&] { return engine->writeTimeline(text, "ptr.xml"); }, 0},
+        {"write the SC CK", [&] { return engine->writeScCKFromTimeline(out, "sc.bc", 10, -951, -951, -951000, 0, 1); }, -1},
+        {"write the SA CK",
+         [&] { return engine->writeSaCKFromTimeline(out, "sa.bc", 10, -951, -951, 1, "A", 2, "B", 0, 1); }, -1},
+        {"write the MGA CK",
+         [&] { return engine->writeMgaCKFromTimeline(out, "mga.bc", 10, -951, -951, 1, "A", 2, "B", 0, 1); }, -1},
+        {"write the attitude text file", [&] { return engine->writeAttitudeTxtFromTimeline(out + "/a.txt", 10); }, -1},
+        {"write the Kelo inputs", [&] { return engine->writeKeloInputs(params, attitude); }, -1},
+        {"read the timeline's attitude profiles", [&] { return engine->generateGGTprofileOnTimelineAttitude(""); }, -1},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(c.call(), c.refused) << c.what;
+      EXPECT_EQ(takeLog(), std::vector<std::string>{std::string("ERROR Attitude Generation Module not initialised, cannot ") +
+                                                    c.what});
+    }
+    engine->registerExternalSaAngleProvider(nullptr);
+    EXPECT_EQ(takeLog(), std::vector<std::string>{
+                             "ERROR Attitude Generation Module not initialised, cannot take the solar-array angle provider"});
+    // The queries answer that there is nothing, silently.
+    EXPECT_FALSE(engine->getTimelineStartTime().isValid());
+    EXPECT_FALSE(engine->getTimelineEndTime().isValid());
+    EXPECT_EQ(engine->getAttitudeDataConfig(), 0);
+    EXPECT_EQ(engine->getAttitudeEventQueries(), nullptr);
+    EXPECT_EQ(engine->getPointingBlockQueries(), nullptr);
+    double state[6] = {};
+    EXPECT_FALSE(engine->sunStateFromBuffer(kDemoDay, state, false));
+    EXPECT_TRUE(takeLog().empty());
+    for (const char* file : {"sc.bc", "sa.bc", "mga.bc", "a.txt"}) EXPECT_FALSE(fs::exists(session.path(file))) << file;
+  }
+}
+
+// A toolkit error that an earlier run left pending fails neither the next
+// engine's kernels nor the unloading of a failed engine's kernels.
+TEST_F(AttitudeEngine, AToolkitErrorLeftPendingIsNeitherInheritedNorKeptLoaded) {
+  sigerr_c("SPICE(EARLIERRUN)");
+  ASSERT_TRUE(start()) << ::testing::PrintToString(takeLog());
+  SpiceInt count = 0;
+  ktotal_c("ALL", &count);
+  EXPECT_GT(count, 0);
+  // The run fails with the error pending, as a query beyond the ephemeris leaves it.
+  sigerr_c("SPICE(SPKINSUFFDATA)");
+  engine.reset();
+  EXPECT_FALSE(failed_c());
+  ktotal_c("ALL", &count);
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(qent_test::isOpenInProcess(session.kernels.ephemeris));
+  EXPECT_FALSE(qent_test::isOpenInProcess(session.path("kernels/qent_synthetic_attitude.bc")));
 }
 
 TEST_F(AttitudeEngine, TheHostsConstraintsFollowThePhasesOfTheRun) {
@@ -112,6 +196,19 @@ TEST_F(AttitudeEngine, NoCallbackNoConstraints) {
                                                  "INFO Cannot open file: " + session.path("none.xml")}));
 }
 
+// The Sun in the field of view of +Z while Mars is tracked: a body other than
+// the target, whose size the environment gives once the timeline has set it
+// up. The Sun-Mars angle seen from the spacecraft falls from 84 to 42 degrees
+// between 00:20 and 01:15 and grows again after.
+TEST_F(AttitudeEngine, TheSunInTheFieldOfViewOfTheTrackingBlock) {
+  qent_test::writeText(session.path("attitude/events.xml"), qent_test::sunInFieldsOfView({120.0, 90.0}));
+  ASSERT_TRUE(start()) << ::testing::PrintToString(takeLog());
+  ASSERT_EQ(loadDemoRequest(), 0) << ::testing::PrintToString(takeLog());
+  qent_test::expectTheSunInTheFieldsOfView(*engine, {120.0, 90.0},
+                                           {"2031-03-01T00:20:00", "2031-03-01T00:50:00", "2031-03-01T01:10:00",
+                                            "2031-03-01T01:15:00", "2031-03-01T01:28:00"});
+}
+
 TEST_F(AttitudeEngine, StepsAndWritesTheTimelinesAttitude) {
   ASSERT_TRUE(start());
   ASSERT_EQ(loadDemoRequest(), 0);
@@ -144,6 +241,21 @@ TEST_F(AttitudeEngine, StepsAndWritesTheTimelinesAttitude) {
             (std::vector<std::string>{"INFO Writing SC Attitude Spice CK File: sc.bc", "WARNING SC CK file already exists",
                                       "INFO Overwriting the file: sc.bc"}));
   EXPECT_GT(fs::file_size(session.path("sc.bc")), 3u);
+  // A kernel that cannot be written keeps the old file and is not said to overwrite it.
+  fs::remove(session.path("sc.bc"));
+  fs::create_symlink("/dev/full", session.path("sc.bc"));
+  EXPECT_EQ(engine->writeScCKFromTimeline(session.dir.path().string(), "sc.bc", 10.0, -951, -951, -951000, kDemoDay,
+                                          end),
+            -1);
+  const auto failed = takeLog();
+  EXPECT_EQ(failed.front(), "INFO Writing SC Attitude Spice CK File: sc.bc");
+  EXPECT_EQ(failed[1], "WARNING SC CK file already exists");
+  EXPECT_NE(std::find(failed.begin(), failed.end(),
+                      "ERROR SPICEAttitudeData: Cannot write the file \"" + session.path("sc.bc") +
+                          "\": No space left on device"),
+            failed.end())
+      << ::testing::PrintToString(failed);
+  EXPECT_EQ(std::find(failed.begin(), failed.end(), "INFO Overwriting the file: sc.bc"), failed.end());
   EXPECT_EQ(engine->writeSaCKFromTimeline(session.path("none"), "sa.bc", 10.0, -951, -951, -951011, "X", -951012, "Y",
                                           kDemoDay, end),
             -1);

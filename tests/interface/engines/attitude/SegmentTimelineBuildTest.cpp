@@ -7,6 +7,7 @@
 #include "interface/engines/attitude/AttitudeGenerationEngine.h"
 #include "interface/engines/attitude/HixInterface.h"
 #include "tests/interface/engines/attitude/AttitudeSession.h"
+#include "tests/interface/engines/attitude/FieldOfViewEvents.h"
 
 namespace {
 
@@ -67,6 +68,19 @@ protected:
   std::unique_ptr<AttitudeGenerationEngine> engine;
   std::vector<std::string> log;
 };
+
+// The events' run-time states are built over the segments' range: the Sun,
+// a body other than the target, in the field of view of the Mars tracking.
+TEST_F(SegmentBuild, TheSunInTheFieldOfViewOfATrackingSegment) {
+  engine.reset();
+  qent_test::writeText(session.path("attitude/events.xml"), qent_test::sunInFieldsOfView({120.0, 90.0}));
+  engine = std::make_unique<AttitudeGenerationEngine>(session.handler, session.config.get());
+  ASSERT_EQ(engine->init(), 0) << ::testing::PrintToString(takeLog());
+  ASSERT_EQ(build({{"A", "00:00:00", "01:30:00", "KEEP_BLOCK", kMars}}), 0) << lines();
+  qent_test::expectTheSunInTheFieldsOfView(*engine, {120.0, 90.0},
+                                           {"2031-03-01T00:20:00", "2031-03-01T00:50:00", "2031-03-01T01:10:00",
+                                            "2031-03-01T01:28:00"});
+}
 
 TEST_F(SegmentBuild, SlewsTakeTheTimeOfTheOpenBorders) {
   ASSERT_EQ(build({{"A", "00:00:00", "01:00:00", "KEEP_BLOCK", kMars},

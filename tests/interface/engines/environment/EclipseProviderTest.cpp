@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -98,9 +100,12 @@ TEST_F(EclipseProvider, LoggedQueriesReportEntriesAndExits) {
   EXPECT_EQ(qent_test::takeLog(),
             (std::vector<std::string>{"INFO MOON Penumbra START", "INFO MOON Eclipse START", "INFO MOON Penumbra END",
                                       "INFO MOON Eclipse END", "INFO MOON Eclipse START", "INFO MOON Eclipse END"}));
-  // The messages carry the time of the query.
+  // The messages carry the time of the query (asked of a new provider: times
+  // are asked in their order).
+  EclipseExtEventsProvider again(&handler, &events);
+  ASSERT_TRUE(again.init("MOON", "UMBRA", "PENUMBRA", 0.3));
   ReportHandler::resetErrorJson();
-  provider.isInEclipse(AbsTime(350), true);
+  again.isInEclipse(AbsTime(350), true);
   const auto record = ReportHandler::getErrorJson().at(0);
   EXPECT_EQ(record["text"], "MOON Eclipse START");
   EXPECT_EQ(record["time"], "2000-01-01T12:05:50Z");
@@ -108,10 +113,14 @@ TEST_F(EclipseProvider, LoggedQueriesReportEntriesAndExits) {
 
 TEST_F(EclipseProvider, OverlappingUmbraAndPenumbraAreReported) {
   EclipseExtEventsProvider provider(&handler, &events);
-  // [90, 210) encloses [100, 200): no intersection; [395, 420) starts inside [300, 400).
+  // [90, 210) encloses [100, 200): no intersection; [250, 350) ends inside
+  // [300, 400), [395, 420) starts inside it.
+  events.periods["PENUMBRA"] = {{90, 210}, {250, 350}, {395, 420}};
   ASSERT_TRUE(provider.init("MOON", "UMBRA", "PENUMBRA", 0.5));
   EXPECT_EQ(qent_test::takeLog(),
             (std::vector<std::string>{"WARNING The umbra and penumbra events intersect",
+                                      "INFO Umbra events at [300, 400]", "INFO Penumbra events at [250, 350]",
+                                      "WARNING The umbra and penumbra events intersect",
                                       "INFO Umbra events at [300, 400]", "INFO Penumbra events at [395, 420]"}));
   EclipseExtEventsProvider none(&handler, &events);
   EXPECT_FALSE(none.init("EARTH", "NONE", "NONE", 0.5));
@@ -120,35 +129,113 @@ TEST_F(EclipseProvider, OverlappingUmbraAndPenumbraAreReported) {
   EXPECT_FALSE(none.isInPenumbra(AbsTime(150), true));
 }
 
+using Changes = std::vector<EclipseStateChange_s>;
+using Periods = std::vector<std::pair<double, double>>;
 
-// Periods from activation (starts) and deactivation (ends) times on the
-// timeline [0, 1000).
-TEST(EclipsePeriods, StartsPairWithTheFirstEndAfterThemWithinTheTimeline) {
-  using Periods = std::vector<std::pair<double, double>>;
+EclipseStateChange_s on(double time) { return {time, true}; }
+EclipseStateChange_s off(double time) { return {time, false}; }
+
+std::string describe(bool initiallyActive, const Changes& changes) {
+  std::string text = initiallyActive ? "active" : "inactive";
+  for (const EclipseStateChange_s& change : changes) {
+    text += (change.active ? " on " : " off ") + std::to_string(static_cast<long long>(change.time));
+  }
+  return text;
+}
+
+// Periods from an event's states on the timeline [0, 1000]: the state at the
+// timeline start is the initial state and every change up to it; a start
+// while on and an end while off change nothing.
+TEST(EclipsePeriods, FollowTheEventStateFromTheTimelineStart) {
+  // A period still on at the timeline end holds its last instant too.
+  const double kEnd = std::nextafter(1000.0, 2000.0);
   const struct {
-    std::vector<double> starts, ends;
+    bool initiallyActive;
+    Changes changes;
     Periods periods;
   } cases[] = {
-      {{100, 300}, {200, 400}, {{100, 200}, {300, 400}}},
+      {false, {on(100), off(200), on(300), off(400)}, {{100, 200}, {300, 400}}},
       // Running when the timeline begins, and when it ends.
-      {{100}, {50}, {{0, 50}, {100, 1000}}},
-      {{100}, {}, {{100, 1000}}},
-      // An end at the timeline end is dropped and comes back as the end.
-      {{100}, {1000}, {{100, 1000}}},
-      {{100, 100}, {200}, {{100, 200}}},
+      {true, {off(50), on(100)}, {{0, 50}, {100, kEnd}}},
+      {false, {on(100)}, {{100, kEnd}}},
+      {true, {}, {{0, kEnd}}},
+      // An end at the timeline end closes the period there.
+      {false, {on(100), off(1000)}, {{100, 1000}}},
+      // A stray end (the event inactive before it) is no shadow.
+      {false, {off(50), on(100), off(200)}, {{100, 200}}},
+      // Started before or at the timeline start, ended after its end.
+      {false, {on(-50), off(1300)}, {{0, kEnd}}},
+      {false, {on(0), off(1300)}, {{0, kEnd}}},
+      {false, {on(-50), off(500)}, {{0, 500}}},
+      // Repeated or overlapping starts: the first start holds until the end.
+      {false, {on(100), on(100), off(200)}, {{100, 200}}},
+      {false, {on(52), on(172), off(208)}, {{52, 208}}},
+      {false, {on(100), off(200), off(300)}, {{100, 200}}},
+      {true, {on(100), off(200)}, {{0, 200}}},
       // Back to back: the shared instant closes the first and opens the second.
-      {{10, 20}, {20, 30}, {{10, 20}, {20, 30}}},
-      // Outside the timeline.
-      {{-50, 1200}, {-10, 1300}, {}},
-      {{}, {}, {}},
+      {false, {on(10), off(20), on(20), off(30)}, {{10, 20}, {20, 30}}},
+      // A start and an end at one instant: no time in shadow.
+      {false, {on(20), off(20)}, {}},
+      {false, {on(10), on(20), off(20), off(30)}, {{10, 20}}},
+      // Ended at the timeline start, outside it; started at its end.
+      {false, {on(-50), off(0)}, {}},
+      {false, {on(1000), off(1200)}, {{1000, kEnd}}},
+      {false, {on(1000.5), off(1200)}, {}},
+      {false, {on(-50), off(-10), on(1200), off(1300)}, {}},
+      {true, {off(-10)}, {}},
+      {false, {}, {}},
   };
   for (const auto& c : cases) {
     Periods periods;
-    for (const EclipseInterval_s& period : EclipseExtEvents::createPeriods(c.starts, c.ends, 0.0, 1000.0)) {
+    for (const EclipseInterval_s& period :
+         EclipseExtEvents::createPeriods({c.initiallyActive, c.changes}, 0.0, 1000.0)) {
       periods.emplace_back(period.start, period.end);
     }
-    EXPECT_EQ(periods, c.periods) << ::testing::PrintToString(c.starts) << " " << ::testing::PrintToString(c.ends);
+    EXPECT_EQ(periods, c.periods) << describe(c.initiallyActive, c.changes);
   }
+}
+
+// The provider's answers inside and around the periods of the cases that
+// the event files of a flight-dynamics team hold, on a timeline of six hours
+// (times in minutes).
+TEST(EclipsePeriods, TheProviderAnswersFromTheEventState) {
+  constexpr double m = 60.0;
+  const struct {
+    const char* name;
+    bool initiallyActive;
+    Changes changes;
+    std::vector<std::pair<double, bool>> answers;  // minute, in umbra
+  } cases[] = {
+      {"starts at the timeline start", false, {on(0), off(400 * m)},
+       {{0, true}, {1, true}, {180, true}, {359.9, true}, {360, true}}},
+      {"starts before the timeline start", false, {on(-10 * m), off(30 * m)},
+       {{0, true}, {15, true}, {29.9, true}, {30, false}, {200, false}}},
+      {"spans the whole timeline", false, {on(-10 * m), off(400 * m)},
+       {{0, true}, {90, true}, {270, true}, {359, true}, {360, true}}},
+      {"ends at the timeline end", false, {on(300 * m), off(360 * m)},
+       {{299, false}, {300, true}, {359.9, true}, {360, false}}},
+      {"initially active", true, {off(30 * m)}, {{0, true}, {29, true}, {30, false}, {300, false}}},
+      {"stray end", false, {off(30 * m), on(60 * m), off(70 * m)},
+       {{0, false}, {15, false}, {30, false}, {59, false}, {60, true}, {69, true}, {70, false}}},
+      {"overlapping starts", false, {on(52 * m), on(172 * m), off(208 * m)},
+       {{51, false}, {52, true}, {100, true}, {171, true}, {172, true}, {207.9, true}, {208, false}}},
+      {"back to back", false, {on(52 * m), off(60 * m), on(60 * m), off(70 * m)},
+       {{51, false}, {52, true}, {59.9, true}, {60, true}, {65, true}, {70, false}}},
+  };
+  ReportHandler handler;
+  handler.setStdOutLogLevel("NONE");
+  for (const auto& c : cases) {
+    qent_test::FakeEclipseEvents events;
+    events.timelineEnd = 360 * m;
+    events.states["UMBRA"] = {c.initiallyActive, c.changes};
+    EclipseExtEventsProvider provider(&handler, &events);
+    ASSERT_TRUE(provider.init("QENTSAT", "UMBRA", "", 0.5)) << c.name;
+    for (const auto& answer : c.answers) {
+      EXPECT_EQ(provider.isInEclipse(AbsTime(answer.first * m), true), answer.second)
+          << c.name << " at minute " << answer.first;
+    }
+  }
+  qent_test::takeLog();
 }
 
 }  // namespace

@@ -233,6 +233,10 @@ TEST_F(EnvironmentEngine, ToolkitErrorsAreReportedResetAndAnsweredWithFailures) 
   const auto log = takeLog();
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[0].rfind("ERROR SPICE(", 0), 0u) << log[0];
+  // The cause is followed by the kernels the query could read.
+  const std::string loaded = " (kernels loaded: " + SyntheticKernelSet::files().metaKernel + ", ";
+  EXPECT_NE(log[0].find(loaded), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find(SyntheticKernelSet::files().ephemeris), std::string::npos) << log[0];
   EXPECT_EQ(log[1], "INFO SpiceError at EnvSimEngine::getSunPosition()");
   EXPECT_FALSE(failed_c());
   double dir[3] = {7.0, 7.0, 7.0};

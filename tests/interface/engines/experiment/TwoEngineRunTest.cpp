@@ -18,17 +18,23 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "interface/api/ApiSession.h"
 #include "interface/engines/interfaces/ExperimentEngineQueries.h"
 #include "interface/planmanager/ISimulationSubscriber.h"
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/api/qent_api.h"
 #include "tests/support/CsvReader.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tests/interface/engines/experiment/TwoEngineSession.h"
@@ -53,15 +59,33 @@ double unshadowedFlux(double t) {
   return f0 * (x - 0.5) * (x - 1.0) / 0.5 - f300 * x * (x - 1.0) / 0.25 + f600 * x * (x - 0.5) / 0.5;
 }
 
-double expectedFlux(double t) {
-  if (t >= 240.0 && t < 300.0) return 0.0;
-  if (t >= 180.0 && t < 390.0) return 0.6 * unshadowedFlux(t);
+// Periods [start, end) in seconds after 00:00.
+using Windows = std::vector<std::pair<double, double>>;
+
+bool within(double t, const Windows& windows) {
+  return std::any_of(windows.begin(), windows.end(), [t](const auto& w) { return t >= w.first && t < w.second; });
+}
+
+// No flux in umbra, 60 % of it in penumbra (penumbra factor 0.4).
+double shadowedFlux(double t, const Windows& umbra, const Windows& penumbra) {
+  if (within(t, umbra)) return 0.0;
+  if (within(t, penumbra)) return 0.6 * unshadowedFlux(t);
   return unshadowedFlux(t);
 }
+
+const Windows kFixtureUmbra = {{240.0, 300.0}};
+const Windows kFixturePenumbra = {{180.0, 390.0}};
+
+double expectedFlux(double t) { return shadowedFlux(t, kFixtureUmbra, kFixturePenumbra); }
 
 struct Step {
   double time, power, fill, flux;
   double modelFlux = 0.0, modelAngle = 0.0, attitudeAngle = 0.0;  // the power model's inputs (stepped run)
+  // What the executor holds of the step's environment, and the step's environment.
+  bool executorInShadow = false;
+  std::array<double, 3> executorSun{}, stepSun{};
+  double executorSunRadius = 0.0, stepSunRadius = 0.0;
+  bool executorSunAvailable = false;
 };
 
 void expectTheWorkedValues(const std::vector<Step>& steps) {
@@ -75,6 +99,26 @@ void expectTheWorkedValues(const std::vector<Step>& steps) {
   }
 }
 
+// The executor receives the environment of every step: in shadow (umbra or
+// penumbra) exactly in the shadow's windows, the Sun's direction (a unit
+// vector that turns with the attitude) and size of the step.
+void expectTheExecutorHeldEachStepsEnvironment(const std::vector<Step>& steps, const Windows& umbra,
+                                               const Windows& penumbra) {
+  for (const Step& step : steps) {
+    EXPECT_EQ(step.executorInShadow, within(step.time, umbra) || within(step.time, penumbra)) << step.time;
+    EXPECT_TRUE(step.executorSunAvailable) << step.time;
+    EXPECT_EQ(step.executorSun, step.stepSun) << step.time;
+    EXPECT_NEAR(std::hypot(step.executorSun[0], step.executorSun[1], step.executorSun[2]), 1.0, 1e-12) << step.time;
+    EXPECT_EQ(step.executorSunRadius, step.stepSunRadius) << step.time;
+    EXPECT_GT(step.executorSunRadius, 0.0) << step.time;
+  }
+  ASSERT_FALSE(steps.empty());
+  // Stale directions would show: the direction moves during the run.
+  const auto& first = steps.front().executorSun;
+  const auto& last = steps.back().executorSun;
+  EXPECT_GT(std::hypot(first[0] - last[0], first[1] - last[1], first[2] - last[2]), 1e-6);
+}
+
 // Reads the step values the experiment facade and the step record hold.
 class StepRecorder : public sims::ISimulationSubscriber {
 public:
@@ -84,9 +128,19 @@ public:
     IExperimentEngineQueries* queries = plm_.getExperimentQueries();
     const double* camera = queries->getExperimentResources("CAM");
     const double* store = queries->getDataStoreResources(queries->findDS(queries->getExperimentId("SSMM"), "cam"));
-    steps.push_back({data.time.getSeconds() - start_, camera[ResourceBlock::POWER], store[ResourceBlock::MEMORY],
-                     data.solarFluxAtSpc, data.powerValues->solarPanelsFlux, data.powerValues->solarPanelsAngle,
-                     data.attitudeData.saSunAngle});
+    Step step{data.time.getSeconds() - start_, camera[ResourceBlock::POWER], store[ResourceBlock::MEMORY],
+              data.solarFluxAtSpc, data.powerValues->solarPanelsFlux, data.powerValues->solarPanelsAngle,
+              data.attitudeData.saSunAngle};
+    step.executorInShadow = TESatInEclipse != 0;
+    std::copy(TESunDirection, TESunDirection + 3, step.executorSun.begin());
+    step.executorSunRadius = TESunRadius;
+    step.executorSunAvailable = TESunDirAvailable != 0;
+    // The step's environment again: the engine keeps its answers of the step's time.
+    const IExperimentEngine::environmentData_t environment =
+        plm_.getEnvironmentData(data.time.getSeconds(), data.isAttitudeValid, data.attitudeData.saSunAngle);
+    std::copy(environment.sunDirection, environment.sunDirection + 3, step.stepSun.begin());
+    step.stepSunRadius = environment.sunAngSize;
+    steps.push_back(step);
   }
   void onSimulationEnd(AbsTime) override {}
   void onEventStateChanged(simulationEventState_t) override {}
@@ -135,6 +189,7 @@ protected:
     qent_api::session().plm->addSubscriber(&recorder);
     const std::string executed = answerOf(qent_executeStep());
     EXPECT_NE(executed.find("\"isSuccessfull\":true"), std::string::npos) << executed;
+    lastStepAnswer = executed;
     const std::string written =
         answerOf(qent_writeFiles((dir / (exportName + ".json")).c_str(), (dir / (exportName + ".txt")).c_str()));
     EXPECT_NE(written.find("\"isSuccessfull\":true"), std::string::npos) << written;
@@ -144,6 +199,7 @@ protected:
 
   qent_test::TwoEngineSession files;
   qent_test::TempDir& dir = files.dir;
+  std::string lastStepAnswer;  // of the last stepped session
 };
 
 TEST_F(TwoEngineRun, OneShotRunGivesTheWorkedPowerFillAndFluxAtEveryStep) {
@@ -173,6 +229,7 @@ TEST_F(TwoEngineRun, SteppedSessionGivesTheSameValuesAndExportsTheSegment) {
     EXPECT_EQ(step.modelFlux, step.flux) << step.time;
     EXPECT_NEAR(step.modelAngle, step.attitudeAngle * 180.0 / 3.14159265358979323846, 1e-9) << step.time;
   }
+  expectTheExecutorHeldEachStepsEnvironment(steps, kFixtureUmbra, kFixturePenumbra);
   expectTheWorkedValues(runStepped("second"));
   const std::string expected = R"({
     "description": "Camera and attitude",
@@ -196,6 +253,108 @@ TEST_F(TwoEngineRun, SteppedSessionGivesTheSameValuesAndExportsTheSegment) {
   EXPECT_EQ(qent_test::readText(dir / "first.json"), expected);
   EXPECT_EQ(qent_test::readText(dir / "first.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
   EXPECT_EQ(qent_test::readText(dir / "second.json"), expected);
+}
+
+// Event files as flight-dynamics teams write them, each through a stepped
+// session: the flux at every step is the worked flux of the umbra and
+// penumbra that the event handler knows from the timeline start on. The
+// files start at 23:50 the day before (their reference date) and end at
+// 00:30 with milliseconds.
+TEST_F(TwoEngineRun, EclipseEventFilesGiveTheWorkedFluxAtEveryStep) {
+  const auto eventFile = [](const std::string& lines) {
+    return "Ref_date: 28-Feb-2031_23:50:00\nStart_time: 00:00:00\nEnd_time: 00:40:00.700\n" + lines;
+  };
+  const struct {
+    const char* name;
+    std::string events;
+    Windows umbra, penumbra;
+  } cases[] = {
+      // Penumbra from the timeline start to after its end; a stray umbra
+      // end, a repeated umbra start, back-to-back umbras.
+      {"start, stray end, repeated start, back to back",
+       eventFile("01-Mar-2031_00:00:00 PENUMBRA_START\n01-Mar-2031_00:01:00 UMBRA_END\n"
+                 "01-Mar-2031_00:02:00 UMBRA_START\n01-Mar-2031_00:03:00 UMBRA_START\n"
+                 "01-Mar-2031_00:04:00 UMBRA_END\n01-Mar-2031_00:05:00 UMBRA_START\n"
+                 "01-Mar-2031_00:06:00 UMBRA_END\n01-Mar-2031_00:06:00 UMBRA_START\n"
+                 "01-Mar-2031_00:07:00 UMBRA_END\n01-Mar-2031_00:12:00 PENUMBRA_END\n"),
+       {{120.0, 240.0}, {300.0, 420.0}},
+       {{0.0, 610.0}}},
+      // Umbra inside a penumbra, both spanning the whole timeline.
+      {"spanning",
+       eventFile("28-Feb-2031_23:54:00 PENUMBRA_START\n28-Feb-2031_23:55:00 UMBRA_START\n"
+                 "01-Mar-2031_00:15:00 UMBRA_END\n01-Mar-2031_00:16:00 PENUMBRA_END\n"),
+       {{0.0, 610.0}},
+       {{0.0, 610.0}}},
+      // Running when the timeline begins, ending inside it.
+      {"running at the start",
+       eventFile("28-Feb-2031_23:54:00 PENUMBRA_START\n28-Feb-2031_23:55:00 UMBRA_START\n"
+                 "01-Mar-2031_00:01:30 UMBRA_END\n01-Mar-2031_00:02:30 PENUMBRA_END\n"),
+       {{0.0, 90.0}},
+       {{0.0, 150.0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.writeExperimentFile("eclipses.evf", c.events);
+    const std::vector<Step> steps = runStepped("eclipses");
+    ASSERT_EQ(steps.size(), static_cast<std::size_t>(kSteps));
+    for (const Step& step : steps) {
+      EXPECT_NEAR(step.flux, shadowedFlux(step.time, c.umbra, c.penumbra), 1e-5) << "flux at " << step.time;
+      EXPECT_EQ(step.modelFlux, step.flux) << step.time;
+    }
+    expectTheExecutorHeldEachStepsEnvironment(steps, c.umbra, c.penumbra);
+    EXPECT_EQ(lastStepAnswer.find("Not HIX object"), std::string::npos) << lastStepAnswer;
+  }
+}
+
+// The observations of the JSON instrument timeline a run wrote, as
+// "id unit start end" lines.
+std::vector<std::string> jsonItlObservations(const fs::path& file) {
+  std::ifstream in(file);
+  const nlohmann::json itl = nlohmann::json::parse(in, nullptr, false);
+  EXPECT_FALSE(itl.is_discarded()) << file;
+  std::vector<std::string> observations;
+  if (itl.is_discarded()) return observations;
+  for (const auto& entry : itl.at("timeline")) {
+    if (entry.at("type") != "OBSERVATION") continue;
+    observations.push_back(entry.at("id").get<std::string>() + " " + entry.at("unit").get<std::string>() + " " +
+                           entry.at("start_time").get<std::string>() + " " + entry.at("end_time").get<std::string>());
+  }
+  return observations;
+}
+
+// A second run of the session writes its own JSON instrument timeline over
+// the first one's.
+TEST_F(TwoEngineRun, ARerunReplacesTheJsonInstrumentTimeline) {
+  ASSERT_EQ(runOneShot(), 0);
+  EXPECT_EQ(jsonItlObservations(dir / "out/plan.json"),
+            (std::vector<std::string>{"SEG_A SCI_SEGMENT 2031-03-01T00:01:00Z 2031-03-01T00:08:00Z"}));
+  std::string plan = qent_test::readText(dir / "experiment/plan.itl");
+  plan.replace(plan.find("00:01:00 SCI_SEGMENT OBS_START"), 8, "00:01:30");
+  plan.replace(plan.find("00:08:00 SCI_SEGMENT OBS_END"), 8, "00:09:10");
+  files.writeExperimentFile("plan.itl", plan);
+  ASSERT_EQ(runOneShot(), 0);
+  EXPECT_EQ(jsonItlObservations(dir / "out/plan.json"),
+            (std::vector<std::string>{"SEG_A SCI_SEGMENT 2031-03-01T00:01:30Z 2031-03-01T00:09:10Z"}));
+}
+
+// Observations of other experiments are no science segments of the export.
+TEST_F(TwoEngineRun, TheExportHoldsTheScienceSegmentsAlone) {
+  files.writeExperimentFile("observations.def", qent_test::readText(dir / "experiment/observations.def") +
+                                                    "ObservationName: CAL_A\nExperiment: CAM\n"
+                                                    "TimelineStart:\nTimelineEnd:\n");
+  std::string plan = qent_test::readText(dir / "experiment/plan.itl");
+  plan.insert(plan.find("00:06:00 CAM * CAM_OFF"), "00:03:00 CAM OBS_START CAL_A\n00:04:00 CAM OBS_END CAL_A\n");
+  files.writeExperimentFile("plan.itl", plan);
+  runStepped("segments");
+  EXPECT_EQ(qent_test::readText(dir / "segments.txt"), "2031-03-01T00:01:00Z - 2031-03-01T00:08:00Z SEG_A\n");
+  std::ifstream in(dir / "segments.json");
+  const nlohmann::json exported = nlohmann::json::parse(in);
+  ASSERT_EQ(exported.at("segment_timeline").size(), 1u);
+  EXPECT_EQ(exported["segment_timeline"][0]["segment_definition"], "SEG_A");
+  // Both are observations of the timeline the run read.
+  EXPECT_EQ(jsonItlObservations(dir / "out/plan.json"),
+            (std::vector<std::string>{"SEG_A SCI_SEGMENT 2031-03-01T00:01:00Z 2031-03-01T00:08:00Z",
+                                      "CAL_A CAM 2031-03-01T00:03:00Z 2031-03-01T00:04:00Z"}));
 }
 
 std::vector<std::string>& hostMessages() {
@@ -228,6 +387,33 @@ TEST_F(TwoEngineRun, EventChangesReachTheHostThroughACallbackDataPack) {
                          "2031-03-01T00:03:00Z PENUMBRA -1 on", "2031-03-01T00:04:00Z UMBRA -1 on",
                          "2031-03-01T00:05:00Z UMBRA -1 off", "2031-03-01T00:06:30Z PENUMBRA -1 off",
                          "2031-03-01T00:07:00Z FLASH -1 on"}));
+}
+
+// A data pack whose power overlay names an experiment the engine does not
+// have stops the run with an exception when the run starts; the run's JSON
+// log is written all the same and ends with the reason.
+TEST_F(TwoEngineRun, ARunStoppedByAnExceptionWritesItsLog) {
+  files.write(qent_test::TwoEngineInstrument(), "log.json");
+  std::string session = qent_test::readText(files.sessionFile());
+  const std::string camera = R"("overlayId": "EXP_POWER", "parameter1": "CAM")";
+  const std::size_t at = session.find(camera);
+  ASSERT_NE(at, std::string::npos);
+  session.replace(at, camera.size(), R"("overlayId": "EXP_POWER", "parameter1": "NO_SUCH_CAM")");
+  qent_test::writeText(files.sessionFile(), session);
+
+  EXPECT_EQ(runOneShot(), -1);
+  const std::string file = dir / "out/log.json";
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(qent_test::outsideReaderComplaint(file, "json"), "");
+  const auto log = nlohmann::json::parse(qent_test::readText(file));
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front()["text"], "QENT Version 2.7.4");
+  EXPECT_EQ(log.back()["severity"], "ERROR");
+  EXPECT_EQ(log.back()["module"], "QENT");
+  const std::string reason = log.back()["text"];
+  EXPECT_EQ(reason.rfind("qent_execute error: ", 0), 0u) << reason;
+  EXPECT_NE(reason.find("NO_SUCH_CAM"), std::string::npos) << reason;
+  EXPECT_NE(log.dump().find("STARTING SIMULATION"), std::string::npos);
 }
 
 // The JSON instrument timeline a run writes is an instrument timeline of the

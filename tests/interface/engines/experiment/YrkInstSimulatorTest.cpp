@@ -12,6 +12,7 @@
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "YRK/YRKNG/src/Core/AbortSimulation.h"
@@ -21,6 +22,7 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/reporting/ReportHandler.h"
+#include "interface/engines/environment/EclipseExtEventsProvider.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 #include "tests/interface/support/LogRecords.h"
 #include "tests/interface/engines/experiment/TwoEngineSession.h"
@@ -299,27 +301,68 @@ TEST_F(FacadeSession, ConflictMessagesNameObjectEndTextAndGroupAtTheirLevel) {
   TENrOfConflicts = count;
 }
 
-TEST_F(FacadeSession, ConflictsOfBackToBackStepsAreAllLogged) {
-  // Switched off 10 s into the umbra: the overdraw starts at 240 s and ends
-  // in the very next step.
-  files.writeExperimentFile("plan.itl",
-                            "Version: 12\nRef_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n"
-                            "Init_mode: CAM OFF\n00:02:00 CAM * CAM_ON\n00:04:10 CAM * CAM_OFF\n");
-  load();
-  takeLog();
-  ASSERT_EQ(plm->executeTimeline(), 0);
-  Lines conflicts;
-  bool counted = false;
-  for (const auto& record : ReportHandler::getErrorJson()) {
-    const std::string text = record["text"].get<std::string>();
-    counted = counted || text == "2 conflicts detected during execution";
-    if (text.find("Conflict for") == std::string::npos) continue;
-    conflicts.push_back(record["time"].get<std::string>().substr(11) + " " + record["severity"].get<std::string>() +
-                        " " + text);
+// The camera's 12 W overdraw the unlit solar arrays: a conflict from the
+// step at which the camera runs in umbra to the step at which it stops or
+// the umbra ends.
+TEST_F(FacadeSession, ConflictsOfEveryStepAreLoggedWithTheirStart) {
+  const std::string header = "Version: 12\nRef_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n"
+                             "Init_mode: CAM OFF\n";
+  const std::string fixtureEvents = qent_test::readText(files.dir / "experiment/eclipses.evf");
+  const struct {
+    const char* name;
+    std::string plan, events;
+    Lines conflicts;
+  } cases[] = {
+      // Switched off 10 s into the umbra: the overdraw starts at 240 s and
+      // ends in the very next step.
+      {"back-to-back steps", header + "00:02:00 CAM * CAM_ON\n00:04:10 CAM * CAM_OFF\n", fixtureEvents,
+       {"00:04:00Z ERROR Conflict for SPACECRAFT start Total power overdraw, Group: POWER",
+        "00:04:10Z INFO Conflict for SPACECRAFT end Total power overdraw, Group: POWER"}},
+      // On in umbra from the first step.
+      {"first step", header + "00:00:00 CAM * CAM_ON\n00:01:00 CAM * CAM_OFF\n",
+       "Ref_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n00:00:00 UMBRA_START\n"
+       "00:05:00 UMBRA_END\n",
+       {"00:00:00Z ERROR Conflict for SPACECRAFT start Total power overdraw, Group: POWER",
+        "00:01:00Z INFO Conflict for SPACECRAFT end Total power overdraw, Group: POWER"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.writeExperimentFile("plan.itl", c.plan);
+    files.writeExperimentFile("eclipses.evf", c.events);
+    load();
+    takeLog();
+    ReportHandler::resetErrorJson();
+    ASSERT_EQ(plm->executeTimeline(), 0);
+    Lines conflicts;
+    bool counted = false;
+    for (const auto& record : ReportHandler::getErrorJson()) {
+      const std::string text = record["text"].get<std::string>();
+      counted = counted || text == "2 conflicts detected during execution";
+      if (text.find("Conflict for") == std::string::npos) continue;
+      conflicts.push_back(record["time"].get<std::string>().substr(11) + " " +
+                          record["severity"].get<std::string>() + " " + text);
+    }
+    EXPECT_TRUE(counted);
+    EXPECT_EQ(conflicts, c.conflicts);
+    plm.reset();
   }
-  EXPECT_TRUE(counted);
-  EXPECT_EQ(conflicts, (Lines{"00:04:00Z ERROR Conflict for SPACECRAFT start Total power overdraw, Group: POWER",
-                              "00:04:10Z INFO Conflict for SPACECRAFT end Total power overdraw, Group: POWER"}));
+  files.writeExperimentFile("eclipses.evf", fixtureEvents);
+}
+
+// The output writer reports every outputTimeStep / timeStep steps, to the
+// nearest whole number of steps.
+TEST_F(FacadeSession, TheReportingIntervalIsTheNearestWholeNumberOfSteps) {
+  const struct {
+    double outputStep, step;
+    int interval;
+  } cases[] = {{10, 4, 3}, {1, 1, 1}, {16, 10, 2}, {14, 10, 1}, {25, 10, 3}, {59, 10, 6}, {60, 10, 6}, {30, 7, 4}};
+  for (const auto& c : cases) {
+    load();
+    ASSERT_EQ(facade().initTimelineExecution(c.outputStep, c.step, AbsTime(kStart), AbsTime(kStart + 600.0)), 0);
+    EXPECT_EQ(OWGetReportingInterval(), c.interval) << c.outputStep << " / " << c.step;
+    EXPECT_EQ(facade().terminateTimelineExecution(), 0);
+    plm.reset();
+  }
 }
 
 TEST_F(FacadeSession, StateChangesOfEachStepAndTheStepRules) {
@@ -381,28 +424,43 @@ TEST_F(FacadeSession, AnEventHandlerFailedInTheRunFailsTheNextStep) {
   EXPECT_EQ(facade().executeTimelineTimeStep(kStart + 20.0), -1);
 }
 
-TEST_F(FacadeSession, EclipsePeriodsComeFromTheEventFileCutToTheTimeline) {
+TEST_F(FacadeSession, EclipseStatesComeFromTheEventFile) {
   start();
   const IEclipseEventSource& events = *facade().getEclipseEventSource();
-  const auto umbra = events.getEvents("UMBRA");
-  ASSERT_EQ(umbra.size(), 1u);
-  EXPECT_EQ(umbra[0].start, kStart + 240.0);
-  EXPECT_EQ(umbra[0].end, kStart + 300.0);
-  const auto penumbra = events.getEvents("PENUMBRA");
-  ASSERT_EQ(penumbra.size(), 1u);
-  EXPECT_EQ(penumbra[0].start, kStart + 180.0);
-  EXPECT_EQ(penumbra[0].end, kStart + 390.0);
-  try {
-    events.getEvents("NOPE");
-    ADD_FAILURE() << "an unknown event is refused";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "The event state 'NOPE' is not defined or it is missing the active label");
+  const auto changes = [](const EclipseEventStates_s& states) {
+    Lines texts;
+    for (const EclipseStateChange_s& change : states.changes) {
+      texts.push_back(std::to_string(change.time - kStart) + (change.active ? " on" : " off"));
+    }
+    return texts;
+  };
+  const EclipseEventStates_s umbra = events.getEventStates("UMBRA");
+  EXPECT_FALSE(umbra.initiallyActive);
+  EXPECT_EQ(changes(umbra), (Lines{"240.000000 on", "300.000000 off"}));
+  const EclipseEventStates_s penumbra = events.getEventStates("PENUMBRA");
+  EXPECT_FALSE(penumbra.initiallyActive);
+  EXPECT_EQ(changes(penumbra), (Lines{"180.000000 on", "390.000000 off"}));
+  // The instrument timeline is the facade's.
+  EXPECT_EQ(events.getTimelineStartTime(), kStart);
+  EXPECT_EQ(events.getTimelineEndTime(), kStart + 600.0);
+  EXPECT_EQ(events.double2date(kStart + 61.0), "01-Mar-2031_00:01:01");
+  for (const char* event : {"NOPE", "FLASH"}) {
+    try {
+      events.getEventStates(event);
+      ADD_FAILURE() << event << ": an event without both labels is refused";
+    } catch (const std::runtime_error& e) {
+      const std::string missing = std::string(event) == "NOPE" ? "active" : "inactive";
+      EXPECT_EQ(e.what(), "The event state '" + std::string(event) + "' is not defined or it is missing the " +
+                              missing + " label");
+    }
   }
   EXPECT_THROW(YrkEclipseEventSource::getEventTimes("NO_LABEL", -1.0, -1.0), std::runtime_error);
   // Bounds are those of the event list: the file starts at the timeline start.
   EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", kStart + 250.0, kStart + 600.0), std::vector<double>{});
   EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", -1.0, -1.0), std::vector<double>{kStart + 240.0});
+  EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_END", kStart, kStart + 300.0), std::vector<double>{kStart + 300.0});
   EXPECT_THROW(YrkEclipseEventSource::getEventTimes("UMBRA_START", kStart - 1.0, -1.0), std::runtime_error);
+  EXPECT_THROW(YrkEclipseEventSource::getEventTimes("UMBRA_START", -1.0, kStart + 601.0), std::runtime_error);
   // The input event nearest to a time, with its state label and the time from it.
   std::string label;
   double delta = 0.0;
@@ -413,6 +471,140 @@ TEST_F(FacadeSession, EclipsePeriodsComeFromTheEventFileCutToTheTimeline) {
   EXPECT_TRUE(facade().getEventBasedTime(kStart + 395.0, &label, &count, &delta));
   EXPECT_EQ(label, "PENUMBRA_END");
   EXPECT_EQ(delta, 5.0);
+}
+
+// An event file with a window from 23:50 the day before to 00:20 around the
+// instrument timeline [00:00, 00:10] (its end relative to the reference date,
+// as flight-dynamics files give it), its event lines at times of day.
+std::string eventFile(const std::string& lines, const std::string& endMilliseconds = "") {
+  std::string text = "Ref_date: 28-Feb-2031_23:50:00\nStart_time: 00:00:00\nEnd_time: 00:30:00" + endMilliseconds + "\n";
+  std::string rest = lines;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    const std::string line = rest.substr(0, end);
+    rest = end == std::string::npos ? "" : rest.substr(end + 1);
+    const bool dayBefore = line.compare(0, 2, "23") == 0;
+    const bool keyword = line.find(':') != 2;
+    text += keyword ? line : (dayBefore ? "28-Feb-2031_" : "01-Mar-2031_") + line;
+    text += "\n";
+  }
+  return text;
+}
+
+// The provider's answers over event files that flight-dynamics teams write:
+// the umbra and penumbra as the event handler knows them from the timeline
+// start on, an end time with milliseconds read as it is.
+TEST_F(FacadeSession, TheProviderFollowsTheEventStateOfTheEventFile) {
+  struct Answer {
+    double second;  // after 00:00
+    bool umbra, penumbra;
+  };
+  const std::string fixtureDefinitions = qent_test::readText(files.dir / "experiment/events.def");
+  std::string activeUmbra = fixtureDefinitions;
+  const std::size_t umbraLine = activeUmbra.find("310   UMBRA");
+  activeUmbra.replace(activeUmbra.find("INACTIVE", umbraLine), 8, "ACTIVE");
+  const struct {
+    const char* name;
+    std::string events;
+    std::vector<Answer> answers;
+    std::string definitions = "";  // the fixture's when empty
+  } cases[] = {
+      {"umbra spanning the timeline", eventFile("23:55:00 UMBRA_START\n00:15:00 UMBRA_END"),
+       {{0, true, false}, {300, true, false}, {590, true, false}, {600, true, false}}},
+      {"umbra from the timeline start", eventFile("00:00:00 UMBRA_START\n00:15:00 UMBRA_END"),
+       {{0, true, false}, {10, true, false}, {590, true, false}, {600, true, false}}},
+      {"umbra running at the start", eventFile("23:55:00 UMBRA_START\n00:02:00 UMBRA_END"),
+       {{0, true, false}, {60, true, false}, {120, false, false}, {300, false, false}}},
+      {"umbra as initial value", eventFile("Init_value: UMBRA_START\n00:02:00 UMBRA_END"),
+       {{0, true, false}, {60, true, false}, {120, false, false}}},
+      {"umbra active by default", eventFile("00:02:00 UMBRA_END\n00:04:00 UMBRA_START\n00:05:00 UMBRA_END"),
+       {{0, true, false}, {119, true, false}, {120, false, false}, {240, true, false}, {300, false, false}},
+       activeUmbra},
+      {"stray umbra end", eventFile("00:01:00 UMBRA_END\n00:04:00 UMBRA_START\n00:05:00 UMBRA_END"),
+       {{0, false, false}, {30, false, false}, {60, false, false}, {120, false, false}, {240, true, false},
+        {299, true, false}, {300, false, false}}},
+      {"overlapping umbra starts", eventFile("00:01:00 UMBRA_START\n00:03:00 UMBRA_START\n00:04:00 UMBRA_END"),
+       {{30, false, false}, {60, true, false}, {120, true, false}, {180, true, false}, {239, true, false},
+        {240, false, false}}},
+      {"back-to-back umbras", eventFile("00:00:30 PENUMBRA_START\n00:01:00 UMBRA_START\n00:02:00 UMBRA_END\n"
+                                        "00:02:00 UMBRA_START\n00:03:00 UMBRA_END\n00:03:30 PENUMBRA_END"),
+       {{20, false, false}, {30, false, true}, {60, true, true}, {119, true, true}, {120, true, true},
+        {150, true, true}, {180, false, true}, {210, false, false}}},
+      {"penumbra from before the start to after the end",
+       eventFile("23:59:00 PENUMBRA_START\n00:04:00 UMBRA_START\n00:05:00 UMBRA_END\n00:12:00 PENUMBRA_END"),
+       {{0, false, true}, {239, false, true}, {240, true, true}, {300, false, true}, {600, false, true}}},
+  };
+  const std::string fixtureEvents = qent_test::readText(files.dir / "experiment/eclipses.evf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.writeExperimentFile("eclipses.evf", c.events);
+    files.writeExperimentFile("events.def", c.definitions.empty() ? fixtureDefinitions : c.definitions);
+    load();
+    EclipseExtEventsProvider provider(&handler, facade().getEclipseEventSource());
+    EXPECT_TRUE(provider.init("QENTSAT", "UMBRA", "PENUMBRA", 0.4));
+    for (const Answer& answer : c.answers) {
+      EXPECT_EQ(provider.isInEclipse(AbsTime(kStart + answer.second), true), answer.umbra) << answer.second;
+      EXPECT_EQ(provider.isInPenumbra(AbsTime(kStart + answer.second), true), answer.penumbra) << answer.second;
+    }
+    plm.reset();
+  }
+  // An end time with milliseconds bounds the event list as it is read.
+  for (const char* milliseconds : {".100", ".700", ".123", ".789", ".001"}) {
+    SCOPED_TRACE(milliseconds);
+    files.writeExperimentFile("eclipses.evf", eventFile("00:04:00 UMBRA_START\n00:05:00 UMBRA_END\n"
+                                                        "00:20:00 UMBRA_START",
+                                                        milliseconds));
+    load();
+    EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", -1.0, -1.0),
+              (std::vector<double>{kStart + 240.0, kStart + 1200.0}));
+    EXPECT_EQ(YrkEclipseEventSource::getEventTimes("UMBRA_START", -1.0, facade().getEvtTimelineEndTime()),
+              (std::vector<double>{kStart + 240.0, kStart + 1200.0}));
+    EclipseExtEventsProvider provider(&handler, facade().getEclipseEventSource());
+    ASSERT_TRUE(provider.init("QENTSAT", "UMBRA", "PENUMBRA", 0.4));
+    EXPECT_FALSE(provider.isInEclipse(AbsTime(kStart + 230.0), false));
+    EXPECT_TRUE(provider.isInEclipse(AbsTime(kStart + 250.0), false));
+    EXPECT_FALSE(provider.isInEclipse(AbsTime(kStart + 300.0), false));
+    plm.reset();
+  }
+  files.writeExperimentFile("eclipses.evf", fixtureEvents);
+}
+
+// The units module keeps what it read and reads nothing more while it does:
+// each set-up releases the last one's units and reads its own session's file.
+TEST_F(FacadeSession, EachSetUpReadsTheUnitsOfItsOwnSession) {
+  ASSERT_EQ(create(), 0) << ::testing::PrintToString(takeLog());
+  EXPECT_EQ(facade().findUnitDefIndex("mW"), 2);
+  plm.reset();
+  files.writeExperimentFile("units.def", "Watts power 1\nmW power -1\n");
+  EXPECT_EQ(create(), -1);
+  const std::string experiment = files.dir / "experiment";
+  EXPECT_TRUE(contains(takeLog(), "FATAL Invalid YRK units definition file \"units.def\" in \"" + experiment +
+                                      "\" cannot be loaded"));
+  plm.reset();
+  files.writeExperimentFile("units.def", "mW power 0.001\nWatts power 1\nW power 1\nbits/sec datarate 1\n"
+                                         "Kbits/sec datarate 1024\nbits datavolume 1\nKbits datavolume 1024\n"
+                                         "Mbytes datavolume 8388608\nseconds time 1\nsec time 1\n");
+  ASSERT_EQ(create(), 0) << ::testing::PrintToString(takeLog());
+  EXPECT_EQ(facade().findUnitDefIndex("mW"), 0);
+}
+
+// A stepped session loads its event file at every execution: the second
+// loading takes the file as it is then, in place of the first.
+TEST_F(FacadeSession, AnEventFileLoadedAgainReplacesTheLastOne) {
+  load();
+  files.writeExperimentFile("eclipses.evf", "Ref_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n"
+                                            "00:07:00   UMBRA_START\n00:08:00   UMBRA_END\n");
+  const std::string experiment = files.dir / "experiment";
+  ASSERT_EQ(facade().loadEventsFile(experiment, "eclipses.evf"), 0) << ::testing::PrintToString(takeLog());
+  EXPECT_TRUE(facade().isEventsLoaded());
+  const EclipseEventStates_s umbra = facade().getEclipseEventSource()->getEventStates("UMBRA");
+  EXPECT_FALSE(umbra.initiallyActive);
+  ASSERT_EQ(umbra.changes.size(), 2u);
+  EXPECT_EQ(umbra.changes[0].time, kStart + 420.0);
+  EXPECT_TRUE(umbra.changes[0].active);
+  EXPECT_EQ(umbra.changes[1].time, kStart + 480.0);
+  EXPECT_FALSE(umbra.changes[1].active);
+  EXPECT_TRUE(facade().getEclipseEventSource()->getEventStates("PENUMBRA").changes.empty());
 }
 
 // Not called by the runs: a whole execution over the instrument timeline at
@@ -428,6 +620,45 @@ TEST_F(FacadeSession, SimulateTimelineRunsTheWholeInstrumentTimeline) {
   EXPECT_EQ(log.back(), "INFO SIMULATION END...");
   EXPECT_TRUE(contains(log, "INFO Writing JSON ITL File: plan.json"));
   EXPECT_TRUE(std::filesystem::exists(files.dir / "out/plan.json"));
+}
+
+// A rerun replaces the JSON instrument timeline and says so only once the new
+// file is in place; a file that cannot be replaced is not said overwritten,
+// and the reason is given.
+TEST_F(FacadeSession, TheJsonTimelineIsSaidOverwrittenOnlyOnceItIs) {
+  const std::string plan = files.dir / "out/plan.json";
+  const auto position = [](const Lines& log, const std::string& start) {
+    for (std::size_t k = 0; k < log.size(); ++k) {
+      if (log[k].rfind(start, 0) == 0) return static_cast<long>(k);
+    }
+    return -1L;
+  };
+  load();
+  ASSERT_EQ(facade().simulateTimeline(), 0);
+  EXPECT_EQ(position(takeLog(), "INFO Overwriting the file:"), -1);
+
+  load();
+  ASSERT_EQ(facade().simulateTimeline(), 0);
+  Lines log = takeLog();
+  const long warned = position(log, "WARNING JSON ITL file already exists");
+  const long written = position(log, "INFO Overwriting the file: plan.json");
+  const long replaced = position(log, "INFO plan.json JSON file was written successfully");
+  ASSERT_GE(warned, 0) << ::testing::PrintToString(log);
+  EXPECT_GT(replaced, warned) << ::testing::PrintToString(log);
+  EXPECT_GT(written, replaced) << ::testing::PrintToString(log);
+
+  std::filesystem::remove(plan);
+  std::filesystem::create_symlink("/dev/full", plan);
+  load();
+  facade().simulateTimeline();
+  log = takeLog();
+  EXPECT_GE(position(log, "WARNING JSON ITL file already exists"), 0) << ::testing::PrintToString(log);
+  EXPECT_GE(position(log, "ERROR Error generating JSON ITL file."), 0) << ::testing::PrintToString(log);
+  EXPECT_EQ(position(log, "INFO Overwriting the file:"), -1) << ::testing::PrintToString(log);
+  bool reason = false;
+  for (const std::string& line : log) reason = reason || line.find("plan.json\": No space left on device") != std::string::npos;
+  EXPECT_TRUE(reason) << ::testing::PrintToString(log);
+  EXPECT_TRUE(std::filesystem::is_symlink(plan));
 }
 
 // Not called by the runs: the link-state actions as downlink timelines, and

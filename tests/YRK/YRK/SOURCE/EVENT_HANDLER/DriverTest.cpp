@@ -107,7 +107,8 @@ TEST_F(DriverTest, OutputFileFailures) {
   EventHandlerSetOutFileName("out.evf");
   logger.clear();
   EventHandlerWriteEventFile();
-  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"EventHandler: Error: Can not open output event file out.evf"}));
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{
+                                "EventHandler: Error: Can not open output event file out.evf: No such file or directory"}));
   EXPECT_EQ(EHExecutionState, EH_STATE_ERROR);
   logger.clear();
   EHFileWriterProcessFile(std::string(640, 'f').c_str());
@@ -116,6 +117,15 @@ TEST_F(DriverTest, OutputFileFailures) {
   // In the error state the cleanup writes nothing.
   EventHandlerCleanup();
   EXPECT_EQ(yrk_test::evfWrites(), 0);
+  // A file the device cannot hold is reported when it is closed, with the reason.
+  EHExecutionState = EH_STATE_UNDEFINED;
+  EventHandlerSetBaseDir(dir.path().c_str());
+  std::filesystem::create_symlink("/dev/full", dir.path() / "out.evf");
+  logger.clear();
+  EventHandlerWriteEventFile();
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{
+                                "EventHandler: Error: Could not write output event file out.evf: No space left on device"}));
+  EXPECT_EQ(EHExecutionState, EH_STATE_ERROR);
 }
 
 TEST_F(DriverTest, NextGenerationHooksAddDefinitionsAndEvents) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -196,12 +198,33 @@ TEST_F(ReportFilesTest, FilesThatCannotBeOpenedOrWrittenAreReported) {
   EXPECT_NE(OWGetOutputFile(ACTIONS), nullptr);
   OutputWriterCleanup();
   EXPECT_NE(messages().find("Cannot open the report file " + out + "/modes.out: "), std::string::npos) << messages();
-  EXPECT_NE(messages().find("Write error in the report file " + out + "/versions.out"), std::string::npos)
+  EXPECT_NE(messages().find("Write error in the report file " + out + "/versions.out: No space left on device"),
+            std::string::npos)
       << messages();
   EXPECT_NE(qent_test::readText(dir / "out/actions.out").find("Version: 3\n"), std::string::npos);
   // Each reaches the host's log as an Error line of the writer.
   EXPECT_TRUE(logged("OutputWriter: Error: Cannot open the report file " + out + "/modes.out: ")) << allLines();
   EXPECT_TRUE(logged("OutputWriter: Error: Write error in the report file " + out + "/versions.out")) << allLines();
+}
+
+// A run that ends before its cleanup drops the reports it was writing: the
+// folder keeps the previous run's files byte for byte, without temporaries.
+TEST_F(ReportFilesTest, ARunEndedEarlyKeepsThePreviousReports) {
+  run();
+  const std::vector<std::string> names = {"actions.out", "modes.out", "versions.out"};
+  std::vector<std::string> before;
+  for (const std::string& name : names) before.push_back(qent_test::readText(out + "/" + name));
+  IRTimelineStartTime = 5400;
+  OutputWriterInitialise();
+  std::fputs("a line of the cut run\n", OWGetOutputFile(ACTIONS));
+  OutputWriterDiscard();
+  EXPECT_EQ(OWGetOutputFile(ACTIONS), nullptr);
+  std::vector<std::string> listed;
+  for (const auto& entry : fs::directory_iterator(out)) listed.push_back(entry.path().filename().string());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, names);
+  for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(qent_test::readText(out + "/" + names[k]), before[k]);
+  EXPECT_EQ(messages(), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CREventConfig.h"
 #include "YRK/YRKNG/src/CommandGeneration/ActivityDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
+#include "YRK/YRKNG/src/CommandGeneration/GenericDefFile.h"
 #include "tests/YRK/support/InputRecords.h"
 
 namespace {
@@ -152,8 +153,17 @@ yrkng::IDefinitionFile* openDouble(const std::string& name, const std::string& d
   return name == "absent.def" ? nullptr : new DefinitionFileDouble(name);
 }
 
+// The extension's reader of definition files while it lives, the library's one afterwards.
+struct OpenerInPlace {
+  explicit OpenerInPlace(yrkng::DefinitionFileOpener opener) { yrkng::InputReaderExt::setDefinitionFileOpener(opener); }
+  ~OpenerInPlace() { yrkng::InputReaderExt::setDefinitionFileOpener(yrkng::GenericDefFile::open); }
+  OpenerInPlace(const OpenerInPlace&) = delete;
+  OpenerInPlace& operator=(const OpenerInPlace&) = delete;
+};
+
 TEST_F(ObservationDefinitionTest, InitialisationReadsTheDefinitionFileAfterTheOperationsCentre) {
-  yrkng::InputReaderExt::setDefinitionFileOpener(openDouble);
+  OpenerInPlace doubles(openDouble);
+  DefinitionFileDouble::finalised = 0;
   const struct {
     const char* file;
     bool result;
@@ -173,7 +183,7 @@ TEST_F(ObservationDefinitionTest, InitialisationReadsTheDefinitionFileAfterTheOp
     EXPECT_DOUBLE_EQ(cam->getObservationDefinition("SCAN")->getMinimumDuration(), 90);
   }
   EXPECT_EQ(DefinitionFileDouble::finalised, 3);
-  yrkng::InputReaderExt::setDefinitionFileOpener(nullptr);
+  OpenerInPlace none(nullptr);
   extension()->reset();
   EXPECT_FALSE(extension()->InputReaderExtInitialise());
   EXPECT_TRUE(readerSaid("No reader for observation definition file"));

@@ -17,6 +17,8 @@
 class PowerConfigFixture : public ::testing::Test {
 protected:
   void SetUp() override {
+    // A power-model manager another test left would keep its model.
+    yrkng::YRKNGSingletons::destroy();
     for (double& parameter : CRPowerModelParamerList) parameter = -1.0;
     CRPowerAlgorithm = CR_POWER_DEFAULT;
     IRNrOfInitPowerModelParams = 0;

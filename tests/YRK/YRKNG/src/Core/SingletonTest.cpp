@@ -37,8 +37,10 @@ struct MetaDataDouble : yrkng::Singleton<MetaDataDouble> {
 struct WriterFrontDouble : yrkng::Singleton<WriterFrontDouble> {
   int setting = 0;
 };
-// A constructor that fails once.
+// A constructor that fails once after `fail` is set; in a slot, so that the
+// fixture's teardown removes the instance a test made.
 struct FlakyDouble : yrkng::Singleton<FlakyDouble> {
+  static constexpr yrkng::TeardownSlot teardownSlot = yrkng::TeardownSlot::PlanningPeriods;
   static inline bool fail = true;
   FlakyDouble() {
     if (fail) {
@@ -86,6 +88,7 @@ TEST_F(SingletonTest, ClassWithoutSlotKeepsItsStateAcrossDestroy) {
 }
 
 TEST_F(SingletonTest, ThrowingConstructorLeavesNoInstanceAndTheNextCallRetries) {
+  FlakyDouble::fail = true;
   EXPECT_THROW(FlakyDouble::Instance(), std::runtime_error);
   EXPECT_NE(FlakyDouble::Instance(), nullptr);
 }

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,75 @@ TEST_F(DerivedEventsTest, AMissingFileIsAnErrorAndAFileOfCommentsGivesNothing) {
   EXPECT_EQ(generate("# nothing\n\n  #\n"), YRK_SEVERITY_DEBUG);
   EXPECT_TRUE(logged("parsed successfully")) << allLines();
   EXPECT_EQ(EHNrOfInputEvents, 13);
+}
+
+// The unit repeated up to at least `length` characters.
+std::string repeated(const std::string& unit, size_t length) {
+  std::string text;
+  while (text.size() < length) text += unit;
+  return text;
+}
+
+// A statement line of any length is read or refused without exhausting the
+// stack, in time proportional to its length: each form of a long line at
+// 50,000 characters within a second, and four times as long at most about
+// four times slower (best of three runs each, with a margin for a loaded
+// machine; a cost growing with the square of the length is sixteen times).
+TEST_F(DerivedEventsTest, LongStatementsAreReadOrRefusedInTimeProportionalToTheirLength) {
+  readTimeline("");
+  const struct {
+    const char* form;
+    std::function<std::string(size_t)> statement;
+    bool accepted;
+  } forms[] = {
+      {"letters only", [](size_t n) { return "DERIV_M = " + std::string(n, 'x'); }, false},
+      {"opening brackets", [](size_t n) { return "DERIV_M = " + std::string(n, '('); }, false},
+      {"one long event label", [](size_t n) { return "DERIV_M = (" + std::string(n, 'X') + ")"; }, false},
+      {"logical operators", [](size_t n) { return "DERIV_M = (WOL_A)" + repeated(" AND (WOL_A)", n); }, false},
+      {"operators without blanks", [](size_t n) { return "DERIV_M = (WOL_A)" + repeated("AND", n); }, false},
+      {"blanks inside a period",
+       [](size_t n) { return "DERIV_C = [ECL_START" + std::string(n, ' ') + ", ECL_END]"; }, true},
+      {"blanks before WHERE",
+       [](size_t n) { return "DERIV_C = ([ECL_START, ECL_END])" + std::string(n, ' ') + "WHERE COUNT(BURN_ON) >= 1"; },
+       true},
+      {"WHERE repeated", [](size_t n) { return "DERIV_C = ([ECL_START, ECL_END])" + repeated(") WHERE (", n); }, false},
+      {"long count label",
+       [](size_t n) { return "DERIV_C = ([ECL_START, ECL_END]) WHERE COUNT(" + std::string(n, 'B') + ") >= 1"; },
+       false},
+      {"count digits",
+       [](size_t n) { return "DERIV_C = ([ECL_START, ECL_END]) WHERE COUNT(BURN_ON) >= " + std::string(n, '1'); },
+       true},
+      {"duration arguments",
+       [](size_t n) {
+         return "DERIV_C = ([ECL_START, ECL_END]) WHERE DURATION(" + repeated("PASS_ON) > 01:00:0", n) + ") > 01:00:00";
+       },
+       false},
+      {"duration keywords",
+       [](size_t n) {
+         return "DERIV_C = ([ECL_START, ECL_END]) WHERE " + repeated("DURATION ", n) + "(PASS_ON, PASS_OFF) > 01:00:00";
+       },
+       true},
+      {"attribute operators",
+       [](size_t n) { return "DERIV_M = (ECL_END ATTRIBUTE(depth " + std::string(n, '<') + " 2))"; }, false},
+      {"delta digits", [](size_t n) { return "DERIV_M = (WOL_A+" + std::string(n, '0') + ")"; }, false},
+  };
+  const auto seconds = [this](const std::string& line, int& severity) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      severity = generate(line + "\n");
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  };
+  for (const auto& f : forms) {
+    int severity = 0;
+    const double base = seconds(f.statement(50000), severity);
+    EXPECT_LT(base, 1.0) << f.form;
+    EXPECT_EQ(severity < YRK_SEVERITY_WARNING, f.accepted) << f.form << ": " << allLines().substr(0, 300);
+    const double longer = seconds(f.statement(200000), severity);
+    EXPECT_LT(longer, 8 * base + 0.02) << f.form << ": " << base << " s, four times as long " << longer << " s";
+  }
 }
 
 TEST_F(DerivedEventsTest, TextsOfLinesDatesAndDurations) {

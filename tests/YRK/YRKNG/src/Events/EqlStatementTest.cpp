@@ -57,6 +57,11 @@ TEST_F(EqlStatementTest, StatementsGiveInstantsOrPeriods) {
       {"(BURN_ON) OR (WOL_A)", "m 5400-5400 16200-16200"},
       {"(BURN_ON) OR [ECL_START, ECL_END]", "p 3600-7200 18000-21600"},
       {"[ECL_START, ECL_END] AND (BURN_ON)", "p 5400-5400"},
+      {"(BURN_ON) or (WOL_A)", "m 5400-5400 16200-16200"},
+      {"[ECL_START, ECL_END]\tand\t(BURN_ON)", "p 5400-5400"},
+      // Without blank space around it an operator is no operator: the
+      // statement is one expression whose event part is its first label.
+      {"(BURN_ON)AND (WOL_A)", "m 5400-5400"},
       {"(ECL_START ATTRIBUTE(body == \"SUN\"))", "m 18000-18000"},
       {"(ECL_END ATTRIBUTE(depth >= 2.5))", "m 7200-7200 21600-21600"},
       {"(ECL_END ATTRIBUTE(depth > 2.5))", "m 7200-7200"},
@@ -77,6 +82,10 @@ TEST_F(EqlStatementTest, RefusedStatementsCarryTheirMessage) {
       {"BURN_ON", "Invalid expression: BURN_ON"},
       {"(BURN_ON) AND (WOL_A) AND (WOL_B)",
        "Invalid expression, only one logical operator allowed: (BURN_ON) AND (WOL_A) AND (WOL_B)"},
+      {"(BURN_ON) and (WOL_A) Or (WOL_B)",
+       "Invalid expression, only one logical operator allowed: (BURN_ON) and (WOL_A) Or (WOL_B)"},
+      {"(BURN_ON) AND", "Invalid expression: (BURN_ON) AND"},
+      {"(BURN_ON) OR ", "Invalid expression: "},
       {"((BURN_ON)) WHERE SIZE(WOL_A) > 1", "Invalid where clause 'SIZE(WOL_A) > 1'"},
       {"([ECL_START, ECL_END]) WHERE count(WOL_A) > 1", "Invalid where clause 'count(WOL_A) > 1'"},
       {"([ECL_START, ECL_END]) WHERE COUNT(WOL_A) => 1", "Invalid where clause 'COUNT(WOL_A) => 1'"},

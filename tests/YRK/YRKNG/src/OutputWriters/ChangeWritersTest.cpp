@@ -219,6 +219,9 @@ TEST_F(ChangeWritersTest, AnotherMissionOrNoSelectionWritesNothingAndTheWriterCo
   yrkng::OutputWriters::registerWriters();
   OutputWriterInitialise();
   EXPECT_EQ(yrkng::OutputWriters::size(), 1u);
+  // Written under a temporary name until the cleanup puts it in place.
+  EXPECT_FALSE(std::filesystem::exists(out + "/mode_ms_changes_CAM.out"));
+  OutputWriterCleanup();
   EXPECT_TRUE(std::filesystem::exists(out + "/mode_ms_changes_CAM.out"));
 }
 

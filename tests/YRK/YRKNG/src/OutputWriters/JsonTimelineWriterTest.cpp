@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriter.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/OutsideReaders.h"
 #include "tests/support/TextFiles.h"
 
@@ -151,13 +152,32 @@ TEST_F(JsonTimelineWriterTest, AFailedWriteReportsAnErrorAndKeepsTheFileThatWasT
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 
   write("ITL_out.json", "previous");
-  // A full disk: every write to the temporary file fails.
-  std::filesystem::create_symlink("/dev/full", dir / "ITL_out.json.tmp");
-  IRResetErrorBuffer();
-  EXPECT_FALSE(proxy->writeJSONFile(dir / "ITL_out.json"));
-  EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_ERROR);
+  const auto before = qent_test::folderNames(dir.path().string());
+  // A file-size limit: the writes of the new file fail, with the system's reason.
+  const auto child = qent_test::runInChild(
+      [&](std::string& text) {
+        IRResetErrorBuffer();
+        const bool written = proxy->writeJSONFile(dir / "ITL_out.json");
+        IRPublishErrorBuffer(YRK_SEVERITY_INFO, 0);
+        text = allLines();
+        return !written && IRGetErrorSeverity() == YRK_SEVERITY_ERROR ? 1 : 0;
+      },
+      {64, false});
+  EXPECT_EQ(child.status, 1);
+  EXPECT_NE(child.text.find("Cannot write the file \"" + (dir / "ITL_out.json") + "\": File too large"),
+            std::string::npos)
+      << child.text;
   EXPECT_EQ(qent_test::readText(dir / "ITL_out.json"), "previous");
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "ITL_out.json.tmp")));
+  EXPECT_EQ(qent_test::folderNames(dir.path().string()), before);
+  // A full device behind a link: the same, and the link stays.
+  std::filesystem::create_symlink("/dev/full", dir / "ITL_full.json");
+  IRResetErrorBuffer();
+  EXPECT_FALSE(proxy->writeJSONFile(dir / "ITL_full.json"));
+  EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_ERROR);
+  IRPublishErrorBuffer(YRK_SEVERITY_INFO, 0);
+  EXPECT_TRUE(logged("Cannot write the file \"" + (dir / "ITL_full.json") + "\": No space left on device"))
+      << allLines();
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "ITL_full.json"));
 
   // Dates beyond the years the date form covers.
   IRTimelineRefDate = timeValue("2098-12-31T23:55:00Z");

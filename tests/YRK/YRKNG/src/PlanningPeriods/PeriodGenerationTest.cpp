@@ -1,5 +1,7 @@
 // Planning period definitions: resolution, and periods from a duration, a
 // child definition by frequency or by mapping file.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
@@ -37,6 +39,16 @@ protected:
     definition->setStartTime(start);
     definition->setDuration(duration);
     return definition;
+  }
+  // The child definition ORBIT of 100 s periods from 0 (when `withChild`), and
+  // a parent mapping its periods through cp.map, written with `mapping`.
+  PlanningPeriodDef* mappedParent(const std::string& name, const std::string& mapping, bool withChild = true) {
+    write("cp.map", mapping);
+    if (withChild) timeBased("ORBIT", 0.0, 100.0);
+    PlanningPeriodDef* parent = define(name);
+    parent->setChildDefName("ORBIT");
+    parent->setMappingFileName("cp.map");
+    return parent;
   }
   // A child definition of 100 s periods from 0 and its parent grouping them.
   PlanningPeriodDef* parentOfSeconds(int frequency) {
@@ -223,12 +235,64 @@ TEST_F(PeriodGenerationTest, MappingFileListsTheChildPeriodsOfEachParent) {
                                      "Period [1] overlaps with period [2]"});
 }
 
-TEST_F(PeriodGenerationTest, MappingWithValidityTimesIsReportedAsUnsupported) {
-  write("cp.map", "1 1 2\n2 3 4\n");
+// A child listed by several parents is reported with each earlier parent, in
+// ascending order of the parents.
+TEST_F(PeriodGenerationTest, MappingReportsEachEarlierParentOfARepeatedChild) {
+  mappedParent("CP", "3 5 6\n1 5 5\n2 4 5\n");
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod());
+  const std::string mapping = "In file " + std::string(CRGetBaseDirectory()) + "/cp.map at line ";
+  EXPECT_EQ(takeConfigMessages(), (std::vector<std::string>{
+                                      "Error Duplicate child index found in parent: 3 @ " + mapping + "1",
+                                      "Error Duplicate child index found in parent: 1 @ " + mapping + "2",
+                                      "Error Duplicate child index found in parent: 3 @ " + mapping + "2",
+                                  }));
+}
+
+// A line mapping a long range of children is read in time proportional to the
+// range (the search for duplicates once took every earlier child for each
+// one): 50,000 children within a second, four times as many at most about four
+// times slower (best of three, with a margin for a loaded machine).
+TEST_F(PeriodGenerationTest, AMappingOfALongRangeIsReadInTimeProportionalToIt) {
   timeBased("ORBIT", 0.0, 100.0);
-  PlanningPeriodDef* parent = define("CP");
-  parent->setChildDefName("ORBIT");
-  parent->setMappingFileName("cp.map");
+  const auto seconds = [this](int children) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+      PlanningPeriodDef* parent = mappedParent("CP" + std::to_string(children) + "_" + std::to_string(run),
+                                               "1 1 " + std::to_string(children) + "\n", false);
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_TRUE(parent->resolvePlanningPeriod());
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  };
+  ASSERT_TRUE(registry().getPlanningPeriodDef(0)->resolvePlanningPeriod());
+  const double base = seconds(50000);
+  EXPECT_LT(base, 1.0);
+  const double longer = seconds(200000);
+  EXPECT_LT(longer, 8 * base + 0.05) << base << " s, four times as many " << longer << " s";
+  EXPECT_EQ(takeConfigMessages(), std::vector<std::string>{});
+}
+
+// A mapping keeps every child index of its ranges: beyond a million in all,
+// the line that would exceed it is refused at once (2,000,000,000 children
+// would take all memory), a number beyond the integers reading as the largest.
+TEST_F(PeriodGenerationTest, AMappingOfMoreThanAMillionChildrenIsRefusedAtItsLine) {
+  PlanningPeriodDef* parent =
+      mappedParent("CP", "1 1 999999\n2 1000000 1000001\n3 1 2000000000\n4 1 99999999999999999999\n5 1000000 1000000\n");
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod());
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  const std::string mapping = "In file " + std::string(CRGetBaseDirectory()) + "/cp.map at line ";
+  const std::string refused = "Error Too many child periods in mapping file, at most 1000000 @ " + mapping;
+  EXPECT_EQ(takeConfigMessages(), (std::vector<std::string>{refused + "1", refused + "2", refused + "3"}));
+  // The million is reached by the last line; the refused ones mapped nothing.
+  parent->generatePeriods(99999950, 100000050);
+  EXPECT_EQ(parent->getChildPeriods(5), std::vector<int>{1000000});
+  EXPECT_EQ(parent->getChildPeriods(2), std::vector<int>{});
+}
+
+TEST_F(PeriodGenerationTest, MappingWithValidityTimesIsReportedAsUnsupported) {
+  PlanningPeriodDef* parent = mappedParent("CP", "1 1 2\n2 3 4\n");
   parent->setChildFrequency(2);
   parent->setValidityEndTime(300.0);
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod());

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdio>
+
+// The engine's output files are written whole or not at all. A stream opened
+// here writes into "<path>.XXXXXX.partial" beside the file; closing it
+// (std::fclose or YRKFileClose) renames that over the file when every write,
+// the flush and the close succeeded. Otherwise the temporary is removed, the
+// old file stays, the close answers EOF and the system's reason is kept. A
+// killed run leaves at most such a ".partial" file. An existing entry that
+// is not a regular file (a FIFO, /dev/null) is written in place, and a
+// symbolic link is followed to the file it names.
+
+// Opens `path` for writing; null with errno set (and the failure counted)
+// when it cannot be created.
+FILE* YRKOutputFileOpen(const char* path);
+// Whether the stream is one of these outputs.
+bool YRKIsOutputFile(FILE* stream);
+// Closes the stream without putting its file in place; the old file stays.
+void YRKOutputFileDiscard(FILE* stream);
+// The system's reason for the last output that could not be written, as
+// strerror gives it; empty before any.
+const char* YRKOutputFileFailure();
+// The outputs that could not be created or written since the last reset.
+int YRKOutputFileFailures();
+void YRKOutputFileResetFailures();

@@ -1,0 +1,401 @@
+#include "attitude/outputfile/OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <streambuf>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace qent {
+
+namespace {
+
+std::size_t& failureCount() {
+  static std::size_t count = 0;
+  return count;
+}
+
+// Where the bytes of an output go.
+struct Placement {
+  std::string target;       // as the writer named it, for the messages
+  std::string destination;  // the file replaced: the target, its links followed
+  bool inPlace = false;     // an existing entry that is not a regular file
+  bool keepMode = false;    // the replaced file's permissions pass to its successor
+  mode_t mode = 0;
+};
+
+Placement placementOf(const std::string& target) {
+  Placement place;
+  place.target = target;
+  place.destination = target;
+  std::error_code ignored;
+  if (fs::is_symlink(target, ignored)) {
+    // Replacing the link itself would cut it from the file it names.
+    const fs::path resolved = fs::canonical(target, ignored);
+    if (!ignored) place.destination = resolved.string();
+  }
+  struct stat info {};
+  if (::stat(place.destination.c_str(), &info) == 0) {
+    if (S_ISREG(info.st_mode)) {
+      place.keepMode = true;
+      place.mode = info.st_mode & 07777;
+    } else {
+      place.inPlace = true;
+    }
+  }
+  return place;
+}
+
+// Six characters that make a temporary name unlikely to be taken.
+std::string uniqueTag() {
+  static unsigned long long state =
+      (static_cast<unsigned long long>(::getpid()) << 32) ^
+      static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+  state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+  const char* const digits = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned long long bits = state >> 16;
+  std::string tag(6, 'a');
+  for (char& c : tag) {
+    c = digits[bits % 36];
+    bits /= 36;
+  }
+  return tag;
+}
+
+// Creates a fresh "<base>.XXXXXX.partial", open for reading too so that a
+// header can go in front later: its descriptor, or -1 with errno set.
+int createTemporary(const std::string& base, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = base + "." + uniqueTag() + ".partial";
+    const int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0 || errno != EEXIST) {
+      if (descriptor < 0) name.clear();
+      return descriptor;
+    }
+  }
+  name.clear();
+  errno = EEXIST;
+  return -1;
+}
+
+// Writes all bytes; false with errno set when the system refuses some.
+bool writeAll(int descriptor, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(descriptor, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Copies what `source` holds from its start to `sink`; 0, or the error number.
+int copyDescriptor(int source, int sink) {
+  char block[16384];
+  for (off_t offset = 0;;) {
+    const ssize_t size = ::pread(source, block, sizeof block, offset);
+    if (size < 0 && errno == EINTR) continue;
+    if (size < 0) return errno;
+    if (size == 0) return 0;
+    if (!writeAll(sink, block, static_cast<std::size_t>(size))) return errno;
+    offset += size;
+  }
+}
+
+// A close whose failure (a deferred write error, a full quota) is the file's.
+bool closeDescriptor(int descriptor) { return ::close(descriptor) == 0 || errno == EINTR; }
+
+void removeFile(const std::string& name) {
+  if (!name.empty()) ::unlink(name.c_str());
+}
+
+// Reports a failure once and counts it.
+struct FailureRecord {
+  WriteReporter report;
+  bool failed = false;
+
+  void fail(const std::string& target, const std::string& reason) {
+    if (failed) return;
+    failed = true;
+    WriteFailures::note();
+    if (report) report("Cannot write the file \"" + target + "\": " + reason);
+  }
+};
+
+// A stream buffer over a descriptor that keeps the first error the system
+// gives and takes nothing after it.
+class DescriptorBuffer : public std::streambuf {
+public:
+  explicit DescriptorBuffer(std::function<void(int)> onError) : onError_(std::move(onError)) {
+    setp(buffer_, buffer_ + sizeof buffer_);
+  }
+  void attach(int descriptor) { descriptor_ = descriptor; }
+  bool failed() const { return failed_; }
+  bool drain() {
+    if (failed_) return false;
+    const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
+    setp(buffer_, buffer_ + sizeof buffer_);
+    if (size == 0) return true;
+    if (descriptor_ < 0 || !writeAll(descriptor_, buffer_, size)) return refuse(descriptor_ < 0 ? EBADF : errno);
+    return true;
+  }
+
+protected:
+  int_type overflow(int_type c) override {
+    if (!drain()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    if (failed_) return 0;
+    if (size >= static_cast<std::streamsize>(sizeof buffer_)) {
+      if (!drain()) return 0;
+      if (!writeAll(descriptor_, data, static_cast<std::size_t>(size))) {
+        refuse(errno);
+        return 0;
+      }
+      return size;
+    }
+    return std::streambuf::xsputn(data, size);
+  }
+  int sync() override { return drain() ? 0 : -1; }
+
+private:
+  bool refuse(int error) {
+    failed_ = true;
+    setp(buffer_, buffer_);  // nothing more is taken
+    onError_(error);
+    return false;
+  }
+
+  std::function<void(int)> onError_;
+  int descriptor_ = -1;
+  bool failed_ = false;
+  char buffer_[16384];
+};
+
+}  // namespace
+
+void WriteFailures::reset() { failureCount() = 0; }
+std::size_t WriteFailures::count() { return failureCount(); }
+void WriteFailures::note() { ++failureCount(); }
+
+std::string writeFailureText(const std::string& target, int error) {
+  return "Cannot write the file \"" + target + "\": " + std::strerror(error);
+}
+
+struct OutputFile::State {
+  explicit State(const std::string& target, WriteReporter report)
+      : place(placementOf(target)), buffer([this](int error) { fail(error); }), stream(&buffer) {
+    record.report = std::move(report);
+  }
+  void fail(int error) { record.fail(place.target, std::strerror(error)); }
+
+  Placement place;
+  FailureRecord record;
+  std::string temporary;
+  int descriptor = -1;
+  bool finished = false;
+  bool committed = false;
+  DescriptorBuffer buffer;
+  std::ostream stream;
+};
+
+OutputFile::OutputFile(const std::string& target, WriteReporter report)
+    : state_(std::make_unique<State>(target, std::move(report))) {
+  State& s = *state_;
+  if (s.place.inPlace) {
+    s.descriptor = ::open(s.place.destination.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  } else {
+    s.descriptor = createTemporary(s.place.destination, s.temporary);
+    if (s.descriptor >= 0 && s.place.keepMode) ::fchmod(s.descriptor, s.place.mode);
+  }
+  if (s.descriptor < 0) {
+    s.fail(errno);
+    s.stream.setstate(std::ios::badbit);
+    return;
+  }
+  s.buffer.attach(s.descriptor);
+}
+
+OutputFile::~OutputFile() { discard(); }
+
+std::ostream& OutputFile::stream() { return state_->stream; }
+
+bool OutputFile::good() const { return !state_->record.failed; }
+
+bool OutputFile::flush() {
+  if (state_->finished || state_->record.failed) return false;
+  state_->stream.flush();
+  return !state_->record.failed;
+}
+
+bool OutputFile::prepend(const std::string& text) {
+  State& s = *state_;
+  if (!flush()) return false;
+  if (s.place.inPlace) {
+    s.stream << text;
+    return flush();
+  }
+  std::string name;
+  const int descriptor = createTemporary(s.place.destination, name);
+  int error = descriptor < 0 ? errno : 0;
+  if (error == 0 && s.place.keepMode) ::fchmod(descriptor, s.place.mode);
+  if (error == 0 && !writeAll(descriptor, text.data(), text.size())) error = errno;
+  if (error == 0) error = copyDescriptor(s.descriptor, descriptor);
+  if (error != 0) {
+    if (descriptor >= 0) ::close(descriptor);
+    removeFile(name);
+    s.fail(error);
+    return false;
+  }
+  ::close(s.descriptor);
+  removeFile(s.temporary);
+  s.descriptor = descriptor;
+  s.temporary = name;
+  s.buffer.attach(descriptor);
+  return true;
+}
+
+bool OutputFile::commit() {
+  State& s = *state_;
+  if (s.finished) return s.committed;
+  s.finished = true;
+  if (!s.record.failed) s.buffer.drain();
+  if (s.descriptor >= 0) {
+    const bool closed = closeDescriptor(s.descriptor);
+    if (!closed) s.fail(errno);
+    s.descriptor = -1;
+  }
+  if (!s.record.failed && !s.place.inPlace && ::rename(s.temporary.c_str(), s.place.destination.c_str()) != 0) {
+    s.fail(errno);
+  }
+  if (s.record.failed) {
+    if (!s.place.inPlace) removeFile(s.temporary);
+    return false;
+  }
+  s.committed = true;
+  return true;
+}
+
+void OutputFile::discard() {
+  State& s = *state_;
+  if (s.finished) return;
+  s.finished = true;
+  if (s.descriptor >= 0) ::close(s.descriptor);
+  s.descriptor = -1;
+  if (!s.place.inPlace) removeFile(s.temporary);
+}
+
+bool OutputFile::committed() const { return state_->committed; }
+
+const std::string& OutputFile::target() const { return state_->place.target; }
+
+struct HandedOutputFile::State {
+  Placement place;
+  FailureRecord record;
+  std::string name;
+  bool finished = false;
+  bool published = false;
+};
+
+namespace {
+
+// Copies the file `from` into the existing entry `to`; 0, or the error number.
+int copyInto(const std::string& from, const std::string& to) {
+  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return errno;
+  const int sink = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  int error = sink < 0 ? errno : copyDescriptor(source, sink);
+  if (sink >= 0 && !closeDescriptor(sink) && error == 0) error = errno;
+  ::close(source);
+  return error;
+}
+
+}  // namespace
+
+HandedOutputFile::HandedOutputFile(const std::string& target, WriteReporter report)
+    : state_(std::make_unique<State>()) {
+  state_->place = placementOf(target);
+  state_->record.report = std::move(report);
+}
+
+HandedOutputFile::~HandedOutputFile() { discard(); }
+
+const std::string& HandedOutputFile::writeName() {
+  State& s = *state_;
+  if (!s.name.empty() || s.finished) return s.name;
+  // Nothing may be created beside a device or a FIFO.
+  std::error_code ignored;
+  const std::string base = s.place.inPlace
+                               ? (fs::temp_directory_path(ignored) / fs::path(s.place.destination).filename()).string()
+                               : s.place.destination;
+  const int descriptor = createTemporary(base, s.name);
+  if (descriptor < 0) {
+    s.record.fail(s.place.target, std::strerror(errno));
+    s.finished = true;
+    return s.name;
+  }
+  ::close(descriptor);
+  // The writer creates the file itself.
+  ::unlink(s.name.c_str());
+  return s.name;
+}
+
+bool HandedOutputFile::publish() {
+  State& s = *state_;
+  if (s.finished || s.name.empty()) return false;
+  s.finished = true;
+  int error = 0;
+  if (s.place.inPlace) {
+    error = copyInto(s.name, s.place.destination);
+    removeFile(s.name);
+  } else {
+    if (s.place.keepMode) ::chmod(s.name.c_str(), s.place.mode);
+    if (::rename(s.name.c_str(), s.place.destination.c_str()) != 0) error = errno;
+  }
+  if (error != 0) {
+    s.record.fail(s.place.target, std::strerror(error));
+    removeFile(s.name);
+    s.name.clear();
+    return false;
+  }
+  s.published = true;
+  return true;
+}
+
+void HandedOutputFile::fail(const std::string& reason) {
+  state_->record.fail(state_->place.target, reason);
+  discard();
+}
+
+void HandedOutputFile::discard() {
+  State& s = *state_;
+  if (!s.published) removeFile(s.name);
+  s.finished = true;
+  s.name.clear();
+}
+
+const std::string& HandedOutputFile::target() const { return state_->place.target; }
+
+bool writeWholeFile(const std::string& target, const std::string& text, const WriteReporter& report) {
+  OutputFile file(target, report);
+  file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+  return file.commit();
+}
+
+}  // namespace qent

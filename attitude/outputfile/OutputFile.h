@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+// Output files that are either complete under their name or not changed at
+// all. A writer writes into a temporary file beside the target, named
+// "<target>.XXXXXX.partial", and the temporary replaces the target only when
+// every write, the flush and the close succeeded; otherwise it is removed and
+// the old file stays. A process killed while writing leaves at most such a
+// ".partial" file, never a cut file under the output's name. A target that
+// exists and is not a regular file (a FIFO, a terminal, /dev/null) is written
+// in place instead, and a symbolic link is followed to the file it names.
+//
+// The first failure of an output is reported once, through the writer's
+// reporter, as "Cannot write the file "<target>": <system's reason>", and
+// counted in WriteFailures, which is how a run learns that an output it
+// asked for could not be written.
+namespace qent {
+
+using WriteReporter = std::function<void(const std::string&)>;
+
+// The output files of this process that could not be written since the last
+// reset. A run resets the count when it starts and fails when it is not zero
+// at its end.
+class WriteFailures {
+public:
+  static void reset();
+  static std::size_t count();
+  static void note();
+};
+
+// The length of what a temporary name adds to its target's path.
+constexpr std::size_t kTemporarySuffixLength = 15;  // ".XXXXXX.partial"
+
+// The text of a failure of `target` for the system's error number.
+std::string writeFailureText(const std::string& target, int error);
+
+// An output written through a stream. Opens (creates) its temporary at
+// construction; the stream then takes the content, and `commit` puts it in
+// place. Destroying an output that was not committed discards it.
+class OutputFile {
+public:
+  explicit OutputFile(const std::string& target, WriteReporter report = {});
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // After a failure the stream is bad and takes nothing more.
+  std::ostream& stream();
+  // No failure so far.
+  bool good() const;
+  // Hands what the stream holds to the system; false after any failure.
+  bool flush();
+  // Puts `text` before everything written so far (a header known only at the
+  // end); false after any failure. An entry written in place (a device, a
+  // FIFO) has taken the bytes already: the text follows them there.
+  bool prepend(const std::string& text);
+  // Flushes, closes and puts the file in place; false (reported) when any
+  // step failed or an earlier write had, and then the old file stays.
+  bool commit();
+  // Removes what was written; the old file stays. No message.
+  void discard();
+  bool committed() const;
+  const std::string& target() const;
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// An output that another library writes itself (the SPICE toolkit creates
+// its kernels by name): this gives it a fresh name to create, then puts the
+// file written there in place. A target that is not a regular file gets its
+// temporary in the system's temporary folder and receives a copy of it.
+class HandedOutputFile {
+public:
+  explicit HandedOutputFile(const std::string& target, WriteReporter report = {});
+  ~HandedOutputFile();
+  HandedOutputFile(const HandedOutputFile&) = delete;
+  HandedOutputFile& operator=(const HandedOutputFile&) = delete;
+
+  // A name beside the target that nothing holds, after the folder has shown
+  // that it takes a file there; empty (reported) when it does not.
+  const std::string& writeName();
+  // Puts the written file in place; false (reported) when it cannot be.
+  bool publish();
+  // The writer found the file incomplete: reported with the reason, removed.
+  void fail(const std::string& reason);
+  // Removes what was written; the old file stays. No message.
+  void discard();
+  const std::string& target() const;
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The whole text as the file's content; false (reported) when it cannot be.
+bool writeWholeFile(const std::string& target, const std::string& text, const WriteReporter& report = {});
+
+}  // namespace qent

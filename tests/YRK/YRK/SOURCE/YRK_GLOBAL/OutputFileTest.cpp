@@ -1,0 +1,137 @@
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> namesIn(const fs::path& folder) { return qent_test::folderNames(folder.string()); }
+
+// Writes `lines` report lines of 40 characters.
+void writeLines(FILE* file, int lines) {
+  for (int line = 0; line < lines; ++line) std::fprintf(file, "%-38s%c\n", "2031-03-01T00:00:00 POWER 12.5", 'W');
+}
+
+class EngineOutputFile : public ::testing::Test {
+protected:
+  void SetUp() override { YRKOutputFileResetFailures(); }
+  qent_test::TempDir dir;
+};
+
+// The engine's writers open through YRKFileOpen: the old report stays under
+// its name until the new one is closed complete.
+TEST_F(EngineOutputFile, AReportReplacesTheOldOneWhenClosed) {
+  qent_test::writeText(dir / "modes.out", "previous run\n");
+  ASSERT_EQ(chmod((dir / "modes.out").c_str(), 0604), 0);
+  FILE* file = YRKFileOpen(dir.path().c_str(), "modes.out", 1);
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(YRKIsOutputFile(file));
+  writeLines(file, 3);
+  std::fflush(file);
+  EXPECT_EQ(qent_test::readText(dir / "modes.out"), "previous run\n");
+  const auto names = namesIn(dir.path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1].rfind("modes.out.", 0), 0u);
+  EXPECT_EQ(names[1].size(), std::string("modes.out").size() + 15);
+  EXPECT_EQ(names[1].substr(names[1].size() - 8), ".partial");
+  EXPECT_EQ(YRKFileClose(file), 0);
+  EXPECT_EQ(qent_test::readText(dir / "modes.out").size(), 3u * 40u);
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"modes.out"});
+  struct stat info {};
+  ASSERT_EQ(stat((dir / "modes.out").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  EXPECT_EQ(YRKOutputFileFailures(), 0);
+
+  // A report dropped at an early end leaves the old one.
+  file = YRKFileOpen(dir.path().c_str(), "modes.out", 1);
+  writeLines(file, 2);
+  YRKOutputFileDiscard(file);
+  EXPECT_EQ(qent_test::readText(dir / "modes.out").size(), 3u * 40u);
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"modes.out"});
+  EXPECT_EQ(YRKOutputFileFailures(), 0);
+}
+
+// A write the system refuses fails the close with its reason, and the old
+// file stays: a full device (through a link) and a file-size limit.
+TEST_F(EngineOutputFile, AFailedWriteFailsTheCloseAndKeepsTheOldFile) {
+  fs::create_symlink("/dev/full", dir.path() / "versions.out");
+  FILE* full = YRKFileOpen(dir.path().c_str(), "versions.out", 1);
+  ASSERT_NE(full, nullptr);
+  writeLines(full, 500);
+  EXPECT_EQ(YRKFileClose(full), -1);
+  EXPECT_STREQ(YRKOutputFileFailure(), "No space left on device");
+  EXPECT_EQ(YRKOutputFileFailures(), 1);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "versions.out"));
+
+  const std::string old(1000, 'r');
+  qent_test::writeText(dir / "timeline.out", old);
+  const auto child = qent_test::runInChild(
+      [&](std::string& text) {
+        YRKOutputFileResetFailures();
+        FILE* file = YRKFileOpen(dir.path().c_str(), "timeline.out", 1);
+        if (file == nullptr) return 2;
+        writeLines(file, 500);
+        const int closed = YRKFileClose(file);
+        text = YRKOutputFileFailure();
+        return closed == -1 && YRKOutputFileFailures() == 1 ? 1 : 3;
+      },
+      {8192, false});
+  EXPECT_EQ(child.status, 1);
+  EXPECT_EQ(child.text, "File too large");
+  EXPECT_EQ(qent_test::readText(dir / "timeline.out"), old);
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"timeline.out", "versions.out"}));
+}
+
+TEST_F(EngineOutputFile, AKilledRunLeavesTheOldReportAndAPartialOne) {
+  qent_test::writeText(dir / "conflicts.out", "old conflicts\n");
+  const auto child = qent_test::runInChild([&](std::string&) {
+    FILE* file = YRKFileOpen(dir.path().c_str(), "conflicts.out", 1);
+    writeLines(file, 10);
+    std::fflush(file);
+    std::raise(SIGKILL);
+    return 0;
+  });
+  EXPECT_EQ(child.status, -1);
+  EXPECT_EQ(qent_test::readText(dir / "conflicts.out"), "old conflicts\n");
+  const auto names = namesIn(dir.path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(qent_test::readText(dir / names[1]).size(), 10u * 40u);
+}
+
+TEST_F(EngineOutputFile, AFifoIsWrittenInPlaceAndAMissingFolderRefused) {
+  ASSERT_TRUE(qent_test::makeFifo(dir / "events.evf"));
+  std::string received;
+  std::thread reader([&] { received = qent_test::readText(dir / "events.evf"); });
+  FILE* file = YRKFileOpen(dir.path().c_str(), "events.evf", 1);
+  ASSERT_NE(file, nullptr);
+  writeLines(file, 2);
+  EXPECT_EQ(YRKFileClose(file), 0);
+  reader.join();
+  EXPECT_EQ(received.size(), 80u);
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"events.evf"});
+
+  EXPECT_EQ(YRKOutputFileFailures(), 0);
+  errno = 0;
+  EXPECT_EQ(YRKFileOpen((dir / "missing").c_str(), "x.out", 1), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(YRKOutputFileFailures(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include "attitude/outputfile/OutputFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> namesIn(const fs::path& folder) { return qent_test::folderNames(folder.string()); }
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class OutputFileTest : public ::testing::Test {
+protected:
+  void SetUp() override { qent::WriteFailures::reset(); }
+  qent::WriteReporter recorder() {
+    return [this](const std::string& text) { reports.push_back(text); };
+  }
+
+  qent_test::TempDir dir;
+  std::vector<std::string> reports;
+};
+
+TEST_F(OutputFileTest, TheNewContentReplacesTheOldOnlyWhenCommitted) {
+  const std::string path = dir / "data.csv";
+  qent_test::writeText(path, "old run\n");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  {
+    qent::OutputFile file(path, recorder());
+    file.stream() << "new" << ',' << 1.5 << '\n';
+    ASSERT_TRUE(file.flush());
+    // While the run writes, the folder holds the old file and a temporary that says so.
+    EXPECT_EQ(qent_test::readText(path), "old run\n");
+    const auto names = namesIn(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "data.csv");
+    EXPECT_TRUE(endsWith(names[1], ".partial")) << names[1];
+    EXPECT_EQ(names[1].size(), std::string("data.csv").size() + qent::kTemporarySuffixLength);
+    EXPECT_EQ(names[1].rfind("data.csv.", 0), 0u) << names[1];
+    EXPECT_TRUE(file.commit());
+    EXPECT_TRUE(file.committed());
+  }
+  EXPECT_EQ(qent_test::readText(path), "new,1.5\n");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"data.csv"});
+  // The replaced file's permissions pass to its successor.
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(qent::WriteFailures::count(), 0u);
+}
+
+TEST_F(OutputFileTest, AnOutputNotCommittedLeavesTheOldFileAndNoTemporary) {
+  const std::string path = dir / "report.out";
+  qent_test::writeText(path, "previous\n");
+  {
+    qent::OutputFile dropped(path);
+    dropped.stream() << "half a report";
+    dropped.flush();
+  }
+  {
+    qent::OutputFile discarded(path);
+    discarded.stream() << "another";
+    discarded.discard();
+    EXPECT_FALSE(discarded.commit());
+  }
+  EXPECT_EQ(qent_test::readText(path), "previous\n");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"report.out"});
+  EXPECT_EQ(qent::WriteFailures::count(), 0u);
+}
+
+// Each way a file cannot be written, with the system's reason in the message.
+struct FailureCase {
+  const char* name;
+  // Prepares the folder; answers the target.
+  std::function<std::string(const qent_test::TempDir&)> target;
+  const char* reason;
+};
+
+class WriteFailureCases : public OutputFileTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WriteFailureCases, AreReportedOnceNamingTheFileAndTheReason) {
+  const FailureCase& c = GetParam();
+  const std::string target = c.target(dir);
+  const auto before = namesIn(dir.path());
+  {
+    qent::OutputFile file(target, recorder());
+    // More than the buffer holds, in many writes: one message all the same.
+    for (int line = 0; line < 2000; ++line) file.stream() << "line " << line << " of the output\n";
+    file.flush();
+    EXPECT_FALSE(file.good());
+    EXPECT_FALSE(file.commit());
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Cannot write the file \"" + target + "\": " + c.reason);
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
+  // Nothing was left behind.
+  EXPECT_EQ(namesIn(dir.path()), before);
+}
+
+const FailureCase kFailureCases[] = {
+    {"FullDevice", [](const qent_test::TempDir&) { return std::string("/dev/full"); }, "No space left on device"},
+    {"LinkToAFullDevice",
+     [](const qent_test::TempDir& d) {
+       fs::create_symlink("/dev/full", d / "simulation_data.csv");
+       return d / "simulation_data.csv";
+     },
+     "No space left on device"},
+    {"MissingFolder", [](const qent_test::TempDir& d) { return d / "no-such-folder/out.csv"; },
+     "No such file or directory"},
+    {"Folder",
+     [](const qent_test::TempDir& d) {
+       fs::create_directory(d / "out.csv");
+       return d / "out.csv";
+     },
+     "Is a directory"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailureCases, ::testing::ValuesIn(kFailureCases),
+                         [](const ::testing::TestParamInfo<FailureCase>& each) { return each.param.name; });
+
+TEST_F(OutputFileTest, TheFailureCountGrowsOncePerOutput) {
+  for (int k = 0; k < 3; ++k) {
+    qent::OutputFile file("/dev/full");
+    file.stream() << std::string(100000, 'x');
+    file.commit();
+  }
+  EXPECT_EQ(qent::WriteFailures::count(), 3u);
+  EXPECT_FALSE(qent::writeWholeFile(dir / "missing/x.txt", "text"));
+  EXPECT_EQ(qent::WriteFailures::count(), 4u);
+  qent::WriteFailures::reset();
+  EXPECT_EQ(qent::WriteFailures::count(), 0u);
+  EXPECT_TRUE(qent::writeWholeFile(dir / "x.txt", "text"));
+  EXPECT_EQ(qent::WriteFailures::count(), 0u);
+  EXPECT_EQ(qent_test::readText(dir / "x.txt"), "text");
+}
+
+// A file that grows past the process's file-size limit: the write fails with
+// the system's reason and the old file is kept byte for byte.
+TEST_F(OutputFileTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
+  const std::string path = dir / "power.csv";
+  const std::string old(3000, 'o');
+  qent_test::writeText(path, old);
+  const auto child = qent_test::runInChild(
+      [&](std::string& text) {
+        qent::OutputFile file(path, [&](const std::string& message) { text = message; });
+        for (int row = 0; row < 1000; ++row) file.stream() << "2031-03-01T00:00:00,1234.5,1234.5\n";
+        return file.commit() ? 0 : 1;
+      },
+      {4096, false});
+  EXPECT_EQ(child.status, 1);
+  EXPECT_EQ(child.text, "Cannot write the file \"" + path + "\": File too large");
+  EXPECT_EQ(qent_test::readText(path), old);
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"power.csv"});
+}
+
+// Killed half way: the output's name still holds the old file, and what was
+// written lies under a name that says it is partial.
+TEST_F(OutputFileTest, AKilledWriterLeavesTheOldFileAndAPartialOne) {
+  const std::string path = dir / "attitude.txt";
+  qent_test::writeText(path, "complete old file\n");
+  const auto child = qent_test::runInChild([&](std::string&) {
+    qent::OutputFile file(path);
+    file.stream() << "half of the new\n";
+    file.flush();
+    std::raise(SIGKILL);
+    return 0;
+  });
+  EXPECT_EQ(child.status, -1);
+  EXPECT_EQ(qent_test::readText(path), "complete old file\n");
+  const auto names = namesIn(dir.path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_TRUE(endsWith(names[1], ".partial"));
+  EXPECT_EQ(qent_test::readText(dir / names[1]), "half of the new\n");
+}
+
+// A folder the process may not write into: the system's reason, nothing created.
+TEST_F(OutputFileTest, AFolderWithoutWritePermissionGivesItsReason) {
+  const fs::path folder = dir.path() / "read-only";
+  fs::create_directory(folder);
+  qent_test::writeText((folder / "sc.csv").string(), "kept");
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const auto child = qent_test::runInChild(
+      [&](std::string& text) {
+        qent::OutputFile file((folder / "sc.csv").string(), [&](const std::string& message) { text = message; });
+        file.stream() << "new";
+        return file.commit() ? 0 : 1;
+      },
+      {-1, true});
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(child.status, 1);
+  EXPECT_EQ(child.text, "Cannot write the file \"" + (folder / "sc.csv").string() + "\": Permission denied");
+  EXPECT_EQ(qent_test::readText((folder / "sc.csv").string()), "kept");
+  EXPECT_EQ(namesIn(folder), std::vector<std::string>{"sc.csv"});
+}
+
+// Entries that are not regular files are written in place: nothing is
+// created beside them and they stay what they are.
+TEST_F(OutputFileTest, DevicesAndFifosAreWrittenInPlace) {
+  {
+    qent::OutputFile null("/dev/null", recorder());
+    null.stream() << std::string(100000, 'x');
+    EXPECT_TRUE(null.commit());
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  const std::string fifo = dir / "pack.csv";
+  ASSERT_TRUE(qent_test::makeFifo(fifo));
+  std::string received;
+  std::thread reader([&] { received = qent_test::readText(fifo); });
+  {
+    qent::OutputFile file(fifo, recorder());
+    file.stream() << "a,b\n1,2\n";
+    EXPECT_TRUE(file.commit());
+  }
+  reader.join();
+  EXPECT_EQ(received, "a,b\n1,2\n");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"pack.csv"});
+  EXPECT_TRUE(reports.empty());
+}
+
+// A link is followed: the file it names is replaced and the link stays a link.
+TEST_F(OutputFileTest, ALinkKeepsPointingAtTheReplacedFile) {
+  fs::create_directory(dir.path() / "store");
+  qent_test::writeText(dir / "store/real.csv", "old");
+  fs::create_symlink(dir.path() / "store/real.csv", dir.path() / "link.csv");
+  EXPECT_TRUE(qent::writeWholeFile(dir / "link.csv", "new"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.csv"));
+  EXPECT_EQ(qent_test::readText(dir / "store/real.csv"), "new");
+  EXPECT_EQ(namesIn(dir.path() / "store"), std::vector<std::string>{"real.csv"});
+}
+
+TEST_F(OutputFileTest, AHandedOutputIsPlacedWhenPublishedAndDroppedOtherwise) {
+  const std::string path = dir / "sc.bc";
+  qent_test::writeText(path, "old kernel");
+  {
+    qent::HandedOutputFile output(path, recorder());
+    const std::string name = output.writeName();
+    // A fresh name beside the target that the writer creates itself.
+    EXPECT_EQ(fs::path(name).parent_path(), dir.path());
+    EXPECT_TRUE(endsWith(name, ".partial"));
+    EXPECT_EQ(name.size(), path.size() + qent::kTemporarySuffixLength);
+    EXPECT_FALSE(fs::exists(name));
+    qent_test::writeText(name, "new kernel");
+    EXPECT_EQ(qent_test::readText(path), "old kernel");
+    EXPECT_TRUE(output.publish());
+  }
+  EXPECT_EQ(qent_test::readText(path), "new kernel");
+  {
+    qent::HandedOutputFile output(path, recorder());
+    qent_test::writeText(output.writeName(), "cut kern");
+    output.fail("the kernel was cut short");
+  }
+  {
+    qent::HandedOutputFile output(path, recorder());
+    qent_test::writeText(output.writeName(), "never published");
+  }
+  EXPECT_EQ(qent_test::readText(path), "new kernel");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"sc.bc"});
+  EXPECT_EQ(reports, std::vector<std::string>{"Cannot write the file \"" + path + "\": the kernel was cut short"});
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
+
+  qent::HandedOutputFile missing(dir / "no-folder/sc.bc", recorder());
+  EXPECT_EQ(missing.writeName(), "");
+  EXPECT_FALSE(missing.publish());
+  EXPECT_EQ(reports.back(), "Cannot write the file \"" + (dir / "no-folder/sc.bc") + "\": No such file or directory");
+}
+
+// A device receives a copy of the written file; its temporary goes to the
+// system's temporary folder and is removed.
+TEST_F(OutputFileTest, AHandedOutputOnADeviceIsCopiedIntoIt) {
+  for (const char* device : {"/dev/null", "/dev/full"}) {
+    SCOPED_TRACE(device);
+    reports.clear();
+    qent::HandedOutputFile output(device, recorder());
+    const std::string name = output.writeName();
+    EXPECT_EQ(fs::path(name).parent_path(), fs::temp_directory_path());
+    qent_test::writeText(name, "kernel bytes");
+    const bool full = std::string(device) == "/dev/full";
+    EXPECT_EQ(output.publish(), !full);
+    EXPECT_FALSE(fs::exists(name));
+    if (full) {
+      EXPECT_EQ(reports, std::vector<std::string>{"Cannot write the file \"/dev/full\": No space left on device"});
+    } else {
+      EXPECT_TRUE(reports.empty());
+    }
+  }
+}
+
+}  // namespace

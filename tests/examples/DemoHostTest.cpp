@@ -1,0 +1,153 @@
+// The demo as `make demo` runs it: the host program on the library of this
+// build, the session one-shot, then the stepped session with the JSON export;
+// what each run wrote read back by readers that are not the project's own.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/examples/DemoFiles.h"
+#include "tests/examples/OutsideReader.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+using HostRun = qent_test::ProgramRun;
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class DemoHost : public ::testing::Test {
+protected:
+  // Runs the host with the arguments; with `lines` of 0 reads all it prints,
+  // otherwise only that many lines before closing the pipe it prints into.
+  HostRun host(const std::string& arguments, std::size_t lines = 0) {
+    return qent_test::runProgram(std::string("exec ") + QENT_HOST + " --library " + QENT_LIBRARY + " " + arguments,
+                                 dir / "stderr.txt", lines);
+  }
+  std::string oneShot() const { return dir.path().string() + " " + (dir / "session.json"); }
+  std::string stepped() const {
+    const std::string out = dir / "output/stepped";
+    return "--stepped --export " + out + "/export.json " + out + "/export.txt --json-log " + out +
+           "/stepped_log.json " + dir.path().string() + " " + (dir / "stepped_session.json");
+  }
+  // The texts of a JSON log's records, read by Python's json module; with
+  // `severity` only the records of that severity.
+  std::vector<std::string> logTexts(const std::string& file, const std::string& severity = "") const {
+    const qent_demo::OutsideReading reading = qent_demo::readOutside("json", dir / file);
+    EXPECT_TRUE(reading.ok()) << file << ": " << reading.complaint;
+    std::vector<std::string> texts;
+    if (!reading.ok()) return texts;
+    for (const auto& record : json::parse(reading.json)) {
+      if (severity.empty() || record.at("severity") == severity) texts.push_back(record.at("text"));
+    }
+    return texts;
+  }
+  static bool holds(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+  // The spacecraft attitude a written kernel gives at interior times, by spiceypy.
+  json attitudeOf(const std::string& kernel) const {
+    // Lists as vectors: a braced pair of texts would make a JSON object.
+    json request;
+    request["kernels"] = std::vector<std::string>{dir / "output/kernels/qent_synthetic.tm", dir / kernel};
+    request["times"] = std::vector<std::string>{"2031-03-01T00:45:05", "2031-03-01T01:44:10", "2031-03-01T05:00:00"};
+    request["rotations"] = std::vector<std::vector<std::string>>{{"J2000", "QENTSAT_SPACECRAFT"}};
+    const qent_demo::OutsideReading reading = qent_demo::askToolkit(request.dump());
+    EXPECT_TRUE(reading.ok()) << kernel << ": " << reading.complaint;
+    json rotations = json::array();
+    if (reading.ok()) {
+      const json answer = json::parse(reading.json);
+      for (const auto& sample : answer["samples"]) rotations.push_back(sample["rotations"][0]);
+    }
+    return rotations;
+  }
+
+  qent_test::TempDir dir;
+};
+
+// Each run keeps its own log: the stepped session, which hands its records
+// out with each answer, no longer empties the one-shot run's log file, and
+// the host writes the records of all its answers.
+TEST_F(DemoHost, TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn) {
+  qent_demo::prepareDemo(dir.path());
+  const HostRun first = host("--quiet " + oneShot());
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  fs::create_directory(dir.path() / "output/stepped");
+  const HostRun second = host("--quiet " + stepped());
+  ASSERT_EQ(second.status, 0) << second.out << second.err;
+  // After the start-up header, printed before the session's stdout level is known.
+  const std::string results = "qent_initStep: true\nqent_executeStep: true\nqent_writeFiles: true\n";
+  EXPECT_EQ(second.out.substr(second.out.find("qent_initStep")), results) << second.out;
+
+  const std::vector<std::string> oneShotLog = logTexts("output/demo_log.json");
+  EXPECT_TRUE(holds(oneShotLog, "POWER CSV file: \"power.csv\" generated")) << oneShotLog.size();
+  EXPECT_TRUE(holds(oneShotLog, "SC CK file: \"qentsat_attitude.bc\" generated"));
+  // The records of the initialisation, of the execution and none of the one-shot run's.
+  const std::vector<std::string> steppedLog = logTexts("output/stepped/stepped_log.json");
+  for (const char* text : {"QENT Version 2.7.4", "YRK initialization completed", "SIMULATION FINISHED",
+                           "SC CK file: \"qentsat_attitude.bc\" generated",
+                           "MGA CK file: \"qentsat_mga.bc\" generated"}) {
+    EXPECT_TRUE(holds(steppedLog, text)) << text;
+  }
+  EXPECT_FALSE(holds(steppedLog, "POWER CSV file: \"power.csv\" generated"));
+  for (const char* log : {"output/demo_log.json", "output/stepped/stepped_log.json"}) {
+    EXPECT_EQ(logTexts(log, "ERROR"), std::vector<std::string>{}) << log;
+  }
+
+  // The export of the plan's science segment, and the same attitude as the one-shot run's.
+  const qent_demo::OutsideReading exported = qent_demo::readOutside("json", dir / "output/stepped/export.json");
+  ASSERT_TRUE(exported.ok()) << exported.complaint;
+  const json segments = json::parse(exported.json)["segment_timeline"];
+  ASSERT_EQ(segments.size(), 1u) << exported.json;
+  EXPECT_EQ(segments[0]["segment_definition"], "MARS_IMAGING");
+  EXPECT_EQ(segments[0]["start"], "2031-03-01T00:10:00Z");
+  EXPECT_EQ(segments[0]["end"], "2031-03-01T01:20:00Z");
+  EXPECT_EQ(qent_test::readText(dir / "output/stepped/export.txt"),
+            "2031-03-01T00:10:00Z - 2031-03-01T01:20:00Z MARS_IMAGING\n");
+  const json steppedAttitude = attitudeOf("output/stepped/qentsat_attitude.bc");
+  ASSERT_EQ(steppedAttitude.size(), 3u);
+  EXPECT_EQ(steppedAttitude, attitudeOf("output/qentsat_attitude.bc"));
+  EXPECT_EQ(qent_demo::csvRows(dir / "output/stepped/attitude.txt"), qent_demo::csvRows(dir / "output/attitude.txt"));
+}
+
+// The library prints every record at the session's stdout level; the host
+// prints each step's result only.
+TEST_F(DemoHost, TheSteppedHostPrintsEachRecordOnce) {
+  qent_demo::prepareDemo(dir.path(), {false, {}});
+  fs::create_directory(dir.path() / "output/stepped");
+  const HostRun run = host(stepped());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  for (const char* text : {"QENT Version 2.7.4", "SC CK file: \"qentsat_attitude.bc\" generated",
+                           "qent_executeStep: true"}) {
+    EXPECT_EQ(count(run.out, text), 1u) << text << "\n" << run.out;
+  }
+  EXPECT_EQ(count(run.out, "isSuccessfull"), 0u) << run.out;
+}
+
+// qent-host ROOT SESSION | head: the reader closes the pipe after the first
+// line; the run goes on without printing and writes its files.
+TEST_F(DemoHost, APipeClosedByItsReaderStopsThePrintingNotTheRun) {
+  qent_demo::prepareDemo(dir.path(), {false, {}});
+  const HostRun run = host(oneShot(), 1);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "[INFO]    <QENT>                      QENT Version 2.7.4\n");
+  EXPECT_EQ(qent_demo::csvRows(dir / "output/simulation_data.csv").size(), 2u + 6u * 360u);
+  EXPECT_TRUE(holds(logTexts("output/demo_log.json"), "MGA CK file: \"qentsat_mga.bc\" generated"));
+  EXPECT_EQ(attitudeOf("output/qentsat_attitude.bc").size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,389 @@
+// Runs and sessions one after another in one process, as a host that keeps
+// the library loaded for a working day calls them: broken runs of every kind,
+// each followed by a good one, repeated steps of one session, and one-shot runs
+// beside an open session. The good runs' outputs are compared with those the
+// host program writes for the same session in a process of its own.
+#include "interface/api/qent_api.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/interface/engines/experiment/TwoEngineSession.h"
+#include "tests/support/Fifo.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+#include "tools/kernels/SyntheticKernels.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below a folder, by its path relative to the folder, the clock
+// time its header may carry left out.
+using Outputs = std::map<std::string, std::string>;
+
+std::string withoutGenerationTime(const std::string& text) {
+  std::string kept;
+  for (const std::string& line : qent_test::splitLines(text)) {
+    std::size_t at = std::string::npos;
+    for (const char* label : {"Generation date:", "Generation Time:", "\"creation_date\":"}) {
+      if (at == std::string::npos) at = line.find(label);
+    }
+    kept += (at == std::string::npos ? line : line.substr(0, at) + "(generation time)") + "\n";
+  }
+  return kept;
+}
+
+Outputs readOutputs(const fs::path& folder) {
+  Outputs outputs;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      outputs[fs::relative(entry.path(), folder).string()] = withoutGenerationTime(qent_test::readText(entry.path()));
+    }
+  }
+  return outputs;
+}
+
+// The same files with the same contents; a difference is shown by its first line.
+void expectSameOutputs(const Outputs& actual, const Outputs& expected) {
+  std::vector<std::string> actualNames, expectedNames;
+  for (const auto& file : actual) actualNames.push_back(file.first);
+  for (const auto& file : expected) expectedNames.push_back(file.first);
+  ASSERT_EQ(actualNames, expectedNames);
+  for (const auto& [name, text] : expected) {
+    const std::vector<std::string> lines = qent_test::splitLines(text);
+    const std::vector<std::string> actualLines = qent_test::splitLines(actual.at(name));
+    std::size_t line = 0;
+    while (line < lines.size() && line < actualLines.size() && lines[line] == actualLines[line]) ++line;
+    EXPECT_EQ(line == actualLines.size() ? std::string("(end)") : actualLines[line],
+              line == lines.size() ? std::string("(end)") : lines[line])
+        << name << ", line " << line + 1;
+  }
+}
+
+void emptyFolder(const fs::path& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+}
+
+// The files below `folder` that this process holds open.
+std::vector<std::string> openFilesUnder(const fs::path& folder) {
+  std::vector<std::string> open;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_directory() && qent_test::isOpenInProcess(entry.path().string())) open.push_back(entry.path());
+  }
+  return open;
+}
+
+std::string take(char* text) {
+  std::string owned = text ? text : "";
+  std::free(text);
+  return owned;
+}
+
+nlohmann::json answerOf(char* text) { return nlohmann::json::parse(take(text)); }
+
+// The texts of the log's records at the level.
+std::vector<std::string> textsAt(const nlohmann::json& log, const std::string& severity) {
+  std::vector<std::string> texts;
+  for (const auto& record : log) {
+    if (record.value("severity", "") == severity) texts.push_back(record.value("text", ""));
+  }
+  return texts;
+}
+
+bool anyContains(const std::vector<std::string>& texts, const std::string& part) {
+  for (const std::string& text : texts) {
+    if (text.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The host program with this build's library, in a process of its own.
+int runHost(const std::string& arguments) {
+  const std::string command = std::string(QENT_HOST) + " --quiet --library " + QENT_LIBRARY + " " + arguments +
+                              " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One scenario of both engines that runs well: its outputs as a fresh process
+// writes them, one-shot and stepped with the JSON timeline export.
+struct GoodScenario {
+  GoodScenario() {
+    files.write(qent_test::TwoEngineInstrument(), "log.json");
+    out = files.dir.path() / "out";
+    oneShotStatus = runHost(files.root() + " " + files.sessionFile());
+    oneShot = readOutputs(out);
+    emptyFolder(out);
+    steppedStatus = runHost("--stepped --export " + exportArguments() + " " + files.root() + " " + files.sessionFile());
+    stepped = readOutputs(out);
+    emptyFolder(out);
+  }
+  std::string exportArguments() const { return (out / "export.json").string() + " " + (out / "export.txt").string(); }
+
+  qent_test::TwoEngineSession files;
+  fs::path out;
+  // The host's exit status of each: 0 when the run succeeded (and, under the
+  // sanitizers, left nothing behind).
+  int oneShotStatus = -1;
+  int steppedStatus = -1;
+  Outputs oneShot;
+  Outputs stepped;
+};
+
+class ApiRunSequence : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { good = new GoodScenario(); }
+  static void TearDownTestSuite() {
+    delete good;
+    good = nullptr;
+  }
+  void SetUp() override {
+    // Checked here, not in the suite's set-up, so that a failure fails every
+    // test instead of skipping them.
+    ASSERT_EQ(good->oneShotStatus, 0);
+    ASSERT_EQ(good->steppedStatus, 0);
+    qent_close();
+    setCallBack(nullptr);
+    emptyFolder(good->out);
+  }
+  void TearDown() override { qent_close(); }
+
+  static int runGoodOneShot() { return qent_execute(good->files.root().c_str(), good->files.sessionFile().c_str()); }
+
+  // The good session stepped: initialisation, execution, export, end.
+  static Outputs runGoodStepped() {
+    const auto init = answerOf(qent_initStep(good->files.root().c_str(), good->files.sessionFile().c_str()));
+    EXPECT_TRUE(init["isSuccessfull"]) << init.dump(1);
+    const auto executed = answerOf(qent_executeStep());
+    EXPECT_TRUE(executed["isSuccessfull"]) << executed.dump(1);
+    const auto exported = answerOf(
+        qent_writeFiles((good->out / "export.json").c_str(), (good->out / "export.txt").c_str()));
+    EXPECT_TRUE(exported["isSuccessfull"]) << exported.dump(1);
+    qent_close();
+    return readOutputs(good->out);
+  }
+
+  // Both kinds of good run, each right after `failure`, give the outputs of
+  // a fresh process at once.
+  static void expectGoodRunsAfter(const std::function<void()>& failure) {
+    failure();
+    EXPECT_EQ(runGoodOneShot(), 0);
+    expectSameOutputs(readOutputs(good->out), good->oneShot);
+    emptyFolder(good->out);
+    failure();
+    expectSameOutputs(runGoodStepped(), good->stepped);
+    emptyFolder(good->out);
+  }
+
+  static GoodScenario* good;
+};
+
+GoodScenario* ApiRunSequence::good = nullptr;
+
+// A broken session: what breaks it, and the reason its log must give.
+struct Breakage {
+  const char* name;
+  std::function<void(qent_test::TwoEngineSession&)> breakIt;
+  const char* reason;
+};
+void PrintTo(const Breakage& breakage, std::ostream* out) { *out << breakage.name; }
+
+const std::vector<Breakage>& breakages() {
+  static const std::vector<Breakage> cases = {
+      {"AttitudeConfigurationNotXml",
+       [](qent_test::TwoEngineSession& s) { qent_test::writeText(s.dir / "attitude/hix_config.xml", "<x"); },
+       "Error parsing XML config file: "},
+      {"KernelIsAFifo",
+       [](qent_test::TwoEngineSession& s) {
+         fs::remove(s.dir / "kernels/qent_synthetic_attitude.bc");
+         EXPECT_TRUE(qent_test::makeFifo(s.dir / "kernels/qent_synthetic_attitude.bc"));
+       },
+       "not a regular file"},
+      {"EphemerisEndsMidPeriod",
+       [](qent_test::TwoEngineSession& s) {
+         // The ephemeris keeps a day of margin: it ends at 00:05 of the ten minutes.
+         qent_kernels::writeKernelSet(s.dir / "kernels", {"2031-02-27T00:00:00", "2031-02-28T00:05:00"});
+       },
+       "SPKINSUFFDATA"},
+      {"ExperimentConfigurationInvalid",
+       [](qent_test::TwoEngineSession& s) { s.writeExperimentFile("yrk.cfg", "Power_algorithm: NO_SUCH_MODEL\n"); },
+       "Invalid YRK configuration file"},
+      {"EventFileNamesAnUnknownEvent",
+       [](qent_test::TwoEngineSession& s) {
+         qent_test::writeText(s.dir / "experiment/eclipses.evf",
+                              "Ref_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 00:10:00\n"
+                              "00:03:00   NO_SUCH_EVENT_START\n");
+       },
+       "NO_SUCH_EVENT"},
+  };
+  return cases;
+}
+
+class BrokenRunThenGoodRun : public ApiRunSequence, public ::testing::WithParamInterface<Breakage> {
+protected:
+  void SetUp() override {
+    ApiRunSequence::SetUp();
+    if (HasFatalFailure()) return;
+    broken.write(qent_test::TwoEngineInstrument(), "log.json");
+    GetParam().breakIt(broken);
+  }
+  std::string brokenRoot() const { return broken.root(); }
+  std::string brokenSession() const { return broken.sessionFile(); }
+  fs::path brokenLog() const { return broken.dir.path() / "out/log.json"; }
+
+  qent_test::TwoEngineSession broken;
+};
+
+// The broken session one-shot: -1, its reason an ERROR of its log file,
+// nothing on standard error, no kernel left open.
+TEST_P(BrokenRunThenGoodRun, OneShotFailsWithItsReasonAndTheNextGoodRunIsUntouched) {
+  const auto failure = [&]() {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(qent_execute(brokenRoot().c_str(), brokenSession().c_str()), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const auto log = nlohmann::json::parse(qent_test::readText(brokenLog()));
+    EXPECT_TRUE(anyContains(textsAt(log, "ERROR"), GetParam().reason) ||
+                anyContains(textsAt(log, "FATAL"), GetParam().reason))
+        << log.dump(1);
+    EXPECT_EQ(openFilesUnder(broken.dir.path()), std::vector<std::string>());
+  };
+  expectGoodRunsAfter(failure);
+}
+
+// The broken session stepped: every call answers false with its reasons and
+// answers the same when repeated; nothing crashes, nothing reaches standard
+// error only, and closing leaves no kernel open.
+TEST_P(BrokenRunThenGoodRun, SteppedSessionFailsWithItsReasonsAndTheNextGoodRunIsUntouched) {
+  const auto failure = [&]() {
+    testing::internal::CaptureStderr();
+    const auto init = answerOf(qent_initStep(brokenRoot().c_str(), brokenSession().c_str()));
+    nlohmann::json reasons = init["log"];
+    std::vector<nlohmann::json> steps;
+    if (!init["isSuccessfull"]) {
+      EXPECT_FALSE(textsAt(init["log"], "ERROR").empty()) << init.dump(1);
+    }
+    for (int i = 0; i < 2; ++i) {
+      steps.push_back(answerOf(qent_executeStep()));
+      EXPECT_FALSE(steps.back()["isSuccessfull"]) << steps.back().dump(1);
+      EXPECT_FALSE(textsAt(steps.back()["log"], "ERROR").empty()) << steps.back().dump(1);
+      for (const auto& record : steps.back()["log"]) reasons.push_back(record);
+    }
+    EXPECT_EQ(steps[1], steps[0]);
+    const auto exported = answerOf(qent_writeFiles((broken.dir / "export.json").c_str(), (broken.dir / "export.txt").c_str()));
+    EXPECT_EQ(exported["isSuccessfull"], static_cast<bool>(init["isSuccessfull"])) << exported.dump(1);
+    EXPECT_EQ(qent_close(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(anyContains(textsAt(reasons, "ERROR"), GetParam().reason) ||
+                anyContains(textsAt(reasons, "FATAL"), GetParam().reason))
+        << reasons.dump(1);
+    EXPECT_EQ(openFilesUnder(broken.dir.path()), std::vector<std::string>());
+  };
+  expectGoodRunsAfter(failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, BrokenRunThenGoodRun, ::testing::ValuesIn(breakages()),
+                         [](const ::testing::TestParamInfo<Breakage>& param) { return std::string(param.param.name); });
+
+// Repeated steps of one session run the period again from the start: the same
+// answer and the same outputs every time.
+TEST_F(ApiRunSequence, EveryExecutionOfOneSessionAnswersAndWritesTheSame) {
+  const auto init = answerOf(qent_initStep(good->files.root().c_str(), good->files.sessionFile().c_str()));
+  ASSERT_TRUE(init["isSuccessfull"]) << init.dump(1);
+  std::vector<Outputs> outputs;
+  std::vector<nlohmann::json> answers;
+  for (int i = 0; i < 3; ++i) {
+    emptyFolder(good->out);
+    answers.push_back(answerOf(qent_executeStep()));
+    EXPECT_TRUE(answers.back()["isSuccessfull"]) << i << answers.back().dump(1);
+    EXPECT_EQ(answers.back(), answers.front()) << i;
+    const auto exported = answerOf(
+        qent_writeFiles((good->out / "export.json").c_str(), (good->out / "export.txt").c_str()));
+    EXPECT_TRUE(exported["isSuccessfull"]);
+    outputs.push_back(readOutputs(good->out));
+  }
+  qent_close();
+  expectSameOutputs(readOutputs(good->out), good->stepped);
+  for (const Outputs& each : outputs) {
+    Outputs withoutLog = each;
+    Outputs expected = good->stepped;
+    // The session's log file is written when it ends.
+    expected.erase("log.json");
+    expectSameOutputs(withoutLog, expected);
+  }
+  EXPECT_EQ(openFilesUnder(good->files.dir.path()), std::vector<std::string>());
+}
+
+// The engines' state is process-wide: a one-shot run while a session holds
+// engines is refused, and the session runs on as if nothing had happened.
+TEST_F(ApiRunSequence, AOneShotRunBesideAnOpenSessionIsRefusedAndTheSessionRunsOn) {
+  const auto init = answerOf(qent_initStep(good->files.root().c_str(), good->files.sessionFile().c_str()));
+  ASSERT_TRUE(init["isSuccessfull"]) << init.dump(1);
+  const auto first = answerOf(qent_executeStep());
+  ASSERT_TRUE(first["isSuccessfull"]) << first.dump(1);
+  const Outputs executed = readOutputs(good->out);
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(runGoodOneShot(), -1);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "qent_execute refused: a stepped session holds the engines, end it with qent_close first"),
+            std::string::npos);
+  expectSameOutputs(readOutputs(good->out), executed);
+
+  // The refusal is the one record the session had not seen (the outputs go
+  // first: an existing output would add the warning that it is replaced).
+  emptyFolder(good->out);
+  const auto again = answerOf(qent_executeStep());
+  EXPECT_TRUE(again["isSuccessfull"]) << again.dump(1);
+  ASSERT_EQ(again["log"].size(), first["log"].size() + 1);
+  EXPECT_EQ(textsAt(nlohmann::json::array({again["log"][0]}), "ERROR").size(), 1u) << again["log"][0];
+  for (std::size_t i = 0; i < first["log"].size(); ++i) EXPECT_EQ(again["log"][i + 1], first["log"][i]) << i;
+  const auto exported = answerOf(qent_writeFiles((good->out / "export.json").c_str(), (good->out / "export.txt").c_str()));
+  EXPECT_TRUE(exported["isSuccessfull"]);
+  qent_close();
+  expectSameOutputs(readOutputs(good->out), good->stepped);
+
+  // Once the session has ended the run goes ahead.
+  emptyFolder(good->out);
+  EXPECT_EQ(runGoodOneShot(), 0);
+  expectSameOutputs(readOutputs(good->out), good->oneShot);
+}
+
+// A host that unloads the library after each run and loads it again: what a
+// run took from the heap goes with the library. The heap the probe counts
+// stays the same from the third cycle on (the loader's own bookkeeping
+// alternates by a few bytes); the unit definitions alone, left behind, added
+// about 1.2 KB a cycle.
+TEST_F(ApiRunSequence, AHostThatUnloadsTheLibraryAfterEachRunKeepsItsHeap) {
+  const std::string output = good->files.dir / "probe.txt";
+  const std::string command = std::string(QENT_UNLOAD_PROBE) + " " + QENT_LIBRARY + " " + good->files.root() + " " +
+                              good->files.sessionFile() + " 12 >" + output;
+  // Under the sanitizers the leak checker fails the probe at its exit.
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::vector<long long> inUse;
+  for (const std::string& line : qent_test::splitLines(qent_test::readText(output))) {
+    int status = -1, loaded = -1;
+    long long bytes = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %lld", &status, &loaded, &bytes), 3) << line;
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(loaded, 0) << "the library stayed loaded: nothing is learnt";
+    inUse.push_back(bytes);
+  }
+  ASSERT_EQ(inUse.size(), 12u);
+  if (inUse.back() < 0) return;  // not counted: the sanitizers' allocator
+  EXPECT_LT(inUse[11] - inUse[3], 512) << ::testing::PrintToString(inUse);
+}
+
+}  // namespace

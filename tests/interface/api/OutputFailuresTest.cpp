@@ -1,0 +1,356 @@
+// One-shot runs and stepped exports over the demo's inputs whose outputs
+// cannot all be written: each failure is an ERROR naming the file with the
+// system's reason, the run fails (-1, false), the other outputs are still
+// written, and a failed or killed run leaves the previous run's outputs byte
+// for byte. Every run goes in a child process, so that a run may be limited,
+// cut or killed without touching the test's own process.
+#include "interface/api/qent_api.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+#include "tools/kernels/SyntheticKernels.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+// Every output of the session below, as named in its output folder.
+const std::vector<std::string> kOutputs = {
+    "simulation_data.csv", "pointing.csv", "ssmm_files.csv",   "attitude.txt",      "resolved_ptr.xml",
+    "qentsat_attitude.bc", "plan.json",    "yrk/power_avg.out", "yrk/data_rate_avg.out", "run_log.json"};
+
+// What the host callback does when the run's steps reach it.
+enum class HostAnswer { Accept, Refuse, Kill };
+
+// The messages a child's run sent to the host, one JSON text a line.
+std::string& hostTexts() {
+  static std::string texts;
+  return texts;
+}
+HostAnswer& hostAnswer() {
+  static HostAnswer answer = HostAnswer::Accept;
+  return answer;
+}
+
+int host(std::string text) {
+  hostTexts() += text + "\n";
+  static int steps = 0;
+  if (text.find("\"QENT_SIMULATION_STEP\"") == std::string::npos || ++steps < 50) return 0;
+  // Half way through the period: every output is being written.
+  if (hostAnswer() == HostAnswer::Kill) std::raise(SIGKILL);
+  return hostAnswer() == HostAnswer::Refuse ? -1 : 0;
+}
+
+// The log records a run sent to the host, as "SEVERITY text" lines.
+std::vector<std::string> records(const std::string& texts) {
+  std::vector<std::string> lines;
+  for (const std::string& line : qent_test::splitLines(texts)) {
+    const json message = json::parse(line, nullptr, false);
+    if (message.is_object() && message.value("type", "") == "LOGGER") {
+      lines.push_back(message["severity"].get<std::string>() + " " + message["text"].get<std::string>());
+    }
+  }
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+bool hasRecord(const std::vector<std::string>& lines, const std::string& start, const std::string& part) {
+  for (const std::string& line : lines) {
+    if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class OutputFailures : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    root = std::make_unique<qent_test::TempDir>();
+    for (const char* inputs : {"attitude", "instrument"}) {
+      fs::copy(demoFolder() / inputs, root->path() / inputs, fs::copy_options::recursive);
+    }
+    qent_kernels::writeKernelSet(*root / "output/kernels", {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
+    // Readable by the unprivileged runs too.
+    fs::permissions(root->path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  }
+  static fs::path demoFolder() { return fs::path(QENT_EXAMPLES_DIR) / "demo"; }
+  static void TearDownTestSuite() { root.reset(); }
+
+  void SetUp() override {
+    out = root->path() / ("out-" + std::to_string(++runs));
+    fs::create_directories(out / "yrk");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(out, fs::perms::owner_all, ignored);
+    fs::remove_all(out, ignored);
+  }
+
+  std::string output(const std::string& name) const { return (out / name).string(); }
+  // Whether an ERROR names the output's file with the reason: the file's
+  // name, then ":" (after a closing quote in most writers' messages).
+  static bool reported(const std::vector<std::string>& log, const std::string& name, const std::string& reason) {
+    const std::string file = fs::path(name).filename().string();
+    return hasRecord(log, "ERROR", "/" + file + "\": " + reason) || hasRecord(log, "ERROR", "/" + file + ": " + reason);
+  }
+
+  // The demo's session with every output into the run's folder; `extra`
+  // adds outputs, `ckExtra` kernel settings.
+  std::string session(const json& extra = json::object(), const std::string& kernelName = "qentsat_attitude.bc",
+                      const json& ckExtra = json::object()) {
+    json document = json::parse(qent_test::readText((demoFolder() / "session.json").string()));
+    json& configuration = document["sessionConfiguration"];
+    json ck = configuration["outputFiles"]["ckConfig"];
+    ck.update(ckExtra);
+    json outputs = {{"baselineRelPath", out.string()},
+                    {"simOutputFilesPath", "yrk"},
+                    {"jsonItlPath", "plan.json"},
+                    {"ckAttitudeFilePath", kernelName},
+                    {"ckConfig", ck},
+                    {"txtAttitudeFilePath", "attitude.txt"},
+                    {"attitudeXmlPtr", "resolved_ptr.xml"},
+                    {"simDataFilePath", "simulation_data.csv"},
+                    {"ssmmFilesFilePath", "ssmm_files.csv"},
+                    {"dataPacks",
+                     {{{"type", "CSV"},
+                       {"filePath", "pointing.csv"},
+                       {"timeStep", 60},
+                       {"fields", {{{"type", "time"}}, {{"type", "QENT"}, {"overlayId", "HIX_POINTING_MODE"}}}}},
+                      {{"type", "CALLBACK"}, {"filePath", "host"}, {"timeStep", 60}, {"fields", {{{"type", "time"}}}}}}}};
+    outputs.update(extra);
+    configuration["outputFiles"] = outputs;
+    configuration["logging"] = {{"stdOutLogLevel", "NONE"}, {"jsonLogFile", output("run_log.json")}};
+    const std::string file = (out / "session.json").string();
+    qent_test::writeText(file, document.dump(2));
+    return file;
+  }
+
+  // A one-shot run in a child: its result and the log records the host got.
+  struct Run {
+    int status = 0;
+    std::vector<std::string> log;
+  };
+  Run run(const std::string& sessionFile, HostAnswer answer = HostAnswer::Accept,
+          const qent_test::ChildLimits& limits = {}) {
+    const std::string rootPath = root->path().string();
+    const std::string folder = out.string();
+    const qent_test::ChildResult child = qent_test::runInChild(
+        [&](std::string& text) {
+          // The crash file lands in the working directory.
+          if (chdir(folder.c_str()) != 0) return 100;
+          hostTexts().clear();
+          hostAnswer() = answer;
+          setCallBack(host);
+          const int status = qent_execute(rootPath.c_str(), sessionFile.c_str());
+          text = hostTexts();
+          return status == 0 ? 0 : 1;
+        },
+        limits);
+    Run result;
+    result.status = child.status == 0 ? 0 : (child.status == 1 ? -1 : 1000 + child.status);
+    result.log = records(child.text);
+    return result;
+  }
+
+  // The bytes of every output of the folder.
+  std::map<std::string, std::string> outputs() const {
+    std::map<std::string, std::string> bytes;
+    for (const std::string& name : kOutputs) {
+      if (fs::is_regular_file(out / name)) bytes[name] = qent_test::readText(output(name));
+    }
+    return bytes;
+  }
+  // The names under the folder that hold partial files.
+  std::vector<std::string> partials() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".partial") != std::string::npos) names.push_back(name);
+    }
+    return names;
+  }
+
+  static std::unique_ptr<qent_test::TempDir> root;
+  static int runs;
+  fs::path out;
+};
+
+std::unique_ptr<qent_test::TempDir> OutputFailures::root;
+int OutputFailures::runs = 0;
+
+TEST_F(OutputFailures, ARunWritesEveryOutputWhole) {
+  const Run result = run(session());
+  ASSERT_EQ(result.status, 0) << joined(result.log);
+  for (const std::string& name : kOutputs) {
+    EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
+    EXPECT_GT(fs::file_size(out / name), 0u) << name;
+  }
+  EXPECT_TRUE(partials().empty());
+  EXPECT_FALSE(hasRecord(result.log, "ERROR", "Cannot write")) << joined(result.log);
+}
+
+// Each output in turn on a full device (a link to /dev/full): its ERROR names
+// it with the system's reason, the run fails, and every other output is
+// written whole.
+TEST_F(OutputFailures, EachOutputOnAFullDeviceFailsTheRunAlone) {
+  for (const std::string& failing : kOutputs) {
+    SCOPED_TRACE(failing);
+    TearDown();
+    SetUp();
+    fs::create_symlink("/dev/full", out / failing);
+    const Run result = run(session());
+    EXPECT_EQ(result.status, -1) << joined(result.log);
+    EXPECT_TRUE(reported(result.log, failing, "No space left on device")) << joined(result.log);
+    // The log is the last file: its failure comes after the run's count.
+    EXPECT_EQ(hasRecord(result.log, "ERROR 1 output file(s) could not be written", ""), failing != "run_log.json")
+        << joined(result.log);
+    for (const std::string& name : kOutputs) {
+      if (name != failing) {
+        EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
+      }
+    }
+    EXPECT_TRUE(fs::is_symlink(out / failing));
+    EXPECT_TRUE(partials().empty());
+  }
+}
+
+// A run that fails half way (the host refuses a step) and one killed half
+// way leave the previous run's outputs byte for byte; only the killed one
+// leaves temporaries, each named as partial.
+TEST_F(OutputFailures, AFailedOrKilledRunLeavesThePreviousOutputs) {
+  ASSERT_EQ(run(session()).status, 0);
+  std::map<std::string, std::string> previous = outputs();
+  ASSERT_EQ(previous.size(), kOutputs.size());
+  // The failed run's log tells why it failed; every other output is the old one.
+  previous.erase("run_log.json");
+  for (const HostAnswer answer : {HostAnswer::Refuse, HostAnswer::Kill}) {
+    const bool killed = answer == HostAnswer::Kill;
+    SCOPED_TRACE(killed ? "killed" : "refused");
+    const Run result = run(session(), answer);
+    EXPECT_EQ(result.status, killed ? 1000 - 1 : -1) << joined(result.log);
+    std::map<std::string, std::string> now = outputs();
+    now.erase("run_log.json");
+    EXPECT_EQ(now.size(), previous.size());
+    for (const auto& [name, bytes] : previous) EXPECT_TRUE(now[name] == bytes) << name << " changed";
+    if (!killed) {
+      EXPECT_TRUE(partials().empty());
+    }
+    for (const std::string& name : partials()) fs::remove(out / name);
+  }
+}
+
+// Outputs that grow past the file-size limit fail with the system's reason
+// and keep the previous run's bytes; the smaller ones are written.
+TEST_F(OutputFailures, AFileSizeLimitFailsTheOutputsThatReachIt) {
+  ASSERT_EQ(run(session()).status, 0);
+  const std::map<std::string, std::string> previous = outputs();
+  constexpr long long kLimit = 64 * 1024;
+  const Run result = run(session(), HostAnswer::Accept, {kLimit, false});
+  EXPECT_EQ(result.status, -1) << joined(result.log);
+  int cut = 0;
+  for (const auto& [name, bytes] : previous) {
+    const bool reported = OutputFailures::reported(result.log, name, "File too large");
+    if (static_cast<long long>(bytes.size()) > kLimit) {
+      ++cut;
+      EXPECT_TRUE(reported) << name << "\n" << joined(result.log);
+      EXPECT_TRUE(qent_test::readText(output(name)) == bytes) << name << " changed";
+    } else if (name != "run_log.json") {
+      EXPECT_FALSE(reported) << name;
+      EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
+    }
+  }
+  EXPECT_GE(cut, 2);  // the simulation data and the kernel at least
+  EXPECT_TRUE(partials().empty());
+}
+
+// A folder the run may not write into: every output says why, the kernel
+// too (its folder is not one where a kernel "already exists").
+TEST_F(OutputFailures, AReadOnlyFolderGivesTheReasonForEachOutput) {
+  const std::string sessionFile = session();
+  fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(out / "yrk", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  const Run result = run(sessionFile, HostAnswer::Accept, {-1, true});
+  fs::permissions(out / "yrk", fs::perms::owner_all);
+  EXPECT_EQ(result.status, -1) << joined(result.log);
+  for (const std::string& name : kOutputs) {
+    EXPECT_TRUE(reported(result.log, name, "Permission denied")) << name << "\n" << joined(result.log);
+  }
+  EXPECT_TRUE(hasRecord(result.log, "ERROR",
+                        "Cannot write the file \"" + output("qentsat_attitude.bc") + "\": Permission denied"));
+  EXPECT_FALSE(hasRecord(result.log, "", "already exists")) << joined(result.log);
+}
+
+// An output the session's configuration cannot produce (a power file whose
+// solar-array frame the kernels lack) keeps its own ERROR and fails nothing.
+TEST_F(OutputFailures, AnOutputTheSessionCannotProduceDoesNotFailTheRun) {
+  const Run result =
+      run(session({{"powerFilePath", "power.csv"}}, "qentsat_attitude.bc", {{"ckSaPYFrameId", -951999}}));
+  EXPECT_EQ(result.status, 0) << joined(result.log);
+  EXPECT_TRUE(hasRecord(result.log, "ERROR powerFilePath will not be created", "")) << joined(result.log);
+  EXPECT_FALSE(fs::exists(out / "power.csv"));
+}
+
+// A kernel path the toolkit would cut is refused before the run: nothing is
+// written, and the crash log says which path.
+TEST_F(OutputFailures, AKernelPathTooLongForTheToolkitIsRefusedBeforeTheRun) {
+  const std::string name = std::string(250 - out.string().size(), 'k') + ".bc";
+  const Run result = run(session(json::object(), name));
+  EXPECT_EQ(result.status, -1);
+  EXPECT_TRUE(hasRecord(result.log, "ERROR Wrong configuration: \"ckAttitudeFilePath\" at \"outputFiles\"",
+                        output(name)))
+      << joined(result.log);
+  for (const std::string& output : kOutputs) EXPECT_FALSE(fs::exists(out / output)) << output;
+  EXPECT_NE(qent_test::readText(output("qent_crash.json")).find("the most a SPICE kernel path may have"),
+            std::string::npos);
+}
+
+// The stepped session's export: a file that cannot be written answers false
+// with the reason; the other file is written.
+TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
+  const std::string sessionFile = session();
+  const std::string rootPath = root->path().string();
+  const std::string summary = output("summary.txt");
+  const qent_test::ChildResult child = qent_test::runInChild([&](std::string& text) {
+    const auto answer = [&](char* reply) {
+      text += std::string(reply) + "\n";
+      const bool ok = json::parse(reply)["isSuccessfull"].get<bool>();
+      std::free(reply);
+      return ok;
+    };
+    if (!answer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))) return 2;
+    if (!answer(qent_executeStep())) return 3;
+    const bool full = answer(qent_writeFiles("/dev/full", summary.c_str()));
+    const bool written = answer(qent_writeFiles(output("export.json").c_str(), summary.c_str()));
+    qent_close();
+    return !full && written ? 0 : 1;
+  });
+  EXPECT_EQ(child.status, 0) << child.text;
+  EXPECT_NE(child.text.find("Cannot write the file \\\"/dev/full\\\": No space left on device"), std::string::npos)
+      << child.text;
+  EXPECT_TRUE(fs::is_regular_file(summary));
+  EXPECT_TRUE(json::parse(qent_test::readText(output("export.json")), nullptr, false).is_object());
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The simulation loop's repeated step messages: reported once per run of
+// consecutive steps, summed up when the run ends.
+#include "interface/reporting/RepeatedStepMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "interface/reporting/ReportHandler.h"
+#include "interface/reporting/ReportHelper.h"
+
+namespace {
+
+// 2031-03-01T10:00:00 in seconds past J2000.
+constexpr double kStart = 983397600.0;
+
+// The log as "LEVEL|time|text" lines, taken.
+std::vector<std::string> takeLines() {
+  std::vector<std::string> lines;
+  for (const auto& record : ReportHandler::getErrorJson()) {
+    lines.push_back(record["severity"].get<std::string>() + "|" + record["time"].get<std::string>() + "|" +
+                    record["text"].get<std::string>());
+  }
+  return lines;
+}
+
+struct Message {
+  MessageInstance::severity_e severity;
+  std::string text;
+};
+using Step = std::vector<Message>;
+
+Message error(const std::string& text) { return {MessageInstance::ERROR, text}; }
+
+struct Case {
+  const char* name;
+  std::vector<Step> steps;  // one a second from kStart
+  std::vector<std::string> log;
+};
+
+class RepeatedStepMessagesTest : public ::testing::TestWithParam<Case> {
+protected:
+  void SetUp() override {
+    ReportHandler::resetErrorJson();
+    handler.setStdOutLogLevel("NONE");
+  }
+  void run(const std::vector<Step>& steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      handler.beginStep(AbsTime(kStart + static_cast<double>(i)));
+      for (const Message& message : steps[i]) helper.logMsg(message.severity, message.text, AbsTime());
+      handler.endStep();
+    }
+    handler.endSteps();
+  }
+  ReportHandler handler;
+  ReportHelper helper{"QENT", &handler};
+};
+
+const std::string kFirst = "2031-03-01T10:00:00Z";
+
+TEST_P(RepeatedStepMessagesTest, Log) {
+  run(GetParam().steps);
+  EXPECT_EQ(takeLines(), GetParam().log);
+}
+
+// The texts hold the step's time, as the plan manager's do; the summary's
+// counts and times are the steps of the case, counted by hand.
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RepeatedStepMessagesTest,
+    ::testing::Values(
+        Case{"EveryStep",
+             {{error("Sun lost at 2031-03-01T10:00:00 ")},
+              {error("Sun lost at 2031-03-01T10:00:01 ")},
+              {error("Sun lost at 2031-03-01T10:00:02 ")},
+              {error("Sun lost at 2031-03-01T10:00:03 ")},
+              {error("Sun lost at 2031-03-01T10:00:04 ")}},
+             {"ERROR||Sun lost at 2031-03-01T10:00:00 ",
+              "ERROR|2031-03-01T10:00:04Z|Repeated at 5 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:04Z: "
+              "Sun lost at 2031-03-01T10:00:00 "}},
+        Case{"AStepWithoutItEndsTheRun",
+             {{error("E")}, {}, {error("E")}, {error("E")}, {}},
+             {"ERROR||E", "ERROR||E",
+              "ERROR|2031-03-01T10:00:03Z|Repeated at 2 steps from 2031-03-01T10:00:02Z to 2031-03-01T10:00:03Z: E"}},
+        Case{"ARunEndsAfterTheMessagesOfTheStepThatDidNotContinueIt",
+             {{error("E 1")}, {error("E 2")}, {error("E 3")}, {error("F")}, {}},
+             {"ERROR||E 1", "ERROR||F",
+              "ERROR|2031-03-01T10:00:02Z|Repeated at 3 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:02Z: E 1"}},
+        Case{"TwiceAStepCountsOneStep",
+             {{error("E at 1"), error("E at 2")}, {error("E at 3"), error("E at 4")}},
+             {"ERROR||E at 1", "ERROR||E at 2",
+              "ERROR|2031-03-01T10:00:01Z|Repeated at 2 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:01Z: "
+              "E at 1"}},
+        Case{"NamesWithDigitsAreDifferentMessages",
+             {{error("Wheel W1 saturated"), error("Wheel W2 saturated")},
+              {error("Wheel W1 saturated"), error("Wheel W2 saturated")}},
+             {"ERROR||Wheel W1 saturated", "ERROR||Wheel W2 saturated",
+              "ERROR|2031-03-01T10:00:01Z|Repeated at 2 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:01Z: "
+              "Wheel W1 saturated",
+              "ERROR|2031-03-01T10:00:01Z|Repeated at 2 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:01Z: "
+              "Wheel W2 saturated"}},
+        Case{"LevelsAreDifferentMessages",
+             {{error("E")}, {{MessageInstance::WARNING, "E"}}},
+             {"ERROR||E", "WARNING||E"}},
+        Case{"OneStepOnly", {{error("E")}}, {"ERROR||E"}}),
+    [](const ::testing::TestParamInfo<Case>& tested) { return std::string(tested.param.name); });
+
+TEST(RepeatedStepMessages, MessagesOutsideTheStepsAreAllReported) {
+  ReportHandler::resetErrorJson();
+  ReportHandler handler;
+  handler.setStdOutLogLevel("NONE");
+  ReportHelper helper("QENT", &handler);
+  helper.logError("E");
+  handler.beginStep(AbsTime(kStart));
+  helper.logError("E");
+  handler.endStep();
+  helper.logError("E");  // between the steps, like the loop's progress lines
+  handler.beginStep(AbsTime(kStart + 1.0));
+  helper.logError("E");
+  handler.endStep();
+  handler.endSteps();
+  helper.logError("E");
+  EXPECT_EQ(takeLines(),
+            (std::vector<std::string>{"ERROR||E", "ERROR||E", "ERROR||E",
+                                      "ERROR|2031-03-01T10:00:01Z|Repeated at 2 steps from " + kFirst +
+                                          " to 2031-03-01T10:00:01Z: E",
+                                      "ERROR||E"}));
+}
+
+std::vector<std::string> g_sent;
+int keep(std::string text) {
+  g_sent.push_back(std::move(text));
+  return 0;
+}
+
+// What is only counted is neither printed nor sent to the host.
+TEST(RepeatedStepMessages, CountedMessagesReachNoOutput) {
+  ReportHandler::resetErrorJson();
+  g_sent.clear();
+  ReportHandler handler;
+  handler.setOnMessageCallback(keep);
+  ReportHelper helper("HIX", &handler);
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 100; ++i) {
+    handler.beginStep(AbsTime(kStart + i));
+    helper.logError("lost at " + std::to_string(i));
+    handler.endStep();
+  }
+  handler.endSteps();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed, "[ERROR]   <HIX > " + std::string(20, ' ') + " lost at 0\n" +
+                         "[ERROR]   <HIX > 2031-03-01T10:01:39Z Repeated at 100 steps from " + kFirst +
+                         " to 2031-03-01T10:01:39Z: lost at 0\n");
+  ASSERT_EQ(g_sent.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(g_sent[1])["text"],
+            "Repeated at 100 steps from " + kFirst + " to 2031-03-01T10:01:39Z: lost at 0");
+  EXPECT_EQ(ReportHandler::getErrorJson().size(), 2u);
+}
+
+TEST(RepeatedStepMessages, NumbersAreMaskedAndNamesKept) {
+  struct Masked {
+    const char* text;
+    const char* key;
+  };
+  for (const Masked& m : {Masked{"", ""},
+                          Masked{"Could not obtain Sun position in SC frame at 2031-03-01T12:00:01 ",
+                                 "Could not obtain Sun position in SC frame at #-#-#:#:# "},
+                          Masked{"At epoch 9.8340487018538E+08 TDB (2031 MAR 01 12:01:10.185 TDB), frame -951000",
+                                 "At epoch #.#+# TDB (# MAR # #:#:#.# TDB), frame -#"},
+                          Masked{"J2000 to CAM1_DETECTOR, _7 x2", "J2000 to CAM1_DETECTOR, _7 x2"},
+                          Masked{"caf\xc3\xa9 12\xc3\xa9", "caf\xc3\xa9 #\xc3\xa9"}}) {
+    EXPECT_EQ(RepeatedStepMessages::withoutNumbers(m.text), m.key) << m.text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qent_test {
+
+// What a forked child may be limited to.
+struct ChildLimits {
+  // Bytes a file may reach (RLIMIT_FSIZE, SIGXFSZ ignored, so a write past it
+  // fails with "File too large"); negative for no limit.
+  long long fileSizeLimit = -1;
+  // Runs as the user "nobody" when the tests run as root, so that folder
+  // permissions apply.
+  bool unprivileged = false;
+};
+
+// The exit code of a child and the text it handed back.
+struct ChildResult {
+  int status = -1;  // -1 when the child did not exit by itself
+  std::string text;
+};
+
+// Runs `body` in a forked child under the limits; its result is the child's
+// exit code and its text argument comes back. Nothing the child does reaches
+// the parent's state, so a body may fail, stop or be killed half way.
+ChildResult runInChild(const std::function<int(std::string& text)>& body, const ChildLimits& limits = {});
+
+}  // namespace qent_test

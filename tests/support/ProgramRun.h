@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tests/support/TextFiles.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace qent_test {
+
+// What a program run through the shell gave: its exit status (-1 when it did
+// not exit normally or could not be started), its standard output and error.
+struct ProgramRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the shell command with its standard error sent to the file errFile,
+// which is then read back. With `lines` of 0 all the program prints is read;
+// otherwise only that many lines, and the pipe is closed on the program while
+// it may still print (a reader such as `head`).
+inline ProgramRun runProgram(const std::string& command, const std::string& errFile, std::size_t lines = 0) {
+  ProgramRun run{-1, "", ""};
+  FILE* pipe = popen((command + " 2>'" + errFile + "'").c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  if (lines == 0) {
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+  } else {
+    for (std::size_t read = 0; read < lines && std::fgets(buffer, sizeof buffer, pipe) != nullptr; ++read) {
+      run.out += buffer;
+    }
+  }
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = readText(errFile);
+  return run;
+}
+
+}  // namespace qent_test
