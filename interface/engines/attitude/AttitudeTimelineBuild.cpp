@@ -127,7 +127,9 @@ int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const s
   }
   const auto& instances = segmentTimeline_.getInstances();
   if (instances.empty()) {
+    // The load succeeded, so nothing else names the file.
     logError("Attitude Timeline is empty");
+    logInfo(fmt::format("File path: \"{}\"", jsonFile));
     return -1;
   }
   if (!segmentsInOrder(instances)) {

@@ -188,9 +188,12 @@ TEST_F(SegmentBuild, OpenPoliciesOnBothSidesAreOnlyReported) {
   EXPECT_EQ(blocks(), (std::vector<std::pair<double, double>>{{0.0, 3600.0}, {5400.0, 9000.0}}));
 }
 
+// A timeline without segments (or none left by the filter) names its file.
 TEST_F(SegmentBuild, NothingToBuild) {
   EXPECT_EQ(build({}), -1);
-  EXPECT_EQ(log.back(), "ERROR Attitude Timeline is empty");
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "ERROR Attitude Timeline is empty");
+  EXPECT_EQ(log.back(), "INFO File path: \"" + session.path("segments.json") + "\"");
   EXPECT_EQ(engine->buildTimeline(session.path("none.json"), "", AbsTime(), AbsTime(), false, nullptr), -1);
   EXPECT_EQ(takeLog().back(), "ERROR Error loading JSON Timeline: " + session.path("none.json"));
 }
