@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "interface/api/qent_api.h"
 #include "tests/examples/DemoFiles.h"
 #include "tests/examples/OutsideReader.h"
+#include "tests/support/TempDir.h"
 #include "tools/kernels/SyntheticKernels.h"
 
 namespace fs = std::filesystem;
@@ -352,6 +354,34 @@ TEST_F(DemoOutputs, ThePowerFileComparesThePlanWithTheLoadedAttitude) {
     EXPECT_NEAR(std::stod(row.at(1)), 8.0 * 0.3 * flux, 0.002) << cases[i].utc;
     EXPECT_NEAR(std::stod(row.at(2)), 8.0 * 0.3 * flux * incidenceFactor(missed), 0.002) << cases[i].utc;
   }
+}
+
+// A second run that loads the first run's spacecraft and solar-array kernels
+// in place of the predicted attitude, with the arrays' rotation taken from
+// the loaded kernels ("powerOptimized" false): the loaded attitude is the
+// plan's, so at every row the power from the kernels is the plan's, in full
+// sunlight (about 1412 W) as in the eclipses.
+TEST_F(DemoOutputs, ThePowerFromTheRunsOwnKernelsIsThePlans) {
+  ASSERT_EQ(status, 0);
+  qent_test::TempDir second;
+  const std::string ownKernels = "{ \"fileRelPath\": \"" + output("qentsat_attitude.bc") +
+                                 "\" }, { \"fileRelPath\": \"" + output("qentsat_solar_arrays.bc") + "\" }";
+  qent_demo::prepareDemo(second.path(),
+                         {true,
+                          {{R"({ "fileRelPath": "qent_synthetic_attitude.bc", "description": "predicted attitude of the spacecraft frame" })",
+                            ownKernels},
+                           {R"("powerOptimized": true)", R"("powerOptimized": false)"}}});
+  ASSERT_EQ(qent_execute(second.path().c_str(), (second / "session.json").c_str()), 0);
+  const auto rows = qent_demo::csvRows(second / "output/power.csv");
+  ASSERT_EQ(rows.size(), 360u);
+  int sunlit = 0;
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 3u) << row.at(0);
+    EXPECT_NEAR(std::stod(row[2]), std::stod(row[1]), 0.0011) << row[0];
+    if (std::stod(row[2]) > 1400.0) ++sunlit;
+  }
+  // Six hours less the two penumbras of 40 min (two of them umbra), at 60 s.
+  EXPECT_EQ(sunlit, 360 - 2 * 40);
 }
 
 // The battery of 100 Wh carries the camera through the first umbra: 12 W

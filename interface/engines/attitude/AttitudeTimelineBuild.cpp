@@ -127,7 +127,9 @@ int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const s
   }
   const auto& instances = segmentTimeline_.getInstances();
   if (instances.empty()) {
+    // The load succeeded, so nothing else names the file.
     logError("Attitude Timeline is empty");
+    logInfo(fmt::format("File path: \"{}\"", jsonFile));
     return -1;
   }
   if (!segmentsInOrder(instances)) {
@@ -142,6 +144,9 @@ int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const s
   }
   const int pairs = static_cast<int>(instances.size()) - 1;
   bool blockingErrors = false;
+  // The snippets are read below, for the slews and for the blocks; their
+  // messages name the file they come from.
+  hixInterface_->nameBlockTexts("<pointing_request_snippet> of " + jsonFile);
   // The start of the next block when the slew before it moved it.
   AbsTime carriedStart;
   bool hasCarriedStart = false;
@@ -164,6 +169,7 @@ int AttitudeGenerationEngine::buildTimeline(const std::string& jsonFile, const s
     hasCarriedStart = placement.estimated && placement.slewEnd.getSeconds() != next.start.getSeconds();
     if (hasCarriedStart) carriedStart = placement.slewEnd;
   }
+  hixInterface_->nameBlockTexts("");
   logInfo("END SLEW CALCULATION");
   if (blockingErrors) {
     const AbsTime at(instances.back()->end.getSeconds());

@@ -231,6 +231,15 @@ int HixInterface::insertTimelineBlock(const std::string& blockText, double start
   return relay() > 3 || !inserted ? -1 : 0;
 }
 
+void HixInterface::nameBlockTexts(const std::string& name) {
+  relay();
+  if (name.empty()) {
+    attitudeModule_.resetInputFilesTraceData();
+  } else {
+    attitudeModule_.setInputFilesTraceData(fixedDefinitionsFile_, "", predefinedBlockFile_, name);
+  }
+}
+
 int HixInterface::checkTimeline(sims::ProgressHandlerIF* progress) {
   // Unlike a PTR, a built timeline fails on any message the module records.
   logInfo("Checking Attitude Timeline");

@@ -66,6 +66,11 @@ public:
   // states cannot be built over the range.
   int initTimeline(double start, double end);
   int insertTimelineBlock(const std::string& blockText, double start, double end);
+  // Messages about block texts handed over without a file (the snippets of a
+  // segment timeline) quote `name` as their file, or their kind again when it
+  // is empty. The module's messages so far are relayed first: the switch
+  // drops what it holds.
+  void nameBlockTexts(const std::string& name);
   // 0; -2 the check, -3 the initialisation recorded any message.
   int checkTimeline(sims::ProgressHandlerIF* progress);
   int simTimelineStep(AbsTime time, sims::TimelineDefinitions::AttitudeData_s& data);

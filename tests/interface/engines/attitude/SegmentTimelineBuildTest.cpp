@@ -188,9 +188,42 @@ TEST_F(SegmentBuild, OpenPoliciesOnBothSidesAreOnlyReported) {
   EXPECT_EQ(blocks(), (std::vector<std::pair<double, double>>{{0.0, 3600.0}, {5400.0, 9000.0}}));
 }
 
+// A misspelt element in a segment's snippet names the segment file, whether
+// the snippet is read to estimate a slew (an open end before a fixed start)
+// or only to be inserted (fixed borders both sides); block texts handed over
+// later without a file are named by their kind again.
+TEST_F(SegmentBuild, AMisspeltSnippetNamesTheSegmentFile) {
+  std::string misspelt = kMars;
+  misspelt.replace(misspelt.find("<target "), 8, "<traget ");
+  const std::string message = "FDXmlParser: Unknown element <traget> found in parent element <attitude>";
+  const struct {
+    const char* name;
+    const char* firstPolicy;
+  } cases[] = {{"read for the slew", "FLEXIBLE_BLOCK"}, {"read for the insertion", "KEEP_BLOCK"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each build on an engine of its own: a failed one keeps the blocks it inserted.
+    engine = std::make_unique<AttitudeGenerationEngine>(session.handler, session.config.get());
+    ASSERT_EQ(engine->init(), 0);
+    takeLog();
+    EXPECT_EQ(build({{"A", "00:00:00", "01:00:00", c.firstPolicy, misspelt.c_str()},
+                     {"B", "01:30:00", "02:30:00", "KEEP_BLOCK", kEarth}}),
+              -1);
+    EXPECT_TRUE(logged("ERROR In line 1 of file <pointing_request_snippet> of " + session.path("segments.json") +
+                       " " + message))
+        << lines();
+  }
+  EXPECT_NE(engine->getHixInterface()->insertTimelineBlock(misspelt, kDemoDay, kDemoDay + 600.0), 0);
+  log = takeLog();
+  EXPECT_TRUE(logged("ERROR In line 1 of file <timeline blocks> " + message)) << lines();
+}
+
+// A timeline without segments (or none left by the filter) names its file.
 TEST_F(SegmentBuild, NothingToBuild) {
   EXPECT_EQ(build({}), -1);
-  EXPECT_EQ(log.back(), "ERROR Attitude Timeline is empty");
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "ERROR Attitude Timeline is empty");
+  EXPECT_EQ(log.back(), "INFO File path: \"" + session.path("segments.json") + "\"");
   EXPECT_EQ(engine->buildTimeline(session.path("none.json"), "", AbsTime(), AbsTime(), false, nullptr), -1);
   EXPECT_EQ(takeLog().back(), "ERROR Error loading JSON Timeline: " + session.path("none.json"));
 }
