@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -280,6 +281,34 @@ TEST_F(OutputFailures, AFileSizeLimitFailsTheOutputsThatReachIt) {
     }
   }
   EXPECT_GE(cut, 2);  // the simulation data and the kernel at least
+  EXPECT_TRUE(partials().empty());
+}
+
+// A kernel the file-size limit cuts leaves the toolkit's error behind; the
+// kernels after it are still tried, each failing for its own reason (their
+// size), not for the error the first one left ("Cannot find SCLK01 MODULI
+// variable"). The spacecraft kernel, smaller than the limit, is written.
+TEST_F(OutputFailures, AKernelThatCannotBeWrittenLeavesTheNextKernelsTheirOwnReason) {
+  const json units = {{"ckSaFilePath", "sa.bc"}, {"ckMgaFilePath", "mga.bc"}};
+  ASSERT_EQ(run(session(units)).status, 0);
+  const auto spacecraft = fs::file_size(out / "qentsat_attitude.bc");
+  const auto smallerUnit = std::min(fs::file_size(out / "sa.bc"), fs::file_size(out / "mga.bc"));
+  ASSERT_LT(spacecraft + 2048, smallerUnit);
+  const std::string oldArrays = qent_test::readText(output("sa.bc"));
+  const std::string oldAntenna = qent_test::readText(output("mga.bc"));
+  fs::remove(out / "qentsat_attitude.bc");
+
+  const long long limit = static_cast<long long>(spacecraft + smallerUnit) / 2;
+  const Run result = run(session(units), HostAnswer::Accept, {limit, false});
+  EXPECT_EQ(result.status, -1) << joined(result.log);
+  EXPECT_TRUE(reported(result.log, "sa.bc", "File too large")) << joined(result.log);
+  EXPECT_TRUE(reported(result.log, "mga.bc", "File too large")) << joined(result.log);
+  EXPECT_FALSE(hasRecord(result.log, "ERROR", "SCLK01 MODULI")) << joined(result.log);
+  EXPECT_FALSE(hasRecord(result.log, "ERROR", "clock rate not found")) << joined(result.log);
+  EXPECT_TRUE(hasRecord(result.log, "INFO SC CK file: \"qentsat_attitude.bc\" generated", ""));
+  EXPECT_EQ(fs::file_size(out / "qentsat_attitude.bc"), spacecraft);
+  EXPECT_TRUE(qent_test::readText(output("sa.bc")) == oldArrays);
+  EXPECT_TRUE(qent_test::readText(output("mga.bc")) == oldAntenna);
   EXPECT_TRUE(partials().empty());
 }
 
