@@ -312,6 +312,20 @@ TEST_F(OutputFailures, AKernelThatCannotBeWrittenLeavesTheNextKernelsTheirOwnRea
   EXPECT_TRUE(partials().empty());
 }
 
+// The experiment engine's report folder cannot be made (a regular file holds
+// its name): the reports the configuration asks for are outputs not written,
+// and the run fails with the reason.
+TEST_F(OutputFailures, AReportFolderThatCannotBeMadeFailsTheRun) {
+  qent_test::writeText(output("blocked"), "a file\n");
+  const Run result = run(session({{"simOutputFilesPath", "blocked"}}));
+  EXPECT_EQ(result.status, -1) << joined(result.log);
+  EXPECT_TRUE(hasRecord(result.log, "ERROR", "Cannot create the report directory " + output("blocked")))
+      << joined(result.log);
+  EXPECT_TRUE(hasRecord(result.log, "ERROR", ": Not a directory")) << joined(result.log);
+  EXPECT_TRUE(hasRecord(result.log, "ERROR 2 output file(s) could not be written", "")) << joined(result.log);
+  EXPECT_EQ(qent_test::readText(output("blocked")), "a file\n");
+}
+
 // A folder the run may not write into: every output says why, the kernel
 // too (its folder is not one where a kernel "already exists").
 TEST_F(OutputFailures, AReadOnlyFolderGivesTheReasonForEachOutput) {
