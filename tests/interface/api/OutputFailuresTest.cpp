@@ -394,6 +394,23 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
       << child.text;
   EXPECT_TRUE(fs::is_regular_file(summary));
   EXPECT_TRUE(json::parse(qent_test::readText(output("export.json")), nullptr, false).is_object());
+
+  // Each answer holds its own reasons: the failed export's count too, and
+  // the next export none of them.
+  const std::vector<std::string> answers = qent_test::splitLines(child.text);
+  ASSERT_EQ(answers.size(), 4u) << child.text;
+  const auto errorsOf = [](const std::string& answer) {
+    std::vector<std::string> texts;
+    const json parsed = json::parse(answer);
+    for (const json& record : parsed["log"]) {
+      if (record["severity"] == "ERROR") texts.push_back(record["text"]);
+    }
+    return texts;
+  };
+  EXPECT_EQ(errorsOf(answers[2]), (std::vector<std::string>{"Cannot write the file \"/dev/full\": No space left on device",
+                                                            "1 output file(s) could not be written"}))
+      << answers[2];
+  EXPECT_EQ(errorsOf(answers[3]), std::vector<std::string>());
 }
 
 }  // namespace
