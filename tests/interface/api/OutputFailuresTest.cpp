@@ -326,6 +326,37 @@ TEST_F(OutputFailures, AReportFolderThatCannotBeMadeFailsTheRun) {
   EXPECT_EQ(qent_test::readText(output("blocked")), "a file\n");
 }
 
+// The PTR, the kernel and the JSON timeline under a path that cannot take
+// them (a missing folder, a regular file in the folder's place, a folder in
+// the file's place) are outputs not written: each an ERROR naming it with
+// the reason, and the run fails.
+TEST_F(OutputFailures, OutputsWhosePathCannotTakeThemFailTheRun) {
+  struct Case {
+    const char* folder;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"missing", "No such file or directory"}, Case{"file", "Not a directory"},
+                        Case{"", "Is a directory"}}) {
+    SCOPED_TRACE(c.reason);
+    TearDown();
+    SetUp();
+    qent_test::writeText(output("file"), "a file\n");
+    const std::string folder = *c.folder != '\0' ? std::string(c.folder) + "/" : std::string();
+    const std::vector<std::string> names = {folder + "ptr.xml", folder + "sc.bc", folder + "plan.json"};
+    if (*c.folder == '\0') {
+      for (const std::string& name : names) fs::create_directory(out / name);
+    }
+    const Run result = run(session({{"attitudeXmlPtr", names[0]}, {"jsonItlPath", names[2]}}, names[1]));
+    EXPECT_EQ(result.status, -1) << joined(result.log);
+    for (const std::string& name : names) {
+      EXPECT_TRUE(hasRecord(result.log, "ERROR", "Cannot write the file \"" + output(name) + "\": " + c.reason))
+          << name << "\n" << joined(result.log);
+    }
+    EXPECT_TRUE(hasRecord(result.log, "ERROR 3 output file(s) could not be written", "")) << joined(result.log);
+    EXPECT_EQ(qent_test::readText(output("file")), "a file\n");
+  }
+}
+
 // A folder the run may not write into: every output says why, the kernel
 // too (its folder is not one where a kernel "already exists").
 TEST_F(OutputFailures, AReadOnlyFolderGivesTheReasonForEachOutput) {
