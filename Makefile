@@ -6,6 +6,8 @@
 # speed and memory figures beside their targets (see tools/bench); `make fuzz`
 # fuzzes every reader (tests/fuzz) for FUZZ_SECONDS each.
 BUILD_DIR ?= build
+# The virtual environment that holds the SPICE toolkit's package (spiceypy).
+VENV ?= $(CURDIR)/.venv
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
@@ -13,10 +15,10 @@ JOBS ?= $(shell nproc)
 .PHONY: setup configure build build-demo demo test sanitize bench fuzz clean
 
 setup:
-	@bash scripts/setup.sh
+	@QENT_VENV=$(VENV) bash scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -31,7 +33,8 @@ test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 sanitize: setup
-	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_SANITIZE=ON \
+	  -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 

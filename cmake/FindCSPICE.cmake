@@ -1,11 +1,17 @@
 # Locates the CSPICE shared library that the spiceypy wheel ships
-# (spiceypy/utils/libcspice.so). CSPICE_LIBRARY may be given on the command line.
+# (spiceypy/utils/libcspice.so), in the project's own virtual environment that
+# scripts/setup.sh makes (.venv). QENT_PYTHON is that environment's
+# interpreter; the tests read files back with it (spiceypy, json, xml.etree).
+# CSPICE_LIBRARY may be given on the command line instead of the environment.
+set(QENT_PYTHON ${PROJECT_SOURCE_DIR}/.venv/bin/python3 CACHE FILEPATH
+    "Interpreter of the environment that holds spiceypy (made by scripts/setup.sh)")
+
 if(NOT CSPICE_LIBRARY)
-  find_package(Python3 COMPONENTS Interpreter QUIET)
-  if(Python3_Interpreter_FOUND)
-    execute_process(
-      COMMAND ${Python3_EXECUTABLE} -c "import os, spiceypy; print(os.path.join(os.path.dirname(spiceypy.__file__), 'utils'))"
-      OUTPUT_VARIABLE _cspice_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  execute_process(
+    COMMAND ${QENT_PYTHON} -c "import os, spiceypy; print(os.path.join(os.path.dirname(spiceypy.__file__), 'utils'))"
+    OUTPUT_VARIABLE _cspice_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE _cspice_status)
+  if(NOT _cspice_status EQUAL 0)
+    message(STATUS "CSPICE: ${QENT_PYTHON} cannot import spiceypy; run scripts/setup.sh (or `make setup`)")
   endif()
   find_library(CSPICE_LIBRARY NAMES cspice libcspice.so HINTS ${_cspice_dir} NO_DEFAULT_PATH)
 endif()

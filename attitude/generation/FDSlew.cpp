@@ -11,14 +11,14 @@ namespace fdyn {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
+constexpr double kDaySeconds = 86400.0;
 
 // The model's time of a time given "in seconds past J2000": days since
 // 2000-01-01T00:00. Computed directly rather than through Julian dates: the
 // callers pass small numbers in units of 43200 s or of days, and a detour
 // through a Julian date near 2.45e6 would round them to ~5e-10, a sizeable
 // part of a slew's whole span.
-Time modelTime(double t) { return Time(t / kSecondsPerDay + 0.5); }
+Time modelTime(double t) { return Time(t / kDaySeconds + 0.5); }
 
 Quaternion quaternionOf(const double* q) { return Quaternion(q[0], q[1], q[2], q[3]); }
 

@@ -8,8 +8,6 @@ namespace sims {
 
 namespace {
 
-constexpr const char* kClosingContext = "When writing timeline block definition";
-
 // The "auto" attribute of a Y direction left to the attitude generation, or nothing.
 std::string yDirRule(BlockDefinition::YDirComputationType_e type) {
   static const char* const rules[] = {"", "max_ptr_duration", "min_slew_before", "min_slew_after"};
@@ -359,7 +357,7 @@ bool BlockDefinition::BlockWriter::writeTarget() {
       double altitude = 0.0;
       if (!d.groundTrackTarget->getLandmark(surface, longitude, latitude, altitude)) {
         d.reportInfo("When getting coordinates from ground target", 0.0);
-        d.reportInfo(kClosingContext, 0.0);
+        d.reportInfo(kBlockClosingContext, 0.0);
         return false;
       }
       writeNumber(ia1, "lon", longitude, "deg");

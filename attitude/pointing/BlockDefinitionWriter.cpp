@@ -7,12 +7,6 @@
 
 namespace sims {
 
-namespace {
-
-constexpr const char* kClosingContext = "When writing timeline block definition";
-
-}  // namespace
-
 std::string BlockDefinition::YDirToStr(YDir_e yDir) {
   switch (yDir) {
     case YDir_e::PLUS_Y:
@@ -75,7 +69,7 @@ bool BlockDefinition::writeZorixDef(const PointingBlock& block, std::ostream& os
 bool BlockDefinition::writeTime(std::ostream& os, const OutputDefinitions::OutputDefs_s& defs,
                                 const std::string& indent, double time, const std::string& tag, bool relative,
                                 std::string eventName) const {
-  auto fail = [this](const std::string& error) { return reportFailure(error, kClosingContext); };
+  auto fail = [this](const std::string& error) { return reportFailure(error, kBlockClosingContext); };
   if (!relative) {
     std::string date;
     if (!TimeUtils::formatAbsoluteTime(time, date, TimeUtils::NO_MSECS, TimeUtils::NO_ZULU)) {

@@ -12,7 +12,6 @@ namespace sims {
 
 namespace {
 
-constexpr const char* kClosingContext = "When writing timeline block definition";
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // indent, <tag units="...">, each value followed by the spacing, </tag>.
@@ -274,11 +273,13 @@ void BlockDefinition::BlockWriter::writeSolarArrays() {
   os << im << "</solarArrays>" << endls;
 }
 
-bool BlockDefinition::BlockWriter::fail(const std::string& error) { return d.reportFailure(error, kClosingContext); }
+bool BlockDefinition::BlockWriter::fail(const std::string& error) {
+  return d.reportFailure(error, kBlockClosingContext);
+}
 
 bool BlockDefinition::BlockWriter::fail(const std::string& error, const std::string& context) {
   d.reportFailure(error, context);
-  d.reportInfo(kClosingContext, 0.0);
+  d.reportInfo(kBlockClosingContext, 0.0);
   return false;
 }
 
@@ -290,7 +291,7 @@ bool BlockDefinition::BlockWriter::writePart(const std::unique_ptr<Definition>& 
   }
   // A part that cannot be written fails the block: it has reported why.
   if (!part->writeDefinition(os, defs, name, indent)) {
-    d.reportInfo(kClosingContext, 0.0);
+    d.reportInfo(kBlockClosingContext, 0.0);
     return false;
   }
   return true;

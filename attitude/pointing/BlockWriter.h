@@ -14,6 +14,10 @@
 
 namespace sims {
 
+// The context of the error when a block definition's element cannot be written
+// to the end.
+inline constexpr const char* kBlockClosingContext = "When writing timeline block definition";
+
 // Writes the block element of one pointing block: head, times, GSEP group,
 // attitude and metadata. The generic grammar (shared by four missions) and
 // the Zorix grammar differ at the points the dialect decides. An element is

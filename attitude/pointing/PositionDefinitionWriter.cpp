@@ -6,7 +6,7 @@ namespace sims {
 
 namespace {
 
-constexpr const char* kContext = "When writing position definition";
+constexpr const char* kPositionContext = "When writing position definition";
 
 }  // namespace
 
@@ -28,7 +28,7 @@ bool PositionDefinition::writeDefinition(std::ostream& os, const OutputDefinitio
   }
   os << '>' << endls;
 
-  auto fail = [this](const char* error) { return reportFailure(error, kContext); };
+  auto fail = [this](const char* error) { return reportFailure(error, kPositionContext); };
   const std::string child = indent + defs.indent;
   const std::string grandchild = child + defs.indent;
   const std::string kilometres = xmlAttribute("units", "km");

@@ -6,7 +6,7 @@ namespace sims {
 
 namespace {
 
-constexpr const char* kContext = "When writing surface definition";
+constexpr const char* kSurfaceContext = "When writing surface definition";
 
 }  // namespace
 
@@ -24,14 +24,14 @@ bool SurfaceDefinition::writeDefinition(std::ostream& os, const OutputDefinition
   const std::string frameAttribute = xmlAttribute("frame", frameName);
   os << ' ' << frameAttribute << '>' << endls;
 
-  auto fail = [this](const char* error) { return reportFailure(error, kContext); };
+  auto fail = [this](const char* error) { return reportFailure(error, kSurfaceContext); };
   const std::string child = indent + defs.indent;
   const std::string grandchild = child + defs.indent;
   if (!origin) {
     return fail("Undefined ellipsoid origin position");
   }
   if (!origin->writeDefinition(os, defs, "origin", child)) {
-    reportInfo(kContext, 0.0);
+    reportInfo(kSurfaceContext, 0.0);
     return false;
   }
   if (!isSemiAxisDefined) {

@@ -10,10 +10,10 @@ namespace {
 // meta-kernel's list is in the pool while the toolkit loads its files, and the
 // body names decide which object a name means. Clearing the pool, and
 // unloading any text kernel (the toolkit reloads the pool), tell every agent.
-constexpr char kAgent[] = "QENT_KERNELS";
-constexpr int kNameLength = 32;
-constexpr char kWatched[][kNameLength] = {"KERNELS_TO_LOAD", "NAIF_BODY_NAME", "NAIF_BODY_CODE"};
-constexpr int kWatchedCount = static_cast<int>(sizeof kWatched / sizeof kWatched[0]);
+constexpr char kKernelsAgent[] = "QENT_KERNELS";
+constexpr int kKernelsNameLength = 32;
+constexpr char kKernelsWatched[][kKernelsNameLength] = {"KERNELS_TO_LOAD", "NAIF_BODY_NAME", "NAIF_BODY_CODE"};
+constexpr int kKernelsWatchedCount = static_cast<int>(sizeof kKernelsWatched / sizeof kKernelsWatched[0]);
 
 std::uint64_t generation = 0;
 bool watching = false;
@@ -38,12 +38,12 @@ void clearKernels() {
 std::uint64_t kernelGeneration() {
   if (failed_c()) return ++generation;
   if (!watching) {
-    swpool_c(kAgent, kWatchedCount, kNameLength, kWatched);
+    swpool_c(kKernelsAgent, kKernelsWatchedCount, kKernelsNameLength, kKernelsWatched);
     if (failed_c()) return ++generation;
     watching = true;
   }
   SpiceBoolean update = 0;
-  cvpool_c(kAgent, &update);
+  cvpool_c(kKernelsAgent, &update);
   // A new watch's first answer is always "changed".
   if (update != 0 || failed_c()) ++generation;
   return generation;

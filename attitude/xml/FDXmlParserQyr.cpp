@@ -11,7 +11,7 @@ using YDir = BlockDefinition::YDir_e;
 using Computation = BlockDefinition::YDirComputationType_e;
 
 // The spacecraft frame of the setup.
-const char kSpacecraftFrame[] = "SC";
+const char kQyrSpacecraftFrame[] = "SC";
 constexpr double kDefaultPhaseAngle = 90.0;
 
 }  // namespace
@@ -65,13 +65,13 @@ bool FDXmlParserQyr::getDefaultSurface(SurfaceDefinition& surface) {
 bool FDXmlParserQyr::setDefaultBoresight(BlockDefinition& block) const {
   block.resetBoresight();
   DirectionDefinition direction(registry);
-  return direction.setCoordinates(0.0, 0.0, 1.0, kSpacecraftFrame) && block.setBoresight(direction, true);
+  return direction.setCoordinates(0.0, 0.0, 1.0, kQyrSpacecraftFrame) && block.setBoresight(direction, true);
 }
 
 bool FDXmlParserQyr::setDefaultOffsetRefAxis(BlockDefinition& block) const {
   block.resetOffsetRefAxis();
   DirectionDefinition direction(registry);
-  return direction.setCoordinates(1.0, 0.0, 0.0, kSpacecraftFrame) && block.setOffsetRefAxis(direction, true);
+  return direction.setCoordinates(1.0, 0.0, 0.0, kQyrSpacecraftFrame) && block.setOffsetRefAxis(direction, true);
 }
 
 bool FDXmlParserQyr::setDefaultPhaseAngle(BlockDefinition& block) {

@@ -7,6 +7,9 @@
 namespace sims {
 namespace OutputText {
 
+// The outputs write angles in degrees.
+inline constexpr double kDegreesPerRadian = 57.29577951308232;
+
 // The value rounded up (towards plus infinity) to a multiple of 1 / scale.
 // A value that lies within a few ulps above a multiple (0.07 * 100 is
 // 7.000000000000001) stays on it instead of moving a whole step up.

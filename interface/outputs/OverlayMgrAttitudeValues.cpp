@@ -1,12 +1,13 @@
 // Values of the attitude-side overlays: body rates and accelerations, the
 // attitude quaternion, wheels and momentum management, antennas, solar arrays
 // with the experiment engine's power values, attitude events and checks.
+#include <fmt/core.h>
+
 #include <stdexcept>
 #include <string>
 
-#include <fmt/core.h>
-
 #include "interface/engines/interfaces/SimulationEngines.h"
+#include "interface/outputs/OutputText.h"
 #include "interface/outputs/OverlayMgr.h"
 #include "interface/planmanager/ISimulationSubscriber.h"
 
@@ -14,7 +15,7 @@ namespace Overlays {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using sims::OutputText::kDegreesPerRadian;
 // What a solar-array value or flag shows without the experiment engine's power values.
 constexpr double kNoPowerValue = -999.0;
 constexpr double kNoPowerFlag = -1.0;

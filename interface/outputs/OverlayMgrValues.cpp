@@ -16,7 +16,7 @@ namespace Overlays {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using sims::OutputText::kDegreesPerRadian;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 bool inRange(OverlayID_e overlay, OverlayID_e first, OverlayID_e last) { return overlay >= first && overlay <= last; }

@@ -5,12 +5,13 @@
 #include <fmt/core.h>
 
 #include "attitude/config/TimeUtils.h"
+#include "interface/outputs/OutputText.h"
 
 namespace sims {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using OutputText::kDegreesPerRadian;
 
 const char* boolText(bool value) { return value ? "TRUE" : "FALSE"; }
 

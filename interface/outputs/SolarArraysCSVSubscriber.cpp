@@ -9,7 +9,7 @@ namespace sims {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using OutputText::kDegreesPerRadian;
 
 const char* const kDiagram[] = {
     "# ",

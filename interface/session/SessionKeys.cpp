@@ -7,12 +7,12 @@
 
 namespace {
 
-const std::string kSession = "sessionConfiguration";
-const std::string kAttitude = kSession + ".attitudeSimulationConfiguration";
-const std::string kKernels = kAttitude + ".kernelsList";
-const std::string kInputs = kSession + ".inputFiles";
-const std::string kOutputs = kSession + ".outputFiles";
-const std::string kPacks = kOutputs + ".dataPacks[]";
+const std::string kSessionPath = "sessionConfiguration";
+const std::string kAttitudePath = kSessionPath + ".attitudeSimulationConfiguration";
+const std::string kKernelsPath = kAttitudePath + ".kernelsList";
+const std::string kInputsPath = kSessionPath + ".inputFiles";
+const std::string kOutputsPath = kSessionPath + ".outputFiles";
+const std::string kPacksPath = kOutputsPath + ".dataPacks[]";
 
 }  // namespace
 
@@ -21,38 +21,38 @@ const std::string kPacks = kOutputs + ".dataPacks[]";
 // session holding every key listed here and expect no such warning.
 const std::vector<SessionObjectKeys>& sessionObjectKeys() {
   static const std::vector<SessionObjectKeys> objects = {
-      {"", {kSession}},
-      {kSession,
+      {"", {kSessionPath}},
+      {kSessionPath,
        {"sessionID", "version", "source", "simulationConfiguration", "attitudeSimulationConfiguration",
         "instrumentSimulationConfiguration", "inputFiles", "outputFiles", "logging"}},
-      {kSession + ".source", {"segmentation_info", "trajectory_info"}},
-      {kSession + ".source.segmentation_info", {"plan_id", "mnemonic", "name", "description"}},
-      {kSession + ".source.trajectory_info", {"trajectory"}},
-      {kSession + ".simulationConfiguration",
+      {kSessionPath + ".source", {"segmentation_info", "trajectory_info"}},
+      {kSessionPath + ".source.segmentation_info", {"plan_id", "mnemonic", "name", "description"}},
+      {kSessionPath + ".source.trajectory_info", {"trajectory"}},
+      {kSessionPath + ".simulationConfiguration",
        {"timeStep", "outputTimeStep", "filterStartTime", "filterEndTime", "resizePtrBlocks", "simulateTimeline"}},
-      {kAttitude,
+      {kAttitudePath,
        {"kernelsList", "baselineRelPath", "ageConfigFileName", "fixedDefinitionsFile", "userDefinitionFile",
         "predefinedBlockFile", "eventDefinitionsFile", "externalConstraintIds"}},
-      {kKernels, {"id", "version", "baselineRelPath", "fileList"}},
-      {kKernels + ".fileList[]", {"fileRelPath", "description"}},
-      {kSession + ".instrumentSimulationConfiguration",
+      {kKernelsPath, {"id", "version", "baselineRelPath", "fileList"}},
+      {kKernelsPath + ".fileList[]", {"fileRelPath", "description"}},
+      {kSessionPath + ".instrumentSimulationConfiguration",
        {"baselineRelPath", "unitFileName", "configFileName", "eventDefFileName"}},
-      {kInputs,
+      {kInputsPath,
        {"baselineRelPath", "jsonSegmentFilePath", "segmentTimelineFilePath", "eventTimelineFilePath", "xmlPtrPath",
         "modellingConfiguration"}},
-      {kInputs + ".modellingConfiguration", {"baselineRelPath", "edfFileName", "observationDefFileName"}},
-      {kOutputs,
+      {kInputsPath + ".modellingConfiguration", {"baselineRelPath", "edfFileName", "observationDefFileName"}},
+      {kOutputsPath,
        {"baselineRelPath", "simOutputFilesPath", "ckAttitudeFilePath", "ckSaFilePath", "ckMgaFilePath", "ckConfig",
         "txtAttitudeFilePath", "attitudeXmlPtr", "simDataFilePath", "saDataFilePath", "mgaDataFilePath",
         "ssmmFilesFilePath", "jsonItlPath", "powerFilePath", "powerConfig", "dataPacks"}},
-      {kOutputs + ".ckConfig",
+      {kOutputsPath + ".ckConfig",
        {"ckSclkId", "ckFrameId", "ckSaPYFrameId", "ckSaMYFrameId", "ckTimeStep", "spiceSaRotFixed"}},
-      {kOutputs + ".powerConfig", {"powerTimeStep", "powerOptimized"}},
-      {kPacks, {"type", "filePath", "timeStep", "precision", "fields"}},
-      {kPacks + ".fields[]",
+      {kOutputsPath + ".powerConfig", {"powerTimeStep", "powerOptimized"}},
+      {kPacksPath, {"type", "filePath", "timeStep", "precision", "fields"}},
+      {kPacksPath + ".fields[]",
        {"label", "type", "format", "overlayId", "precision", "vector", "hixEventIndex", "hixEventMode", "parameter1",
         "parameter2", "unit"}},
-      {kSession + ".logging", {"stdOutLogLevel", "jsonLogFile", "spiceErrorFile"}},
+      {kSessionPath + ".logging", {"stdOutLogLevel", "jsonLogFile", "spiceErrorFile"}},
   };
   return objects;
 }

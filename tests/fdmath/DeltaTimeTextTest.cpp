@@ -12,6 +12,7 @@
 #include "fdmath/ExceptionTooSmallSize.h"
 #include "tests/fdmath/StderrCapture.h"
 #include "tests/fdmath/WhatOf.h"
+#include "tests/support/TestNames.h"
 
 using fdmath_test::QuietTrace;
 using fdmath_test::whatOf;
@@ -49,19 +50,20 @@ TEST_P(DurationFormats, ReadFieldsAndWriteTheFormatBack) {
   EXPECT_EQ(again.getSuffix(), c.suffix);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Descriptors, DurationFormats,
-    testing::Values(DurationDescriptorCase{"SEC", "SEC", "", "", ".", "", 3, 3},
-                    DurationDescriptorCase{"sec.6", "SEC", "", "", ".", "", 3, 6},
-                    DurationDescriptorCase{"HOUR.(.,h).2", "HOUR", "", "", ".", "h", 3, 2},
-                    DurationDescriptorCase{"MIN.(COMA, min)", "MIN", "", "", ",", " min", 3, 3},
-                    DurationDescriptorCase{"(DAY.1)", "DAY", "", "", ".", "", 3, 1},
-                    DurationDescriptorCase{"DHMS", "DHMS", "T", ":", ".", "", 3, 3},
-                    DurationDescriptorCase{"DHMS.0.1", "DHMS", "T", ":", ".", "", 0, 1},
-                    DurationDescriptorCase{"DHMS.(d ,:,COMA, s).2.0", "DHMS", "d ", ":", ",", " s", 2, 0},
-                    DurationDescriptorCase{"S.2", "S", "", "", ".", "", 3, 2},
-                    DurationDescriptorCase{"SEC.(.,s)4", "SEC", "", "", ".", "s", 3, 4},
-                    DurationDescriptorCase{"SEC. 2 ", "SEC", "", "", ".", "", 3, 2}));
+INSTANTIATE_TEST_SUITE_P(Descriptors, DurationFormats,
+                         testing::Values(DurationDescriptorCase{"SEC", "SEC", "", "", ".", "", 3, 3},
+                                         DurationDescriptorCase{"sec.6", "SEC", "", "", ".", "", 3, 6},
+                                         DurationDescriptorCase{"HOUR.(.,h).2", "HOUR", "", "", ".", "h", 3, 2},
+                                         DurationDescriptorCase{"MIN.(COMA, min)", "MIN", "", "", ",", " min", 3, 3},
+                                         DurationDescriptorCase{"(DAY.1)", "DAY", "", "", ".", "", 3, 1},
+                                         DurationDescriptorCase{"DHMS", "DHMS", "T", ":", ".", "", 3, 3},
+                                         DurationDescriptorCase{"DHMS.0.1", "DHMS", "T", ":", ".", "", 0, 1},
+                                         DurationDescriptorCase{"DHMS.(d ,:,COMA, s).2.0", "DHMS", "d ", ":", ",", " s",
+                                                                2, 0},
+                                         DurationDescriptorCase{"S.2", "S", "", "", ".", "", 3, 2},
+                                         DurationDescriptorCase{"SEC.(.,s)4", "SEC", "", "", ".", "s", 3, 4},
+                                         DurationDescriptorCase{"SEC. 2 ", "SEC", "", "", ".", "", 3, 2}),
+                         qent_test::namedBy([](const DurationDescriptorCase& c) { return std::string(c.format); }));
 
 TEST(DurationFormats, DefaultTextsAndTheFormatTest) {
   EXPECT_EQ(DeltaTimePrintInfo("SEC").toString(), "SEC.(.,).3");
@@ -102,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, DurationWriting,
     testing::Values(DurationText{1.5 + 0.25 * kSecond, "DHMS", "001T12:00:00.250"},
                     DurationText{-(3723.5 * kSecond), "DHMS", "-000T01:02:03.500"},
-                    DurationText{2.125, "DHMS.0.3", "51:00:00.000"},
-                    DurationText{12.5, "DHMS.2.0", "12T12:00:00"},
+                    DurationText{2.125, "DHMS.0.3", "51:00:00.000"}, DurationText{12.5, "DHMS.2.0", "12T12:00:00"},
                     DurationText{123.0, "DHMS.2.0", "123T00:00:00"},
                     DurationText{(3599.9996) * kSecond, "DHMS", "000T01:00:00.000"},
                     DurationText{(86399.9996) * kSecond, "DHMS", "001T00:00:00.000"},
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DurationText{1.0 / 3.0, "SEC.17", "28800.00000000000000000"},
                     DurationText{4.0, "DHMS.17.0", std::string(16, '0') + "4T00:00:00"},
                     // Days beyond 32 bits are counted in full.
-                    DurationText{5000000000.25, "DHMS.1.0", "5000000000T06:00:00"}));
+                    DurationText{5000000000.25, "DHMS.1.0", "5000000000T06:00:00"}),
+    qent_test::namedBy([](const DurationText& c) { return qent_test::words(c.format, c.text); }));
 
 TEST(DurationReading, ClockAndSingleUnitTexts) {
   EXPECT_NEAR(DeltaTime::str2double("001T12:00:00.250", "DHMS"), 1.5 + 0.25 * kSecond, 1e-15);

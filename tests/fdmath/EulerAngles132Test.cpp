@@ -6,6 +6,7 @@
 #include "fdmath/ExceptionString.h"
 #include "fdmath/MathConstants.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/support/TestNames.h"
 
 using fdmath_test::QuietTrace;
 
@@ -40,7 +41,10 @@ TEST_P(EulerRoundTrip, AnglesRatesAndAccelerationsComeBack) {
 
 INSTANTIATE_TEST_SUITE_P(Attitudes, EulerRoundTrip,
                          testing::Values(AngleCase{0.3, -0.4, 1.1}, AngleCase{0, 0, 0}, AngleCase{-3.0, 1.2, 2.9},
-                                         AngleCase{2.0, -1.5, -0.7}));
+                                         AngleCase{2.0, -1.5, -0.7}),
+                         qent_test::namedBy([](const AngleCase& c) {
+                           return qent_test::words("phi", c.phi, "theta", c.theta, "psi", c.psi);
+                         }));
 
 TEST(EulerAngles132, IdentityAndNegatedQuaternionGiveTheSameAngles) {
   std::vector<double> phi, theta, psi;

@@ -4,6 +4,7 @@
 #include "fdmath/cmdFormat.h"
 #include "fdmath/stdExtension.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/support/TestNames.h"
 
 using fdmath_test::kBanner;
 using fdmath_test::QuietTrace;
@@ -37,21 +38,17 @@ TEST_P(GetFormat, SplitsTheCode) {
   EXPECT_EQ(iNb3, c.exponentDigits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, GetFormat,
-                         testing::Values(FormatCase{"I5", "I", false, 5, 0, 0}, FormatCase{"I05", "I", true, 5, 0, 0},
-                                         FormatCase{"F10.3", "F", false, 10, 3, 0},
-                                         FormatCase{"E12.4E3", "E", false, 12, 4, 3},
-                                         FormatCase{"ES15.7", "ES", false, 15, 7, 0},
-                                         FormatCase{"I5E2", "I", false, 5, 0, 2},
-                                         FormatCase{"(F10.3)", "F", false, 10, 3, 0},
-                                         FormatCase{" (F10.3)", " (F", false, 10, 0, 0},
-                                         FormatCase{"A", "A", true, 0, 0, 0}, FormatCase{"", "", true, 0, 0, 0},
-                                         FormatCase{"12", "", false, 12, 0, 0},
-                                         FormatCase{"F10.x3", "F", false, 10, 3, 0},
-                                         FormatCase{"F10.3x", "F", false, 10, 0, 0},
-                                         FormatCase{"E12.4E3x", "E", false, 12, 4, 0},
-                                         FormatCase{"e12.4e3", "e", false, 12, 0, 0},
-                                         FormatCase{"F03.0", "F", true, 3, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, GetFormat,
+    testing::Values(FormatCase{"I5", "I", false, 5, 0, 0}, FormatCase{"I05", "I", true, 5, 0, 0},
+                    FormatCase{"F10.3", "F", false, 10, 3, 0}, FormatCase{"E12.4E3", "E", false, 12, 4, 3},
+                    FormatCase{"ES15.7", "ES", false, 15, 7, 0}, FormatCase{"I5E2", "I", false, 5, 0, 2},
+                    FormatCase{"(F10.3)", "F", false, 10, 3, 0}, FormatCase{" (F10.3)", " (F", false, 10, 0, 0},
+                    FormatCase{"A", "A", true, 0, 0, 0}, FormatCase{"", "", true, 0, 0, 0},
+                    FormatCase{"12", "", false, 12, 0, 0}, FormatCase{"F10.x3", "F", false, 10, 3, 0},
+                    FormatCase{"F10.3x", "F", false, 10, 0, 0}, FormatCase{"E12.4E3x", "E", false, 12, 4, 0},
+                    FormatCase{"e12.4e3", "e", false, 12, 0, 0}, FormatCase{"F03.0", "F", true, 3, 0, 0}),
+    qent_test::namedBy([](const FormatCase& c) { return "code " + qent_test::spelt(c.code); }));
 
 struct BadCode {
   std::string code;
@@ -96,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, GetFormatErrors,
                                          BadCode{"ES20.5E1001",
                                                  "1001 exceeds the largest count of a format code (1000): "
                                                  "ES20.5E1001"},
-                                         BadCode{"(I5", "String delimiter not found"}));
+                                         BadCode{"(I5", "String delimiter not found"}),
+                         qent_test::namedBy([](const BadCode& c) { return "code " + qent_test::spelt(c.code); }));
 
 TEST(FormatPredicates, ClassifyByTypeLetters) {
   EXPECT_TRUE(ext::isFormatReal("E12"));

@@ -13,6 +13,7 @@ FrameValidity bounded(double start, double end) { return FrameValidity(true, Tim
 FrameValidity unbounded(double start, double end) { return FrameValidity(false, Time(start), Time(end)); }
 
 struct IntersectionCase {
+  const char* name;
   FrameValidity a, b, expected;
 };
 
@@ -24,11 +25,13 @@ TEST_P(Intersections, EitherOrderGivesTheSameValidity) {
   EXPECT_TRUE(intersectFrameValidity(c.b, c.a) == c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Validities, Intersections,
-                         testing::Values(IntersectionCase{bounded(1, 2), bounded(2, 3), bounded(2, 2)},
-                                         IntersectionCase{bounded(1, 3), bounded(2, 4), bounded(2, 3)},
-                                         IntersectionCase{bounded(1, 3), unbounded(5, 6), bounded(1, 3)},
-                                         IntersectionCase{unbounded(1, 2), unbounded(3, 4), unbounded(0, 0)}));
+INSTANTIATE_TEST_SUITE_P(
+    Validities, Intersections,
+    testing::Values(IntersectionCase{"Touching", bounded(1, 2), bounded(2, 3), bounded(2, 2)},
+                    IntersectionCase{"Overlapping", bounded(1, 3), bounded(2, 4), bounded(2, 3)},
+                    IntersectionCase{"BoundedAndUnbounded", bounded(1, 3), unbounded(5, 6), bounded(1, 3)},
+                    IntersectionCase{"BothUnbounded", unbounded(1, 2), unbounded(3, 4), unbounded(0, 0)}),
+    [](const testing::TestParamInfo<IntersectionCase>& param) { return std::string(param.param.name); });
 
 TEST(FrameValidity, ListIntersectionAndEquality) {
   EXPECT_TRUE(intersectFrameValidity({bounded(0, 10), unbounded(0, 0), bounded(2, 12)}) == bounded(2, 10));

@@ -10,6 +10,7 @@
 #include "fdmath/Vector.h"
 #include "tests/fdmath/QuaternionExpect.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/support/TestNames.h"
 
 using fdmath_test::expectQuaternionNear;
 using fdmath_test::QuietTrace;
@@ -59,7 +60,8 @@ TEST_P(QuaternionRoundTrip, AxisAngleRoundTrip) {
 INSTANTIATE_TEST_SUITE_P(Attitudes, QuaternionRoundTrip,
                          testing::Values(Quaternion(0, 0, 0, 1), unitQuaternion(1, 2, 3, 4),
                                          unitQuaternion(-0.3, 0.1, 0.9, -0.2), unitQuaternion(0.7, -0.7, 0.1, 0.05),
-                                         unitQuaternion(0, 0, 1, 1e-3), Quaternion(0, 1, 0, 0)));
+                                         unitQuaternion(0, 0, 1, 1e-3), Quaternion(0, 1, 0, 0)),
+                         qent_test::namedBy([](const Quaternion& q) { return qent_test::words(q.x, q.y, q.z, q.w); }));
 
 TEST(Quaternion, MatrixConversionsOfKnownAttitudes) {
   expectQuaternionNear(matQua(Matrix3(1, 0, 0, 0, 1, 0, 0, 0, 1)), Quaternion(0, 0, 0, 1));

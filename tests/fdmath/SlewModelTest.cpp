@@ -10,6 +10,7 @@
 #include "fdmath/Vector.h"
 #include "tests/fdmath/StderrCapture.h"
 #include "tests/fdmath/WhatOf.h"
+#include "tests/support/TestNames.h"
 
 using fdmath_test::QuietTrace;
 using fdmath_test::whatOf;
@@ -71,13 +72,14 @@ TEST_P(SlewPaths, EndsReturnTheBoundaryStates) {
   expectState((*slew)(kEnd), kTo, 2, 1e-10);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllPaths, SlewPaths,
-    testing::Values("normal to X avoid +Y", "normal to X avoid -Y", "normal to X avoid +Z", "normal to X avoid -Z",
-                    "normal to Y avoid +X", "normal to Y avoid -X", "normal to Y avoid +Z", "normal to Y avoid -Z",
-                    "normal to Z avoid +X", "normal to Z avoid -X", "normal to Z avoid +Y", "normal to Z avoid -Y",
-                    "nadir +X", "nadir -X", "nadir +Y", "nadir -Y", "nadir +Z", "nadir -Z", "constant roll",
-                    "eigenaxis"));
+INSTANTIATE_TEST_SUITE_P(AllPaths, SlewPaths,
+                         testing::Values("normal to X avoid +Y", "normal to X avoid -Y", "normal to X avoid +Z",
+                                         "normal to X avoid -Z", "normal to Y avoid +X", "normal to Y avoid -X",
+                                         "normal to Y avoid +Z", "normal to Y avoid -Z", "normal to Z avoid +X",
+                                         "normal to Z avoid -X", "normal to Z avoid +Y", "normal to Z avoid -Y",
+                                         "nadir +X", "nadir -X", "nadir +Y", "nadir -Y", "nadir +Z", "nadir -Z",
+                                         "constant roll", "eigenaxis"),
+                         qent_test::namedBy([](const char* path) { return std::string(path); }));
 
 class SlewLaws : public testing::TestWithParam<const char*> {};
 
@@ -89,7 +91,8 @@ TEST_P(SlewLaws, EndsReturnTheBoundaryAttitudes) {
 
 INSTANTIATE_TEST_SUITE_P(RateMatchingLaws, SlewLaws,
                          testing::Values("1 segment", "1 segment constant rate", "3 segments",
-                                         "3 segments continuous acceleration"));
+                                         "3 segments continuous acceleration"),
+                         qent_test::namedBy([](const char* law) { return std::string(law); }));
 
 TEST(F_Slew, ContinuousAccelerationLawReturnsBoundaryAccelerations) {
   const BoundaryState from = stateOf(kFrom.q, Vector3(1e-3, 0, 0), Vector3(1e-5, -2e-5, 0));

@@ -14,6 +14,7 @@
 #include "fdmath/Matrix3.h"
 #include "fdmath/Quaternion.h"
 #include "fdmath/Vector.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -157,7 +158,10 @@ std::vector<PathAndDirection> allPathsAndDirections() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPathsAndDirections, SlewPathGeometry, testing::ValuesIn(allPathsAndDirections()));
+INSTANTIATE_TEST_SUITE_P(AllPathsAndDirections, SlewPathGeometry, testing::ValuesIn(allPathsAndDirections()),
+                         qent_test::namedBy([](const PathAndDirection& c) {
+                           return qent_test::words(c.path, c.direction);
+                         }));
 
 // The eigenaxis path at constant rate is the rotation about the one fixed
 // axis that takes the start attitude to the end one: the spherical

@@ -49,6 +49,7 @@ TEST_F(HelperFailures, IndexAndDelimiterErrors) {
 }
 
 struct SplitCase {
+  const char* name;
   std::function<Pieces()> split;
   Pieces expected;
 };
@@ -59,18 +60,21 @@ TEST_P(Splitting, GivesThePieces) { EXPECT_EQ(GetParam().split(), GetParam().exp
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Splitting,
-    testing::Values(SplitCase{[] { return ext::split("a,,b", ','); }, {"a", "", "b"}},
-                    SplitCase{[] { return ext::split(",a", ','); }, {"", "a"}},
-                    SplitCase{[] { return ext::split("a,", ','); }, {"a"}},
-                    SplitCase{[] { return ext::split("", ','); }, {}},
-                    SplitCase{[] { return ext::split(",a,,b,", ",", true); }, {"", "a", "", "b", ""}},
-                    SplitCase{[] { return ext::split(",a,,b,", ",", false); }, {"a", "b"}},
-                    SplitCase{[] { return ext::split("", ",", true); }, {""}},
-                    SplitCase{[] { return ext::split("", ",", false); }, {}},
-                    SplitCase{[] { return ext::splitByString("a::b::", "::", true); }, {"a", "b", ""}},
-                    SplitCase{[] { return ext::splitByString("a::b::", "::", false); }, {"a", "b"}},
-                    SplitCase{[] { return ext::splitByString(":::", "::", true); }, {"", ":"}},
-                    SplitCase{[] { return ext::splitByWhitespaces(" a \t b\r\rc  "); }, {"a", "b", "c"}}));
+    testing::Values(
+        SplitCase{"CharacterEmptyPieceBetween", [] { return ext::split("a,,b", ','); }, {"a", "", "b"}},
+        SplitCase{"CharacterLeadingSeparator", [] { return ext::split(",a", ','); }, {"", "a"}},
+        SplitCase{"CharacterTrailingSeparatorDropped", [] { return ext::split("a,", ','); }, {"a"}},
+        SplitCase{"CharacterEmptyText", [] { return ext::split("", ','); }, {}},
+        SplitCase{"TextKeepingEmptyPieces", [] { return ext::split(",a,,b,", ",", true); }, {"", "a", "", "b", ""}},
+        SplitCase{"TextDroppingEmptyPieces", [] { return ext::split(",a,,b,", ",", false); }, {"a", "b"}},
+        SplitCase{"EmptyTextKeepingEmptyPieces", [] { return ext::split("", ",", true); }, {""}},
+        SplitCase{"EmptyTextDroppingEmptyPieces", [] { return ext::split("", ",", false); }, {}},
+        SplitCase{
+            "ByStringKeepingEmptyPieces", [] { return ext::splitByString("a::b::", "::", true); }, {"a", "b", ""}},
+        SplitCase{"ByStringDroppingEmptyPieces", [] { return ext::splitByString("a::b::", "::", false); }, {"a", "b"}},
+        SplitCase{"ByStringOverlappingSeparator", [] { return ext::splitByString(":::", "::", true); }, {"", ":"}},
+        SplitCase{"ByWhitespaces", [] { return ext::splitByWhitespaces(" a \t b\r\rc  "); }, {"a", "b", "c"}}),
+    [](const testing::TestParamInfo<SplitCase>& param) { return std::string(param.param.name); });
 
 TEST(TextHelpers, EnclosedTextPathsAndExtensions) {
   EXPECT_EQ(ext::getEnclosedString("(a(b)c)", "(", ")"), "a(b)c");

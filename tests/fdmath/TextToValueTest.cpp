@@ -7,6 +7,7 @@
 #include "fdmath/ExceptionString.h"
 #include "fdmath/stdExtension.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/support/TestNames.h"
 
 using fdmath_test::QuietTrace;
 using fdmath_test::stderrOf;
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"ffffffff", "X", -1}, IntegerCase{"12", "(I5)", 12}, IntegerCase{"12", "I05", 12},
                     // No digit at all reads as 0 in every base, the empty text included.
                     IntegerCase{"", "", 0}, IntegerCase{"", "X", 0}, IntegerCase{"   ", "O", 0},
-                    IntegerCase{"zz", "x", 0}));
+                    IntegerCase{"zz", "x", 0}),
+    qent_test::namedBy([](const IntegerCase& c) { return qent_test::words("text", c.text, "code", c.code); }));
 
 TEST(IntegerReading, OtherTypesAndWidths) {
   EXPECT_EQ(ext::fromString<unsigned int>("-1", "I"), std::numeric_limits<unsigned int>::max());

@@ -9,6 +9,7 @@
 #include "fdmath/TimeText.h"
 #include "tests/fdmath/StderrCapture.h"
 #include "tests/fdmath/WhatOf.h"
+#include "tests/support/TestNames.h"
 
 using fdmath_test::QuietTrace;
 using fdmath_test::whatOf;
@@ -49,17 +50,21 @@ TEST_P(TimeFormats, ReadFieldsAndWriteTheFormatBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, TimeFormats,
-    testing::Values(DescriptorCase{"", 1, "CAL", "-", "T", ":", ".", "", 3, "UTC.CAL.(-,T,:,.,).3"},
-                    DescriptorCase{"UTC.CAL.(-,T,:,.).3", 1, "CAL", "-", "T", ":", ".", "", 3, "UTC.CAL.(-,T,:,.,).3"},
-                    DescriptorCase{"(UTC.CAL.(-,T,:,.).3)", 1, "CAL", "-", "T", ":", ".", "", 3, "UTC.CAL.(-,T,:,.,).3"},
-                    DescriptorCase{"(UTC.CAL).3", 1, "CAL", "-", "T", ":", ".", "", 3, "UTC.CAL.(-,T,:,.,).3"},
-                    DescriptorCase{"TDB.MJD.6", 2, "MJD", "", "", "", ".", "", 6, "TDB.MJD.(.,).6"},
-                    DescriptorCase{"MJD", 0, "MJD", "", "", "", ".", "", 3, "MJD.(.,).3"},
-                    DescriptorCase{"UTC.CAL.(-,T,:,COMA).2", 1, "CAL", "-", "T", ":", ",", "", 2,
-                                   "UTC.CAL.(-,T,:,COMA,).2"},
-                    DescriptorCase{"UTC.DOY.(-, ,:,.,Z)", 1, "DOY", "-", " ", ":", ".", "Z", 3, "UTC.DOY.(-, ,:,.,Z).3"},
-                    DescriptorCase{"UTC.MJD.(,)", 1, "MJD", "", "", "", "", "", 3, "UTC.MJD.(,).3"},
-                    DescriptorCase{"UTC.CAL.2.9", 1, "CAL", "-", "T", ":", ".", "", 2, "UTC.CAL.(-,T,:,.,).2"}));
+    testing::Values(
+        DescriptorCase{"", 1, "CAL", "-", "T", ":", ".", "", 3, "UTC.CAL.(-,T,:,.,).3"},
+        DescriptorCase{"UTC.CAL.(-,T,:,.).3", 1, "CAL", "-", "T", ":", ".", "", 3, "UTC.CAL.(-,T,:,.,).3"},
+        DescriptorCase{"(UTC.CAL.(-,T,:,.).3)", 1, "CAL", "-", "T", ":", ".", "", 3, "UTC.CAL.(-,T,:,.,).3"},
+        DescriptorCase{"(UTC.CAL).3", 1, "CAL", "-", "T", ":", ".", "", 3, "UTC.CAL.(-,T,:,.,).3"},
+        DescriptorCase{"TDB.MJD.6", 2, "MJD", "", "", "", ".", "", 6, "TDB.MJD.(.,).6"},
+        DescriptorCase{"MJD", 0, "MJD", "", "", "", ".", "", 3, "MJD.(.,).3"},
+        DescriptorCase{"UTC.CAL.(-,T,:,COMA).2", 1, "CAL", "-", "T", ":", ",", "", 2, "UTC.CAL.(-,T,:,COMA,).2"},
+        DescriptorCase{"UTC.DOY.(-, ,:,.,Z)", 1, "DOY", "-", " ", ":", ".", "Z", 3, "UTC.DOY.(-, ,:,.,Z).3"},
+        DescriptorCase{"UTC.MJD.(,)", 1, "MJD", "", "", "", "", "", 3, "UTC.MJD.(,).3"},
+        DescriptorCase{"UTC.CAL.2.9", 1, "CAL", "-", "T", ":", ".", "", 2, "UTC.CAL.(-,T,:,.,).2"}),
+    qent_test::namedBy([](const DescriptorCase& c) {
+      // A format in parentheses reads as the same format without them.
+      return std::string(c.format[0] == '(' ? "enclosed " : "") + c.format;
+    }));
 
 using TimeFormatFailures = QuietTrace;
 
@@ -102,11 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                     WriteCase{0.5, "TDB.MJD.3", "0.500"}, WriteCase{8765.4321, "TDB.MJD.3", "8765.432"},
                     WriteCase{-1.25, "TDB.MJD.(COMA,d).2", "-1,25d"}, WriteCase{12.25, "TDB.MJD.0", "12."},
                     WriteCase{9.9996, "TDB.MJD.3", "10.000"},
-                    WriteCase{7364.0 + (23 * 3600 + 59 * 60 + 59.25) / 86400.0, "TDB.CAL",
-                              "2020-02-29T23:59:59.250"},
+                    WriteCase{7364.0 + (23 * 3600 + 59 * 60 + 59.25) / 86400.0, "TDB.CAL", "2020-02-29T23:59:59.250"},
                     WriteCase{7364.0 + (23 * 3600 + 59 * 60 + 59.25) / 86400.0, "TDB.DOY", "2020-060T23:59:59.250"},
-                    WriteCase{(12 * 3600 + 34 * 60 + 59.9996) / 86400.0, "TDB.CAL",
-                              "2000-01-01T12:35:00.000"}));
+                    WriteCase{(12 * 3600 + 34 * 60 + 59.9996) / 86400.0, "TDB.CAL", "2000-01-01T12:35:00.000"}),
+    qent_test::namedBy([](const WriteCase& c) { return qent_test::words(c.format, c.text); }));
 
 TEST(TimeWriting, DayNumberWritersIgnoreTheScale) {
   EXPECT_EQ(double2str(0.0, TimePrintInfo("CAL")), "2000-01-01T00:00:00.000");
@@ -202,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // A delimiter that also stands in the digits leaves the fields beyond the cleaned
                     // text: refused in the library's own terms, not as a standard range error.
                     ReadFailure{"5555551234-01-01500:00:00", "UTC.CAL.(-,5,:,.)",
-                                "Invalid format specifier for date string: \n"}));
+                                "Invalid format specifier for date string: \n"}),
+    qent_test::namedBy([](const ReadFailure& c) { return qent_test::words(c.format, c.text); }));
 
 TEST(TimeReadingTrace, MessageQuotesTextAndFormatAndTraceNamesEveryReader) {
   std::string message;

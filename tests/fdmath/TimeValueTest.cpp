@@ -13,6 +13,7 @@
 #include "fdmath/Time.h"
 #include "fdmath/TimeCalendar.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/support/TestNames.h"
 
 using fdmath_test::QuietTrace;
 using fdmath_test::stderrOf;
@@ -121,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CalendarCase{1999, 12, 31, 0, 0, 0.0, -1.0}, CalendarCase{1900, 3, 1, 0, 0, 0.0, -36465.0},
                     CalendarCase{2100, 2, 28, 0, 0, 0.0, 36583.0}, CalendarCase{1999, 12, 31, 18, 0, 0.0, -0.25},
                     CalendarCase{2024, 2, 29, 6, 30, 15.0, 8825.0 + (6 * 3600 + 30 * 60 + 15) / 86400.0},
-                    CalendarCase{24, 1, 1, 0, 0, 0.0, 8766.0}, CalendarCase{99, 1, 1, 0, 0, 0.0, -365.0}));
+                    CalendarCase{24, 1, 1, 0, 0, 0.0, 8766.0}, CalendarCase{99, 1, 1, 0, 0, 0.0, -365.0}),
+    qent_test::namedBy([](const CalendarCase& c) {
+      return qent_test::words(c.year, c.month, c.day, c.hour, c.minute, c.second);
+    }));
 
 using CalendarFailures = QuietTrace;
 

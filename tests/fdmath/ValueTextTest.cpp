@@ -4,12 +4,14 @@
 #include <iomanip>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 
 #include "fdmath/ExceptionInvalidValue.h"
 #include "fdmath/ExceptionString.h"
 #include "fdmath/Matrix.h"
 #include "fdmath/stdExtension.h"
 #include "tests/fdmath/StderrCapture.h"
+#include "tests/support/TestNames.h"
 
 using fdmath_test::kBanner;
 using fdmath_test::stderrOf;
@@ -17,6 +19,7 @@ using fdmath_test::stderrOf;
 namespace {
 
 struct TextCase {
+  std::string name;  // the value and the code
   std::function<std::string()> write;
   std::string expected;
 };
@@ -25,19 +28,33 @@ class ValueText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ValueText, WritesUnderTheCode) { EXPECT_EQ(GetParam().write(), GetParam().expected); }
 
+// The value's type in a case name: -1 and -1L are two cases.
 template <class T>
-TextCase text(T value, const std::string& code, const std::string& expected) {
-  return TextCase{[value, code] { return ext::toString<T>(value, code); }, expected};
+const char* typeWord() {
+  if constexpr (std::is_same_v<T, int>) return "int";
+  if constexpr (std::is_same_v<T, long>) return "long";
+  if constexpr (std::is_same_v<T, unsigned>) return "unsigned";
+  if constexpr (std::is_same_v<T, unsigned long>) return "unsignedLong";
+  if constexpr (std::is_same_v<T, float>) return "float";
+  if constexpr (std::is_same_v<T, double>) return "double";
+  return "text";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Integers, ValueText,
-    testing::Values(text(42, "", "42"), text(-42, "", "-42"),
-                    text(std::numeric_limits<unsigned long>::max(), "", "18446744073709551615"),
-                    text(42, "I5", "   42"), text(-42, "I5", "  -42"), text(42, "I05", "   42"), text(5, "I2.2", "05"),
-                    text(-7, "I2.2", "-7"), text(7, "I3.3", "007"), text(42, "I5.3", "  042"),
-                    text(-7, "I5.3", "  -07"), text(255, "X4", "  FF"), text(255, "x4", "  ff"), text(8, "O4", "  10"),
-                    text(-1, "X", "FFFFFFFF"), text(-1L, "X", "FFFFFFFFFFFFFFFF"), text(12u, "(I3)", " 12")));
+template <class T>
+TextCase text(T value, const std::string& code, const std::string& expected) {
+  return TextCase{qent_test::words(typeWord<T>(), value, code), [value, code] { return ext::toString<T>(value, code); },
+                  expected};
+}
+
+INSTANTIATE_TEST_SUITE_P(Integers, ValueText,
+                         testing::Values(text(42, "", "42"), text(-42, "", "-42"),
+                                         text(std::numeric_limits<unsigned long>::max(), "", "18446744073709551615"),
+                                         text(42, "I5", "   42"), text(-42, "I5", "  -42"), text(42, "I05", "   42"),
+                                         text(5, "I2.2", "05"), text(-7, "I2.2", "-7"), text(7, "I3.3", "007"),
+                                         text(42, "I5.3", "  042"), text(-7, "I5.3", "  -07"), text(255, "X4", "  FF"),
+                                         text(255, "x4", "  ff"), text(8, "O4", "  10"), text(-1, "X", "FFFFFFFF"),
+                                         text(-1L, "X", "FFFFFFFFFFFFFFFF"), text(12u, "(I3)", " 12")),
+                         qent_test::namedBy([](const TextCase& c) { return c.name; }));
 
 INSTANTIATE_TEST_SUITE_P(
     Reals, ValueText,
@@ -53,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     text(1234.0, "es12.4", "  1.2340e+03"), text(1234.0, "ES12.4E3", " 1.2340E+003"),
                     text(1234.0, "ES", "1.234000E+03"), text(0.1f, "F12.10", "0.1000000015"),
                     text(std::string("abc"), "A10", "       abc"), text(std::string("abc"), "A", "abc"),
-                    text(std::string("abc"), "I10", "       abc")));
+                    text(std::string("abc"), "I10", "       abc")),
+    qent_test::namedBy([](const TextCase& c) { return c.name; }));
 
 TEST(ValueText, MathsTypesIgnoreTheFormat) {
   EXPECT_EQ(ext::toString(Vector({1, 2.5}), "I5"), "{ 1, 2.5 }");
@@ -97,26 +115,32 @@ INSTANTIATE_TEST_SUITE_P(
     Writers, ValueTextFailure,
     testing::Values(
         FailureCase{[] { ext::toString(12345, "I5.3"); },
-                    "Input integer 12345 cannot be represented with the format: I5.3", {kIntegerChain}},
-        FailureCase{[] { ext::toString(123, "I2"); }, "Input integer 123 cannot be represented with the format: I2",
+                    "Input integer 12345 cannot be represented with the format: I5.3",
+                    {kIntegerChain}},
+        FailureCase{[] { ext::toString(123, "I2"); },
+                    "Input integer 123 cannot be represented with the format: I2",
                     {kIntegerChain}},
         FailureCase{[] { ext::toString(1, "I3.5"); },
-                    "Minimum nuber of digits cannot be longer than the width. Format: I3.5", {kIntegerChain}},
+                    "Minimum nuber of digits cannot be longer than the width. Format: I3.5",
+                    {kIntegerChain}},
         FailureCase{[] { ext::toString(1, "F3.5"); },
-                    "Minimum nuber of digits cannot be longer than the width. Format: F3.5", {kIntegerChain}},
+                    "Minimum nuber of digits cannot be longer than the width. Format: F3.5",
+                    {kIntegerChain}},
         FailureCase{[] { ext::toString(1UL, "i5"); }, "Invalid value 'i' in 'sType'", {kIntegerChain}},
-        FailureCase{[] { ext::toString(1, "F10."); }, "Not appropiate format code F10.",
-                    {kFormatChain, kIntegerChain}},
+        FailureCase{[] { ext::toString(1, "F10."); }, "Not appropiate format code F10.", {kFormatChain, kIntegerChain}},
         FailureCase{[] { ext::toString(std::string("abc"), "A2"); },
                     "Input string \"abc\" cannot be represented with the format: A2",
                     {"std::string stringToString(const T &t, const std::string &sFormat)"}},
         FailureCase{[] { ext::toString(1234.0, "F5.2"); },
-                    "Input double 1234 cannot be represented with the format: F5.2", {kRealChain}},
+                    "Input double 1234 cannot be represented with the format: F5.2",
+                    {kRealChain}},
         FailureCase{[] { ext::toString(1.0e100, "E12.4"); },
-                    "Input integer 101 cannot be represented with the format: I2.2", {kIntegerChain, kRealChain}},
+                    "Input integer 101 cannot be represented with the format: I2.2",
+                    {kIntegerChain, kRealChain}},
         FailureCase{[] { ext::toString(1.0, "E12"); }, "Wrong format specifier: E12", {kRealChain}},
         FailureCase{[] { ext::toString(1.0, "ES12"); }, "Wrong format specifier: ES12", {kRealChain}},
-        FailureCase{[] { ext::toString(1.0, "10.3"); }, "Invalid value '' in 'sType'", {kRealChain}}));
+        FailureCase{[] { ext::toString(1.0, "10.3"); }, "Invalid value '' in 'sType'", {kRealChain}}),
+    qent_test::namedBy([](const FailureCase& c) { return c.message; }));
 
 // Digit counts up to the cap of format codes: the digits past a real's exact
 // expansion are zeros, and a count that cannot fit the width is refused

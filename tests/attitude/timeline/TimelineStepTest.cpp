@@ -1,11 +1,12 @@
-#include "attitude/config/TimeUtils.h"
-#include "tests/attitude/generation/ConstraintDouble.h"
-#include "tests/attitude/timeline/TimelineModule.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <tuple>
+
+#include "attitude/config/TimeUtils.h"
+#include "tests/attitude/generation/ConstraintDouble.h"
+#include "tests/attitude/timeline/TimelineModule.h"
+#include "tests/support/TestNames.h"
 
 // The attitude profiles of an initialised timeline and the step update.
 namespace {
@@ -226,16 +227,19 @@ TEST_P(BrokenSlewSolutionTest, IsReportedWithTheSlewTimesThatWouldSolveIt) {
   EXPECT_FALSE(step(2350.0).inError);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Searches, BrokenSlewSolutionTest,
-    ::testing::Values(
-        // At most 1000 s, to the millisecond (an accuracy of 0 still ends).
-        std::make_tuple(1000.0, 0.0, 1900.25),
-        // SE_DURATIONMAX keeps its default, 0: no maximum, the first trials
-        // span the whole blocks (from 1000 s, to 3300 s). With an accuracy of
-        // 100 s: 1000 passes, 1650 passes, 1975 breaks, 1812.5 passes, 1893.75
-        // passes and the interval is 81.25 s wide.
-        std::make_tuple(0.0, 100.0, 1893.75)));
+INSTANTIATE_TEST_SUITE_P(Searches, BrokenSlewSolutionTest,
+                         ::testing::Values(
+                             // At most 1000 s, to the millisecond (an accuracy of 0 still ends).
+                             std::make_tuple(1000.0, 0.0, 1900.25),
+                             // SE_DURATIONMAX keeps its default, 0: no maximum, the first trials
+                             // span the whole blocks (from 1000 s, to 3300 s). With an accuracy of
+                             // 100 s: 1000 passes, 1650 passes, 1975 breaks, 1812.5 passes, 1893.75
+                             // passes and the interval is 81.25 s wide.
+                             std::make_tuple(0.0, 100.0, 1893.75)),
+                         qent_test::namedBy([](const auto& c) {
+                           return "longest" + std::to_string(static_cast<int>(std::get<0>(c))) + "s_accuracy" +
+                                  std::to_string(static_cast<int>(std::get<1>(c))) + "s";
+                         }));
 
 TEST_F(TimelineStepTest, ASlewBrokenTowardsOneDirectionIsTriedTowardsTheOther) {
   using YDir = Block::YDir_e;

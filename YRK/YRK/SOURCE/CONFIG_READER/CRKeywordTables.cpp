@@ -227,3 +227,19 @@ const char* CRGetEnumLabelPriv(int group, int code) {
 }
 
 const char* CRGetEnumerationLabel(int group, int code) { return CRGetEnumLabelPriv(group, code); }
+
+// This file's table macros end with it (the unity build compiles the next file after it).
+#undef GROUP
+#undef ID
+#undef OPT_ID
+#undef IDS
+#undef OPT_IDS
+#undef STR
+#undef OPT_STR
+#undef INT
+#undef OPT_INT
+#undef VALUE
+#undef OPT_VALUE
+#undef UNIT
+#undef ENUM
+#undef OPT_ENUM

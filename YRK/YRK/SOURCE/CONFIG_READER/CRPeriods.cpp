@@ -41,7 +41,7 @@ const double kMilli = 0.001;
 struct PeriodsRange {
   int firstMTP, lastMTP, firstCP, lastCP, firstOrbit, lastOrbit;
   double startDate, endDate;
-} range{};
+} periodsRange{};
 
 struct PreviousLine {
   bool defined;
@@ -83,10 +83,10 @@ int numberOfDate(double date, bool cp) {
   }
   if (CRNumberingDefined == 0 || CRNrOfOrbits == 0) return 0;
   const int orbit = CRGetOrbitNumber(date);
-  if (orbit == 0 || orbit < range.firstOrbit) return 0;
-  if (orbit > range.lastOrbit) {
-    if (range.endDate == 0.0) return 0;
-    return countPeriods((cp ? range.lastCP : range.lastMTP) + 1, date - range.endDate, length);
+  if (orbit == 0 || orbit < periodsRange.firstOrbit) return 0;
+  if (orbit > periodsRange.lastOrbit) {
+    if (periodsRange.endDate == 0.0) return 0;
+    return countPeriods((cp ? periodsRange.lastCP : periodsRange.lastMTP) + 1, date - periodsRange.endDate, length);
   }
   int low = 0;
   int high = CRNrOfPeriodDefs - 1;
@@ -108,7 +108,7 @@ int numberOfDate(double date, bool cp) {
 bool linesOf(int number, bool cp, const CRPeriodDef_t** first, const CRPeriodDef_t** last) {
   *first = *last = nullptr;
   if (cp) {
-    const int index = number - range.firstCP;
+    const int index = number - periodsRange.firstCP;
     if (index < 0 || index >= CRNrOfPeriodDefs) return false;
     *first = *last = CRPeriodDefList[index];
     return true;
@@ -122,8 +122,8 @@ bool linesOf(int number, bool cp, const CRPeriodDef_t** first, const CRPeriodDef
 }
 
 bool inList(int number, bool cp) {
-  return CRUsePeriodsFile != 0 && number >= (cp ? range.firstCP : range.firstMTP) &&
-         number <= (cp ? range.lastCP : range.lastMTP);
+  return CRUsePeriodsFile != 0 && number >= (cp ? periodsRange.firstCP : periodsRange.firstMTP) &&
+         number <= (cp ? periodsRange.lastCP : periodsRange.lastMTP);
 }
 
 double periodDate(int number, bool cp, bool end) {
@@ -134,12 +134,13 @@ double periodDate(int number, bool cp, bool end) {
     const double start = CRMTPStartDate + (number - 1) * length;
     return end ? start + length - kMilli : start;
   }
-  const int first = cp ? range.firstCP : range.firstMTP;
-  const int last = cp ? range.lastCP : range.lastMTP;
+  const int first = cp ? periodsRange.firstCP : periodsRange.firstMTP;
+  const int last = cp ? periodsRange.lastCP : periodsRange.lastMTP;
   if (number < first) return 0.0;
   if (number > last) {
-    if (range.endDate == 0.0) return 0.0;
-    return end ? range.endDate + (number - last) * length - kMilli : range.endDate + (number - last - 1) * length;
+    if (periodsRange.endDate == 0.0) return 0.0;
+    return end ? periodsRange.endDate + (number - last) * length - kMilli
+               : periodsRange.endDate + (number - last - 1) * length;
   }
   const CRPeriodDef_t* firstLine = nullptr;
   const CRPeriodDef_t* lastLine = nullptr;
@@ -287,11 +288,11 @@ void buildOrbits(const struct EHStateItem_s* p, int sp, const struct EHStateItem
 
 void checkPeriodsOrbitRange() {
   if (CRUsePeriodsFile == 0) return;
-  range.startDate = CRGetOrbitStartDate(range.firstOrbit);
-  range.endDate = CRGetOrbitEndDate(range.lastOrbit);
-  if (range.startDate != 0.0 && range.endDate != 0.0) return;
+  periodsRange.startDate = CRGetOrbitStartDate(periodsRange.firstOrbit);
+  periodsRange.endDate = CRGetOrbitEndDate(periodsRange.lastOrbit);
+  if (periodsRange.startDate != 0.0 && periodsRange.endDate != 0.0) return;
   CR_ERROR_NO_TRACE("Invalid orbit numbers in planning periods");
-  CR_NOTE("Planning periods file orbit range %d-%d", range.firstOrbit, range.lastOrbit);
+  CR_NOTE("Planning periods file orbit range %d-%d", periodsRange.firstOrbit, periodsRange.lastOrbit);
   if (CRNrOfOrbits > 0) {
     CR_NOTE("Event file orbit definition range %d-%d", CRFirstOrbit, CRFirstOrbit + CRNrOfOrbits - 1);
   } else {
@@ -358,7 +359,7 @@ void CRHandlePlanningPeriods(int, int nrOfItems, CRSyntaxItem_t** items) {
   CRUsePeriodsFile = 1;
   const CRPeriodDef_t* first = CRPeriodDefList[0];
   const CRPeriodDef_t* last = CRPeriodDefList[CRNrOfPeriodDefs - 1];
-  range = PeriodsRange{first->mtp, last->mtp, first->cp, last->cp, first->startOrbit, last->endOrbit, 0.0, 0.0};
+  periodsRange = PeriodsRange{first->mtp, last->mtp, first->cp, last->cp, first->startOrbit, last->endOrbit, 0.0, 0.0};
 }
 
 void CRProcessPeriodsRow(CRSyntaxData_t* syntaxData) {
@@ -478,7 +479,8 @@ int CRGetCPStartNumber(int mtp) {
     const CRPeriodDef_t* last = nullptr;
     return linesOf(mtp, false, &first, &last) ? first->cp : 0;
   }
-  if (CRUsePeriodsFile != 0 && mtp > range.lastMTP) return (mtp - range.lastMTP - 1) * c + range.lastCP + 1;
+  if (CRUsePeriodsFile != 0 && mtp > periodsRange.lastMTP)
+    return (mtp - periodsRange.lastMTP - 1) * c + periodsRange.lastCP + 1;
   if (CRUsePeriodsFile != 0 || mtp <= 0) return 0;
   return (mtp - 1) * c + 1;
 }
@@ -490,7 +492,8 @@ int CRGetCPEndNumber(int mtp) {
     const CRPeriodDef_t* last = nullptr;
     return linesOf(mtp, false, &first, &last) ? last->cp : 0;
   }
-  if (CRUsePeriodsFile != 0 && mtp > range.lastMTP) return (mtp - range.lastMTP) * c + range.lastCP;
+  if (CRUsePeriodsFile != 0 && mtp > periodsRange.lastMTP)
+    return (mtp - periodsRange.lastMTP) * c + periodsRange.lastCP;
   if (CRUsePeriodsFile != 0 || mtp <= 0) return 0;
   return mtp * c;
 }
@@ -504,7 +507,7 @@ void ConfigReaderResetPeriods() {
   CRFreeList(CRPeriodDefList, CRNrOfPeriodDefs);
   CRUsePeriodsFile = 0;
   previous = PreviousLine{};
-  range = PeriodsRange{};
+  periodsRange = PeriodsRange{};
 }
 
 void CRBuildOrbitTable() {

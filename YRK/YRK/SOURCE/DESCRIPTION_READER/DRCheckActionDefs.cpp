@@ -14,7 +14,7 @@
 
 namespace {
 
-bool isCommand(int type) { return type == DR_ACTION_COMMAND || type == DR_ACTION_OBCP; }
+using dr_check::isCommand;
 
 // May an action of the calling type run one of the called type?
 bool runAllowed(int caller, int called) {

@@ -36,7 +36,7 @@ std::string referenceText(int kind, const char* expLabel, const char* owner, con
   return text;
 }
 
-bool isCommand(int type) { return type == DR_ACTION_COMMAND || type == DR_ACTION_OBCP; }
+using dr_check::isCommand;
 
 // The actions on the current path of a walk over run actions: an action met
 // again closes a cycle, which the hierarchy check reports; the walks stop

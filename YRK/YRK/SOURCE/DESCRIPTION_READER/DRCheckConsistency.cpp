@@ -209,7 +209,7 @@ void checkModes(DRExperiment_t* experiment) {
   DRCheckLabelReoccurance(modes, DR_LIST_MODE, expLabel, "");
 }
 
-bool isCommand(int type) { return type == DR_ACTION_COMMAND || type == DR_ACTION_OBCP; }
+using dr_check::isCommand;
 
 void markRawUnits(DRExperiment_t* experiment) {
   const char* expLabel = experiment->label;

@@ -23,20 +23,13 @@ bool isFrom(int type) {
   return type == DR_DATAFLOW_FROM || type == DR_DATAFLOW_FROM_DS || type == DR_DATAFLOW_FROM_FTS;
 }
 
-bool isExperimentDefinition(int type) {
-  return type == DR_FLOW_DEF_LOCAL_TO_EXP_DS || type == DR_FLOW_DEF_LOCAL_TO_EXP_PID || type == DR_FLOW_DEF_TO_EXP_DS ||
-         type == DR_FLOW_DEF_TO_EXP_PID;
-}
+using dr_check::isExperimentDefinition;
 
 bool toStoreDefinition(int type) { return type == DR_FLOW_DEF_LOCAL_TO_EXP_DS || type == DR_FLOW_DEF_TO_EXP_DS; }
 
-const char* text(const char* label) { return label != nullptr ? label : ""; }
+using dr_check::text;
 
-DRDataFlowDef_t* findDefinition(const DRExperiment_t* experiment, const char* label) {
-  for (int d = 0; d < experiment->nrOfDataflowDefs; ++d)
-    if (YRKCompareLabels(experiment->dataflowDef[d]->label, text(label))) return experiment->dataflowDef[d];
-  return nullptr;
-}
+using dr_check::findDefinition;
 
 const DRDataStore_t* findStore(const DRExperiment_t* experiment, const char* label) {
   for (int s = 0; s < experiment->nrOfDataStores; ++s)

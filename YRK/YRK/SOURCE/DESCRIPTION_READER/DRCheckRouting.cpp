@@ -13,18 +13,11 @@ namespace {
 
 const int kMaxDepth = 998;
 
-const char* text(const char* label) { return label != nullptr ? label : ""; }
+using dr_check::text;
 
-const DRDataFlowDef_t* findDefinition(const DRExperiment_t* experiment, const char* label) {
-  for (int d = 0; d < experiment->nrOfDataflowDefs; ++d)
-    if (YRKCompareLabels(experiment->dataflowDef[d]->label, text(label))) return experiment->dataflowDef[d];
-  return nullptr;
-}
+using dr_check::findDefinition;
 
-bool isExperimentDefinition(int type) {
-  return type == DR_FLOW_DEF_LOCAL_TO_EXP_DS || type == DR_FLOW_DEF_LOCAL_TO_EXP_PID || type == DR_FLOW_DEF_TO_EXP_DS ||
-         type == DR_FLOW_DEF_TO_EXP_PID;
-}
+using dr_check::isExperimentDefinition;
 
 class PIDRouting {
  public:

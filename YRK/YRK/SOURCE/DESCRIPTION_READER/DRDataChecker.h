@@ -299,3 +299,25 @@ bool DRSetting(int setting);
 // Is the text the label (case-insensitive) of one of the action's listed parameters?
 bool DRIsActionParameter(const char* expLabel, DRAction_s* action, const DRParameter_s* parameter);
 bool DRIsActionVariable(const DRAction_s* action, const char* label);
+
+// Helpers several checks share.
+namespace dr_check {
+
+inline bool isCommand(int type) { return type == DR_ACTION_COMMAND || type == DR_ACTION_OBCP; }
+
+// A dataflow definition that leads to an experiment's store or PID.
+inline bool isExperimentDefinition(int type) {
+  return type == DR_FLOW_DEF_LOCAL_TO_EXP_DS || type == DR_FLOW_DEF_LOCAL_TO_EXP_PID || type == DR_FLOW_DEF_TO_EXP_DS ||
+         type == DR_FLOW_DEF_TO_EXP_PID;
+}
+
+inline const char* text(const char* label) { return label != nullptr ? label : ""; }
+
+// The experiment's dataflow definition of the label; null when it has none.
+inline DRDataFlowDef_t* findDefinition(const DRExperiment_t* experiment, const char* label) {
+  for (int d = 0; d < experiment->nrOfDataflowDefs; ++d)
+    if (YRKCompareLabels(experiment->dataflowDef[d]->label, text(label))) return experiment->dataflowDef[d];
+  return nullptr;
+}
+
+}  // namespace dr_check

@@ -292,7 +292,7 @@ void reportParent(int section) {
   }
 }
 
-void processLink(int nrOfItems, DRSyntaxItem_t** items) {
+void processLinkItems(int nrOfItems, DRSyntaxItem_t** items) {
   int section = 0;
   DRCheckEnumeration(items[0]->text, DR_ENUM_SECTION, &section);
   char label[DR_LABEL_SIZE];
@@ -357,7 +357,7 @@ void DRProcessKeywordItems(int keyword, int nrOfItems, DRSyntaxItem_t** items) {
       processExperiment(nrOfItems, items);
       return;
     case DR_KW_LINK_SECTION:
-      processLink(nrOfItems, items);
+      processLinkItems(nrOfItems, items);
       return;
     default:
       break;

@@ -11,7 +11,7 @@
 
 namespace {
 
-const double kTolerance = 1e-6;
+const double kResolverTolerance = 1e-6;
 
 }  // namespace
 
@@ -100,14 +100,14 @@ bool EHCheckResolverWindow(double listStart, double listEnd, double maxOffset, d
   *resolverEnd = listEnd - minOffset;
   const double eventStart = EHEventRefDate + EHEventStartTime;
   const double eventEnd = EHEventRefDate + EHEventEndTime;
-  if (*resolverStart + kTolerance < eventStart) {
+  if (*resolverStart + kResolverTolerance < eventStart) {
     EH_ERROR_NO_TRACE("Resolver start time before event start time");
     EH_NOTE("%s", context);
     EH_NOTE("Resolver start time %s", EHDateText(*resolverStart).c_str());
     EH_NOTE("Event input file start time %s", EHDateText(eventStart).c_str());
     return false;
   }
-  if (*resolverEnd - kTolerance > eventEnd) {
+  if (*resolverEnd - kResolverTolerance > eventEnd) {
     EH_ERROR_NO_TRACE("Resolver end time after event end time");
     EH_NOTE("%s", context);
     EH_NOTE("Resolver end time %s", EHDateText(*resolverEnd).c_str());

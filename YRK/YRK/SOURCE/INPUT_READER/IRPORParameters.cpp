@@ -21,7 +21,6 @@ namespace {
 const size_t kRValueStart = 10;
 const size_t kRBreakEvery = 64;
 const size_t kRMaxValue = 768;
-const size_t kShownLongValue = 36;
 
 // A value field that needs the value: "%s not allowed here" without one.
 bool onlyWithValue(const std::string& field, bool hasValue, const char* notAllowed) {
@@ -136,7 +135,7 @@ bool readR(const char* line, IRFileLevelInfo_t* level) {
   DRParamValue_t* value = newValue(call);
   if (value == nullptr) return false;
   const size_t lineEnd = whole.find('\n');
-  std::string shown = whole.substr(0, lineEnd < kShownLongValue ? lineEnd : kShownLongValue);
+  std::string shown = whole.substr(0, lineEnd < IR_SHOWN_LONG_VALUE ? lineEnd : IR_SHOWN_LONG_VALUE);
   if (shown.size() < whole.size()) shown += "...";
   YRKSafeStrCopy(value->text, sizeof value->text, shown.c_str());
   value->longText = IR_COPY_TEXT(whole.c_str());

@@ -18,13 +18,6 @@ const IRProfileKind IR_POWER_PROFILE = {"power", "Watts", "Negative power value 
 const IRProfileKind IR_DATA_RATE_PROFILE = {"data rate", "bits/sec", "Negative data rate value %s not allowed"};
 const IRProfileKind IR_DATA_VOLUME_PROFILE = {"data volume", "bytes", "Negative data volume value %s not allowed"};
 
-namespace {
-
-// A long value shows its first line, at most this many characters, then "...".
-const size_t kShownLongValue = 36;
-
-}  // namespace
-
 bool IRProfileDelta(const char* text, double* delta) {
   YRKTimeType_t type;
   return IRParseTime(text, &type, delta) && type == YRK_RELATIVE_TIME;
@@ -96,9 +89,9 @@ void IRPopulateParameterCall(const IRSyntaxItem_t* item, DRParameterCall_t* call
   // A long string shows its first line, cut at 36 characters, and is kept whole.
   const char* whole = item->longValue;
   const size_t lineEnd = std::strcspn(whole, "\n");
-  const size_t shown = lineEnd < kShownLongValue ? lineEnd : kShownLongValue;
+  const size_t shown = lineEnd < IR_SHOWN_LONG_VALUE ? lineEnd : IR_SHOWN_LONG_VALUE;
   std::string text(whole, shown);
-  if (std::strlen(whole) > kShownLongValue) text += "...";
+  if (std::strlen(whole) > IR_SHOWN_LONG_VALUE) text += "...";
   YRKSafeStrCopy(value->text, sizeof value->text, text.c_str());
   value->longText = IR_COPY_TEXT(whole);
   value->hasLongText = value->longText != nullptr ? 1 : 0;

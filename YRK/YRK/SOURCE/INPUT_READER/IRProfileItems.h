@@ -16,6 +16,10 @@ extern const IRProfileKind IR_POWER_PROFILE;
 extern const IRProfileKind IR_DATA_RATE_PROFILE;
 extern const IRProfileKind IR_DATA_VOLUME_PROFILE;
 
+// A long parameter value shows its first line, at most this many characters,
+// then "...".
+#define IR_SHOWN_LONG_VALUE 36u
+
 // Deltas must grow by at least this much; a first delta may lie this much before 0.
 #define IR_PROFILE_TOLERANCE 0.001
 

@@ -375,10 +375,6 @@ void compareVersions() {
   info("EDF has version name %s MDB has %s", version->label, mdbName != nullptr ? mdbName : "");
 }
 
-void publish() {
-  if (MHGetErrorSeverity() >= YRK_SEVERITY_INFO) MHPublishErrorBuffer(YRK_SEVERITY_INFO, YRK_TRACE_FILE);
-}
-
 }  // namespace
 
 void MHDoCrossCheck(const char* mdbDirectory, int checkSequences, int checkCommands, const char* experiment) {
@@ -386,9 +382,9 @@ void MHDoCrossCheck(const char* mdbDirectory, int checkSequences, int checkComma
   if (experiment != nullptr && DRGetExperimentL(experiment) == nullptr) {
     error("Experiment %s not defined in EDF", experiment);
     info(kWhen);
-    return publish();
+    return MHPublishFindings();
   }
-  if (MHMDBInitialise(mdbDirectory) == 0) return publish();
+  if (MHMDBInitialise(mdbDirectory) == 0) return MHPublishFindings();
   compareVersions();
   CrossCheck check(experiment);
   bool go = true;
@@ -397,6 +393,6 @@ void MHDoCrossCheck(const char* mdbDirectory, int checkSequences, int checkComma
     if (go) check.mdbSequences();
   }
   if (go && checkCommands != 0 && check.mtlCommands()) check.mdbCommands();
-  publish();
+  MHPublishFindings();
   MHMDBCleanup();
 }

@@ -20,8 +20,6 @@ namespace {
 const size_t kCommentColumn = 31;
 const double kNoDuration = 0.0001;
 
-void error(const char* format, int record) { MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, format, record + 1); }
-
 class CommandSections {
  public:
   explicit CommandSections(Files& files) : files_(files), nl_(files.nl) {}

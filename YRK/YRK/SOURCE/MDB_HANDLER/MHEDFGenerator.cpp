@@ -14,13 +14,9 @@
 
 namespace {
 
-int MHOutFileNewLineDOS = 0;
+int edfNewLineDOS = 0;
 
 using mh_edf::kContext;
-
-void publish() {
-  if (MHGetErrorSeverity() >= YRK_SEVERITY_INFO) MHPublishErrorBuffer(YRK_SEVERITY_INFO, YRK_TRACE_FILE);
-}
 
 std::string pathOf(const char* directory, const char* name) {
   return directory != nullptr ? std::string(directory) + "/" + name : std::string(name);
@@ -136,24 +132,24 @@ void generate(mh_edf::Files& files, GenerationFiles& opened, const char* fileNam
 
 }  // namespace
 
-void MHEDFGenSetNewLineDOS(int dos) { MHOutFileNewLineDOS = dos; }
+void MHEDFGenSetNewLineDOS(int dos) { edfNewLineDOS = dos; }
 
 void MHGenerateEDF(const char* mdbDirectory, const char* outputDirectory, const char* fileName,
                    const char* discardedFile, int generateSequences, int generateCommands, const char* experiment,
                    const char* commandLine) {
   mh_edf::Files files;
-  files.nl = MHNewLine(MHOutFileNewLineDOS);
+  files.nl = MHNewLine(edfNewLineDOS);
   files.experiment = experiment;
   MHResetErrorBuffer();
   if (experiment != nullptr && DRGetNrOfExperiments() > 0 && DRGetExperimentL(experiment) == nullptr) {
     MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Experiment %s not defined in EDF", experiment);
     MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, kContext);
-    return publish();
+    return MHPublishFindings();
   }
-  if (MHMDBInitialise(mdbDirectory) == 0) return publish();
+  if (MHMDBInitialise(mdbDirectory) == 0) return MHPublishFindings();
   LoadedDatabase database;
   GenerationFiles opened(outputDirectory);
   generate(files, opened, fileName, discardedFile, generateSequences, generateCommands, commandLine);
   opened.closeAll();
-  publish();
+  MHPublishFindings();
 }

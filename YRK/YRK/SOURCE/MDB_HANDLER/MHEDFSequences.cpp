@@ -27,8 +27,6 @@ const size_t kParameterCommentColumn = 31;
 const size_t kRunCommentColumn = 49;
 const int kMaxDepth = 99;
 
-void error(const char* format, int record) { MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, format, record + 1); }
-
 // The description of a CSF or CCF record: the short one, else the long one
 // (`longFirst` the other way round).
 const char* descriptionOf(int table, int record, bool longFirst) {

@@ -407,6 +407,8 @@ bool writeParameterBlock(Files& files, const mh::ParamColumns& columns, const ch
   return Block(files, columns, name, sequence, ownerKind, ownerName).write();
 }
 
+void error(const char* format, int record) { MHReportErrorInt(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, format, record + 1); }
+
 void writeLines(FILE* file, const char* nl, const std::vector<CommentedLine>& lines, size_t width) {
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i].text;

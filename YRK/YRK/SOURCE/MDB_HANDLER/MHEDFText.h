@@ -77,6 +77,8 @@ struct CommentedLine {
   std::string comment;
 };
 void writeLines(FILE* file, const char* nl, const std::vector<CommentedLine>& lines, size_t width);
+// An Error about a record of a table, numbered from 1 (`record` counts from 0).
+void error(const char* format, int record);
 // Whether the parameters of a command are written commented out: its group
 // repeaters are not expanded for the experiment.
 int MHShouldCommentOutCmdParams(const char* experiment, const char* command);

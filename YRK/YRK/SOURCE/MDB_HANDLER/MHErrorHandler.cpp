@@ -56,6 +56,10 @@ void MHPublishErrorBuffer(int minimumSeverity, int traceLevel) {
   YRKErrorBufferPublish(&MHErrorBuffer, minimumSeverity, traceLevel);
 }
 
+void MHPublishFindings() {
+  if (MHGetErrorSeverity() >= YRK_SEVERITY_INFO) MHPublishErrorBuffer(YRK_SEVERITY_INFO, YRK_TRACE_FILE);
+}
+
 void MHResetErrorBuffer() { YRKErrorBufferReset(&MHErrorBuffer); }
 
 int MHGetErrorSeverity() { return MHErrorBuffer.severity; }

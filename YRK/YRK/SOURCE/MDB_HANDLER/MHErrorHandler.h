@@ -23,6 +23,8 @@ void MHReportErrorFormat(int severity, int traceDepth, const char* format, ...)
 #endif
     ;
 void MHPublishErrorBuffer(int minimumSeverity, int traceLevel);
+// Publishes the buffer, with the file trace, when it holds an Info or worse.
+void MHPublishFindings();
 void MHResetErrorBuffer();
 int MHGetErrorSeverity();
 void MHSetErrorFile(FILE* stream);

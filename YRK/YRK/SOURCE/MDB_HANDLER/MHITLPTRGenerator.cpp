@@ -20,7 +20,7 @@
 
 namespace {
 
-int MHOutFileNewLineDOS = 0;
+int itlPtrNewLineDOS = 0;
 
 enum { MTP_EXP_ITL = 0, MTP_EXP_ITL2 = 1, MTP_PL_ITL = 2, MTP_PL_PTR = 3 };
 
@@ -204,7 +204,7 @@ class Run {
 
 }  // namespace
 
-void MHITLPTRGenSetNewLineDOS(int dos) { MHOutFileNewLineDOS = dos; }
+void MHITLPTRGenSetNewLineDOS(int dos) { itlPtrNewLineDOS = dos; }
 
 void MHGenerateITLPTR(const char* outputDir, int mtp, const char* experiment) {
   MHFixGenerationTime();

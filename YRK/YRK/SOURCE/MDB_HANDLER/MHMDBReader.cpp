@@ -17,7 +17,7 @@
 MHTableData_t MHTableData[MH_NR_OF_TABLES];
 int MHMDBLoaded = 0;
 
-static char MHFileName[MH_FILE_NAME_SIZE] = "";
+static char MHReadFileName[MH_FILE_NAME_SIZE] = "";
 static int MHFileOpened = 0;
 static int MHLineNumber = 0;
 
@@ -335,7 +335,7 @@ void loadTable(int table, const char* directory) {
     MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "When reading MDB tables");
     return;
   }
-  YRKSafeStrCopy(MHFileName, sizeof MHFileName, fileName.c_str());
+  YRKSafeStrCopy(MHReadFileName, sizeof MHReadFileName, fileName.c_str());
   MHFileOpened = 1;
   MHLineNumber = 0;
   YRKLine_t line;
@@ -481,8 +481,10 @@ const int* MHFindMultiRecord(int table, int field, const void* value, int n, con
 
 void MHGetFileTraceMessage(char* text) {
   if (MHFileOpened != 0) {
-    std::snprintf(text, MH_TRACE_MESSAGE_SIZE, "In file %s at line %d", MHFileName, MHLineNumber);
+    std::snprintf(text, MH_TRACE_MESSAGE_SIZE, "In file %s at line %d", MHReadFileName, MHLineNumber);
   } else {
     std::strcpy(text, "At top level file");
   }
 }
+
+#undef MH_ALLOCATE

@@ -22,7 +22,7 @@
 
 namespace {
 
-int MHOutFileNewLineDOS = 0;
+int piorNewLineDOS = 0;
 
 enum {
   CP_SUB_DIR = 4,
@@ -37,7 +37,6 @@ enum {
   CP_PL_ITL = 17,
   TLIS_PL_ITL = 18
 };
-enum { FORMAT_ITL = 1, FORMAT_POR = 2 };
 const int kPIOR = 0;
 // The include record's file-name field holds 99 characters and its end.
 const size_t kMaxIncludeName = 99;
@@ -254,8 +253,8 @@ class PIORRun {
     const int format = CRGetGenFormatFileType(kPIOR, group.label);
     // An XML request file cannot hold an empty occurrence list: an experiment
     // without entries in the CP gets no file, and the CP payload includes none.
-    if (format != FORMAT_ITL && format != FORMAT_POR && selected.empty()) return true;
-    const unsigned first = format == FORMAT_ITL ? CP_EXP_ITL : format == FORMAT_POR ? CP_EXP_POR : CP_EXP_XML;
+    if (format != MH_FORMAT_ITL && format != MH_FORMAT_POR && selected.empty()) return true;
+    const unsigned first = format == MH_FORMAT_ITL ? CP_EXP_ITL : format == MH_FORMAT_POR ? CP_EXP_POR : CP_EXP_XML;
     std::string name;
     if (!MHFileName(first, fields, group.label, &name) || !lengthFits(subDir, name) ||
         !writeInFormat(format, name, subDir))
@@ -293,14 +292,14 @@ class PIORRun {
 
   bool writeInFormat(int format, const std::string& name, const char* subDir) {
     int written = 0;
-    if (format == FORMAT_ITL) {
+    if (format == MH_FORMAT_ITL) {
       OWSetITLOrbitHeader(0);
       OWSetITLPTRSummary(1);
       OWSetITLExpandBlocks(1);
       written = MHWriteITLFile(dir_, name, subDir);
       OWSetITLPTRSummary(0);
       OWSetITLExpandBlocks(0);
-    } else if (format == FORMAT_POR) {
+    } else if (format == MH_FORMAT_POR) {
       OWSetPOROrbitHeader(1);
       OWSetPORPTRSummary(1);
       MHRefreshRelativeRange();
@@ -332,7 +331,7 @@ class PIORRun {
 
 }  // namespace
 
-void MHPIORGenSetNewLineDOS(int dos) { MHOutFileNewLineDOS = dos; }
+void MHPIORGenSetNewLineDOS(int dos) { piorNewLineDOS = dos; }
 
 void MHGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue, char pValue, int qValue, int ttValue,
                     char uValue, char vValue, const char* experiment) {

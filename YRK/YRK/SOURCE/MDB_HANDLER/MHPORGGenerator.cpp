@@ -24,10 +24,9 @@
 
 namespace {
 
-int MHOutFileNewLineDOS = 0;
+int porgNewLineDOS = 0;
 
 enum { ORB_ITL = 20, ORB_ITL2 = 21, ORB_POR = 22, ORB_POR2 = 23, ORB_XML = 24, ORB_XML2 = 25 };
-enum { FORMAT_ITL = 1, FORMAT_POR = 2 };
 enum { OPTION_PORG = 1, OPTION_PORL = 2 };
 const int kMaxFileNumber = 99999;
 
@@ -254,7 +253,7 @@ class PORGRun {
     IRNrOfTimelineEntries = static_cast<int>(selected.size());
     IRTimelineEntry = selected.data();
     const int format = CRGetGenFormatFileType(OPTION_PORG, label);
-    unsigned templateType = format == FORMAT_POR ? ORB_POR : format == FORMAT_ITL ? ORB_ITL : ORB_XML;
+    unsigned templateType = format == MH_FORMAT_POR ? ORB_POR : format == MH_FORMAT_ITL ? ORB_ITL : ORB_XML;
     if (porl_ && CRFileTemplateDefined(templateType + 1) != 0) ++templateType;
     MHNameFields fields = fields_;
     fields.a = firstOrbit_;
@@ -267,14 +266,14 @@ class PORGRun {
     std::string name;
     if (!MHFileName(templateType, fields, label, &name)) return false;
     number_ = number_ > kMaxFileNumber - 1 ? 1 : number_ + 1;
-    if (format == FORMAT_POR) {
+    if (format == MH_FORMAT_POR) {
       MHRefreshRelativeRange();
       if (selected.empty()) return true;
       if (MHWritePORFile(dir_, name, nullptr) == 0) return false;
       overflows_ = overflows_ || OWGetPOROverflow() != 0;
       return true;
     }
-    if (format == FORMAT_ITL) return selected.empty() || MHWriteITLFile(dir_, name, nullptr) != 0;
+    if (format == MH_FORMAT_ITL) return selected.empty() || MHWriteITLFile(dir_, name, nullptr) != 0;
     MHRefreshRelativeRange();
     if (MHWriteXMLFile(dir_, name, nullptr, static_cast<int>(events.size()), events.data()) == 0) return false;
     overflows_ = overflows_ || OWGetXMLPOROverflow() != 0;
@@ -298,7 +297,7 @@ class PORGRun {
 
 }  // namespace
 
-void MHPORGGenSetNewLineDOS(int dos) { MHOutFileNewLineDOS = dos; }
+void MHPORGGenSetNewLineDOS(int dos) { porgNewLineDOS = dos; }
 
 void MHGeneratePORG(const char* outputDir, int firstCP, int lastCP, int mmValue, int porl, int firstNumber,
                     int ttValue, char uValue, char vValue, const char* experiment) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-int MHOutFileNewLineDOS = 0;
+int seqParNewLineDOS = 0;
 const char* const kContext = "When writing sequence parameters";
 const char* const kIndent = "   ";
 
@@ -166,10 +166,10 @@ void writeExperiment(SeqParFile& out, DRExperiment_t* experiment) {
 
 }  // namespace
 
-void MHSeqParSetNewLineDOS(int dos) { MHOutFileNewLineDOS = dos; }
+void MHSeqParSetNewLineDOS(int dos) { seqParNewLineDOS = dos; }
 
 void MHWriteSeqPars(const char* directory, const char* fileName, const char* experiment) {
-  const char* nl = MHNewLine(MHOutFileNewLineDOS);
+  const char* nl = MHNewLine(seqParNewLineDOS);
   MHResetErrorBuffer();
   DRExperiment_t* only = nullptr;
   if (experiment != nullptr) {

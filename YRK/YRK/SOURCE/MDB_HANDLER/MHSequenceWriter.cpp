@@ -15,8 +15,8 @@
 
 namespace {
 
-int MHOutFileNewLineDOS = 0;
-const char* const kContext = "When generating sequence files";
+int sequenceNewLineDOS = 0;
+const char* const kSequenceContext = "When generating sequence files";
 const int kMaxChildDepth = 999;
 
 // The values given to the parameters of an action's definition, by position in
@@ -53,7 +53,7 @@ bool isMTL(const DRAction_s* action) {
          action->actionType == DR_ACTION_OBCP;
 }
 
-bool isSelected(const char* experiment, const DRAction_s* action) {
+bool sequenceSelected(const char* experiment, const DRAction_s* action) {
   return isSequenceLike(action) && action->actionType != DR_ACTION_MODELLING &&
          action->actionType != DR_ACTION_MODELLING_BLOCKING && !CRIsExcludeAction(experiment, action->label);
 }
@@ -338,7 +338,7 @@ class SequenceWriter {
   FILE* open(const std::string& name, std::string& path) {
     path = dir_ != nullptr ? std::string(dir_) + "/" + name : name;
     FILE* file = YRKFileOpen(dir_ != nullptr ? dir_ : "", name.c_str(), 1);
-    if (file == nullptr) report(format("Can not open output file %s", path.c_str()), kContext);
+    if (file == nullptr) report(format("Can not open output file %s", path.c_str()), kSequenceContext);
     return file;
   }
 
@@ -349,7 +349,7 @@ class SequenceWriter {
     if (commands == nullptr) return;
     FILE* parameters = open(lower(std::string(sequence->label) + "_cmd_pars.txt"), parametersPath);
     if (parameters == nullptr) {
-      MHCloseOutputFile(commands, commandsPath.c_str(), kContext);
+      MHCloseOutputFile(commands, commandsPath.c_str(), kSequenceContext);
       return;
     }
     double previous = 0.0;
@@ -365,8 +365,8 @@ class SequenceWriter {
       for (int j = 0; j < call.command->nrOfParameters; ++j)
         writeParameter(parameters, exp, sequence, call, j, n);
     }
-    MHCloseOutputFile(commands, commandsPath.c_str(), kContext);
-    MHCloseOutputFile(parameters, parametersPath.c_str(), kContext);
+    MHCloseOutputFile(commands, commandsPath.c_str(), kSequenceContext);
+    MHCloseOutputFile(parameters, parametersPath.c_str(), kSequenceContext);
   }
 
   void writeParameter(FILE* file, const char* exp, DRAction_s* sequence, const CommandCall& call, int j, int n) {
@@ -400,16 +400,16 @@ class SequenceWriter {
 
 }  // namespace
 
-void MHSequenceSetNewLineDOS(int dos) { MHOutFileNewLineDOS = dos; }
+void MHSequenceSetNewLineDOS(int dos) { sequenceNewLineDOS = dos; }
 
 void MHWriteSequences(const char* directory, int mode, const char* name) {
-  const char* nl = MHNewLine(MHOutFileNewLineDOS);
+  const char* nl = MHNewLine(sequenceNewLineDOS);
   MHResetErrorBuffer();
   const DRExperiment_t* only = nullptr;
   if (mode == 1) {
     only = DRGetExperimentL(name != nullptr ? name : "");
     if (only == nullptr) {
-      report(format("Sequence experiment %s not defined", name != nullptr ? name : ""), kContext);
+      report(format("Sequence experiment %s not defined", name != nullptr ? name : ""), kSequenceContext);
       MHPublishErrorBuffer(YRK_SEVERITY_INFO, YRK_TRACE_FILE);
       return;
     }
@@ -421,7 +421,7 @@ void MHWriteSequences(const char* directory, int mode, const char* name) {
     if (mode == 1 && experiment != only) continue;
     for (int a = 0; a < experiment->nrOfActions; ++a) {
       DRAction_s* action = experiment->action[a];
-      if (!isSelected(experiment->label, action)) continue;
+      if (!sequenceSelected(experiment->label, action)) continue;
       if (mode == 2 && (name == nullptr || !YRKCompareLabels(action->label, name))) continue;
       ++processed;
       writer.write(experiment->label, action);
@@ -429,9 +429,9 @@ void MHWriteSequences(const char* directory, int mode, const char* name) {
   }
   if (processed == 0) {
     if (mode == 2)
-      report(format("Sequence %s not found", name != nullptr ? name : ""), kContext);
+      report(format("Sequence %s not found", name != nullptr ? name : ""), kSequenceContext);
     else
-      report("No sequences found", kContext);
+      report("No sequences found", kSequenceContext);
   }
   if (MHGetErrorSeverity() >= YRK_SEVERITY_INFO) MHPublishErrorBuffer(YRK_SEVERITY_INFO, YRK_TRACE_FILE);
 }

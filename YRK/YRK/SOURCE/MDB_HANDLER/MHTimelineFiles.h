@@ -5,6 +5,10 @@
 // for the selection of one file while the writer runs, and restore them on
 // every path. Problems go to the MDB handler's error buffer.
 
+// An experiment's configured format of generated timeline files
+// (CRGetGenFormatFileType); any other value is XML.
+enum { MH_FORMAT_ITL = 1, MH_FORMAT_POR = 2 };
+
 // The ITL files of each experiment, the payload ITL including them and the
 // PTR file of one medium-term planning period. `outputDir` may be null (the
 // working directory); with `experiment` only that experiment's ITL files.

@@ -31,16 +31,16 @@ bool isMTLConflict(const TEConflict_t& conflict) {
          YRKCompareLabels(conflict.conflict, "REDUNDANT_MTL_CMDS") != 0;
 }
 
-YRKTimeFormat_t timeFormat() { return static_cast<YRKTimeFormat_t>(OWGetTimeFormat()); }
+YRKTimeFormat_t conflictTimeFormat() { return static_cast<YRKTimeFormat_t>(OWGetTimeFormat()); }
 
 // With relative times the date, with absolute dates the relative time.
 std::string otherTimeText() {
   char text[88];
   const double shifted = TECurrentTime + OWGetReferenceTime();
   if (OWGetTimeType() == 1) {
-    YRKFormatDateValue(timeFormat(), 1, 0, text, shifted + OWGetReferenceDate());
+    YRKFormatDateValue(conflictTimeFormat(), 1, 0, text, shifted + OWGetReferenceDate());
   } else {
-    YRKFormatTimeValue(timeFormat(), 0, 1, text, shifted);
+    YRKFormatTimeValue(conflictTimeFormat(), 0, 1, text, shifted);
   }
   return text;
 }
@@ -60,7 +60,7 @@ std::string closestProcessEvent() {
   const EHEventItem_t* event = EHInputEventList[OWGetProcessEvent(best)];
   const EHEventDef_t* definition = event->stateItem->eventDef;
   char offset[88];
-  YRKFormatTimeValue(timeFormat(), 0, 1, offset, bestOffset);
+  YRKFormatTimeValue(conflictTimeFormat(), 0, 1, offset, bestOffset);
   return " (" + std::string(OWGetProcessEventState(best) == 1 ? definition->stateLabel1 : definition->stateLabel2) + "_" +
          std::to_string(event->count) + " " + offset + ")";
 }

@@ -54,7 +54,7 @@ std::string quoted(const char* text) { return std::string("\"") + text + "\""; }
 
 std::string quotedWhenSpecial(const char* text) { return YRKContainsSpecial(text) ? quoted(text) : text; }
 
-std::string printed(const char* pattern, unsigned value) {
+std::string printedUnsigned(const char* pattern, unsigned value) {
   char text[32];
   std::snprintf(text, sizeof text, pattern, value);
   return text;
@@ -75,9 +75,9 @@ std::string valueText(const DRParamValue_t* value) {
     case DR_VALUE_BOOL:
     case DR_VALUE_ENUM:
     case DR_VALUE_UINT:
-      if (value->radix == DR_RADIX_HEX) return printed("0x%x", value->uintValue);
-      if (value->radix == DR_RADIX_OCTAL) return printed("0%o", value->uintValue);
-      return printed("%u", value->uintValue);
+      if (value->radix == DR_RADIX_HEX) return printedUnsigned("0x%x", value->uintValue);
+      if (value->radix == DR_RADIX_OCTAL) return printedUnsigned("0%o", value->uintValue);
+      return printedUnsigned("%u", value->uintValue);
     case DR_VALUE_INT:
       return std::to_string(value->intValue);
     case DR_VALUE_REAL:

@@ -59,7 +59,7 @@ bool usable(const TEDataStore_t* store) {
   return store->description->selective == 0 && store->description->kind != DR_STORE_HK;
 }
 
-std::vector<Column> columns() {
+std::vector<Column> latencyColumns() {
   std::vector<Column> maxima, stores;
   for (int e = 0; e < TENrOfExperiments; ++e) {
     const TEExperiment_t* downlink = TEExperiment[e];
@@ -151,7 +151,7 @@ Cell storeCell(const Column& column, int period) {
 
 enum Legend { DAYS, ESTIMATED_DAYS, PENDING, NONE, NONE_MARKED, LEGENDS };
 
-void header(FILE* file, const std::vector<Column>& cols) {
+void latencyHeader(FILE* file, const std::vector<Column>& cols) {
   const bool csv = OWGetUseCSVFormat() != 0;
   const int T = OWTimeColumnWidth();
   std::string l1 = csv ? OWTimeColumnLabel() : OWLeft(OWTimeColumnLabel(), T);
@@ -169,10 +169,10 @@ void header(FILE* file, const std::vector<Column>& cols) {
 
 }  // namespace
 
-void OWWriteLatencyHeader(FILE* file) { header(file, columns()); }
+void OWWriteLatencyHeader(FILE* file) { latencyHeader(file, latencyColumns()); }
 
 void OWWriteLatencies(FILE* file) {
-  const std::vector<Column> cols = columns();
+  const std::vector<Column> cols = latencyColumns();
   const bool csv = OWGetUseCSVFormat() != 0;
   const bool minus = CRGetYRKBooleanSetting(LATENCY_WRITE_MINUS) != 0;
   bool shown[LEGENDS] = {};

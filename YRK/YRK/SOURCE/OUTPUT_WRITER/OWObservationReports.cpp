@@ -117,7 +117,7 @@ void writeSummary(FILE* file, const Summary& summary, const char* keyTitle, bool
              [](const Group& g, size_t s) { return alignedDuration(g.slotDurations[s]); });
 }
 
-std::string experimentLabel(int index) {
+std::string experimentLabelOf(int index) {
   return index >= 0 && index < TENrOfExperiments ? TEExperiment[index]->label : "";
 }
 
@@ -160,7 +160,7 @@ bool absoluteTimes() { return CRGetYRKBooleanSetting(OBS_ID_USE_ABS_TIME) != 0; 
 
 void observationSummary(FILE* file) {
   Summary summary;
-  for (int j = 0; j < DRGetNrOfExperiments(); ++j) summary.slotLabels.push_back(experimentLabel(j));
+  for (int j = 0; j < DRGetNrOfExperiments(); ++j) summary.slotLabels.push_back(experimentLabelOf(j));
   for (int i = 0; i < TENrOfObservationIDs; ++i) {
     const TEObservationID_t* record = TEObservationID[i];
     Group& g = summary.group(record->label);
@@ -174,7 +174,7 @@ void observationSummary(FILE* file) {
 void pointingSummary(FILE* file) {
   Summary summary;
   summary.slotLabels.push_back(CRGetSOCLabel());
-  for (int j = 0; j < DRGetNrOfExperiments(); ++j) summary.slotLabels.push_back(experimentLabel(j));
+  for (int j = 0; j < DRGetNrOfExperiments(); ++j) summary.slotLabels.push_back(experimentLabelOf(j));
   for (int i = 0; i < TENrOfPointingRequests; ++i) {
     const TEPointingRecord_t* record = TEPointingRequest[i];
     const std::string tag = groupTag(publishedRequest(record->index));
@@ -197,7 +197,7 @@ void observationDetails(FILE* file) {
   int E = 15, O = 15, P = 15;
   for (int i = 0; i < TENrOfObservationIDs; ++i) {
     const TEObservationID_t* record = TEObservationID[i];
-    E = std::max(E, length(experimentLabel(record->experimentIndex)));
+    E = std::max(E, length(experimentLabelOf(record->experimentIndex)));
     O = std::max(O, length(record->label));
     if (record->hasPointing != 0) P = std::max(P, length(groupTag(publishedRequest(record->pointingIndex))));
   }
@@ -226,7 +226,7 @@ void observationDetails(FILE* file) {
       YRKFormatDateValue(YRK_TIME_FORMAT_POR, 1, 0, day, date);
       line += text + OWLeft(std::string(day).substr(3, 3), 3) + "   ";
     }
-    line += OWLeft(experimentLabel(record->experimentIndex), E) + "   " + OWLeft(record->label, O);
+    line += OWLeft(experimentLabelOf(record->experimentIndex), E) + "   " + OWLeft(record->label, O);
     if (absolute)
       line += "   " + OWLeft(record->hasPointing != 0 ? groupTag(publishedRequest(record->pointingIndex)) : "", P);
     put(file, line);

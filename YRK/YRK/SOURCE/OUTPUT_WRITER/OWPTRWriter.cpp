@@ -68,7 +68,7 @@ bool strictOutput() { return CRPTRStricktVOXAOutput != 0; }
 // The comment character as a text, for the shared header helpers.
 std::string lead() { return std::string(1, OWPTRCommentCharacter); }
 
-const double kMargin = 0.001;
+const double kPtrMargin = 0.001;
 // A custom record's event field and delta field hold 16 and 9 characters.
 const size_t kEventFieldSize = 16;
 const double kMaxCustomDelta = 86399.5;
@@ -76,15 +76,15 @@ const double kMaxCustomDelta = 86399.5;
 const char* const kModeKeyword[14] = {"INVALID", "INERT",   "NADIR", "TRACK",   "LIMB",    "SPECULAR", "VELOCITY",
                                       "THRUST",  "WARMUP",  "MAINT", "MNT_WOL", "MNT_OCM", "MNT_SA",   "CUSTOM"};
 
-YRKTimeFormat_t format() { return static_cast<YRKTimeFormat_t>(OWPTRTimeFormat); }
+YRKTimeFormat_t ptrTimeFormat() { return static_cast<YRKTimeFormat_t>(OWPTRTimeFormat); }
 
-std::string dateText(double date, int aligned, int compact, YRKTimeFormat_t f = format()) {
+std::string ptrDateText(double date, int aligned, int compact, YRKTimeFormat_t f = ptrTimeFormat()) {
   char text[88];
   YRKFormatDateValue(f, aligned, compact, text, date);
   return text;
 }
 
-std::string relativeText(double seconds, int aligned, int compact, YRKTimeFormat_t f = format()) {
+std::string relativeText(double seconds, int aligned, int compact, YRKTimeFormat_t f = ptrTimeFormat()) {
   char text[88];
   YRKFormatTimeValue(f, aligned, compact, text, seconds);
   return text;
@@ -93,7 +93,7 @@ std::string relativeText(double seconds, int aligned, int compact, YRKTimeFormat
 // A time relative to the pointing reference date, as written.
 std::string pointingTime(double time, int aligned, int compact) {
   if (OWPTRTimeType == 1) return relativeText(time + OWPTRReferenceTime, aligned, compact);
-  return dateText(time + OWPTRReferenceDate + OWPTRReferenceTime, aligned, compact);
+  return ptrDateText(time + OWPTRReferenceDate + OWPTRReferenceTime, aligned, compact);
 }
 
 void setReference() {
@@ -298,7 +298,7 @@ void orbitHeader(FILE* file, const IRTimelineEntry_s* entry, bool first, bool* w
   OWPTRCurrentOrbit = orbit;
   if (OWPTROrbitHeader == 0) return;
   const auto when = [&](double date) {
-    return OWPTRTimeType == 1 ? relativeText(date - reference + OWPTRReferenceTime, 1, 0) : dateText(date, 1, 0);
+    return OWPTRTimeType == 1 ? relativeText(date - reference + OWPTRReferenceTime, 1, 0) : ptrDateText(date, 1, 0);
   };
   const double start = CRGetOrbitStartDate(orbit);
   const double end = CRGetOrbitEndDate(orbit);
@@ -392,10 +392,10 @@ void startFile(const char* fileName, bool operationsCentre) {
   OWPTRFileVersion = fileName != nullptr && YRKGetFileVersion(fileName, &version) != 0 ? version : 1;
 }
 
-void header(FILE* file, const char* fileName, bool custom) {
+void ptrHeader(FILE* file, const char* fileName, bool custom) {
   const char* nl = OWPTRNewLine;
   const char c = OWPTRCommentCharacter;
-  const std::string generated = dateText(OWGenerationTime(OWPTRHasFixedDate, OWPTRFixedDate), 0, 0);
+  const std::string generated = ptrDateText(OWGenerationTime(OWPTRHasFixedDate, OWPTRFixedDate), 0, 0);
   const auto line = [&](const char* label, const std::string& value) {
     std::fprintf(file, "%s%s%s", OWHeaderLabel(lead().c_str(), label).c_str(), value.c_str(), nl);
   };
@@ -434,7 +434,7 @@ void keywordHeader(FILE* file, const char* fileName, bool custom) {
   }
   if (!kib && !custom) std::fprintf(file, "VERSION = %d%s", OWPTRFileVersion, nl);
   std::fprintf(file, "%s = %s%s%s", mission ? "FILE_CREATION_DATE" : "CREATION_DATE",
-               dateText(OWGenerationTime(OWPTRHasFixedDate, OWPTRFixedDate), 0, 0, f).c_str(), nl, nl);
+               ptrDateText(OWGenerationTime(OWPTRHasFixedDate, OWPTRFixedDate), 0, 0, f).c_str(), nl, nl);
   if (custom) return;
   if (mission && CRITLHasNoHeader == 0) {
     double begin = IRGetPointingStartTime();
@@ -443,10 +443,10 @@ void keywordHeader(FILE* file, const char* fileName, bool custom) {
     OWFDWindowEnd(end);
     const double base = OWPTRReferenceDate + OWPTRReferenceTime;
     std::fprintf(file, "%c Plan Time Window%sPLANBEGIN = %s%sPLANEND = %s%s%s", c, nl,
-                 dateText(base + begin, 0, 0, f).c_str(), nl, dateText(base + end, 0, 0, f).c_str(), nl, nl);
+                 ptrDateText(base + begin, 0, 0, f).c_str(), nl, ptrDateText(base + end, 0, 0, f).c_str(), nl, nl);
   }
   if (IRCoolingEndDefined != 0) {
-    const std::string full = dateText(IRCoolingEndDate, 0, 0, f);
+    const std::string full = ptrDateText(IRCoolingEndDate, 0, 0, f);
     std::string bare = full;
     if (!bare.empty() && bare.back() == 'Z') bare.pop_back();
     std::fprintf(file, "%c Thermal Checker Cooling Period End%s%c (use %s in configuration file)%s", c, nl, c,
@@ -474,7 +474,7 @@ void quotedKeyword(FILE* file, const char* prefix, const char* keyword, const ch
                  OWPTRNewLine);
 }
 
-void fileKeywords(FILE* file, const char* fileName) {
+void ptrFileKeywords(FILE* file, const char* fileName) {
   const char* nl = OWPTRNewLine;
   const char c = OWPTRCommentCharacter;
   const bool type0 = OWPTRFileType != 1;
@@ -494,7 +494,7 @@ void fileKeywords(FILE* file, const char* fileName) {
   if (CRITLHasNoHeader == 0 && (type0 || !strictOutput())) {
     if (OWPTRTimeType == 1)
       std::fprintf(file, "%c Reference Date%s%c (mandatory when using relative times)%sRef_date: %s%s%s", c, nl, c, nl,
-                   dateText(OWPTRReferenceDate, 0, 1).c_str(), nl, nl);
+                   ptrDateText(OWPTRReferenceDate, 0, 1).c_str(), nl, nl);
     std::fprintf(file, "%c Time Window%s%c (mandatory at top level)%s", c, nl, c, nl);
     std::fprintf(file, "Start_time: %s%s", pointingTime(IRGetPointingStartTime(), 0, 1).c_str(), nl);
     std::fprintf(file, "End_time: %s%s%s", pointingTime(IRGetPointingEndTime(), 0, 1).c_str(), nl, nl);
@@ -519,7 +519,7 @@ void fileKeywords(FILE* file, const char* fileName) {
     }
     if (IRCoolingEndDefined != 0)
       std::fprintf(file, "%c Thermal Checker Cooling Period End%sCooling_end_time: %s%s%s", c, nl,
-                   dateText(IRCoolingEndDate, 0, 0).c_str(), nl, nl);
+                   ptrDateText(IRCoolingEndDate, 0, 0).c_str(), nl, nl);
   }
   if (!type0 && strictOutput()) {
     std::fprintf(file, "%c Pointing Timeline Request Header%s", c, nl);
@@ -587,7 +587,7 @@ bool customTime(const IRCustomRecord_t* record, std::string& text) {
   const bool strict = CRPTRStricktVOXAOutput != 0;
   if (record->timeKind != IR_EVENT_ENTRY) {
     if (strict || record->timeEntry == nullptr) return false;
-    text = dateText(IRGetPointingRefDate() + record->timeEntry->time, 0, 0, f);
+    text = ptrDateText(IRGetPointingRefDate() + record->timeEntry->time, 0, 0, f);
     return true;
   }
   const IREventEntry_t* event = record->eventEntry;
@@ -631,8 +631,8 @@ int OWWritePTRFile(FILE* file, const char* fileName) {
   const bool operationsCentre = OWPTRFileType == 1;
   startFile(fileName, operationsCentre);
   if (operationsCentre) OWCheckRasterScans();
-  header(file, fileName, false);
-  fileKeywords(file, fileName);
+  ptrHeader(file, fileName, false);
+  ptrFileKeywords(file, fileName);
   includesAndCount(file);
   int commentedRequests = 0;
   for (int i = 0; i < IRGetNrOfPointingRequests(); ++i)
@@ -655,7 +655,7 @@ int OWWritePTRSummary(FILE* file, double start, double end) {
     IRTimelineEntry_s* entry = IRGetPointingRequest(i);
     double time = 0;
     if (!timeOf(entry, &time)) continue;
-    if (time < start - reference - kMargin || time > end - reference + kMargin) continue;
+    if (time < start - reference - kPtrMargin || time > end - reference + kPtrMargin) continue;
     writeRequest(file, entry, first, i);
     first = false;
   }
@@ -665,7 +665,7 @@ int OWWritePTRSummary(FILE* file, double start, double end) {
 
 int OWWriteCustomFile(FILE* file, const char* fileName) {
   startFile(fileName, false);
-  header(file, fileName, true);
+  ptrHeader(file, fileName, true);
   const char* nl = OWPTRNewLine;
   std::fprintf(file, "# Custom Pointing Header%s", nl);
   keywordHeader(file, fileName, true);

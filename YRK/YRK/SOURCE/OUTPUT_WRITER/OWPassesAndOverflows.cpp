@@ -23,13 +23,13 @@ std::vector<OWOverflow_t> OWOverflows;
 
 bool csv() { return OWGetUseCSVFormat() != 0; }
 
-std::string format(const char* form, ...)
+std::string formatted(const char* form, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
 
-std::string format(const char* form, ...) {
+std::string formatted(const char* form, ...) {
   char text[1024];
   va_list args;
   va_start(args, form);
@@ -56,7 +56,7 @@ void span(double seconds, int* hours, int* minutes, int* rest) {
 std::string amount(double value, const CROutputFormat_t* layout) {
   double scaled = value * layout->factor;
   if (std::fabs(scaled) < 1e-20) scaled = 0;
-  return format("%.*f", layout->accuracy, scaled);
+  return formatted("%.*f", layout->accuracy, scaled);
 }
 
 void passTitle(FILE* file) {
@@ -82,18 +82,18 @@ void passTitle(FILE* file) {
     return;
   }
   l1 = std::string(72, ' ') + "<Overall" + std::string(30, '.') + ">";
-  l2 = format("%57s %12s ", " ", "Pass") + format("%12s %12s %12s ", "Pass", "Used", "Unused");
-  l3 = format("%5s %25s %25s %12s ", "Pass", "Start Time", "End Time", "Duration") +
-       format("%12s %12s %12s ", "Capacity", "Capacity", "Capacity");
-  l4 = format("%5s %25s %25s %12s ", " ", pattern.c_str(), pattern.c_str(), "[hh:mm:ss]") +
-       format("%12s %12s %12s ", totalUnit.c_str(), totalUnit.c_str(), totalUnit.c_str());
+  l2 = formatted("%57s %12s ", " ", "Pass") + formatted("%12s %12s %12s ", "Pass", "Used", "Unused");
+  l3 = formatted("%5s %25s %25s %12s ", "Pass", "Start Time", "End Time", "Duration") +
+       formatted("%12s %12s %12s ", "Capacity", "Capacity", "Capacity");
+  l4 = formatted("%5s %25s %25s %12s ", " ", pattern.c_str(), pattern.c_str(), "[hh:mm:ss]") +
+       formatted("%12s %12s %12s ", totalUnit.c_str(), totalUnit.c_str(), totalUnit.c_str());
   for (int s = 0; s < slots; ++s) {
     const std::string label = slotLabel(s);
     const int dots = 37 - static_cast<int>(label.size());
     l1 += "<" + label + std::string(static_cast<size_t>(dots > 0 ? dots : 0), '.') + ">";
-    l2 += format("%12s %12s %12s ", "Pass", "Used", "Unused");
-    l3 += format("%12s %12s %12s ", "Capacity", "Capacity", "Capacity");
-    l4 += format("%12s %12s %12s ", slotUnit(s).c_str(), slotUnit(s).c_str(), slotUnit(s).c_str());
+    l2 += formatted("%12s %12s %12s ", "Pass", "Used", "Unused");
+    l3 += formatted("%12s %12s %12s ", "Capacity", "Capacity", "Capacity");
+    l4 += formatted("%12s %12s %12s ", slotUnit(s).c_str(), slotUnit(s).c_str(), slotUnit(s).c_str());
   }
   for (const std::string& line : {l1, l2, l3, l4}) OWPutLine(file, line);
   OWPutLine(file, std::string(static_cast<size_t>(109 + 39 * slots), '-'));
@@ -104,9 +104,10 @@ void passLine(FILE* file, int number, const TEPass_t& pass) {
   span(pass.endTime - pass.startTime, &hours, &minutes, &seconds);
   const std::string start = date(pass.startTime);
   const std::string end = date(pass.endTime);
-  std::string line = csv() ? format("%d,%s,%s,%02d:%02d:%02d", number, start.c_str(), end.c_str(), hours, minutes, seconds)
-                           : format("%5d %25s %25s     %02d:%02d:%02d ", number, start.c_str(), end.c_str(), hours,
-                                    minutes, seconds);
+  std::string line =
+      csv()
+          ? formatted("%d,%s,%s,%02d:%02d:%02d", number, start.c_str(), end.c_str(), hours, minutes, seconds)
+          : formatted("%5d %25s %25s     %02d:%02d:%02d ", number, start.c_str(), end.c_str(), hours, minutes, seconds);
   const char* triple = csv() ? ",%s,%s,%s" : "%12s %12s %12s ";
   double total[3] = {0, 0, 0};
   for (int s = 0; s < pass.nrOfExperiments; ++s) {
@@ -115,11 +116,12 @@ void passLine(FILE* file, int number, const TEPass_t& pass) {
     total[2] += pass.experiments[s].unusedCapacity;
   }
   const CROutputFormat_t* layout = OWRunFormats().memoryTotal;
-  line += format(triple, amount(total[0], layout).c_str(), amount(total[1], layout).c_str(), amount(total[2], layout).c_str());
+  line += formatted(triple, amount(total[0], layout).c_str(), amount(total[1], layout).c_str(),
+                    amount(total[2], layout).c_str());
   for (int s = 0; s < pass.nrOfExperiments; ++s) {
     const TEPassExperiment_t& slot = pass.experiments[s];
-    line += format(triple, amount(slot.passCapacity, layout).c_str(), amount(slot.usedCapacity, layout).c_str(),
-                   amount(slot.unusedCapacity, layout).c_str());
+    line += formatted(triple, amount(slot.passCapacity, layout).c_str(), amount(slot.usedCapacity, layout).c_str(),
+                      amount(slot.unusedCapacity, layout).c_str());
   }
   OWPutLine(file, line);
 }
@@ -131,16 +133,16 @@ void overflowTitle(FILE* file) {
     l1 = "Overflow,Start Time,End Time,Duration";
     l2 = " ," + pattern + "," + pattern + ",[hhhh:mm:ss]";
   } else {
-    l1 = format("%10s %25s %25s %12s ", "Overflow", "Start Time", "End Time", "Duration");
-    l2 = format("%10s %25s %25s %12s ", " ", pattern.c_str(), pattern.c_str(), "[hhhh:mm:ss]");
+    l1 = formatted("%10s %25s %25s %12s ", "Overflow", "Start Time", "End Time", "Duration");
+    l2 = formatted("%10s %25s %25s %12s ", " ", pattern.c_str(), pattern.c_str(), "[hhhh:mm:ss]");
   }
   int stores = 0;
   for (int e = 0; e < TENrOfExperiments; ++e) {
     if (OWKindOf(e) != OW_MASS_MEMORY) continue;
     for (int s = 0; s < TEExperiment[e]->nrOfDataStores; ++s, ++stores) {
       const char* store = TEExperiment[e]->dataStores[s]->description->label;
-      l1 += csv() ? "," + std::string(TEExperiment[e]->label) : format(" %15s", TEExperiment[e]->label);
-      l2 += csv() ? "," + std::string(store) : format(" %15s", store);
+      l1 += csv() ? "," + std::string(TEExperiment[e]->label) : formatted(" %15s", TEExperiment[e]->label);
+      l2 += csv() ? "," + std::string(store) : formatted(" %15s", store);
     }
   }
   OWPutLine(file, l1);
@@ -153,16 +155,17 @@ void overflowLine(FILE* file, int number, const OWOverflow_t& overflow) {
   span(overflow.end - overflow.start, &hours, &minutes, &seconds);
   const std::string start = date(overflow.start);
   const std::string end = date(overflow.end);
-  std::string line = csv() ? format("%d,%s,%s,%04d:%02d:%02d", number, start.c_str(), end.c_str(), hours, minutes, seconds)
-                           : format("%10d %25s %25s   %04d:%02d:%02d ", number, start.c_str(), end.c_str(), hours,
-                                    minutes, seconds);
+  std::string line =
+      csv()
+          ? formatted("%d,%s,%s,%04d:%02d:%02d", number, start.c_str(), end.c_str(), hours, minutes, seconds)
+          : formatted("%10d %25s %25s   %04d:%02d:%02d ", number, start.c_str(), end.c_str(), hours, minutes, seconds);
   for (int e = 0; e < TENrOfExperiments; ++e)
     for (int s = 0; s < TEExperiment[e]->nrOfDataStores; ++s) {
       const bool lost = YRKCompareLabels(TEExperiment[e]->label, overflow.experiment) != 0 &&
                         YRKCompareLabels(TEExperiment[e]->dataStores[s]->description->label, overflow.store) != 0;
       const std::string cell =
           lost ? amount(overflow.lostVolume, OWRunFormats().memory[static_cast<size_t>(overflow.experimentIndex)]) : "-";
-      line += csv() ? "," + cell : format(lost ? " %15s" : " %15.5s", cell.c_str());
+      line += csv() ? "," + cell : formatted(lost ? " %15s" : " %15.5s", cell.c_str());
     }
   OWPutLine(file, line);
 }

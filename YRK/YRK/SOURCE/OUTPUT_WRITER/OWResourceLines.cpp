@@ -14,18 +14,18 @@
 
 namespace {
 
-bool csv() { return OWGetUseCSVFormat() != 0; }
+bool useCsv() { return OWGetUseCSVFormat() != 0; }
 const OWFormats& F() { return OWRunFormats(); }
 
 // A cell: ",number" in CSV, else the separator and the number right-aligned
 // in the width (never cut).
 std::string cell(const char* separator, const std::string& number, int width) {
-  return csv() ? "," + number : separator + OWPadLeft(number, width);
+  return useCsv() ? "," + number : separator + OWPadLeft(number, width);
 }
 
 // Two numbers: ",a,b" in CSV, else joined by a blank in one cell.
 std::string pairCell(const char* separator, const std::string& first, const std::string& second, int width) {
-  return csv() ? "," + first + "," + second : separator + OWPadLeft(first + " " + second, width);
+  return useCsv() ? "," + first + "," + second : separator + OWPadLeft(first + " " + second, width);
 }
 
 double value(const TEResources_t& resources, int member) { return resources.value[member]; }
@@ -83,7 +83,7 @@ void OWPrintResourcesReport(FILE* file, const char* timeText) {
       decimals = (power ? F().powerTotal : F().dataRateTotal)->accuracy;
     }
     char text[400];
-    std::snprintf(text, sizeof text, csv() ? ",%.*lf" : " %25.*lf", decimals, item.value);
+    std::snprintf(text, sizeof text, useCsv() ? ",%.*lf" : " %25.*lf", decimals, item.value);
     line += text;
   }
   OWPutLine(file, line);
@@ -144,18 +144,18 @@ void OWPrintDataRateData(FILE* file, const char* timeText, OWResFileType_t type)
 }
 
 void OWPrintDataFlows(FILE* file, const char* timeText) {
-  std::string line = csv() ? std::string(timeText) : OWPadRight(timeText, 25) + " ";
+  std::string line = useCsv() ? std::string(timeText) : OWPadRight(timeText, 25) + " ";
   for (int e = 0; e < TENrOfExperiments; ++e) {
     const TEExperiment_t* exp = TEExperiment[e];
     if (exp->nrOfDataFlowDefs < 1) continue;
-    if (!csv()) line += "   ";
+    if (!useCsv()) line += "   ";
     for (int f = 0; f < exp->nrOfDataFlowDefs; ++f) {
       const TEDataFlowDef_t* flow = exp->dataFlowDefs[f];
       char text[400];
       if (flow->rate != 0) {
-        std::snprintf(text, sizeof text, csv() ? ",%.2lf" : "%25.2lf ", flow->rate * F().dataRate[e]->factor);
+        std::snprintf(text, sizeof text, useCsv() ? ",%.2lf" : "%25.2lf ", flow->rate * F().dataRate[e]->factor);
       } else {
-        std::snprintf(text, sizeof text, csv() ? ",%.2s" : "%25.25s ", "-");
+        std::snprintf(text, sizeof text, useCsv() ? ",%.2s" : "%25.25s ", "-");
       }
       line += text;
     }
@@ -177,7 +177,7 @@ void OWPrintTransfers(FILE* file, const char* timeText) {
     const TEDataTransfer_t* transfer = TEDataTransfer[i];
     const std::string volume = OWNumberText(transfer->volume, F().memoryTotal);
     std::string line = timeText;
-    if (csv()) {
+    if (useCsv()) {
       line += "," + std::string(transfer->experiment) + "," + transfer->sourceStore + "," + transfer->targetStore + "," + volume;
     } else {
       line += "   " + OWRight(transfer->experiment, 12) + " " + OWRight(transfer->sourceStore, 15) + " " +
@@ -186,7 +186,7 @@ void OWPrintTransfers(FILE* file, const char* timeText) {
     if (acquisition) {
       const std::string start = acquisitionTime(transfer->hasTimes != 0, transfer->startTime);
       const std::string end = acquisitionTime(transfer->hasTimes != 0, transfer->endTime);
-      line += csv() ? "," + start + "," + end : "   " + start + "   " + end;
+      line += useCsv() ? "," + start + "," + end : "   " + start + "   " + end;
     }
     OWPutLine(file, line);
   }

@@ -9,11 +9,11 @@ namespace {
 
 const PHFDParamSet_t kNorth = PH_FD_BIT(PH_FD_NORTH);
 const PHFDParamSet_t kAxis = PH_FD_BIT(PH_FD_AXIS);
-const PHFDParamSet_t kYDir = PH_FD_BIT(PH_FD_YDIR);
+const PHFDParamSet_t kYDirParam = PH_FD_BIT(PH_FD_YDIR);
 const PHFDParamSet_t kHeight = PH_FD_BIT(PH_FD_HEI);
 const PHFDParamSet_t kLatLon = PH_FD_BIT(PH_FD_LAT) | PH_FD_BIT(PH_FD_LON);
 const PHFDParamSet_t kAngle = PH_FD_BIT(PH_FD_ANGLE);
-const PHFDParamSet_t kLimb = kAxis | PH_FD_BIT(PH_FD_AXIS_ALONG_NORMAL) | kHeight;
+const PHFDParamSet_t kLimbParams = kAxis | PH_FD_BIT(PH_FD_AXIS_ALONG_NORMAL) | kHeight;
 const char* const kNone = "<none>";
 const char* const kLimbText = "[POINTING_AXIS] ANGLE [AXIS_ALONG_NORMAL] [HEIGHT]";
 
@@ -21,43 +21,44 @@ const char* const kLimbText = "[POINTING_AXIS] ANGLE [AXIS_ALONG_NORMAL] [HEIGHT
 
 const PHFDTypeDef_t PHFDTypeDef[PH_FD_NR_OF_TYPES] = {
     {PH_FD_NADIR, "NADIR", nullptr, "NADIR",
-     kNorth | kAxis | kYDir | PH_FD_BIT(PH_FD_ACROSS_OFFSET) | PH_FD_BIT(PH_FD_ALONG_OFFSET), 0,
+     kNorth | kAxis | kYDirParam | PH_FD_BIT(PH_FD_ACROSS_OFFSET) | PH_FD_BIT(PH_FD_ALONG_OFFSET), 0,
      "[NORTH] [AXIS] [YDIR] [ACROSS_OFFSET] [ALONG_OFFSET]", 0, nullptr},
     {PH_FD_NADIR_POW, "NADIR_POW", nullptr, "NADIR_POW", PH_FD_BIT(PH_FD_LOS), 0, "[LOS]", 0, nullptr},
     {PH_FD_D4PNPO, "D4PNPO", nullptr, "D4PNPO", 0, 0, kNone, 0, nullptr},
-    {PH_FD_PUSH_BROOM, "PUSH_BROOM", nullptr, "PUSH_BROOM", kAxis | kYDir, 0, "[AXIS] [YDIR]", 0, nullptr},
+    {PH_FD_PUSH_BROOM, "PUSH_BROOM", nullptr, "PUSH_BROOM", kAxis | kYDirParam, 0, "[AXIS] [YDIR]", 0, nullptr},
     {PH_FD_D1PVMC, "D1PVMC", nullptr, "D1PVMC", kNorth, 0, "[NORTH]", 0, nullptr},
     {PH_FD_EARTH, "EARTH", nullptr, "EARTH",
-     kNorth | PH_FD_BIT(PH_FD_FLAGCOMMS) | kAxis | kYDir | PH_FD_BIT(PH_FD_HGA) | PH_FD_BIT(PH_FD_ECLIPTIC) |
+     kNorth | PH_FD_BIT(PH_FD_FLAGCOMMS) | kAxis | kYDirParam | PH_FD_BIT(PH_FD_HGA) | PH_FD_BIT(PH_FD_ECLIPTIC) |
          PH_FD_BIT(PH_FD_PARAMETER_SET),
      0, "[NORTH] [FLAGCOMMS] [AXIS] [YDIR] [HGA] [ECLIPTIC] [PARAMETER_SET]", 0, nullptr},
     {PH_FD_INERTIAL, "INERTIAL", nullptr, "INERTIAL",
      PH_FD_BIT(PH_FD_TARGETDIR) | PH_FD_BIT(PH_FD_RA) | PH_FD_BIT(PH_FD_DEC) | PH_FD_BIT(PH_FD_BODYDIR) | kAxis |
-         PH_FD_BIT(PH_FD_XAXIS) | PH_FD_BIT(PH_FD_YAXIS) | PH_FD_BIT(PH_FD_ZAXIS) | kYDir,
+         PH_FD_BIT(PH_FD_XAXIS) | PH_FD_BIT(PH_FD_YAXIS) | PH_FD_BIT(PH_FD_ZAXIS) | kYDirParam,
      0, "[TARGETDIR] [RA DEC] [BODYDIR] [AXIS] [XAXIS YAXIS ZAXIS] [YDIR]", 0, nullptr},
     {PH_FD_ALONG_TRACK, "ALONG_TRACK", nullptr, "ALONG_TRACK", kNorth, kAngle, "[NORTH] ANGLE", 0, nullptr},
     {PH_FD_ACROSS_TRACK, "ACROSS_TRACK", nullptr, "ACROSS_TRACK", kNorth, kAngle, "[NORTH] ANGLE", 0, nullptr},
     {PH_FD_SPOT, "SPOT", nullptr, "SPOT", kHeight, PH_FD_BIT(PH_FD_ANG_X_EAST) | kLatLon,
      "ANG_X_EAST LONGITUDE LATITUDE [HEIGHT]", kAxis | PH_FD_BIT(PH_FD_SLIT_AXIS),
      "[POINTING_AXIS] ANG_X_EAST [SLIT_AXIS] LONGITUDE LATITUDE [HEIGHT]"},
-    {PH_FD_SPOT_POWER, "SPOT_POWER", "D9PSPO", "SPOT_POWER", kAxis | kYDir | kHeight, kLatLon,
+    {PH_FD_SPOT_POWER, "SPOT_POWER", "D9PSPO", "SPOT_POWER", kAxis | kYDirParam | kHeight, kLatLon,
      "[POINTING_AXIS] [YDIR] LONGITUDE LATITUDE [HEIGHT]", 0, nullptr},
-    {PH_FD_NAMED_SPOT, nullptr, nullptr, "SPOT", kAxis | kYDir | kHeight, kLatLon, "[AXIS] [YDIR] LON LAT [HEI]", 0,
-     nullptr},
-    {PH_FD_SPECULAR, "SPECULAR", nullptr, "SPECULAR", 0, 0, kNone, kAxis | kYDir, "[POINTING_AXIS] [YDIR]"},
-    {PH_FD_LIMB_SUN, "LIMB_SUN", "D7PLTS", "LIMB_SUN", kLimb, kAngle, kLimbText, 0, nullptr},
-    {PH_FD_LIMB_BODY_POLE, "LIMB_BODY_POLE", "D8PLTP", "LIMB_BODY_POLE", kLimb, kAngle, kLimbText, 0, nullptr},
-    {PH_FD_NAMED_LIMB, nullptr, nullptr, "LIMB", kAxis | kYDir, PH_FD_BIT(PH_FD_LAT) | PH_FD_BIT(PH_FD_EAST_WEST),
+    {PH_FD_NAMED_SPOT, nullptr, nullptr, "SPOT", kAxis | kYDirParam | kHeight, kLatLon, "[AXIS] [YDIR] LON LAT [HEI]",
+     0, nullptr},
+    {PH_FD_SPECULAR, "SPECULAR", nullptr, "SPECULAR", 0, 0, kNone, kAxis | kYDirParam, "[POINTING_AXIS] [YDIR]"},
+    {PH_FD_LIMB_SUN, "LIMB_SUN", "D7PLTS", "LIMB_SUN", kLimbParams, kAngle, kLimbText, 0, nullptr},
+    {PH_FD_LIMB_BODY_POLE, "LIMB_BODY_POLE", "D8PLTP", "LIMB_BODY_POLE", kLimbParams, kAngle, kLimbText, 0, nullptr},
+    {PH_FD_NAMED_LIMB, nullptr, nullptr, "LIMB", kAxis | kYDirParam, PH_FD_BIT(PH_FD_LAT) | PH_FD_BIT(PH_FD_EAST_WEST),
      "[AXIS] [YDIR] LAT EAST_WEST", 0, nullptr},
     {PH_FD_OBJECT_TYPE, "OBJECT", nullptr, "OBJECT", kAxis | PH_FD_BIT(PH_FD_SECOND_AXIS) | PH_FD_BIT(PH_FD_OFFSET_CA),
      PH_FD_BIT(PH_FD_OBJECT), "[POINTING_AXIS] OBJECT [SECOND_AXIS] [OFFSET_CA]", 0, nullptr},
-    {PH_FD_OBJECT_PWROPT, "OBJECT_PWROPT", nullptr, "OBJECT_PWROPT", kAxis | kYDir, PH_FD_BIT(PH_FD_OBJECT),
+    {PH_FD_OBJECT_PWROPT, "OBJECT_PWROPT", nullptr, "OBJECT_PWROPT", kAxis | kYDirParam, PH_FD_BIT(PH_FD_OBJECT),
      "[POINTING_AXIS] OBJECT [YDIR]", 0, nullptr},
     {PH_FD_D2PLND, "D2PLND", nullptr, "D2PLND", kNorth | kHeight, PH_FD_BIT(PH_FD_RADIUS) | kLatLon,
      "(NORTH) LONGITUDE LATITUDE RADIUS (...)", 0, nullptr},
-    {PH_FD_STATION, "STATION", nullptr, "STATION", kAxis | kYDir, PH_FD_BIT(PH_FD_ID), "[AXIS] [YDIR] ID", 0, nullptr},
-    {PH_FD_PLANET, "PLANET", nullptr, "PLANET", kAxis | kYDir, PH_FD_BIT(PH_FD_BODY), "[POINTING_AXIS] [YDIR] BODY", 0,
+    {PH_FD_STATION, "STATION", nullptr, "STATION", kAxis | kYDirParam, PH_FD_BIT(PH_FD_ID), "[AXIS] [YDIR] ID", 0,
      nullptr},
+    {PH_FD_PLANET, "PLANET", nullptr, "PLANET", kAxis | kYDirParam, PH_FD_BIT(PH_FD_BODY),
+     "[POINTING_AXIS] [YDIR] BODY", 0, nullptr},
     {PH_FD_WARMUP, "WARMUP", nullptr, "WARMUP", kNorth, 0, "[NORTH]", 0, nullptr},
     {PH_FD_SLEW, "SLEW", nullptr, "SLEW",
      PH_FD_BIT(PH_FD_INIT_TIME_FIXED) | PH_FD_BIT(PH_FD_FINAL_TIME_FIXED) | PH_FD_BIT(PH_FD_MOTION), 0,

@@ -49,7 +49,7 @@ void checkModeOfAction(const TEAction_t* action, const TEExperiment_t* experimen
                          "Action %s invalid for mode %s", action->actionName, mode->label);
 }
 
-void fire(unsigned trigger, void* record) {
+void fireStartTrigger(unsigned trigger, void* record) {
   if (trigger != 0 && YRKNG_PluginAPI != nullptr) YRKNG_PluginAPI(trigger, record);
 }
 
@@ -411,7 +411,7 @@ int TENewAction(int id, TEParamValue_t* values, TEActionType_t type, int parent,
   if (action->stateSaveKind == TE_LOAD_AT_START) TELoadState(action);
   TEEvaluateUpdateList(action->startUpdates, action->nrOfStartUpdates);
   TEUpdateConditions(action, TE_UPDATE_AT_START);
-  fire(action->definition->startTrigger, action);
+  fireStartTrigger(action->definition->startTrigger, action);
   prepareRunOrDuration(action);
   return 1;
 }

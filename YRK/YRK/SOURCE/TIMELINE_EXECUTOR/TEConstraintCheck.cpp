@@ -159,7 +159,7 @@ int holds(TEConstraint_t* constraint, const DRCondition_t* condition, TEConditio
 }
 
 // The outcome of comparing v with the limit holds for the relation.
-bool relationHolds(int relation, int comparison) {
+bool comparisonHolds(int relation, int comparison) {
   switch (relation) {
     case 0: return comparison == 0;
     case 1: return comparison != 0;
@@ -356,12 +356,14 @@ void TECheckIfViolated(TEConstraint_t* constraint, DRConstraint_t* definition) {
   }
   if (definition->resourceType != DR_RESOURCE_TYPE_NONE && constraint->resourceValue != nullptr &&
       definition->resourceValue != nullptr &&
-      relationHolds(definition->resourceRelation, compare(*constraint->resourceValue, definition->resourceValue->realValue)))
+      comparisonHolds(definition->resourceRelation,
+                      compare(*constraint->resourceValue, definition->resourceValue->realValue)))
     value = true;
   int comparison = 0;
   if (definition->hasParameterConstraint != 0 && constraint->stateParamIndex >= 0 &&
-      definition->constraintValue != nullptr && compareParameter(constraint, definition->constraintValue, &comparison) &&
-      relationHolds(definition->relation, comparison))
+      definition->constraintValue != nullptr &&
+      compareParameter(constraint, definition->constraintValue, &comparison) &&
+      comparisonHolds(definition->relation, comparison))
     value = true;
   constraint->result = value ? 1 : 0;
   constraint->cached = 1;

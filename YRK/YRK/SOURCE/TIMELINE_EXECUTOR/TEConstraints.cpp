@@ -243,7 +243,7 @@ bool resolve(TEConstraint_t* constraint) {
   return true;
 }
 
-bool isExpression(const TEConstraint_t* constraint) {
+bool isExpressionConstraint(const TEConstraint_t* constraint) {
   return constraint->definition->hasExpression != 0 && constraint->definition->expression != nullptr;
 }
 
@@ -254,7 +254,7 @@ void propagate(TEConstraint_t* expression, int operand, std::vector<bool>& visit
   if (operand < 0 || operand >= TENrOfConstraints || visited[static_cast<size_t>(operand)]) return;
   visited[static_cast<size_t>(operand)] = true;
   const TEConstraint_t* leaf = TEConstraint[operand];
-  if (isExpression(leaf)) {
+  if (isExpressionConstraint(leaf)) {
     propagate(expression, leaf->firstOperand, visited);
     propagate(expression, leaf->secondOperand, visited);
     return;
@@ -269,7 +269,7 @@ void propagateExpressions() {
   std::vector<bool> visited;
   for (int c = 0; c < TENrOfConstraints; ++c) {
     TEConstraint_t* constraint = TEConstraint[c];
-    if (!isExpression(constraint)) continue;
+    if (!isExpressionConstraint(constraint)) continue;
     constraint->isStatic = 1;
     constraint->dependsOnPointing = 0;
     constraint->isEventConstraint = 0;

@@ -76,7 +76,7 @@ std::string overflow(int aligned, int width) {
   return std::string(static_cast<size_t>(width - 8), ' ') + word;
 }
 
-int emit(char* text, const std::string& value) {
+int emitText(char* text, const std::string& value) {
   std::memcpy(text, value.c_str(), value.size() + 1);
   return static_cast<int>(value.size());
 }
@@ -235,7 +235,7 @@ int withMilliSecs(int milliSecs, Body body) {
 void YRKSetDayDigitsSource(unsigned (*source)()) { dayDigitsSource = source; }
 
 int YRKFormatDateValue(YRKTimeFormat_t format, int aligned, int compact, char* text, double date) {
-  return emit(text, dateText(format, aligned, compact, date));
+  return emitText(text, dateText(format, aligned, compact, date));
 }
 
 int YRKFormatDateValueWithMs(YRKTimeFormat_t format, int aligned, int compact, char* text, double date) {
@@ -253,7 +253,7 @@ int YRKPrintDateValue(YRKTimeFormat_t format, int aligned, int compact, FILE* fi
 }
 
 int YRKFormatTimeValue(YRKTimeFormat_t format, int aligned, int compact, char* text, double seconds) {
-  return emit(text, timeText(format, aligned, compact, seconds));
+  return emitText(text, timeText(format, aligned, compact, seconds));
 }
 
 int YRKFormatTimeValueWithMs(YRKTimeFormat_t format, int aligned, int compact, char* text, double seconds) {

@@ -26,7 +26,7 @@ const double TIMELINE_TOLERANCE = 0.5;
 // Map keys join labels with a character no label holds.
 const char KEY_SEPARATOR = '\x1f';
 
-void report(int severity, const std::string& text) {
+void reportResolution(int severity, const std::string& text) {
   EHReportErrorString(EH_BUFFERED, severity, YRK_TRACE_NONE, "%s", text.c_str());
 }
 
@@ -171,25 +171,25 @@ bool InputReaderExt::accepted(const WindowGroup& group, std::vector<observationW
       std::snprintf(text, sizeof text, "Minimum duration %.0f violated: Exp %s Obs %s scheduled %s to %s", minimum,
                     group.experiment.c_str(), observation.c_str(), dateText(w.start).c_str(),
                     dateText(w.end).c_str());
-      report(YRK_SEVERITY_WARNING, text);
-      report(YRK_SEVERITY_INFO, "Observation not inserted into timeline");
+      reportResolution(YRK_SEVERITY_WARNING, text);
+      reportResolution(YRK_SEVERITY_INFO, "Observation not inserted into timeline");
       dropped = true;
     }
     for (size_t e = 0; !dropped && e < k; ++e)
       if (checkOverlappingWindows(w, windows[e])) {
-        report(YRK_SEVERITY_ERROR, opening + " overlaps with internal period " + itl(windows[e].start) + " to " +
-                                       itl(windows[e].end));
+        reportResolution(YRK_SEVERITY_ERROR, opening + " overlaps with internal period " + itl(windows[e].start) +
+                                                 " to " + itl(windows[e].end));
         dropped = true;
       }
     for (size_t p = 0; !dropped && p < index; ++p)
       for (const TimeWindow_t& other : pairs[p].windows) {
         if (!checkOverlappingWindows(w, other)) continue;
         const IRObservationDef_s* otherRecord = observationOf(pairs[p].entries);
-        report(YRK_SEVERITY_ERROR,
-               opening + " overlaps with " +
-                   (sameObservation(record, otherRecord) ? std::string("itself")
-                                                         : "observation " + std::string(otherRecord->observation)) +
-                   " from " + itl(other.start) + " to " + itl(other.end));
+        reportResolution(YRK_SEVERITY_ERROR, opening + " overlaps with " +
+                                                 (sameObservation(record, otherRecord)
+                                                      ? std::string("itself")
+                                                      : "observation " + std::string(otherRecord->observation)) +
+                                                 " from " + itl(other.start) + " to " + itl(other.end));
         dropped = true;
         break;
       }
@@ -201,8 +201,9 @@ bool InputReaderExt::accepted(const WindowGroup& group, std::vector<observationW
         // The earlier pair's accepted windows live in its group.
         for (const TimeWindow_t& other : earlier.windows) {
           if (!checkOverlappingWindows(w, other)) continue;
-          report(YRK_SEVERITY_ERROR, scheduled(group.experiment, observation, "", w.start, w.end) +
-                                         " overlaps with itself from " + itl(other.start) + " to " + itl(other.end));
+          reportResolution(YRK_SEVERITY_ERROR, scheduled(group.experiment, observation, "", w.start, w.end) +
+                                                   " overlaps with itself from " + itl(other.start) + " to " +
+                                                   itl(other.end));
           dropped = true;
           break;
         }
@@ -244,15 +245,17 @@ bool InputReaderExt::resolveTimeBasedObsToTimeWindows(std::vector<obsTimelineEnt
 
 bool InputReaderExt::extractEventTimes(obsTimelineEntries_t& pair, std::vector<TimeWindow_t>& windows) {
   if (pair.start->timeKind != IR_EVENT_ENTRY || pair.start->eventEntry == nullptr) {
-    report(YRK_SEVERITY_ERROR,
-           "Resolving Observation Event : Cannot mix absolute time observation start with event observation end");
+    reportResolution(
+        YRK_SEVERITY_ERROR,
+        "Resolving Observation Event : Cannot mix absolute time observation start with event observation end");
     return false;
   }
   std::vector<double> starts;
   if (!getEventTimes(pair.start->eventEntry, starts)) return false;
   if (pair.end->timeKind != IR_EVENT_ENTRY || pair.end->eventEntry == nullptr) {
-    report(YRK_SEVERITY_ERROR,
-           "Resolving Observation Event : Cannot mix absolute time observation end with event observation start");
+    reportResolution(
+        YRK_SEVERITY_ERROR,
+        "Resolving Observation Event : Cannot mix absolute time observation end with event observation start");
     return false;
   }
   std::vector<double> ends;
@@ -277,13 +280,13 @@ bool InputReaderExt::extractEventTimes(obsTimelineEntries_t& pair, std::vector<T
 
 bool InputReaderExt::extractTimes(obsTimelineEntries_t& pair, std::vector<TimeWindow_t>& windows) {
   if (pair.start->timeKind != IR_TIME_ENTRY || pair.start->timeEntry == nullptr) {
-    report(YRK_SEVERITY_ERROR,
-           "Resolving Observation  : Cannot mix absolute time observation start with event observation end");
+    reportResolution(YRK_SEVERITY_ERROR,
+                     "Resolving Observation  : Cannot mix absolute time observation start with event observation end");
     return false;
   }
   if (pair.end->timeKind != IR_TIME_ENTRY || pair.end->timeEntry == nullptr) {
-    report(YRK_SEVERITY_ERROR,
-           "Resolving Observation  : Cannot mix absolute time observation end with event observation start");
+    reportResolution(YRK_SEVERITY_ERROR,
+                     "Resolving Observation  : Cannot mix absolute time observation end with event observation start");
     return false;
   }
   const double reference = IRGetTimelineRefDate();
@@ -313,11 +316,11 @@ void InputReaderExt::checkObservationsOverlaps(WindowMap& groups) {
 void InputReaderExt::reportOverlappingObservations(const ObsTimeWindow_t& first, const ObsTimeWindow_t& second) {
   const IRObservationDef_s* a = observationOf(first.entries);
   const IRObservationDef_s* b = observationOf(second.entries);
-  report(YRK_SEVERITY_ERROR,
-         scheduled(a->experiment, a->observation, "", first.start, first.end) +
-             (sameObservation(a, b) ? std::string(" overlaps with itself from ")
-                                    : " overlaps with observation " + std::string(b->observation) + " from ") +
-             itl(second.start) + " to " + itl(second.end));
+  reportResolution(YRK_SEVERITY_ERROR, scheduled(a->experiment, a->observation, "", first.start, first.end) +
+                                           (sameObservation(a, b) ? std::string(" overlaps with itself from ")
+                                                                  : " overlaps with observation " +
+                                                                        std::string(b->observation) + " from ") +
+                                           itl(second.start) + " to " + itl(second.end));
 }
 
 void InputReaderExt::createObservationPair(obsTimelineEntries_t& pair, const TimeWindow_t& window,

@@ -10,7 +10,7 @@
 namespace yrkng {
 
 namespace {
-const double TIMELINE_TOLERANCE = 0.5;
+const double OCCURRENCE_TOLERANCE = 0.5;
 const char* const CONTEXT = "When resolving timeline entry events";
 
 void error(const std::string& text) {
@@ -130,9 +130,9 @@ bool InputReaderExt::getEventTimes(IREventEntry_t* event, std::vector<double>& t
     }
     if (event->hasDelta != 0) t += event->deltaTime;
     if (!windowed) {
-      if (t < timelineStart - TIMELINE_TOLERANCE) continue;
+      if (t < timelineStart - OCCURRENCE_TOLERANCE) continue;
       if (t < timelineStart) t = timelineStart;
-      if (t > timelineEnd + TIMELINE_TOLERANCE) break;
+      if (t > timelineEnd + OCCURRENCE_TOLERANCE) break;
       if (t > timelineEnd) t = timelineEnd;
     }
     times.push_back(t);

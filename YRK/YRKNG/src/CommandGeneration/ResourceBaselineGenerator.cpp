@@ -20,7 +20,7 @@ namespace {
 // File-name template of the per-experiment resource baseline file.
 const unsigned RBF_TEMPLATE = 13;
 // Template types of the configuration's file-name templates.
-const int TEMPLATE_TYPE_GROUP = 11;
+const int BASELINE_TEMPLATE_TYPE_GROUP = 11;
 const size_t RECORD_SIZE = 128;
 
 // The record appended to the caller's file list for each file written: the
@@ -87,7 +87,7 @@ int ResourceBaselineGenerator::writeBaselineFile(const char* baseDirectory, char
     const std::string label = experiment->getExperimentLabel();
     if (experimentFilter != nullptr && label != experimentFilter) continue;
     if (experiment->getResourcesList().empty()) continue;
-    const char* templateLabel = CRGetEnumerationLabel(TEMPLATE_TYPE_GROUP, static_cast<int>(RBF_TEMPLATE));
+    const char* templateLabel = CRGetEnumerationLabel(BASELINE_TEMPLATE_TYPE_GROUP, static_cast<int>(RBF_TEMPLATE));
     if (CRFileTemplateDefined(RBF_TEMPLATE) == 0) {
       MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "File template %s not defined in CFG file",
                           templateLabel);

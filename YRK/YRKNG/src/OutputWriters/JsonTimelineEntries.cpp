@@ -22,7 +22,7 @@ namespace {
 // Parameter defaults written for described parameters the timeline leaves unset.
 enum { DEFAULTS_NONE = 0, DEFAULTS_PARAM_ONLY = 1, DEFAULTS_PARAM_AND_VALUE = 2 };
 
-std::string absoluteDate(double date) { return DateTimeUtils::dateTimeToStr(date, 4); }
+std::string entryDate(double date) { return DateTimeUtils::dateTimeToStr(date, 4); }
 
 EventTime_s eventTime(const IREventEntry_t* event) {
   EventTime_s time;
@@ -176,7 +176,7 @@ JsonTimelineWriter::Built JsonTimelineWriter::processActionEntry(const JSONWrite
   if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry != nullptr)
     out.start_time = eventTime(entry->eventEntry);
   else if (entry->timeKind == IR_TIME_ENTRY && entry->timeEntry != nullptr)
-    out.start_time = absoluteDate(input.refDate + entry->timeEntry->time);
+    out.start_time = entryDate(input.refDate + entry->timeEntry->time);
 
   if (!described) {
     processActualParameters(input, call->nrOfParameters, call->parameter, out);
@@ -231,11 +231,11 @@ JsonTimelineWriter::Built JsonTimelineWriter::processObservationEntry(const JSON
   if (entry->timeKind == IR_EVENT_ENTRY && entry->eventEntry != nullptr)
     out.start_time = eventTime(entry->eventEntry);
   else if (entry->timeKind == IR_TIME_ENTRY && entry->timeEntry != nullptr)
-    out.start_time = absoluteDate(input.refDate + entry->timeEntry->time);
+    out.start_time = entryDate(input.refDate + entry->timeEntry->time);
   const IRTimelineEntry_s* end = observation->definition;
   // The end entry stands at the observation's end.
   if (end->timeKind == IR_TIME_ENTRY && end->timeEntry != nullptr && end->observationDef != nullptr)
-    out.end_time = absoluteDate(input.refDate + end->timeEntry->time);
+    out.end_time = entryDate(input.refDate + end->timeEntry->time);
   else if (end->timeKind == IR_EVENT_ENTRY && end->eventEntry != nullptr)
     out.end_time = eventTime(end->eventEntry);
 

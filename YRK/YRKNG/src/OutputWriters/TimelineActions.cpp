@@ -19,14 +19,13 @@ using writer_texts::isOverflow;
 using writer_texts::printed;
 using writer_texts::realText;
 using writer_texts::relativeTime;
+using writer_texts::textOf;
 
 namespace {
 
 // A profile offset of 24 hours or more needs a day field, which a POR record
 // may only carry when the configuration allows it.
 const double kFullDayOffset = 86399.5;
-
-std::string textOf(const char* text) { return text != nullptr ? text : ""; }
 
 // The POR reader takes occurrence and parameter names of at most 8 identifier
 // characters, event IDs of at most 4 and unique IDs of at most 20 characters.
@@ -48,7 +47,7 @@ void leaf(std::stringstream& out, const std::string& indentation, const WritersC
   line(out, indentation, "<" + name + ">" + defs.valueSpacer + xmlEscape(value) + defs.valueSpacer + "</" + name + ">");
 }
 
-std::string documentDate(double date, OWXMLOutputData_t* output) {
+std::string actionDate(double date, OWXMLOutputData_t* output) {
   const std::string text = dateText(YRK_TIME_FORMAT_POR_FULL_YEAR, date);
   if (isOverflow(text) && output != nullptr) output->porOverflow = 1;
   return text;
@@ -271,7 +270,7 @@ void TimelineWriter::writeExecutionTime(std::stringstream& out, const std::strin
   double earliest = 0, latest = 0;
   const IREventEntry_t* event = nullptr;
   if (entry->timeKind == IR_TIME_ENTRY && entry->timeEntry != nullptr) {
-    leaf(out, inner, defs, "actionTime", documentDate(input->refDate + entry->timeEntry->time, output));
+    leaf(out, inner, defs, "actionTime", actionDate(input->refDate + entry->timeEntry->time, output));
     hasWindow = entry->timeEntry->hasWindow != 0;
     earliest = entry->timeEntry->earliestOffset;
     latest = entry->timeEntry->latestOffset;
@@ -357,8 +356,8 @@ void TimelineWriter::writeAction(ActionType_e type, int occurrenceNumber, std::s
 
   if (isVSTPSequence(textOf(input->source), name) && definition->vstpMaxTCs >= 1) {
     line(out, indentation,
-         "<iVSTP " + xmlAttribute("starttime", documentDate(definition->vstpStartTime, output)) + " " +
-             xmlAttribute("endtime", documentDate(definition->vstpEndTime, output)) + " " +
+         "<iVSTP " + xmlAttribute("starttime", actionDate(definition->vstpStartTime, output)) + " " +
+             xmlAttribute("endtime", actionDate(definition->vstpEndTime, output)) + " " +
              xmlAttribute("VSTP_max_TCs", std::to_string(definition->vstpMaxTCs)) + " " +
              xmlAttribute("slotInSTP", std::to_string(definition->slotInSTP)) + " />");
   }
@@ -385,7 +384,7 @@ void TimelineWriter::writeEventOccurrance(std::stringstream& out, int occurrence
   leaf(out, e1, m_defs, "destination", textOf(input->destination));
   line(out, e1, "<executionTime>");
   const double time = item != nullptr ? item->time : 0.0;
-  leaf(out, e1 + m_defs.indent, m_defs, "actionTime", documentDate(input->eventRefDate + time, m_output));
+  leaf(out, e1 + m_defs.indent, m_defs, "actionTime", actionDate(input->eventRefDate + time, m_output));
   line(out, e1, "</executionTime>");
   line(out, m_eventIndentation, "</event>");
 }

@@ -13,10 +13,9 @@ namespace yrkng {
 using writer_texts::dateText;
 using writer_texts::isOverflow;
 using writer_texts::relativeTime;
+using writer_texts::textOf;
 
 namespace {
-
-std::string textOf(const char* text) { return text != nullptr ? text : ""; }
 
 std::string indentation(const WritersCommon::WriterDefs_s& defs, int level) {
   std::string text;

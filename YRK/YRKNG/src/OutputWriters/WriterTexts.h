@@ -16,6 +16,8 @@ std::string dateText(YRKTimeFormat_t format, double date);
 std::string relativeTime(double seconds);
 // The engine's compact real number text.
 std::string realText(double value);
+// The text of a record's field that may be null.
+inline std::string textOf(const char* text) { return text != nullptr ? text : ""; }
 // Whether a formatter gave up on its value.
 inline bool isOverflow(const std::string& text) { return text == "OVERFLOW"; }
 // printf into a string.

@@ -11,7 +11,7 @@ namespace yrkng {
 
 namespace {
 
-TEExperiment_t* experimentRecord(const char* label) {
+TEExperiment_t* experimentOf(const char* label) {
   const int id = TEGetExperimentID(label);
   return id < 0 ? nullptr : TEExperiment[id];
 }
@@ -94,7 +94,7 @@ YRKOutput::YRKOutput(DataType_t valueType, unsigned valueSize, ResourceType_t re
   if (level == RL_MODULE_STATE && DRGetModuleL(experiment, module) == nullptr)
     throw std::runtime_error(std::string("Attempt to register invalid Module in experiment ") + experiment +
                              " for output: " + module);
-  TEExperiment_t* record = experimentRecord(experiment);
+  TEExperiment_t* record = experimentOf(experiment);
   if (hasDataFlow && record != nullptr && TEGetDataFlowDefIndex(record, dataFlow) < 0)
     throw std::runtime_error(std::string("Attempt to register invalid data flow ") + dataFlow + " in experiment " +
                              experiment);
@@ -110,7 +110,7 @@ void YRKOutput::updatePointers(void* object) {
     action = object;
     return;
   }
-  TEExperiment_t* record = experimentRecord(experiment);
+  TEExperiment_t* record = experimentOf(experiment);
   if (record == nullptr) return;
   if (resourceLevel == RL_MODE) {
     mode = record->mode;
@@ -154,7 +154,7 @@ void YRKOutput::applyToAction() {
 }
 
 void YRKOutput::applyToModuleState() {
-  TEExperiment_t* record = experimentRecord(experiment);
+  TEExperiment_t* record = experimentOf(experiment);
   if (record == nullptr) return;
   if (moduleIndex < 0 || record->modules[moduleIndex]->state != moduleState) {
     disableProfile();
@@ -165,7 +165,7 @@ void YRKOutput::applyToModuleState() {
 }
 
 void YRKOutput::applyToMode() {
-  TEExperiment_t* record = experimentRecord(experiment);
+  TEExperiment_t* record = experimentOf(experiment);
   if (record == nullptr) return;
   if (record->mode != mode || mode == nullptr) {
     disableProfile();

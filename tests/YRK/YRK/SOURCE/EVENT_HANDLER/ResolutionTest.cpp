@@ -1,4 +1,5 @@
 #include "ResolutionFixture.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"NOPE? CAM IDLE"},
                   {kError + "Unknown event state NOPE", kInfo + "When resolving timeline entry events"}},
         // Counted by the POR label of the inactive state.
-        CountCase{"OCCE(COUNT=1) CAM IDLE", "20:00:00", {"3600 CAM IDLE"}, {}}));
+        CountCase{"OCCE(COUNT=1) CAM IDLE", "20:00:00", {"3600 CAM IDLE"}, {}}),
+    qent_test::namedBy([](const CountCase& c) { return qent_test::words(c.line, "until", c.end); }));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
+#include "tests/support/TestNames.h"
 
 // Constraints of tests/fixtures/YRK/executor/constraints.edf checked where the
 // next-generation core checks them, after the executor's step; each violation
@@ -256,12 +257,11 @@ void unknownModule(DRConstraint_t* definition) { std::snprintf(definition->condi
 void unknownStore(DRConstraint_t* definition) { std::snprintf(definition->dataStore, DR_LABEL_SIZE, "NONE"); }
 void noMassMemory(DRConstraint_t* definition) { definition->hasMassMemory = 0; }
 
-INSTANTIATE_TEST_SUITE_P(Items, ConstraintResolutionTest,
-                         ::testing::Values(BrokenItem{"GLARE", unknownFOV, "4020"},
-                                           BrokenItem{"STRAY", unknownFOV, "4023"},
-                                           BrokenItem{"LIT", unknownArea, "4026"},
-                                           BrokenItem{"DARK", unknownModule, "4003"},
-                                           BrokenItem{"FULL", unknownStore, "4012"},
-                                           BrokenItem{"FULL", noMassMemory, "4010"}));
+INSTANTIATE_TEST_SUITE_P(
+    Items, ConstraintResolutionTest,
+    ::testing::Values(BrokenItem{"GLARE", unknownFOV, "4020"}, BrokenItem{"STRAY", unknownFOV, "4023"},
+                      BrokenItem{"LIT", unknownArea, "4026"}, BrokenItem{"DARK", unknownModule, "4003"},
+                      BrokenItem{"FULL", unknownStore, "4012"}, BrokenItem{"FULL", noMassMemory, "4010"}),
+    qent_test::namedBy([](const BrokenItem& c) { return qent_test::words(c.constraint, c.code); }));
 
 }  // namespace

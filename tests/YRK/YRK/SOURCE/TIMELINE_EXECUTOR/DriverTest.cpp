@@ -4,6 +4,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
+#include "tests/support/TestNames.h"
 
 // The driver's step cycle: entries due in each step, skipped and remaining
 // entries, the stop criterion, mode entries and MTL command periods.
@@ -72,7 +73,10 @@ TEST_P(SecondStepTest, EntryJustAfterTheStartRunsAtTheSecondStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, SecondStepTest,
-                         ::testing::Values(LateEntry{0.0005, 1.0}, LateEntry{0.005, 10.0}, LateEntry{0.5, 1.0}));
+                         ::testing::Values(LateEntry{0.0005, 1.0}, LateEntry{0.005, 10.0}, LateEntry{0.5, 1.0}),
+                         qent_test::namedBy([](const LateEntry& c) {
+                           return qent_test::words("entry", c.entry, "step", c.stepLength);
+                         }));
 
 TEST_F(DriverTest, TimelineWhollyBeforeTheStartCompletesAtTheFirstStep) {
   action(10.0, "SPEC", "SCAN");
@@ -151,7 +155,8 @@ TEST_P(ModeEntryTest, ModeEntriesAreRefusedUnderModuleStateDetail) {
   EXPECT_EQ(logged("Info: Mode updates only allowed in mode detail level"), refused);
 }
 
-INSTANTIATE_TEST_SUITE_P(DetailLevels, ModeEntryTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(DetailLevels, ModeEntryTest, ::testing::Values(0, 1),
+                         qent_test::namedBy([](int level) { return qent_test::words("detail level", level); }));
 
 class ModeOfActionTest : public DriverTest, public ::testing::WithParamInterface<int> {};
 
@@ -169,7 +174,9 @@ TEST_P(ModeOfActionTest, ActionOfAnotherModeIsAConflictButStarts) {
   EXPECT_TRUE(started("CAM TAKE RUNNING"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ignoring, ModeOfActionTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Ignoring, ModeOfActionTest, ::testing::Values(0, 1), qent_test::namedBy([](int ignoring) {
+                           return std::string(ignoring != 0 ? "InvalidModesIgnored" : "InvalidModesReported");
+                         }));
 
 // Two MTL periods of at most 2 commands; each COMMAND start is one MTL command.
 class MTLTest : public DriverTest {

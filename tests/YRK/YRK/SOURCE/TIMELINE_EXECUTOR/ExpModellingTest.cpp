@@ -7,6 +7,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceComputation.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
+#include "tests/support/TestNames.h"
 
 // The modelling of an experiment from its description (fixture
 // resources.edf): the mode's nominal or equivalent values, modules expanded
@@ -47,11 +48,11 @@ TEST_P(ExpModellingTest, TheDetailLevelDecidesWhatIsModelled) {
 // Detail 3 and 2 model the LEVEL2 sub-modules (mode 5 W, detector 4/6/2 W,
 // processor 3 W; 500 + 1000 bits/sec); detail 1 keeps the LEVEL1 box whole,
 // which has no states of its own; detail 0 takes the mode's equivalent values.
-INSTANTIATE_TEST_SUITE_P(Levels, ExpModellingTest,
-                         ::testing::Values(DetailCase{3, 12.0, 14.0, 10.0, 1500.0},
-                                           DetailCase{2, 12.0, 14.0, 10.0, 1500.0},
-                                           DetailCase{1, 5.0, 5.0, 5.0, 500.0},
-                                           DetailCase{0, 12.0, 15.0, 10.0, 1500.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ExpModellingTest,
+    ::testing::Values(DetailCase{3, 12.0, 14.0, 10.0, 1500.0}, DetailCase{2, 12.0, 14.0, 10.0, 1500.0},
+                      DetailCase{1, 5.0, 5.0, 5.0, 500.0}, DetailCase{0, 12.0, 15.0, 10.0, 1500.0}),
+    qent_test::namedBy([](const DetailCase& c) { return qent_test::words("detail level", c.detailLevel); }));
 
 void PrintTo(const DetailCase& c, std::ostream* os) { *os << "detail level " << c.detailLevel; }
 

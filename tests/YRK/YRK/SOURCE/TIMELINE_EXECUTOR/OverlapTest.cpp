@@ -1,5 +1,6 @@
 #include "ExecutorFixture.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
+#include "tests/support/TestNames.h"
 
 // Commands of one experiment that run at the same time (overlapping) or start
 // in the same step (concurrent), and a start of an action already running.
@@ -38,13 +39,16 @@ TEST_P(OverlapTest, CommandsOfOneExperiment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, OverlapTest,
-    ::testing::Values(
-        OverlapCase{false, false,
-                    {"SPEC EXP_CMDS_OVERLAP 3: Overlapping experiment command LAMP_ON"},
-                    {"SPEC EXP_CMDS_OVERLAP 3: Overlapping experiment command LAMP_ON",
-                     "SPEC CONCURRENT_CMDS 3: Concurrent experiment command LAMP_ON"}},
-        OverlapCase{true, false, {}, {"SPEC CONCURRENT_CMDS 3: Concurrent experiment command LAMP_ON"}},
-        OverlapCase{true, true, {}, {}}));
+    ::testing::Values(OverlapCase{false,
+                                  false,
+                                  {"SPEC EXP_CMDS_OVERLAP 3: Overlapping experiment command LAMP_ON"},
+                                  {"SPEC EXP_CMDS_OVERLAP 3: Overlapping experiment command LAMP_ON",
+                                   "SPEC CONCURRENT_CMDS 3: Concurrent experiment command LAMP_ON"}},
+                      OverlapCase{true, false, {}, {"SPEC CONCURRENT_CMDS 3: Concurrent experiment command LAMP_ON"}},
+                      OverlapCase{true, true, {}, {}}),
+    qent_test::namedBy([](const OverlapCase& c) {
+      return qent_test::words(c.mayOverlap ? "overlap allowed" : "no overlap", c.allowMultiple ? "multiple" : "single");
+    }));
 
 class RunningActionTest : public ExecutorFixture {};
 

@@ -2,6 +2,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRWriterConfig.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRPointingDef.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "tests/support/TestNames.h"
 
 // The pointing request in force at each step, the slews between requests, the
 // pointing records and the MTL commands that requests carry.
@@ -119,4 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCheck{IR_MTL_UNSET, CR_MTL_NEVER, "NR_OF_MTL_COMMANDS is not allowed on any PTR"},
                       CountCheck{IR_MTL_UNSET, CR_MTL_OPTIONAL, nullptr},
                       CountCheck{IR_MTL_OPTIONAL, CR_MTL_MANDATORY, nullptr},
-                      CountCheck{IR_MTL_IGNORE, CR_MTL_NEVER, nullptr}));
+                      CountCheck{IR_MTL_IGNORE, CR_MTL_NEVER, nullptr}),
+    qent_test::namedBy([](const CountCheck& c) {
+      return qent_test::words("timeline", c.timelineMode, "configuration", c.configurationMode);
+    }));

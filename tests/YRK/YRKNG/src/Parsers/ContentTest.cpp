@@ -5,6 +5,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/Parsers/TimelineRequestParser.h"
+#include "tests/support/TestNames.h"
 
 // Parameter and profile lists of POR occurrences.
 namespace {
@@ -100,9 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "</parameterList>\n",
                        {"Error: Parameter name VERY_LONG_NAME is not a valid identifier @19",
                         "Error: Unit VOLTS is not a valid global unit @19",
-                        "Error: Unit not allowed if no parameter value defined @19",
-                        "Error: Invalid event count 0 @19", "Info: Event count shall be greater than 0",
-                        "Error: Propagation factor not supported @19"}},
+                        "Error: Unit not allowed if no parameter value defined @19", "Error: Invalid event count 0 @19",
+                        "Info: Event count shall be greater than 0", "Error: Propagation factor not supported @19"}},
         ParameterFault{"<parameterList count=\"1\">\n<parameter name=\"A\" position=\"1\">"
                        "<value representation=\"Engineering\" radix=\"Decimal\">1</value>"
                        "<relativeToEventTimeValue><eventID>AOS</eventID><eventCount>1</eventCount>"
@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "<value representation=\"Raw\" radix=\"Decimal\">1234567890123456789012345678901234567890"
                        "</value></parameter>\n</parameterList>\n",
                        {"Error: Invalid parameter value 1234567890123456789012345678901234567890 @19",
-                        "Info: Input string too long"}}));
+                        "Info: Input string too long"}}),
+    qent_test::namedBy([](const ParameterFault& c) { return c.messages.front(); }));
 
 TEST_F(ContentTest, AnEventRelativeParameterValueKeepsItsEvent) {
   crossCheckingOff();

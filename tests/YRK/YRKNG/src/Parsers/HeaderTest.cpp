@@ -2,6 +2,7 @@
 
 #include "ParsersFixture.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "tests/support/TestNames.h"
 
 // The request header: type, format and file versions, generation time.
 namespace {
@@ -40,24 +41,34 @@ const std::string kRange = absoluteRange("2030-001T00:00:00Z", "2030-002T00:00:0
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, HeaderTest,
-    ::testing::Values(
-        HeaderCase{"POR", " formatVersion=\"0\"", kRange,
-                   {"Warning: Input format version 0 older than YRKNG format version 1 @4"}, 1},
-        HeaderCase{"POR", " formatVersion=\"2\" fileVersion=\"7\"", "",
-                   {"Warning: Input format version 2 newer than YRKNG format version 1 @4",
-                    "Error: File version is not supported @4"},
-                   1},
-        HeaderCase{"PDOR", " formatVersion=\"1\"", "<validityRange type=\"absoluteTime\"><startTime>x</startTime>"
-                                                   "<stopTime>2030-002T00:00:00Z</stopTime></validityRange>\n",
-                   {"Error: Invalid absolute time value x @6"}, 1},
-        HeaderCase{"IOR", " formatVersion=\"2\"", kRange, {"Error: Invalid format version 2 expected 1 @4"}, 1},
-        HeaderCase{"IOR", " formatVersion=\"1\"",
-                   "<validityRange type=\"relativeTime\"><start/><end/></validityRange>\n",
-                   {"Error: Unknown element <start> found in parent element <validityRange> @6",
-                    "Error: Unknown element <end> found in parent element <validityRange> @6",
-                    "Error: Mandatory element <startTime> not found in parent element <validityRange> @6",
-                    "Error: Mandatory element <stopTime> not found in parent element <validityRange> @6",
-                    "Error: Relative Time not supported  @6"},
-                   1}));
+    ::testing::Values(HeaderCase{"POR",
+                                 " formatVersion=\"0\"",
+                                 kRange,
+                                 {"Warning: Input format version 0 older than YRKNG format version 1 @4"},
+                                 1},
+                      HeaderCase{"POR",
+                                 " formatVersion=\"2\" fileVersion=\"7\"",
+                                 "",
+                                 {"Warning: Input format version 2 newer than YRKNG format version 1 @4",
+                                  "Error: File version is not supported @4"},
+                                 1},
+                      HeaderCase{"PDOR",
+                                 " formatVersion=\"1\"",
+                                 "<validityRange type=\"absoluteTime\"><startTime>x</startTime>"
+                                 "<stopTime>2030-002T00:00:00Z</stopTime></validityRange>\n",
+                                 {"Error: Invalid absolute time value x @6"},
+                                 1},
+                      HeaderCase{
+                          "IOR", " formatVersion=\"2\"", kRange, {"Error: Invalid format version 2 expected 1 @4"}, 1},
+                      HeaderCase{"IOR",
+                                 " formatVersion=\"1\"",
+                                 "<validityRange type=\"relativeTime\"><start/><end/></validityRange>\n",
+                                 {"Error: Unknown element <start> found in parent element <validityRange> @6",
+                                  "Error: Unknown element <end> found in parent element <validityRange> @6",
+                                  "Error: Mandatory element <startTime> not found in parent element <validityRange> @6",
+                                  "Error: Mandatory element <stopTime> not found in parent element <validityRange> @6",
+                                  "Error: Relative Time not supported  @6"},
+                                 1}),
+    qent_test::namedBy([](const HeaderCase& c) { return qent_test::words(c.type, c.attributes); }));
 
 }  // namespace

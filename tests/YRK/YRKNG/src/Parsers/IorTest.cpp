@@ -7,6 +7,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRKNG/src/Parsers/TimelineXmlParserIorWrapper.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                              slot("2030-001T00:30:01Z", "2030-001T00:30:20Z", 10)),
                  1,
                  {"Sequence  IMAGING for experiment: CAMX cannot be used in VSTP. Add it to the "
-                  "'VSTP_start_actions' list of the experiment @18"}}));
+                  "'VSTP_start_actions' list of the experiment @18"}}),
+    qent_test::namedBy([](const SlotCase& c) { return c.errors.front(); }));
 
 TEST_F(IorTest, ASlotLeftOpenIsReportedAndClosedWithItsFile) {
   readIor(kOpener, 1, "VSTP_slot_count=\"1\"");
@@ -169,20 +171,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Error: Input ICD major version v2_0 not supported. YRKNG supports ICD version \"v1_0\" @11"}},
         Header2Case{"ICDVersion=\"v1.0\" instrument=\"CAMX\"",
                     {"Error: Input ICD version v1.0 not valid. Expected vX_Y @11"}},
-        Header2Case{"planningCycle=\"X\" IORorSlotNumberInSTP=\"100\" instrument=\"CAMX\"",
-                    {"Error: Input Planning Cycle \"X\" not supported or wrong. @11",
-                     "Info: Only the following values are allowed:\n  \"M\"\n  \"S\"\n  \"V\"\n",
-                     "Error: Invalid mission stp  number 100 @11", "Info: Mission stp  number shall be a 2 digits number"}},
+        Header2Case{
+            "planningCycle=\"X\" IORorSlotNumberInSTP=\"100\" instrument=\"CAMX\"",
+            {"Error: Input Planning Cycle \"X\" not supported or wrong. @11",
+             "Info: Only the following values are allowed:\n  \"M\"\n  \"S\"\n  \"V\"\n",
+             "Error: Invalid mission stp  number 100 @11", "Info: Mission stp  number shall be a 2 digits number"}},
         Header2Case{"missionSTP=\"1000\" IORVersion=\"0\" VSTP_slot_count=\"-3\" instrument=\"CAMX\"",
                     {"Error: Invalid occurrence count -3 @11", "Info: Occurrence count shall be a positive number",
-                     "Error: Invalid mission stp number 1000 @11", "Info: Mission stp number shall be a 3 digits number",
-                     "Error: Invalid IOR version number 0 @11", "Info: IOR version can not be empty or zero",
-                     "Error: Invalid number of vstp slot in list @12", "Info: Found 0 vstp slot",
-                     "Info: Expected -3 vstp slot"}},
+                     "Error: Invalid mission stp number 1000 @11",
+                     "Info: Mission stp number shall be a 3 digits number", "Error: Invalid IOR version number 0 @11",
+                     "Info: IOR version can not be empty or zero", "Error: Invalid number of vstp slot in list @12",
+                     "Info: Found 0 vstp slot", "Info: Expected -3 vstp slot"}},
         Header2Case{"instrument=\"CAMX\" MIBVersion=\"CAM_MDB_6\tbuild 3\"",
                     {"Warning: Inconsistent MIB version found @11",
                      "Info: IOR refers to MIB version 'CAM_MDB_6' found. Experiment CAMX is configured based on MIB "
-                     "version: CAM_MDB_7"}}));
+                     "version: CAM_MDB_7"}}),
+    qent_test::namedBy([](const Header2Case& c) { return c.attributes; }));
 
 TEST(IorWrapper, ASelfRunningSequenceEndsAndAnUnknownSlotMaximumAddsNothing) {
   // The description tables alone: a loop, a nested sequence and a slot opener.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingParser.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -78,6 +79,14 @@ struct ValueCase {
   Lines messages;
 };
 
+// A number text as a case name: its points and signs spelt out, so that ".5"
+// and "5." are two names.
+std::string valueName(const ValueCase& c) {
+  std::string text = "text ";
+  for (const char* p = c.text; *p != '\0'; ++p) text += *p == '.' ? std::string(" point ") : std::string(1, *p);
+  return text;
+}
+
 class IntegerValues : public ParsersCommonTest, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(IntegerValues, AreReadWholeOrRefusedWithTheirReason) {
@@ -91,14 +100,17 @@ TEST_P(IntegerValues, AreReadWholeOrRefusedWithTheirReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, IntegerValues,
-    ::testing::Values(ValueCase{"+42", true, 42, {}}, ValueCase{"-7", true, -7, {}}, ValueCase{" 007 ", true, 7, {}},
-                      ValueCase{"4.2", false, 0, {"Error: Invalid integer value 4.2 @1"}},
-                      ValueCase{"0x10", false, 0, {"Error: Invalid integer value 0x10 @1"}},
-                      ValueCase{"2147483648", false, 0, {"Error: Invalid integer value 2147483648 @1"}},
-                      ValueCase{"12:30", false, 0,
-                                {"Error: Invalid integer value 12:30 @1", "Info: relative time values not allowed here"}},
-                      ValueCase{"1 2", false, 0,
-                                {"Error: Invalid integer value 1 2 @1", "Info: Multiple values not allowed here"}}));
+    ::testing::Values(
+        ValueCase{"+42", true, 42, {}}, ValueCase{"-7", true, -7, {}}, ValueCase{" 007 ", true, 7, {}},
+        ValueCase{"4.2", false, 0, {"Error: Invalid integer value 4.2 @1"}},
+        ValueCase{"0x10", false, 0, {"Error: Invalid integer value 0x10 @1"}},
+        ValueCase{"2147483648", false, 0, {"Error: Invalid integer value 2147483648 @1"}},
+        ValueCase{"12:30",
+                  false,
+                  0,
+                  {"Error: Invalid integer value 12:30 @1", "Info: relative time values not allowed here"}},
+        ValueCase{"1 2", false, 0, {"Error: Invalid integer value 1 2 @1", "Info: Multiple values not allowed here"}}),
+    qent_test::namedBy(valueName));
 
 class RealValues : public ParsersCommonTest, public ::testing::WithParamInterface<ValueCase> {};
 
@@ -111,17 +123,17 @@ TEST_P(RealValues, AreReadInTheClassicLocale) {
   EXPECT_EQ(parser.messages, c.messages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, RealValues,
-                         ::testing::Values(ValueCase{"1.5e3", true, 1500, {}}, ValueCase{".5", true, 0.5, {}},
-                                           ValueCase{"5.", true, 5, {}}, ValueCase{"-0.25", true, -0.25, {}},
-                                           ValueCase{"1e-400", true, 0, {}},
-                                           ValueCase{"1,5", false, 0, {"Error: Invalid real value 1,5 @1"}},
-                                           ValueCase{"inf", false, 0, {"Error: Invalid real value inf @1"}},
-                                           ValueCase{"1e400", false, 0, {"Error: Invalid real value 1e400 @1"}},
-                                           ValueCase{"1\t2", false, 0, {"Error: Invalid real value 1\t2 @1"}},
-                                           ValueCase{"  ", false, 0,
-                                                     {"Error: No value defined for attribute a @1",
-                                                      "Info: When parsing real value"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RealValues,
+    ::testing::Values(
+        ValueCase{"1.5e3", true, 1500, {}}, ValueCase{".5", true, 0.5, {}}, ValueCase{"5.", true, 5, {}},
+        ValueCase{"-0.25", true, -0.25, {}}, ValueCase{"1e-400", true, 0, {}},
+        ValueCase{"1,5", false, 0, {"Error: Invalid real value 1,5 @1"}},
+        ValueCase{"inf", false, 0, {"Error: Invalid real value inf @1"}},
+        ValueCase{"1e400", false, 0, {"Error: Invalid real value 1e400 @1"}},
+        ValueCase{"1\t2", false, 0, {"Error: Invalid real value 1\t2 @1"}},
+        ValueCase{"  ", false, 0, {"Error: No value defined for attribute a @1", "Info: When parsing real value"}}),
+    qent_test::namedBy(valueName));
 
 TEST_F(ParsersCommonTest, BooleansStringsAndTheReportFlag) {
   parser.load("<r><a v=\"  TRUE \"/><b>true false</b><c>yes</c><d s=\"  abc  \"/></r>");

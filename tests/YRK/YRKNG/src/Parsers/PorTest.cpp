@@ -2,6 +2,7 @@
 
 #include "ParsersFixture.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "tests/support/TestNames.h"
 
 namespace {
 
@@ -115,37 +116,40 @@ TEST_P(PorIdentification, IsCheckedAgainstTheConfiguredLists) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, PorIdentification,
-    ::testing::Values(
-        IdentificationCase{"IMAGING", "CAMX_567890123456789", "insert", "OPS", "CAM", {}},
-        IdentificationCase{"IMAGING",
-                           "CAMX_5678901234567890",
-                           "Insert",
-                           "PLAN",
-                           "CAM",
-                           {"Error: Invalid unique ID CAMX_5678901234567890 @13",
-                            "Info: Input string must be maximum 20 characters long"}},
-        IdentificationCase{"IMAGING",
-                           "CAMY_1",
-                           "Insert",
-                           "PLAN",
-                           "CAM",
-                           {"Error: Invalid unique Id CAMY_1, expected valid uniqueId sources are: CAMX or unique Id "
-                            "sources in config file, should be 4 characters long. @13"}},
-        IdentificationCase{"IMAGING",
-                           "CAMX_1",
-                           "Replace",
-                           "plan",
-                           "MM",
-                           {"Error: Invalid insert or delete flag Replace @14",
-                            "Error: Invalid source plan expected valid sources: OPS, PLAN @15",
-                            "Error: Invalid destination MM expected valid destinations: CAM @16"}},
-        IdentificationCase{"IMAGE-1",
-                           "CAMX_1",
-                           "Insert",
-                           "PLAN",
-                           "CAM",
-                           {"Error: Occurrence name IMAGE-1 is not a valid identifier @12",
-                            "Error: Undefined action IMAGE-1 @12"}}));
+    ::testing::Values(IdentificationCase{"IMAGING", "CAMX_567890123456789", "insert", "OPS", "CAM", {}},
+                      IdentificationCase{"IMAGING",
+                                         "CAMX_5678901234567890",
+                                         "Insert",
+                                         "PLAN",
+                                         "CAM",
+                                         {"Error: Invalid unique ID CAMX_5678901234567890 @13",
+                                          "Info: Input string must be maximum 20 characters long"}},
+                      IdentificationCase{
+                          "IMAGING",
+                          "CAMY_1",
+                          "Insert",
+                          "PLAN",
+                          "CAM",
+                          {"Error: Invalid unique Id CAMY_1, expected valid uniqueId sources are: CAMX or unique Id "
+                           "sources in config file, should be 4 characters long. @13"}},
+                      IdentificationCase{"IMAGING",
+                                         "CAMX_1",
+                                         "Replace",
+                                         "plan",
+                                         "MM",
+                                         {"Error: Invalid insert or delete flag Replace @14",
+                                          "Error: Invalid source plan expected valid sources: OPS, PLAN @15",
+                                          "Error: Invalid destination MM expected valid destinations: CAM @16"}},
+                      IdentificationCase{"IMAGE-1",
+                                         "CAMX_1",
+                                         "Insert",
+                                         "PLAN",
+                                         "CAM",
+                                         {"Error: Occurrence name IMAGE-1 is not a valid identifier @12",
+                                          "Error: Undefined action IMAGE-1 @12"}}),
+    qent_test::namedBy([](const IdentificationCase& c) {
+      return qent_test::words(c.uniqueId, c.flag, c.source, c.destination);
+    }));
 
 TEST_F(PorTest, ADeleteFlagInCapitalsIsOperationOne) {
   std::string occurrence = porSequence("IMAGING", at("2030-001T01:00:00Z"));
@@ -198,11 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TimeFault{"<executionTime><actionTime>2030-001T01:00:00Z</actionTime><eventID>AOS</eventID></executionTime>",
                   {"Error: Invalid execution time definition @17", "Info: Both action time and event ID provided"}},
-        TimeFault{"<executionTime><actionTime>2030-001T01:00:00Z</actionTime><delta>00:01:00</delta></executionTime>",
-                  {"Error: Invalid execution time definition @17", "Info: Event parameters found but event ID missing"}},
-        TimeFault{"<executionTime><actionTime>2030-001T01:00:00Z</actionTime>"
-                  "<earliestOffset>00:01:00</earliestOffset><latestOffset>00:01:00</latestOffset></executionTime>",
-                  {"Error: Invalid earliest offset time 00:01:00 @17", "Info: Value shall be less than or equal to zero"}},
+        TimeFault{
+            "<executionTime><actionTime>2030-001T01:00:00Z</actionTime><delta>00:01:00</delta></executionTime>",
+            {"Error: Invalid execution time definition @17", "Info: Event parameters found but event ID missing"}},
+        TimeFault{
+            "<executionTime><actionTime>2030-001T01:00:00Z</actionTime>"
+            "<earliestOffset>00:01:00</earliestOffset><latestOffset>00:01:00</latestOffset></executionTime>",
+            {"Error: Invalid earliest offset time 00:01:00 @17", "Info: Value shall be less than or equal to zero"}},
         TimeFault{"<executionTime><actionTime>2030-001T01:00:00Z</actionTime><earliestOffset>-00:01:00</earliestOffset>"
                   "</executionTime>",
                   {"Error: Inconsistent offset time window @17", "Info: Parameter latestOffset not defined"}},
@@ -217,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "</executionTime>",
                   {"Error: Invalid use of separation parameter @17", "Info: Repeat parameter has not been defined"}},
         TimeFault{"<executionTime><actionTime>001.01:00:00</actionTime></executionTime>",
-                  {"Error: Invalid absolute time value 001.01:00:00 @17", "Info: Relative time type found"}}));
+                  {"Error: Invalid absolute time value 001.01:00:00 @17", "Info: Relative time type found"}}),
+    qent_test::namedBy([](const TimeFault& c) { return c.messages.back(); }));
 
 struct EventCase {
   std::string children;
@@ -255,25 +262,27 @@ TEST_P(PorEventTimes, BecomeEventEntriesOfTheirKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, PorEventTimes,
-    ::testing::Values(EventCase{"<eventCount>3</eventCount>", IR_COUNTED_EVENT, 3, 3, 1, {}},
-                      // The first occurrence is one occurrence too, not every one.
-                      EventCase{"<eventCount>1</eventCount>", IR_COUNTED_EVENT, 1, 1, 1, {}},
-                      EventCase{"<eventCount>1</eventCount><eventCount2>1</eventCount2>", IR_COUNTED_EVENT, 1, 1, 1, {}},
-                      EventCase{"<eventCount>2</eventCount><eventCount2>5</eventCount2>",
-                                IR_COUNTED_EVENT,
-                                2,
-                                5,
-                                4,
-                                {"Warning: eventCount range > 1 provided. Several event instances will be used. Please "
-                                 "consider using one count per action (eventCount = eventCount2) @18"}},
-                      EventCase{"<eventCount>0</eventCount>",
-                                IR_GENERIC_EVENT,
-                                0,
-                                0,
-                                1,
-                                {"Warning: eventCount = 0. All the event instances in the timeline will be used. Please "
-                                 "consider using one count per action (eventCount = eventCount2) @18"}},
-                      EventCase{"", IR_GENERIC_EVENT, 0, 0, 1, {}}));
+    ::testing::Values(
+        EventCase{"<eventCount>3</eventCount>", IR_COUNTED_EVENT, 3, 3, 1, {}},
+        // The first occurrence is one occurrence too, not every one.
+        EventCase{"<eventCount>1</eventCount>", IR_COUNTED_EVENT, 1, 1, 1, {}},
+        EventCase{"<eventCount>1</eventCount><eventCount2>1</eventCount2>", IR_COUNTED_EVENT, 1, 1, 1, {}},
+        EventCase{"<eventCount>2</eventCount><eventCount2>5</eventCount2>",
+                  IR_COUNTED_EVENT,
+                  2,
+                  5,
+                  4,
+                  {"Warning: eventCount range > 1 provided. Several event instances will be used. Please "
+                   "consider using one count per action (eventCount = eventCount2) @18"}},
+        EventCase{"<eventCount>0</eventCount>",
+                  IR_GENERIC_EVENT,
+                  0,
+                  0,
+                  1,
+                  {"Warning: eventCount = 0. All the event instances in the timeline will be used. Please "
+                   "consider using one count per action (eventCount = eventCount2) @18"}},
+        EventCase{"", IR_GENERIC_EVENT, 0, 0, 1, {}}),
+    qent_test::namedBy([](const EventCase& c) { return qent_test::withoutClosingTags(c.children); }));
 
 TEST_F(PorTest, EventReferencesAreCheckedBeforeAnEntryIsMade) {
   readXml(requestDocument(

@@ -1,0 +1,13 @@
+// Linked into every test program of the sanitizer build (qent_test in
+// cmake/QentComponent.cmake). The AddressSanitizer runtime reads these options
+// at the start of the program, before any test environment applies: test
+// discovery runs the programs too.
+//
+// detect_odr_violation=1: a global defined twice with different sizes still
+// stops the program. Test programs put doubles in place of library globals
+// and functions, with the library's own declarations; a unity batch that a
+// program links may pull the original in as well, through code the program
+// never runs, and the program's double is the definition used.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+  return "detect_odr_violation=1";
+}
