@@ -75,6 +75,11 @@ void SPICEAttitudeData::reportToolkitFailure(const std::string& text) const {
   reportSpiceFailure(this, text);
 }
 
+void SPICEAttitudeData::reportKernelWriteFailure(const std::string& text) {
+  kernelWriteFailed = true;
+  reportToolkitFailure(text);
+}
+
 void SPICEAttitudeData::closeKernel(std::int64_t handle) const {
   // An error reported before stays pending for the layers above; the file is
   // closed all the same.
@@ -368,7 +373,7 @@ bool SPICEAttitudeData::writeProfilesToCK5(std::int64_t handle, std::int64_t clo
                          true, " ", samples.count(), samples.ticks.data(), samples.packets.data(), rate, 1,
                          samples.ticks.data());
     if (wrapper->spice_failed()) {
-      reportToolkitFailure("Problem writing attitude segment to SPICE kernel");
+      reportKernelWriteFailure("Problem writing attitude segment to SPICE kernel");
       return false;
     }
     return true;
@@ -416,7 +421,7 @@ bool SPICEAttitudeData::writeProfilesToCK6(std::int64_t handle, std::int64_t clo
                        subtypes.data(), degrees.data(), packets.data(), rates.data(), ticks.data(), bounds.data(),
                        false);
   if (wrapper->spice_failed()) {
-    reportToolkitFailure("Problem writing attitude segment to SPICE kernel");
+    reportKernelWriteFailure("Problem writing attitude segment to SPICE kernel");
     return false;
   }
   return true;
@@ -426,7 +431,7 @@ bool SPICEAttitudeData::writeMetaData(std::int64_t handle, const CKMetadata& met
   for (const std::string& line : metadata.build()) {
     wrapper->spice_dafac(handle, line.empty() ? std::string(" ") : line);
     if (wrapper->spice_failed()) {
-      reportToolkitFailure("Problem writing comments to SPICE kernel");
+      reportKernelWriteFailure("Problem writing comments to SPICE kernel");
       return false;
     }
   }
@@ -463,6 +468,7 @@ bool SPICEAttitudeData::openKernelWithComments(qent::HandedOutputFile& output, C
   if (name.empty()) {
     return false;
   }
+  kernelWriteFailed = false;
   wrapper->spice_ckopn(name.c_str(), output.target().c_str(), 0, &handle);
   if (wrapper->spice_failed()) {
     reportToolkitFailure("Could not open CK file to write");
@@ -480,9 +486,11 @@ bool SPICEAttitudeData::finishKernel(qent::HandedOutputFile& output, std::int64_
   const bool toolkitFailed = wrapper->spice_failed();
   closeKernel(handle);
   if (!written) {
-    // A write the toolkit refused leaves the old kernel; one that it could
-    // not make is a kernel that could not be written.
-    if (toolkitFailed) {
+    // The old kernel stays. A write the toolkit failed (a full device, a
+    // file-size limit) is a kernel that could not be written; samples it
+    // could not convert (a clock kernel that converts no time) give a kernel
+    // the session cannot produce, reported already.
+    if (toolkitFailed && kernelWriteFailed) {
       const std::string refusal = kernelGrowthRefusal(output.writeName());
       output.fail(refusal.empty() ? "the SPICE toolkit could not write it" : refusal);
     } else {

@@ -105,6 +105,10 @@ private:
   bool wrapperMissing() const;
   void closeKernel(std::int64_t handle) const;
   void reportToolkitFailure(const std::string& text) const;
+  // A toolkit call that writes into the kernel (a segment, a comment line)
+  // failed: the kernel could not be written, unlike one whose samples the
+  // toolkit could not convert.
+  void reportKernelWriteFailure(const std::string& text);
 
   const SPICEWrapperIF* wrapper;
   AttitudeProfileList profiles;
@@ -114,6 +118,8 @@ private:
   std::string commentsFile;
   std::string ptrFilename;
   std::string ptrContent;
+  // Since the kernel being written was opened.
+  bool kernelWriteFailed = false;
 };
 
 }  // namespace sims

@@ -253,7 +253,9 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     globals.plm->exportJsonTimeline(jsonFile.stream(), summary.stream());
     jsonFile.commit();
     summary.commit();
-    return stepResult(outputsWritten(*logger), ReportHandler::getErrorJson());
+    // Counted before the log is handed out, so that the count goes with it.
+    const bool written = outputsWritten(*logger);
+    return stepResult(written, ReportHandler::getErrorJson());
   });
 }
 

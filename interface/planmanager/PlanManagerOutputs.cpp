@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 template <typename Writer>
 void PlanManagerEngine::writeCK(const fs::path& path, const char* unit, bool frameLine, Writer writer) {
-  if (path.empty() || !FileUtils::absFilePathChecks(path, "CK KERNEL", this)) return;
+  if (path.empty() || !FileUtils::outputPathChecks(path, "CK KERNEL", this)) return;
   const ckParameters_s ck = appConfig_->getSessionConfig().outputFiles.ckConfig;
   const std::string fileName = path.filename().string();
   const auto line = [&](const std::string& text) { ck.ckDefaultParams ? logDebug(text) : logInfo(text); };
@@ -40,7 +40,7 @@ int PlanManagerEngine::writeOuputFiles() {
   const outputFiles_s outputs = appConfig_->getSessionConfig().outputFiles;
 
   const fs::path& ptr = outputs.attitudeXmlPtr;
-  if (!ptr.empty() && FileUtils::absFilePathChecks(ptr, "XML PTR", this)) {
+  if (!ptr.empty() && FileUtils::outputPathChecks(ptr, "XML PTR", this)) {
     const std::string fileName = ptr.filename().string();
     const char* text = nullptr;
     bool written = age_->writeTimeline(text, fileName) && text;

@@ -1,11 +1,14 @@
 #include "interface/session/FileUtils.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <system_error>
 
 #include <fmt/core.h>
 
+#include "attitude/outputfile/OutputFile.h"
 #include "interface/reporting/ReportHelper.h"
 
 namespace fs = std::filesystem;
@@ -18,28 +21,46 @@ bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
   return fs::exists(status);
 }
 
-bool FileUtils::absFilePathChecks(const fs::path& path, const std::string& label, ReportHelper* reporter) {
+namespace {
+
+// The checks of an output's path, each problem logged under the label; the
+// reason the path cannot take the file, empty when it can.
+std::string pathRefusal(const fs::path& path, const std::string& label, ReportHelper* reporter) {
   std::error_code ignored;
   if (fs::is_directory(path, ignored)) {
     reporter->logError(label + fmt::format(" path \"{}\" should be a file", path.string()));
-    return false;
+    return std::strerror(EISDIR);
   }
-  if (!path.has_parent_path()) return true;
+  if (!path.has_parent_path()) return std::string();
   const fs::path parent = path.parent_path();
-  bool ok = true;
+  std::string reason;
   if (!parent.has_root_directory()) {
     reporter->logWarn(label + fmt::format(" file path \"{}\" shall be absolute", parent.string()));
-    ok = false;
+    reason = "its folder is not an absolute path";
   }
-  if (!pathExists(parent)) {
+  if (!FileUtils::pathExists(parent)) {
     reporter->logWarn(label + fmt::format(" file path: \"{}\" doesn't exist", parent.string()));
-    ok = false;
+    reason = std::strerror(ENOENT);
   } else if (!fs::is_directory(parent, ignored)) {
     // A regular file in the folder's place cannot take the output either.
     reporter->logWarn(label + fmt::format(" file path: \"{}\" is not a directory", parent.string()));
-    ok = false;
+    reason = std::strerror(ENOTDIR);
   }
-  return ok;
+  return reason;
+}
+
+}  // namespace
+
+bool FileUtils::absFilePathChecks(const fs::path& path, const std::string& label, ReportHelper* reporter) {
+  return pathRefusal(path, label, reporter).empty();
+}
+
+bool FileUtils::outputPathChecks(const fs::path& path, const std::string& label, ReportHelper* reporter) {
+  const std::string refusal = pathRefusal(path, label, reporter);
+  if (refusal.empty()) return true;
+  reporter->logError(fmt::format("Cannot write the file \"{}\": {}", path.string(), refusal));
+  qent::WriteFailures::note();
+  return false;
 }
 
 char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* reporter, std::size_t* length) {

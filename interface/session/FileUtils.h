@@ -13,6 +13,10 @@ public:
                          std::filesystem::file_status status = std::filesystem::file_status{});
   // True when the path may be written as an output file.
   static bool absFilePathChecks(const std::filesystem::path& path, const std::string& label, ReportHelper* reporter);
+  // The same checks for an output the session names: a path that cannot take
+  // it is also an ERROR naming the file with the reason, and an output not
+  // written (counted in qent::WriteFailures, so the run fails).
+  static bool outputPathChecks(const std::filesystem::path& path, const std::string& label, ReportHelper* reporter);
   // The whole file as a NUL-terminated buffer (release with delete[]); null on
   // failure. `length`, when given, receives the number of bytes read.
   static char* loadTextFromFile(const std::string& fileName, ReportHelper* reporter, std::size_t* length = nullptr);

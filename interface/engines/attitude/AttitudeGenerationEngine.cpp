@@ -268,7 +268,13 @@ int AttitudeGenerationEngine::writeScCKFromTimeline(const std::string& directory
 }
 
 int AttitudeGenerationEngine::replaced(int result, bool replacing, const std::string& fileName) {
-  if (result >= 0 && replacing) logInfo("Overwriting the file: " + fileName);
+  if (result < 0) {
+    // The failure was reported with the toolkit's cause; left pending, it
+    // would fail the next kernel's first query instead of letting it be written.
+    sims::resetToolkitError();
+  } else if (replacing) {
+    logInfo("Overwriting the file: " + fileName);
+  }
   return result;
 }
 

@@ -90,7 +90,8 @@ private:
   // replaced only once its successor is complete.
   bool prepareKernelPath(const std::string& directory, const std::string& fileName, const char* unit,
                          bool& replacing);
-  // The generator's result; a kernel that replaced an old one says so.
+  // The generator's result; a kernel that replaced an old one says so, and a
+  // failed one leaves no toolkit error pending for the outputs after it.
   int replaced(int result, bool replacing, const std::string& fileName);
   // The kernel of a unit (solar arrays, medium-gain antenna) through the interface's generator.
   using UnitKernelGenerator = int (HixInterface::*)(std::string&, std::string&, int, int, int, const char*, int,

@@ -33,7 +33,7 @@ void YrkInstSimulator::writeJsonItilFile() {
   const fs::path path(jsonItlPath);
   const std::string fileName = path.filename().string();
   logInfo("Writing JSON ITL File: " + fileName);
-  if (!FileUtils::absFilePathChecks(path, "JSON ITL", this)) return;
+  if (!FileUtils::outputPathChecks(path, "JSON ITL", this)) return;
   // The writer replaces the file only once the new one is complete, so a
   // failed write keeps the old file: the file is said to be overwritten only
   // when it was.

@@ -178,6 +178,37 @@ TEST_F(AttitudeRun, TheKernelOfARunServesTheNextFromItsFirstStep) {
   kclear_c();
 }
 
+// A clock kernel that converts no time (two coefficients where a record has
+// three) gives a spacecraft kernel the session cannot produce: its ERRORs
+// say why, it is not a file that could not be written, and the run's result
+// is the one its steps give.
+TEST_F(AttitudeRun, AKernelABrokenClockCannotProduceDoesNotFailTheRun) {
+  std::string clock = qent_test::readText(kernels.spacecraftClock);
+  const std::string coefficients = "( 0.0 0.0 1.0 )";
+  ASSERT_NE(clock.find(coefficients), std::string::npos);
+  clock.replace(clock.find(coefficients), coefficients.size(), "( 0.0 0.0 )");
+  qent_test::writeText(kernels.spacecraftClock, clock);
+  const std::string kernel =
+      R"(, "ckAttitudeFilePath": "sc.bc", "ckConfig": {"ckSclkId": -951, "ckFrameId": -951000, "ckTimeStep": 60})";
+  ASSERT_EQ(run("qent_synthetic_attitude.bc", 60.0,
+                R"(, "filterStartTime": "2031-03-01T00:00:00", "filterEndTime": "2031-03-01T01:00:00")", kernel),
+            0)
+      << logText();
+  const nlohmann::json records = log();
+  EXPECT_EQ(countRecords(records, "ERROR",
+                         "SPICEAttitudeData: Problem converting ephemeris time to SPICE spacecraft clock time: "
+                         "SPICE(SIZEOUTOFRANGE)"),
+            1)
+      << records.dump(1);
+  EXPECT_EQ(countRecords(records, "ERROR", "SC CK file: \"sc.bc\" not generated."), 1);
+  EXPECT_EQ(countRecords(records, "ERROR", "SPICEAttitudeData: Cannot write the file"), 0) << records.dump(1);
+  EXPECT_EQ(countRecords(records, "ERROR", "1 output file(s) could not be written"), 0);
+  EXPECT_FALSE(fs::exists(dir / "out/sc.bc"));
+  for (const auto& entry : fs::directory_iterator(dir / "out")) {
+    EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();
+  }
+}
+
 // A power CSV file whose solar-array frames the kernels lack is not written,
 // and the run says so once, without calling it generated.
 TEST_F(AttitudeRun, APowerFileThatWasNotWrittenIsNotReportedGenerated) {

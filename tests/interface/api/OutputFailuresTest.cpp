@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -283,6 +284,79 @@ TEST_F(OutputFailures, AFileSizeLimitFailsTheOutputsThatReachIt) {
   EXPECT_TRUE(partials().empty());
 }
 
+// A kernel the file-size limit cuts leaves the toolkit's error behind; the
+// kernels after it are still tried, each failing for its own reason (their
+// size), not for the error the first one left ("Cannot find SCLK01 MODULI
+// variable"). The spacecraft kernel, smaller than the limit, is written.
+TEST_F(OutputFailures, AKernelThatCannotBeWrittenLeavesTheNextKernelsTheirOwnReason) {
+  const json units = {{"ckSaFilePath", "sa.bc"}, {"ckMgaFilePath", "mga.bc"}};
+  ASSERT_EQ(run(session(units)).status, 0);
+  const auto spacecraft = fs::file_size(out / "qentsat_attitude.bc");
+  const auto smallerUnit = std::min(fs::file_size(out / "sa.bc"), fs::file_size(out / "mga.bc"));
+  ASSERT_LT(spacecraft + 2048, smallerUnit);
+  const std::string oldArrays = qent_test::readText(output("sa.bc"));
+  const std::string oldAntenna = qent_test::readText(output("mga.bc"));
+  fs::remove(out / "qentsat_attitude.bc");
+
+  const long long limit = static_cast<long long>(spacecraft + smallerUnit) / 2;
+  const Run result = run(session(units), HostAnswer::Accept, {limit, false});
+  EXPECT_EQ(result.status, -1) << joined(result.log);
+  EXPECT_TRUE(reported(result.log, "sa.bc", "File too large")) << joined(result.log);
+  EXPECT_TRUE(reported(result.log, "mga.bc", "File too large")) << joined(result.log);
+  EXPECT_FALSE(hasRecord(result.log, "ERROR", "SCLK01 MODULI")) << joined(result.log);
+  EXPECT_FALSE(hasRecord(result.log, "ERROR", "clock rate not found")) << joined(result.log);
+  EXPECT_TRUE(hasRecord(result.log, "INFO SC CK file: \"qentsat_attitude.bc\" generated", ""));
+  EXPECT_EQ(fs::file_size(out / "qentsat_attitude.bc"), spacecraft);
+  EXPECT_TRUE(qent_test::readText(output("sa.bc")) == oldArrays);
+  EXPECT_TRUE(qent_test::readText(output("mga.bc")) == oldAntenna);
+  EXPECT_TRUE(partials().empty());
+}
+
+// The experiment engine's report folder cannot be made (a regular file holds
+// its name): the reports the configuration asks for are outputs not written,
+// and the run fails with the reason.
+TEST_F(OutputFailures, AReportFolderThatCannotBeMadeFailsTheRun) {
+  qent_test::writeText(output("blocked"), "a file\n");
+  const Run result = run(session({{"simOutputFilesPath", "blocked"}}));
+  EXPECT_EQ(result.status, -1) << joined(result.log);
+  EXPECT_TRUE(hasRecord(result.log, "ERROR", "Cannot create the report directory " + output("blocked")))
+      << joined(result.log);
+  EXPECT_TRUE(hasRecord(result.log, "ERROR", ": Not a directory")) << joined(result.log);
+  EXPECT_TRUE(hasRecord(result.log, "ERROR 2 output file(s) could not be written", "")) << joined(result.log);
+  EXPECT_EQ(qent_test::readText(output("blocked")), "a file\n");
+}
+
+// The PTR, the kernel and the JSON timeline under a path that cannot take
+// them (a missing folder, a regular file in the folder's place, a folder in
+// the file's place) are outputs not written: each an ERROR naming it with
+// the reason, and the run fails.
+TEST_F(OutputFailures, OutputsWhosePathCannotTakeThemFailTheRun) {
+  struct Case {
+    const char* folder;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"missing", "No such file or directory"}, Case{"file", "Not a directory"},
+                        Case{"", "Is a directory"}}) {
+    SCOPED_TRACE(c.reason);
+    TearDown();
+    SetUp();
+    qent_test::writeText(output("file"), "a file\n");
+    const std::string folder = *c.folder != '\0' ? std::string(c.folder) + "/" : std::string();
+    const std::vector<std::string> names = {folder + "ptr.xml", folder + "sc.bc", folder + "plan.json"};
+    if (*c.folder == '\0') {
+      for (const std::string& name : names) fs::create_directory(out / name);
+    }
+    const Run result = run(session({{"attitudeXmlPtr", names[0]}, {"jsonItlPath", names[2]}}, names[1]));
+    EXPECT_EQ(result.status, -1) << joined(result.log);
+    for (const std::string& name : names) {
+      EXPECT_TRUE(hasRecord(result.log, "ERROR", "Cannot write the file \"" + output(name) + "\": " + c.reason))
+          << name << "\n" << joined(result.log);
+    }
+    EXPECT_TRUE(hasRecord(result.log, "ERROR 3 output file(s) could not be written", "")) << joined(result.log);
+    EXPECT_EQ(qent_test::readText(output("file")), "a file\n");
+  }
+}
+
 // A folder the run may not write into: every output says why, the kernel
 // too (its folder is not one where a kernel "already exists").
 TEST_F(OutputFailures, AReadOnlyFolderGivesTheReasonForEachOutput) {
@@ -351,6 +425,23 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
       << child.text;
   EXPECT_TRUE(fs::is_regular_file(summary));
   EXPECT_TRUE(json::parse(qent_test::readText(output("export.json")), nullptr, false).is_object());
+
+  // Each answer holds its own reasons: the failed export's count too, and
+  // the next export none of them.
+  const std::vector<std::string> answers = qent_test::splitLines(child.text);
+  ASSERT_EQ(answers.size(), 4u) << child.text;
+  const auto errorsOf = [](const std::string& answer) {
+    std::vector<std::string> texts;
+    const json parsed = json::parse(answer);
+    for (const json& record : parsed["log"]) {
+      if (record["severity"] == "ERROR") texts.push_back(record["text"]);
+    }
+    return texts;
+  };
+  EXPECT_EQ(errorsOf(answers[2]), (std::vector<std::string>{"Cannot write the file \"/dev/full\": No space left on device",
+                                                            "1 output file(s) could not be written"}))
+      << answers[2];
+  EXPECT_EQ(errorsOf(answers[3]), std::vector<std::string>());
 }
 
 }  // namespace

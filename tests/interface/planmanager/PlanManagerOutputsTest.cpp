@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "attitude/outputfile/OutputFile.h"
 #include "tests/interface/planmanager/PlanManagerFixture.h"
 
 namespace fs = std::filesystem;
@@ -154,13 +155,17 @@ private:
 
 TEST_F(OutputFiles, CheckedPathsAndThePowerFile) {
   fs::create_directories(files.dir.path() / "out" / "dir.xml");
+  qent::WriteFailures::reset();
   EXPECT_EQ(write(R"("attitudeXmlPtr": "dir.xml", "powerFilePath": "power.csv")"), 0);
-  // A directory is no PTR file; no subscriber wrote the power file (a stepped
+  // A directory is no PTR file, and a PTR the session names that is not
+  // written fails the run; no subscriber wrote the power file (a stepped
   // session attaches none, a one-shot run none when the kernels lack its frames).
   EXPECT_TRUE(attitude.ptrFileNames.empty());
   const auto log = takeLog();
-  ASSERT_EQ(log.size(), 1u);
+  ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].rfind("ERROR XML PTR path", 0), 0u) << log[0];
+  EXPECT_EQ(log[1], "ERROR Cannot write the file \"" + out("dir.xml") + "\": Is a directory");
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
 }
 
 // The power file is reported generated once its subscriber has written it in

@@ -212,6 +212,10 @@ void OutputWriterInitialise() {
   OWPrepareColumns();
   if (!chooseDirectory(now)) {
     OWCreatedOutputDirectory.clear();
+    // Each report asked for is an output the run could not write.
+    for (const ReportFile& report : kReportFiles) {
+      if (CRGetOutputFileWritten(report.id) != 0) YRKOutputFileCountNotOpened();
+    }
   } else {
     for (const ReportFile& report : kReportFiles) {
       if (CRGetOutputFileWritten(report.id) == 0) continue;

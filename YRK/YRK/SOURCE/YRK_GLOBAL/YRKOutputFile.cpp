@@ -148,4 +148,6 @@ const char* YRKOutputFileFailure() { return lastFailure().c_str(); }
 
 int YRKOutputFileFailures() { return failureCount(); }
 
+void YRKOutputFileCountNotOpened() { ++failureCount(); }
+
 void YRKOutputFileResetFailures() { failureCount() = 0; }

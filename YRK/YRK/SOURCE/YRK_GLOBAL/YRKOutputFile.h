@@ -23,4 +23,7 @@ void YRKOutputFileDiscard(FILE* stream);
 const char* YRKOutputFileFailure();
 // The outputs that could not be created or written since the last reset.
 int YRKOutputFileFailures();
+// Counts an output that was not even opened (its folder could not be made),
+// already reported by its writer.
+void YRKOutputFileCountNotOpened();
 void YRKOutputFileResetFailures();
