@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 
 namespace sims {
 
@@ -377,9 +378,13 @@ bool ReactionWheelsHandler::initWmmCsvWriter(const std::string& path, int precis
   if (path.empty()) {
     return false;
   }
-  auto writer = std::make_unique<WmmCsvWriter>(path, precision, separator, [this](const std::string& text) {
-    reportError(fmt::format("Cannot initialize Wmm CSV Writer, cause: {}", text), 0.0);
+  // A failure while the file starts is the writer's initialisation failing;
+  // one later on (a device filling up) is reported as it is.
+  auto starting = std::make_shared<bool>(true);
+  auto writer = std::make_unique<WmmCsvWriter>(path, precision, separator, [this, starting](const std::string& text) {
+    reportError(*starting ? fmt::format("Cannot initialize Wmm CSV Writer, cause: {}", text) : text, 0.0);
   });
+  *starting = false;
   // A writer that cannot start leaves the current one writing.
   if (!writer->good()) return false;
   if (csvWriter) csvWriter->close();

@@ -2,6 +2,7 @@
 
 #include "attitude/generation/AttitudeProfile.h"
 #include "tests/attitude/generation/GenerationModule.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/CsvReader.h"
 #include "tests/support/TempDir.h"
 
@@ -444,6 +445,29 @@ TEST_F(ReactionWheelsTest, WheelMomentumLogIsWrittenEveryStep) {
   // The engine's body rate of the conjugate quaternion: minus the turn, rad/s.
   EXPECT_NEAR(std::stod(rows[3][17]), -0.05 * kDegToRad, 1e-8);
   EXPECT_EQ(rows[3][22], "0");  // wheel 2 is not managed
+}
+
+TEST_F(ReactionWheelsTest, AWheelMomentumLogCutByTheDeviceIsReportedAsAWriteFailure) {
+  configureThreeWheels();
+  qent_test::TempDir dir;
+  const std::string path = dir / "wmm.csv";
+  // The header fits in the limit; the rows of a few steps do not.
+  const auto child = qent_test::runInChild(
+      [&](std::string& texts) {
+        ReactionWheelsHandler wheels(&module.registry);
+        if (!configure(wheels) || !wheels.initWmmCsvWriter(path, 12, ",")) return 1;
+        const double rate[3] = {0.0, 0.0, 0.05};
+        for (double t = 2000.0; t < 2040.0; t += 1.0) wheels.update(t, kIdentity, rate, kZero, module.environment.get(), true);
+        wheels.closeWmmCsvWriter();
+        texts = module.texts();
+        return 0;
+      },
+      {700, false});
+  ASSERT_EQ(child.status, 0) << child.text;
+  EXPECT_NE(child.text.find("Cannot write the file \"" + path + "\": File too large"), std::string::npos) << child.text;
+  EXPECT_EQ(child.text.find("Cannot initialize Wmm CSV Writer"), std::string::npos) << child.text;
+  // The file that could not be finished is not put in place.
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace
