@@ -1,8 +1,8 @@
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
@@ -145,14 +145,34 @@ bool PlanningPeriodDef::resolvePlanningPeriod() {
 
 namespace {
 constexpr long long kMaxMappedChildren = 1000000;
+// Earlier parents named for one repeated child of a line.
+constexpr std::size_t kMaxDuplicateParentsReported = 10;
+
+// Each earlier parent of a repeated child, as the entries of the mapping come
+// (by parent index), up to a bound: a file repeating one child on every line
+// would otherwise give reports in the square of its length.
+void reportDuplicateChild(int lineNumber, const std::multiset<int>& earlierParents) {
+  std::size_t reported = 0;
+  for (int parentIndex : earlierParents) {
+    if (reported == kMaxDuplicateParentsReported) {
+      reportAtLine(lineNumber, YRK_SEVERITY_ERROR,
+                   "Duplicate child index found in " + std::to_string(earlierParents.size() - reported) +
+                       " more parents");
+      return;
+    }
+    reportAtLine(lineNumber, YRK_SEVERITY_ERROR, "Duplicate child index found in parent: " + std::to_string(parentIndex));
+    ++reported;
+  }
+}
+
 }  // namespace
 
 void PlanningPeriodDef::readMappingFile(std::ifstream& file) {
-  // The parents each child index has so far: a duplicate is looked up, not
-  // searched for among every entry, so a line mapping a long range costs time
-  // in proportion to the range.
-  std::unordered_multimap<int, int> parentsOfChild;
-  for (const auto& entry : childMapping) parentsOfChild.emplace(entry.second, entry.first);
+  // The parents each child index has so far, in ascending order: a duplicate
+  // is looked up, not searched for among every entry, so a line mapping a long
+  // range costs time in proportion to the range.
+  std::unordered_map<int, std::multiset<int>> parentsOfChild;
+  for (const auto& entry : childMapping) parentsOfChild[entry.second].insert(entry.first);
   std::string line;
   int lineNumber = 0;
   for (; TimelineUtils::safeGetline(file, line); ++lineNumber) {
@@ -188,16 +208,9 @@ void PlanningPeriodDef::readMappingFile(std::ifstream& file) {
     // child of the line, found without a search.
     auto after = childMapping.upper_bound(parent);
     for (int child = firstChild;; ++child) {
-      const auto [first, last] = parentsOfChild.equal_range(child);
-      if (first != last) {
-        std::vector<int> earlier;
-        for (auto entry = first; entry != last; ++entry) earlier.push_back(entry->second);
-        // As the entries of the mapping come: by parent index.
-        std::sort(earlier.begin(), earlier.end());
-        for (int parentIndex : earlier)
-          reportAtLine(lineNumber, YRK_SEVERITY_ERROR, "Duplicate child index found in parent: " + std::to_string(parentIndex));
-      }
-      parentsOfChild.emplace(child, parent);
+      std::multiset<int>& earlier = parentsOfChild[child];
+      reportDuplicateChild(lineNumber, earlier);
+      earlier.insert(parent);
       after = std::next(childMapping.emplace_hint(after, parent, child));
       if (child == lastChild) break;
     }

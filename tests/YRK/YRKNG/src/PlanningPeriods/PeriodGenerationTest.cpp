@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 #include "tests/YRK/YRKNG/src/PlanningPeriods/PlanningPeriodsFixture.h"
@@ -246,6 +247,39 @@ TEST_F(PeriodGenerationTest, MappingReportsEachEarlierParentOfARepeatedChild) {
                                       "Error Duplicate child index found in parent: 1 @ " + mapping + "2",
                                       "Error Duplicate child index found in parent: 3 @ " + mapping + "2",
                                   }));
+}
+
+// A child repeated by many parents names the first ten earlier ones and
+// counts the rest, so a file repeating one child on each of its lines gives
+// reports in proportion to its length, not to its square.
+TEST_F(PeriodGenerationTest, ARepeatedChildNamesTenEarlierParentsAndCountsTheRest) {
+  std::string lines;
+  for (int parent = 13; parent >= 1; --parent) lines += std::to_string(parent) + " 7 7\n";
+  for (int line = 0; line < 3000; ++line) lines += "14 8 8\n";
+  mappedParent("CP", lines);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod());
+  const std::string mapping = "In file " + std::string(CRGetBaseDirectory()) + "/cp.map at line ";
+  // The buffer keeps the first hundred messages and counts them all.
+  const int reported = CRErrorBuffer.nrOfReported;
+  const std::vector<std::string> messages = takeConfigMessages();
+  // Lines 1 to 12 name the 1 to 12 parents before them, in ascending order;
+  // the last of the 13 (parent 1, line 12) names parents 2 to 11 and counts
+  // 12 and 13.
+  ASSERT_EQ(messages.size(), 100u);
+  EXPECT_EQ(messages[10], "Error Duplicate child index found in parent: 9 @ " + mapping + "5");
+  const std::vector<std::string> lastOfSeven(messages.begin() + 66, messages.begin() + 77);
+  std::vector<std::string> expected;
+  for (int parent = 2; parent <= 11; ++parent)
+    expected.push_back("Error Duplicate child index found in parent: " + std::to_string(parent) + " @ " + mapping + "12");
+  expected.push_back("Error Duplicate child index found in 2 more parents @ " + mapping + "12");
+  EXPECT_EQ(lastOfSeven, expected);
+  EXPECT_EQ(messages[77], "Error Duplicate child index found in parent: 14 @ " + mapping + "14");
+  // 1 + 2 + ... + 10 for lines 1 to 10, then 11 each for lines 11 and 12;
+  // child 8, repeated by one parent on 3,000 lines: at most 11 reports a
+  // line, where naming every earlier entry would take 4.5 million.
+  int expectedReports = 55 + 11 + 11;
+  for (int earlier = 1; earlier < 3000; ++earlier) expectedReports += std::min(earlier, 10) + (earlier > 10 ? 1 : 0);
+  EXPECT_EQ(reported, expectedReports);
 }
 
 // A line mapping a long range of children is read in time proportional to the
