@@ -130,7 +130,7 @@ struct FailureRecord {
     if (failed) return;
     failed = true;
     WriteFailures::note();
-    if (report) report("Cannot write the file \"" + target + "\": " + reason);
+    if (report) report(writeFailureText(target, reason));
   }
 };
 
@@ -194,8 +194,8 @@ void WriteFailures::reset() { failureCount() = 0; }
 std::size_t WriteFailures::count() { return failureCount(); }
 void WriteFailures::note() { ++failureCount(); }
 
-std::string writeFailureText(const std::string& target, int error) {
-  return "Cannot write the file \"" + target + "\": " + std::strerror(error);
+std::string writeFailureText(const std::string& target, const std::string& reason) {
+  return "Cannot write the file \"" + target + "\": " + reason;
 }
 
 struct OutputFile::State {
