@@ -203,10 +203,14 @@ struct OutputFile::State {
       : place(placementOf(target)), buffer([this](int error) { fail(error); }), stream(&buffer) {
     record.report = std::move(report);
   }
-  void fail(int error) { record.fail(place.target, std::strerror(error)); }
+  void fail(int error) {
+    if (!record.failed) firstError = error;
+    record.fail(place.target, std::strerror(error));
+  }
 
   Placement place;
   FailureRecord record;
+  int firstError = 0;
   std::string temporary;
   int descriptor = -1;
   bool finished = false;
@@ -237,6 +241,8 @@ OutputFile::~OutputFile() { discard(); }
 std::ostream& OutputFile::stream() { return state_->stream; }
 
 bool OutputFile::good() const { return !state_->record.failed; }
+
+int OutputFile::error() const { return state_->firstError; }
 
 bool OutputFile::flush() {
   if (state_->finished || state_->record.failed) return false;

@@ -54,6 +54,8 @@ public:
   std::ostream& stream();
   // No failure so far.
   bool good() const;
+  // The system's error number of the first failure; 0 before any.
+  int error() const;
   // Hands what the stream holds to the system; false after any failure.
   bool flush();
   // Puts `text` before everything written so far (a header known only at the
