@@ -130,7 +130,7 @@ struct FailureRecord {
     if (failed) return;
     failed = true;
     WriteFailures::note();
-    if (report) report("Cannot write the file \"" + target + "\": " + reason);
+    if (report) report(writeFailureText(target, reason));
   }
 };
 
@@ -194,8 +194,8 @@ void WriteFailures::reset() { failureCount() = 0; }
 std::size_t WriteFailures::count() { return failureCount(); }
 void WriteFailures::note() { ++failureCount(); }
 
-std::string writeFailureText(const std::string& target, int error) {
-  return "Cannot write the file \"" + target + "\": " + std::strerror(error);
+std::string writeFailureText(const std::string& target, const std::string& reason) {
+  return "Cannot write the file \"" + target + "\": " + reason;
 }
 
 struct OutputFile::State {
@@ -203,10 +203,14 @@ struct OutputFile::State {
       : place(placementOf(target)), buffer([this](int error) { fail(error); }), stream(&buffer) {
     record.report = std::move(report);
   }
-  void fail(int error) { record.fail(place.target, std::strerror(error)); }
+  void fail(int error) {
+    if (!record.failed) firstError = error;
+    record.fail(place.target, std::strerror(error));
+  }
 
   Placement place;
   FailureRecord record;
+  int firstError = 0;
   std::string temporary;
   int descriptor = -1;
   bool finished = false;
@@ -237,6 +241,8 @@ OutputFile::~OutputFile() { discard(); }
 std::ostream& OutputFile::stream() { return state_->stream; }
 
 bool OutputFile::good() const { return !state_->record.failed; }
+
+int OutputFile::error() const { return state_->firstError; }
 
 bool OutputFile::flush() {
   if (state_->finished || state_->record.failed) return false;

@@ -36,8 +36,9 @@ public:
 // The length of what a temporary name adds to its target's path.
 constexpr std::size_t kTemporarySuffixLength = 15;  // ".XXXXXX.partial"
 
-// The text of a failure of `target` for the system's error number.
-std::string writeFailureText(const std::string& target, int error);
+// The one text of an output that cannot be written: the target and the reason
+// (the system's, as strerror gives it, or the checker's own).
+std::string writeFailureText(const std::string& target, const std::string& reason);
 
 // An output written through a stream. Opens (creates) its temporary at
 // construction; the stream then takes the content, and `commit` puts it in
@@ -53,6 +54,8 @@ public:
   std::ostream& stream();
   // No failure so far.
   bool good() const;
+  // The system's error number of the first failure; 0 before any.
+  int error() const;
   // Hands what the stream holds to the system; false after any failure.
   bool flush();
   // Puts `text` before everything written so far (a header known only at the

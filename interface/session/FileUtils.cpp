@@ -58,7 +58,7 @@ bool FileUtils::absFilePathChecks(const fs::path& path, const std::string& label
 bool FileUtils::outputPathChecks(const fs::path& path, const std::string& label, ReportHelper* reporter) {
   const std::string refusal = pathRefusal(path, label, reporter);
   if (refusal.empty()) return true;
-  reporter->logError(fmt::format("Cannot write the file \"{}\": {}", path.string(), refusal));
+  reporter->logError(qent::writeFailureText(path.string(), refusal));
   qent::WriteFailures::note();
   return false;
 }

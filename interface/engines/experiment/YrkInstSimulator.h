@@ -170,9 +170,6 @@ private:
   // the modules that their flags name (the event handler writes the output
   // event file), the plugin interfaces and the next-generation singletons.
   void cleanupChain();
-  // The engine's files that could not be written (reported by the engine)
-  // count as outputs of the run that could not be written.
-  void countEngineWriteFailures();
   // Runs one part of the execution so that nothing a plugin throws escapes:
   // a plugin's stop request is a FATAL and the cleanup chain, any other
   // exception an ERROR; both answer -1.

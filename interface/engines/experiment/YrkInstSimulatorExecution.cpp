@@ -157,7 +157,6 @@ int YrkInstSimulator::terminateTimelineExecution() {
     TimelineExecutorCleanup();
     if (TETotalConflicts > 0) logInfo(fmt::format("{} conflicts detected during execution", TETotalConflicts));
     OutputWriterCleanup();
-    countEngineWriteFailures();
     yrkng::PluginApiImpl::Instance()->notifySimulationEnd();
     return 0;
   });

@@ -16,7 +16,6 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TimelineExecutor.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
-#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/Core/FileUtils.h"
@@ -32,7 +31,6 @@
 #include "YRK/YRKNG/src/PluginApiImpl/ComGenPluginApi.h"
 #include "YRK/YRKNG/src/PluginApiImpl/ExperimentPluginApi.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginApiImpl.h"
-#include "attitude/outputfile/OutputFile.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 
@@ -305,13 +303,6 @@ void YrkInstSimulator::cleanupChain() {
   if (configLoaded) ConfigReaderCleanup();
   releasePluginInterfaces();
   yrkng::YRKNGSingletons::destroy();
-  // The event file is written here.
-  countEngineWriteFailures();
-}
-
-void YrkInstSimulator::countEngineWriteFailures() {
-  for (int failure = 0; failure < YRKOutputFileFailures(); ++failure) qent::WriteFailures::note();
-  YRKOutputFileResetFailures();
 }
 
 void YrkInstSimulator::executionCleanup() { cleanupChain(); }

@@ -9,7 +9,10 @@
 // old file stays, the close answers EOF and the system's reason is kept. A
 // killed run leaves at most such a ".partial" file. An existing entry that
 // is not a regular file (a FIFO, /dev/null) is written in place, and a
-// symbolic link is followed to the file it names.
+// symbolic link is followed to the file it names. The stream is the C
+// library's face of qent::OutputFile (attitude/outputfile), the one output
+// file of the whole library: an output that cannot be created or written is
+// counted once in qent::WriteFailures, so the run fails.
 
 // Opens `path` for writing; null with errno set (and the failure counted)
 // when it cannot be created.
@@ -21,9 +24,6 @@ void YRKOutputFileDiscard(FILE* stream);
 // The system's reason for the last output that could not be written, as
 // strerror gives it; empty before any.
 const char* YRKOutputFileFailure();
-// The outputs that could not be created or written since the last reset.
-int YRKOutputFileFailures();
 // Counts an output that was not even opened (its folder could not be made),
 // already reported by its writer.
 void YRKOutputFileCountNotOpened();
-void YRKOutputFileResetFailures();

@@ -71,10 +71,6 @@ std::unique_ptr<qent::OutputFile> OutputWriterHelper::openOutFileNoHeader(const 
   });
 }
 
-std::unique_ptr<qent::OutputFile> OutputWriterHelper::openJSONOutFile(const std::string& fileName) {
-  return openOutFileNoHeader(fileName);
-}
-
 int OutputWriterHelper::getOutputFileFormat() { return OWGetUseCSVFormat() != 0 ? 1 : 0; }
 
 std::string OutputWriterHelper::getDateTimeLabel() { return relativeTimes() ? "Elapsed time" : "Current time"; }

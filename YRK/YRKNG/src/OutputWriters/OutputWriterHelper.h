@@ -30,7 +30,6 @@ public:
   static std::unique_ptr<qent::OutputFile> openOutFile(const std::string& fileName, const std::string& contents);
   // Empty:
   static std::unique_ptr<qent::OutputFile> openOutFileNoHeader(const std::string& fileName);
-  static std::unique_ptr<qent::OutputFile> openJSONOutFile(const std::string& fileName);
   static int getOutputFileFormat();
 
   static std::string getDateTimeLabel();

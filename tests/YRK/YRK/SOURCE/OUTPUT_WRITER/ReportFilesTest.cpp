@@ -12,6 +12,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
+#include "attitude/outputfile/OutputFile.h"
 #include "tests/YRK/support/ReaderFixture.h"
 #include "tests/support/TextFiles.h"
 
@@ -168,17 +169,17 @@ TEST_F(ReportFilesTest, Directories) {
                   c.execution != nullptr ? expand(c.execution).c_str() : "");
     setting(OUTFILES_IN_SUBDIR, c.subdir);
     fs::remove(dir / "out/versions.out");
-    YRKOutputFileResetFailures();
+    qent::WriteFailures::reset();
     run();
     if (c.expected != nullptr) {
-      EXPECT_EQ(YRKOutputFileFailures(), 0);
+      EXPECT_EQ(qent::WriteFailures::count(), 0u);
       EXPECT_EQ(messages(), "");
       EXPECT_EQ(OutputWriterDirectoryName(), dir / c.expected);
       EXPECT_TRUE(fs::exists(dir / (std::string(c.expected) + "/versions.out")));
     } else {
       EXPECT_EQ(OutputWriterDirectoryName(), nullptr);
       // The three reports asked for are outputs not written.
-      EXPECT_EQ(YRKOutputFileFailures(), 3);
+      EXPECT_EQ(qent::WriteFailures::count(), 3u);
       EXPECT_NE(messages().find(expand(c.message)), std::string::npos) << messages();
       EXPECT_FALSE(fs::exists(dir / "out/versions.out"));
       EXPECT_FALSE(fs::exists("versions.out"));

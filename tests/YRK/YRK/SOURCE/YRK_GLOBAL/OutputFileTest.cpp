@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "attitude/outputfile/OutputFile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
@@ -29,9 +30,15 @@ void writeLines(FILE* file, int lines) {
   for (int line = 0; line < lines; ++line) std::fprintf(file, "%-38s%c\n", "2031-03-01T00:00:00 POWER 12.5", 'W');
 }
 
+// Three lines as writeLines gives them, padded by hand.
+const char* const kThreeLines =
+    "2031-03-01T00:00:00 POWER 12.5        W\n"
+    "2031-03-01T00:00:00 POWER 12.5        W\n"
+    "2031-03-01T00:00:00 POWER 12.5        W\n";
+
 class EngineOutputFile : public ::testing::Test {
 protected:
-  void SetUp() override { YRKOutputFileResetFailures(); }
+  void SetUp() override { qent::WriteFailures::reset(); }
   qent_test::TempDir dir;
 };
 
@@ -52,20 +59,20 @@ TEST_F(EngineOutputFile, AReportReplacesTheOldOneWhenClosed) {
   EXPECT_EQ(names[1].size(), std::string("modes.out").size() + 15);
   EXPECT_EQ(names[1].substr(names[1].size() - 8), ".partial");
   EXPECT_EQ(YRKFileClose(file), 0);
-  EXPECT_EQ(qent_test::readText(dir / "modes.out").size(), 3u * 40u);
+  EXPECT_EQ(qent_test::readText(dir / "modes.out"), kThreeLines);
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"modes.out"});
   struct stat info {};
   ASSERT_EQ(stat((dir / "modes.out").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0604u);
-  EXPECT_EQ(YRKOutputFileFailures(), 0);
+  EXPECT_EQ(qent::WriteFailures::count(), 0u);
 
   // A report dropped at an early end leaves the old one.
   file = YRKFileOpen(dir.path().c_str(), "modes.out", 1);
   writeLines(file, 2);
   YRKOutputFileDiscard(file);
-  EXPECT_EQ(qent_test::readText(dir / "modes.out").size(), 3u * 40u);
+  EXPECT_EQ(qent_test::readText(dir / "modes.out"), kThreeLines);
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"modes.out"});
-  EXPECT_EQ(YRKOutputFileFailures(), 0);
+  EXPECT_EQ(qent::WriteFailures::count(), 0u);
 }
 
 // A write the system refuses fails the close with its reason, and the old
@@ -77,26 +84,50 @@ TEST_F(EngineOutputFile, AFailedWriteFailsTheCloseAndKeepsTheOldFile) {
   writeLines(full, 500);
   EXPECT_EQ(YRKFileClose(full), -1);
   EXPECT_STREQ(YRKOutputFileFailure(), "No space left on device");
-  EXPECT_EQ(YRKOutputFileFailures(), 1);
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
   EXPECT_TRUE(fs::is_symlink(dir.path() / "versions.out"));
 
   const std::string old(1000, 'r');
   qent_test::writeText(dir / "timeline.out", old);
   const auto child = qent_test::runInChild(
       [&](std::string& text) {
-        YRKOutputFileResetFailures();
+        qent::WriteFailures::reset();
         FILE* file = YRKFileOpen(dir.path().c_str(), "timeline.out", 1);
         if (file == nullptr) return 2;
         writeLines(file, 500);
         const int closed = YRKFileClose(file);
         text = YRKOutputFileFailure();
-        return closed == -1 && YRKOutputFileFailures() == 1 ? 1 : 3;
+        return closed == -1 && qent::WriteFailures::count() == 1 ? 1 : 3;
       },
       {8192, false});
   EXPECT_EQ(child.status, 1);
   EXPECT_EQ(child.text, "File too large");
   EXPECT_EQ(qent_test::readText(dir / "timeline.out"), old);
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"timeline.out", "versions.out"}));
+}
+
+// A link is followed: the file it names is replaced and the link stays. A
+// write the system refused is one output not written, also when the run then
+// drops the stream.
+TEST_F(EngineOutputFile, ALinkIsFollowedAndARefusedWriteCountsOnce) {
+  fs::create_directory(dir.path() / "store");
+  qent_test::writeText(dir / "store/modes.out", "old");
+  fs::create_symlink(dir.path() / "store/modes.out", dir.path() / "modes.out");
+  FILE* file = YRKFileOpen(dir.path().c_str(), "modes.out", 1);
+  ASSERT_NE(file, nullptr);
+  writeLines(file, 3);
+  EXPECT_EQ(YRKFileClose(file), 0);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "modes.out"));
+  EXPECT_EQ(qent_test::readText(dir / "store/modes.out"), kThreeLines);
+  EXPECT_EQ(namesIn(dir.path() / "store"), std::vector<std::string>{"modes.out"});
+  EXPECT_EQ(qent::WriteFailures::count(), 0u);
+
+  FILE* full = YRKOutputFileOpen("/dev/full");
+  ASSERT_NE(full, nullptr);
+  writeLines(full, 500);
+  EXPECT_NE(std::ferror(full), 0);
+  YRKOutputFileDiscard(full);
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
 }
 
 TEST_F(EngineOutputFile, AKilledRunLeavesTheOldReportAndAPartialOne) {
@@ -127,11 +158,11 @@ TEST_F(EngineOutputFile, AFifoIsWrittenInPlaceAndAMissingFolderRefused) {
   EXPECT_EQ(received.size(), 80u);
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"events.evf"});
 
-  EXPECT_EQ(YRKOutputFileFailures(), 0);
+  EXPECT_EQ(qent::WriteFailures::count(), 0u);
   errno = 0;
   EXPECT_EQ(YRKFileOpen((dir / "missing").c_str(), "x.out", 1), nullptr);
   EXPECT_EQ(errno, ENOENT);
-  EXPECT_EQ(YRKOutputFileFailures(), 1);
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
 }
 
 }  // namespace
