@@ -100,9 +100,9 @@ public:
   bool Key(const char* name, rapidjson::SizeType length, bool) {
     Container& object = containers_.back();
     key_.assign(name, length);
-    if (object.keys != nullptr && std::find(object.keys->begin(), object.keys->end(), key_) == object.keys->end()) {
-      unknown_.push_back({key_, object.shown, lineAt(stream_.Tell())});
-    }
+    keyUnknown_ =
+        object.keys != nullptr && std::find(object.keys->begin(), object.keys->end(), key_) == object.keys->end();
+    if (keyUnknown_) unknown_.push_back({key_, object.shown, lineAt(stream_.Tell())});
     return true;
   }
 
@@ -128,7 +128,9 @@ private:
     if (containers_.empty()) return {true, "", ""};
     Container& parent = containers_.back();
     const std::size_t item = parent.items++;
-    if (!parent.followed) return {};
+    // What an unknown key holds is not looked at, even where its name (one
+    // with a "." in it) spells the path of a listed object.
+    if (!parent.followed || (!parent.isArray && keyUnknown_)) return {};
     if (parent.isArray) return {true, parent.path + "[]", parent.shown + "[" + std::to_string(item) + "]"};
     const std::string separator = parent.path.empty() ? "" : ".";
     return {true, parent.path + separator + key_, parent.shown + separator + key_};
@@ -167,6 +169,7 @@ private:
   const std::set<std::string> followed_;
   std::vector<Container> containers_;
   std::string key_;
+  bool keyUnknown_ = false;  // key_ is not in its object's list
   std::vector<UnknownSessionKey> unknown_;
   std::size_t counted_ = 0;
   int line_ = 1;

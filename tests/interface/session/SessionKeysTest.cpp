@@ -65,6 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "  \"logging\": {\"stdOutLogLevel\": \"INFO\"}}}",
                      0,
                      {"WARNING Unknown keyword \"outputfiles\" at \"sessionConfiguration\" (line 2) is ignored"}},
+        // A key whose name spells the path of a listed object is still one
+        // unknown key: what it holds is not taken for that object's keys.
+        MisspeltCase{"DottedName",
+                     "{\"sessionConfiguration\": {\n"
+                     "  \"outputFiles.ckConfig\": {\"ckTmeStep\": 60, \"dataPacks[]\": [{\"tpe\": 1}]}}}",
+                     0,
+                     {"WARNING Unknown keyword \"outputFiles.ckConfig\" at \"sessionConfiguration\" (line 2) "
+                      "is ignored"}},
         MisspeltCase{"TopLevel",
                      "{\"sessionConfiguration\": {},\n"
                      "\"outputFiles\": {\"simDataFilePath\": \"sim.csv\"}}",
