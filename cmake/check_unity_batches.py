@@ -1,8 +1,8 @@
 """Checks the batches of a component's unity build (cmake/QentComponent.cmake).
 
 A batch is one translation unit that includes several source files, so what
-one file keeps to itself (names in an anonymous namespace, `static` names at
-namespace scope, macros) is seen by the files after it. A name two files of a
+one file keeps to itself (names in an anonymous namespace, `static` names and
+`const` or `constexpr` constants at namespace scope, macros) is seen by the files after it. A name two files of a
 batch both define is either a compile error or, worse, a silent change: a call
 in the later file may pick the earlier file's overload, or find its variable.
 A macro a file leaves defined rewrites the later files. Both are refused here,
@@ -120,6 +120,15 @@ def declared_name(head):
     return names[-1] if len(words) >= 2 and names else None
 
 
+def internal_constant(head):
+    """Whether the statement defines a constant at namespace scope, which the
+    file keeps to itself without `static` (a const object has internal linkage
+    unless it is declared extern or inline)."""
+    if not re.match(r"^(?:const|constexpr)\b", head) or re.search(r"\b(?:extern|inline)\b", head):
+        return False
+    return "(" not in re.split(r"[=\[{]", head, maxsplit=1)[0]  # a function has its parameters there
+
+
 def file_local_names(text):
     """{name: (line, alias)} for the names the file keeps to itself at namespace
     scope; alias is the text of a type alias (two equal aliases are one type), else None."""
@@ -130,6 +139,9 @@ def file_local_names(text):
 
     def local():
         return "anonymous" in stack
+
+    def kept_to_itself(head):
+        return local() or head.startswith("static ") or internal_constant(head)
 
     def line_of(index):
         return text.count("\n", 0, index) + 1
@@ -165,7 +177,7 @@ def file_local_names(text):
             if after_type and (local() or head.startswith("static ")):
                 for name in IDENTIFIER.findall(re.split(r"[=\[{]", head, maxsplit=1)[0]):
                     record(name, where)
-            elif local() or head.startswith("static "):
+            elif kept_to_itself(head):
                 alias = re.match(r"using\s+[A-Za-z_]\w*\s*=\s*(.*)$", head)
                 record(declared_name(head), where, alias.group(1) if alias else None)
             after_type = False
@@ -184,7 +196,7 @@ def file_local_names(text):
             if after_type:
                 head = "struct " + head  # `} variable{...};`: the variable's initialiser
             after_type = False
-            if local() or head.startswith("static "):
+            if kept_to_itself(head):
                 unscoped_enum = re.match(r"^(?:typedef\s+)?enum(?:\s+([A-Za-z_]\w*))?(?:\s*:[\w\s:]+)?$", head)
                 type_head = re.match(r"^(?:typedef\s+)?(?:template\s*<.*>\s*)?(?:struct|class|union|enum\s+class|"
                                      r"enum\s+struct)\s+([A-Za-z_]\w*)(?:\s+final)?(?:\s*:[^()]*)?$", head)

@@ -1,12 +1,10 @@
 #include "host/StepAnswers.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
+
+#include "attitude/outputfile/OutputFile.h"
 
 struct StepAnswers::Records {
   nlohmann::json all = nlohmann::json::array();
@@ -39,38 +37,9 @@ bool StepAnswers::take(char* answer, std::string& problem) {
 
 std::size_t StepAnswers::recordCount() const { return records_->all.size(); }
 
-namespace {
-
-std::string systemReason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
-
-// Writes the whole text and closes the file; empty or the reason.
-std::string writeWhole(const std::string& path, const std::string& text) {
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return systemReason();
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-  const std::string reason = written ? std::string() : systemReason();
-  errno = 0;
-  const bool closed = std::fclose(file) == 0;
-  if (!reason.empty()) return reason;
-  return closed ? std::string() : systemReason();
-}
-
-}  // namespace
-
 std::string StepAnswers::write(const std::string& path) const {
-  namespace fs = std::filesystem;
-  const std::string text = records_->all.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  // A FIFO or a terminal is written in place: it cannot be replaced.
-  if (fs::exists(status) && !fs::is_regular_file(status)) return writeWhole(path, text);
-  const std::string temporary = path + ".qent-host-writing";
-  std::string reason = writeWhole(temporary, text);
-  if (reason.empty()) {
-    fs::rename(temporary, path, error);
-    if (error) reason = error.message();
-  }
-  if (!reason.empty()) fs::remove(temporary, error);
+  std::string reason;
+  qent::writeWholeFile(path, records_->all.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                       [&reason](const std::string& text) { reason = text; });
   return reason;
 }

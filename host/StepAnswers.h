@@ -19,9 +19,10 @@ public:
   bool take(char* answer, std::string& problem);
   std::size_t recordCount() const;
   // Writes the records of every answer taken, as a JSON array indented by
-  // four blanks (the library's own log format). A regular file is written
-  // beside its name and renamed over it only once complete, so a failed
-  // write leaves any earlier file as it was. Empty on success, else the reason.
+  // four blanks (the library's own log format), as the library writes its
+  // outputs: complete or not at all, any earlier file left as it was when the
+  // writing fails. Empty on success, else the message that names the file
+  // and the system's reason.
   std::string write(const std::string& path) const;
 
 private:

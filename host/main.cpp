@@ -16,7 +16,6 @@ using ExecuteFn = int (*)(const char*, const char*);
 using InitStepFn = char* (*)(const char*, const char*);
 using StepFn = char* (*)();
 using WriteFilesFn = char* (*)(const char*, const char*);
-using IntPathFn = int (*)(const char*);
 using IntFn = int (*)();
 using TextFn = char* (*)();
 using SetCallbackFn = void (*)(Callback);
@@ -156,13 +155,12 @@ int main(int argc, char** argv) {
   const auto initStep = lookUp<InitStepFn>(library, "qent_initStep");
   const auto executeStep = lookUp<StepFn>(library, "qent_executeStep");
   const auto writeFiles = lookUp<WriteFilesFn>(library, "qent_writeFiles");
-  const auto writeJsonLog = lookUp<IntPathFn>(library, "qent_writeJsonLog");
   const auto close = lookUp<IntFn>(library, "qent_close");
   const auto appVersion = lookUp<TextFn>(library, "qent_getAppVersion");
   const auto hixVersion = lookUp<TextFn>(library, "qent_getHixVersion");
   const auto yrkVersion = lookUp<TextFn>(library, "qent_getYrkVersion");
   const auto setCallBack = lookUp<SetCallbackFn>(library, "setCallBack");
-  if (!execute || !initStep || !executeStep || !writeFiles || !writeJsonLog || !close || !appVersion ||
+  if (!execute || !initStep || !executeStep || !writeFiles || !close || !appVersion ||
       !hixVersion || !yrkVersion || !setCallBack) {
     std::cerr << "qent-host: " << libraryPath << " is not libqent-if: " << library.error() << "\n";
     return 2;
@@ -195,7 +193,7 @@ int main(int argc, char** argv) {
   if (!options.jsonLog.empty()) {
     const std::string reason = answers.write(options.jsonLog);
     if (!reason.empty()) {
-      std::cerr << "qent-host: cannot write the JSON log " << options.jsonLog << ": " << reason << "\n";
+      std::cerr << "qent-host: " << reason << "\n";
       ok = false;
     }
   }

@@ -85,13 +85,13 @@ TEST_F(HostTest, ASteppedLogThatCannotBeWrittenFailsTheRun) {
   std::filesystem::create_directory(dir.path() / "folder");
   const HostRun run = host("--stepped --json-log " + (dir / "folder") + " " + rootAndSession());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("qent-host: cannot write the JSON log " + (dir / "folder") + ": Is a directory"),
+  EXPECT_NE(run.err.find("qent-host: Cannot write the file \"" + (dir / "folder") + "\": Is a directory"),
             std::string::npos)
       << run.err;
   const std::string missing = dir / "no/such/folder/log.json";
   const HostRun second = host("--stepped --json-log " + missing + " " + rootAndSession());
   EXPECT_EQ(second.status, 1);
-  EXPECT_NE(second.err.find("qent-host: cannot write the JSON log " + missing + ": No such file or directory"),
+  EXPECT_NE(second.err.find("qent-host: Cannot write the file \"" + missing + "\": No such file or directory"),
             std::string::npos)
       << second.err;
   // session.json, stderr.txt and the folder: no temporary left.
