@@ -33,16 +33,27 @@ struct Placement {
   mode_t mode = 0;
 };
 
+// The file a chain of links ends at, also one that does not exist yet (as
+// opening the link for writing would create it): replacing the link itself
+// would cut it from the file it names. Relative links count from their own
+// folder; a chain longer than the system follows is left as it is.
+fs::path linkedFile(const fs::path& target) {
+  constexpr int kMostLinksFollowed = 40;
+  fs::path file = target;
+  std::error_code error;
+  for (int hop = 0; hop < kMostLinksFollowed && fs::is_symlink(file, error); ++hop) {
+    const fs::path next = fs::read_symlink(file, error);
+    if (error) return file;
+    file = next.is_absolute() ? next : file.parent_path() / next;
+  }
+  return fs::is_symlink(file, error) ? target : file;
+}
+
 Placement placementOf(const std::string& target) {
   Placement place;
   place.target = target;
   place.destination = target;
-  std::error_code ignored;
-  if (fs::is_symlink(target, ignored)) {
-    // Replacing the link itself would cut it from the file it names.
-    const fs::path resolved = fs::canonical(target, ignored);
-    if (!ignored) place.destination = resolved.string();
-  }
+  place.destination = linkedFile(target).string();
   struct stat info {};
   if (::stat(place.destination.c_str(), &info) == 0) {
     if (S_ISREG(info.st_mode)) {

@@ -253,6 +253,26 @@ TEST_F(OutputFileTest, ALinkKeepsPointingAtTheReplacedFile) {
   EXPECT_EQ(namesIn(dir.path() / "store"), std::vector<std::string>{"real.csv"});
 }
 
+// A link whose file does not exist yet gets it, as writing through the link
+// would; a chain of links (relative ones from their own folder) is followed
+// to its end.
+TEST_F(OutputFileTest, ALinkToAFileNotYetWrittenAndAChainOfLinksStayLinks) {
+  fs::create_directory(dir.path() / "store");
+  fs::create_symlink("store/fresh.csv", dir.path() / "dangling.csv");
+  fs::create_symlink("dangling.csv", dir.path() / "chain.csv");
+  EXPECT_TRUE(qent::writeWholeFile(dir / "chain.csv", "first"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "chain.csv"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.csv"));
+  EXPECT_EQ(qent_test::readText(dir / "store/fresh.csv"), "first");
+  EXPECT_EQ(namesIn(dir.path() / "store"), std::vector<std::string>{"fresh.csv"});
+  // A link into a folder that does not exist fails like any missing folder.
+  fs::create_symlink(dir.path() / "nowhere/file.csv", dir.path() / "lost.csv");
+  EXPECT_FALSE(qent::writeWholeFile(dir / "lost.csv", "x", recorder()));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("No such file or directory"), std::string::npos) << reports[0];
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "lost.csv"));
+}
+
 TEST_F(OutputFileTest, AHandedOutputIsPlacedWhenPublishedAndDroppedOtherwise) {
   const std::string path = dir / "sc.bc";
   qent_test::writeText(path, "old kernel");
