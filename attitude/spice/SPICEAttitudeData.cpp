@@ -468,6 +468,14 @@ bool SPICEAttitudeData::openKernelWithComments(qent::HandedOutputFile& output, C
   if (name.empty()) {
     return false;
   }
+  // The toolkit cuts a longer name and would write elsewhere: the session
+  // checks the kernel's own path, but a link may lead to a longer one.
+  constexpr std::size_t kToolkitFileName = 255;
+  if (name.size() > kToolkitFileName) {
+    output.fail("its temporary name " + name + " is longer than the SPICE toolkit's " +
+                std::to_string(kToolkitFileName) + " characters");
+    return false;
+  }
   kernelWriteFailed = false;
   wrapper->spice_ckopn(name.c_str(), output.target().c_str(), 0, &handle);
   if (wrapper->spice_failed()) {

@@ -751,4 +751,30 @@ TEST_F(SPICEAttitudeDataTest, ACompleteKernelReplacesTheOldOne) {
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
+// A link may lead to a path longer than the toolkit takes: its temporary name
+// would be cut and the kernel written elsewhere, so it is refused with the
+// reason and the link and the old kernel stay.
+TEST_F(SPICEAttitudeDataTest, ALinkToAPathTooLongForTheToolkitIsRefused) {
+  fs::path deep = dir.path();
+  while (deep.string().size() < 250) deep /= std::string(60, 'd');
+  fs::create_directories(deep);
+  const fs::path real = deep / "sc.bc";
+  qent_test::writeText(real.string(), "old kernel");
+  fs::create_symlink(real, dir.path() / "link.bc");
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(spinFromStart(), start, 1, 600.0)));
+  module.clearMessages();
+  EXPECT_FALSE(writer.generateScCKFile(dir / "link.bc", kernels::kSpacecraftId, kernels::kClockId,
+                                       kernels::kSpacecraftFrameId, "J2000", 10.0, true, 0.0, 0.0));
+  EXPECT_NE(module.texts().find("Cannot write the file \"" + (dir / "link.bc") + "\": its temporary name " +
+                                real.string() + "."),
+            std::string::npos)
+      << module.texts();
+  EXPECT_NE(module.texts().find("is longer than the SPICE toolkit's 255 characters"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.bc"));
+  EXPECT_EQ(qent_test::readText(real.string()), "old kernel");
+  EXPECT_EQ(qent_test::folderNames(deep.string()), std::vector<std::string>{"sc.bc"});
+  // Nothing was written under a cut name either.
+  EXPECT_EQ(qent_test::folderNames(deep.parent_path().string()), std::vector<std::string>{deep.filename().string()});
+}
+
 }  // namespace
