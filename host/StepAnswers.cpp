@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 struct StepAnswers::Records {
   nlohmann::json all = nlohmann::json::array();

@@ -1,7 +1,7 @@
 #include "attitude/config/FileUtils.h"
 
 #include "attitude/config/StringUtils.h"
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 #include <cstdio>
 #include <filesystem>

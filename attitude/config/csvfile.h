@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 // A CSV file written row by row: fields are joined by the separator, a row
 // ends with a line feed and a flush. Texts that hold the separator, a quote or

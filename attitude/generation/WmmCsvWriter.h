@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 class MomMgtEngine;
 class csvfile;

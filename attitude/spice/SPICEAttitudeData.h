@@ -3,7 +3,7 @@
 #include "attitude/config/ConfigHandlerIF.h"
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/generation/AttitudeProfileList.h"
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "attitude/spice/CKMetadata.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/api/ApiSession.h"
 #include "interface/outputs/OutputSubscribers.h"

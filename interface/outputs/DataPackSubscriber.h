@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "interface/outputs/DataPackSchedule.h"
 #include "interface/outputs/OverlayMgr.h"
 #include "interface/planmanager/ISimulationSubscriber.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "interface/planmanager/ISimulationSubscriber.h"
 
 namespace sims {

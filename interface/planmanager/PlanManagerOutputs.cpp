@@ -5,7 +5,7 @@
 
 #include <fmt/core.h>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "interface/engines/interfaces/AttitudeEngine.h"
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/session/AppConfiguration.h"

@@ -1,6 +1,6 @@
 #include "interface/reporting/ReportHandler.h"
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "interface/reporting/JsonText.h"
 #include "interface/reporting/ReportHelper.h"
 

@@ -5,7 +5,7 @@
 #include <fmt/core.h>
 #include <rapidjson/document.h>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
 

@@ -8,7 +8,7 @@
 
 #include <fmt/core.h>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "interface/reporting/ReportHelper.h"
 
 namespace fs = std::filesystem;

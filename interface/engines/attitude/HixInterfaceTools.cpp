@@ -10,7 +10,7 @@
 #include "attitude/config/TimeUtils.h"
 #include "attitude/generation/AttitudeProfileList.h"
 #include "attitude/generation/AttitudeValue.h"
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "interface/engines/attitude/HixInterface.h"
 #include "interface/session/FileUtils.h"

@@ -13,7 +13,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "interface/session/FileUtils.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "tests/interface/planmanager/PlanManagerFixture.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 // The engine's writers print with the C library; the file under the stream
 // is the library's one kind of output file, which does the placing, the

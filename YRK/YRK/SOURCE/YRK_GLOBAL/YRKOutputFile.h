@@ -10,7 +10,7 @@
 // killed run leaves at most such a ".partial" file. An existing entry that
 // is not a regular file (a FIFO, /dev/null) is written in place, and a
 // symbolic link is followed to the file it names. The stream is the C
-// library's face of qent::OutputFile (attitude/outputfile), the one output
+// library's face of qent::OutputFile (outputfile), the one output
 // file of the whole library: an output that cannot be created or written is
 // counted once in qent::WriteFailures, so the run fails.
 

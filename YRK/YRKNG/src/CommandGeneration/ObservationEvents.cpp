@@ -19,7 +19,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "YRK/YRKNG/src/Core/DateTimeUtils.h"
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 namespace yrkng {
 

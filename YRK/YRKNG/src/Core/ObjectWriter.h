@@ -7,7 +7,7 @@
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
 #include "YRK/YRKNG/src/Core/TimeKeeper.h"
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 namespace yrkng {
 

@@ -11,7 +11,7 @@
 #include "YRK/YRKNG/src/Core/DateTimeUtils.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonWritersCommon.h"
 #include "YRK/YRKNG/src/OutputWriters/WriterTexts.h"
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 namespace yrkng {
 

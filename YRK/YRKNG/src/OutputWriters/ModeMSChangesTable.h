@@ -6,7 +6,7 @@
 
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStateRecords.h"
 #include "YRK/YRKNG/src/OutputWriters/IOutputWriter.h"
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 namespace yrkng {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 namespace yrkng {
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

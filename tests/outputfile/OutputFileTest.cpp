@@ -1,4 +1,4 @@
-#include "attitude/outputfile/OutputFile.h"
+#include "outputfile/OutputFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
