@@ -2,7 +2,8 @@
 # Runs the demo with the host program: six hours of the synthetic spacecraft
 # QENTSAT over Mars, the attitude engine and the experiment engine together
 # (a camera imaging into files on the mass memory, two eclipses that a battery
-# carries it through, a medium-gain antenna tracking the Earth). session.json
+# carries it through, a medium-gain antenna tracking the Earth, a ground-station
+# contact that downlinks the camera's files). session.json
 # runs one-shot and asks for every output a session can name;
 # stepped_session.json runs as a stepped session with the JSON timeline export
 # and the host's log of the whole session, into a folder of its own. Lists
@@ -116,10 +117,11 @@ list_outputs "$output" "${attitude_outputs[@]}" \
   "solar_arrays.csv|rotation of the +Y and -Y wings per step" \
   "mga.csv|antenna dish elevation and boom azimuth per step" \
   "power.csv|solar-array power of the plan and of the loaded kernels" \
-  "ssmm_files.csv|the camera's files on the mass memory" \
+  "ssmm_files.csv|the camera's files on the mass memory and their downlink" \
   "pointing.csv|data pack: Sun angle, pointing mode, block, antenna angle" \
   "camera.csv|data pack: camera power and store" \
   "battery.csv|data pack: battery depth of discharge, solar-array power" \
+  "downlink.csv|data pack: transmitter rate, downlink available, volume downlinked" \
   "demo_log.json|JSON log of the run"
 list_reports "$output"
 excerpt "$output" camera.csv "The camera around its first switch-on and the first eclipse" '1,2p;20,24p;51,56p'
@@ -129,7 +131,8 @@ if [ -f "$output/simulation_data.csv" ]; then
   grep -E '^time,|T00:(49:50|50:00|51:50|52:00),' "$output/simulation_data.csv" | cut -d, -f1,2
 fi
 excerpt "$output" battery.csv "The battery through the first umbra and its recharge" '1,2p;54,56p;72,74p;90,96p'
-excerpt "$output" ssmm_files.csv "The camera's files" p
+excerpt "$output" downlink.csv "The ground-station contact from 04:10 to 05:40" '1,2p;252,254p;264,266p;342,344p'
+excerpt "$output" ssmm_files.csv "The camera's files, downlinked in the contact" p
 echo
 check_status "$status" "one-shot run"
 check_outputs "$output/demo_log.json" "one-shot run"

@@ -117,7 +117,7 @@ TEST_F(DemoOutputs, TheRunWritesEveryOutputAndLogsNoError) {
   for (const char* file :
        {"qentsat_attitude.bc", "qentsat_solar_arrays.bc", "qentsat_mga.bc", "attitude.txt", "resolved_ptr.xml",
         "simulation_data.csv", "solar_arrays.csv", "mga.csv", "power.csv", "ssmm_files.csv", "pointing.csv",
-        "camera.csv", "battery.csv", "plan.json", "demo_log.json", "yrk/power_avg.out", "yrk/data_rate_avg.out"}) {
+        "camera.csv", "battery.csv", "downlink.csv", "plan.json", "demo_log.json", "yrk/power_avg.out", "yrk/data_rate_avg.out"}) {
     EXPECT_TRUE(fs::is_regular_file(output(file)) && fs::file_size(output(file)) > 0) << file;
   }
   EXPECT_EQ(logTexts({"ERROR", "FATAL"}), std::vector<std::string>{});
@@ -311,13 +311,58 @@ TEST_F(DemoOutputs, TheResolvedRequestHoldsTheBlocksOfTheRequest) {
 
 // The camera images into a file of its own each time: 256 Kbits/sec for
 // 50 minutes is 262144 x 3000 / 8 = 98304000 bytes, for 30 minutes 58982400
-// bytes; nothing downlinks them, so both stay closed.
-TEST_F(DemoOutputs, TheMassMemoryFilesAreTheCamerasImages) {
+// bytes. The ground station's contact starts at 04:10, and the transmitter
+// sends both files one after the other at 1024 Kbits/sec, 131072 bytes a
+// second: the first takes 750 s and the second 450 s, 75 and 45 steps of
+// 10 s. A file's downlink date is the step in which its last bytes leave
+// (04:10:00 + 740 s), the next file starts at the next step.
+TEST_F(DemoOutputs, TheMassMemoryFilesAreTheCamerasImagesDownlinkedInTheContact) {
   ASSERT_EQ(status, 0);
+  const double bytesPerSecond = 1024.0 * 1024.0 / 8.0;
+  EXPECT_EQ(98304000 / bytesPerSecond, 750.0);
+  EXPECT_EQ(58982400 / bytesPerSecond, 450.0);
   const std::vector<std::vector<std::string>> expected = {
-      {"SSMM", "CAM", "MARS_001", "Closed", "98304000", "0", "2031-03-01T00:20:00", "2031-03-01T01:10:00", "", "", ""},
-      {"SSMM", "CAM", "MARS_002", "Closed", "58982400", "0", "2031-03-01T02:10:00", "2031-03-01T02:40:00", "", "", ""}};
+      {"SSMM", "CAM", "MARS_001", "Downlinked", "98304000", "98304000", "2031-03-01T00:20:00", "2031-03-01T01:10:00",
+       "2031-03-01T04:10:00", "2031-03-01T04:22:20", "2031-03-01T04:22:20"},
+      {"SSMM", "CAM", "MARS_002", "Downlinked", "58982400", "58982400", "2031-03-01T02:10:00", "2031-03-01T02:40:00",
+       "2031-03-01T04:22:30", "2031-03-01T04:29:50", "2031-03-01T04:29:50"}};
   EXPECT_EQ(qent_demo::csvRows(output("ssmm_files.csv")), expected);
+}
+
+// The downlink pack during the contact (04:10 to 05:40): the transmitter's
+// 1024 Kbits/sec (converted by the units table, 1024 bits a Kbit), the
+// downlink available in thousands of bits a second (1048576 / 1000), the
+// volume downlinked and the camera's store in MBytes of 2^20 bytes. A file
+// leaves the store whole when its downlink starts: 98304000 bytes are
+// 93.75 MBytes, both files 150 MBytes.
+TEST_F(DemoOutputs, TheDownlinkPackShowsTheContactsRate) {
+  ASSERT_EQ(status, 0);
+  const auto csv = rowsByTime(output("downlink.csv"));
+  EXPECT_EQ(csv.at("UTC"), (std::vector<std::string>{"UTC", "Transmitter rate", "Downlink available", "Downlinked",
+                                                      "Camera store"}));
+  EXPECT_EQ(csv.at("utc"), (std::vector<std::string>{"utc", "Kbits/sec", "Kbits/sec", "MBytes", "MBytes"}));
+  const double first = 98304000.0 / 1048576.0;
+  const double both = (98304000.0 + 58982400.0) / 1048576.0;
+  struct Row {
+    const char* utc;
+    double rate, available, downlinked, store;
+  };
+  const std::vector<Row> rows = {{"2031-03-01T04:09:00", 0.0, 0.0, 0.0, both},
+                                 {"2031-03-01T04:10:00", 1024.0, 1048.576, first, both - first},
+                                 {"2031-03-01T04:22:00", 1024.0, 1048.576, first, both - first},
+                                 {"2031-03-01T04:23:00", 1024.0, 1048.576, both, 0.0},
+                                 {"2031-03-01T05:39:00", 1024.0, 1048.576, both, 0.0},
+                                 {"2031-03-01T05:40:00", 0.0, 0.0, both, 0.0}};
+  EXPECT_EQ(first, 93.75);
+  EXPECT_EQ(both, 150.0);
+  for (const Row& r : rows) {
+    const auto& row = csv.at(r.utc);
+    // Three decimals, rounded up.
+    EXPECT_NEAR(std::stod(row.at(1)), r.rate, 0.0011) << r.utc;
+    EXPECT_NEAR(std::stod(row.at(2)), r.available, 0.0011) << r.utc;
+    EXPECT_NEAR(std::stod(row.at(3)), r.downlinked, 0.0011) << r.utc;
+    EXPECT_NEAR(std::stod(row.at(4)), r.store, 0.0011) << r.utc;
+  }
 }
 
 // The power file compares, every 60 s, the arrays' power along the plan with

@@ -1,0 +1,102 @@
+// The worked examples of the user guide, taken from its fenced blocks and run
+// through the library over a copy of the demo: each runs, or is refused with
+// the message, as the guide says, and its outputs hold the lines it shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/docs/GuideExamples.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace {
+
+const std::string kGuide = std::string(QENT_DOCS_DIR) + "/USER_GUIDE.md";
+
+const qent_guide::GuideExamples& guideExamples() {
+  static const qent_guide::GuideExamples examples = qent_guide::readExamples(qent_test::readText(kGuide));
+  return examples;
+}
+
+std::vector<std::string> check(const qent_guide::GuideExamples& examples, const std::string& name) {
+  qent_test::TempDir root;
+  return qent_guide::checkScenario(examples, name, root.path().string());
+}
+
+TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
+  const auto& examples = guideExamples();
+  EXPECT_EQ(examples.faults, std::vector<std::string>{});
+  // The new plan, the demo's downlink, and the refusals the guide shows.
+  for (const char* name : {"magnetometer", "demo", "count-too-small", "long-action", "out-of-order", "end-at-24",
+                           "end-at-date", "no-file", "charge-efficiency"}) {
+    EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
+  }
+}
+
+TEST(GuideExamples, EachRunsOrIsRefusedAsTheGuideSays) {
+  const auto& examples = guideExamples();
+  ASSERT_FALSE(examples.scenarios.empty());
+  for (const auto& [name, scenario] : examples.scenarios) {
+    EXPECT_EQ(check(examples, name), std::vector<std::string>{}) << "example " << name;
+  }
+}
+
+// The checks tell a guide that is right from one that is plausibly wrong: a
+// refusal that does not happen, a message the run does not give, an output
+// line the run does not write, a line to replace that the file lacks, and
+// markers without their block.
+const char* const kWrongGuide = R"(
+<!-- example wrong-date (from plan): instrument/plan.itl, replacing the line "End_time: 06:00:00" -->
+```
+End_time: 01-Mar-2031_06:00:00
+```
+<!-- example wrong-date refused: Invalid time value -->
+
+<!-- example plan: instrument/plan.itl excerpt -->
+```
+Init_mode: CAM OFF
+```
+
+<!-- example plan: output/ssmm_files.csv excerpt -->
+```
+SSMM,CAM,MARS_001,Closed,98304000,0,2031-03-01T00:20:00,2031-03-01T01:10:00,,,
+```
+
+<!-- example no-line (from plan): instrument/plan.itl, replacing the line "End_time: 24:00:00" -->
+```
+End_time: 1_00:00:00
+```
+
+<!-- example lost: instrument/plan.itl -->
+no block here
+<!-- example lost refused: nothing -->
+<!-- example twice: instrument/plan.itl appended -->
+```
+```
+<!-- example twice: instrument/plan.itl -->
+```
+```
+)";
+
+TEST(GuideExamples, AWrongExampleIsFound) {
+  const qent_guide::GuideExamples examples = qent_guide::readExamples(kWrongGuide);
+  EXPECT_EQ(examples.faults,
+            (std::vector<std::string>{
+                "guide line 23: not an example marker before a fenced block: <!-- example lost: instrument/plan.itl -->",
+                "guide line 29: twice gives instrument/plan.itl twice", "lost: a refusal without a file"}));
+  // The demo's timeline ends at 06:00 of its reference date: the same time as
+  // a date is accepted, so the refusal claimed does not happen.
+  EXPECT_EQ(check(examples, "wrong-date"),
+            (std::vector<std::string>{"the run completed instead of being refused",
+                                      "no ERROR holds \"Invalid time value\""}));
+  // The demo's camera files are downlinked: the excerpt of the plan's input
+  // holds, the one of its output does not.
+  EXPECT_EQ(check(examples, "plan"),
+            (std::vector<std::string>{"guide line 13: output/ssmm_files.csv does not hold:\n"
+                                      "SSMM,CAM,MARS_001,Closed,98304000,0,2031-03-01T00:20:00,2031-03-01T01:10:00,,,\n"}));
+  EXPECT_EQ(check(examples, "no-line"),
+            (std::vector<std::string>{"guide line 18: instrument/plan.itl has no line \"End_time: 24:00:00\""}));
+}
+
+}  // namespace
