@@ -1,5 +1,5 @@
-// The files a session makes the run read and write, and the check that no
-// output replaces an input or another output.
+// The files a session makes the run read, and the check that no output
+// replaces an input or another output.
 #include <fmt/core.h>
 
 #include "attitude/toolkit/MetaKernel.h"
@@ -9,7 +9,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string keyAt(const char* key, const char* object) { return fmt::format("\"{}\" at \"{}\"", key, object); }
+std::string inputKey(const char* key, const char* object) {
+  return fmt::format("the input \"{}\" at \"{}\"", key, object);
+}
 
 std::string listItem(const char* key, const char* list, std::size_t index) {
   return fmt::format("\"{}\" at \"{}\" element with index: {}", key, list, index);
@@ -20,7 +22,7 @@ std::string listItem(const char* key, const char* list, std::size_t index) {
 std::vector<qent::NamedFile> AppConfiguration::runInputs() const {
   std::vector<qent::NamedFile> inputs{{"the session file", sessionFile_}};
   const auto input = [&inputs](const char* key, const char* object, const path& file) {
-    inputs.push_back({"the input " + keyAt(key, object), file});
+    inputs.push_back({inputKey(key, object), file});
   };
   const std::vector<path> kernels = getKernelsList();
   for (std::size_t index = 0; index < kernels.size(); ++index) {
@@ -49,32 +51,6 @@ std::vector<qent::NamedFile> AppConfiguration::runInputs() const {
   input("edfFileName", "modellingConfiguration", instrument.edfFileName);
   input("observationDefFileName", "modellingConfiguration", instrument.observationDefFileName);
   return inputs;
-}
-
-std::vector<qent::NamedFile> AppConfiguration::runOutputs() const {
-  const outputFiles_s& files = config_.outputFiles;
-  std::vector<qent::NamedFile> outputs;
-  for (auto [key, file] : {std::pair{"ckAttitudeFilePath", &files.ckAttitudeFilePath},
-                           {"ckSaFilePath", &files.ckSaFilePath},
-                           {"ckMgaFilePath", &files.ckMgaFilePath},
-                           {"txtAttitudeFilePath", &files.txtAttitudeFilePath},
-                           {"attitudeXmlPtr", &files.attitudeXmlPtr},
-                           {"simDataFilePath", &files.simDataFilePath},
-                           {"saDataFilePath", &files.saDataFilePath},
-                           {"mgaDataFilePath", &files.mgaDataFilePath},
-                           {"ssmmFilesFilePath", &files.ssmmFilesFilePath},
-                           {"jsonItlPath", &files.jsonItlPath},
-                           {"powerFilePath", &files.powerFilePath}}) {
-    outputs.push_back({keyAt(key, "outputFiles"), *file});
-  }
-  // A pack sent to the host's callback writes no file.
-  for (std::size_t index = 0; index < files.dataPacks.size(); ++index) {
-    if (files.dataPacks[index].type != dataPackType_e::CSV) continue;
-    outputs.push_back({listItem("filePath", "dataPacks", index), files.dataPacks[index].filePath});
-  }
-  outputs.push_back({keyAt("jsonLogFile", "logging"), config_.logging.jsonLogFile});
-  outputs.push_back({keyAt("spiceErrorFile", "logging"), config_.logging.spiceErrorFile});
-  return outputs;
 }
 
 bool AppConfiguration::checkOutputsReplaceNothing() {

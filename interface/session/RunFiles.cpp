@@ -55,7 +55,8 @@ struct IdentifiedFile {
 std::vector<IdentifiedFile> identified(const std::vector<NamedFile>& files) {
   std::vector<IdentifiedFile> result;
   for (const NamedFile& file : files) {
-    if (file.file.empty()) continue;
+    // A path ending in a separator names a folder: no file is made there.
+    if (!file.file.has_filename()) continue;
     if (const std::optional<FileIdentity> identity = identityOf(file.file)) result.push_back({&file, *identity});
   }
   return result;

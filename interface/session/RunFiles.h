@@ -19,8 +19,8 @@ struct NamedFile {
 // another output (one of the two would be lost). Files are compared by
 // identity: links followed, the same device and inode where the file exists,
 // the path the output would be created at where it does not. Entries that are
-// not regular files (a device, a FIFO, a folder) are written in place or not
-// at all and clash with nothing. `alsoWritten` are outputs checked already:
+// not regular files (a device, a FIFO, a folder, a path ending in a separator)
+// are written in place or not at all and clash with nothing. `alsoWritten` are outputs checked already:
 // each output is compared with them too, they are not compared again.
 std::vector<std::string> outputClashes(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs,
                                        const std::vector<NamedFile>& alsoWritten = {});
