@@ -12,6 +12,7 @@
 #include <ostream>
 #include <streambuf>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,7 @@ struct Placement {
   bool inPlace = false;     // an existing entry that is not a regular file
   bool keepMode = false;    // the replaced file's permissions pass to its successor
   mode_t mode = 0;
+  int refusal = 0;          // what a plain open of the target would fail with, or 0
 };
 
 // The file a chain of links ends at, also one that does not exist yet (as
@@ -49,19 +51,27 @@ fs::path linkedFile(const fs::path& target) {
   return fs::is_symlink(file, error) ? target : file;
 }
 
+// The refusals a plain open for writing would give, kept although the file
+// is replaced by a rename, which asks only the folder: a previous output the
+// writer may not write (read-only, another user's) stays untouched, and a
+// loop of links is not replaced by a regular file. The effective ids decide,
+// as they do for an open.
 Placement placementOf(const std::string& target) {
   Placement place;
   place.target = target;
-  place.destination = target;
   place.destination = linkedFile(target).string();
   struct stat info {};
-  if (::stat(place.destination.c_str(), &info) == 0) {
-    if (S_ISREG(info.st_mode)) {
-      place.keepMode = true;
-      place.mode = info.st_mode & 07777;
-    } else {
-      place.inPlace = true;
-    }
+  if (::stat(place.destination.c_str(), &info) != 0) {
+    if (errno == ELOOP) place.refusal = ELOOP;
+    return place;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    place.inPlace = true;
+  } else if (::faccessat(AT_FDCWD, place.destination.c_str(), W_OK, AT_EACCESS) != 0) {
+    place.refusal = errno;
+  } else {
+    place.keepMode = true;
+    place.mode = info.st_mode & 07777;
   }
   return place;
 }
@@ -201,6 +211,8 @@ private:
 
 }  // namespace
 
+std::string outputDestination(const std::string& target) { return linkedFile(target).string(); }
+
 void WriteFailures::reset() { failureCount() = 0; }
 std::size_t WriteFailures::count() { return failureCount(); }
 void WriteFailures::note() { ++failureCount(); }
@@ -233,7 +245,9 @@ struct OutputFile::State {
 OutputFile::OutputFile(const std::string& target, WriteReporter report)
     : state_(std::make_unique<State>(target, std::move(report))) {
   State& s = *state_;
-  if (s.place.inPlace) {
+  if (s.place.refusal != 0) {
+    errno = s.place.refusal;
+  } else if (s.place.inPlace) {
     s.descriptor = ::open(s.place.destination.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   } else {
     s.descriptor = createTemporary(s.place.destination, s.temporary);
@@ -288,9 +302,8 @@ bool OutputFile::prepend(const std::string& text) {
   return true;
 }
 
-bool OutputFile::commit() {
+bool OutputFile::closeWritten() {
   State& s = *state_;
-  if (s.finished) return s.committed;
   s.finished = true;
   if (!s.record.failed) s.buffer.drain();
   if (s.descriptor >= 0) {
@@ -298,14 +311,107 @@ bool OutputFile::commit() {
     if (!closed) s.fail(errno);
     s.descriptor = -1;
   }
-  if (!s.record.failed && !s.place.inPlace && ::rename(s.temporary.c_str(), s.place.destination.c_str()) != 0) {
+  if (s.record.failed && !s.place.inPlace) removeFile(s.temporary);
+  return !s.record.failed;
+}
+
+bool OutputFile::placeWritten() {
+  State& s = *state_;
+  if (!s.place.inPlace && ::rename(s.temporary.c_str(), s.place.destination.c_str()) != 0) {
     s.fail(errno);
-  }
-  if (s.record.failed) {
-    if (!s.place.inPlace) removeFile(s.temporary);
+    removeFile(s.temporary);
     return false;
   }
   s.committed = true;
+  return true;
+}
+
+void OutputFile::keptFor(const std::string& failedTarget) {
+  State& s = *state_;
+  if (!s.committed && !s.place.inPlace) removeFile(s.temporary);
+  s.committed = false;
+  s.record.fail(s.place.target, "not written, since \"" + failedTarget + "\" could not be written with it");
+}
+
+bool OutputFile::commit() {
+  if (state_->finished) return state_->committed;
+  return closeWritten() && placeWritten();
+}
+
+namespace {
+
+// A second name of the file at `file`, under which the old content survives a
+// rename over it: a hard link, or a copy where the file system has none. 0,
+// or the error number.
+int keepPrevious(const std::string& file, std::string& kept) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    kept = file + "." + uniqueTag() + ".partial";
+    if (::link(file.c_str(), kept.c_str()) == 0) return 0;
+    if (errno != EEXIST) break;
+  }
+  const int copy = createTemporary(file, kept);
+  if (copy < 0) return errno;
+  const int source = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int error = source < 0 ? errno : copyDescriptor(source, copy);
+  if (source >= 0) ::close(source);
+  if (!closeDescriptor(copy) && error == 0) error = errno;
+  if (error != 0) removeFile(kept);
+  return error;
+}
+
+}  // namespace
+
+bool OutputFile::commitAll(std::initializer_list<OutputFile*> outputs) {
+  const std::vector<OutputFile*> files(outputs);
+  // The others of a group one of which failed are not written either.
+  const auto failedWith = [&files](const OutputFile* failed) {
+    for (OutputFile* file : files) {
+      if (file != failed) file->keptFor(failed->target());
+    }
+    return false;
+  };
+  for (OutputFile* file : files) {
+    if (file->state_->finished && !file->state_->committed) return failedWith(file);
+  }
+  // Every file complete on disk before any is put in place.
+  bool closed = true;
+  for (OutputFile* file : files) closed = file->closeWritten() && closed;
+  if (!closed) {
+    for (OutputFile* file : files) {
+      if (!file->good()) return failedWith(file);
+    }
+  }
+  std::vector<std::string> previous(files.size());
+  const auto dropPrevious = [&previous] {
+    for (const std::string& name : previous) removeFile(name);
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Placement& place = files[i]->state_->place;
+    if (!place.keepMode) continue;  // nothing there before, or written in place
+    const int error = keepPrevious(place.destination, previous[i]);
+    if (error == 0) continue;
+    previous[i].clear();
+    files[i]->state_->fail(error);
+    removeFile(files[i]->state_->temporary);
+    dropPrevious();
+    return failedWith(files[i]);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i]->placeWritten()) continue;
+    // The files put in place before get their old content back.
+    for (std::size_t j = 0; j < i; ++j) {
+      const std::string& destination = files[j]->state_->place.destination;
+      if (files[j]->state_->place.inPlace) continue;
+      if (previous[j].empty()) {
+        removeFile(destination);
+      } else if (::rename(previous[j].c_str(), destination.c_str()) == 0) {
+        previous[j].clear();
+      }
+    }
+    dropPrevious();
+    return failedWith(files[i]);
+  }
+  dropPrevious();
   return true;
 }
 
@@ -356,6 +462,11 @@ HandedOutputFile::~HandedOutputFile() { discard(); }
 const std::string& HandedOutputFile::writeName() {
   State& s = *state_;
   if (!s.name.empty() || s.finished) return s.name;
+  if (s.place.refusal != 0) {
+    s.record.fail(s.place.target, std::strerror(s.place.refusal));
+    s.finished = true;
+    return s.name;
+  }
   // Nothing may be created beside a device or a FIFO.
   std::error_code ignored;
   const std::string base = s.place.inPlace

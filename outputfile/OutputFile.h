@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ public:
 
 // The length of what a temporary name adds to its target's path.
 constexpr std::size_t kTemporarySuffixLength = 15;  // ".XXXXXX.partial"
+
+// The file an output named `target` replaces or creates: `target` with its
+// chain of symbolic links followed, also to a file that does not exist yet.
+std::string outputDestination(const std::string& target);
 
 // The one text of an output that cannot be written: the target and the reason
 // (the system's, as strerror gives it, or the checker's own).
@@ -70,7 +75,23 @@ public:
   bool committed() const;
   const std::string& target() const;
 
+  // Commits outputs that belong together: all, or none of them. Each is
+  // written whole before any is put in place, and the old content of those
+  // already in place comes back when a later one cannot be. A failure is
+  // reported for the file that failed, and each of the others is reported as
+  // not written because of it. (An entry written in place, a device, has
+  // taken its bytes already.)
+  static bool commitAll(std::initializer_list<OutputFile*> outputs);
+
 private:
+  // The first half of a commit: the last bytes written and the file closed;
+  // false (reported, the temporary removed) after any failure.
+  bool closeWritten();
+  // The second half: the closed temporary renamed over the target.
+  bool placeWritten();
+  // Drops this output because another one of its group could not be written.
+  void keptFor(const std::string& failedTarget);
+
   struct State;
   std::unique_ptr<State> state_;
 };

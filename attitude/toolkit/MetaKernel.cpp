@@ -196,15 +196,21 @@ std::vector<std::string> kernelsToLoad(const std::string& text) {
   return kernels;
 }
 
-std::string firstKernelNotARegularFile(const std::string& kernel) {
-  if (existsButNotRegular(kernel)) return kernel;
+std::vector<std::string> kernelsListedBy(const std::string& kernel) {
+  std::error_code ignored;
+  if (!fs::is_regular_file(kernel, ignored)) return {};
   std::ifstream file(kernel, std::ios::binary);
   // A binary kernel lists nothing: only its first bytes are read.
   std::string text(8, '\0');
   text.resize(static_cast<std::size_t>(file.read(&text[0], 8).gcount()));
-  if (text.empty() || isBinaryKernel(text)) return "";
+  if (text.empty() || isBinaryKernel(text)) return {};
   text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  for (const std::string& listed : kernelsToLoad(text)) {
+  return kernelsToLoad(text);
+}
+
+std::string firstKernelNotARegularFile(const std::string& kernel) {
+  if (existsButNotRegular(kernel)) return kernel;
+  for (const std::string& listed : kernelsListedBy(kernel)) {
     if (existsButNotRegular(listed)) return listed;
   }
   return "";

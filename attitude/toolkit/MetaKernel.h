@@ -16,6 +16,11 @@ namespace sims {
 // name of PATH_SYMBOLS (names match case for case; an unknown one stays).
 std::vector<std::string> kernelsToLoad(const std::string& text);
 
+// The files the kernel file `kernel` makes the toolkit load when it is a text
+// kernel (a meta-kernel), as kernelsToLoad reads them; none for a binary
+// kernel or an entry that is not a regular file.
+std::vector<std::string> kernelsListedBy(const std::string& kernel);
+
 // The first of `kernel` and, when it is a text kernel, the files it lists that
 // exists but is not a regular file (a FIFO, a directory, a device); empty when
 // there is none. A file that does not exist is left to the toolkit, whose

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "outputfile/OutputFile.h"
 #include "attitude/toolkit/ToolkitErrors.h"
@@ -13,6 +15,7 @@
 #include "interface/reporting/ProgressReporter.h"
 #include "interface/reporting/ReportHandler.h"
 #include "interface/session/AppConfiguration.h"
+#include "interface/session/RunFiles.h"
 
 using namespace qent_api;
 
@@ -171,6 +174,16 @@ int executeSession(const char* rootPath, const char* sessionFile) {
   }
 }
 
+// The export's two files may replace no input of the session, none of the
+// outputs it names, and not each other; each clash is reported.
+bool exportReplacesNothing(const AppConfiguration& configuration, const std::string& first,
+                           const std::string& second, ReportHandler& handler) {
+  const std::vector<std::string> clashes = qent::outputClashes(
+      configuration.runInputs(), {{"the first file", first}, {"the second file", second}}, configuration.runOutputs());
+  for (const std::string& clash : clashes) ReportHelper::LOG_ERROR("qent_writeFiles refused: " + clash, "QENT", &handler);
+  return clashes.empty();
+}
+
 }  // namespace
 
 extern "C" {
@@ -241,9 +254,13 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     if (!globals.ready) return notSetUpAnswer();
     const std::string first = hostText(firstPath, "first output file");
     const std::string second = hostText(secondPath, "second output file");
-    // Each file replaces an old one only once written whole; one that cannot
-    // be written is reported with the system's reason and fails the answer.
     qent::WriteFailures::reset();
+    if (!exportReplacesNothing(*globals.appConfig, first, second, *globals.logger)) {
+      return stepResult(false, ReportHandler::getErrorJson());
+    }
+    // Each file replaces an old one only once both are written whole; one
+    // that cannot be written is reported with the system's reason, keeps the
+    // other as it was, and fails the answer.
     ReportHandler* logger = globals.logger;
     const qent::WriteReporter report = [logger](const std::string& text) {
       ReportHelper::LOG_ERROR(text, "QENT", logger);
@@ -251,8 +268,7 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     qent::OutputFile jsonFile(first, report);
     qent::OutputFile summary(second, report);
     globals.plm->exportJsonTimeline(jsonFile.stream(), summary.stream());
-    jsonFile.commit();
-    summary.commit();
+    qent::OutputFile::commitAll({&jsonFile, &summary});
     // Counted before the log is handed out, so that the count goes with it.
     const bool written = outputsWritten(*logger);
     return stepResult(written, ReportHandler::getErrorJson());

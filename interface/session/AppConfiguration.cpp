@@ -58,6 +58,7 @@ int AppConfiguration::readFromJsonFile(const std::string& fileName) {
     logInfo("Cannot locate path: " + fileName);
     return -1;
   }
+  sessionFile_ = fs::absolute(fileName);
   rapidjson::Document document;
   std::string text;
   if (!qent::parseJsonFile(fileName, "configuration", this, document, text)) return -1;
@@ -106,6 +107,7 @@ int AppConfiguration::readFromJsonFile(const std::string& fileName) {
   readSection("outputFiles", &AppConfiguration::parseOutputFiles);
   config_.logging = logging_s{"INFO", {}, {}};
   readSection("logging", &AppConfiguration::parseLogging);
+  if (!checkOutputsReplaceNothing()) failed = true;
   return failed ? -1 : 0;
 }
 

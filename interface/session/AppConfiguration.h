@@ -7,6 +7,7 @@
 #include <rapidjson/fwd.h>
 
 #include "interface/reporting/ReportHelper.h"
+#include "interface/session/RunFiles.h"
 #include "interface/session/SessionConfiguration.h"
 
 // Reader and holder of the session file. Reports under the module "CONF".
@@ -30,6 +31,11 @@ public:
   path getFixedDefinitionsFile() const;
   path getPredefinedBlockFile() const;
   path getEventDefinitionsFile() const;
+  // The files the run reads: the session file and every input it names (the
+  // kernels and those a meta-kernel loads too), each with its key.
+  std::vector<qent::NamedFile> runInputs() const;
+  // The files the run writes as the session names them, each with its key.
+  std::vector<qent::NamedFile> runOutputs() const;
 
   // Line and column of a byte offset in a text, as reported for parse errors.
   static bool findLineFromOffset(const std::string& text, std::size_t offset, int& line, int& column);
@@ -63,6 +69,8 @@ private:
   bool parseCkParams(const JsonValue& section);
   // False (each reported) when a kernel path is too long for the SPICE toolkit.
   bool checkKernelPaths();
+  // False (each reported) when an output would replace an input or another output.
+  bool checkOutputsReplaceNothing();
   bool parsePowerConfig(const JsonValue& section, double simulationTimeStep);
   bool parseDataPacks(const JsonValue& packs, path outputBase);
   bool parseDataPack(const JsonValue& item, int index, const path& outputBase, dataPack_s& pack);
@@ -82,4 +90,5 @@ private:
 
   sessionConfiguration_s config_;
   path rootPath_;
+  path sessionFile_;
 };

@@ -1,6 +1,8 @@
 // Input files, modelling configuration, output files, CK and power settings.
 
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <fmt/core.h>
 #include <rapidjson/document.h>
@@ -20,7 +22,44 @@ const char* const kOutputs = "outputFiles";
 // path: the kernel is written under its temporary name first, which must fit.
 constexpr std::size_t kToolkitFileName = 255;
 constexpr std::size_t kLongestKernelPath = kToolkitFileName - qent::kTemporarySuffixLength;
+
+// The paths of "outputFiles", in reading order: those read before "ckConfig" and those after.
+using OutputPath = std::pair<const char*, fs::path outputFiles_s::*>;
+constexpr OutputPath kPathsBeforeCk[] = {{"simOutputFilesPath", &outputFiles_s::simOutputFilesPath},
+                                         {"ckAttitudeFilePath", &outputFiles_s::ckAttitudeFilePath},
+                                         {"ckSaFilePath", &outputFiles_s::ckSaFilePath},
+                                         {"ckMgaFilePath", &outputFiles_s::ckMgaFilePath}};
+constexpr OutputPath kPathsAfterCk[] = {{"txtAttitudeFilePath", &outputFiles_s::txtAttitudeFilePath},
+                                        {"attitudeXmlPtr", &outputFiles_s::attitudeXmlPtr},
+                                        {"simDataFilePath", &outputFiles_s::simDataFilePath},
+                                        {"saDataFilePath", &outputFiles_s::saDataFilePath},
+                                        {"mgaDataFilePath", &outputFiles_s::mgaDataFilePath},
+                                        {"ssmmFilesFilePath", &outputFiles_s::ssmmFilesFilePath},
+                                        {"jsonItlPath", &outputFiles_s::jsonItlPath},
+                                        {"powerFilePath", &outputFiles_s::powerFilePath}};
+
+std::string keyAt(const char* key, const char* object) { return fmt::format("\"{}\" at \"{}\"", key, object); }
 }  // namespace
+
+std::vector<qent::NamedFile> AppConfiguration::runOutputs() const {
+  const outputFiles_s& files = config_.outputFiles;
+  std::vector<qent::NamedFile> outputs;
+  // The experiment engine's report folder is a folder: it clashes only with a file not written yet.
+  const auto named = [&](const auto& table) {
+    for (const auto& [key, field] : table) outputs.push_back({keyAt(key, kOutputs), files.*field});
+  };
+  named(kPathsBeforeCk);
+  named(kPathsAfterCk);
+  // A pack sent to the host's callback writes no file.
+  for (std::size_t index = 0; index < files.dataPacks.size(); ++index) {
+    if (files.dataPacks[index].type != dataPackType_e::CSV) continue;
+    outputs.push_back(
+        {fmt::format("\"filePath\" at \"dataPacks\" element with index: {}", index), files.dataPacks[index].filePath});
+  }
+  outputs.push_back({keyAt("jsonLogFile", "logging"), config_.logging.jsonLogFile});
+  outputs.push_back({keyAt("spiceErrorFile", "logging"), config_.logging.spiceErrorFile});
+  return outputs;
+}
 
 bool AppConfiguration::checkKernelPaths() {
   bool fitting = true;
@@ -120,12 +159,7 @@ bool AppConfiguration::parseOutputFiles(const JsonValue& section) {
       return false;
     }
   }
-  for (auto [key, field] : {std::pair{"simOutputFilesPath", &outputs.simOutputFilesPath},
-                            {"ckAttitudeFilePath", &outputs.ckAttitudeFilePath},
-                            {"ckSaFilePath", &outputs.ckSaFilePath},
-                            {"ckMgaFilePath", &outputs.ckMgaFilePath}}) {
-    parsePath(section, key, base, *field);
-  }
+  for (const auto& [key, field] : kPathsBeforeCk) parsePath(section, key, base, outputs.*field);
   if (!checkKernelPaths()) return false;
 
   const auto ck = section.FindMember("ckConfig");
@@ -137,16 +171,7 @@ bool AppConfiguration::parseOutputFiles(const JsonValue& section) {
     if (!parseCkParams(ck->value)) return false;
   }
 
-  for (auto [key, field] : {std::pair{"txtAttitudeFilePath", &outputs.txtAttitudeFilePath},
-                            {"attitudeXmlPtr", &outputs.attitudeXmlPtr},
-                            {"simDataFilePath", &outputs.simDataFilePath},
-                            {"saDataFilePath", &outputs.saDataFilePath},
-                            {"mgaDataFilePath", &outputs.mgaDataFilePath},
-                            {"ssmmFilesFilePath", &outputs.ssmmFilesFilePath},
-                            {"jsonItlPath", &outputs.jsonItlPath},
-                            {"powerFilePath", &outputs.powerFilePath}}) {
-    parsePath(section, key, base, *field);
-  }
+  for (const auto& [key, field] : kPathsAfterCk) parsePath(section, key, base, outputs.*field);
 
   outputs.powerTimeStep = config_.timeStep;
   outputs.powerOptimized = false;

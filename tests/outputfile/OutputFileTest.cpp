@@ -330,4 +330,118 @@ TEST_F(OutputFileTest, AHandedOutputOnADeviceIsCopiedIntoIt) {
   }
 }
 
+// A previous output the writer may not write is refused as a plain open
+// refuses it ("Permission denied"), although a rename in a writable folder
+// would replace it; it stays as it was, and nothing is left beside it. As
+// root the writer runs as an unprivileged user, for whom the check applies.
+TEST_F(OutputFileTest, APreviousOutputTheWriterMayNotWriteIsRefusedUntouched) {
+  const std::string path = dir / "sc.csv";
+  const std::string kernel = dir / "sc.bc";
+  qent_test::writeText(path, "kept rows");
+  qent_test::writeText(kernel, "kept kernel");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(kernel.c_str(), 0444), 0);
+  fs::permissions(dir.path(), fs::perms::all);
+  const auto child = qent_test::runInChild(
+      [&](std::string& text) {
+        const qent::WriteReporter report = [&](const std::string& message) { text += message + "\n"; };
+        const bool written = qent::writeWholeFile(path, "new rows", report);
+        qent::HandedOutputFile handed(kernel, report);
+        const bool named = !handed.writeName().empty();
+        return written || named || qent::WriteFailures::count() != 2 ? 1 : 0;
+      },
+      {-1, true});
+  if (child.status == 121) GTEST_SKIP() << "cannot run as an unprivileged user";
+  EXPECT_EQ(child.status, 0) << child.text;
+  EXPECT_EQ(child.text, "Cannot write the file \"" + path + "\": Permission denied\nCannot write the file \"" + kernel +
+                            "\": Permission denied\n");
+  EXPECT_EQ(qent_test::readText(path), "kept rows");
+  EXPECT_EQ(qent_test::readText(kernel), "kept kernel");
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"sc.bc", "sc.csv"}));
+}
+
+// A loop of links under an output's name fails as a plain open fails, and
+// the links stay links: no regular file takes the name's place.
+TEST_F(OutputFileTest, ALoopOfLinksFailsAsAPlainOpenDoes) {
+  fs::create_symlink("b.csv", dir.path() / "a.csv");
+  fs::create_symlink("a.csv", dir.path() / "b.csv");
+  EXPECT_FALSE(qent::writeWholeFile(dir / "a.csv", "rows", recorder()));
+  qent::HandedOutputFile kernel(dir / "b.csv", recorder());
+  EXPECT_EQ(kernel.writeName(), "");
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "Cannot write the file \"" + (dir / "a.csv") + "\": Too many levels of symbolic links",
+                         "Cannot write the file \"" + (dir / "b.csv") + "\": Too many levels of symbolic links"}));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "a.csv"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "b.csv"));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a.csv", "b.csv"}));
+}
+
+// Outputs committed together are all put in place, or none is: a failed
+// write of one keeps the others' old files, and each of them is reported as
+// not written because of it.
+TEST_F(OutputFileTest, OutputsCommittedTogetherAreAllWrittenOrNone) {
+  const std::string first = dir / "export.json";
+  const std::string second = dir / "summary.txt";
+  qent_test::writeText(first, "old export");
+  qent_test::writeText(second, "old summary");
+  {
+    qent::OutputFile a(first, recorder());
+    qent::OutputFile b(second, recorder());
+    a.stream() << "new export";
+    b.stream() << "new summary";
+    EXPECT_TRUE(qent::OutputFile::commitAll({&a, &b}));
+    EXPECT_TRUE(a.committed() && b.committed());
+  }
+  EXPECT_EQ(qent_test::readText(first), "new export");
+  EXPECT_EQ(qent_test::readText(second), "new summary");
+  EXPECT_TRUE(reports.empty());
+  {
+    qent::OutputFile a(first, recorder());
+    qent::OutputFile full("/dev/full", recorder());
+    a.stream() << "third export";
+    full.stream() << "summary";
+    EXPECT_FALSE(qent::OutputFile::commitAll({&a, &full}));
+    EXPECT_FALSE(a.committed());
+  }
+  EXPECT_EQ(qent_test::readText(first), "new export");
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "Cannot write the file \"/dev/full\": No space left on device",
+                         "Cannot write the file \"" + first + "\": not written, since \"/dev/full\" could not be "
+                         "written with it"}));
+  EXPECT_EQ(qent::WriteFailures::count(), 2u);
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "summary.txt"}));
+}
+
+// When a later output cannot be put in place (its name taken by a folder
+// after it was opened), those already in place get their old content back,
+// and one that did not exist before is removed again.
+TEST_F(OutputFileTest, OutputsCommittedTogetherPutBackWhatALaterRenameCouldNotReplace) {
+  const std::string replaced = dir / "export.json";
+  const std::string created = dir / "fresh.json";
+  const std::string blocked = dir / "summary.txt";
+  qent_test::writeText(replaced, "old export");
+  ASSERT_EQ(chmod(replaced.c_str(), 0640), 0);
+  {
+    qent::OutputFile a(replaced, recorder());
+    qent::OutputFile b(created, recorder());
+    qent::OutputFile c(blocked, recorder());
+    a.stream() << "new export";
+    b.stream() << "new file";
+    c.stream() << "new summary";
+    fs::create_directory(blocked);
+    qent_test::writeText(dir / "summary.txt/inside", "x");
+    EXPECT_FALSE(qent::OutputFile::commitAll({&a, &b, &c}));
+  }
+  EXPECT_EQ(qent_test::readText(replaced), "old export");
+  struct stat info {};
+  ASSERT_EQ(stat(replaced.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_FALSE(fs::exists(created));
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0], "Cannot write the file \"" + blocked + "\": Is a directory");
+  EXPECT_EQ(reports[1], "Cannot write the file \"" + replaced + "\": not written, since \"" + blocked +
+                            "\" could not be written with it");
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "summary.txt"}));
+}
+
 }  // namespace

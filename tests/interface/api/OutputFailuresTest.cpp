@@ -401,7 +401,7 @@ TEST_F(OutputFailures, AKernelPathTooLongForTheToolkitIsRefusedBeforeTheRun) {
 }
 
 // The stepped session's export: a file that cannot be written answers false
-// with the reason; the other file is written.
+// with the reason; the other file is not written either.
 TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
   const std::string sessionFile = session();
   const std::string rootPath = root->path().string();
@@ -439,7 +439,10 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
     return texts;
   };
   EXPECT_EQ(errorsOf(answers[2]), (std::vector<std::string>{"Cannot write the file \"/dev/full\": No space left on device",
-                                                            "1 output file(s) could not be written"}))
+                                                            "Cannot write the file \"" + summary +
+                                                                "\": not written, since \"/dev/full\" could not be "
+                                                                "written with it",
+                                                            "2 output file(s) could not be written"}))
       << answers[2];
   EXPECT_EQ(errorsOf(answers[3]), std::vector<std::string>());
 }

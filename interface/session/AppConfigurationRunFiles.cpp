@@ -1,0 +1,60 @@
+// The files a session makes the run read, and the check that no output
+// replaces an input or another output.
+#include <fmt/core.h>
+
+#include "attitude/toolkit/MetaKernel.h"
+#include "interface/session/AppConfiguration.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string inputKey(const char* key, const char* object) {
+  return fmt::format("the input \"{}\" at \"{}\"", key, object);
+}
+
+std::string listItem(const char* key, const char* list, std::size_t index) {
+  return fmt::format("\"{}\" at \"{}\" element with index: {}", key, list, index);
+}
+
+}  // namespace
+
+std::vector<qent::NamedFile> AppConfiguration::runInputs() const {
+  std::vector<qent::NamedFile> inputs{{"the session file", sessionFile_}};
+  const auto input = [&inputs](const char* key, const char* object, const path& file) {
+    inputs.push_back({inputKey(key, object), file});
+  };
+  const std::vector<path> kernels = getKernelsList();
+  for (std::size_t index = 0; index < kernels.size(); ++index) {
+    const std::string kernel = listItem("fileRelPath", "fileList", index);
+    inputs.push_back({"the kernel " + kernel, kernels[index]});
+    // The toolkit opens what a meta-kernel lists from the working folder.
+    for (const std::string& listed : sims::kernelsListedBy(kernels[index].string())) {
+      inputs.push_back({"a kernel that the kernel " + kernel + " loads", fs::absolute(listed)});
+    }
+  }
+  const char* const attitude = "attitudeSimulationConfiguration";
+  input("ageConfigFileName", attitude, getAgeConfigFile());
+  input("fixedDefinitionsFile", attitude, getFixedDefinitionsFile());
+  input("predefinedBlockFile", attitude, getPredefinedBlockFile());
+  input("eventDefinitionsFile", attitude, getEventDefinitionsFile());
+  const instrumentSimulationConfiguration_s& instrument = config_.instrumentSimulationConfiguration;
+  const char* const instrumentKey = "instrumentSimulationConfiguration";
+  input("unitFileName", instrumentKey, instrument.unitFileName);
+  input("configFileName", instrumentKey, instrument.configFileName);
+  input("eventDefFileName", instrumentKey, instrument.eventDefFileName);
+  const inputFiles_s& files = config_.inputFiles;
+  input("jsonSegmentFilePath", "inputFiles", files.jsonSegmentFilePath);
+  input("segmentTimelineFilePath", "inputFiles", files.segmentTimelineFilePath);
+  input("eventTimelineFilePath", "inputFiles", files.eventTimelineFilePath);
+  input("xmlPtrPath", "inputFiles", files.xmlPtrPath);
+  input("edfFileName", "modellingConfiguration", instrument.edfFileName);
+  input("observationDefFileName", "modellingConfiguration", instrument.observationDefFileName);
+  return inputs;
+}
+
+bool AppConfiguration::checkOutputsReplaceNothing() {
+  const std::vector<std::string> clashes = qent::outputClashes(runInputs(), runOutputs());
+  for (const std::string& clash : clashes) logError("Wrong configuration: " + clash);
+  return clashes.empty();
+}

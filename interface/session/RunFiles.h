@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The files a run reads and writes, each with what names it, and the check
+// that no output replaces one of the run's inputs or another output.
+namespace qent {
+
+struct NamedFile {
+  // What names the file, as a message says it: "\"simDataFilePath\" at \"outputFiles\"".
+  std::string what;
+  std::filesystem::path file;
+};
+
+// The reasons, one a clash, for which the outputs cannot be written as named:
+// an output that is one of the inputs (which it would replace) or that is
+// another output (one of the two would be lost). Files are compared by
+// identity: links followed, the same device and inode where the file exists,
+// the path the output would be created at where it does not. Entries that are
+// not regular files (a device, a FIFO, a folder, a path ending in a separator)
+// are written in place or not at all and clash with nothing. `alsoWritten` are outputs checked already:
+// each output is compared with them too, they are not compared again.
+std::vector<std::string> outputClashes(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs,
+                                       const std::vector<NamedFile>& alsoWritten = {});
+
+}  // namespace qent

@@ -1,0 +1,432 @@
+// Outputs that must not be written as named: one that is an input of the run,
+// two that are one file, a previous output the run may not write, a loop of
+// links, and the export pair, which is written whole or not at all. Each run
+// goes in a child process over the demo's inputs; the inputs and the previous
+// outputs are compared byte for byte afterwards.
+#include "interface/api/qent_api.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+#include "tools/kernels/SyntheticKernels.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+// The ERROR texts among the LOGGER messages a one-shot run sent to the host.
+std::string& sentErrors() {
+  static std::string texts;
+  return texts;
+}
+
+int collectErrors(std::string text) {
+  const json message = json::parse(text, nullptr, false);
+  if (message.is_object() && message.value("type", "") == "LOGGER" && message.value("severity", "") == "ERROR") {
+    sentErrors() += message.value("text", "") + "\n";
+  }
+  return 0;
+}
+
+// The ERROR texts of a stepped answer, one a line; the answer is freed.
+std::string answerErrors(char* answer, bool& successful) {
+  const json parsed = json::parse(answer);
+  std::free(answer);
+  successful = parsed["isSuccessfull"].get<bool>();
+  std::string texts;
+  for (const json& record : parsed["log"]) {
+    if (record["severity"] == "ERROR") texts += record["text"].get<std::string>() + "\n";
+  }
+  return texts;
+}
+
+bool holdsLine(const std::string& lines, const std::string& line) {
+  for (const std::string& each : qent_test::splitLines(lines)) {
+    if (each == line) return true;
+  }
+  return false;
+}
+
+// The bytes of every regular file under a folder, by path.
+std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+  std::map<std::string, std::string> bytes;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) bytes[entry.path().string()] = qent_test::readText(entry.path().string());
+  }
+  return bytes;
+}
+
+class OutputRefusals : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    root = std::make_unique<qent_test::TempDir>();
+    const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
+    fs::create_directory(root->path() / "inputs");
+    for (const char* inputs : {"attitude", "instrument"}) {
+      fs::copy(demo / inputs, root->path() / "inputs" / inputs, fs::copy_options::recursive);
+    }
+    kernels = qent_kernels::writeKernelSet(root->path() / "inputs/output/kernels",
+                                           {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
+    // Readable by the unprivileged runs too.
+    for (const auto& entry : fs::recursive_directory_iterator(root->path())) {
+      fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
+    }
+    fs::permissions(root->path(), fs::perms(0755));
+  }
+  static void TearDownTestSuite() { root.reset(); }
+
+  void SetUp() override {
+    out = root->path() / ("out-" + std::to_string(++runs));
+    fs::create_directories(out / "yrk");
+    // Writable by the unprivileged runs.
+    fs::permissions(out, fs::perms::all);
+    fs::permissions(out / "yrk", fs::perms::all);
+    inputsBefore = filesUnder(inputs());
+  }
+
+  static fs::path inputs() { return root->path() / "inputs"; }
+  std::string output(const std::string& name) const { return (out / name).string(); }
+
+  // The demo's session with a few outputs into the run's folder, changed by
+  // `outputs` and `logging`.
+  std::string session(const json& outputs = json::object(), const json& logging = json::object()) const {
+    json document = json::parse(qent_test::readText((fs::path(QENT_EXAMPLES_DIR) / "demo/session.json").string()));
+    json& configuration = document["sessionConfiguration"];
+    json files = {{"baselineRelPath", out.string()},     {"simOutputFilesPath", "yrk"},
+                  {"jsonItlPath", "plan.json"},          {"ckAttitudeFilePath", "qentsat_attitude.bc"},
+                  {"ckConfig", configuration["outputFiles"]["ckConfig"]},
+                  {"attitudeXmlPtr", "resolved_ptr.xml"}, {"simDataFilePath", "simulation_data.csv"}};
+    if (outputs.is_object()) files.update(outputs);
+    configuration["outputFiles"] = files;
+    configuration["logging"] = {{"stdOutLogLevel", "NONE"}, {"jsonLogFile", output("run_log.json")}};
+    if (logging.is_object()) configuration["logging"].update(logging);
+    const std::string file = output("session.json");
+    qent_test::writeText(file, document.dump(2));
+    return file;
+  }
+
+  struct Result {
+    int status = -1;
+    std::string errors;  // one a line
+  };
+
+  // A one-shot run in a child: 0 or -1, and the ERROR texts sent to the host.
+  Result oneShot(const std::string& sessionFile, bool unprivileged = false) const {
+    const std::string rootPath = inputs().string();
+    const std::string folder = out.string();
+    const qent_test::ChildResult child = qent_test::runInChild(
+        [&](std::string& text) {
+          // The crash file lands in the working folder.
+          if (chdir(folder.c_str()) != 0) return 100;
+          sentErrors().clear();
+          setCallBack(collectErrors);
+          const int status = qent_execute(rootPath.c_str(), sessionFile.c_str());
+          text = sentErrors();
+          return status == 0 ? 0 : 1;
+        },
+        {-1, unprivileged});
+    return {child.status == 0 ? 0 : (child.status == 1 ? -1 : 1000 + child.status), child.text};
+  }
+
+  // A stepped session's initialisation in a child, then `then` on the
+  // session; the ERROR texts of every answer, and whether all answered true.
+  Result stepped(const std::string& sessionFile,
+                 const std::function<bool(std::string& errors)>& then = [](std::string&) { return true; }) const {
+    const std::string rootPath = inputs().string();
+    const std::string folder = out.string();
+    const qent_test::ChildResult child = qent_test::runInChild([&](std::string& text) {
+      if (chdir(folder.c_str()) != 0) return 100;
+      bool initialised = false;
+      text = answerErrors(qent_initStep(rootPath.c_str(), sessionFile.c_str()), initialised);
+      const bool thenTrue = initialised && then(text);
+      qent_close();
+      return thenTrue ? 0 : 1;
+    });
+    return {child.status == 0 ? 0 : (child.status == 1 ? -1 : 1000 + child.status), child.text};
+  }
+
+  // The names of the folder's entries (sub-folders' too) that are not in `expected`.
+  std::vector<std::string> namesBesides(const std::vector<std::string>& expected) const {
+    std::vector<std::string> names;
+    // A loop of links is an entry like any other.
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(out, error), end; !error && entry != end; entry.increment(error)) {
+      const std::string name = entry->path().lexically_relative(out).string();
+      if (std::find(expected.begin(), expected.end(), name) == expected.end()) names.push_back(name);
+    }
+    return names;
+  }
+
+  void expectInputsUnchanged() const {
+    const std::map<std::string, std::string> now = filesUnder(inputs());
+    EXPECT_EQ(now.size(), inputsBefore.size());
+    for (const auto& [name, bytes] : inputsBefore) {
+      const auto found = now.find(name);
+      EXPECT_TRUE(found != now.end() && found->second == bytes) << name << " changed";
+    }
+  }
+
+  static std::unique_ptr<qent_test::TempDir> root;
+  static qent_kernels::KernelSet kernels;
+  static int runs;
+  fs::path out;
+  std::map<std::string, std::string> inputsBefore;
+};
+
+std::unique_ptr<qent_test::TempDir> OutputRefusals::root;
+qent_kernels::KernelSet OutputRefusals::kernels;
+int OutputRefusals::runs = 0;
+
+struct RefusalCase {
+  const char* name;
+  json outputs;        // what the session's outputs change
+  json logging;        // what its logging section changes
+  std::string error;   // the one ERROR expected, "{out}" and "{in}" standing for the folders
+  const char* linked;  // when set, "link" in the output folder is made a link to this file
+  bool hardLink;
+};
+
+json dataPack(const std::string& file) {
+  return {{"type", "CSV"}, {"filePath", file}, {"timeStep", 60}, {"fields", {{{"type", "time"}}}}};
+}
+
+std::string expanded(std::string text, const std::string& out, const std::string& in) {
+  for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{out}", out}, {"{in}", in}}) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
+      text.replace(at, mark.size(), value);
+    }
+  }
+  return text;
+}
+
+// An output naming an input of the run, or another output, is refused when
+// the session is read: one-shot and stepped, an ERROR names both keys and the
+// file, and nothing is written: no output, no log over an input, every input
+// and every previous output byte for byte as before.
+TEST_F(OutputRefusals, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythingIsWritten) {
+  const std::string kernelItem = "\"fileRelPath\" at \"fileList\" element with index: ";
+  const std::vector<RefusalCase> cases = {
+      {"session file as the log", {}, {{"jsonLogFile", "{out}/session.json"}},
+       "Wrong configuration: \"jsonLogFile\" at \"logging\" would replace the session file: {out}/session.json", nullptr,
+       false},
+      {"timeline as simulation data", {{"simDataFilePath", "{in}/instrument/plan.itl"}}, {},
+       "Wrong configuration: \"simDataFilePath\" at \"outputFiles\" would replace the input "
+       "\"segmentTimelineFilePath\" at \"inputFiles\": {in}/instrument/plan.itl",
+       nullptr, false},
+      {"input kernel as attitude kernel", {{"ckAttitudeFilePath", "{in}/output/kernels/qent_synthetic_attitude.bc"}}, {},
+       "Wrong configuration: \"ckAttitudeFilePath\" at \"outputFiles\" would replace the kernel " + kernelItem +
+           "1: {in}/output/kernels/qent_synthetic_attitude.bc",
+       nullptr, false},
+      {"PTR as resolved PTR", {{"attitudeXmlPtr", "{in}/attitude/ptr.xml"}}, {},
+       "Wrong configuration: \"attitudeXmlPtr\" at \"outputFiles\" would replace the input \"xmlPtrPath\" at "
+       "\"inputFiles\": {in}/attitude/ptr.xml",
+       nullptr, false},
+      {"meta-kernel as power file", {{"powerFilePath", "{in}/output/kernels/qent_synthetic.tm"}}, {},
+       "Wrong configuration: \"powerFilePath\" at \"outputFiles\" would replace the kernel " + kernelItem +
+           "0: {in}/output/kernels/qent_synthetic.tm",
+       nullptr, false},
+      {"kernel the meta-kernel loads as attitude text", {{"txtAttitudeFilePath", kernels.leapSeconds}}, {},
+       "Wrong configuration: \"txtAttitudeFilePath\" at \"outputFiles\" would replace a kernel that the kernel " +
+           kernelItem + "0 loads: " + kernels.leapSeconds,
+       nullptr, false},
+      {"attitude configuration as JSON timeline", {{"jsonItlPath", "{in}/attitude/hix_config.xml"}}, {},
+       "Wrong configuration: \"jsonItlPath\" at \"outputFiles\" would replace the input \"ageConfigFileName\" at "
+       "\"attitudeSimulationConfiguration\": {in}/attitude/hix_config.xml",
+       nullptr, false},
+      {"experiment description as data pack",
+       {{"dataPacks", {dataPack("{in}/instrument/instrument.edf"), dataPack("pack.csv")}}}, {},
+       "Wrong configuration: \"filePath\" at \"dataPacks\" element with index: 0 would replace the input "
+       "\"edfFileName\" at \"modellingConfiguration\": {in}/instrument/instrument.edf",
+       nullptr, false},
+      {"hard link to the event file", {{"simDataFilePath", "link"}}, {},
+       "Wrong configuration: \"simDataFilePath\" at \"outputFiles\" would replace the input \"eventTimelineFilePath\" "
+       "at \"inputFiles\": {out}/link, which is {in}/instrument/eclipses.evf",
+       "{in}/instrument/eclipses.evf", true},
+      {"link to the units", {{"simDataFilePath", "link"}}, {},
+       "Wrong configuration: \"simDataFilePath\" at \"outputFiles\" would replace the input \"unitFileName\" at "
+       "\"instrumentSimulationConfiguration\": {out}/link, which is {in}/instrument/units.def",
+       "{in}/instrument/units.def", false},
+      {"solar arrays as simulation data", {{"saDataFilePath", "simulation_data.csv"}}, {},
+       "Wrong configuration: \"saDataFilePath\" at \"outputFiles\" and \"simDataFilePath\" at \"outputFiles\" name one "
+       "file: {out}/simulation_data.csv",
+       nullptr, false},
+      {"log as JSON timeline", {}, {{"jsonLogFile", "{out}/plan.json"}},
+       "Wrong configuration: \"jsonLogFile\" at \"logging\" and \"jsonItlPath\" at \"outputFiles\" name one file: "
+       "{out}/plan.json",
+       nullptr, false},
+      {"solar-array kernel as attitude kernel", {{"ckSaFilePath", "qentsat_attitude.bc"}}, {},
+       "Wrong configuration: \"ckSaFilePath\" at \"outputFiles\" and \"ckAttitudeFilePath\" at \"outputFiles\" name "
+       "one file: {out}/qentsat_attitude.bc",
+       nullptr, false},
+      {"two data packs of one name", {{"dataPacks", {dataPack("pack.csv"), dataPack("pack.csv")}}}, {},
+       "Wrong configuration: \"filePath\" at \"dataPacks\" element with index: 1 and \"filePath\" at \"dataPacks\" "
+       "element with index: 0 name one file: {out}/pack.csv",
+       nullptr, false},
+      {"link to another output not written yet", {{"mgaDataFilePath", "link"}}, {},
+       "Wrong configuration: \"mgaDataFilePath\" at \"outputFiles\" and \"simDataFilePath\" at \"outputFiles\" name one "
+       "file: {out}/link, which is {out}/simulation_data.csv",
+       "{out}/simulation_data.csv", false},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const std::string in = inputs().string();
+    const std::string error = expanded(c.error, out.string(), in);
+    if (c.linked) {
+      const std::string target = expanded(c.linked, out.string(), in);
+      if (c.hardLink) {
+        fs::create_hard_link(target, out / "link");
+      } else {
+        fs::create_symlink(target, out / "link");
+      }
+    }
+    // A previous run's output stays as it was.
+    qent_test::writeText(output("resolved_ptr.xml"), "previous PTR\n");
+    const std::string sessionFile =
+        session(json::parse(expanded(c.outputs.dump(), out.string(), in)), json::parse(expanded(c.logging.dump(), out.string(), in)));
+    const std::string sessionBytes = qent_test::readText(sessionFile);
+
+    const Result run = oneShot(sessionFile);
+    EXPECT_EQ(run.status, -1) << run.errors;
+    EXPECT_TRUE(holdsLine(run.errors, error)) << error << "\n" << run.errors;
+    // Only the crash record of a session not read is written.
+    EXPECT_EQ(namesBesides({"session.json", "yrk", "link", "resolved_ptr.xml", "qent_crash.json"}),
+              std::vector<std::string>{});
+    EXPECT_EQ(qent_test::readText(output("resolved_ptr.xml")), "previous PTR\n");
+    EXPECT_EQ(qent_test::readText(sessionFile), sessionBytes);
+    expectInputsUnchanged();
+
+    const Result step = stepped(sessionFile);
+    EXPECT_EQ(step.status, -1) << step.errors;
+    EXPECT_TRUE(holdsLine(step.errors, error)) << error << "\n" << step.errors;
+    EXPECT_EQ(qent_test::readText(sessionFile), sessionBytes);
+    expectInputsUnchanged();
+  }
+}
+
+// The export's files may not be an input, an output of the session, or one
+// file twice: the call answers false naming both, and writes nothing.
+TEST_F(OutputRefusals, TheExportRefusesAnInputAnOutputOrOneFileGivenTwice) {
+  const std::string sessionFile = session();
+  const std::string sessionBytes = qent_test::readText(sessionFile);
+  fs::create_symlink(inputs() / "attitude/ptr.xml", out / "ptr-link.xml");
+  struct Export {
+    std::string first, second, error;
+  };
+  const std::vector<Export> exports = {
+      {sessionFile, output("summary.txt"),
+       "qent_writeFiles refused: the first file would replace the session file: " + sessionFile},
+      {output("same.json"), output("same.json"),
+       "qent_writeFiles refused: the second file and the first file name one file: " + output("same.json")},
+      {output("export.json"), output("resolved_ptr.xml"),
+       "qent_writeFiles refused: the second file and \"attitudeXmlPtr\" at \"outputFiles\" name one file: " +
+           output("resolved_ptr.xml")},
+      {output("ptr-link.xml"), output("summary.txt"),
+       "qent_writeFiles refused: the first file would replace the input \"xmlPtrPath\" at \"inputFiles\": " +
+           output("ptr-link.xml") + ", which is " + (inputs() / "attitude/ptr.xml").string()},
+  };
+  std::vector<std::string> answers(exports.size());
+  const Result result = stepped(sessionFile, [&](std::string& errors) {
+    bool allFalse = true;
+    for (const Export& e : exports) {
+      bool written = true;
+      errors += "--\n" + answerErrors(qent_writeFiles(e.first.c_str(), e.second.c_str()), written);
+      allFalse = allFalse && !written;
+    }
+    // The same session still exports to files of its own.
+    bool written = false;
+    errors += "--\n" + answerErrors(qent_writeFiles(output("export.json").c_str(), output("summary.txt").c_str()), written);
+    return allFalse && written;
+  });
+  EXPECT_EQ(result.status, 0) << result.errors;
+  for (const Export& e : exports) EXPECT_TRUE(holdsLine(result.errors, e.error)) << e.error << "\n" << result.errors;
+  EXPECT_EQ(qent_test::readText(sessionFile), sessionBytes);
+  EXPECT_FALSE(fs::exists(out / "same.json"));
+  EXPECT_FALSE(fs::exists(out / "resolved_ptr.xml"));
+  EXPECT_TRUE(fs::is_symlink(out / "ptr-link.xml"));
+  EXPECT_TRUE(json::parse(qent_test::readText(output("export.json")), nullptr, false).is_object());
+  expectInputsUnchanged();
+}
+
+// A failure of one of the export's two files leaves both previous files as
+// they were, whichever of the two fails.
+TEST_F(OutputRefusals, TheExportIsWrittenWholeOrNotAtAll) {
+  const std::string sessionFile = session();
+  const std::string exportFile = output("export.json");
+  const std::string summaryFile = output("summary.txt");
+  qent_test::writeText(exportFile, "previous export\n");
+  qent_test::writeText(summaryFile, "previous summary\n");
+  // The export holds the session's description, the summary of a session
+  // not executed nothing: a full device fails the first file.
+  const std::string missing = output("missing/summary.txt");
+  const Result result = stepped(sessionFile, [&](std::string& errors) {
+    bool fullWritten = true;
+    errors += answerErrors(qent_writeFiles("/dev/full", summaryFile.c_str()), fullWritten);
+    bool missingWritten = true;
+    errors += answerErrors(qent_writeFiles(exportFile.c_str(), missing.c_str()), missingWritten);
+    return !fullWritten && !missingWritten;
+  });
+  EXPECT_EQ(result.status, 0) << result.errors;
+  for (const std::string& error :
+       {std::string("Cannot write the file \"/dev/full\": No space left on device"),
+        "Cannot write the file \"" + summaryFile + "\": not written, since \"/dev/full\" could not be written with it",
+        "Cannot write the file \"" + missing + "\": No such file or directory",
+        "Cannot write the file \"" + exportFile + "\": not written, since \"" + missing +
+            "\" could not be written with it"}) {
+    EXPECT_TRUE(holdsLine(result.errors, error)) << error << "\n" << result.errors;
+  }
+  EXPECT_EQ(qent_test::readText(exportFile), "previous export\n");
+  EXPECT_EQ(qent_test::readText(summaryFile), "previous summary\n");
+  EXPECT_EQ(namesBesides({"session.json", "yrk", "export.json", "summary.txt", "run_log.json"}),
+            std::vector<std::string>{});
+}
+
+// A previous output the run may not write (read-only, the test's own as
+// root) is refused as a plain open refuses it, and stays as it was; a loop
+// of links under an output's name fails the same way and stays a loop. The
+// other outputs are written.
+TEST_F(OutputRefusals, APreviousOutputTheRunMayNotWriteAndALoopOfLinksFailTheRun) {
+  const std::string protectedFile = output("simulation_data.csv");
+  qent_test::writeText(protectedFile, "previous rows\n");
+  ASSERT_EQ(chmod(protectedFile.c_str(), 0444), 0);
+  fs::create_symlink("loop-b.txt", out / "loop-a.txt");
+  fs::create_symlink("loop-a.txt", out / "loop-b.txt");
+  const Result result = oneShot(session({{"txtAttitudeFilePath", "loop-a.txt"}}), true);
+  if (result.status == 1000 + 121) GTEST_SKIP() << "cannot run as an unprivileged user";
+  EXPECT_EQ(result.status, -1) << result.errors;
+  EXPECT_TRUE(holdsLine(result.errors, "Cannot write the file \"" + protectedFile + "\": Permission denied"))
+      << result.errors;
+  EXPECT_TRUE(
+      holdsLine(result.errors, "Cannot write the file \"" + output("loop-a.txt") + "\": Too many levels of symbolic links"))
+      << result.errors;
+  EXPECT_EQ(qent_test::readText(protectedFile), "previous rows\n");
+  struct stat info {};
+  ASSERT_EQ(stat(protectedFile.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_TRUE(fs::is_symlink(out / "loop-a.txt"));
+  EXPECT_TRUE(fs::is_symlink(out / "loop-b.txt"));
+  for (const char* written : {"resolved_ptr.xml", "qentsat_attitude.bc", "plan.json", "run_log.json"}) {
+    EXPECT_TRUE(fs::is_regular_file(out / written)) << written;
+  }
+  for (const std::string& name : namesBesides({})) EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+  expectInputsUnchanged();
+}
+
+}  // namespace
