@@ -132,14 +132,21 @@ TEST_F(SequenceWriterTest, DOSLineEndsAndAnUnwritableDirectory) {
 TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
   const std::string earlierCommands = "1\t1\tTAKE_IMG\t\t00.00.00\tearlier\n";
   const std::string earlierParameters = "1\tEXPOSURE\tEng\t9\t\t\n";
-  write("imaging_seq_cmds.txt", earlierCommands);
-  // The parameters cannot be opened: the commands are already written.
-  std::filesystem::create_directory(dir.path() / "imaging_cmd_pars.txt");
-  qent::WriteFailures::reset();
-  MHWriteSequences(out().c_str(), 2, "IMAGING");
-  EXPECT_EQ(qent_test::readText(dir / "imaging_seq_cmds.txt"), earlierCommands);
-  EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"imaging_cmd_pars.txt", "imaging_seq_cmds.txt"}));
+  // Writes the pair again; `kept` holds `earlier` afterwards, nothing else is left.
+  const auto writeKeeping = [&](const char* kept, const std::string& earlier) {
+    logger.clear();
+    MHWriteSequences(out().c_str(), 2, "IMAGING");
+    EXPECT_EQ(qent_test::readText(dir / kept), earlier) << kept;
+    EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"imaging_cmd_pars.txt", "imaging_seq_cmds.txt"}));
+  };
+  const std::string commands = dir / "imaging_seq_cmds.txt";
   const std::string parameters = dir / "imaging_cmd_pars.txt";
+  qent::WriteFailures::reset();
+
+  // The parameters cannot be opened: the commands are already written.
+  write("imaging_seq_cmds.txt", earlierCommands);
+  std::filesystem::create_directory(parameters);
+  writeKeeping("imaging_seq_cmds.txt", earlierCommands);
   EXPECT_EQ(logger.lines(),
             (std::vector<std::string>{"YRKOutputFile: Error: Cannot write the file \"" + parameters + "\": Is a directory",
                                       "MDBHandler: Error: Can not open output file " + parameters + ": Is a directory",
@@ -147,12 +154,9 @@ TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
   EXPECT_EQ(qent::WriteFailures::count(), 1u);
 
   // The parameters are refused while written (a full device behind a link).
-  std::filesystem::remove(dir.path() / "imaging_cmd_pars.txt");
-  std::filesystem::create_symlink("/dev/full", dir.path() / "imaging_cmd_pars.txt");
-  logger.clear();
-  MHWriteSequences(out().c_str(), 2, "IMAGING");
-  EXPECT_EQ(qent_test::readText(dir / "imaging_seq_cmds.txt"), earlierCommands);
-  EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"imaging_cmd_pars.txt", "imaging_seq_cmds.txt"}));
+  std::filesystem::remove(parameters);
+  std::filesystem::create_symlink("/dev/full", parameters);
+  writeKeeping("imaging_seq_cmds.txt", earlierCommands);
   EXPECT_EQ(logger.lines(),
             (std::vector<std::string>{
                 "YRKOutputFile: Error: Cannot write the file \"" + parameters + "\": No space left on device",
@@ -160,16 +164,12 @@ TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
                 "   Info: When generating sequence files"}));
 
   // The commands are refused: the earlier parameters stay beside them.
-  std::filesystem::remove(dir.path() / "imaging_cmd_pars.txt");
+  std::filesystem::remove(parameters);
   write("imaging_cmd_pars.txt", earlierParameters);
-  std::filesystem::remove(dir.path() / "imaging_seq_cmds.txt");
-  std::filesystem::create_symlink("/dev/full", dir.path() / "imaging_seq_cmds.txt");
-  logger.clear();
-  MHWriteSequences(out().c_str(), 2, "IMAGING");
-  EXPECT_EQ(qent_test::readText(dir / "imaging_cmd_pars.txt"), earlierParameters);
-  EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"imaging_cmd_pars.txt", "imaging_seq_cmds.txt"}));
-  EXPECT_TRUE(logged("MDBHandler: Error: Could not write output file " + (dir / "imaging_seq_cmds.txt") +
-                     ": No space left on device"))
+  std::filesystem::remove(commands);
+  std::filesystem::create_symlink("/dev/full", commands);
+  writeKeeping("imaging_cmd_pars.txt", earlierParameters);
+  EXPECT_TRUE(logged("MDBHandler: Error: Could not write output file " + commands + ": No space left on device"))
       << allLines();
   EXPECT_EQ(qent::WriteFailures::count(), 3u);
 }
