@@ -2,16 +2,21 @@
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
+#include "tools/kernels/KernelFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
 
-#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
 namespace qent_kernels {
 
 void writeInertialAttitude(const std::string& path, double begin, double end) {
-  std::remove(path.c_str());
+  KernelFiles files;
+  writeInertialAttitude(files, path, begin, end);
+  files.publish();
+}
+
+void writeInertialAttitude(KernelFiles& files, const std::string& path, double begin, double end) {
   // Hourly samples of the identity quaternion (scalar first), linear interpolation.
   std::vector<double> ticks;
   std::vector<double> quaternions;
@@ -24,7 +29,7 @@ void writeInertialAttitude(const std::string& path, double begin, double end) {
     if (sample >= end) break;
   }
   SpiceInt handle = 0;
-  if (!failed_c()) ckopn_c(path.c_str(), "QENT predicted attitude", 0, &handle);
+  if (!failed_c()) ckopn_c(files.toolkitName(path).c_str(), "QENT predicted attitude", 0, &handle);
   if (!failed_c()) {
     const double start = ticks.front();
     ckw05_c(handle, C05TP1, 1, start, ticks.back(), kSpacecraftFrameId, "J2000", 0, "QENTSAT inertial attitude",
@@ -34,7 +39,12 @@ void writeInertialAttitude(const std::string& path, double begin, double end) {
   // The closer does nothing while an error is pending.
   const std::string error = failed_c() ? sims::takeToolkitError() : std::string();
   if (handle != 0) ckcls_c(handle);
-  if (!error.empty()) throw std::runtime_error("Cannot write the attitude kernel '" + path + "': " + error);
+  if (!error.empty()) {
+    const std::string message = "Cannot write the attitude kernel '" + path + "': " + error;
+    if (handle == 0) throw std::runtime_error(message);
+    files.failed(path, message);
+  }
+  files.closed(path);
 }
 
 }  // namespace qent_kernels

@@ -2,11 +2,11 @@
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
+#include "tools/kernels/KernelFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 
 namespace qent_kernels {
@@ -84,11 +84,16 @@ std::vector<double> samplingEpochs(double begin, double end, double step) {
 }
 
 void writeEphemeris(const std::string& path, double begin, double end, const std::vector<CircularOrbit>& orbits) {
+  KernelFiles files;
+  writeEphemeris(files, path, begin, end, orbits);
+  files.publish();
+}
+
+void writeEphemeris(KernelFiles& files, const std::string& path, double begin, double end,
+                    const std::vector<CircularOrbit>& orbits) {
   sims::returnOnToolkitErrors();
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
   SpiceInt handle = 0;
-  spkopn_c(path.c_str(), "QENT SYNTHETIC EPHEMERIS", 0, &handle);
+  spkopn_c(files.toolkitName(path).c_str(), "QENT SYNTHETIC EPHEMERIS", 0, &handle);
   if (failed_c()) {
     throw std::runtime_error("Cannot create the ephemeris '" + path + "': " + sims::takeToolkitError());
   }
@@ -113,13 +118,12 @@ void writeEphemeris(const std::string& path, double begin, double end, const std
       // error is pending, and the file would stay open.
       const std::string message = sims::takeToolkitError();
       closeEphemeris(handle);
-      throw std::runtime_error("Cannot write an ephemeris segment to '" + path + "': " + message);
+      files.failed(path, "Cannot write an ephemeris segment to '" + path + "': " + message);
     }
   }
   spkcls_c(handle);
-  if (failed_c()) {
-    throw std::runtime_error("Cannot close the ephemeris '" + path + "': " + sims::takeToolkitError());
-  }
+  if (failed_c()) files.failed(path, "Cannot close the ephemeris '" + path + "': " + sims::takeToolkitError());
+  files.closed(path);
 }
 
 }  // namespace qent_kernels

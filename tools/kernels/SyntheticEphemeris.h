@@ -8,6 +8,8 @@
 // even grid and written as type 13 (Hermite) SPK segments.
 namespace qent_kernels {
 
+class KernelFiles;
+
 // A circular orbit about a centre, in the J2000 frame: radius (km), period (s),
 // inclination of the orbit plane about the X axis (deg), phase at J2000 (deg),
 // and the largest sampling step of its segment (s).
@@ -39,8 +41,13 @@ std::vector<double> samplingEpochs(double begin, double end, double step);
 // existing file is replaced): one segment, or for more than 14,400 sampling
 // intervals consecutive segments of that many, each holding eight epochs
 // past its borders so that every time reads the state one segment would give. Sets the toolkit's error action to
-// RETURN. Throws std::runtime_error naming the file and the toolkit's message;
-// the file is closed and the toolkit's error reset before it throws.
+// RETURN. Throws std::runtime_error naming the file and the toolkit's message,
+// or the system's reason when the system refused the write; the file is
+// closed and the toolkit's error reset before it throws. The old file at
+// `path` stays until the new one is complete.
 void writeEphemeris(const std::string& path, double begin, double end, const std::vector<CircularOrbit>& orbits);
+// The same as one file of a set, put in place with the others (`files.publish`).
+void writeEphemeris(KernelFiles& files, const std::string& path, double begin, double end,
+                    const std::vector<CircularOrbit>& orbits);
 
 }  // namespace qent_kernels

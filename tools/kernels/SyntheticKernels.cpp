@@ -2,12 +2,12 @@
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
+#include "tools/kernels/KernelFiles.h"
 #include "tools/kernels/KernelTexts.h"
 #include "tools/kernels/SyntheticAttitude.h"
 #include "tools/kernels/SyntheticEphemeris.h"
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace qent_kernels {
@@ -21,15 +21,6 @@ constexpr double kDay = 86400.0;
 void checkToolkit(const std::string& what, const std::string& file) {
   if (failed_c()) {
     throw std::runtime_error(what + " '" + file + "': " + sims::takeToolkitError());
-  }
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    throw std::runtime_error("Cannot write kernel file '" + path.string() + "'");
   }
 }
 
@@ -49,7 +40,8 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   fs::create_directories(directory, error);
   const fs::path dir = fs::absolute(directory);
   if (!fs::is_directory(dir)) {
-    throw std::runtime_error("Cannot create the kernel folder '" + directory + "'");
+    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    throw std::runtime_error("Cannot create the kernel folder '" + directory + "': " + error.message());
   }
 
   const std::string names[] = {"qent_synthetic.tls", "qent_synthetic.tsc", "qent_synthetic.tf",
@@ -63,10 +55,16 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   set.metaKernel = (dir / "qent_synthetic.tm").string();
   set.predictedAttitude = (dir / "qent_synthetic_attitude.bc").string();
 
-  writeText(set.leapSeconds, leapSecondsText());
-  writeText(set.spacecraftClock, spacecraftClockText());
-  writeText(set.frames, framesText());
-  writeText(set.bodyConstants, bodyConstantsText());
+  // The attitude kernel's times need the leap seconds and the clock loaded:
+  // they go in place first (their texts never change). The rest of the set
+  // is put in place together once every file of it is complete.
+  KernelFiles timeKernels;
+  timeKernels.text(set.leapSeconds, leapSecondsText());
+  timeKernels.text(set.spacecraftClock, spacecraftClockText());
+  timeKernels.publish();
+  KernelFiles files;
+  files.text(set.frames, framesText());
+  files.text(set.bodyConstants, bodyConstantsText());
 
   furnsh_c(set.leapSeconds.c_str());
   checkToolkit("Cannot load the leap seconds", set.leapSeconds);
@@ -86,14 +84,15 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
       throw std::runtime_error("The period ends before it starts: '" + period.startUtc + "' to '" +
                                period.endUtc + "'");
     }
-    writeInertialAttitude(set.predictedAttitude, start - kDay, stop + kDay);
+    writeInertialAttitude(files, set.predictedAttitude, start - kDay, stop + kDay);
   } catch (...) {
     unloadTimeKernels();
     throw;
   }
   unloadTimeKernels();
-  writeEphemeris(set.ephemeris, start - kDay, stop + kDay, syntheticOrbits());
-  writeText(set.metaKernel, metaKernelText(dir.string(), names, 5));
+  writeEphemeris(files, set.ephemeris, start - kDay, stop + kDay, syntheticOrbits());
+  files.text(set.metaKernel, metaKernelText(dir.string(), names, 5));
+  files.publish();
   return set;
 }
 

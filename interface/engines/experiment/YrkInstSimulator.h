@@ -65,6 +65,9 @@ public:
   // The core's error callback after a fatal error: nothing to do, the facade
   // sees the failure in the module's severity or state.
   static int YRK_LOG_ERROR(const char* format, ...);
+  // The core's output files that cannot be written: an ERROR naming the file
+  // and the system's reason.
+  static void YRK_OUTPUT_FAILURE(const char* text);
   // The severity and the text of one core line, as YRK_LOG logs them.
   static std::pair<MessageInstance::severity_e, std::string> classifyCoreLine(const std::string& line);
   void writeMessage(yrkng::LogLevel_t level, const char* text, bool flag, double time) override;

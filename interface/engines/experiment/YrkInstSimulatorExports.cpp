@@ -53,7 +53,7 @@ int YrkInstSimulator::initOuputProfiles() {
     const std::string name = getExperimentName(index);
     if (!outputDir.empty()) {
       const fs::path file = fs::path(outputDir) / (name + "_profiles.txt");
-      qent::writeWholeFile(file.string(), "", [this](const std::string& failure) { logWarn(failure); });
+      qent::writeWholeFile(file.string(), "", [this](const std::string& failure) { logError(failure); });
     }
     outputProfiles.push_back({name, {{"DataRate", {}}, {"Power", {}}}});
   }
@@ -79,7 +79,7 @@ int YrkInstSimulator::extractDownlinkTimeline() {
       yrkng::InputReaderExt::Instance()->getInstances(yrkng::ACTION_INSTANCE);
   for (const LinkStates& link : links) {
     const fs::path path = fs::path(outputDir.empty() ? "." : outputDir) / (std::string(link.experiment) + "_downlink.txt");
-    qent::OutputFile file(path.string(), [this](const std::string& failure) { logWarn(failure); });
+    qent::OutputFile file(path.string(), [this](const std::string& failure) { logError(failure); });
     std::ostream& out = file.stream();
     for (const yrkng::TimelineEntryInstance* instance : actions) {
       if (instance->getExperimentLabel() != link.experiment || instance->getInstanceLabel() != link.action) continue;

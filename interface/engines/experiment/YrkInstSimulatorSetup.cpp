@@ -16,6 +16,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TimelineExecutor.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/Core/FileUtils.h"
@@ -103,6 +104,7 @@ int YrkInstSimulator::initSim() {
   TEReportingLevel = 0;
   YRKSetExtLoggerMessageCallback(&YrkInstSimulator::YRK_LOG);
   YRKSetExtLoggerMessageErrorCallback(&YrkInstSimulator::YRK_LOG_ERROR);
+  YRKOutputFileSetReporter(&YrkInstSimulator::YRK_OUTPUT_FAILURE);
   yrkng::LibraryLoader::Instance();
   yrkng::PluginApiImpl* plugins = yrkng::PluginApiImpl::Instance();
   plugins->setCorePtr(&core);

@@ -89,6 +89,14 @@ int YrkInstSimulator::YRK_LOG(const char* format, ...) {
 
 int YrkInstSimulator::YRK_LOG_ERROR(const char*, ...) { return 0; }
 
+void YrkInstSimulator::YRK_OUTPUT_FAILURE(const char* text) {
+  if (_instance) {
+    _instance->logError(text);
+  } else {
+    std::fprintf(stderr, "YRK %s\n", text);
+  }
+}
+
 MessageInstance::severity_e YrkInstSimulator::convertYrkToQentSeverity(yrkng::LogLevel_t level) {
   switch (level) {
     case yrkng::LOG_DEBUG:

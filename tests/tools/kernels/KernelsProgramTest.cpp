@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,9 +22,10 @@ class KernelsProgramTest : public ::testing::Test {
 protected:
   void SetUp() override { fs::create_directory(work); }
 
-  // Runs the program with the arguments (shell words) in the folder `work`.
-  ProgramRun kernels(const std::string& arguments) {
-    return qent_test::runProgram("cd '" + work.string() + "' && " + QENT_KERNELS + " " + arguments,
+  // Runs the program with the arguments (shell words) in the folder `work`,
+  // after the shell commands `before` (each ended by "&&").
+  ProgramRun kernels(const std::string& arguments, const std::string& before = "") {
+    return qent_test::runProgram("cd '" + work.string() + "' && " + before + QENT_KERNELS + " " + arguments,
                                  dir / "stderr.txt");
   }
 
@@ -79,6 +84,54 @@ TEST_F(KernelsProgramTest, WritesTheSetIntoTheFolderNamed) {
   EXPECT_NE(qent_test::readText(metaKernel.string()).find("QENT_SYNTHETIC_V01"), std::string::npos);
   for (const char* file : {"qent_synthetic.tls", "qent_synthetic.bsp", "qent_synthetic_attitude.bc"}) {
     EXPECT_TRUE(fs::is_regular_file(work / "-set" / file)) << file;
+  }
+}
+
+// Every entry of a folder: a file's bytes, or where a link leads.
+std::map<std::string, std::string> folderBytes(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const std::string& name : qent_test::folderNames(folder.string())) {
+    const fs::path entry = folder / name;
+    entries[name] = fs::is_symlink(entry) ? "-> " + fs::read_symlink(entry).string() : qent_test::readText(entry.string());
+  }
+  return entries;
+}
+
+// A set that cannot be written whole fails loudly, the file named with the
+// system's reason, and leaves the earlier set as it was, byte for byte (the
+// attitude kernel and the meta-kernel of another period included): a full
+// device behind one kernel's name, and a file-size limit (its signal ignored,
+// as a host does) that only the ephemeris passes.
+TEST_F(KernelsProgramTest, ASetThatCannotBeWrittenWholeKeepsTheEarlierOne) {
+  const fs::path set = work / "set";
+  for (const std::string failed : {"qent_synthetic.tf", "qent_synthetic.bsp"}) {
+    fs::remove_all(set);
+    const ProgramRun first = kernels("set 2031-03-01T00:00:00 2031-03-02T00:00:00");
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::string limit;
+    if (failed == "qent_synthetic.tf") {
+      fs::remove(set / failed);
+      fs::create_symlink("/dev/full", set / failed);
+    } else {
+      std::uintmax_t largestOther = 0;
+      for (const auto& entry : fs::directory_iterator(set)) {
+        if (entry.path().filename() != failed) largestOther = std::max(largestOther, entry.file_size());
+      }
+      // The shell's limit counts blocks of 512 bytes; the texts and the
+      // attitude kernel of the second period stay well below it.
+      const std::uintmax_t blocks = 2 * largestOther / 512 + 4;
+      ASSERT_LT(blocks * 512, fs::file_size(set / failed) / 2);
+      limit = "trap '' XFSZ && ulimit -f " + std::to_string(blocks) + " && ";
+    }
+    const std::map<std::string, std::string> earlier = folderBytes(set);
+    const ProgramRun run = kernels("set 2031-04-01T00:00:00 2031-04-03T00:00:00", limit);
+    EXPECT_EQ(run.status, 1) << failed << "\n" << run.err;
+    EXPECT_EQ(run.out, "") << failed;
+    const std::string named = "Cannot write the file \"" + (set / failed).string() + "\": ";
+    EXPECT_EQ(run.err.rfind(named + (failed == "qent_synthetic.tf" ? "No space left on device" : "File too large"), 0),
+              0u)
+        << run.err;
+    EXPECT_TRUE(folderBytes(set) == earlier) << failed << ": the earlier set changed or temporaries were left";
   }
 }
 

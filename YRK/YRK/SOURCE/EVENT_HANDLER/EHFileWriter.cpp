@@ -32,6 +32,7 @@ void EHFileWriterProcessFile(const char* fileName) {
     char shown[YRK_ERROR_TEXT_SIZE];
     YRKEllipsis(shown, sizeof shown, fileName, EH_PATH_SIZE - 4);
     EH_DIRECT_ERROR("Too long filename %s", shown);
+    YRKOutputFileRefuse(shown, ENAMETOOLONG);
     EHPublishErrorBuffer(YRK_SEVERITY_ERROR, 0);
     EHResetErrorBuffer();
     return;

@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHMDBReader.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHOutputFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKQuotedText.h"
 
 namespace {
@@ -22,22 +23,27 @@ std::string pathOf(const char* directory, const char* name) {
   return directory != nullptr ? std::string(directory) + "/" + name : std::string(name);
 }
 
-// The files of one generation, every one closed (and its stream checked) on
-// every path out of it.
+// The files of one generation. A generation that completes closes them (each
+// stream checked); one that ends early drops them all, so that no file stands
+// half-written in place of the old one. Every path out drops what is left.
 class GenerationFiles {
  public:
   explicit GenerationFiles(const char* directory) : directory_(directory) {}
-  ~GenerationFiles() { closeAll(); }
+  ~GenerationFiles() { discardAll(); }
   void closeAll() {
     for (Open& open : open_) MHCloseOutputFile(open.file, open.path.c_str(), kContext);
     open_.clear();
   }
+  void discardAll() {
+    for (Open& open : open_) YRKOutputFileDiscard(open.file);
+    open_.clear();
+  }
+  // `failure` holds two %s: the path and the system's reason.
   FILE* open(const char* name, const char* failure) {
     const std::string path = pathOf(directory_, name);
     FILE* file = YRKFileOpen(directory_ != nullptr ? directory_ : "", name, 1);
     if (file == nullptr) {
-      MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, failure, path.c_str());
-      MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, kContext);
+      MHReportOpenFailure(failure, path.c_str(), kContext);
       return nullptr;
     }
     open_.push_back(Open{file, path});
@@ -58,10 +64,11 @@ struct LoadedDatabase {
   ~LoadedDatabase() { MHMDBCleanup(); }
 };
 
-void namingMissing(const char* format, const char* experiment) {
+bool namingMissing(const char* format, const char* experiment) {
   MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, format, experiment);
   MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "A definition is expected in the CFG file");
   MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, kContext);
+  return false;
 }
 
 void versionLine(FILE* edf, const char* nl) {
@@ -93,28 +100,28 @@ const char* discardedName(int sequences, int commands) {
   return sequences != 0 ? "discarded_seqs.log" : "discarded_cmds.log";
 }
 
-// Writes the files of a generation; returns where a failure ends it.
-void generate(mh_edf::Files& files, GenerationFiles& opened, const char* fileName, const char* discardedFile,
+// Writes the files of a generation; false where a failure ends it early.
+bool generate(mh_edf::Files& files, GenerationFiles& opened, const char* fileName, const char* discardedFile,
               int generateSequences, int generateCommands, const char* commandLine) {
   const char* nl = files.nl;
   const char* experiment = files.experiment;
-  files.edf = opened.open(fileName != nullptr ? fileName : "generated.edf", "Can not open EDF output file %s");
-  if (files.edf == nullptr) return;
+  files.edf = opened.open(fileName != nullptr ? fileName : "generated.edf", "Can not open EDF output file %s: %s");
+  if (files.edf == nullptr) return false;
   std::fprintf(files.edf, "#%s# EDF sections generated from MDB data%s#%s# %cLog: %c%s#%s%s", nl, nl, nl, '$', '$', nl,
                nl, nl);
   if (discardedFile != nullptr || generateSequences != 0 || generateCommands != 0) {
     files.discarded = opened.open(discardedFile != nullptr ? discardedFile : discardedName(generateSequences, generateCommands),
-                                  "Can not open output file %s");
-    if (files.discarded == nullptr) return;
+                                  "Can not open output file %s: %s");
+    if (files.discarded == nullptr) return false;
     std::fprintf(files.discarded, "#%s# %s%s# YRKShell Command line: %s%s#%s%s", nl,
                  discardedTitle(discardedFile, generateSequences, generateCommands), nl,
                  commandLine != nullptr ? commandLine : "", nl, nl, nl);
   }
   if (generateSequences != 0) {
-    files.platformCommands = opened.open("platform_cmds.log", "Can not open output file %s");
-    if (files.platformCommands == nullptr) return;
-    files.platformSequences = opened.open("platform_seqs.log", "Can not open output file %s");
-    if (files.platformSequences == nullptr) return;
+    files.platformCommands = opened.open("platform_cmds.log", "Can not open output file %s: %s");
+    if (files.platformCommands == nullptr) return false;
+    files.platformSequences = opened.open("platform_seqs.log", "Can not open output file %s: %s");
+    if (files.platformSequences == nullptr) return false;
   }
   versionLine(files.edf, nl);
   if (generateSequences != 0) {
@@ -128,6 +135,7 @@ void generate(mh_edf::Files& files, GenerationFiles& opened, const char* fileNam
     if (generateSequences != 0 && files.discarded != nullptr) std::fprintf(files.discarded, "%s%s", nl, nl);
     mh_edf::MHGenerateCommands(files);
   }
+  return true;
 }
 
 }  // namespace
@@ -149,7 +157,9 @@ void MHGenerateEDF(const char* mdbDirectory, const char* outputDirectory, const 
   if (MHMDBInitialise(mdbDirectory) == 0) return MHPublishFindings();
   LoadedDatabase database;
   GenerationFiles opened(outputDirectory);
-  generate(files, opened, fileName, discardedFile, generateSequences, generateCommands, commandLine);
-  opened.closeAll();
+  if (generate(files, opened, fileName, discardedFile, generateSequences, generateCommands, commandLine))
+    opened.closeAll();
+  else
+    opened.discardAll();
   MHPublishFindings();
 }

@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWXMLTimeline.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ bool MHWriteFile(const char* outputDir, const char* subDir, const std::string& n
   }
   FILE* file = YRKFileOpen(directory.c_str(), name.c_str(), 1);
   if (file == nullptr) {
-    MHReportErrorString2(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not open %s output file %s", kind, path.c_str());
+    MHReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not open %s output file %s: %s", kind, path.c_str(),
+                        YRKOutputFileFailure());
     return false;
   }
   writer(file, name.c_str());

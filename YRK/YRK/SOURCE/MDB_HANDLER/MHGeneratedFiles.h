@@ -41,7 +41,7 @@ typedef std::function<void(FILE*, const char*)> MHFileWriter_t;
 // With `ask`, an existing file is first put to the host (feedback kind 4): a
 // result of 0 abandons (false, no message), an answer of 0 keeps the file
 // (true, nothing written). False after an Error: the file cannot be opened
-// ("Could not open <kind> output file <path>") or its stream failed.
+// ("Could not open <kind> output file <path>: <reason>") or its stream failed.
 bool MHWriteFile(const char* outputDir, const char* subDir, const std::string& name, const char* kind,
                  const MHFileWriter_t& writer, bool ask);
 

@@ -12,3 +12,12 @@ const char* MHNewLine(int dos);
 // successful: the failure is reported as an Error naming the file, with the
 // context line, and the result is 0; otherwise 1.
 int MHCloseOutputFile(FILE* stream, const char* path, const char* context);
+
+// A file a writer could not open: the Error `format` (two %s: the path, then
+// the system's reason) and, when given, the context line.
+void MHReportOpenFailure(const char* format, const char* path, const char* context);
+
+// Closes two files that are one result: both are handed to the system first,
+// and when either cannot be written the other is dropped too, so the old pair
+// stays together. 1 when both are in place, otherwise 0 (reported as above).
+int MHCloseOutputPair(FILE* first, const char* firstPath, FILE* second, const char* secondPath, const char* context);

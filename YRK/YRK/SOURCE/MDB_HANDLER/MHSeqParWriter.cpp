@@ -185,8 +185,7 @@ void MHWriteSeqPars(const char* directory, const char* fileName, const char* exp
   const std::string path = directory != nullptr ? std::string(directory) + "/" + name : std::string(name);
   FILE* file = YRKFileOpen(directory != nullptr ? directory : "", name, 1);
   if (file == nullptr) {
-    MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Can not open EDF output file %s", path.c_str());
-    MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, kContext);
+    MHReportOpenFailure("Can not open EDF output file %s: %s", path.c_str(), kContext);
     MHPublishErrorBuffer(YRK_SEVERITY_INFO, YRK_TRACE_FILE);
     return;
   }

@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHOutputFiles.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHSequenceFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
@@ -338,7 +339,7 @@ class SequenceWriter {
   FILE* open(const std::string& name, std::string& path) {
     path = dir_ != nullptr ? std::string(dir_) + "/" + name : name;
     FILE* file = YRKFileOpen(dir_ != nullptr ? dir_ : "", name.c_str(), 1);
-    if (file == nullptr) report(format("Can not open output file %s", path.c_str()), kSequenceContext);
+    if (file == nullptr) MHReportOpenFailure("Can not open output file %s: %s", path.c_str(), kSequenceContext);
     return file;
   }
 
@@ -349,7 +350,8 @@ class SequenceWriter {
     if (commands == nullptr) return;
     FILE* parameters = open(lower(std::string(sequence->label) + "_cmd_pars.txt"), parametersPath);
     if (parameters == nullptr) {
-      MHCloseOutputFile(commands, commandsPath.c_str(), kSequenceContext);
+      // The commands without their parameters are no result: the old pair stays.
+      YRKOutputFileDiscard(commands);
       return;
     }
     double previous = 0.0;
@@ -365,8 +367,7 @@ class SequenceWriter {
       for (int j = 0; j < call.command->nrOfParameters; ++j)
         writeParameter(parameters, exp, sequence, call, j, n);
     }
-    MHCloseOutputFile(commands, commandsPath.c_str(), kSequenceContext);
-    MHCloseOutputFile(parameters, parametersPath.c_str(), kSequenceContext);
+    MHCloseOutputPair(commands, commandsPath.c_str(), parameters, parametersPath.c_str(), kSequenceContext);
   }
 
   void writeParameter(FILE* file, const char* exp, DRAction_s* sequence, const CommandCall& call, int j, int n) {

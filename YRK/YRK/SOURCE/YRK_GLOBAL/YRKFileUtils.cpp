@@ -116,17 +116,25 @@ bool pathExists(const char* path) {
 }  // namespace
 
 FILE* YRKFileOpen(const char* directories, const char* name, int mode) {
-  if (directories == nullptr || name == nullptr || name[0] == '\0') return nullptr;
+  const bool writing = mode == 1;
+  if (directories == nullptr || name == nullptr || name[0] == '\0') {
+    // An output asked for without a name is one the run cannot write.
+    return writing ? YRKOutputFileRefuse(name != nullptr ? name : "", ENOENT) : nullptr;
+  }
   std::string list;
   std::string file;
-  if (!prepare(directories, name, list, file)) return nullptr;
-  const char* openMode = mode == 1 ? "wb" : "rb";
-  if (isAbsolute(name)) return openPath(file, openMode);
-  for (const std::string& entry : listEntries(list)) {
-    FILE* stream = openPath(entry + "/" + file, openMode);
-    if (stream != nullptr || mode == 1) return stream;
+  if (!prepare(directories, name, list, file)) {
+    return writing ? YRKOutputFileRefuse((std::string(directories) + "/" + name).c_str(), ENAMETOOLONG) : nullptr;
   }
-  return nullptr;
+  const char* openMode = writing ? "wb" : "rb";
+  if (isAbsolute(name)) return openPath(file, openMode);
+  const std::vector<std::string> entries = listEntries(list);
+  for (const std::string& entry : entries) {
+    FILE* stream = openPath(entry + "/" + file, openMode);
+    if (stream != nullptr || writing) return stream;
+  }
+  // A list of separators only names no folder to write into.
+  return writing && entries.empty() ? YRKOutputFileRefuse(file.c_str(), ENOENT) : nullptr;
 }
 
 YRKBool_t YRKIsRegularFile(const char* path) {

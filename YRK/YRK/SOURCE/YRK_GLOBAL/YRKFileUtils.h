@@ -15,6 +15,9 @@
 // (YRKOutputFile.h): a write error keeps the old file. A list
 // longer than 479 characters or a name longer than 639 is refused (null, errno
 // ENAMETOOLONG) rather than cut, so that no other file is opened or truncated.
+// For writing, such a refusal, a missing name and a list of separators only
+// (no folder to write into, ENOENT) are outputs not written: reported and
+// counted like a file the system refuses.
 // For reading only a regular file opens: a FIFO, a directory or a device is
 // passed over without waiting, as a missing file is.
 FILE* YRKFileOpen(const char* directories, const char* name, int mode);

@@ -1,12 +1,14 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "outputfile/OutputFile.h"
 
 // The engine's writers print with the C library; the file under the stream
@@ -15,9 +17,27 @@
 
 namespace {
 
+YRKOutputFileReporter_t& registeredReporter() {
+  static YRKOutputFileReporter_t reporter = nullptr;
+  return reporter;
+}
+
+void reportFailure(const std::string& text) {
+  if (registeredReporter() != nullptr) {
+    registeredReporter()(text.c_str());
+    return;
+  }
+  const std::string line = "YRKOutputFile: Error: " + text;
+  if (extLoggerMessage != nullptr) {
+    YRKEmitLine(nullptr, line.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
 // One open output: the file, and whether its run dropped it.
 struct Output {
-  explicit Output(const char* path) : file(path) {}
+  explicit Output(const char* path) : file(path, reportFailure) {}
   qent::OutputFile file;
   bool discarded = false;
 };
@@ -77,12 +97,21 @@ FILE* YRKOutputFileOpen(const char* path) {
   if (stream == nullptr) {
     const int error = errno;
     output.reset();  // the temporary goes with it
-    errno = error;
-    return nullptr;
+    return YRKOutputFileRefuse(path, error);
   }
   openOutputs()[stream] = output.release();
   return stream;
 }
+
+FILE* YRKOutputFileRefuse(const char* path, int error) {
+  lastFailure() = std::strerror(error);
+  qent::WriteFailures::note();
+  reportFailure(qent::writeFailureText(path != nullptr ? path : "", lastFailure()));
+  errno = error;
+  return nullptr;
+}
+
+void YRKOutputFileSetReporter(YRKOutputFileReporter_t reporter) { registeredReporter() = reporter; }
 
 bool YRKIsOutputFile(FILE* stream) { return openOutputs().count(stream) != 0; }
 

@@ -12,11 +12,24 @@
 // symbolic link is followed to the file it names. The stream is the C
 // library's face of qent::OutputFile (outputfile), the one output
 // file of the whole library: an output that cannot be created or written is
-// counted once in qent::WriteFailures, so the run fails.
+// counted once in qent::WriteFailures, so the run fails, and reported once,
+// at its first failure, as qent::writeFailureText (the file and the system's
+// reason) through the output reporter, whoever wrote it and whether or not
+// that writer checks its stream.
 
-// Opens `path` for writing; null with errno set (and the failure counted)
-// when it cannot be created.
+// Where the failure texts go: the host's facade logs them as errors. Without
+// one (null) they are emitted as the core's Error lines ("YRKOutputFile:
+// Error: <text>") through the message logger, else to standard error.
+typedef void (*YRKOutputFileReporter_t)(const char* text);
+void YRKOutputFileSetReporter(YRKOutputFileReporter_t reporter);
+
+// Opens `path` for writing; null with errno set (and the failure reported and
+// counted) when it cannot be created.
 FILE* YRKOutputFileOpen(const char* path);
+// An output refused before it could be opened (a name too long to be used
+// whole, no folder to write it into): reported and counted as any other
+// output not written; null with errno set to `error`.
+FILE* YRKOutputFileRefuse(const char* path, int error);
 // Whether the stream is one of these outputs.
 bool YRKIsOutputFile(FILE* stream);
 // Closes the stream without putting its file in place; the old file stays.

@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHOutputFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRKNG/src/PlanningPeriods/BasicTimelineWriter.h"
 #include "YRK/YRKNG/src/PlanningPeriods/FileSet.h"
@@ -175,7 +176,8 @@ bool FileSet::segmentByPeriod(double start, double end, const std::string& direc
 }
 
 // Opens the file and hands the record to the writer; false after a refused
-// name (reported, with the end feedback) or a file that was not opened.
+// name (reported, with the end feedback), a file that was not opened or one
+// that could not be written whole (reported; the old file stays).
 bool FileSet::writeSegment(BasicTimelineWriter* writer, TimelineWriterInput_s& input, const std::string& outputDirectory,
                            const std::string& fileName) {
   // The record's name buffer and the include records hold at most 99 characters.
@@ -185,8 +187,7 @@ bool FileSet::writeSegment(BasicTimelineWriter* writer, TimelineWriterInput_s& i
   if (file == nullptr) return false;
   std::snprintf(input.fileName, sizeof input.fileName, "%s", fileName.c_str());
   writer->writeFile(&input, file);
-  YRKFileClose(file);
-  return true;
+  return MHCloseOutputFile(file, (outputDirectory + "/" + fileName).c_str(), nullptr) != 0;
 }
 
 bool FileSet::writeOwnFiles(double start, double end, const std::string& directory, FileSet* parent) {
@@ -253,8 +254,7 @@ FILE* FileSet::checkAndOpenFile(const std::string& directory, const std::string&
   }
   FILE* file = YRKFileOpen(directory.c_str(), fileName.c_str(), 1);
   if (file == nullptr)
-    MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not open output file %s",
-                        (directory + "/" + fileName).c_str());
+    MHReportOpenFailure("Could not open output file %s: %s", (directory + "/" + fileName).c_str(), nullptr);
   return file;
 }
 

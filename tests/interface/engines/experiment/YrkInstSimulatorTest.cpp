@@ -14,6 +14,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportLines.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "YRK/YRKNG/src/Core/AbortSimulation.h"
 #include "YRK/YRKNG/src/PluginApi/IPluginApi.h"
@@ -24,6 +25,7 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/engines/environment/EclipseExtEventsProvider.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
+#include "outputfile/OutputFile.h"
 #include "tests/interface/support/LogRecords.h"
 #include "tests/interface/engines/experiment/TwoEngineSession.h"
 #include "tests/support/Fifo.h"
@@ -693,6 +695,30 @@ TEST_F(FacadeSession, DownlinkTimelinesAndOutputProfiles) {
   EXPECT_EQ(facade().getOutputProfiles()[1].profiles[0].name, "DataRate");
   EXPECT_EQ(facade().getOutputProfiles()[1].profiles[1].name, "Power");
   EXPECT_TRUE(std::filesystem::exists(files.dir / "out/yrk/CAM_profiles.txt"));
+}
+
+// Every output that cannot be written is an ERROR naming the file with the
+// system's reason, the facade's own files and the core's alike (a name the
+// core refuses before opening anything included), and each is counted.
+TEST_F(FacadeSession, OutputsThatCannotBeWrittenAreErrorsNamingTheFile) {
+  start();
+  const std::filesystem::path out = files.dir / "out/yrk";
+  std::filesystem::create_directories(out / "CAM_profiles.txt");
+  std::filesystem::create_directories(out / "KAB_LINK_downlink.txt");
+  takeLog();
+  qent::WriteFailures::reset();
+  facade().initOuputProfiles();
+  facade().extractDownlinkTimeline();
+  const std::string longName(640, 'n');
+  EXPECT_EQ(YRKFileOpen(out.c_str(), longName.c_str(), 1), nullptr);
+  const Lines log = takeLog();
+  for (const std::string& expected :
+       {"ERROR Cannot write the file \"" + (out / "CAM_profiles.txt").string() + "\": Is a directory",
+        "ERROR Cannot write the file \"" + (out / "KAB_LINK_downlink.txt").string() + "\": Is a directory",
+        "ERROR Cannot write the file \"" + out.string() + "/" + longName + "\": File name too long"}) {
+    EXPECT_TRUE(contains(log, expected)) << expected << "\n" << ::testing::PrintToString(log);
+  }
+  EXPECT_EQ(qent::WriteFailures::count(), 3u);
 }
 
 // A plugin of the camera whose external trigger, signalled at the first

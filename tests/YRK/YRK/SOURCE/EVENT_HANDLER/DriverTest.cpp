@@ -2,6 +2,7 @@
 
 #include "EventHandlerFixture.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
+#include "outputfile/OutputFile.h"
 
 namespace {
 
@@ -101,19 +102,28 @@ TEST_F(DriverTest, TheOutputFileIsWrittenAtCleanupWhenATargetIsSet) {
   EXPECT_EQ(EHNrOfEventDefs, 0);
 }
 
+// Each output event file not written is named by the output file itself
+// (file and reason) and by the handler, and counted; a name too long to use
+// as well.
 TEST_F(DriverTest, OutputFileFailures) {
+  qent::WriteFailures::reset();
   EHPTBEventTarget = 1;
   EventHandlerSetBaseDir((dir / "missing").c_str());
   EventHandlerSetOutFileName("out.evf");
   logger.clear();
   EventHandlerWriteEventFile();
-  EXPECT_EQ(logger.lines(), (std::vector<std::string>{
-                                "EventHandler: Error: Can not open output event file out.evf: No such file or directory"}));
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{"YRKOutputFile: Error: Cannot write the file \"" + (dir / "missing/out.evf") +
+                                          "\": No such file or directory",
+                                      "EventHandler: Error: Can not open output event file out.evf: No such file or directory"}));
   EXPECT_EQ(EHExecutionState, EH_STATE_ERROR);
   logger.clear();
   EHFileWriterProcessFile(std::string(640, 'f').c_str());
-  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"EventHandler: Error: Too long filename " +
-                                                      std::string(636, 'f') + "..."}));
+  const std::string shown = std::string(636, 'f') + "...";
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{"EventHandler: Error: Too long filename " + shown,
+                                      "YRKOutputFile: Error: Cannot write the file \"" + shown + "\": File name too long"}));
+  EXPECT_EQ(qent::WriteFailures::count(), 2u);
   // In the error state the cleanup writes nothing.
   EventHandlerCleanup();
   EXPECT_EQ(yrk_test::evfWrites(), 0);
@@ -123,9 +133,12 @@ TEST_F(DriverTest, OutputFileFailures) {
   std::filesystem::create_symlink("/dev/full", dir.path() / "out.evf");
   logger.clear();
   EventHandlerWriteEventFile();
-  EXPECT_EQ(logger.lines(), (std::vector<std::string>{
-                                "EventHandler: Error: Could not write output event file out.evf: No space left on device"}));
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{
+                "YRKOutputFile: Error: Cannot write the file \"" + (dir / "out.evf") + "\": No space left on device",
+                "EventHandler: Error: Could not write output event file out.evf: No space left on device"}));
   EXPECT_EQ(EHExecutionState, EH_STATE_ERROR);
+  EXPECT_EQ(qent::WriteFailures::count(), 3u);
 }
 
 TEST_F(DriverTest, NextGenerationHooksAddDefinitionsAndEvents) {

@@ -201,23 +201,50 @@ TEST_F(EDFGeneratorTest, LineEndsFilesAndEntryPoint) {
   EXPECT_EQ(MHMDBLoaded, 0);
 }
 
+// A generation that ends early publishes none of its files: the files of an
+// earlier generation stay as they were, and no temporary is left.
 TEST_F(EDFGeneratorTest, FailuresThatEndTheGeneration) {
+  const std::vector<std::string> earlier{"camera.edf", "discarded_all.log", "platform_cmds.log"};
+  for (const std::string& name : earlier) write(name, "earlier " + name + "\n");
+  const auto earlierFilesStay = [&](const std::string& when) {
+    for (const std::string& name : earlier)
+      EXPECT_EQ(qent_test::readText(dir / name), "earlier " + name + "\n") << when;
+    EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"camera.edf", "check.cfg", "discarded_all.log",
+                                                                       "mdb", "platform_cmds.log"}))
+        << when;
+  };
   generate(1, 1, "NOCAM");
   EXPECT_TRUE(logged("Experiment NOCAM not defined in EDF")) << allLines();
-  EXPECT_FALSE(exists("camera.edf"));
+  earlierFilesStay("an experiment the descriptions do not define");
   logger.clear();
   MHGenerateEDF(mdb.string().c_str(), (dir / "missing").c_str(), "camera.edf", nullptr, 1, 1, "CAM", "");
-  EXPECT_TRUE(logged("Can not open EDF output file " + (dir / "missing") + "/camera.edf")) << allLines();
-  configure("");
+  EXPECT_TRUE(logged("MDBHandler: Error: Can not open EDF output file " + (dir / "missing") +
+                     "/camera.edf: No such file or directory"))
+      << allLines();
+
+  // The last log cannot be opened once the EDF and the other logs are begun.
+  std::filesystem::create_directory(dir.path() / "platform_seqs.log");
+  generate();
+  EXPECT_EQ(logger.linesFrom("YRKOutputFile", 4),
+            (std::vector<std::string>{
+                "YRKOutputFile: Error: Cannot write the file \"" + (dir / "platform_seqs.log") + "\": Is a directory",
+                "MDBHandler: Error: Can not open output file " + (dir / "platform_seqs.log") + ": Is a directory",
+                "   Info: When generating EDF data from MDB tables"}))
+      << allLines();
+  std::filesystem::remove(dir.path() / "platform_seqs.log");
+  earlierFilesStay("a log that cannot be opened");
+
+  // The sequence section is written, then the naming it needs is missing.
+  write("cmds.cfg", "Command_name_def: CAM C\n");
   ConfigReaderCleanup();
   ConfigReaderSetDefaults();
-  write("cmds.cfg", "Command_name_def: CAM C\n");
   ConfigReaderSetBaseDir(out().c_str());
   ConfigReaderSetFileName("cmds.cfg");
   ASSERT_LT(ConfigReaderInitialise(), YRK_SEVERITY_WARNING);
+  std::filesystem::remove(dir.path() / "cmds.cfg");
   generate();
   EXPECT_TRUE(logged("No sequence naming defined for exp CAM")) << allLines();
-  EXPECT_EQ(linesFrom("camera.edf", "# Command", 1), std::vector<std::string>{});
+  earlierFilesStay("a naming that is missing");
 }
 
 TEST_F(EDFGeneratorTest, AFullDiskIsAnErrorNotASilentlyCutFile) {

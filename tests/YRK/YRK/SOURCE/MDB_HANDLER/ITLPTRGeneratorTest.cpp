@@ -137,7 +137,10 @@ TEST_F(ITLPTRGeneratorTest, AFileCutByAFullDiskIsAnError) {
   std::snprintf(CRFileTemplate[0].text, sizeof CRFileTemplate[0].text, "full");
   logger.clear();
   MHGenerateITLPTR("/dev", 1, "CAM");
-  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"MDBHandler: Error: Could not write output file /dev/full: No space left on device"}));
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{
+                "YRKOutputFile: Error: Cannot write the file \"/dev/full\": No space left on device",
+                "MDBHandler: Error: Could not write output file /dev/full: No space left on device"}));
 }
 
 TEST_F(ITLPTRGeneratorTest, OrbitHeadersListThePointingOfTheirOrbit) {

@@ -191,7 +191,10 @@ TEST_F(PIORGeneratorTest, AFullDiskIsAnError) {
   std::snprintf(CRFileTemplate[7].text, sizeof CRFileTemplate[7].text, "full");
   logger.clear();
   MHGeneratePIOR("/dev", 1, 1, 0, '-', 0, 0, '-', '-', nullptr);
-  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"MDBHandler: Error: Could not write output file /dev/full: No space left on device"}));
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{
+                "YRKOutputFile: Error: Cannot write the file \"/dev/full\": No space left on device",
+                "MDBHandler: Error: Could not write output file /dev/full: No space left on device"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHSequenceFiles.h"
+#include "outputfile/OutputFile.h"
 
 namespace {
 
@@ -117,11 +118,60 @@ TEST_F(SequenceWriterTest, DOSLineEndsAndAnUnwritableDirectory) {
   EXPECT_EQ(qent_test::readText(dir / "imaging_cmd_pars.txt").substr(0, 27), "1\tEXPOSURE\tFP\tEXP_T\tEng\t5\r\n");
   logger.clear();
   MHWriteSequences((dir / "missing").c_str(), 2, "IMAGING");
+  const std::string commands = (dir / "missing") + "/imaging_seq_cmds.txt";
   EXPECT_EQ(logger.lines(),
-            (std::vector<std::string>{"MDBHandler: Error: Can not open output file " + (dir / "missing") +
-                                          "/imaging_seq_cmds.txt",
-                                      "   Info: When generating sequence files"}))
+            (std::vector<std::string>{
+                "YRKOutputFile: Error: Cannot write the file \"" + commands + "\": No such file or directory",
+                "MDBHandler: Error: Can not open output file " + commands + ": No such file or directory",
+                "   Info: When generating sequence files"}))
       << "the second file is not tried";
+}
+
+// The two files of a sequence are one result: when either cannot be written
+// the other is not published either, and the earlier pair stays as it was.
+TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
+  const std::string earlierCommands = "1\t1\tTAKE_IMG\t\t00.00.00\tearlier\n";
+  const std::string earlierParameters = "1\tEXPOSURE\tEng\t9\t\t\n";
+  // Writes the pair again; `kept` holds `earlier` afterwards, nothing else is left.
+  const auto writeKeeping = [&](const char* kept, const std::string& earlier) {
+    logger.clear();
+    MHWriteSequences(out().c_str(), 2, "IMAGING");
+    EXPECT_EQ(qent_test::readText(dir / kept), earlier) << kept;
+    EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"imaging_cmd_pars.txt", "imaging_seq_cmds.txt"}));
+  };
+  const std::string commands = dir / "imaging_seq_cmds.txt";
+  const std::string parameters = dir / "imaging_cmd_pars.txt";
+  qent::WriteFailures::reset();
+
+  // The parameters cannot be opened: the commands are already written.
+  write("imaging_seq_cmds.txt", earlierCommands);
+  std::filesystem::create_directory(parameters);
+  writeKeeping("imaging_seq_cmds.txt", earlierCommands);
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{"YRKOutputFile: Error: Cannot write the file \"" + parameters + "\": Is a directory",
+                                      "MDBHandler: Error: Can not open output file " + parameters + ": Is a directory",
+                                      "   Info: When generating sequence files"}));
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
+
+  // The parameters are refused while written (a full device behind a link).
+  std::filesystem::remove(parameters);
+  std::filesystem::create_symlink("/dev/full", parameters);
+  writeKeeping("imaging_seq_cmds.txt", earlierCommands);
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{
+                "YRKOutputFile: Error: Cannot write the file \"" + parameters + "\": No space left on device",
+                "MDBHandler: Error: Could not write output file " + parameters + ": No space left on device",
+                "   Info: When generating sequence files"}));
+
+  // The commands are refused: the earlier parameters stay beside them.
+  std::filesystem::remove(parameters);
+  write("imaging_cmd_pars.txt", earlierParameters);
+  std::filesystem::remove(commands);
+  std::filesystem::create_symlink("/dev/full", commands);
+  writeKeeping("imaging_cmd_pars.txt", earlierParameters);
+  EXPECT_TRUE(logged("MDBHandler: Error: Could not write output file " + commands + ": No space left on device"))
+      << allLines();
+  EXPECT_EQ(qent::WriteFailures::count(), 3u);
 }
 
 TEST_F(SequenceWriterTest, EntryPointsPublishAndLeaveAnEmptyBuffer) {

@@ -14,6 +14,7 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "outputfile/OutputFile.h"
+#include "tests/YRK/support/LoggerCapture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
@@ -163,6 +164,81 @@ TEST_F(EngineOutputFile, AFifoIsWrittenInPlaceAndAMissingFolderRefused) {
   EXPECT_EQ(YRKFileOpen((dir / "missing").c_str(), "x.out", 1), nullptr);
   EXPECT_EQ(errno, ENOENT);
   EXPECT_EQ(qent::WriteFailures::count(), 1u);
+}
+
+// What the output reporter was handed, in order.
+std::vector<std::string>& reported() {
+  static std::vector<std::string> texts;
+  return texts;
+}
+void keepReport(const char* text) { reported().push_back(text); }
+
+class EngineOutputFailures : public EngineOutputFile {
+protected:
+  void SetUp() override {
+    EngineOutputFile::SetUp();
+    reported().clear();
+    YRKOutputFileSetReporter(keepReport);
+  }
+  void TearDown() override { YRKOutputFileSetReporter(nullptr); }
+};
+
+// Names refused before anything is opened are outputs not written like any
+// other: the file named with the system's reason, and counted. Reading is
+// no output: a refused read counts nothing.
+TEST_F(EngineOutputFailures, RefusedNamesAreReportedAndCounted) {
+  const std::string longName(640, 'n');
+  errno = 0;
+  EXPECT_EQ(YRKFileOpen(dir.path().c_str(), longName.c_str(), 1), nullptr);
+  EXPECT_EQ(errno, ENAMETOOLONG);
+  errno = 0;
+  EXPECT_EQ(YRKFileOpen(";;", "modes.out", 1), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(YRKFileOpen(dir.path().c_str(), "", 1), nullptr);
+  EXPECT_EQ(reported(), (std::vector<std::string>{
+                            "Cannot write the file \"" + dir.path().string() + "/" + longName + "\": File name too long",
+                            "Cannot write the file \"modes.out\": No such file or directory",
+                            "Cannot write the file \"\": No such file or directory"}));
+  EXPECT_EQ(qent::WriteFailures::count(), 3u);
+  EXPECT_STREQ(YRKOutputFileFailure(), "No such file or directory");
+
+  EXPECT_EQ(YRKFileOpen(dir.path().c_str(), longName.c_str(), 0), nullptr);
+  EXPECT_EQ(YRKFileOpen(";;", "modes.out", 0), nullptr);
+  EXPECT_EQ(qent::WriteFailures::count(), 3u);
+  EXPECT_EQ(reported().size(), 3u);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// A write refused midway is named at once, by the stream itself: a writer
+// that never looks at its stream and drops it leaves one report, not none;
+// one that closes it gets the failure and no second report.
+TEST_F(EngineOutputFailures, AWriteRefusedMidwayIsReportedOnceByTheStream) {
+  fs::create_symlink("/dev/full", dir.path() / "versions.out");
+  FILE* dropped = YRKFileOpen(dir.path().c_str(), "versions.out", 1);
+  ASSERT_NE(dropped, nullptr);
+  writeLines(dropped, 500);
+  const std::vector<std::string> full{"Cannot write the file \"" + (dir / "versions.out") +
+                                      "\": No space left on device"};
+  EXPECT_EQ(reported(), full) << "reported when the write fails, before any close";
+  YRKOutputFileDiscard(dropped);
+  EXPECT_EQ(reported(), full);
+
+  FILE* closed = YRKFileOpen(dir.path().c_str(), "versions.out", 1);
+  ASSERT_NE(closed, nullptr);
+  writeLines(closed, 500);
+  EXPECT_EQ(YRKFileClose(closed), -1);
+  EXPECT_EQ(reported().size(), 2u);
+  EXPECT_EQ(reported()[1], full[0]);
+  EXPECT_EQ(qent::WriteFailures::count(), 2u);
+}
+
+// Without a registered reporter the text is the core's Error line, through
+// the message logger the modules publish through.
+TEST_F(EngineOutputFile, WithoutAReporterTheFailureIsAnErrorLineOfTheCore) {
+  yrk_test::LoggerCapture logger;
+  EXPECT_EQ(YRKFileOpen((dir / "missing").c_str(), "x.out", 1), nullptr);
+  EXPECT_EQ(logger.lines(), std::vector<std::string>{"YRKOutputFile: Error: Cannot write the file \"" +
+                                                     (dir / "missing/x.out") + "\": No such file or directory"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRKNG/src/PlanningPeriods/FileSet.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
+#include "outputfile/OutputFile.h"
 #include "tests/YRK/YRKNG/src/PlanningPeriods/GenerationFixture.h"
 
 namespace {
@@ -115,6 +116,25 @@ TEST_F(GenerationTest, AnExistingFileIsOverwrittenOnlyWhenTheHostAgrees) {
   EXPECT_EQ(outFile("F_CAM.itl"), "CAM 1100\nCAM 1300\n");
 }
 
+// A file the system refuses to take fails the generation, named with the
+// reason; it is not reported as generated and nothing after it is written.
+TEST_F(GenerationTest, AFileThatCannotBeWrittenFailsTheGeneration) {
+  const FileTemplate_s perExperiment =
+      nameTemplate("F_[X].itl", {parameter("X", TemplateParameter::EXPERIMENT_NAME, 4)});
+  FileSet* split = fileSet("SPLIT", &perExperiment);
+  std::filesystem::create_symlink("/dev/full", out() + "/F_CAM.itl");
+  qent_test::writeText(out() + "/F_SSMM.itl", "earlier\n");
+  qent::WriteFailures::reset();
+  EXPECT_FALSE(split->createFileSet(2, "", nullptr));
+  // The path as the open names it: the base directory, "/", the (empty) sub-directory, "/", the name.
+  EXPECT_EQ(takeMdbMessages(), std::vector<std::string>{"Error Could not write output file " + out() +
+                                                        "//F_CAM.itl: No space left on device"});
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
+  EXPECT_EQ(outFile("F_SSMM.itl"), "earlier\n");
+  EXPECT_EQ(split->getGeneratedFiles(), "");
+  EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"F_CAM.itl", "F_SSMM.itl"}));
+}
+
 TEST_F(GenerationTest, SegmentsOfAFileSetGoIntoSubDirectoriesAndTheTopFileIncludesThem) {
   const FileTemplate_s topTemplate = nameTemplate("TOP_[P].itl", {parameter("P", 1, 3, "MTP")}, "XML");
   const FileTemplate_s segmentTemplate = nameTemplate("S_[O].itl", {parameter("O", 1, 2, "ORB")}, "XML");
@@ -189,7 +209,8 @@ TEST_F(GenerationTest, SubDirectoriesAreCreatedOneLevelDeep) {
   byPeriod->setSegmentInSubDirectory(false);
   EXPECT_FALSE(byPeriod->createFileSet(1000.0, 1999.999, "missing", nullptr));
   EXPECT_EQ(takeMdbMessages(),
-            std::vector<std::string>{"Error Could not open output file " + out() + "/missing/S_CAM.itl"});
+            std::vector<std::string>{"Error Could not open output file " + out() +
+                                     "/missing/S_CAM.itl: No such file or directory"});
   // In the base directory itself, one file per experiment and period.
   EXPECT_TRUE(byPeriod->createFileSet(1000.0, 1999.999, "", nullptr));
   EXPECT_EQ(outFile("S_CAM.itl"), "CAM 1300\n");  // ORB 6 is written after ORB 5

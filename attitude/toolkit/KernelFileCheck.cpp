@@ -1,4 +1,4 @@
-#include "attitude/spice/KernelFileCheck.h"
+#include "attitude/toolkit/KernelFileCheck.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

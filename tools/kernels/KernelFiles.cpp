@@ -1,0 +1,95 @@
+#include "tools/kernels/KernelFiles.h"
+
+#include <ostream>
+#include <stdexcept>
+
+#include "attitude/toolkit/KernelFileCheck.h"
+#include "outputfile/OutputFile.h"
+
+namespace qent_kernels {
+
+namespace {
+
+// The toolkit cuts a longer file name and would create another file.
+constexpr std::size_t kToolkitFileName = 255;
+
+}  // namespace
+
+struct KernelFiles::Staged {
+  std::string target;
+  std::unique_ptr<qent::OutputFile> text;
+  std::unique_ptr<qent::HandedOutputFile> handed;
+};
+
+KernelFiles::KernelFiles() = default;
+KernelFiles::~KernelFiles() = default;
+
+void KernelFiles::fail() {
+  const std::string text = failure_;
+  staged_.clear();  // every temporary goes
+  throw std::runtime_error(text);
+}
+
+void KernelFiles::text(const std::string& target, const std::string& content) {
+  auto staged = std::make_unique<Staged>();
+  staged->target = target;
+  staged->text = std::make_unique<qent::OutputFile>(target, [this](const std::string& failure) { failure_ = failure; });
+  staged->text->stream().write(content.data(), static_cast<std::streamsize>(content.size()));
+  const bool written = staged->text->flush();
+  staged_.push_back(std::move(staged));
+  if (!written) fail();
+}
+
+const std::string& KernelFiles::toolkitName(const std::string& target) {
+  auto staged = std::make_unique<Staged>();
+  staged->target = target;
+  staged->handed =
+      std::make_unique<qent::HandedOutputFile>(target, [this](const std::string& failure) { failure_ = failure; });
+  qent::HandedOutputFile& output = *staged->handed;
+  staged_.push_back(std::move(staged));
+  const std::string& name = output.writeName();
+  if (name.empty()) fail();
+  if (name.size() > kToolkitFileName) {
+    output.fail("its temporary name " + name + " is longer than the SPICE toolkit's " +
+                std::to_string(kToolkitFileName) + " characters");
+    fail();
+  }
+  return name;
+}
+
+KernelFiles::Staged& KernelFiles::handed(const std::string& target) {
+  for (const auto& staged : staged_) {
+    if (staged->handed && staged->target == target) return *staged;
+  }
+  throw std::logic_error("no kernel begun for " + target);
+}
+
+void KernelFiles::closed(const std::string& target) {
+  qent::HandedOutputFile& output = *handed(target).handed;
+  const std::string cut = sims::incompleteKernelReason(output.writeName());
+  if (cut.empty()) return;
+  output.fail(cut);
+  fail();
+}
+
+void KernelFiles::failed(const std::string& target, const std::string& message) {
+  qent::HandedOutputFile& output = *handed(target).handed;
+  const std::string refusal = sims::kernelGrowthRefusal(output.writeName());
+  if (refusal.empty()) {
+    failure_ = message;
+  } else {
+    output.fail(refusal);
+    failure_ += " (" + message + ")";
+  }
+  fail();
+}
+
+void KernelFiles::publish() {
+  for (const auto& staged : staged_) {
+    const bool placed = staged->text ? staged->text->commit() : staged->handed->publish();
+    if (!placed) fail();
+  }
+  staged_.clear();
+}
+
+}  // namespace qent_kernels
