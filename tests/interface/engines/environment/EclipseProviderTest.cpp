@@ -128,17 +128,25 @@ TEST_F(EclipseProvider, LoggedQueriesReportEntriesAndExits) {
   EXPECT_EQ(record["time"], "2000-01-01T12:05:50Z");
 }
 
+// The log of intersecting pairs, each given as its umbra's and its
+// penumbra's bounds in the fake's whole-second dates.
+std::vector<std::string> intersections(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<std::string> lines;
+  for (const auto& [umbra, penumbra] : pairs) {
+    lines.push_back("WARNING The umbra and penumbra events intersect");
+    lines.push_back("INFO Umbra events at [" + umbra + "]");
+    lines.push_back("INFO Penumbra events at [" + penumbra + "]");
+  }
+  return lines;
+}
+
 TEST_F(EclipseProvider, OverlappingUmbraAndPenumbraAreReported) {
   EclipseExtEventsProvider provider(&handler, &events);
   // [90, 210) encloses [100, 200): no intersection; [250, 350) ends inside
   // [300, 400), [395, 420) starts inside it.
   events.periods["PENUMBRA"] = {{90, 210}, {250, 350}, {395, 420}};
   ASSERT_TRUE(provider.init("MOON", "UMBRA", "PENUMBRA", 0.5));
-  EXPECT_EQ(qent_test::takeLog(),
-            (std::vector<std::string>{"WARNING The umbra and penumbra events intersect",
-                                      "INFO Umbra events at [300, 400]", "INFO Penumbra events at [250, 350]",
-                                      "WARNING The umbra and penumbra events intersect",
-                                      "INFO Umbra events at [300, 400]", "INFO Penumbra events at [395, 420]"}));
+  EXPECT_EQ(qent_test::takeLog(), intersections({{"300, 400", "250, 350"}, {"300, 400", "395, 420"}}));
   EclipseExtEventsProvider none(&handler, &events);
   EXPECT_FALSE(none.init("EARTH", "NONE", "NONE", 0.5));
   EXPECT_TRUE(qent_test::takeLog().empty());
@@ -168,11 +176,7 @@ TEST_F(EclipseProvider, TouchingUmbraAndPenumbraDoNotIntersect) {
   events.periods["PENUMBRA"] = {{90, 100.001}, {199.999, 210}};
   EclipseExtEventsProvider overlapping(&handler, &events);
   ASSERT_TRUE(overlapping.init("MOON", "UMBRA", "PENUMBRA", 0.5));
-  EXPECT_EQ(qent_test::takeLog(),
-            (std::vector<std::string>{"WARNING The umbra and penumbra events intersect",
-                                      "INFO Umbra events at [100, 200]", "INFO Penumbra events at [90, 100]",
-                                      "WARNING The umbra and penumbra events intersect",
-                                      "INFO Umbra events at [100, 200]", "INFO Penumbra events at [199, 210]"}));
+  EXPECT_EQ(qent_test::takeLog(), intersections({{"100, 200", "90, 100"}, {"100, 200", "199, 210"}}));
 }
 
 using Changes = std::vector<EclipseStateChange_s>;
