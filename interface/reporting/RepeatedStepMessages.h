@@ -15,10 +15,12 @@
 // of consecutive steps; the later steps of the run only count it, and when
 // the run ends it is reported once more with the steps it hit, the first and
 // the last. A message is the same when its module, level and text are, the
-// numbers in the text aside (the step's time, a toolkit epoch). Messages that
-// come back after a step without them (an eclipse starting again) start a run
-// of their own and are reported again; the first step of a run reports every
-// message it has. Only the runs of the last step are kept.
+// step's date and time in the text aside (written as a date, a time of day or
+// a toolkit epoch): any other difference, such as a store's number or the
+// size of its overflow, is a message of its own. Messages that come back
+// after a step without them (an eclipse starting again) start a run of their
+// own and are reported again; the first step of a run reports every message
+// it has. Only the runs of the last step are kept.
 class RepeatedStepMessages {
 public:
   // A run of steps of one message, over more than one step.
@@ -41,9 +43,12 @@ public:
   // and is only counted; false when it is to be reported.
   bool isRepeat(const MessageInstance& record, const std::string& moduleText, const std::string& levelText);
 
-  // The text with every number (a word that begins with a digit) written as
-  // "#"; words that begin with a letter or "_" (J2000, CAM1) stay.
-  static std::string withoutNumbers(const std::string& text);
+  // The text with every date and time written as "#": "2031-03-01T12:00:01",
+  // "2031-060T12:00:01Z", "1-March-2031_06:00:01", "01-Mar-2031", "2031 MAR 01
+  // 12:01:10.185", "12:00:01", "0_06:00:01", "001.06:00:01" and an epoch, a
+  // number before the name of a time scale ("9.8340487018538E+08 TDB").
+  // Other numbers stay, and a word that starts with a letter (CAM1) is a name.
+  static std::string withoutStepTimes(const std::string& text);
 
 private:
   struct Run {

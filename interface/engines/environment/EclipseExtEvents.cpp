@@ -26,22 +26,29 @@ bool EclipseExtEvents::init(const std::string& eclipseEvent, const std::string& 
 std::vector<EclipseExtEvents::TimeInterval_s> EclipseExtEvents::getEvents(const std::string& event) const {
   if (event.empty()) return {};
   return createPeriods(source_->getEventStates(event), source_->getTimelineStartTime(),
-                       source_->getTimelineEndTime());
+                       source_->getTimelineEndTime(), source_->dueTolerance());
 }
 
-bool EclipseExtEvents::isInPeriod(const std::vector<TimeInterval_s>& periods, std::size_t& index, double time) {
-  while (index < periods.size() && periods[index].end <= time) ++index;
+bool EclipseExtEvents::isInPeriod(const std::vector<TimeInterval_s>& periods, std::size_t& index,
+                                  double time) const {
+  const double applied = time + source_->dueTolerance();
+  while (index < periods.size() && periods[index].end <= applied) ++index;
   if (index >= periods.size()) return false;
-  return periods[index].start <= time;
+  return periods[index].start <= applied;
 }
 
 void EclipseExtEvents::checkIfEclipseEventsIntersect(ReportHelper* report) const {
-  const auto within = [](double time, const TimeInterval_s& period) {
-    return period.start <= time && time <= period.end;
+  // A period holds its start and not its end: a penumbra starting where an
+  // umbra ends, or ending where one starts, shares no instant with it.
+  const auto startsWithin = [](double start, const TimeInterval_s& period) {
+    return period.start <= start && start < period.end;
+  };
+  const auto endsWithin = [](double end, const TimeInterval_s& period) {
+    return period.start < end && end <= period.end;
   };
   for (const TimeInterval_s& penumbra : penumbraPeriods_) {
     for (const TimeInterval_s& umbra : eclipsePeriods_) {
-      if (!within(penumbra.start, umbra) && !within(penumbra.end, umbra)) continue;
+      if (!startsWithin(penumbra.start, umbra) && !endsWithin(penumbra.end, umbra)) continue;
       report->logWarn("The umbra and penumbra events intersect");
       report->logInfo("Umbra events at [" + source_->double2date(umbra.start) + ", " + source_->double2date(umbra.end) +
                       "]");

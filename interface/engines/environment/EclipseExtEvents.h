@@ -27,10 +27,15 @@ public:
   // takes the penumbra factor; true when at least one period exists. Throws
   // std::runtime_error for an undefined event or a factor outside 0 to 1.
   bool init(const std::string& eclipseEvent, const std::string& penumbraEvent, double penumbraFactor);
+  // Whether the step at the time is in a period, by the event handler's rule:
+  // a start or end at most the source's due tolerance after the time has
+  // been applied at it.
   bool isInEclipse(double time) { return isInPeriod(eclipsePeriods_, eclipseIndex_, time); }
   bool isInPenumbra(double time) { return isInPeriod(penumbraPeriods_, penumbraIndex_, time); }
   double getPenumbraFactor() const { return penumbraFactor_; }
-  // Reports, through the helper, every umbra and penumbra pair whose periods overlap.
+  // Reports, through the helper, every umbra and penumbra pair where the
+  // penumbra starts or ends within the umbra; periods that only touch (one
+  // ends where the other starts) do not overlap.
   void checkIfEclipseEventsIntersect(ReportHelper* report) const;
 
   // The periods in which the named event holds, cut to the source's
@@ -42,18 +47,20 @@ public:
   // state already held changes nothing. The state at the timeline start is
   // the initial state followed by every change up to that instant, so a
   // period already running there begins there. One still running at the
-  // timeline end holds that instant too: it ends just after it (the next
-  // double). A period of no duration is no period.
+  // timeline end holds that instant too, by the handler's rule with the due
+  // tolerance: it ends just after the timeline end plus the tolerance (the
+  // next double), an end that no occurrence made. A period of no duration is
+  // no period.
   static std::vector<TimeInterval_s> createPeriods(const EclipseEventStates_s& states, double timelineStart,
-                                                   double timelineEnd);
+                                                   double timelineEnd, double dueTolerance);
 
   const std::vector<TimeInterval_s>& eclipsePeriods() const { return eclipsePeriods_; }
   const std::vector<TimeInterval_s>& penumbraPeriods() const { return penumbraPeriods_; }
 
 private:
-  // Periods that end at or before the time are passed: of back-to-back
-  // periods the shared instant belongs to the second.
-  static bool isInPeriod(const std::vector<TimeInterval_s>& periods, std::size_t& index, double time);
+  // Periods that end at or before the time (with the due tolerance) are
+  // passed: of back-to-back periods the shared instant belongs to the second.
+  bool isInPeriod(const std::vector<TimeInterval_s>& periods, std::size_t& index, double time) const;
 
   const IEclipseEventSource* source_;
   std::vector<TimeInterval_s> eclipsePeriods_;

@@ -8,10 +8,11 @@
 using TimeInterval_s = EclipseExtEvents::TimeInterval_s;
 
 std::vector<TimeInterval_s> EclipseExtEvents::createPeriods(const EclipseEventStates_s& states, double timelineStart,
-                                                            double timelineEnd) {
+                                                            double timelineEnd, double dueTolerance) {
   constexpr double kForever = std::numeric_limits<double>::infinity();
-  // The timeline's last instant is stepped: a period still on then holds it.
-  const double afterTimeline = std::nextafter(timelineEnd, kForever);
+  // The timeline's last instant is stepped: a period still on then holds it,
+  // also for a query that counts what lies within the tolerance as reached.
+  const double afterTimeline = std::nextafter(timelineEnd + dueTolerance, kForever);
   std::vector<TimeInterval_s> periods;
   const auto keep = [&](double start, double end) {
     const TimeInterval_s period{std::max(start, timelineStart), std::min(end, afterTimeline)};

@@ -75,6 +75,8 @@ EclipseEventStates_s YrkEclipseEventSource::getEventStates(const std::string& ev
   return states;
 }
 
+double YrkEclipseEventSource::dueTolerance() const { return EH_DUE_TOLERANCE; }
+
 std::vector<double> YrkEclipseEventSource::getEventTimes(const std::string& stateLabel, double from, double to) {
   int state = 0;
   const EHStateItem_s* item = stateOf(stateLabel, state);

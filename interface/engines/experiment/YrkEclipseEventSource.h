@@ -19,6 +19,7 @@ public:
   double getTimelineStartTime() const override;
   double getTimelineEndTime() const override;
   std::string double2date(double time) const override;
+  double dueTolerance() const override;
 
   // The absolute times at which the event entered the state that the label
   // names, within [from, to]; a negative bound is the event list's own.

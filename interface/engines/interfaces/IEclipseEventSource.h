@@ -32,6 +32,11 @@ public:
   // The instrument timeline, absolute seconds: the periods are cut to it.
   virtual double getTimelineStartTime() const = 0;
   virtual double getTimelineEndTime() const = 0;
+  // How early the event handler applies an occurrence: at the first step
+  // whose time is at most this many seconds before it (a time summed from
+  // fractional steps falls short of the instant it stands for). The periods
+  // answer by the same rule, so that a step's shadow is the handler's state.
+  virtual double dueTolerance() const = 0;
   // The experiment engine's date text of an absolute time, for messages.
   virtual std::string double2date(double time) const = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -85,14 +86,29 @@ INSTANTIATE_TEST_SUITE_P(
              {"ERROR||E", "ERROR||E",
               "ERROR|2031-03-01T10:00:03Z|Repeated at 2 steps from 2031-03-01T10:00:02Z to 2031-03-01T10:00:03Z: E"}},
         Case{"ARunEndsAfterTheMessagesOfTheStepThatDidNotContinueIt",
-             {{error("E 1")}, {error("E 2")}, {error("E 3")}, {error("F")}, {}},
-             {"ERROR||E 1", "ERROR||F",
-              "ERROR|2031-03-01T10:00:02Z|Repeated at 3 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:02Z: E 1"}},
+             {{error("E at 10:00:00")}, {error("E at 10:00:01")}, {error("E at 10:00:02")}, {error("F")}, {}},
+             {"ERROR||E at 10:00:00", "ERROR||F",
+              "ERROR|2031-03-01T10:00:02Z|Repeated at 3 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:02Z: "
+              "E at 10:00:00"}},
         Case{"TwiceAStepCountsOneStep",
-             {{error("E at 1"), error("E at 2")}, {error("E at 3"), error("E at 4")}},
-             {"ERROR||E at 1", "ERROR||E at 2",
+             {{error("E at 10:00:00.1"), error("E at 10:00:00.2")}, {error("E at 10:00:01.1"), error("E at 10:00:01.2")}},
+             {"ERROR||E at 10:00:00.1", "ERROR||E at 10:00:00.2",
               "ERROR|2031-03-01T10:00:01Z|Repeated at 2 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:01Z: "
-              "E at 1"}},
+              "E at 10:00:00.1"}},
+        // Numbers other than the step's time tell messages apart: each
+        // store's overflow is reported, and so is its growth from step to
+        // step; only what comes back unchanged is counted.
+        Case{"OtherNumbersAreDifferentMessages",
+             {{error("Data store 1 overflow by 2 Mbit at 01-Mar-2031_10:00:00"),
+               error("Data store 2 overflow by 900 Mbit at 01-Mar-2031_10:00:00")},
+              {error("Data store 1 overflow by 2 Mbit at 01-Mar-2031_10:00:01"),
+               error("Data store 2 overflow by 901 Mbit at 01-Mar-2031_10:00:01")},
+              {error("Data store 1 overflow by 2 Mbit at 01-Mar-2031_10:00:02")}},
+             {"ERROR||Data store 1 overflow by 2 Mbit at 01-Mar-2031_10:00:00",
+              "ERROR||Data store 2 overflow by 900 Mbit at 01-Mar-2031_10:00:00",
+              "ERROR||Data store 2 overflow by 901 Mbit at 01-Mar-2031_10:00:01",
+              "ERROR|2031-03-01T10:00:02Z|Repeated at 3 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:02Z: "
+              "Data store 1 overflow by 2 Mbit at 01-Mar-2031_10:00:00"}},
         Case{"NamesWithDigitsAreDifferentMessages",
              {{error("Wheel W1 saturated"), error("Wheel W2 saturated")},
               {error("Wheel W1 saturated"), error("Wheel W2 saturated")}},
@@ -145,33 +161,46 @@ TEST(RepeatedStepMessages, CountedMessagesReachNoOutput) {
   testing::internal::CaptureStdout();
   for (int i = 0; i < 100; ++i) {
     handler.beginStep(AbsTime(kStart + i));
-    helper.logError("lost at " + std::to_string(i));
+    char time[16];
+    std::snprintf(time, sizeof time, "10:%02d:%02d", i / 60, i % 60);
+    helper.logError(std::string("lost at ") + time);
     handler.endStep();
   }
   handler.endSteps();
   const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed, "[ERROR]   <HIX > " + std::string(20, ' ') + " lost at 0\n" +
+  EXPECT_EQ(printed, "[ERROR]   <HIX > " + std::string(20, ' ') + " lost at 10:00:00\n" +
                          "[ERROR]   <HIX > 2031-03-01T10:01:39Z Repeated at 100 steps from " + kFirst +
-                         " to 2031-03-01T10:01:39Z: lost at 0\n");
+                         " to 2031-03-01T10:01:39Z: lost at 10:00:00\n");
   ASSERT_EQ(g_sent.size(), 2u);
   EXPECT_EQ(nlohmann::json::parse(g_sent[1])["text"],
-            "Repeated at 100 steps from " + kFirst + " to 2031-03-01T10:01:39Z: lost at 0");
+            "Repeated at 100 steps from " + kFirst + " to 2031-03-01T10:01:39Z: lost at 10:00:00");
   EXPECT_EQ(ReportHandler::getErrorJson().size(), 2u);
 }
 
-TEST(RepeatedStepMessages, NumbersAreMaskedAndNamesKept) {
+// The key of a message: the step's date and time in every form the engines
+// write it masked, every other number and every name kept.
+TEST(RepeatedStepMessages, StepTimesAreMaskedAndOtherNumbersKept) {
   struct Masked {
     const char* text;
     const char* key;
   };
   for (const Masked& m : {Masked{"", ""},
                           Masked{"Could not obtain Sun position in SC frame at 2031-03-01T12:00:01 ",
-                                 "Could not obtain Sun position in SC frame at #-#-#:#:# "},
+                                 "Could not obtain Sun position in SC frame at # "},
                           Masked{"At epoch 9.8340487018538E+08 TDB (2031 MAR 01 12:01:10.185 TDB), frame -951000",
-                                 "At epoch #.#+# TDB (# MAR # #:#:#.# TDB), frame -#"},
-                          Masked{"J2000 to CAM1_DETECTOR, _7 x2", "J2000 to CAM1_DETECTOR, _7 x2"},
-                          Masked{"caf\xc3\xa9 12\xc3\xa9", "caf\xc3\xa9 #\xc3\xa9"}}) {
-    EXPECT_EQ(RepeatedStepMessages::withoutNumbers(m.text), m.key) << m.text;
+                                 "At epoch # TDB (# TDB), frame -951000"},
+                          Masked{"from 2031-060T12:00:01Z to 2031-03-01T12:00:01.250Z, day 2031-03-01",
+                                 "from # to #, day #"},
+                          Masked{"Time value 01-Mar-2031_06:00:00.700 after end time 1-March-2031_06:00:01",
+                                 "Time value # after end time #"},
+                          Masked{"At event time 01-Mar-2031 and 0_06:00:01, 001.06:00:01, 12:00:01",
+                                 "At event time # and #, #, #"},
+                          Masked{"Data store 1 overflow by 2 Mbit (1.5E+03 bits, 12:30, 1:2:3)",
+                                 "Data store 1 overflow by 2 Mbit (1.5E+03 bits, 12:30, 1:2:3)"},
+                          Masked{"J2000 to CAM1_DETECTOR, _7 x2 x2031-03-01 2031-13", "J2000 to CAM1_DETECTOR, _7 x2 x2031-03-01 2031-13"},
+                          Masked{"2031 TT 7 TDBX 3 march-2031", "# TT 7 TDBX 3 march-2031"},
+                          Masked{"caf\xc3\xa9 12\xc3\xa9", "caf\xc3\xa9 12\xc3\xa9"}}) {
+    EXPECT_EQ(RepeatedStepMessages::withoutStepTimes(m.text), m.key) << m.text;
   }
 }
 

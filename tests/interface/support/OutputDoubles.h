@@ -353,11 +353,13 @@ public:
   double getTimelineStartTime() const override { return timelineStart; }
   double getTimelineEndTime() const override { return timelineEnd; }
   std::string double2date(double time) const override { return std::to_string(static_cast<long long>(time)); }
+  double dueTolerance() const override { return tolerance; }
 
   std::map<std::string, EclipseEventStates_s> states;
   std::map<std::string, std::vector<std::pair<double, double>>> periods;
   double timelineStart = 0.0;
   double timelineEnd = 1e12;
+  double tolerance = 1e-6;  // the event handler's
   mutable std::vector<std::string> asked;
 };
 

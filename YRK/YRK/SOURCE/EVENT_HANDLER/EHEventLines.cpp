@@ -165,13 +165,13 @@ void EHProcessEventLine(EHSyntaxData_t* line, EHFileLevel_t* level) {
   EHSetExplicitLineNumber(timeItem->lineNumber);
   double t = 0;
   if (EHCheckLevelTime(timeItem->text, EHTimeKindOf(timeItem->text) == 0 ? 1 : 0, &t, 1, 1) == 0) return;
-  const bool decreasing = level->lastTimeDefined != 0 && t < level->lastTime;
+  const bool decreasing = level->lastTimeDefined != 0 && EHTimeBefore(t, level->lastTime);
   const double previous = level->lastTime;
   level->lastTime = t;
   level->lastTimeDefined = 1;
   if (decreasing) {
     EHSetExplicitLineNumber(timeItem->lineNumber);
-    EH_ERROR("Time value %s before previous time %s", timeItem->text, EHTimeText(previous).c_str());
+    EH_ERROR("Time value %s before previous time %s", timeItem->text, EHTimeTextToMs(previous).c_str());
     return;
   }
   const int next = 1 + timeItem->nrOfParameters;

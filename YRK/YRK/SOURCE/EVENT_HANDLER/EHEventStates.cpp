@@ -14,7 +14,8 @@
 
 namespace {
 
-const double kTolerance = 1e-6;
+// Real property values that differ by less are equal.
+const double kRealTolerance = 1e-6;
 
 bool derivedComputed() { return CRComputeDerivedEvents != 0 && EHErrorInDerivedEvents == 0; }
 
@@ -172,7 +173,7 @@ bool applyDueOccurrences(bool initial) {
       EHReportInternalError(4008);
       return false;
     }
-    if (absoluteTime(occurrence) > EHCurrentDateTime + kTolerance) break;
+    if (absoluteTime(occurrence) > EHCurrentDateTime + EH_DUE_TOLERANCE) break;
     struct EHStateItem_s* item = occurrence->stateItem;
     if (derivedPTB(item)) continue;
     if (item->isMultiEvent == 0) {
@@ -281,7 +282,7 @@ void EHSetMultiState(EHSubState_t* subState, int state, int mode) {
 
 void EHProcessInitValues() {
   if (!EHAnySourceFromFiles()) return;
-  if (EHEventRefDate + EHEventStartTime > EHCurrentDateTime + kTolerance) {
+  if (EHEventRefDate + EHEventStartTime > EHCurrentDateTime + EH_DUE_TOLERANCE) {
     EH_DIRECT_ERROR("Start time before event file start time");
     EH_DIRECT_INFO("Simulation start time %s", EHDateText(EHCurrentDateTime).c_str());
     EH_DIRECT_INFO("Event file start time %s", EHDateText(EHEventRefDate + EHEventStartTime).c_str());
@@ -354,7 +355,8 @@ double EHGetNextEventDate(double current, double step, double defaultNext) {
     }
     target = absoluteTime(pending);
   }
-  if (step > 0 && target > next + kTolerance) next += std::floor((target - next + kTolerance) / step) * step;
+  if (step > 0 && target > next + EH_DUE_TOLERANCE)
+    next += std::floor((target - next + EH_DUE_TOLERANCE) / step) * step;
   return next;
 }
 
@@ -372,7 +374,7 @@ int EHPropertyIndexesMatch(const EHEventItem_t* occurrence, const struct EHState
     if (current == nullptr || k >= occurrence->nrOfPropertyValues) return 0;
     const EHPropertyValue_t* own = occurrence->propertyValues[k];
     if (own->isReal != current->isReal) return 0;
-    if (own->isReal != 0 && std::fabs(own->realValue - current->realValue) > kTolerance) return 0;
+    if (own->isReal != 0 && std::fabs(own->realValue - current->realValue) > kRealTolerance) return 0;
     if (own->isReal == 0 && !YRKCompareLabels(own->textValue != nullptr ? own->textValue : "",
                                               current->textValue != nullptr ? current->textValue : ""))
       return 0;

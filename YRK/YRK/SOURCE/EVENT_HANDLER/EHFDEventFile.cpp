@@ -190,13 +190,13 @@ void EHProcessFDEventData(const char* text) {
   if (duration < 0) return;
   double t = 0;
   if (!placeInLevel(level, timeText, date, &t)) return;
-  const bool decreasing = level->lastTimeDefined != 0 && t < level->lastTime;
+  const bool decreasing = level->lastTimeDefined != 0 && EHTimeBefore(t, level->lastTime);
   const double previous = level->lastTime;
   level->lastTime = t;
   level->lastTimeDefined = 1;
   if (decreasing)
     return EH_ERROR("Time value %s before previous time %s", timeText.c_str(),
-                    EHDateText(level->refDate + previous).c_str());
+                    EHDateTextToMs(level->refDate + previous).c_str());
   extendEnd(level, t);
   EHAppendInputOccurrence(item, 1, count, 1, t + level->timeOffset, state, 1);
   if (!combined) return;

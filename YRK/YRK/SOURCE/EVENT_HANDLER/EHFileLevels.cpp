@@ -1,6 +1,7 @@
 // The levels of nested event files: each has its own reference date, window
 // and time offset towards the top file; times read in a file are checked
 // against its level.
+#include <cmath>
 #include <string>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHDataHandler.h"
@@ -28,6 +29,32 @@ std::string EHTimeText(double seconds) {
   YRKFormatTimeValue(YRK_TIME_FORMAT_ITL, 0, 0, text, seconds);
   return text;
 }
+
+namespace {
+
+bool hasMilliseconds(double seconds) { return std::llround(seconds * 1000.0) % 1000 != 0; }
+
+}  // namespace
+
+std::string EHDateTextToMs(double date) {
+  if (!hasMilliseconds(date)) return EHDateText(date);
+  char text[88];
+  YRKFormatDateValueWithMs(YRK_TIME_FORMAT_ITL, 0, 0, text, date);
+  return text;
+}
+
+std::string EHTimeTextToMs(double seconds) {
+  if (!hasMilliseconds(seconds)) return EHTimeText(seconds);
+  char text[88];
+  YRKFormatTimeValueWithMs(YRK_TIME_FORMAT_ITL, 0, 0, text, seconds);
+  return text;
+}
+
+bool EHTimeBefore(double earlier, double later) {
+  return std::llround(earlier * 1000.0) < std::llround(later * 1000.0);
+}
+
+double EHRoundToMilliseconds(double seconds) { return std::round(seconds * 1000.0) / 1000.0; }
 
 void EHInitialiseSyntaxData() {
   EHPropDelayDefined = 0;
@@ -118,16 +145,18 @@ int EHCheckLevelTime(const char* text, int absolute, double* time, int lowerBoun
     EH_NOTE(absolute != 0 ? "Event file absolute start time not defined" : "Event file reference date not defined");
     return 0;
   }
-  const double t = absolute != 0 ? value - level->refDate : value;
+  // Snapped to the millisecond, one instant written as a date and as a
+  // relative time is one time: the list keeps such occurrences in file order.
+  const double t = EHRoundToMilliseconds(absolute != 0 ? value - level->refDate : value);
   // Bounds are written as dates for absolute values, as relative times otherwise.
   auto bound = [&](double relative) {
-    return absolute != 0 ? EHDateText(level->refDate + relative) : EHTimeText(relative);
+    return absolute != 0 ? EHDateTextToMs(level->refDate + relative) : EHTimeTextToMs(relative);
   };
-  if (lowerBound != 0 && level->startDefined != 0 && t < level->startTime) {
+  if (lowerBound != 0 && level->startDefined != 0 && EHTimeBefore(t, level->startTime)) {
     EH_ERROR("Time value %s before start time %s", text, bound(level->startTime).c_str());
     return 0;
   }
-  if (upperBound != 0 && level->endDefined != 0 && t > level->endTime) {
+  if (upperBound != 0 && level->endDefined != 0 && EHTimeBefore(level->endTime, t)) {
     EH_ERROR("Time value %s after end time %s", text, bound(level->endTime).c_str());
     return 0;
   }

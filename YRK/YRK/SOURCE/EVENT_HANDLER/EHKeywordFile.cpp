@@ -99,8 +99,8 @@ bool endTime(EHFileLevel_t* level, const EHSyntaxItem_t* item) {
   }
   double t = 0;
   if (EHCheckLevelTime(item->text, EHTimeKindOf(item->text) == 0 ? 1 : 0, &t, 0, 1) == 0) return false;
-  if (t < level->startTime) {
-    EH_ERROR("End time %s before start time %s", EHTimeText(t).c_str(), EHTimeText(level->startTime).c_str());
+  if (EHTimeBefore(t, level->startTime)) {
+    EH_ERROR("End time %s before start time %s", EHTimeTextToMs(t).c_str(), EHTimeTextToMs(level->startTime).c_str());
     return false;
   }
   level->endTime = t;

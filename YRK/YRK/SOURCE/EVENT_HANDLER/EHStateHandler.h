@@ -9,6 +9,12 @@
 // as the OR of its sub-events; the output occurrences of the events selected
 // for output, and the correction of related events in the input list.
 
+// An input occurrence is due, and applied, at the first step whose time is at
+// most this many seconds before it: a step time summed from fractional steps
+// falls short of the instant it stands for. Whatever else follows the
+// handler's states (the eclipse periods) applies the same rule.
+inline constexpr double EH_DUE_TOLERANCE = 1e-6;
+
 // Change modes of EHSetEventState and EHSetMultiState.
 enum { EH_CHANGE_CLEAR = 0, EH_CHANGE_SET = 1, EH_CHANGE_KEEP = 2 };
 

@@ -28,8 +28,10 @@ std::vector<std::string> DerivedEvents::parseFile(const std::string& path) {
                "Invalid derived events file <" + path + ">, " + "file does not exist or is not readable");
     return lines;
   }
+  // A line ends at a line feed, a carriage return or both: a file saved with
+  // lone carriage returns is as many lines as it shows, not one.
   std::string raw;
-  for (int number = 1; std::getline(file, raw); ++number) {
+  for (int number = 1; !StringUtils::safeGetline(file, raw).eof(); ++number) {
     const std::string line = sanitizeInputLine(raw);
     if (line.empty()) continue;
     if (line.find('=') != std::string::npos) {

@@ -42,6 +42,23 @@ TEST_F(EclipseProvider, PeriodsIncludeTheirStartAndExcludeTheirEnd) {
   EXPECT_EQ(periods.getPenumbraFactor(), 0.25);
 }
 
+// A step time summed from fractional steps falls short of the instant it
+// stands for (800 steps of 0.3 s make 239.99999988 s): the event handler
+// applies an occurrence up to a microsecond early, and the periods answer by
+// the same rule, a start or end within the tolerance after the time counting
+// as reached.
+TEST_F(EclipseProvider, StartsAndEndsCountFromTheStepTheEventHandlerAppliesThemAt) {
+  events.periods["UMBRA"] = {{240, 300}};
+  EclipseExtEvents periods(&events);
+  ASSERT_TRUE(periods.init("UMBRA", "", 0.5));
+  const struct {
+    double time;
+    bool inside;
+  } queries[] = {{239.998, false},    {239.999998, false}, {239.99999988, true}, {240.0, true},
+                 {299.9999, true},    {299.99999988, false}, {300.0, false}};
+  for (const auto& q : queries) EXPECT_EQ(periods.isInEclipse(q.time), q.inside) << std::to_string(q.time);
+}
+
 TEST_F(EclipseProvider, SearchOnlyMovesForward) {
   EclipseExtEvents periods(&events);
   ASSERT_TRUE(periods.init("UMBRA", "PENUMBRA", 0.5));
@@ -111,22 +128,55 @@ TEST_F(EclipseProvider, LoggedQueriesReportEntriesAndExits) {
   EXPECT_EQ(record["time"], "2000-01-01T12:05:50Z");
 }
 
+// The log of intersecting pairs, each given as its umbra's and its
+// penumbra's bounds in the fake's whole-second dates.
+std::vector<std::string> intersections(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<std::string> lines;
+  for (const auto& [umbra, penumbra] : pairs) {
+    lines.push_back("WARNING The umbra and penumbra events intersect");
+    lines.push_back("INFO Umbra events at [" + umbra + "]");
+    lines.push_back("INFO Penumbra events at [" + penumbra + "]");
+  }
+  return lines;
+}
+
 TEST_F(EclipseProvider, OverlappingUmbraAndPenumbraAreReported) {
   EclipseExtEventsProvider provider(&handler, &events);
   // [90, 210) encloses [100, 200): no intersection; [250, 350) ends inside
   // [300, 400), [395, 420) starts inside it.
   events.periods["PENUMBRA"] = {{90, 210}, {250, 350}, {395, 420}};
   ASSERT_TRUE(provider.init("MOON", "UMBRA", "PENUMBRA", 0.5));
-  EXPECT_EQ(qent_test::takeLog(),
-            (std::vector<std::string>{"WARNING The umbra and penumbra events intersect",
-                                      "INFO Umbra events at [300, 400]", "INFO Penumbra events at [250, 350]",
-                                      "WARNING The umbra and penumbra events intersect",
-                                      "INFO Umbra events at [300, 400]", "INFO Penumbra events at [395, 420]"}));
+  EXPECT_EQ(qent_test::takeLog(), intersections({{"300, 400", "250, 350"}, {"300, 400", "395, 420"}}));
   EclipseExtEventsProvider none(&handler, &events);
   EXPECT_FALSE(none.init("EARTH", "NONE", "NONE", 0.5));
   EXPECT_TRUE(qent_test::takeLog().empty());
   EXPECT_FALSE(none.isInEclipse(AbsTime(150), true));
   EXPECT_FALSE(none.isInPenumbra(AbsTime(150), true));
+}
+
+// Periods hold their start and not their end: a penumbra ending where the
+// umbra starts, and one starting where it ends (the usual event files give
+// PENUMBRA_END and UMBRA_START at one instant), share no instant with it; one
+// that reaches a millisecond into the umbra does.
+TEST_F(EclipseProvider, TouchingUmbraAndPenumbraDoNotIntersect) {
+  events.periods["UMBRA"] = {{100, 200}};
+  events.periods["PENUMBRA"] = {{90, 100}, {200, 210}};
+  EclipseExtEventsProvider touching(&handler, &events);
+  ASSERT_TRUE(touching.init("MOON", "UMBRA", "PENUMBRA", 0.5));
+  EXPECT_TRUE(qent_test::takeLog().empty());
+  const struct {
+    double time;
+    bool eclipse, penumbra;
+  } steps[] = {{95, false, true}, {100, true, false}, {199, true, false}, {200, false, true}, {210, false, false}};
+  for (const auto& s : steps) {
+    EXPECT_EQ(touching.isInEclipse(AbsTime(s.time), false), s.eclipse) << s.time;
+    EXPECT_EQ(touching.isInPenumbra(AbsTime(s.time), false), s.penumbra) << s.time;
+  }
+
+  events.periods["PENUMBRA"] = {{90, 100.001}, {199.999, 210}};
+  EclipseExtEventsProvider overlapping(&handler, &events);
+  ASSERT_TRUE(overlapping.init("MOON", "UMBRA", "PENUMBRA", 0.5));
+  EXPECT_EQ(qent_test::takeLog(), intersections({{"100, 200", "90, 100"}, {"100, 200", "199, 210"}}));
 }
 
 using Changes = std::vector<EclipseStateChange_s>;
@@ -148,7 +198,8 @@ std::string describe(bool initiallyActive, const Changes& changes) {
 // while on and an end while off change nothing.
 TEST(EclipsePeriods, FollowTheEventStateFromTheTimelineStart) {
   // A period still on at the timeline end holds its last instant too.
-  const double kEnd = std::nextafter(1000.0, 2000.0);
+  // Just after the timeline end plus the event handler's due tolerance.
+  const double kEnd = std::nextafter(1000.0 + 1e-6, 2000.0);
   const struct {
     bool initiallyActive;
     Changes changes;
@@ -188,7 +239,7 @@ TEST(EclipsePeriods, FollowTheEventStateFromTheTimelineStart) {
   for (const auto& c : cases) {
     Periods periods;
     for (const EclipseInterval_s& period :
-         EclipseExtEvents::createPeriods({c.initiallyActive, c.changes}, 0.0, 1000.0)) {
+         EclipseExtEvents::createPeriods({c.initiallyActive, c.changes}, 0.0, 1000.0, 1e-6)) {
       periods.emplace_back(period.start, period.end);
     }
     EXPECT_EQ(periods, c.periods) << describe(c.initiallyActive, c.changes);

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "interface/api/ApiSession.h"
 #include "interface/engines/interfaces/ExperimentEngineQueries.h"
@@ -86,6 +87,7 @@ struct Step {
   std::array<double, 3> executorSun{}, stepSun{};
   double executorSunRadius = 0.0, stepSunRadius = 0.0;
   bool executorSunAvailable = false;
+  bool handlerUmbra = false;  // the event handler's UMBRA after the step
 };
 
 void expectTheWorkedValues(const std::vector<Step>& steps) {
@@ -135,6 +137,9 @@ public:
     std::copy(TESunDirection, TESunDirection + 3, step.executorSun.begin());
     step.executorSunRadius = TESunRadius;
     step.executorSunAvailable = TESunDirAvailable != 0;
+    int state = 0;
+    const EHStateItem_s* umbra = EventHandlerGetEventState("UMBRA_START", "", "", &state);
+    step.handlerUmbra = umbra != nullptr && umbra->currentState == EH_STATE_ACTIVE;
     // The step's environment again: the engine keeps its answers of the step's time.
     const IExperimentEngine::environmentData_t environment =
         plm_.getEnvironmentData(data.time.getSeconds(), data.isAttitudeValid, data.attitudeData.saSunAngle);
@@ -303,6 +308,44 @@ TEST_F(TwoEngineRun, EclipseEventFilesGiveTheWorkedFluxAtEveryStep) {
     }
     expectTheExecutorHeldEachStepsEnvironment(steps, c.umbra, c.penumbra);
     EXPECT_EQ(lastStepAnswer.find("Not HIX object"), std::string::npos) << lastStepAnswer;
+  }
+}
+
+// Fractional steps: the loop's step times are sums of the step, and a sum
+// about 1e9 s past J2000 falls short of the instant it stands for, by a
+// multiple of 1.2e-7 s (0.3 s steps from 00:00:00 make 1.2 s less 2.4e-7 s).
+// The event handler applies an occurrence up to 1e-6 s early, at the step
+// that stands for its instant; the shadow of that step follows the
+// handler. For each step, an umbra on two instants its sums miss by less
+// than a microsecond: the umbra is on from the step of its start to the step
+// before its end, the flux nought exactly then.
+TEST_F(TwoEngineRun, AtFractionalStepsTheShadowChangesAtTheStepTheEventHandlerChangesIt) {
+  const struct {
+    const char* step;
+    const char *start, *end;  // of the umbra, as in the event file
+    int first, last;          // steps in the umbra: start / step to end / step - 1
+  } cases[] = {
+      {"0.05", "00:00:00.200", "00:00:00.900", 4, 17}, {"0.15", "00:00:01.200", "00:00:02.400", 8, 15},
+      {"0.3", "00:00:01.200", "00:00:02.400", 4, 7},   {"0.4", "00:00:01.200", "00:00:02.400", 3, 5},
+      {"0.8", "00:00:02.400", "00:00:07.200", 3, 8},   {"0.9", "00:00:03.600", "00:00:07.200", 4, 7},
+      {"1.3", "00:00:05.200", "00:00:07.800", 4, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    files.timeStep = c.step;
+    files.period = R"(, "filterStartTime": "2031-03-01T00:00:00", "filterEndTime": "2031-03-01T00:00:10")";
+    files.write();
+    files.writeExperimentFile("eclipses.evf", std::string("Ref_date: 01-Mar-2031\nStart_time: 00:00:00\n"
+                                                          "End_time: 00:10:00\n") +
+                                                  c.start + " UMBRA_START\n" + c.end + " UMBRA_END\n");
+    const std::vector<Step> steps = runStepped("fractional");
+    ASSERT_GT(steps.size(), static_cast<std::size_t>(c.last + 1));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const bool inUmbra = static_cast<int>(i) >= c.first && static_cast<int>(i) <= c.last;
+      EXPECT_EQ(steps[i].handlerUmbra, inUmbra) << "step " << i;
+      EXPECT_EQ(steps[i].flux == 0.0, inUmbra) << "step " << i << " flux " << steps[i].flux;
+      EXPECT_EQ(steps[i].executorInShadow, inUmbra) << "step " << i;
+    }
   }
 }
 

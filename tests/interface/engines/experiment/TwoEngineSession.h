@@ -4,7 +4,7 @@
 // configuration and pointing request, with the spacecraft's umbra and
 // penumbra taken from the experiment engine's events, the synthetic kernel
 // set of 2031-03-01, and the camera of tests/fixtures/interface/experiment_run
-// over ten minutes at 10 s steps.
+// over ten minutes at 10 s steps (or the step and period given).
 
 #include <filesystem>
 #include <string>
@@ -63,7 +63,7 @@ public:
     writeText(dir / "session.json", R"({"sessionConfiguration": {
       "source": {"segmentation_info": {"mnemonic": "RUN", "name": "Two engines", "description": "Camera and attitude"},
                  "trajectory_info": {"trajectory": "TRAJ_A"}},
-      "simulationConfiguration": {"timeStep": 10, "outputTimeStep": 10},
+      "simulationConfiguration": {"timeStep": )" + timeStep + R"(, "outputTimeStep": )" + timeStep + period + R"(},
       "attitudeSimulationConfiguration": {
         "kernelsList": {"id": "k", "baselineRelPath": "kernels",
                         "fileList": [{"fileRelPath": "qent_synthetic.tm"}, {"fileRelPath": "qent_synthetic_attitude.bc"}]},
@@ -79,7 +79,7 @@ public:
                                                  instrument.descriptions + "\"" + observations + R"(}},
       "outputFiles": {"baselineRelPath": "out", "simOutputFilesPath": "yrk", "simDataFilePath": "sim.csv",
         "jsonItlPath": "plan.json",
-        "dataPacks": [{"type": "CSV", "filePath": "pack.csv", "timeStep": 10, "precision": 6, "fields": [
+        "dataPacks": [{"type": "CSV", "filePath": "pack.csv", "timeStep": )" + timeStep + R"(, "precision": 6, "fields": [
           {"type": "time", "label": "UTC"},
           {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "CAM", "label": "power"},
           {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "CAM", "label": "fill"}]})" +
@@ -90,6 +90,11 @@ public:
 
   // Replaces a file of the experiment folder.
   void writeExperimentFile(const std::string& name, const std::string& text) { writeText(dir / ("experiment/" + name), text); }
+
+  // The simulation's step (also the output's and the data pack's) and the
+  // period's keys ("filterStartTime", "filterEndTime"), for the next write.
+  std::string timeStep = "10";
+  std::string period;
 
   std::string root() const { return dir.path().string(); }
   std::string sessionFile() const { return dir / "session.json"; }

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include "EventHandlerFixture.h"
 #include "tests/YRK/support/IncludeChains.h"
 
@@ -260,6 +265,134 @@ TEST_F(EventFileTest, TimesMustNotDecreaseWithinAFile) {
             expected("Time value 01:00:00 before previous time 0_03:00:00", 5));
   // The dropped line's time becomes the last time: a time between the two is accepted.
   EXPECT_EQ(inputEvents(), (std::vector<std::string>{"OCC_END 7200", "OCC_START 10800"}));
+}
+
+// Each input occurrence as "<milliseconds after the reference date> <state label>".
+std::vector<std::string> occurrencesInMilliseconds() {
+  std::vector<std::string> texts;
+  for (int i = 0; i < EHNrOfInputEvents; ++i) {
+    const EHEventItem_t* occurrence = EHInputEventList[i];
+    texts.push_back(std::to_string(std::llround(occurrence->time * 1000.0)) + " " +
+                    EHGetStateLabelText(occurrence->stateItem->eventDef, occurrence->state));
+  }
+  return texts;
+}
+
+// One instant written as a date and as a time relative to the reference
+// date is one time: a date about 1e9 s past J2000 less the reference date
+// misses the relative time by up to 1.2e-7 s, which is no time in a syntax of
+// milliseconds. A time a millisecond beyond a bound is still refused, and the
+// bound is shown with its milliseconds.
+TEST_F(EventFileTest, TimesWithMillisecondsMeetTheirBoundsAndEachOther) {
+  const std::string header = "Ref_date: 01-Mar-2031\nStart_time: 00:00:00\nEnd_time: 06:00:00.700\n";
+  EventHandlerEventsCleanup();
+  ASSERT_EQ(loadEventText(header + "01-Mar-2031_00:29:47.442 OCC_START\n00:29:47.442 OCC_END\n"
+                                   "01-Mar-2031_06:00:00.700 OCC_START\n"),
+            EH_STATE_INITIALISED)
+      << allLines();
+  // In file order at one instant: the end stays after the start it follows.
+  EXPECT_EQ(occurrencesInMilliseconds(),
+            (std::vector<std::string>{"1787442 OCC_START", "1787442 OCC_END", "21600700 OCC_START"}));
+  EXPECT_EQ(EHInputEventList[0]->time, EHInputEventList[1]->time);
+
+  const struct {
+    std::string line;
+    std::string message;
+  } refused[] = {
+      {"01-Mar-2031_06:00:00.701 OCC_START\n",
+       "Time value 01-Mar-2031_06:00:00.701 after end time 1-March-2031_06:00:00.700"},
+      {"06:00:00.701 OCC_START\n", "Time value 06:00:00.701 after end time 0_06:00:00.700"},
+      {"01-Mar-2031_00:29:47.442 OCC_START\n00:29:47.441 OCC_END\n",
+       "Time value 00:29:47.441 before previous time 0_00:29:47.442"},
+  };
+  for (const auto& c : refused) {
+    EventHandlerEventsCleanup();
+    EXPECT_EQ(loadEventText(header + c.line), EH_STATE_ERROR) << c.line;
+    EXPECT_TRUE(logged("EventHandler: Error: " + c.message)) << allLines();
+  }
+  EventHandlerEventsCleanup();
+  EXPECT_EQ(loadEventText("Ref_date: 01-Mar-2031_00:00:00.250\nStart_time: 00:00:01\nEnd_time: 01:00:00\n"
+                          "01-Mar-2031_00:00:01.249 OCC_START\n"),
+            EH_STATE_ERROR);
+  EXPECT_TRUE(logged("EventHandler: Error: Time value 01-Mar-2031_00:00:01.249 before start time "
+                     "1-March-2031_00:00:01.250"))
+      << allLines();
+}
+
+// Writes dates of 2031 and times relative to them, to the millisecond.
+class EventFileText {
+public:
+  // Milliseconds past 2031-01-01T00:00 as "DD-Mon-2031_hh:mm:ss[.mmm]".
+  static std::string date(long long ms, bool fraction) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    long long day = ms / 86400000;
+    int month = 0;
+    while (day >= kDays[month]) day -= kDays[month++];
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld-%s-2031_%s", day + 1, kMonths[month], clock(ms % 86400000, fraction).c_str());
+    return text;
+  }
+  // Milliseconds as "[d_]hh:mm:ss[.mmm]".
+  static std::string relative(long long ms, bool fraction) {
+    const long long days = ms / 86400000;
+    return (days > 0 ? std::to_string(days) + "_" : "") + clock(ms % 86400000, fraction);
+  }
+
+private:
+  // A time of day; the fraction may be left out when it is zero.
+  static std::string clock(long long ms, bool fraction) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60);
+    std::string written = text;
+    if (fraction || ms % 1000 != 0) {
+      std::snprintf(text, sizeof text, ".%03lld", ms % 1000);
+      written += text;
+    }
+    return written;
+  }
+};
+
+// Valid event files at random (seeded): a reference date of 2031 with a time
+// of day, the window and the event lines written as dates or as relative
+// times at random, with milliseconds, times on the window's bounds and
+// repeated times among them. Every file is read whole, each occurrence at its
+// millisecond.
+TEST_F(EventFileTest, RandomValidFilesWithMillisecondsAreReadWhole) {
+  const char* const labels[] = {"OCC_START", "OCC_END", "AOS_A", "LOS_A"};
+  for (unsigned seed = 1; seed <= 1200; ++seed) {
+    std::mt19937 random(seed);
+    const auto uniform = [&](long long low, long long high) {
+      return std::uniform_int_distribution<long long>(low, high)(random);
+    };
+    const auto coin = [&]() { return uniform(0, 1) == 1; };
+    // Written as a date or relative to the reference date.
+    const long long reference = uniform(0, 330) * 86400000 + (coin() ? uniform(0, 86399999) : uniform(0, 86399) * 1000);
+    const auto written = [&](long long relative) {
+      return coin() ? EventFileText::date(reference + relative, coin()) : EventFileText::relative(relative, coin());
+    };
+    const long long start = uniform(0, 86400000);
+    const long long end = start + uniform(0, 2 * 86400000);
+    std::string text = "Ref_date: " + EventFileText::date(reference, coin()) + "\nStart_time: " + written(start) +
+                       "\nEnd_time: " + written(end) + "\n";
+    std::vector<std::string> expected;
+    long long previous = start;
+    for (long long n = uniform(1, 6); n > 0; --n) {
+      const long long pick = uniform(0, 9);
+      const long long at = pick == 0 ? start : pick == 1 ? end : pick == 2 ? previous : uniform(previous, end);
+      previous = std::max(previous, at);
+      const char* label = labels[uniform(0, 3)];
+      text += written(previous) + " " + label + "\n";
+      expected.push_back(std::to_string(previous) + " " + label);
+    }
+    EventHandlerEventsCleanup();
+    ASSERT_EQ(loadEventText(text), EH_STATE_INITIALISED) << "seed " << seed << "\n" << text << allLines();
+    std::vector<std::string> read = occurrencesInMilliseconds();
+    EXPECT_EQ(read, expected) << "seed " << seed << "\n" << text;
+    EXPECT_EQ(std::llround(EHEventStartTime * 1000.0), start) << text;
+    EXPECT_EQ(std::llround(EHEventEndTime * 1000.0), end) << text;
+  }
 }
 
 TEST_F(EventFileTest, InitialValues) {

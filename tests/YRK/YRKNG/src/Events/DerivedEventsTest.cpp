@@ -78,6 +78,22 @@ TEST_F(DerivedEventsTest, FileProblemsAreReportedPerLineAndStatementAndFailTheLo
   EXPECT_EQ(derived, (std::vector<std::string>{"DM_ON 3600", "DM_ON 16200", "DM_ON 18000"}));
 }
 
+// A file saved with carriage returns alone (here after a first line ended by
+// both) has as many lines as it shows: each statement runs, and a line's
+// number in a message counts every end.
+TEST_F(DerivedEventsTest, ALoneCarriageReturnEndsALineAsALineFeedDoes) {
+  readTimeline("");
+  EXPECT_EQ(generate("# wheels\r\nDERIV_M = (WOL_A)\rDERIV_M (WOL_B)\rDERIV_M = (WOL_B)\r"), YRK_SEVERITY_ERROR);
+  EXPECT_EQ(linesFrom("Invalid syntax", 1),
+            (std::vector<std::string>{"InputReader: Error: Invalid syntax in line 3 in file '" +
+                                      (dir / "derived_events.def") + "'"}));
+  std::vector<std::string> derived;
+  for (const std::string& occurrence : inputEvents())
+    if (occurrence.compare(0, 2, "DM") == 0) derived.push_back(occurrence);
+  // The off-loadings of wheel B (14400 s) and A (16200 s), one statement each.
+  EXPECT_EQ(derived, (std::vector<std::string>{"DM_ON 14400", "DM_ON 16200"}));
+}
+
 TEST_F(DerivedEventsTest, AMissingFileIsAnErrorAndAFileOfCommentsGivesNothing) {
   readTimeline("");
   EXPECT_EQ(generatePath(dir / "none.def"), YRK_SEVERITY_ERROR);
