@@ -238,32 +238,30 @@ TEST_P(CallFromAnotherThread, WaitsUntilTheRunningRunHasReturned) {
 INSTANTIATE_TEST_SUITE_P(EachKind, CallFromAnotherThread, ::testing::ValuesIn(otherThreadCalls()),
                          [](const ::testing::TestParamInfo<OtherThreadCall>& param) { return std::string(param.param.name); });
 
-// A session ended from another thread while its steps run: each step answers
-// for the session as it found it, run whole or not there at all.
+// A session ended from another thread while its execution runs: the end
+// waits for the execution, which answers for the session whole, and the
+// export after it finds the session there or gone.
 TEST_F(CallRules, ASessionEndedFromAnotherThreadEndsBetweenItsSteps) {
-  testing::internal::CaptureStdout();
-  std::atomic<bool> done{false};
-  std::vector<std::string> answers;
+  ASSERT_TRUE(json::parse(first().init())["isSuccessfull"] == true);
+  std::atomic<bool> stepping{false};
+  std::string executed, exported;
   std::thread stepper([&] {
-    answers.push_back(first().init());
-    for (int i = 0; i < 2; ++i) answers.push_back(take(qent_executeStep()));
-    answers.push_back(take(qent_writeFiles((first().out() / "e.json").c_str(), (first().out() / "e.txt").c_str())));
-    done = true;
+    stepping = true;
+    executed = take(qent_executeStep());
+    exported = take(qent_writeFiles((first().out() / "e.json").c_str(), (first().out() / "e.txt").c_str()));
   });
-  std::vector<int> closed;
-  while (!done.load()) {
-    closed.push_back(qent_close());
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  while (!stepping.load()) std::this_thread::yield();
+  // The execution takes far longer than this.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  testing::internal::CaptureStdout();
+  const int closed = qent_close();
   stepper.join();
   testing::internal::GetCapturedStdout();
-  for (int result : closed) EXPECT_EQ(result, 0);
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(json::parse(executed)["isSuccessfull"] == true) << executed;
+  EXPECT_TRUE(fs::is_regular_file(first().out() / "plan.json"));
   const std::string notInitialised = R"({"isSuccessfull":false,"log":{"ERROR":"QENT not initialised"}})";
-  for (std::size_t i = 1; i < answers.size(); ++i) {
-    const json answer = json::parse(answers[i]);
-    EXPECT_TRUE(answer["isSuccessfull"] == true || answers[i] == notInitialised) << answers[i];
-    EXPECT_EQ(answers[i].find("has no session"), std::string::npos) << answers[i];
-  }
+  EXPECT_TRUE(json::parse(exported)["isSuccessfull"] == true || exported == notInitialised) << exported;
 }
 
 // What a host callback calls on every message of the run it serves: the
