@@ -171,9 +171,9 @@ int qent_close() {
   if (!globals.logger) return 0;
   bool complete = false;
   try {
-    // The engines write their last files as they go (the experiment engine's
-    // reports): what they could not write is counted and logged before the
-    // log itself is written, and fails the call.
+    // The engines write their last files as they are released (the
+    // experiment engine's output event file): what they could not write is
+    // counted and logged before the log itself is written, and fails the call.
     qent::WriteFailures::reset();
     delete globals.plm;
     globals.plm = nullptr;
