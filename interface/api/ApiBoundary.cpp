@@ -112,7 +112,8 @@ void reportInsideRun(const char* name) noexcept {
 char* insideRunAnswer(const char* name) noexcept {
   try {
     reportInsideRun(name);
-    const nlohmann::json record = {{"severity", "ERROR"}, {"module", "QENT"}, {"time", ""}, {"text", insideRunText(name)}};
+    const nlohmann::json record = {
+        {"severity", "ERROR"}, {"module", "QENT"}, {"time", ""}, {"text", insideRunText(name)}};
     return stepResult(false, nlohmann::json::array({record}));
   } catch (...) {
     return lastResortAnswer();

@@ -178,13 +178,15 @@ TEST_P(DemoHostUnderAFileSizeLimit, FailsTheOutputsThatReachItAndEndsWithItsOwnS
   };
   for (const char* name : {"qentsat_attitude.bc", "qentsat_mga.bc", "attitude.txt"}) {
     const std::string reason = "Cannot write the file \"" + (dir / (folder + name)) + "\": File too large";
-    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& error) { return endsWith(error, reason); }))
+    const auto names = [&](const std::string& error) { return endsWith(error, reason); };
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), names))
         << reason << "\n" << ::testing::PrintToString(errors);
     EXPECT_FALSE(fs::exists(dir / (folder + name))) << name;
   }
   const auto cut = std::count_if(errors.begin(), errors.end(),
                                  [&](const std::string& error) { return endsWith(error, ": File too large"); });
-  EXPECT_TRUE(holds(errors, std::to_string(cut) + " output file(s) could not be written")) << ::testing::PrintToString(errors);
+  EXPECT_TRUE(holds(errors, std::to_string(cut) + " output file(s) could not be written"))
+      << ::testing::PrintToString(errors);
   EXPECT_TRUE(fs::is_regular_file(dir / (folder + "resolved_ptr.xml")));
   for (const auto& entry : fs::recursive_directory_iterator(dir.path() / "output")) {
     EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();

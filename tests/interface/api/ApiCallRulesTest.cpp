@@ -21,6 +21,7 @@
 
 #include "tests/interface/api/RunOutputs.h"
 #include "tests/interface/engines/experiment/TwoEngineSession.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
@@ -63,7 +64,9 @@ struct Copy {
     Outputs bytes;
     for (const auto& entry : fs::recursive_directory_iterator(files.dir.path())) {
       const fs::path relative = fs::relative(entry.path(), files.dir.path());
-      if (entry.is_regular_file() && *relative.begin() != "out") bytes[relative.string()] = qent_test::readText(entry.path());
+      if (entry.is_regular_file() && *relative.begin() != "out") {
+        bytes[relative.string()] = qent_test::readText(entry.path());
+      }
     }
     return bytes;
   }
@@ -236,7 +239,7 @@ TEST_P(CallFromAnotherThread, WaitsUntilTheRunningRunHasReturned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, CallFromAnotherThread, ::testing::ValuesIn(otherThreadCalls()),
-                         [](const ::testing::TestParamInfo<OtherThreadCall>& param) { return std::string(param.param.name); });
+                         qent_test::namedBy([](const OtherThreadCall& param) { return std::string(param.name); }));
 
 // A session ended from another thread while its execution runs: the end
 // waits for the execution, which answers for the session whole, and the
@@ -343,7 +346,7 @@ TEST_P(CallInsideARun, IsRefusedAndTheRunGoesOnAsWithoutIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRefusedCall, CallInsideARun, ::testing::ValuesIn(insideCalls()),
-                         [](const ::testing::TestParamInfo<InsideCall>& param) { return std::string(param.param.name); });
+                         qent_test::namedBy([](const InsideCall& param) { return std::string(param.name); }));
 
 // The calls that touch no engine answer inside a run as they do outside it.
 std::vector<std::string> g_allowedAnswers;
@@ -439,7 +442,7 @@ TEST_P(SessionNeedingTheCallback, IsRefusedWithoutOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachUse, SessionNeedingTheCallback, ::testing::ValuesIn(callbackUses()),
-                         [](const ::testing::TestParamInfo<CallbackUse>& param) { return std::string(param.param.name); });
+                         qent_test::namedBy([](const CallbackUse& param) { return std::string(param.name); }));
 
 TEST(SessionNeedingTheCallbackTest, EveryUseIsNamedInOneRefusal) {
   Copy copy;
@@ -494,7 +497,9 @@ TEST_P(ConstraintQueryAnsweredNegative, FailsTheRunWithTheAnswerNamed) {
   const std::string named = "External constraint \"EC_A\": the host callback answered -7 to \"" + g_refusedQuery + "\"";
   std::vector<std::string> errors;
   for (const json& record : copy.log()) {
-    if (record["severity"] == "ERROR") errors.push_back(record["module"].get<std::string>() + " " + record["text"].get<std::string>());
+    if (record["severity"] == "ERROR") {
+      errors.push_back(record["module"].get<std::string>() + " " + record["text"].get<std::string>());
+    }
   }
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.front().rfind("HIX " + named, 0), 0u) << ::testing::PrintToString(errors);
