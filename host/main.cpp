@@ -36,9 +36,10 @@ const char* const kUsage =
     "  --version              print the versions of the library and its engines, and exit\n"
     "  -h, --help             print this help, and exit\n"
     "\n"
-    "Exit status: 0 when the run succeeded, 1 when it failed (or the JSON log could not be written),\n"
-    "2 on a usage or loading error. A closed standard output (qent-host ... | head) stops the printing,\n"
-    "not the run.\n";
+    "Exit status: 0 when the run succeeded, 1 when it failed (or a JSON log, or a file the stepped session\n"
+    "writes when it ends, could not be written), 2 on a usage or loading error. A closed standard output\n"
+    "(qent-host ... | head) stops the printing, not the run; a file-size limit (ulimit -f) fails the outputs\n"
+    "that reach it, not the run's other outputs.\n";
 
 struct Options {
   bool stepped = false;
@@ -133,6 +134,12 @@ int main(int argc, char** argv) {
   // and the standard output stream, once failed, prints nothing more.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+#ifdef SIGXFSZ
+  // Nor must a shell's file-size limit (ulimit -f): a write past it then
+  // fails with "File too large", the library reports that output as not
+  // written and fails the run, and writes the others.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   Options options;
   bool help = false;
   if (!parseOptions(argc, argv, options, help)) {
@@ -197,6 +204,7 @@ int main(int argc, char** argv) {
       ok = false;
     }
   }
-  close();
+  // Ending the session writes its log and the engines' last files.
+  if (close() != 0) ok = false;
   return ok ? 0 : 1;
 }

@@ -1,19 +1,23 @@
 // Exported boundary: session globals, results, callback relay, versions,
-// JSON log and session end.
+// JSON log, session end, and the refusal of calls made from inside a run.
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include "attitude/hix/HIX.h"
 #include "attitude/spice/SPICEWrapper.h"
+#include "interface/api/ApiCallGuard.h"
 #include "interface/api/ApiSession.h"
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/reporting/JsonText.h"
 #include "interface/reporting/ReportHandler.h"
 #include "interface/reporting/ReportHelper.h"
 #include "interface/session/AppConfiguration.h"
+#include "outputfile/OutputFile.h"
 
 namespace {
 // Built when the library loads: from then on a failing toolkit routine leaves
@@ -32,8 +36,8 @@ StepSession& session() {
   return globals;
 }
 
-QentCallback& callback() {
-  static QentCallback hostCallback = nullptr;
+std::atomic<QentCallback>& callback() {
+  static std::atomic<QentCallback> hostCallback{nullptr};
   return hostCallback;
 }
 
@@ -81,6 +85,41 @@ void reportQuietly(const std::string& text, ReportHandler* handler) noexcept {
   }
 }
 
+bool outputsWritten(ReportHandler& handler) {
+  const std::size_t failed = qent::WriteFailures::count();
+  if (failed == 0) return true;
+  ReportHelper::LOG_ERROR(fmt::format("{} output file(s) could not be written", failed), "QENT", &handler);
+  return false;
+}
+
+namespace {
+
+std::string insideRunText(const char* name) {
+  return fmt::format("{} refused: called from inside a run (from the host callback); the run goes on without it",
+                     name);
+}
+
+}  // namespace
+
+void reportInsideRun(const char* name) noexcept {
+  try {
+    reportQuietly(insideRunText(name), nullptr);
+  } catch (...) {
+    // No memory for the text: the answer says enough.
+  }
+}
+
+char* insideRunAnswer(const char* name) noexcept {
+  try {
+    reportInsideRun(name);
+    const nlohmann::json record = {
+        {"severity", "ERROR"}, {"module", "QENT"}, {"time", ""}, {"text", insideRunText(name)}};
+    return stepResult(false, nlohmann::json::array({record}));
+  } catch (...) {
+    return lastResortAnswer();
+  }
+}
+
 char* lastResortAnswer() noexcept { return strdup(R"({"isSuccessfull":false,"log":[]})"); }
 
 char* versionText(std::string (*getter)()) noexcept {
@@ -107,32 +146,52 @@ extern "C" {
 
 int qent_writeJsonLog(const char* path) {
   prepareEnv();
+  // Also from inside a run: it touches no engine.
+  const CallGuard guard;
+  ReportHandler* logger = session().logger;
+  if (!logger) return 0;
   try {
-    if (session().logger && path) session().logger->writeJsonOutput(path);
+    if (!path) throw std::invalid_argument("null JSON log file");
+    return logger->writeJsonOutput(path) ? 0 : -1;
   } catch (const std::exception& e) {
-    reportQuietly(std::string("qent_writeJsonLog error: ") + e.what(), session().logger);
+    reportQuietly(std::string("qent_writeJsonLog error: ") + e.what(), logger);
   } catch (...) {
-    reportQuietly("qent_writeJsonLog error: unknown exception", session().logger);
+    reportQuietly("qent_writeJsonLog error: unknown exception", logger);
   }
-  return 0;
+  return -1;
 }
 
 int qent_close() {
   prepareEnv();
-  StepSession& globals = session();
-  if (globals.logger) {
-    try {
-      globals.logger->finalise();
-    } catch (...) {
-      // The log cannot be written; the session still ends.
-    }
+  const CallGuard guard;
+  if (guard.insideRun()) {
+    reportInsideRun("qent_close");
+    return -1;
   }
-  // Engines go first: nothing may report through the handler once it is gone.
+  StepSession& globals = session();
+  if (!globals.logger) return 0;
+  bool complete = false;
+  try {
+    // The engines write their last files as they are released (the
+    // experiment engine's output event file): what they could not write is
+    // counted and logged before the log itself is written, and fails the call.
+    qent::WriteFailures::reset();
+    delete globals.plm;
+    globals.plm = nullptr;
+    const bool written = outputsWritten(*globals.logger);
+    complete = globals.logger->finalise() && written;
+  } catch (const std::exception& e) {
+    reportQuietly(std::string("qent_close error: ") + e.what(), globals.logger);
+  } catch (...) {
+    reportQuietly("qent_close error: unknown exception", globals.logger);
+  }
+  // The session ends whatever failed: nothing reports through the handler
+  // once the engines are gone.
   delete globals.plm;
   delete globals.appConfig;
   delete globals.logger;
   globals = StepSession{};
-  return 0;
+  return complete ? 0 : -1;
 }
 
 char* qent_getHixVersion() {

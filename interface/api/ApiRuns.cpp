@@ -9,6 +9,8 @@
 
 #include "outputfile/OutputFile.h"
 #include "attitude/toolkit/ToolkitErrors.h"
+#include "interface/api/ApiCallGuard.h"
+#include "interface/api/ApiCallbackNeeds.h"
 #include "interface/api/ApiSession.h"
 #include "interface/outputs/OutputSubscribers.h"
 #include "interface/planmanager/PlanManagerEngine.h"
@@ -44,15 +46,6 @@ std::string hostText(const char* text, const char* what) {
   return text;
 }
 
-// Whether every output the call wrote was written whole: a file that could
-// not be was reported when it failed, and fails the call.
-bool outputsWritten(ReportHandler& handler) {
-  const std::size_t failed = qent::WriteFailures::count();
-  if (failed == 0) return true;
-  ReportHelper::LOG_ERROR(fmt::format("{} output file(s) could not be written", failed), "QENT", &handler);
-  return false;
-}
-
 void applyLogging(ReportHandler& handler, const sessionConfiguration_s& session) {
   handler.setStdOutLogLevel(session.logging.stdOutLogLevel);
   handler.setJsonLogFile(session.logging.jsonLogFile.string());
@@ -73,10 +66,13 @@ char* failedStep(const char* name, const std::string& reason) {
   return stepResult(false, ReportHandler::getErrorJson());
 }
 
-// Runs a step function so that no exception reaches the host, not even one
-// raised while the failure is being reported.
+// Runs a step function, one call at a time in the process, so that no
+// exception reaches the host, not even one raised while the failure is being
+// reported. Called from inside a run it is refused and runs nothing.
 template <typename Step>
 char* guardedStep(const char* name, Step step) noexcept {
+  const CallGuard guard;
+  if (guard.insideRun()) return insideRunAnswer(name);
   std::string reason;
   try {
     return step();
@@ -150,6 +146,10 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     auto plm = std::make_unique<PlanManagerEngine>(handler);
     plm->initConfigInterface(configuration.get());
     if (plm->validateConfiguration() < 0) return failRun("Error validating configuration...", handler);
+    if (!callback()) {
+      const std::string refusal = missingCallbackRefusal(session);
+      if (!refusal.empty()) return failRun(refusal, handler);
+    }
     if (callback()) plm->setExternalContraintCallback(onSimulationCallBack);
     if (plm->initSimulator(session.attitudeSimulationConfigured, session.attitudeSimulationConfigured,
                            session.instrumentSimulationConfigured) < 0) {
@@ -190,6 +190,11 @@ extern "C" {
 
 int qent_execute(const char* rootPath, const char* sessionFile) {
   prepareEnv();
+  const CallGuard guard;
+  if (guard.insideRun()) {
+    reportInsideRun("qent_execute");
+    return -1;
+  }
   try {
     return executeSession(rootPath, sessionFile);
   } catch (...) {

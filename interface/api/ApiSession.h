@@ -2,6 +2,7 @@
 
 // State and helpers shared by the exported functions.
 
+#include <atomic>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -23,7 +24,9 @@ struct StepSession {
   bool ready = false;
 };
 StepSession& session();
-QentCallback& callback();
+// Atomic: `setCallBack` takes no guard, so a host may register its callback
+// from any thread, also while a run calls it.
+std::atomic<QentCallback>& callback();
 
 void prepareEnv();
 // Relay to whichever host callback is registered at the time of the call.
@@ -38,6 +41,18 @@ char* notInitialisedAnswer();
 // when it can; a failure of the reporting itself is swallowed, so that the
 // boundary's last handlers never throw.
 void reportQuietly(const std::string& text, ReportHandler* handler) noexcept;
+// Whether every output the call wrote was written whole: a file that could
+// not be was reported when it failed; a count above zero is an ERROR, and
+// fails the call.
+bool outputsWritten(ReportHandler& handler);
+// A call of `name` made from inside a run (from the host callback) is
+// refused and leaves the run as it was: its ERROR is printed and joins the
+// process-wide log, and never goes to the host callback, whose next message
+// would call again.
+void reportInsideRun(const char* name) noexcept;
+// The step result of such a refused call: false and its one record, the
+// process-wide log left to the run.
+char* insideRunAnswer(const char* name) noexcept;
 // The step result when even reporting failed: false and no log; null when no
 // memory is left.
 char* lastResortAnswer() noexcept;

@@ -13,6 +13,13 @@
 
 extern "C" {
 
+// One call at a time: a call from another thread waits until the running
+// call has returned. A call from inside a run (from the host callback) of
+// qent_execute, qent_initStep, qent_executeStep, qent_writeFiles or qent_close
+// is refused with an ERROR (-1, or "isSuccessfull" false) and leaves the run
+// as it was; qent_writeJsonLog, the version getters and setCallBack may be
+// called there.
+
 // Host callback: receives each message of a one-shot run as compact JSON text.
 typedef int (*QentCallback)(std::string);
 
@@ -23,14 +30,19 @@ QENT_EXPORT int qent_execute(const char* rootPath, const char* sessionFile);
 QENT_EXPORT char* qent_initStep(const char* rootPath, const char* sessionFile);
 QENT_EXPORT char* qent_executeStep();
 QENT_EXPORT char* qent_writeFiles(const char* firstPath, const char* secondPath);
+// 0 when the session's log was written (or there is no session), -1 when its
+// file could not be written in full.
 QENT_EXPORT int qent_writeJsonLog(const char* path);
+// Ends the session: 0, or -1 when its JSON log file or a file its engines
+// write as they are released could not be written.
 QENT_EXPORT int qent_close();
 
 QENT_EXPORT char* qent_getHixVersion();
 QENT_EXPORT char* qent_getAppVersion();
 QENT_EXPORT char* qent_getYrkVersion();
 
-// Registers the host callback (null removes it); it serves one-shot runs only.
+// Registers the host callback (null removes it); it serves one-shot runs only,
+// and each run clears it when it returns (except when an exception ends it).
 QENT_EXPORT void setCallBack(QentCallback callback);
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 // build, the session one-shot, then the stepped session with the JSON export;
 // what each run wrote read back by readers that are not the project's own.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -149,5 +150,52 @@ TEST_F(DemoHost, APipeClosedByItsReaderStopsThePrintingNotTheRun) {
   EXPECT_TRUE(holds(logTexts("output/demo_log.json"), "MGA CK file: \"qentsat_mga.bc\" generated"));
   EXPECT_EQ(attitudeOf("output/qentsat_attitude.bc").size(), 3u);
 }
+
+// A shell's file-size limit (ulimit -f) with the signal it raises at its
+// default, as an interactive shell leaves it: the host goes on, each output
+// the limit cuts is an ERROR with the system's reason, the others and the log
+// are written, the run fails, and no temporary is left.
+class DemoHostUnderAFileSizeLimit : public DemoHost, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DemoHostUnderAFileSizeLimit, FailsTheOutputsThatReachItAndEndsWithItsOwnStatus) {
+  const bool steppedRun = GetParam();
+  qent_demo::prepareDemo(dir.path());
+  fs::create_directory(dir.path() / "output/stepped");
+  // The host inherits the disposition; a test runner that ignores the signal
+  // would hide what the host does itself.
+  const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+  // 100 blocks of 1 KiB (the shell's unit): the kernels and the attitude text are larger.
+  const HostRun run = qent_test::runProgram(std::string("ulimit -f 100 && exec ") + QENT_HOST + " --quiet --library " +
+                                                QENT_LIBRARY + " " + (steppedRun ? stepped() : oneShot()),
+                                            dir / "stderr.txt");
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  const std::string log = steppedRun ? "output/stepped/stepped_log.json" : "output/demo_log.json";
+  const std::string folder = steppedRun ? "output/stepped/" : "output/";
+  const std::vector<std::string> errors = logTexts(log, "ERROR");
+  const auto endsWith = [](const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  };
+  for (const char* name : {"qentsat_attitude.bc", "qentsat_mga.bc", "attitude.txt"}) {
+    const std::string reason = "Cannot write the file \"" + (dir / (folder + name)) + "\": File too large";
+    const auto names = [&](const std::string& error) { return endsWith(error, reason); };
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), names))
+        << reason << "\n" << ::testing::PrintToString(errors);
+    EXPECT_FALSE(fs::exists(dir / (folder + name))) << name;
+  }
+  const auto cut = std::count_if(errors.begin(), errors.end(),
+                                 [&](const std::string& error) { return endsWith(error, ": File too large"); });
+  EXPECT_TRUE(holds(errors, std::to_string(cut) + " output file(s) could not be written"))
+      << ::testing::PrintToString(errors);
+  EXPECT_TRUE(fs::is_regular_file(dir / (folder + "resolved_ptr.xml")));
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path() / "output")) {
+    EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRuns, DemoHostUnderAFileSizeLimit, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return std::string(param.param ? "Stepped" : "OneShot");
+                         });
 
 }  // namespace

@@ -8,7 +8,9 @@ namespace qent_test {
 // What a forked child may be limited to.
 struct ChildLimits {
   // Bytes a file may reach (RLIMIT_FSIZE, SIGXFSZ ignored, so a write past it
-  // fails with "File too large"); negative for no limit.
+  // fails with "File too large", as in a host that ignores the signal as the
+  // README asks; the host program's own handling is tried by running it with
+  // the signal at its default); negative for no limit.
   long long fileSizeLimit = -1;
   // Runs as the user "nobody" when the tests run as root, so that folder
   // permissions apply.

@@ -129,7 +129,7 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
   hixInterface_ = std::make_unique<HixInterface>(hixConfig_.get(), log());
   if (extConstraintCallback_ && appConfig_) {
     for (const std::string& id : appConfig_->getSessionConfig().attitudeSimulationConfiguration.externalConstraintIds) {
-      extConstraints_.push_back(std::make_unique<sims::ExternalConstraint>(id, extConstraintCallback_));
+      extConstraints_.push_back(std::make_unique<sims::ExternalConstraint>(id, extConstraintCallback_, this));
       hixInterface_->registerExternalConstraint(extConstraints_.back().get());
     }
   }

@@ -1,16 +1,18 @@
 #include "interface/engines/attitude/ExternalConstraint.h"
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include "interface/reporting/JsonText.h"
+#include "interface/reporting/ReportHelper.h"
 #include "interface/time/AbsTime.h"
 
 namespace sims {
 
 using nlohmann::json;
 
-ExternalConstraint::ExternalConstraint(const std::string& id, Callback const& callback)
-    : id_(id), callback_(callback) {}
+ExternalConstraint::ExternalConstraint(const std::string& id, Callback const& callback, ReportHelper* reporter)
+    : id_(id), callback_(callback), reporter_(reporter) {}
 
 int ExternalConstraint::send(json& message, const char* type) const {
   message["id"] = id_;
@@ -19,9 +21,20 @@ int ExternalConstraint::send(json& message, const char* type) const {
   return callback_(qent::compactJson(message));
 }
 
+bool ExternalConstraint::passes(json& message, const char* type, const std::string& at) const {
+  const int answer = send(message, type);
+  if (answer >= 0) return true;
+  if (reporter_) {
+    reporter_->logError(fmt::format("External constraint \"{}\": the host callback answered {} to \"{}\"{} (step {}), "
+                                    "which fails the attitude checks",
+                                    id_, answer, type, at.empty() ? "" : " at " + at, step_));
+  }
+  return false;
+}
+
 bool ExternalConstraint::configureConstraintChecks() {
   json message = json::object();
-  return send(message, "EC_configureConstraintChecks") >= 0;
+  return passes(message, "EC_configureConstraintChecks");
 }
 
 void ExternalConstraint::resetConstraintFlags() {
@@ -31,19 +44,20 @@ void ExternalConstraint::resetConstraintFlags() {
 
 bool ExternalConstraint::notifyEnvironmentInitialised() {
   json message = json::object();
-  return send(message, "EC_notifyEnvironmentInitialised") >= 0;
+  return passes(message, "EC_notifyEnvironmentInitialised");
 }
 
 bool ExternalConstraint::update(double t, const double* q) {
   AbsTime time(t);
   json message = json::object();
   // A year outside the formatter's range leaves the text empty.
-  message["time"] = time.toString();
+  const std::string text = time.toString();
+  message["time"] = text;
   message["q0"] = q[0];
   message["q1"] = q[1];
   message["q2"] = q[2];
   message["q3"] = q[3];
-  return send(message, "EC_update") >= 0;
+  return passes(message, "EC_update", text);
 }
 
 void ExternalConstraint::cleanup() {

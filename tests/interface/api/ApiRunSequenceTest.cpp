@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/interface/api/RunOutputs.h"
 #include "tests/interface/engines/experiment/TwoEngineSession.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
@@ -29,48 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file below a folder, by its path relative to the folder, the clock
-// time its header may carry left out.
-using Outputs = std::map<std::string, std::string>;
-
-std::string withoutGenerationTime(const std::string& text) {
-  std::string kept;
-  for (const std::string& line : qent_test::splitLines(text)) {
-    std::size_t at = std::string::npos;
-    for (const char* label : {"Generation date:", "Generation Time:", "\"creation_date\":"}) {
-      if (at == std::string::npos) at = line.find(label);
-    }
-    kept += (at == std::string::npos ? line : line.substr(0, at) + "(generation time)") + "\n";
-  }
-  return kept;
-}
-
-Outputs readOutputs(const fs::path& folder) {
-  Outputs outputs;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      outputs[fs::relative(entry.path(), folder).string()] = withoutGenerationTime(qent_test::readText(entry.path()));
-    }
-  }
-  return outputs;
-}
-
-// The same files with the same contents; a difference is shown by its first line.
-void expectSameOutputs(const Outputs& actual, const Outputs& expected) {
-  std::vector<std::string> actualNames, expectedNames;
-  for (const auto& file : actual) actualNames.push_back(file.first);
-  for (const auto& file : expected) expectedNames.push_back(file.first);
-  ASSERT_EQ(actualNames, expectedNames);
-  for (const auto& [name, text] : expected) {
-    const std::vector<std::string> lines = qent_test::splitLines(text);
-    const std::vector<std::string> actualLines = qent_test::splitLines(actual.at(name));
-    std::size_t line = 0;
-    while (line < lines.size() && line < actualLines.size() && lines[line] == actualLines[line]) ++line;
-    EXPECT_EQ(line == actualLines.size() ? std::string("(end)") : actualLines[line],
-              line == lines.size() ? std::string("(end)") : lines[line])
-        << name << ", line " << line + 1;
-  }
-}
+using qent_test::expectSameOutputs;
+using qent_test::Outputs;
+using qent_test::readOutputs;
 
 void emptyFolder(const fs::path& folder) {
   fs::remove_all(folder);

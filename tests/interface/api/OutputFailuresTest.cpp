@@ -447,4 +447,35 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
   EXPECT_EQ(errorsOf(answers[3]), std::vector<std::string>());
 }
 
+// The session's JSON log on a full device: qent_writeJsonLog answers -1 and
+// keeps the records it could not write (the initialisation's answer took the
+// earlier ones), which the next file takes with the reason; qent_close
+// answers -1 when the session's log file cannot take them.
+TEST_F(OutputFailures, ASessionLogThatCannotBeWrittenFailsItsCall) {
+  const std::string sessionFile = session();
+  const std::string rootPath = root->path().string();
+  const std::string kept = output("kept.json");
+  const qent_test::ChildResult child = qent_test::runInChild([&](std::string& text) {
+    const auto succeeded = [](char* reply) {
+      const bool ok = json::parse(reply)["isSuccessfull"].get<bool>();
+      std::free(reply);
+      return ok;
+    };
+    if (!succeeded(qent_initStep(rootPath.c_str(), sessionFile.c_str()))) return 2;
+    text += std::to_string(qent_writeJsonLog("/dev/full")) + " ";
+    text += std::to_string(qent_writeJsonLog(kept.c_str())) + " ";
+    if (!succeeded(qent_executeStep())) return 3;
+    fs::create_symlink("/dev/full", output("run_log.json"));
+    text += std::to_string(qent_close());
+    return 0;
+  });
+  ASSERT_EQ(child.status, 0) << child.text;
+  EXPECT_EQ(child.text, "-1 0 -1");
+  EXPECT_EQ(json::parse(qent_test::readText(kept)),
+            json::array({{{"module", "QENT"}, {"severity", "ERROR"}, {"time", ""},
+                          {"text", "Cannot write the file \"/dev/full\": No space left on device"}}}));
+  EXPECT_TRUE(fs::is_symlink(out / "run_log.json"));
+  EXPECT_TRUE(partials().empty());
+}
+
 }  // namespace

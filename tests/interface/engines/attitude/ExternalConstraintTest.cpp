@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
+
+#include "interface/reporting/ReportHandler.h"
+#include "interface/reporting/ReportHelper.h"
 
 namespace {
 
@@ -70,6 +75,38 @@ TEST_F(ExternalConstraintTest, TimesOutsideTheFormatterAndEscapedIds) {
   odd.update(1609459200.0, q);  // 2050-12-31: no text for that year
   EXPECT_EQ(sent.back(),
             R"({"id":"a\"b\\c\n","q0":0.0,"q1":0.0,"q2":0.0,"q3":1.0,"step":"UNKNOWN","time":"","type":"EC_update"})");
+}
+
+// The answers that fail the module's checks are named, with the phase and,
+// for an update, the time; the others (ignored answers, an error query's
+// "no") report nothing.
+TEST_F(ExternalConstraintTest, ANegativeAnswerThatFailsTheChecksIsAnError) {
+  ReportHandler handler;
+  handler.setStdOutLogLevel("NONE");
+  ReportHelper reporter("HIX", &handler);
+  sims::ExternalConstraint reported("EC_1", callback, &reporter);
+  ReportHandler::resetErrorJson();
+  answer = -3;
+  const double q[4] = {0.0, 0.0, 0.0, 1.0};
+  reported.configureConstraintChecks();
+  reported.setSimulationStep("CHK");
+  reported.notifyEnvironmentInitialised();
+  reported.update(983397600.0, q);
+  reported.cleanup();
+  reported.resetConstraintFlags();
+  bool breakFound = false;
+  reported.getInError(false, false, sims::TimelineDefinitions::CHECK_NONE, breakFound);
+  std::vector<std::string> errors;
+  for (const auto& record : ReportHandler::getErrorJson()) {
+    errors.push_back(record["severity"].get<std::string>() + " " + record["module"].get<std::string>() + " " +
+                     record["text"].get<std::string>());
+  }
+  const std::string answered = R"(ERROR HIX External constraint "EC_1": the host callback answered -3 to )";
+  const std::string fails = ", which fails the attitude checks";
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        answered + R"("EC_configureConstraintChecks" (step UNKNOWN))" + fails,
+                        answered + R"("EC_notifyEnvironmentInitialised" (step CHK))" + fails,
+                        answered + R"("EC_update" at 2031-03-01T10:00:00Z (step CHK))" + fails}));
 }
 
 }  // namespace

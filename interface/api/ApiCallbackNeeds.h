@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+struct sessionConfiguration_s;
+
+namespace qent_api {
+
+// What of the session reports to the host callback during a one-shot run:
+// its external constraints, whose checks the host answers, and its CALLBACK
+// data packs. Without a registered callback these would go unchecked and
+// unsent without a word, so the run is refused: the ERROR naming them, or
+// empty when the session needs no callback.
+std::string missingCallbackRefusal(const sessionConfiguration_s& session);
+
+}  // namespace qent_api
