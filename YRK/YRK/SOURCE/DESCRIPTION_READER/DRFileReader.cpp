@@ -154,6 +154,15 @@ void DRGetFileTraceMessage(char* buffer) {
   std::snprintf(buffer, DR_TRACE_MESSAGE_SIZE, "In file %s at line %d", entry->fileName, line);
 }
 
+void DRGetPosition(char* buffer, size_t size, int line) {
+  const DRTraceEntry_t* entry = innermost();
+  if (entry == nullptr) {
+    YRKSafeStrCopy(buffer, size, "");
+    return;
+  }
+  std::snprintf(buffer, size, "in file %s at line %d", entry->fileName, line != 0 ? line : entry->lineNumber);
+}
+
 void DRGetHierarchyTraceMessage(char* buffer) {
   std::string chain;
   for (int i = DRNrOfFileLevels - 2; i >= 0; --i) {
