@@ -55,7 +55,14 @@ std::string TimelineHandler::describeBlock(const PointingBlock& block) const {
 // with its times and line, so that it is understood without the lines after it.
 bool TimelineHandler::reportInvalidRange(const char* detail, const PointingBlock& block) const {
   std::string text = "Invalid pointing block time range: block " + describeBlock(block);
-  if (!pointingBlocks.empty()) text += ", after the block " + describeBlock(pointingBlocks.back());
+  // A slew between the two has no times of its own: the block before it is
+  // the one the times conflict with.
+  for (auto last = pointingBlocks.rbegin(); last != pointingBlocks.rend(); ++last) {
+    const Times times = timesOf(*last);
+    if (times.start == 0.0 && times.end == 0.0) continue;
+    text += ", after the block " + describeBlock(*last);
+    break;
+  }
   messageHandler.reportError(text, 0.0);
   messageHandler.reportInfo(detail, 0.0);
   return false;
