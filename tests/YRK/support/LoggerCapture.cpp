@@ -10,6 +10,18 @@ namespace {
 
 std::vector<std::string> captured;
 int exits = 0;
+bool withoutOwnPlace = false;
+
+// The previous line, an Error, loses the place that this trace line names.
+void takeOwnPlaceOff(const std::string& line) {
+  const std::string trace = "   In file ";
+  if (captured.empty() || line.rfind(trace, 0) != 0) return;
+  std::string& error = captured.back();
+  if (error.find(": Error: ") == std::string::npos) return;
+  const std::string place = " (in file " + line.substr(trace.size()) + ")";
+  if (error.size() > place.size() && error.compare(error.size() - place.size(), place.size(), place) == 0)
+    error.resize(error.size() - place.size());
+}
 
 int captureMessage(const char* format, ...) {
   char text[8192];
@@ -17,6 +29,7 @@ int captureMessage(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  if (withoutOwnPlace) takeOwnPlaceOff(text);
   captured.push_back(text);
   return 0;
 }
@@ -30,11 +43,13 @@ int captureError(const char*, ...) {
 
 LoggerCapture::LoggerCapture() {
   clear();
+  withoutOwnPlace = false;
   YRKSetExtLoggerMessageCallback(captureMessage);
   YRKSetExtLoggerMessageErrorCallback(captureError);
 }
 
 LoggerCapture::~LoggerCapture() {
+  withoutOwnPlace = false;
   YRKSetExtLoggerMessageCallback(nullptr);
   YRKSetExtLoggerMessageErrorCallback(nullptr);
 }
@@ -45,6 +60,7 @@ void LoggerCapture::clear() {
   captured.clear();
   exits = 0;
 }
+void LoggerCapture::keepErrorsWithoutTheirOwnPlace() { withoutOwnPlace = true; }
 bool LoggerCapture::contains(const std::string& text) const {
   for (const std::string& line : captured)
     if (line.find(text) != std::string::npos) return true;

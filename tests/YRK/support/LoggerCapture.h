@@ -25,6 +25,11 @@ class LoggerCapture {
   std::vector<std::string> linesFrom(const std::string& text, size_t count) const;
   // Every captured line, each ended by a line feed (for failure messages).
   std::string text() const;
+  // For the rest of the capture's life, an Error line that ends with its own place,
+  // " (in file NAME at line N)", is kept without it when the trace line
+  // that follows names exactly that place: tests of the texts then read the
+  // text as the reader wrote it, and the place through the trace line.
+  void keepErrorsWithoutTheirOwnPlace();
 };
 
 }  // namespace yrk_test

@@ -213,6 +213,8 @@ std::string porRequest(const std::string& name, const std::string& date, int par
 }
 
 void InputReaderFixture::SetUp() {
+  // The place an Error carries in its text is tested in MessageBufferTest.
+  logger.keepErrorsWithoutTheirOwnPlace();
   ir_test::resetDoubles();
   yrk_test::clearDoubles();
   ConfigReaderSetDefaults();
@@ -288,25 +290,10 @@ std::vector<std::string> InputReaderFixture::linesFrom(const std::string& text, 
   return logger.linesFrom(text, count);
 }
 
-// An Error carries its trace in its own text; the tests compare the text as
-// the reader wrote it and the trace through the line after it, so the place is
-// taken off only where it is exactly that trace.
-std::string InputReaderFixture::withoutOwnPlace(const std::string& line, const std::string& next) {
-  const std::string trace = "   In file ";
-  if (line.rfind(kError, 0) != 0 || next.rfind(trace, 0) != 0) return line;
-  const std::string place = " (in file " + next.substr(trace.size()) + ")";
-  if (line.size() < place.size() || line.compare(line.size() - place.size(), place.size(), place) != 0) return line;
-  return line.substr(0, line.size() - place.size());
-}
-
 std::vector<std::string> InputReaderFixture::findings() const {
   std::vector<std::string> found;
-  const std::vector<std::string>& lines = logger.lines();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line.rfind("InputReader: ", 0) == 0 || line.rfind(kInfo, 0) == 0)
-      found.push_back(withoutOwnPlace(line, i + 1 < lines.size() ? lines[i + 1] : std::string()));
-  }
+  for (const std::string& line : logger.lines())
+    if (line.rfind("InputReader: ", 0) == 0 || line.rfind(kInfo, 0) == 0) found.push_back(line);
   return found;
 }
 
@@ -322,8 +309,7 @@ std::vector<std::string> InputReaderFixture::placedErrors() const {
       const size_t at = where.find(" at line ");
       if (at != std::string::npos) where.replace(at, 9, ":");
     }
-    const std::string text = withoutOwnPlace(lines[i], i + 1 < lines.size() ? lines[i + 1] : std::string());
-    placed.push_back(text.substr(kError.size()) + " @" + where);
+    placed.push_back(lines[i].substr(kError.size()) + " @" + where);
   }
   return placed;
 }

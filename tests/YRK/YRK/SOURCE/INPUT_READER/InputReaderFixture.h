@@ -97,7 +97,6 @@ class InputReaderFixture : public ::testing::Test {
   std::vector<std::string> linesFrom(const std::string& text, size_t count) const;
   // The published Error, Warning and Info lines without traces.
   std::vector<std::string> findings() const;
-  static std::string withoutOwnPlace(const std::string& line, const std::string& next);
   // Each published Error with the place of its file trace: "<text> @<file>:<line>".
   std::vector<std::string> placedErrors() const;
   std::vector<std::string> entries() const { return describeEntries(IRGetTimelineEntries(), IRGetNrOfTimelineEntries()); }
