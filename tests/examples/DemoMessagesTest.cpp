@@ -23,7 +23,8 @@ struct MistakeCase {
   const char* file;  // the demo file edited, relative to the demo's folder
   qent_demo::Edit edit;
   // The screen's ERROR line holds this text, with {root} for the demo's folder,
-  // {line} for the line of `lineOf` in the edited file and {next} for the one after.
+  // {line} for the line of `lineOf` in the edited file, {next} and {previous}
+  // for the lines around it.
   const char* expected;
   const char* lineOf;
 };
@@ -69,7 +70,7 @@ protected:
   std::vector<std::string> runMistake(const MistakeCase& c) {
     qent_demo::prepareDemo(dir.path(), {false, {{"\"stdOutLogLevel\": \"INFO\"", "\"stdOutLogLevel\": \"WARNING\""}}});
     expectedLine = lineOfText(dir / c.file, c.lineOf);
-    qent_demo::editFile((dir / c.file).string(), c.edit);
+    qent_demo::editFile(dir / c.file, c.edit);
     // A refused session writes its log into the working directory.
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
@@ -81,7 +82,9 @@ protected:
   }
   std::string expectedText(const MistakeCase& c) const {
     const std::string text = replaced(c.expected, "{root}", dir.path().string());
-    return replaced(replaced(text, "{line}", std::to_string(expectedLine)), "{next}", std::to_string(expectedLine + 1));
+    const std::string lined = replaced(text, "{line}", std::to_string(expectedLine));
+    return replaced(replaced(lined, "{next}", std::to_string(expectedLine + 1)), "{previous}",
+                    std::to_string(expectedLine - 1));
   }
 
   qent_test::TempDir dir;
@@ -117,8 +120,8 @@ const MistakeCase kMistakes[] = {
     {"DataStoreIdTwice", "instrument/instrument.edf",
      {"  Nr_of_data_stores: 1\n  Data_store: CAM 500 [Mbytes] -1 [bytes] 5 1\n",
       "  Nr_of_data_stores: 2\n  Data_store: CAM 500 [Mbytes] -1 [bytes] 5 1\n"
-      "  Data_store: SCI_SEGMENT 100 [Mbytes] -1 [bytes] 5 1\n"},
-     "Data store ID 1 multiple defined (data store SCI_SEGMENT in file {root}/attitude/../instrument/instrument.edf at "
+      "  Data_store: SPARE [SHARED] 100 [Mbytes] -1 [bytes] 5 1\n"},
+     "Data store ID 1 multiple defined (data store SPARE in file {root}/attitude/../instrument/instrument.edf at "
      "line {next}, data store CAM in file {root}/attitude/../instrument/instrument.edf at line {line})",
      "Data_store: CAM 500"},
     {"GlobalActionTooLong", "instrument/instrument.edf", {"Action: CAM_OFF ", "Action: CAM_STOPS "},
@@ -131,7 +134,7 @@ const MistakeCase kMistakes[] = {
      "00:20:00 CAM * CAM_ON"},
     {"OverlappingPointingBlocks", "attitude/ptr.xml",
      {"<startTime>2031-03-01T02:00:00</startTime>", "<startTime>2031-03-01T01:00:00</startTime>"},
-     "Invalid pointing block time range: block [2031-03-01T01:00:00 - 2031-03-01T03:30:00] at line {line} of file "
+     "Invalid pointing block time range: block [2031-03-01T01:00:00 - 2031-03-01T03:30:00] at line {previous} of file "
      "{root}/attitude/ptr.xml, after the block [2031-03-01T00:00:00 - 2031-03-01T01:30:00] at line 13 of file "
      "{root}/attitude/ptr.xml",
      "<startTime>2031-03-01T02:00:00</startTime>"},
@@ -146,7 +149,7 @@ const MistakeCase kMistakes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PlannerMistakes, DemoMistake, ::testing::ValuesIn(kMistakes),
-                         [](const ::testing::TestParamInfo<MistakeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MistakeCase>& mistake) { return std::string(mistake.param.name); });
 
 // A refused session has no log file of its own: the screen says where its log went.
 TEST_F(DemoMistake, ARefusedSessionSaysWhereItsLogWent) {

@@ -160,7 +160,11 @@ void DRGetPosition(char* buffer, size_t size, int line) {
     YRKSafeStrCopy(buffer, size, "");
     return;
   }
-  std::snprintf(buffer, size, "in file %s at line %d", entry->fileName, line != 0 ? line : entry->lineNumber);
+  // Read long after, the position names the file as it was opened, under the base directory.
+  const char* base = entry->fileName[0] != '/' ? DRGetBaseDirectory() : "";
+  const bool joined = base != nullptr && base[0] != '\0';
+  std::snprintf(buffer, size, "in file %s%s%s at line %d", joined ? base : "", joined ? "/" : "", entry->fileName,
+                line != 0 ? line : entry->lineNumber);
 }
 
 void DRGetHierarchyTraceMessage(char* buffer) {

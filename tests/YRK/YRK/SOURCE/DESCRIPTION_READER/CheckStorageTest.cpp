@@ -75,8 +75,8 @@ TEST_F(CheckStorageTest, DataStores) {
        {error("Incompatible data store packet sizes"), "   Info: Within same data store priority, packet",
         "   Info: sizes shall either be or not be defined", "   Info: In data store S of experiment MM",
         // Both stores, each with its line.
-        error("Data store ID 5 multiple defined (data store T in file zorix.edf at line 4, data store E in file "
-              "zorix.edf at line 2)"),
+        error("Data store ID 5 multiple defined (data store T in file " + edf() + " at line 4, data store E in file " +
+              edf() + " at line 2)"),
         "   Info: In data store T of experiment MM",
         error("Reoccurrance of data store t"), "   Info: In data stores of experiment MM"}},
   });
