@@ -10,7 +10,6 @@ namespace {
 
 std::vector<std::string> captured;
 int exits = 0;
-bool withoutOwnPlace = false;
 
 // The previous line, an Error, loses the place that this trace line names.
 void takeOwnPlaceOff(const std::string& line) {
@@ -29,7 +28,7 @@ int captureMessage(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (withoutOwnPlace) takeOwnPlaceOff(text);
+  takeOwnPlaceOff(text);
   captured.push_back(text);
   return 0;
 }
@@ -43,13 +42,11 @@ int captureError(const char*, ...) {
 
 LoggerCapture::LoggerCapture() {
   clear();
-  withoutOwnPlace = false;
   YRKSetExtLoggerMessageCallback(captureMessage);
   YRKSetExtLoggerMessageErrorCallback(captureError);
 }
 
 LoggerCapture::~LoggerCapture() {
-  withoutOwnPlace = false;
   YRKSetExtLoggerMessageCallback(nullptr);
   YRKSetExtLoggerMessageErrorCallback(nullptr);
 }
@@ -60,7 +57,6 @@ void LoggerCapture::clear() {
   captured.clear();
   exits = 0;
 }
-void LoggerCapture::keepErrorsWithoutTheirOwnPlace() { withoutOwnPlace = true; }
 bool LoggerCapture::contains(const std::string& text) const {
   for (const std::string& line : captured)
     if (line.find(text) != std::string::npos) return true;

@@ -9,6 +9,10 @@ namespace yrk_test {
 // Registers a message logger that formats its arguments like printf and keeps
 // each line, and an error logger that counts its calls, so that a Fatal report
 // returns to the test instead of ending the process.
+// An Error line that ends with its own place, " (in file NAME at line N)", is
+// kept without it when the trace line that follows names exactly that place:
+// tests of the texts read the text as the reader wrote it and the place through
+// the trace line (MessageBufferTest checks the place in the text itself).
 class LoggerCapture {
  public:
   LoggerCapture();
@@ -25,11 +29,6 @@ class LoggerCapture {
   std::vector<std::string> linesFrom(const std::string& text, size_t count) const;
   // Every captured line, each ended by a line feed (for failure messages).
   std::string text() const;
-  // For the rest of the capture's life, an Error line that ends with its own place,
-  // " (in file NAME at line N)", is kept without it when the trace line
-  // that follows names exactly that place: tests of the texts then read the
-  // text as the reader wrote it, and the place through the trace line.
-  void keepErrorsWithoutTheirOwnPlace();
 };
 
 }  // namespace yrk_test

@@ -213,8 +213,6 @@ std::string porRequest(const std::string& name, const std::string& date, int par
 }
 
 void InputReaderFixture::SetUp() {
-  // The place an Error carries in its text is tested in MessageBufferTest.
-  logger.keepErrorsWithoutTheirOwnPlace();
   ir_test::resetDoubles();
   yrk_test::clearDoubles();
   ConfigReaderSetDefaults();
