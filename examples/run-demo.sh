@@ -100,9 +100,39 @@ attitude_outputs=(
   "plan.json|JSON instrument timeline"
 )
 
+# Removes what this demo writes, and only that: the outputs its two sessions
+# name (with the files of their report folders and the temporaries a killed
+# run left beside them), the kernel set and the stepped host's own files.
+# Other files of the output folder stay, such as kernels written there for
+# another period.
+remove_demo_outputs() {
+  python3 - "$root" "$output" "$stepped" <<'EOF'
+import glob, json, os, sys
+root, output, stepped = sys.argv[1:4]
+names = [os.path.join(output, "kernels", "qent_synthetic" + end)
+         for end in (".tls", ".tsc", ".tf", ".tpc", ".bsp", ".tm", "_attitude.bc")]
+names += [os.path.join(stepped, name) for name in ("export.json", "export.txt", "stepped_log.json", "stepped_host.txt")]
+for session in ("session.json", "stepped_session.json"):
+    with open(os.path.join(root, session), encoding="utf-8") as text:
+        configuration = json.load(text)["sessionConfiguration"]
+    outputs = configuration.get("outputFiles", {})
+    folder = os.path.join(root, outputs.get("baselineRelPath", ""))
+    paths = [value for key, value in outputs.items() if key not in ("baselineRelPath", "simOutputFilesPath")]
+    paths += [pack.get("filePath") for pack in outputs.get("dataPacks", [])]
+    paths += [configuration.get("logging", {}).get(key) for key in ("jsonLogFile", "spiceErrorFile")]
+    names += [os.path.join(folder, path) for path in paths if isinstance(path, str) and path]
+    if outputs.get("simOutputFilesPath"):
+        names += glob.glob(os.path.join(folder, outputs["simOutputFilesPath"], "*"))
+for name in names:
+    for written in [name] + glob.glob(glob.escape(name) + ".??????.partial"):
+        if os.path.isfile(written) or os.path.islink(written):
+            os.remove(written)
+EOF
+}
+
 echo "== Synthetic SPICE kernel set for the demo period ($output/kernels)"
 # Outputs of an earlier run go first: every file listed below is this run's.
-find "$output" -mindepth 1 ! -name .keep -exec rm -rf {} +
+remove_demo_outputs || exit 2
 "$build_dir/bin/qent-kernels" "$output/kernels" 2031-03-01T00:00:00 2031-03-02T00:00:00 || exit 2
 ls "$output/kernels"
 echo

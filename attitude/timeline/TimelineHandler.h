@@ -166,7 +166,7 @@ public:
   bool setPartialTimelineTimeRange(double start, double end);
   // Throws std::runtime_error unless the timeline was checked without errors.
   void checkTimelineIsValid() const;
-  bool checkBlockTimingConsistency(double start, double end, bool requireDefined) const;
+  bool checkBlockTimingConsistency(const PointingBlock& block, bool requireDefined) const;
   bool appendPointingBlock(const PointingBlock& block);
   bool insertPointingBlock(const PointingBlock& block);
   std::string formatBlockTime(double time, const std::string& eventState) const;
@@ -342,7 +342,8 @@ private:
   // The block resolved and its timing checked; `resolutionInfo` follows a failed resolution.
   bool resolvedTiming(const PointingBlock& block, const char* resolutionInfo, BlockTiming_s& timing);
   UnitSet units() const;
-  bool reportInvalidRange(const char* detail) const;
+  bool reportInvalidRange(const char* detail, const PointingBlock& block) const;
+  std::string describeBlock(const PointingBlock& block) const;
   // The store is looked up at each use: the facade registers it after this unit.
   ExtEventTimeline* eventStore() const;
   std::vector<double> yDirTimes(const char* state, double from, double to) const;

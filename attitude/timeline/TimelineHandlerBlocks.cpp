@@ -36,8 +36,34 @@ void linkLastBlock(std::vector<PointingBlock>& blocks) {
 
 }  // namespace
 
-bool TimelineHandler::reportInvalidRange(const char* detail) const {
-  messageHandler.reportError("Invalid pointing block time range", 0.0);
+// A block as a planner finds it in the request: its times and, when its
+// definition was read from a file, the line.
+std::string TimelineHandler::describeBlock(const PointingBlock& block) const {
+  const Times times = timesOf(block);
+  const auto shown = [](double time) { return time == 0.0 ? std::string("undefined") : formatBlockInAbsTime(time); };
+  std::string text = fmt::format("[{} - {}]", shown(times.start), shown(times.end));
+  const BlockDefinition* definition = block.getBlockDefinition();
+  std::string file;
+  int line = 0;
+  if (definition != nullptr && definition->getFileTrace(file) && definition->getLineTrace(line)) {
+    text += fmt::format(" at line {} of file {}", line, file);
+  }
+  return text;
+}
+
+// The Error names the block refused and the last block of the timeline, each
+// with its times and line, so that it is understood without the lines after it.
+bool TimelineHandler::reportInvalidRange(const char* detail, const PointingBlock& block) const {
+  std::string text = "Invalid pointing block time range: block " + describeBlock(block);
+  // A slew between the two has no times of its own: the block before it is
+  // the one the times conflict with.
+  for (auto last = pointingBlocks.rbegin(); last != pointingBlocks.rend(); ++last) {
+    const Times times = timesOf(*last);
+    if (times.start == 0.0 && times.end == 0.0) continue;
+    text += ", after the block " + describeBlock(*last);
+    break;
+  }
+  messageHandler.reportError(text, 0.0);
   messageHandler.reportInfo(detail, 0.0);
   return false;
 }
@@ -62,36 +88,39 @@ void TimelineHandler::checkTimelineIsValid() const {
   if (timelineCheckErrors) throw std::runtime_error("Errors were found during timeline checking");
 }
 
-bool TimelineHandler::checkBlockTimingConsistency(double start, double end, bool requireDefined) const {
+bool TimelineHandler::checkBlockTimingConsistency(const PointingBlock& block, bool requireDefined) const {
+  const Times times = timesOf(block);
+  const double start = times.start;
+  const double end = times.end;
   if (start == 0.0 && end == 0.0) {
     if (!requireDefined) return true;
     messageHandler.reportError("Unsupported block due to start and end times undefined", 0.0);
     return false;
   }
   if (start == 0.0 || end == 0.0) return true;
-  if (end < start) return reportInvalidRange("End time before start time");
-  if (end == start) return reportInvalidRange("End time the same as start time");
+  if (end < start) return reportInvalidRange("End time before start time", block);
+  if (end == start) return reportInvalidRange("End time the same as start time", block);
   return true;
 }
 
 // Blocks come in time order and widen the timeline's range; they may touch.
 bool TimelineHandler::appendPointingBlock(const PointingBlock& block) {
   const Times b = timesOf(block);
-  if (!checkBlockTimingConsistency(b.start, b.end, false)) return false;
+  if (!checkBlockTimingConsistency(block, false)) return false;
   double newStart = b.start;
   double newEnd = b.end;
   if (!pointingBlocks.empty()) {
     const double ts = timelineStartTime;
     const double te = timelineEndTime;
     newStart = ts != 0.0 ? ts : b.start;
-    if (ts != 0.0 && b.start != 0.0 && b.start < ts) return reportInvalidRange("Start time before timeline start time");
+    if (ts != 0.0 && b.start != 0.0 && b.start < ts) return reportInvalidRange("Start time before timeline start time", block);
     if (te != 0.0) {
-      if (b.start != 0.0 && b.start < te) return reportInvalidRange("Start time before timeline end time");
+      if (b.start != 0.0 && b.start < te) return reportInvalidRange("Start time before timeline end time", block);
       const double reference = b.start != 0.0 ? b.start : te;
-      if (b.end != 0.0 && b.end < reference) return reportInvalidRange("End time before timeline end time");
+      if (b.end != 0.0 && b.end < reference) return reportInvalidRange("End time before timeline end time", block);
       newEnd = b.end != 0.0 ? b.end : reference;
     } else {
-      if (b.end != 0.0 && b.end < newStart) return reportInvalidRange("End time before timeline start time");
+      if (b.end != 0.0 && b.end < newStart) return reportInvalidRange("End time before timeline start time", block);
       newEnd = b.end;
     }
   }
@@ -114,7 +143,7 @@ bool TimelineHandler::appendPointingBlock(const PointingBlock& block) {
 bool TimelineHandler::insertPointingBlock(const PointingBlock& block) {
   if (!isValidTimelineTimeRange()) return false;
   Times b = timesOf(block);
-  if (!checkBlockTimingConsistency(b.start, b.end, true)) return false;
+  if (!checkBlockTimingConsistency(block, true)) return false;
   const char* refusal = nullptr;
   if (b.start != 0.0 && b.start < timelineStartTime) refusal = "Block start before timeline start time";
   if (refusal == nullptr && b.start != 0.0 && b.start >= timelineEndTime) refusal = "Block is after timeline end time";

@@ -2,6 +2,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,8 +34,20 @@ int failRun(const std::string& text, ReportHandler& handler) {
   return -1;
 }
 
-int crashRun(ReportHandler& handler) {
+// A run refused before its session was read has no log file of its own: its
+// log goes to the crash file, and the screen says where, since a planner
+// looks for the session's log file first.
+void logToCrashFile(ReportHandler& handler) {
+  std::error_code failure;
+  const std::filesystem::path shown = std::filesystem::absolute(kCrashLogFile, failure);
+  ReportHelper::LOG_WARN(fmt::format("The log of this run is written to \"{}\", the session's log file is not used",
+                                     failure ? std::string(kCrashLogFile) : shown.string()),
+                         "QENT", &handler);
   handler.setJsonLogFile(kCrashLogFile);
+}
+
+int crashRun(ReportHandler& handler) {
+  logToCrashFile(handler);
   handler.finalise();
   callback() = nullptr;
   return -1;
@@ -96,7 +109,7 @@ char* guardedStep(const char* name, Step step) noexcept {
 int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead) {
   reportQuietly(fmt::format("qent_execute error: {}", reason), &handler);
   try {
-    if (!sessionRead) handler.setJsonLogFile(kCrashLogFile);
+    if (!sessionRead) logToCrashFile(handler);
     handler.finalise();
   } catch (...) {
     // The log is lost; the run's result stays the same.

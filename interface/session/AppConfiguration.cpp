@@ -204,7 +204,12 @@ bool AppConfiguration::parsePath(const JsonValue& object, const char* key, const
 }
 
 void AppConfiguration::reportMissingPath(const std::string& key, const std::string& section, const path& resolved) {
-  logError(fmt::format("Wrong configuration: \"{}\" at \"{}\" doesn't exist", key, section));
+  // The key is there: what is missing is what it names.
+  const char* const what = key == "baselineRelPath" ? "folder" : "file";
+  const std::string missing = resolved.empty() ? fmt::format("it names no {}", what)
+                                               : fmt::format("the {} it names, \"{}\", does not exist", what,
+                                                             resolved.string());
+  logError(fmt::format("Wrong configuration: \"{}\" at \"{}\" doesn't exist: {}", key, section, missing));
   logInfo("Cannot locate path: " + resolved.string());
 }
 

@@ -37,7 +37,9 @@ bool AppConfiguration::parseFilterTime(const JsonValue& section, const char* key
     out = parsed;
     return true;
   }
-  logError(std::string(key) + " wrong date format: \"" + text + "\"");
+  logError(std::string(key) + " wrong date format: \"" + text +
+           "\" (expected YYYY-MM-DDThh:mm:ss, optionally followed by .mmm with three digits and by Z, "
+           "years 1950 to 2049)");
   return false;
 }
 

@@ -11,12 +11,24 @@ namespace {
 std::vector<std::string> captured;
 int exits = 0;
 
+// The previous line, an Error, loses the place that this trace line names.
+void takeOwnPlaceOff(const std::string& line) {
+  const std::string trace = "   In file ";
+  if (captured.empty() || line.rfind(trace, 0) != 0) return;
+  std::string& error = captured.back();
+  if (error.find(": Error: ") == std::string::npos) return;
+  const std::string place = " (in file " + line.substr(trace.size()) + ")";
+  if (error.size() > place.size() && error.compare(error.size() - place.size(), place.size(), place) == 0)
+    error.resize(error.size() - place.size());
+}
+
 int captureMessage(const char* format, ...) {
   char text[8192];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  takeOwnPlaceOff(text);
   captured.push_back(text);
   return 0;
 }

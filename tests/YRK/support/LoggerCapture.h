@@ -9,6 +9,10 @@ namespace yrk_test {
 // Registers a message logger that formats its arguments like printf and keeps
 // each line, and an error logger that counts its calls, so that a Fatal report
 // returns to the test instead of ending the process.
+// An Error line that ends with its own place, " (in file NAME at line N)", is
+// kept without it when the trace line that follows names exactly that place:
+// tests of the texts read the text as the reader wrote it and the place through
+// the trace line (MessageBufferTest checks the place in the text itself).
 class LoggerCapture {
  public:
   LoggerCapture();

@@ -147,18 +147,23 @@ TEST_F(TimelineHandlerTest, AppendingKeepsTimeOrderAndWidensTheRange) {
   EXPECT_EQ(timeline->getPointingBlock(1)->getPreviousPointingBlock(), timeline->getPointingBlock(0));
   EXPECT_EQ(timeline->getPointingBlock(1)->getNextPointingBlock(), nullptr);
 
+  // The Error names the block refused and the last one with their times (the
+  // seconds after 2000-01-01T12:00:00 written as dates), read alone.
   struct Refused {
     double start;
     double end;
+    const char* refused;
     const char* detail;
-  } refused[] = {{105, 115, "Start time before timeline end time"},
-                 {0, 115, "End time before timeline end time"},
-                 {130, 125, "End time before start time"},
-                 {130, 130, "End time the same as start time"}};
+  } refused[] = {{105, 115, "[2000-01-01T12:01:45 - 2000-01-01T12:01:55]", "Start time before timeline end time"},
+                 {0, 115, "[undefined - 2000-01-01T12:01:55]", "End time before timeline end time"},
+                 {130, 125, "[2000-01-01T12:02:10 - 2000-01-01T12:02:05]", "End time before start time"},
+                 {130, 130, "[2000-01-01T12:02:10 - 2000-01-01T12:02:10]", "End time the same as start time"}};
   for (const Refused& r : refused) {
     clearMessages();
     EXPECT_FALSE(timeline->appendPointingBlock(block(r.start, r.end)));
-    EXPECT_EQ(messages(), (Lines{"E Invalid pointing block time range", std::string("I ") + r.detail}));
+    EXPECT_EQ(messages(), (Lines{std::string("E Invalid pointing block time range: block ") + r.refused +
+                                     ", after the block [2000-01-01T12:01:50 - 2000-01-01T12:02:00]",
+                                 std::string("I ") + r.detail}));
   }
   EXPECT_EQ(timeline->getNrOfPointingBlocks(), 2);
 
@@ -170,6 +175,22 @@ TEST_F(TimelineHandlerTest, AppendingKeepsTimeOrderAndWidensTheRange) {
   EXPECT_EQ(timeline->getNrOfPointingBlocks(), 4);
 }
 
+// A block read from a request names the file and line of its definition, so
+// that both blocks are found in the request.
+TEST_F(TimelineHandlerTest, RefusedBlockNamesTheLinesOfBothBlocks) {
+  auto first = completeBlock();
+  first->setFileAndLineTrace("/plans/ptr.xml", 12);
+  auto second = completeBlock();
+  second->setFileAndLineTrace("/plans/ptr.xml", 30);
+  ASSERT_TRUE(timeline->appendPointingBlock(PointingBlock(first.get(), 3600, 7200, nullptr)));
+  clearMessages();
+  EXPECT_FALSE(timeline->appendPointingBlock(PointingBlock(second.get(), 5400, 9000, nullptr)));
+  EXPECT_EQ(messages(), (Lines{"E Invalid pointing block time range: block [2000-01-01T13:30:00 - 2000-01-01T14:30:00] "
+                               "at line 30 of file /plans/ptr.xml, after the block [2000-01-01T13:00:00 - "
+                               "2000-01-01T14:00:00] at line 12 of file /plans/ptr.xml",
+                               "I Start time before timeline end time"}));
+}
+
 TEST_F(TimelineHandlerTest, OpenEndsOfTheFirstBlocks) {
   ASSERT_TRUE(timeline->appendPointingBlock(block(100, 0)));
   double start = 0.0;
@@ -179,7 +200,9 @@ TEST_F(TimelineHandlerTest, OpenEndsOfTheFirstBlocks) {
   EXPECT_EQ(end, 0.0);
   clearMessages();
   EXPECT_FALSE(timeline->appendPointingBlock(block(0, 90)));
-  EXPECT_EQ(messages(), (Lines{"E Invalid pointing block time range", "I End time before timeline start time"}));
+  EXPECT_EQ(messages(), (Lines{"E Invalid pointing block time range: block [undefined - 2000-01-01T12:01:30], after "
+                               "the block [2000-01-01T12:01:40 - undefined]",
+                               "I End time before timeline start time"}));
   ASSERT_TRUE(timeline->appendPointingBlock(block(120, 0)));
   timeline->getTimelineTimeRange(start, end);
   EXPECT_EQ(end, 0.0);

@@ -242,10 +242,14 @@ TEST_F(ApiTest, NullArgumentsAreRefusedWithoutCrashing) {
   EXPECT_FALSE(init["isSuccessfull"]);
   EXPECT_NE(init["log"].back()["text"].get<std::string>().find("qent_initStep error:"), std::string::npos);
   // The one-shot run stopped before it had a session: its log is the crash file.
+  // It says so, on screen and in the log.
   const auto crash = nlohmann::json::parse(qent_test::readText(dir / "qent_crash.json"));
-  ASSERT_EQ(crash.size(), 1u);
+  ASSERT_EQ(crash.size(), 2u);
   EXPECT_EQ(crash[0], (nlohmann::json{{"module", "QENT"}, {"severity", "ERROR"},
                                       {"text", "qent_execute error: null session file"}, {"time", ""}}));
+  EXPECT_EQ(crash[1]["severity"], "WARNING");
+  EXPECT_EQ(crash[1]["text"], "The log of this run is written to \"" + (dir / "qent_crash.json") +
+                                  "\", the session's log file is not used");
 }
 
 TEST_F(ApiTest, LoadedLibraryKeepsToolkitErrorsFromEndingTheProcess) {

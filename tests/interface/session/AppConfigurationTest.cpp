@@ -155,7 +155,9 @@ TEST_F(SessionFileTest, WrongFilterDateStillReadsTheRest) {
   EXPECT_EQ(read(R"({"simulationConfiguration": {"filterStartTime": "2031-01-01 00:00:00",
       "filterEndTime": "2031-01-02T00:00:00.250Z", "resizePtrBlocks": true, "simulateTimeline": "false"}})"),
             -1);
-  EXPECT_LOGGED("ERROR filterStartTime wrong date format: \"2031-01-01 00:00:00\"");
+  // The Error says what it expects: a planner at screen level WARNING sees it alone.
+  EXPECT_LOGGED("ERROR filterStartTime wrong date format: \"2031-01-01 00:00:00\" (expected YYYY-MM-DDThh:mm:ss, "
+                "optionally followed by .mmm with three digits and by Z, years 1950 to 2049)");
   EXPECT_LOGGED("ERROR Boolean value expected for configuration keyword: simulateTimeline");
   const auto s = session();
   EXPECT_FALSE(s.filterStartTime.isValid());
@@ -202,10 +204,10 @@ TEST_F(SessionFileTest, AttitudeSectionErrors) {
       {R"({"kernelsList": {"fileList": []}})", "WARNING Empty array \"fileList\" at \"kernelsList\", at least one \"fileList\"'s item required"},
       {R"({"kernelsList": {"fileList": [{"description": "x"}]}})", "ERROR Missing \"fileRelPath\" at \"fileList\" element with index: 0"},
       {R"({"kernelsList": {"fileList": [3]}})", "ERROR Error \"fileList\" items at \"kernelsList\" must be objects, error found at \"fileList\" element with index: 0"},
-      {R"({"kernelsList": {}, "baselineRelPath": "nope"})", "ERROR Wrong configuration: \"baselineRelPath\" at \"attitudeSimulationConfiguration\" doesn't exist"},
+      {R"({"kernelsList": {}, "baselineRelPath": "nope"})", "ERROR Wrong configuration: \"baselineRelPath\" at \"attitudeSimulationConfiguration\" doesn't exist: the folder it names, \"" + at("nope") + "\", does not exist"},
       {R"({"kernelsList": {}, "userDefinitionFile": "x"})", "ERROR Missing or wrong \"ageConfigFileName\" keyword at \"attitudeSimulationConfiguration\""},
       {R"({"kernelsList": {}, "ageConfigFileName": "a", "userDefinitionFile": "x"})", "ERROR The keyword at \"userDefinitionFile\" has been deprecated, use \"fixedDefinitionsFile\" instead"},
-      {R"({"kernelsList": {}, "fixedDefinitionsFile": "", )" + files + "}", "ERROR Wrong configuration: \"fixedDefinitionsFile\" at \"attitudeSimulationConfiguration\" doesn't exist"},
+      {R"({"kernelsList": {}, "fixedDefinitionsFile": "", )" + files + "}", "ERROR Wrong configuration: \"fixedDefinitionsFile\" at \"attitudeSimulationConfiguration\" doesn't exist: it names no file"},
       {R"({"kernelsList": {}, "fixedDefinitionsFile": "att/fixed.xml", "ageConfigFileName": "a", "eventDefinitionsFile": "att/events.xml"})", "ERROR Missing or wrong \"predefinedBlockFile\" keyword at \"attitudeSimulationConfiguration\""},
       {R"({"kernelsList": {}, "fixedDefinitionsFile": "att/fixed.xml", )" + files + R"(, "externalConstraintIds": []})", "WARNING Empty array \"externalConstraintIds\" at \"attitudeSimulationConfiguration\", at least one \"externalConstraintIds\"'s item required"},
       {R"({"kernelsList": {}, "fixedDefinitionsFile": "att/fixed.xml", )" + files + R"(, "externalConstraintIds": ["A", 3]})", "ERROR Error \"externalConstraintIds\" items at \"attitudeSimulationConfiguration\" must be strings, error found at \"externalConstraintIds\" element with index: 1"},
@@ -230,10 +232,12 @@ TEST_F(SessionFileTest, InstrumentSectionStoresAbsoluteFiles) {
   EXPECT_EQ(session().instrumentSimulationConfiguration.unitFileName, root.path() / "inst" / "");
 
   EXPECT_EQ(read(R"({"instrumentSimulationConfiguration": {"unitFileName": "inst/units.def", "configFileName": "x.cfg"}})"), -1);
-  EXPECT_LOGGED("ERROR Wrong configuration: \"configFileName\" at \"instrumentSimulationConfiguration\" doesn't exist");
+  EXPECT_LOGGED("ERROR Wrong configuration: \"configFileName\" at \"instrumentSimulationConfiguration\" doesn't exist: "
+                "the file it names, \"" + at("x.cfg") + "\", does not exist");
   EXPECT_LOGGED("INFO Cannot locate path: " + at("x.cfg"));
   EXPECT_EQ(read(R"({"instrumentSimulationConfiguration": {"baselineRelPath": "nope"}})"), -1);
-  EXPECT_LOGGED("ERROR Wrong configuration: \"baselineRelPath\" at \"instrumentSimulationConfiguration\" doesn't exist");
+  EXPECT_LOGGED("ERROR Wrong configuration: \"baselineRelPath\" at \"instrumentSimulationConfiguration\" doesn't exist: "
+                "the folder it names, \"" + (root.path() / "nope").string() + "\", does not exist");
   EXPECT_EQ(read(R"({"instrumentSimulationConfiguration": {"unitFileName": 1}})"), -1);
   EXPECT_LOGGED("ERROR Missing or wrong \"unitFileName\" keyword at \"instrumentSimulationConfiguration\"");
 }
@@ -256,7 +260,12 @@ TEST_F(SessionFileTest, InputFilesAndModelling) {
   EXPECT_LOGGED("ERROR Missing or wrong \"edfFileName\" keyword at \"modellingConfiguration\"");
 
   EXPECT_EQ(read(R"({"inputFiles": {"jsonSegmentFilePath": "none.json", "xmlPtrPath": "data/ptr.xml"}})"), -1);
-  EXPECT_LOGGED("ERROR Wrong configuration: \"jsonSegmentFilePath\" at \"inputFiles\" doesn't exist");
+  EXPECT_LOGGED("ERROR Wrong configuration: \"jsonSegmentFilePath\" at \"inputFiles\" doesn't exist: "
+                "the file it names, \"" + at("none.json") + "\", does not exist");
+  // The key is present: the message says that the file it names is missing.
+  read(R"({"inputFiles": {"modellingConfiguration": {"edfFileName": "missing.edf"}}})");
+  EXPECT_LOGGED("ERROR Wrong configuration: \"edfFileName\" at \"modellingConfiguration\" doesn't exist: the file it "
+                "names, \"" + at("missing.edf") + "\", does not exist");
   EXPECT_EQ(read(R"({"inputFiles": {"modellingConfiguration": []}})"), -1);
   EXPECT_LOGGED("ERROR Error \"modellingConfiguration\" item at \"inputFiles\" must be an object");
 }
@@ -271,7 +280,8 @@ TEST_F(SessionFileTest, TheOutputsFolderMustBeAFolder) {
   };
   for (const Case& c :
        {Case{"file", {"ERROR Wrong configuration: \"baselineRelPath\" at \"outputFiles\" is not a directory: " + at("file")}},
-        Case{"none", {"ERROR Wrong configuration: \"baselineRelPath\" at \"outputFiles\" doesn't exist",
+        Case{"none", {"ERROR Wrong configuration: \"baselineRelPath\" at \"outputFiles\" doesn't exist: the folder it "
+                      "names, \"" + at("none") + "\", does not exist",
                       "INFO Cannot locate path: " + at("none")}}}) {
     EXPECT_EQ(read(std::string(R"({"outputFiles": {"baselineRelPath": ")") + c.folder +
                    R"(", "ckAttitudeFilePath": "sc.bc"}})"),

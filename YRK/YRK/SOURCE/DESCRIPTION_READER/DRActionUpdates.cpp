@@ -187,6 +187,7 @@ DRUpdateChange_t* readUpdate(const char* keyword, int nrOfItems, DRSyntaxItem_t*
     return nullptr;
   }
   change->updateType = code;
+  DRGetPosition(change->position, sizeof change->position, type->lineNumber);
   change->hasCondition = condition != nullptr ? 1 : 0;
   change->condition = condition;
   change->unitFactor = 1.0;

@@ -402,7 +402,11 @@ class ActionCheck {
   void checkGlobalNaming(DRLabelList_t* globalActions) const {
     if (action_->globalAction == 0 && !isCommand(action_->actionType)) return;
     if (DRSetting(CHECK_GLOBAL_ACTION) && !YRKCheckIfGlobalID(action_->label)) {
-      DR_CHECK_ERROR("Invalid global action %s in exp %s", action_->label, expLabel_);
+      // The limit is the first thing a planner needs: nothing else says it.
+      DR_CHECK_ERROR(action_->position[0] != '\0' ? "Invalid global action %s in exp %s (%s; %s)"
+                                                   : "Invalid global action %s in exp %s%s (%s)",
+                     action_->label, expLabel_, action_->position,
+                     "a global identifier has at most 8 letters, digits or underscores");
       DR_NOTE("Global identifiers have limited length");
     }
     if (globalActions != nullptr) DRAddToLabelList(*globalActions, action_->label);

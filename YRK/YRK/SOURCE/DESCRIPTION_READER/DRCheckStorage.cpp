@@ -157,7 +157,12 @@ void checkDataStore(DRExperiment_t* experiment, int index) {
   for (int e = 0; error == nullptr && store->hasId != 0 && e < index; ++e) {
     const DRDataStore_t* earlier = experiment->dataStore[e];
     if (earlier->hasId == 0 || earlier->id != store->id) continue;
-    DR_CHECK_ERROR("Data store ID %d multiple defined", store->id);
+    if (store->position[0] != '\0' && earlier->position[0] != '\0') {
+      DR_CHECK_ERROR("Data store ID %d multiple defined (data store %s %s, data store %s %s)", store->id, store->label,
+                     store->position, earlier->label, earlier->position);
+    } else {
+      DR_CHECK_ERROR("Data store ID %d multiple defined", store->id);
+    }
     DR_NOTE("In data store %s of experiment %s", store->label, expLabel);
     return;
   }

@@ -213,7 +213,8 @@ class UpdateCheck {
         if (groupMode_) {
           error("Only one mode change allowed");
         } else if (DRGetModeL(expLabel_, change->mode) == nullptr) {
-          error("Unknown mode %s", change->mode);
+          error(change->position[0] != '\0' ? "Unknown mode %s (%s)" : "Unknown mode %s%s", change->mode,
+                change->position);
         }
         groupMode_ = true;
         break;

@@ -154,6 +154,19 @@ void DRGetFileTraceMessage(char* buffer) {
   std::snprintf(buffer, DR_TRACE_MESSAGE_SIZE, "In file %s at line %d", entry->fileName, line);
 }
 
+void DRGetPosition(char* buffer, size_t size, int line) {
+  const DRTraceEntry_t* entry = innermost();
+  if (entry == nullptr) {
+    YRKSafeStrCopy(buffer, size, "");
+    return;
+  }
+  // Read long after, the position names the file as it was opened, under the base directory.
+  const char* base = entry->fileName[0] != '/' ? DRGetBaseDirectory() : "";
+  const bool joined = base != nullptr && base[0] != '\0';
+  std::snprintf(buffer, size, "in file %s%s%s at line %d", joined ? base : "", joined ? "/" : "", entry->fileName,
+                line != 0 ? line : entry->lineNumber);
+}
+
 void DRGetHierarchyTraceMessage(char* buffer) {
   std::string chain;
   for (int i = DRNrOfFileLevels - 2; i >= 0; --i) {

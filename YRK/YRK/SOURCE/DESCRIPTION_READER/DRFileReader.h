@@ -27,4 +27,7 @@ void DRSetExplicitLineNumber(int line);
 void DRClearExplicitLineNumber();
 void DRGetFileTraceMessage(char* buffer);
 void DRGetHierarchyTraceMessage(char* buffer);
+// "in file NAME at line N" of the given line of the file being read (the
+// current line when 0); empty outside reading.
+void DRGetPosition(char* buffer, size_t size, int line);
 void DRResetLoadedFiles();

@@ -13,6 +13,9 @@
 
 #define DR_LABEL_SIZE 40
 #define DR_DESCRIPTION_SIZE 100
+// "in file NAME at line N": where a record was read, for the findings of the
+// consistency check, which run after the files are closed.
+#define DR_POSITION_SIZE 320
 
 // Experiment, module and action dataflow kinds (group "flow type"). A target
 // experiment that received data without a dataflow of its own becomes a mass
@@ -229,6 +232,7 @@ typedef struct {
   int hasValue;
   DRParamValue_t value;
   double unitFactor;  // from the value parameter's unit to the state parameter's
+  char position[DR_POSITION_SIZE];
 } DRUpdateChange_t;
 
 typedef struct {
@@ -274,6 +278,7 @@ typedef struct {
   int id;
   int cyclic;
   int fileTransfer;
+  char position[DR_POSITION_SIZE];
 } DRDataStore_t;
 
 typedef struct {
@@ -517,6 +522,7 @@ typedef DRParameter_s DRParameter_t;
 typedef struct DRAction_s {
   char label[DR_LABEL_SIZE];
   char description[DR_DESCRIPTION_SIZE];
+  char position[DR_POSITION_SIZE];
   char alias[DR_LABEL_SIZE];
   int level;
   int actionType;

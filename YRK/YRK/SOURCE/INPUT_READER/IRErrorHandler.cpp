@@ -20,15 +20,34 @@ static int IRLineNumberDefined = 0;
 
 namespace {
 
+
+// An Error is often read alone (a screen showing warnings and errors only), so
+// it carries its file and line in its own text; the trace line still follows.
+void placeInText(YRKErrorMessage_t* message) {
+  if (message->severity < YRK_SEVERITY_ERROR) return;
+  if (message->traceDepth != YRK_TRACE_FILE && message->traceDepth != YRK_TRACE_HIERARCHY) return;
+  if (std::strncmp(message->fileTrace, "In file ", 8) != 0) return;
+  const std::string text = std::string(message->text) + " (in file " + (message->fileTrace + 8) + ")";
+  YRKSafeStrCopy(message->text, sizeof message->text, text.c_str());
+}
+
 // Every kept message reaches the next-generation loggers too, and its file
 // trace a second time as an Info line.
 void passOn(const YRKErrorMessage_t* message) {
-  if (message->severity == YRK_SEVERITY_FATAL) YRKMemoryFatalUser = YRK_MEMORY_USER_IR;
   if (yrkngLogMsg == nullptr) return;
   const int severity = message->severity >= 1 && message->severity <= 5 ? message->severity : 0;
   yrkngLogMsg(severity, message->text);
   if (message->traceDepth == YRK_TRACE_FILE || message->traceDepth == YRK_TRACE_HIERARCHY)
     yrkngLogMsg(YRK_SEVERITY_INFO, message->fileTrace);
+}
+
+// A Fatal ends the run inside the buffer, before the reader sees the message
+// again: the memory report names the reader as its cause, and the loggers get
+// the message first.
+void passOnFatal(const YRKErrorMessage_t* message) {
+  if (message->severity != YRK_SEVERITY_FATAL) return;
+  YRKMemoryFatalUser = YRK_MEMORY_USER_IR;
+  passOn(message);
 }
 
 const YRKErrorBufferDef_t kDefinition = {"InputReader",
@@ -40,14 +59,20 @@ const YRKErrorBufferDef_t kDefinition = {"InputReader",
                                          YRKTraceInto<IRGetFileTraceMessage, IR_TRACE_MESSAGE_SIZE>,
                                          YRKTraceInto<IRGetHierarchyTraceMessage, IR_TRACE_MESSAGE_SIZE>,
                                          IRGetBaseDirectory,
-                                         passOn};
+                                         passOnFatal};
 
 }  // namespace
 
 YRKErrorBuffer_t IRErrorBuffer = {&kDefinition, nullptr, 0, 0, 0, 0, nullptr, 0};
 
 void IRReportError(int severity, int traceKind, const char* text) {
+  const int kept = IRErrorBuffer.nrOfMessages;
   YRKErrorBufferAdd(&IRErrorBuffer, severity, traceKind, text);
+  if (IRErrorBuffer.nrOfMessages == kept) return;
+  YRKErrorMessage_t* message = &IRErrorBuffer.message[IRErrorBuffer.nrOfMessages - 1];
+  if (message->severity == YRK_SEVERITY_FATAL) return;
+  placeInText(message);
+  passOn(message);
 }
 
 void IRReportErrorString(int severity, int traceKind, const char* format, const char* string) {
@@ -67,10 +92,12 @@ void IRReportErrorInt2(int severity, int traceKind, const char* format, int firs
 }
 
 void IRReportErrorFormat(int severity, int traceKind, const char* format, ...) {
+  char text[YRK_ERROR_TEXT_SIZE];
   va_list args;
   va_start(args, format);
-  YRKErrorBufferAddV(&IRErrorBuffer, severity, traceKind, format, args);
+  std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  IRReportError(severity, traceKind, text);
 }
 
 void IRPublishErrorBuffer(int minimumSeverity, int traceLevel) {

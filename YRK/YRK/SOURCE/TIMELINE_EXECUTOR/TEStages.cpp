@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionState.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEDataStores.h"
@@ -32,15 +33,23 @@ double drawFromHolder(TEStageFlow& flow) {
   return taken;
 }
 
-// Data written into a files-layer store go into its open file.
-void writeIntoFile(TEDataStore_t* store, double amount) {
+// Data written into a files-layer store go into its open file. Without one,
+// the Error names who produced the data and in which mode, the part of the
+// timeline a planner has to change.
+void writeIntoFile(TEDataStore_t* store, double amount, const TEExperiment_t* producer) {
   TEFile_t* file = TEGetOpenFile(store);
   if (file == nullptr) {
     char date[88];
     YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 0, 0, date, TECurrentDateTime);
     const int severity = TEShallStopOnFilesLayerError() != 0 ? YRK_SEVERITY_ERROR : YRK_SEVERITY_WARNING;
+    std::string origin;
+    if (producer != nullptr) {
+      origin = std::string(" (data of experiment ") + producer->label;
+      if (producer->noModes == 0 && producer->modeLabel[0] != '\0') origin += std::string(" in mode ") + producer->modeLabel;
+      origin += ": no file of the store is open; open one before the data start)";
+    }
     TEReportErrorString2(severity, "Datarate outside a file at '%s' for datastore: %s", date,
-                         store->description->label);
+                         (std::string(store->description->label) + origin).c_str());
     return;
   }
   file->size += amount * TEBytesPerMegaByte;
@@ -75,7 +84,7 @@ void transportStage(TEStageFlow& flow, double* pidVolume, double* definitionVolu
   if (flow.receiver != nullptr) TEFillOf(flow.receiver) += stored;
   add(pidVolume, stored);
   add(definitionVolume, stored);
-  if (flow.store != nullptr && flow.store->filesLayer != 0) writeIntoFile(flow.store, stored);
+  if (flow.store != nullptr && flow.store->filesLayer != 0) writeIntoFile(flow.store, stored, flow.experiment);
   if (flow.rate > 0.0) {
     const double share = taken * flow.rate / flow.volume / flow.factor;
     if (flow.receiver != nullptr) flow.receiver->value[TE_RES_AVG_UPLOAD] += share;

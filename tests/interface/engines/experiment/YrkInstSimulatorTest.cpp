@@ -237,7 +237,7 @@ TEST_F(FacadeSession, AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking) 
       {"fifo.itl", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "observations.def", "fifo.itl"}, true,
        "ERROR InputReader: Can not open timeline file " + experiment + "/fifo.itl"},
       {"inc.itl", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "observations.def", "includes.itl"}, true,
-       "ERROR InputReader: Can not open timeline file inc.itl"},
+       "ERROR InputReader: Can not open timeline file inc.itl (in file " + experiment + "/includes.itl at line 7)"},
       {"derived_events.def", {}, true,
        "ERROR Invalid derived events file <" + experiment +
            "/derived_events.def>, file does not exist or is not readable"},

@@ -278,7 +278,7 @@ TEST_F(CheckActionCallsTest, UpdateLists) {
        {error("Invalid PID number 5"), "   Info: Experiment E has no PID definitions", owner}},
       {"unknown items",
        updates("    Update_at_start: MODE NOPE MS X ON MS M NOPE SP NOPE=1 SP P=1 SP ST=X\n"),
-       {error("Unknown mode NOPE"), owner, error("Unknown module X for MS ON"), owner,
+       {error("Unknown mode NOPE (in file " + edf() + " at line 54)"), owner, error("Unknown module X for MS ON"), owner,
         error("Unknown MS NOPE in module M"), owner, error("Unknown state parameter NOPE"), owner,
         error("Parameter P is not a state parameter"), owner, error("Invalid UINT value X for parameter ST"), owner}},
       {"value parameters", updates("    Update_at_start: SP RS P SP RS NOPE SP RS ND SP ST TS\n"),

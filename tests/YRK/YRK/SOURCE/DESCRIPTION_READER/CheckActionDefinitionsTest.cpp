@@ -214,7 +214,10 @@ TEST_F(CheckActionDefinitionsTest, RunStartTimesAndDeltaTimes) {
 TEST_F(CheckActionDefinitionsTest, GlobalActionNames) {
   const std::string text = withActions("Action: LONG_ACTION\n  Action_type: COMMAND\nAction: SHORT\n  Action_type: OBCP\n");
   load(text);
-  EXPECT_EQ(lines(), (std::vector<std::string>{error("Invalid global action LONG_ACTION in exp E"),
+  // The Error names the action's line and the limit.
+  EXPECT_EQ(lines(), (std::vector<std::string>{error("Invalid global action LONG_ACTION in exp E (in file " + edf() +
+                                                     " at line 16; a global identifier has at most 8 letters, digits "
+                                                     "or underscores)"),
                                                "   Info: Global identifiers have limited length"}));
   setting(CHECK_GLOBAL_ACTION, false);
   EXPECT_EQ(load(text), YRK_SEVERITY_OK) << allLines();

@@ -74,7 +74,10 @@ TEST_F(CheckStorageTest, DataStores) {
        "  Data_store: t [SHARED] 1 [Mbytes] 0 [bytes] 4\nExperiment: E\n  Dataflow: TO MM\n",
        {error("Incompatible data store packet sizes"), "   Info: Within same data store priority, packet",
         "   Info: sizes shall either be or not be defined", "   Info: In data store S of experiment MM",
-        error("Data store ID 5 multiple defined"), "   Info: In data store T of experiment MM",
+        // Both stores, each with its line.
+        error("Data store ID 5 multiple defined (data store T in file " + edf() + " at line 4, data store E in file " +
+              edf() + " at line 2)"),
+        "   Info: In data store T of experiment MM",
         error("Reoccurrance of data store t"), "   Info: In data stores of experiment MM"}},
   });
 }

@@ -41,6 +41,8 @@ class DescriptionReaderFixture : public yrk_test::ReaderFixture {
     ConfigReaderSetDefaults();
     YRKUnitUtilsCleanup();
   }
+  // The main file of a description, as a position names it.
+  std::string edf() const { return (dir.path() / "zorix.edf").string(); }
   // Loads the text as the main file of a description.
   int load(const std::string& text) {
     write("zorix.edf", text);

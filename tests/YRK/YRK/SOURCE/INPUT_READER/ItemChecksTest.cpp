@@ -115,7 +115,11 @@ TEST_F(ItemChecksTest, EveryItemClassAcceptsItsFormAndNamesTheFault) {
       {IR_ITEM_COMMENT, {item("Comment")}, 1, ""},
       {IR_ITEM_WILDCARD, {item("**")}, 0, "Invalid wildcard character **"},
       {IR_ITEM_TIME, {item("01:00:00")}, 1, ""},
-      {IR_ITEM_TIME, {item("1h")}, 0, "Invalid time value 1h"},
+      // A time item says the forms it takes: midnight at the end of a day is not 24:00:00.
+      {IR_ITEM_TIME, {item("24:00:00")}, 0,
+       "Invalid time value 24:00:00 (a time is hh:mm:ss with hours 00 to 23, or D_hh:mm:ss with days (1_00:00:00 is "
+       "midnight at the end of the first day), or a date such as 02-Mar-2031 or 02-Mar-2031_00:00:00)"},
+      {IR_ITEM_TIME, {item("1_00:00:00")}, 1, ""},
       {IR_ITEM_DATE, {item("01-Jan-2030_10:00:00")}, 1, ""},
       {IR_ITEM_DATE, {item("01:00:00")}, 0, "Invalid absolute time 01:00:00"},
       {IR_ITEM_DELTA_TIME, {item("-1_00:00:00")}, 1, ""},

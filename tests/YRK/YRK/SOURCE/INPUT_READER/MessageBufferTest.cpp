@@ -64,6 +64,24 @@ TEST_F(MessageBufferTest, TracesNameFileLineAndIncludeHierarchy) {
   EXPECT_EQ(logger.lines(), expected);
 }
 
+// A screen that shows warnings and errors only shows the Error line alone: it
+// names its file and line itself. Warnings, notes, untraced Errors and a
+// trace without a file keep their text.
+TEST_F(MessageBufferTest, AnErrorNamesItsFileAndLineInItsOwnText) {
+  IRResetErrorBuffer();
+  IRPushTraceEntry("/plans/day.itl")->lineNumber = 18;
+  IR_ERROR("Undefined mode %s for experiment %s", "SURVEY", "SPEC");
+  IR_WARNING("a warning");
+  IR_ERROR_NO_TRACE("no trace");
+  IRPopTraceEntry();
+  IR_ERROR("outside any file");
+  ASSERT_EQ(IRErrorBuffer.nrOfMessages, 4);
+  EXPECT_STREQ(IRErrorBuffer.message[0].text, "Undefined mode SURVEY for experiment SPEC (in file /plans/day.itl at line 18)");
+  EXPECT_STREQ(IRErrorBuffer.message[1].text, "a warning");
+  EXPECT_STREQ(IRErrorBuffer.message[2].text, "no trace");
+  EXPECT_STREQ(IRErrorBuffer.message[3].text, "outside any file");
+}
+
 TEST_F(MessageBufferTest, HierarchyTraceListsEveryEnclosingFileInwardsOut) {
   IRPushTraceEntry("a.itl")->lineNumber = 1;
   IRPushTraceEntry("b.itl")->lineNumber = 2;
@@ -85,7 +103,7 @@ TEST_F(MessageBufferTest, EveryKeptMessageReachesTheLogHookWithItsTrace) {
   IRReportError(9, 0, "odd severity");
   IRPopTraceEntry();
   const std::vector<std::pair<int, std::string>> expected = {
-      {YRK_SEVERITY_ERROR, "traced"}, {YRK_SEVERITY_INFO, "In file file.itl at line 4"},
+      {YRK_SEVERITY_ERROR, "traced (in file file.itl at line 4)"}, {YRK_SEVERITY_INFO, "In file file.itl at line 4"},
       {YRK_SEVERITY_INFO, "plain"},   {0, "odd severity"}};
   EXPECT_EQ(hookCalls, expected);
 }

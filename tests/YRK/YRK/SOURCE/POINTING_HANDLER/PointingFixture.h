@@ -14,6 +14,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "tests/YRK/YRK/SOURCE/INPUT_READER/InputReaderFixture.h"
+#include "tests/YRK/support/ErrorText.h"
 
 namespace ph_test {
 
@@ -278,7 +279,7 @@ class PointingFixture : public InputReaderFixture {
       }
       const char* at = std::strstr(m.fileTrace, "at line ");
       const std::string line = at != nullptr ? std::string(at + 8) : "0";
-      found.push_back(std::string(IR_SEVERITY_TEXT[m.severity]) + " " + line + ": " + m.text);
+      found.push_back(std::string(IR_SEVERITY_TEXT[m.severity]) + " " + line + ": " + yrk_test::textWithoutOwnPlace(m));
     }
     return found;
   }

@@ -10,6 +10,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "tests/YRK/support/InputRecords.h"
+#include "tests/YRK/support/ErrorText.h"
 
 IRTimelineEntry_s* CommandGenerationFixture::modeEntry(const char* mode, double time, bool fromEnd) {
   IRTimelineEntry_s* entry = yrk_test::zeroed<IRTimelineEntry_s>();
@@ -134,7 +135,7 @@ std::vector<std::string> CommandGenerationFixture::coreEntries(bool values) {
 
 std::vector<std::string> CommandGenerationFixture::messagesOf(const YRKErrorBuffer_t& buffer) {
   std::vector<std::string> texts;
-  for (int i = 0; i < buffer.nrOfMessages; ++i) texts.push_back(buffer.message[i].text);
+  for (int i = 0; i < buffer.nrOfMessages; ++i) texts.push_back(yrk_test::textWithoutOwnPlace(buffer.message[i]));
   return texts;
 }
 

@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRKNG/src/CommandGeneration/ExperimentDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/GenericDefFile.h"
+#include "tests/YRK/support/ErrorText.h"
 
 // Definition files written into the test's directory and read by the reader
 // their "FileType:" line chooses, over the fixture's description (CAM, SSMM).
@@ -45,7 +46,7 @@ class DefinitionFileFixture : public CommandGenerationFixture {
       const YRKErrorMessage_t& message = IRErrorBuffer.message[i];
       if (std::string(message.text).find(text) == std::string::npos) continue;
       std::string trace = message.fileTrace;
-      return std::string(message.text) + " @ " + trace.substr(0, trace.find('\n'));
+      return yrk_test::textWithoutOwnPlace(message) + " @ " + trace.substr(0, trace.find('\n'));
     }
     return "";
   }

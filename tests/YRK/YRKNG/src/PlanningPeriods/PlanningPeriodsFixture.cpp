@@ -7,6 +7,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHErrorHandler.h"
 #include "YRK/YRKNG/src/Core/YRKNGSingletons.h"
+#include "tests/YRK/support/ErrorText.h"
 
 namespace pp_test {
 
@@ -24,7 +25,7 @@ std::vector<std::string> messagesOf(const YRKErrorBuffer_t& buffer) {
   std::vector<std::string> lines;
   for (int i = 0; i < buffer.nrOfMessages; ++i) {
     const YRKErrorMessage_t& message = buffer.message[i];
-    std::string line = std::string(YRK_SEVERITY_TEXT[message.severity]) + " " + message.text;
+    std::string line = std::string(YRK_SEVERITY_TEXT[message.severity]) + " " + yrk_test::textWithoutOwnPlace(message);
     if (message.fileTrace[0] != '\0') line += std::string(" @ ") + message.fileTrace;
     lines.push_back(line);
   }
