@@ -183,8 +183,11 @@ TEST_P(DemoHostUnderAFileSizeLimit, FailsTheOutputsThatReachItAndEndsWithItsOwnS
         << reason << "\n" << ::testing::PrintToString(errors);
     EXPECT_FALSE(fs::exists(dir / (folder + name))) << name;
   }
-  const auto cut = std::count_if(errors.begin(), errors.end(),
-                                 [&](const std::string& error) { return endsWith(error, ": File too large"); });
+  // One record a file: a writer that adds its own line about the same failure
+  // (the report files') does not count it twice.
+  const auto cut = std::count_if(errors.begin(), errors.end(), [&](const std::string& error) {
+    return error.find("Cannot write the file \"") != std::string::npos && endsWith(error, ": File too large");
+  });
   EXPECT_TRUE(holds(errors, std::to_string(cut) + " output file(s) could not be written"))
       << ::testing::PrintToString(errors);
   EXPECT_TRUE(fs::is_regular_file(dir / (folder + "resolved_ptr.xml")));
