@@ -4,15 +4,18 @@
 # `make sanitize` runs the whole suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in its own build folder; `make bench` prints the
 # speed and memory figures beside their targets (see tools/bench); `make fuzz`
-# fuzzes every reader (tests/fuzz) for FUZZ_SECONDS each.
+# fuzzes every reader (tests/fuzz) for FUZZ_SECONDS each; `make compile-alone`
+# compiles every source of the library, the host and the kernel tool on its
+# own (CMake's unity build off, its own build folder).
 BUILD_DIR ?= build
 # The virtual environment that holds the SPICE toolkit's package (spiceypy).
 VENV ?= $(CURDIR)/.venv
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+ALONE_DIR ?= build-alone
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build build-demo demo test sanitize bench fuzz clean
+.PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz clean
 
 setup:
 	@QENT_VENV=$(VENV) bash scripts/setup.sh
@@ -38,6 +41,13 @@ sanitize: setup
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# No source leans on an include or a `using namespace` that an earlier file of
+# its unity batch brought along.
+compile-alone: setup
+	@cmake -S . -B $(ALONE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=OFF \
+	  -DQENT_BUILD_TESTS=OFF -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
+	@cmake --build $(ALONE_DIR) -j $(JOBS) --target qent-if qent-host qent-kernels
+
 # Attitude-only runs of 1, 7 and 30 days at 1 s steps (buffer off and on) beside
 # the toolkit queries they need, both engines for a day, the readers, and the
 # initialisation of large pointing timelines, each with its target.
@@ -52,4 +62,4 @@ fuzz: setup
 	@FUZZ_DIR=$(FUZZ_DIR) JOBS=$(JOBS) bash scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(ALONE_DIR)

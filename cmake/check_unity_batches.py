@@ -1,4 +1,5 @@
-"""Checks the batches of a component's unity build (cmake/QentComponent.cmake).
+"""Checks the batches of a component's unity build (CMake's UNITY_BUILD, see
+cmake/QentComponent.cmake).
 
 A batch is one translation unit that includes several source files, so what
 one file keeps to itself (names in an anonymous namespace, `static` names and
@@ -8,14 +9,16 @@ in the later file may pick the earlier file's overload, or find its variable.
 A macro a file leaves defined rewrites the later files. Both are refused here,
 before the batch is compiled, naming the files and the name.
 
-  check_unity_batches.py STAMP ROOT BATCH_FILE...
+  check_unity_batches.py STAMP BATCH_FILE...
 
-Each BATCH_FILE holds `#include "<path from ROOT>"` lines. STAMP is written
-when every batch passes. The scan is textual: it reads the forms and the
+Each BATCH_FILE (CMake's CMakeFiles/<target>.dir/Unity/unity_<n>_cxx.cxx)
+holds `#include "<path>"` lines, a relative path read from the batch file's
+folder. STAMP is written when every batch passes. The scan is textual: it reads the forms and the
 layout (clang-format) the code base keeps, and errs towards naming a pair of
 files too many (a name in two different named namespaces, say).
 """
 
+import os
 import re
 import sys
 
@@ -220,14 +223,14 @@ def file_local_names(text):
 
 
 def main(argv):
-    stamp, root, batch_files = argv[1], argv[2], argv[3:]
+    stamp, batch_files = argv[1], argv[2:]
     problems = []
     for batch in batch_files:
         with open(batch, encoding="utf-8") as handle:
             sources = re.findall(r'^#include "([^"]+)"', handle.read(), re.MULTILINE)
         seen = {}  # name -> (source, line, alias)
         for source in sources:
-            with open(f"{root}/{source}", encoding="utf-8", errors="replace") as handle:
+            with open(os.path.join(os.path.dirname(batch), source), encoding="utf-8", errors="replace") as handle:
                 raw = handle.read()
             text = without_directives(strip_comments_and_literals(raw))
             names = file_local_names(text)

@@ -72,17 +72,6 @@ void EventHandlerSetDefFileName(const char* name) {
 
 const char* EventHandlerGetDefDir() { return EHGetDefDirectory(); }
 
-EHEventDef_t* EventHandlerGetEventDef(const char* stateLabel, int* state) {
-  return EHGetEventDefByState(stateLabel, nullptr, state, nullptr);
-}
-
-EHEventDef_t* EventHandlerGetEventLabel(const char* eventName) { return EHGetEventDefByLabel(eventName); }
-
-struct EHStateItem_s* EventHandlerGetEventState(const char* stateLabel, const char* source, const char* destination,
-                                                int* state) {
-  return EHGetEventState(stateLabel, nullptr, source, destination, state);
-}
-
 void EventHandlerSetEventState(struct EHStateItem_s* item, int state) { EHSetEventState(item, state, EH_CHANGE_SET); }
 
 void EventHandlerSetMultiState(EHSubState_t* subState, int state) { EHSetMultiState(subState, state, EH_CHANGE_SET); }

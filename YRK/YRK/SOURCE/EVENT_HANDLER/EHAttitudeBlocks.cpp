@@ -18,8 +18,6 @@ namespace {
 const double kSearchMargin = 0.5;
 const char* const kCustomContext = "In resolving custom pointing record events";
 
-bool belowExecutionLevel() { return EHGetErrorSeverity() < EHExecutionLevel && EHExecutionState != EH_STATE_ERROR; }
-
 std::string pointingDate(double time) { return EHDateText(IRPointingRefDate + time); }
 
 // The messages that tell custom blocks from the blocks of a GSEP file.
@@ -175,6 +173,8 @@ void checkGSEPRequest(const PTRRequest_t& r, double start, double end) {
 
 }  // namespace
 
+bool EHBelowExecutionLevel() { return EHGetErrorSeverity() < EHExecutionLevel && EHExecutionState != EH_STATE_ERROR; }
+
 void EHResolveCustomPointing() {
   if (!EHAnySourceFromFiles()) return;
   double maxOffset = 0;
@@ -218,7 +218,7 @@ void EHResolveCustomPointing() {
 
 void EHValidateCustomPointing() {
   if (!EHAnySourceFromFiles()) return;
-  if (!validateBlocks(IRCustomBlock, IRNrOfCustomBlocks, kCustom) || !belowExecutionLevel()) return;
+  if (!validateBlocks(IRCustomBlock, IRNrOfCustomBlocks, kCustom) || !EHBelowExecutionLevel()) return;
   for (int i = 0; i < IRNrOfPointingRequests; ++i) {
     const IRTimelineEntry_s* entry = IRPointingRequest[i];
     double start = 0;
@@ -236,7 +236,7 @@ void EHCheckGSEPPointing() {
     if (file->nrOfBlocks == 0) EH_ERROR_NO_TRACE("No blocks in GSEP pointing file %s", file->fileName);
     if (!validateBlocks(file->block, file->nrOfBlocks, gsepTexts(file->fileName))) return;
   }
-  if (!belowExecutionLevel()) return;
+  if (!EHBelowExecutionLevel()) return;
   for (int i = 0; i < IRNrOfPointingRequests; ++i) {
     const IRTimelineEntry_s* entry = IRPointingRequest[i];
     double start = 0;
@@ -244,19 +244,6 @@ void EHCheckGSEPPointing() {
     if (!coverable(entry, &start, &end) || entry->pointingDef->request.gsepVersionGiven == 0) continue;
     checkGSEPRequest(entry->pointingDef->request, start, end);
   }
-}
-
-// The custom steps on their own, with their own buffer and judgement.
-int EHCheckCustomData() {
-  EHResetErrorBuffer();
-  if (IRNrOfCustomBlocks > 0) {
-    EHResolveCustomPointing();
-    if (belowExecutionLevel()) EHValidateCustomPointing();
-  } else {
-    EHValidateCustomPointing();
-  }
-  EHJudgeErrorBuffer();
-  return EHGetErrorSeverity() < EHExecutionLevel ? 1 : 0;
 }
 
 int EHCheckGSEPData() {

@@ -34,4 +34,7 @@ void EHResolveCustomPointing();
 void EHValidateCustomPointing();
 void EHResolveInertialiseEvents();
 int EHCheckCustomData();
+// Whether the errors so far stay below the execution level and the handler is
+// not in its error state.
+bool EHBelowExecutionLevel();
 int EHCheckGSEPData();

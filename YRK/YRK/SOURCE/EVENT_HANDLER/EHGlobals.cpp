@@ -7,7 +7,6 @@
 int EHExecutionState = EH_STATE_UNDEFINED;
 double EHCurrentDateTime = 0;
 
-double EHEventRefDate = 0;
 double EHEventStartTime = 0;
 double EHEventEndTime = 0;
 double EHPropagationDelay = 0;
@@ -27,12 +26,8 @@ int EHGlobalEventTarget = 0;
 int EHPTBEventTarget = 0;
 int EHYRKEventTarget = 0;
 
-EHEventItem_t** EHInputEventList = nullptr;
-int EHNrOfInputEvents = 0;
 EHEventItem_t** EHOutputEventList = nullptr;
 int EHNrOfOutputEvents = 0;
-struct EHStateItem_s** EHEventStateList = nullptr;
-int EHNrOfEventStates = 0;
 
 EHEventDef_t** EHEventDefTable = nullptr;
 int EHNrOfEventDefs = 0;

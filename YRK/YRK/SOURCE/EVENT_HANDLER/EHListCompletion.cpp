@@ -165,22 +165,3 @@ void EHSortOutputEventList() {
 }
 
 void EHSortOutputEvents() { EHSortOutputEventList(); }
-
-void EHAddPTREvent(int count, double startDate, double duration) {
-  if (CRPointingEventDefined == 0) return;
-  int size = EHNrOfPTREvents;
-  if (!EHGrowList(EHPTREventStartTime, size) || !EHGrowList(EHPTREventDuration, size) ||
-      !EHGrowList(EHPTREventCount, size))
-    return;
-  EHPTREventStartTime[size] = startDate;
-  EHPTREventDuration[size] = duration;
-  EHPTREventCount[size] = count;
-  EHNrOfPTREvents = size + 1;
-}
-
-void EHResetPTREvents() {
-  int count = EHNrOfPTREvents;
-  EHFreeElements(EHPTREventStartTime, count);
-  EHFreeElements(EHPTREventDuration, count);
-  EHFreeElements(EHPTREventCount, EHNrOfPTREvents);
-}

@@ -5,6 +5,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHLevelTimes.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHStateHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -140,4 +141,27 @@ bool EHRequestTime(const IRTimelineEntry_s* entry, double* time) {
     return true;
   }
   return false;
+}
+
+bool EHOccurrencesOf(const struct EHStateItem_s* item, int count, EHCandidateList* candidates) {
+  const EHEventDef_t* definition = item->eventDef;
+  if (item->isMultiEvent != 0) {
+    const int m = count / definition->subEventOffset;
+    if (m < 1 || m > item->nrOfInstances) return false;
+    *candidates = EHCandidates(item, false, m - 1);
+    return true;
+  }
+  const bool group = definition->hasSubEvents != 0 && definition->eventType != EH_EVENT_TYPE_PTB;
+  *candidates = EHCandidates(item, group, 0);
+  return true;
+}
+
+bool EHCountMatches(const EHEventItem_t* occurrence, int from, int to) {
+  if (occurrence->hasCount == 0) return false;
+  return to > 0 ? occurrence->count >= from && occurrence->count <= to : occurrence->count == from;
+}
+
+struct EHStateItem_s* EHReferencedItem(const char* label, const IREventEntry_t* entry, int* state) {
+  const bool qualified = entry != nullptr && entry->hasExpItem != 0;
+  return EHGetEventState(label, nullptr, qualified ? entry->experiment : "", qualified ? entry->item : "", state);
 }

@@ -64,6 +64,16 @@ EHCandidateList EHCandidates(const struct EHStateItem_s* item, bool group, int s
 int EHExpectedPosition(const EHCandidateList& candidates, bool momentary, int count, int state);
 // An occurrence's absolute date.
 double EHOccurrenceDate(int index);
+// The occurrences a reference is searched among: the item's (a multi-event's
+// sub-state named by the count), or the group's for a parent of sub-events.
+// False when a multi-event number lies outside the sub-states.
+bool EHOccurrencesOf(const struct EHStateItem_s* item, int count, EHCandidateList* candidates);
+// Whether a counted occurrence's count is `from`, or within [from, to] when
+// `to` is positive.
+bool EHCountMatches(const EHEventItem_t* occurrence, int from, int to);
+// The state item a reference's label names, with the reference's experiment
+// and item when it carries them.
+struct EHStateItem_s* EHReferencedItem(const char* label, const IREventEntry_t* entry, int* state);
 
 // A counted reference with a delta, on the stack, as the headers give them.
 IREventEntry_t EHCountedReference(const char* label, int count, double delta, int resolveMode);

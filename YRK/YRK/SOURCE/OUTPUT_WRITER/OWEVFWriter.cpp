@@ -1,6 +1,5 @@
 // The output event file in the engine's text form, or through the registered
 // XML writer.
-#include <ctime>
 #include <string>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
@@ -21,9 +20,6 @@ int OWEVFUseXMLFormat = 0;
 bool OWEVFHasFixedDate = false;
 double OWEVFFixedDate = 0;
 OWWriteXMLEVFFunction_t OWWriteXMLEVFFunction = nullptr;
-
-// J2000 is 2000-01-01T12:00:00; the Unix epoch lies 10957.5 days before it.
-constexpr double kUnixEpochJ2000 = -10957.5 * 86400.0;
 
 YRKTimeFormat_t format() { return static_cast<YRKTimeFormat_t>(OWEVFTimeFormat); }
 
@@ -134,8 +130,6 @@ void OWResetEVFCreationDate() {
 void OWRegisterEVFXMLWriter(OWWriteXMLEVFFunction_t function) { OWWriteXMLEVFFunction = function; }
 void OWDeregisterEVFXMLWriter() { OWWriteXMLEVFFunction = nullptr; }
 int OWEVFXMLWriterRegistered() { return OWWriteXMLEVFFunction != nullptr ? 1 : 0; }
-
-double OWGetCurrentTime() { return static_cast<double>(std::time(nullptr)) + kUnixEpochJ2000; }
 
 void OWWriteEVFFile(FILE* file, const char* fileName) {
   const double generated = generationTime();
