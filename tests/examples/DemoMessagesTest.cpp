@@ -130,8 +130,22 @@ const MistakeCase kMistakes[] = {
      "Action: CAM_OFF "},
     {"DataWithoutAFileOpen", "instrument/plan.itl", {"00:20:00 SSMM * OPEN_IMG(FNAME=\"MARS_001\")\n", ""},
      "Datarate outside a file at '1-March-2031_00:20:00' for datastore: CAM (data of experiment CAM in mode ON: no "
-     "file of the store is open; open one before the data start)",
+     "file of the store is open; open one before the data start) (in file {root}/attitude/../instrument/plan.itl at "
+     "line {previous})",
      "00:20:00 CAM * CAM_ON"},
+    // The second imaging without its file: the line named is the one that
+    // switched the camera on again (line 19 once the OPEN above it is gone),
+    // not the first imaging's.
+    {"SecondImagingWithoutAFileOpen", "instrument/plan.itl", {"02:10:00 SSMM * OPEN_IMG(FNAME=\"MARS_002\")\n", ""},
+     "Datarate outside a file at '1-March-2031_02:10:00' for datastore: CAM (data of experiment CAM in mode ON: no "
+     "file of the store is open; open one before the data start) (in file {root}/attitude/../instrument/plan.itl at "
+     "line 19)",
+     "02:10:00 CAM * CAM_ON"},
+    {"EventTimeOfSixtyMinutes", "instrument/eclipses.evf", {"01:28:00   UMBRA_END", "01:60:00   UMBRA_END"},
+     "Invalid time value 01:60:00 (a time is hh:mm:ss with hours 00 to 23, or D_hh:mm:ss with days (1_00:00:00 is "
+     "midnight at the end of the first day), or a date such as 02-Mar-2031 or 02-Mar-2031_00:00:00, the seconds "
+     "with up to three decimals (00:50:00.250)) (in file eclipses.evf at line 9)",
+     "01:28:00   UMBRA_END"},
     {"OverlappingPointingBlocks", "attitude/ptr.xml",
      {"<startTime>2031-03-01T02:00:00</startTime>", "<startTime>2031-03-01T01:00:00</startTime>"},
      "Invalid pointing block time range: block [2031-03-01T01:00:00 - 2031-03-01T03:30:00] at line {previous} of file "

@@ -5,6 +5,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
 const char* const EH_SEVERITY_TEXT[6] = {"Ok", "Debug", "Info", "Warning", "Error", "Fatal"};
 
@@ -79,6 +80,24 @@ void EHReportErrorInt(EHReportingType_t type, int severity, int traceKind, const
 
 void EHReportErrorInt2(EHReportingType_t type, int severity, int traceKind, const char* format, int first, int second) {
   EHReportErrorFormat(type, severity, traceKind, format, first, second);
+}
+
+void EHReportPlacedError(const char* format, ...) {
+  char text[YRK_ERROR_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  const int kept = EHErrorBuffer.nrOfMessages;
+  YRKErrorBufferAdd(&EHErrorBuffer, YRK_SEVERITY_ERROR, YRK_TRACE_HIERARCHY, text);
+  if (EHErrorBuffer.nrOfMessages > kept) YRKPlaceInText(&EHErrorBuffer.message[EHErrorBuffer.nrOfMessages - 1]);
+}
+
+// The instrument timeline's forms; event times also count their milliseconds.
+std::string EHTimeForms() {
+  std::string forms = YRK_TIME_FORMS_TEXT;
+  if (YRKInputAllowMilliSecs != 0) forms += ", the seconds with up to three decimals (00:50:00.250)";
+  return forms;
 }
 
 void EHReportInternalError(int code) {

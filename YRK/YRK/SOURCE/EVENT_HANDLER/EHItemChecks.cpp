@@ -45,6 +45,15 @@ bool refuse(bool mandatory, const EHSyntaxItem_t* item, const char* format, cons
   return false;
 }
 
+// A time the planner wrote in a form not read: the Error says the forms and,
+// in its own text, its place.
+bool refuseTime(bool mandatory, const EHSyntaxItem_t* item) {
+  if (!mandatory) return false;
+  EHSetExplicitLineNumber(item->lineNumber);
+  EHReportPlacedError("Invalid time value %s (%s)", item->text, EHTimeForms().c_str());
+  return false;
+}
+
 // An item carrying nothing beyond its text.
 bool bare(bool mandatory, const EHSyntaxItem_t* item) {
   if (item->hasValue != 0) return refuse(mandatory, item, "No value allowed for item %s", item->text);
@@ -99,7 +108,6 @@ bool plain(bool mandatory, const EHSyntaxItem_t* item, int type) {
   switch (type) {
     case EH_DATA_TIME:
       fits = kind >= 0;
-      message = "Invalid time value %s";
       break;
     case EH_DATA_DATE:
       fits = kind == 0;
@@ -113,6 +121,7 @@ bool plain(bool mandatory, const EHSyntaxItem_t* item, int type) {
       fits = item->isLabel != 0 && YRKCheckIfInt(item->text, &integer);
       break;
   }
+  if (!fits && type == EH_DATA_TIME) return refuseTime(mandatory, item);
   if (!fits) return refuse(mandatory, item, message, item->text);
   return bare(mandatory, item) && noParameters(mandatory, item);
 }

@@ -20,17 +20,6 @@ static int IRLineNumberDefined = 0;
 
 namespace {
 
-
-// An Error is often read alone (a screen showing warnings and errors only), so
-// it carries its file and line in its own text; the trace line still follows.
-void placeInText(YRKErrorMessage_t* message) {
-  if (message->severity < YRK_SEVERITY_ERROR) return;
-  if (message->traceDepth != YRK_TRACE_FILE && message->traceDepth != YRK_TRACE_HIERARCHY) return;
-  if (std::strncmp(message->fileTrace, "In file ", 8) != 0) return;
-  const std::string text = std::string(message->text) + " (in file " + (message->fileTrace + 8) + ")";
-  YRKSafeStrCopy(message->text, sizeof message->text, text.c_str());
-}
-
 // Every kept message reaches the next-generation loggers too, and its file
 // trace a second time as an Info line.
 void passOn(const YRKErrorMessage_t* message) {
@@ -71,7 +60,7 @@ void IRReportError(int severity, int traceKind, const char* text) {
   if (IRErrorBuffer.nrOfMessages == kept) return;
   YRKErrorMessage_t* message = &IRErrorBuffer.message[IRErrorBuffer.nrOfMessages - 1];
   if (message->severity == YRK_SEVERITY_FATAL) return;
-  placeInText(message);
+  YRKPlaceInText(message);
   passOn(message);
 }
 

@@ -55,11 +55,6 @@ bool plain(const IRSyntaxItem_t* item, const Mismatch& fail, PlainRules rules = 
   return true;
 }
 
-// What a time item may be, for a planner who wrote 24:00:00 to mean midnight.
-const char* const kTimeForms =
-    "a time is hh:mm:ss with hours 00 to 23, or D_hh:mm:ss with days (1_00:00:00 is midnight at the end of "
-    "the first day), or a date such as 02-Mar-2031 or 02-Mar-2031_00:00:00";
-
 bool isWord(const IRSyntaxItem_t* item, const char* word) { return YRKCompareLabels(item->text, word) != 0; }
 
 bool timeOf(const char* text, YRKTimeType_t* type) {
@@ -156,7 +151,7 @@ int IRCheckItem(int index, IRSyntaxItem_t** items, const IRDataItem_t* expected)
     case IR_ITEM_TIME: {
       YRKTimeType_t timeType;
       matched = timeOf(item->text, &timeType) ? plain(item, fail)
-                                              : fail("Invalid time value %s (%s)", item->text, kTimeForms);
+                                              : fail("Invalid time value %s (%s)", item->text, YRK_TIME_FORMS_TEXT);
       break;
     }
     case IR_ITEM_DATE:

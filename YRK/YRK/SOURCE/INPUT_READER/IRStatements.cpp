@@ -107,6 +107,29 @@ bool takeEventTime(IRStatement& s) {
   return true;
 }
 
+// The entry keeps the file and line of its time field, so that what the
+// entry causes later in the run (a mode producing data into a store without
+// an open file) can name the line the planner has to change.
+bool takePlace(IRStatement& s, int line) {
+  const IRTraceEntry_t* trace = IRGetInnermostTraceEntry();
+  if (trace == nullptr) return true;
+  char** file = nullptr;
+  int* number = nullptr;
+  if (s.entry->timeEntry != nullptr) {
+    file = &s.entry->timeEntry->sourceFile;
+    number = &s.entry->timeEntry->sourceLine;
+  } else if (s.entry->eventEntry != nullptr) {
+    file = &s.entry->eventEntry->sourceFile;
+    number = &s.entry->eventEntry->sourceLine;
+  } else {
+    return true;
+  }
+  IRFreeMemory(*file);
+  *file = IR_COPY_TEXT(trace->path);
+  *number = line;
+  return *file != nullptr;
+}
+
 bool readTimeField(IRStatement& s) {
   const IRSyntaxItem_t* item = s.items[s.index];
   YRKBool_t relativeToEnd = 0;
@@ -316,7 +339,9 @@ void IRProcessTimelineEntry(IRSyntaxData_t* line, IRTimelineType_t type) {
   IRStatement statement{line->items, line->nrOfItems, type, level, nullptr, 0, false, ""};
   statement.entry = IRNewStatementEntry(level);
   if (statement.entry == nullptr) return;
-  if (!readTimeField(statement) || !readTimeWindow(statement) || !readExperiment(statement))
+  const int lineNumber = statement.nrOfItems > 0 ? statement.items[0]->lineNumber : 0;
+  if (!readTimeField(statement) || !takePlace(statement, lineNumber) || !readTimeWindow(statement) ||
+      !readExperiment(statement))
     return IRDropStatement(statement);
   dispatchKeyword(statement);
 }

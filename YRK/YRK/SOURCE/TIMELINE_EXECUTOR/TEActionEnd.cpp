@@ -154,7 +154,7 @@ void TELoadState(TEAction_t* action) {
   if (value.hasSecondLabel != 0 && value.secondLabel[0] != '\0') {
     TEUpdateModuleState(action->experimentName, value.secondLabel, value.text, action->actionName, TE_CHANGE_DIRECT);
   } else {
-    TEUpdateMode(action->experimentName, value.text, action->actionName, TE_CHANGE_DIRECT);
+    TEUpdateMode(action->experimentName, value.text, action->actionName, TE_CHANGE_DIRECT, &action->place);
   }
 }
 

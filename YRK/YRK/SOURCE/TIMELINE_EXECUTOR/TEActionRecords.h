@@ -2,6 +2,7 @@
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEFlowRecords.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TETimelinePlace.h"
 
 // The action handler's records: one run-time record per description action
 // (reused by every start of it), the state parameters, the sub-systems of the
@@ -234,6 +235,9 @@ typedef struct {
   // restarted at once but checked only at the next step (one run per step).
   YRKBool_t restartDeferred;
   YRKBool_t deferredInstance;
+  // The timeline line of this start (a nested action's is its parent's): the
+  // place of the modes its updates set.
+  TETimelinePlace_t place;
 } TEAction_t;
 
 typedef struct {

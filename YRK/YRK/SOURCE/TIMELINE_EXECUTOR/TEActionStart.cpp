@@ -382,6 +382,11 @@ int TENewAction(int id, TEParamValue_t* values, TEActionType_t type, int parent,
   TEExperiment_t* experiment = TEExperiment[action->experimentIndex];
   if (isTimelineStart(type, source)) checkModeOfAction(action, experiment);
   registerStart(action, id, type, parent, source, level, profiles);
+  if (type == TE_ACTION_NESTED && parent >= 0) {
+    action->place = TEAction[parent]->place;
+  } else {
+    TESetTimelinePlace(&action->place, isTimelineStart(type, source) ? timeEntry : nullptr);
+  }
   const bool profileAction = isProfileAction(action, type, source);
   if (profileAction) TECheckProfileAction(id, actionDefinition);
   if (CRGenerateProfiles != 0 || TEGenerateProfiles != 0) generateProfiles(action, id, profileAction, actionDefinition);

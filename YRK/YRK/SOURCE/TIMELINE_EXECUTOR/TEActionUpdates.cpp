@@ -298,7 +298,7 @@ bool updateChosenState(const TEAction_t* action, const DRUpdateChange_t* change,
 bool applyEntry(const TEAction_t* action, const DRUpdateChange_t* change, TEUpdateCondition_t which) {
   switch (change->updateType) {
     case DR_UPDATE_MODE:
-      TEUpdateMode(action->experimentName, change->mode, action->actionName, TE_CHANGE_DIRECT);
+      TEUpdateMode(action->experimentName, change->mode, action->actionName, TE_CHANGE_DIRECT, &action->place);
       return true;
     case DR_UPDATE_MS:
       if (CRDetailLevel != 0)
@@ -320,7 +320,7 @@ bool applyEntry(const TEAction_t* action, const DRUpdateChange_t* change, TEUpda
 bool applyValueUpdate(const TEAction_t* action, const DRUpdateChange_t* change) {
   switch (change->updateType) {
     case DR_UPDATE_MODE:
-      TEUpdateMode(action->experimentName, change->mode, action->actionName, TE_CHANGE_DIRECT);
+      TEUpdateMode(action->experimentName, change->mode, action->actionName, TE_CHANGE_DIRECT, &action->place);
       return true;
     case DR_UPDATE_MS:
       TEUpdateModuleState(action->experimentName, change->module, change->moduleState, action->actionName,

@@ -139,7 +139,8 @@ int changeModuleState(TEExperiment_t* experiment, TEModule_t* module, DRModuleSt
 
 }  // namespace
 
-int TEUpdateMode(const char* experimentLabel, const char* modeLabel, const char* who, int source) {
+int TEUpdateMode(const char* experimentLabel, const char* modeLabel, const char* who, int source,
+                 const TETimelinePlace_t* place) {
   DRMode_t* mode = DRGetModeL(experimentLabel, modeLabel);
   if (mode == nullptr) return TEReportInternalError(2010);
   const int e = TEGetExperimentID(experimentLabel);
@@ -159,6 +160,11 @@ int TEUpdateMode(const char* experimentLabel, const char* modeLabel, const char*
   // The power parameter's errors are reported and the change goes on.
   TESetModeRecord(experiment, mode);
   experiment->modeFromStates = source;
+  if (place != nullptr) {
+    experiment->modePlace = *place;
+  } else {
+    TESetTimelinePlace(&experiment->modePlace, nullptr);
+  }
   setClock(experiment, mode);
   TESetPIDEnableFlags(mode);
   if (!TEResolveConstraints(experiment->label, mode->constraint, mode->nrOfConstraints, experiment->modeConstraints,

@@ -34,8 +34,8 @@ double drawFromHolder(TEStageFlow& flow) {
 }
 
 // Data written into a files-layer store go into its open file. Without one,
-// the Error names who produced the data and in which mode, the part of the
-// timeline a planner has to change.
+// the Error names who produced the data, in which mode and the timeline line
+// that set that mode: the line before which the planner has to open a file.
 void writeIntoFile(TEDataStore_t* store, double amount, const TEExperiment_t* producer) {
   TEFile_t* file = TEGetOpenFile(store);
   if (file == nullptr) {
@@ -45,8 +45,12 @@ void writeIntoFile(TEDataStore_t* store, double amount, const TEExperiment_t* pr
     std::string origin;
     if (producer != nullptr) {
       origin = std::string(" (data of experiment ") + producer->label;
-      if (producer->noModes == 0 && producer->modeLabel[0] != '\0') origin += std::string(" in mode ") + producer->modeLabel;
+      const bool inMode = producer->noModes == 0 && producer->modeLabel[0] != '\0';
+      if (inMode) origin += std::string(" in mode ") + producer->modeLabel;
       origin += ": no file of the store is open; open one before the data start)";
+      const TETimelinePlace_t& place = producer->modePlace;
+      if (inMode && place.file[0] != '\0')
+        origin += std::string(" (in file ") + place.file + " at line " + std::to_string(place.line) + ")";
     }
     TEReportErrorString2(severity, "Datarate outside a file at '%s' for datastore: %s", date,
                          (std::string(store->description->label) + origin).c_str());

@@ -2,6 +2,7 @@
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRPowerModel.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEFlowRecords.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TETimelinePlace.h"
 
 // The run-time records of the timeline executor, created from the experiment
 // descriptions at initialisation and freed at clean-up. A record that stands
@@ -415,6 +416,9 @@ typedef struct TEExperiment_s {
   // Local memory of the totals check: full, and the volume lost while full (megabytes).
   YRKBool_t memoryFull;
   double memoryLostVolume;
+  // The timeline line that set the mode in force, named by the messages
+  // about what the mode causes.
+  TETimelinePlace_t modePlace;
 } TEExperiment_t;
 
 // --- Tables of the run ------------------------------------------------------

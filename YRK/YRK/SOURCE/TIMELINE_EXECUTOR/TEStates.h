@@ -91,7 +91,9 @@ void TEAddFlowDataVolume(int experiment, const TEFlowData_t* flow, TEDataFlowDef
                          double volumeBytes, double factor);
 
 // Modes and module states during the run.
-int TEUpdateMode(const char* experimentLabel, const char* modeLabel, const char* who, int source);
+// `place` is the timeline line behind the change, null when none is.
+int TEUpdateMode(const char* experimentLabel, const char* modeLabel, const char* who, int source,
+                 const TETimelinePlace_t* place = nullptr);
 int TEUpdateModuleState(const char* experimentLabel, const char* moduleLabel, const char* stateLabel, const char* who,
                         int source);
 void TEResetModeChanges();

@@ -211,7 +211,9 @@ bool executeStatement(IRTimelineEntry_s* entry) {
                            statement->mode);
       TEReportError(YRK_SEVERITY_INFO, "Mode updates only allowed in mode detail level");
     } else {
-      TEUpdateMode(statement->experiment, statement->mode, "Direct MODE", TE_CHANGE_DIRECT);
+      TETimelinePlace_t place;
+      TESetTimelinePlace(&place, IRGetTimeEntry(entry));
+      TEUpdateMode(statement->experiment, statement->mode, "Direct MODE", TE_CHANGE_DIRECT, &place);
     }
     return true;
   }

@@ -89,6 +89,14 @@ void YRKErrorBufferAdd(YRKErrorBuffer_t* buffer, int severity, int traceDepth, c
   if (severity == YRK_SEVERITY_FATAL) fatalEnd(buffer);
 }
 
+void YRKPlaceInText(YRKErrorMessage_t* message) {
+  if (message->severity < YRK_SEVERITY_ERROR) return;
+  if (message->traceDepth != YRK_TRACE_FILE && message->traceDepth != YRK_TRACE_HIERARCHY) return;
+  if (std::strncmp(message->fileTrace, "In file ", 8) != 0) return;
+  const std::string text = std::string(message->text) + " (in file " + (message->fileTrace + 8) + ")";
+  YRKSafeStrCopy(message->text, sizeof message->text, text.c_str());
+}
+
 void YRKErrorBufferAddV(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* format, va_list args) {
   char text[YRK_ERROR_TEXT_SIZE];
   std::vsnprintf(text, sizeof text, format, args);

@@ -67,6 +67,10 @@ void YRKErrorBufferPublish(const YRKErrorBuffer_t* buffer, int minimumSeverity, 
 void YRKErrorBufferReset(YRKErrorBuffer_t* buffer);
 void YRKErrorBufferSetFile(YRKErrorBuffer_t* buffer, FILE* file);
 FILE* YRKErrorBufferFile(const YRKErrorBuffer_t* buffer);
+// An Error is often read alone (a screen showing warnings and errors only):
+// a kept Error with a file trace ("In file NAME at line N") gets " (in file
+// NAME at line N)" at the end of its own text; the trace line still follows.
+void YRKPlaceInText(YRKErrorMessage_t* message);
 
 // Immediate reporting, without buffer or trace (timeline executor, and the
 // event handler's immediate mode).

@@ -7,6 +7,9 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
 int YRKInputAllowMilliSecs = 0;
+const char* const YRK_TIME_FORMS_TEXT =
+    "a time is hh:mm:ss with hours 00 to 23, or D_hh:mm:ss with days (1_00:00:00 is midnight at the end of "
+    "the first day), or a date such as 02-Mar-2031 or 02-Mar-2031_00:00:00";
 int YRKOutputAllowMilliSecs = 0;
 int YRKOutputFullJulianDate = 0;
 

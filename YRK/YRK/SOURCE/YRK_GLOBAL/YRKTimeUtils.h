@@ -32,6 +32,9 @@ int YRKDaysInYear(int year);
 int YRKDaysInMonth(int year, int month);
 
 // Input.
+// The forms YRKCheckIfDateTime reads, said to a planner whose time it refused
+// (one who wrote 24:00:00 to mean midnight).
+extern const char* const YRK_TIME_FORMS_TEXT;
 YRKBool_t YRKCheckIfDateTime(const char* text, YRKTimeType_t* type, YRKTimeFormat_t* format, double* value);
 YRKBool_t YRKConvertDateTime(const char* text, const YRKTimeType_t* type, const YRKTimeFormat_t* format, double* value);
 void YRKSetTimeResolution(int inputMilliSecs, int outputMilliSecs);

@@ -215,7 +215,12 @@ TEST_F(EventFileTest, EventLines) {
       {"01:00:00\n", {"Not enough data items in event line", "An event line must consist of: time | event state"}},
       {"01:00:00 OCC_END OCC_START\n",
        {"Too many data items in event line", "An event line must consist of: time | event state"}},
-      {"soon OCC_END\n", {"Invalid time value soon", "An event line must consist of: time | event state"}},
+      // The forms read, for a planner who sees the Error alone.
+      {"soon OCC_END\n",
+       {"Invalid time value soon (a time is hh:mm:ss with hours 00 to 23, or D_hh:mm:ss with days (1_00:00:00 is "
+        "midnight at the end of the first day), or a date such as 02-Mar-2031 or 02-Mar-2031_00:00:00, the seconds "
+        "with up to three decimals (00:50:00.250))",
+        "An event line must consist of: time | event state"}},
       {"01:00:00 \"OCC_END\"\n",
        {"Invalid (non-label) item OCC_END", "An event line must consist of: time | event state"}},
       {"01:00:00 OCC_END [s]\n", {"No unit allowed for item OCC_END"}},

@@ -185,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"NOPE(COUNT=1) CAM IDLE",
                   "20:00:00",
                   {"NOPE? CAM IDLE"},
-                  {kError + "Unknown event state NOPE", kInfo + "When resolving timeline entry events"}},
+                  // The reference's place: the fifth line, after the four of the header.
+                  {kError + "Unknown event state NOPE", kInfo + "In file main.itl at line 5",
+                   kInfo + "When resolving timeline entry events"}},
         // Counted by the POR label of the inactive state.
         CountCase{"OCCE(COUNT=1) CAM IDLE", "20:00:00", {"3600 CAM IDLE"}, {}}),
     qent_test::namedBy([](const CountCase& c) { return qent_test::words(c.line, "until", c.end); }));
