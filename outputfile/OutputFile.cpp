@@ -1,9 +1,5 @@
 #include "outputfile/OutputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +9,8 @@
 #include <streambuf>
 #include <system_error>
 #include <vector>
+
+#include "outputfile/PlatformFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +29,7 @@ struct Placement {
   std::string destination;  // the file replaced: the target, its links followed
   bool inPlace = false;     // an existing entry that is not a regular file
   bool keepMode = false;    // the replaced file's permissions pass to its successor
-  mode_t mode = 0;
+  unsigned mode = 0;
   int refusal = 0;          // what a plain open of the target would fail with, or 0
 };
 
@@ -60,18 +58,18 @@ Placement placementOf(const std::string& target) {
   Placement place;
   place.target = target;
   place.destination = linkedFile(target).string();
-  struct stat info {};
-  if (::stat(place.destination.c_str(), &info) != 0) {
+  platform::EntryStatus info;
+  if (platform::statusOf(place.destination, info) != 0) {
     if (errno == ELOOP) place.refusal = ELOOP;
     return place;
   }
-  if (!S_ISREG(info.st_mode)) {
+  if (!info.regular) {
     place.inPlace = true;
-  } else if (::faccessat(AT_FDCWD, place.destination.c_str(), W_OK, AT_EACCESS) != 0) {
+  } else if (platform::mayWrite(place.destination) != 0) {
     place.refusal = errno;
   } else {
     place.keepMode = true;
-    place.mode = info.st_mode & 07777;
+    place.mode = info.mode;
   }
   return place;
 }
@@ -79,7 +77,7 @@ Placement placementOf(const std::string& target) {
 // Six characters that make a temporary name unlikely to be taken.
 std::string uniqueTag() {
   static unsigned long long state =
-      (static_cast<unsigned long long>(::getpid()) << 32) ^
+      (platform::processId() << 32) ^
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   state = state * 6364136223846793005ULL + 1442695040888963407ULL;
   const char* const digits = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -97,7 +95,7 @@ std::string uniqueTag() {
 int createTemporary(const std::string& base, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = base + "." + uniqueTag() + ".partial";
-    const int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int descriptor = platform::createExclusive(name);
     if (descriptor >= 0 || errno != EEXIST) {
       if (descriptor < 0) name.clear();
       return descriptor;
@@ -111,7 +109,7 @@ int createTemporary(const std::string& base, std::string& name) {
 // Writes all bytes; false with errno set when the system refuses some.
 bool writeAll(int descriptor, const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(descriptor, data, size);
+    const long long written = platform::writeSome(descriptor, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -125,8 +123,8 @@ bool writeAll(int descriptor, const char* data, std::size_t size) {
 // Copies what `source` holds from its start to `sink`; 0, or the error number.
 int copyDescriptor(int source, int sink) {
   char block[16384];
-  for (off_t offset = 0;;) {
-    const ssize_t size = ::pread(source, block, sizeof block, offset);
+  for (long long offset = 0;;) {
+    const long long size = platform::readAt(source, block, sizeof block, offset);
     if (size < 0 && errno == EINTR) continue;
     if (size < 0) return errno;
     if (size == 0) return 0;
@@ -136,10 +134,10 @@ int copyDescriptor(int source, int sink) {
 }
 
 // A close whose failure (a deferred write error, a full quota) is the file's.
-bool closeDescriptor(int descriptor) { return ::close(descriptor) == 0 || errno == EINTR; }
+bool closeDescriptor(int descriptor) { return platform::closeFile(descriptor) == 0 || errno == EINTR; }
 
 void removeFile(const std::string& name) {
-  if (!name.empty()) ::unlink(name.c_str());
+  if (!name.empty()) platform::removeFile(name);
 }
 
 // Reports a failure once and counts it.
@@ -228,7 +226,7 @@ struct OutputFile::State {
   }
   void fail(int error) {
     if (!record.failed) firstError = error;
-    record.fail(place.target, std::strerror(error));
+    record.fail(place.target, platform::reason(error));
   }
 
   Placement place;
@@ -248,10 +246,10 @@ OutputFile::OutputFile(const std::string& target, WriteReporter report)
   if (s.place.refusal != 0) {
     errno = s.place.refusal;
   } else if (s.place.inPlace) {
-    s.descriptor = ::open(s.place.destination.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    s.descriptor = platform::openTruncating(s.place.destination);
   } else {
     s.descriptor = createTemporary(s.place.destination, s.temporary);
-    if (s.descriptor >= 0 && s.place.keepMode) ::fchmod(s.descriptor, s.place.mode);
+    if (s.descriptor >= 0 && s.place.keepMode) platform::setMode(s.descriptor, s.place.mode);
   }
   if (s.descriptor < 0) {
     s.fail(errno);
@@ -285,16 +283,16 @@ bool OutputFile::prepend(const std::string& text) {
   std::string name;
   const int descriptor = createTemporary(s.place.destination, name);
   int error = descriptor < 0 ? errno : 0;
-  if (error == 0 && s.place.keepMode) ::fchmod(descriptor, s.place.mode);
+  if (error == 0 && s.place.keepMode) platform::setMode(descriptor, s.place.mode);
   if (error == 0 && !writeAll(descriptor, text.data(), text.size())) error = errno;
   if (error == 0) error = copyDescriptor(s.descriptor, descriptor);
   if (error != 0) {
-    if (descriptor >= 0) ::close(descriptor);
+    if (descriptor >= 0) platform::closeFile(descriptor);
     removeFile(name);
     s.fail(error);
     return false;
   }
-  ::close(s.descriptor);
+  platform::closeFile(s.descriptor);
   removeFile(s.temporary);
   s.descriptor = descriptor;
   s.temporary = name;
@@ -317,7 +315,7 @@ bool OutputFile::closeWritten() {
 
 bool OutputFile::placeWritten() {
   State& s = *state_;
-  if (!s.place.inPlace && ::rename(s.temporary.c_str(), s.place.destination.c_str()) != 0) {
+  if (!s.place.inPlace && platform::replaceFile(s.temporary, s.place.destination) != 0) {
     s.fail(errno);
     removeFile(s.temporary);
     return false;
@@ -346,14 +344,14 @@ namespace {
 int keepPrevious(const std::string& file, std::string& kept) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     kept = file + "." + uniqueTag() + ".partial";
-    if (::link(file.c_str(), kept.c_str()) == 0) return 0;
+    if (platform::linkFile(file, kept) == 0) return 0;
     if (errno != EEXIST) break;
   }
   const int copy = createTemporary(file, kept);
   if (copy < 0) return errno;
-  const int source = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int source = platform::openForReading(file);
   int error = source < 0 ? errno : copyDescriptor(source, copy);
-  if (source >= 0) ::close(source);
+  if (source >= 0) platform::closeFile(source);
   if (!closeDescriptor(copy) && error == 0) error = errno;
   if (error != 0) removeFile(kept);
   return error;
@@ -404,7 +402,7 @@ bool OutputFile::commitAll(std::initializer_list<OutputFile*> outputs) {
       if (files[j]->state_->place.inPlace) continue;
       if (previous[j].empty()) {
         removeFile(destination);
-      } else if (::rename(previous[j].c_str(), destination.c_str()) == 0) {
+      } else if (platform::replaceFile(previous[j], destination) == 0) {
         previous[j].clear();
       }
     }
@@ -419,7 +417,7 @@ void OutputFile::discard() {
   State& s = *state_;
   if (s.finished) return;
   s.finished = true;
-  if (s.descriptor >= 0) ::close(s.descriptor);
+  if (s.descriptor >= 0) platform::closeFile(s.descriptor);
   s.descriptor = -1;
   if (!s.place.inPlace) removeFile(s.temporary);
 }
@@ -440,12 +438,12 @@ namespace {
 
 // Copies the file `from` into the existing entry `to`; 0, or the error number.
 int copyInto(const std::string& from, const std::string& to) {
-  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int source = platform::openForReading(from);
   if (source < 0) return errno;
-  const int sink = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int sink = platform::openTruncating(to);
   int error = sink < 0 ? errno : copyDescriptor(source, sink);
   if (sink >= 0 && !closeDescriptor(sink) && error == 0) error = errno;
-  ::close(source);
+  platform::closeFile(source);
   return error;
 }
 
@@ -463,7 +461,7 @@ const std::string& HandedOutputFile::writeName() {
   State& s = *state_;
   if (!s.name.empty() || s.finished) return s.name;
   if (s.place.refusal != 0) {
-    s.record.fail(s.place.target, std::strerror(s.place.refusal));
+    s.record.fail(s.place.target, platform::reason(s.place.refusal));
     s.finished = true;
     return s.name;
   }
@@ -474,13 +472,13 @@ const std::string& HandedOutputFile::writeName() {
                                : s.place.destination;
   const int descriptor = createTemporary(base, s.name);
   if (descriptor < 0) {
-    s.record.fail(s.place.target, std::strerror(errno));
+    s.record.fail(s.place.target, platform::reason(errno));
     s.finished = true;
     return s.name;
   }
-  ::close(descriptor);
+  platform::closeFile(descriptor);
   // The writer creates the file itself.
-  ::unlink(s.name.c_str());
+  platform::removeFile(s.name);
   return s.name;
 }
 
@@ -493,11 +491,11 @@ bool HandedOutputFile::publish() {
     error = copyInto(s.name, s.place.destination);
     removeFile(s.name);
   } else {
-    if (s.place.keepMode) ::chmod(s.name.c_str(), s.place.mode);
-    if (::rename(s.name.c_str(), s.place.destination.c_str()) != 0) error = errno;
+    if (s.place.keepMode) platform::setMode(s.name, s.place.mode);
+    if (platform::replaceFile(s.name, s.place.destination) != 0) error = errno;
   }
   if (error != 0) {
-    s.record.fail(s.place.target, std::strerror(error));
+    s.record.fail(s.place.target, platform::reason(error));
     removeFile(s.name);
     s.name.clear();
     return false;

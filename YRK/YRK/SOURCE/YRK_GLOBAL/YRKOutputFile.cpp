@@ -10,10 +10,14 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 
 // The engine's writers print with the C library; the file under the stream
 // is the library's one kind of output file, which does the placing, the
-// checks and the counting.
+// checks and the counting. On Linux the stream writes through to the file
+// (a glibc cookie stream, whose fclose commits it); Windows has no such
+// stream: there the stream is a scratch file whose content goes into the
+// output when YRKFileClose (YRKOutputFileClose) closes it.
 
 namespace {
 
@@ -40,6 +44,9 @@ struct Output {
   explicit Output(const char* path) : file(path, reportFailure) {}
   qent::OutputFile file;
   bool discarded = false;
+#if defined(_WIN32)
+  qent::platform::CapturedStream scratch;
+#endif
 };
 
 std::map<FILE*, Output*>& openOutputs() {
@@ -52,17 +59,9 @@ std::string& lastFailure() {
   return reason;
 }
 
-// What the C library hands over when its buffer is full or flushed: written
-// through at once, so that a refused write fails the call that caused it.
-ssize_t writeOutput(void* cookie, const char* data, size_t size) {
-  qent::OutputFile& file = static_cast<Output*>(cookie)->file;
-  file.stream().write(data, static_cast<std::streamsize>(size));
-  return file.flush() ? static_cast<ssize_t>(size) : 0;
-}
-
-// The last act of fclose: the file is put in place, or removed.
-int closeOutput(void* cookie) {
-  std::unique_ptr<Output> output(static_cast<Output*>(cookie));
+// The file is put in place, or removed.
+int finishOutput(Output* open) {
+  std::unique_ptr<Output> output(open);
   for (auto entry = openOutputs().begin(); entry != openOutputs().end(); ++entry) {
     if (entry->second == output.get()) {
       openOutputs().erase(entry);
@@ -74,9 +73,31 @@ int closeOutput(void* cookie) {
     return 0;
   }
   if (output->file.commit()) return 0;
-  lastFailure() = std::strerror(output->file.error());
+  lastFailure() = qent::platform::reason(output->file.error());
   return -1;
 }
+
+#if !defined(_WIN32)
+// What the C library hands over when its buffer is full or flushed: written
+// through at once, so that a refused write fails the call that caused it.
+ssize_t writeOutput(void* cookie, const char* data, size_t size) {
+  qent::OutputFile& file = static_cast<Output*>(cookie)->file;
+  file.stream().write(data, static_cast<std::streamsize>(size));
+  return file.flush() ? static_cast<ssize_t>(size) : 0;
+}
+
+// The last act of fclose.
+int closeOutput(void* cookie) { return finishOutput(static_cast<Output*>(cookie)); }
+
+FILE* openStream(Output& output) {
+  cookie_io_functions_t functions{};
+  functions.write = writeOutput;
+  functions.close = closeOutput;
+  return fopencookie(&output, "w", functions);
+}
+#else
+FILE* openStream(Output& output) { return output.scratch.stream(); }
+#endif
 
 }  // namespace
 
@@ -85,15 +106,12 @@ FILE* YRKOutputFileOpen(const char* path) {
   if (!output->file.good()) {
     // A file that cannot even be created is an output not written (counted).
     const int error = output->file.error();
-    lastFailure() = std::strerror(error);
+    lastFailure() = qent::platform::reason(error);
     output.reset();
     errno = error;
     return nullptr;
   }
-  cookie_io_functions_t functions{};
-  functions.write = writeOutput;
-  functions.close = closeOutput;
-  FILE* stream = fopencookie(output.get(), "w", functions);
+  FILE* stream = openStream(*output);
   if (stream == nullptr) {
     const int error = errno;
     output.reset();  // the temporary goes with it
@@ -104,7 +122,7 @@ FILE* YRKOutputFileOpen(const char* path) {
 }
 
 FILE* YRKOutputFileRefuse(const char* path, int error) {
-  lastFailure() = std::strerror(error);
+  lastFailure() = qent::platform::reason(error);
   qent::WriteFailures::note();
   reportFailure(qent::writeFailureText(path != nullptr ? path : "", lastFailure()));
   errno = error;
@@ -119,8 +137,30 @@ void YRKOutputFileDiscard(FILE* stream) {
   if (stream == nullptr) return;
   const auto entry = openOutputs().find(stream);
   if (entry != openOutputs().end()) entry->second->discarded = true;
-  std::fclose(stream);
+  YRKOutputFileClose(stream);
 }
+
+#if !defined(_WIN32)
+int YRKOutputFileClose(FILE* stream) { return std::fclose(stream) == 0 ? 0 : -1; }
+#else
+int YRKOutputFileClose(FILE* stream) {
+  const auto entry = openOutputs().find(stream);
+  if (entry == openOutputs().end()) return std::fclose(stream) == 0 ? 0 : -1;
+  Output* output = entry->second;
+  std::string text;
+  if (!output->scratch.take(text) && !output->discarded) {
+    // What the writer wrote cannot be read back: the output is not written.
+    const int error = errno;
+    const std::string target = output->file.target();
+    output->discarded = true;
+    finishOutput(output);
+    YRKOutputFileRefuse(target.c_str(), error);
+    return -1;
+  }
+  output->file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+  return finishOutput(output);
+}
+#endif
 
 const char* YRKOutputFileFailure() { return lastFailure().c_str(); }
 

@@ -34,6 +34,11 @@ FILE* YRKOutputFileRefuse(const char* path, int error);
 bool YRKIsOutputFile(FILE* stream);
 // Closes the stream without putting its file in place; the old file stays.
 void YRKOutputFileDiscard(FILE* stream);
+// Closes one of these streams and puts its file in place (0), or answers -1
+// with the reason kept; what YRKFileClose does with them. On Linux it is
+// std::fclose; on Windows, where a C stream cannot write through to the
+// output, only this close commits it.
+int YRKOutputFileClose(FILE* stream);
 // The system's reason for the last output that could not be written, as
 // strerror gives it; empty before any.
 const char* YRKOutputFileFailure();
