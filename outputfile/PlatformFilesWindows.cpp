@@ -162,8 +162,16 @@ int statusOfOpen(int descriptor, EntryStatus& status) {
 }
 
 int mayWrite(const std::string& name) {
-  // An open for writing of the file itself: it refuses a read-only file and
-  // one that another process holds open without letting others write.
+  // A read-only file is refused to every user on Windows (wine, run as root,
+  // leaves that to the Unix permissions, which root passes).
+  const DWORD attributes = GetFileAttributesW(wide(name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return failedCall();
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return failedCall();
+  }
+  // An open for writing of the file itself: it refuses one that another
+  // process holds open without letting others write.
   HANDLE handle = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return failedCall();
