@@ -1,11 +1,12 @@
 # The test programs of the Windows build, run under wine by ctest in the
 # Windows build folder (`make windows`). Only the folders whose code has a
-# Windows form are built: the platform layer of the file calls, the plugin
+# Windows form are built: the platform layer of the file calls, the
+# engine's file utilities and output streams over it, the plugin
 # loader and the plugin interfaces over it, the attitude module's file
 # utilities (the canonical path) and the toolkit's file checks. The other
-# programs lean on POSIX throughout (fork, signals, FIFOs, setenv, the
-# outside readers run through a POSIX shell) and are left out; the README
-# lists them. The demo through qent-if.dll is compared with the Linux demo by
+# programs lean on POSIX throughout (fork, signals, FIFOs, setenv, symbolic
+# links, /dev/null, paths written with '/', the outside readers, which wine
+# cannot start) and are left out; the README lists them. The demo through qent-if.dll is compared with the Linux demo by
 # `make windows` itself (examples/compare-windows-demo.sh).
 add_library(qent_test_support STATIC support/CsvReader.cpp support/OutsideReadersWindows.cpp support/TempDir.cpp
                                      support/TestNames.cpp support/TextFiles.cpp)
@@ -13,7 +14,8 @@ target_include_directories(qent_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(qent_test_support PRIVATE ${QENT_WARNINGS})
 target_compile_definitions(qent_test_support PRIVATE QENT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 
-set(QENT_WINDOWS_TEST_DIRS outputfile YRK/YRKNG/src/Core YRK/YRKNG/src/PluginApiImpl attitude/config attitude/toolkit)
+set(QENT_WINDOWS_TEST_DIRS outputfile YRK/YRK/SOURCE/YRK_GLOBAL YRK/YRKNG/src/Core YRK/YRKNG/src/PluginApiImpl
+                           attitude/config attitude/toolkit)
 foreach(dir IN LISTS QENT_WINDOWS_TEST_DIRS)
   add_subdirectory(${dir})
 endforeach()
