@@ -67,7 +67,8 @@ fuzz: setup
 
 # The set-up of the Windows build (scripts/setup-windows.sh) runs only here.
 windows: build-demo
-	@bash scripts/setup-windows.sh $(WINDOWS_DIR)/deps
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target qent-all-exports-host
+	@QENT_VENV=$(VENV) bash scripts/setup-windows.sh $(WINDOWS_DIR)/deps
 	@cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
 	@cmake --build $(WINDOWS_DIR) -j $(JOBS)

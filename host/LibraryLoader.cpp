@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <filesystem>
+
+#include "outputfile/PlatformFiles.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -20,7 +22,10 @@ LibraryLoader::~LibraryLoader() {
 bool LibraryLoader::open(const std::string& path) {
 #if defined(_WIN32)
   handle_ = LoadLibraryW(std::filesystem::path(path).wstring().c_str());
-  if (!handle_) error_ = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+  if (!handle_) {
+    error_ = "cannot load " + path + ": " +
+             qent::platform::reason(qent::platform::kSystemErrorBase + static_cast<int>(GetLastError()));
+  }
 #else
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) error_ = dlerror();

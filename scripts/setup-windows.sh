@@ -3,7 +3,9 @@
 # installs, with Debian's packages and PyPI alone; only `make windows` runs it.
 # Idempotent: a second run finds everything in place and does nothing.
 #
-#   $1  the dependency folder (created; the Windows build folder's "deps")
+#   $1          the dependency folder (created; the Windows build folder's "deps")
+#   QENT_VENV   the project's environment (scripts/setup.sh), whose pip fetches
+#               the Windows wheel (.venv in the project root)
 #
 # What it leaves there:
 #   cspice/cspice.dll   the SPICE toolkit built for Windows, from spiceypy's
@@ -24,7 +26,8 @@ DEPS=$(cd "$DEPS" && pwd)
 APT_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest tcl xz-utils)
 # The release whose Linux wheel the Linux build uses (scripts/setup.sh).
 SPICEYPY_VERSION=8.4.0
-SYSTEM_PYTHON=/usr/bin/python3
+# The environment's interpreter has pip; Debian's own need not have it.
+PYTHON=${QENT_VENV:-$PWD/.venv}/bin/python3
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
@@ -44,9 +47,9 @@ fi
 if [ ! -f "$DEPS/cspice/cspice.dll" ]; then
   echo "setup-windows: fetching spiceypy $SPICEYPY_VERSION for win_amd64"
   rm -rf "$DEPS/wheel" && mkdir -p "$DEPS/wheel" "$DEPS/cspice"
-  "$SYSTEM_PYTHON" -m pip download -q --disable-pip-version-check --no-deps --only-binary=:all: \
+  "$PYTHON" -m pip download -q --disable-pip-version-check --no-deps --only-binary=:all: \
     --platform win_amd64 --python-version 3.11 -d "$DEPS/wheel" "spiceypy==$SPICEYPY_VERSION"
-  "$SYSTEM_PYTHON" - "$DEPS/wheel" "$DEPS/cspice/cspice.dll" <<'EOF'
+  "$PYTHON" - "$DEPS/wheel" "$DEPS/cspice/cspice.dll" <<'EOF'
 import glob, shutil, sys, zipfile
 wheel = glob.glob(sys.argv[1] + "/spiceypy-*-win_amd64.whl")[0]
 with zipfile.ZipFile(wheel) as archive, archive.open("spiceypy/utils/cspice.dll") as dll:

@@ -15,7 +15,7 @@ target_compile_options(qent_test_support PRIVATE ${QENT_WARNINGS})
 target_compile_definitions(qent_test_support PRIVATE QENT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 
 set(QENT_WINDOWS_TEST_DIRS outputfile YRK/YRK/SOURCE/YRK_GLOBAL YRK/YRKNG/src/Core YRK/YRKNG/src/PluginApiImpl
-                           attitude/config attitude/toolkit)
+                           attitude/config attitude/toolkit host)
 foreach(dir IN LISTS QENT_WINDOWS_TEST_DIRS)
   add_subdirectory(${dir})
 endforeach()
