@@ -3,7 +3,8 @@
 # Windows form are built: the platform layer of the file calls, the
 # engine's file utilities and output streams over it, the plugin
 # loader and the plugin interfaces over it, the attitude module's file
-# utilities (the canonical path) and the toolkit's file checks. The other
+# utilities (the canonical path), the toolkit's file checks and the kernel
+# tool's writers. The other
 # programs lean on POSIX throughout (fork, signals, FIFOs, setenv, symbolic
 # links, /dev/null, paths written with '/', the outside readers, which wine
 # cannot start) and are left out; the README lists them. The demo through qent-if.dll is compared with the Linux demo by
@@ -15,7 +16,7 @@ target_compile_options(qent_test_support PRIVATE ${QENT_WARNINGS})
 target_compile_definitions(qent_test_support PRIVATE QENT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 
 set(QENT_WINDOWS_TEST_DIRS outputfile YRK/YRK/SOURCE/YRK_GLOBAL YRK/YRKNG/src/Core YRK/YRKNG/src/PluginApiImpl
-                           attitude/config attitude/toolkit host)
+                           attitude/config attitude/toolkit tools/kernels host)
 foreach(dir IN LISTS QENT_WINDOWS_TEST_DIRS)
   add_subdirectory(${dir})
 endforeach()
