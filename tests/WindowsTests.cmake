@@ -1,7 +1,8 @@
 # The test programs of the Windows build, run under wine by ctest in the
 # Windows build folder (`make windows`). Only the folders whose code has a
 # Windows form are built: the platform layer of the file calls, the
-# engine's file utilities and output streams over it, the plugin
+# engine's file utilities and output streams over it, the run's file
+# identities, the plugin
 # loader and the plugin interfaces over it, the attitude module's file
 # utilities (the canonical path), the toolkit's file checks and the kernel
 # tool's writers. The other
@@ -16,7 +17,7 @@ target_compile_options(qent_test_support PRIVATE ${QENT_WARNINGS})
 target_compile_definitions(qent_test_support PRIVATE QENT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 
 set(QENT_WINDOWS_TEST_DIRS outputfile YRK/YRK/SOURCE/YRK_GLOBAL YRK/YRKNG/src/Core YRK/YRKNG/src/PluginApiImpl
-                           attitude/config attitude/toolkit tools/kernels host)
+                           interface/session attitude/config attitude/toolkit tools/kernels host)
 foreach(dir IN LISTS QENT_WINDOWS_TEST_DIRS)
   add_subdirectory(${dir})
 endforeach()
