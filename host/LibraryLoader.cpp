@@ -1,9 +1,12 @@
 #include "host/LibraryLoader.h"
 
+#include <filesystem>
+#include <system_error>
+
 #if defined(_WIN32)
 #include <windows.h>
 
-#include <filesystem>
+#include <vector>
 
 #include "outputfile/PlatformFiles.h"
 #else
@@ -53,4 +56,18 @@ std::string LibraryLoader::platformFileName(const std::string& name) {
 #else
   return "lib" + name + ".so";
 #endif
+}
+
+std::string LibraryLoader::runningProgram(const char* argv0) {
+  std::filesystem::path self;
+#if defined(_WIN32)
+  std::vector<wchar_t> name(32768);
+  const DWORD size = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+  if (size > 0 && size < name.size()) self = std::wstring(name.data(), size);
+#else
+  std::error_code ignored;
+  self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+#endif
+  if (self.empty()) self = std::filesystem::absolute(argv0);
+  return self.string();
 }

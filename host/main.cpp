@@ -104,9 +104,7 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
 }
 
 std::string defaultLibrary(const char* argv0) {
-  std::error_code ignored;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
-  if (self.empty()) self = std::filesystem::absolute(argv0);
+  const std::filesystem::path self = LibraryLoader::runningProgram(argv0);
   return (self.parent_path() / LibraryLoader::platformFileName("qent-if")).string();
 }
 
