@@ -6,19 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "host/ExportTypes.h"
 #include "host/LibraryLoader.h"
 #include "host/StepAnswers.h"
 
 namespace {
 
-using Callback = int (*)(std::string);
-using ExecuteFn = int (*)(const char*, const char*);
-using InitStepFn = char* (*)(const char*, const char*);
-using StepFn = char* (*)();
-using WriteFilesFn = char* (*)(const char*, const char*);
-using IntFn = int (*)();
-using TextFn = char* (*)();
-using SetCallbackFn = void (*)(Callback);
+using namespace qent_host;
 
 const char* const kUsage =
     "Usage: qent-host [options] ROOT_PATH SESSION_FILE\n"

@@ -10,19 +10,12 @@
 #include <iostream>
 #include <string>
 
+#include "host/ExportTypes.h"
 #include "host/LibraryLoader.h"
 
 namespace {
 
-using Callback = int (*)(std::string);
-using ExecuteFn = int (*)(const char*, const char*);
-using InitStepFn = char* (*)(const char*, const char*);
-using StepFn = char* (*)();
-using WriteFilesFn = char* (*)(const char*, const char*);
-using WriteLogFn = int (*)(const char*);
-using IntFn = int (*)();
-using TextFn = char* (*)();
-using SetCallbackFn = void (*)(Callback);
+using namespace qent_host;
 
 int g_messages = 0;
 

@@ -4,7 +4,7 @@
 
 // The engine's output files are written whole or not at all. A stream opened
 // here writes into "<path>.XXXXXX.partial" beside the file; closing it
-// (std::fclose or YRKFileClose) renames that over the file when every write,
+// (YRKFileClose; on Linux std::fclose too) renames that over the file when every write,
 // the flush and the close succeeded. Otherwise the temporary is removed, the
 // old file stays, the close answers EOF and the system's reason is kept. A
 // killed run leaves at most such a ".partial" file. An existing entry that
