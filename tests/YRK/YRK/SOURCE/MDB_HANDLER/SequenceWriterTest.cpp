@@ -1,8 +1,12 @@
 #include "SequenceFilesFixture.h"
 
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHOutputFiles.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHSequenceFiles.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "outputfile/OutputFile.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -160,6 +164,8 @@ TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
   EXPECT_EQ(logger.lines(),
             (std::vector<std::string>{
                 "YRKOutputFile: Error: Cannot write the file \"" + parameters + "\": No space left on device",
+                "YRKOutputFile: Error: Cannot write the file \"" + commands + "\": not written, since \"" +
+                    parameters + "\" could not be written with it",
                 "MDBHandler: Error: Could not write output file " + parameters + ": No space left on device",
                 "   Info: When generating sequence files"}));
 
@@ -171,7 +177,37 @@ TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
   writeKeeping("imaging_cmd_pars.txt", earlierParameters);
   EXPECT_TRUE(logged("MDBHandler: Error: Could not write output file " + commands + ": No space left on device"))
       << allLines();
-  EXPECT_EQ(qent::WriteFailures::count(), 3u);
+  // Each file of a pair not written is counted, the one dropped with the other too.
+  EXPECT_EQ(qent::WriteFailures::count(), 5u);
+}
+
+// The pair is put in place together: when the second file cannot replace its
+// predecessor (its name taken by a folder while the pair was written), the
+// first, already complete, does not replace its own either.
+TEST_F(SequenceWriterTest, APairWhoseSecondFileCannotBePutInPlaceKeepsTheFirstOne) {
+  const std::string commands = dir / "imaging_seq_cmds.txt";
+  const std::string parameters = dir / "imaging_cmd_pars.txt";
+  write("imaging_seq_cmds.txt", "earlier commands\n");
+  FILE* first = YRKOutputFileOpen(commands.c_str());
+  FILE* second = YRKOutputFileOpen(parameters.c_str());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  std::fputs("new commands\n", first);
+  std::fputs("new parameters\n", second);
+  std::filesystem::create_directory(parameters);
+  logger.clear();
+  EXPECT_EQ(MHCloseOutputPair(first, commands.c_str(), second, parameters.c_str(), "When generating sequence files"), 0);
+  MHPublishFindings();
+  EXPECT_EQ(qent_test::readText(commands), "earlier commands\n");
+  EXPECT_TRUE(std::filesystem::is_empty(parameters));
+  EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"imaging_cmd_pars.txt", "imaging_seq_cmds.txt"}));
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{
+                "YRKOutputFile: Error: Cannot write the file \"" + parameters + "\": Is a directory",
+                "YRKOutputFile: Error: Cannot write the file \"" + commands + "\": not written, since \"" +
+                    parameters + "\" could not be written with it",
+                "MDBHandler: Error: Could not write output file " + parameters + ": Is a directory",
+                "   Info: When generating sequence files"}));
 }
 
 TEST_F(SequenceWriterTest, EntryPointsPublishAndLeaveAnEmptyBuffer) {
