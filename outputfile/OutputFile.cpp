@@ -301,7 +301,6 @@ struct StagedOutput {
   bool placed = false;
 };
 
-
 struct OutputFile::State : StagedOutput {
   State(const std::string& target, WriteReporter report)
       : StagedOutput(target, std::move(report)), buffer([this](int error) { fail(error); }), stream(&buffer) {}

@@ -18,6 +18,7 @@ class SequenceWriterTest : public SequenceFilesFixture {
   }
 };
 
+const char* const kSequenceContext = "When generating sequence files";
 const char* const kDescription = "Take one image with the camera, exposing the detector for the gi";
 
 TEST_F(SequenceWriterTest, CommandCallsAndTheirParametersOfOneSequence) {
@@ -131,6 +132,17 @@ TEST_F(SequenceWriterTest, DOSLineEndsAndAnUnwritableDirectory) {
       << "the second file is not tried";
 }
 
+// What a pair one file of which (`failed`) could not be written logs: the
+// system's reason, the other file not written with it, the handler's Error.
+std::vector<std::string> pairNotWritten(const std::string& failed, const std::string& other,
+                                        const std::string& reason) {
+  return {"YRKOutputFile: Error: Cannot write the file \"" + failed + "\": " + reason,
+          "YRKOutputFile: Error: Cannot write the file \"" + other + "\": not written, since \"" + failed +
+              "\" could not be written with it",
+          "MDBHandler: Error: Could not write output file " + failed + ": " + reason,
+          std::string("   Info: ") + kSequenceContext};
+}
+
 // The two files of a sequence are one result: when either cannot be written
 // the other is not published either, and the earlier pair stays as it was.
 TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
@@ -161,13 +173,7 @@ TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
   std::filesystem::remove(parameters);
   std::filesystem::create_symlink("/dev/full", parameters);
   writeKeeping("imaging_seq_cmds.txt", earlierCommands);
-  EXPECT_EQ(logger.lines(),
-            (std::vector<std::string>{
-                "YRKOutputFile: Error: Cannot write the file \"" + parameters + "\": No space left on device",
-                "YRKOutputFile: Error: Cannot write the file \"" + commands + "\": not written, since \"" +
-                    parameters + "\" could not be written with it",
-                "MDBHandler: Error: Could not write output file " + parameters + ": No space left on device",
-                "   Info: When generating sequence files"}));
+  EXPECT_EQ(logger.lines(), pairNotWritten(parameters, commands, "No space left on device"));
 
   // The commands are refused: the earlier parameters stay beside them.
   std::filesystem::remove(parameters);
@@ -196,18 +202,12 @@ TEST_F(SequenceWriterTest, APairWhoseSecondFileCannotBePutInPlaceKeepsTheFirstOn
   std::fputs("new parameters\n", second);
   std::filesystem::create_directory(parameters);
   logger.clear();
-  EXPECT_EQ(MHCloseOutputPair(first, commands.c_str(), second, parameters.c_str(), "When generating sequence files"), 0);
+  EXPECT_EQ(MHCloseOutputPair(first, commands.c_str(), second, parameters.c_str(), kSequenceContext), 0);
   MHPublishFindings();
   EXPECT_EQ(qent_test::readText(commands), "earlier commands\n");
   EXPECT_TRUE(std::filesystem::is_empty(parameters));
   EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"imaging_cmd_pars.txt", "imaging_seq_cmds.txt"}));
-  EXPECT_EQ(logger.lines(),
-            (std::vector<std::string>{
-                "YRKOutputFile: Error: Cannot write the file \"" + parameters + "\": Is a directory",
-                "YRKOutputFile: Error: Cannot write the file \"" + commands + "\": not written, since \"" +
-                    parameters + "\" could not be written with it",
-                "MDBHandler: Error: Could not write output file " + parameters + ": Is a directory",
-                "   Info: When generating sequence files"}));
+  EXPECT_EQ(logger.lines(), pairNotWritten(parameters, commands, "Is a directory"));
 }
 
 TEST_F(SequenceWriterTest, EntryPointsPublishAndLeaveAnEmptyBuffer) {
