@@ -126,8 +126,8 @@ private:
 // reference, so that `commitTogether({exportFile, summary})` reads as it does.
 class GroupedOutput {
 public:
-  GroupedOutput(OutputFile& output);        // NOLINT(google-explicit-constructor): a list of outputs is a group
-  GroupedOutput(HandedOutputFile& output);  // NOLINT(google-explicit-constructor)
+  GroupedOutput(OutputFile& output);        // NOLINT: a list of outputs converts to a group
+  GroupedOutput(HandedOutputFile& output);  // NOLINT: as above
 
 private:
   friend bool commitTogether(const std::vector<GroupedOutput>& outputs);
