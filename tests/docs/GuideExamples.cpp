@@ -129,7 +129,10 @@ std::vector<LoggedMessage> loggedMessages(const fs::path& root, std::vector<std:
                          configuration.at("logging").at("jsonLogFile").get<std::string>();
     for (const auto& record : nlohmann::json::parse(qent_test::readText(log.string()))) {
       const std::string severity = record.at("severity");
-      messages.push_back({severity == "ERROR" || severity == "FATAL", record.at("text")});
+      // The simulated time, when there is one, before the text, as on screen.
+      const std::string time = record.value("time", "");
+      const std::string text = record.at("text");
+      messages.push_back({severity == "ERROR" || severity == "FATAL", time.empty() ? text : time + " " + text});
     }
   } catch (const std::exception& error) {
     findings.push_back(std::string("the run's JSON log cannot be read: ") + error.what());

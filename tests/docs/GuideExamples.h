@@ -24,8 +24,9 @@
 //
 //   <!-- example NAME reports: TEXT -->
 //
-// saying that a message of its log (of any level) holds TEXT; an ERROR that
-// holds the TEXT of such a marker is then no finding.
+// saying that a message of its log (of any level), read as its simulated time
+// (when it has one), a blank and its text, holds TEXT; an ERROR that holds the
+// TEXT of such a marker is then no finding.
 namespace qent_guide {
 
 struct ExampleBlock {
