@@ -140,11 +140,13 @@ protected:
 
 StoreResults::Run* StoreResults::run_ = nullptr;
 
-const std::string kFile = "2031-03-01T";
+// The plan's day, before the times of the mass-memory CSV.
+const std::string kDay = "2031-03-01T";
 
 TEST_F(StoreResults, TheRunCompletesWithTheOverflowAsItsOnlyErrors) {
   EXPECT_EQ(run_->status, 0);
-  for (const std::string& text : logged("ERROR")) EXPECT_NE(text.find("Data store for exp MAG full"), std::string::npos) << text;
+  for (const std::string& text : logged("ERROR"))
+    EXPECT_NE(text.find("Data store for exp MAG full"), std::string::npos) << text;
   EXPECT_FALSE(logged("ERROR").empty());
 }
 
@@ -156,8 +158,8 @@ TEST_F(StoreResults, TheRunCompletesWithTheOverflowAsItsOnlyErrors) {
 // 00:34:20 - 00:01:00 = 2,000 s, 2,048,000 B, of which the store holds
 // 1,048,576 B: the file's size.
 TEST_F(StoreResults, AFileInAStoreThatOverflowsHoldsWhatTheStoreKeptOfIt) {
-  EXPECT_EQ(file("M1"), (std::vector<std::string>{"SSMM", "MAG", "M1", "Closed", "1048576", "0", kFile + "00:01:00",
-                                                  kFile + "00:34:20", "", "", ""}));
+  EXPECT_EQ(file("M1"), (std::vector<std::string>{"SSMM", "MAG", "M1", "Closed", "1048576", "0", kDay + "00:01:00",
+                                                  kDay + "00:34:20", "", "", ""}));
   // 1,044,480 / 1,048,576 = 0.99609375, rounded up to six decimals.
   EXPECT_EQ(at("00:17:50", "MAG store"), "0.996094");
   EXPECT_EQ(at("00:18:00", "MAG store"), "1.000000");
@@ -214,10 +216,10 @@ TEST_F(StoreResults, ADownlinkBooksEachFileWholeWhenItStartsAndItsBytesLeaveAtTh
   // A store that is never downlinked (priority 99) has nothing accumulated.
   EXPECT_EQ(at("01:00:00", "MAG store accum"), "0.0");
   EXPECT_EQ(file("C1"), (std::vector<std::string>{"SSMM", "CAM", "C1", "Downlinked", "4915200", "4915200",
-                                                  kFile + "00:01:00", kFile + "00:11:00", kFile + "00:20:00",
-                                                  kFile + "00:41:50", kFile + "00:41:50"}));
+                                                  kDay + "00:01:00", kDay + "00:11:00", kDay + "00:20:00",
+                                                  kDay + "00:41:50", kDay + "00:41:50"}));
   EXPECT_EQ(file("C2"), (std::vector<std::string>{"SSMM", "CAM", "C2", "Downlinking", "2457600", "983040",
-                                                  kFile + "00:12:00", kFile + "00:17:00", kFile + "00:42:00", "",
+                                                  kDay + "00:12:00", kDay + "00:17:00", kDay + "00:42:00", "",
                                                   ""}));
 }
 
