@@ -286,7 +286,7 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     qent::OutputFile jsonFile(first, report);
     qent::OutputFile summary(second, report);
     globals.plm->exportJsonTimeline(jsonFile.stream(), summary.stream());
-    qent::OutputFile::commitAll({&jsonFile, &summary});
+    qent::commitTogether({jsonFile, summary});
     // Counted before the log is handed out, so that the count goes with it.
     const bool written = outputsWritten(*logger);
     return stepResult(written, ReportHandler::getErrorJson());

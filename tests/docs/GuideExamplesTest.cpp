@@ -27,9 +27,11 @@ std::vector<std::string> check(const qent_guide::GuideExamples& examples, const 
 TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
   const auto& examples = guideExamples();
   EXPECT_EQ(examples.faults, std::vector<std::string>{});
-  // The new plan, the demo's downlink, and the refusals the guide shows.
-  for (const char* name : {"magnetometer", "demo", "count-too-small", "long-action", "out-of-order", "end-at-24",
-                           "end-at-date", "no-file", "charge-efficiency"}) {
+  // The new plan, the demo's downlink, the variants that show a result, and
+  // the refusals the guide shows.
+  for (const char* name : {"magnetometer", "demo", "burst-action", "full-store", "short-contact", "battery-limits", "count-too-small",
+                           "long-action", "out-of-order", "end-at-24", "end-at-date", "no-file", "charge-efficiency",
+                           "duration-as-time", "update-at-end", "segment-name"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
 }
@@ -77,6 +79,7 @@ no block here
 <!-- example twice: instrument/plan.itl -->
 ```
 ```
+<!-- example plan reports: Data store for exp CAM full -->
 )";
 
 TEST(GuideExamples, AWrongExampleIsFound) {
@@ -91,9 +94,10 @@ TEST(GuideExamples, AWrongExampleIsFound) {
             (std::vector<std::string>{"the run completed instead of being refused",
                                       "no ERROR holds \"Invalid time value\""}));
   // The demo's camera files are downlinked: the excerpt of the plan's input
-  // holds, the one of its output does not.
+  // holds, the one of its output does not; its store never overflows.
   EXPECT_EQ(check(examples, "plan"),
-            (std::vector<std::string>{"guide line 13: output/ssmm_files.csv does not hold:\n"
+            (std::vector<std::string>{"no message holds \"Data store for exp CAM full\"",
+                                      "guide line 13: output/ssmm_files.csv does not hold:\n"
                                       "SSMM,CAM,MARS_001,Closed,98304000,0,2031-03-01T00:20:00,2031-03-01T01:10:00,,,\n"}));
   EXPECT_EQ(check(examples, "no-line"),
             (std::vector<std::string>{"guide line 18: instrument/plan.itl has no line \"End_time: 24:00:00\""}));

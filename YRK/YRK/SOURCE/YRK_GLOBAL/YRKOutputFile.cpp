@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "outputfile/OutputFile.h"
@@ -74,7 +75,8 @@ int closeOutput(void* cookie) {
     return 0;
   }
   if (output->file.commit()) return 0;
-  lastFailure() = std::strerror(output->file.error());
+  // One not written because another of its group failed has no reason of its own.
+  if (output->file.error() != 0) lastFailure() = std::strerror(output->file.error());
   return -1;
 }
 
@@ -120,6 +122,30 @@ void YRKOutputFileDiscard(FILE* stream) {
   const auto entry = openOutputs().find(stream);
   if (entry != openOutputs().end()) entry->second->discarded = true;
   std::fclose(stream);
+}
+
+int YRKOutputFileCloseTogether(FILE* const* streams, int count) {
+  std::vector<qent::GroupedOutput> group;
+  std::vector<Output*> outputs;
+  for (int i = 0; i < count; ++i) {
+    // What the C library still holds goes to the file first.
+    std::fflush(streams[i]);
+    const auto entry = openOutputs().find(streams[i]);
+    outputs.push_back(entry != openOutputs().end() ? entry->second : nullptr);
+    if (outputs.back() != nullptr) group.emplace_back(outputs.back()->file);
+  }
+  int failed = -1;
+  if (!qent::commitTogether(group)) {
+    for (int i = 0; i < count && failed < 0; ++i) {
+      if (outputs[i] != nullptr && outputs[i]->file.error() != 0) failed = i;
+    }
+  }
+  const int reason = failed >= 0 ? outputs[failed]->file.error() : 0;
+  for (int i = 0; i < count; ++i) {
+    if (std::fclose(streams[i]) != 0 && failed < 0) failed = i;
+  }
+  if (reason != 0) lastFailure() = std::strerror(reason);
+  return failed;
 }
 
 const char* YRKOutputFileFailure() { return lastFailure().c_str(); }

@@ -34,6 +34,13 @@ FILE* YRKOutputFileRefuse(const char* path, int error);
 bool YRKIsOutputFile(FILE* stream);
 // Closes the stream without putting its file in place; the old file stays.
 void YRKOutputFileDiscard(FILE* stream);
+// Closes streams of these outputs that are one result (the two files of a
+// sequence) and puts their files in place together (qent::commitTogether):
+// all of them, or none and every old file stays; each not written because
+// another failed is reported as such. -1 when all are in place, else the
+// index of the stream that could not be written (its reason in
+// YRKOutputFileFailure).
+int YRKOutputFileCloseTogether(FILE* const* streams, int count);
 // The system's reason for the last output that could not be written, as
 // strerror gives it; empty before any.
 const char* YRKOutputFileFailure();
