@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/interface/api/RunOutputs.h"
+#include "tests/interface/api/ScenarioCopy.h"
 #include "tests/interface/engines/experiment/TwoEngineSession.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/TextFiles.h"
@@ -28,13 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using qent_test::Copy;
+using qent_test::nameConstraint;
 using qent_test::Outputs;
-
-std::string take(char* text) {
-  std::string owned = text ? text : "(null)";
-  std::free(text);
-  return owned;
-}
+using qent_test::take;
 
 // The ERROR a call made from inside a run is refused with.
 std::string insideRunRefusal(const std::string& name) {
@@ -47,40 +44,6 @@ std::string refusedStepAnswer(const std::string& name) {
          R"(","time":""}]})";
 }
 
-// One copy of the two-engine scenario, its JSON log "log.json" in its output folder.
-struct Copy {
-  Copy() { files.write(qent_test::TwoEngineInstrument(), "log.json"); }
-  int run() const { return qent_execute(files.root().c_str(), files.sessionFile().c_str()); }
-  std::string init() const { return take(qent_initStep(files.root().c_str(), files.sessionFile().c_str())); }
-  fs::path out() const { return files.dir.path() / "out"; }
-  Outputs outputs() const { return qent_test::readOutputs(out()); }
-  json log() const { return json::parse(qent_test::readText(out() / "log.json")); }
-  void clearOutputs() const {
-    fs::remove_all(out());
-    fs::create_directories(out());
-  }
-  // Every input of the session, byte for byte.
-  Outputs inputs() const {
-    Outputs bytes;
-    for (const auto& entry : fs::recursive_directory_iterator(files.dir.path())) {
-      const fs::path relative = fs::relative(entry.path(), files.dir.path());
-      if (entry.is_regular_file() && *relative.begin() != "out") {
-        bytes[relative.string()] = qent_test::readText(entry.path());
-      }
-    }
-    return bytes;
-  }
-  // Changes the session file: `change` edits its "sessionConfiguration".
-  void editSession(const std::function<void(json&)>& change) const {
-    json document = json::parse(qent_test::readText(files.sessionFile()));
-    change(document["sessionConfiguration"]);
-    qent_test::writeText(files.sessionFile(), document.dump(2));
-  }
-
-  qent_test::TwoEngineSession files;
-};
-
-void nameConstraint(json& session) { session["attitudeSimulationConfiguration"]["externalConstraintIds"] = {"EC_A"}; }
 
 // Two copies and what each writes in a run of its own, made once.
 struct Scenario {
