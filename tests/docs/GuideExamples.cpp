@@ -18,6 +18,7 @@ namespace {
 
 const std::regex kBlockMarker(R"(^<!-- example ([A-Za-z0-9_-]+)( \(from ([A-Za-z0-9_-]+)\))?: ([^ ,]+)(.*) -->$)");
 const std::regex kRefusalMarker(R"(^<!-- example ([A-Za-z0-9_-]+) refused: (.+) -->$)");
+const std::regex kLoggedMarker(R"(^<!-- example ([A-Za-z0-9_-]+) logs: (.+) -->$)");
 const std::string kReplacing = ", replacing the line \"";
 
 std::string where(int line) { return "guide line " + std::to_string(line) + ": "; }
@@ -108,20 +109,33 @@ void writeScenario(const GuideExamples& examples, const Scenario& scenario, cons
   }
 }
 
-// The texts of the ERROR and FATAL records of the run's JSON log.
-std::vector<std::string> loggedErrors(const fs::path& root, std::vector<std::string>& findings) {
-  std::vector<std::string> errors;
+struct LogRecord {
+  std::string severity;
+  std::string text;
+};
+
+// The records of the run's JSON log.
+std::vector<LogRecord> runLog(const fs::path& root, std::vector<std::string>& findings) {
+  std::vector<LogRecord> records;
   try {
     const auto session = nlohmann::json::parse(qent_test::readText((root / "session.json").string()));
     const auto& configuration = session.at("sessionConfiguration");
     const fs::path log = root / configuration.at("outputFiles").value("baselineRelPath", "") /
                          configuration.at("logging").at("jsonLogFile").get<std::string>();
     for (const auto& record : nlohmann::json::parse(qent_test::readText(log.string()))) {
-      const std::string severity = record.at("severity");
-      if (severity == "ERROR" || severity == "FATAL") errors.push_back(record.at("text"));
+      records.push_back({record.at("severity"), record.at("text")});
     }
   } catch (const std::exception& error) {
     findings.push_back(std::string("the run's JSON log cannot be read: ") + error.what());
+  }
+  return records;
+}
+
+// The texts of the ERROR and FATAL records.
+std::vector<std::string> errorsOf(const std::vector<LogRecord>& records) {
+  std::vector<std::string> errors;
+  for (const LogRecord& record : records) {
+    if (record.severity == "ERROR" || record.severity == "FATAL") errors.push_back(record.text);
   }
   return errors;
 }
@@ -142,6 +156,12 @@ GuideExamples readExamples(const std::string& guideText) {
       scenario.name = match[1];
       if (!scenario.refusal.empty()) examples.faults.push_back(where(number) + "a second refusal for " + scenario.name);
       scenario.refusal = match[2];
+      continue;
+    }
+    if (std::regex_match(line, match, kLoggedMarker)) {
+      Scenario& scenario = examples.scenarios[match[1]];
+      scenario.name = match[1];
+      scenario.logged.push_back(match[2]);
       continue;
     }
     ExampleBlock block;
@@ -171,7 +191,10 @@ GuideExamples readExamples(const std::string& guideText) {
     i = end;
   }
   for (const auto& [name, scenario] : examples.scenarios) {
-    if (scenario.blocks.empty()) examples.faults.push_back(name + ": a refusal without a file");
+    if (scenario.blocks.empty()) {
+      examples.faults.push_back(name + (scenario.refusal.empty() ? ": a logged text" : ": a refusal") +
+                                " without a file");
+    }
   }
   return examples;
 }
@@ -188,7 +211,8 @@ std::vector<std::string> checkScenario(const GuideExamples& examples, const std:
   writeScenario(examples, scenario, root, findings, seen);
   if (!findings.empty()) return findings;
   const int status = qent_execute(root.c_str(), (root / "session.json").c_str());
-  const std::vector<std::string> errors = loggedErrors(root, findings);
+  const std::vector<LogRecord> records = runLog(root, findings);
+  const std::vector<std::string> errors = errorsOf(records);
   if (scenario.refusal.empty()) {
     if (status != 0) findings.push_back("the run failed (" + std::to_string(status) + ")");
     for (const std::string& error : errors) findings.push_back("ERROR " + error);
@@ -198,6 +222,11 @@ std::vector<std::string> checkScenario(const GuideExamples& examples, const std:
       return error.find(scenario.refusal) != std::string::npos;
     });
     if (!named) findings.push_back("no ERROR holds \"" + scenario.refusal + "\"");
+  }
+  for (const std::string& text : scenario.logged) {
+    const bool held = std::any_of(records.begin(), records.end(),
+                                  [&](const LogRecord& record) { return record.text.find(text) != std::string::npos; });
+    if (!held) findings.push_back("no record of the log holds \"" + text + "\"");
   }
   for (const ExampleBlock& block : scenario.blocks) {
     if (block.kind != ExampleBlock::Kind::Excerpt) continue;

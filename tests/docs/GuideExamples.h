@@ -19,7 +19,13 @@
 //
 //   <!-- example NAME refused: TEXT -->
 //
-// says that the run fails with an ERROR holding TEXT.
+// says that the run fails with an ERROR holding TEXT. What the text says a
+// run makes of its files is checked by markers
+//
+//   <!-- example NAME logs: TEXT -->
+//
+// (any number): the run's JSON log has a record holding TEXT (the period
+// the run read, say).
 namespace qent_guide {
 
 struct ExampleBlock {
@@ -39,6 +45,8 @@ struct Scenario {
   std::vector<ExampleBlock> blocks;
   // Empty: the run completes without an ERROR.
   std::string refusal;
+  // Texts that records of the run's log hold.
+  std::vector<std::string> logged;
 };
 
 struct GuideExamples {
