@@ -53,29 +53,27 @@ bool RunCallback::reportThrown(ReportHandler& handler) const {
   return false;
 }
 
+void RunCallback::noteThrown(const char* what, const std::string& text) noexcept {
+  try {
+    if (throws_++ == 0) {
+      thrown_ = what;
+      thrownAt_ = text;
+    }
+  } catch (...) {
+    // No memory to keep the reason: the count still fails the run.
+  }
+}
+
 int onSimulationCallBack(std::string text) noexcept {
   RunCallback* run = runUnderWay();
   if (!run || !run->host_) return 1;
-  const char* reason = nullptr;
-  std::string what;
   try {
     // A copy: the text names the message in the ERROR should the callback throw.
     return run->host_(text);
   } catch (const std::exception& e) {
-    try {
-      what = e.what();
-    } catch (...) {
-    }
+    run->noteThrown(e.what(), text);
   } catch (...) {
-    reason = "not a standard exception";
-  }
-  try {
-    if (run->throws_++ == 0) {
-      run->thrown_ = reason ? reason : what;
-      run->thrownAt_ = std::move(text);
-    }
-  } catch (...) {
-    // No memory to keep the reason: the count still fails the run.
+    run->noteThrown("not a standard exception", text);
   }
   return -1;
 }

@@ -44,6 +44,8 @@ public:
 
 private:
   friend int onSimulationCallBack(std::string text) noexcept;
+  // Keeps the first exception the callback threw, and counts them.
+  void noteThrown(const char* what, const std::string& text) noexcept;
 
   QentCallback host_;
   // The first exception the callback threw, the message it was given then,

@@ -11,13 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/interface/api/HeldThreads.h"
 #include "tests/interface/api/ScenarioCopy.h"
 
 namespace {
@@ -136,20 +135,10 @@ TEST_F(ForkedProcess, IsRefusedTheSessionItsParentOpened) {
 // A run holds at its first message while the test forks: the child's calls
 // are refused at once instead of waiting for a lock that no thread of the
 // child will ever release, and the parent's run ends as it does alone.
-struct HeldRun {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool held = false;
-  bool released = false;
-};
-HeldRun* g_held = nullptr;
+qent_test::FirstMessageHold* g_hold = nullptr;
 
 int holdAtFirstMessage(std::string) {
-  std::unique_lock<std::mutex> lock(g_held->mutex);
-  if (g_held->held) return 0;
-  g_held->held = true;
-  g_held->changed.notify_all();
-  g_held->changed.wait(lock, [] { return g_held->released; });
+  g_hold->atFirstMessage();
   return 0;
 }
 
@@ -158,27 +147,20 @@ TEST_F(ForkedProcess, IsRefusedWithoutWaitingDuringItsParentsRun) {
   ASSERT_EQ(copy.run(), 0);
   const qent_test::Outputs alone = copy.outputs();
   copy.clearOutputs();
-  HeldRun held;
-  g_held = &held;
+  qent_test::FirstMessageHold hold;
+  g_hold = &hold;
   setCallBack(holdAtFirstMessage);
   int status = -2;
   std::thread runner([&] { status = copy.run(); });
-  {
-    std::unique_lock<std::mutex> lock(held.mutex);
-    held.changed.wait(lock, [&] { return held.held; });
-  }
+  hold.waitUntilHeld();
   const pid_t parent = getpid();
   const std::vector<std::string> answers = answersOfAChild([&] {
     return std::vector<std::string>{std::to_string(getpid()), std::to_string(other.run()),
                                     compact(other.init()), std::to_string(qent_close())};
   });
-  {
-    const std::lock_guard<std::mutex> lock(held.mutex);
-    held.released = true;
-    held.changed.notify_all();
-  }
+  hold.release();
   runner.join();
-  g_held = nullptr;
+  g_hold = nullptr;
   ASSERT_EQ(answers.size(), 4u) << ::testing::PrintToString(answers);
   const std::string child = answers[0];
   EXPECT_EQ(answers[1], "-1");

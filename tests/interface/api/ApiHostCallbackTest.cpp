@@ -8,13 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/interface/api/HeldThreads.h"
 #include "tests/interface/api/ScenarioCopy.h"
 #include "tests/support/TestNames.h"
 
@@ -50,33 +49,8 @@ struct Received {
   }
 };
 
-// A run's first message holds it until the test lets it go on.
-struct Hold {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool held = false;
-  bool released = false;
-
-  void atFirstMessage() {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (held) return;
-    held = true;
-    changed.notify_all();
-    changed.wait(lock, [this] { return released; });
-  }
-  void waitUntilHeld() {
-    std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [this] { return held; });
-  }
-  void release() {
-    const std::lock_guard<std::mutex> lock(mutex);
-    released = true;
-    changed.notify_all();
-  }
-};
-
 Received g_first, g_second;
-Hold* g_hold = nullptr;
+qent_test::FirstMessageHold* g_hold = nullptr;
 
 int firstCallback(std::string text) {
   g_first.add(text);
@@ -116,7 +90,7 @@ protected:
 // registration to B's run.
 TEST_F(HostCallback, ARunKeepsItsCallbackWhenAnotherThreadRegistersOne) {
   const Copy first, second;
-  Hold hold;
+  qent_test::FirstMessageHold hold;
   g_hold = &hold;
   setCallBack(firstCallback);
   int firstStatus = -2;
@@ -156,7 +130,7 @@ TEST_P(ClearedDuringTheRun, StillServesTheRun) {
   g_first = Received();
   copy.clearOutputs();
 
-  Hold hold;
+  qent_test::FirstMessageHold hold;
   if (GetParam().fromAnotherThread) g_hold = &hold;
   setCallBack(GetParam().callback);
   int status = -2;

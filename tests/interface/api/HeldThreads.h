@@ -1,21 +1,50 @@
 #pragma once
 
 // Holding a thread inside an exported call, and knowing that another thread
-// waits in one, without a sleep: standard output turned into a full pipe
-// that a step's printing waits on, and the system call a thread of this
-// process is blocked in (Linux, /proc).
+// waits in one, without a sleep: a one-shot run's callback that holds it at
+// its first message, standard output turned into a full pipe that a step's
+// printing waits on, and the system call a thread of this process is blocked
+// in (Linux, /proc).
 
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
 namespace qent_test {
+
+// A run's callback holds the run at its first message until the test lets
+// it go on; no sleep: each side waits for the other's change.
+struct FirstMessageHold {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false;
+  bool released = false;
+
+  void atFirstMessage() {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (held) return;
+    held = true;
+    changed.notify_all();
+    changed.wait(lock, [this] { return released; });
+  }
+  void waitUntilHeld() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this] { return held; });
+  }
+  void release() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    released = true;
+    changed.notify_all();
+  }
+};
 
 // The calling thread's id, as /proc names it.
 inline long threadId() { return static_cast<long>(syscall(SYS_gettid)); }
