@@ -191,7 +191,9 @@ GuideExamples readExamples(const std::string& guideText) {
     i = end;
   }
   for (const auto& [name, scenario] : examples.scenarios) {
-    if (scenario.blocks.empty()) examples.faults.push_back(name + ": a refusal without a file");
+    if (scenario.blocks.empty()) {
+      examples.faults.push_back(name + (scenario.refusal.empty() ? ": a report" : ": a refusal") + " without a file");
+    }
   }
   return examples;
 }
