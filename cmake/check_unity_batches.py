@@ -1,24 +1,25 @@
-"""Checks the batches of a component's unity build (CMake's UNITY_BUILD, see
-cmake/QentComponent.cmake).
+"""Checks the batches of a component's unity build (CMake's UNITY_BUILD in its
+GROUP mode, see cmake/QentComponent.cmake).
 
 A batch is one translation unit that includes several source files, so what
 one file keeps to itself (names in an anonymous namespace, `static` names and
-`const` or `constexpr` constants at namespace scope, macros) is seen by the files after it. A name two files of a
-batch both define is either a compile error or, worse, a silent change: a call
-in the later file may pick the earlier file's overload, or find its variable.
-A macro a file leaves defined rewrites the later files. Both are refused here,
-before the batch is compiled, naming the files and the name.
+`const` or `constexpr` constants at namespace scope, macros) is seen by the
+other files of the batch. A name two files of a batch both define is either a
+compile error or, worse, a silent change: a call in the later file may pick
+the earlier file's overload, or find its variable. A macro a file leaves
+defined rewrites the files after it (whichever order the batch includes them
+in). Both are refused here, before the batch is compiled, naming the files
+and the name.
 
-  check_unity_batches.py STAMP BATCH_FILE...
+  check_unity_batches.py STAMP --batch SOURCE... [--batch SOURCE...]...
 
-Each BATCH_FILE (CMake's CMakeFiles/<target>.dir/Unity/unity_<n>_cxx.cxx)
-holds `#include "<path>"` lines, a relative path read from the batch file's
-folder. STAMP is written when every batch passes. The scan is textual: it reads the forms and the
-layout (clang-format) the code base keeps, and errs towards naming a pair of
-files too many (a name in two different named namespaces, say).
+Each --batch lists the sources of one batch (the files of one UNITY_GROUP).
+STAMP is written when every batch passes. The scan is textual: it reads the
+forms and the layout (clang-format) the code base keeps, and errs towards
+naming a pair of files too many (a name in two different named namespaces,
+say).
 """
 
-import os
 import re
 import sys
 
@@ -222,36 +223,52 @@ def file_local_names(text):
     return names
 
 
-def main(argv):
-    stamp, batch_files = argv[1], argv[2:]
+def batches_of(arguments):
+    """The lists of sources after each --batch."""
+    batches = []
+    for argument in arguments:
+        if argument == "--batch":
+            batches.append([])
+        elif batches:
+            batches[-1].append(argument)
+        else:
+            raise SystemExit(f"check_unity_batches.py: {argument}: expected --batch before the sources")
+    return batches
+
+
+def batch_problems(sources):
+    """The names two files of one batch define, and the macros a file of it leaves defined."""
     problems = []
-    for batch in batch_files:
-        with open(batch, encoding="utf-8") as handle:
-            sources = re.findall(r'^#include "([^"]+)"', handle.read(), re.MULTILINE)
-        seen = {}  # name -> (source, line, alias)
-        for source in sources:
-            with open(os.path.join(os.path.dirname(batch), source), encoding="utf-8", errors="replace") as handle:
-                raw = handle.read()
-            text = without_directives(strip_comments_and_literals(raw))
-            names = file_local_names(text)
-            for name, (number, alias) in names.items():
-                if name in seen and (alias is None or alias != seen[name][2]):
-                    other, other_line, _ = seen[name]
-                    problems.append(f"{source}:{number}: '{name}' is also defined by {other}:{other_line}, "
-                                    f"in the same unity batch ({batch})")
-                elif name not in seen:
-                    seen[name] = (source, number, alias)
-            if source != sources[-1]:
-                for name, number in macros_left_defined(raw).items():
-                    problems.append(f"{source}:{number}: macro '{name}' stays defined for the files after it "
-                                    f"in its unity batch ({batch}); #undef it at the end of the file")
+    seen = {}  # name -> (source, line, alias)
+    for source in sources:
+        with open(source, encoding="utf-8", errors="replace") as handle:
+            raw = handle.read()
+        text = without_directives(strip_comments_and_literals(raw))
+        for name, (number, alias) in file_local_names(text).items():
+            if name in seen and (alias is None or alias != seen[name][2]):
+                other, other_line, _ = seen[name]
+                problems.append(f"{source}:{number}: '{name}' is also defined by {other}:{other_line}, "
+                                f"in the same unity batch")
+            elif name not in seen:
+                seen[name] = (source, number, alias)
+        if len(sources) > 1:
+            for name, number in macros_left_defined(raw).items():
+                problems.append(f"{source}:{number}: macro '{name}' stays defined for the other files "
+                                f"of its unity batch; #undef it at the end of the file")
+    return problems
+
+
+def main(argv):
+    stamp = argv[1]
+    batches = batches_of(argv[2:])
+    problems = [problem for batch in batches for problem in batch_problems(batch)]
     if problems:
         sys.stderr.write("\n".join(problems) + "\n")
         sys.stderr.write("Give one of the names a name of its own (or share one definition through a header), "
                          "or set SKIP_UNITY_BUILD_INCLUSION on the file (docs/DEVELOPING.md).\n")
         return 1
     with open(stamp, "w", encoding="utf-8") as handle:
-        handle.write("\n".join(batch_files) + "\n")
+        handle.write("".join(" ".join(batch) + "\n" for batch in batches))
     return 0
 
 

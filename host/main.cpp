@@ -1,5 +1,4 @@
 // qent-host: loads libqent-if and runs a session, one-shot or stepped.
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +8,7 @@
 #include "host/ExportTypes.h"
 #include "host/LibraryLoader.h"
 #include "host/StepAnswers.h"
+#include "outputfile/OutputFile.h"
 
 namespace {
 
@@ -120,18 +120,13 @@ Fn lookUp(LibraryLoader& library, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef SIGPIPE
   // A reader that closes the pipe (qent-host ... | head) must not end the run
   // before its files are written: a write to the closed pipe fails instead,
-  // and the standard output stream, once failed, prints nothing more.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef SIGXFSZ
-  // Nor must a shell's file-size limit (ulimit -f): a write past it then
-  // fails with "File too large", the library reports that output as not
-  // written and fails the run, and writes the others.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  // and the standard output stream, once failed, prints nothing more. Nor
+  // must a shell's file-size limit (ulimit -f): a write past it then fails
+  // with "File too large", the library reports that output as not written
+  // and fails the run, and writes the others.
+  qent::ignoreWriteSignals();
   Options options;
   bool help = false;
   if (!parseOptions(argc, argv, options, help)) {

@@ -1,7 +1,9 @@
 #include "outputfile/OutputFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,8 +30,8 @@ struct Placement {
   std::string target;       // as the writer named it, for the messages
   std::string destination;  // the file replaced: the target, its links followed
   bool inPlace = false;     // an existing entry that is not a regular file
-  bool keepMode = false;    // the replaced file's permissions pass to its successor
-  unsigned mode = 0;
+  bool replacesFile = false;  // a regular file is at the destination, and the output replaces it
+  unsigned replacedMode = 0;  // that file's permissions, which its successor takes
   int refusal = 0;          // what a plain open of the target would fail with, or 0
 };
 
@@ -68,8 +70,8 @@ Placement placementOf(const std::string& target) {
   } else if (platform::mayWrite(place.destination) != 0) {
     place.refusal = errno;
   } else {
-    place.keepMode = true;
-    place.mode = info.mode;
+    place.replacesFile = true;
+    place.replacedMode = info.mode;
   }
   return place;
 }
@@ -207,6 +209,37 @@ private:
   char buffer_[16384];
 };
 
+
+// Copies the file `from` into the existing entry `to`; 0, or the error number.
+int copyInto(const std::string& from, const std::string& to) {
+  const int source = platform::openForReading(from);
+  if (source < 0) return errno;
+  const int sink = platform::openTruncating(to);
+  int error = sink < 0 ? errno : copyDescriptor(source, sink);
+  if (sink >= 0 && !closeDescriptor(sink) && error == 0) error = errno;
+  platform::closeFile(source);
+  return error;
+}
+
+// A second name of the file at `file`, under which the old content survives a
+// rename over it: a hard link, or a copy where the file system has none. 0,
+// or the error number.
+int keepUnderSecondName(const std::string& file, std::string& kept) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    kept = file + "." + uniqueTag() + ".partial";
+    if (platform::linkFile(file, kept) == 0) return 0;
+    if (errno != EEXIST) break;
+  }
+  const int copy = createTemporary(file, kept);
+  if (copy < 0) return errno;
+  const int source = platform::openForReading(file);
+  int error = source < 0 ? errno : copyDescriptor(source, copy);
+  if (source >= 0) platform::closeFile(source);
+  if (!closeDescriptor(copy) && error == 0) error = errno;
+  if (error != 0) removeFile(kept);
+  return error;
+}
+
 }  // namespace
 
 std::string outputDestination(const std::string& target) { return linkedFile(target).string(); }
@@ -219,23 +252,79 @@ std::string writeFailureText(const std::string& target, const std::string& reaso
   return "Cannot write the file \"" + target + "\": " + reason;
 }
 
-struct OutputFile::State {
-  explicit State(const std::string& target, WriteReporter report)
-      : place(placementOf(target)), buffer([this](int error) { fail(error); }), stream(&buffer) {
+void ignoreWriteSignals() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+// What a commit, alone or in a group, asks of an output: the content made
+// whole under its temporary name, then put at the destination.
+struct StagedOutput {
+  StagedOutput(const std::string& target, WriteReporter report) : place(placementOf(target)) {
     record.report = std::move(report);
   }
+  virtual ~StagedOutput() = default;
+  StagedOutput(const StagedOutput&) = delete;
+  StagedOutput& operator=(const StagedOutput&) = delete;
+
+  // Writing ends: the content whole and closed under the temporary name (an
+  // entry written in place has taken it); false (reported, the temporary
+  // removed) otherwise.
+  virtual bool finishWriting() = 0;
+  // The temporary renamed over the destination (copied into an entry
+  // written in place); false (reported, the temporary removed) otherwise.
+  virtual bool putInPlace() = 0;
+
   void fail(int error) {
     if (!record.failed) firstError = error;
     record.fail(place.target, platform::reason(error));
+  }
+  // Not put in place, since `failedTarget` of its group could not be written.
+  void dropSince(const std::string& failedTarget) {
+    if (!placed) removeFile(temporary);
+    placed = false;
+    finished = true;
+    record.fail(place.target, "not written, since \"" + failedTarget + "\" could not be written with it");
   }
 
   Placement place;
   FailureRecord record;
   int firstError = 0;
-  std::string temporary;
+  std::string temporary;  // empty for an entry an OutputFile writes in place
+  bool finished = false;  // nothing more is written
+  bool placed = false;
+};
+
+struct OutputFile::State : StagedOutput {
+  State(const std::string& target, WriteReporter report)
+      : StagedOutput(target, std::move(report)), buffer([this](int error) { fail(error); }), stream(&buffer) {}
+
+  bool finishWriting() override {
+    finished = true;
+    if (!record.failed) buffer.drain();
+    if (descriptor >= 0) {
+      const bool closed = closeDescriptor(descriptor);
+      if (!closed) fail(errno);
+      descriptor = -1;
+    }
+    if (record.failed) removeFile(temporary);
+    return !record.failed;
+  }
+  bool putInPlace() override {
+    if (!place.inPlace && platform::replaceFile(temporary, place.destination) != 0) {
+      fail(errno);
+      removeFile(temporary);
+      return false;
+    }
+    placed = true;
+    return true;
+  }
+
   int descriptor = -1;
-  bool finished = false;
-  bool committed = false;
   DescriptorBuffer buffer;
   std::ostream stream;
 };
@@ -249,7 +338,7 @@ OutputFile::OutputFile(const std::string& target, WriteReporter report)
     s.descriptor = platform::openTruncating(s.place.destination);
   } else {
     s.descriptor = createTemporary(s.place.destination, s.temporary);
-    if (s.descriptor >= 0 && s.place.keepMode) platform::setMode(s.descriptor, s.place.mode);
+    if (s.descriptor >= 0 && s.place.replacesFile) platform::setMode(s.descriptor, s.place.replacedMode);
   }
   if (s.descriptor < 0) {
     s.fail(errno);
@@ -283,7 +372,7 @@ bool OutputFile::prepend(const std::string& text) {
   std::string name;
   const int descriptor = createTemporary(s.place.destination, name);
   int error = descriptor < 0 ? errno : 0;
-  if (error == 0 && s.place.keepMode) platform::setMode(descriptor, s.place.mode);
+  if (error == 0 && s.place.replacesFile) platform::setMode(descriptor, s.place.replacedMode);
   if (error == 0 && !writeAll(descriptor, text.data(), text.size())) error = errno;
   if (error == 0) error = copyDescriptor(s.descriptor, descriptor);
   if (error != 0) {
@@ -300,117 +389,10 @@ bool OutputFile::prepend(const std::string& text) {
   return true;
 }
 
-bool OutputFile::closeWritten() {
-  State& s = *state_;
-  s.finished = true;
-  if (!s.record.failed) s.buffer.drain();
-  if (s.descriptor >= 0) {
-    const bool closed = closeDescriptor(s.descriptor);
-    if (!closed) s.fail(errno);
-    s.descriptor = -1;
-  }
-  if (s.record.failed && !s.place.inPlace) removeFile(s.temporary);
-  return !s.record.failed;
-}
-
-bool OutputFile::placeWritten() {
-  State& s = *state_;
-  if (!s.place.inPlace && platform::replaceFile(s.temporary, s.place.destination) != 0) {
-    s.fail(errno);
-    removeFile(s.temporary);
-    return false;
-  }
-  s.committed = true;
-  return true;
-}
-
-void OutputFile::keptFor(const std::string& failedTarget) {
-  State& s = *state_;
-  if (!s.committed && !s.place.inPlace) removeFile(s.temporary);
-  s.committed = false;
-  s.record.fail(s.place.target, "not written, since \"" + failedTarget + "\" could not be written with it");
-}
-
 bool OutputFile::commit() {
-  if (state_->finished) return state_->committed;
-  return closeWritten() && placeWritten();
-}
-
-namespace {
-
-// A second name of the file at `file`, under which the old content survives a
-// rename over it: a hard link, or a copy where the file system has none. 0,
-// or the error number.
-int keepPrevious(const std::string& file, std::string& kept) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    kept = file + "." + uniqueTag() + ".partial";
-    if (platform::linkFile(file, kept) == 0) return 0;
-    if (errno != EEXIST) break;
-  }
-  const int copy = createTemporary(file, kept);
-  if (copy < 0) return errno;
-  const int source = platform::openForReading(file);
-  int error = source < 0 ? errno : copyDescriptor(source, copy);
-  if (source >= 0) platform::closeFile(source);
-  if (!closeDescriptor(copy) && error == 0) error = errno;
-  if (error != 0) removeFile(kept);
-  return error;
-}
-
-}  // namespace
-
-bool OutputFile::commitAll(std::initializer_list<OutputFile*> outputs) {
-  const std::vector<OutputFile*> files(outputs);
-  // The others of a group one of which failed are not written either.
-  const auto failedWith = [&files](const OutputFile* failed) {
-    for (OutputFile* file : files) {
-      if (file != failed) file->keptFor(failed->target());
-    }
-    return false;
-  };
-  for (OutputFile* file : files) {
-    if (file->state_->finished && !file->state_->committed) return failedWith(file);
-  }
-  // Every file complete on disk before any is put in place.
-  bool closed = true;
-  for (OutputFile* file : files) closed = file->closeWritten() && closed;
-  if (!closed) {
-    for (OutputFile* file : files) {
-      if (!file->good()) return failedWith(file);
-    }
-  }
-  std::vector<std::string> previous(files.size());
-  const auto dropPrevious = [&previous] {
-    for (const std::string& name : previous) removeFile(name);
-  };
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const Placement& place = files[i]->state_->place;
-    if (!place.keepMode) continue;  // nothing there before, or written in place
-    const int error = keepPrevious(place.destination, previous[i]);
-    if (error == 0) continue;
-    previous[i].clear();
-    files[i]->state_->fail(error);
-    removeFile(files[i]->state_->temporary);
-    dropPrevious();
-    return failedWith(files[i]);
-  }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (files[i]->placeWritten()) continue;
-    // The files put in place before get their old content back.
-    for (std::size_t j = 0; j < i; ++j) {
-      const std::string& destination = files[j]->state_->place.destination;
-      if (files[j]->state_->place.inPlace) continue;
-      if (previous[j].empty()) {
-        removeFile(destination);
-      } else if (platform::replaceFile(previous[j], destination) == 0) {
-        previous[j].clear();
-      }
-    }
-    dropPrevious();
-    return failedWith(files[i]);
-  }
-  dropPrevious();
-  return true;
+  State& s = *state_;
+  if (s.finished) return s.placed;
+  return s.finishWriting() && s.putInPlace();
 }
 
 void OutputFile::discard() {
@@ -419,89 +401,75 @@ void OutputFile::discard() {
   s.finished = true;
   if (s.descriptor >= 0) platform::closeFile(s.descriptor);
   s.descriptor = -1;
-  if (!s.place.inPlace) removeFile(s.temporary);
+  removeFile(s.temporary);
 }
 
-bool OutputFile::committed() const { return state_->committed; }
+bool OutputFile::committed() const { return state_->placed; }
 
 const std::string& OutputFile::target() const { return state_->place.target; }
 
-struct HandedOutputFile::State {
-  Placement place;
-  FailureRecord record;
-  std::string name;
-  bool finished = false;
-  bool published = false;
+struct HandedOutputFile::State : StagedOutput {
+  using StagedOutput::StagedOutput;
+
+  // The writer has closed the file it created under the temporary name.
+  bool finishWriting() override {
+    if (finished) return false;
+    finished = true;
+    return !temporary.empty();
+  }
+  bool putInPlace() override {
+    int error = 0;
+    if (place.inPlace) {
+      error = copyInto(temporary, place.destination);
+      removeFile(temporary);
+    } else {
+      if (place.replacesFile) platform::setMode(temporary, place.replacedMode);
+      if (platform::replaceFile(temporary, place.destination) != 0) error = errno;
+    }
+    if (error != 0) {
+      fail(error);
+      removeFile(temporary);
+      temporary.clear();
+      return false;
+    }
+    placed = true;
+    return true;
+  }
 };
 
-namespace {
-
-// Copies the file `from` into the existing entry `to`; 0, or the error number.
-int copyInto(const std::string& from, const std::string& to) {
-  const int source = platform::openForReading(from);
-  if (source < 0) return errno;
-  const int sink = platform::openTruncating(to);
-  int error = sink < 0 ? errno : copyDescriptor(source, sink);
-  if (sink >= 0 && !closeDescriptor(sink) && error == 0) error = errno;
-  platform::closeFile(source);
-  return error;
-}
-
-}  // namespace
-
 HandedOutputFile::HandedOutputFile(const std::string& target, WriteReporter report)
-    : state_(std::make_unique<State>()) {
-  state_->place = placementOf(target);
-  state_->record.report = std::move(report);
-}
+    : state_(std::make_unique<State>(target, std::move(report))) {}
 
 HandedOutputFile::~HandedOutputFile() { discard(); }
 
 const std::string& HandedOutputFile::writeName() {
   State& s = *state_;
-  if (!s.name.empty() || s.finished) return s.name;
+  if (!s.temporary.empty() || s.finished) return s.temporary;
   if (s.place.refusal != 0) {
-    s.record.fail(s.place.target, platform::reason(s.place.refusal));
+    s.fail(s.place.refusal);
     s.finished = true;
-    return s.name;
+    return s.temporary;
   }
   // Nothing may be created beside a device or a FIFO.
   std::error_code ignored;
   const std::string base = s.place.inPlace
                                ? (fs::temp_directory_path(ignored) / fs::path(s.place.destination).filename()).string()
                                : s.place.destination;
-  const int descriptor = createTemporary(base, s.name);
+  const int descriptor = createTemporary(base, s.temporary);
   if (descriptor < 0) {
-    s.record.fail(s.place.target, platform::reason(errno));
+    s.fail(errno);
     s.finished = true;
-    return s.name;
+    return s.temporary;
   }
   platform::closeFile(descriptor);
   // The writer creates the file itself.
-  platform::removeFile(s.name);
-  return s.name;
+  platform::removeFile(s.temporary);
+  return s.temporary;
 }
 
 bool HandedOutputFile::publish() {
   State& s = *state_;
-  if (s.finished || s.name.empty()) return false;
-  s.finished = true;
-  int error = 0;
-  if (s.place.inPlace) {
-    error = copyInto(s.name, s.place.destination);
-    removeFile(s.name);
-  } else {
-    if (s.place.keepMode) platform::setMode(s.name, s.place.mode);
-    if (platform::replaceFile(s.name, s.place.destination) != 0) error = errno;
-  }
-  if (error != 0) {
-    s.record.fail(s.place.target, platform::reason(error));
-    removeFile(s.name);
-    s.name.clear();
-    return false;
-  }
-  s.published = true;
-  return true;
+  return s.finishWriting() && s.putInPlace();
 }
 
 void HandedOutputFile::fail(const std::string& reason) {
@@ -511,12 +479,108 @@ void HandedOutputFile::fail(const std::string& reason) {
 
 void HandedOutputFile::discard() {
   State& s = *state_;
-  if (!s.published) removeFile(s.name);
+  if (!s.placed) removeFile(s.temporary);
   s.finished = true;
-  s.name.clear();
+  s.temporary.clear();
 }
 
 const std::string& HandedOutputFile::target() const { return state_->place.target; }
+
+GroupedOutput::GroupedOutput(OutputFile& output) : staged_(output.state_.get()) {}
+
+GroupedOutput::GroupedOutput(HandedOutputFile& output) : staged_(output.state_.get()) {}
+
+namespace {
+
+using Group = std::vector<StagedOutput*>;
+
+// The pre-check: every output written whole and closed before any is put in
+// place. The first that is not (reported), or null; an output committed or
+// dropped before it joined the group is not.
+StagedOutput* firstNotWritten(const Group& group) {
+  StagedOutput* failed = nullptr;
+  for (StagedOutput* output : group) {
+    if (output->finished && failed == nullptr) failed = output;
+  }
+  for (StagedOutput* output : group) {
+    if (!output->finished && !output->finishWriting() && failed == nullptr) failed = output;
+  }
+  return failed;
+}
+
+// The old files the outputs of a group replace, each kept under a second
+// name until the whole group is in place, then removed.
+class PreviousFiles {
+public:
+  explicit PreviousFiles(const Group& group) : group_(group), kept_(group.size()) {}
+  ~PreviousFiles() {
+    for (const std::string& name : kept_) removeFile(name);
+  }
+  PreviousFiles(const PreviousFiles&) = delete;
+  PreviousFiles& operator=(const PreviousFiles&) = delete;
+
+  // Keeps the old file of every output that replaces one; the output whose
+  // old file could not be kept (reported, its temporary removed), or null.
+  StagedOutput* keep() {
+    for (std::size_t i = 0; i < group_.size(); ++i) {
+      StagedOutput& output = *group_[i];
+      if (!output.place.replacesFile) continue;
+      const int error = keepUnderSecondName(output.place.destination, kept_[i]);
+      if (error == 0) continue;
+      kept_[i].clear();
+      output.fail(error);
+      removeFile(output.temporary);
+      return &output;
+    }
+    return nullptr;
+  }
+
+  // The roll-back: the first `count` outputs, put in place already, give
+  // their destinations back to the old files (removed where there was none).
+  // An old file that cannot be renamed back stays under its second name.
+  void restore(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const Placement& place = group_[i]->place;
+      if (place.inPlace) continue;
+      if (place.replacesFile) {
+        platform::replaceFile(kept_[i], place.destination);
+        kept_[i].clear();
+      } else {
+        removeFile(place.destination);
+      }
+      group_[i]->placed = false;
+    }
+  }
+
+private:
+  const Group& group_;
+  std::vector<std::string> kept_;
+};
+
+// The others of a group one of which failed are not written either.
+bool dropAllBut(const Group& group, const StagedOutput* failed) {
+  for (StagedOutput* output : group) {
+    if (output != failed) output->dropSince(failed->place.target);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool commitTogether(const std::vector<GroupedOutput>& outputs) {
+  Group group;
+  for (const GroupedOutput& output : outputs) group.push_back(output.staged_);
+  std::stable_partition(group.begin(), group.end(), [](const StagedOutput* output) { return !output->place.inPlace; });
+  if (StagedOutput* failed = firstNotWritten(group)) return dropAllBut(group, failed);
+  PreviousFiles previous(group);
+  if (StagedOutput* failed = previous.keep()) return dropAllBut(group, failed);
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    if (group[i]->putInPlace()) continue;
+    previous.restore(i);
+    return dropAllBut(group, group[i]);
+  }
+  return true;
+}
 
 bool writeWholeFile(const std::string& target, const std::string& text, const WriteReporter& report) {
   OutputFile file(target, report);

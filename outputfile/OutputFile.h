@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <functional>
-#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Output files that are either complete under their name or not changed at
 // all. A writer writes into a temporary file beside the target, named
@@ -45,6 +45,18 @@ std::string outputDestination(const std::string& target);
 // (the system's, as strerror gives it, or the checker's own).
 std::string writeFailureText(const std::string& target, const std::string& reason);
 
+// For a program's main (never the library: the signals are its host's):
+// ignores the signals a refused write raises, SIGPIPE (a pipe whose reader
+// left) and SIGXFSZ (a file past a shell's size limit, `ulimit -f`), so that
+// the write fails with the system's reason ("File too large"), its output
+// reports it, and the program goes on to its other outputs and its own exit
+// status instead of ending without a word.
+void ignoreWriteSignals();
+
+// The content of an output written under its temporary name, waiting to be
+// put in place (OutputFile.cpp).
+struct StagedOutput;
+
 // An output written through a stream. Opens (creates) its temporary at
 // construction; the stream then takes the content, and `commit` puts it in
 // place. Destroying an output that was not committed discards it.
@@ -75,23 +87,8 @@ public:
   bool committed() const;
   const std::string& target() const;
 
-  // Commits outputs that belong together: all, or none of them. Each is
-  // written whole before any is put in place, and the old content of those
-  // already in place comes back when a later one cannot be. A failure is
-  // reported for the file that failed, and each of the others is reported as
-  // not written because of it. (An entry written in place, a device, has
-  // taken its bytes already.)
-  static bool commitAll(std::initializer_list<OutputFile*> outputs);
-
 private:
-  // The first half of a commit: the last bytes written and the file closed;
-  // false (reported, the temporary removed) after any failure.
-  bool closeWritten();
-  // The second half: the closed temporary renamed over the target.
-  bool placeWritten();
-  // Drops this output because another one of its group could not be written.
-  void keptFor(const std::string& failedTarget);
-
+  friend class GroupedOutput;
   struct State;
   std::unique_ptr<State> state_;
 };
@@ -119,9 +116,35 @@ public:
   const std::string& target() const;
 
 private:
+  friend class GroupedOutput;
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// One output of a group put in place together (`commitTogether`): an
+// OutputFile or a HandedOutputFile, neither committed yet, taken by
+// reference, so that `commitTogether({exportFile, summary})` reads as it does.
+class GroupedOutput {
+public:
+  GroupedOutput(OutputFile& output);        // NOLINT: a list of outputs converts to a group
+  GroupedOutput(HandedOutputFile& output);  // NOLINT: as above
+
+private:
+  friend bool commitTogether(const std::vector<GroupedOutput>& outputs);
+  StagedOutput* staged_;
+};
+
+// Puts outputs that belong together in place (an export and its summary, the
+// two files of a sequence, a kernel set): all, or none of them. Every one is
+// written whole and closed before any replaces its old file; the old file of
+// each is kept under a second name until all are in place, and comes back
+// when a later one cannot be put in place (one that did not exist before is
+// removed again). The failure is reported for the output that failed, and
+// each of the others as "not written, since "<that output>" could not be
+// written with it". An entry written in place (a device, a FIFO) cannot be
+// taken back: those go last, after every rename, and an OutputFile's has
+// taken its bytes while written.
+bool commitTogether(const std::vector<GroupedOutput>& outputs);
 
 // The whole text as the file's content; false (reported) when it cannot be.
 bool writeWholeFile(const std::string& target, const std::string& text, const WriteReporter& report = {});

@@ -18,6 +18,8 @@ target_compile_definitions(qent_test_support PRIVATE QENT_FIXTURES_DIR="${CMAKE_
 
 set(QENT_WINDOWS_TEST_DIRS outputfile YRK/YRK/SOURCE/YRK_GLOBAL YRK/YRKNG/src/Core YRK/YRKNG/src/PluginApiImpl
                            interface/session attitude/config attitude/toolkit tools/kernels host)
+# The test doubles those programs name.
+list(APPEND QENT_WINDOWS_TEST_DIRS YRK/support YRK/YRKNG/support)
 foreach(dir IN LISTS QENT_WINDOWS_TEST_DIRS)
   add_subdirectory(${dir})
 endforeach()

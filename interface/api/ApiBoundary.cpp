@@ -11,6 +11,7 @@
 #include "attitude/hix/HIX.h"
 #include "attitude/spice/SPICEWrapper.h"
 #include "interface/api/ApiCallGuard.h"
+#include "interface/api/ApiHostCallback.h"
 #include "interface/api/ApiSession.h"
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/reporting/JsonText.h"
@@ -36,21 +37,10 @@ StepSession& session() {
   return globals;
 }
 
-std::atomic<QentCallback>& callback() {
-  static std::atomic<QentCallback> hostCallback{nullptr};
-  return hostCallback;
-}
-
 void prepareEnv() {
 #if defined(__APPLE__)
   setenv("LC_ALL", "C.UTF-8", 1);
 #endif
-}
-
-int onSimulationCallBack(std::string text) {
-  QentCallback host = callback();
-  if (!host) return 1;
-  return host(std::move(text));
 }
 
 char* allocateCharFromStr(const std::string& text) {
@@ -99,6 +89,12 @@ std::string insideRunText(const char* name) {
                      name);
 }
 
+// The step result of a refused call: false and the refusal's one record.
+char* refusedAnswer(const std::string& text) {
+  const nlohmann::json record = {{"severity", "ERROR"}, {"module", "QENT"}, {"time", ""}, {"text", text}};
+  return stepResult(false, nlohmann::json::array({record}));
+}
+
 }  // namespace
 
 void reportInsideRun(const char* name) noexcept {
@@ -112,9 +108,24 @@ void reportInsideRun(const char* name) noexcept {
 char* insideRunAnswer(const char* name) noexcept {
   try {
     reportInsideRun(name);
-    const nlohmann::json record = {
-        {"severity", "ERROR"}, {"module", "QENT"}, {"time", ""}, {"text", insideRunText(name)}};
-    return stepResult(false, nlohmann::json::array({record}));
+    return refusedAnswer(insideRunText(name));
+  } catch (...) {
+    return lastResortAnswer();
+  }
+}
+
+void reportOtherProcess(const CallGuard& guard, const char* name) noexcept {
+  try {
+    ReportHandler::printOnly("ERROR", "QENT", guard.refusal(name));
+  } catch (...) {
+    // No memory for the text: the answer says enough.
+  }
+}
+
+char* otherProcessAnswer(const CallGuard& guard, const char* name) noexcept {
+  try {
+    reportOtherProcess(guard, name);
+    return refusedAnswer(guard.refusal(name));
   } catch (...) {
     return lastResortAnswer();
   }
@@ -148,6 +159,10 @@ int qent_writeJsonLog(const char* path) {
   prepareEnv();
   // Also from inside a run: it touches no engine.
   const CallGuard guard;
+  if (guard.fromOtherProcess()) {
+    reportOtherProcess(guard, "qent_writeJsonLog");
+    return -1;
+  }
   ReportHandler* logger = session().logger;
   if (!logger) return 0;
   try {
@@ -164,6 +179,10 @@ int qent_writeJsonLog(const char* path) {
 int qent_close() {
   prepareEnv();
   const CallGuard guard;
+  if (guard.fromOtherProcess()) {
+    reportOtherProcess(guard, "qent_close");
+    return -1;
+  }
   if (guard.insideRun()) {
     reportInsideRun("qent_close");
     return -1;
@@ -191,6 +210,7 @@ int qent_close() {
   delete globals.appConfig;
   delete globals.logger;
   globals = StepSession{};
+  CallGuard::sessionEnded();
   return complete ? 0 : -1;
 }
 
@@ -209,6 +229,6 @@ char* qent_getYrkVersion() {
   return versionText(PlanManagerEngine::getYrkVersion);
 }
 
-void setCallBack(QentCallback hostCallback) { callback() = hostCallback; }
+void setCallBack(QentCallback hostCallback) { registeredCallback() = hostCallback; }
 
 }  // extern "C"

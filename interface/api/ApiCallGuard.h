@@ -1,6 +1,9 @@
 #pragma once
 
-// One exported call at a time in the process.
+// One exported call at a time in the process, and only from the process that
+// holds the library's state.
+
+#include <string>
 
 namespace qent_api {
 
@@ -9,6 +12,13 @@ namespace qent_api {
 // waits until the running call has returned. A call made on the same thread
 // while another runs (from the host callback, which a run calls
 // synchronously) does not wait: it passes, and `insideRun` says so.
+//
+// A process forked from the host shares the session's state and its open
+// files (the kernels' file offsets), and a fork during a call leaves the
+// child a lock no thread of its own will release. The guard knows the
+// process that opened the stepped session and the one whose threads are in
+// (or waiting for) a call: a call from any other process is refused without
+// taking the lock, and `refusal` says why.
 class CallGuard {
 public:
   // The standard mutex fails to lock only when the system cannot lock at all;
@@ -20,9 +30,22 @@ public:
 
   // Whether this call was made from inside another exported call of this thread.
   bool insideRun() const { return insideRun_; }
+  // Whether this call comes from a process other than the library's: it
+  // holds no lock and may touch nothing.
+  bool fromOtherProcess() const { return owner_ != 0; }
+  // The ERROR such a call of `name` is refused with.
+  std::string refusal(const char* name) const;
+
+  // The stepped session is opened, or ended, by the calling process.
+  static void sessionOpened() noexcept;
+  static void sessionEnded() noexcept;
 
 private:
-  bool insideRun_;
+  long process_;
+  // The process the library belongs to, when not this one.
+  long owner_ = 0;
+  bool ownerHoldsSession_ = false;
+  bool insideRun_ = false;
 };
 
 }  // namespace qent_api

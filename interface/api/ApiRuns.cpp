@@ -12,6 +12,7 @@
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/api/ApiCallGuard.h"
 #include "interface/api/ApiCallbackNeeds.h"
+#include "interface/api/ApiHostCallback.h"
 #include "interface/api/ApiSession.h"
 #include "interface/outputs/OutputSubscribers.h"
 #include "interface/planmanager/PlanManagerEngine.h"
@@ -26,12 +27,20 @@ namespace {
 
 const char* const kCrashLogFile = "qent_crash.json";
 
+// Ends a one-shot run that did not end through an exception: an exception
+// its callback threw fails it too, its log is written, and the callback it
+// took is cleared.
+int endRun(bool succeeded, ReportHandler& handler, RunCallback& host) {
+  const bool served = host.reportThrown(handler);
+  const bool logged = handler.finalise();
+  host.release();
+  return succeeded && served && logged ? 0 : -1;
+}
+
 // Ends a one-shot run that failed for a reason of its own.
-int failRun(const std::string& text, ReportHandler& handler) {
+int failRun(const std::string& text, ReportHandler& handler, RunCallback& host) {
   ReportHelper::LOG_ERROR(text, "QENT", &handler);
-  handler.finalise();
-  callback() = nullptr;
-  return -1;
+  return endRun(false, handler, host);
 }
 
 // A run refused before its session was read has no log file of its own: its
@@ -46,11 +55,9 @@ void logToCrashFile(ReportHandler& handler) {
   handler.setJsonLogFile(kCrashLogFile);
 }
 
-int crashRun(ReportHandler& handler) {
+int crashRun(ReportHandler& handler, RunCallback& host) {
   logToCrashFile(handler);
-  handler.finalise();
-  callback() = nullptr;
-  return -1;
+  return endRun(false, handler, host);
 }
 
 // The host's texts; a null pointer is refused before it is read.
@@ -85,6 +92,7 @@ char* failedStep(const char* name, const std::string& reason) {
 template <typename Step>
 char* guardedStep(const char* name, Step step) noexcept {
   const CallGuard guard;
+  if (guard.fromOtherProcess()) return otherProcessAnswer(guard, name);
   if (guard.insideRun()) return insideRunAnswer(name);
   std::string reason;
   try {
@@ -105,10 +113,12 @@ char* guardedStep(const char* name, Step step) noexcept {
 
 // Ends a one-shot run that an exception stopped: the reason is reported and
 // the log written where the run's other failures write it, the crash file
-// before the session was read and the session's log file after.
-int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead) {
+// before the session was read and the session's log file after. The callback
+// stays registered.
+int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead, const RunCallback& host) {
   reportQuietly(fmt::format("qent_execute error: {}", reason), &handler);
   try {
+    host.reportThrown(handler);
     if (!sessionRead) logToCrashFile(handler);
     handler.finalise();
   } catch (...) {
@@ -128,11 +138,13 @@ bool sessionHoldsEngines() {
 // A one-shot run refused beside a session: the session and the log it has not
 // handed out yet stay as they are; the reason goes where the run's messages go.
 int refuseBesideSession() {
+  RunCallback host;
   ReportHandler handler;
-  if (callback()) handler.setOnMessageCallback(onSimulationCallBack);
+  if (host.taken()) handler.setOnMessageCallback(onSimulationCallBack);
   ReportHelper::LOG_ERROR("qent_execute refused: a stepped session holds the engines, end it with qent_close first",
                           "QENT", &handler);
-  callback() = nullptr;
+  host.reportThrown(handler);
+  host.release();
   return -1;
 }
 
@@ -140,16 +152,18 @@ int executeSession(const char* rootPath, const char* sessionFile) {
   if (sessionHoldsEngines()) return refuseBesideSession();
   ReportHandler::resetErrorJson();
   qent::WriteFailures::reset();
+  // Taken once: the run's every use of the callback goes to this one.
+  RunCallback host;
   ReportHandler handler;
-  if (callback()) handler.setOnMessageCallback(onSimulationCallBack);
+  if (host.taken()) handler.setOnMessageCallback(onSimulationCallBack);
   bool sessionRead = false;
   try {
     // Released in reverse order: plan manager, then configuration, then handler.
     auto configuration = std::make_unique<AppConfiguration>(handler);
     const std::string sessionText = hostText(sessionFile, "session file");
     const std::string rootText = hostText(rootPath, "root path");
-    if (configuration->setRootPath(rootText) < 0) return crashRun(handler);
-    if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler);
+    if (configuration->setRootPath(rootText) < 0) return crashRun(handler, host);
+    if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler, host);
     const sessionConfiguration_s session = configuration->getSessionConfig();
     applyLogging(handler, session);
     sessionRead = true;
@@ -158,32 +172,31 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     OutputSubscriberList subscribers;
     auto plm = std::make_unique<PlanManagerEngine>(handler);
     plm->initConfigInterface(configuration.get());
-    if (plm->validateConfiguration() < 0) return failRun("Error validating configuration...", handler);
-    if (!callback()) {
+    if (plm->validateConfiguration() < 0) return failRun("Error validating configuration...", handler, host);
+    if (!host.taken()) {
       const std::string refusal = missingCallbackRefusal(session);
-      if (!refusal.empty()) return failRun(refusal, handler);
+      if (!refusal.empty()) return failRun(refusal, handler, host);
     }
-    if (callback()) plm->setExternalContraintCallback(onSimulationCallBack);
+    if (host.taken()) plm->setExternalContraintCallback(onSimulationCallBack);
     if (plm->initSimulator(session.attitudeSimulationConfigured, session.attitudeSimulationConfigured,
                            session.instrumentSimulationConfigured) < 0) {
-      return failRun("Error initialising simulator...", handler);
+      return failRun("Error initialising simulator...", handler, host);
     }
     ProgressReporter progress(handler.getStdOutLogLevel() < static_cast<int>(MessageInstance::WARNING), 100);
-    if (plm->loadTimelines(&progress) < 0) return failRun("Error loading timelines...", handler);
-    attachOutputSubscribers(*configuration, *plm, handler, sessionText, callback() ? onSimulationCallBack : nullptr,
+    if (plm->loadTimelines(&progress) < 0) return failRun("Error loading timelines...", handler, host);
+    attachOutputSubscribers(*configuration, *plm, handler, sessionText, host.taken() ? onSimulationCallBack : nullptr,
                             subscribers);
-    if (plm->executeTimeline() < 0) return failRun("PlanManagerEngine: Error while executing timeline.", handler);
+    if (plm->executeTimeline() < 0) {
+      return failRun("PlanManagerEngine: Error while executing timeline.", handler, host);
+    }
     if (session.attitudeSimulationConfigured) plm->writeOuputFiles();
     // The engines write their last files (the experiment engine's event file) as they go.
     plm.reset();
-    const bool written = outputsWritten(handler);
-    const bool logged = handler.finalise();
-    callback() = nullptr;
-    return written && logged ? 0 : -1;
+    return endRun(outputsWritten(handler), handler, host);
   } catch (const std::exception& e) {
-    return abortRun(e.what(), handler, sessionRead);
+    return abortRun(e.what(), handler, sessionRead, host);
   } catch (...) {
-    return abortRun("unknown exception", handler, sessionRead);
+    return abortRun("unknown exception", handler, sessionRead, host);
   }
 }
 
@@ -204,6 +217,10 @@ extern "C" {
 int qent_execute(const char* rootPath, const char* sessionFile) {
   prepareEnv();
   const CallGuard guard;
+  if (guard.fromOtherProcess()) {
+    reportOtherProcess(guard, "qent_execute");
+    return -1;
+  }
   if (guard.insideRun()) {
     reportInsideRun("qent_execute");
     return -1;
@@ -228,6 +245,7 @@ char* qent_initStep(const char* rootPath, const char* sessionFile) {
     const std::string rootText = hostText(rootPath, "root path");
     const std::string sessionText = hostText(sessionFile, "session file");
     globals.logger = new ReportHandler();
+    CallGuard::sessionOpened();
     globals.plm = new PlanManagerEngine(*globals.logger);
     globals.appConfig = new AppConfiguration(*globals.logger);
     const auto answer = [](bool ok) { return stepResult(ok, ReportHandler::getErrorJson()); };
@@ -286,7 +304,7 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     qent::OutputFile jsonFile(first, report);
     qent::OutputFile summary(second, report);
     globals.plm->exportJsonTimeline(jsonFile.stream(), summary.stream());
-    qent::OutputFile::commitAll({&jsonFile, &summary});
+    qent::commitTogether({jsonFile, summary});
     // Counted before the log is handed out, so that the count goes with it.
     const bool written = outputsWritten(*logger);
     return stepResult(written, ReportHandler::getErrorJson());

@@ -2,7 +2,6 @@
 
 // State and helpers shared by the exported functions.
 
-#include <atomic>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -24,13 +23,10 @@ struct StepSession {
   bool ready = false;
 };
 StepSession& session();
-// Atomic: `setCallBack` takes no guard, so a host may register its callback
-// from any thread, also while a run calls it.
-std::atomic<QentCallback>& callback();
+
+class CallGuard;
 
 void prepareEnv();
-// Relay to whichever host callback is registered at the time of the call.
-int onSimulationCallBack(std::string text);
 char* allocateCharFromStr(const std::string& text);
 std::string JSON_stringyfy(bool isSuccessfull, const nlohmann::json& log);
 // The step result as a block the host frees with free().
@@ -53,6 +49,12 @@ void reportInsideRun(const char* name) noexcept;
 // The step result of such a refused call: false and its one record, the
 // process-wide log left to the run.
 char* insideRunAnswer(const char* name) noexcept;
+// A call of `name` from another process than the library's (a forked one)
+// is refused and touches nothing: its ERROR is printed only, since even the
+// process-wide log may be in the middle of a change the fork cut short.
+void reportOtherProcess(const CallGuard& guard, const char* name) noexcept;
+// The step result of such a refused call: false and its one record.
+char* otherProcessAnswer(const CallGuard& guard, const char* name) noexcept;
 // The step result when even reporting failed: false and no log; null when no
 // memory is left.
 char* lastResortAnswer() noexcept;

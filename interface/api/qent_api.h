@@ -18,9 +18,12 @@ extern "C" {
 // qent_execute, qent_initStep, qent_executeStep, qent_writeFiles or qent_close
 // is refused with an ERROR (-1, or "isSuccessfull" false) and leaves the run
 // as it was; qent_writeJsonLog, the version getters and setCallBack may be
-// called there.
+// called there. A process forked while a stepped session is open or a call
+// runs has its calls refused with an ERROR, at once.
 
 // Host callback: receives each message of a one-shot run as compact JSON text.
+// What it throws is caught and fails the run; leaving it by longjmp is not
+// supported.
 typedef int (*QentCallback)(std::string);
 
 // One-shot run of a whole session: 0 when it completed, -1 on any failure.
@@ -41,8 +44,10 @@ QENT_EXPORT char* qent_getHixVersion();
 QENT_EXPORT char* qent_getAppVersion();
 QENT_EXPORT char* qent_getYrkVersion();
 
-// Registers the host callback (null removes it); it serves one-shot runs only,
-// and each run clears it when it returns (except when an exception ends it).
+// Registers the host callback (null removes it); it serves one-shot runs only.
+// A run takes the one registered when it starts and keeps it to its end, which
+// clears the registration when it still holds that one (except when an
+// exception ends the run).
 QENT_EXPORT void setCallBack(QentCallback callback);
 
 }  // extern "C"

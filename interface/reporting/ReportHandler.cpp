@@ -26,6 +26,11 @@ void printLine(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
+void printMessage(const std::string& level, const std::string& module, const std::string& time,
+                  const std::string& text) {
+  printLine(fmt::format("{:<9} <{:<4}> {:<20} {}\n", "[" + level + "]", module, time, text));
+}
+
 }  // namespace
 
 ReportHandler::ReportHandler() : levelNames_{"OK", "DEBUG", "INFO", "WARNING", "ERROR", "FATAL", "NONE"} {}
@@ -40,6 +45,10 @@ const std::string& ReportHandler::levelName(MessageInstance::severity_e severity
   return levelNames_[severity < levelNames_.size() ? severity : MessageInstance::NONE];
 }
 
+void ReportHandler::printOnly(const std::string& level, const std::string& module, const std::string& text) {
+  printMessage(level, module, "", text);
+}
+
 void ReportHandler::reportMessage(MessageInstance& record) {
   std::string timeText;
   AbsTime time = record.getTime();
@@ -51,7 +60,7 @@ void ReportHandler::reportMessage(MessageInstance& record) {
   const std::string text = record.getMessageText();
 
   if (static_cast<int>(record.getSeverity()) >= stdOutLevel_) {
-    printLine(fmt::format("{:<9} <{:<4}> {:<20} {}\n", "[" + level + "]", moduleText, timeText, text));
+    printMessage(level, moduleText, timeText, text);
   }
 
   nlohmann::json entry = {{"severity", level}, {"module", moduleText}, {"time", timeText}, {"text", text}};

@@ -23,6 +23,10 @@ public:
 
   MessageInstance::ModuleRef registerModule(const std::string& name);
   void reportMessage(MessageInstance& record);
+  // Prints a line as a message of `level` is printed, without a time, and
+  // adds nothing to the log: for a process that may not touch the library's
+  // shared state (a forked one).
+  static void printOnly(const std::string& level, const std::string& module, const std::string& text);
 
   bool setStdOutLogLevel(const std::string& name);
   int getLogLevelFromString(const std::string& name) const;

@@ -18,6 +18,7 @@ namespace {
 
 const std::regex kBlockMarker(R"(^<!-- example ([A-Za-z0-9_-]+)( \(from ([A-Za-z0-9_-]+)\))?: ([^ ,]+)(.*) -->$)");
 const std::regex kRefusalMarker(R"(^<!-- example ([A-Za-z0-9_-]+) refused: (.+) -->$)");
+const std::regex kReportMarker(R"(^<!-- example ([A-Za-z0-9_-]+) reports: (.+) -->$)");
 const std::string kReplacing = ", replacing the line \"";
 
 std::string where(int line) { return "guide line " + std::to_string(line) + ": "; }
@@ -108,9 +109,19 @@ void writeScenario(const GuideExamples& examples, const Scenario& scenario, cons
   }
 }
 
-// The texts of the ERROR and FATAL records of the run's JSON log.
-std::vector<std::string> loggedErrors(const fs::path& root, std::vector<std::string>& findings) {
-  std::vector<std::string> errors;
+struct LoggedMessage {
+  bool error = false;  // an ERROR or a FATAL
+  std::string text;
+};
+
+bool holdsAny(const std::string& text, const std::vector<std::string>& parts) {
+  return std::any_of(parts.begin(), parts.end(),
+                     [&](const std::string& part) { return text.find(part) != std::string::npos; });
+}
+
+// The records of the run's JSON log.
+std::vector<LoggedMessage> loggedMessages(const fs::path& root, std::vector<std::string>& findings) {
+  std::vector<LoggedMessage> messages;
   try {
     const auto session = nlohmann::json::parse(qent_test::readText((root / "session.json").string()));
     const auto& configuration = session.at("sessionConfiguration");
@@ -118,12 +129,15 @@ std::vector<std::string> loggedErrors(const fs::path& root, std::vector<std::str
                          configuration.at("logging").at("jsonLogFile").get<std::string>();
     for (const auto& record : nlohmann::json::parse(qent_test::readText(log.string()))) {
       const std::string severity = record.at("severity");
-      if (severity == "ERROR" || severity == "FATAL") errors.push_back(record.at("text"));
+      // The simulated time, when there is one, before the text, as on screen.
+      const std::string time = record.value("time", "");
+      const std::string text = record.at("text");
+      messages.push_back({severity == "ERROR" || severity == "FATAL", time.empty() ? text : time + " " + text});
     }
   } catch (const std::exception& error) {
     findings.push_back(std::string("the run's JSON log cannot be read: ") + error.what());
   }
-  return errors;
+  return messages;
 }
 
 }  // namespace
@@ -137,6 +151,12 @@ GuideExamples readExamples(const std::string& guideText) {
     if (line.rfind("<!-- example ", 0) != 0) continue;
     const int number = static_cast<int>(i) + 1;
     std::smatch match;
+    if (std::regex_match(line, match, kReportMarker)) {
+      Scenario& scenario = examples.scenarios[match[1]];
+      scenario.name = match[1];
+      scenario.reports.push_back(match[2]);
+      continue;
+    }
     if (std::regex_match(line, match, kRefusalMarker)) {
       Scenario& scenario = examples.scenarios[match[1]];
       scenario.name = match[1];
@@ -171,7 +191,9 @@ GuideExamples readExamples(const std::string& guideText) {
     i = end;
   }
   for (const auto& [name, scenario] : examples.scenarios) {
-    if (scenario.blocks.empty()) examples.faults.push_back(name + ": a refusal without a file");
+    if (scenario.blocks.empty()) {
+      examples.faults.push_back(name + (scenario.refusal.empty() ? ": a report" : ": a refusal") + " without a file");
+    }
   }
   return examples;
 }
@@ -188,16 +210,24 @@ std::vector<std::string> checkScenario(const GuideExamples& examples, const std:
   writeScenario(examples, scenario, root, findings, seen);
   if (!findings.empty()) return findings;
   const int status = qent_execute(root.c_str(), (root / "session.json").c_str());
-  const std::vector<std::string> errors = loggedErrors(root, findings);
+  const std::vector<LoggedMessage> messages = loggedMessages(root, findings);
   if (scenario.refusal.empty()) {
     if (status != 0) findings.push_back("the run failed (" + std::to_string(status) + ")");
-    for (const std::string& error : errors) findings.push_back("ERROR " + error);
+    for (const LoggedMessage& message : messages) {
+      if (message.error && !holdsAny(message.text, scenario.reports)) findings.push_back("ERROR " + message.text);
+    }
   } else {
     if (status == 0) findings.push_back("the run completed instead of being refused");
-    const bool named = std::any_of(errors.begin(), errors.end(), [&](const std::string& error) {
-      return error.find(scenario.refusal) != std::string::npos;
+    const bool named = std::any_of(messages.begin(), messages.end(), [&](const LoggedMessage& message) {
+      return message.error && message.text.find(scenario.refusal) != std::string::npos;
     });
     if (!named) findings.push_back("no ERROR holds \"" + scenario.refusal + "\"");
+  }
+  for (const std::string& report : scenario.reports) {
+    const bool logged = std::any_of(messages.begin(), messages.end(), [&](const LoggedMessage& message) {
+      return message.text.find(report) != std::string::npos;
+    });
+    if (!logged) findings.push_back("no message holds \"" + report + "\"");
   }
   for (const ExampleBlock& block : scenario.blocks) {
     if (block.kind != ExampleBlock::Kind::Excerpt) continue;

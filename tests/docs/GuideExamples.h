@@ -19,7 +19,14 @@
 //
 //   <!-- example NAME refused: TEXT -->
 //
-// says that the run fails with an ERROR holding TEXT.
+// says that the run fails with an ERROR holding TEXT. A run that completes
+// with messages the guide states has a marker for each,
+//
+//   <!-- example NAME reports: TEXT -->
+//
+// saying that a message of its log (of any level), read as its simulated time
+// (when it has one), a blank and its text, holds TEXT; an ERROR that holds the
+// TEXT of such a marker is then no finding.
 namespace qent_guide {
 
 struct ExampleBlock {
@@ -39,6 +46,8 @@ struct Scenario {
   std::vector<ExampleBlock> blocks;
   // Empty: the run completes without an ERROR.
   std::string refusal;
+  // Texts the messages of a completed run hold.
+  std::vector<std::string> reports;
 };
 
 struct GuideExamples {

@@ -27,9 +27,11 @@ std::vector<std::string> check(const qent_guide::GuideExamples& examples, const 
 TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
   const auto& examples = guideExamples();
   EXPECT_EQ(examples.faults, std::vector<std::string>{});
-  // The new plan, the demo's downlink, and the refusals the guide shows.
-  for (const char* name : {"magnetometer", "demo", "count-too-small", "long-action", "out-of-order", "end-at-24",
-                           "end-at-date", "no-file", "charge-efficiency"}) {
+  // The new plan, the demo's downlink, the variants that show a result, and
+  // the refusals the guide shows.
+  for (const char* name : {"magnetometer", "demo", "burst-action", "full-store", "short-contact", "battery-limits", "count-too-small",
+                           "long-action", "out-of-order", "end-at-24", "end-at-date", "no-file", "charge-efficiency",
+                           "duration-as-time", "update-at-end", "segment-name"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
 }
@@ -45,7 +47,7 @@ TEST(GuideExamples, EachRunsOrIsRefusedAsTheGuideSays) {
 // The checks tell a guide that is right from one that is plausibly wrong: a
 // refusal that does not happen, a message the run does not give, an output
 // line the run does not write, a line to replace that the file lacks, and
-// markers without their block.
+// markers without their block or file.
 const char* const kWrongGuide = R"(
 <!-- example wrong-date (from plan): instrument/plan.itl, replacing the line "End_time: 06:00:00" -->
 ```
@@ -77,6 +79,8 @@ no block here
 <!-- example twice: instrument/plan.itl -->
 ```
 ```
+<!-- example plan reports: Data store for exp CAM full -->
+<!-- example unsaid reports: nothing -->
 )";
 
 TEST(GuideExamples, AWrongExampleIsFound) {
@@ -84,19 +88,34 @@ TEST(GuideExamples, AWrongExampleIsFound) {
   EXPECT_EQ(examples.faults,
             (std::vector<std::string>{
                 "guide line 23: not an example marker before a fenced block: <!-- example lost: instrument/plan.itl -->",
-                "guide line 29: twice gives instrument/plan.itl twice", "lost: a refusal without a file"}));
+                "guide line 29: twice gives instrument/plan.itl twice", "lost: a refusal without a file",
+                "unsaid: a report without a file"}));
   // The demo's timeline ends at 06:00 of its reference date: the same time as
   // a date is accepted, so the refusal claimed does not happen.
   EXPECT_EQ(check(examples, "wrong-date"),
             (std::vector<std::string>{"the run completed instead of being refused",
                                       "no ERROR holds \"Invalid time value\""}));
   // The demo's camera files are downlinked: the excerpt of the plan's input
-  // holds, the one of its output does not.
+  // holds, the one of its output does not; its store never overflows.
   EXPECT_EQ(check(examples, "plan"),
-            (std::vector<std::string>{"guide line 13: output/ssmm_files.csv does not hold:\n"
+            (std::vector<std::string>{"no message holds \"Data store for exp CAM full\"",
+                                      "guide line 13: output/ssmm_files.csv does not hold:\n"
                                       "SSMM,CAM,MARS_001,Closed,98304000,0,2031-03-01T00:20:00,2031-03-01T01:10:00,,,\n"}));
   EXPECT_EQ(check(examples, "no-line"),
             (std::vector<std::string>{"guide line 18: instrument/plan.itl has no line \"End_time: 24:00:00\""}));
+}
+
+// The end-at-date example read with its date six hours earlier: the run
+// completes without an ERROR, but not with the period the guide states.
+TEST(GuideExamples, AnEndSixHoursBeforeTheStatedOneIsFound) {
+  qent_guide::GuideExamples examples = guideExamples();
+  std::vector<qent_guide::ExampleBlock>& blocks = examples.scenarios.at("end-at-date").blocks;
+  ASSERT_EQ(blocks.size(), 1u);
+  blocks[0].text = "End_time: 01-Mar-2031_18:00:00\n";
+  EXPECT_EQ(check(examples, "end-at-date"),
+            (std::vector<std::string>{
+                "no message holds \"Experiment Timeline Time Period 2031-03-01T00:00:00 - "
+                "2031-03-02T00:00:00\""}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The null space runs against the singular value decomposition back end of the
-// orbit interface. This program links a scripted double in its place, so the
-// steps after the decomposition can be checked on small known cases.
+// orbit interface. This program links a scripted double in its place
+// (qent_double_fdmath_optwrap), so the steps after the decomposition can be
+// checked on small known cases.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,19 +11,13 @@
 #include "fdmath/ExceptionInvalidValue.h"
 #include "fdmath/ExceptionString.h"
 #include "fdmath/Matrix.h"
+#include "tests/fdmath/ScriptedSvd.h"
 #include "tests/fdmath/StderrCapture.h"
 
 namespace {
-using Rows = std::vector<std::vector<double>>;
-std::function<void(const Rows&, std::vector<double>&, Rows&, Rows&)> scriptedSvd;
-}  // namespace
 
-namespace opt {
-void svd(const Rows& A, std::vector<double>& S, Rows& U, Rows& V) { scriptedSvd(A, S, U, V); }
-}  // namespace opt
-
-namespace {
-
+using fdmath_test::Rows;
+using fdmath_test::scriptedSvd;
 using fdmath_test::stderrOf;
 
 Matrix rows(Rows values) { return Matrix(values); }

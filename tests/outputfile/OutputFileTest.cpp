@@ -1,5 +1,6 @@
 #include "outputfile/OutputFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -389,7 +390,7 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherAreAllWrittenOrNone) {
     qent::OutputFile b(second, recorder());
     a.stream() << "new export";
     b.stream() << "new summary";
-    EXPECT_TRUE(qent::OutputFile::commitAll({&a, &b}));
+    EXPECT_TRUE(qent::commitTogether({a, b}));
     EXPECT_TRUE(a.committed() && b.committed());
   }
   EXPECT_EQ(qent_test::readText(first), "new export");
@@ -400,7 +401,7 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherAreAllWrittenOrNone) {
     qent::OutputFile full("/dev/full", recorder());
     a.stream() << "third export";
     full.stream() << "summary";
-    EXPECT_FALSE(qent::OutputFile::commitAll({&a, &full}));
+    EXPECT_FALSE(qent::commitTogether({a, full}));
     EXPECT_FALSE(a.committed());
   }
   EXPECT_EQ(qent_test::readText(first), "new export");
@@ -430,7 +431,7 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherPutBackWhatALaterRenameCouldNotRe
     c.stream() << "new summary";
     fs::create_directory(blocked);
     qent_test::writeText(dir / "summary.txt/inside", "x");
-    EXPECT_FALSE(qent::OutputFile::commitAll({&a, &b, &c}));
+    EXPECT_FALSE(qent::commitTogether({a, b, c}));
   }
   EXPECT_EQ(qent_test::readText(replaced), "old export");
   struct stat info {};
@@ -442,6 +443,64 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherPutBackWhatALaterRenameCouldNotRe
   EXPECT_EQ(reports[1], "Cannot write the file \"" + replaced + "\": not written, since \"" + blocked +
                             "\" could not be written with it");
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "summary.txt"}));
+}
+
+// A kernel the toolkit wrote goes with the text files of its set: when it
+// cannot be copied into the device its name leads to, the files renamed
+// before it get their old content back, and its temporary goes.
+TEST_F(OutputFileTest, AHandedOutputThatFailsLastTakesTheRenamedOnesBack) {
+  const std::string text = dir / "set.tm";
+  qent_test::writeText(text, "old meta-kernel");
+  std::string kernelName;
+  {
+    qent::OutputFile meta(text, recorder());
+    meta.stream() << "new meta-kernel";
+    qent::HandedOutputFile kernel("/dev/full", recorder());
+    kernelName = kernel.writeName();
+    qent_test::writeText(kernelName, "kernel bytes");
+    EXPECT_FALSE(qent::commitTogether({kernel, meta}));
+  }
+  EXPECT_EQ(qent_test::readText(text), "old meta-kernel");
+  EXPECT_FALSE(fs::exists(kernelName));
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"set.tm"});
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "Cannot write the file \"/dev/full\": No space left on device",
+                         "Cannot write the file \"" + text + "\": not written, since \"/dev/full\" could not be "
+                         "written with it"}));
+}
+
+// An entry written in place cannot be taken back: it receives its copy only
+// once every rename of its group succeeded. Here a later rename fails (the
+// name taken by a folder after it was opened), and the FIFO's reader gets
+// nothing, whatever the order the outputs were given in.
+TEST_F(OutputFileTest, AnEntryWrittenInPlaceReceivesNothingWhenARenameOfItsGroupFails) {
+  const std::string fifo = dir / "pack.bc";
+  ASSERT_TRUE(qent_test::makeFifo(fifo));
+  // A reader that never blocks: the copy's open finds it, and what was
+  // written waits in the pipe.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const std::string blocked = dir / "summary.txt";
+  std::string kernelName;
+  {
+    qent::HandedOutputFile kernel(fifo, recorder());
+    kernelName = kernel.writeName();
+    qent_test::writeText(kernelName, "kernel bytes");
+    qent::OutputFile summary(blocked, recorder());
+    summary.stream() << "new summary";
+    fs::create_directory(blocked);
+    EXPECT_FALSE(qent::commitTogether({kernel, summary}));
+  }
+  char received[64];
+  const ssize_t size = ::read(reader, received, sizeof received);
+  ::close(reader);
+  EXPECT_LE(size, 0) << std::string(received, size > 0 ? static_cast<std::size_t>(size) : 0);
+  EXPECT_FALSE(fs::exists(kernelName));
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "Cannot write the file \"" + blocked + "\": Is a directory",
+                         "Cannot write the file \"" + fifo + "\": not written, since \"" + blocked +
+                             "\" could not be written with it"}));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"pack.bc", "summary.txt"}));
 }
 
 }  // namespace

@@ -24,6 +24,14 @@ struct KernelFiles::Staged {
 KernelFiles::KernelFiles() = default;
 KernelFiles::~KernelFiles() = default;
 
+qent::WriteReporter KernelFiles::reporter() {
+  // The first failure is the cause; the files of a set not put in place
+  // because of it are reported after it.
+  return [this](const std::string& failure) {
+    if (failure_.empty()) failure_ = failure;
+  };
+}
+
 void KernelFiles::fail() {
   const std::string text = failure_;
   staged_.clear();  // every temporary goes
@@ -33,7 +41,7 @@ void KernelFiles::fail() {
 void KernelFiles::text(const std::string& target, const std::string& content) {
   auto staged = std::make_unique<Staged>();
   staged->target = target;
-  staged->text = std::make_unique<qent::OutputFile>(target, [this](const std::string& failure) { failure_ = failure; });
+  staged->text = std::make_unique<qent::OutputFile>(target, reporter());
   staged->text->stream().write(content.data(), static_cast<std::streamsize>(content.size()));
   const bool written = staged->text->flush();
   staged_.push_back(std::move(staged));
@@ -43,8 +51,7 @@ void KernelFiles::text(const std::string& target, const std::string& content) {
 const std::string& KernelFiles::toolkitName(const std::string& target) {
   auto staged = std::make_unique<Staged>();
   staged->target = target;
-  staged->handed =
-      std::make_unique<qent::HandedOutputFile>(target, [this](const std::string& failure) { failure_ = failure; });
+  staged->handed = std::make_unique<qent::HandedOutputFile>(target, reporter());
   qent::HandedOutputFile& output = *staged->handed;
   staged_.push_back(std::move(staged));
   const std::string& name = output.writeName();
@@ -85,10 +92,11 @@ void KernelFiles::failed(const std::string& target, const std::string& message) 
 }
 
 void KernelFiles::publish() {
+  std::vector<qent::GroupedOutput> group;
   for (const auto& staged : staged_) {
-    const bool placed = staged->text ? staged->text->commit() : staged->handed->publish();
-    if (!placed) fail();
+    group.push_back(staged->text ? qent::GroupedOutput(*staged->text) : qent::GroupedOutput(*staged->handed));
   }
+  if (!qent::commitTogether(group)) fail();
   staged_.clear();
 }
 

@@ -4,10 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace qent {
-class OutputFile;
-class HandedOutputFile;
-}  // namespace qent
+#include "outputfile/OutputFile.h"
 
 namespace qent_kernels {
 
@@ -34,11 +31,13 @@ public:
   // The toolkit failed while writing the kernel for `target` (`message` says
   // so): the system's reason when it refuses the file to grow, else the message.
   [[noreturn]] void failed(const std::string& target, const std::string& message);
-  // Puts every file in place, in the order they were begun.
+  // Puts every file in place together (qent::commitTogether), in the order
+  // they were begun: all of them, or none and the earlier files stay.
   void publish();
 
 private:
   struct Staged;
+  qent::WriteReporter reporter();
   Staged& handed(const std::string& target);
   [[noreturn]] void fail();
 

@@ -1,4 +1,5 @@
 // Writes the synthetic kernel set: qent-kernels <output folder> [<start UTC> <end UTC>]
+#include "outputfile/OutputFile.h"
 #include "tools/kernels/SyntheticKernels.h"
 
 #include <exception>
@@ -54,6 +55,9 @@ Parsed parseArguments(int argc, char** argv, std::vector<std::string>& positiona
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past a shell's file-size limit (ulimit -f) or into a closed pipe
+  // fails with its reason, which names the file, and the earlier set stays.
+  qent::ignoreWriteSignals();
   std::vector<std::string> positional;
   switch (parseArguments(argc, argv, positional)) {
     case Parsed::Help:

@@ -19,7 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/interface/api/RunOutputs.h"
+#include "tests/interface/api/HeldThreads.h"
+#include "tests/interface/api/ScenarioCopy.h"
 #include "tests/interface/engines/experiment/TwoEngineSession.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/TextFiles.h"
@@ -28,13 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using qent_test::Copy;
+using qent_test::nameConstraint;
 using qent_test::Outputs;
-
-std::string take(char* text) {
-  std::string owned = text ? text : "(null)";
-  std::free(text);
-  return owned;
-}
+using qent_test::take;
 
 // The ERROR a call made from inside a run is refused with.
 std::string insideRunRefusal(const std::string& name) {
@@ -47,40 +45,6 @@ std::string refusedStepAnswer(const std::string& name) {
          R"(","time":""}]})";
 }
 
-// One copy of the two-engine scenario, its JSON log "log.json" in its output folder.
-struct Copy {
-  Copy() { files.write(qent_test::TwoEngineInstrument(), "log.json"); }
-  int run() const { return qent_execute(files.root().c_str(), files.sessionFile().c_str()); }
-  std::string init() const { return take(qent_initStep(files.root().c_str(), files.sessionFile().c_str())); }
-  fs::path out() const { return files.dir.path() / "out"; }
-  Outputs outputs() const { return qent_test::readOutputs(out()); }
-  json log() const { return json::parse(qent_test::readText(out() / "log.json")); }
-  void clearOutputs() const {
-    fs::remove_all(out());
-    fs::create_directories(out());
-  }
-  // Every input of the session, byte for byte.
-  Outputs inputs() const {
-    Outputs bytes;
-    for (const auto& entry : fs::recursive_directory_iterator(files.dir.path())) {
-      const fs::path relative = fs::relative(entry.path(), files.dir.path());
-      if (entry.is_regular_file() && *relative.begin() != "out") {
-        bytes[relative.string()] = qent_test::readText(entry.path());
-      }
-    }
-    return bytes;
-  }
-  // Changes the session file: `change` edits its "sessionConfiguration".
-  void editSession(const std::function<void(json&)>& change) const {
-    json document = json::parse(qent_test::readText(files.sessionFile()));
-    change(document["sessionConfiguration"]);
-    qent_test::writeText(files.sessionFile(), document.dump(2));
-  }
-
-  qent_test::TwoEngineSession files;
-};
-
-void nameConstraint(json& session) { session["attitudeSimulationConfiguration"]["externalConstraintIds"] = {"EC_A"}; }
 
 // Two copies and what each writes in a run of its own, made once.
 struct Scenario {
@@ -241,28 +205,53 @@ TEST_P(CallFromAnotherThread, WaitsUntilTheRunningRunHasReturned) {
 INSTANTIATE_TEST_SUITE_P(EachKind, CallFromAnotherThread, ::testing::ValuesIn(otherThreadCalls()),
                          qent_test::namedBy([](const OtherThreadCall& param) { return std::string(param.name); }));
 
-// A session ended from another thread while its execution runs: the end
-// waits for the execution, which answers for the session whole, and the
-// export after it finds the session there or gone.
+// A session ended from another thread while its execution runs: the
+// execution is held inside the call (its printing waits on a full standard
+// output) until the other thread waits in qent_close; the end waits for the
+// execution, which answers for the session whole, and the export after it
+// finds the session there or gone.
 TEST_F(CallRules, ASessionEndedFromAnotherThreadEndsBetweenItsSteps) {
-  ASSERT_TRUE(json::parse(first().init())["isSuccessfull"] == true);
-  std::atomic<bool> stepping{false};
-  std::string executed, exported;
-  std::thread stepper([&] {
-    stepping = true;
-    executed = take(qent_executeStep());
-    exported = take(qent_writeFiles((first().out() / "e.json").c_str(), (first().out() / "e.txt").c_str()));
-  });
-  while (!stepping.load()) std::this_thread::yield();
-  // The execution takes far longer than this.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const Copy copy;
+  copy.editSession([](json& session) { session["logging"]["stdOutLogLevel"] = "DEBUG"; });
   testing::internal::CaptureStdout();
-  const int closed = qent_close();
-  stepper.join();
+  const bool initialised = json::parse(copy.init())["isSuccessfull"] == true;
   testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(initialised);
+  std::string executed, exported;
+  int closed = -2;
+  std::atomic<bool> stepReturned{false}, closeReturned{false};
+  bool stepHeld = false;
+  bool endWaited = false;
+  {
+    qent_test::FullStdout full;
+    std::atomic<long> stepper{0}, ender{0};
+    std::thread stepping([&] {
+      stepper = qent_test::threadId();
+      executed = take(qent_executeStep());
+      stepReturned = true;
+      exported = take(qent_writeFiles((copy.out() / "e.json").c_str(), (copy.out() / "e.txt").c_str()));
+    });
+    while (stepper.load() == 0) std::this_thread::yield();
+    // Printing, that is inside its step.
+    stepHeld = qent_test::waitUntilBlockedIn(stepper, SYS_write, [&] { return stepReturned.load(); }, 1);
+    std::thread ending([&] {
+      ender = qent_test::threadId();
+      closed = qent_close();
+      closeReturned = true;
+    });
+    while (ender.load() == 0) std::this_thread::yield();
+    endWaited = qent_test::waitUntilBlockedIn(ender, SYS_futex, [&] { return closeReturned.load(); });
+    // The end has not returned while the step was held.
+    endWaited = endWaited && !closeReturned;
+    full.release();
+    stepping.join();
+    ending.join();
+  }
+  EXPECT_TRUE(stepHeld);
+  EXPECT_TRUE(endWaited);
   EXPECT_EQ(closed, 0);
   EXPECT_TRUE(json::parse(executed)["isSuccessfull"] == true) << executed;
-  EXPECT_TRUE(fs::is_regular_file(first().out() / "plan.json"));
+  EXPECT_TRUE(fs::is_regular_file(copy.out() / "plan.json"));
   const std::string notInitialised = R"({"isSuccessfull":false,"log":{"ERROR":"QENT not initialised"}})";
   EXPECT_TRUE(json::parse(exported)["isSuccessfull"] == true || exported == notInitialised) << exported;
 }

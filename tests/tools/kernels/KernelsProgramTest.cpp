@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -87,51 +88,94 @@ TEST_F(KernelsProgramTest, WritesTheSetIntoTheFolderNamed) {
   }
 }
 
-// Every entry of a folder: a file's bytes, or where a link leads.
+// Every entry of a folder: a file's bytes, where a link leads, or what a
+// folder holds.
 std::map<std::string, std::string> folderBytes(const fs::path& folder) {
   std::map<std::string, std::string> entries;
   for (const std::string& name : qent_test::folderNames(folder.string())) {
     const fs::path entry = folder / name;
-    entries[name] = fs::is_symlink(entry) ? "-> " + fs::read_symlink(entry).string() : qent_test::readText(entry.string());
+    if (fs::is_symlink(entry)) {
+      entries[name] = "-> " + fs::read_symlink(entry).string();
+    } else if (fs::is_directory(entry)) {
+      for (const auto& [inner, bytes] : folderBytes(entry)) entries[name + "/" + inner] = bytes;
+      entries[name + "/"] = "folder";
+    } else {
+      entries[name] = qent_test::readText(entry.string());
+    }
   }
   return entries;
 }
 
+// The shell's file-size limit for a set in which only `failed` reaches it:
+// the limit counts blocks of 512 bytes, and the texts and the attitude
+// kernel of the second period stay well below it.
+std::string fileSizeLimitFor(const fs::path& set, const std::string& failed) {
+  std::uintmax_t largestOther = 0;
+  for (const auto& entry : fs::directory_iterator(set)) {
+    if (entry.path().filename() != failed) largestOther = std::max(largestOther, entry.file_size());
+  }
+  const std::uintmax_t blocks = 2 * largestOther / 512 + 4;
+  EXPECT_LT(blocks * 512, fs::file_size(set / failed) / 2);
+  return "ulimit -f " + std::to_string(blocks) + " && ";
+}
+
 // A set that cannot be written whole fails loudly, the file named with the
 // system's reason, and leaves the earlier set as it was, byte for byte (the
-// attitude kernel and the meta-kernel of another period included): a full
-// device behind one kernel's name, and a file-size limit (its signal ignored,
-// as a host does) that only the ephemeris passes.
+// attitude kernel and the meta-kernel of another period included), with no
+// temporary left: a full device behind a text kernel's name (refused while
+// written), a file-size limit that only the ephemeris passes, with the signal
+// it raises at its default as an interactive shell leaves it (the tool
+// ignores it itself), and the ephemeris's name taken by a folder, which
+// fails only when the files written before it would have been put in place.
 TEST_F(KernelsProgramTest, ASetThatCannotBeWrittenWholeKeepsTheEarlierOne) {
+  enum class Fault { FullDevice, FileSizeLimit, Folder };
+  const struct {
+    Fault fault;
+    const char* failed;
+    const char* reason;
+  } cases[] = {
+      {Fault::FullDevice, "qent_synthetic.tf", "No space left on device"},
+      {Fault::FileSizeLimit, "qent_synthetic.bsp", "File too large"},
+      {Fault::Folder, "qent_synthetic.bsp", "Is a directory"},
+  };
   const fs::path set = work / "set";
-  for (const std::string failed : {"qent_synthetic.tf", "qent_synthetic.bsp"}) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
     fs::remove_all(set);
     const ProgramRun first = kernels("set 2031-03-01T00:00:00 2031-03-02T00:00:00");
     ASSERT_EQ(first.status, 0) << first.err;
     std::string limit;
-    if (failed == "qent_synthetic.tf") {
-      fs::remove(set / failed);
-      fs::create_symlink("/dev/full", set / failed);
-    } else {
-      std::uintmax_t largestOther = 0;
-      for (const auto& entry : fs::directory_iterator(set)) {
-        if (entry.path().filename() != failed) largestOther = std::max(largestOther, entry.file_size());
-      }
-      // The shell's limit counts blocks of 512 bytes; the texts and the
-      // attitude kernel of the second period stay well below it.
-      const std::uintmax_t blocks = 2 * largestOther / 512 + 4;
-      ASSERT_LT(blocks * 512, fs::file_size(set / failed) / 2);
-      limit = "trap '' XFSZ && ulimit -f " + std::to_string(blocks) + " && ";
+    switch (c.fault) {
+      case Fault::FullDevice:
+        fs::remove(set / c.failed);
+        fs::create_symlink("/dev/full", set / c.failed);
+        break;
+      case Fault::FileSizeLimit:
+        limit = fileSizeLimitFor(set, c.failed);
+        break;
+      case Fault::Folder:
+        fs::remove(set / c.failed);
+        fs::create_directory(set / c.failed);
+        qent_test::writeText((set / c.failed / "inside.txt").string(), "kept");
+        break;
     }
     const std::map<std::string, std::string> earlier = folderBytes(set);
+    // A kernel for a name that is not a regular file is written in the
+    // system's temporary folder first.
+    const fs::path temporaries = dir.path() / "tmp";
+    fs::create_directory(temporaries);
+    limit = "TMPDIR='" + temporaries.string() + "' && export TMPDIR && " + limit;
+    // The tool inherits the disposition; a test runner that ignores the
+    // signal would hide what the tool does itself.
+    const auto previous = std::signal(SIGXFSZ, SIG_DFL);
     const ProgramRun run = kernels("set 2031-04-01T00:00:00 2031-04-03T00:00:00", limit);
-    EXPECT_EQ(run.status, 1) << failed << "\n" << run.err;
-    EXPECT_EQ(run.out, "") << failed;
-    const std::string named = "Cannot write the file \"" + (set / failed).string() + "\": ";
-    EXPECT_EQ(run.err.rfind(named + (failed == "qent_synthetic.tf" ? "No space left on device" : "File too large"), 0),
-              0u)
-        << run.err;
-    EXPECT_TRUE(folderBytes(set) == earlier) << failed << ": the earlier set changed or temporaries were left";
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    const std::string named = "Cannot write the file \"" + (set / c.failed).string() + "\": " + c.reason;
+    EXPECT_EQ(run.err.rfind(named, 0), 0u) << run.err;
+    EXPECT_TRUE(folderBytes(set) == earlier) << "the earlier set changed or temporaries were left";
+    EXPECT_TRUE(fs::is_empty(temporaries));
   }
 }
 

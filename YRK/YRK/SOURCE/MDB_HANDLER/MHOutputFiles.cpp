@@ -6,12 +6,21 @@
 
 const char* MHNewLine(int dos) { return dos != 0 ? "\r\n" : "\n"; }
 
+namespace {
+
+// An output the writer finished that could not be put in place.
+void reportNotWritten(const char* path, const char* context) {
+  MHReportErrorString2(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not write output file %s: %s", path,
+                       YRKOutputFileFailure());
+  if (context != nullptr) MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, context);
+}
+
+}  // namespace
+
 int MHCloseOutputFile(FILE* stream, const char* path, const char* context) {
   if (stream == nullptr) return 0;
   if (YRKFileClose(stream) == 0) return 1;
-  MHReportErrorString2(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not write output file %s: %s", path,
-                      YRKOutputFileFailure());
-  if (context != nullptr) MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, context);
+  reportNotWritten(path, context);
   return 0;
 }
 
@@ -21,17 +30,9 @@ void MHReportOpenFailure(const char* format, const char* path, const char* conte
 }
 
 int MHCloseOutputPair(FILE* first, const char* firstPath, FILE* second, const char* secondPath, const char* context) {
-  if (std::fflush(first) != 0) {
-    YRKOutputFileDiscard(second);
-    return MHCloseOutputFile(first, firstPath, context);
-  }
-  if (std::fflush(second) != 0) {
-    YRKOutputFileDiscard(first);
-    return MHCloseOutputFile(second, secondPath, context);
-  }
-  if (MHCloseOutputFile(first, firstPath, context) == 0) {
-    YRKOutputFileDiscard(second);
-    return 0;
-  }
-  return MHCloseOutputFile(second, secondPath, context);
+  FILE* const pair[] = {first, second};
+  const int failed = YRKOutputFileCloseTogether(pair, 2);
+  if (failed < 0) return 1;
+  reportNotWritten(failed == 0 ? firstPath : secondPath, context);
+  return 0;
 }

@@ -17,7 +17,8 @@ int MHCloseOutputFile(FILE* stream, const char* path, const char* context);
 // the system's reason) and, when given, the context line.
 void MHReportOpenFailure(const char* format, const char* path, const char* context);
 
-// Closes two files that are one result: both are handed to the system first,
-// and when either cannot be written the other is dropped too, so the old pair
-// stays together. 1 when both are in place, otherwise 0 (reported as above).
+// Closes two files that are one result and puts them in place together
+// (YRKOutputFileCloseTogether): when either cannot be written the other is
+// not written either, so the old pair stays together. 1 when both are in
+// place, otherwise 0 (reported as above for the file that failed).
 int MHCloseOutputPair(FILE* first, const char* firstPath, FILE* second, const char* secondPath, const char* context);

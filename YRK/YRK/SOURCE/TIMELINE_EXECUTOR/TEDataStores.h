@@ -38,6 +38,13 @@ TEFile_t* TEFindFile(TEDataStore_t* store, const char* name);
 TEFile_t* TEGetOpenFile(TEDataStore_t* store);
 // Appends the file to the store's list.
 void TEInsertFile(TEDataStore_t* store, TEFile_t* file);
+// Data written into the store's open file: its size grows by `bytes`, which
+// count as the file's intake until the next totals check.
+void TEGrowOpenFile(TEDataStore_t* store, TEFile_t* file, double bytes);
+// The totals check cut `lostBytes` from the store's fill: the file written
+// since the last check did not keep them (at most its intake), so that a
+// file's size is what its store holds of it. The intake is settled.
+void TESettleFileIntake(TEDataStore_t* store, double lostBytes);
 // Unlinks the first file of that name from the store's list without freeing
 // it: 1 when found, else 0.
 int TERemoveFile(TEDataStore_t* store, const char* name);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
@@ -108,6 +109,33 @@ TEFile_t* TEGetOpenFile(TEDataStore_t* store) {
 }
 
 void TEInsertFile(TEDataStore_t* store, TEFile_t* file) { TELinkAtTail(store->filesHead, store->filesTail, file); }
+
+namespace {
+
+void setFileSize(TEDataStore_t* store, TEFile_t* file, double bytes) {
+  file->size = bytes;
+  if (store->fileSizeParam >= 0 && store->fileSizeParam < TENrOfStateParams)
+    TEStateParam[store->fileSizeParam]->value.uintValue = static_cast<unsigned>(std::trunc(file->size));
+}
+
+}  // namespace
+
+void TEGrowOpenFile(TEDataStore_t* store, TEFile_t* file, double bytes) {
+  if (store->intakeFile != file) {
+    store->intakeFile = file;
+    store->intakeBytes = 0.0;
+  }
+  setFileSize(store, file, file->size + bytes);
+  store->intakeBytes += bytes;
+}
+
+void TESettleFileIntake(TEDataStore_t* store, double lostBytes) {
+  TEFile_t* file = store->intakeFile;
+  const double taken = std::min(std::max(0.0, lostBytes), store->intakeBytes);
+  if (file != nullptr && taken > 0.0) setFileSize(store, file, std::max(0.0, file->size - taken));
+  store->intakeFile = nullptr;
+  store->intakeBytes = 0.0;
+}
 
 int TERemoveFile(TEDataStore_t* store, const char* name) {
   TEFile_t* previous = nullptr;

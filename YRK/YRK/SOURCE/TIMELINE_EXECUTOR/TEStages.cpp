@@ -56,9 +56,7 @@ void writeIntoFile(TEDataStore_t* store, double amount, const TEExperiment_t* pr
                          (std::string(store->description->label) + origin).c_str());
     return;
   }
-  file->size += amount * TEBytesPerMegaByte;
-  if (store->fileSizeParam >= 0 && store->fileSizeParam < TENrOfStateParams)
-    TEStateParam[store->fileSizeParam]->value.uintValue = static_cast<unsigned>(std::trunc(file->size));
+  TEGrowOpenFile(store, file, amount * TEBytesPerMegaByte);
 }
 
 void generationStage(TEStageFlow& flow) {

@@ -98,6 +98,10 @@ typedef struct TEDataStore_s {
   double itemRemainder;
   double unmatchedDrain;
   double transferredIn;  // megabytes moved in by the step's transfers
+  // The open file written since the last totals check and the bytes written
+  // into it: what the check takes back from it when the store overflows.
+  TEFile_t* intakeFile;
+  double intakeBytes;
 } TEDataStore_t;
 
 // --- Experiment parts -------------------------------------------------------

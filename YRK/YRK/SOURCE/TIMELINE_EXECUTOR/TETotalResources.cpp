@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEDataStores.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
@@ -62,8 +63,11 @@ void checkStore(TEExperiment_t* experiment, TEDataStore_t* store) {
   const double size = store->description->memorySize;
   const bool newlyFull = store->full == 0 && fill >= size + 1.0 / TEBitsPerMegaByte;
   if (newlyFull) store->full = 1;
+  const double excess = store->full != 0 ? cutToSize(fill, size) : 0.0;
+  // What the store lost was written into its open file: the file keeps what
+  // the store holds of it.
+  if (store->filesLayer != 0) TESettleFileIntake(store, excess * TEBytesPerMegaByte);
   if (store->full == 0) return;
-  const double excess = cutToSize(fill, size);
   // A selective store overflows by design: it reports only when asked to.
   const bool reported = store->description->selective == 0 || TEIsReportConflictsOnSelectiveDSEnabled() != 0;
   const char* label = store->description->label;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "outputfile/OutputFile.h"
@@ -73,7 +74,8 @@ int finishOutput(Output* open) {
     return 0;
   }
   if (output->file.commit()) return 0;
-  lastFailure() = qent::platform::reason(output->file.error());
+  // One not written because another of its group failed has no reason of its own.
+  if (output->file.error() != 0) lastFailure() = qent::platform::reason(output->file.error());
   return -1;
 }
 
@@ -95,8 +97,31 @@ FILE* openStream(Output& output) {
   functions.close = closeOutput;
   return fopencookie(&output, "w", functions);
 }
+// The stream's close: its output's end comes with it.
+int closeStream(FILE* stream) { return std::fclose(stream) == 0 ? 0 : -1; }
 #else
 FILE* openStream(Output& output) { return output.scratch.stream(); }
+
+// What the writer printed into the scratch file goes to the output, and the
+// scratch file is closed. An output whose scratch cannot be read back is not
+// written: reported, counted, and its temporary dropped.
+void handOver(Output& output) {
+  std::string text;
+  if (output.scratch.take(text)) {
+    output.file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+  } else if (!output.discarded) {
+    const int error = errno;
+    output.file.discard();
+    YRKOutputFileRefuse(output.file.target().c_str(), error);
+  }
+}
+
+// The output's end, after its hand-over (which closed the stream).
+int closeStream(FILE* stream) {
+  const auto entry = openOutputs().find(stream);
+  if (entry == openOutputs().end()) return std::fclose(stream) == 0 ? 0 : -1;
+  return finishOutput(entry->second);
+}
 #endif
 
 }  // namespace
@@ -140,27 +165,40 @@ void YRKOutputFileDiscard(FILE* stream) {
   YRKOutputFileClose(stream);
 }
 
-#if !defined(_WIN32)
-int YRKOutputFileClose(FILE* stream) { return std::fclose(stream) == 0 ? 0 : -1; }
-#else
 int YRKOutputFileClose(FILE* stream) {
+#if defined(_WIN32)
   const auto entry = openOutputs().find(stream);
-  if (entry == openOutputs().end()) return std::fclose(stream) == 0 ? 0 : -1;
-  Output* output = entry->second;
-  std::string text;
-  if (!output->scratch.take(text) && !output->discarded) {
-    // What the writer wrote cannot be read back: the output is not written.
-    const int error = errno;
-    const std::string target = output->file.target();
-    output->discarded = true;
-    finishOutput(output);
-    YRKOutputFileRefuse(target.c_str(), error);
-    return -1;
-  }
-  output->file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
-  return finishOutput(output);
-}
+  if (entry != openOutputs().end()) handOver(*entry->second);
 #endif
+  return closeStream(stream);
+}
+
+int YRKOutputFileCloseTogether(FILE* const* streams, int count) {
+  std::vector<qent::GroupedOutput> group;
+  std::vector<Output*> outputs;
+  for (int i = 0; i < count; ++i) {
+    // What the C library still holds goes to the file first.
+    std::fflush(streams[i]);
+    const auto entry = openOutputs().find(streams[i]);
+    outputs.push_back(entry != openOutputs().end() ? entry->second : nullptr);
+#if defined(_WIN32)
+    if (outputs.back() != nullptr) handOver(*outputs.back());
+#endif
+    if (outputs.back() != nullptr) group.emplace_back(outputs.back()->file);
+  }
+  int failed = -1;
+  if (!qent::commitTogether(group)) {
+    for (int i = 0; i < count && failed < 0; ++i) {
+      if (outputs[i] != nullptr && outputs[i]->file.error() != 0) failed = i;
+    }
+  }
+  const int reason = failed >= 0 ? outputs[failed]->file.error() : 0;
+  for (int i = 0; i < count; ++i) {
+    if (closeStream(streams[i]) != 0 && failed < 0) failed = i;
+  }
+  if (reason != 0) lastFailure() = qent::platform::reason(reason);
+  return failed;
+}
 
 const char* YRKOutputFileFailure() { return lastFailure().c_str(); }
 

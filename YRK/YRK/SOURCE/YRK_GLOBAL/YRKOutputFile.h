@@ -39,6 +39,13 @@ void YRKOutputFileDiscard(FILE* stream);
 // std::fclose; on Windows, where a C stream cannot write through to the
 // output, only this close commits it.
 int YRKOutputFileClose(FILE* stream);
+// Closes streams of these outputs that are one result (the two files of a
+// sequence) and puts their files in place together (qent::commitTogether):
+// all of them, or none and every old file stays; each not written because
+// another failed is reported as such. -1 when all are in place, else the
+// index of the stream that could not be written (its reason in
+// YRKOutputFileFailure).
+int YRKOutputFileCloseTogether(FILE* const* streams, int count);
 // The system's reason for the last output that could not be written, as
 // strerror gives it; empty before any.
 const char* YRKOutputFileFailure();

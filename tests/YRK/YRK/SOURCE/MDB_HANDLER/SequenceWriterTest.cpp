@@ -1,8 +1,12 @@
 #include "SequenceFilesFixture.h"
 
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHOutputFiles.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHSequenceFiles.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "outputfile/OutputFile.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -14,6 +18,7 @@ class SequenceWriterTest : public SequenceFilesFixture {
   }
 };
 
+const char* const kSequenceContext = "When generating sequence files";
 const char* const kDescription = "Take one image with the camera, exposing the detector for the gi";
 
 TEST_F(SequenceWriterTest, CommandCallsAndTheirParametersOfOneSequence) {
@@ -127,6 +132,17 @@ TEST_F(SequenceWriterTest, DOSLineEndsAndAnUnwritableDirectory) {
       << "the second file is not tried";
 }
 
+// What a pair one file of which (`failed`) could not be written logs: the
+// system's reason, the other file not written with it, the handler's Error.
+std::vector<std::string> pairNotWritten(const std::string& failed, const std::string& other,
+                                        const std::string& reason) {
+  return {"YRKOutputFile: Error: Cannot write the file \"" + failed + "\": " + reason,
+          "YRKOutputFile: Error: Cannot write the file \"" + other + "\": not written, since \"" + failed +
+              "\" could not be written with it",
+          "MDBHandler: Error: Could not write output file " + failed + ": " + reason,
+          std::string("   Info: ") + kSequenceContext};
+}
+
 // The two files of a sequence are one result: when either cannot be written
 // the other is not published either, and the earlier pair stays as it was.
 TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
@@ -157,11 +173,7 @@ TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
   std::filesystem::remove(parameters);
   std::filesystem::create_symlink("/dev/full", parameters);
   writeKeeping("imaging_seq_cmds.txt", earlierCommands);
-  EXPECT_EQ(logger.lines(),
-            (std::vector<std::string>{
-                "YRKOutputFile: Error: Cannot write the file \"" + parameters + "\": No space left on device",
-                "MDBHandler: Error: Could not write output file " + parameters + ": No space left on device",
-                "   Info: When generating sequence files"}));
+  EXPECT_EQ(logger.lines(), pairNotWritten(parameters, commands, "No space left on device"));
 
   // The commands are refused: the earlier parameters stay beside them.
   std::filesystem::remove(parameters);
@@ -171,7 +183,31 @@ TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
   writeKeeping("imaging_cmd_pars.txt", earlierParameters);
   EXPECT_TRUE(logged("MDBHandler: Error: Could not write output file " + commands + ": No space left on device"))
       << allLines();
-  EXPECT_EQ(qent::WriteFailures::count(), 3u);
+  // Each file of a pair not written is counted, the one dropped with the other too.
+  EXPECT_EQ(qent::WriteFailures::count(), 5u);
+}
+
+// The pair is put in place together: when the second file cannot replace its
+// predecessor (its name taken by a folder while the pair was written), the
+// first, already complete, does not replace its own either.
+TEST_F(SequenceWriterTest, APairWhoseSecondFileCannotBePutInPlaceKeepsTheFirstOne) {
+  const std::string commands = dir / "imaging_seq_cmds.txt";
+  const std::string parameters = dir / "imaging_cmd_pars.txt";
+  write("imaging_seq_cmds.txt", "earlier commands\n");
+  FILE* first = YRKOutputFileOpen(commands.c_str());
+  FILE* second = YRKOutputFileOpen(parameters.c_str());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  std::fputs("new commands\n", first);
+  std::fputs("new parameters\n", second);
+  std::filesystem::create_directory(parameters);
+  logger.clear();
+  EXPECT_EQ(MHCloseOutputPair(first, commands.c_str(), second, parameters.c_str(), kSequenceContext), 0);
+  MHPublishFindings();
+  EXPECT_EQ(qent_test::readText(commands), "earlier commands\n");
+  EXPECT_TRUE(std::filesystem::is_empty(parameters));
+  EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"imaging_cmd_pars.txt", "imaging_seq_cmds.txt"}));
+  EXPECT_EQ(logger.lines(), pairNotWritten(parameters, commands, "Is a directory"));
 }
 
 TEST_F(SequenceWriterTest, EntryPointsPublishAndLeaveAnEmptyBuffer) {

@@ -122,6 +122,34 @@ TEST_F(MemoryStagesTest, DataOfAFilesLayerStoreGoIntoItsOpenFile) {
   EXPECT_EQ(TEFindFile(spare, "IMG")->size, 0.75 * TEBytesPerMegaByte);
 }
 
+// A store that overflows keeps its size; the data it could not keep are those
+// the open file received since the last totals check, so the file keeps what
+// the store holds of it. Data that arrived otherwise (a transfer) take
+// nothing from the file.
+TEST_F(MemoryStagesTest, AnOverflowingStoreTakesTheLostDataFromWhatItsOpenFileReceived) {
+  TEDataStore_t* spare = store("SPARE");  // 100 MB
+  spare->filesLayer = 1;
+  const TEFlowData_t flow = flowTo(DR_DATAFLOW_TO_DS, "SPARE");
+  setFill(spare, 99.0);
+  TEOpenFile(spare, "IMG");
+  const auto fileSize = [&] { return TEFindFile(spare, "IMG")->size / TEBytesPerMegaByte; };
+  run(experiment("CAM"), flow, TE_STAGE_TRANSPORT, 0.5);
+  TECheckTotalResources(0);  // 99.5 MB: room left, the file keeps all
+  EXPECT_EQ(fileSize(), 0.5);
+  run(experiment("CAM"), flow, TE_STAGE_TRANSPORT, 2.0);
+  TECheckTotalResources(0);  // 101.5 MB: 1.5 MB of the 2 MB written are lost
+  EXPECT_EQ(fill(spare), 100.0);
+  EXPECT_EQ(fileSize(), 1.0);
+  setFill(spare, 100.25);  // moved in by a transfer
+  TECheckTotalResources(0);
+  EXPECT_EQ(fill(spare), 100.0);
+  EXPECT_EQ(fileSize(), 1.0);
+  run(experiment("CAM"), flow, TE_STAGE_TRANSPORT, 0.25);
+  TECheckTotalResources(0);  // all the file received is lost
+  EXPECT_EQ(fileSize(), 1.0);
+  EXPECT_EQ(spare->lostVolume, 1.5 + 0.25 + 0.25);
+}
+
 // Stage 2 from the altimeter, which downlinks the camera's store.
 TEST_F(MemoryStagesTest, DownlinkCapacityPaysOverheadAndPendingHousekeepingFirst) {
   struct Case {
