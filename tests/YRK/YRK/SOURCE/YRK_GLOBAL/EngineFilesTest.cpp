@@ -62,6 +62,19 @@ TEST_F(EngineFiles, AnOutputReplacesTheOldFileWhenClosedAndHoldsTheBytesAsPrinte
   EXPECT_EQ(reported(), std::vector<std::string>{});
 }
 
+TEST_F(EngineFiles, TwoOutputsClosedTogetherAreBothPutInPlaceWithWhatWasPrinted) {
+  qent_test::writeText(dir / "seq.out", "old sequence\n");
+  FILE* streams[2] = {YRKFileOpen(folder().c_str(), "seq.out", 1), YRKFileOpen(folder().c_str(), "par.out", 1)};
+  ASSERT_TRUE(streams[0] != nullptr && streams[1] != nullptr);
+  std::fputs("sequence\n", streams[0]);
+  std::fputs("parameters\n", streams[1]);
+  EXPECT_EQ(YRKOutputFileCloseTogether(streams, 2), -1);
+  EXPECT_EQ(qent_test::readText(dir / "seq.out"), "sequence\n");
+  EXPECT_EQ(qent_test::readText(dir / "par.out"), "parameters\n");
+  EXPECT_EQ(qent_test::folderNames(folder()), (std::vector<std::string>{"par.out", "seq.out"}));
+  EXPECT_EQ(qent::WriteFailures::count(), 0u);
+}
+
 TEST_F(EngineFiles, ADiscardedOutputLeavesTheOldFileAndNoTemporary) {
   qent_test::writeText(dir / "report.out", "old report\n");
   FILE* file = YRKFileOpen(folder().c_str(), "report.out", 1);
