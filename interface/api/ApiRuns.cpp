@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/api/ApiCallGuard.h"
@@ -34,20 +35,43 @@ int failRun(const std::string& text, ReportHandler& handler) {
   return -1;
 }
 
+// The crash log's name: "qent_crash.json", or, where that file is one of
+// the run's inputs (a session file of that name), the first
+// "qent_crash.N.json" that is none.
+std::string crashLogName(const std::vector<qent::NamedFile>& inputs) {
+  for (std::size_t next = 1;; ++next) {
+    const std::string name = next == 1 ? kCrashLogFile : fmt::format("qent_crash.{}.json", next - 1);
+    // Each name passed over is one of the inputs: the loop ends within their count.
+    if (qent::outputClashes(inputs, {{"the crash log", name}}).empty()) return name;
+  }
+}
+
 // A run refused before its session was read has no log file of its own: its
 // log goes to the crash file, and the screen says where, since a planner
 // looks for the session's log file first.
-void logToCrashFile(ReportHandler& handler) {
+void logToCrashFile(ReportHandler& handler, const std::vector<qent::NamedFile>& inputs) {
+  const std::string name = crashLogName(inputs);
   std::error_code failure;
-  const std::filesystem::path shown = std::filesystem::absolute(kCrashLogFile, failure);
-  ReportHelper::LOG_WARN(fmt::format("The log of this run is written to \"{}\", the session's log file is not used",
-                                     failure ? std::string(kCrashLogFile) : shown.string()),
+  const std::filesystem::path shown = std::filesystem::absolute(name, failure);
+  const std::string why = name == kCrashLogFile ? std::string()
+                                                : fmt::format(" (\"{}\" is an input of this run)", kCrashLogFile);
+  ReportHelper::LOG_WARN(fmt::format("The log of this run is written to \"{}\"{}, the session's log file is not used",
+                                     failure ? name : shown.string(), why),
                          "QENT", &handler);
-  handler.setJsonLogFile(kCrashLogFile);
+  handler.setJsonLogFile(name);
 }
 
-int crashRun(ReportHandler& handler) {
-  logToCrashFile(handler);
+// The inputs a run read before its session was refused: the files its
+// readers opened (the session file among them) and those the session named.
+std::vector<qent::NamedFile> inputsSoFar(const AppConfiguration* configuration) {
+  std::vector<qent::NamedFile> inputs;
+  if (configuration) inputs = configuration->runInputs();
+  for (const std::string& file : qent::FilesRead::all()) inputs.push_back({"a file the run reads", file});
+  return inputs;
+}
+
+int crashRun(ReportHandler& handler, const AppConfiguration& configuration) {
+  logToCrashFile(handler, inputsSoFar(&configuration));
   handler.finalise();
   callback() = nullptr;
   return -1;
@@ -106,10 +130,11 @@ char* guardedStep(const char* name, Step step) noexcept {
 // Ends a one-shot run that an exception stopped: the reason is reported and
 // the log written where the run's other failures write it, the crash file
 // before the session was read and the session's log file after.
-int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead) {
+int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead,
+             const AppConfiguration* configuration) {
   reportQuietly(fmt::format("qent_execute error: {}", reason), &handler);
   try {
-    if (!sessionRead) logToCrashFile(handler);
+    if (!sessionRead) logToCrashFile(handler, inputsSoFar(configuration));
     handler.finalise();
   } catch (...) {
     // The log is lost; the run's result stays the same.
@@ -140,16 +165,18 @@ int executeSession(const char* rootPath, const char* sessionFile) {
   if (sessionHoldsEngines()) return refuseBesideSession();
   ReportHandler::resetErrorJson();
   qent::WriteFailures::reset();
+  qent::FilesRead::reset();
   ReportHandler handler;
   if (callback()) handler.setOnMessageCallback(onSimulationCallBack);
   bool sessionRead = false;
+  // Released in reverse order: plan manager, then configuration, then handler.
+  std::unique_ptr<AppConfiguration> configuration;
   try {
-    // Released in reverse order: plan manager, then configuration, then handler.
-    auto configuration = std::make_unique<AppConfiguration>(handler);
+    configuration = std::make_unique<AppConfiguration>(handler);
     const std::string sessionText = hostText(sessionFile, "session file");
     const std::string rootText = hostText(rootPath, "root path");
-    if (configuration->setRootPath(rootText) < 0) return crashRun(handler);
-    if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler);
+    if (configuration->setRootPath(rootText) < 0) return crashRun(handler, *configuration);
+    if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler, *configuration);
     const sessionConfiguration_s session = configuration->getSessionConfig();
     applyLogging(handler, session);
     sessionRead = true;
@@ -181,18 +208,19 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     callback() = nullptr;
     return written && logged ? 0 : -1;
   } catch (const std::exception& e) {
-    return abortRun(e.what(), handler, sessionRead);
+    return abortRun(e.what(), handler, sessionRead, configuration.get());
   } catch (...) {
-    return abortRun("unknown exception", handler, sessionRead);
+    return abortRun("unknown exception", handler, sessionRead, configuration.get());
   }
 }
 
-// The export's two files may replace no input of the session, none of the
-// outputs it names, and not each other; each clash is reported.
-bool exportReplacesNothing(const AppConfiguration& configuration, const std::string& first,
-                           const std::string& second, ReportHandler& handler) {
-  const std::vector<std::string> clashes = qent::outputClashes(
-      configuration.runInputs(), {{"the first file", first}, {"the second file", second}}, configuration.runOutputs());
+// The export's two files may replace no input of the session, no file its
+// readers opened, none of the outputs it and its engines write, and not each
+// other; each clash is reported.
+bool exportReplacesNothing(PlanManagerEngine& plm, const std::string& first, const std::string& second,
+                           ReportHandler& handler) {
+  const std::vector<std::string> clashes =
+      qent::outputClashes(plm.runInputs(), {{"the first file", first}, {"the second file", second}}, plm.runOutputs());
   for (const std::string& clash : clashes) ReportHelper::LOG_ERROR("qent_writeFiles refused: " + clash, "QENT", &handler);
   return clashes.empty();
 }
@@ -227,6 +255,8 @@ char* qent_initStep(const char* rootPath, const char* sessionFile) {
     }
     const std::string rootText = hostText(rootPath, "root path");
     const std::string sessionText = hostText(sessionFile, "session file");
+    // The session's inputs are what its readers open from now on.
+    qent::FilesRead::reset();
     globals.logger = new ReportHandler();
     globals.plm = new PlanManagerEngine(*globals.logger);
     globals.appConfig = new AppConfiguration(*globals.logger);
@@ -273,9 +303,10 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     const std::string first = hostText(firstPath, "first output file");
     const std::string second = hostText(secondPath, "second output file");
     qent::WriteFailures::reset();
-    if (!exportReplacesNothing(*globals.appConfig, first, second, *globals.logger)) {
+    if (!exportReplacesNothing(*globals.plm, first, second, *globals.logger)) {
       return stepResult(false, ReportHandler::getErrorJson());
     }
+    globals.exported = {first, second};
     // Each file replaces an old one only once both are written whole; one
     // that cannot be written is reported with the system's reason, keeps the
     // other as it was, and fails the answer.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -22,6 +23,8 @@ struct StepSession {
   AppConfiguration* appConfig = nullptr;
   // The initialisation answered true: only then may the session run.
   bool ready = false;
+  // The two files the last qent_writeFiles wrote, which no JSON log may replace.
+  std::vector<std::string> exported;
 };
 StepSession& session();
 // Atomic: `setCallBack` takes no guard, so a host may register its callback
