@@ -206,7 +206,8 @@ int main(int argc, char** argv) {
     // session's records over them.
     std::string reason;
     if (writeJsonLog(options.jsonLog.c_str()) != 0) {
-      reason = "the log of the session is not written to \"" + options.jsonLog + "\" (see the library's ERROR)";
+      reason = "the log of the session is not written to \"" + options.jsonLog +
+               "\": the library refused the file or could not write it (its ERROR says why)";
     } else {
       reason = answers.write(options.jsonLog);
     }
