@@ -115,4 +115,20 @@ TEST_F(HostTest, ASteppedLogReplacesAnEarlierOne) {
   EXPECT_EQ(qent_test::readText(log).substr(0, 7), "[\n    {");
 }
 
+// The session's log may not replace a file of the session: the library
+// refuses it (the same check as for its own outputs), the host writes nothing
+// and fails.
+TEST_F(HostTest, ASteppedLogOverTheSessionFileIsRefused) {
+  const std::string session = dir / "session.json";
+  const std::string bytes = qent_test::readText(session);
+  const HostRun run = host("--stepped --json-log " + session + " " + rootAndSession());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("qent_writeJsonLog refused: the JSON log file would replace the session file: " + session),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("qent-host: the log of the session is not written to \"" + session + "\""), std::string::npos)
+      << run.err;
+  EXPECT_EQ(qent_test::readText(session), bytes);
+}
+
 }  // namespace

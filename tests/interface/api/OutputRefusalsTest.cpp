@@ -645,4 +645,20 @@ TEST_F(OutputRefusals, AFolderPathForACsvOutputFailsTheRun) {
   expectInputsUnchanged();
 }
 
+// The SPICE error file is not written (the toolkit's errors go to the run's
+// log): a session naming one is told so with an ERROR naming the file, one-shot
+// and stepped, and a previous file of that name stays as it was.
+TEST_F(OutputRefusals, TheSpiceErrorFileIsNotTakenSilently) {
+  qent_test::writeText(output("spice.log"), "previous toolkit errors\n");
+  const std::string sessionFile = session(json::object(), {{"spiceErrorFile", "spice.log"}});
+  const std::string error = "spiceErrorFile will not be created, the SPICE toolkit's errors are reported in the "
+                            "run's log: " + output("spice.log");
+  const Result run = oneShot(sessionFile);
+  EXPECT_TRUE(holdsLine(run.errors, error)) << run.errors;
+  const Result step = stepped(sessionFile);
+  EXPECT_TRUE(holdsLine(step.errors, error)) << step.errors;
+  EXPECT_EQ(qent_test::readText(output("spice.log")), "previous toolkit errors\n");
+  expectInputsUnchanged();
+}
+
 }  // namespace
