@@ -19,6 +19,7 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/reporting/ReportHelper.h"
 #include "interface/session/AppConfiguration.h"
+#include "interface/session/RunFiles.h"
 #include "outputfile/OutputFile.h"
 
 namespace {
@@ -154,7 +155,8 @@ bool jsonLogReplacesNothing(const std::string& file) {
   std::vector<qent::NamedFile> written;
   if (globals.plm) written = globals.plm->runOutputs();
   for (const std::string& exported : globals.exported) written.push_back({"a file of qent_writeFiles", exported});
-  const std::vector<qent::NamedFile> read = globals.plm ? globals.plm->runInputs() : std::vector<qent::NamedFile>{};
+  const std::vector<qent::NamedFile> read =
+      globals.appConfig ? globals.appConfig->runInputs() : std::vector<qent::NamedFile>{};
   const std::vector<std::string> clashes = qent::outputClashes(read, {{"the JSON log file", file}}, written);
   for (const std::string& clash : clashes) {
     ReportHelper::LOG_ERROR("qent_writeJsonLog refused: " + clash, "QENT", globals.logger);

@@ -61,13 +61,10 @@ void logToCrashFile(ReportHandler& handler, const std::vector<qent::NamedFile>& 
   handler.setJsonLogFile(name);
 }
 
-// The inputs a run read before its session was refused: the files its
-// readers opened (the session file among them) and those the session named.
+// The inputs a run read before its session was refused: those the session
+// named and the files its readers opened (the session file among them).
 std::vector<qent::NamedFile> inputsSoFar(const AppConfiguration* configuration) {
-  std::vector<qent::NamedFile> inputs;
-  if (configuration) inputs = configuration->runInputs();
-  for (const std::string& file : qent::FilesRead::all()) inputs.push_back({"a file the run reads", file});
-  return inputs;
+  return configuration ? configuration->runInputs() : std::vector<qent::NamedFile>{};
 }
 
 int crashRun(ReportHandler& handler, const AppConfiguration& configuration) {
@@ -217,10 +214,10 @@ int executeSession(const char* rootPath, const char* sessionFile) {
 // The export's two files may replace no input of the session, no file its
 // readers opened, none of the outputs it and its engines write, and not each
 // other; each clash is reported.
-bool exportReplacesNothing(PlanManagerEngine& plm, const std::string& first, const std::string& second,
-                           ReportHandler& handler) {
-  const std::vector<std::string> clashes =
-      qent::outputClashes(plm.runInputs(), {{"the first file", first}, {"the second file", second}}, plm.runOutputs());
+bool exportReplacesNothing(const AppConfiguration& configuration, PlanManagerEngine& plm, const std::string& first,
+                           const std::string& second, ReportHandler& handler) {
+  const std::vector<std::string> clashes = qent::outputClashes(
+      configuration.runInputs(), {{"the first file", first}, {"the second file", second}}, plm.runOutputs());
   for (const std::string& clash : clashes) ReportHelper::LOG_ERROR("qent_writeFiles refused: " + clash, "QENT", &handler);
   return clashes.empty();
 }
@@ -303,7 +300,7 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     const std::string first = hostText(firstPath, "first output file");
     const std::string second = hostText(secondPath, "second output file");
     qent::WriteFailures::reset();
-    if (!exportReplacesNothing(*globals.plm, first, second, *globals.logger)) {
+    if (!exportReplacesNothing(*globals.appConfig, *globals.plm, first, second, *globals.logger)) {
       return stepResult(false, ReportHandler::getErrorJson());
     }
     globals.exported = {first, second};

@@ -55,13 +55,12 @@ public:
   // and the pointing timeline (PTR or JSON segments), then checks the run's
   // outputs against its files (checkRunFiles): 0, or negative.
   int loadTimelines(sims::ProgressHandlerIF* progress);
-  // The files of the run: the inputs its session names and every file its
-  // readers opened since the run began (qent::FilesRead); the outputs its
-  // session names and those its engines write as they are configured.
-  std::vector<qent::NamedFile> runInputs() const;
+  // The outputs of the run: those its session names and those its engines
+  // write as they are configured.
   std::vector<qent::NamedFile> runOutputs();
-  // Whether no output replaces an input or another output: each clash is an
-  // ERROR "Wrong configuration: ...".
+  // Whether no output replaces an input of the session (those it names and
+  // every file its readers opened) or another output: each clash is an ERROR
+  // "Wrong configuration: ...".
   bool checkRunFiles();
   // Runs the simulation over the period: 0, or -1 on any failure.
   int executeTimeline();

@@ -5,15 +5,7 @@
 
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/session/AppConfiguration.h"
-#include "outputfile/FilesRead.h"
-
-std::vector<qent::NamedFile> PlanManagerEngine::runInputs() const {
-  std::vector<qent::NamedFile> inputs;
-  if (appConfig_) inputs = appConfig_->runInputs();
-  // The files the session names come first: a clash names the key.
-  for (const std::string& file : qent::FilesRead::all()) inputs.push_back({"a file the run reads", file});
-  return inputs;
-}
+#include "interface/session/RunFiles.h"
 
 std::vector<qent::NamedFile> PlanManagerEngine::runOutputs() {
   std::vector<qent::NamedFile> outputs;
@@ -25,7 +17,7 @@ std::vector<qent::NamedFile> PlanManagerEngine::runOutputs() {
 }
 
 bool PlanManagerEngine::checkRunFiles() {
-  const std::vector<std::string> clashes = qent::outputClashes(runInputs(), runOutputs());
+  const std::vector<std::string> clashes = qent::outputClashes(appConfig_ ? appConfig_->runInputs() : std::vector<qent::NamedFile>{}, runOutputs());
   for (const std::string& clash : clashes) logError("Wrong configuration: " + clash);
   return clashes.empty();
 }
