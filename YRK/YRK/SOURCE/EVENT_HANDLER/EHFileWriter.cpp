@@ -17,10 +17,6 @@ namespace {
 
 char EHOutBaseDirectory[EH_DIRECTORY_SIZE] = ".";
 
-}  // namespace
-
-namespace {
-
 bool eventFileWritten() {
   return EHFixedEventTarget == 1 || EHGlobalEventTarget == 1 || EHPTBEventTarget == 1 || EHYRKEventTarget == 1;
 }
