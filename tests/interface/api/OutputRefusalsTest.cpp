@@ -647,15 +647,19 @@ TEST_F(OutputRefusals, AFolderPathForACsvOutputFailsTheRun) {
 
 // The SPICE error file is not written (the toolkit's errors go to the run's
 // log): a session naming one is told so with an ERROR naming the file, one-shot
-// and stepped, and a previous file of that name stays as it was.
+// and stepped, the run goes on, and a previous file of that name stays as it
+// was.
 TEST_F(OutputRefusals, TheSpiceErrorFileIsNotTakenSilently) {
   qent_test::writeText(output("spice.log"), "previous toolkit errors\n");
   const std::string sessionFile = session(json::object(), {{"spiceErrorFile", "spice.log"}});
   const std::string error = "spiceErrorFile will not be created, the SPICE toolkit's errors are reported in the "
                             "run's log: " + output("spice.log");
+  // Like an output its engine cannot produce, the ERROR does not stop the run.
   const Result run = oneShot(sessionFile);
+  EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(holdsLine(run.errors, error)) << run.errors;
   const Result step = stepped(sessionFile);
+  EXPECT_EQ(step.status, 0) << step.errors;
   EXPECT_TRUE(holdsLine(step.errors, error)) << step.errors;
   EXPECT_EQ(qent_test::readText(output("spice.log")), "previous toolkit errors\n");
   expectInputsUnchanged();
