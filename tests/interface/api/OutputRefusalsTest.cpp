@@ -451,8 +451,9 @@ std::pair<std::string, std::string> cutAt(const std::string& text, const std::st
 
 // Every file a reader opens is an input, and every file an engine writes an
 // output: the experiment engine's reports (named by its configuration), the
-// pointing request's and the instrument timeline's included files and the
-// derived events beside the event definitions. An output naming one is
+// files the pointing request, the instrument timeline, the event file and the
+// experiment description include, and the derived events beside the event
+// definitions. An output naming one is
 // refused once the inputs are read and before anything is written, one-shot
 // and stepped: an ERROR names both, and the files the run found stay byte for
 // byte as they were.
@@ -496,6 +497,30 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
        {{"inputFiles", {{"segmentTimelineFilePath", "{out}/itl/plan.itl"}}}},
        "Wrong configuration: \"ssmmFilesFilePath\" at \"outputFiles\" would replace a file the run reads: "
        "{out}/itl/part.itl"},
+      {"antenna file over the event file's included part",
+       [](const fs::path& in, const fs::path& folder) {
+         fs::create_directory(folder / "evf");
+         const auto [first, rest] = cutAt(qent_test::readText((in / "instrument/eclipses.evf").string()), "02:50:00");
+         qent_test::writeText(folder / "evf/more.evf", rest);
+         qent_test::writeText(folder / "evf/main.evf", first + "Include_file: \"more.evf\"\n");
+       },
+       {{"mgaDataFilePath", "{out}/evf/more.evf"}},
+       {{"inputFiles", {{"eventTimelineFilePath", "{out}/evf/main.evf"}}}},
+       "Wrong configuration: \"mgaDataFilePath\" at \"outputFiles\" would replace a file the run reads: "
+       "{out}/evf/more.evf"},
+      {"solar-array file over the description's included part",
+       [](const fs::path& in, const fs::path& folder) {
+         fs::create_directory(folder / "edf");
+         const auto [first, rest] =
+             cutAt(qent_test::readText((in / "instrument/instrument.edf").string()), "Experiment: CAM");
+         qent_test::writeText(folder / "edf/camera.edf", rest);
+         qent_test::writeText(folder / "edf/instrument.edf", first + "Include_file: \"camera.edf\"\n");
+         fs::copy_file(in / "instrument/observations.def", folder / "edf/observations.def");
+       },
+       {{"saDataFilePath", "{out}/edf/camera.edf"}},
+       {{"inputFiles", {{"modellingConfiguration", {{"baselineRelPath", "{out}/edf"}}}}}},
+       "Wrong configuration: \"saDataFilePath\" at \"outputFiles\" would replace a file the run reads: "
+       "{out}/edf/camera.edf"},
       {"power file over the derived events",
        [](const fs::path& in, const fs::path& folder) {
          fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
