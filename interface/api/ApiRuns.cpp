@@ -218,7 +218,9 @@ bool exportReplacesNothing(const AppConfiguration& configuration, PlanManagerEng
                            const std::string& second, ReportHandler& handler) {
   const std::vector<std::string> clashes = qent::outputClashes(
       configuration.runInputs(), {{"the first file", first}, {"the second file", second}}, plm.runOutputs());
-  for (const std::string& clash : clashes) ReportHelper::LOG_ERROR("qent_writeFiles refused: " + clash, "QENT", &handler);
+  for (const std::string& clash : clashes) {
+    ReportHelper::LOG_ERROR("qent_writeFiles refused: " + clash, "QENT", &handler);
+  }
   return clashes.empty();
 }
 

@@ -126,9 +126,15 @@ std::vector<IExperimentEngine::outputFile_s> YrkInstSimulator::getOutputFiles() 
     // The execution writes its reports into the execution directory below the
     // output directory: the same setting here names the same files.
     CRExecDirectoryDefined = 1;
-    for (const std::string& report : OutputWriterReportPaths(outputDir.c_str())) {
-      files.push_back({fmt::format("the report \"{}\" of the engine configuration", fs::path(report).filename().string()),
-                       report});
+    std::vector<std::string> reports = OutputWriterReportPaths(outputDir.c_str());
+    // The next-generation engine's reports go beside them.
+    const std::string folder = OutputWriterReportDirectory(outputDir.c_str());
+    for (const std::string& name : yrkng::YRKNGCore::reportFileNames()) {
+      if (!folder.empty()) reports.push_back(folder + "/" + name);
+    }
+    for (const std::string& report : reports) {
+      const std::string name = fs::path(report).filename().string();
+      files.push_back({fmt::format("the report \"{}\" of the engine configuration", name), report});
     }
   }
   const std::string events = EHOutputEventFilePath();

@@ -473,6 +473,18 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
       {"simulation data named like a report", nullptr, {{"simDataFilePath", "yrk/data_rate_avg.out"}}, json::object(),
        "Wrong configuration: the report \"data_rate_avg.out\" of the engine configuration and \"simDataFilePath\" at "
        "\"outputFiles\" name one file: {out}/yrk/data_rate_avg.out"},
+      {"attitude text named like a report of the next-generation engine",
+       [](const fs::path& in, const fs::path& folder) {
+         fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
+         const std::string configuration = qent_test::readText((in / "instrument/yrk.cfg").string());
+         const auto [settings, reports] = cutAt(configuration, "Output_files:");
+         qent_test::writeText(folder / "instrument/yrk.cfg", settings + "Output_files: POWER_AVG DATA_RATE_AGE\n");
+         EXPECT_EQ(reports, "Output_files: POWER_AVG DATA_RATE_AVG\n");
+       },
+       {{"txtAttitudeFilePath", "yrk/ds_oldest_data.out"}},
+       {{"instrumentSimulationConfiguration", {{"baselineRelPath", "{out}/instrument"}}}},
+       "Wrong configuration: the report \"ds_oldest_data.out\" of the engine configuration and "
+       "\"txtAttitudeFilePath\" at \"outputFiles\" name one file: {out}/yrk/ds_oldest_data.out"},
       {"resolved PTR over the request's included blocks",
        [](const fs::path& in, const fs::path& folder) {
          fs::create_directory(folder / "ptr");
@@ -578,13 +590,13 @@ TEST_F(OutputRefusals, TheJsonLogAndTheExportRefuseTheRunsFiles) {
   const std::string sessionFile = session();
   const std::string sessionBytes = qent_test::readText(sessionFile);
   const std::string kernel = (inputs() / "output/kernels/qent_synthetic_attitude.bc").string();
+  const std::string ptr = (inputs() / "attitude/ptr.xml").string();
   const std::string refused = "qent_writeJsonLog refused: the JSON log file";
   struct Refusal {
     std::string file, error;
   };
   const std::vector<Refusal> logs = {
-      {(inputs() / "attitude/ptr.xml").string(),
-       refused + " would replace the input \"xmlPtrPath\" at \"inputFiles\": " + (inputs() / "attitude/ptr.xml").string()},
+      {ptr, refused + " would replace the input \"xmlPtrPath\" at \"inputFiles\": " + ptr},
       {sessionFile, refused + " would replace the session file: " + sessionFile},
       {kernel, refused + " would replace the kernel \"fileRelPath\" at \"fileList\" element with index: 1: " + kernel},
       {output("qentsat_attitude.bc"),

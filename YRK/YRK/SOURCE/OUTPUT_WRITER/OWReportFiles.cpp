@@ -241,13 +241,19 @@ void OutputWriterInitialise() {
   if (yrkngOutputWritersInit != nullptr) yrkngOutputWritersInit();
 }
 
-std::vector<std::string> OutputWriterReportPaths(const char* directory) {
-  std::vector<std::string> paths;
+std::string OutputWriterReportDirectory(const char* directory) {
   std::string folder;
   bool own = false;
   if (std::strlen(directory) > kMaxDirectory || !reportDirectory(directory, OWGetCurrentTime(), &folder, &own)) {
-    return paths;
+    return {};
   }
+  return folder;
+}
+
+std::vector<std::string> OutputWriterReportPaths(const char* directory) {
+  std::vector<std::string> paths;
+  const std::string folder = OutputWriterReportDirectory(directory);
+  if (folder.empty()) return paths;
   for (const ReportFile& report : kReportFiles) {
     if (CRGetOutputFileWritten(report.id) != 0) paths.push_back(folder + "/" + report.name);
   }
