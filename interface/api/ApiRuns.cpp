@@ -74,6 +74,14 @@ int crashRun(ReportHandler& handler, const AppConfiguration& configuration) {
   return -1;
 }
 
+// Whether the session's JSON log file is one of the files the run read (a
+// file an input includes, say): the check that refused the run named it, and
+// the log must go elsewhere.
+bool logFileIsAnInput(const AppConfiguration& configuration) {
+  const std::filesystem::path& log = configuration.getSessionConfig().logging.jsonLogFile;
+  return !log.empty() && !qent::outputClashes(configuration.runInputs(), {{"the JSON log file", log}}).empty();
+}
+
 // The host's texts; a null pointer is refused before it is read.
 std::string hostText(const char* text, const char* what) {
   if (!text) throw std::invalid_argument(std::string("null ") + what);
@@ -193,7 +201,10 @@ int executeSession(const char* rootPath, const char* sessionFile) {
       return failRun("Error initialising simulator...", handler);
     }
     ProgressReporter progress(handler.getStdOutLogLevel() < static_cast<int>(MessageInstance::WARNING), 100);
-    if (plm->loadTimelines(&progress) < 0) return failRun("Error loading timelines...", handler);
+    if (plm->loadTimelines(&progress) < 0) {
+      if (logFileIsAnInput(*configuration)) logToCrashFile(handler, configuration->runInputs());
+      return failRun("Error loading timelines...", handler);
+    }
     attachOutputSubscribers(*configuration, *plm, handler, sessionText, callback() ? onSimulationCallBack : nullptr,
                             subscribers);
     if (plm->executeTimeline() < 0) return failRun("PlanManagerEngine: Error while executing timeline.", handler);
@@ -286,7 +297,11 @@ char* qent_executeStep() {
     // pending in the toolkit is not this one's.
     sims::resetToolkitError();
     qent::WriteFailures::reset();
-    if (globals.plm->loadTimelines(nullptr) < 0) return answer(false);
+    if (globals.plm->loadTimelines(nullptr) < 0) {
+      // The session's end writes no log over a file the session reads.
+      if (logFileIsAnInput(*globals.appConfig)) globals.logger->setJsonLogFile("");
+      return answer(false);
+    }
     if (globals.plm->executeTimeline() < 0) return answer(false);
     if (globals.appConfig->getSessionConfig().attitudeSimulationConfigured) globals.plm->writeOuputFiles();
     return answer(outputsWritten(*globals.logger));

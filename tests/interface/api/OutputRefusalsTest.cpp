@@ -449,6 +449,17 @@ std::pair<std::string, std::string> cutAt(const std::string& text, const std::st
   return {text.substr(0, at), text.substr(at)};
 }
 
+// The demo's pointing request as ptr/request.xml, whose blocks it includes
+// from ptr/blocks.xml.
+void writeRequestWithIncludedBlocks(const fs::path& in, const fs::path& folder) {
+  fs::create_directory(folder / "ptr");
+  const std::string request = qent_test::readText((in / "attitude/ptr.xml").string());
+  const auto [head, rest] = cutAt(request, "<block ");
+  const auto [blocks, tail] = cutAt(rest, "</timeline>");
+  qent_test::writeText(folder / "ptr/blocks.xml", blocks);
+  qent_test::writeText(folder / "ptr/request.xml", head + "<include href=\"blocks.xml\"/>\n" + tail);
+}
+
 // Every file a reader opens is an input, and every file an engine writes an
 // output: the experiment engine's reports (named by its configuration), the
 // files the pointing request, the instrument timeline, the event file and the
@@ -485,18 +496,16 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
        {{"instrumentSimulationConfiguration", {{"baselineRelPath", "{out}/instrument"}}}},
        "Wrong configuration: the report \"ds_oldest_data.out\" of the engine configuration and "
        "\"txtAttitudeFilePath\" at \"outputFiles\" name one file: {out}/yrk/ds_oldest_data.out"},
-      {"resolved PTR over the request's included blocks",
-       [](const fs::path& in, const fs::path& folder) {
-         fs::create_directory(folder / "ptr");
-         const std::string request = qent_test::readText((in / "attitude/ptr.xml").string());
-         const auto [head, rest] = cutAt(request, "<block ");
-         const auto [blocks, tail] = cutAt(rest, "</timeline>");
-         qent_test::writeText(folder / "ptr/blocks.xml", blocks);
-         qent_test::writeText(folder / "ptr/request.xml", head + "<include href=\"blocks.xml\"/>\n" + tail);
-       },
+      {"resolved PTR over the request's included blocks", writeRequestWithIncludedBlocks,
        {{"attitudeXmlPtr", "{out}/ptr/blocks.xml"}},
        {{"inputFiles", {{"xmlPtrPath", "{out}/ptr/request.xml"}}}},
        "Wrong configuration: \"attitudeXmlPtr\" at \"outputFiles\" would replace a file the run reads: "
+       "{out}/ptr/blocks.xml"},
+      // The refused run's log goes to the crash file instead (one-shot) or nowhere (stepped).
+      {"log over the request's included blocks", writeRequestWithIncludedBlocks, json::object(),
+       {{"inputFiles", {{"xmlPtrPath", "{out}/ptr/request.xml"}}},
+        {"logging", {{"jsonLogFile", "{out}/ptr/blocks.xml"}}}},
+       "Wrong configuration: \"jsonLogFile\" at \"logging\" would replace a file the run reads: "
        "{out}/ptr/blocks.xml"},
       {"mass-memory files over the timeline's included part",
        [](const fs::path& in, const fs::path& folder) {
@@ -558,7 +567,7 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
       for (const auto& [name, bytes] : filesUnder(out)) {
         const auto found = before.find(name);
         if (found == before.end()) {
-          EXPECT_EQ(name, output("run_log.json"));
+          EXPECT_TRUE(name == output("run_log.json") || name == output("qent_crash.json")) << name;
         } else {
           EXPECT_TRUE(found->second == bytes) << name << " changed";
         }
