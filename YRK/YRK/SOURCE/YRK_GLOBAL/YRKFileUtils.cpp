@@ -16,6 +16,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "outputfile/FilesRead.h"
 
 namespace {
 
@@ -104,7 +105,12 @@ FILE* openPath(const std::string& path, const char* openMode) {
   const int flags = fcntl(descriptor, F_GETFL);
   FILE* stream = flags != -1 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(descriptor, openMode)
                                                                                      : nullptr;
-  if (stream == nullptr) close(descriptor);
+  if (stream == nullptr) {
+    close(descriptor);
+    return nullptr;
+  }
+  // Every file a reader opens is an input of the run, which no output may replace.
+  qent::FilesRead::note(path);
   return stream;
 }
 
@@ -135,6 +141,16 @@ FILE* YRKFileOpen(const char* directories, const char* name, int mode) {
   }
   // A list of separators only names no folder to write into.
   return writing && entries.empty() ? YRKOutputFileRefuse(file.c_str(), ENOENT) : nullptr;
+}
+
+std::string YRKWritePath(const char* directories, const char* name) {
+  if (directories == nullptr || name == nullptr || name[0] == '\0') return {};
+  std::string list;
+  std::string file;
+  if (!prepare(directories, name, list, file)) return {};
+  if (isAbsolute(name)) return file;
+  const std::vector<std::string> entries = listEntries(list);
+  return entries.empty() ? std::string() : entries.front() + "/" + file;
 }
 
 YRKBool_t YRKIsRegularFile(const char* path) {
