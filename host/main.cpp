@@ -150,11 +150,12 @@ int main(int argc, char** argv) {
   const auto executeStep = lookUp<StepFn>(library, "qent_executeStep");
   const auto writeFiles = lookUp<WriteFilesFn>(library, "qent_writeFiles");
   const auto close = lookUp<IntFn>(library, "qent_close");
+  const auto writeJsonLog = lookUp<WriteLogFn>(library, "qent_writeJsonLog");
   const auto appVersion = lookUp<TextFn>(library, "qent_getAppVersion");
   const auto hixVersion = lookUp<TextFn>(library, "qent_getHixVersion");
   const auto yrkVersion = lookUp<TextFn>(library, "qent_getYrkVersion");
   const auto setCallBack = lookUp<SetCallbackFn>(library, "setCallBack");
-  if (!execute || !initStep || !executeStep || !writeFiles || !close || !appVersion ||
+  if (!execute || !initStep || !executeStep || !writeFiles || !close || !writeJsonLog || !appVersion ||
       !hixVersion || !yrkVersion || !setCallBack) {
     std::cerr << "qent-host: " << libraryPath << " is not libqent-if: " << library.error() << "\n";
     return 2;
@@ -185,7 +186,17 @@ int main(int argc, char** argv) {
     ok = report("qent_writeFiles", writeFiles(options.exportFirst.c_str(), options.exportSecond.c_str()), answers);
   }
   if (!options.jsonLog.empty()) {
-    const std::string reason = answers.write(options.jsonLog);
+    // The library checks the file as it checks its own outputs (no input of
+    // the session, none of its outputs, no file of the export) and writes
+    // there the records no answer handed out; the host then writes the whole
+    // session's records over them.
+    std::string reason;
+    if (writeJsonLog(options.jsonLog.c_str()) != 0) {
+      reason = "the log of the session is not written to \"" + options.jsonLog +
+               "\": the library refused the file or could not write it (its ERROR says why)";
+    } else {
+      reason = answers.write(options.jsonLog);
+    }
     if (!reason.empty()) {
       std::cerr << "qent-host: " << reason << "\n";
       ok = false;

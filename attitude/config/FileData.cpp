@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "outputfile/FilesRead.h"
+
 namespace sims {
 
 FileData::FileData(const std::string& path) : hasFileName(true), fileName(path) {}
@@ -25,6 +27,8 @@ bool FileData::load() {
   if (!std::filesystem::is_regular_file(fileName, ignored)) return false;
   std::ifstream file(fileName, std::ios::binary);
   if (!file.is_open()) return false;
+  // Every file a reader opens is an input of the run, which no output may replace.
+  qent::FilesRead::note(fileName);
   file.seekg(0, std::ios::end);
   const std::streamoff size = file.tellg();
   file.seekg(0, std::ios::beg);

@@ -1,6 +1,7 @@
 #include "attitude/config/FileUtils.h"
 
 #include "attitude/config/StringUtils.h"
+#include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 
 #include <cstdio>
@@ -30,6 +31,8 @@ std::string FileUtils::readFile(const std::string& path) {
   if (!fileExists(path)) throw std::runtime_error("File not found: " + path);
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open()) throw std::runtime_error("File cannot be opened: " + path);
+  // Every file a reader opens is an input of the run, which no output may replace.
+  qent::FilesRead::note(path);
 
   char mark[3] = {};
   file.read(mark, 3);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -18,6 +20,7 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/reporting/ReportHelper.h"
 #include "interface/session/AppConfiguration.h"
+#include "interface/session/RunFiles.h"
 #include "outputfile/OutputFile.h"
 
 namespace {
@@ -153,6 +156,27 @@ char* notInitialisedAnswer() {
 
 using namespace qent_api;
 
+namespace {
+
+// The log file may replace no input of the session, no file its readers
+// opened, none of the outputs it and its engines write and neither file of
+// the last export; each clash is reported.
+bool jsonLogReplacesNothing(const std::string& file) {
+  StepSession& globals = session();
+  std::vector<qent::NamedFile> written;
+  if (globals.plm) written = globals.plm->runOutputs();
+  for (const std::string& exported : globals.exported) written.push_back({"a file of qent_writeFiles", exported});
+  const std::vector<qent::NamedFile> read =
+      globals.appConfig ? globals.appConfig->runInputs() : std::vector<qent::NamedFile>{};
+  const std::vector<std::string> clashes = qent::outputClashes(read, {{"the JSON log file", file}}, written);
+  for (const std::string& clash : clashes) {
+    ReportHelper::LOG_ERROR("qent_writeJsonLog refused: " + clash, "QENT", globals.logger);
+  }
+  return clashes.empty();
+}
+
+}  // namespace
+
 extern "C" {
 
 int qent_writeJsonLog(const char* path) {
@@ -167,6 +191,7 @@ int qent_writeJsonLog(const char* path) {
   if (!logger) return 0;
   try {
     if (!path) throw std::invalid_argument("null JSON log file");
+    if (!jsonLogReplacesNothing(path)) return -1;
     return logger->writeJsonOutput(path) ? 0 : -1;
   } catch (const std::exception& e) {
     reportQuietly(std::string("qent_writeJsonLog error: ") + e.what(), logger);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/api/ApiCallGuard.h"
@@ -43,21 +44,49 @@ int failRun(const std::string& text, ReportHandler& handler, RunCallback& host) 
   return endRun(false, handler, host);
 }
 
+// The crash log's name: "qent_crash.json", or, where that file is one of
+// the run's inputs (a session file of that name), the first
+// "qent_crash.N.json" that is none.
+std::string crashLogName(const std::vector<qent::NamedFile>& inputs) {
+  for (std::size_t next = 1;; ++next) {
+    const std::string name = next == 1 ? kCrashLogFile : fmt::format("qent_crash.{}.json", next - 1);
+    // Each name passed over is one of the inputs: the loop ends within their count.
+    if (qent::outputClashes(inputs, {{"the crash log", name}}).empty()) return name;
+  }
+}
+
 // A run refused before its session was read has no log file of its own: its
 // log goes to the crash file, and the screen says where, since a planner
 // looks for the session's log file first.
-void logToCrashFile(ReportHandler& handler) {
+void logToCrashFile(ReportHandler& handler, const std::vector<qent::NamedFile>& inputs) {
+  const std::string name = crashLogName(inputs);
   std::error_code failure;
-  const std::filesystem::path shown = std::filesystem::absolute(kCrashLogFile, failure);
-  ReportHelper::LOG_WARN(fmt::format("The log of this run is written to \"{}\", the session's log file is not used",
-                                     failure ? std::string(kCrashLogFile) : shown.string()),
+  const std::filesystem::path shown = std::filesystem::absolute(name, failure);
+  const std::string why = name == kCrashLogFile ? std::string()
+                                                : fmt::format(" (\"{}\" is an input of this run)", kCrashLogFile);
+  ReportHelper::LOG_WARN(fmt::format("The log of this run is written to \"{}\"{}, the session's log file is not used",
+                                     failure ? name : shown.string(), why),
                          "QENT", &handler);
-  handler.setJsonLogFile(kCrashLogFile);
+  handler.setJsonLogFile(name);
 }
 
-int crashRun(ReportHandler& handler, RunCallback& host) {
-  logToCrashFile(handler);
+// The inputs a run read before its session was refused: those the session
+// named and the files its readers opened (the session file among them).
+std::vector<qent::NamedFile> inputsSoFar(const AppConfiguration* configuration) {
+  return configuration ? configuration->runInputs() : std::vector<qent::NamedFile>{};
+}
+
+int crashRun(ReportHandler& handler, const AppConfiguration& configuration, RunCallback& host) {
+  logToCrashFile(handler, inputsSoFar(&configuration));
   return endRun(false, handler, host);
+}
+
+// Whether the session's JSON log file is one of the files the run read (a
+// file an input includes, say): the check that refused the run named it, and
+// the log must go elsewhere.
+bool logFileIsAnInput(const AppConfiguration& configuration) {
+  const std::filesystem::path& log = configuration.getSessionConfig().logging.jsonLogFile;
+  return !log.empty() && !qent::outputClashes(configuration.runInputs(), {{"the JSON log file", log}}).empty();
 }
 
 // The host's texts; a null pointer is refused before it is read.
@@ -115,11 +144,12 @@ char* guardedStep(const char* name, Step step) noexcept {
 // the log written where the run's other failures write it, the crash file
 // before the session was read and the session's log file after. The callback
 // stays registered.
-int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead, const RunCallback& host) {
+int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead,
+             const AppConfiguration* configuration, const RunCallback& host) {
   reportQuietly(fmt::format("qent_execute error: {}", reason), &handler);
   try {
     host.reportThrown(handler);
-    if (!sessionRead) logToCrashFile(handler);
+    if (!sessionRead) logToCrashFile(handler, inputsSoFar(configuration));
     handler.finalise();
   } catch (...) {
     // The log is lost; the run's result stays the same.
@@ -154,16 +184,18 @@ int executeSession(const char* rootPath, const char* sessionFile) {
   qent::WriteFailures::reset();
   // Taken once: the run's every use of the callback goes to this one.
   RunCallback host;
+  qent::FilesRead::reset();
   ReportHandler handler;
   if (host.taken()) handler.setOnMessageCallback(onSimulationCallBack);
   bool sessionRead = false;
+  // Released in reverse order: plan manager, then configuration, then handler.
+  std::unique_ptr<AppConfiguration> configuration;
   try {
-    // Released in reverse order: plan manager, then configuration, then handler.
-    auto configuration = std::make_unique<AppConfiguration>(handler);
+    configuration = std::make_unique<AppConfiguration>(handler);
     const std::string sessionText = hostText(sessionFile, "session file");
     const std::string rootText = hostText(rootPath, "root path");
-    if (configuration->setRootPath(rootText) < 0) return crashRun(handler, host);
-    if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler, host);
+    if (configuration->setRootPath(rootText) < 0) return crashRun(handler, *configuration, host);
+    if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler, *configuration, host);
     const sessionConfiguration_s session = configuration->getSessionConfig();
     applyLogging(handler, session);
     sessionRead = true;
@@ -183,7 +215,10 @@ int executeSession(const char* rootPath, const char* sessionFile) {
       return failRun("Error initialising simulator...", handler, host);
     }
     ProgressReporter progress(handler.getStdOutLogLevel() < static_cast<int>(MessageInstance::WARNING), 100);
-    if (plm->loadTimelines(&progress) < 0) return failRun("Error loading timelines...", handler, host);
+    if (plm->loadTimelines(&progress) < 0) {
+      if (logFileIsAnInput(*configuration)) logToCrashFile(handler, configuration->runInputs());
+      return failRun("Error loading timelines...", handler, host);
+    }
     attachOutputSubscribers(*configuration, *plm, handler, sessionText, host.taken() ? onSimulationCallBack : nullptr,
                             subscribers);
     if (plm->executeTimeline() < 0) {
@@ -194,19 +229,22 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     plm.reset();
     return endRun(outputsWritten(handler), handler, host);
   } catch (const std::exception& e) {
-    return abortRun(e.what(), handler, sessionRead, host);
+    return abortRun(e.what(), handler, sessionRead, configuration.get(), host);
   } catch (...) {
-    return abortRun("unknown exception", handler, sessionRead, host);
+    return abortRun("unknown exception", handler, sessionRead, configuration.get(), host);
   }
 }
 
-// The export's two files may replace no input of the session, none of the
-// outputs it names, and not each other; each clash is reported.
-bool exportReplacesNothing(const AppConfiguration& configuration, const std::string& first,
+// The export's two files may replace no input of the session, no file its
+// readers opened, none of the outputs it and its engines write, and not each
+// other; each clash is reported.
+bool exportReplacesNothing(const AppConfiguration& configuration, PlanManagerEngine& plm, const std::string& first,
                            const std::string& second, ReportHandler& handler) {
   const std::vector<std::string> clashes = qent::outputClashes(
-      configuration.runInputs(), {{"the first file", first}, {"the second file", second}}, configuration.runOutputs());
-  for (const std::string& clash : clashes) ReportHelper::LOG_ERROR("qent_writeFiles refused: " + clash, "QENT", &handler);
+      configuration.runInputs(), {{"the first file", first}, {"the second file", second}}, plm.runOutputs());
+  for (const std::string& clash : clashes) {
+    ReportHelper::LOG_ERROR("qent_writeFiles refused: " + clash, "QENT", &handler);
+  }
   return clashes.empty();
 }
 
@@ -244,6 +282,8 @@ char* qent_initStep(const char* rootPath, const char* sessionFile) {
     }
     const std::string rootText = hostText(rootPath, "root path");
     const std::string sessionText = hostText(sessionFile, "session file");
+    // The session's inputs are what its readers open from now on.
+    qent::FilesRead::reset();
     globals.logger = new ReportHandler();
     CallGuard::sessionOpened();
     globals.plm = new PlanManagerEngine(*globals.logger);
@@ -275,7 +315,11 @@ char* qent_executeStep() {
     // pending in the toolkit is not this one's.
     sims::resetToolkitError();
     qent::WriteFailures::reset();
-    if (globals.plm->loadTimelines(nullptr) < 0) return answer(false);
+    if (globals.plm->loadTimelines(nullptr) < 0) {
+      // The session's end writes no log over a file the session reads.
+      if (logFileIsAnInput(*globals.appConfig)) globals.logger->setJsonLogFile("");
+      return answer(false);
+    }
     if (globals.plm->executeTimeline() < 0) return answer(false);
     if (globals.appConfig->getSessionConfig().attitudeSimulationConfigured) globals.plm->writeOuputFiles();
     return answer(outputsWritten(*globals.logger));
@@ -291,9 +335,10 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     const std::string first = hostText(firstPath, "first output file");
     const std::string second = hostText(secondPath, "second output file");
     qent::WriteFailures::reset();
-    if (!exportReplacesNothing(*globals.appConfig, first, second, *globals.logger)) {
+    if (!exportReplacesNothing(*globals.appConfig, *globals.plm, first, second, *globals.logger)) {
       return stepResult(false, ReportHandler::getErrorJson());
     }
+    globals.exported = {first, second};
     // Each file replaces an old one only once both are written whole; one
     // that cannot be written is reported with the system's reason, keeps the
     // other as it was, and fails the answer.

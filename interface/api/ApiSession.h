@@ -3,6 +3,7 @@
 // State and helpers shared by the exported functions.
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -21,6 +22,8 @@ struct StepSession {
   AppConfiguration* appConfig = nullptr;
   // The initialisation answered true: only then may the session run.
   bool ready = false;
+  // The two files the last qent_writeFiles wrote, which no JSON log may replace.
+  std::vector<std::string> exported;
 };
 StepSession& session();
 

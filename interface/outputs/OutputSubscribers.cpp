@@ -65,7 +65,7 @@ private:
 void Attacher::simulationData() {
   const sessionConfiguration_s config = session();
   const auto& path = config.outputFiles.simDataFilePath;
-  if (!path.has_filename()) return;
+  if (path.empty()) return;
   if (!config.attitudeSimulationConfigured) return error(std::string("simDataFilePath") + kNoAttitude);
   add(std::make_unique<sims::SimDataCSVSubscriber>(path.string(), reporter()));
 }
@@ -76,7 +76,7 @@ void Attacher::angleFile(std::filesystem::path outputFiles_s::*file, const std::
                          const std::string& unitMissing, const std::string& version) {
   const sessionConfiguration_s config = session();
   const auto& path = config.outputFiles.*file;
-  if (!path.has_filename()) return;
+  if (path.empty()) return;
   if (!config.attitudeSimulationConfigured) return error(key + kNoAttitude);
   if (!unitConfigured) return error(key + " will not be created, " + unitMissing);
   add(std::make_unique<Writer>(path.string(), version, 12, ",", reporter()));
@@ -97,7 +97,7 @@ void Attacher::antenna(const std::string& version) {
 void Attacher::massMemoryFiles() {
   const sessionConfiguration_s config = session();
   const auto& path = config.outputFiles.ssmmFilesFilePath;
-  if (!path.has_filename()) return;
+  if (path.empty()) return;
   if (!config.instrumentSimulationConfigured) {
     return error("ssmmFilesFilePath will not be created, instrumentSimulationConfiguration was not specified.");
   }

@@ -12,6 +12,7 @@
 #include "interface/planmanager/EngineFactory.h"
 #include "interface/planmanager/SubscriberHost.h"
 #include "interface/reporting/ReportHelper.h"
+#include "interface/session/RunFiles.h"
 #include "interface/time/AbsTime.h"
 
 class AppConfiguration;
@@ -51,8 +52,16 @@ public:
   int initInstSimulator();
 
   // Loads the experiment's event file and timeline, the eclipse providers
-  // and the pointing timeline (PTR or JSON segments): 0, or negative.
+  // and the pointing timeline (PTR or JSON segments), then checks the run's
+  // outputs against its files (checkRunFiles): 0, or negative.
   int loadTimelines(sims::ProgressHandlerIF* progress);
+  // The outputs of the run: those its session names and those its engines
+  // write as they are configured.
+  std::vector<qent::NamedFile> runOutputs();
+  // Whether no output replaces an input of the session (those it names and
+  // every file its readers opened) or another output: each clash is an ERROR
+  // "Wrong configuration: ...".
+  bool checkRunFiles();
   // Runs the simulation over the period: 0, or -1 on any failure.
   int executeTimeline();
   // The period: the latest start and the earliest end of the experiment
@@ -102,6 +111,7 @@ private:
   // set up in part and must not be run.
   bool enginesSetUp();
   bool attitudeUnitConfigured(int unit);
+  int loadEngineTimelines(sims::ProgressHandlerIF* progress);
   void loadEclipseProviders();
   int loadPointingTimeline(sims::ProgressHandlerIF* progress);
   // One step of the loop at time t: 0, or -1 after reporting the failure.

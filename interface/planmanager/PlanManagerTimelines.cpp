@@ -25,6 +25,13 @@ std::string eventName(const std::string& event) { return event.empty() ? "none" 
 
 int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
   if (!hasSession() || !enginesSetUp()) return -1;
+  const int loaded = loadEngineTimelines(progress);
+  if (loaded < 0) return loaded;
+  // Everything the run reads is read now, and nothing written yet.
+  return checkRunFiles() ? 0 : -1;
+}
+
+int PlanManagerEngine::loadEngineTimelines(sims::ProgressHandlerIF* progress) {
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
   if (ise_) {
     const fs::path& events = session.inputFiles.eventTimelineFilePath;

@@ -32,7 +32,8 @@ public:
   path getPredefinedBlockFile() const;
   path getEventDefinitionsFile() const;
   // The files the run reads: the session file and every input it names (the
-  // kernels and those a meta-kernel loads too), each with its key.
+  // kernels and those a meta-kernel loads too), each with its key, then every
+  // file a reader opened since the run began (qent::FilesRead).
   std::vector<qent::NamedFile> runInputs() const;
   // The files the run writes as the session names them, each with its key.
   std::vector<qent::NamedFile> runOutputs() const;

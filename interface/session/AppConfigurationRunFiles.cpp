@@ -1,8 +1,12 @@
 // The files a session makes the run read, and the check that no output
 // replaces an input or another output.
+#include <string>
+#include <vector>
+
 #include <fmt/core.h>
 
 #include "attitude/toolkit/MetaKernel.h"
+#include "outputfile/FilesRead.h"
 #include "interface/session/AppConfiguration.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +54,9 @@ std::vector<qent::NamedFile> AppConfiguration::runInputs() const {
   input("xmlPtrPath", "inputFiles", files.xmlPtrPath);
   input("edfFileName", "modellingConfiguration", instrument.edfFileName);
   input("observationDefFileName", "modellingConfiguration", instrument.observationDefFileName);
+  // The files the session names come first, so that a clash names the key;
+  // then every file a reader opened (included files, derived events).
+  for (const std::string& file : qent::FilesRead::all()) inputs.push_back({"a file the run reads", file});
   return inputs;
 }
 

@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 #include "interface/reporting/ReportHelper.h"
 
@@ -75,6 +76,8 @@ char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* rep
     return nullptr;
   }
   std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+  // Every file a reader opens is an input of the run, which no output may replace.
+  if (in.is_open()) qent::FilesRead::note(fileName);
   std::unique_ptr<char[]> buffer;
   std::streamsize read = 0;
   if (in) {

@@ -79,21 +79,24 @@ TEST_F(HostTest, SteppedSessionWritesTheJsonLog) {
   })) << records.dump(2);
 }
 
-// A log that cannot be written fails the run with the system's reason, and
-// leaves nothing beside the name it was given.
+// A log that cannot be written fails the run with the system's reason (the
+// library's, which checks and writes the file first), and leaves nothing
+// beside the name it was given.
 TEST_F(HostTest, ASteppedLogThatCannotBeWrittenFailsTheRun) {
   std::filesystem::create_directory(dir.path() / "folder");
   const HostRun run = host("--stepped --json-log " + (dir / "folder") + " " + rootAndSession());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("qent-host: Cannot write the file \"" + (dir / "folder") + "\": Is a directory"),
+  EXPECT_NE(run.out.find("Cannot write the file \"" + (dir / "folder") + "\": Is a directory"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("qent-host: the log of the session is not written to \"" + (dir / "folder") + "\""),
             std::string::npos)
       << run.err;
   const std::string missing = dir / "no/such/folder/log.json";
   const HostRun second = host("--stepped --json-log " + missing + " " + rootAndSession());
   EXPECT_EQ(second.status, 1);
-  EXPECT_NE(second.err.find("qent-host: Cannot write the file \"" + missing + "\": No such file or directory"),
+  EXPECT_NE(second.out.find("Cannot write the file \"" + missing + "\": No such file or directory"),
             std::string::npos)
-      << second.err;
+      << second.out;
   // session.json, stderr.txt and the folder: no temporary left.
   const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
   EXPECT_EQ(entries, 3);
@@ -110,6 +113,22 @@ TEST_F(HostTest, ASteppedLogReplacesAnEarlierOne) {
   EXPECT_GE(records.size(), 4u);
   // Four blanks of indentation.
   EXPECT_EQ(qent_test::readText(log).substr(0, 7), "[\n    {");
+}
+
+// The session's log may not replace a file of the session: the library
+// refuses it (the same check as for its own outputs), the host writes nothing
+// and fails.
+TEST_F(HostTest, ASteppedLogOverTheSessionFileIsRefused) {
+  const std::string session = dir / "session.json";
+  const std::string bytes = qent_test::readText(session);
+  const HostRun run = host("--stepped --json-log " + session + " " + rootAndSession());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("qent_writeJsonLog refused: the JSON log file would replace the session file: " + session),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.err.find("qent-host: the log of the session is not written to \"" + session + "\""), std::string::npos)
+      << run.err;
+  EXPECT_EQ(qent_test::readText(session), bytes);
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ public:
   int extractSegmentTimeline() override;
   const std::vector<timelineInstance_s>& getSegmentTimeline() const override { return segmentTimeline; }
   const std::vector<payload_s>& getOutputProfiles() const override { return outputProfiles; }
+  std::vector<outputFile_s> getOutputFiles() override;
   std::vector<yrkng::TimelineEntryInstance*> extractYRKtimelineInstance(yrkng::TimelineInstanceType_e type) const;
   // Not called by the runs. One empty "DataRate" and "Power" profile per
   // experiment, and a text file per experiment in the output directory

@@ -3,12 +3,16 @@
 #include <cstring>
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <fmt/core.h>
 #include <system_error>
 
+#include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileWriter.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
@@ -114,4 +118,26 @@ int YrkInstSimulator::extractSegmentTimeline() {
     segmentTimeline.push_back(segment);
   }
   return 0;
+}
+
+std::vector<IExperimentEngine::outputFile_s> YrkInstSimulator::getOutputFiles() {
+  std::vector<outputFile_s> files;
+  if (!outputDir.empty()) {
+    // The execution writes its reports into the execution directory below the
+    // output directory: the same setting here names the same files.
+    CRExecDirectoryDefined = 1;
+    std::vector<std::string> reports = OutputWriterReportPaths(outputDir.c_str());
+    // The next-generation engine's reports go beside them.
+    const std::string folder = OutputWriterReportDirectory(outputDir.c_str());
+    for (const std::string& name : yrkng::YRKNGCore::reportFileNames()) {
+      if (!folder.empty()) reports.push_back(folder + "/" + name);
+    }
+    for (const std::string& report : reports) {
+      const std::string name = fs::path(report).filename().string();
+      files.push_back({fmt::format("the report \"{}\" of the engine configuration", name), report});
+    }
+  }
+  const std::string events = EHOutputEventFilePath();
+  if (!events.empty()) files.push_back({"the output event file of the experiment engine", events});
+  return files;
 }

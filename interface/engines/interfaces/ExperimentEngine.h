@@ -60,6 +60,12 @@ public:
     std::string name;
     std::map<AbsTime, double> values;
   };
+  // A file the engine writes, and what makes it write there ("the report
+  // \"power_avg.out\" of the engine configuration").
+  struct outputFile_s {
+    std::string what;
+    std::string path;
+  };
   // The output profiles of one experiment.
   struct payload_s {
     std::string name;
@@ -93,4 +99,9 @@ public:
   virtual int extractSegmentTimeline() = 0;
   virtual const std::vector<timelineInstance_s>& getSegmentTimeline() const = 0;
   virtual const std::vector<payload_s>& getOutputProfiles() const = 0;
+
+  // The files an execution writes as the loaded configuration and timelines
+  // stand (the report files, the output event file), so that the run checks
+  // them against its inputs and its other outputs before it writes any.
+  virtual std::vector<outputFile_s> getOutputFiles() = 0;
 };

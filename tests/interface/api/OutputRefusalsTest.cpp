@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -104,8 +105,9 @@ protected:
   std::string output(const std::string& name) const { return (out / name).string(); }
 
   // The demo's session with a few outputs into the run's folder, changed by
-  // `outputs` and `logging`.
-  std::string session(const json& outputs = json::object(), const json& logging = json::object()) const {
+  // `outputs` and `logging`, and its other sections by `changes` (merged).
+  std::string session(const json& outputs = json::object(), const json& logging = json::object(),
+                      const json& changes = json::object()) const {
     json document = json::parse(qent_test::readText((fs::path(QENT_EXAMPLES_DIR) / "demo/session.json").string()));
     json& configuration = document["sessionConfiguration"];
     json files = {{"baselineRelPath", out.string()},     {"simOutputFilesPath", "yrk"},
@@ -116,6 +118,7 @@ protected:
     configuration["outputFiles"] = files;
     configuration["logging"] = {{"stdOutLogLevel", "NONE"}, {"jsonLogFile", output("run_log.json")}};
     if (logging.is_object()) configuration["logging"].update(logging);
+    configuration.merge_patch(changes);
     const std::string file = output("session.json");
     qent_test::writeText(file, document.dump(2));
     return file;
@@ -426,6 +429,285 @@ TEST_F(OutputRefusals, APreviousOutputTheRunMayNotWriteAndALoopOfLinksFailTheRun
     EXPECT_TRUE(fs::is_regular_file(out / written)) << written;
   }
   for (const std::string& name : namesBesides({})) EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+  expectInputsUnchanged();
+}
+
+// A case of the files the session does not name: what `prepare` makes in the
+// run's folder (a copy of an input, its parts), the session's changes and the
+// one ERROR expected.
+struct UnnamedFileCase {
+  const char* name;
+  std::function<void(const fs::path& in, const fs::path& folder)> prepare;
+  json outputs;
+  json changes;
+  std::string error;
+};
+
+// `text` cut at the first `mark`: what comes before it and what from it on.
+std::pair<std::string, std::string> cutAt(const std::string& text, const std::string& mark) {
+  const std::size_t at = text.find(mark);
+  return {text.substr(0, at), text.substr(at)};
+}
+
+// The demo's pointing request as ptr/request.xml, whose blocks it includes
+// from ptr/blocks.xml.
+void writeRequestWithIncludedBlocks(const fs::path& in, const fs::path& folder) {
+  fs::create_directory(folder / "ptr");
+  const std::string request = qent_test::readText((in / "attitude/ptr.xml").string());
+  const auto [head, rest] = cutAt(request, "<block ");
+  const auto [blocks, tail] = cutAt(rest, "</timeline>");
+  qent_test::writeText(folder / "ptr/blocks.xml", blocks);
+  qent_test::writeText(folder / "ptr/request.xml", head + "<include href=\"blocks.xml\"/>\n" + tail);
+}
+
+// Every file a reader opens is an input, and every file an engine writes an
+// output: the experiment engine's reports (named by its configuration), the
+// files the pointing request, the instrument timeline, the event file and the
+// experiment description include, and the derived events beside the event
+// definitions. An output naming one is
+// refused once the inputs are read and before anything is written, one-shot
+// and stepped: an ERROR names both, and the files the run found stay byte for
+// byte as they were.
+TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
+  const std::string report = "Wrong configuration: the report \"power_avg.out\" of the engine configuration";
+  const std::vector<UnnamedFileCase> cases = {
+      {"event file named like a report",
+       [](const fs::path& in, const fs::path& folder) {
+         fs::create_directory(folder / "events");
+         fs::copy_file(in / "instrument/eclipses.evf", folder / "events/power_avg.out");
+       },
+       {{"simOutputFilesPath", "{out}/events"}},
+       {{"inputFiles", {{"eventTimelineFilePath", "{out}/events/power_avg.out"}}}},
+       report + " would replace the input \"eventTimelineFilePath\" at \"inputFiles\": {out}/events/power_avg.out"},
+      {"attitude text named like a report", nullptr, {{"txtAttitudeFilePath", "yrk/power_avg.out"}}, json::object(),
+       report + " and \"txtAttitudeFilePath\" at \"outputFiles\" name one file: {out}/yrk/power_avg.out"},
+      {"simulation data named like a report", nullptr, {{"simDataFilePath", "yrk/data_rate_avg.out"}}, json::object(),
+       "Wrong configuration: the report \"data_rate_avg.out\" of the engine configuration and \"simDataFilePath\" at "
+       "\"outputFiles\" name one file: {out}/yrk/data_rate_avg.out"},
+      {"attitude text named like a report of the next-generation engine",
+       [](const fs::path& in, const fs::path& folder) {
+         fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
+         const std::string configuration = qent_test::readText((in / "instrument/yrk.cfg").string());
+         const auto [settings, reports] = cutAt(configuration, "Output_files:");
+         qent_test::writeText(folder / "instrument/yrk.cfg", settings + "Output_files: POWER_AVG DATA_RATE_AGE\n");
+         EXPECT_EQ(reports, "Output_files: POWER_AVG DATA_RATE_AVG\n");
+       },
+       {{"txtAttitudeFilePath", "yrk/ds_oldest_data.out"}},
+       {{"instrumentSimulationConfiguration", {{"baselineRelPath", "{out}/instrument"}}}},
+       "Wrong configuration: the report \"ds_oldest_data.out\" of the engine configuration and "
+       "\"txtAttitudeFilePath\" at \"outputFiles\" name one file: {out}/yrk/ds_oldest_data.out"},
+      {"resolved PTR over the request's included blocks", writeRequestWithIncludedBlocks,
+       {{"attitudeXmlPtr", "{out}/ptr/blocks.xml"}},
+       {{"inputFiles", {{"xmlPtrPath", "{out}/ptr/request.xml"}}}},
+       "Wrong configuration: \"attitudeXmlPtr\" at \"outputFiles\" would replace a file the run reads: "
+       "{out}/ptr/blocks.xml"},
+      // The refused run's log goes to the crash file instead (one-shot) or nowhere (stepped).
+      {"log over the request's included blocks", writeRequestWithIncludedBlocks, json::object(),
+       {{"inputFiles", {{"xmlPtrPath", "{out}/ptr/request.xml"}}},
+        {"logging", {{"jsonLogFile", "{out}/ptr/blocks.xml"}}}},
+       "Wrong configuration: \"jsonLogFile\" at \"logging\" would replace a file the run reads: "
+       "{out}/ptr/blocks.xml"},
+      {"mass-memory files over the timeline's included part",
+       [](const fs::path& in, const fs::path& folder) {
+         fs::create_directory(folder / "itl");
+         const auto [header, body] = cutAt(qent_test::readText((in / "instrument/plan.itl").string()), "Init_mode");
+         qent_test::writeText(folder / "itl/part.itl", body);
+         qent_test::writeText(folder / "itl/plan.itl", header + "Include_file: \"part.itl\"\n");
+       },
+       {{"ssmmFilesFilePath", "{out}/itl/part.itl"}},
+       {{"inputFiles", {{"segmentTimelineFilePath", "{out}/itl/plan.itl"}}}},
+       "Wrong configuration: \"ssmmFilesFilePath\" at \"outputFiles\" would replace a file the run reads: "
+       "{out}/itl/part.itl"},
+      {"antenna file over the event file's included part",
+       [](const fs::path& in, const fs::path& folder) {
+         fs::create_directory(folder / "evf");
+         const auto [first, rest] = cutAt(qent_test::readText((in / "instrument/eclipses.evf").string()), "02:50:00");
+         qent_test::writeText(folder / "evf/more.evf", rest);
+         qent_test::writeText(folder / "evf/main.evf", first + "Include_file: \"more.evf\"\n");
+       },
+       {{"mgaDataFilePath", "{out}/evf/more.evf"}},
+       {{"inputFiles", {{"eventTimelineFilePath", "{out}/evf/main.evf"}}}},
+       "Wrong configuration: \"mgaDataFilePath\" at \"outputFiles\" would replace a file the run reads: "
+       "{out}/evf/more.evf"},
+      {"solar-array file over the description's included part",
+       [](const fs::path& in, const fs::path& folder) {
+         fs::create_directory(folder / "edf");
+         const auto [first, rest] =
+             cutAt(qent_test::readText((in / "instrument/instrument.edf").string()), "Experiment: CAM");
+         qent_test::writeText(folder / "edf/camera.edf", rest);
+         qent_test::writeText(folder / "edf/instrument.edf", first + "Include_file: \"camera.edf\"\n");
+         fs::copy_file(in / "instrument/observations.def", folder / "edf/observations.def");
+       },
+       {{"saDataFilePath", "{out}/edf/camera.edf"}},
+       {{"inputFiles", {{"modellingConfiguration", {{"baselineRelPath", "{out}/edf"}}}}}},
+       "Wrong configuration: \"saDataFilePath\" at \"outputFiles\" would replace a file the run reads: "
+       "{out}/edf/camera.edf"},
+      {"power file over the derived events",
+       [](const fs::path& in, const fs::path& folder) {
+         fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
+         qent_test::writeText(folder / "instrument/derived_events.def", "# No derived events.\n");
+       },
+       {{"powerFilePath", "{out}/instrument/derived_events.def"}},
+       {{"instrumentSimulationConfiguration", {{"baselineRelPath", "{out}/instrument"}}}},
+       "Wrong configuration: \"powerFilePath\" at \"outputFiles\" would replace a file the run reads: "
+       "{out}/instrument/derived_events.def"},
+  };
+  for (const UnnamedFileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const std::string in = inputs().string();
+    if (c.prepare) c.prepare(inputs(), out);
+    const std::string error = expanded(c.error, out.string(), in);
+    const std::string sessionFile = session(json::parse(expanded(c.outputs.dump(), out.string(), in)), json::object(),
+                                            json::parse(expanded(c.changes.dump(), out.string(), in)));
+    const std::map<std::string, std::string> before = filesUnder(out);
+    // Nothing but the run's log is written, and every file found stays as it was.
+    const auto expectNothingWritten = [&]() {
+      for (const auto& [name, bytes] : filesUnder(out)) {
+        const auto found = before.find(name);
+        if (found == before.end()) {
+          EXPECT_TRUE(name == output("run_log.json") || name == output("qent_crash.json")) << name;
+        } else {
+          EXPECT_TRUE(found->second == bytes) << name << " changed";
+        }
+      }
+      expectInputsUnchanged();
+    };
+
+    const Result run = oneShot(sessionFile);
+    EXPECT_EQ(run.status, -1) << run.errors;
+    EXPECT_TRUE(holdsLine(run.errors, error)) << error << "\n" << run.errors;
+    expectNothingWritten();
+
+    const Result step = stepped(sessionFile, [](std::string& errors) {
+      bool executed = true;
+      errors += answerErrors(qent_executeStep(), executed);
+      return executed;
+    });
+    EXPECT_EQ(step.status, -1) << step.errors;
+    EXPECT_TRUE(holdsLine(step.errors, error)) << error << "\n" << step.errors;
+    expectNothingWritten();
+  }
+}
+
+// The host's JSON log (qent_writeJsonLog) and the export are checked as the
+// session's outputs are: against the inputs, the session's outputs, the
+// engine's reports and the files of the last export. Each refusal answers
+// -1 (or false) with an ERROR naming both and changes no file.
+TEST_F(OutputRefusals, TheJsonLogAndTheExportRefuseTheRunsFiles) {
+  const std::string sessionFile = session();
+  const std::string sessionBytes = qent_test::readText(sessionFile);
+  const std::string kernel = (inputs() / "output/kernels/qent_synthetic_attitude.bc").string();
+  const std::string ptr = (inputs() / "attitude/ptr.xml").string();
+  const std::string refused = "qent_writeJsonLog refused: the JSON log file";
+  struct Refusal {
+    std::string file, error;
+  };
+  const std::vector<Refusal> logs = {
+      {ptr, refused + " would replace the input \"xmlPtrPath\" at \"inputFiles\": " + ptr},
+      {sessionFile, refused + " would replace the session file: " + sessionFile},
+      {kernel, refused + " would replace the kernel \"fileRelPath\" at \"fileList\" element with index: 1: " + kernel},
+      {output("qentsat_attitude.bc"),
+       refused + " and \"ckAttitudeFilePath\" at \"outputFiles\" name one file: " + output("qentsat_attitude.bc")},
+      {output("yrk/power_avg.out"), refused + " and the report \"power_avg.out\" of the engine configuration name one "
+                                              "file: " + output("yrk/power_avg.out")},
+      {output("export.json"), refused + " and a file of qent_writeFiles name one file: " + output("export.json")},
+      {output("summary.txt"), refused + " and a file of qent_writeFiles name one file: " + output("summary.txt")},
+  };
+  const std::string exportOverReport =
+      "qent_writeFiles refused: the first file and the report \"power_avg.out\" of the engine configuration name one "
+      "file: " + output("yrk/power_avg.out");
+  // The session runs in a child: what it answers and finds comes back as lines.
+  const auto answerLine = [](const std::string& file, int answer) {
+    return "qent_writeJsonLog " + file + ": " + std::to_string(answer);
+  };
+  const Result result = stepped(sessionFile, [&](std::string& errors) {
+    bool executed = false;
+    errors += answerErrors(qent_executeStep(), executed);
+    bool exported = true;
+    errors += answerErrors(qent_writeFiles(output("yrk/power_avg.out").c_str(), output("other.txt").c_str()), exported);
+    bool second = false;
+    errors += answerErrors(qent_writeFiles(output("export.json").c_str(), output("summary.txt").c_str()), second);
+    const std::map<std::string, std::string> written = filesUnder(out);
+    for (const Refusal& log : logs) errors += answerLine(log.file, qent_writeJsonLog(log.file.c_str())) + "\n";
+    // The refusals' records go into a log file of its own.
+    errors += answerLine("host_log.json", qent_writeJsonLog(output("host_log.json").c_str())) + "\n";
+    for (const auto& [name, bytes] : written) {
+      if (qent_test::readText(name) != bytes) errors += "changed: " + name + "\n";
+    }
+    return executed && !exported && second;
+  });
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_TRUE(holdsLine(result.errors, exportOverReport)) << result.errors;
+  EXPECT_FALSE(fs::exists(out / "other.txt"));
+  for (const Refusal& log : logs) EXPECT_TRUE(holdsLine(result.errors, answerLine(log.file, -1))) << result.errors;
+  EXPECT_TRUE(holdsLine(result.errors, answerLine("host_log.json", 0))) << result.errors;
+  EXPECT_EQ(result.errors.find("changed: "), std::string::npos) << result.errors;
+  std::string loggedErrors;
+  for (const json& record : json::parse(qent_test::readText(output("host_log.json")))) {
+    if (record["severity"] == "ERROR") loggedErrors += record["text"].get<std::string>() + "\n";
+  }
+  for (const Refusal& log : logs) EXPECT_TRUE(holdsLine(loggedErrors, log.error)) << log.error << "\n" << loggedErrors;
+  EXPECT_EQ(qent_test::readText(sessionFile), sessionBytes);
+  expectInputsUnchanged();
+}
+
+// The crash log of a refused session never replaces an input: a session file
+// named "qent_crash.json" in the working folder stays, and the log goes under
+// another name, which the screen and the log say.
+TEST_F(OutputRefusals, TheCrashLogNeverReplacesTheSessionFile) {
+  const std::string sessionFile = output("qent_crash.json");
+  const std::string sessionBytes = R"({"sessionConfiguration": {"inputFiles": 3}})";
+  qent_test::writeText(sessionFile, sessionBytes);
+  const Result run = oneShot(sessionFile);
+  EXPECT_EQ(run.status, -1) << run.errors;
+  EXPECT_EQ(qent_test::readText(sessionFile), sessionBytes);
+  const json records = json::parse(qent_test::readText(output("qent_crash.1.json")), nullptr, false);
+  ASSERT_TRUE(records.is_array());
+  const std::string said = "The log of this run is written to \"" + output("qent_crash.1.json") +
+                           "\" (\"qent_crash.json\" is an input of this run), the session's log file is not used";
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const json& record) {
+    return record["severity"] == "WARNING" && record["text"] == said;
+  })) << records.dump(2);
+  EXPECT_EQ(namesBesides({"yrk", "qent_crash.json", "qent_crash.1.json"}), std::vector<std::string>{});
+}
+
+// A CSV output whose path ends in a separator is an output like any other:
+// its file cannot be written there, which is an ERROR naming it and fails the
+// run; the file of that name stays as it was.
+TEST_F(OutputRefusals, AFolderPathForACsvOutputFailsTheRun) {
+  qent_test::writeText(output("x"), "previous rows\n");
+  const json outputs = {{"simDataFilePath", "x/"}, {"saDataFilePath", "x/"}, {"mgaDataFilePath", "x/"},
+                        {"ssmmFilesFilePath", "x/"}};
+  const Result run = oneShot(session(outputs));
+  EXPECT_EQ(run.status, -1) << run.errors;
+  const std::string error = "Cannot write the file \"" + output("x/") + "\": Not a directory";
+  std::size_t count = 0;
+  for (const std::string& line : qent_test::splitLines(run.errors)) count += line == error ? 1 : 0;
+  EXPECT_EQ(count, outputs.size()) << run.errors;
+  EXPECT_TRUE(holdsLine(run.errors, "4 output file(s) could not be written")) << run.errors;
+  EXPECT_EQ(qent_test::readText(output("x")), "previous rows\n");
+  expectInputsUnchanged();
+}
+
+// The SPICE error file is not written (the toolkit's errors go to the run's
+// log): a session naming one is told so with an ERROR naming the file, one-shot
+// and stepped, the run goes on, and a previous file of that name stays as it
+// was.
+TEST_F(OutputRefusals, TheSpiceErrorFileIsNotTakenSilently) {
+  qent_test::writeText(output("spice.log"), "previous toolkit errors\n");
+  const std::string sessionFile = session(json::object(), {{"spiceErrorFile", "spice.log"}});
+  const std::string error = "spiceErrorFile will not be created, the SPICE toolkit's errors are reported in the "
+                            "run's log: " + output("spice.log");
+  // Like an output its engine cannot produce, the ERROR does not stop the run.
+  const Result run = oneShot(sessionFile);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(holdsLine(run.errors, error)) << run.errors;
+  const Result step = stepped(sessionFile);
+  EXPECT_EQ(step.status, 0) << step.errors;
+  EXPECT_TRUE(holdsLine(step.errors, error)) << step.errors;
+  EXPECT_EQ(qent_test::readText(output("spice.log")), "previous toolkit errors\n");
   expectInputsUnchanged();
 }
 

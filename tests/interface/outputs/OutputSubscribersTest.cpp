@@ -198,16 +198,17 @@ void playRun(qent_test::FakePlanManager& plm, double start, int steps, double st
 }
 
 TEST_F(AttachOutputs, DirectoryPathsAndUnopenableFiles) {
-  // A path naming a directory creates nothing and says nothing, except for the
-  // power file, which is attempted: its file cannot be created there.
+  // A path naming a directory is an output like any other: its file cannot
+  // be created there, which each subscriber reports (only an empty path means
+  // "not written").
   const std::string sections = std::string(kSimulation) + "," + kAttitude + R"(, "outputFiles": {
       "baselineRelPath": "out", "simDataFilePath": "dir/", "saDataFilePath": "dir/", "powerFilePath": "dir/"})";
   attach(sections);
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"energy", "power"}));
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"simData", "solarArrays", "energy", "power"}));
   const auto missing = [this](const std::string& name) {
     return "ERROR Cannot write the file \"" + out(name) + "\": No such file or directory";
   };
-  EXPECT_EQ(log, std::vector<std::string>{missing("dir/")});
+  EXPECT_EQ(log, (std::vector<std::string>{missing("dir/"), missing("dir/"), missing("dir/")}));
 
   // Files in a folder that does not exist: each is reported with the system's
   // reason, and its subscriber writes nothing; the run goes on.

@@ -232,6 +232,7 @@ public:
   }
   const std::vector<timelineInstance_s>& getSegmentTimeline() const override { return segmentTimeline; }
   const std::vector<payload_s>& getOutputProfiles() const override { return outputProfiles; }
+  std::vector<outputFile_s> getOutputFiles() override { return {}; }
   double getSaCellArea() const override { return cellArea; }
   double getSaMaxPower() const override { return maxPower; }
   bool getSaCellCount(double& count) const override {

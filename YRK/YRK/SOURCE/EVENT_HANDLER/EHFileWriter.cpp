@@ -17,14 +17,27 @@ namespace {
 
 char EHOutBaseDirectory[EH_DIRECTORY_SIZE] = ".";
 
+bool eventFileWritten() {
+  return EHFixedEventTarget == 1 || EHGlobalEventTarget == 1 || EHPTBEventTarget == 1 || EHYRKEventTarget == 1;
+}
+
+const char* eventFileName() { return EHOutFileNameSet != 0 ? EHOutFileName : "output_events.evf"; }
+
 }  // namespace
 
 void EHWriteEventFile() {
-  if (EHFixedEventTarget != 1 && EHGlobalEventTarget != 1 && EHPTBEventTarget != 1 && EHYRKEventTarget != 1) return;
+  if (!eventFileWritten()) return;
   char directory[EH_DIRECTORY_SIZE];
   if (!EHEventFileDirectory(directory)) return;
   EHSetOutBaseDirectory(directory);
-  EHFileWriterProcessFile(EHOutFileNameSet != 0 ? EHOutFileName : "output_events.evf");
+  EHFileWriterProcessFile(eventFileName());
+}
+
+std::string EHOutputEventFilePath() {
+  if (!eventFileWritten() || std::strlen(eventFileName()) >= EH_PATH_SIZE) return {};
+  char directory[EH_DIRECTORY_SIZE];
+  if (!EHEventFileDirectory(directory)) return {};
+  return YRKWritePath(directory[0] != '\0' ? directory : ".", eventFileName());
 }
 
 void EHFileWriterProcessFile(const char* fileName) {

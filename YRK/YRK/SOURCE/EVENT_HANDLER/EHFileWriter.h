@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The two open ends of the event handler: the output event file, written by
 // the output writer into the file this module opens, and the functions that
 // compute the events of a type every step instead of reading them from files.
@@ -13,6 +15,9 @@ typedef int (*EHComputeFunction_t)(struct EHStateItem_s* item);
 // Writes the output event file when an event target is set (the driver's
 // EventHandlerWriteEventFile).
 void EHWriteEventFile();
+// The output event file that EHWriteEventFile writes as the settings stand;
+// empty when none is written.
+std::string EHOutputEventFilePath();
 // Opens the named file in the output base directory, has the output writer
 // fill it and closes it.
 void EHFileWriterProcessFile(const char* fileName);

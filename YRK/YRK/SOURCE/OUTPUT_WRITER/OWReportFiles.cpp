@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
@@ -117,27 +118,37 @@ std::string runDirectoryName(double date) {
   return name;
 }
 
-// The directory of the run's reports; false (reported) when it cannot be made.
+// The directory of the run's reports below `base`, for a run started at
+// `now`: `base` itself, or a directory of the run's own (the execution
+// directory, or one named after the date), said by `own`. False (reported)
+// when its path is too long.
+bool reportDirectory(const std::string& base, double now, std::string* path, bool* own) {
+  *path = base;
+  *own = true;
+  if (CRExecDirectoryDefined != 0) {
+    const std::string execution = CRExecutionDirectory;
+    if (isAbsolute(execution)) {
+      *path = execution;
+      return true;
+    }
+    return childPath(base, execution, path);
+  }
+  if (CRGetYRKBooleanSetting(OUTFILES_IN_SUBDIR) != 0) return childPath(base, runDirectoryName(now), path);
+  *own = false;
+  return true;
+}
+
+// The directory of the run's reports, made when it is its own; false
+// (reported) when it cannot be made.
 bool chooseDirectory(double now) {
   if (OWOutputDirectoryRefused) {
     OWReportMessage("No report files are written: the output directory was refused");
     return false;
   }
-  OWCreatedOutputDirectory = OWOutputDirectorySet ? OWOutputDirectory : ".";
   std::string path;
-  if (CRExecDirectoryDefined != 0) {
-    const std::string execution = CRExecutionDirectory;
-    if (isAbsolute(execution)) {
-      path = execution;
-    } else if (!childPath(OWCreatedOutputDirectory, execution, &path)) {
-      return false;
-    }
-  } else if (CRGetYRKBooleanSetting(OUTFILES_IN_SUBDIR) != 0) {
-    if (!childPath(OWCreatedOutputDirectory, runDirectoryName(now), &path)) return false;
-  } else {
-    return true;
-  }
-  if (!makeDirectory(path)) return false;
+  bool own = false;
+  if (!reportDirectory(OWOutputDirectorySet ? OWOutputDirectory : ".", now, &path, &own)) return false;
+  if (own && !makeDirectory(path)) return false;
   OWCreatedOutputDirectory = path;
   return true;
 }
@@ -228,6 +239,25 @@ void OutputWriterInitialise() {
   OWBuildProcessEvents();
   OWStartSteps();
   if (yrkngOutputWritersInit != nullptr) yrkngOutputWritersInit();
+}
+
+std::string OutputWriterReportDirectory(const char* directory) {
+  std::string folder;
+  bool own = false;
+  if (std::strlen(directory) > kMaxDirectory || !reportDirectory(directory, OWGetCurrentTime(), &folder, &own)) {
+    return {};
+  }
+  return folder;
+}
+
+std::vector<std::string> OutputWriterReportPaths(const char* directory) {
+  std::vector<std::string> paths;
+  const std::string folder = OutputWriterReportDirectory(directory);
+  if (folder.empty()) return paths;
+  for (const ReportFile& report : kReportFiles) {
+    if (CRGetOutputFileWritten(report.id) != 0) paths.push_back(folder + "/" + report.name);
+  }
+  return paths;
 }
 
 void OutputWriterCleanup() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // The ".out" report files of a run: settings, set-up and the open handles.
 
@@ -27,6 +29,14 @@ int OWGetSkipExecZeros();  // always 0
 // "versions.out" whole. A directory that cannot be made or a path too long
 // for it is reported naming the path, and then no report file is opened.
 void OutputWriterInitialise();
+// The directory a run whose output directory is `directory` writes its
+// reports into (its execution directory, or the directory named after the
+// date when the run starts now), and the report files the configuration
+// selects there: for the check, before any run writes, that no report
+// replaces an input or another output. Empty when the directory would be
+// refused (or, for the files, nothing is reported).
+std::string OutputWriterReportDirectory(const char* directory);
+std::vector<std::string> OutputWriterReportPaths(const char* directory);
 // Closes the report files, each put in place only when it was written whole
 // (a write error is reported with the system's reason and keeps the old
 // file), and calls the next-generation cleanup hook. The directory name stays.

@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "outputfile/FilesRead.h"
 #include "outputfile/PlatformFiles.h"
 
 namespace {
@@ -88,7 +89,11 @@ bool prefixFolded(const char* text, const char* prefix) {
 // file swapped in between a check and the open cannot block either.
 FILE* openPath(const std::string& path, const char* openMode) {
   if (openMode[0] != 'r') return YRKOutputFileOpen(path.c_str());
-  return qent::platform::openRegularForReading(path, openMode);
+  std::FILE* stream = qent::platform::openRegularForReading(path, openMode);
+  if (stream == nullptr) return nullptr;
+  // Every file a reader opens is an input of the run, which no output may replace.
+  qent::FilesRead::note(path);
+  return stream;
 }
 
 bool pathExists(const char* path) {
@@ -118,6 +123,16 @@ FILE* YRKFileOpen(const char* directories, const char* name, int mode) {
   }
   // A list of separators only names no folder to write into.
   return writing && entries.empty() ? YRKOutputFileRefuse(file.c_str(), ENOENT) : nullptr;
+}
+
+std::string YRKWritePath(const char* directories, const char* name) {
+  if (directories == nullptr || name == nullptr || name[0] == '\0') return {};
+  std::string list;
+  std::string file;
+  if (!prepare(directories, name, list, file)) return {};
+  if (isAbsolute(name)) return file;
+  const std::vector<std::string> entries = listEntries(list);
+  return entries.empty() ? std::string() : entries.front() + "/" + file;
 }
 
 YRKBool_t YRKIsRegularFile(const char* path) {

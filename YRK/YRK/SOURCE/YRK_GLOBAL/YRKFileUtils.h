@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
@@ -21,6 +22,8 @@
 // For reading only a regular file opens: a FIFO, a directory or a device is
 // passed over without waiting, as a missing file is.
 FILE* YRKFileOpen(const char* directories, const char* name, int mode);
+// The file YRKFileOpen(directories, name, 1) writes; empty when it refuses to.
+std::string YRKWritePath(const char* directories, const char* name);
 // Whether the path names a regular file. Readers that open with their own
 // streams ask first: a FIFO would block their open for ever without a writer.
 YRKBool_t YRKIsRegularFile(const char* path);

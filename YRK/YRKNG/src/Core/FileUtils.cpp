@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "outputfile/FilesRead.h"
 
 namespace yrkng::fileutils {
 
@@ -33,7 +34,10 @@ bool fileExist(const std::string& path) {
 }
 
 void openRegularFile(std::ifstream& file, const std::string& path, std::ios::openmode mode) {
-  if (YRKIsRegularFile(path.c_str()) != 0) file.open(path, mode);
+  if (YRKIsRegularFile(path.c_str()) == 0) return;
+  file.open(path, mode);
+  // Every file a reader opens is an input of the run, which no output may replace.
+  if (file.is_open()) qent::FilesRead::note(path);
 }
 
 bool checkFileExists(const std::string& path) {

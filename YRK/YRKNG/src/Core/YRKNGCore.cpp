@@ -1,6 +1,9 @@
 #include "YRK/YRKNG/src/Core/YRKNGCore.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CREventConfig.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
@@ -22,8 +25,18 @@ namespace yrkng {
 
 namespace {
 
-// Report files of the configuration's output file list.
+// Report files of the configuration's output file list, with their names.
 enum { kOldestDataReport = 33, kPidReport = 34, kCyclicLatencyReport = 35 };
+const std::pair<int, const char*> kReportNames[] = {{kOldestDataReport, "ds_oldest_data.out"},
+                                                    {kPidReport, "pid_data_rates.out"},
+                                                    {kCyclicLatencyReport, "cyclic_ds_latency.out"}};
+
+const char* reportName(int report) {
+  for (const auto& [id, name] : kReportNames) {
+    if (id == report) return name;
+  }
+  return "";
+}
 
 VirtualChannelCommand commandOf(const TEVirtualChannelCommand_t& entry) {
   VirtualChannelCommand command;
@@ -100,18 +113,26 @@ void YRKNGCore::setUpReports() {
     oldestDataWriter->setTimeKeeper(&timeKeeper);
     for (StorePair& pair : stores)
       oldestDataWriter->addWritableObject(pair.store.get());
-    oldestDataWriter->initialiseWriter(directory, "ds_oldest_data.out");
+    oldestDataWriter->initialiseWriter(directory, reportName(kOldestDataReport));
   }
   if (CRGetOutputFileWritten(kPidReport) != 0) {
     pidWriter = std::make_unique<ObjectWriter>(true);
     pidWriter->setTimeKeeper(&timeKeeper);
     pidWriter->addWritableObject(pidOutput.get());
-    pidWriter->initialiseWriter(directory, "pid_data_rates.out");
+    pidWriter->initialiseWriter(directory, reportName(kPidReport));
   }
   if (CRGetOutputFileWritten(kCyclicLatencyReport) != 0) {
     latencyModel.setEnabled(true);
-    latencyModel.initialiseWriter(directory, "cyclic_ds_latency.out");
+    latencyModel.initialiseWriter(directory, reportName(kCyclicLatencyReport));
   }
+}
+
+std::vector<std::string> YRKNGCore::reportFileNames() {
+  std::vector<std::string> names;
+  for (const auto& [id, name] : kReportNames) {
+    if (CRGetOutputFileWritten(id) != 0) names.emplace_back(name);
+  }
+  return names;
 }
 
 void YRKNGCore::createDataStores() {

@@ -62,6 +62,9 @@ public:
   AbstractDataStore* getStore(const std::string& name) override;
   void reportConflict(const Conflict& conflict) override;
   static std::string getYrkVersion();
+  // The names of the reports of this engine that the configuration selects,
+  // written beside the output writer's reports.
+  static std::vector<std::string> reportFileNames();
 
   // The parts of the step and of the simulation start, in their order.
   void checkEndOfPassCriteria();

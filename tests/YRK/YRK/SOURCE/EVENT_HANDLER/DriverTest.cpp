@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "EventHandlerFixture.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileWriter.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "outputfile/OutputFile.h"
 
@@ -80,8 +81,11 @@ TEST_F(DriverTest, NamesAndDirectories) {
   EXPECT_EQ(std::string(EHBaseDirectory), dir.path().string());  // the previous one stays
 }
 
+// The file is named before the run (for the run's check that it replaces no
+// input), as the cleanup then writes it.
 TEST_F(DriverTest, TheOutputFileIsWrittenAtCleanupWhenATargetIsSet) {
   ASSERT_EQ(loadEventText(kEvents), EH_STATE_INITIALISED) << allLines();
+  EXPECT_EQ(EHOutputEventFilePath(), "");
   EventHandlerCleanup();
   EXPECT_EQ(yrk_test::evfWrites(), 0);
 
@@ -89,6 +93,7 @@ TEST_F(DriverTest, TheOutputFileIsWrittenAtCleanupWhenATargetIsSet) {
   EHGlobalEventTarget = 1;
   EHCheckOutputEvents();
   ASSERT_EQ(loadEventText(kEvents), EH_STATE_INITIALISED) << allLines();
+  EXPECT_EQ(EHOutputEventFilePath(), dir.path().string() + "/output_events.evf");
   EHCurrentDateTime = EHEventRefDate + 1200;
   EventHandlerTimeStep();
   EHCurrentDateTime = EHEventRefDate + 3600;

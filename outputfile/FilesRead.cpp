@@ -1,0 +1,49 @@
+#include "outputfile/FilesRead.h"
+
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <unordered_set>
+
+namespace qent {
+
+namespace {
+
+struct Record {
+  std::mutex lock;
+  std::vector<std::string> files;
+  std::unordered_set<std::string> known;
+};
+
+Record& record() {
+  static Record files;
+  return files;
+}
+
+}  // namespace
+
+void FilesRead::reset() {
+  Record& r = record();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  r.files.clear();
+  r.known.clear();
+}
+
+void FilesRead::note(const std::string& path) {
+  if (path.empty()) return;
+  std::error_code failure;
+  std::string absolute = std::filesystem::absolute(path, failure).lexically_normal().string();
+  if (failure) absolute = path;
+  Record& r = record();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  // A file opened again (each load of a stepped session) is listed once.
+  if (r.known.insert(absolute).second) r.files.push_back(std::move(absolute));
+}
+
+std::vector<std::string> FilesRead::all() {
+  Record& r = record();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  return r.files;
+}
+
+}  // namespace qent
