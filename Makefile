@@ -6,16 +6,20 @@
 # speed and memory figures beside their targets (see tools/bench); `make fuzz`
 # fuzzes every reader (tests/fuzz) for FUZZ_SECONDS each; `make compile-alone`
 # compiles every source of the library, the host and the kernel tool on its
-# own (CMake's unity build off, its own build folder).
+# own (CMake's unity build off, its own build folder). `make windows`
+# cross-compiles the Windows DLL, the two programs and the test programs with
+# mingw-w64 in its own build folder, runs the tests under wine and ends with
+# the demo through the DLL, compared with the Linux demo's outputs.
 BUILD_DIR ?= build
 # The virtual environment that holds the SPICE toolkit's package (spiceypy).
 VENV ?= $(CURDIR)/.venv
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 ALONE_DIR ?= build-alone
+WINDOWS_DIR ?= build-windows
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz clean
+.PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz windows clean
 
 setup:
 	@QENT_VENV=$(VENV) bash scripts/setup.sh
@@ -61,5 +65,15 @@ bench: configure
 fuzz: setup
 	@FUZZ_DIR=$(FUZZ_DIR) JOBS=$(JOBS) bash scripts/fuzz.sh
 
+# The set-up of the Windows build (scripts/setup-windows.sh) runs only here.
+windows: build-demo
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target qent-all-exports-host
+	@QENT_VENV=$(VENV) bash scripts/setup-windows.sh $(WINDOWS_DIR)/deps
+	@cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(ALONE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(ALONE_DIR) $(WINDOWS_DIR)

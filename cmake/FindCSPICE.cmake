@@ -24,4 +24,8 @@ if(CSPICE_FOUND AND NOT TARGET CSPICE::cspice)
   # The library has no SONAME path of its own: the rpath set by CMake for
   # imported locations lets hosts load it without any environment set-up.
   set_target_properties(CSPICE::cspice PROPERTIES IMPORTED_LOCATION ${CSPICE_LIBRARY} IMPORTED_NO_SONAME OFF)
+  if(WIN32)
+    # GNU ld links against the DLL itself: it serves as its import library.
+    set_target_properties(CSPICE::cspice PROPERTIES IMPORTED_IMPLIB ${CSPICE_LIBRARY})
+  endif()
 endif()

@@ -18,6 +18,9 @@ public:
 
   // The file name of the library on this platform: libNAME.so, libNAME.dylib or NAME.dll.
   static std::string platformFileName(const std::string& name);
+  // The running program's own file (/proc/self/exe, on Windows the module's
+  // file name), or `argv0` made absolute when the system does not tell.
+  static std::string runningProgram(const char* argv0);
 
 private:
   void* handle_ = nullptr;

@@ -5,21 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "host/ExportTypes.h"
 #include "host/LibraryLoader.h"
 #include "host/StepAnswers.h"
 #include "outputfile/OutputFile.h"
 
 namespace {
 
-using Callback = int (*)(std::string);
-using ExecuteFn = int (*)(const char*, const char*);
-using InitStepFn = char* (*)(const char*, const char*);
-using StepFn = char* (*)();
-using WriteFilesFn = char* (*)(const char*, const char*);
-using IntFn = int (*)();
-using WriteLogFn = int (*)(const char*);
-using TextFn = char* (*)();
-using SetCallbackFn = void (*)(Callback);
+using namespace qent_host;
 
 const char* const kUsage =
     "Usage: qent-host [options] ROOT_PATH SESSION_FILE\n"
@@ -105,9 +98,7 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
 }
 
 std::string defaultLibrary(const char* argv0) {
-  std::error_code ignored;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
-  if (self.empty()) self = std::filesystem::absolute(argv0);
+  const std::filesystem::path self = LibraryLoader::runningProgram(argv0);
   return (self.parent_path() / LibraryLoader::platformFileName("qent-if")).string();
 }
 

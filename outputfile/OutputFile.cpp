@@ -1,9 +1,5 @@
 #include "outputfile/OutputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +11,8 @@
 #include <streambuf>
 #include <system_error>
 #include <vector>
+
+#include "outputfile/PlatformFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +31,7 @@ struct Placement {
   std::string destination;  // the file replaced: the target, its links followed
   bool inPlace = false;     // an existing entry that is not a regular file
   bool replacesFile = false;  // a regular file is at the destination, and the output replaces it
-  mode_t replacedMode = 0;  // that file's permissions, which its successor takes
+  unsigned replacedMode = 0;  // that file's permissions, which its successor takes
   int refusal = 0;          // what a plain open of the target would fail with, or 0
 };
 
@@ -62,18 +60,18 @@ Placement placementOf(const std::string& target) {
   Placement place;
   place.target = target;
   place.destination = linkedFile(target).string();
-  struct stat info {};
-  if (::stat(place.destination.c_str(), &info) != 0) {
+  platform::EntryStatus info;
+  if (platform::statusOf(place.destination, info) != 0) {
     if (errno == ELOOP) place.refusal = ELOOP;
     return place;
   }
-  if (!S_ISREG(info.st_mode)) {
+  if (!info.regular) {
     place.inPlace = true;
-  } else if (::faccessat(AT_FDCWD, place.destination.c_str(), W_OK, AT_EACCESS) != 0) {
+  } else if (platform::mayWrite(place.destination) != 0) {
     place.refusal = errno;
   } else {
     place.replacesFile = true;
-    place.replacedMode = info.st_mode & 07777;
+    place.replacedMode = info.mode;
   }
   return place;
 }
@@ -81,7 +79,7 @@ Placement placementOf(const std::string& target) {
 // Six characters that make a temporary name unlikely to be taken.
 std::string uniqueTag() {
   static unsigned long long state =
-      (static_cast<unsigned long long>(::getpid()) << 32) ^
+      (platform::processId() << 32) ^
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   state = state * 6364136223846793005ULL + 1442695040888963407ULL;
   const char* const digits = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -99,7 +97,7 @@ std::string uniqueTag() {
 int createTemporary(const std::string& base, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = base + "." + uniqueTag() + ".partial";
-    const int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int descriptor = platform::createExclusive(name);
     if (descriptor >= 0 || errno != EEXIST) {
       if (descriptor < 0) name.clear();
       return descriptor;
@@ -113,7 +111,7 @@ int createTemporary(const std::string& base, std::string& name) {
 // Writes all bytes; false with errno set when the system refuses some.
 bool writeAll(int descriptor, const char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(descriptor, data, size);
+    const long long written = platform::writeSome(descriptor, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -127,8 +125,8 @@ bool writeAll(int descriptor, const char* data, std::size_t size) {
 // Copies what `source` holds from its start to `sink`; 0, or the error number.
 int copyDescriptor(int source, int sink) {
   char block[16384];
-  for (off_t offset = 0;;) {
-    const ssize_t size = ::pread(source, block, sizeof block, offset);
+  for (long long offset = 0;;) {
+    const long long size = platform::readAt(source, block, sizeof block, offset);
     if (size < 0 && errno == EINTR) continue;
     if (size < 0) return errno;
     if (size == 0) return 0;
@@ -138,10 +136,10 @@ int copyDescriptor(int source, int sink) {
 }
 
 // A close whose failure (a deferred write error, a full quota) is the file's.
-bool closeDescriptor(int descriptor) { return ::close(descriptor) == 0 || errno == EINTR; }
+bool closeDescriptor(int descriptor) { return platform::closeFile(descriptor) == 0 || errno == EINTR; }
 
 void removeFile(const std::string& name) {
-  if (!name.empty()) ::unlink(name.c_str());
+  if (!name.empty()) platform::removeFile(name);
 }
 
 // Reports a failure once and counts it.
@@ -214,12 +212,12 @@ private:
 
 // Copies the file `from` into the existing entry `to`; 0, or the error number.
 int copyInto(const std::string& from, const std::string& to) {
-  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int source = platform::openForReading(from);
   if (source < 0) return errno;
-  const int sink = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  const int sink = platform::openTruncating(to);
   int error = sink < 0 ? errno : copyDescriptor(source, sink);
   if (sink >= 0 && !closeDescriptor(sink) && error == 0) error = errno;
-  ::close(source);
+  platform::closeFile(source);
   return error;
 }
 
@@ -229,14 +227,14 @@ int copyInto(const std::string& from, const std::string& to) {
 int keepUnderSecondName(const std::string& file, std::string& kept) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     kept = file + "." + uniqueTag() + ".partial";
-    if (::link(file.c_str(), kept.c_str()) == 0) return 0;
+    if (platform::linkFile(file, kept) == 0) return 0;
     if (errno != EEXIST) break;
   }
   const int copy = createTemporary(file, kept);
   if (copy < 0) return errno;
-  const int source = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const int source = platform::openForReading(file);
   int error = source < 0 ? errno : copyDescriptor(source, copy);
-  if (source >= 0) ::close(source);
+  if (source >= 0) platform::closeFile(source);
   if (!closeDescriptor(copy) && error == 0) error = errno;
   if (error != 0) removeFile(kept);
   return error;
@@ -283,7 +281,7 @@ struct StagedOutput {
 
   void fail(int error) {
     if (!record.failed) firstError = error;
-    record.fail(place.target, std::strerror(error));
+    record.fail(place.target, platform::reason(error));
   }
   // Not put in place, since `failedTarget` of its group could not be written.
   void dropSince(const std::string& failedTarget) {
@@ -317,7 +315,7 @@ struct OutputFile::State : StagedOutput {
     return !record.failed;
   }
   bool putInPlace() override {
-    if (!place.inPlace && ::rename(temporary.c_str(), place.destination.c_str()) != 0) {
+    if (!place.inPlace && platform::replaceFile(temporary, place.destination) != 0) {
       fail(errno);
       removeFile(temporary);
       return false;
@@ -337,10 +335,10 @@ OutputFile::OutputFile(const std::string& target, WriteReporter report)
   if (s.place.refusal != 0) {
     errno = s.place.refusal;
   } else if (s.place.inPlace) {
-    s.descriptor = ::open(s.place.destination.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    s.descriptor = platform::openTruncating(s.place.destination);
   } else {
     s.descriptor = createTemporary(s.place.destination, s.temporary);
-    if (s.descriptor >= 0 && s.place.replacesFile) ::fchmod(s.descriptor, s.place.replacedMode);
+    if (s.descriptor >= 0 && s.place.replacesFile) platform::setMode(s.descriptor, s.place.replacedMode);
   }
   if (s.descriptor < 0) {
     s.fail(errno);
@@ -374,16 +372,16 @@ bool OutputFile::prepend(const std::string& text) {
   std::string name;
   const int descriptor = createTemporary(s.place.destination, name);
   int error = descriptor < 0 ? errno : 0;
-  if (error == 0 && s.place.replacesFile) ::fchmod(descriptor, s.place.replacedMode);
+  if (error == 0 && s.place.replacesFile) platform::setMode(descriptor, s.place.replacedMode);
   if (error == 0 && !writeAll(descriptor, text.data(), text.size())) error = errno;
   if (error == 0) error = copyDescriptor(s.descriptor, descriptor);
   if (error != 0) {
-    if (descriptor >= 0) ::close(descriptor);
+    if (descriptor >= 0) platform::closeFile(descriptor);
     removeFile(name);
     s.fail(error);
     return false;
   }
-  ::close(s.descriptor);
+  platform::closeFile(s.descriptor);
   removeFile(s.temporary);
   s.descriptor = descriptor;
   s.temporary = name;
@@ -401,7 +399,7 @@ void OutputFile::discard() {
   State& s = *state_;
   if (s.finished) return;
   s.finished = true;
-  if (s.descriptor >= 0) ::close(s.descriptor);
+  if (s.descriptor >= 0) platform::closeFile(s.descriptor);
   s.descriptor = -1;
   removeFile(s.temporary);
 }
@@ -425,8 +423,8 @@ struct HandedOutputFile::State : StagedOutput {
       error = copyInto(temporary, place.destination);
       removeFile(temporary);
     } else {
-      if (place.replacesFile) ::chmod(temporary.c_str(), place.replacedMode);
-      if (::rename(temporary.c_str(), place.destination.c_str()) != 0) error = errno;
+      if (place.replacesFile) platform::setMode(temporary, place.replacedMode);
+      if (platform::replaceFile(temporary, place.destination) != 0) error = errno;
     }
     if (error != 0) {
       fail(error);
@@ -463,9 +461,9 @@ const std::string& HandedOutputFile::writeName() {
     s.finished = true;
     return s.temporary;
   }
-  ::close(descriptor);
+  platform::closeFile(descriptor);
   // The writer creates the file itself.
-  ::unlink(s.temporary.c_str());
+  platform::removeFile(s.temporary);
   return s.temporary;
 }
 
@@ -545,7 +543,7 @@ public:
       const Placement& place = group_[i]->place;
       if (place.inPlace) continue;
       if (place.replacesFile) {
-        ::rename(kept_[i].c_str(), place.destination.c_str());
+        platform::replaceFile(kept_[i], place.destination);
         kept_[i].clear();
       } else {
         removeFile(place.destination);

@@ -80,6 +80,13 @@ std::string FileUtils::getDirFromPath(const std::string& path) {
   return separator == std::string::npos ? path : path.substr(0, separator);
 }
 
+// The canonical path of the platform (std::filesystem::canonical): absolute,
+// without "." and "..", its links followed, written with '/'. On Windows a
+// drive letter stays as the system resolves it, a path without one ("\\dir",
+// "dir") takes the working directory's drive, and the result reads
+// "C:/dir/file". A path that cannot be resolved, such as a file that does not
+// exist yet, comes back as given with its backslashes made slashes, on every
+// platform.
 std::string FileUtils::getPlatformValidPath(const std::string& path) {
   const std::string slashed = StringUtils::replace(path, "\\", "/");
   std::error_code error;

@@ -1,17 +1,15 @@
 #include "attitude/toolkit/KernelFileCheck.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 
+#include "outputfile/PlatformFiles.h"
+
 namespace sims {
+
+namespace platform = qent::platform;
 
 namespace {
 
@@ -36,48 +34,45 @@ std::int32_t integerAt(const unsigned char* record, int offset, bool bigEndian) 
 
 // The system's reason for refusing one byte at `offset`; empty when it takes it.
 std::string refusalAt(int descriptor, long long offset) {
-  const unsigned char zero = 0;
-  ssize_t written = 0;
-  while ((written = ::pwrite(descriptor, &zero, 1, static_cast<off_t>(offset))) < 0 && errno == EINTR) {
+  const char zero = 0;
+  long long written = 0;
+  while ((written = platform::writeAt(descriptor, &zero, 1, offset)) < 0 && errno == EINTR) {
   }
-  return written < 0 ? std::strerror(errno) : std::string();
+  return written < 0 ? platform::reason(errno) : std::string();
 }
 
 }  // namespace
 
 std::string kernelGrowthRefusal(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (descriptor < 0) return std::strerror(errno);
-  struct stat info {};
-  struct statvfs space {};
+  const int descriptor = platform::openForWriting(path);
+  if (descriptor < 0) return platform::reason(errno);
+  platform::EntryStatus info;
   std::string reason;
-  if (::fstat(descriptor, &info) == 0) reason = refusalAt(descriptor, info.st_size);
+  if (platform::statusOfOpen(descriptor, info) == 0) reason = refusalAt(descriptor, info.size);
   // A byte may still fit where a record does not: the next record against
   // the process's file-size limit and the device's free blocks.
-  rlimit limit{};
-  if (reason.empty() && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      static_cast<unsigned long long>(info.st_size + kRecordBytes) > limit.rlim_cur) {
+  if (reason.empty() && platform::beyondFileSizeLimit(static_cast<unsigned long long>(info.size + kRecordBytes))) {
     reason = std::strerror(EFBIG);
   }
-  if (reason.empty() && ::fstatvfs(descriptor, &space) == 0 &&
-      (::geteuid() == 0 ? space.f_bfree : space.f_bavail) == 0) {
+  if (reason.empty() && platform::deviceFull(descriptor)) {
     reason = std::strerror(ENOSPC);
   }
-  ::close(descriptor);
+  platform::closeFile(descriptor);
   return reason;
 }
 
 std::string incompleteKernelReason(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (descriptor < 0) return std::strerror(errno);
+  const int descriptor = platform::openForUpdate(path);
+  if (descriptor < 0) return platform::reason(errno);
   unsigned char record[kRecordBytes];
-  ssize_t got = 0;
-  while ((got = ::pread(descriptor, record, sizeof record, 0)) < 0 && errno == EINTR) {
+  long long got = 0;
+  while ((got = platform::readAt(descriptor, reinterpret_cast<char*>(record), sizeof record, 0)) < 0 &&
+         errno == EINTR) {
   }
-  struct stat info {};
-  const bool stated = ::fstat(descriptor, &info) == 0;
+  platform::EntryStatus info;
+  const bool stated = platform::statusOfOpen(descriptor, info) == 0;
   std::string reason;
-  if (got != static_cast<ssize_t>(sizeof record) || !stated) {
+  if (got != static_cast<long long>(sizeof record) || !stated) {
     reason = "the kernel has no whole file record";
   } else {
     const bool bigEndian = std::memcmp(record + kFormatOffset, "BIG-IEEE", 8) == 0;
@@ -86,16 +81,16 @@ std::string incompleteKernelReason(const std::string& path) {
     const long long free = integerAt(record, kFreeOffset, bigEndian);
     const long long lastDataRecord = free > 1 ? (free - 2) / kRecordWords + 1 : 1;
     const long long needed = std::max({forward, backward, lastDataRecord, 1LL}) * kRecordBytes;
-    if (info.st_size < needed) {
+    if (info.size < needed) {
       // The system refuses the byte it refused the toolkit: that is the reason.
       reason = refusalAt(descriptor, needed - 1);
       if (reason.empty()) {
-        reason = "the kernel was cut short at " + std::to_string(info.st_size) + " of " + std::to_string(needed) +
+        reason = "the kernel was cut short at " + std::to_string(info.size) + " of " + std::to_string(needed) +
                  " bytes";
       }
     }
   }
-  ::close(descriptor);
+  platform::closeFile(descriptor);
   return reason;
 }
 

@@ -1,7 +1,5 @@
 #include "interface/session/RunFiles.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <optional>
 #include <system_error>
@@ -9,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -16,12 +15,13 @@ namespace qent {
 
 namespace {
 
-// Who a file is: an existing one by device and inode, so that a hard link or
-// a link to it is the same file; one not written yet by where it would be.
+// Who a file is: an existing one by device and inode (on Windows volume and
+// file index), so that a hard link or a link to it is the same file; one not
+// written yet by where it would be.
 struct FileIdentity {
   bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
   fs::path place;
 
   bool operator==(const FileIdentity& other) const {
@@ -33,13 +33,16 @@ struct FileIdentity {
 // None for an entry that is not a regular file and not missing either.
 std::optional<FileIdentity> identityOf(const fs::path& file) {
   FileIdentity identity;
-  struct stat info {};
-  if (::stat(file.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return std::nullopt;
-    identity.exists = true;
-    identity.device = info.st_dev;
-    identity.inode = info.st_ino;
-    return identity;
+  platform::EntryStatus info;
+  platform::FileIdentity found;
+  if (platform::statusOf(file.string(), info) == 0) {
+    if (!info.regular) return std::nullopt;
+    if (platform::identityOf(file.string(), found)) {
+      identity.exists = true;
+      identity.device = found.device;
+      identity.inode = found.index;
+      return identity;
+    }
   }
   std::error_code error;
   identity.place = fs::weakly_canonical(outputDestination(file.string()), error);

@@ -6,6 +6,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace qent_test {
 
 void writeText(const std::string& path, const std::string& text) {
@@ -43,12 +47,22 @@ std::string fixturePath(const std::string& relative) {
 
 bool isOpenInProcess(const std::string& path) {
   namespace fs = std::filesystem;
+#if defined(_WIN32)
+  // A handle open on the file refuses an open that shares nothing (wine
+  // keeps one handle per open file of the process).
+  HANDLE handle = CreateFileW(fs::path(path).wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+  CloseHandle(handle);
+  return false;
+#else
   const fs::path target = fs::weakly_canonical(path);
   for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
     std::error_code ignored;
     if (fs::read_symlink(entry.path(), ignored) == target) return true;
   }
   return false;
+#endif
 }
 
 std::vector<std::string> folderNames(const std::string& folder) {

@@ -14,7 +14,7 @@ std::vector<std::string> splitLines(const std::string& text);
 std::string fixturePath(const std::string& relative);
 // The names of a folder's entries, sorted.
 std::vector<std::string> folderNames(const std::string& folder);
-// Whether the process holds a descriptor open on the file (Linux).
+// Whether the process holds a descriptor (on Windows a handle) open on the file.
 bool isOpenInProcess(const std::string& path);
 
 }  // namespace qent_test

@@ -46,14 +46,17 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
 
   const std::string names[] = {"qent_synthetic.tls", "qent_synthetic.tsc", "qent_synthetic.tf",
                                "qent_synthetic.tpc", "qent_synthetic.bsp"};
+  // The names written with '/' alone (Windows takes it too), as the
+  // meta-kernel lists them: the toolkit knows a loaded kernel by its name's
+  // text, so unloading one of these names unloads what the meta-kernel loaded.
   KernelSet set;
-  set.leapSeconds = (dir / names[0]).string();
-  set.spacecraftClock = (dir / names[1]).string();
-  set.frames = (dir / names[2]).string();
-  set.bodyConstants = (dir / names[3]).string();
-  set.ephemeris = (dir / names[4]).string();
-  set.metaKernel = (dir / "qent_synthetic.tm").string();
-  set.predictedAttitude = (dir / "qent_synthetic_attitude.bc").string();
+  set.leapSeconds = (dir / names[0]).generic_string();
+  set.spacecraftClock = (dir / names[1]).generic_string();
+  set.frames = (dir / names[2]).generic_string();
+  set.bodyConstants = (dir / names[3]).generic_string();
+  set.ephemeris = (dir / names[4]).generic_string();
+  set.metaKernel = (dir / "qent_synthetic.tm").generic_string();
+  set.predictedAttitude = (dir / "qent_synthetic_attitude.bc").generic_string();
 
   // The attitude kernel's times need the leap seconds and the clock loaded:
   // they go in place first (their texts never change). The rest of the set
@@ -91,7 +94,7 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   }
   unloadTimeKernels();
   writeEphemeris(files, set.ephemeris, start - kDay, stop + kDay, syntheticOrbits());
-  files.text(set.metaKernel, metaKernelText(dir.string(), names, 5));
+  files.text(set.metaKernel, metaKernelText(dir.generic_string(), names, 5));
   files.publish();
   return set;
 }

@@ -179,6 +179,8 @@ TEST(EnvironmentMgr, RefusedKernelThrowsTheSpiceMessage) {
   EXPECT_EQ(manager.getEnvironment(), nullptr);
 }
 
+// Windows keeps no FIFO in its file system: the fault has no Windows form.
+#if !defined(_WIN32)
 TEST(EnvironmentMgr, AKernelThatIsNotARegularFileIsRefusedBeforeTheToolkit) {
   // The toolkit would wait for ever on a FIFO without a writer, also on one a meta-kernel lists.
   qent_test::TempDir dir;
@@ -195,3 +197,4 @@ TEST(EnvironmentMgr, AKernelThatIsNotARegularFileIsRefusedBeforeTheToolkit) {
     EXPECT_EQ(loadedKernels(), 0);
   }
 }
+#endif

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -25,7 +27,8 @@ std::string readError(const std::string& path) {
 
 TEST(FileData, RefusesFilesWithNulBytes) {
   qent_test::TempDir dir;
-  const std::string path = dir / "nul.xml";
+  // Not "nul.xml": Windows reserves the name NUL, whatever its extension.
+  const std::string path = dir / "with_nul.xml";
   qent_test::writeText(path, std::string("ab\0cd", 5));
   FileData file(path);
   EXPECT_FALSE(file.load());
@@ -72,11 +75,16 @@ TEST(FileUtils, ReadFileHandlesByteOrderMarks) {
 }
 
 TEST(FileUtils, OnlyRegularFilesAreRead) {
-  // Opening a FIFO without a writer would block for ever; a directory has no text.
+  // Opening a FIFO without a writer would block for ever; a directory has no
+  // text. (Windows keeps no FIFO in its file system.)
   qent_test::TempDir dir;
+  std::vector<std::string> paths{dir.path().string()};
+#if !defined(_WIN32)
   const std::string fifo = dir / "fifo.xml";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string& path : {fifo, dir.path().string()}) {
+  paths.push_back(fifo);
+#endif
+  for (const std::string& path : paths) {
     EXPECT_FALSE(FileUtils::fileExists(path)) << path;
     EXPECT_EQ(readError(path), "File not found: " + path);
     FileData data(path);
@@ -112,3 +120,35 @@ TEST(FileUtils, PathsAndWorkingDirectory) {
   EXPECT_EQ(FileUtils::setWorkingDir(previous), 0);
   EXPECT_EQ(FileUtils::setWorkingDir(dir / "none"), -1);
 }
+
+#if defined(_WIN32)
+// The Windows form: the drive letter stays, a path without one takes the
+// working directory's drive, the separators come back as slashes, and a path
+// that does not exist yet comes back as given with slashes.
+TEST(FileUtils, PlatformValidPathOnWindowsKeepsTheDriveAndWritesSlashes) {
+  qent_test::TempDir dir;
+  std::filesystem::create_directories(dir / "sub");
+  qent_test::writeText(dir / "conf.xml", "x");
+  std::string folder = dir.path().string();
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  ASSERT_EQ(folder[1], ':') << folder;
+  const std::string drive = folder.substr(0, 2);
+  const std::string withoutDrive = dir.path().string().substr(2);
+  const std::string previous = FileUtils::getWorkingDir();
+  ASSERT_EQ(FileUtils::setWorkingDir(dir / "sub"), 0);
+  const struct {
+    std::string given;
+    std::string expected;
+  } cases[] = {
+      {dir.path().string() + "\\sub\\..\\conf.xml", folder + "/conf.xml"},
+      {drive + "/" + folder.substr(3) + "/sub/../conf.xml", folder + "/conf.xml"},
+      {withoutDrive + "\\conf.xml", folder + "/conf.xml"},
+      {"..\\sub\\..\\conf.xml", folder + "/conf.xml"},
+      {"..\\new\\out.xml", "../new/out.xml"},
+      {dir.path().string() + "\\new\\out.xml", folder + "/new/out.xml"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileUtils::getPlatformValidPath(c.given), c.expected) << c.given;
+  EXPECT_EQ(FileUtils::setWorkingDir(previous), 0);
+}
+#endif

@@ -65,7 +65,9 @@ TEST(MetaKernel, ListedFilesAreTheOnesTheToolkitLooksFor) {
       // "=" replaces, "+=" appends.
       "KERNELS_TO_LOAD = ( '" + d + "/first.bsp' )\nKERNELS_TO_LOAD = '" + d + "/second.bsp'\n",
       "KERNELS_TO_LOAD = ( " + present + " )\nKERNELS_TO_LOAD += ( '" + d + "/appended.bsp' )\n",
-      "KERNELS_TO_LOAD=(" + present + ",'" + d + "/tight.bsp')\n",
+      // (Through a symbol: the line stays within the toolkit's line length
+      // whatever the temporary folder's.)
+      "PATH_VALUES=('" + d + "')\nPATH_SYMBOLS=('D')\nKERNELS_TO_LOAD=('$D/present.tpc','$D/tight.bsp')\n",
       // A doubled quote stands for one; trailing blanks do not count.
       "KERNELS_TO_LOAD = ( '" + d + "/it''s.bsp   ' )\n",
       "OTHER = ( 1, 2.5 @2031-MAR-01 ) KERNELS_TO_LOAD = ( " + present + " )\nKERNELS_TO_LOAD += '" + d +
@@ -82,6 +84,8 @@ TEST(MetaKernel, ListedFilesAreTheOnesTheToolkitLooksFor) {
   }
 }
 
+// Windows keeps no FIFO in its file system: the fault has no Windows form.
+#if !defined(_WIN32)
 TEST(MetaKernel, AFileThatIsNotRegularIsNamedBeforeTheToolkitOpensIt) {
   qent_test::TempDir dir;
   const std::string fifo = dir / "fifo.bsp";
@@ -108,5 +112,6 @@ TEST(MetaKernel, AFileThatIsNotRegularIsNamedBeforeTheToolkitOpensIt) {
     EXPECT_EQ(refused, c.refused) << c.kernel;
   }
 }
+#endif
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(SyntheticEphemerisTest, SamplingEpochsAreEvenAndEndExactly) {
 // Segments of one body in a loaded SPK, counted through the DAF summaries.
 int segmentsOf(const fs::path& file, int body) {
   SpiceInt handle = 0;
-  dafopr_c(file.c_str(), &handle);
+  dafopr_c(file.string().c_str(), &handle);
   dafbfs_c(handle);
   int count = 0;
   SpiceBoolean found = 0;
@@ -110,7 +110,7 @@ int segmentsOf(const fs::path& file, int body) {
 std::vector<std::array<double, 6>> statesFrom(const fs::path& file, const kernels::CircularOrbit& orbit,
                                               const std::vector<double>& times) {
   kclear_c();
-  furnsh_c(file.c_str());
+  furnsh_c(file.string().c_str());
   std::vector<std::array<double, 6>> states;
   for (double t : times) {
     std::array<double, 6> state{};
@@ -131,7 +131,7 @@ TEST(SyntheticEphemerisTest, LongOrbitsAreSplitWithoutChangingAState) {
   const double begin = 9.8e8 + 69.184;
   const double end = begin + 25 * 86400.0;  // 36,000 intervals of 60 s
   const fs::path split = dir / "split.bsp";
-  kernels::writeEphemeris(split, begin, end, {orbit});
+  kernels::writeEphemeris(split.string(), begin, end, {orbit});
   ASSERT_FALSE(failed_c());
   EXPECT_EQ(segmentsOf(split, orbit.body), 3);
 
@@ -141,7 +141,7 @@ TEST(SyntheticEphemerisTest, LongOrbitsAreSplitWithoutChangingAState) {
   std::vector<kernels::State> states;
   for (double et : epochs) states.push_back(kernels::stateAt(orbit, et));
   SpiceInt handle = 0;
-  spkopn_c(whole.c_str(), "WHOLE", 0, &handle);
+  spkopn_c(whole.string().c_str(), "WHOLE", 0, &handle);
   spkw13_c(handle, orbit.body, orbit.center, "J2000", begin, end, "WHOLE", 7, static_cast<SpiceInt>(epochs.size()),
            reinterpret_cast<const double(*)[6]>(states.data()), epochs.data());
   spkcls_c(handle);
@@ -178,7 +178,7 @@ TEST(SyntheticEphemerisTest, RefusedSegmentLeavesTheFileClosed) {
   for (const std::vector<kernels::CircularOrbit>& orbits :
        {std::vector<kernels::CircularOrbit>{aroundItself}, std::vector<kernels::CircularOrbit>{good, aroundItself}}) {
     try {
-      kernels::writeEphemeris(file, begin, end, orbits);
+      kernels::writeEphemeris(file.string(), begin, end, orbits);
       ADD_FAILURE() << "a segment of a body about itself was written";
     } catch (const std::runtime_error& error) {
       EXPECT_NE(std::string(error.what()).find("Cannot write an ephemeris segment to '" + file.string() + "'"),
@@ -186,11 +186,11 @@ TEST(SyntheticEphemerisTest, RefusedSegmentLeavesTheFileClosed) {
           << error.what();
     }
     EXPECT_FALSE(failed_c());
-    EXPECT_FALSE(qent_test::isOpenInProcess(file));
+    EXPECT_FALSE(qent_test::isOpenInProcess(file.string()));
   }
-  kernels::writeEphemeris(file, begin, end, {good});
-  EXPECT_FALSE(qent_test::isOpenInProcess(file));
-  furnsh_c(file.c_str());
+  kernels::writeEphemeris(file.string(), begin, end, {good});
+  EXPECT_FALSE(qent_test::isOpenInProcess(file.string()));
+  furnsh_c(file.string().c_str());
   double state[6];
   double lightTime = 0.0;
   spkez_c(good.body, end, "J2000", "NONE", good.center, state, &lightTime);

@@ -1,10 +1,5 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +12,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "outputfile/FilesRead.h"
+#include "outputfile/PlatformFiles.h"
 
 namespace {
 
@@ -93,30 +89,16 @@ bool prefixFolded(const char* text, const char* prefix) {
 // file swapped in between a check and the open cannot block either.
 FILE* openPath(const std::string& path, const char* openMode) {
   if (openMode[0] != 'r') return YRKOutputFileOpen(path.c_str());
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return nullptr;
-  struct stat info {};
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(descriptor);
-    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    return nullptr;
-  }
-  // The flag only kept the open from waiting: reads go as usual.
-  const int flags = fcntl(descriptor, F_GETFL);
-  FILE* stream = flags != -1 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(descriptor, openMode)
-                                                                                     : nullptr;
-  if (stream == nullptr) {
-    close(descriptor);
-    return nullptr;
-  }
+  std::FILE* stream = qent::platform::openRegularForReading(path, openMode);
+  if (stream == nullptr) return nullptr;
   // Every file a reader opens is an input of the run, which no output may replace.
   qent::FilesRead::note(path);
   return stream;
 }
 
 bool pathExists(const char* path) {
-  struct stat info;
-  return stat(path, &info) == 0;
+  qent::platform::EntryStatus info;
+  return qent::platform::statusOf(path, info) == 0;
 }
 
 }  // namespace
@@ -154,12 +136,13 @@ std::string YRKWritePath(const char* directories, const char* name) {
 }
 
 YRKBool_t YRKIsRegularFile(const char* path) {
-  struct stat info;
-  return path != nullptr && stat(path, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+  qent::platform::EntryStatus info;
+  return path != nullptr && qent::platform::statusOf(path, info) == 0 && info.regular ? 1 : 0;
 }
 
 int YRKFileClose(FILE* stream) {
   if (stream == nullptr) return 0;
+  if (YRKIsOutputFile(stream)) return YRKOutputFileClose(stream);
   return std::fclose(stream) == 0 ? 0 : -1;
 }
 
@@ -239,9 +222,9 @@ const char* YRKGetFileDir(const char* directories, const char* name) {
 }
 
 YRKBool_t YRKCreateDirectory(const char* path) {
-  if (mkdir(path, 0755) == 0) return 1;
-  struct stat info;
-  return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
+  if (qent::platform::makeDirectory(path) == 0) return 1;
+  qent::platform::EntryStatus info;
+  return errno == EEXIST && qent::platform::statusOf(path, info) == 0 && info.directory ? 1 : 0;
 }
 
 YRKBool_t YRKCreateRecursiveDirectory(const char* path) {

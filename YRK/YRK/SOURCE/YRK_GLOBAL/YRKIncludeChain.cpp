@@ -1,6 +1,6 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 
-#include <sys/stat.h>
+#include "outputfile/PlatformFiles.h"
 
 bool YRKIncludeTooDeep(int openFiles) { return openFiles >= YRK_MAX_INCLUDE_DEPTH; }
 
@@ -11,10 +11,10 @@ std::string YRKIncludeTooDeepMessage(const char* fileName) {
 
 YRKFileIdentity YRKFileIdentityOf(FILE* file) {
   YRKFileIdentity identity;
-  struct stat info;
-  if (file == nullptr || fstat(fileno(file), &info) != 0) return identity;
-  identity.device = static_cast<unsigned long long>(info.st_dev);
-  identity.inode = static_cast<unsigned long long>(info.st_ino);
+  qent::platform::FileIdentity found;
+  if (!qent::platform::identityOfOpen(file, found)) return identity;
+  identity.device = found.device;
+  identity.inode = found.index;
   return identity;
 }
 

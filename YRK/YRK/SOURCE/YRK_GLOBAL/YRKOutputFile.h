@@ -4,7 +4,7 @@
 
 // The engine's output files are written whole or not at all. A stream opened
 // here writes into "<path>.XXXXXX.partial" beside the file; closing it
-// (std::fclose or YRKFileClose) renames that over the file when every write,
+// (YRKFileClose; on Linux std::fclose too) renames that over the file when every write,
 // the flush and the close succeeded. Otherwise the temporary is removed, the
 // old file stays, the close answers EOF and the system's reason is kept. A
 // killed run leaves at most such a ".partial" file. An existing entry that
@@ -34,6 +34,11 @@ FILE* YRKOutputFileRefuse(const char* path, int error);
 bool YRKIsOutputFile(FILE* stream);
 // Closes the stream without putting its file in place; the old file stays.
 void YRKOutputFileDiscard(FILE* stream);
+// Closes one of these streams and puts its file in place (0), or answers -1
+// with the reason kept; what YRKFileClose does with them. On Linux it is
+// std::fclose; on Windows, where a C stream cannot write through to the
+// output, only this close commits it.
+int YRKOutputFileClose(FILE* stream);
 // Closes streams of these outputs that are one result (the two files of a
 // sequence) and puts their files in place together (qent::commitTogether):
 // all of them, or none and every old file stays; each not written because

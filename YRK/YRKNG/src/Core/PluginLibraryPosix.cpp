@@ -10,6 +10,8 @@ void* openLibraryFile(const std::string& fileName) { return dlopen(fileName.c_st
 
 bool closeLibrary(void* handle) { return dlclose(handle) == 0; }
 
+void* findSymbol(void* handle, const char* symbol) { return dlsym(handle, symbol); }
+
 std::string lastLibraryError(const std::string&) {
   const char* text = dlerror();
   return text ? text : "";

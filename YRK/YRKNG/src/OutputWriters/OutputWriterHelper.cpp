@@ -20,6 +20,7 @@
 #include "YRK/YRKNG/src/Core/YRKNGLogger.h"
 #include "YRK/YRKNG/src/OutputWriters/ExtAppMetaData.h"
 #include "YRK/YRKNG/src/OutputWriters/WriterTexts.h"
+#include "outputfile/PlatformFiles.h"
 
 namespace yrkng {
 
@@ -53,14 +54,11 @@ std::unique_ptr<qent::OutputFile> OutputWriterHelper::openOutFile(const std::str
                                                                   const std::string& contents) {
   std::unique_ptr<qent::OutputFile> out = openOutFileNoHeader(fileName);
   // The output writer writes its header block into a stream of its own.
-  char* text = nullptr;
-  std::size_t size = 0;
-  FILE* header = open_memstream(&text, &size);
-  if (header != nullptr) {
-    OWWriteOutputFileHeader(fileName.c_str(), contents.c_str(), 0, 0, header);
-    std::fclose(header);
-    out->stream().write(text, static_cast<std::streamsize>(size));
-    std::free(text);
+  qent::platform::CapturedStream header;
+  std::string text;
+  if (header.stream() != nullptr) {
+    OWWriteOutputFileHeader(fileName.c_str(), contents.c_str(), 0, 0, header.stream());
+    if (header.take(text)) out->stream().write(text.data(), static_cast<std::streamsize>(text.size()));
   }
   return out;
 }

@@ -1,10 +1,9 @@
 #include "YRK/YRKNG/src/PluginApiImpl/PluginLibraries.h"
 
-#include <dlfcn.h>
-
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 #include "YRK/YRKNG/src/Core/LibraryLoader.h"
+#include "YRK/YRKNG/src/Core/PluginLibraryPlatform.h"
 #include "YRK/YRKNG/src/PluginApi/PluginVersion.h"
 
 namespace yrkng {
@@ -18,7 +17,7 @@ void* findPluginFactory(const std::string& library, const char* symbol, bool& op
                          loader->getErrorMessage().c_str());
     return nullptr;
   }
-  return dlsym(handle, symbol);
+  return platform::findSymbol(handle, symbol);
 }
 
 void unloadPluginLibraries(const std::vector<std::string>& names) {

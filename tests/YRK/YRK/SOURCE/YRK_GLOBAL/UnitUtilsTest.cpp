@@ -15,7 +15,7 @@ class UnitUtilsTest : public ::testing::Test {
   void load(const std::string& text) {
     qent_test::writeText(dir / "units.def", text);
     YRKUnitUtilsCleanup();
-    YRKUnitsSetBaseDir(dir.path().c_str());
+    YRKUnitsSetBaseDir(dir.path().string().c_str());
     YRKUnitUtilsInitialise();
   }
   void TearDown() override {

@@ -91,6 +91,8 @@ TEST(FileUtils, ReadsAWholeFileThroughADirectoryList) {
   }
 }
 
+// Windows keeps no FIFO in its file system: the fault has no Windows form.
+#if !defined(_WIN32)
 TEST(FileUtils, AFifoIsNoFileAndNothingWaitsForIt) {
   qent_test::TempDir dir;
   const std::string fifo = dir / "fifo.def";
@@ -109,5 +111,6 @@ TEST(FileUtils, AFifoIsNoFileAndNothingWaitsForIt) {
   };
   EXPECT_TRUE(qent_test::returnsPromptly(fifo, readers));
 }
+#endif
 
 }  // namespace

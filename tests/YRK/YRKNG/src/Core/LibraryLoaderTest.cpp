@@ -1,10 +1,17 @@
 #include "YRK/YRKNG/src/Core/LibraryLoader.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+
+#include "YRK/YRKNG/src/Core/PluginLibraryPlatform.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -17,8 +24,28 @@ protected:
 };
 
 int callProbe(void* handle) {
-  auto answer = reinterpret_cast<int (*)()>(dlsym(handle, "qentLoaderProbeAnswer"));
+  auto answer = reinterpret_cast<int (*)()>(yrkng::platform::findSymbol(handle, "qentLoaderProbeAnswer"));
   return answer ? answer() : -1;
+}
+
+// Whether the probe library is still mapped into the process.
+bool probeStillLoaded() {
+#if defined(_WIN32)
+  return GetModuleHandleW(L"qent_loader_probe.dll") != nullptr;
+#else
+  // RTLD_NOLOAD answers whether the library is still mapped.
+  return dlopen("libqent_loader_probe.so", RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+#endif
+}
+
+TEST(PluginLibraryFileName, IsThePlatformsNameOfThePlainName) {
+#if defined(_WIN32)
+  EXPECT_EQ(yrkng::platform::libraryFileName("qent_loader_probe"), "qent_loader_probe.dll");
+  EXPECT_EQ(yrkng::platform::libraryFileName("mission-plugin.v2"), "mission-plugin.v2.dll");
+#else
+  EXPECT_EQ(yrkng::platform::libraryFileName("qent_loader_probe"), "libqent_loader_probe.so");
+  EXPECT_EQ(yrkng::platform::libraryFileName("mission-plugin.v2"), "libmission-plugin.v2.so");
+#endif
 }
 
 TEST_F(LibraryLoaderTest, OpensByPlainNameOnceAndCachesTheHandle) {
@@ -36,7 +63,12 @@ TEST_F(LibraryLoaderTest, MissingLibraryGivesTheLoaderTextAndACachedHandleKeepsI
   ASSERT_NE(good, nullptr);
   EXPECT_EQ(loader().getLibraryHandle("qent_no_such_plugin"), nullptr);
   const std::string error = loader().getErrorMessage();
+#if defined(_WIN32)
+  // The plain name, without ".dll".
+  EXPECT_EQ(error, "Library could not be found: qent_no_such_plugin");
+#else
   EXPECT_NE(error.find("libqent_no_such_plugin.so"), std::string::npos) << error;
+#endif
   // Served from the table: the earlier failure stays readable.
   EXPECT_EQ(loader().getLibraryHandle("qent_loader_probe"), good);
   EXPECT_EQ(loader().getErrorMessage(), error);
@@ -46,16 +78,21 @@ TEST_F(LibraryLoaderTest, MissingLibraryGivesTheLoaderTextAndACachedHandleKeepsI
 }
 
 TEST_F(LibraryLoaderTest, FailedOpenIsNotCachedSoALibraryThatAppearsLaterOpens) {
-  const std::filesystem::path late = std::filesystem::path(QENT_PROBE_LATE_DIR) / "libqent_late_probe.so";
+  const std::filesystem::path late =
+      std::filesystem::path(QENT_PROBE_LATE_DIR) / yrkng::platform::libraryFileName("qent_late_probe");
   std::filesystem::remove(late);
   EXPECT_EQ(loader().getLibraryHandle("qent_late_probe"), nullptr);
   EXPECT_NE(loader().getErrorMessage(), "");
   std::filesystem::copy_file(QENT_PROBE_LIBRARY, late);
   void* handle = loader().getLibraryHandle("qent_late_probe");
-  std::filesystem::remove(late);
-  ASSERT_NE(handle, nullptr) << loader().getErrorMessage();
+  EXPECT_NE(handle, nullptr) << loader().getErrorMessage();
   EXPECT_EQ(loader().getErrorMessage(), "");
-  EXPECT_EQ(callProbe(handle), 42);
+  if (handle != nullptr) {
+    EXPECT_EQ(callProbe(handle), 42);
+  }
+  // Windows keeps a loaded library's file: it goes once closed.
+  EXPECT_TRUE(loader().unloadLibrary("qent_late_probe"));
+  std::filesystem::remove(late);
 }
 
 TEST_F(LibraryLoaderTest, NamesThatCouldLeaveTheSearchAreRefusedBeforeOpening) {
@@ -93,10 +130,41 @@ TEST_F(LibraryLoaderTest, TeardownClosesEveryLibraryAndTheNextLoaderStartsEmpty)
   LibraryLoader* before = &loader();
   ASSERT_NE(before->getLibraryHandle("qent_loader_probe"), nullptr);
   yrkng::YRKNGSingletons::destroy();
-  // RTLD_NOLOAD answers whether the library is still mapped.
-  EXPECT_EQ(dlopen("libqent_loader_probe.so", RTLD_LAZY | RTLD_NOLOAD), nullptr);
+  EXPECT_FALSE(probeStillLoaded());
   EXPECT_EQ(loader().getErrorMessage(), "");
   EXPECT_NE(loader().getLibraryHandle("qent_loader_probe"), nullptr);
 }
+
+#if defined(_WIN32)
+// A file that exists under the name but is no library: the loader's other
+// text, with the system's code in decimal (193, ERROR_BAD_EXE_FORMAT).
+TEST_F(LibraryLoaderTest, AFileThatIsNoLibraryGivesTheSystemErrorCodeText) {
+  const std::filesystem::path fake = std::filesystem::path(QENT_PROBE_LATE_DIR) / "qent_not_a_library.dll";
+  {
+    std::FILE* file = std::fopen(fake.string().c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("this is text, not a library\n", file);
+    std::fclose(file);
+  }
+  EXPECT_EQ(loader().getLibraryHandle("qent_not_a_library"), nullptr);
+  std::filesystem::remove(fake);
+  EXPECT_EQ(loader().getErrorMessage(), "Unknown error: System Error (see MSDN System Error Codes) : 193");
+}
+
+// The name reaches LoadLibraryW byte by byte: a byte above 127 becomes the
+// wide character of the same value, not a code page's character.
+TEST_F(LibraryLoaderTest, TheNameIsWidenedByteByByte) {
+  const std::filesystem::path late = std::filesystem::path(QENT_PROBE_LATE_DIR);
+  const std::wstring wideName = std::wstring(L"qent_probe_") + static_cast<wchar_t>(0xE9) + L".dll";
+  std::filesystem::copy_file(QENT_PROBE_LIBRARY, late / wideName, std::filesystem::copy_options::overwrite_existing);
+  void* handle = yrkng::platform::openLibraryFile(std::string("qent_probe_\xE9.dll"));
+  EXPECT_NE(handle, nullptr) << yrkng::platform::lastLibraryError("qent_probe_\xE9");
+  if (handle != nullptr) {
+    EXPECT_EQ(callProbe(handle), 42);
+    EXPECT_TRUE(yrkng::platform::closeLibrary(handle));
+  }
+  std::filesystem::remove(late / wideName);
+}
+#endif
 
 }  // namespace

@@ -1,0 +1,66 @@
+# The Windows build's dependencies and settings (`make windows`, cross-compiled
+# with cmake/mingw-w64.cmake). scripts/setup-windows.sh fills QENT_WINDOWS_DEPS:
+# the toolkit's DLL, SQLite's amalgamation and one folder entry per
+# header-only library, so that no include path of the cross build is
+# /usr/include itself.
+set(QENT_WINDOWS_DEPS ${PROJECT_BINARY_DIR}/deps CACHE PATH
+    "Folder of the Windows build's dependencies (made by scripts/setup-windows.sh)")
+foreach(needed cspice/cspice.dll sqlite/sqlite3.c include/fmt)
+  if(NOT EXISTS ${QENT_WINDOWS_DEPS}/${needed})
+    message(FATAL_ERROR "${QENT_WINDOWS_DEPS}/${needed} missing: run scripts/setup-windows.sh ${QENT_WINDOWS_DEPS}")
+  endif()
+endforeach()
+
+# The C and C++ runtimes and winpthread inside every program and DLL: nothing
+# but the toolkit's DLL has to ship beside them.
+add_link_options(-static)
+# M_PI and the other constants of <cmath>, which -std=c++17 hides on mingw.
+add_compile_definitions(_USE_MATH_DEFINES)
+# printf-style formats checked as the C99 printf that mingw links (%zu, %lld).
+add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)
+# mingw reads the `printf` format archetype as Microsoft's printf, which has no
+# %zu: the formats are checked by the Linux build.
+add_compile_options(-Wno-format)
+
+# Every program and DLL in one folder, beside the toolkit's DLL: Windows finds
+# a program's DLLs in the program's own folder.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+file(COPY ${QENT_WINDOWS_DEPS}/cspice/cspice.dll DESTINATION ${PROJECT_BINARY_DIR}/bin)
+set(CSPICE_LIBRARY ${QENT_WINDOWS_DEPS}/cspice/cspice.dll CACHE FILEPATH "The toolkit's DLL")
+
+set(_qent_headers ${QENT_WINDOWS_DEPS}/include)
+add_library(fmt::fmt INTERFACE IMPORTED)
+set_target_properties(fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${_qent_headers}
+                                          INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${_qent_headers})
+set(RAPIDJSON_INCLUDE_DIRS ${_qent_headers})
+set(RAPIDXML_NS_INCLUDE_DIR ${_qent_headers} CACHE PATH "rapidxml_ns headers")
+
+# SQLite with its own Windows file locking.
+add_library(qent_sqlite3 STATIC ${QENT_WINDOWS_DEPS}/sqlite/sqlite3.c)
+target_include_directories(qent_sqlite3 SYSTEM PUBLIC ${QENT_WINDOWS_DEPS}/sqlite)
+target_compile_definitions(qent_sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION)
+target_compile_options(qent_sqlite3 PRIVATE -w)
+add_library(SQLite::SQLite3 ALIAS qent_sqlite3)
+
+# The programs run under wine, in a wine prefix of the build's own, quiet,
+# with the programs' folder on wine's search path (plugins and the toolkit).
+find_program(QENT_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+set(QENT_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
+file(CONFIGURE OUTPUT ${QENT_WINE_RUN} @ONLY CONTENT [=[#!/bin/sh
+# Runs a Windows program of this build under wine.
+export WINEDEBUG=-all WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPATH="Z:@PROJECT_BINARY_DIR@/bin${WINEPATH:+;$WINEPATH}"
+exec "@QENT_WINE@" "$@"
+]=])
+file(CHMOD ${QENT_WINE_RUN} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${QENT_WINE_RUN})
+
+# GoogleTest built from Debian's sources with the cross compilers.
+macro(qent_windows_gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  # It names its targets GTest::gtest and GTest::gtest_main itself.
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endmacro()

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs the demo's one-shot session twice, in a copy of examples/demo in the
+# Windows build folder: with the Linux host and library, and with
+# qent-host.exe and qent-if.dll under wine (each with its own kernel tool's
+# kernel set), then compares their CSV outputs and attitude text (numbers to
+# 1e-9 relative, scripts/compare_demo_outputs.py). Then the same with
+# qent-all-exports-host (tests/host), which loads each library by its path
+# and calls its ten exports: the one-shot session, and the stepped session
+# with the JSON timeline export and qent_writeJsonLog. Fails when a run fails
+# or an output differs.
+#
+#   $1  the Linux build folder (bin/qent-host, bin/qent-kernels)
+#   $2  the Windows build folder (bin/qent-host.exe, bin/qent-if.dll, wine-run)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+linux_build=$(cd "${1:?Linux build folder}" && pwd)
+windows_build=$(cd "${2:?Windows build folder}" && pwd)
+
+# A fresh copy of the demo's inputs, in one folder for both runs: the outputs
+# name the session file's path.
+demo="$windows_build/demo"
+fresh_output() {
+  rm -rf "$demo/output"
+  mkdir -p "$demo/output"
+}
+rm -rf "$demo" "$windows_build/demo-linux-output"
+mkdir -p "$demo"
+cp -r "$here/demo/." "$demo"
+period=(2031-03-01T00:00:00 2031-03-02T00:00:00)
+
+echo "== The demo's one-shot session with the Linux library ($demo)"
+fresh_output
+"$linux_build/bin/qent-kernels" "$demo/output/kernels" "${period[@]}" >/dev/null
+"$linux_build/bin/qent-host" --quiet "$demo" "$demo/session.json" >"$windows_build/demo-linux-host.txt"
+mv "$demo/output" "$windows_build/demo-linux-output"
+
+echo "== The same session with qent-if.dll, qent-host.exe under wine ($demo)"
+fresh_output
+run="$windows_build/wine-run"
+"$run" "$windows_build/bin/qent-kernels.exe" "$demo/output/kernels" "${period[@]}" >/dev/null
+"$run" "$windows_build/bin/qent-host.exe" --quiet "$demo" "$demo/session.json" >"$windows_build/demo-windows-host.txt"
+
+compare="$(dirname "$here")/scripts/compare_demo_outputs.py"
+echo "== Outputs of the Windows run ($demo/output) against the Linux run's ($windows_build/demo-linux-output)"
+# Each comparison counts once in the closing line.
+passed=0
+failed=0
+compare_outputs() {
+  if python3 "$compare" "$1" "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+}
+compare_outputs "$windows_build/demo-linux-output" "$demo/output"
+
+# Both sessions through the ten exports; $1 runs a program, $2 the host, $3 the library.
+all_exports() {
+  fresh_output
+  mkdir -p "$demo/output/stepped"
+  "$1" "$4" "$demo/output/kernels" "${period[@]}" >/dev/null
+  # The library prints the sessions' messages too: the host's own lines are shown.
+  local status=0
+  "$1" "$2" "$3" "$demo" "$demo/session.json" "$demo/stepped_session.json" "$demo/output/stepped/export.json" \
+    "$demo/output/stepped/export.txt" "$demo/output/stepped/log.json" >"$demo/all-exports.txt" || status=$?
+  grep -E '^(qent_|setCallBack)' "$demo/all-exports.txt"
+  return $status
+}
+echo
+echo "== qent-all-exports-host with the Linux library"
+rm -rf "$windows_build/demo-linux-output"
+all_exports env "$linux_build/bin/qent-all-exports-host" "$linux_build/bin/libqent-if.so" "$linux_build/bin/qent-kernels"
+mv "$demo/output" "$windows_build/demo-linux-output"
+echo
+echo "== qent-all-exports-host.exe with qent-if.dll under wine"
+all_exports "$run" "$windows_build/bin/qent-all-exports-host.exe" "$windows_build/bin/qent-if.dll" \
+  "$windows_build/bin/qent-kernels.exe"
+echo
+echo "== Outputs of both sessions through the exports, Windows against Linux"
+compare_outputs "$windows_build/demo-linux-output" "$demo/output"
+compare_outputs "$windows_build/demo-linux-output/stepped" "$demo/output/stepped"
+echo
+echo "windows-demo: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

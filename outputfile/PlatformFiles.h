@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// The operating system's file calls that the library needs beyond the
+// standard library, in one small layer with one implementation per build:
+// PlatformFilesPosix.cpp (Linux) and PlatformFilesWindows.cpp (Windows). The
+// Linux form is the POSIX call itself. Descriptors are the C library's: POSIX
+// descriptors, or on Windows the C runtime's, always in binary mode (no
+// line-end translation) and not inherited by child processes.
+//
+// Every call that fails answers -1 (or false, or null) with errno set. On
+// Windows a failure of a Windows call sets errno to kSystemErrorBase plus the
+// code GetLastError gave, which `reason` turns into the system's own text
+// (FormatMessage); errno values of the C runtime stay as they are. Paths are
+// the library's narrow texts, which the Windows form reads in the ANSI code
+// page, as the C runtime's narrow calls do.
+namespace qent::platform {
+
+constexpr int kSystemErrorBase = 0x10000;
+
+// The system's reason for an errno value, as strerror gives it (on Windows,
+// FormatMessage's text for a code above kSystemErrorBase).
+std::string reason(int error);
+
+// A new file, created exclusively (fails with EEXIST when the name is taken),
+// open for reading and writing, permissions 0666 less the umask.
+int createExclusive(const std::string& name);
+// An existing entry opened for writing and truncated.
+int openTruncating(const std::string& name);
+int openForReading(const std::string& name);
+// An existing file opened for writing (resp. reading and writing), not
+// truncated.
+int openForWriting(const std::string& name);
+int openForUpdate(const std::string& name);
+// The counts of bytes moved, or -1; EINTR is the caller's to retry.
+long long writeSome(int descriptor, const char* data, std::size_t size);
+long long readAt(int descriptor, char* data, std::size_t size, long long offset);
+long long writeAt(int descriptor, const char* data, std::size_t size, long long offset);
+// 0, or -1 with errno set (a deferred write error of the file).
+int closeFile(int descriptor);
+
+int removeFile(const std::string& name);
+// Puts `from` in place of `to`, replacing a file there in one step; on
+// failure `to` is as it was. On Windows the content reaches the disk first
+// (FlushFileBuffers) and the move is written through
+// (MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
+int replaceFile(const std::string& from, const std::string& to);
+// A second name of an existing file (a hard link).
+int linkFile(const std::string& existing, const std::string& name);
+int makeDirectory(const std::string& name);
+
+// What the system says about an entry, its links followed.
+struct EntryStatus {
+  bool regular = false;
+  bool directory = false;
+  unsigned mode = 0;  // the permission bits (07777)
+  long long size = 0;
+};
+int statusOf(const std::string& name, EntryStatus& status);
+int statusOfOpen(int descriptor, EntryStatus& status);
+// 0 when the process may write the existing file `name` (the effective ids
+// decide, as for an open), else -1 with the refusal in errno.
+int mayWrite(const std::string& name);
+// Gives the file open at `descriptor` (resp. the file `name`) the permission
+// bits `mode`. Windows keeps no such bits: nothing is done there, a file the
+// process may not write having been refused before.
+void setMode(int descriptor, unsigned mode);
+void setMode(const std::string& name, unsigned mode);
+
+// Who a file is, whatever name reaches it: device and inode, on Windows the
+// volume serial number and the file index. Unknown (false) when the system
+// cannot tell.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long index = 0;
+};
+bool identityOf(const std::string& name, FileIdentity& identity);
+bool identityOfOpen(std::FILE* stream, FileIdentity& identity);
+
+// Opens a regular file as a C stream for reading without ever waiting: a
+// FIFO, a directory or a device is refused (null, errno EISDIR for a
+// directory, else EINVAL), as is an entry swapped in between the check and
+// the open.
+std::FILE* openRegularForReading(const std::string& name, const char* openMode);
+
+// Whether growing a file to `size` bytes goes beyond the process's file-size
+// limit (Windows has none), and whether the device under `descriptor` has no
+// free block left for the process.
+bool beyondFileSizeLimit(unsigned long long size);
+bool deviceFull(int descriptor);
+
+unsigned long long processId();
+
+// A C stream whose content is read back whole when it is done with: a memory
+// stream on Linux, a temporary file removed on close on Windows.
+class CapturedStream {
+public:
+  CapturedStream();
+  ~CapturedStream();
+  CapturedStream(const CapturedStream&) = delete;
+  CapturedStream& operator=(const CapturedStream&) = delete;
+  // Null when no stream could be opened.
+  std::FILE* stream() const { return stream_; }
+  // Closes the stream and answers what was written to it; false when it
+  // could not be read back in full.
+  bool take(std::string& text);
+
+private:
+  std::FILE* stream_ = nullptr;
+  char* buffer_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+}  // namespace qent::platform

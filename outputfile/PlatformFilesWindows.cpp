@@ -1,0 +1,270 @@
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <share.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "outputfile/PlatformFiles.h"
+
+namespace qent::platform {
+
+namespace {
+
+// The library's narrow texts in the ANSI code page, as the C runtime's
+// narrow calls (fopen, the standard streams) read them.
+std::wstring wide(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
+  return result;
+}
+
+// Records the code of the Windows call that just failed; answers -1.
+int failedCall() {
+  errno = kSystemErrorBase + static_cast<int>(GetLastError());
+  return -1;
+}
+
+constexpr int kBinary = _O_BINARY | _O_NOINHERIT;
+// A file handle that only reads the file's attributes (folders too).
+HANDLE attributeHandle(const std::string& name) {
+  return CreateFileW(wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool identityOfHandle(HANDLE handle, FileIdentity& identity) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (handle == INVALID_HANDLE_VALUE || GetFileInformationByHandle(handle, &information) == 0) return false;
+  identity.device = information.dwVolumeSerialNumber;
+  identity.index = (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  return true;
+}
+
+void copyStatus(const struct _stat64& info, EntryStatus& status) {
+  status.regular = (info.st_mode & _S_IFMT) == _S_IFREG;
+  status.directory = (info.st_mode & _S_IFMT) == _S_IFDIR;
+  status.mode = info.st_mode & 07777;
+  status.size = info.st_size;
+}
+
+// A chunk the C runtime's unsigned int counts take.
+unsigned chunk(std::size_t size) { return static_cast<unsigned>(size < (1U << 30) ? size : (1U << 30)); }
+
+}  // namespace
+
+std::string reason(int error) {
+  if (error < kSystemErrorBase) return std::strerror(error);
+  char* text = nullptr;
+  const DWORD size = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(error - kSystemErrorBase), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result = size > 0 && text != nullptr ? std::string(text, size) : std::string();
+  if (text != nullptr) LocalFree(text);
+  // The system's texts end with a full stop and a line end.
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' ')) result.pop_back();
+  if (result.empty()) result = "System error " + std::to_string(error - kSystemErrorBase);
+  return result;
+}
+
+int createExclusive(const std::string& name) {
+  return _wopen(wide(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kBinary, _S_IREAD | _S_IWRITE);
+}
+
+int openTruncating(const std::string& name) { return _wopen(wide(name).c_str(), _O_WRONLY | _O_TRUNC | kBinary); }
+
+int openForReading(const std::string& name) { return _wopen(wide(name).c_str(), _O_RDONLY | kBinary); }
+
+int openForWriting(const std::string& name) { return _wopen(wide(name).c_str(), _O_WRONLY | kBinary); }
+
+int openForUpdate(const std::string& name) { return _wopen(wide(name).c_str(), _O_RDWR | kBinary); }
+
+long long writeSome(int descriptor, const char* data, std::size_t size) {
+  return _write(descriptor, data, chunk(size));
+}
+
+long long readAt(int descriptor, char* data, std::size_t size, long long offset) {
+  if (_lseeki64(descriptor, offset, SEEK_SET) < 0) return -1;
+  return _read(descriptor, data, chunk(size));
+}
+
+long long writeAt(int descriptor, const char* data, std::size_t size, long long offset) {
+  if (_lseeki64(descriptor, offset, SEEK_SET) < 0) return -1;
+  return _write(descriptor, data, chunk(size));
+}
+
+int closeFile(int descriptor) { return _close(descriptor); }
+
+int removeFile(const std::string& name) { return DeleteFileW(wide(name).c_str()) != 0 ? 0 : failedCall(); }
+
+int replaceFile(const std::string& from, const std::string& to) {
+  const std::wstring source = wide(from);
+  // The content on the disk before the name that makes it the output.
+  HANDLE handle = CreateFileW(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failedCall();
+  const bool flushed = FlushFileBuffers(handle) != 0;
+  const DWORD flushError = GetLastError();
+  CloseHandle(handle);
+  if (!flushed) {
+    SetLastError(flushError);
+    return failedCall();
+  }
+  if (MoveFileExW(source.c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+    return failedCall();
+  return 0;
+}
+
+int linkFile(const std::string& existing, const std::string& name) {
+  if (CreateHardLinkW(wide(name).c_str(), wide(existing).c_str(), nullptr) != 0) return 0;
+  const DWORD code = GetLastError();
+  // A taken name is retried under another by the callers, as with link(2).
+  if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+    errno = EEXIST;
+    return -1;
+  }
+  return failedCall();
+}
+
+int makeDirectory(const std::string& name) { return _wmkdir(wide(name).c_str()); }
+
+int statusOf(const std::string& name, EntryStatus& status) {
+  // The C runtime's stat refuses a folder named with a separator at its end
+  // ("out/yrk/"), which POSIX accepts: the separators go, except the one of a
+  // root ("/", "C:\\"); a file so named is refused as POSIX refuses it.
+  std::wstring path = wide(name);
+  const std::size_t named = path.size();
+  while (path.size() > 1 && (path.back() == L'/' || path.back() == L'\\') &&
+         !(path.size() == 3 && path[1] == L':'))
+    path.pop_back();
+  struct _stat64 info {};
+  if (_wstat64(path.c_str(), &info) != 0) return -1;
+  if (path.size() != named && (info.st_mode & _S_IFMT) != _S_IFDIR) {
+    errno = ENOTDIR;
+    return -1;
+  }
+  copyStatus(info, status);
+  return 0;
+}
+
+int statusOfOpen(int descriptor, EntryStatus& status) {
+  struct _stat64 info {};
+  if (_fstat64(descriptor, &info) != 0) return -1;
+  copyStatus(info, status);
+  return 0;
+}
+
+int mayWrite(const std::string& name) {
+  // A read-only file is refused to every user on Windows (wine, run as root,
+  // leaves that to the Unix permissions, which root passes).
+  const DWORD attributes = GetFileAttributesW(wide(name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return failedCall();
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return failedCall();
+  }
+  // An open for writing of the file itself: it refuses one that another
+  // process holds open without letting others write.
+  HANDLE handle = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failedCall();
+  CloseHandle(handle);
+  return 0;
+}
+
+void setMode(int, unsigned) {}
+
+void setMode(const std::string&, unsigned) {}
+
+bool identityOf(const std::string& name, FileIdentity& identity) {
+  HANDLE handle = attributeHandle(name);
+  const bool known = identityOfHandle(handle, identity);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  return known;
+}
+
+bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
+  if (stream == nullptr) return false;
+  return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), identity);
+}
+
+std::FILE* openRegularForReading(const std::string& name, const char* openMode) {
+  // Windows has no FIFO in the file system: an open never waits. What was
+  // opened is checked, a folder or a device being no text file.
+  std::FILE* stream = _wfopen(wide(name).c_str(), wide(openMode).c_str());
+  if (stream == nullptr) {
+    EntryStatus status;
+    if (statusOf(name, status) == 0 && status.directory) errno = EISDIR;
+    return nullptr;
+  }
+  struct _stat64 info {};
+  if (_fstat64(_fileno(stream), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
+    std::fclose(stream);
+    errno = (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : EINVAL;
+    return nullptr;
+  }
+  return stream;
+}
+
+bool beyondFileSizeLimit(unsigned long long) { return false; }
+
+bool deviceFull(int descriptor) {
+  // The folder of the file: the volume its free space is asked for.
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  std::vector<wchar_t> path(MAX_PATH + 1);
+  DWORD size = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+  if (size >= path.size()) {
+    path.resize(size + 1);
+    size = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+  }
+  if (size == 0 || size >= path.size()) return false;
+  std::wstring folder(path.data(), size);
+  const std::size_t separator = folder.find_last_of(L"\\/");
+  if (separator != std::wstring::npos) folder.resize(separator + 1);
+  ULARGE_INTEGER available{};
+  return GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) != 0 && available.QuadPart == 0;
+}
+
+unsigned long long processId() { return GetCurrentProcessId(); }
+
+CapturedStream::CapturedStream() {
+  // A file in the system's temporary folder that the runtime removes when
+  // the stream is closed ("D"), whatever ends the process.
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t name[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"qnt", 0, name) == 0) return;
+  stream_ = _wfopen(name, L"w+bD");
+  if (stream_ == nullptr) DeleteFileW(name);
+}
+
+CapturedStream::~CapturedStream() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
+bool CapturedStream::take(std::string& text) {
+  if (stream_ == nullptr) return false;
+  text.clear();
+  bool complete = std::fflush(stream_) == 0 && std::fseek(stream_, 0, SEEK_SET) == 0;
+  char block[16384];
+  while (complete) {
+    const std::size_t got = std::fread(block, 1, sizeof block, stream_);
+    text.append(block, got);
+    if (got < sizeof block) {
+      complete = std::ferror(stream_) == 0;
+      break;
+    }
+  }
+  std::fclose(stream_);
+  stream_ = nullptr;
+  return complete;
+}
+
+}  // namespace qent::platform

@@ -1,0 +1,184 @@
+#include "outputfile/PlatformFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "outputfile/OutputFile.h"
+#include "tests/support/TempDir.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace {
+
+namespace platform = qent::platform;
+namespace fs = std::filesystem;
+
+// The bytes of a file, read in binary mode.
+std::string bytesOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << bytes;
+}
+
+// The files a folder holds, sorted: a temporary left behind shows here.
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(PlatformFiles, ReplaceFilePutsTheNewFileInPlaceOfAnExistingOne) {
+  qent_test::TempDir dir;
+  writeBytes(dir / "target.txt", "old content");
+  writeBytes(dir / "new.tmp", "new");
+  ASSERT_EQ(platform::replaceFile(dir / "new.tmp", dir / "target.txt"), 0) << platform::reason(errno);
+  EXPECT_EQ(bytesOf(dir / "target.txt"), "new");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"target.txt"});
+}
+
+TEST(PlatformFiles, AnOutputWrittenTwiceHoldsTheSecondTextByteForByte) {
+  qent_test::TempDir dir;
+  std::vector<std::string> reports;
+  const auto report = [&reports](const std::string& text) { reports.push_back(text); };
+  ASSERT_TRUE(qent::writeWholeFile(dir / "out.csv", "first\n", report));
+  // Line ends are written as given: no carriage return comes in front.
+  ASSERT_TRUE(qent::writeWholeFile(dir / "out.csv", "a\nb\r\n\x1a" "c\n", report));
+  EXPECT_EQ(bytesOf(dir / "out.csv"), "a\nb\r\n\x1a" "c\n");
+  EXPECT_EQ(reports, std::vector<std::string>{});
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.csv"});
+}
+
+TEST(PlatformFiles, IdentityTellsFilesApartAndKnowsASecondNameOfOne) {
+  qent_test::TempDir dir;
+  writeBytes(dir / "a.txt", "same text");
+  writeBytes(dir / "b.txt", "same text");
+  ASSERT_EQ(platform::linkFile(dir / "a.txt", dir / "also_a.txt"), 0) << platform::reason(errno);
+  platform::FileIdentity a, b, alsoA, opened;
+  ASSERT_TRUE(platform::identityOf(dir / "a.txt", a));
+  ASSERT_TRUE(platform::identityOf(dir / "b.txt", b));
+  ASSERT_TRUE(platform::identityOf(dir / "also_a.txt", alsoA));
+  EXPECT_FALSE(a.device == b.device && a.index == b.index);
+  EXPECT_TRUE(a.device == alsoA.device && a.index == alsoA.index);
+  std::FILE* stream = std::fopen((dir / "also_a.txt").c_str(), "rb");
+  ASSERT_NE(stream, nullptr);
+  EXPECT_TRUE(platform::identityOfOpen(stream, opened));
+  std::fclose(stream);
+  EXPECT_TRUE(opened.device == a.device && opened.index == a.index);
+  EXPECT_FALSE(platform::identityOf(dir / "missing.txt", opened));
+}
+
+TEST(PlatformFiles, AFolderNamedWithASeparatorAtItsEndIsAFolderAndAFileSoNamedIsNot) {
+  qent_test::TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  writeBytes(dir / "file.txt", "x");
+  platform::EntryStatus status;
+  ASSERT_EQ(platform::statusOf(dir / "sub/", status), 0);
+  EXPECT_TRUE(status.directory);
+  EXPECT_FALSE(status.regular);
+  EXPECT_EQ(platform::statusOf(dir / "file.txt/", status), -1);
+  EXPECT_EQ(errno, ENOTDIR);
+  ASSERT_EQ(platform::statusOf(dir / "file.txt", status), 0);
+  EXPECT_TRUE(status.regular);
+  EXPECT_EQ(status.size, 1);
+}
+
+TEST(PlatformFiles, ACapturedStreamGivesBackWhatWasPrintedIntoIt) {
+  platform::CapturedStream captured;
+  ASSERT_NE(captured.stream(), nullptr);
+  std::fprintf(captured.stream(), "line %d\nnext\n", 7);
+  std::string text;
+  ASSERT_TRUE(captured.take(text));
+  EXPECT_EQ(text, "line 7\nnext\n");
+  EXPECT_EQ(captured.stream(), nullptr);
+}
+
+TEST(PlatformFiles, AMissingFolderIsRefusedWithTheSystemsReasonAndNothingIsLeft) {
+  qent_test::TempDir dir;
+  std::vector<std::string> reports;
+  EXPECT_FALSE(qent::writeWholeFile(dir / "none/out.txt", "x",
+                                    [&reports](const std::string& text) { reports.push_back(text); }));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Cannot write the file \"" + (dir / "none/out.txt") + "\": " + std::strerror(ENOENT));
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
+}
+
+#if defined(_WIN32)
+
+std::wstring widened(const std::string& path) { return fs::path(path).wstring(); }
+
+// Windows refuses to replace a file that another handle holds open without
+// FILE_SHARE_DELETE: the output fails with the system's reason, and the old
+// file stays whole.
+TEST(PlatformFilesWindows, AnOutputOverAFileHeldOpenWithoutShareDeleteFailsAndKeepsTheOldFile) {
+  qent_test::TempDir dir;
+  const std::string target = dir / "held.csv";
+  writeBytes(target, "old content\n");
+  HANDLE held = CreateFileW(widened(target).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::vector<std::string> reports;
+  const bool written =
+      qent::writeWholeFile(target, "new content\n", [&reports](const std::string& text) { reports.push_back(text); });
+  CloseHandle(held);
+  EXPECT_FALSE(written);
+  ASSERT_EQ(reports.size(), 1u);
+  const std::string prefix = "Cannot write the file \"" + target + "\": ";
+  EXPECT_EQ(reports[0].rfind(prefix, 0), 0u) << reports[0];
+  const std::string reason = reports[0].substr(prefix.size());
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(reason.find("Unknown error"), std::string::npos) << reason;
+  EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+  EXPECT_EQ(bytesOf(target), "old content\n");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"held.csv"});
+}
+
+TEST(PlatformFilesWindows, AReadOnlyFileIsRefusedWithTheSystemsReasonAndStaysAsItWas) {
+  qent_test::TempDir dir;
+  const std::string target = dir / "read_only.txt";
+  writeBytes(target, "kept");
+  ASSERT_NE(SetFileAttributesW(widened(target).c_str(), FILE_ATTRIBUTE_READONLY), 0);
+  std::vector<std::string> reports;
+  const bool written =
+      qent::writeWholeFile(target, "replaced", [&reports](const std::string& text) { reports.push_back(text); });
+  SetFileAttributesW(widened(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(written);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Cannot write the file \"" + target + "\": " +
+                            platform::reason(platform::kSystemErrorBase + ERROR_ACCESS_DENIED));
+  EXPECT_EQ(bytesOf(target), "kept");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"read_only.txt"});
+}
+
+TEST(PlatformFilesWindows, ASystemCodeReadsAsTheSystemsOwnTextOnOneLine) {
+  const struct {
+    DWORD code;
+  } cases[] = {{ERROR_FILE_NOT_FOUND}, {ERROR_ACCESS_DENIED}, {ERROR_SHARING_VIOLATION}, {ERROR_DISK_FULL}};
+  for (const auto& c : cases) {
+    const std::string text = platform::reason(platform::kSystemErrorBase + static_cast<int>(c.code));
+    EXPECT_FALSE(text.empty()) << c.code;
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << c.code << ": " << text;
+    EXPECT_EQ(text.rfind("System error", 0), std::string::npos) << c.code << ": " << text;
+  }
+  // The C runtime's numbers read as strerror gives them.
+  EXPECT_EQ(platform::reason(ENOENT), std::strerror(ENOENT));
+}
+
+#endif
+
+}  // namespace
