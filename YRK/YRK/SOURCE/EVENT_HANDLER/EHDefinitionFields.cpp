@@ -2,6 +2,7 @@
 // reported with the line's place; a line that passes becomes a definition.
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHDefinitionFields.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
@@ -27,13 +28,20 @@ int codeOf(const std::string& text, const char* const (&words)[N]) {
   return -1;
 }
 
-// The place of a failing field, reported after its message.
+// The place of a failing field: at the end of the Error's own text, and in
+// the Info lines after it.
 struct Place {
   const char* file;
   int line;
   const char* property;  // the property being read, "PROPERTY_INDEX" for indexes, null otherwise
   bool indexes;
 
+  template <typename... Args>
+  void error(const char* format, Args... args) const {
+    char text[YRK_ERROR_TEXT_SIZE];
+    std::snprintf(text, sizeof text, format, args...);
+    EH_DIRECT_ERROR("%s (in file %s at line %d)", text, file, line);
+  }
   bool fail() const {
     EH_DIRECT_INFO("In file %s at line %d", file, line);
     if (property == nullptr) return false;
@@ -46,7 +54,7 @@ struct Place {
   }
   template <typename... Args>
   bool fail(const char* format, Args... args) const {
-    EH_DIRECT_ERROR(format, args...);
+    error(format, args...);
     return fail();
   }
 };
@@ -64,7 +72,7 @@ bool count(const std::string& text, int* value, const Place& place, const char* 
 
 bool elementCount(size_t have, size_t expected, const Place& place, const char* explanation, int n) {
   if (have >= expected) return true;
-  EH_DIRECT_ERROR("Invalid number of elements %d", static_cast<int>(have));
+  place.error("Invalid number of elements %d", static_cast<int>(have));
   EH_DIRECT_INFO(explanation, static_cast<int>(expected), n);
   return place.fail();
 }
@@ -241,7 +249,7 @@ void EHFreeProperties(int n, EHProperty_t** list) {
 int EHReadDefinitionLine(const std::vector<std::string>& fields, const char* file, int line) {
   Place place{file, line, nullptr, false};
   if (fields.size() < static_cast<size_t>(kMandatoryFields)) {
-    EH_DIRECT_ERROR("Invalid number of elements %d", static_cast<int>(fields.size()));
+    place.error("Invalid number of elements %d", static_cast<int>(fields.size()));
     place.fail();
     EH_DIRECT_INFO("See format in default event definition file");
     return 0;

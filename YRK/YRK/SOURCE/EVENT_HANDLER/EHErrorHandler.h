@@ -39,14 +39,6 @@ void EHReportErrorFormat(EHReportingType_t type, int severity, int traceKind, co
     __attribute__((format(printf, 4, 5)))
 #endif
     ;
-// A buffered Error with the file and include trace whose own text ends with
-// its place too (" (in file NAME at line N)"), for a planner whose screen shows
-// the Error line alone.
-void EHReportPlacedError(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
 // The forms of a time the event files accept, for the Errors refusing one.
 std::string EHTimeForms();
 // "An internal error [code %d] has occurred" (direct Error), three Info lines

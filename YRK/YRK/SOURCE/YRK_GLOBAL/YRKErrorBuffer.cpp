@@ -1,5 +1,6 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -84,6 +85,7 @@ void YRKErrorBufferAdd(YRKErrorBuffer_t* buffer, int severity, int traceDepth, c
   record->traceDepth = traceDepth;
   YRKSafeStrCopy(record->text, sizeof record->text, text != nullptr ? text : "");
   fillTraces(buffer, record);
+  if (buffer->def->placeInText != 0) YRKPlaceInText(record);
   ++buffer->nrOfMessages;
   if (buffer->def->onKept != nullptr) buffer->def->onKept(record);
   if (severity == YRK_SEVERITY_FATAL) fatalEnd(buffer);
@@ -93,7 +95,15 @@ void YRKPlaceInText(YRKErrorMessage_t* message) {
   if (message->severity < YRK_SEVERITY_ERROR) return;
   if (message->traceDepth != YRK_TRACE_FILE && message->traceDepth != YRK_TRACE_HIERARCHY) return;
   if (std::strncmp(message->fileTrace, "In file ", 8) != 0) return;
-  const std::string text = std::string(message->text) + " (in file " + (message->fileTrace + 8) + ")";
+  const std::string place = std::string(" (in file ") + (message->fileTrace + 8) + ")";
+  const size_t room = sizeof message->text - 1;
+  std::string text = message->text;
+  const size_t lineEnd = std::min(text.find('\n'), text.size());
+  std::string first = text.substr(0, lineEnd);
+  std::string rest = text.substr(lineEnd);
+  if (first.size() + place.size() > room) first.resize(room > place.size() ? room - place.size() : 0);
+  text = first + place + rest;
+  if (text.size() > room) text.resize(room);
   YRKSafeStrCopy(message->text, sizeof message->text, text.c_str());
 }
 

@@ -42,6 +42,9 @@ typedef struct {
   const char* (*getBaseDirectory)();
   // Told of every kept message (the input reader passes them on); null for none.
   void (*onKept)(const YRKErrorMessage_t* message);
+  // Non-zero: every kept Error and Fatal names its place in its own text
+  // (YRKPlaceInText), before anyone is told of it or a Fatal is published.
+  int placeInText;
 } YRKErrorBufferDef_t;
 
 typedef struct {
@@ -68,8 +71,10 @@ void YRKErrorBufferReset(YRKErrorBuffer_t* buffer);
 void YRKErrorBufferSetFile(YRKErrorBuffer_t* buffer, FILE* file);
 FILE* YRKErrorBufferFile(const YRKErrorBuffer_t* buffer);
 // An Error is often read alone (a screen showing warnings and errors only):
-// a kept Error with a file trace ("In file NAME at line N") gets " (in file
-// NAME at line N)" at the end of its own text; the trace line still follows.
+// a kept Error or Fatal with a file trace ("In file NAME at line N") gets
+// " (in file NAME at line N)" at the end of its own first line, so before a
+// list that follows on further lines; the trace line still follows. A text
+// too long for the place loses its end, the place is kept.
 void YRKPlaceInText(YRKErrorMessage_t* message);
 
 // Immediate reporting, without buffer or trace (timeline executor, and the
