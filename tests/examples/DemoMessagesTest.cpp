@@ -175,6 +175,11 @@ const MistakeCase kMistakes[] = {
      "Invalid YRK experiment description reader file \"instrument.edf\" in \"{root}/attitude/../instrument\" can "
      "not be loaded",
      "Nr_of_experiments: 4"},
+    // A finding of the description's check names the record it checks.
+    {"UnknownModuleStateOfAMode", "instrument/instrument.edf", {"Module_states: DET ON", "Module_states: DET SCAN"},
+     "DescriptionReader: Unknown MS SCAN in module DET (mode ON in file {root}/attitude/../instrument/instrument.edf "
+     "at line {line})",
+     "  Mode: ON \"Observing\""},
     {"ChargeEfficiencyAboveOne", "instrument/yrk.cfg",
      {"Power_model: BATTERY_CHARGE_EFF 0.9", "Power_model: BATTERY_CHARGE_EFF 1.5"},
      "ConfigReader: Invalid battery charge efficiency 1.5, maximum value allowed is 1 (in file yrk.cfg at line {line})",

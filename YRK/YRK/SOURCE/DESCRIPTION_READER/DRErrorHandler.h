@@ -33,12 +33,25 @@ void DRResetErrorBuffer();
 int DRGetErrorSeverity();
 void DRSetErrorFile(FILE* stream);
 
+// While the consistency check looks at a record, its Errors without a file
+// trace name the record and where it was read at the end of their first line,
+// "(mode ON in file NAME at line N)": the innermost record with a position
+// counts. A text that names a place of its own ("in file ") is left as it is.
+class DRFindingPlace {
+ public:
+  DRFindingPlace(const char* kind, const char* label, const char* position);
+  ~DRFindingPlace();
+  DRFindingPlace(const DRFindingPlace&) = delete;
+  DRFindingPlace& operator=(const DRFindingPlace&) = delete;
+};
+
 // The reader's two kinds of message: a finding with the file position and
 // include chain, and an Info continuation without position that explains it.
 #define DR_ERROR(...) DRReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_HIERARCHY, __VA_ARGS__)
 #define DR_WARNING(...) DRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_HIERARCHY, __VA_ARGS__)
 #define DR_NOTE(...) DRReportErrorFormat(YRK_SEVERITY_INFO, YRK_TRACE_NONE, __VA_ARGS__)
-// Findings of the consistency check carry no position.
+// Findings of the consistency check carry no file trace (their Errors name
+// the record being checked, see DRFindingPlace).
 #define DR_CHECK_ERROR(...) DRReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, __VA_ARGS__)
 #define DR_CHECK_WARNING(...) DRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_NONE, __VA_ARGS__)
 

@@ -91,19 +91,23 @@ void YRKErrorBufferAdd(YRKErrorBuffer_t* buffer, int severity, int traceDepth, c
   if (severity == YRK_SEVERITY_FATAL) fatalEnd(buffer);
 }
 
+std::string YRKTextWithPlace(const std::string& text, const std::string& place, size_t size) {
+  const std::string placed = " (" + place + ")";
+  const size_t room = size > 0 ? size - 1 : 0;
+  const size_t lineEnd = std::min(text.find('\n'), text.size());
+  std::string first = text.substr(0, lineEnd);
+  if (first.size() + placed.size() > room) first.resize(room > placed.size() ? room - placed.size() : 0);
+  std::string result = first + placed + text.substr(lineEnd);
+  if (result.size() > room) result.resize(room);
+  return result;
+}
+
 void YRKPlaceInText(YRKErrorMessage_t* message) {
   if (message->severity < YRK_SEVERITY_ERROR) return;
   if (message->traceDepth != YRK_TRACE_FILE && message->traceDepth != YRK_TRACE_HIERARCHY) return;
   if (std::strncmp(message->fileTrace, "In file ", 8) != 0) return;
-  const std::string place = std::string(" (in file ") + (message->fileTrace + 8) + ")";
-  const size_t room = sizeof message->text - 1;
-  std::string text = message->text;
-  const size_t lineEnd = std::min(text.find('\n'), text.size());
-  std::string first = text.substr(0, lineEnd);
-  std::string rest = text.substr(lineEnd);
-  if (first.size() + place.size() > room) first.resize(room > place.size() ? room - place.size() : 0);
-  text = first + place + rest;
-  if (text.size() > room) text.resize(room);
+  const std::string text =
+      YRKTextWithPlace(message->text, std::string("in file ") + (message->fileTrace + 8), sizeof message->text);
   YRKSafeStrCopy(message->text, sizeof message->text, text.c_str());
 }
 

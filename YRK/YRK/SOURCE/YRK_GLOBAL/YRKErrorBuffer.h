@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
@@ -76,6 +77,10 @@ FILE* YRKErrorBufferFile(const YRKErrorBuffer_t* buffer);
 // list that follows on further lines; the trace line still follows. A text
 // too long for the place loses its end, the place is kept.
 void YRKPlaceInText(YRKErrorMessage_t* message);
+// The text with " (PLACE)" at the end of its first line, cut to fit a text of
+// `size` characters with its terminator: the first line's end goes before the
+// place, the place stays.
+std::string YRKTextWithPlace(const std::string& text, const std::string& place, size_t size);
 
 // Immediate reporting, without buffer or trace (timeline executor, and the
 // event handler's immediate mode).
