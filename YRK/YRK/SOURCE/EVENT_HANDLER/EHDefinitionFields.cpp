@@ -2,8 +2,8 @@
 // reported with the line's place; a line that passes becomes a definition.
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHDefinitionFields.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHEventDefiner.h"
@@ -36,11 +36,10 @@ struct Place {
   const char* property;  // the property being read, "PROPERTY_INDEX" for indexes, null otherwise
   bool indexes;
 
+  std::string text() const { return std::string("in file ") + file + " at line " + std::to_string(line); }
   template <typename... Args>
   void error(const char* format, Args... args) const {
-    char text[YRK_ERROR_TEXT_SIZE];
-    std::snprintf(text, sizeof text, format, args...);
-    EH_DIRECT_ERROR("%s (in file %s at line %d)", text, file, line);
+    EHDirectErrorAt(text().c_str(), format, args...);
   }
   bool fail() const {
     EH_DIRECT_INFO("In file %s at line %d", file, line);
@@ -256,6 +255,7 @@ int EHReadDefinitionLine(const std::vector<std::string>& fields, const char* fil
   }
   EHEventDef_t* definition = EHCreateEventDef();
   if (definition == nullptr) return 0;
+  YRKSafeStrCopy(definition->place, sizeof definition->place, place.text().c_str());
   if (!mainFields(fields, definition, place) || !properties(fields, definition, place)) {
     EHFreeEventDef(definition);
     return 0;

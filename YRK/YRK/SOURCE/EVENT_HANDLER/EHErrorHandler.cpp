@@ -83,6 +83,16 @@ void EHReportErrorInt2(EHReportingType_t type, int severity, int traceKind, cons
   EHReportErrorFormat(type, severity, traceKind, format, first, second);
 }
 
+void EHDirectErrorAt(const char* place, const char* format, ...) {
+  char text[YRK_ERROR_TEXT_SIZE];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  const std::string placed = place != nullptr && place[0] != '\0' ? YRKTextWithPlace(text, place, sizeof text) : text;
+  EH_DIRECT_ERROR("%s", placed.c_str());
+}
+
 // The instrument timeline's forms; event times also count their milliseconds.
 std::string EHTimeForms() {
   std::string forms = YRK_TIME_FORMS_TEXT;

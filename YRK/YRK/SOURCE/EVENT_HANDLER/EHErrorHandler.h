@@ -39,6 +39,14 @@ void EHReportErrorFormat(EHReportingType_t type, int severity, int traceKind, co
     __attribute__((format(printf, 4, 5)))
 #endif
     ;
+// A direct Error whose text ends with " (PLACE)" when a place is given
+// ("in file NAME at line N"): the definitions file reports at once, and a
+// planner whose screen shows the Error alone reads where it is.
+void EHDirectErrorAt(const char* place, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
 // The forms of a time the event files accept, for the Errors refusing one.
 std::string EHTimeForms();
 // "An internal error [code %d] has occurred" (direct Error), three Info lines

@@ -225,6 +225,7 @@ TEST_F(DefinitionsTest, DefinitionsAreCheckedAgainstTheirKindAndEachOther) {
   const struct {
     std::string lines;
     std::vector<std::string> expected;  // an Error text and Info texts
+    int line = 1;                       // of the definition the Error names
   } cases[] = {
       {"1 A A_ON A_OFF - POFF FALSE - 0 FIXED CONTINUOUS INACTIVE", {"No active POR label defined for event A"}},
       {"1 A A_ON A_OFF PON - FALSE - 0 FIXED MOMENTARY INACTIVE", {"Inactive label not allowed for event A"}},
@@ -255,10 +256,10 @@ TEST_F(DefinitionsTest, DefinitionsAreCheckedAgainstTheirKindAndEachOther) {
       {"1 A A_ON A_OFF - - FALSE - 0 PTB CONTINUOUS INACTIVE\n2 a B_ON B_OFF - - FALSE - 0 PTB CONTINUOUS INACTIVE",
        {"Multiple defined event name A"}},
       {"1 A A_ON A_OFF - - FALSE - 0 PTB CONTINUOUS INACTIVE\n2 B B_ON PX PON PX FALSE - 0 FIXED CONTINUOUS INACTIVE",
-       {"Multiple event state PX for event B"}},
+       {"Multiple event state PX for event B"}, 2},
       {"1 A A_ON A_OFF PX PY FALSE - 0 GLOBAL CONTINUOUS INACTIVE\n2 B PY B_OFF - - FALSE - 0 PTB CONTINUOUS "
        "INACTIVE",
-       {"Multiple defined event state PY"}},
+       {"Multiple defined event state PY"}, 2},
   };
   for (const auto& c : cases) {
     EventHandlerCleanup();
@@ -266,7 +267,9 @@ TEST_F(DefinitionsTest, DefinitionsAreCheckedAgainstTheirKindAndEachOther) {
     EXPECT_EQ(loadDefinitionText(c.lines + "\n"), EH_STATE_ERROR) << c.lines;
     const std::vector<std::string> lines = linesFrom("Error: " + c.expected[0], c.expected.size());
     ASSERT_EQ(lines.size(), c.expected.size()) << c.lines << "\n" << allLines();
-    EXPECT_EQ(lines[0], "EventHandler: Error: " + c.expected[0]);
+    // Checked once the file is read, a definition's Error still names its line.
+    EXPECT_EQ(lines[0], "EventHandler: Error: " + c.expected[0] + " (in file test.def at line " +
+                            std::to_string(c.line) + ")");
     if (c.expected.size() > 1) {
       EXPECT_EQ(lines[1], "   Info: " + c.expected[1]);
     }
