@@ -187,6 +187,12 @@ const MistakeCase kMistakes[] = {
     {"UnknownConfigurationKeyword", "instrument/yrk.cfg", {"Output_files: POWER_AVG", "Output_file: POWER_AVG"},
      "ConfigReader: Unknown keyword Output_file found (in file yrk.cfg at line {line})",
      "Output_files: POWER_AVG"},
+    // Checked against the description once both are read: the Resource line.
+    {"ResourceOfAModuleNotAnExperiment", "instrument/yrk.cfg",
+     {"Resource: PM_SA_CELL_EFFICIENCY 0.3\n", "Resource: PM_SA_CELL_EFFICIENCY 0.3\nResource: DOWNLINK_RATE TX 10\n"},
+     "ConfigReader: Invalid experiment item TX for resource DOWNLINK_RATE (resource DOWNLINK_RATE in file yrk.cfg at "
+     "line {next})",
+     "Resource: PM_SA_CELL_EFFICIENCY 0.3"},
     // The place stands on the first line, before the list of the keywords.
     {"UnknownObservationKeyword", "instrument/observations.def",
      {"Experiment: SCI_SEGMENT\n", "Experiment: SCI_SEGMENT\nNonsense: here\n"},

@@ -1,9 +1,6 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
 
 #include <cstdarg>
-#include <cstring>
-#include <string>
-#include <vector>
 
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRFileReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
@@ -25,38 +22,13 @@ const YRKErrorBufferDef_t kDefinition = {"DescriptionReader",
                                          nullptr,
                                          1};
 
-// The records the consistency check is in, outermost first; empty texts for
-// records read without a position.
-std::vector<std::string> findingPlaces;
-
-// The text of a finding with the place of the innermost record that has one.
-std::string withFindingPlace(const char* text) {
-  if (std::strstr(text, "in file ") != nullptr) return text;
-  for (auto place = findingPlaces.rbegin(); place != findingPlaces.rend(); ++place) {
-    if (!place->empty()) return YRKTextWithPlace(text, *place, YRK_ERROR_TEXT_SIZE);
-  }
-  return text;
-}
-
 }  // namespace
-
-DRFindingPlace::DRFindingPlace(const char* kind, const char* label, const char* position) {
-  findingPlaces.push_back(position != nullptr && position[0] != '\0'
-                              ? std::string(kind) + " " + label + " " + position
-                              : std::string());
-}
-
-DRFindingPlace::~DRFindingPlace() { findingPlaces.pop_back(); }
 
 YRKErrorBuffer_t DRErrorBuffer = {&kDefinition, nullptr, 0, 0, 0, 0, nullptr, 0};
 
 void DRReportError(int severity, int traceDepth, const char* text) {
   // A Fatal ends the run: the memory report names the reader as its cause.
   if (severity >= YRK_SEVERITY_FATAL) YRKMemoryFatalUser = YRK_MEMORY_USER_DR;
-  if (severity >= YRK_SEVERITY_ERROR && traceDepth == YRK_TRACE_NONE && !findingPlaces.empty()) {
-    YRKErrorBufferAdd(&DRErrorBuffer, severity, traceDepth, withFindingPlace(text).c_str());
-    return;
-  }
   YRKErrorBufferAdd(&DRErrorBuffer, severity, traceDepth, text);
 }
 

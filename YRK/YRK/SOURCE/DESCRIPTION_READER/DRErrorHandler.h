@@ -34,15 +34,11 @@ int DRGetErrorSeverity();
 void DRSetErrorFile(FILE* stream);
 
 // While the consistency check looks at a record, its Errors without a file
-// trace name the record and where it was read at the end of their first line,
-// "(mode ON in file NAME at line N)": the innermost record with a position
-// counts. A text that names a place of its own ("in file ") is left as it is.
-class DRFindingPlace {
+// trace name the record and where it was read (YRKFindingPlace).
+class DRFindingPlace : public YRKFindingPlace {
  public:
-  DRFindingPlace(const char* kind, const char* label, const char* position);
-  ~DRFindingPlace();
-  DRFindingPlace(const DRFindingPlace&) = delete;
-  DRFindingPlace& operator=(const DRFindingPlace&) = delete;
+  DRFindingPlace(const char* kind, const char* label, const char* position)
+      : YRKFindingPlace(&DRErrorBuffer, kind, label, position) {}
 };
 
 // The reader's two kinds of message: a finding with the file position and

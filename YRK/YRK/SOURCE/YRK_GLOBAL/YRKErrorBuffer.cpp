@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
@@ -46,6 +47,24 @@ bool growMessages(YRKErrorBuffer_t* buffer) {
   return true;
 }
 
+struct FindingPlace {
+  const YRKErrorBuffer_t* buffer;
+  std::string place;  // empty for a record read without a position
+};
+
+// The records the checks are in, outermost first.
+std::vector<FindingPlace> findingPlaces;
+
+// A finding's text with the place of the innermost record of its buffer.
+std::string withFindingPlace(const YRKErrorBuffer_t* buffer, const char* text) {
+  if (std::strstr(text, "in file ") != nullptr) return text;
+  for (auto entry = findingPlaces.rbegin(); entry != findingPlaces.rend(); ++entry) {
+    if (entry->buffer == buffer && !entry->place.empty())
+      return YRKTextWithPlace(text, entry->place, YRK_ERROR_TEXT_SIZE);
+  }
+  return text;
+}
+
 void fillTraces(const YRKErrorBuffer_t* buffer, YRKErrorMessage_t* record) {
   record->hierarchyTrace[0] = '\0';
   record->fileTrace[0] = '\0';
@@ -83,7 +102,11 @@ void YRKErrorBufferAdd(YRKErrorBuffer_t* buffer, int severity, int traceDepth, c
   YRKErrorMessage_t* record = &buffer->message[buffer->nrOfMessages];
   record->severity = severity;
   record->traceDepth = traceDepth;
-  YRKSafeStrCopy(record->text, sizeof record->text, text != nullptr ? text : "");
+  const char* written = text != nullptr ? text : "";
+  const bool finding = buffer->def->placeInText != 0 && severity >= YRK_SEVERITY_ERROR &&
+                       traceDepth == YRK_TRACE_NONE && !findingPlaces.empty();
+  YRKSafeStrCopy(record->text, sizeof record->text,
+                 finding ? withFindingPlace(buffer, written).c_str() : written);
   fillTraces(buffer, record);
   if (buffer->def->placeInText != 0) YRKPlaceInText(record);
   ++buffer->nrOfMessages;
@@ -110,6 +133,14 @@ void YRKPlaceInText(YRKErrorMessage_t* message) {
       YRKTextWithPlace(message->text, std::string("in file ") + (message->fileTrace + 8), sizeof message->text);
   YRKSafeStrCopy(message->text, sizeof message->text, text.c_str());
 }
+
+YRKFindingPlace::YRKFindingPlace(const YRKErrorBuffer_t* buffer, const char* kind, const char* label,
+                                 const char* position) {
+  const bool known = position != nullptr && position[0] != '\0';
+  findingPlaces.push_back({buffer, known ? std::string(kind) + " " + label + " " + position : std::string()});
+}
+
+YRKFindingPlace::~YRKFindingPlace() { findingPlaces.pop_back(); }
 
 void YRKErrorBufferAddV(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* format, va_list args) {
   char text[YRK_ERROR_TEXT_SIZE];

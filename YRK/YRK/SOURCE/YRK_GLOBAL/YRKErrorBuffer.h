@@ -82,6 +82,19 @@ void YRKPlaceInText(YRKErrorMessage_t* message);
 // place, the place stays.
 std::string YRKTextWithPlace(const std::string& text, const std::string& place, size_t size);
 
+// While a check looks at a record read earlier (the files are closed), the
+// Errors of `buffer` without a file trace name the record and where it was
+// read at the end of their first line: "(mode ON in file NAME at line N)".
+// The innermost place with a position counts; a text that names a place of
+// its own ("in file ") is left as it is. Only buffers with placeInText.
+class YRKFindingPlace {
+ public:
+  YRKFindingPlace(const YRKErrorBuffer_t* buffer, const char* kind, const char* label, const char* position);
+  ~YRKFindingPlace();
+  YRKFindingPlace(const YRKFindingPlace&) = delete;
+  YRKFindingPlace& operator=(const YRKFindingPlace&) = delete;
+};
+
 // Immediate reporting, without buffer or trace (timeline executor, and the
 // event handler's immediate mode).
 #define YRK_MAX_DIRECT_ERRORS 100
