@@ -163,6 +163,7 @@ int YrkInstSimulator::loadUnitsFile(const std::string& dir, const std::string& f
   YRKUnitsSetBaseDir(dir.c_str());
   YRKUnitUtilsInitialise();
   if (YRKUnitUtilsHasError()) {
+    if (YRKUnitUtilsLastFailure()[0] != '\0') logError(std::string("YRKUnitUtils: ") + YRKUnitUtilsLastFailure());
     logFatal("Invalid YRK units definition file " + fileInDirectory(file, dir) + " cannot be loaded");
     return -1;
   }

@@ -160,6 +160,7 @@ TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
   const std::string experiment = files.dir / "experiment";
   const std::string attitude = files.dir / "experiment/../attitude";
   files.writeExperimentFile("bad.cfg", "Power_algorithm: NO_SUCH_MODEL\n");
+  files.writeExperimentFile("bad/units.def", "W Power 1\nmW Power zero\n");
   files.writeExperimentFile("bad.edf", "Nr_of_experiments: 2\nExperiment: CAM \"Camera\"\nExperiment: CAM \"Again\"\n");
   files.writeExperimentFile("bad.def", "310 UMBRA\n");
   // A name of two characters is still a file to read.
@@ -171,7 +172,13 @@ TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
   } cases[] = {
       // The units module reads "units.def" in the directory of the file named.
       {{"../attitude/ptr.xml"},
-       {"FATAL Invalid YRK units definition file \"ptr.xml\" in \"" + attitude + "\" cannot be loaded",
+       {"ERROR YRKUnitUtils: Can not open units definition file units.def",
+        "FATAL Invalid YRK units definition file \"ptr.xml\" in \"" + attitude + "\" cannot be loaded",
+        "INFO Error loading YRK Units file."}},
+      // The reader's own messages reach no one: its failure is said with its line.
+      {{"bad/units.def"},
+       {"ERROR YRKUnitUtils: Invalid conversion factor zero (in file units.def at line 2)",
+        "FATAL Invalid YRK units definition file \"units.def\" in \"" + experiment + "/bad\" cannot be loaded",
         "INFO Error loading YRK Units file."}},
       {{"units.def", "bad.cfg"},
        {"FATAL Invalid YRK configuration file \"bad.cfg\" in \"" + experiment + "\" can not be loaded",
