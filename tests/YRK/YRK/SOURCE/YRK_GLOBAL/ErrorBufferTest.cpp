@@ -139,7 +139,10 @@ const YRKErrorBufferDef_t kPlacingDef = {"DescriptionReader", "Too many errors i
 
 class PlacingBufferTest : public ErrorBufferTest {
  protected:
-  void TearDown() override { YRKErrorBufferReset(&placing); }
+  void TearDown() override {
+    YRKErrorBufferReset(&placing);
+    ErrorBufferTest::TearDown();
+  }
   YRKErrorBuffer_t placing{&kPlacingDef, nullptr, 0, 0, 0, 0, nullptr, 0};
 };
 
