@@ -309,7 +309,8 @@ void checkExperiment(DRExperiment_t* experiment, DRLabelList_t& experiments, Glo
   DRCheckLabelReoccurance(actions, DR_LIST_ACTION, expLabel, "");
   DRLabelList_t constraints;
   for (int c = 0; c < experiment->nrOfConstraints; ++c) {
-    const DRFindingPlace constraint("constraint", experiment->constraint[c]->label, experiment->constraint[c]->position);
+    const DRConstraint_t* checked = experiment->constraint[c];
+    const DRFindingPlace constraint("constraint", checked->label, checked->position);
     DRCheckConstraint(experiment->constraint[c], experiment, constraints);
   }
   DRCheckLabelReoccurance(constraints, DR_LIST_CONSTRAINT, expLabel, "");

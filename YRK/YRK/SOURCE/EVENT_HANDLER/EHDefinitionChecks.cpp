@@ -40,7 +40,8 @@ bool checkFixedOrGlobal(const EHEventDef_t* d) {
   } else if (!given(d->inactivePORLabel)) {
     return refuse(d, "No inactive POR label defined for event %s", d->label);
   }
-  if (d->hasSubEvents != 0 && given(d->subEventLabel)) return refuse(d, "Sub-events label not allowed for event %s", d->label);
+  if (d->hasSubEvents != 0 && given(d->subEventLabel))
+    return refuse(d, "Sub-events label not allowed for event %s", d->label);
   if (given(d->subEventLabel) && !hasParent(d)) return refuse(d, "Sub-event %s has no parent event defined", d->label);
   return true;
 }
@@ -73,7 +74,8 @@ bool checkMultiEvent(const EHEventDef_t* d) {
 
 bool checkEngineEvent(const EHEventDef_t* d) {
   if (d->stateType == EH_STATE_TYPE_COMBINED) return refuse(d, "COMBINED event %s shall be FIXED or GLOBAL", d->label);
-  if (given(d->activePORLabel) || given(d->inactivePORLabel)) return refuse(d, "POR label not allowed for event %s", d->label);
+  if (given(d->activePORLabel) || given(d->inactivePORLabel))
+    return refuse(d, "POR label not allowed for event %s", d->label);
   if (!given(d->stateLabel1)) return refuse(d, "No active YRK label defined for event %s", d->label);
   if (d->stateType == EH_STATE_TYPE_MOMENTARY) {
     if (given(d->stateLabel2)) return refuse(d, "Inactive label not allowed for event %s", d->label);

@@ -29,7 +29,7 @@ char baseDirectory[YRK_DIRECTORY_LIST_SIZE] = "";
 bool baseDirectorySet = false;
 FILE* errorFile = nullptr;
 // The first line of the last failure, with its place when it has one.
-std::string lastFailure;
+std::string unitsFailure;
 
 // The definitions live on the heap while the globals pointing at them go with
 // the module's code: a host that unloads the library (or a program that ends)
@@ -68,8 +68,9 @@ bool fail(const std::vector<std::string>& lines) {
   report(lines);
   YRKUnitsErrorFound = 1;
   const std::string trace = "In file ";
-  lastFailure = lines[0];
-  if (lines.size() > 1 && lines[1].rfind(trace, 0) == 0) lastFailure += " (in file " + lines[1].substr(trace.size()) + ")";
+  unitsFailure = lines[0];
+  if (lines.size() > 1 && lines[1].rfind(trace, 0) == 0)
+    unitsFailure += " (in file " + lines[1].substr(trace.size()) + ")";
   return false;
 }
 
@@ -178,7 +179,7 @@ void YRKUnitsSetErrorFile(FILE* file) { errorFile = file; }
 
 void YRKUnitUtilsInitialise() {
   YRKUnitsErrorFound = 0;
-  lastFailure.clear();
+  unitsFailure.clear();
   if (YRKNrOfUnitDefs > 0) return;
   if (!chooseDirectory()) return;
   FILE* file = YRKFileOpen(baseDirectory, kFileName, 0);
@@ -198,7 +199,7 @@ void YRKUnitUtilsInitialise() {
 
 YRKBool_t YRKUnitUtilsHasError() { return YRKUnitsErrorFound != 0 ? 1 : 0; }
 
-const char* YRKUnitUtilsLastFailure() { return lastFailure.c_str(); }
+const char* YRKUnitUtilsLastFailure() { return unitsFailure.c_str(); }
 
 void YRKUnitUtilsCleanup() {
   for (int i = 0; i < YRKNrOfUnitDefs; ++i) YRKFreeMemory(YRKUnitDef[i]);

@@ -160,6 +160,7 @@ TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
   const std::string experiment = files.dir / "experiment";
   const std::string attitude = files.dir / "experiment/../attitude";
   files.writeExperimentFile("bad.cfg", "Power_algorithm: NO_SUCH_MODEL\n");
+  std::filesystem::create_directories(files.dir / "experiment/bad");
   files.writeExperimentFile("bad/units.def", "W Power 1\nmW Power zero\n");
   files.writeExperimentFile("bad.edf", "Nr_of_experiments: 2\nExperiment: CAM \"Camera\"\nExperiment: CAM \"Again\"\n");
   files.writeExperimentFile("bad.def", "310 UMBRA\n");

@@ -90,7 +90,8 @@ TEST_F(CrossCheckTest, ResourcesResolveTheirOwners) {
                      "file yrk.cfg at line 4)"));
   EXPECT_TRUE(logged("Error: Invalid module item MOD for resource ACQUISITION_RATE (resource ACQUISITION_RATE in "
                      "file yrk.cfg at line 5)"));
-  EXPECT_TRUE(logged("Error: Invalid experiment EXP9 for output format (output format POWER in file yrk.cfg at line 6)"))
+  EXPECT_TRUE(
+      logged("Error: Invalid experiment EXP9 for output format (output format POWER in file yrk.cfg at line 6)"))
       << allLines();
   EXPECT_TRUE(logged("Error: Invalid data bus BUS9 for output format (output format BUS_RATE in file yrk.cfg at line "
                      "7)"));

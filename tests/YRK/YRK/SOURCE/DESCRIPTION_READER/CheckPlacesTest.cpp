@@ -89,7 +89,8 @@ TEST_F(CheckPlacesTest, ARecordOfAnIncludedFileNamesThatFile) {
   load("Experiment: E\n  Local_memory: 1 [Mbytes]\n  Module: M\n    Module_state: ON\nInclude_file: \"modes.edf\"\n");
   const std::vector<std::string> found = errors();
   ASSERT_FALSE(found.empty()) << allLines();
-  EXPECT_EQ(found[0], "Unknown MS Q in module M (mode A in file " + (dir.path() / "modes.edf").string() + " at line 1)");
+  const std::string included = (dir.path() / "modes.edf").string();
+  EXPECT_EQ(found[0], "Unknown MS Q in module M (mode A in file " + included + " at line 1)");
 }
 
 // Outside the check (a file that cannot be read, a count that does not add

@@ -73,7 +73,8 @@ TEST_F(DerivedEventsTest, FileProblemsAreReportedPerLineAndStatementAndFailTheLo
       << allLines();
   EXPECT_EQ(linesFrom("Invalid event delta time", 2),
             (std::vector<std::string>{
-                "InputReader: Error: Invalid event delta time in expression 'ECL_END+1' (in file " + path + " at line 8)",
+                "InputReader: Error: Invalid event delta time in expression 'ECL_END+1' (in file " + path +
+                    " at line 8)",
                 "   Info: Derived event 'DERIV_C' discarded."}));
   // Statements before and after the failures still ran: the wheel off-loading and
   // a period query giving its starts to a momentary event.
