@@ -84,6 +84,16 @@ void fillTraces(const YRKErrorBuffer_t* buffer, YRKErrorMessage_t* record) {
   }
 }
 
+// An Error's place: the line of the file being read, else, when no file is
+// open (a check after reading), the record being checked.
+void placeFinding(const YRKErrorBuffer_t* buffer, YRKErrorMessage_t* record) {
+  if (std::strncmp(record->fileTrace, "In file ", 8) == 0) {
+    YRKPlaceInText(record);
+  } else if (record->severity >= YRK_SEVERITY_ERROR && !findingPlaces.empty()) {
+    YRKSafeStrCopy(record->text, sizeof record->text, withFindingPlace(buffer, record->text).c_str());
+  }
+}
+
 }  // namespace
 
 void YRKErrorBufferAdd(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* text) {
@@ -102,13 +112,9 @@ void YRKErrorBufferAdd(YRKErrorBuffer_t* buffer, int severity, int traceDepth, c
   YRKErrorMessage_t* record = &buffer->message[buffer->nrOfMessages];
   record->severity = severity;
   record->traceDepth = traceDepth;
-  const char* written = text != nullptr ? text : "";
-  const bool finding = buffer->def->placeInText != 0 && severity >= YRK_SEVERITY_ERROR &&
-                       traceDepth == YRK_TRACE_NONE && !findingPlaces.empty();
-  YRKSafeStrCopy(record->text, sizeof record->text,
-                 finding ? withFindingPlace(buffer, written).c_str() : written);
+  YRKSafeStrCopy(record->text, sizeof record->text, text != nullptr ? text : "");
   fillTraces(buffer, record);
-  if (buffer->def->placeInText != 0) YRKPlaceInText(record);
+  if (buffer->def->placeInText != 0) placeFinding(buffer, record);
   ++buffer->nrOfMessages;
   if (buffer->def->onKept != nullptr) buffer->def->onKept(record);
   if (severity == YRK_SEVERITY_FATAL) fatalEnd(buffer);

@@ -83,8 +83,9 @@ void YRKPlaceInText(YRKErrorMessage_t* message);
 std::string YRKTextWithPlace(const std::string& text, const std::string& place, size_t size);
 
 // While a check looks at a record read earlier (the files are closed), the
-// Errors of `buffer` without a file trace name the record and where it was
-// read at the end of their first line: "(mode ON in file NAME at line N)".
+// Errors of `buffer` that no open file places (no trace, or "At top level
+// file") name the record and where it was read at the end of their first
+// line: "(mode ON in file NAME at line N)".
 // The innermost place with a position counts; a text that names a place of
 // its own ("in file ") is left as it is. Only buffers with placeInText.
 class YRKFindingPlace {

@@ -59,6 +59,10 @@ TEST_F(CheckPlacesTest, EachFindingNamesTheRecordItChecksAndItsLine) {
       {"FOV",
        "Experiment: E\n  Local_memory: 1 [Mbytes]\n  FOV: F\n    FOV_type: DYNAMIC\n",
        "Algorithm mandatory for DYNAMIC type", "FOV F", 3},
+      // Reported with a file trace when no file is open any more: the record places it.
+      {"traced finding of a module",
+       "Experiment: E\n  Local_memory: 1 [Mbytes]\n  Module: M\n    Module_param_dataflow: NOPE\n",
+       "Cannot find dataflow state parameter: NOPE for experiment: E", "module M", 3},
       {"data store", massMemory, "Priority shall not be a negative value", "data store T", 3},
       // A finding of the experiment outside its records' loops.
       {"dataflow of the experiment", "Experiment: E\n  Dataflow: TO MM NOBUS\n" + massMemory,
