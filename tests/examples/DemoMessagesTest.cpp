@@ -1,6 +1,6 @@
 // A planner's mistakes in the demo's files, run one-shot with the screen at
-// level WARNING: the ERROR line printed is all the planner sees, so it names
-// the file and the line (or the blocks and their times) itself.
+// level WARNING: the ERROR (or FATAL) line printed is all the planner sees, so
+// it names the file and the line (or the blocks and their times) itself.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -100,7 +100,8 @@ TEST_P(DemoMistake, TheErrorLineNamesItsPlace) {
   const std::string expected = expectedText(c);
   bool found = false;
   for (const std::string& line : screen) {
-    found = found || (line.rfind("[ERROR]", 0) == 0 && line.find(expected) != std::string::npos);
+    const bool refusal = line.rfind("[ERROR]", 0) == 0 || line.rfind("[FATAL]", 0) == 0;
+    found = found || (refusal && line.find(expected) != std::string::npos);
   }
   EXPECT_TRUE(found) << expected << "\n" << ::testing::PrintToString(screen);
 }
@@ -156,6 +157,50 @@ const MistakeCase kMistakes[] = {
      "filterStartTime wrong date format: \"2031-03-01 01:00:00\" (expected YYYY-MM-DDThh:mm:ss, optionally followed "
      "by .mmm with three digits and by Z, years 1950 to 2049)",
      "\"outputTimeStep\": 60"},
+    // A duration written as a clock time: the description reader's value check.
+    {"DurationAsAClockTime", "instrument/instrument.edf",
+     {"    Update_at_start: MODE ON\n", "    Update_at_start: MODE ON\n    Duration: 00:10:00\n"},
+     "DescriptionReader: Invalid real value 00:10:00 (in file instrument.edf at line {next})",
+     "    Update_at_start: MODE ON"},
+    {"UpdateAtTheEndOfAnAction", "instrument/instrument.edf",
+     {"    Update_at_start: MODE ON\n", "    Update_at_start: MODE ON\n    Update_at_end: MODE OFF\n"},
+     "DescriptionReader: Unknown keyword Update_at_end found (in file instrument.edf at line {next})",
+     "    Update_at_start: MODE ON"},
+    // One experiment more than the count: the surplus Experiment: line.
+    {"OneExperimentMoreThanCounted", "instrument/instrument.edf", {"Nr_of_experiments: 4", "Nr_of_experiments: 3"},
+     "DescriptionReader: Too many instances in section Experiment (in file instrument.edf at line {line})",
+     "Experiment: SCI_SEGMENT"},
+    // The run's end names the file that stopped it.
+    {"DescriptionFileThatStopsTheRun", "instrument/instrument.edf", {"Nr_of_experiments: 4", "Nr_of_experiments: 3"},
+     "Invalid YRK experiment description reader file \"instrument.edf\" in \"{root}/attitude/../instrument\" can "
+     "not be loaded",
+     "Nr_of_experiments: 4"},
+    // A finding of the description's check names the record it checks.
+    {"UnknownModuleStateOfAMode", "instrument/instrument.edf", {"Module_states: DET ON", "Module_states: DET SCAN"},
+     "DescriptionReader: Unknown MS SCAN in module DET (mode ON in file {root}/attitude/../instrument/instrument.edf "
+     "at line {line})",
+     "  Mode: ON \"Observing\""},
+    {"ChargeEfficiencyAboveOne", "instrument/yrk.cfg",
+     {"Power_model: BATTERY_CHARGE_EFF 0.9", "Power_model: BATTERY_CHARGE_EFF 1.5"},
+     "ConfigReader: Invalid battery charge efficiency 1.5, maximum value allowed is 1 (in file yrk.cfg at line {line})",
+     "Power_model: BATTERY_CHARGE_EFF 0.9"},
+    {"UnknownConfigurationKeyword", "instrument/yrk.cfg", {"Output_files: POWER_AVG", "Output_file: POWER_AVG"},
+     "ConfigReader: Unknown keyword Output_file found (in file yrk.cfg at line {line})",
+     "Output_files: POWER_AVG"},
+    // Checked against the description once both are read: the Resource line.
+    {"ResourceOfAModuleNotAnExperiment", "instrument/yrk.cfg",
+     {"Resource: PM_SA_CELL_EFFICIENCY 0.3\n", "Resource: PM_SA_CELL_EFFICIENCY 0.3\nResource: DOWNLINK_RATE TX 10\n"},
+     "ConfigReader: Invalid experiment item TX for resource DOWNLINK_RATE (resource DOWNLINK_RATE in file yrk.cfg at "
+     "line {next})",
+     "Resource: PM_SA_CELL_EFFICIENCY 0.3"},
+    // The place stands on the first line, before the list of the keywords.
+    {"UnknownObservationKeyword", "instrument/observations.def",
+     {"Experiment: SCI_SEGMENT\n", "Experiment: SCI_SEGMENT\nNonsense: here\n"},
+     "Invalid keyword found: Nonsense: here (in file observations.def at line {next})",
+     "Experiment: SCI_SEGMENT"},
+    {"UnknownEventState", "instrument/events.def", {"CONTINUOUS INACTIVE\n311", "CONTINUOUS ASLEEP\n311"},
+     "EventHandler: Invalid default initial event state (in file events.def at line {line})",
+     "310   UMBRA"},
     {"MissingDescriptionFile", "session.json", {"\"edfFileName\": \"instrument.edf\"", "\"edfFileName\": \"instruments.edf\""},
      "Wrong configuration: \"edfFileName\" at \"modellingConfiguration\" doesn't exist: the file it names, "
      "\"{root}/attitude/../instrument/instruments.edf\", does not exist",

@@ -41,6 +41,11 @@ YrkInstSimulator* YrkInstSimulator::_instance = nullptr;
 
 namespace {
 
+// How the loaders' FATALs name the file that failed: "NAME" in "DIRECTORY".
+std::string fileInDirectory(const std::string& file, const std::string& dir) {
+  return "\"" + file + "\" in \"" + dir + "\"";
+}
+
 // The core reaches the plugin interface, which is rebuilt for every run,
 // through the singleton at each simulation start.
 yrkng::PluginConnection pluginConnection() {
@@ -158,7 +163,8 @@ int YrkInstSimulator::loadUnitsFile(const std::string& dir, const std::string& f
   YRKUnitsSetBaseDir(dir.c_str());
   YRKUnitUtilsInitialise();
   if (YRKUnitUtilsHasError()) {
-    logFatal("Invalid YRK units definition file \"" + file + "\" in \"" + dir + "\" cannot be loaded");
+    if (YRKUnitUtilsLastFailure()[0] != '\0') logError(std::string("YRKUnitUtils: ") + YRKUnitUtilsLastFailure());
+    logFatal("Invalid YRK units definition file " + fileInDirectory(file, dir) + " cannot be loaded");
     return -1;
   }
   return 0;
@@ -172,7 +178,7 @@ int YrkInstSimulator::loadConfigFile(const std::string& dir, const std::string& 
     configLoaded = true;
     return 0;
   }
-  logFatal("Invalid YRK configuration file \"" + file + "\" in \"" + dir + "\" can not be loaded");
+  logFatal("Invalid YRK configuration file " + fileInDirectory(file, dir) + " can not be loaded");
   return -1;
 }
 
@@ -184,7 +190,8 @@ int YrkInstSimulator::loadDescriptionFile(const std::string& dir, const std::str
     descriptionsLoaded = true;
     return 0;
   }
-  logFatal("Invalid YRK experiment description reader file");
+  // The file's Errors above name their lines; this says which file stopped the run.
+  logFatal("Invalid YRK experiment description reader file " + fileInDirectory(file, dir) + " can not be loaded");
   return -1;
 }
 
@@ -193,7 +200,7 @@ int YrkInstSimulator::loadEventDefFile(const std::string& dir, const std::string
   EHSetDefFile(file.c_str());
   EventHandlerInitDefinitions();
   if (EHExecutionState == EH_STATE_ERROR) {
-    logFatal("Invalid YRK events definition file");
+    logFatal("Invalid YRK events definition file " + fileInDirectory(file, dir) + " can not be loaded");
     return -1;
   }
   return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <regex>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 
@@ -22,6 +23,17 @@ void takeOwnPlaceOff(const std::string& line) {
     error.resize(error.size() - place.size());
 }
 
+// A finding of the description reader's consistency check loses the place of
+// the record it names, "(mode ON in file NAME at line N)"; the records' places
+// have a test of their own (CheckPlacesTest).
+std::string withoutRecordPlace(const std::string& line) {
+  static const std::regex place(
+      " \\((experiment|module|module state|mode|parameter|action|constraint|FOV|data bus|data store) [^ ,()]+ in file "
+      "[^,()]+ at line [0-9]+\\)$");
+  if (line.rfind("DescriptionReader: Error: ", 0) != 0) return line;
+  return std::regex_replace(line, place, "");
+}
+
 int captureMessage(const char* format, ...) {
   char text[8192];
   va_list args;
@@ -29,7 +41,7 @@ int captureMessage(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   takeOwnPlaceOff(text);
-  captured.push_back(text);
+  captured.push_back(withoutRecordPlace(text));
   return 0;
 }
 

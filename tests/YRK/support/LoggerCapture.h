@@ -13,6 +13,9 @@ namespace yrk_test {
 // kept without it when the trace line that follows names exactly that place:
 // tests of the texts read the text as the reader wrote it and the place through
 // the trace line (MessageBufferTest checks the place in the text itself).
+// A finding of the description reader's consistency check is kept without the
+// place of the record it names, "(mode ON in file NAME at line N)", which
+// CheckPlacesTest checks.
 class LoggerCapture {
  public:
   LoggerCapture();

@@ -11,6 +11,11 @@
 
 namespace {
 
+// While a setting given once is checked, its Errors name its keyword's line.
+YRKFindingPlace settingPlace(int keyword) {
+  return YRKFindingPlace(&CRErrorBuffer, "keyword", CRDataKeyword[keyword].keyword, CRKeywordPosition(keyword));
+}
+
 const char* const CRDefaultEventProperties[3] = {"ems:station", "ems:spacecraft", "ems:rtlt"};
 
 typedef struct EHStateItem_s StateItem;
@@ -114,11 +119,15 @@ void checkDescriptions() {
   for (int i = 0; i < CRNrOfResources; ++i) {
     CRResource_t* resource = CRResource[i];
     if (resource->level == CR_RES_LEVEL_GLOBAL) continue;
+    const YRKFindingPlace place(&CRErrorBuffer, "resource", resourceName(resource->name), resource->position);
     resource->owner = resourceOwner(resource);
     if (resource->owner != nullptr) checkResourceExperiment(resource);
   }
   for (int i = 0; i < CRNrOfOutputFormats; ++i) {
     const CROutputFormat_t* format = CROutputFormat[i];
+    const YRKFindingPlace place(&CRErrorBuffer, "output format",
+                                CRGetEnumerationLabel(CR_ENUM_OUTPUT_TYPE, static_cast<int>(format->type)),
+                                format->position);
     const bool unknownExperiment =
         format->level == CR_LEVEL_EXPERIMENT && DRGetExperimentL(format->experiment) == nullptr;
     const bool unknownBus = format->level == CR_LEVEL_BUS && DRGetDataBusL(format->bus) == nullptr;
@@ -128,6 +137,7 @@ void checkDescriptions() {
       CR_NOTE("For output format with value type %s",
               CRGetEnumerationLabel(CR_ENUM_OUTPUT_TYPE, static_cast<int>(format->type)));
   }
+  const YRKFindingPlace doNotExpand = settingPlace(CR_KW_DO_NOT_EXPAND_EXPS);
   for (int i = 0; i < CRNrOfDoNotExpandExps; ++i) {
     const char* label = CRDoNotExpandExpList[i];
     if (DRGetExperimentL(label) == nullptr && CRCheckIfIncluded(label))
@@ -135,6 +145,7 @@ void checkDescriptions() {
   }
   for (int i = 0; i < CRNrOfResourcesReportDef; ++i) {
     CRResourceReportDef_t* definition = CRResourceReportList[i];
+    const YRKFindingPlace place(&CRErrorBuffer, "resource report", definition->columnName, definition->position);
     CRFreeReportExperiments(definition);
     if (definition->nrOfExperiments == 0) continue;
     definition->experiment = static_cast<DRExperiment_t**>(
@@ -159,6 +170,7 @@ void checkResourceEvents() {
   for (int i = 0; i < CRNrOfResources; ++i) {
     CRResource_t* resource = CRResource[i];
     const char* name = resourceName(resource->name);
+    const YRKFindingPlace place(&CRErrorBuffer, "resource", name, resource->position);
     for (int k = 0; k < resource->nrOfEntries; ++k) {
       CRResourceEntry_t* entry = resource->entry[k];
       if (entry->kind != CR_ENTRY_EVENT) continue;
@@ -234,6 +246,7 @@ void checkRelatedEvents() {
 
 void checkPointingEvent() {
   if (CRPointingEventDefined == 0) return;
+  const YRKFindingPlace place = settingPlace(CR_KW_POINTING_EVENT);
   const EHEventDef_t* definition = EventHandlerGetEventLabel(CRPointingEventLabel);
   const StateItem* item = nullptr;
   int count = 0;
@@ -251,6 +264,7 @@ void checkPointingEvent() {
 
 void checkResolveToEvent() {
   if (CRResolveToEventDefined == 0) return;
+  const YRKFindingPlace place = settingPlace(CR_KW_RESOLVE_TO_EVENT);
   const StateItem* item = stateOf(CRResolveToEventLabel, nullptr);
   if (item == nullptr) {
     const EHEventDef_t* definition = EventHandlerGetEventLabel(CRResolveToEventLabel);
@@ -299,6 +313,7 @@ const StateItem* checkOperand(const CRDerivedEvent_t* event, const StateItem* de
 }
 
 bool checkDerivedEvent(const CRDerivedEvent_t* event, int index) {
+  const YRKFindingPlace place(&CRErrorBuffer, "derived event", event->derivedEvent, event->position);
   const StateItem* derived = stateOf(event->derivedEvent, nullptr);
   if (derived == nullptr) return CR_ERROR_NO_TRACE("Invalid derived event %s", event->derivedEvent), false;
   if (!isKind(derived, EH_EVENT_TYPE_PTB))
@@ -343,6 +358,8 @@ void checkDerivedEvents() {
   for (int i = 0; i < CRNrOfDerivedEvents; ++i) checkDerivedEvent(CRDerivedEvent[i], i);
   for (int i = 0; i < CRNrOfDerivedEvents; ++i) {
     if (derivedItem[static_cast<size_t>(i)] != nullptr && CRCheckEventRecursion(i, 1)) {
+      const YRKFindingPlace place(&CRErrorBuffer, "derived event", CRDerivedEvent[i]->derivedEvent,
+                                  CRDerivedEvent[i]->position);
       CR_ERROR_NO_TRACE("Recursion found in derived event %s", CRDerivedEvent[i]->derivedEvent);
       break;
     }
@@ -354,6 +371,7 @@ void checkDerivedEvents() {
 }
 
 void checkOutputEvents() {
+  const YRKFindingPlace place = settingPlace(CR_KW_OUTPUT_EVENTS);
   for (int i = 0; i < CRNrOfOutputEvents; ++i)
     if (EventHandlerGetEventLabel(CROutputEvent[i]) == nullptr)
       CR_ERROR_NO_TRACE("Invalid output event %s", CROutputEvent[i]);
@@ -373,6 +391,7 @@ void checkPTRResolve() {
   for (int i = 0; i < CRNrOfPTRResolves; ++i) {
     const CRPTRResolve_t* record = CRPTRResolve[i];
     const char* flag = CRGetEnumerationLabel(CR_ENUM_PTR_FLAG, record->flag);
+    const YRKFindingPlace place(&CRErrorBuffer, "PTR resolve", flag, record->position);
     for (int side = 0; side < 2; ++side) {
       const char* label = side == 0 ? record->firstEvent : record->secondEvent;
       const StateItem* item = stateOf(label, nullptr);
@@ -387,20 +406,34 @@ void checkPTRResolve() {
 }
 
 void checkPassEvents() {
-  if (CRLatencyEoPEventDefined != 0)
+  if (CRLatencyEoPEventDefined != 0) {
+    const YRKFindingPlace place = settingPlace(CR_KW_LATENCY_EOP_EVENT);
     checkPlainEvent(CRLatencyEoPEventLabel, "Invalid latency EoP event %s", "Latency EoP event");
-  if (CRPassSoPEventDefined != CRPassEoPEventDefined)
-    CR_ERROR_NO_TRACE("Either Start Of Pass (SoP_event) or End of Pass (EoP_event) event missing");
-  if (CRPassSoPEventDefined != 0 && CRPassEoPEventDefined != 0 &&
-      YRKCompareLabels(CRPassSoPEventLabel, CRPassEoPEventLabel))
-    CR_ERROR_NO_TRACE("Start Of Pass (SoP_event) and End of Pass (EoP_event) are the same event");
-  if (CRPassSoPEventDefined != 0) checkPlainEvent(CRPassSoPEventLabel, "Invalid Pass SoP event %s", "Pass SoP event");
-  if (CRPassEoPEventDefined != 0) checkPlainEvent(CRPassEoPEventLabel, "Invalid Pass EoP event %s", "Pass EoP event");
+  }
+  {
+    // The pair's Errors name the line of the one given, or of the second one.
+    const YRKFindingPlace start = settingPlace(CR_KW_SOP_EVENT);
+    const YRKFindingPlace end = settingPlace(CR_KW_EOP_EVENT);
+    if (CRPassSoPEventDefined != CRPassEoPEventDefined)
+      CR_ERROR_NO_TRACE("Either Start Of Pass (SoP_event) or End of Pass (EoP_event) event missing");
+    if (CRPassSoPEventDefined != 0 && CRPassEoPEventDefined != 0 &&
+        YRKCompareLabels(CRPassSoPEventLabel, CRPassEoPEventLabel))
+      CR_ERROR_NO_TRACE("Start Of Pass (SoP_event) and End of Pass (EoP_event) are the same event");
+  }
+  if (CRPassSoPEventDefined != 0) {
+    const YRKFindingPlace place = settingPlace(CR_KW_SOP_EVENT);
+    checkPlainEvent(CRPassSoPEventLabel, "Invalid Pass SoP event %s", "Pass SoP event");
+  }
+  if (CRPassEoPEventDefined != 0) {
+    const YRKFindingPlace place = settingPlace(CR_KW_EOP_EVENT);
+    checkPlainEvent(CRPassEoPEventLabel, "Invalid Pass EoP event %s", "Pass EoP event");
+  }
 }
 
 void checkInertialiseEvents() {
   for (int i = 0; i < CRNrOfInertialiseEvents; ++i) {
     CRInertialiseEvent_t* event = CRInertialiseEventList[i];
+    const YRKFindingPlace place(&CRErrorBuffer, "inertialise event", event->object, event->position);
     int state = 0;
     StateItem* item = stateOf(event->eventState, &state);
     const std::string note = item != nullptr ? restrictionNote(item, "Inertialise event") : "";

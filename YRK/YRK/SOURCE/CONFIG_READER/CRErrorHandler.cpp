@@ -18,7 +18,8 @@ const YRKErrorBufferDef_t kDefinition = {"ConfigReader",
                                          YRKTraceInto<CRGetFileTraceMessage, CR_TRACE_MESSAGE_SIZE>,
                                          YRKTraceInto<CRGetHierarchyTraceMessage, CR_TRACE_MESSAGE_SIZE>,
                                          CRGetBaseDirectory,
-                                         nullptr};
+                                         nullptr,
+                                         1};
 
 }  // namespace
 

@@ -144,6 +144,7 @@ void CRHandleDerivedEvent(int, int nrOfItems, CRSyntaxItem_t** items) {
   event.expression = CRGetEnumerationCode(CR_ENUM_EVENT_EXPRESSION, CRItemText(items, next + 1));
   YRKSafeStrCopy(event.rightEvent, sizeof event.rightEvent, CRItemText(items, next + 2));
   if (event.expression < 0 || !readIDRange(&event, nrOfItems, items, next + 3)) return;
+  CRKeepPosition(&event, items[0]);
   CRDerivedEvent_t* record = CRNewRecord(CRDerivedEvent, CRNrOfDerivedEvents);
   if (record != nullptr) *record = event;
 }
@@ -187,6 +188,7 @@ void CRHandleInertialiseEvent(int, int nrOfItems, CRSyntaxItem_t** items) {
     if (item->hasUnit != 0 && !YRKConvertValue(item->unit, "seconds", &event.timeMargin, event.timeMargin))
       return CR_ERROR("Invalid PTR time margin unit %s", item->unit);
   }
+  CRKeepPosition(&event, items[0]);
   CRInertialiseEvent_t* record = CRNewRecord(CRInertialiseEventList, CRNrOfInertialiseEvents);
   if (record != nullptr) *record = event;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
 // Event-related configuration, action exclusions and the operations-centre label.
@@ -26,6 +27,8 @@ typedef struct {
   int idRangeGiven;
   int firstID;
   int lastID;
+  // "in file NAME at line N" of its configuration line, for the cross check.
+  char position[YRK_ERROR_FILE_TRACE_SIZE];
 } CRDerivedEvent_t;
 
 typedef struct {
@@ -34,6 +37,8 @@ typedef struct {
   double timeMargin;
   struct EHStateItem_s* eventStateItem;
   int stateCode;
+  // "in file NAME at line N" of its configuration line, for the cross check.
+  char position[YRK_ERROR_FILE_TRACE_SIZE];
 } CRInertialiseEvent_t;
 
 extern CRLabelList_t** CRRelatedEvent;

@@ -173,6 +173,15 @@ void CRGetFileTraceMessage(char* buffer) {
   std::snprintf(buffer, CR_TRACE_MESSAGE_SIZE, "In file %s at line %d", entry->fileName, line);
 }
 
+void CRGetPosition(char* buffer, size_t size, int line) {
+  const CRTraceEntry_t* entry = innermost();
+  if (entry == nullptr) {
+    YRKSafeStrCopy(buffer, size, "");
+    return;
+  }
+  std::snprintf(buffer, size, "in file %s at line %d", entry->fileName, line != 0 ? line : entry->lineNumber);
+}
+
 void CRSetExplicitLineNumber(int line) {
   CRExplicitLineNumber = line;
   CRLineNumberDefined = 1;

@@ -35,6 +35,18 @@ void CRFileReaderProcessFile(const char* name, int mode);
 void CRSetBaseDirectory(char* directory);
 const char* CRGetBaseDirectory();
 void CRGetFileTraceMessage(char* buffer);
+// "in file NAME at line N" of the given line of the file being read (the
+// current line when 0); empty outside reading. For records whose findings
+// come after the files are closed.
+void CRGetPosition(char* buffer, size_t size, int line);
+// Keeps where a record's configuration line was read (the line of its first item).
+template <typename Record, typename Item>
+void CRKeepPosition(Record* record, const Item* item) {
+  CRGetPosition(record->position, sizeof record->position, static_cast<int>(item->lineNumber));
+}
+// Where the last line of a keyword was read ("" when none): the place of a
+// setting given once, for the cross check.
+const char* CRKeywordPosition(int keyword);
 void CRSetExplicitLineNumber(int line);
 // Drops a pending explicit line number that no message used (at each new line).
 void CRClearExplicitLineNumber();

@@ -14,6 +14,16 @@ int CRKeywordFound[CR_NR_OF_KEYWORDS];
 
 namespace {
 
+char keywordPosition[CR_NR_OF_KEYWORDS][YRK_ERROR_FILE_TRACE_SIZE];
+
+}  // namespace
+
+const char* CRKeywordPosition(int keyword) {
+  return keyword >= 0 && keyword < CR_NR_OF_KEYWORDS && CRKeywordFound[keyword] != 0 ? keywordPosition[keyword] : "";
+}
+
+namespace {
+
 std::string definitionText(const CRDataItem_t& item) {
   std::string text = CRDataTypeLabel[item.type];
   if (item.maximum > 1) text += "... (maximum " + std::to_string(item.maximum) + ")";
@@ -125,6 +135,7 @@ void processKeywordLine(CRSyntaxData_t* data) {
     return;
   }
   CRKeywordFound[id] = 1;
+  CRGetPosition(keywordPosition[id], sizeof keywordPosition[id], 0);
   if (data->nrOfItems == 0) return;
   if (matchItems(keyword, data->nrOfItems, data->item)) CRProcessKeywordItems(id, data->nrOfItems, data->item);
 }

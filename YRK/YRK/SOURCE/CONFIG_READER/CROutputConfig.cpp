@@ -25,11 +25,11 @@ int CROutFileFound[CR_NR_OF_OUTPUT_FILES];
 CROutputFormat_t** CROutputFormat = nullptr;
 int CRNrOfOutputFormats = 0;
 const CROutputFormat_t CRDataOutputFormat[5] = {
-    {CR_OUTPUT_POWER, 0, "", "", "Watts", 1.0, CR_FORMAT_FP, 10, 3},
-    {CR_OUTPUT_DATA_RATE, 0, "", "", "bits/second", 1.0, CR_FORMAT_FP, 7, 0},
-    {CR_OUTPUT_MEMORY, 0, "", "", "Mbytes", 1.0, CR_FORMAT_FP, 7, 2},
-    {CR_OUTPUT_BUS_RATE, 0, "", "", "bits/second", 1.0, CR_FORMAT_FP, 7, 0},
-    {CR_OUTPUT_DS_FILLRATE, 0, "", "", "bits/second", 1.0, CR_FORMAT_FP, 15, 0},
+    {CR_OUTPUT_POWER, 0, "", "", "Watts", 1.0, CR_FORMAT_FP, 10, 3, ""},
+    {CR_OUTPUT_DATA_RATE, 0, "", "", "bits/second", 1.0, CR_FORMAT_FP, 7, 0, ""},
+    {CR_OUTPUT_MEMORY, 0, "", "", "Mbytes", 1.0, CR_FORMAT_FP, 7, 2, ""},
+    {CR_OUTPUT_BUS_RATE, 0, "", "", "bits/second", 1.0, CR_FORMAT_FP, 7, 0, ""},
+    {CR_OUTPUT_DS_FILLRATE, 0, "", "", "bits/second", 1.0, CR_FORMAT_FP, 15, 0, ""},
 };
 CROutputAlignment_t CROutputAlignment[2];
 const CROutputAlignment_t CRDataOutAlignment[2] = {{0, 0, 30, 39, 48}, {1, 0, 15, 27, 39}};
@@ -213,6 +213,7 @@ void CRHandleOutputFiles(int, int nrOfItems, CRSyntaxItem_t** items) {
 void CRHandleOutputFormat(int, int nrOfItems, CRSyntaxItem_t** items) {
   CROutputFormat_t* format = CRNewRecord(CROutputFormat, CRNrOfOutputFormats);
   if (format == nullptr) return;
+  CRKeepPosition(format, items[0]);
   if (!fillOutputFormat(format, nrOfItems, items)) CRRemoveLast(CROutputFormat, CRNrOfOutputFormats);
 }
 

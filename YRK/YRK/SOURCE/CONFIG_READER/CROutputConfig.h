@@ -1,6 +1,7 @@
 #pragma once
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
 // Mission, data paths, report selection, output formats and alignment.
@@ -31,6 +32,8 @@ typedef struct {
   CRFormatType_t formatType;
   int width;
   int accuracy;
+  // "in file NAME at line N" of its configuration line, for the cross check.
+  char position[YRK_ERROR_FILE_TRACE_SIZE];
 } CROutputFormat_t;
 
 typedef struct {

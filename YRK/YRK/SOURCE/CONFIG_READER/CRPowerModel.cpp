@@ -113,6 +113,7 @@ void CRHandlePowerModel(int, int nrOfItems, CRSyntaxItem_t** items) {
 void CRHandleResourcesReport(int, int, CRSyntaxItem_t** items) {
   CRResourceReportDef_t* definition = CRNewRecord(CRResourceReportList, CRNrOfResourcesReportDef);
   if (definition == nullptr) return;
+  CRKeepPosition(definition, items[0]);
   definition->parameter = CRGetEnumerationCode(CR_ENUM_RESOURCES_REPORT, CRItemText(items, 0));
   YRKSafeStrCopy(definition->columnName, sizeof definition->columnName, CRItemText(items, 1));
   const CRSyntaxItem_t* list = items[2];

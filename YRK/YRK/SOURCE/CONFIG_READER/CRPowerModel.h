@@ -1,5 +1,6 @@
 #pragma once
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
 // The power model of the spacecraft and the columns of the resources report.
@@ -35,6 +36,8 @@ typedef struct {
   int nrOfExperiments;
   char** experimentLabel;
   struct DRExperiment_s** experiment;  // one per label, filled by the cross-check; null when unknown
+  // "in file NAME at line N" of its configuration line, for the cross check.
+  char position[YRK_ERROR_FILE_TRACE_SIZE];
 } CRResourceReportDef_t;
 
 extern int CRPowerAlgorithm;

@@ -299,6 +299,7 @@ void CRHandleResource(int, int nrOfItems, CRSyntaxItem_t** items) {
   CRResource_t* resource = CRNewRecord(CRResource, CRNrOfResources);
   if (resource == nullptr) return;
   resource->name = name;
+  CRKeepPosition(resource, items[0]);
   resource->factor = 1.0;
   resource->dataColumn = 1;
   resource->firstUpdate = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 
 // Spacecraft and instrument resources: constant defaults, dated step functions
 // read from data files, and values selected by event states.
@@ -59,6 +60,8 @@ typedef struct {
   int eventPropertyDefined;
   char eventLabel[YRK_LABEL_SIZE];
   char propertyLabel[YRK_LABEL_SIZE];
+  // "in file NAME at line N" of the Resource line, for the cross check.
+  char position[YRK_ERROR_FILE_TRACE_SIZE];
 } CRResource_t;
 
 extern const CRValueDef_t CRDataResource[10];

@@ -184,6 +184,7 @@ void CRWriterConfigDefaults() {
 void CRHandlePTRResolve(int, int, CRSyntaxItem_t** items) {
   CRPTRResolve_t* record = CRNewRecord(CRPTRResolve, CRNrOfPTRResolves);
   if (record == nullptr) return;
+  CRKeepPosition(record, items[0]);
   record->flag = CRGetEnumerationCode(CR_ENUM_PTR_FLAG, CRItemText(items, 0));
   for (int i = 0; i < CRNrOfPTRResolves - 1; ++i) {
     if (CRPTRResolve[i]->flag == record->flag) {

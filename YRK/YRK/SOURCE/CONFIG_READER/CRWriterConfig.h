@@ -1,5 +1,6 @@
 #pragma once
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
 // Timeline validity lists, PTR options and the configuration of the timeline
@@ -35,6 +36,8 @@ typedef struct {
   int flag;
   char firstEvent[YRK_LABEL_SIZE];
   char secondEvent[YRK_LABEL_SIZE];
+  // "in file NAME at line N" of its configuration line, for the cross check.
+  char position[YRK_ERROR_FILE_TRACE_SIZE];
 } CRPTRResolve_t;
 
 extern CRValidityList_t CRPORValidAuthorsList, CRPORValidSourcesList, CRPORValidUniqueIDsList,

@@ -34,7 +34,7 @@ void processAction(DRExperiment_t* experiment, int nrOfItems, DRSyntaxItem_t** i
   DRAction_s* action = DRCreateAction(label);
   if (action == nullptr) return;
   YRKSafeStrCopy(action->description, sizeof action->description, nrOfItems > 1 ? items[1]->text : "");
-  DRGetPosition(action->position, sizeof action->position, items[0]->lineNumber);
+  DRKeepPosition(action, items[0]);
   if (!DRAppend(experiment->action, experiment->nrOfActions, action)) {
     DRFreeMemory(action);
     return;

@@ -16,6 +16,7 @@ void checkDataBuses() {
   DRLabelList_t labels;
   for (int b = 0; b < DRGetNrOfDataBuses(); ++b) {
     const DRDataBus_t* bus = DRGetDataBus(b);
+    const DRFindingPlace place("data bus", bus->label, bus->position);
     DRAddToLabelList(labels, bus->label);
     bool error = true;
     if (bus->rateWarning < 0.0) {
@@ -77,6 +78,7 @@ void checkDataflowStateParameter(const char* label, const char* expLabel) {
 
 void checkModuleState(DRExperiment_t* experiment, DRModule_t* module, DRModuleState_t* state, DRLabelList_t& labels) {
   const char* expLabel = experiment->label;
+  const DRFindingPlace place("module state", state->label, state->position);
   DRAddToLabelList(labels, state->label);
   DRCheckPIDRouting(experiment, nullptr, module, state, nullptr, DR_PID_MODULE_STATE, expLabel, module->label,
                     state->label, 0, 0);
@@ -97,6 +99,7 @@ void checkModules(DRExperiment_t* experiment) {
   DRLabelList_t modules;
   for (int m = 0; m < experiment->nrOfModules; ++m) {
     DRModule_t* module = experiment->module[m];
+    const DRFindingPlace place("module", module->label, module->position);
     DRAddToLabelList(modules, module->label);
     DRCheckDataflow(experiment, nullptr, module, nullptr, DR_FLOW_MODULE, expLabel, module->label);
     DRCheckPIDRouting(experiment, nullptr, module, nullptr, nullptr, DR_PID_MODULE, expLabel, module->label, nullptr,
@@ -191,6 +194,7 @@ void checkModes(DRExperiment_t* experiment) {
   DRLabelList_t modes;
   for (int m = 0; m < experiment->nrOfModes; ++m) {
     DRMode_t* mode = experiment->mode[m];
+    const DRFindingPlace place("mode", mode->label, mode->position);
     DRAddToLabelList(modes, mode->label);
     checkModeModuleStates(experiment, mode);
     checkPIDFlags(experiment, mode);
@@ -262,6 +266,7 @@ struct GlobalLists {
 
 void checkExperiment(DRExperiment_t* experiment, DRLabelList_t& experiments, GlobalLists& globals) {
   const char* expLabel = experiment->label;
+  const DRFindingPlace place("experiment", expLabel, experiment->position);
   DRAddToLabelList(experiments, expLabel);
   if (YRKCompareLabels(expLabel, "SHARED") || YRKCompareLabels(expLabel, "HK"))
     DR_CHECK_ERROR("Experiment %s matching a reserved name", expLabel);
@@ -271,6 +276,7 @@ void checkExperiment(DRExperiment_t* experiment, DRLabelList_t& experiments, Glo
                             printed("exp %s global constraint", expLabel));
   DRLabelList_t fovs;
   for (int f = 0; f < experiment->nrOfFOVs; ++f) {
+    const DRFindingPlace fov("FOV", experiment->fov[f]->label, experiment->fov[f]->position);
     DRCheckFOV(experiment->fov[f], experiment);
     DRAddToLabelList(fovs, experiment->fov[f]->label);
   }
@@ -279,24 +285,34 @@ void checkExperiment(DRExperiment_t* experiment, DRLabelList_t& experiments, Glo
   for (int a = 0; a < experiment->nrOfAreas; ++a) DRAddToLabelList(areas, experiment->area[a]->label);
   DRCheckLabelReoccurance(areas, DR_LIST_AREA, expLabel, "");
   markRawUnits(experiment);
-  for (int p = 0; p < experiment->nrOfParameters; ++p) DRCheckParameterDefinition(experiment->parameter[p], experiment);
+  for (int p = 0; p < experiment->nrOfParameters; ++p) {
+    const DRFindingPlace parameter("parameter", experiment->parameter[p]->label, experiment->parameter[p]->position);
+    DRCheckParameterDefinition(experiment->parameter[p], experiment);
+  }
   checkModules(experiment);
   checkModes(experiment);
   markGlobals(experiment, DRSetting(MTL_CMD_IS_GLOBAL), DRSetting(SEQUENCE_IS_GLOBAL));
   DRLabelList_t actionParameters;
   DRLabelList_t otherParameters;
-  for (int p = 0; p < experiment->nrOfParameters; ++p)
+  for (int p = 0; p < experiment->nrOfParameters; ++p) {
+    const DRFindingPlace parameter("parameter", experiment->parameter[p]->label, experiment->parameter[p]->position);
     DRCheckParameterValues(experiment->parameter[p], experiment, actionParameters, otherParameters,
                            globals.kept ? &globals.parameters : nullptr);
+  }
   DRCheckLabelReoccurance(actionParameters, DR_LIST_ACTION_PARAMETER, expLabel, "");
   DRCheckLabelReoccurance(otherParameters, DR_LIST_PARAMETER, expLabel, "");
   DRLabelList_t actions;
-  for (int a = 0; a < experiment->nrOfActions; ++a)
+  for (int a = 0; a < experiment->nrOfActions; ++a) {
+    const DRFindingPlace action("action", experiment->action[a]->label, experiment->action[a]->position);
     DRCheckActionDefinition(experiment->action[a], experiment, actions, globals.kept ? &globals.actions : nullptr);
+  }
   DRCheckLabelReoccurance(actions, DR_LIST_ACTION, expLabel, "");
   DRLabelList_t constraints;
-  for (int c = 0; c < experiment->nrOfConstraints; ++c)
+  for (int c = 0; c < experiment->nrOfConstraints; ++c) {
+    const DRConstraint_t* checked = experiment->constraint[c];
+    const DRFindingPlace constraint("constraint", checked->label, checked->position);
     DRCheckConstraint(experiment->constraint[c], experiment, constraints);
+  }
   DRCheckLabelReoccurance(constraints, DR_LIST_CONSTRAINT, expLabel, "");
   DRCheckDataflow(experiment, nullptr, nullptr, nullptr, DR_FLOW_EXPERIMENT, expLabel, nullptr);
   DRCheckPIDRouting(experiment, nullptr, nullptr, nullptr, nullptr, DR_PID_EXPERIMENT, expLabel, nullptr, nullptr, 0,
@@ -320,5 +336,9 @@ void DRCheckDataConsistency() {
     DRCheckLabelReoccurance(globals.parameters, DR_LIST_GLOBAL_PARAMETER, "", "");
     DRCheckLabelReoccurance(globals.actions, DR_LIST_GLOBAL_ACTION, "", "");
   }
-  for (int e = 0; e < DRGetNrOfExperiments(); ++e) DRCheckStorageDefinitions(DRGetExperiment(e));
+  for (int e = 0; e < DRGetNrOfExperiments(); ++e) {
+    DRExperiment_t* experiment = DRGetExperiment(e);
+    const DRFindingPlace place("experiment", experiment->label, experiment->position);
+    DRCheckStorageDefinitions(experiment);
+  }
 }

@@ -191,7 +191,9 @@ void checkDataStores(DRExperiment_t* experiment) {
   }
   DRLabelList_t labels;
   for (int s = 0; s < experiment->nrOfDataStores; ++s) {
-    DRAddToLabelList(labels, experiment->dataStore[s]->label);
+    const DRDataStore_t* store = experiment->dataStore[s];
+    const DRFindingPlace place("data store", store->label, store->position);
+    DRAddToLabelList(labels, store->label);
     checkDataStore(experiment, s);
   }
   DRCheckLabelReoccurance(labels, DR_LIST_DATA_STORE, expLabel, "");

@@ -254,6 +254,7 @@ void DRProcessConstraintKeyword(int keyword, int nrOfItems, DRSyntaxItem_t** ite
   if (keyword == DR_KW_CONSTRAINT) {
     DRConstraint_t* constraint = DRAddConstraint(experiment, items[0]->text);
     if (constraint == nullptr) return;
+    DRKeepPosition(constraint, items[0]);
     YRKSafeStrCopy(constraint->description, sizeof constraint->description, nrOfItems > 1 ? items[1]->text : "");
     DRCurrent.constraintPtr = constraint;
   } else if (DRCurrent.constraintPtr != nullptr) {

@@ -19,7 +19,8 @@ const YRKErrorBufferDef_t kDefinition = {"DescriptionReader",
                                          YRKTraceInto<DRGetFileTraceMessage, DR_TRACE_MESSAGE_SIZE>,
                                          YRKTraceInto<DRGetHierarchyTraceMessage, DR_TRACE_MESSAGE_SIZE>,
                                          DRGetBaseDirectory,
-                                         nullptr};
+                                         nullptr,
+                                         1};
 
 }  // namespace
 

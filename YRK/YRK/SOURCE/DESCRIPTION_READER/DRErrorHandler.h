@@ -33,12 +33,21 @@ void DRResetErrorBuffer();
 int DRGetErrorSeverity();
 void DRSetErrorFile(FILE* stream);
 
+// While the consistency check looks at a record, its Errors without a file
+// trace name the record and where it was read (YRKFindingPlace).
+class DRFindingPlace : public YRKFindingPlace {
+ public:
+  DRFindingPlace(const char* kind, const char* label, const char* position)
+      : YRKFindingPlace(&DRErrorBuffer, kind, label, position) {}
+};
+
 // The reader's two kinds of message: a finding with the file position and
 // include chain, and an Info continuation without position that explains it.
 #define DR_ERROR(...) DRReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_HIERARCHY, __VA_ARGS__)
 #define DR_WARNING(...) DRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_HIERARCHY, __VA_ARGS__)
 #define DR_NOTE(...) DRReportErrorFormat(YRK_SEVERITY_INFO, YRK_TRACE_NONE, __VA_ARGS__)
-// Findings of the consistency check carry no position.
+// Findings of the consistency check carry no file trace (their Errors name
+// the record being checked, see DRFindingPlace).
 #define DR_CHECK_ERROR(...) DRReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, __VA_ARGS__)
 #define DR_CHECK_WARNING(...) DRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_NONE, __VA_ARGS__)
 

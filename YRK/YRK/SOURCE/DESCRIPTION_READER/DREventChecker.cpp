@@ -54,6 +54,7 @@ std::string conditionFinding(const DRCondition_t* condition, const char* conditi
 void checkConstraints(const DRExperiment_t* experiment) {
   for (int c = 0; c < DRGetNrOfConstraints(experiment); ++c) {
     const DRConstraint_t* constraint = DRGetConstraint(experiment, c);
+    const DRFindingPlace place("constraint", constraint->label, constraint->position);
     const char* conditionExperiment =
         constraint->hasConditionExperiment != 0 ? constraint->conditionExperiment : nullptr;
     for (int k = 0; k < constraint->nrOfConditions; ++k) {
@@ -101,6 +102,7 @@ void checkOutputEvents(const DRExperiment_t* experiment) {
 int DRCheckEvents() {
   for (int e = 0; e < DRGetNrOfExperiments(); ++e) {
     const DRExperiment_t* experiment = DRGetExperiment(e);
+    const DRFindingPlace place("experiment", experiment->label, experiment->position);
     checkConstraints(experiment);
     if (checkHousekeeping(experiment)) checkOutputEvents(experiment);
   }

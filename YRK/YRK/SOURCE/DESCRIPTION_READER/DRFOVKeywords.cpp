@@ -295,6 +295,7 @@ void DRProcessFOVKeyword(int keyword, int nrOfItems, DRSyntaxItem_t** items) {
   if (keyword == DR_KW_FOV) {
     DRFOV_t* fov = DRAddFOV(experiment, items[0]->text);
     if (fov == nullptr) return;
+    DRKeepPosition(fov, items[0]);
     YRKSafeStrCopy(fov->description, sizeof fov->description, description(nrOfItems, items));
     DRCurrent.fovPtr = fov;
   } else if (keyword == DR_KW_AREA) {

@@ -97,6 +97,7 @@ void processExperiment(int nrOfItems, DRSyntaxItem_t** items) {
   }
   DRExperiment_t* experiment = DRCreateExperiment(label, itemText(nrOfItems, items, 1));
   if (experiment == nullptr) return;
+  DRKeepPosition(experiment, items[0]);
   DRCurrent.experimentPtr = experiment;
   DRCurrent.excludeActionPtr = CRGetExcludeAction(label);
 }
@@ -344,7 +345,9 @@ void DRProcessKeywordItems(int keyword, int nrOfItems, DRSyntaxItem_t** items) {
       return;
     case DR_KW_DATA_BUS: {
       DRDataBus_t* bus = DRCreateDataBus(items[0]->text, itemText(nrOfItems, items, 1));
-      if (bus != nullptr) DRCurrent.dataBusPtr = bus;
+      if (bus == nullptr) return;
+      DRKeepPosition(bus, items[0]);
+      DRCurrent.dataBusPtr = bus;
       return;
     }
     case DR_KW_DATA_BUS_RATE_WARNING:

@@ -333,6 +333,7 @@ void DRProcessModuleKeyword(int keyword, int nrOfItems, DRSyntaxItem_t** items) 
   if (keyword == DR_KW_MODULE) {
     DRModule_t* module = DRAddModule(experiment, items[0]->text);
     if (module == nullptr) return;
+    DRKeepPosition(module, items[0]);
     YRKSafeStrCopy(module->description, sizeof module->description, description(nrOfItems, items));
     DRCurrent.modulePtr = module;
     return;
@@ -340,6 +341,7 @@ void DRProcessModuleKeyword(int keyword, int nrOfItems, DRSyntaxItem_t** items) 
   if (keyword == DR_KW_MODE) {
     DRMode_t* mode = DRAddMode(experiment, items[0]->text);
     if (mode == nullptr) return;
+    DRKeepPosition(mode, items[0]);
     YRKSafeStrCopy(mode->description, sizeof mode->description, description(nrOfItems, items));
     DRCurrent.modePtr = mode;
     return;
@@ -348,6 +350,7 @@ void DRProcessModuleKeyword(int keyword, int nrOfItems, DRSyntaxItem_t** items) 
     if (DRCurrent.modulePtr == nullptr) return;
     DRModuleState_t* state = DRAddModuleState(DRCurrent.modulePtr, items[0]->text);
     if (state == nullptr) return;
+    DRKeepPosition(state, items[0]);
     YRKSafeStrCopy(state->description, sizeof state->description, description(nrOfItems, items));
     DRCurrent.msPtr = state;
     return;

@@ -239,6 +239,7 @@ void DRProcessParameterKeyword(int keyword, int nrOfItems, DRSyntaxItem_t** item
   if (keyword == DR_KW_PARAMETER) {
     DRParameter_s* parameter = DRAddParameter(experiment, items[0]->text);
     if (parameter == nullptr) return;
+    DRKeepPosition(parameter, items[0]);
     YRKSafeStrCopy(parameter->description, sizeof parameter->description, nrOfItems > 1 ? items[1]->text : "");
     DRCurrent.paramPtr = parameter;
     return;

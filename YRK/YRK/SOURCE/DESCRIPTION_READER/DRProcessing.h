@@ -1,7 +1,9 @@
 #pragma once
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CREventConfig.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRFileReader.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRKeywords.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRSyntax.h"
 
 // What the keywords of an accepted statement do to the records: the records
 // each kind of keyword made current, and the rules every keyword shares
@@ -81,3 +83,10 @@ typedef struct {
   const char* needsStore;  // "%s" the target
 } DRDataflowFields_t;
 void DRProcessDataflow(const DRDataflowFields_t& fields, int nrOfItems, DRSyntaxItem_t** items);
+
+// Keeps where a record was read: the file being read and the line of the
+// record's label.
+template <typename Record>
+void DRKeepPosition(Record* record, const DRSyntaxItem_t* label) {
+  DRGetPosition(record->position, sizeof record->position, label->lineNumber);
+}

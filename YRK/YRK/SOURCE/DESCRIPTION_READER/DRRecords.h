@@ -13,8 +13,9 @@
 
 #define DR_LABEL_SIZE 40
 #define DR_DESCRIPTION_SIZE 100
-// "in file NAME at line N": where a record was read, for the findings of the
-// consistency check, which run after the files are closed.
+// "in file NAME at line N": where a record was read (the line of its label),
+// for the findings of the consistency check, which run after the files are
+// closed.
 #define DR_POSITION_SIZE 320
 
 // Experiment, module and action dataflow kinds (group "flow type"). A target
@@ -251,6 +252,7 @@ typedef struct {
 typedef struct DRDataBus_s {
   char label[DR_LABEL_SIZE];
   char description[DR_DESCRIPTION_SIZE];
+  char position[DR_POSITION_SIZE];
   double rateWarning;  // bits/sec
   double rateLimit;
   int index;
@@ -329,6 +331,7 @@ typedef struct {
 typedef struct {
   char label[DR_LABEL_SIZE];
   char description[DR_DESCRIPTION_SIZE];
+  char position[DR_POSITION_SIZE];
   double lookAt[3];
   double upVector[3];
   int fovType;
@@ -363,6 +366,7 @@ typedef struct {
 typedef struct DRModuleState_s {
   char label[DR_LABEL_SIZE];
   char description[DR_DESCRIPTION_SIZE];
+  char position[DR_POSITION_SIZE];
   int pid;
   int auxPid;
   double power[3];  // Watts
@@ -389,6 +393,7 @@ typedef struct DRModuleState_s {
 typedef struct DRModule_s {
   char label[DR_LABEL_SIZE];
   char description[DR_DESCRIPTION_SIZE];
+  char position[DR_POSITION_SIZE];
   int level;
   int moduleSpare;  // 1 until the module hierarchy check finds a parent module
   int dataflowType;
@@ -423,6 +428,7 @@ typedef struct {
 typedef struct DRMode_s {
   char label[DR_LABEL_SIZE];
   char description[DR_DESCRIPTION_SIZE];
+  char position[DR_POSITION_SIZE];
   int modeClass;
   int nrOfModuleStates;
   DRModeModuleState_t** moduleState;
@@ -491,6 +497,7 @@ typedef struct {
 typedef struct DRParameter_s {
   char label[DR_LABEL_SIZE];
   char description[DR_DESCRIPTION_SIZE];
+  char position[DR_POSITION_SIZE];
   char alias[DR_LABEL_SIZE];
   int stateParameter;
   int hasAction;
@@ -610,6 +617,7 @@ typedef struct {
 typedef struct {
   char label[DR_LABEL_SIZE];
   char description[DR_DESCRIPTION_SIZE];
+  char position[DR_POSITION_SIZE];
   int constraintType;
   int severity;
   int hasGroup;
@@ -645,6 +653,7 @@ typedef struct DRExperiment_s {
   int dataflow;        // "Dataflow" kind (DR_DATAFLOW_*), 0 when not given
   double localMemory;  // "Local_memory", Mbytes; a mass memory adds its stores here
   char description[DR_DESCRIPTION_SIZE];
+  char position[DR_POSITION_SIZE];
   int hasLibrary;
   char library[DR_LABEL_SIZE];
   char* dataflowTarget;

@@ -72,7 +72,7 @@ void processDataStore(DRExperiment_t* experiment, int nrOfItems, DRSyntaxItem_t*
   DRCurrent.dataStorePtr = store;
   const DRSyntaxItem_t* name = items[0];
   YRKSafeStrCopy(store->label, sizeof store->label, name->text);
-  DRGetPosition(store->position, sizeof store->position, name->lineNumber);
+  DRKeepPosition(store, name);
   if (name->hasUnit == 0) {
     store->kind = DR_STORE_OWN;
   } else if (YRKCompareLabels(name->unit, "SHARED")) {

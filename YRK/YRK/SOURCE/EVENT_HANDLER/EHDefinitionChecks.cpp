@@ -16,8 +16,10 @@ const int kMaxMultiEventCount = 100000;
 
 bool given(const char* label) { return label[0] != '\0'; }
 
-bool fail(const char* format, const char* name) {
-  EH_DIRECT_ERROR(format, name);
+// The Error about a definition ends with the place of its line.
+template <typename... Args>
+bool refuse(const EHEventDef_t* d, const char* format, Args... args) {
+  EHDirectErrorAt(d->place, format, args...);
   return false;
 }
 
@@ -31,15 +33,16 @@ bool hasParent(const EHEventDef_t* d) {
 }
 
 bool checkFixedOrGlobal(const EHEventDef_t* d) {
-  if (!given(d->activePORLabel)) return fail("No active POR label defined for event %s", d->label);
+  if (!given(d->activePORLabel)) return refuse(d, "No active POR label defined for event %s", d->label);
   if (d->stateType == EH_STATE_TYPE_MOMENTARY) {
     if (given(d->stateLabel2) || given(d->inactivePORLabel))
-      return fail("Inactive label not allowed for event %s", d->label);
+      return refuse(d, "Inactive label not allowed for event %s", d->label);
   } else if (!given(d->inactivePORLabel)) {
-    return fail("No inactive POR label defined for event %s", d->label);
+    return refuse(d, "No inactive POR label defined for event %s", d->label);
   }
-  if (d->hasSubEvents != 0 && given(d->subEventLabel)) return fail("Sub-events label not allowed for event %s", d->label);
-  if (given(d->subEventLabel) && !hasParent(d)) return fail("Sub-event %s has no parent event defined", d->label);
+  if (d->hasSubEvents != 0 && given(d->subEventLabel))
+    return refuse(d, "Sub-events label not allowed for event %s", d->label);
+  if (given(d->subEventLabel) && !hasParent(d)) return refuse(d, "Sub-event %s has no parent event defined", d->label);
   return true;
 }
 
@@ -47,7 +50,7 @@ bool checkFixedOrGlobal(const EHEventDef_t* d) {
 bool inRange(int value, const char* text, const EHEventDef_t* d, int maximum, const char* invalid, const char* low,
              const char* high) {
   if (value >= 1 && value <= maximum) return true;
-  EH_DIRECT_ERROR(invalid, text, d->label);
+  refuse(d, invalid, text, d->label);
   if (value < 1) {
     EH_DIRECT_INFO("%s", low);
   } else {
@@ -59,8 +62,7 @@ bool inRange(int value, const char* text, const EHEventDef_t* d, int maximum, co
 bool checkMultiEvent(const EHEventDef_t* d) {
   int number = 0;
   if (!YRKCheckIfInt(d->subEventLabel, &number)) {
-    EH_DIRECT_ERROR("Invalid multi-event number %s for event %s", d->subEventLabel, d->label);
-    return false;
+    return refuse(d, "Invalid multi-event number %s for event %s", d->subEventLabel, d->label);
   }
   if (!inRange(number, d->subEventLabel, d, kMaxMultiEvents, "Invalid multi-event number %s for event %s",
                "Number of multi-events shall be at least 1", "Number of multi-events has maximum %d"))
@@ -71,19 +73,20 @@ bool checkMultiEvent(const EHEventDef_t* d) {
 }
 
 bool checkEngineEvent(const EHEventDef_t* d) {
-  if (d->stateType == EH_STATE_TYPE_COMBINED) return fail("COMBINED event %s shall be FIXED or GLOBAL", d->label);
-  if (given(d->activePORLabel) || given(d->inactivePORLabel)) return fail("POR label not allowed for event %s", d->label);
-  if (!given(d->stateLabel1)) return fail("No active YRK label defined for event %s", d->label);
+  if (d->stateType == EH_STATE_TYPE_COMBINED) return refuse(d, "COMBINED event %s shall be FIXED or GLOBAL", d->label);
+  if (given(d->activePORLabel) || given(d->inactivePORLabel))
+    return refuse(d, "POR label not allowed for event %s", d->label);
+  if (!given(d->stateLabel1)) return refuse(d, "No active YRK label defined for event %s", d->label);
   if (d->stateType == EH_STATE_TYPE_MOMENTARY) {
-    if (given(d->stateLabel2)) return fail("Inactive label not allowed for event %s", d->label);
+    if (given(d->stateLabel2)) return refuse(d, "Inactive label not allowed for event %s", d->label);
   } else if (!given(d->stateLabel2)) {
-    return fail("No inactive YRK label defined for event %s", d->label);
+    return refuse(d, "No inactive YRK label defined for event %s", d->label);
   }
   if (d->hasSubEvents != 0) {
-    if (d->eventType == EH_EVENT_TYPE_YRK) return fail("No sub-events allowed for event %s", d->label);
+    if (d->eventType == EH_EVENT_TYPE_YRK) return refuse(d, "No sub-events allowed for event %s", d->label);
     return checkMultiEvent(d);
   }
-  if (given(d->subEventLabel)) return fail("Sub-events label not allowed for event %s", d->label);
+  if (given(d->subEventLabel)) return refuse(d, "Sub-events label not allowed for event %s", d->label);
   return true;
 }
 
@@ -92,8 +95,7 @@ bool checkOwnLabels(const EHEventDef_t* d) {
   for (int a = 0; a < 4; ++a)
     for (int b = a + 1; b < 4; ++b)
       if (given(labels[a]) && YRKCompareLabels(labels[a], labels[b])) {
-        EH_DIRECT_ERROR("Multiple event state %s for event %s", labels[b], d->label);
-        return false;
+        return refuse(d, "Multiple event state %s for event %s", labels[b], d->label);
       }
   return true;
 }
@@ -103,14 +105,13 @@ bool checkAgainstOthers(const EHEventDef_t* d) {
     const EHEventDef_t* other = EHEventDefTable[i];
     if (other == d) continue;
     if (other->id == d->id) {
-      EH_DIRECT_ERROR("Multiple defined event ID %d", d->id);
-      return false;
+      return refuse(d, "Multiple defined event ID %d", d->id);
     }
-    if (YRKCompareLabels(other->label, d->label)) return fail("Multiple defined event name %s", d->label);
+    if (YRKCompareLabels(other->label, d->label)) return refuse(d, "Multiple defined event name %s", d->label);
     const char* theirs[4] = {other->stateLabel1, other->stateLabel2, other->activePORLabel, other->inactivePORLabel};
     for (const char* own : {d->stateLabel1, d->stateLabel2})
       for (const char* label : theirs)
-        if (given(own) && YRKCompareLabels(own, label)) return fail("Multiple defined event state %s", own);
+        if (given(own) && YRKCompareLabels(own, label)) return refuse(d, "Multiple defined event state %s", own);
   }
   return true;
 }

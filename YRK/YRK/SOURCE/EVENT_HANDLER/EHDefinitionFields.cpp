@@ -3,6 +3,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHDefinitionFields.h"
 
 #include <cstring>
+#include <string>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHEventDefiner.h"
@@ -27,13 +28,19 @@ int codeOf(const std::string& text, const char* const (&words)[N]) {
   return -1;
 }
 
-// The place of a failing field, reported after its message.
+// The place of a failing field: at the end of the Error's own text, and in
+// the Info lines after it.
 struct Place {
   const char* file;
   int line;
   const char* property;  // the property being read, "PROPERTY_INDEX" for indexes, null otherwise
   bool indexes;
 
+  std::string text() const { return std::string("in file ") + file + " at line " + std::to_string(line); }
+  template <typename... Args>
+  void error(const char* format, Args... args) const {
+    EHDirectErrorAt(text().c_str(), format, args...);
+  }
   bool fail() const {
     EH_DIRECT_INFO("In file %s at line %d", file, line);
     if (property == nullptr) return false;
@@ -46,7 +53,7 @@ struct Place {
   }
   template <typename... Args>
   bool fail(const char* format, Args... args) const {
-    EH_DIRECT_ERROR(format, args...);
+    error(format, args...);
     return fail();
   }
 };
@@ -64,7 +71,7 @@ bool count(const std::string& text, int* value, const Place& place, const char* 
 
 bool elementCount(size_t have, size_t expected, const Place& place, const char* explanation, int n) {
   if (have >= expected) return true;
-  EH_DIRECT_ERROR("Invalid number of elements %d", static_cast<int>(have));
+  place.error("Invalid number of elements %d", static_cast<int>(have));
   EH_DIRECT_INFO(explanation, static_cast<int>(expected), n);
   return place.fail();
 }
@@ -241,13 +248,14 @@ void EHFreeProperties(int n, EHProperty_t** list) {
 int EHReadDefinitionLine(const std::vector<std::string>& fields, const char* file, int line) {
   Place place{file, line, nullptr, false};
   if (fields.size() < static_cast<size_t>(kMandatoryFields)) {
-    EH_DIRECT_ERROR("Invalid number of elements %d", static_cast<int>(fields.size()));
+    place.error("Invalid number of elements %d", static_cast<int>(fields.size()));
     place.fail();
     EH_DIRECT_INFO("See format in default event definition file");
     return 0;
   }
   EHEventDef_t* definition = EHCreateEventDef();
   if (definition == nullptr) return 0;
+  YRKSafeStrCopy(definition->place, sizeof definition->place, place.text().c_str());
   if (!mainFields(fields, definition, place) || !properties(fields, definition, place)) {
     EHFreeEventDef(definition);
     return 0;

@@ -68,8 +68,8 @@ bool isInclude(const std::string& field) {
 // file, whose reading starts with an empty message buffer: the message goes
 // out at once, with the including file and line, or it would be lost.
 void reportRefusedInclude(const std::string& text) {
-  EH_DIRECT_ERROR("%s", text.c_str());
   const EHTraceEntry_t* including = EHEventDefFilesTraceStack[EHEventDefFilesRecursiveEntries - 1];
+  EH_DIRECT_ERROR("%s (in file %s at line %d)", text.c_str(), including->path, including->lineNumber);
   EH_DIRECT_INFO("In file %s at line %d", including->path, including->lineNumber);
 }
 
@@ -108,7 +108,7 @@ void EHLoadEventDefs(const char* directory, const char* fileName) {
     while (YRKReadLine(file, &line)) {
       const int lineNumber = ++trace->lineNumber;
       if (YRKLineIsFull(&line)) {
-        EH_DIRECT_ERROR("Input line too long");
+        EH_DIRECT_ERROR("Input line too long (in file %s at line %d)", name, lineNumber);
         EH_DIRECT_INFO("In file %s at line %d", name, lineNumber);
         break;
       }

@@ -28,7 +28,8 @@ const YRKErrorBufferDef_t kDefinition = {"EventHandler",
                                          YRKTraceInto<EHGetFileTraceMessage, EH_TRACE_MESSAGE_SIZE>,
                                          YRKTraceInto<EHGetHierarchyTraceMessage, EH_TRACE_MESSAGE_SIZE>,
                                          EHGetInBaseDirectory,
-                                         markFatal};
+                                         markFatal,
+                                         1};
 
 void handleDirect(int severity, const char* text) {
   EHDirectReporter.executionLevel = EHExecutionLevel;
@@ -82,15 +83,14 @@ void EHReportErrorInt2(EHReportingType_t type, int severity, int traceKind, cons
   EHReportErrorFormat(type, severity, traceKind, format, first, second);
 }
 
-void EHReportPlacedError(const char* format, ...) {
+void EHDirectErrorAt(const char* place, const char* format, ...) {
   char text[YRK_ERROR_TEXT_SIZE];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  const int kept = EHErrorBuffer.nrOfMessages;
-  YRKErrorBufferAdd(&EHErrorBuffer, YRK_SEVERITY_ERROR, YRK_TRACE_HIERARCHY, text);
-  if (EHErrorBuffer.nrOfMessages > kept) YRKPlaceInText(&EHErrorBuffer.message[EHErrorBuffer.nrOfMessages - 1]);
+  const std::string placed = place != nullptr && place[0] != '\0' ? YRKTextWithPlace(text, place, sizeof text) : text;
+  EH_DIRECT_ERROR("%s", placed.c_str());
 }
 
 // The instrument timeline's forms; event times also count their milliseconds.

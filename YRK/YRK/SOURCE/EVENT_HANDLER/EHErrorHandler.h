@@ -39,12 +39,12 @@ void EHReportErrorFormat(EHReportingType_t type, int severity, int traceKind, co
     __attribute__((format(printf, 4, 5)))
 #endif
     ;
-// A buffered Error with the file and include trace whose own text ends with
-// its place too (" (in file NAME at line N)"), for a planner whose screen shows
-// the Error line alone.
-void EHReportPlacedError(const char* format, ...)
+// A direct Error whose text ends with " (PLACE)" when a place is given
+// ("in file NAME at line N"): the definitions file reports at once, and a
+// planner whose screen shows the Error alone reads where it is.
+void EHDirectErrorAt(const char* place, const char* format, ...)
 #if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
+    __attribute__((format(printf, 2, 3)))
 #endif
     ;
 // The forms of a time the event files accept, for the Errors refusing one.

@@ -137,7 +137,7 @@ int EHCheckLevelTime(const char* text, int absolute, double* time, int lowerBoun
   YRKTimeFormat_t format;
   double value = 0;
   if (level == nullptr || YRKCheckIfDateTime(text, &type, &format, &value) == 0) {
-    EHReportPlacedError("Invalid time value %s (%s)", text, EHTimeForms().c_str());
+    EH_ERROR("Invalid time value %s (%s)", text, EHTimeForms().c_str());
     return 0;
   }
   if (level->refDateDefined == 0) {

@@ -50,7 +50,7 @@ bool refuse(bool mandatory, const EHSyntaxItem_t* item, const char* format, cons
 bool refuseTime(bool mandatory, const EHSyntaxItem_t* item) {
   if (!mandatory) return false;
   EHSetExplicitLineNumber(item->lineNumber);
-  EHReportPlacedError("Invalid time value %s (%s)", item->text, EHTimeForms().c_str());
+  EH_ERROR("Invalid time value %s (%s)", item->text, EHTimeForms().c_str());
   return false;
 }
 

@@ -84,6 +84,9 @@ typedef struct EHEventDef_s {
   unsigned activationTriggerId;
   unsigned deactivationTriggerId;
   unsigned cyclicTriggerId;
+  // "in file NAME at line N" of the definition's line, for the checks that run
+  // once the whole file is read.
+  char place[EH_PATH_SIZE + 40];
 } EHEventDef_t;
 
 // One multi-event of a PTB multi-event.

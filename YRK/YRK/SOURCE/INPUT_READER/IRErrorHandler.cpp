@@ -21,22 +21,15 @@ static int IRLineNumberDefined = 0;
 namespace {
 
 // Every kept message reaches the next-generation loggers too, and its file
-// trace a second time as an Info line.
+// trace a second time as an Info line. A Fatal ends the run inside the buffer,
+// right after this: the memory report names the reader as its cause.
 void passOn(const YRKErrorMessage_t* message) {
+  if (message->severity == YRK_SEVERITY_FATAL) YRKMemoryFatalUser = YRK_MEMORY_USER_IR;
   if (yrkngLogMsg == nullptr) return;
   const int severity = message->severity >= 1 && message->severity <= 5 ? message->severity : 0;
   yrkngLogMsg(severity, message->text);
   if (message->traceDepth == YRK_TRACE_FILE || message->traceDepth == YRK_TRACE_HIERARCHY)
     yrkngLogMsg(YRK_SEVERITY_INFO, message->fileTrace);
-}
-
-// A Fatal ends the run inside the buffer, before the reader sees the message
-// again: the memory report names the reader as its cause, and the loggers get
-// the message first.
-void passOnFatal(const YRKErrorMessage_t* message) {
-  if (message->severity != YRK_SEVERITY_FATAL) return;
-  YRKMemoryFatalUser = YRK_MEMORY_USER_IR;
-  passOn(message);
 }
 
 const YRKErrorBufferDef_t kDefinition = {"InputReader",
@@ -48,20 +41,15 @@ const YRKErrorBufferDef_t kDefinition = {"InputReader",
                                          YRKTraceInto<IRGetFileTraceMessage, IR_TRACE_MESSAGE_SIZE>,
                                          YRKTraceInto<IRGetHierarchyTraceMessage, IR_TRACE_MESSAGE_SIZE>,
                                          IRGetBaseDirectory,
-                                         passOnFatal};
+                                         passOn,
+                                         1};
 
 }  // namespace
 
 YRKErrorBuffer_t IRErrorBuffer = {&kDefinition, nullptr, 0, 0, 0, 0, nullptr, 0};
 
 void IRReportError(int severity, int traceKind, const char* text) {
-  const int kept = IRErrorBuffer.nrOfMessages;
   YRKErrorBufferAdd(&IRErrorBuffer, severity, traceKind, text);
-  if (IRErrorBuffer.nrOfMessages == kept) return;
-  YRKErrorMessage_t* message = &IRErrorBuffer.message[IRErrorBuffer.nrOfMessages - 1];
-  if (message->severity == YRK_SEVERITY_FATAL) return;
-  YRKPlaceInText(message);
-  passOn(message);
 }
 
 void IRReportErrorString(int severity, int traceKind, const char* format, const char* string) {

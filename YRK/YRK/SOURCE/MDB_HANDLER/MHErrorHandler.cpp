@@ -21,7 +21,8 @@ const YRKErrorBufferDef_t kDefinition = {"MDBHandler",
                                          YRKTraceInto<MHGetFileTraceMessage, MH_TRACE_MESSAGE_SIZE>,
                                          nullptr,
                                          nullptr,
-                                         nullptr};
+                                         nullptr,
+                                         1};
 
 void outOfMemory() { MHReportError(YRK_SEVERITY_FATAL, YRK_TRACE_FILE, "Out of memory"); }
 

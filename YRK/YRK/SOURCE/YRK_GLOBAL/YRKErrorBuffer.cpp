@@ -1,8 +1,10 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
@@ -45,6 +47,24 @@ bool growMessages(YRKErrorBuffer_t* buffer) {
   return true;
 }
 
+struct FindingPlace {
+  const YRKErrorBuffer_t* buffer;
+  std::string place;  // empty for a record read without a position
+};
+
+// The records the checks are in, outermost first.
+std::vector<FindingPlace> findingPlaces;
+
+// A finding's text with the place of the innermost record of its buffer.
+std::string withFindingPlace(const YRKErrorBuffer_t* buffer, const char* text) {
+  if (std::strstr(text, "in file ") != nullptr) return text;
+  for (auto entry = findingPlaces.rbegin(); entry != findingPlaces.rend(); ++entry) {
+    if (entry->buffer == buffer && !entry->place.empty())
+      return YRKTextWithPlace(text, entry->place, YRK_ERROR_TEXT_SIZE);
+  }
+  return text;
+}
+
 void fillTraces(const YRKErrorBuffer_t* buffer, YRKErrorMessage_t* record) {
   record->hierarchyTrace[0] = '\0';
   record->fileTrace[0] = '\0';
@@ -61,6 +81,16 @@ void fillTraces(const YRKErrorBuffer_t* buffer, YRKErrorMessage_t* record) {
     char trace[1024] = "";
     if (buffer->def->getFileTrace != nullptr) buffer->def->getFileTrace(trace, sizeof trace);
     YRKSafeStrCopy(record->fileTrace, sizeof record->fileTrace, trace);
+  }
+}
+
+// An Error's place: the line of the file being read, else, when no file is
+// open (a check after reading), the record being checked.
+void placeFinding(const YRKErrorBuffer_t* buffer, YRKErrorMessage_t* record) {
+  if (std::strncmp(record->fileTrace, "In file ", 8) == 0) {
+    YRKPlaceInText(record);
+  } else if (record->severity >= YRK_SEVERITY_ERROR && !findingPlaces.empty()) {
+    YRKSafeStrCopy(record->text, sizeof record->text, withFindingPlace(buffer, record->text).c_str());
   }
 }
 
@@ -84,18 +114,39 @@ void YRKErrorBufferAdd(YRKErrorBuffer_t* buffer, int severity, int traceDepth, c
   record->traceDepth = traceDepth;
   YRKSafeStrCopy(record->text, sizeof record->text, text != nullptr ? text : "");
   fillTraces(buffer, record);
+  if (buffer->def->placeInText != 0) placeFinding(buffer, record);
   ++buffer->nrOfMessages;
   if (buffer->def->onKept != nullptr) buffer->def->onKept(record);
   if (severity == YRK_SEVERITY_FATAL) fatalEnd(buffer);
+}
+
+std::string YRKTextWithPlace(const std::string& text, const std::string& place, size_t size) {
+  const std::string placed = " (" + place + ")";
+  const size_t room = size > 0 ? size - 1 : 0;
+  const size_t lineEnd = std::min(text.find('\n'), text.size());
+  std::string first = text.substr(0, lineEnd);
+  if (first.size() + placed.size() > room) first.resize(room > placed.size() ? room - placed.size() : 0);
+  std::string result = first + placed + text.substr(lineEnd);
+  if (result.size() > room) result.resize(room);
+  return result;
 }
 
 void YRKPlaceInText(YRKErrorMessage_t* message) {
   if (message->severity < YRK_SEVERITY_ERROR) return;
   if (message->traceDepth != YRK_TRACE_FILE && message->traceDepth != YRK_TRACE_HIERARCHY) return;
   if (std::strncmp(message->fileTrace, "In file ", 8) != 0) return;
-  const std::string text = std::string(message->text) + " (in file " + (message->fileTrace + 8) + ")";
+  const std::string text =
+      YRKTextWithPlace(message->text, std::string("in file ") + (message->fileTrace + 8), sizeof message->text);
   YRKSafeStrCopy(message->text, sizeof message->text, text.c_str());
 }
+
+YRKFindingPlace::YRKFindingPlace(const YRKErrorBuffer_t* buffer, const char* kind, const char* label,
+                                 const char* position) {
+  const bool known = position != nullptr && position[0] != '\0';
+  findingPlaces.push_back({buffer, known ? std::string(kind) + " " + label + " " + position : std::string()});
+}
+
+YRKFindingPlace::~YRKFindingPlace() { findingPlaces.pop_back(); }
 
 void YRKErrorBufferAddV(YRKErrorBuffer_t* buffer, int severity, int traceDepth, const char* format, va_list args) {
   char text[YRK_ERROR_TEXT_SIZE];

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
@@ -42,6 +43,9 @@ typedef struct {
   const char* (*getBaseDirectory)();
   // Told of every kept message (the input reader passes them on); null for none.
   void (*onKept)(const YRKErrorMessage_t* message);
+  // Non-zero: every kept Error and Fatal names its place in its own text
+  // (YRKPlaceInText), before anyone is told of it or a Fatal is published.
+  int placeInText;
 } YRKErrorBufferDef_t;
 
 typedef struct {
@@ -68,9 +72,29 @@ void YRKErrorBufferReset(YRKErrorBuffer_t* buffer);
 void YRKErrorBufferSetFile(YRKErrorBuffer_t* buffer, FILE* file);
 FILE* YRKErrorBufferFile(const YRKErrorBuffer_t* buffer);
 // An Error is often read alone (a screen showing warnings and errors only):
-// a kept Error with a file trace ("In file NAME at line N") gets " (in file
-// NAME at line N)" at the end of its own text; the trace line still follows.
+// a kept Error or Fatal with a file trace ("In file NAME at line N") gets
+// " (in file NAME at line N)" at the end of its own first line, so before a
+// list that follows on further lines; the trace line still follows. A text
+// too long for the place loses its end, the place is kept.
 void YRKPlaceInText(YRKErrorMessage_t* message);
+// The text with " (PLACE)" at the end of its first line, cut to fit a text of
+// `size` characters with its terminator: the first line's end goes before the
+// place, the place stays.
+std::string YRKTextWithPlace(const std::string& text, const std::string& place, size_t size);
+
+// While a check looks at a record read earlier (the files are closed), the
+// Errors of `buffer` that no open file places (no trace, or "At top level
+// file") name the record and where it was read at the end of their first
+// line: "(mode ON in file NAME at line N)".
+// The innermost place with a position counts; a text that names a place of
+// its own ("in file ") is left as it is. Only buffers with placeInText.
+class YRKFindingPlace {
+ public:
+  YRKFindingPlace(const YRKErrorBuffer_t* buffer, const char* kind, const char* label, const char* position);
+  ~YRKFindingPlace();
+  YRKFindingPlace(const YRKFindingPlace&) = delete;
+  YRKFindingPlace& operator=(const YRKFindingPlace&) = delete;
+};
 
 // Immediate reporting, without buffer or trace (timeline executor, and the
 // event handler's immediate mode).

@@ -28,6 +28,8 @@ const char* const kInfoPrefix = "   Info: ";
 char baseDirectory[YRK_DIRECTORY_LIST_SIZE] = "";
 bool baseDirectorySet = false;
 FILE* errorFile = nullptr;
+// The first line of the last failure, with its place when it has one.
+std::string unitsFailure;
 
 // The definitions live on the heap while the globals pointing at them go with
 // the module's code: a host that unloads the library (or a program that ends)
@@ -65,6 +67,10 @@ void warnClash(const char* unit, int line) {
 bool fail(const std::vector<std::string>& lines) {
   report(lines);
   YRKUnitsErrorFound = 1;
+  const std::string trace = "In file ";
+  unitsFailure = lines[0];
+  if (lines.size() > 1 && lines[1].rfind(trace, 0) == 0)
+    unitsFailure += " (in file " + lines[1].substr(trace.size()) + ")";
   return false;
 }
 
@@ -173,6 +179,7 @@ void YRKUnitsSetErrorFile(FILE* file) { errorFile = file; }
 
 void YRKUnitUtilsInitialise() {
   YRKUnitsErrorFound = 0;
+  unitsFailure.clear();
   if (YRKNrOfUnitDefs > 0) return;
   if (!chooseDirectory()) return;
   FILE* file = YRKFileOpen(baseDirectory, kFileName, 0);
@@ -191,6 +198,8 @@ void YRKUnitUtilsInitialise() {
 }
 
 YRKBool_t YRKUnitUtilsHasError() { return YRKUnitsErrorFound != 0 ? 1 : 0; }
+
+const char* YRKUnitUtilsLastFailure() { return unitsFailure.c_str(); }
 
 void YRKUnitUtilsCleanup() {
   for (int i = 0; i < YRKNrOfUnitDefs; ++i) YRKFreeMemory(YRKUnitDef[i]);

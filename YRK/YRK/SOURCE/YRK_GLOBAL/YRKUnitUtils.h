@@ -24,6 +24,11 @@ void YRKUnitsSetBaseDir(const char* directory);
 void YRKUnitsSetErrorFile(FILE* file);
 void YRKUnitUtilsInitialise();
 YRKBool_t YRKUnitUtilsHasError();
+// What made the last YRKUnitUtilsInitialise fail, ending with its place when
+// it is about a line ("Invalid conversion factor x (in file units.def at line
+// 3)"); empty when it did not fail. Its messages reach no one unless an error
+// file is set: the caller says this one.
+const char* YRKUnitUtilsLastFailure();
 void YRKUnitUtilsCleanup();
 int YRKFindUnitDefIndex(const char* unit);
 YRKBool_t YRKConvertValue(const char* fromUnit, const char* toUnit, double* result, double value);

@@ -14,19 +14,26 @@
 namespace yrkng {
 
 void DerivedEvents::generateDerivedEvents(const std::string& path, bool display) {
-  processEventsLines(parseFile(path), display);
+  for (const Statement& statement : readStatements(path)) processStatement(statement, display);
+  EventsHelper::sortInputEvents();
 }
 
 std::vector<std::string> DerivedEvents::parseFile(const std::string& path) {
   std::vector<std::string> lines;
-  if (path.empty()) return lines;
+  for (const Statement& statement : readStatements(path)) lines.push_back(statement.line);
+  return lines;
+}
+
+std::vector<DerivedEvents::Statement> DerivedEvents::readStatements(const std::string& path) {
+  std::vector<Statement> statements;
+  if (path.empty()) return statements;
   logMessage(EventsLog::DEBUG, "Parsing derived events file <" + path + ">");
   std::ifstream file;
   fileutils::openRegularFile(file, path);
   if (!file.is_open()) {
     logMessage(EventsLog::ERROR,
                "Invalid derived events file <" + path + ">, " + "file does not exist or is not readable");
-    return lines;
+    return statements;
   }
   // A line ends at a line feed, a carriage return or both: a file saved with
   // lone carriage returns is as many lines as it shows, not one.
@@ -35,14 +42,14 @@ std::vector<std::string> DerivedEvents::parseFile(const std::string& path) {
     const std::string line = sanitizeInputLine(raw);
     if (line.empty()) continue;
     if (line.find('=') != std::string::npos) {
-      lines.push_back(line);
+      statements.push_back({line, " (in file " + path + " at line " + std::to_string(number) + ")"});
       continue;
     }
     logMessage(EventsLog::ERROR, "Invalid syntax in line " + std::to_string(number) + " in file '" + path + "'");
     logMessage(EventsLog::INFO, "Line discarded. Continue processing file");
   }
   logMessage(EventsLog::DEBUG, "Derived events file <" + path + "> parsed successfully");
-  return lines;
+  return statements;
 }
 
 std::string DerivedEvents::sanitizeInputLine(const std::string& line) {
@@ -54,34 +61,38 @@ std::string DerivedEvents::sanitizeInputLine(const std::string& line) {
 bool DerivedEvents::isValidLine(const std::string& line) { return eqlgrammar::hasStatementShape(line); }
 
 void DerivedEvents::processEventsLines(const std::vector<std::string>& lines, bool display) {
-  for (const std::string& line : lines) {
-    const size_t equals = line.find('=');
-    const std::string name = StringUtils::trimmed(line.substr(0, equals));
-    const std::string query = StringUtils::trimmed(line.substr(equals + 1));
-    if (!EventsHelper::isEventDefined(name)) {
-      logMessage(EventsLog::ERROR, "Derived event '" + name + "' is not defined in the event definition file");
-      logMessage(EventsLog::INFO, "Derived event discarded.");
-      continue;
-    }
-    try {
-      const EqlResultSet result = EqlStatement::execute(query);
-      const bool momentaryEvent = EventsHelper::isMomentaryEvent(name);
-      if (momentaryEvent) {
-        insertEvents(name, TimeIntervals::toStartTimes(result.getPeriods()));
-      } else if (result.getType() == EqlResultSet::PERIODS) {
-        insertEvents(name, result.getPeriods());
-      } else {
-        logMessage(EventsLog::ERROR, "Derived event '" + name + "' is not defined as momentary");
-        logMessage(EventsLog::INFO, "Derived event discarded.");
-      }
-      if (display) displayEqlResultSet(query, result);
-    } catch (const std::exception& error) {
-      // Every query error is reported for its own statement; later ones still run.
-      logMessage(EventsLog::ERROR, error.what());
-      logMessage(EventsLog::INFO, "Derived event '" + name + "' discarded.");
-    }
-  }
+  for (const std::string& line : lines) processStatement({line, ""}, display);
   EventsHelper::sortInputEvents();
+}
+
+void DerivedEvents::processStatement(const Statement& statement, bool display) {
+  const std::string& line = statement.line;
+  const size_t equals = line.find('=');
+  const std::string name = StringUtils::trimmed(line.substr(0, equals));
+  const std::string query = StringUtils::trimmed(line.substr(equals + 1));
+  if (!EventsHelper::isEventDefined(name)) {
+    logMessage(EventsLog::ERROR,
+               "Derived event '" + name + "' is not defined in the event definition file" + statement.place);
+    logMessage(EventsLog::INFO, "Derived event discarded.");
+    return;
+  }
+  try {
+    const EqlResultSet result = EqlStatement::execute(query);
+    const bool momentaryEvent = EventsHelper::isMomentaryEvent(name);
+    if (momentaryEvent) {
+      insertEvents(name, TimeIntervals::toStartTimes(result.getPeriods()));
+    } else if (result.getType() == EqlResultSet::PERIODS) {
+      insertEvents(name, result.getPeriods());
+    } else {
+      logMessage(EventsLog::ERROR, "Derived event '" + name + "' is not defined as momentary" + statement.place);
+      logMessage(EventsLog::INFO, "Derived event discarded.");
+    }
+    if (display) displayEqlResultSet(query, result);
+  } catch (const std::exception& error) {
+    // Every query error is reported for its own statement; later ones still run.
+    logMessage(EventsLog::ERROR, error.what() + statement.place);
+    logMessage(EventsLog::INFO, "Derived event '" + name + "' discarded.");
+  }
 }
 
 void DerivedEvents::insertEvents(const std::string& name, const std::vector<double>& times) {

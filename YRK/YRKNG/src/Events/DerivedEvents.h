@@ -33,6 +33,15 @@ class DerivedEvents {
   static void logMessage(int level, const std::string& text);
 
  private:
+  // A statement line and where it stands: " (in file PATH at line N)", which
+  // ends the text of its Errors (empty for lines handed over without a file).
+  struct Statement {
+    std::string line;
+    std::string place;
+  };
+  static std::vector<Statement> readStatements(const std::string& path);
+  void processStatement(const Statement& statement, bool display);
+
   MomentaryEvents momentaryEvents;
   ContinousEvents continousEvents;
 };

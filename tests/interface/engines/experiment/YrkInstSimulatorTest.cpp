@@ -160,6 +160,8 @@ TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
   const std::string experiment = files.dir / "experiment";
   const std::string attitude = files.dir / "experiment/../attitude";
   files.writeExperimentFile("bad.cfg", "Power_algorithm: NO_SUCH_MODEL\n");
+  std::filesystem::create_directories(files.dir / "experiment/bad");
+  files.writeExperimentFile("bad/units.def", "W Power 1\nmW Power zero\n");
   files.writeExperimentFile("bad.edf", "Nr_of_experiments: 2\nExperiment: CAM \"Camera\"\nExperiment: CAM \"Again\"\n");
   files.writeExperimentFile("bad.def", "310 UMBRA\n");
   // A name of two characters is still a file to read.
@@ -171,15 +173,23 @@ TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
   } cases[] = {
       // The units module reads "units.def" in the directory of the file named.
       {{"../attitude/ptr.xml"},
-       {"FATAL Invalid YRK units definition file \"ptr.xml\" in \"" + attitude + "\" cannot be loaded",
+       {"ERROR YRKUnitUtils: Can not open units definition file units.def",
+        "FATAL Invalid YRK units definition file \"ptr.xml\" in \"" + attitude + "\" cannot be loaded",
+        "INFO Error loading YRK Units file."}},
+      // The reader's own messages reach no one: its failure is said with its line.
+      {{"bad/units.def"},
+       {"ERROR YRKUnitUtils: Invalid conversion factor zero (in file units.def at line 2)",
+        "FATAL Invalid YRK units definition file \"units.def\" in \"" + experiment + "/bad\" cannot be loaded",
         "INFO Error loading YRK Units file."}},
       {{"units.def", "bad.cfg"},
        {"FATAL Invalid YRK configuration file \"bad.cfg\" in \"" + experiment + "\" can not be loaded",
         "INFO Error loading YRK configuration file."}},
       {{"units.def", "yrk.cfg", "events.def", "bad.edf"},
-       {"FATAL Invalid YRK experiment description reader file", "INFO Error loading YRK description file."}},
+       {"FATAL Invalid YRK experiment description reader file \"bad.edf\" in \"" + experiment + "\" can not be loaded",
+        "INFO Error loading YRK description file."}},
       {{"units.def", "yrk.cfg", "bad.def"},
-       {"FATAL Invalid YRK events definition file", "INFO Error loading YRK events definition file."}},
+       {"FATAL Invalid YRK events definition file \"bad.def\" in \"" + experiment + "\" can not be loaded",
+        "INFO Error loading YRK events definition file."}},
       {{"units.def", "yrk.cfg", "events.def", "instrument.edf", "od"},
        {"INFO Error loading YRK observations definition file."}},
   };
@@ -231,7 +241,7 @@ TEST_F(FacadeSession, AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking) 
       {"fifo.edf", {"units.def", "yrk.cfg", "events.def", "fifo.edf"}, false,
        "ERROR DescriptionReader: Can not open description file fifo.edf"},
       {"inc.edf", {"units.def", "yrk.cfg", "events.def", "includes.edf"}, false,
-       "ERROR DescriptionReader: Can not open description file inc.edf"},
+       "ERROR DescriptionReader: Can not open description file inc.edf (in file includes.edf at line 1)"},
       {"fifo.od", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "fifo.od"}, false,
        "ERROR Could not open file " + experiment + "/fifo.od"},
       {"fifo.itl", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "observations.def", "fifo.itl"}, true,

@@ -80,15 +80,27 @@ TEST_F(CrossCheckTest, ResourcesResolveTheirOwners) {
   EXPECT_EQ(crossCheck(1, 0), YRK_SEVERITY_ERROR);
   EXPECT_EQ(CRResource[0]->owner, mode);
   EXPECT_TRUE(logged("Error: Item EXP1 is not a valid downlink experiment"));
-  EXPECT_TRUE(logged("Error: Invalid experiment item EXP2 for resource DOWNLINK_RATE"));
-  EXPECT_TRUE(logged("Error: Item EXP3 has no local memory for SSMM dump"));
-  EXPECT_TRUE(logged("Error: Invalid action item NOPE for resource ACQUISITION_RATE"));
-  EXPECT_TRUE(logged("Error: Invalid module item MOD for resource ACQUISITION_RATE"));
-  EXPECT_TRUE(logged("Error: Invalid experiment EXP9 for output format"));
-  EXPECT_TRUE(logged("Error: Invalid data bus BUS9 for output format"));
+  // Checked once the file is read, a resource's Error names its Resource line.
+  EXPECT_TRUE(logged("Error: Invalid experiment item EXP2 for resource DOWNLINK_RATE (resource DOWNLINK_RATE in "
+                     "file yrk.cfg at line 2)"))
+      << allLines();
+  EXPECT_TRUE(logged("Error: Item EXP3 has no local memory for SSMM dump (resource SSMM_DUMP_RATE in file yrk.cfg at "
+                     "line 3)"));
+  EXPECT_TRUE(logged("Error: Invalid action item NOPE for resource ACQUISITION_RATE (resource ACQUISITION_RATE in "
+                     "file yrk.cfg at line 4)"));
+  EXPECT_TRUE(logged("Error: Invalid module item MOD for resource ACQUISITION_RATE (resource ACQUISITION_RATE in "
+                     "file yrk.cfg at line 5)"));
+  EXPECT_TRUE(
+      logged("Error: Invalid experiment EXP9 for output format (output format POWER in file yrk.cfg at line 6)"))
+      << allLines();
+  EXPECT_TRUE(logged("Error: Invalid data bus BUS9 for output format (output format BUS_RATE in file yrk.cfg at line "
+                     "7)"));
   EXPECT_TRUE(logged("   Info: For output format with value type BUS_RATE"));
-  EXPECT_TRUE(logged("Error: Invalid do not expand experiment EXP8"));
-  EXPECT_TRUE(logged("Error: Invalid experiment item EXP7 for resource report Total"));
+  // A setting given once names its keyword's line.
+  EXPECT_TRUE(logged("Error: Invalid do not expand experiment EXP8 (keyword Do_not_expand_exps in file yrk.cfg at "
+                     "line 8)"));
+  EXPECT_TRUE(logged("Error: Invalid experiment item EXP7 for resource report Total (resource report Total in file "
+                     "yrk.cfg at line 9)"));
   EXPECT_EQ(CRResourceReportList[0]->experiment[0], DRGetExperimentL("EXP1"));
   EXPECT_EQ(CRResourceReportList[0]->experiment[1], nullptr);
   // A global resource matches any owner; a mode resource only its mode.
@@ -123,7 +135,9 @@ TEST_F(CrossCheckTest, DerivedEventsAndRecursion) {
   EXPECT_EQ(crossCheck(0, 1), YRK_SEVERITY_ERROR);
   EXPECT_TRUE(logged("Error: Recursion found in derived event D1_ON"));
   EXPECT_FALSE(logged("Recursion found in derived event D2_ON"));
-  EXPECT_TRUE(logged("Error: Left event D1_OFF same as derived event"));
+  EXPECT_TRUE(logged("Error: Left event D1_OFF same as derived event (derived event D1_OFF in file yrk.cfg at line "
+                     "3)"))
+      << allLines();
   // A YRK event has state items only per experiment and item: its label alone names none.
   EXPECT_TRUE(logged("Error: Invalid left event Y_ON in derived event D2_OFF"));
   EXPECT_TRUE(logged("Error: Derived event E_OFF not a PTB event"));
@@ -181,18 +195,24 @@ TEST_F(CrossCheckTest, EventLabelsAreChecked) {
   EXPECT_TRUE(logged("Error: Base event MOM may not be MOMENTARY"));
   EXPECT_TRUE(logged("Error: Invalid contained event NOWHERE"));
   EXPECT_TRUE(logged("   Info: For related events definition"));
-  EXPECT_TRUE(logged("Error: Invalid output event NOWHERE"));
-  EXPECT_TRUE(logged("Error: Either Start Of Pass (SoP_event) or End of Pass (EoP_event) event missing"));
-  EXPECT_TRUE(logged("Error: Invalid Pass SoP event MULTI_ON"));
+  EXPECT_TRUE(logged("Error: Invalid output event NOWHERE (keyword Output_events in file yrk.cfg at line 5)"))
+      << allLines();
+  // Of the pair, the one given names the line.
+  EXPECT_TRUE(logged("Error: Either Start Of Pass (SoP_event) or End of Pass (EoP_event) event missing (keyword "
+                     "SoP_event in file yrk.cfg at line 6)"));
+  EXPECT_TRUE(logged("Error: Invalid Pass SoP event MULTI_ON (keyword SoP_event in file yrk.cfg at line 6)"));
   EXPECT_TRUE(logged("   Info: Pass SoP event may not be a multi-event"));
-  EXPECT_TRUE(logged("Error: Invalid latency EoP event NOWHERE"));
-  EXPECT_TRUE(logged("Error: Invalid first COMMS resolve event MULTI_ON"));
+  EXPECT_TRUE(logged("Error: Invalid latency EoP event NOWHERE (keyword Latency_EoP_event in file yrk.cfg at line 7)"));
+  EXPECT_TRUE(logged("Error: Invalid first COMMS resolve event MULTI_ON (PTR resolve COMMS in file yrk.cfg at line "
+                     "8)"));
   EXPECT_FALSE(logged("Invalid second COMMS"));
   EXPECT_EQ(ConfigReaderGetObjectEventDef("OBJ")->stateCode, EH_STATE_INACTIVE);
   EXPECT_TRUE(logged("Error: Invalid event state for event property rate, defined for resource TOTAL_POWER"));
   EXPECT_FALSE(logged("property ems:rtlt"));
   EXPECT_TRUE(logged("Error: Invalid event property type LABEL for property name, defined for resource MAX_MTL_RATE"));
-  EXPECT_TRUE(logged("Error: Invalid event property other defined for resource MAX_OBCP_EXEC"));
+  EXPECT_TRUE(logged("Error: Invalid event property other defined for resource MAX_OBCP_EXEC (resource MAX_OBCP_EXEC "
+                     "in file yrk.cfg at line 13)"))
+      << allLines();
 }
 
 // The event that pointing requests resolve to must be neither the engine's

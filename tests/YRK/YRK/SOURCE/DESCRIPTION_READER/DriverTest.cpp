@@ -143,7 +143,8 @@ TEST_F(DriverTest, RunningOutOfMemoryStopsTheLoad) {
   EXPECT_EQ(logger.fatalExits(), 1);
   EXPECT_EQ(DRGetNrOfDataBuses(), 1);
   EXPECT_EQ(DRGetNrOfExperiments(), 0) << "nothing after the failure is read";
-  EXPECT_TRUE(hasLines({"DescriptionReader: Fatal: Out of memory", "   In file zorix.edf at line 2"}));
+  EXPECT_TRUE(hasLines({"DescriptionReader: Fatal: Out of memory (in file zorix.edf at line 2)",
+                        "   In file zorix.edf at line 2"}));
   EXPECT_EQ(logger.lines().size(), 3u) << allLines();
   // The next load starts afresh.
   EXPECT_EQ(load("Data_bus: B1\n"), YRK_SEVERITY_OK);

@@ -171,7 +171,8 @@ TEST_F(DefinitionsTest, FieldErrorsNameTheLineAndStopTheFile) {
     EXPECT_EQ(loadDefinitionText(good + c.line + "\n" + plain(9, "LATER")), EH_STATE_ERROR) << c.line;
     const std::vector<std::string> lines = linesFrom("Error: " + c.expected[0], 4);
     ASSERT_FALSE(lines.empty()) << c.line << "\n" << allLines();
-    EXPECT_EQ(lines[0], "EventHandler: Error: " + c.expected[0]) << c.line;
+    // The Error names its place in its own text, and in the Info line after it.
+    EXPECT_EQ(lines[0], "EventHandler: Error: " + c.expected[0] + " (in file test.def at line 2)") << c.line;
     size_t next = 1;
     if (c.expected.size() > 1 && c.expected[1].rfind("Expected", 0) == 0) {
       EXPECT_EQ(lines[next++], "   Info: " + c.expected[1]) << c.line;
@@ -224,6 +225,7 @@ TEST_F(DefinitionsTest, DefinitionsAreCheckedAgainstTheirKindAndEachOther) {
   const struct {
     std::string lines;
     std::vector<std::string> expected;  // an Error text and Info texts
+    int line = 1;                       // of the definition the Error names
   } cases[] = {
       {"1 A A_ON A_OFF - POFF FALSE - 0 FIXED CONTINUOUS INACTIVE", {"No active POR label defined for event A"}},
       {"1 A A_ON A_OFF PON - FALSE - 0 FIXED MOMENTARY INACTIVE", {"Inactive label not allowed for event A"}},
@@ -254,10 +256,10 @@ TEST_F(DefinitionsTest, DefinitionsAreCheckedAgainstTheirKindAndEachOther) {
       {"1 A A_ON A_OFF - - FALSE - 0 PTB CONTINUOUS INACTIVE\n2 a B_ON B_OFF - - FALSE - 0 PTB CONTINUOUS INACTIVE",
        {"Multiple defined event name A"}},
       {"1 A A_ON A_OFF - - FALSE - 0 PTB CONTINUOUS INACTIVE\n2 B B_ON PX PON PX FALSE - 0 FIXED CONTINUOUS INACTIVE",
-       {"Multiple event state PX for event B"}},
+       {"Multiple event state PX for event B"}, 2},
       {"1 A A_ON A_OFF PX PY FALSE - 0 GLOBAL CONTINUOUS INACTIVE\n2 B PY B_OFF - - FALSE - 0 PTB CONTINUOUS "
        "INACTIVE",
-       {"Multiple defined event state PY"}},
+       {"Multiple defined event state PY"}, 2},
   };
   for (const auto& c : cases) {
     EventHandlerCleanup();
@@ -265,7 +267,9 @@ TEST_F(DefinitionsTest, DefinitionsAreCheckedAgainstTheirKindAndEachOther) {
     EXPECT_EQ(loadDefinitionText(c.lines + "\n"), EH_STATE_ERROR) << c.lines;
     const std::vector<std::string> lines = linesFrom("Error: " + c.expected[0], c.expected.size());
     ASSERT_EQ(lines.size(), c.expected.size()) << c.lines << "\n" << allLines();
-    EXPECT_EQ(lines[0], "EventHandler: Error: " + c.expected[0]);
+    // Checked once the file is read, a definition's Error still names its line.
+    EXPECT_EQ(lines[0], "EventHandler: Error: " + c.expected[0] + " (in file test.def at line " +
+                            std::to_string(c.line) + ")");
     if (c.expected.size() > 1) {
       EXPECT_EQ(lines[1], "   Info: " + c.expected[1]);
     }
@@ -287,9 +291,11 @@ TEST_F(DefinitionsTest, IncludesAndFilesThatCannotBeRead) {
   // starts with an empty message buffer), and reading goes on after them.
   EXPECT_EQ(EHNrOfEventDefs, 2);
   EXPECT_EQ(linesFrom("Recursive include", 4),
-            (std::vector<std::string>{"EventHandler: Error: Recursive include of event definition file ./self.def",
+            (std::vector<std::string>{"EventHandler: Error: Recursive include of event definition file ./self.def "
+                                      "(in file self.def at line 2)",
                                       "   Info: In file self.def at line 2",
-                                      "EventHandler: Error: Recursive include of event definition file self.def",
+                                      "EventHandler: Error: Recursive include of event definition file self.def "
+                                      "(in file self.def at line 3)",
                                       "   Info: In file self.def at line 3"}));
   EXPECT_EQ(EHErrorBuffer.nrOfMessages, 0);
 
@@ -311,7 +317,8 @@ TEST_F(DefinitionsTest, IncludesAndFilesThatCannotBeRead) {
   EHExecutionState = EH_STATE_UNDEFINED;
   EXPECT_EQ(loadDefinitionText(plain(1, "A") + std::string(1300, 'x') + "\n" + plain(2, "B")), EH_STATE_ERROR);
   EXPECT_EQ(linesFrom("Input line too long", 2),
-            (std::vector<std::string>{"EventHandler: Error: Input line too long", "   Info: In file test.def at line 2"}));
+            (std::vector<std::string>{"EventHandler: Error: Input line too long (in file test.def at line 2)",
+                                      "   Info: In file test.def at line 2"}));
   EXPECT_EQ(EHNrOfEventDefs, 1);
 }
 
@@ -322,7 +329,8 @@ TEST_F(DefinitionsTest, AnIncludeChainBeyondTheDepthLimitEndsWithAnErrorNamingTh
                               });
   EXPECT_EQ(loadDefinitions(dir.path().string(), "deep0.def"), EH_STATE_ERROR);
   EXPECT_EQ(linesFrom("nested deeper", 2),
-            (std::vector<std::string>{"EventHandler: Error: Include of file deep64.def nested deeper than 64 files",
+            (std::vector<std::string>{"EventHandler: Error: Include of file deep64.def nested deeper than 64 files "
+                                      "(in file deep63.def at line 2)",
                                       "   Info: In file deep63.def at line 2"}))
       << allLines();
   EXPECT_EQ(EHNrOfEventDefs, 64);
@@ -337,7 +345,8 @@ TEST_F(DefinitionsTest, AFileIncludingItselfUnderAnyOfItsNamesIsReadOnce) {
   EXPECT_EQ(EHNrOfLoadedEventDefFiles, 1);
   for (size_t i = 0; i < names.size(); ++i)
     EXPECT_EQ(linesFrom("definition file " + names[i], 2),
-              (std::vector<std::string>{"EventHandler: Error: Recursive include of event definition file " + names[i],
+              (std::vector<std::string>{"EventHandler: Error: Recursive include of event definition file " + names[i] +
+                                            " (in file self.def at line " + std::to_string(i + 2) + ")",
                                         "   Info: In file self.def at line " + std::to_string(i + 2)}));
 }
 

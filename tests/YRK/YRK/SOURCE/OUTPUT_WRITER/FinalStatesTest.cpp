@@ -264,7 +264,7 @@ TEST_F(FinalStatesTest, WrittenFileMatchesTheExpectedSections) {
 // file created at the reference time keeps its creation date, and the depth
 // of discharge is read back as the percentage it is, whatever the power unit.
 TEST_F(FinalStatesTest, ReadBackThroughTheInputReaderGivesTheFinalState) {
-  CROutputFormat_t kiloWatts{CR_OUTPUT_POWER, CR_LEVEL_TOTAL, "", "", "kW", 0.001, CR_FORMAT_FP, 10, 3};
+  CROutputFormat_t kiloWatts{CR_OUTPUT_POWER, CR_LEVEL_TOTAL, "", "", "kW", 0.001, CR_FORMAT_FP, 10, 3, ""};
   CROutputFormat_t* formats[] = {&kiloWatts};
   CROutputFormat = formats;
   CRNrOfOutputFormats = 1;

@@ -172,7 +172,7 @@ TEST_F(StepLinesTest, CSVReportsMatchTheExpectedFiles) {
 // The battery depth of discharge is a percentage: a power unit other than
 // Watts must not scale it, while the power values are scaled.
 TEST_F(StepLinesTest, DepthOfDischargeIsNotScaledByThePowerFactor) {
-  CROutputFormat_t kiloWatts{CR_OUTPUT_POWER, CR_LEVEL_TOTAL, "", "", "kW", 0.001, CR_FORMAT_FP, 10, 4};
+  CROutputFormat_t kiloWatts{CR_OUTPUT_POWER, CR_LEVEL_TOTAL, "", "", "kW", 0.001, CR_FORMAT_FP, 10, 4, ""};
   CROutputFormat_t* formats[] = {&kiloWatts};
   CROutputFormat = formats;
   CRNrOfOutputFormats = 1;
@@ -220,8 +220,8 @@ namespace {
 // the power unit, values are written without factor with the format's
 // decimals.
 TEST_F(StepLinesTest, ResourcesReportColumnsAndValues) {
-  CRResourceReportDef_t energy{CR_REPORT_POWER_TOTAL_INT, "ENERGY", 0, nullptr, nullptr};
-  CRResourceReportDef_t rate{7, "RATE", 0, nullptr, nullptr};
+  CRResourceReportDef_t energy{CR_REPORT_POWER_TOTAL_INT, "ENERGY", 0, nullptr, nullptr, ""};
+  CRResourceReportDef_t rate{7, "RATE", 0, nullptr, nullptr, ""};
   CRResourceReportDef_t* definitions[] = {&energy, &rate};
   CRResourceReportList = definitions;
   CRNrOfResourcesReportDef = 2;

@@ -132,10 +132,10 @@ TEST_F(StateCreationTest, ResourceReportsSumTheirExperiments) {
   DRExperiment_t* both[3] = {camera, memory, nullptr};
   char name[] = "X";
   char* labels[3] = {name, name, name};
-  CRResourceReportDef_t definitions[4] = {{CR_REPORT_POWER_AVAILABLE, "AVAILABLE", 3, labels, both},
-                                          {CR_REPORT_POWER_TOTAL, "TOTAL", 3, labels, both},
-                                          {CR_REPORT_POWER_TOTAL_INT, "ENERGY", 1, labels, both},
-                                          {CR_REPORT_POWER_AVAILABLE_INT, "AVAILABLE_ENERGY", 1, labels, both}};
+  CRResourceReportDef_t definitions[4] = {{CR_REPORT_POWER_AVAILABLE, "AVAILABLE", 3, labels, both, ""},
+                                          {CR_REPORT_POWER_TOTAL, "TOTAL", 3, labels, both, ""},
+                                          {CR_REPORT_POWER_TOTAL_INT, "ENERGY", 1, labels, both, ""},
+                                          {CR_REPORT_POWER_AVAILABLE_INT, "AVAILABLE_ENERGY", 1, labels, both, ""}};
   CRResourceReportDef_t* list[4] = {&definitions[0], &definitions[1], &definitions[2], &definitions[3]};
   CRResourceReportList = list;
   CRNrOfResourcesReportDef = 4;

@@ -29,7 +29,8 @@ const YRKErrorBufferDef_t kDef = {"ConfigReader",
                                   fileTrace,
                                   hierarchy,
                                   baseDirectory,
-                                  onKept};
+                                  onKept,
+                                  0};
 
 class ErrorBufferTest : public ::testing::Test {
  protected:
@@ -129,6 +130,68 @@ TEST_F(ErrorBufferTest, LongTextsAreCut) {
   const std::string text(2000, 'x');
   YRKErrorBufferAdd(&buffer, YRK_SEVERITY_ERROR, 0, text.c_str());
   EXPECT_EQ(std::string(buffer.message[0].text).size(), 1279u);
+}
+
+// A reader whose Errors name their place in their own text, as the readers of
+// the system do: the trace lines still follow.
+const YRKErrorBufferDef_t kPlacingDef = {"DescriptionReader", "Too many errors in the descriptions files", 100, 0, 2,
+                                         YRK_MEMORY_USER_DR, fileTrace, hierarchy, nullptr, onKept, 1};
+
+class PlacingBufferTest : public ErrorBufferTest {
+ protected:
+  void TearDown() override {
+    YRKErrorBufferReset(&placing);
+    ErrorBufferTest::TearDown();
+  }
+  YRKErrorBuffer_t placing{&kPlacingDef, nullptr, 0, 0, 0, 0, nullptr, 0};
+};
+
+TEST_F(PlacingBufferTest, ErrorsAndFatalsEndTheirFirstLineWithTheirPlace) {
+  const struct {
+    int severity;
+    int depth;
+    const char* text;
+    const char* kept;
+  } cases[] = {
+      {YRK_SEVERITY_ERROR, 2, "Unknown keyword Update_at_end found",
+       "Unknown keyword Update_at_end found (in file a%d.cfg at line 3)"},
+      {YRK_SEVERITY_ERROR, 1, "Invalid real value 00:10:00", "Invalid real value 00:10:00 (in file a%d.cfg at line 3)"},
+      // The list after the first line keeps its lines; the place is not left after it.
+      {YRK_SEVERITY_ERROR, 2, "Invalid keyword found: Nonsense: here\nValid Keywords are: \n0.  FileType:\n",
+       "Invalid keyword found: Nonsense: here (in file a%d.cfg at line 3)\nValid Keywords are: \n0.  FileType:\n"},
+      // Below Error, or without a trace, the text stays as written.
+      {YRK_SEVERITY_WARNING, 2, "Can not open file", "Can not open file"},
+      {YRK_SEVERITY_INFO, 2, "Default used", "Default used"},
+      {YRK_SEVERITY_ERROR, 0, "Data store ID 1 multiple defined", "Data store ID 1 multiple defined"},
+  };
+  for (const auto& c : cases) {
+    keptTexts.clear();
+    YRKErrorBufferAdd(&placing, c.severity, c.depth, c.text);
+    ASSERT_GT(placing.nrOfMessages, 0);
+    EXPECT_STREQ(placing.message[placing.nrOfMessages - 1].text, c.kept) << c.text;
+    // Whoever is told of the message gets it with its place.
+    EXPECT_EQ(keptTexts, std::vector<std::string>{c.kept}) << c.text;
+  }
+}
+
+TEST_F(PlacingBufferTest, AFatalIsPublishedWithItsPlace) {
+  YRKErrorBufferAdd(&placing, YRK_SEVERITY_FATAL, 1, "Out of memory");
+  EXPECT_EQ(logger.fatalExits(), 1);
+  ASSERT_FALSE(logger.lines().empty());
+  EXPECT_EQ(logger.lines()[0], "DescriptionReader: Fatal: Out of memory (in file a%d.cfg at line 3)");
+  EXPECT_EQ(logger.lines()[1], "   In file a%d.cfg at line 3");
+}
+
+// A text as long as the buffer holds loses its end, never its place.
+TEST_F(PlacingBufferTest, ALongTextKeepsItsPlace) {
+  const std::string place = " (in file a%d.cfg at line 3)";
+  YRKErrorBufferAdd(&placing, YRK_SEVERITY_ERROR, 1, std::string(2000, 'x').c_str());
+  EXPECT_EQ(std::string(placing.message[0].text), std::string(1279 - place.size(), 'x') + place);
+  const std::string listed = "Invalid keyword found: x\n" + std::string(2000, 'y');
+  YRKErrorBufferAdd(&placing, YRK_SEVERITY_ERROR, 1, listed.c_str());
+  const std::string kept = placing.message[1].text;
+  EXPECT_EQ(kept.size(), 1279u);
+  EXPECT_EQ(kept.substr(0, kept.find('\n')), "Invalid keyword found: x" + place);
 }
 
 TEST(FatalExitTest, WithoutErrorLoggerTheProcessEndsWithStatusOne) {

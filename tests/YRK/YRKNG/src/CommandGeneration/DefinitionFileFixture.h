@@ -44,9 +44,10 @@ class DefinitionFileFixture : public CommandGenerationFixture {
   static std::string located(const std::string& text) {
     for (int i = 0; i < IRErrorBuffer.nrOfMessages; ++i) {
       const YRKErrorMessage_t& message = IRErrorBuffer.message[i];
-      if (std::string(message.text).find(text) == std::string::npos) continue;
+      const std::string written = yrk_test::textWithoutOwnPlace(message);
+      if (written.find(text) == std::string::npos) continue;
       std::string trace = message.fileTrace;
-      return yrk_test::textWithoutOwnPlace(message) + " @ " + trace.substr(0, trace.find('\n'));
+      return written + " @ " + trace.substr(0, trace.find('\n'));
     }
     return "";
   }

@@ -64,11 +64,17 @@ TEST_F(DerivedEventsTest, FileProblemsAreReportedPerLineAndStatementAndFailTheLo
   EXPECT_EQ(linesFrom("Invalid syntax", 2),
             (std::vector<std::string>{"InputReader: Error: Invalid syntax in line 5 in file '" + path + "'",
                                       "   Info: Line discarded. Continue processing file"}));
-  EXPECT_TRUE(logged("Derived event 'NOT_DEFINED' is not defined in the event definition file")) << allLines();
-  EXPECT_TRUE(logged("Derived event 'DERIV_C' is not defined as momentary")) << allLines();
+  // A statement's Error ends with the file and line of the statement.
+  EXPECT_TRUE(logged("InputReader: Error: Derived event 'NOT_DEFINED' is not defined in the event definition file (in "
+                     "file " + path + " at line 6)"))
+      << allLines();
+  EXPECT_TRUE(logged("InputReader: Error: Derived event 'DERIV_C' is not defined as momentary (in file " + path +
+                     " at line 7)"))
+      << allLines();
   EXPECT_EQ(linesFrom("Invalid event delta time", 2),
             (std::vector<std::string>{
-                "InputReader: Error: Invalid event delta time in expression 'ECL_END+1'",
+                "InputReader: Error: Invalid event delta time in expression 'ECL_END+1' (in file " + path +
+                    " at line 8)",
                 "   Info: Derived event 'DERIV_C' discarded."}));
   // Statements before and after the failures still ran: the wheel off-loading and
   // a period query giving its starts to a momentary event.
