@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,12 +160,15 @@ TEST_F(DerivedEventsTest, LongStatementsAreReadOrRefusedInTimeProportionalToThei
        [](size_t n) { return "DERIV_M = (ECL_END ATTRIBUTE(depth " + std::string(n, '<') + " 2))"; }, false},
       {"delta digits", [](size_t n) { return "DERIV_M = (WOL_A+" + std::string(n, '0') + ")"; }, false},
   };
+  // The processor time of this process, not the wall clock: the other test
+  // programs that ctest runs beside it take the processor away for a while
+  // without making the reading any longer.
   const auto seconds = [this](const std::string& line, int& severity) {
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {
-      const auto start = std::chrono::steady_clock::now();
+      const std::clock_t start = std::clock();
       severity = generate(line + "\n");
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      best = std::min(best, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
     }
     return best;
   };
