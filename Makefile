@@ -72,6 +72,7 @@ windows: build-demo
 	@cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
 	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	@$(WINDOWS_DIR)/wine-init
 	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
 	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR)
 

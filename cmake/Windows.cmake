@@ -54,7 +54,19 @@ export WINEDEBUG=-all WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" WINEDLLOVERRI
 export WINEPATH="Z:@PROJECT_BINARY_DIR@/bin${WINEPATH:+;$WINEPATH}"
 exec "@QENT_WINE@" "$@"
 ]=])
-file(CHMOD ${QENT_WINE_RUN} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Makes the prefix before the tests run: ctest starts programs side by side,
+# and programs that all find no prefix set it up at once and may fail before
+# they run. The prefix is complete once its server has written it and ended.
+find_program(QENT_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+set(QENT_WINE_INIT ${PROJECT_BINARY_DIR}/wine-init)
+file(CONFIGURE OUTPUT ${QENT_WINE_INIT} @ONLY CONTENT [=[#!/bin/sh
+# Makes this build's wine prefix, and waits until it is written.
+"@QENT_WINE_RUN@" wineboot --init >/dev/null 2>&1 || exit 1
+WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" exec "@QENT_WINESERVER@" -w
+]=])
+foreach(script IN ITEMS ${QENT_WINE_RUN} ${QENT_WINE_INIT})
+  file(CHMOD ${script} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QENT_WINE_RUN})
 
 # GoogleTest built from Debian's sources with the cross compilers.
