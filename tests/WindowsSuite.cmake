@@ -1,0 +1,28 @@
+# The folders `make windows-suite` adds to the Windows run, and the labels of
+# the cases in them that cannot run under wine:
+#   needs_linux_python  reads a written file back with the outside readers
+#                       (Python), which a Windows program cannot start
+#   posix_only          a fault or facility POSIX has and Windows has not
+#                       (FIFOs, file modes, symbolic links, signals)
+#   linux_paths         compares texts written with Linux paths ('/' separators,
+#                       /dev/null)
+list(APPEND QENT_WINDOWS_TEST_DIRS
+     YRK/YRK/SOURCE/TIMELINE_EXECUTOR YRK/YRKNG/src/PluginApi attitude/events attitude/extevents attitude/hix
+     attitude/pointing attitude/timeline attitude/xmltext fdmath interface/planmanager)
+
+# The cases of those programs that cannot run under wine.
+qent_windows_label(test_attitude_xmltext needs_linux_python "XmlText.ADocumentOfReplacedTextsIsWellFormedForOutsideReaders")
+qent_windows_label(test_attitude_timeline needs_linux_python "TimelineWriterTest.HostileHeaderTextsLeaveTheDocumentWellFormed")
+# `long` is 32 bits on Windows: the texts of a 64-bit long differ there.
+qent_windows_label(test_fdmath long_is_64_bits
+                   "MatrixAccess.EmptyMatrixColumnReportShowsWrappedMaximum:Integers/ValueText.WritesUnderTheCode/unsignedLong_4294967295:Integers/ValueText.WritesUnderTheCode/long_minus1_X")
+qent_windows_label(test_interface_planmanager linux_paths
+                   "OutputFiles.DefaultParametersAreDebugLinesAndFailuresAreReported:OutputFiles.CheckedPathsAndThePowerFile")
+
+# The parts the Windows link asks for, which the Linux link drops with the
+# unreferenced code that calls them: the toolkit wrapper's decomposition.
+function(qent_windows_suite_links)
+  foreach(program test_attitude_events test_attitude_hix test_attitude_pointing test_attitude_timeline)
+    target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
+  endforeach()
+endfunction()
