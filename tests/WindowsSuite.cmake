@@ -3,26 +3,35 @@
 #   needs_linux_python  reads a written file back with the outside readers
 #                       (Python), which a Windows program cannot start
 #   posix_only          a fault or facility POSIX has and Windows has not
-#                       (FIFOs, file modes, symbolic links, signals)
-#   linux_paths         compares texts written with Linux paths ('/' separators,
-#                       /dev/null)
+#                       (FIFOs, file modes, symbolic links to devices, signals)
+#   linux_paths         compares with a text whose path is joined with '/' where
+#                       the program writes the Windows separator
+#   removes_open_file   removes a file the program holds open, which Windows
+#                       refuses (a kernel the toolkit keeps loaded)
+#   long_is_64_bits     `long` is 32 bits on Windows: the texts of a 64-bit long
+#                       differ there
 list(APPEND QENT_WINDOWS_TEST_DIRS
      YRK/YRK/SOURCE/TIMELINE_EXECUTOR YRK/YRKNG/src/PluginApi attitude/events attitude/extevents attitude/hix
-     attitude/pointing attitude/timeline attitude/xmltext fdmath interface/planmanager)
+     attitude/pointing attitude/timeline attitude/xmltext fdmath interface/engines/attitude interface/planmanager)
 
 # The cases of those programs that cannot run under wine.
 qent_windows_label(test_attitude_xmltext needs_linux_python "XmlText.ADocumentOfReplacedTextsIsWellFormedForOutsideReaders")
 qent_windows_label(test_attitude_timeline needs_linux_python "TimelineWriterTest.HostileHeaderTextsLeaveTheDocumentWellFormed")
-# `long` is 32 bits on Windows: the texts of a 64-bit long differ there.
 qent_windows_label(test_fdmath long_is_64_bits
                    "MatrixAccess.EmptyMatrixColumnReportShowsWrappedMaximum:Integers/ValueText.WritesUnderTheCode/unsignedLong_4294967295:Integers/ValueText.WritesUnderTheCode/long_minus1_X")
+qent_windows_label(test_interface_engines_attitude linux_paths
+                   "AttitudeInputs/InputFileMessages.NameTheFileAndReportAFaultOnce/*:AttitudeInputs/BrokenKernels.AreNamedWithTheToolkitsCause/MetaKernelOfNoise")
+qent_windows_label(test_interface_engines_attitude removes_open_file
+                   "AttitudeEngine.AnEngineWhoseInitFailedRefusesEveryTimelineOperation")
+qent_windows_label(test_interface_engines_attitude posix_only "AttitudeEngine.StepsAndWritesTheTimelinesAttitude")
 qent_windows_label(test_interface_planmanager linux_paths
                    "OutputFiles.DefaultParametersAreDebugLinesAndFailuresAreReported:OutputFiles.CheckedPathsAndThePowerFile")
 
 # The parts the Windows link asks for, which the Linux link drops with the
 # unreferenced code that calls them: the toolkit wrapper's decomposition.
 function(qent_windows_suite_links)
-  foreach(program test_attitude_events test_attitude_hix test_attitude_pointing test_attitude_timeline)
+  foreach(program test_attitude_events test_attitude_hix test_attitude_pointing test_attitude_timeline
+                  test_interface_engines_attitude)
     target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
   endforeach()
 endfunction()
