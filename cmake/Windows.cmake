@@ -46,13 +46,19 @@ add_library(SQLite::SQLite3 ALIAS qent_sqlite3)
 
 # The programs run under wine, in a wine prefix of the build's own, quiet,
 # with the programs' folder on wine's search path (plugins and the toolkit).
+# Debian's wine has no preloader to keep Windows' fixed addresses free: with
+# the address space laid out at random, about one start in a few thousand
+# finds the shared user data's address (0x7ffe0000) taken and ends at once,
+# silently, with exit code 1 ("failed to map the shared user data"). Wine
+# therefore runs with the layout fixed (setarch -R).
 find_program(QENT_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+find_program(QENT_SETARCH setarch REQUIRED)
 set(QENT_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
 file(CONFIGURE OUTPUT ${QENT_WINE_RUN} @ONLY CONTENT [=[#!/bin/sh
 # Runs a Windows program of this build under wine.
 export WINEDEBUG=-all WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="Z:@PROJECT_BINARY_DIR@/bin${WINEPATH:+;$WINEPATH}"
-exec "@QENT_WINE@" "$@"
+exec "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" "$@"
 ]=])
 file(CHMOD ${QENT_WINE_RUN} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QENT_WINE_RUN})
