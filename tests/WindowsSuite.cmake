@@ -10,8 +10,11 @@
 #                       refuses (a kernel the toolkit keeps loaded)
 #   long_is_64_bits     `long` is 32 bits on Windows: the texts of a 64-bit long
 #                       differ there
+#   timing_bound        compares measured times, which wine's start-up and a
+#                       machine shared by parallel tests stretch
 list(APPEND QENT_WINDOWS_TEST_DIRS
-     YRK/YRK/SOURCE/TIMELINE_EXECUTOR YRK/YRKNG/src/PluginApi attitude/events attitude/extevents attitude/hix
+     YRK/YRK/SOURCE/INPUT_READER YRK/YRK/SOURCE/POINTING_HANDLER YRK/YRK/SOURCE/TIMELINE_EXECUTOR
+     YRK/YRKNG/src/Events YRK/YRKNG/src/Parsers YRK/YRKNG/src/PluginApi attitude/events attitude/extevents attitude/hix
      attitude/pointing attitude/timeline attitude/xmltext fdmath interface/engines/attitude interface/planmanager)
 
 # The cases of those programs that cannot run under wine.
@@ -24,6 +27,9 @@ qent_windows_label(test_interface_engines_attitude linux_paths
 qent_windows_label(test_interface_engines_attitude removes_open_file
                    "AttitudeEngine.AnEngineWhoseInitFailedRefusesEveryTimelineOperation")
 qent_windows_label(test_interface_engines_attitude posix_only "AttitudeEngine.StepsAndWritesTheTimelinesAttitude")
+qent_windows_label(test_yrk_input_reader linux_paths "FileReaderTest.WholeFilesGoToTheirHooksAndAnUnsetHookIsAnError")
+qent_windows_label(test_yrkng_events timing_bound
+                   "DerivedEventsTest.LongStatementsAreReadOrRefusedInTimeProportionalToTheirLength")
 qent_windows_label(test_interface_planmanager linux_paths
                    "OutputFiles.DefaultParametersAreDebugLinesAndFailuresAreReported:OutputFiles.CheckedPathsAndThePowerFile")
 
@@ -34,4 +40,6 @@ function(qent_windows_suite_links)
                   test_interface_engines_attitude)
     target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
   endforeach()
+  target_link_libraries(test_yrkng_events PRIVATE qent_double_yrk_executor)
+  target_link_libraries(test_yrkng_parsers PRIVATE qent_double_yrk_evf_writer qent_double_yrk_executor)
 endfunction()
