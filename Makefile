@@ -9,7 +9,8 @@
 # own (CMake's unity build off, its own build folder). `make windows`
 # cross-compiles the Windows DLL, the two programs and the test programs with
 # mingw-w64 in its own build folder, runs the tests under wine and ends with
-# the demo through the DLL, compared with the Linux demo's outputs.
+# the demo through the DLL, compared with the Linux demo's outputs; `make
+# windows-suite` builds more of the test suite for Windows and runs it under wine.
 BUILD_DIR ?= build
 # The virtual environment that holds the SPICE toolkit's package (spiceypy).
 VENV ?= $(CURDIR)/.venv
@@ -17,9 +18,12 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 ALONE_DIR ?= build-alone
 WINDOWS_DIR ?= build-windows
+WINDOWS_SUITE_DIR ?= build-windows-suite
+# The labels of the cases the Windows suite leaves out (tests/WindowsSuite.cmake).
+WINDOWS_LEFT_OUT ?= needs_linux_python|posix_only|linux_paths|removes_open_file|long_is_64_bits|timing_bound
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz windows clean
+.PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz windows windows-suite clean
 
 setup:
 	@QENT_VENV=$(VENV) bash scripts/setup.sh
@@ -76,5 +80,15 @@ windows: build-demo
 	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
 	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR)
 
+# More of the test suite built for Windows and run under wine (not run by CI),
+# the cases of the labels above left out.
+windows-suite:
+	@QENT_VENV=$(VENV) bash scripts/setup-windows.sh $(WINDOWS_DIR)/deps
+	@cmake -S . -B $(WINDOWS_SUITE_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 \
+	  -DQENT_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps -DQENT_WINDOWS_FULL_SUITE=ON >/dev/null
+	@cmake --build $(WINDOWS_SUITE_DIR) -j $(JOBS)
+	@cd $(WINDOWS_SUITE_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(WINDOWS_LEFT_OUT)'
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(ALONE_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(ALONE_DIR) $(WINDOWS_DIR) $(WINDOWS_SUITE_DIR)

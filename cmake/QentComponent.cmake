@@ -171,7 +171,25 @@ function(qent_test name)
   endif()
   # Cases of parameterised tests are named by their generators only, never by
   # a print of their values (a dump of their bytes for most types).
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
+  # On Windows, cases that cannot run there are discovered apart with a label
+  # that names why (qent_windows_label, tests/WindowsTests.cmake); the run
+  # leaves those labels out.
+  get_property(labelled GLOBAL PROPERTY QENT_WINDOWS_LABELS_${name})
+  set(others "")
+  foreach(entry IN LISTS labelled)
+    string(REPLACE "=" ";" entry "${entry}")
+    list(GET entry 0 label)
+    list(GET entry 1 cases)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "${cases}"
+                         PROPERTIES ${properties} LABELS ${label})
+    string(APPEND others "${cases}:")
+  endforeach()
+  if(others)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-${others}"
+                         PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
+  endif()
 endfunction()
 
 # qent_test_program(<target> [EXCLUDE_FROM_ALL] SOURCES ... DEPS ...): a test

@@ -46,13 +46,25 @@ add_library(SQLite::SQLite3 ALIAS qent_sqlite3)
 
 # The programs run under wine, in a wine prefix of the build's own, quiet,
 # with the programs' folder on wine's search path (plugins and the toolkit).
+# Debian's wine has no preloader to keep Windows' fixed addresses free: with
+# the address space laid out at random, about one start in a few thousand
+# finds the shared user data's address (0x7ffe0000) taken and ends at once,
+# silently, with exit code 1 ("failed to map the shared user data"). Wine
+# therefore runs with the layout fixed (setarch -R). The prefix's server is
+# started to stay ten seconds after its last program ends (a second start
+# finds it running and does nothing): a program started while a server that
+# had just lost its last program was going down ended with "wine client
+# error: recvmsg: Connection reset by peer".
 find_program(QENT_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+find_program(QENT_WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+find_program(QENT_SETARCH setarch REQUIRED)
 set(QENT_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
 file(CONFIGURE OUTPUT ${QENT_WINE_RUN} @ONLY CONTENT [=[#!/bin/sh
 # Runs a Windows program of this build under wine.
 export WINEDEBUG=-all WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="Z:@PROJECT_BINARY_DIR@/bin${WINEPATH:+;$WINEPATH}"
-exec "@QENT_WINE@" "$@"
+"@QENT_WINESERVER@" -p10 2>/dev/null
+exec "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" "$@"
 ]=])
 # Makes the prefix before the tests run: ctest starts programs side by side,
 # and programs that all find no prefix set it up at once and may fail before

@@ -20,9 +20,29 @@ set(QENT_WINDOWS_TEST_DIRS outputfile YRK/YRK/SOURCE/YRK_GLOBAL YRK/YRKNG/src/Co
                            interface/session attitude/config attitude/toolkit tools/kernels host)
 # The test doubles those programs name.
 list(APPEND QENT_WINDOWS_TEST_DIRS YRK/support YRK/YRKNG/support)
+
+# `make windows-suite` (its own build folder): more of the suite built for
+# Windows and run under wine. The cases that cannot run there carry a label
+# that says why, and the run leaves those labels out (ctest -LE).
+option(QENT_WINDOWS_FULL_SUITE "Build more of the test suite for Windows (make windows-suite)" OFF)
+
+# qent_windows_label(<program> <label> <gtest filter>): the program's cases the
+# filter names carry the label in the Windows build. Called before the
+# program's folder is added.
+function(qent_windows_label program label cases)
+  set_property(GLOBAL APPEND PROPERTY QENT_WINDOWS_LABELS_${program} "${label}=${cases}")
+endfunction()
+
+if(QENT_WINDOWS_FULL_SUITE)
+  include(WindowsSuite.cmake)
+endif()
+
 foreach(dir IN LISTS QENT_WINDOWS_TEST_DIRS)
   add_subdirectory(${dir})
 endforeach()
+if(QENT_WINDOWS_FULL_SUITE)
+  qent_windows_suite_links()
+endif()
 
 add_test(NAME ctest_names_are_readable
          COMMAND ${CMAKE_COMMAND} -DTESTS_DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestNames.cmake)

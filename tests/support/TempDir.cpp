@@ -19,4 +19,10 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+ScratchFile::ScratchFile() : stream_(std::fopen((dir_ / "scratch").c_str(), "w+b")) {}
+
+ScratchFile::~ScratchFile() {
+  if (stream_ != nullptr) std::fclose(stream_);
+}
+
 }  // namespace qent_test

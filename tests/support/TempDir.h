@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +21,24 @@ public:
 
 private:
   std::filesystem::path path_;
+};
+
+// A file open for update ("w+b") in a folder of its own, closed and removed
+// with the object. It stands in for std::tmpfile, whose file on Windows is
+// named from the clock, removed and created again: two test programs started
+// at the same moment may open the same file.
+class ScratchFile {
+public:
+  ScratchFile();
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  std::FILE* stream() const { return stream_; }
+
+private:
+  TempDir dir_;
+  std::FILE* stream_;
 };
 
 }  // namespace qent_test

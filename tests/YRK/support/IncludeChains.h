@@ -18,7 +18,7 @@ constexpr int kDeepChainLength = 3000;
 inline void writeIncludeChain(const std::filesystem::path& directory, const std::string& stem, const std::string& ext,
                               int count, const std::function<std::string(int, const std::string&)>& text) {
   for (int i = 0; i < count; ++i)
-    qent_test::writeText(directory / (stem + std::to_string(i) + ext),
+    qent_test::writeText((directory / (stem + std::to_string(i) + ext)).string(),
                          text(i, stem + std::to_string(i + 1) + ext));
 }
 

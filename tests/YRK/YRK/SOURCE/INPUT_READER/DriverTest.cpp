@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "InputReaderFixture.h"
+#include "tests/support/Environment.h"
 
 namespace {
 
 class DriverTest : public InputReaderFixture {
  protected:
   void TearDown() override {
-    unsetenv("ZORIX_ITL_DATA");
+    qent_test::unsetEnvironment("ZORIX_ITL_DATA");
     CRDataPath[CR_PATH_ITL_DATA].defined = 0;
     InputReaderFixture::TearDown();
   }
@@ -93,7 +94,7 @@ TEST_F(DriverTest, DefaultNamesAndDirectoryComeFromTheMission) {
   crossCheckingOff();
   write("zorix.itl", header() + "00:00:00 EXP X\n");
   write("zorix.ptr", "Ref_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 01:00:00\n00:10:00 SOC INERT(OBJECT=MARS)\n");
-  setenv("ZORIX_ITL_DATA", dir.path().string().c_str(), 1);
+  qent_test::setEnvironment("ZORIX_ITL_DATA", dir.path().string());
   InputReaderCleanup();
   InputReaderSetInputType(1, 1, 1);
   ASSERT_EQ(InputReaderInitialise(), YRK_SEVERITY_OK) << allLines();
@@ -112,7 +113,7 @@ TEST_F(DriverTest, DefaultNamesAndDirectoryComeFromTheMission) {
   EXPECT_TRUE(logged("InputReader: Error: Can not open timeline file zorix.itl"));
 
   CRDataPath[CR_PATH_ITL_DATA].defined = 0;
-  setenv("ZORIX_ITL_DATA", std::string(480, 'd').c_str(), 1);
+  qent_test::setEnvironment("ZORIX_ITL_DATA", std::string(480, 'd'));
   ir_test::resetDoubles();
   logger.clear();
   EXPECT_EQ(InputReaderInitialise(), YRK_SEVERITY_ERROR);

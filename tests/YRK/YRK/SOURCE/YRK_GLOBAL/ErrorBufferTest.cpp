@@ -9,6 +9,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "tests/YRK/support/LoggerCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ TEST_F(ErrorBufferTest, FatalPublishesAndCallsTheErrorLogger) {
 
 TEST_F(ErrorBufferTest, ErrorFileGetsRawLinesAndResetRestoresStdout) {
   YRKSetExtLoggerMessageCallback(nullptr);
-  FILE* file = std::tmpfile();
+  const qent_test::ScratchFile scratch;
+  FILE* file = scratch.stream();
+  ASSERT_NE(file, nullptr);
   YRKErrorBufferSetFile(&buffer, file);
   YRKErrorBufferAddFormat(&buffer, YRK_SEVERITY_ERROR, 0, "Unknown keyword %s found", "a%sb");
   YRKErrorBufferPublish(&buffer, YRK_SEVERITY_OK, 0);
@@ -98,7 +101,6 @@ TEST_F(ErrorBufferTest, ErrorFileGetsRawLinesAndResetRestoresStdout) {
   buffer.fileDefined = 0;
   YRKErrorBufferReset(&buffer);
   EXPECT_EQ(YRKErrorBufferFile(&buffer), stdout);
-  std::fclose(file);
 }
 
 // What a logger that does not format sees: the format "%s" and the line as

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ struct Piece {
 };
 
 std::vector<Piece> piecesOf(const std::string& content) {
-  FILE* file = std::tmpfile();
+  const qent_test::ScratchFile scratch;
+  FILE* file = scratch.stream();
   EXPECT_NE(file, nullptr);
   std::fwrite(content.data(), 1, content.size(), file);
   std::rewind(file);
@@ -28,7 +30,6 @@ std::vector<Piece> piecesOf(const std::string& content) {
     pieces.push_back({std::string(line.text, line.length), YRKLineIsFull(&line), YRKLineHoldsNul(&line)});
   EXPECT_EQ(line.length, 0u);
   EXPECT_EQ(line.text[0], '\0');
-  std::fclose(file);
   return pieces;
 }
 
