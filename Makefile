@@ -80,7 +80,7 @@ windows: build-demo
 	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
 	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR)
 
-# More of the test suite built for Windows and run under wine (not run by CI),
+# More of the test suite built for Windows and run under wine (CI runs it too),
 # the cases of the labels above left out.
 windows-suite:
 	@QENT_VENV=$(VENV) bash scripts/setup-windows.sh $(WINDOWS_DIR)/deps
@@ -88,6 +88,7 @@ windows-suite:
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 \
 	  -DQENT_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps -DQENT_WINDOWS_FULL_SUITE=ON >/dev/null
 	@cmake --build $(WINDOWS_SUITE_DIR) -j $(JOBS)
+	@$(WINDOWS_SUITE_DIR)/wine-init
 	@cd $(WINDOWS_SUITE_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(WINDOWS_LEFT_OUT)'
 
 clean:
