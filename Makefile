@@ -75,8 +75,8 @@ windows: build-demo
 	@QENT_VENV=$(VENV) bash scripts/setup-windows.sh $(WINDOWS_DIR)/deps
 	@cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
-	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	@$(WINDOWS_DIR)/wine-init
+	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
 	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR)
 
@@ -87,8 +87,8 @@ windows-suite:
 	@cmake -S . -B $(WINDOWS_SUITE_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 \
 	  -DQENT_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps -DQENT_WINDOWS_FULL_SUITE=ON >/dev/null
-	@cmake --build $(WINDOWS_SUITE_DIR) -j $(JOBS)
 	@$(WINDOWS_SUITE_DIR)/wine-init
+	@cmake --build $(WINDOWS_SUITE_DIR) -j $(JOBS)
 	@cd $(WINDOWS_SUITE_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(WINDOWS_LEFT_OUT)'
 
 clean:

@@ -66,9 +66,11 @@ export WINEPATH="Z:@PROJECT_BINARY_DIR@/bin${WINEPATH:+;$WINEPATH}"
 "@QENT_WINESERVER@" -p10 2>/dev/null
 exec "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" "$@"
 ]=])
-# Makes the prefix before the tests run, so that the programs ctest starts
-# side by side find it made instead of all setting it up at once. The prefix
-# is complete once its server has written it and ended.
+# Makes the prefix before the build, whose test discovery runs the test
+# programs side by side as they are linked, as ctest does later: programs
+# that all find no prefix set it up at once, and one of them may fail ("chdir
+# to /tmp/wine-.../server-...: No such file or directory"). The prefix is
+# complete once its server has written it and ended.
 set(QENT_WINE_INIT ${PROJECT_BINARY_DIR}/wine-init)
 file(CONFIGURE OUTPUT ${QENT_WINE_INIT} @ONLY CONTENT [=[#!/bin/sh
 # Makes this build's wine prefix, and waits until it is written.
