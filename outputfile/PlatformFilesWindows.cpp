@@ -195,6 +195,12 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
   return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), identity);
 }
 
+long long sizeOfOpen(std::FILE* stream) {
+  struct _stat64 info {};
+  if (_fstat64(_fileno(stream), &info) != 0) return -1;
+  return static_cast<long long>(info.st_size);
+}
+
 std::FILE* openRegularForReading(const std::string& name, const char* openMode) {
   // Windows has no FIFO in the file system: an open never waits. What was
   // opened is checked, a folder or a device being no text file.

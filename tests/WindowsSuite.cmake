@@ -1,17 +1,5 @@
-# The folders `make windows-suite` adds to the Windows run, and the labels of
-# the cases in them that cannot run under wine:
-#   needs_linux_python  reads a written file back with the outside readers
-#                       (Python), which a Windows program cannot start
-#   posix_only          a fault or facility POSIX has and Windows has not
-#                       (FIFOs, file modes, symbolic links to devices, signals)
-#   linux_paths         compares with a text whose path is joined with '/' where
-#                       the program writes the Windows separator
-#   removes_open_file   removes a file the program holds open, which Windows
-#                       refuses (a kernel the toolkit keeps loaded)
-#   long_is_64_bits     `long` is 32 bits on Windows: the texts of a 64-bit long
-#                       differ there
-#   timing_bound        compares measured times, which wine's start-up and a
-#                       machine shared by parallel tests stretch
+# The folders `make windows-suite` adds to the Windows run (the labels of the
+# cases that cannot run under wine are listed in tests/WindowsTests.cmake).
 list(APPEND QENT_WINDOWS_TEST_DIRS
      YRK/YRK/SOURCE/INPUT_READER YRK/YRK/SOURCE/POINTING_HANDLER YRK/YRK/SOURCE/TIMELINE_EXECUTOR
      YRK/YRKNG/src/Events YRK/YRKNG/src/Parsers YRK/YRKNG/src/PluginApi attitude/events attitude/extevents attitude/hix
@@ -26,10 +14,11 @@ qent_windows_label(test_interface_engines_attitude linux_paths
                    "AttitudeInputs/InputFileMessages.NameTheFileAndReportAFaultOnce/*:AttitudeInputs/BrokenKernels.AreNamedWithTheToolkitsCause/MetaKernelOfNoise")
 qent_windows_label(test_interface_engines_attitude removes_open_file
                    "AttitudeEngine.AnEngineWhoseInitFailedRefusesEveryTimelineOperation")
-qent_windows_label(test_interface_engines_attitude posix_only "AttitudeEngine.StepsAndWritesTheTimelinesAttitude")
+qent_windows_label(test_interface_engines_attitude no_full_device "AttitudeEngine.StepsAndWritesTheTimelinesAttitude")
 qent_windows_label(test_yrk_input_reader linux_paths "FileReaderTest.WholeFilesGoToTheirHooksAndAnUnsetHookIsAnError")
 qent_windows_label(test_yrkng_events timing_bound
                    "DerivedEventsTest.LongStatementsAreReadOrRefusedInTimeProportionalToTheirLength")
+qent_windows_label(test_interface_planmanager no_full_device "OutputFiles.AFailedPtrWriteIsNoGeneratedFile")
 qent_windows_label(test_interface_planmanager linux_paths
                    "OutputFiles.DefaultParametersAreDebugLinesAndFailuresAreReported:OutputFiles.CheckedPathsAndThePowerFile")
 

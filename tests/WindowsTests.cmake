@@ -10,8 +10,12 @@
 # links, /dev/null, paths written with '/', the outside readers, which wine
 # cannot start) and are left out; the README lists them. The demo through qent-if.dll is compared with the Linux demo by
 # `make windows` itself (examples/compare-windows-demo.sh).
-add_library(qent_test_support STATIC support/CsvReader.cpp support/OutsideReadersWindows.cpp support/TempDir.cpp
-                                     support/TestNames.cpp support/TextFiles.cpp)
+# The support's POSIX helpers have Windows forms that say they cannot run
+# (ChildProcessWindows, FifoWindows, OutsideReadersWindows): the cases that
+# call them carry a label and the run leaves them out.
+add_library(qent_test_support STATIC support/ChildProcessWindows.cpp support/CsvReader.cpp support/FifoWindows.cpp
+                                     support/OutsideReadersWindows.cpp support/TempDir.cpp support/TestNames.cpp
+                                     support/TextFiles.cpp)
 target_include_directories(qent_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(qent_test_support PRIVATE ${QENT_WARNINGS})
 target_compile_definitions(qent_test_support PRIVATE QENT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
@@ -28,10 +32,41 @@ option(QENT_WINDOWS_FULL_SUITE "Build more of the test suite for Windows (make w
 
 # qent_windows_label(<program> <label> <gtest filter>): the program's cases the
 # filter names carry the label in the Windows build. Called before the
-# program's folder is added.
+# program's folder is added. The labels, each left out of both Windows runs
+# (WINDOWS_LEFT_OUT in the Makefile):
+#   needs_linux_python  reads a written file back with the outside readers
+#                       (Python), which a Windows program cannot start
+#   posix_only          a fault or facility POSIX has and Windows has not
+#                       (FIFOs, file modes, symbolic links to devices, signals)
+#   linux_paths         compares with a text whose path is joined with '/' where
+#                       the program writes the Windows separator
+#   removes_open_file   removes a file the program holds open, which Windows
+#                       refuses (a kernel the toolkit keeps loaded)
+#   long_is_64_bits     `long` is 32 bits on Windows: the texts of a 64-bit long
+#                       differ there
+#   timing_bound        compares measured times, which wine's start-up and a
+#                       machine shared by parallel tests stretch
+#   no_full_device      writes to a device that is always full (/dev/full):
+#                       Windows has none, and a volume cannot be filled here
+#                       without the rights to mount one
 function(qent_windows_label program label cases)
   set_property(GLOBAL APPEND PROPERTY QENT_WINDOWS_LABELS_${program} "${label}=${cases}")
 endfunction()
+
+# The cases of the programs above that cannot run under wine (the labels'
+# meanings are at the top of tests/WindowsSuite.cmake).
+qent_windows_label(test_attitude_config posix_only "FileUtils.AFifoIsNoFileToReadAndNothingWaitsForIt")
+qent_windows_label(test_attitude_config posix_only
+                   "EnvironmentMgr.AKernelThatIsNotARegularFileIsRefusedBeforeTheToolkit")
+qent_windows_label(test_attitude_toolkit posix_only "MetaKernel.AFileThatIsNotRegularIsNamedBeforeTheToolkitOpensIt")
+qent_windows_label(test_attitude_toolkit needs_linux_python "ToolkitVersion.OutsideReadersToolkitIsTheSameRelease")
+qent_windows_label(test_outputfile posix_only
+                   "OutputFileTest.AFileSizeLimitFailsTheWriteAndKeepsTheOldFile:OutputFileTest.AKilledWriterLeavesTheOldFileAndAPartialOne:OutputFileTest.AFolderWithoutWritePermissionGivesItsReason:OutputFileTest.APreviousOutputTheWriterMayNotWriteIsRefusedUntouched")
+qent_windows_label(test_outputfile no_full_device
+                   "Outputs/WriteFailureCases.*/FullDevice:Outputs/WriteFailureCases.*/LinkToAFullDevice:OutputFileTest.AHandedOutputOnADeviceIsCopiedIntoIt:OutputFileTest.OutputsCommittedTogetherAreAllWrittenOrNone:OutputFileTest.AHandedOutputThatFailsLastTakesTheRenamedOnesBack:OutputFileTest.DevicesAndFifosAreWrittenInPlace")
+qent_windows_label(test_outputfile posix_only
+                   "OutputFileTest.ALinkKeepsPointingAtTheReplacedFile:OutputFileTest.ALinkToAFileNotYetWrittenAndAChainOfLinksStayLinks:OutputFileTest.ALoopOfLinksFailsAsAPlainOpenDoes:OutputFileTest.AnEntryWrittenInPlaceReceivesNothingWhenARenameOfItsGroupFails")
+qent_windows_label(test_yrkng_core posix_only "FileUtils.AFifoIsNoFileAndNothingWaitsForIt")
 
 if(QENT_WINDOWS_FULL_SUITE)
   include(WindowsSuite.cmake)

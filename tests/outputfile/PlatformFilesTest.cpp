@@ -108,6 +108,21 @@ TEST(PlatformFiles, ACapturedStreamGivesBackWhatWasPrintedIntoIt) {
   EXPECT_EQ(captured.stream(), nullptr);
 }
 
+TEST(PlatformFiles, TheSizeOfAnOpenFileIsCountedPastTwoGibibytes) {
+  // A sparse file: its size costs no disk. A 32-bit count (ftell's long on
+  // Windows) cannot hold it.
+  qent_test::TempDir dir;
+  const std::string path = dir / "large.bin";
+  writeBytes(path, "head");
+  const unsigned long long size = (5ULL << 30) + 3;
+  fs::resize_file(path, size);
+  std::FILE* stream = platform::openRegularForReading(path, "rb");
+  ASSERT_NE(stream, nullptr);
+  ASSERT_EQ(std::fgetc(stream), 'h');
+  EXPECT_EQ(platform::sizeOfOpen(stream), static_cast<long long>(size));
+  std::fclose(stream);
+}
+
 TEST(PlatformFiles, AMissingFolderIsRefusedWithTheSystemsReasonAndNothingIsLeft) {
   qent_test::TempDir dir;
   std::vector<std::string> reports;

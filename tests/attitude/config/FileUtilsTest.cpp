@@ -1,5 +1,6 @@
 #include "attitude/config/FileData.h"
 #include "attitude/config/FileUtils.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -11,8 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 using sims::FileData;
 using sims::FileUtils;
@@ -74,22 +73,28 @@ TEST(FileUtils, ReadFileHandlesByteOrderMarks) {
   EXPECT_EQ(readError(dir / "none.txt"), "File not found: " + (dir / "none.txt"));
 }
 
-TEST(FileUtils, OnlyRegularFilesAreRead) {
-  // Opening a FIFO without a writer would block for ever; a directory has no
-  // text. (Windows keeps no FIFO in its file system.)
+namespace {
+
+void expectNotRead(const std::string& path) {
+  EXPECT_FALSE(FileUtils::fileExists(path)) << path;
+  EXPECT_EQ(readError(path), "File not found: " + path);
+  FileData data(path);
+  EXPECT_FALSE(data.load()) << path;
+}
+
+}  // namespace
+
+TEST(FileUtils, AFolderIsNoFileToRead) {
   qent_test::TempDir dir;
-  std::vector<std::string> paths{dir.path().string()};
-#if !defined(_WIN32)
+  expectNotRead(dir.path().string());
+}
+
+TEST(FileUtils, AFifoIsNoFileToReadAndNothingWaitsForIt) {
+  // Opening a FIFO without a writer would block for ever.
+  qent_test::TempDir dir;
   const std::string fifo = dir / "fifo.xml";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  paths.push_back(fifo);
-#endif
-  for (const std::string& path : paths) {
-    EXPECT_FALSE(FileUtils::fileExists(path)) << path;
-    EXPECT_EQ(readError(path), "File not found: " + path);
-    FileData data(path);
-    EXPECT_FALSE(data.load()) << path;
-  }
+  ASSERT_TRUE(qent_test::makeFifo(fifo));
+  EXPECT_TRUE(qent_test::returnsPromptly(fifo, [&] { expectNotRead(fifo); }));
 }
 
 TEST(FileUtils, WriteReportsFailureAndRemoveDeletes) {
