@@ -38,8 +38,10 @@ option(QENT_WINDOWS_FULL_SUITE "Build more of the test suite for Windows (make w
 #                       (Python), which a Windows program cannot start
 #   posix_only          a fault or facility POSIX has and Windows has not
 #                       (FIFOs, file modes, symbolic links to devices, signals)
-#   linux_paths         compares with a text whose path is joined with '/' where
-#                       the program writes the Windows separator
+#   linux_paths         compares with a path text joined with one separator
+#                       where the program writes the other, or names a Linux
+#                       path (/dev/null, /abs/...) that Windows reads as a
+#                       path of the current drive
 #   removes_open_file   removes a file the program holds open, which Windows
 #                       refuses (a kernel the toolkit keeps loaded)
 #   long_is_64_bits     `long` is 32 bits on Windows: the texts of a 64-bit long
@@ -66,6 +68,16 @@ qent_windows_label(test_outputfile no_full_device
                    "Outputs/WriteFailureCases.*/FullDevice:Outputs/WriteFailureCases.*/LinkToAFullDevice:OutputFileTest.AHandedOutputOnADeviceIsCopiedIntoIt:OutputFileTest.OutputsCommittedTogetherAreAllWrittenOrNone:OutputFileTest.AHandedOutputThatFailsLastTakesTheRenamedOnesBack:OutputFileTest.DevicesAndFifosAreWrittenInPlace")
 qent_windows_label(test_outputfile posix_only
                    "OutputFileTest.ALinkKeepsPointingAtTheReplacedFile:OutputFileTest.ALinkToAFileNotYetWrittenAndAChainOfLinksStayLinks:OutputFileTest.ALoopOfLinksFailsAsAPlainOpenDoes:OutputFileTest.AnEntryWrittenInPlaceReceivesNothingWhenARenameOfItsGroupFails")
+qent_windows_label(test_yrk_global posix_only
+                   "EngineOutputFile.ALinkIsFollowedAndARefusedWriteCountsOnce:EngineOutputFile.AKilledRunLeavesTheOldReportAndAPartialOne:EngineOutputFile.AFifoIsWrittenInPlaceAndAMissingFolderRefused:FileUtilsTest.AFifoOrALinkToADeviceIsPassedOverAndNothingWaits")
+qent_windows_label(test_yrk_global no_full_device
+                   "EngineOutputFile.AFailedWriteFailsTheCloseAndKeepsTheOldFile:EngineOutputFailures.AWriteRefusedMidwayIsReportedOnceByTheStream")
+qent_windows_label(test_yrk_global linux_paths
+                   "EngineOutputFile.WithoutAReporterTheFailureIsAnErrorLineOfTheCore:FileUtilsTest.ReadingSearchesTheListWritingUsesTheFirstEntry:FileUtilsTest.AFolderIsPassedOverAndOnlyRegularFilesAreRead")
+qent_windows_label(test_interface_session posix_only
+                   "SessionFileTest.OutputsNotWrittenYetAreOneFileWhenTheyResolveToOnePlace:SessionFileTest.DevicesAndFoldersClashWithNothing:FileUtilsTest.FifoIsRefusedWithoutBlocking")
+qent_windows_label(test_interface_session linux_paths
+                   "SessionFileTest.AHardLinkToAnInputIsThatInputAndACopyIsNot:SessionFileTest.RelativeRootResolvesAgainstTheWorkingDirectory:SessionFileTest.AttitudeSectionResolvesItsFilesOnRequest:SessionFileTest.KernelPathsTheToolkitCannotTakeAreRefused:SessionFileTest.OutputFilesAndCkParameters")
 qent_windows_label(test_yrkng_core posix_only "FileUtils.AFifoIsNoFileAndNothingWaitsForIt")
 
 if(QENT_WINDOWS_FULL_SUITE)
@@ -75,6 +87,9 @@ endif()
 foreach(dir IN LISTS QENT_WINDOWS_TEST_DIRS)
   add_subdirectory(${dir})
 endforeach()
+# The parts the Windows link asks for, which the Linux link drops with the
+# unreferenced code that calls them: the toolkit wrapper's decomposition.
+target_link_libraries(test_interface_session PRIVATE qent_fdmath_optwrap)
 if(QENT_WINDOWS_FULL_SUITE)
   qent_windows_suite_links()
 endif()

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +17,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -29,28 +28,15 @@ namespace {
 std::vector<std::string> namesIn(const fs::path& folder) { return qent_test::folderNames(folder.string()); }
 
 #if defined(_WIN32)
-// Windows keeps no permission bits, and names a folder found in a file's
-// place a denied access: the C runtime's open with EACCES, MoveFileExW with
-// ERROR_ACCESS_DENIED (5), in the system's own words.
-constexpr bool kModesKept = false;
+// Windows names a folder found in a file's place a denied access: the C
+// runtime's open with EACCES, MoveFileExW with ERROR_ACCESS_DENIED (5), in
+// the system's own words.
 const char* const kFolderOpened = "Permission denied";
 const std::string kFolderReplaced = qent::platform::reason(qent::platform::kSystemErrorBase + 5);
 #else
-constexpr bool kModesKept = true;
 const char* const kFolderOpened = "Is a directory";
 const std::string kFolderReplaced = "Is a directory";
 #endif
-
-// Ends the process at once, as a kill does: no destructor, no flush. (The
-// Windows build never gets here: it forks no child.)
-[[noreturn]] void endAtOnce() {
-#if defined(_WIN32)
-  std::abort();
-#else
-  std::raise(SIGKILL);
-  std::abort();
-#endif
-}
 
 // A FIFO's reader that never blocks, so that what a writer sent waits in the
 // pipe (Windows keeps no FIFO: -1 there).
@@ -102,7 +88,7 @@ TEST_F(OutputFileTest, TheNewContentReplacesTheOldOnlyWhenCommitted) {
   // The replaced file's permissions pass to its successor.
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
-  if (kModesKept) {
+  if (qent_test::kFileModesKept) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
   }
   EXPECT_TRUE(reports.empty());
@@ -222,7 +208,7 @@ TEST_F(OutputFileTest, AKilledWriterLeavesTheOldFileAndAPartialOne) {
     qent::OutputFile file(path);
     file.stream() << "half of the new\n";
     file.flush();
-    endAtOnce();
+    qent_test::endChildAtOnce();
   });
   EXPECT_EQ(child.status, -1);
   EXPECT_EQ(qent_test::readText(path), "complete old file\n");
@@ -474,7 +460,7 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherPutBackWhatALaterRenameCouldNotRe
   EXPECT_EQ(qent_test::readText(replaced), "old export");
   struct stat info {};
   ASSERT_EQ(stat(replaced.c_str(), &info), 0);
-  if (kModesKept) {
+  if (qent_test::kFileModesKept) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
   }
   EXPECT_FALSE(fs::exists(created));

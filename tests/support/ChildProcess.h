@@ -28,4 +28,8 @@ struct ChildResult {
 // the parent's state, so a body may fail, stop or be killed half way.
 ChildResult runInChild(const std::function<int(std::string& text)>& body, const ChildLimits& limits = {});
 
+// Ends the child at once, as a kill does: no destructor runs, nothing is
+// flushed.
+[[noreturn]] void endChildAtOnce();
+
 }  // namespace qent_test
