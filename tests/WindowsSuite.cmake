@@ -5,6 +5,24 @@ list(APPEND QENT_WINDOWS_TEST_DIRS
      YRK/YRKNG/src/Events YRK/YRKNG/src/Parsers YRK/YRKNG/src/PluginApi attitude/events attitude/extevents attitude/hix
      attitude/pointing attitude/timeline attitude/xmltext fdmath interface/engines/attitude interface/planmanager)
 
+# The next-generation engine's areas
+list(APPEND QENT_WINDOWS_TEST_DIRS YRK/YRKNG/src/CommandGeneration YRK/YRKNG/src/Common YRK/YRKNG/src/OutputWriters
+     YRK/YRKNG/src/PlanningPeriods)
+qent_windows_label(test_yrkng_output_writers needs_linux_python
+                   "EventWriterTest.TextsAreEscapedAndNamesThatWouldSpoilTheFileAreLeftOut")
+set(yrkng_read_back JsonTimelineWriterTest.ATimelineWrittenAsJsonReadsBackAsTheTimelineItCameFrom
+                    JsonTimelineWriterTest.ExtraFieldsAndEventTimesSurviveAJsonRoundTrip
+                    JsonTimelineWriterTest.TheDocumentCarriesTheConfigurationAndOneMemberPerProfileTime
+                    JsonTimelineWriterTest.TheModeOfAnActionStatementSurvivesARoundTrip
+                    JsonTimelineWriterTest.ThePrimeFlagOfObservationsIsWrittenAndReadBack
+                    JsonTimelineWriterTest.InvalidUtf8IsReplacedAndReportedSoTheFileStaysJson
+                    TimelineWriterTest.AWrittenTimelineReadsBackAsTheTimelineItCameFrom
+                    TimelineWriterTest.ControlCharactersAndInvalidUtf8LeaveTheDocumentWellFormed)
+list(JOIN yrkng_read_back ":" yrkng_read_back)
+qent_windows_label(test_yrkng_timeline_writers needs_linux_python "${yrkng_read_back}")
+qent_windows_label(test_yrkng_planningperiods posix_only
+                   "DefinitionFileTest.MissingFileIsReportedWithItsPath:PeriodGenerationTest.ResolutionRefusesWhatGenerationCannotUse")
+
 # The cases of those programs that cannot run under wine.
 qent_windows_label(test_attitude_xmltext needs_linux_python "XmlText.ADocumentOfReplacedTextsIsWellFormedForOutsideReaders")
 qent_windows_label(test_attitude_timeline needs_linux_python "TimelineWriterTest.HostileHeaderTextsLeaveTheDocumentWellFormed")
@@ -31,4 +49,11 @@ function(qent_windows_suite_links)
   endforeach()
   target_link_libraries(test_yrkng_events PRIVATE qent_double_yrk_executor)
   target_link_libraries(test_yrkng_parsers PRIVATE qent_double_yrk_evf_writer qent_double_yrk_executor)
+  # The common copies reach the event handler, the executor and the output
+  # writer only through the core's code they leave unreferenced.
+  target_link_libraries(test_yrkng_common PRIVATE qent_double_yrk_event_lookups qent_double_yrk_event_reader_services
+                                                  qent_double_yrk_executor)
+  # The timeline writers' program reaches the event-file writer through the
+  # event handler and the writers manager it does not run.
+  target_link_libraries(test_yrkng_timeline_writers PRIVATE qent_double_yrk_evf_writer)
 endfunction()
