@@ -40,6 +40,14 @@ qent_windows_label(test_interface_planmanager no_full_device "OutputFiles.AFaile
 qent_windows_label(test_interface_planmanager linux_paths
                    "OutputFiles.DefaultParametersAreDebugLinesAndFailuresAreReported:OutputFiles.CheckedPathsAndThePowerFile")
 
+# The attitude module's generation, toolkit and XML; time and environment
+list(APPEND QENT_WINDOWS_TEST_DIRS attitude/generation attitude/spice attitude/xml interface/time
+     interface/engines/environment)
+qent_windows_label(test_attitude_generation posix_only
+                   "ReactionWheelsTest.AWheelMomentumLogCutByTheDeviceIsReportedAsAWriteFailure")
+qent_windows_label(test_attitude_spice posix_only
+                   "SPICEAttitudeDataTest.AKernelIsReplacedOnlyWhole:SPICEAttitudeDataTest.ACompleteKernelReplacesTheOldOne:SPICEAttitudeDataTest.ALinkToAPathTooLongForTheToolkitIsRefused")
+
 # The parts the Windows link asks for, which the Linux link drops with the
 # unreferenced code that calls them: the toolkit wrapper's decomposition.
 function(qent_windows_suite_links)
@@ -56,4 +64,13 @@ function(qent_windows_suite_links)
   # The timeline writers' program reaches the event-file writer through the
   # event handler and the writers manager it does not run.
   target_link_libraries(test_yrkng_timeline_writers PRIVATE qent_double_yrk_evf_writer)
+  # The attitude module's generation, toolkit and XML; time and environment: the
+  # environment engine's scheduling core also reaches the executor, the output
+  # writer and the event handler's lookups, which its tests never call.
+  foreach(program test_attitude_generation test_attitude_spice test_attitude_xml test_interface_time
+                  test_interface_engines_environment)
+    target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
+  endforeach()
+  target_link_libraries(test_interface_engines_environment PRIVATE qent_double_yrk_executor
+                        qent_double_yrk_event_lookups qent_double_yrk_event_reader_services)
 endfunction()

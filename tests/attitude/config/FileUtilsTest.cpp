@@ -108,6 +108,29 @@ TEST(FileUtils, WriteReportsFailureAndRemoveDeletes) {
   EXPECT_FALSE(FileUtils::removeFile(path));
 }
 
+// Whether a folder may be put before a name: on Windows a name that starts at
+// a drive or at its root stands on its own, and on Linux it is a relative name
+// like any other.
+TEST(FileUtils, AbsolutePathsAreTheirPlatformsOwn) {
+#if defined(_WIN32)
+  const bool windows = true;
+#else
+  const bool windows = false;
+#endif
+  const struct {
+    const char* path;
+    bool absolute;
+  } cases[] = {
+      {"/dir/file.xml", true},     {"", false},
+      {"file.xml", false},         {"./dir/file.xml", false},
+      {"../file.xml", false},      {"dir:file", false},
+      {"1:/dir", false},           {"C:\\dir\\file.xml", windows},
+      {"c:/dir/file.xml", windows}, {"C:file.xml", windows},
+      {"\\dir\\file.xml", windows},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileUtils::isAbsolutePath(c.path), c.absolute) << c.path;
+}
+
 TEST(FileUtils, PathsAndWorkingDirectory) {
   EXPECT_EQ(FileUtils::getDirFromPath("name.xml"), "name.xml");
   EXPECT_EQ(FileUtils::getDirFromPath("a\\b/c\\d.xml"), "a\\b/c");
