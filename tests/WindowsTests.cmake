@@ -44,5 +44,11 @@ if(QENT_WINDOWS_FULL_SUITE)
   qent_windows_suite_links()
 endif()
 
+# A program that ends by a fault fails under wine as it fails on Windows.
+add_executable(qent_windows_fault_probe ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/windows_fault/Fault.cpp)
+add_test(NAME a_fault_fails_the_windows_test
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR} -DPROGRAM=$<TARGET_FILE:qent_windows_fault_probe>
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/windows_fault/CheckFaultFails.cmake)
+
 add_test(NAME ctest_names_are_readable
          COMMAND ${CMAKE_COMMAND} -DTESTS_DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestNames.cmake)
