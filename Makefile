@@ -20,7 +20,7 @@ ALONE_DIR ?= build-alone
 WINDOWS_DIR ?= build-windows
 WINDOWS_SUITE_DIR ?= build-windows-suite
 # The labels of the cases the Windows suite leaves out (tests/WindowsSuite.cmake).
-WINDOWS_LEFT_OUT ?= needs_linux_python|posix_only|linux_paths|removes_open_file|long_is_64_bits|timing_bound|no_full_device
+WINDOWS_LEFT_OUT ?= needs_linux_python|posix_only|linux_paths|removes_open_file|long_is_64_bits|timing_bound|no_full_device|linux_setup_script
 JOBS ?= $(shell nproc)
 
 .PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz windows windows-suite clean

@@ -48,11 +48,25 @@ qent_windows_label(test_attitude_generation posix_only
 qent_windows_label(test_attitude_spice posix_only
                    "SPICEAttitudeDataTest.AKernelIsReplacedOnlyWhole:SPICEAttitudeDataTest.ACompleteKernelReplacesTheOldOne:SPICEAttitudeDataTest.ALinkToAPathTooLongForTheToolkitIsRefused")
 
+# The project's tooling: documentation, examples, fuzz replays, scripts
+list(APPEND QENT_WINDOWS_TEST_DIRS docs examples fuzz scripts)
+qent_windows_label(test_examples needs_linux_python
+                   "DemoHost.TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn:DemoHost.APipeClosedByItsReaderStopsThePrintingNotTheRun:DemoOutputs.*")
+# The planner's mistakes whose line names a file below the demo's folder.
+set(mistakes_naming_the_root "")
+foreach(mistake UndefinedModeOfTheTimeline MidnightAsTwentyFourHours UnknownModeOfAnUpdate DataStoreIdTwice
+                GlobalActionTooLong DataWithoutAFileOpen SecondImagingWithoutAFileOpen OverlappingPointingBlocks
+                DescriptionFileThatStopsTheRun UnknownModuleStateOfAMode MissingDescriptionFile)
+  string(APPEND mistakes_naming_the_root "PlannerMistakes/DemoMistake.TheErrorLineNamesItsPlace/${mistake}:")
+endforeach()
+qent_windows_label(test_examples linux_paths "${mistakes_naming_the_root}")
+qent_windows_label(test_scripts linux_setup_script "SetupScript.*")
+
 # The parts the Windows link asks for, which the Linux link drops with the
 # unreferenced code that calls them: the toolkit wrapper's decomposition.
 function(qent_windows_suite_links)
   foreach(program test_attitude_events test_attitude_hix test_attitude_pointing test_attitude_timeline
-                  test_interface_engines_attitude)
+                  test_interface_engines_attitude test_docs)
     target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
   endforeach()
   target_link_libraries(test_yrkng_events PRIVATE qent_double_yrk_executor)

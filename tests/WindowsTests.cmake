@@ -51,6 +51,9 @@ option(QENT_WINDOWS_FULL_SUITE "Build more of the test suite for Windows (make w
 #   no_full_device      writes to a device that is always full (/dev/full):
 #                       Windows has none, and a volume cannot be filled here
 #                       without the rights to mount one
+#   linux_setup_script  runs scripts/setup.sh, the set-up of a Linux machine
+#                       (bash, with apt-get, dpkg-query and sudo faked by shell
+#                       scripts beside links to the system's tools)
 function(qent_windows_label program label cases)
   set_property(GLOBAL APPEND PROPERTY QENT_WINDOWS_LABELS_${program} "${label}=${cases}")
 endfunction()
@@ -93,6 +96,12 @@ target_link_libraries(test_interface_session PRIVATE qent_fdmath_optwrap)
 if(QENT_WINDOWS_FULL_SUITE)
   qent_windows_suite_links()
 endif()
+
+# A program that ends by a fault fails under wine as it fails on Windows.
+add_executable(qent_windows_fault_probe ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/windows_fault/Fault.cpp)
+add_test(NAME a_fault_fails_the_windows_test
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR} -DPROGRAM=$<TARGET_FILE:qent_windows_fault_probe>
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/windows_fault/CheckFaultFails.cmake)
 
 add_test(NAME ctest_names_are_readable
          COMMAND ${CMAKE_COMMAND} -DTESTS_DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestNames.cmake)

@@ -10,14 +10,18 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <nlohmann/json.hpp>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 #include "attitude/toolkit/CSpice.h"
 #include "interface/api/qent_api.h"
 #include "tests/examples/DemoFiles.h"
 #include "tests/support/CsvReader.h"
+#if !defined(_WIN32)
 #include "tests/support/Fifo.h"
+#endif
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
@@ -240,7 +244,7 @@ protected:
   // Runs the demo's session with one text replaced; the run's result.
   int run(const std::string& from, const std::string& to) {
     qent_demo::prepareDemo(dir.path(), {true, {{from, to}}});
-    return qent_execute(dir.path().c_str(), (dir / "session.json").c_str());
+    return qent_execute(dir.path().string().c_str(), (dir / "session.json").c_str());
   }
   // The texts of the run's JSON log.
   std::vector<std::string> log() const {
@@ -269,7 +273,7 @@ TEST_F(DemoVariant, ASwitchedOffSimulationFailsTheRunWithoutOutputs) {
 TEST_F(DemoVariant, WithoutItsBatteryTheCameraOverdrawsThePowerInTheUmbra) {
   qent_demo::prepareDemo(dir.path());
   qent_demo::editFile(dir / "instrument/yrk.cfg", {"Power_model: BATTERY_CAPACITY 100\n", ""});
-  EXPECT_EQ(qent_execute(dir.path().c_str(), (dir / "session.json").c_str()), 0);
+  EXPECT_EQ(qent_execute(dir.path().string().c_str(), (dir / "session.json").c_str()), 0);
   std::vector<std::string> conflicts;
   for (const auto& record : nlohmann::json::parse(qent_test::readText(dir / "output/demo_log.json"))) {
     const std::string text = record["text"];
@@ -292,7 +296,7 @@ TEST_F(DemoVariant, APointingRequestThatCannotBeReadFailsTheLoading) {
 TEST_F(DemoVariant, IncludesOfTheRequestAreFoundBesideIt) {
   // The request lies in a folder of its own, its blocks in a folder below it;
   // the run's working directory is neither.
-  const std::string request = qent_test::readText(fs::path(QENT_EXAMPLES_DIR) / "demo/attitude/ptr.xml");
+  const std::string request = qent_test::readText((fs::path(QENT_EXAMPLES_DIR) / "demo/attitude/ptr.xml").string());
   const std::size_t from = request.find("<block ");
   const std::size_t to = request.rfind("</timeline>");
   ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
@@ -309,7 +313,9 @@ TEST_F(DemoVariant, IncludesOfTheRequestAreFoundBesideIt) {
 }
 
 // A FIFO named by the session, in place of a file, fails the run with the
-// reader's message instead of blocking it for ever.
+// reader's message instead of blocking it for ever. Windows keeps no FIFO in
+// its file system: the fault has no Windows form.
+#if !defined(_WIN32)
 struct FifoCase {
   const char* name;
   const char* from;
@@ -354,5 +360,6 @@ INSTANTIATE_TEST_SUITE_P(
         FifoCase{"eventFile", "\"eventTimelineFilePath\": \"../instrument/eclipses.evf\"",
                  "\"eventTimelineFilePath\": \"../fifo\"", "EventHandler: Can not open input event file ", "fifo"}),
     [](const ::testing::TestParamInfo<FifoCase>& param) { return std::string(param.param.name); });
+#endif
 
 }  // namespace
