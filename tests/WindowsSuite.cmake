@@ -60,6 +60,7 @@ foreach(mistake UndefinedModeOfTheTimeline MidnightAsTwentyFourHours UnknownMode
   string(APPEND mistakes_naming_the_root "PlannerMistakes/DemoMistake.TheErrorLineNamesItsPlace/${mistake}:")
 endforeach()
 qent_windows_label(test_examples linux_paths "${mistakes_naming_the_root}")
+qent_windows_label(test_examples posix_only "*DemoFifo.*:*DemoHostUnderAFileSizeLimit.*")
 qent_windows_label(test_scripts linux_setup_script "SetupScript.*")
 
 # The parts the Windows link asks for, which the Linux link drops with the

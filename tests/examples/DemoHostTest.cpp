@@ -163,8 +163,20 @@ TEST_F(DemoHost, APipeClosedByItsReaderStopsThePrintingNotTheRun) {
 // default, as an interactive shell leaves it: the host goes on, each output
 // the limit cuts is an ERROR with the system's reason, the others and the log
 // are written, the run fails, and no temporary is left. Windows has neither
-// the limit nor the signal: the fault has no Windows form.
-#if !defined(_WIN32)
+// the limit nor the signal: the Windows run leaves these cases out.
+// The file-size signal at its default for as long as it lives (Windows has
+// no such signal: nothing changes there).
+class SignalAtDefault {
+public:
+#if defined(SIGXFSZ)
+  SignalAtDefault() : previous_(std::signal(SIGXFSZ, SIG_DFL)) {}
+  ~SignalAtDefault() { std::signal(SIGXFSZ, previous_); }
+
+private:
+  void (*previous_)(int);
+#endif
+};
+
 class DemoHostUnderAFileSizeLimit : public DemoHost, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DemoHostUnderAFileSizeLimit, FailsTheOutputsThatReachItAndEndsWithItsOwnStatus) {
@@ -173,12 +185,11 @@ TEST_P(DemoHostUnderAFileSizeLimit, FailsTheOutputsThatReachItAndEndsWithItsOwnS
   fs::create_directory(dir.path() / "output/stepped");
   // The host inherits the disposition; a test runner that ignores the signal
   // would hide what the host does itself.
-  const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+  const SignalAtDefault fileSizeSignal;
   // 100 blocks of 1 KiB (the shell's unit): the kernels and the attitude text are larger.
   const HostRun run = qent_test::runProgram(std::string("ulimit -f 100 && exec ") + QENT_HOST + " --quiet --library " +
                                                 QENT_LIBRARY + " " + (steppedRun ? stepped() : oneShot()),
                                             dir / "stderr.txt");
-  std::signal(SIGXFSZ, previous);
   EXPECT_EQ(run.status, 1) << run.out << run.err;
   const std::string log = steppedRun ? "output/stepped/stepped_log.json" : "output/demo_log.json";
   const std::string folder = steppedRun ? "output/stepped/" : "output/";
@@ -210,6 +221,5 @@ INSTANTIATE_TEST_SUITE_P(BothRuns, DemoHostUnderAFileSizeLimit, ::testing::Bool(
                          [](const ::testing::TestParamInfo<bool>& param) {
                            return std::string(param.param ? "Stepped" : "OneShot");
                          });
-#endif
 
 }  // namespace

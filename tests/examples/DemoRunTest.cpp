@@ -11,17 +11,12 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#if !defined(_WIN32)
-#include <sys/stat.h>
-#endif
 
 #include "attitude/toolkit/CSpice.h"
 #include "interface/api/qent_api.h"
 #include "tests/examples/DemoFiles.h"
 #include "tests/support/CsvReader.h"
-#if !defined(_WIN32)
 #include "tests/support/Fifo.h"
-#endif
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
@@ -313,9 +308,8 @@ TEST_F(DemoVariant, IncludesOfTheRequestAreFoundBesideIt) {
 }
 
 // A FIFO named by the session, in place of a file, fails the run with the
-// reader's message instead of blocking it for ever. Windows keeps no FIFO in
-// its file system: the fault has no Windows form.
-#if !defined(_WIN32)
+// reader's message instead of blocking it for ever. (Windows keeps no FIFO in
+// its file system: the Windows run leaves these cases out.)
 struct FifoCase {
   const char* name;
   const char* from;
@@ -330,7 +324,7 @@ void PrintTo(const FifoCase& c, std::ostream* os) { *os << c.name; }
 class DemoFifo : public DemoVariant, public ::testing::WithParamInterface<FifoCase> {};
 
 TEST_P(DemoFifo, FailsTheRunWithoutBlocking) {
-  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(qent_test::makeFifo(dir / "fifo"));
   qent_test::writeText(dir / "fifo.tm", "\\begindata\nKERNELS_TO_LOAD = ( '" + (dir / "fifo") + "' )\n\\begintext\n");
   int result = 0;
   EXPECT_TRUE(qent_test::returnsPromptly(dir / "fifo", [&] { result = run(GetParam().from, GetParam().to); }));
@@ -360,6 +354,5 @@ INSTANTIATE_TEST_SUITE_P(
         FifoCase{"eventFile", "\"eventTimelineFilePath\": \"../instrument/eclipses.evf\"",
                  "\"eventTimelineFilePath\": \"../fifo\"", "EventHandler: Can not open input event file ", "fifo"}),
     [](const ::testing::TestParamInfo<FifoCase>& param) { return std::string(param.param.name); });
-#endif
 
 }  // namespace
