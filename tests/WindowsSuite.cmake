@@ -33,6 +33,15 @@ qent_windows_label(test_yrkng_events timing_bound
 qent_windows_label(test_interface_planmanager linux_paths
                    "OutputFiles.DefaultParametersAreDebugLinesAndFailuresAreReported:OutputFiles.CheckedPathsAndThePowerFile")
 
+# The procedural engine's readers and writers
+list(APPEND QENT_WINDOWS_TEST_DIRS
+     YRK/YRK/SOURCE/MDB_HANDLER YRK/YRK/SOURCE/OUTPUT_WRITER YRK/YRK/SOURCE/CONFIG_READER
+     YRK/YRK/SOURCE/DESCRIPTION_READER YRK/YRK/SOURCE/EVENT_HANDLER)
+qent_windows_label(test_yrk_event_handler posix_only "DriverTest.AnOutputFileTheDeviceCannotHoldFailsWhenClosed")
+qent_windows_label(test_yrk_output_writer posix_only "ReportFilesTest.FilesThatCannotBeWrittenAreReported")
+qent_windows_label(test_yrk_mdb_handler posix_only
+                   "SequencePairTest.AFileThatCannotBeWrittenKeepsTheEarlierPair:EDFGeneratorTest.AFullDiskIsAnErrorNotASilentlyCutFile:ITLPTRGeneratorTest.AFileCutByAFullDiskIsAnError:PIORGeneratorTest.AFullDiskIsAnError:SequenceParametersTest.AFullDiskIsAnErrorNotASilentlyCutFile")
+
 # The parts the Windows link asks for, which the Linux link drops with the
 # unreferenced code that calls them: the toolkit wrapper's decomposition.
 function(qent_windows_suite_links)
