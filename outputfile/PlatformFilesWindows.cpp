@@ -58,6 +58,18 @@ void copyStatus(const struct _stat64& info, EntryStatus& status) {
 // A chunk the C runtime's unsigned int counts take.
 unsigned chunk(std::size_t size) { return static_cast<unsigned>(size < (1U << 30) ? size : (1U << 30)); }
 
+// Windows refuses a folder opened for writing, or named as the target of a
+// rename, as "access denied", which sends the user to the permissions: the
+// cause is told as POSIX tells it (EISDIR, "Is a directory"). `result` is the
+// call's answer, errno its refusal.
+int refusedAsFolder(int result, const std::string& name) {
+  if (result >= 0) return result;
+  const int error = errno;
+  EntryStatus status;
+  errno = statusOf(name, status) == 0 && status.directory ? EISDIR : error;
+  return -1;
+}
+
 }  // namespace
 
 std::string reason(int error) {
@@ -78,13 +90,19 @@ int createExclusive(const std::string& name) {
   return _wopen(wide(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kBinary, _S_IREAD | _S_IWRITE);
 }
 
-int openTruncating(const std::string& name) { return _wopen(wide(name).c_str(), _O_WRONLY | _O_TRUNC | kBinary); }
+int openTruncating(const std::string& name) {
+  return refusedAsFolder(_wopen(wide(name).c_str(), _O_WRONLY | _O_TRUNC | kBinary), name);
+}
 
 int openForReading(const std::string& name) { return _wopen(wide(name).c_str(), _O_RDONLY | kBinary); }
 
-int openForWriting(const std::string& name) { return _wopen(wide(name).c_str(), _O_WRONLY | kBinary); }
+int openForWriting(const std::string& name) {
+  return refusedAsFolder(_wopen(wide(name).c_str(), _O_WRONLY | kBinary), name);
+}
 
-int openForUpdate(const std::string& name) { return _wopen(wide(name).c_str(), _O_RDWR | kBinary); }
+int openForUpdate(const std::string& name) {
+  return refusedAsFolder(_wopen(wide(name).c_str(), _O_RDWR | kBinary), name);
+}
 
 long long writeSome(int descriptor, const char* data, std::size_t size) {
   return _write(descriptor, data, chunk(size));
@@ -118,7 +136,7 @@ int replaceFile(const std::string& from, const std::string& to) {
     return failedCall();
   }
   if (MoveFileExW(source.c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
-    return failedCall();
+    return refusedAsFolder(failedCall(), to);
   return 0;
 }
 

@@ -63,6 +63,15 @@ qent_windows_label(test_examples linux_paths "${mistakes_naming_the_root}")
 qent_windows_label(test_examples posix_only "*DemoFifo.*:*DemoHostUnderAFileSizeLimit.*")
 qent_windows_label(test_scripts linux_setup_script "SetupScript.*")
 
+# The procedural engine's readers and writers
+list(APPEND QENT_WINDOWS_TEST_DIRS
+     YRK/YRK/SOURCE/MDB_HANDLER YRK/YRK/SOURCE/OUTPUT_WRITER YRK/YRK/SOURCE/CONFIG_READER
+     YRK/YRK/SOURCE/DESCRIPTION_READER YRK/YRK/SOURCE/EVENT_HANDLER)
+qent_windows_label(test_yrk_event_handler no_full_device "DriverTest.AnOutputFileTheDeviceCannotHoldFailsWhenClosed")
+qent_windows_label(test_yrk_output_writer no_full_device "ReportFilesTest.FilesThatCannotBeWrittenAreReported")
+qent_windows_label(test_yrk_mdb_handler no_full_device
+                   "SequencePairTest.AFileThatCannotBeWrittenKeepsTheEarlierPair:EDFGeneratorTest.AFullDiskIsAnErrorNotASilentlyCutFile:ITLPTRGeneratorTest.AFileCutByAFullDiskIsAnError:PIORGeneratorTest.AFullDiskIsAnError:SequenceParametersTest.AFullDiskIsAnErrorNotASilentlyCutFile")
+
 # The parts the Windows link asks for, which the Linux link drops with the
 # unreferenced code that calls them: the toolkit wrapper's decomposition.
 function(qent_windows_suite_links)

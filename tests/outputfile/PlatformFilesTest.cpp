@@ -133,6 +133,31 @@ TEST(PlatformFiles, AMissingFolderIsRefusedWithTheSystemsReasonAndNothingIsLeft)
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
 }
 
+// A folder where a file is to be written is refused as a folder ("Is a
+// directory") whether it is opened or is the target of a rename: Windows
+// itself would only say that access is denied.
+TEST(PlatformFiles, AFolderOpenedForWritingOrReplacedIsRefusedAsAFolder) {
+  qent_test::TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  writeBytes(dir / "new.tmp", "new");
+  int (*const opens[])(const std::string&) = {platform::openTruncating, platform::openForWriting,
+                                              platform::openForUpdate};
+  for (const auto open : opens) {
+    errno = 0;
+    EXPECT_EQ(open(dir / "sub"), -1);
+    EXPECT_EQ(errno, EISDIR) << platform::reason(errno);
+  }
+  errno = 0;
+  EXPECT_EQ(platform::replaceFile(dir / "new.tmp", dir / "sub"), -1);
+  EXPECT_EQ(errno, EISDIR) << platform::reason(errno);
+  EXPECT_EQ(bytesOf(dir / "new.tmp"), "new");
+  std::vector<std::string> reports;
+  EXPECT_FALSE(
+      qent::writeWholeFile(dir / "sub", "x", [&reports](const std::string& text) { reports.push_back(text); }));
+  EXPECT_EQ(reports,
+            std::vector<std::string>{"Cannot write the file \"" + (dir / "sub") + "\": " + std::strerror(EISDIR)});
+}
+
 #if defined(_WIN32)
 
 std::wstring widened(const std::string& path) { return fs::path(path).wstring(); }
