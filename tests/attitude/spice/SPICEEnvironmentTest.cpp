@@ -428,6 +428,9 @@ TEST_F(SPICEEnvironmentTest, AMetaKernelLoadedDirectlyForgetsTheRememberedStates
   ASSERT_TRUE(askState(t, SyntheticEnvironment::EARTH, state)) << module.texts();
   for (int k = 0; k < 6; ++k) EXPECT_EQ(state[k], expected[k]) << k;
   EXPECT_EQ(wrapper.stateQueries, 2);
+  // The other set's kernels go before their folder (Windows removes no file
+  // the toolkit holds open).
+  SyntheticKernelSet::unloadAll();
 }
 
 // The buffer of positions and velocities, sampled with one toolkit query per
