@@ -10,8 +10,9 @@
 # links, /dev/null, paths written with '/', the outside readers, which wine
 # cannot start) and are left out; the README lists them. The demo through qent-if.dll is compared with the Linux demo by
 # `make windows` itself (examples/compare-windows-demo.sh).
-add_library(qent_test_support STATIC support/CsvReader.cpp support/OutsideReadersWindows.cpp support/TempDir.cpp
-                                     support/TestNames.cpp support/TextFiles.cpp)
+add_library(qent_test_support STATIC support/ChildProcessWindows.cpp support/CsvReader.cpp support/FifoWindows.cpp
+                                     support/OutsideReadersWindows.cpp support/TempDir.cpp support/TestNames.cpp
+                                     support/TextFiles.cpp)
 target_include_directories(qent_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(qent_test_support PRIVATE ${QENT_WARNINGS})
 target_compile_definitions(qent_test_support PRIVATE QENT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")

@@ -32,7 +32,7 @@ const fs::path& workspace() {
 }
 
 void writeInput(const fs::path& file, const std::uint8_t* data, std::size_t size) {
-  std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(file.c_str(), "wb"), std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(file.string().c_str(), "wb"), std::fclose);
   if (!stream) throw std::runtime_error("cannot write " + file.string());
   if (size > 0 && std::fwrite(data, 1, size, stream.get()) != size)
     throw std::runtime_error("cannot write " + file.string());

@@ -48,12 +48,21 @@ HostAnswer& hostAnswer() {
   return answer;
 }
 
+// Ends the process at once, as a host killed from outside ends.
+void killThisProcess() {
+#if defined(_WIN32)
+  std::abort();
+#else
+  std::raise(SIGKILL);
+#endif
+}
+
 int host(std::string text) {
   hostTexts() += text + "\n";
   static int steps = 0;
   if (text.find("\"QENT_SIMULATION_STEP\"") == std::string::npos || ++steps < 50) return 0;
   // Half way through the period: every output is being written.
-  if (hostAnswer() == HostAnswer::Kill) std::raise(SIGKILL);
+  if (hostAnswer() == HostAnswer::Kill) killThisProcess();
   return hostAnswer() == HostAnswer::Refuse ? -1 : 0;
 }
 

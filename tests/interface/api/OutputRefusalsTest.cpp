@@ -82,7 +82,7 @@ protected:
     for (const char* inputs : {"attitude", "instrument"}) {
       fs::copy(demo / inputs, root->path() / "inputs" / inputs, fs::copy_options::recursive);
     }
-    kernels = qent_kernels::writeKernelSet(root->path() / "inputs/output/kernels",
+    kernels = qent_kernels::writeKernelSet((root->path() / "inputs/output/kernels").string(),
                                            {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
     // Readable by the unprivileged runs too.
     for (const auto& entry : fs::recursive_directory_iterator(root->path())) {
@@ -456,8 +456,8 @@ void writeRequestWithIncludedBlocks(const fs::path& in, const fs::path& folder) 
   const std::string request = qent_test::readText((in / "attitude/ptr.xml").string());
   const auto [head, rest] = cutAt(request, "<block ");
   const auto [blocks, tail] = cutAt(rest, "</timeline>");
-  qent_test::writeText(folder / "ptr/blocks.xml", blocks);
-  qent_test::writeText(folder / "ptr/request.xml", head + "<include href=\"blocks.xml\"/>\n" + tail);
+  qent_test::writeText((folder / "ptr/blocks.xml").string(), blocks);
+  qent_test::writeText((folder / "ptr/request.xml").string(), head + "<include href=\"blocks.xml\"/>\n" + tail);
 }
 
 // Every file a reader opens is an input, and every file an engine writes an
@@ -489,7 +489,7 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
          fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
          const std::string configuration = qent_test::readText((in / "instrument/yrk.cfg").string());
          const auto [settings, reports] = cutAt(configuration, "Output_files:");
-         qent_test::writeText(folder / "instrument/yrk.cfg", settings + "Output_files: POWER_AVG DATA_RATE_AGE\n");
+         qent_test::writeText((folder / "instrument/yrk.cfg").string(), settings + "Output_files: POWER_AVG DATA_RATE_AGE\n");
          EXPECT_EQ(reports, "Output_files: POWER_AVG DATA_RATE_AVG\n");
        },
        {{"txtAttitudeFilePath", "yrk/ds_oldest_data.out"}},
@@ -511,8 +511,8 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
        [](const fs::path& in, const fs::path& folder) {
          fs::create_directory(folder / "itl");
          const auto [header, body] = cutAt(qent_test::readText((in / "instrument/plan.itl").string()), "Init_mode");
-         qent_test::writeText(folder / "itl/part.itl", body);
-         qent_test::writeText(folder / "itl/plan.itl", header + "Include_file: \"part.itl\"\n");
+         qent_test::writeText((folder / "itl/part.itl").string(), body);
+         qent_test::writeText((folder / "itl/plan.itl").string(), header + "Include_file: \"part.itl\"\n");
        },
        {{"ssmmFilesFilePath", "{out}/itl/part.itl"}},
        {{"inputFiles", {{"segmentTimelineFilePath", "{out}/itl/plan.itl"}}}},
@@ -522,8 +522,8 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
        [](const fs::path& in, const fs::path& folder) {
          fs::create_directory(folder / "evf");
          const auto [first, rest] = cutAt(qent_test::readText((in / "instrument/eclipses.evf").string()), "02:50:00");
-         qent_test::writeText(folder / "evf/more.evf", rest);
-         qent_test::writeText(folder / "evf/main.evf", first + "Include_file: \"more.evf\"\n");
+         qent_test::writeText((folder / "evf/more.evf").string(), rest);
+         qent_test::writeText((folder / "evf/main.evf").string(), first + "Include_file: \"more.evf\"\n");
        },
        {{"mgaDataFilePath", "{out}/evf/more.evf"}},
        {{"inputFiles", {{"eventTimelineFilePath", "{out}/evf/main.evf"}}}},
@@ -534,8 +534,8 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
          fs::create_directory(folder / "edf");
          const auto [first, rest] =
              cutAt(qent_test::readText((in / "instrument/instrument.edf").string()), "Experiment: CAM");
-         qent_test::writeText(folder / "edf/camera.edf", rest);
-         qent_test::writeText(folder / "edf/instrument.edf", first + "Include_file: \"camera.edf\"\n");
+         qent_test::writeText((folder / "edf/camera.edf").string(), rest);
+         qent_test::writeText((folder / "edf/instrument.edf").string(), first + "Include_file: \"camera.edf\"\n");
          fs::copy_file(in / "instrument/observations.def", folder / "edf/observations.def");
        },
        {{"saDataFilePath", "{out}/edf/camera.edf"}},
@@ -545,7 +545,7 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
       {"power file over the derived events",
        [](const fs::path& in, const fs::path& folder) {
          fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
-         qent_test::writeText(folder / "instrument/derived_events.def", "# No derived events.\n");
+         qent_test::writeText((folder / "instrument/derived_events.def").string(), "# No derived events.\n");
        },
        {{"powerFilePath", "{out}/instrument/derived_events.def"}},
        {{"instrumentSimulationConfiguration", {{"baselineRelPath", "{out}/instrument"}}}},
