@@ -37,7 +37,7 @@ qent_windows_label(test_interface_planmanager linux_paths
 list(APPEND QENT_WINDOWS_TEST_DIRS interface/api interface/outputs interface/reporting interface/engines/experiment)
 qent_windows_label(test_interface_api needs_linux_python "AttitudeRun.*")
 qent_windows_label(test_interface_api posix_only
-                   "OutputFailures.EachOutputOnAFullDeviceFailsTheRunAlone:OutputFailures.AFailedOrKilledRunLeavesThePreviousOutputs:OutputFailures.AFileSizeLimitFailsTheOutputsThatReachIt:OutputFailures.AKernelThatCannotBeWrittenLeavesTheNextKernelsTheirOwnReason:OutputFailures.AReadOnlyFolderGivesTheReasonForEachOutput:OutputFailures.TheExportAnswersFalseWhenAFileCannotBeWritten:OutputFailures.ASessionLogThatCannotBeWrittenFailsItsCall")
+                   "OutputFailures.AFailedOrKilledRunLeavesThePreviousOutputs:OutputFailures.AFileSizeLimitFailsTheOutputsThatReachIt:OutputFailures.AKernelThatCannotBeWrittenLeavesTheNextKernelsTheirOwnReason:OutputFailures.AReadOnlyFolderGivesTheReasonForEachOutput")
 qent_windows_label(test_interface_api posix_only
                    "OutputRefusals.AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythingIsWritten:OutputRefusals.TheExportRefusesAnInputAnOutputOrOneFileGivenTwice:OutputRefusals.TheExportIsWrittenWholeOrNotAtAll:OutputRefusals.APreviousOutputTheRunMayNotWriteAndALoopOfLinksFailTheRun")
 qent_windows_label(test_interface_api linux_paths

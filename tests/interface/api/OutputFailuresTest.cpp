@@ -66,6 +66,19 @@ int host(std::string text) {
   return hostAnswer() == HostAnswer::Refuse ? -1 : 0;
 }
 
+// An output the system refuses, and its reason: on POSIX a link to the full
+// device, which takes no byte; on Windows, which has no such device, a
+// read-only previous file, which the output may not replace.
+#if defined(_WIN32)
+const std::string kRefusal = "Access denied.";
+void makeRefusing(const fs::path& file) { qent_test::writeReadOnly(file.string(), "previous\n"); }
+bool stillRefusing(const fs::path& file) { return qent_test::readText(file.string()) == "previous\n"; }
+#else
+const std::string kRefusal = "No space left on device";
+void makeRefusing(const fs::path& file) { fs::create_symlink("/dev/full", file); }
+bool stillRefusing(const fs::path& file) { return fs::is_symlink(file); }
+#endif
+
 // The log records a run sent to the host, as "SEVERITY text" lines.
 std::vector<std::string> records(const std::string& texts) {
   std::vector<std::string> lines;
@@ -117,11 +130,27 @@ protected:
   }
 
   std::string output(const std::string& name) const { return (out / name).string(); }
+  // A file an export or a log cannot be written to: the full device itself;
+  // on Windows a read-only file of the folder.
+  std::string refusedFile() const {
+#if defined(_WIN32)
+    makeRefusing(out / "refused.json");
+    return output("refused.json");
+#else
+    return "/dev/full";
+#endif
+  }
   // Whether an ERROR names the output's file with the reason: the file's
   // name, then ":" (after a closing quote in most writers' messages).
+  // The separator before the name is '/' or the system's own.
   static bool reported(const std::vector<std::string>& log, const std::string& name, const std::string& reason) {
     const std::string file = fs::path(name).filename().string();
-    return hasRecord(log, "ERROR", "/" + file + "\": " + reason) || hasRecord(log, "ERROR", "/" + file + ": " + reason);
+    for (const std::string& separator : {std::string("/"), fs::path("/").make_preferred().string()}) {
+      if (hasRecord(log, "ERROR", separator + file + "\": " + reason) ||
+          hasRecord(log, "ERROR", separator + file + ": " + reason))
+        return true;
+    }
+    return false;
   }
 
   // The demo's session with every output into the run's folder; `extra`
@@ -219,18 +248,18 @@ TEST_F(OutputFailures, ARunWritesEveryOutputWhole) {
   EXPECT_FALSE(hasRecord(result.log, "ERROR", "Cannot write")) << joined(result.log);
 }
 
-// Each output in turn on a full device (a link to /dev/full): its ERROR names
-// it with the system's reason, the run fails, and every other output is
-// written whole.
+// Each output in turn on a full device (a link to /dev/full; on Windows a
+// read-only file): its ERROR names it with the system's reason, the run
+// fails, and every other output is written whole.
 TEST_F(OutputFailures, EachOutputOnAFullDeviceFailsTheRunAlone) {
   for (const std::string& failing : kOutputs) {
     SCOPED_TRACE(failing);
     TearDown();
     SetUp();
-    fs::create_symlink("/dev/full", out / failing);
+    makeRefusing(out / failing);
     const Run result = run(session());
     EXPECT_EQ(result.status, -1) << joined(result.log);
-    EXPECT_TRUE(reported(result.log, failing, "No space left on device")) << joined(result.log);
+    EXPECT_TRUE(reported(result.log, failing, kRefusal)) << joined(result.log);
     // The log is the last file: its failure comes after the run's count.
     EXPECT_EQ(hasRecord(result.log, "ERROR 1 output file(s) could not be written", ""), failing != "run_log.json")
         << joined(result.log);
@@ -239,7 +268,7 @@ TEST_F(OutputFailures, EachOutputOnAFullDeviceFailsTheRunAlone) {
         EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
       }
     }
-    EXPECT_TRUE(fs::is_symlink(out / failing));
+    EXPECT_TRUE(stillRefusing(out / failing));
     EXPECT_TRUE(partials().empty());
   }
 }
@@ -415,6 +444,8 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
   const std::string sessionFile = session();
   const std::string rootPath = root->path().string();
   const std::string summary = output("summary.txt");
+  const std::string refused = refusedFile();
+  const std::string refusal = "Cannot write the file \"" + refused + "\": " + kRefusal;
   const qent_test::ChildResult child = qent_test::runInChild([&](std::string& text) {
     const auto answer = [&](char* reply) {
       text += std::string(reply) + "\n";
@@ -424,14 +455,15 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
     };
     if (!answer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))) return 2;
     if (!answer(qent_executeStep())) return 3;
-    const bool full = answer(qent_writeFiles("/dev/full", summary.c_str()));
+    const bool full = answer(qent_writeFiles(refused.c_str(), summary.c_str()));
     const bool written = answer(qent_writeFiles(output("export.json").c_str(), summary.c_str()));
     qent_close();
     return !full && written ? 0 : 1;
   });
   EXPECT_EQ(child.status, 0) << child.text;
-  EXPECT_NE(child.text.find("Cannot write the file \\\"/dev/full\\\": No space left on device"), std::string::npos)
-      << child.text;
+  // The answer's text holds it as a JSON string does.
+  const std::string quoted = json(refusal).dump();
+  EXPECT_NE(child.text.find(quoted.substr(1, quoted.size() - 2)), std::string::npos) << child.text;
   EXPECT_TRUE(fs::is_regular_file(summary));
   EXPECT_TRUE(json::parse(qent_test::readText(output("export.json")), nullptr, false).is_object());
 
@@ -447,10 +479,10 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
     }
     return texts;
   };
-  EXPECT_EQ(errorsOf(answers[2]), (std::vector<std::string>{"Cannot write the file \"/dev/full\": No space left on device",
+  EXPECT_EQ(errorsOf(answers[2]), (std::vector<std::string>{refusal,
                                                             "Cannot write the file \"" + summary +
-                                                                "\": not written, since \"/dev/full\" could not be "
-                                                                "written with it",
+                                                                "\": not written, since \"" + refused +
+                                                                "\" could not be written with it",
                                                             "2 output file(s) could not be written"}))
       << answers[2];
   EXPECT_EQ(errorsOf(answers[3]), std::vector<std::string>());
@@ -464,6 +496,7 @@ TEST_F(OutputFailures, ASessionLogThatCannotBeWrittenFailsItsCall) {
   const std::string sessionFile = session();
   const std::string rootPath = root->path().string();
   const std::string kept = output("kept.json");
+  const std::string refused = refusedFile();
   const qent_test::ChildResult child = qent_test::runInChild([&](std::string& text) {
     const auto succeeded = [](char* reply) {
       const bool ok = json::parse(reply)["isSuccessfull"].get<bool>();
@@ -471,10 +504,10 @@ TEST_F(OutputFailures, ASessionLogThatCannotBeWrittenFailsItsCall) {
       return ok;
     };
     if (!succeeded(qent_initStep(rootPath.c_str(), sessionFile.c_str()))) return 2;
-    text += std::to_string(qent_writeJsonLog("/dev/full")) + " ";
+    text += std::to_string(qent_writeJsonLog(refused.c_str())) + " ";
     text += std::to_string(qent_writeJsonLog(kept.c_str())) + " ";
     if (!succeeded(qent_executeStep())) return 3;
-    fs::create_symlink("/dev/full", output("run_log.json"));
+    makeRefusing(out / "run_log.json");
     text += std::to_string(qent_close());
     return 0;
   });
@@ -482,8 +515,8 @@ TEST_F(OutputFailures, ASessionLogThatCannotBeWrittenFailsItsCall) {
   EXPECT_EQ(child.text, "-1 0 -1");
   EXPECT_EQ(json::parse(qent_test::readText(kept)),
             json::array({{{"module", "QENT"}, {"severity", "ERROR"}, {"time", ""},
-                          {"text", "Cannot write the file \"/dev/full\": No space left on device"}}}));
-  EXPECT_TRUE(fs::is_symlink(out / "run_log.json"));
+                          {"text", "Cannot write the file \"" + refused + "\": " + kRefusal}}}));
+  EXPECT_TRUE(stillRefusing(out / "run_log.json"));
   EXPECT_TRUE(partials().empty());
 }
 
