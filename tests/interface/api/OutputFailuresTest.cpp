@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -27,6 +28,9 @@
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using qent_test::kRefusal;
+using qent_test::makeRefusing;
+using qent_test::stillRefusing;
 
 namespace {
 
@@ -65,19 +69,6 @@ int host(std::string text) {
   if (hostAnswer() == HostAnswer::Kill) killThisProcess();
   return hostAnswer() == HostAnswer::Refuse ? -1 : 0;
 }
-
-// An output the system refuses, and its reason: on POSIX a link to the full
-// device, which takes no byte; on Windows, which has no such device, a
-// read-only previous file, which the output may not replace.
-#if defined(_WIN32)
-const std::string kRefusal = "Access denied.";
-void makeRefusing(const fs::path& file) { qent_test::writeReadOnly(file.string(), "previous\n"); }
-bool stillRefusing(const fs::path& file) { return qent_test::readText(file.string()) == "previous\n"; }
-#else
-const std::string kRefusal = "No space left on device";
-void makeRefusing(const fs::path& file) { fs::create_symlink("/dev/full", file); }
-bool stillRefusing(const fs::path& file) { return fs::is_symlink(file); }
-#endif
 
 // The log records a run sent to the host, as "SEVERITY text" lines.
 std::vector<std::string> records(const std::string& texts) {
@@ -130,16 +121,6 @@ protected:
   }
 
   std::string output(const std::string& name) const { return (out / name).string(); }
-  // A file an export or a log cannot be written to: the full device itself;
-  // on Windows a read-only file of the folder.
-  std::string refusedFile() const {
-#if defined(_WIN32)
-    makeRefusing(out / "refused.json");
-    return output("refused.json");
-#else
-    return "/dev/full";
-#endif
-  }
   // Whether an ERROR names the output's file with the reason: the file's
   // name, then ":" (after a closing quote in most writers' messages).
   // The separator before the name is '/' or the system's own.
@@ -444,7 +425,7 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
   const std::string sessionFile = session();
   const std::string rootPath = root->path().string();
   const std::string summary = output("summary.txt");
-  const std::string refused = refusedFile();
+  const std::string refused = qent_test::refusedFileIn(out);
   const std::string refusal = "Cannot write the file \"" + refused + "\": " + kRefusal;
   const qent_test::ChildResult child = qent_test::runInChild([&](std::string& text) {
     const auto answer = [&](char* reply) {
@@ -496,7 +477,7 @@ TEST_F(OutputFailures, ASessionLogThatCannotBeWrittenFailsItsCall) {
   const std::string sessionFile = session();
   const std::string rootPath = root->path().string();
   const std::string kept = output("kept.json");
-  const std::string refused = refusedFile();
+  const std::string refused = qent_test::refusedFileIn(out);
   const qent_test::ChildResult child = qent_test::runInChild([&](std::string& text) {
     const auto succeeded = [](char* reply) {
       const bool ok = json::parse(reply)["isSuccessfull"].get<bool>();

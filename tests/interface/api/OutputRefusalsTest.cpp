@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -378,18 +379,19 @@ TEST_F(OutputRefusals, TheExportIsWrittenWholeOrNotAtAll) {
   qent_test::writeText(summaryFile, "previous summary\n");
   // The export holds the session's description, the summary of a session
   // not executed nothing: a full device fails the first file.
+  const std::string full = qent_test::refusedFileIn(out);
   const std::string missing = output("missing/summary.txt");
   const Result result = stepped(sessionFile, [&](std::string& errors) {
     bool fullWritten = true;
-    errors += answerErrors(qent_writeFiles("/dev/full", summaryFile.c_str()), fullWritten);
+    errors += answerErrors(qent_writeFiles(full.c_str(), summaryFile.c_str()), fullWritten);
     bool missingWritten = true;
     errors += answerErrors(qent_writeFiles(exportFile.c_str(), missing.c_str()), missingWritten);
     return !fullWritten && !missingWritten;
   });
   EXPECT_EQ(result.status, 0) << result.errors;
   for (const std::string& error :
-       {std::string("Cannot write the file \"/dev/full\": No space left on device"),
-        "Cannot write the file \"" + summaryFile + "\": not written, since \"/dev/full\" could not be written with it",
+       {"Cannot write the file \"" + full + "\": " + qent_test::kRefusal,
+        "Cannot write the file \"" + summaryFile + "\": not written, since \"" + full + "\" could not be written with it",
         "Cannot write the file \"" + missing + "\": No such file or directory",
         "Cannot write the file \"" + exportFile + "\": not written, since \"" + missing +
             "\" could not be written with it"}) {
@@ -397,8 +399,9 @@ TEST_F(OutputRefusals, TheExportIsWrittenWholeOrNotAtAll) {
   }
   EXPECT_EQ(qent_test::readText(exportFile), "previous export\n");
   EXPECT_EQ(qent_test::readText(summaryFile), "previous summary\n");
-  EXPECT_EQ(namesBesides({"session.json", "yrk", "export.json", "summary.txt", "run_log.json"}),
-            std::vector<std::string>{});
+  std::vector<std::string> names = {"session.json", "yrk", "export.json", "summary.txt", "run_log.json"};
+  if (fs::path(full).parent_path() == out) names.push_back(fs::path(full).filename().string());
+  EXPECT_EQ(namesBesides(names), std::vector<std::string>{});
 }
 
 // A previous output the run may not write (read-only, the test's own as
