@@ -20,7 +20,7 @@ ALONE_DIR ?= build-alone
 WINDOWS_DIR ?= build-windows
 WINDOWS_SUITE_DIR ?= build-windows-suite
 # The labels of the cases the Windows suite leaves out (tests/WindowsSuite.cmake).
-WINDOWS_LEFT_OUT ?= needs_linux_python|posix_only|linux_paths|removes_open_file|long_is_64_bits|timing_bound
+WINDOWS_LEFT_OUT ?= needs_linux_python|posix_only|linux_paths|removes_open_file|long_is_64_bits|timing_bound|no_full_device|linux_setup_script
 JOBS ?= $(shell nproc)
 
 .PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz windows windows-suite clean
@@ -77,7 +77,7 @@ windows: build-demo
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
 	@$(WINDOWS_DIR)/wine-init
 	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
-	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(WINDOWS_LEFT_OUT)'
 	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR)
 
 # More of the test suite built for Windows and run under wine (CI runs it too),

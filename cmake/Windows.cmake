@@ -55,13 +55,15 @@ add_library(SQLite::SQLite3 ALIAS qent_sqlite3)
 # finds it running and does nothing): a program started while a server that
 # had just lost its last program was going down ended with "wine client
 # error: recvmsg: Connection reset by peer".
+# Wine's debugger is never started: on a fault it takes the program over and
+# ends it with the status 0, so that a test program that crashed would pass.
 find_program(QENT_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
 find_program(QENT_WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
 find_program(QENT_SETARCH setarch REQUIRED)
 set(QENT_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
 file(CONFIGURE OUTPUT ${QENT_WINE_RUN} @ONLY CONTENT [=[#!/bin/sh
 # Runs a Windows program of this build under wine.
-export WINEDEBUG=-all WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPATH="Z:@PROJECT_BINARY_DIR@/bin${WINEPATH:+;$WINEPATH}"
 "@QENT_WINESERVER@" -p10 2>/dev/null
 exec "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" "$@"

@@ -80,6 +80,11 @@ struct FileIdentity {
 bool identityOf(const std::string& name, FileIdentity& identity);
 bool identityOfOpen(std::FILE* stream, FileIdentity& identity);
 
+// The size in bytes of the file open as `stream`, whatever its position; -1
+// (errno set) when the system cannot tell. A 64-bit count on both systems,
+// where ftell's long holds only 2 GiB on Windows.
+long long sizeOfOpen(std::FILE* stream);
+
 // Opens a regular file as a C stream for reading without ever waiting: a
 // FIFO, a directory or a device is refused (null, errno EISDIR for a
 // directory, else EINVAL), as is an entry swapped in between the check and

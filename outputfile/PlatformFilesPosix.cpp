@@ -94,6 +94,12 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
   return true;
 }
 
+long long sizeOfOpen(std::FILE* stream) {
+  struct stat info {};
+  if (::fstat(fileno(stream), &info) != 0) return -1;
+  return static_cast<long long>(info.st_size);
+}
+
 std::FILE* openRegularForReading(const std::string& name, const char* openMode) {
   const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return nullptr;

@@ -60,6 +60,18 @@ void copyStatus(const struct _stat64& info, EntryStatus& status) {
 // A chunk the C runtime's unsigned int counts take.
 unsigned chunk(std::size_t size) { return static_cast<unsigned>(size < (1U << 30) ? size : (1U << 30)); }
 
+// Windows refuses a folder opened for writing, or named as the target of a
+// rename, as "access denied", which sends the user to the permissions: the
+// cause is told as POSIX tells it (EISDIR, "Is a directory"). `result` is the
+// call's answer, errno its refusal.
+int refusedAsFolder(int result, const std::string& name) {
+  if (result >= 0) return result;
+  const int error = errno;
+  EntryStatus status;
+  errno = statusOf(name, status) == 0 && status.directory ? EISDIR : error;
+  return -1;
+}
+
 }  // namespace
 
 std::string reason(int error) {
@@ -102,13 +114,19 @@ int createExclusive(const std::string& name) {
   return descriptor;
 }
 
-int openTruncating(const std::string& name) { return _wopen(wide(name).c_str(), _O_WRONLY | _O_TRUNC | kBinary); }
+int openTruncating(const std::string& name) {
+  return refusedAsFolder(_wopen(wide(name).c_str(), _O_WRONLY | _O_TRUNC | kBinary), name);
+}
 
 int openForReading(const std::string& name) { return _wopen(wide(name).c_str(), _O_RDONLY | kBinary); }
 
-int openForWriting(const std::string& name) { return _wopen(wide(name).c_str(), _O_WRONLY | kBinary); }
+int openForWriting(const std::string& name) {
+  return refusedAsFolder(_wopen(wide(name).c_str(), _O_WRONLY | kBinary), name);
+}
 
-int openForUpdate(const std::string& name) { return _wopen(wide(name).c_str(), _O_RDWR | kBinary); }
+int openForUpdate(const std::string& name) {
+  return refusedAsFolder(_wopen(wide(name).c_str(), _O_RDWR | kBinary), name);
+}
 
 long long writeSome(int descriptor, const char* data, std::size_t size) {
   return _write(descriptor, data, chunk(size));
@@ -142,7 +160,7 @@ int replaceFile(const std::string& from, const std::string& to) {
     return failedCall();
   }
   if (MoveFileExW(source.c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
-    return failedCall();
+    return refusedAsFolder(failedCall(), to);
   return 0;
 }
 
@@ -217,6 +235,12 @@ bool identityOf(const std::string& name, FileIdentity& identity) {
 bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
   if (stream == nullptr) return false;
   return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), identity);
+}
+
+long long sizeOfOpen(std::FILE* stream) {
+  struct _stat64 info {};
+  if (_fstat64(_fileno(stream), &info) != 0) return -1;
+  return static_cast<long long>(info.st_size);
 }
 
 std::FILE* openRegularForReading(const std::string& name, const char* openMode) {

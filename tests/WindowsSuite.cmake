@@ -1,21 +1,27 @@
-# The folders `make windows-suite` adds to the Windows run, and the labels of
-# the cases in them that cannot run under wine:
-#   needs_linux_python  reads a written file back with the outside readers
-#                       (Python), which a Windows program cannot start
-#   posix_only          a fault or facility POSIX has and Windows has not
-#                       (FIFOs, file modes, symbolic links to devices, signals)
-#   linux_paths         compares with a text whose path is joined with '/' where
-#                       the program writes the Windows separator
-#   removes_open_file   removes a file the program holds open, which Windows
-#                       refuses (a kernel the toolkit keeps loaded)
-#   long_is_64_bits     `long` is 32 bits on Windows: the texts of a 64-bit long
-#                       differ there
-#   timing_bound        compares measured times, which wine's start-up and a
-#                       machine shared by parallel tests stretch
+# The folders `make windows-suite` adds to the Windows run (the labels of the
+# cases that cannot run under wine are listed in tests/WindowsTests.cmake).
 list(APPEND QENT_WINDOWS_TEST_DIRS
      YRK/YRK/SOURCE/INPUT_READER YRK/YRK/SOURCE/POINTING_HANDLER YRK/YRK/SOURCE/TIMELINE_EXECUTOR
      YRK/YRKNG/src/Events YRK/YRKNG/src/Parsers YRK/YRKNG/src/PluginApi attitude/events attitude/extevents attitude/hix
      attitude/pointing attitude/timeline attitude/xmltext fdmath interface/engines/attitude interface/planmanager)
+
+# The next-generation engine's areas
+list(APPEND QENT_WINDOWS_TEST_DIRS YRK/YRKNG/src/CommandGeneration YRK/YRKNG/src/Common YRK/YRKNG/src/OutputWriters
+     YRK/YRKNG/src/PlanningPeriods)
+qent_windows_label(test_yrkng_output_writers needs_linux_python
+                   "EventWriterTest.TextsAreEscapedAndNamesThatWouldSpoilTheFileAreLeftOut")
+set(yrkng_read_back JsonTimelineWriterTest.ATimelineWrittenAsJsonReadsBackAsTheTimelineItCameFrom
+                    JsonTimelineWriterTest.ExtraFieldsAndEventTimesSurviveAJsonRoundTrip
+                    JsonTimelineWriterTest.TheDocumentCarriesTheConfigurationAndOneMemberPerProfileTime
+                    JsonTimelineWriterTest.TheModeOfAnActionStatementSurvivesARoundTrip
+                    JsonTimelineWriterTest.ThePrimeFlagOfObservationsIsWrittenAndReadBack
+                    JsonTimelineWriterTest.InvalidUtf8IsReplacedAndReportedSoTheFileStaysJson
+                    TimelineWriterTest.AWrittenTimelineReadsBackAsTheTimelineItCameFrom
+                    TimelineWriterTest.ControlCharactersAndInvalidUtf8LeaveTheDocumentWellFormed)
+list(JOIN yrkng_read_back ":" yrkng_read_back)
+qent_windows_label(test_yrkng_timeline_writers needs_linux_python "${yrkng_read_back}")
+qent_windows_label(test_yrkng_planningperiods posix_only
+                   "DefinitionFileTest.MissingFileIsReportedWithItsPath:PeriodGenerationTest.ResolutionRefusesWhatGenerationCannotUse")
 
 # The cases of those programs that cannot run under wine.
 qent_windows_label(test_attitude_xmltext needs_linux_python "XmlText.ADocumentOfReplacedTextsIsWellFormedForOutsideReaders")
@@ -26,12 +32,45 @@ qent_windows_label(test_interface_engines_attitude linux_paths
                    "AttitudeInputs/InputFileMessages.NameTheFileAndReportAFaultOnce/*:AttitudeInputs/BrokenKernels.AreNamedWithTheToolkitsCause/MetaKernelOfNoise")
 qent_windows_label(test_interface_engines_attitude removes_open_file
                    "AttitudeEngine.AnEngineWhoseInitFailedRefusesEveryTimelineOperation")
-qent_windows_label(test_interface_engines_attitude posix_only "AttitudeEngine.StepsAndWritesTheTimelinesAttitude")
+qent_windows_label(test_interface_engines_attitude no_full_device "AttitudeEngine.StepsAndWritesTheTimelinesAttitude")
 qent_windows_label(test_yrk_input_reader linux_paths "FileReaderTest.WholeFilesGoToTheirHooksAndAnUnsetHookIsAnError")
 qent_windows_label(test_yrkng_events timing_bound
                    "DerivedEventsTest.LongStatementsAreReadOrRefusedInTimeProportionalToTheirLength")
+qent_windows_label(test_interface_planmanager no_full_device "OutputFiles.AFailedPtrWriteIsNoGeneratedFile")
 qent_windows_label(test_interface_planmanager linux_paths
                    "OutputFiles.DefaultParametersAreDebugLinesAndFailuresAreReported:OutputFiles.CheckedPathsAndThePowerFile")
+
+# The attitude module's generation, toolkit and XML; time and environment
+list(APPEND QENT_WINDOWS_TEST_DIRS attitude/generation attitude/spice attitude/xml interface/time
+     interface/engines/environment)
+qent_windows_label(test_attitude_generation posix_only
+                   "ReactionWheelsTest.AWheelMomentumLogCutByTheDeviceIsReportedAsAWriteFailure")
+qent_windows_label(test_attitude_spice posix_only
+                   "SPICEAttitudeDataTest.AKernelIsReplacedOnlyWhole:SPICEAttitudeDataTest.ACompleteKernelReplacesTheOldOne:SPICEAttitudeDataTest.ALinkToAPathTooLongForTheToolkitIsRefused")
+
+# The project's tooling: documentation, examples, fuzz replays, scripts
+list(APPEND QENT_WINDOWS_TEST_DIRS docs examples fuzz scripts)
+qent_windows_label(test_examples needs_linux_python
+                   "DemoHost.TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn:DemoHost.APipeClosedByItsReaderStopsThePrintingNotTheRun:DemoOutputs.*")
+# The planner's mistakes whose line names a file below the demo's folder.
+set(mistakes_naming_the_root "")
+foreach(mistake UndefinedModeOfTheTimeline MidnightAsTwentyFourHours UnknownModeOfAnUpdate DataStoreIdTwice
+                GlobalActionTooLong DataWithoutAFileOpen SecondImagingWithoutAFileOpen OverlappingPointingBlocks
+                DescriptionFileThatStopsTheRun UnknownModuleStateOfAMode MissingDescriptionFile)
+  string(APPEND mistakes_naming_the_root "PlannerMistakes/DemoMistake.TheErrorLineNamesItsPlace/${mistake}:")
+endforeach()
+qent_windows_label(test_examples linux_paths "${mistakes_naming_the_root}")
+qent_windows_label(test_examples posix_only "*DemoFifo.*:*DemoHostUnderAFileSizeLimit.*")
+qent_windows_label(test_scripts linux_setup_script "SetupScript.*")
+
+# The procedural engine's readers and writers
+list(APPEND QENT_WINDOWS_TEST_DIRS
+     YRK/YRK/SOURCE/MDB_HANDLER YRK/YRK/SOURCE/OUTPUT_WRITER YRK/YRK/SOURCE/CONFIG_READER
+     YRK/YRK/SOURCE/DESCRIPTION_READER YRK/YRK/SOURCE/EVENT_HANDLER)
+qent_windows_label(test_yrk_event_handler no_full_device "DriverTest.AnOutputFileTheDeviceCannotHoldFailsWhenClosed")
+qent_windows_label(test_yrk_output_writer no_full_device "ReportFilesTest.FilesThatCannotBeWrittenAreReported")
+qent_windows_label(test_yrk_mdb_handler no_full_device
+                   "SequencePairTest.AFileThatCannotBeWrittenKeepsTheEarlierPair:EDFGeneratorTest.AFullDiskIsAnErrorNotASilentlyCutFile:ITLPTRGeneratorTest.AFileCutByAFullDiskIsAnError:PIORGeneratorTest.AFullDiskIsAnError:SequenceParametersTest.AFullDiskIsAnErrorNotASilentlyCutFile")
 
 # The library's exports, outputs, reports and experiment engine
 list(APPEND QENT_WINDOWS_TEST_DIRS interface/api interface/outputs interface/reporting interface/engines/experiment)
@@ -53,7 +92,7 @@ qent_windows_label(test_interface_experiment_engine needs_linux_python "TwoEngin
 # unreferenced code that calls them: the toolkit wrapper's decomposition.
 function(qent_windows_suite_links)
   foreach(program test_attitude_events test_attitude_hix test_attitude_pointing test_attitude_timeline
-                  test_interface_engines_attitude)
+                  test_interface_engines_attitude test_docs)
     target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
   endforeach()
   target_link_libraries(test_yrkng_events PRIVATE qent_double_yrk_executor)
@@ -61,4 +100,20 @@ function(qent_windows_suite_links)
     target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
   endforeach()
   target_link_libraries(test_yrkng_parsers PRIVATE qent_double_yrk_evf_writer qent_double_yrk_executor)
+  # The common copies reach the event handler, the executor and the output
+  # writer only through the core's code they leave unreferenced.
+  target_link_libraries(test_yrkng_common PRIVATE qent_double_yrk_event_lookups qent_double_yrk_event_reader_services
+                                                  qent_double_yrk_executor)
+  # The timeline writers' program reaches the event-file writer through the
+  # event handler and the writers manager it does not run.
+  target_link_libraries(test_yrkng_timeline_writers PRIVATE qent_double_yrk_evf_writer)
+  # The attitude module's generation, toolkit and XML; time and environment: the
+  # environment engine's scheduling core also reaches the executor, the output
+  # writer and the event handler's lookups, which its tests never call.
+  foreach(program test_attitude_generation test_attitude_spice test_attitude_xml test_interface_time
+                  test_interface_engines_environment)
+    target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
+  endforeach()
+  target_link_libraries(test_interface_engines_environment PRIVATE qent_double_yrk_executor
+                        qent_double_yrk_event_lookups qent_double_yrk_event_reader_services)
 endfunction()

@@ -10,6 +10,10 @@
 # links, /dev/null, paths written with '/', the outside readers, which wine
 # cannot start) and are left out; the README lists them. The demo through qent-if.dll is compared with the Linux demo by
 # `make windows` itself (examples/compare-windows-demo.sh).
+# The support's POSIX helpers have Windows forms (ChildProcessWindows runs
+# the child's body in the test's own process; FifoWindows and
+# OutsideReadersWindows say they cannot run): the cases that need what
+# Windows has not carry a label and the run leaves them out.
 add_library(qent_test_support STATIC support/ChildProcessWindows.cpp support/CsvReader.cpp support/FifoWindows.cpp
                                      support/OutsideReadersWindows.cpp support/TempDir.cpp support/TestNames.cpp
                                      support/TextFiles.cpp)
@@ -29,10 +33,56 @@ option(QENT_WINDOWS_FULL_SUITE "Build more of the test suite for Windows (make w
 
 # qent_windows_label(<program> <label> <gtest filter>): the program's cases the
 # filter names carry the label in the Windows build. Called before the
-# program's folder is added.
+# program's folder is added. The labels, each left out of both Windows runs
+# (WINDOWS_LEFT_OUT in the Makefile):
+#   needs_linux_python  reads a written file back with the outside readers
+#                       (Python), which a Windows program cannot start
+#   posix_only          a fault or facility POSIX has and Windows has not
+#                       (FIFOs, file modes, symbolic links to devices, signals)
+#   linux_paths         compares with a path text joined with one separator
+#                       where the program writes the other, or names a Linux
+#                       path (/dev/null, /abs/...) that Windows reads as a
+#                       path of the current drive
+#   removes_open_file   removes a file the program holds open, which Windows
+#                       refuses (a kernel the toolkit keeps loaded)
+#   long_is_64_bits     `long` is 32 bits on Windows: the texts of a 64-bit long
+#                       differ there
+#   timing_bound        compares measured times, which wine's start-up and a
+#                       machine shared by parallel tests stretch
+#   no_full_device      writes to a device that is always full (/dev/full):
+#                       Windows has none, and a volume cannot be filled here
+#                       without the rights to mount one
+#   linux_setup_script  runs scripts/setup.sh, the set-up of a Linux machine
+#                       (bash, with apt-get, dpkg-query and sudo faked by shell
+#                       scripts beside links to the system's tools)
 function(qent_windows_label program label cases)
   set_property(GLOBAL APPEND PROPERTY QENT_WINDOWS_LABELS_${program} "${label}=${cases}")
 endfunction()
+
+# The cases of the programs above that cannot run under wine (the labels'
+# meanings are at the top of tests/WindowsSuite.cmake).
+qent_windows_label(test_attitude_config posix_only "FileUtils.AFifoIsNoFileToReadAndNothingWaitsForIt")
+qent_windows_label(test_attitude_config posix_only
+                   "EnvironmentMgr.AKernelThatIsNotARegularFileIsRefusedBeforeTheToolkit")
+qent_windows_label(test_attitude_toolkit posix_only "MetaKernel.AFileThatIsNotRegularIsNamedBeforeTheToolkitOpensIt")
+qent_windows_label(test_attitude_toolkit needs_linux_python "ToolkitVersion.OutsideReadersToolkitIsTheSameRelease")
+qent_windows_label(test_outputfile posix_only
+                   "OutputFileTest.AFileSizeLimitFailsTheWriteAndKeepsTheOldFile:OutputFileTest.AKilledWriterLeavesTheOldFileAndAPartialOne:OutputFileTest.AFolderWithoutWritePermissionGivesItsReason:OutputFileTest.APreviousOutputTheWriterMayNotWriteIsRefusedUntouched")
+qent_windows_label(test_outputfile no_full_device
+                   "Outputs/WriteFailureCases.*/FullDevice:Outputs/WriteFailureCases.*/LinkToAFullDevice:OutputFileTest.AHandedOutputOnADeviceIsCopiedIntoIt:OutputFileTest.OutputsCommittedTogetherAreAllWrittenOrNone:OutputFileTest.AHandedOutputThatFailsLastTakesTheRenamedOnesBack:OutputFileTest.DevicesAndFifosAreWrittenInPlace")
+qent_windows_label(test_outputfile posix_only
+                   "OutputFileTest.ALinkKeepsPointingAtTheReplacedFile:OutputFileTest.ALinkToAFileNotYetWrittenAndAChainOfLinksStayLinks:OutputFileTest.ALoopOfLinksFailsAsAPlainOpenDoes:OutputFileTest.AnEntryWrittenInPlaceReceivesNothingWhenARenameOfItsGroupFails")
+qent_windows_label(test_yrk_global posix_only
+                   "EngineOutputFile.ALinkIsFollowedAndARefusedWriteCountsOnce:EngineOutputFile.AKilledRunLeavesTheOldReportAndAPartialOne:EngineOutputFile.AFifoIsWrittenInPlaceAndAMissingFolderRefused:FileUtilsTest.AFifoOrALinkToADeviceIsPassedOverAndNothingWaits")
+qent_windows_label(test_yrk_global no_full_device
+                   "EngineOutputFile.AFailedWriteFailsTheCloseAndKeepsTheOldFile:EngineOutputFailures.AWriteRefusedMidwayIsReportedOnceByTheStream")
+qent_windows_label(test_yrk_global linux_paths
+                   "EngineOutputFile.WithoutAReporterTheFailureIsAnErrorLineOfTheCore:FileUtilsTest.ReadingSearchesTheListWritingUsesTheFirstEntry:FileUtilsTest.AFolderIsPassedOverAndOnlyRegularFilesAreRead")
+qent_windows_label(test_interface_session posix_only
+                   "SessionFileTest.OutputsNotWrittenYetAreOneFileWhenTheyResolveToOnePlace:SessionFileTest.DevicesAndFoldersClashWithNothing:FileUtilsTest.FifoIsRefusedWithoutBlocking")
+qent_windows_label(test_interface_session linux_paths
+                   "SessionFileTest.AHardLinkToAnInputIsThatInputAndACopyIsNot:SessionFileTest.RelativeRootResolvesAgainstTheWorkingDirectory:SessionFileTest.AttitudeSectionResolvesItsFilesOnRequest:SessionFileTest.KernelPathsTheToolkitCannotTakeAreRefused:SessionFileTest.OutputFilesAndCkParameters")
+qent_windows_label(test_yrkng_core posix_only "FileUtils.AFifoIsNoFileAndNothingWaitsForIt")
 
 if(QENT_WINDOWS_FULL_SUITE)
   include(WindowsSuite.cmake)
@@ -41,9 +91,18 @@ endif()
 foreach(dir IN LISTS QENT_WINDOWS_TEST_DIRS)
   add_subdirectory(${dir})
 endforeach()
+# The parts the Windows link asks for, which the Linux link drops with the
+# unreferenced code that calls them: the toolkit wrapper's decomposition.
+target_link_libraries(test_interface_session PRIVATE qent_fdmath_optwrap)
 if(QENT_WINDOWS_FULL_SUITE)
   qent_windows_suite_links()
 endif()
+
+# A program that ends by a fault fails under wine as it fails on Windows.
+add_executable(qent_windows_fault_probe ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/windows_fault/Fault.cpp)
+add_test(NAME a_fault_fails_the_windows_test
+         COMMAND ${CMAKE_COMMAND} -DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR} -DPROGRAM=$<TARGET_FILE:qent_windows_fault_probe>
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/windows_fault/CheckFaultFails.cmake)
 
 add_test(NAME ctest_names_are_readable
          COMMAND ${CMAKE_COMMAND} -DTESTS_DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestNames.cmake)

@@ -75,6 +75,17 @@ int FileUtils::setWorkingDir(const std::string& path) {
   return error ? -1 : 0;
 }
 
+bool FileUtils::isAbsolutePath(const std::string& path) {
+  if (path.empty()) return false;
+#if defined(_WIN32)
+  const bool drive = path.size() >= 2 && path[1] == ':' &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  return path[0] == '/' || path[0] == '\\' || drive;
+#else
+  return path[0] == '/';
+#endif
+}
+
 std::string FileUtils::getDirFromPath(const std::string& path) {
   const size_t separator = path.find_last_of("/\\");
   return separator == std::string::npos ? path : path.substr(0, separator);

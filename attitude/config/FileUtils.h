@@ -24,6 +24,10 @@ public:
   static std::string getWorkingDir();
   // 0 on success, -1 on failure.
   static int setWorkingDir(const std::string& path);
+  // True for a path that a folder put before it would make a wrong one: it
+  // starts at the root ('/'), and on Windows also at the drive's root ('\')
+  // or at a drive ("C:\dir", "C:dir"). Every other path is relative.
+  static bool isAbsolutePath(const std::string& path);
   // The part before the last '/' or '\'; a path without either is returned whole.
   static std::string getDirFromPath(const std::string& path);
   // Slash-separated absolute canonical path; a path that cannot be resolved

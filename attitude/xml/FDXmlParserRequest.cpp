@@ -1,4 +1,5 @@
 #include "attitude/config/FileData.h"
+#include "attitude/config/FileUtils.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParser.h"
@@ -270,8 +271,9 @@ void FDXmlParser::readIncludeFile(const XmlNode* include, double& start, double&
       context(kTimelineContext);
       failed = true;
     }
-    // Relative names are the request folder's; an absolute name stands as it is.
-    const bool relative = reference.empty() || reference[0] != '/';
+    // Relative names are the request folder's; an absolute name stands as it
+    // is (on Windows also one that starts at a drive, "C:\dir\file.xml").
+    const bool relative = !FileUtils::isAbsolutePath(reference);
     const std::string path = hasBaseDirectory && relative ? baseDirectory + "/" + reference : reference;
     FileData file(path);
     if (!file.load()) {

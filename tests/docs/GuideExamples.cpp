@@ -209,7 +209,7 @@ std::vector<std::string> checkScenario(const GuideExamples& examples, const std:
   std::set<std::string> seen;
   writeScenario(examples, scenario, root, findings, seen);
   if (!findings.empty()) return findings;
-  const int status = qent_execute(root.c_str(), (root / "session.json").c_str());
+  const int status = qent_execute(root.string().c_str(), (root / "session.json").string().c_str());
   const std::vector<LoggedMessage> messages = loggedMessages(root, findings);
   if (scenario.refusal.empty()) {
     if (status != 0) findings.push_back("the run failed (" + std::to_string(status) + ")");

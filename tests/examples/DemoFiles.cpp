@@ -42,7 +42,7 @@ int OneShotDemo::status = -1;
 void OneShotDemo::SetUpTestSuite() {
   root = std::make_unique<qent_test::TempDir>();
   kernels = prepareDemo(root->path());
-  status = qent_execute(root->path().c_str(), (*root / "session.json").c_str());
+  status = qent_execute(root->path().string().c_str(), (*root / "session.json").c_str());
 }
 
 void OneShotDemo::TearDownTestSuite() { root.reset(); }

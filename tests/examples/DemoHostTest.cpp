@@ -25,6 +25,14 @@ namespace {
 
 using HostRun = qent_test::ProgramRun;
 
+// The shell runs the host in its place, so that a reader's closing of the pipe
+// reaches the host itself; cmd.exe, the shell of Windows, has no such word.
+#if defined(_WIN32)
+constexpr const char* kRun = "";
+#else
+constexpr const char* kRun = "exec ";
+#endif
+
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -36,7 +44,7 @@ protected:
   // Runs the host with the arguments; with `lines` of 0 reads all it prints,
   // otherwise only that many lines before closing the pipe it prints into.
   HostRun host(const std::string& arguments, std::size_t lines = 0) {
-    return qent_test::runProgram(std::string("exec ") + QENT_HOST + " --library " + QENT_LIBRARY + " " + arguments,
+    return qent_test::runProgram(std::string(kRun) + QENT_HOST + " --library " + QENT_LIBRARY + " " + arguments,
                                  dir / "stderr.txt", lines);
   }
   std::string oneShot() const { return dir.path().string() + " " + (dir / "session.json"); }
@@ -154,7 +162,21 @@ TEST_F(DemoHost, APipeClosedByItsReaderStopsThePrintingNotTheRun) {
 // A shell's file-size limit (ulimit -f) with the signal it raises at its
 // default, as an interactive shell leaves it: the host goes on, each output
 // the limit cuts is an ERROR with the system's reason, the others and the log
-// are written, the run fails, and no temporary is left.
+// are written, the run fails, and no temporary is left. Windows has neither
+// the limit nor the signal: the Windows run leaves these cases out.
+// The file-size signal at its default for as long as it lives (Windows has
+// no such signal: nothing changes there).
+class SignalAtDefault {
+public:
+#if defined(SIGXFSZ)
+  SignalAtDefault() : previous_(std::signal(SIGXFSZ, SIG_DFL)) {}
+  ~SignalAtDefault() { std::signal(SIGXFSZ, previous_); }
+
+private:
+  void (*previous_)(int);
+#endif
+};
+
 class DemoHostUnderAFileSizeLimit : public DemoHost, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DemoHostUnderAFileSizeLimit, FailsTheOutputsThatReachItAndEndsWithItsOwnStatus) {
@@ -163,12 +185,11 @@ TEST_P(DemoHostUnderAFileSizeLimit, FailsTheOutputsThatReachItAndEndsWithItsOwnS
   fs::create_directory(dir.path() / "output/stepped");
   // The host inherits the disposition; a test runner that ignores the signal
   // would hide what the host does itself.
-  const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+  const SignalAtDefault fileSizeSignal;
   // 100 blocks of 1 KiB (the shell's unit): the kernels and the attitude text are larger.
   const HostRun run = qent_test::runProgram(std::string("ulimit -f 100 && exec ") + QENT_HOST + " --quiet --library " +
                                                 QENT_LIBRARY + " " + (steppedRun ? stepped() : oneShot()),
                                             dir / "stderr.txt");
-  std::signal(SIGXFSZ, previous);
   EXPECT_EQ(run.status, 1) << run.out << run.err;
   const std::string log = steppedRun ? "output/stepped/stepped_log.json" : "output/demo_log.json";
   const std::string folder = steppedRun ? "output/stepped/" : "output/";

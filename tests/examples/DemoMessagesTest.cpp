@@ -75,7 +75,7 @@ protected:
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
     testing::internal::CaptureStdout();
-    status = qent_execute(dir.path().c_str(), (dir / "session.json").c_str());
+    status = qent_execute(dir.path().string().c_str(), (dir / "session.json").c_str());
     const std::string printed = testing::internal::GetCapturedStdout();
     fs::current_path(before);
     return warningScreen(printed);

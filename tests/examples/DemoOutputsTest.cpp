@@ -409,14 +409,15 @@ TEST_F(DemoOutputs, ThePowerFileComparesThePlanWithTheLoadedAttitude) {
 TEST_F(DemoOutputs, ThePowerFromTheRunsOwnKernelsIsThePlans) {
   ASSERT_EQ(status, 0);
   qent_test::TempDir second;
-  const std::string ownKernels = "{ \"fileRelPath\": \"" + output("qentsat_attitude.bc") +
-                                 "\" }, { \"fileRelPath\": \"" + output("qentsat_solar_arrays.bc") + "\" }";
+  // The paths as JSON strings: a Windows path's separators are escapes there.
+  const std::string ownKernels = "{ \"fileRelPath\": " + json(output("qentsat_attitude.bc")).dump() +
+                                 " }, { \"fileRelPath\": " + json(output("qentsat_solar_arrays.bc")).dump() + " }";
   qent_demo::prepareDemo(second.path(),
                          {true,
                           {{R"({ "fileRelPath": "qent_synthetic_attitude.bc", "description": "predicted attitude of the spacecraft frame" })",
                             ownKernels},
                            {R"("powerOptimized": true)", R"("powerOptimized": false)"}}});
-  ASSERT_EQ(qent_execute(second.path().c_str(), (second / "session.json").c_str()), 0);
+  ASSERT_EQ(qent_execute(second.path().string().c_str(), (second / "session.json").c_str()), 0);
   const auto rows = qent_demo::csvRows(second / "output/power.csv");
   ASSERT_EQ(rows.size(), 360u);
   int sunlit = 0;

@@ -10,7 +10,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include "attitude/toolkit/CSpice.h"
@@ -240,7 +239,7 @@ protected:
   // Runs the demo's session with one text replaced; the run's result.
   int run(const std::string& from, const std::string& to) {
     qent_demo::prepareDemo(dir.path(), {true, {{from, to}}});
-    return qent_execute(dir.path().c_str(), (dir / "session.json").c_str());
+    return qent_execute(dir.path().string().c_str(), (dir / "session.json").c_str());
   }
   // The texts of the run's JSON log.
   std::vector<std::string> log() const {
@@ -269,7 +268,7 @@ TEST_F(DemoVariant, ASwitchedOffSimulationFailsTheRunWithoutOutputs) {
 TEST_F(DemoVariant, WithoutItsBatteryTheCameraOverdrawsThePowerInTheUmbra) {
   qent_demo::prepareDemo(dir.path());
   qent_demo::editFile(dir / "instrument/yrk.cfg", {"Power_model: BATTERY_CAPACITY 100\n", ""});
-  EXPECT_EQ(qent_execute(dir.path().c_str(), (dir / "session.json").c_str()), 0);
+  EXPECT_EQ(qent_execute(dir.path().string().c_str(), (dir / "session.json").c_str()), 0);
   std::vector<std::string> conflicts;
   for (const auto& record : nlohmann::json::parse(qent_test::readText(dir / "output/demo_log.json"))) {
     const std::string text = record["text"];
@@ -292,7 +291,7 @@ TEST_F(DemoVariant, APointingRequestThatCannotBeReadFailsTheLoading) {
 TEST_F(DemoVariant, IncludesOfTheRequestAreFoundBesideIt) {
   // The request lies in a folder of its own, its blocks in a folder below it;
   // the run's working directory is neither.
-  const std::string request = qent_test::readText(fs::path(QENT_EXAMPLES_DIR) / "demo/attitude/ptr.xml");
+  const std::string request = qent_test::readText((fs::path(QENT_EXAMPLES_DIR) / "demo/attitude/ptr.xml").string());
   const std::size_t from = request.find("<block ");
   const std::size_t to = request.rfind("</timeline>");
   ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
@@ -309,7 +308,8 @@ TEST_F(DemoVariant, IncludesOfTheRequestAreFoundBesideIt) {
 }
 
 // A FIFO named by the session, in place of a file, fails the run with the
-// reader's message instead of blocking it for ever.
+// reader's message instead of blocking it for ever. (Windows keeps no FIFO in
+// its file system: the Windows run leaves these cases out.)
 struct FifoCase {
   const char* name;
   const char* from;
@@ -324,7 +324,7 @@ void PrintTo(const FifoCase& c, std::ostream* os) { *os << c.name; }
 class DemoFifo : public DemoVariant, public ::testing::WithParamInterface<FifoCase> {};
 
 TEST_P(DemoFifo, FailsTheRunWithoutBlocking) {
-  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(qent_test::makeFifo(dir / "fifo"));
   qent_test::writeText(dir / "fifo.tm", "\\begindata\nKERNELS_TO_LOAD = ( '" + (dir / "fifo") + "' )\n\\begintext\n");
   int result = 0;
   EXPECT_TRUE(qent_test::returnsPromptly(dir / "fifo", [&] { result = run(GetParam().from, GetParam().to); }));

@@ -1,7 +1,9 @@
 #include "tests/examples/OutsideReader.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <memory>
@@ -15,6 +17,15 @@ namespace qent_demo {
 
 namespace {
 
+#if defined(_WIN32)
+// Wine cannot start the Linux interpreter that holds the readers: a reading
+// asked for is refused with this text rather than passing unread.
+OutsideReading run(const std::vector<std::string>&) {
+  OutsideReading reading;
+  reading.complaint = "the outside readers (Python) cannot be started from a Windows program";
+  return reading;
+}
+#else
 OutsideReading run(const std::vector<std::string>& arguments) {
   const qent_test::TempDir scratch;
   std::string command = qent_test::shellQuoted(QENT_PYTHON) + " " + qent_test::shellQuoted(QENT_OUTSIDE_READER);
@@ -36,6 +47,7 @@ OutsideReading run(const std::vector<std::string>& arguments) {
   }
   return reading;
 }
+#endif
 
 }  // namespace
 

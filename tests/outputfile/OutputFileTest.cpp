@@ -1,11 +1,11 @@
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +17,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -25,6 +26,28 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> namesIn(const fs::path& folder) { return qent_test::folderNames(folder.string()); }
+
+#if defined(_WIN32)
+// Windows names a folder found in a file's place a denied access: the C
+// runtime's open with EACCES, MoveFileExW with ERROR_ACCESS_DENIED (5), in
+// the system's own words.
+const char* const kFolderOpened = "Permission denied";
+const std::string kFolderReplaced = qent::platform::reason(qent::platform::kSystemErrorBase + 5);
+#else
+const char* const kFolderOpened = "Is a directory";
+const std::string kFolderReplaced = "Is a directory";
+#endif
+
+// A FIFO's reader that never blocks, so that what a writer sent waits in the
+// pipe (Windows keeps no FIFO: -1 there).
+int openReaderThatNeverBlocks(const std::string& fifo) {
+#if defined(_WIN32)
+  (void)fifo;
+  return -1;
+#else
+  return ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+#endif
+}
 
 bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -65,7 +88,9 @@ TEST_F(OutputFileTest, TheNewContentReplacesTheOldOnlyWhenCommitted) {
   // The replaced file's permissions pass to its successor.
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  if (qent_test::kFileModesKept) {
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+  }
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(qent::WriteFailures::count(), 0u);
 }
@@ -133,7 +158,7 @@ const FailureCase kFailureCases[] = {
        fs::create_directory(d / "out.csv");
        return d / "out.csv";
      },
-     "Is a directory"},
+     kFolderOpened},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailureCases, ::testing::ValuesIn(kFailureCases),
@@ -179,12 +204,11 @@ TEST_F(OutputFileTest, AFileSizeLimitFailsTheWriteAndKeepsTheOldFile) {
 TEST_F(OutputFileTest, AKilledWriterLeavesTheOldFileAndAPartialOne) {
   const std::string path = dir / "attitude.txt";
   qent_test::writeText(path, "complete old file\n");
-  const auto child = qent_test::runInChild([&](std::string&) {
+  const auto child = qent_test::runInChild([&](std::string&) -> int {
     qent::OutputFile file(path);
     file.stream() << "half of the new\n";
     file.flush();
-    std::raise(SIGKILL);
-    return 0;
+    qent_test::endChildAtOnce();
   });
   EXPECT_EQ(child.status, -1);
   EXPECT_EQ(qent_test::readText(path), "complete old file\n");
@@ -436,10 +460,12 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherPutBackWhatALaterRenameCouldNotRe
   EXPECT_EQ(qent_test::readText(replaced), "old export");
   struct stat info {};
   ASSERT_EQ(stat(replaced.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  if (qent_test::kFileModesKept) {
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+  }
   EXPECT_FALSE(fs::exists(created));
   ASSERT_EQ(reports.size(), 3u);
-  EXPECT_EQ(reports[0], "Cannot write the file \"" + blocked + "\": Is a directory");
+  EXPECT_EQ(reports[0], "Cannot write the file \"" + blocked + "\": " + kFolderReplaced);
   EXPECT_EQ(reports[1], "Cannot write the file \"" + replaced + "\": not written, since \"" + blocked +
                             "\" could not be written with it");
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "summary.txt"}));
@@ -478,7 +504,7 @@ TEST_F(OutputFileTest, AnEntryWrittenInPlaceReceivesNothingWhenARenameOfItsGroup
   ASSERT_TRUE(qent_test::makeFifo(fifo));
   // A reader that never blocks: the copy's open finds it, and what was
   // written waits in the pipe.
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int reader = openReaderThatNeverBlocks(fifo);
   ASSERT_GE(reader, 0);
   const std::string blocked = dir / "summary.txt";
   std::string kernelName;
@@ -492,7 +518,7 @@ TEST_F(OutputFileTest, AnEntryWrittenInPlaceReceivesNothingWhenARenameOfItsGroup
     EXPECT_FALSE(qent::commitTogether({kernel, summary}));
   }
   char received[64];
-  const ssize_t size = ::read(reader, received, sizeof received);
+  const auto size = ::read(reader, received, sizeof received);
   ::close(reader);
   EXPECT_LE(size, 0) << std::string(received, size > 0 ? static_cast<std::size_t>(size) : 0);
   EXPECT_FALSE(fs::exists(kernelName));

@@ -125,6 +125,21 @@ TEST(PlatformFiles, ACapturedStreamGivesBackWhatWasPrintedIntoIt) {
   EXPECT_EQ(captured.stream(), nullptr);
 }
 
+TEST(PlatformFiles, TheSizeOfAnOpenFileIsCountedPastTwoGibibytes) {
+  // A sparse file: its size costs no disk. A 32-bit count (ftell's long on
+  // Windows) cannot hold it.
+  qent_test::TempDir dir;
+  const std::string path = dir / "large.bin";
+  writeBytes(path, "head");
+  const unsigned long long size = (5ULL << 30) + 3;
+  fs::resize_file(path, size);
+  std::FILE* stream = platform::openRegularForReading(path, "rb");
+  ASSERT_NE(stream, nullptr);
+  ASSERT_EQ(std::fgetc(stream), 'h');
+  EXPECT_EQ(platform::sizeOfOpen(stream), static_cast<long long>(size));
+  std::fclose(stream);
+}
+
 TEST(PlatformFiles, AMissingFolderIsRefusedWithTheSystemsReasonAndNothingIsLeft) {
   qent_test::TempDir dir;
   std::vector<std::string> reports;
@@ -133,6 +148,31 @@ TEST(PlatformFiles, AMissingFolderIsRefusedWithTheSystemsReasonAndNothingIsLeft)
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "Cannot write the file \"" + (dir / "none/out.txt") + "\": " + std::strerror(ENOENT));
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
+}
+
+// A folder where a file is to be written is refused as a folder ("Is a
+// directory") whether it is opened or is the target of a rename: Windows
+// itself would only say that access is denied.
+TEST(PlatformFiles, AFolderOpenedForWritingOrReplacedIsRefusedAsAFolder) {
+  qent_test::TempDir dir;
+  fs::create_directory(dir.path() / "sub");
+  writeBytes(dir / "new.tmp", "new");
+  int (*const opens[])(const std::string&) = {platform::openTruncating, platform::openForWriting,
+                                              platform::openForUpdate};
+  for (const auto open : opens) {
+    errno = 0;
+    EXPECT_EQ(open(dir / "sub"), -1);
+    EXPECT_EQ(errno, EISDIR) << platform::reason(errno);
+  }
+  errno = 0;
+  EXPECT_EQ(platform::replaceFile(dir / "new.tmp", dir / "sub"), -1);
+  EXPECT_EQ(errno, EISDIR) << platform::reason(errno);
+  EXPECT_EQ(bytesOf(dir / "new.tmp"), "new");
+  std::vector<std::string> reports;
+  EXPECT_FALSE(
+      qent::writeWholeFile(dir / "sub", "x", [&reports](const std::string& text) { reports.push_back(text); }));
+  EXPECT_EQ(reports,
+            std::vector<std::string>{"Cannot write the file \"" + (dir / "sub") + "\": " + std::strerror(EISDIR)});
 }
 
 #if defined(_WIN32)

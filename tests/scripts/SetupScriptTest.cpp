@@ -4,8 +4,9 @@
 // given. Every environment lives in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -82,7 +83,11 @@ protected:
     std::array<char, 4096> buffer{};
     for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) result.output.append(buffer.data(), n);
     const int status = pclose(pipe);
+#if defined(_WIN32)
+    result.status = status;
+#else
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     return result;
   }
 
@@ -106,7 +111,7 @@ protected:
   }
 
   // The names in the folder that holds the environment: nothing is left beside it.
-  static std::vector<std::string> beside(const fs::path& venv) { return qent_test::folderNames(venv.parent_path()); }
+  static std::vector<std::string> beside(const fs::path& venv) { return qent_test::folderNames(venv.parent_path().string()); }
   std::vector<std::string> calls() const {
     return fs::exists(log) ? qent_test::splitLines(qent_test::readText(log)) : std::vector<std::string>{};
   }

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace qent_test {
 
@@ -77,6 +78,11 @@ ChildResult runInChild(const std::function<int(std::string&)>& body, const Child
   if (waitpid(child, &status, 0) != child) return result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+[[noreturn]] void endChildAtOnce() {
+  std::raise(SIGKILL);
+  std::abort();
 }
 
 }  // namespace qent_test

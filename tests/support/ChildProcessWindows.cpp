@@ -1,20 +1,22 @@
 #include "tests/support/ChildProcess.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-// Windows has no fork: the body runs in the test's own process, which gets
+// Windows cannot fork: the body runs in the test's own process, which gets
 // its working directory back afterwards. What the body leaves of the
-// library's state stays, as it does for a host that calls the library again;
-// a case whose body ends the process, or that asks for limits Windows cannot
-// set on a process of its own, is labelled posix_only (tests/WindowsSuite.cmake)
-// and fails here with the reason.
+// library's state stays, as it does for a host that calls the library again.
+// The cases that need a child of their own (a killed writer, a file-size
+// limit, another user's rights) carry the posix_only label and the Windows
+// run leaves them out (tests/WindowsSuite.cmake); asked for limits, no body
+// runs and the answer says so.
 namespace qent_test {
 
 ChildResult runInChild(const std::function<int(std::string& text)>& body, const ChildLimits& limits) {
   ChildResult result;
   if (limits.fileSizeLimit >= 0 || limits.unprivileged) {
-    result.text = "a file-size limit or an unprivileged user needs a child process, which Windows cannot fork";
+    result.text = "a Windows program cannot fork a child under a file-size limit or another user";
     return result;
   }
   std::error_code ignored;
@@ -23,5 +25,7 @@ ChildResult runInChild(const std::function<int(std::string& text)>& body, const 
   std::filesystem::current_path(folder, ignored);
   return result;
 }
+
+[[noreturn]] void endChildAtOnce() { std::abort(); }
 
 }  // namespace qent_test

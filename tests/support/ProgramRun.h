@@ -2,7 +2,9 @@
 
 #include "tests/support/TextFiles.h"
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -20,10 +22,16 @@ struct ProgramRun {
 // Runs the shell command with its standard error sent to the file errFile,
 // which is then read back. With `lines` of 0 all the program prints is read;
 // otherwise only that many lines, and the pipe is closed on the program while
-// it may still print (a reader such as `head`).
+// it may still print (a reader such as `head`). On Windows the shell is
+// cmd.exe, which takes the file name in double quotes and gives the program's
+// exit status as it is.
 inline ProgramRun runProgram(const std::string& command, const std::string& errFile, std::size_t lines = 0) {
   ProgramRun run{-1, "", ""};
+#if defined(_WIN32)
+  FILE* pipe = popen((command + " 2>\"" + errFile + "\"").c_str(), "r");
+#else
   FILE* pipe = popen((command + " 2>'" + errFile + "'").c_str(), "r");
+#endif
   if (!pipe) return run;
   char buffer[4096];
   if (lines == 0) {
@@ -34,7 +42,11 @@ inline ProgramRun runProgram(const std::string& command, const std::string& errF
     }
   }
   const int status = pclose(pipe);
+#if defined(_WIN32)
+  run.status = status;
+#else
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   run.err = readText(errFile);
   return run;
 }

@@ -35,4 +35,14 @@ ScratchFile::~ScratchFile() {
   if (stream_ != nullptr) std::fclose(stream_);
 }
 
+std::string ScratchFile::text() const {
+  std::string text;
+  if (stream_ == nullptr) return text;
+  std::fflush(stream_);
+  std::rewind(stream_);
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, stream_)) > 0;) text.append(buffer, got);
+  return text;
+}
+
 }  // namespace qent_test

@@ -35,6 +35,9 @@ public:
   ScratchFile& operator=(const ScratchFile&) = delete;
 
   std::FILE* stream() const { return stream_; }
+  // Everything written into the file so far (where glibc's open_memstream
+  // would have kept it in memory, which Windows has not).
+  std::string text() const;
 
 private:
   TempDir dir_;

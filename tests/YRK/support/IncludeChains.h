@@ -25,22 +25,26 @@ inline void writeIncludeChain(const std::filesystem::path& directory, const std:
 // Twelve names that reach the file `name` of the directory: as given, through
 // "./", doubled slashes, a sub-directory and "..", a symbolic link and the
 // absolute path. Creates the sub-directory "sub" and the link "link-<name>".
+// Windows gets no link (its C++ library makes none): eleven names there.
 inline std::vector<std::string> spellingsOf(const std::filesystem::path& directory, const std::string& name) {
   std::filesystem::create_directories(directory / "sub");
+  std::vector<std::string> names = {name,
+                                    "./" + name,
+                                    ".//" + name,
+                                    "././" + name,
+                                    "sub/../" + name,
+                                    "./sub/../" + name,
+                                    "sub/./../" + name,
+                                    "sub//../" + name,
+                                    "sub/../sub/../" + name,
+                                    "./././" + name};
+#if !defined(_WIN32)
   std::error_code ignored;
   std::filesystem::create_symlink(directory / name, directory / ("link-" + name), ignored);
-  return {name,
-          "./" + name,
-          ".//" + name,
-          "././" + name,
-          "sub/../" + name,
-          "./sub/../" + name,
-          "sub/./../" + name,
-          "sub//../" + name,
-          "sub/../sub/../" + name,
-          "./././" + name,
-          "link-" + name,
-          (directory / name).string()};
+  names.push_back("link-" + name);
+#endif
+  names.push_back((directory / name).string());
+  return names;
 }
 
 }  // namespace yrk_test

@@ -7,6 +7,7 @@ namespace {
 
 int evfFormat = 0;
 int formatAtWrite = -1;
+OWWriteXMLEVFFunction_t xmlWriter = nullptr;
 
 }  // namespace
 
@@ -35,3 +36,6 @@ void OWWriteEVFFile(FILE* file, const char* fileName) {
 
 void OWSetEVFFileFormat(int format) { evfFormat = format; }
 int OWGetEVFFileFormat() { return evfFormat; }
+void OWRegisterEVFXMLWriter(OWWriteXMLEVFFunction_t function) { xmlWriter = function; }
+void OWDeregisterEVFXMLWriter() { xmlWriter = nullptr; }
+int OWEVFXMLWriterRegistered() { return xmlWriter != nullptr ? 1 : 0; }

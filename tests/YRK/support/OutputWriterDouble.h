@@ -6,7 +6,8 @@
 // handler's output list into the file it is given, one line per occurrence
 // ("Init_value: <label>" or "<time> <label>", with " COUNT=<n>" when counted),
 // after a first line "# <file name>", and counts its calls. The writer's
-// format switch (XML or text event file) is only remembered.
+// format switch (XML or text event file) and the XML writer registered for
+// it are only remembered.
 // The counter lives here so that tests of the real writer, which do not link
 // the double, can still reset it through the shared settings helper.
 namespace yrk_test {

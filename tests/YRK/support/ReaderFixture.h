@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
@@ -19,6 +20,10 @@ inline double timeOf(const char* text) {
 }
 
 namespace yrk_test {
+
+// A path as the engine's file layer names it once it has looked it up in a
+// list of directories: with '/' for every separator (a Linux path as it is).
+inline std::string slashed(const std::string& path) { return std::filesystem::path(path).generic_string(); }
 
 // What the tests of a file reader share: a temporary directory for the files
 // they write and every line the reader publishes.

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using qent_test::errorOf;
 using sims::EnvironmentIF;
 
@@ -179,13 +177,11 @@ TEST(EnvironmentMgr, RefusedKernelThrowsTheSpiceMessage) {
   EXPECT_EQ(manager.getEnvironment(), nullptr);
 }
 
-// Windows keeps no FIFO in its file system: the fault has no Windows form.
-#if !defined(_WIN32)
 TEST(EnvironmentMgr, AKernelThatIsNotARegularFileIsRefusedBeforeTheToolkit) {
   // The toolkit would wait for ever on a FIFO without a writer, also on one a meta-kernel lists.
   qent_test::TempDir dir;
   const std::string fifo = dir / "kernel.tm";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(qent_test::makeFifo(fifo));
   qent_test::writeText(dir / "meta.tm", "KPL/MK\n\\begindata\nKERNELS_TO_LOAD = ( '" + fifo + "' )\n\\begintext\n");
   for (const std::string& kernel : {fifo, dir / "meta.tm"}) {
     Manager manager;
@@ -197,4 +193,3 @@ TEST(EnvironmentMgr, AKernelThatIsNotARegularFileIsRefusedBeforeTheToolkit) {
     EXPECT_EQ(loadedKernels(), 0);
   }
 }
-#endif

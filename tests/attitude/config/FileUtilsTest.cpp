@@ -1,5 +1,6 @@
 #include "attitude/config/FileData.h"
 #include "attitude/config/FileUtils.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -11,8 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 using sims::FileData;
 using sims::FileUtils;
@@ -74,22 +73,28 @@ TEST(FileUtils, ReadFileHandlesByteOrderMarks) {
   EXPECT_EQ(readError(dir / "none.txt"), "File not found: " + (dir / "none.txt"));
 }
 
-TEST(FileUtils, OnlyRegularFilesAreRead) {
-  // Opening a FIFO without a writer would block for ever; a directory has no
-  // text. (Windows keeps no FIFO in its file system.)
+namespace {
+
+void expectNotRead(const std::string& path) {
+  EXPECT_FALSE(FileUtils::fileExists(path)) << path;
+  EXPECT_EQ(readError(path), "File not found: " + path);
+  FileData data(path);
+  EXPECT_FALSE(data.load()) << path;
+}
+
+}  // namespace
+
+TEST(FileUtils, AFolderIsNoFileToRead) {
   qent_test::TempDir dir;
-  std::vector<std::string> paths{dir.path().string()};
-#if !defined(_WIN32)
+  expectNotRead(dir.path().string());
+}
+
+TEST(FileUtils, AFifoIsNoFileToReadAndNothingWaitsForIt) {
+  // Opening a FIFO without a writer would block for ever.
+  qent_test::TempDir dir;
   const std::string fifo = dir / "fifo.xml";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  paths.push_back(fifo);
-#endif
-  for (const std::string& path : paths) {
-    EXPECT_FALSE(FileUtils::fileExists(path)) << path;
-    EXPECT_EQ(readError(path), "File not found: " + path);
-    FileData data(path);
-    EXPECT_FALSE(data.load()) << path;
-  }
+  ASSERT_TRUE(qent_test::makeFifo(fifo));
+  EXPECT_TRUE(qent_test::returnsPromptly(fifo, [&] { expectNotRead(fifo); }));
 }
 
 TEST(FileUtils, WriteReportsFailureAndRemoveDeletes) {
@@ -101,6 +106,29 @@ TEST(FileUtils, WriteReportsFailureAndRemoveDeletes) {
   EXPECT_TRUE(FileUtils::removeFile(path));
   EXPECT_FALSE(FileUtils::fileExists(path));
   EXPECT_FALSE(FileUtils::removeFile(path));
+}
+
+// Whether a folder may be put before a name: on Windows a name that starts at
+// a drive or at its root stands on its own, and on Linux it is a relative name
+// like any other.
+TEST(FileUtils, AbsolutePathsAreTheirPlatformsOwn) {
+#if defined(_WIN32)
+  const bool windows = true;
+#else
+  const bool windows = false;
+#endif
+  const struct {
+    const char* path;
+    bool absolute;
+  } cases[] = {
+      {"/dir/file.xml", true},     {"", false},
+      {"file.xml", false},         {"./dir/file.xml", false},
+      {"../file.xml", false},      {"dir:file", false},
+      {"1:/dir", false},           {"C:\\dir\\file.xml", windows},
+      {"c:/dir/file.xml", windows}, {"C:file.xml", windows},
+      {"\\dir\\file.xml", windows},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FileUtils::isAbsolutePath(c.path), c.absolute) << c.path;
 }
 
 TEST(FileUtils, PathsAndWorkingDirectory) {

@@ -448,6 +448,9 @@ TEST_F(ReactionWheelsTest, WheelMomentumLogIsWrittenEveryStep) {
 }
 
 TEST_F(ReactionWheelsTest, AWheelMomentumLogCutByTheDeviceIsReportedAsAWriteFailure) {
+#if defined(_WIN32)
+  GTEST_FAIL() << "Windows cannot fork the child whose file size is limited";
+#else
   configureThreeWheels();
   qent_test::TempDir dir;
   const std::string path = dir / "wmm.csv";
@@ -468,6 +471,7 @@ TEST_F(ReactionWheelsTest, AWheelMomentumLogCutByTheDeviceIsReportedAsAWriteFail
   EXPECT_EQ(child.text.find("Cannot initialize Wmm CSV Writer"), std::string::npos) << child.text;
   // The file that could not be finished is not put in place.
   EXPECT_FALSE(std::filesystem::exists(path));
+#endif
 }
 
 }  // namespace

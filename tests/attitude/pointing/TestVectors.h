@@ -24,9 +24,12 @@ inline Vec cross(const Vec& a, const Vec& b) {
 }
 inline double norm(const Vec& a) { return std::sqrt(dot(a, a)); }
 inline Vec unit(const Vec& a) { return (1.0 / norm(a)) * a; }
+// From the sine and the cosine together: the arc cosine alone cannot tell an
+// angle below about 1e-6 degrees from none (one rounding of the cosine below
+// 1 already reads 8.5e-7 degrees).
 inline double angleDeg(const Vec& a, const Vec& b) {
-  const double c = dot(unit(a), unit(b));
-  return std::acos(std::fmax(-1.0, std::fmin(1.0, c))) / kDegree;
+  const Vec ua = unit(a), ub = unit(b);
+  return std::atan2(norm(cross(ua, ub)), dot(ua, ub)) / kDegree;
 }
 inline Mat mat(const double m[3][3]) {
   return {Vec{m[0][0], m[0][1], m[0][2]}, Vec{m[1][0], m[1][1], m[1][2]}, Vec{m[2][0], m[2][1], m[2][2]}};

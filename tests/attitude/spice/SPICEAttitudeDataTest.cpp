@@ -584,14 +584,22 @@ TEST_F(SPICEAttitudeDataTest, ToolkitFailureStaysPendingUntilReset) {
   EXPECT_TRUE(writer.unloadSpiceKernels(dir / "sc.bc"));
   EXPECT_FALSE(writer.loadSpiceKernels(dir / "missing.bc"));
   EXPECT_TRUE(module.mentions("Errors found while loading kernels"));
-  // The toolkit would wait for ever for a writer of a FIFO.
+  // The toolkit would wait for ever for a writer of a FIFO. Windows keeps no
+  // FIFO in its file system: there a folder is the kernel that is not a
+  // regular file.
   wrapper.spice_reset();
   module.clearMessages();
-  ASSERT_TRUE(qent_test::makeFifo(dir / "fifo.bc"));
-  EXPECT_TRUE(
-      qent_test::returnsPromptly(dir / "fifo.bc", [&] { EXPECT_FALSE(writer.loadSpiceKernels(dir / "fifo.bc")); }));
+#if defined(_WIN32)
+  const std::string irregular = dir / "folder.bc";
+  ASSERT_TRUE(fs::create_directory(irregular));
+  EXPECT_FALSE(writer.loadSpiceKernels(irregular));
+#else
+  const std::string irregular = dir / "fifo.bc";
+  ASSERT_TRUE(qent_test::makeFifo(irregular));
+  EXPECT_TRUE(qent_test::returnsPromptly(irregular, [&] { EXPECT_FALSE(writer.loadSpiceKernels(irregular)); }));
+#endif
   EXPECT_TRUE(module.mentions("Errors found while loading kernels")) << module.texts();
-  EXPECT_TRUE(module.mentions("Cannot load kernel " + (dir / "fifo.bc") + ": not a regular file")) << module.texts();
+  EXPECT_TRUE(module.mentions("Cannot load kernel " + irregular + ": not a regular file")) << module.texts();
 }
 
 // The toolkit over CSPICE, refusing every type 6 segment as the toolkit does.
@@ -641,6 +649,9 @@ TEST_F(SPICEAttitudeDataTest, FailedSegmentClosesTheKernelAndKeepsTheError) {
   reset_c();
 }
 
+// Windows cannot fork: the case that runs the writer in a child is labelled
+// posix_only there.
+#if !defined(_WIN32)
 // The toolkit over CSPICE, killing the process once it has written a segment.
 class KillingSegmentWriter : public sims::SPICEWrapper {
 public:
@@ -653,12 +664,16 @@ public:
     std::raise(SIGKILL);
   }
 };
+#endif
 
 // A kernel is replaced only whole: a run that cannot finish it (a file-size
 // limit, a folder it may not write into, a process killed while writing)
 // leaves the previous kernel byte for byte, still read by the toolkit, and
 // says why; only a killed run leaves a temporary, under a ".partial" name.
 TEST_F(SPICEAttitudeDataTest, AKernelIsReplacedOnlyWhole) {
+#if defined(_WIN32)
+  GTEST_FAIL() << "Windows cannot fork the child that writes the kernel";
+#else
   const Spin previous = spinFromStart();
   const Spin next{start, -0.5, {1.0, 0.0, 0.0}};
   struct Case {
@@ -717,6 +732,7 @@ TEST_F(SPICEAttitudeDataTest, AKernelIsReplacedOnlyWhole) {
     EXPECT_EQ(qent_test::readText(file), bytes);
     expectSpinInKernel(file, kernels::kSpacecraftFrameId, "J2000", previous, start, start + 1200.0, true);
   }
+#endif
 }
 
 // A complete kernel takes the old one's place, permissions kept; a link is

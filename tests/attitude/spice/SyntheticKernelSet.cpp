@@ -23,9 +23,12 @@ WrittenSet& written() {
 
 const qent_kernels::KernelSet& SyntheticKernelSet::files() { return written().set; }
 
+// The toolkit's error is reset first: with an error pending every toolkit
+// call returns at once, kclear_c too, which would leave the kernels loaded
+// (and open, which on Windows keeps their folder from being removed).
 void SyntheticKernelSet::load() {
-  kclear_c();
   reset_c();
+  kclear_c();
   furnsh_c(files().metaKernel.c_str());
   if (failed_c()) {
     reset_c();
@@ -34,8 +37,8 @@ void SyntheticKernelSet::load() {
 }
 
 void SyntheticKernelSet::unloadAll() {
-  kclear_c();
   reset_c();
+  kclear_c();
 }
 
 double SyntheticKernelSet::utcSeconds(const char* utc) {

@@ -84,8 +84,6 @@ TEST(MetaKernel, ListedFilesAreTheOnesTheToolkitLooksFor) {
   }
 }
 
-// Windows keeps no FIFO in its file system: the fault has no Windows form.
-#if !defined(_WIN32)
 TEST(MetaKernel, AFileThatIsNotRegularIsNamedBeforeTheToolkitOpensIt) {
   qent_test::TempDir dir;
   const std::string fifo = dir / "fifo.bsp";
@@ -112,6 +110,5 @@ TEST(MetaKernel, AFileThatIsNotRegularIsNamedBeforeTheToolkitOpensIt) {
     EXPECT_EQ(refused, c.refused) << c.kernel;
   }
 }
-#endif
 
 }  // namespace

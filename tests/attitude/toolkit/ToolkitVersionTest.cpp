@@ -8,8 +8,6 @@ TEST(ToolkitVersion, LoadedToolkitIsTheExpectedRelease) {
   EXPECT_TRUE(sims::isExpectedToolkit());
 }
 
-// The outside readers' interpreter cannot be started under wine.
-#if !defined(_WIN32)
 // The outside readers' spiceypy (the project's environment) carries the same
 // toolkit release as the library links, so a kernel the library writes is
 // read back by the release it was written with.
@@ -18,4 +16,3 @@ TEST(ToolkitVersion, OutsideReadersToolkitIsTheSameRelease) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, std::string(sims::kExpectedToolkitVersion) + "\n");
 }
-#endif

@@ -247,8 +247,14 @@ const char kTimelineContext[] = "When parsing segment timeline node";
 
 TEST_P(DocumentsTest, FaultsOfARequestAreReportedAtTheirLines) {
   const std::string base = dir.path().string();
-  // A FIFO without a writer would block the reading for ever.
+  // A FIFO without a writer would block the reading for ever. Windows keeps
+  // no FIFO in its file system: there a folder is the include that is not a
+  // regular file.
+#if defined(_WIN32)
+  ASSERT_TRUE(std::filesystem::create_directory(base + "/inc/fifo.xml"));
+#else
   ASSERT_EQ(mkfifo((base + "/inc/fifo.xml").c_str(), 0600), 0);
+#endif
   const std::vector<RequestCase> cases = {
       {"segment name without underscore", request(segment("MTP12", timelineOf(kBlocks))),
        {{"MTP12", "Invalid MTP number MTP12"}, {"", "MTP number format shall be MTP_nnn"}, {"", kSegmentContext}}},

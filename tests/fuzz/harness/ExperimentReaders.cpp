@@ -79,9 +79,16 @@ public:
                                      {input.eventDefinitions, "events.def"}})
       if (replacement != nullptr)
         fs::copy_file(fs::path(QENT_SOURCE_DIR) / replacement, instrument / name, fs::copy_options::overwrite_existing);
-    // Other names of the input's own file: through a sub-folder and a link.
+    // Other names of the input's own file: through a sub-folder and a link
+    // (on Windows a hard link, of a file that exists: a symbolic one needs a
+    // privilege there; each run rewrites the file in place).
     fs::create_directories(instrument / "sub");
+#if defined(_WIN32)
+    if (!fs::exists(instrument / input.file)) writeInput(instrument / input.file, nullptr, 0);
+    fs::create_hard_link(instrument / input.file, instrument / ("link-" + std::string(input.file)));
+#else
     fs::create_symlink(instrument / input.file, instrument / ("link-" + std::string(input.file)));
+#endif
     if (input.chain.stem != nullptr)
       writeIncludeChain(instrument, input.chain.stem, input.chain.ext, input.chain.statement);
     target_ = instrument / input.file;

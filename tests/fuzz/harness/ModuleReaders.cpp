@@ -9,7 +9,9 @@
 #include <map>
 #include <string>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
@@ -88,7 +90,7 @@ public:
     if (original == originals_.end()) return false;
     const fs::path table = directory_ / original->first;
     writeInput(table, data + end + 1, size - end - 1);
-    const bool loaded = MHMDBInitialise(directory_.c_str()) != 0 && MHGetErrorSeverity() < YRK_SEVERITY_ERROR;
+    const bool loaded = MHMDBInitialise(directory_.string().c_str()) != 0 && MHGetErrorSeverity() < YRK_SEVERITY_ERROR;
     MHMDBCleanup();
     MHResetErrorBuffer();
     qent_test::writeText(table.string(), original->second);
@@ -156,13 +158,16 @@ private:
 // toolkit loads it. In "kernels" of the workspace, the folder the names are
 // relative to while it is scanned: the synthetic kernels (regular files), a
 // folder and a FIFO, which the scan must name instead of letting the toolkit
-// block on them.
+// block on them (Windows keeps no FIFO in its file system: there a name of
+// the FIFO names a missing file).
 class MetaKernelReader : public Reader {
 public:
   MetaKernelReader() {
     qent_kernels::writeKernelSet((workspace() / "kernels").string(), {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
     fs::create_directories(workspace() / "kernels" / "folder");
+#if !defined(_WIN32)
     mkfifo((workspace() / "kernels" / "fifo").c_str(), 0600);
+#endif
   }
   bool run(const std::uint8_t* data, std::size_t size) override {
     const fs::path kernel = workspace() / "kernels" / "input.tm";

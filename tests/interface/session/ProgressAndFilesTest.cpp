@@ -1,12 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
-#include <future>
 #include <memory>
 
 #include "interface/reporting/ProgressReporter.h"
@@ -14,6 +8,7 @@
 #include "interface/reporting/ReportHelper.h"
 #include "interface/session/FileUtils.h"
 #include "tests/interface/support/LogRecords.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -97,19 +92,13 @@ TEST_F(FileUtilsTest, LoadsWholeFilesAndReportsFailures) {
 // it is opened.
 TEST_F(FileUtilsTest, FifoIsRefusedWithoutBlocking) {
   const std::string fifo = dir / "session.json";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(qent_test::makeFifo(fifo));
   handler.setStdOutLogLevel("NONE");
-  auto reading = std::async(std::launch::async, [&] {
-    return std::unique_ptr<char[]>(FileUtils::loadTextFromFile(fifo, &reporter)) == nullptr;
-  });
-  if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-    // Let the blocked reader go: a writer that opens and closes at once.
-    const int writer = open(fifo.c_str(), O_WRONLY);
-    if (writer >= 0) close(writer);
-    reading.wait();
-    FAIL() << "reading the FIFO blocked";
-  }
-  EXPECT_TRUE(reading.get());
+  bool refused = false;
+  EXPECT_TRUE(qent_test::returnsPromptly(fifo, [&] {
+    refused = std::unique_ptr<char[]>(FileUtils::loadTextFromFile(fifo, &reporter)) == nullptr;
+  }));
+  EXPECT_TRUE(refused);
   EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"ERROR Error in reading the file: " + fifo,
                                                             "INFO Not a regular file: " + fifo}));
 }

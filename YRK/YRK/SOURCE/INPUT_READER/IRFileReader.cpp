@@ -13,6 +13,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "outputfile/PlatformFiles.h"
 
 char IRBaseDirectory[YRK_DIRECTORY_LIST_SIZE] = ".";
 
@@ -63,11 +64,8 @@ std::string absolutePath(const char* fileName) {
 
 // The whole file as one text; empty (after the message) when it cannot be read.
 bool readWhole(FILE* file, std::string& text) {
-  if (std::fseek(file, 0, SEEK_END) != 0) {
-    IR_ERROR("Could not access input file");
-    return false;
-  }
-  const long size = std::ftell(file);
+  // The size the system keeps, where ftell's long holds only 2 GiB on Windows.
+  const long long size = qent::platform::sizeOfOpen(file);
   if (size < 0) {
     IR_ERROR("Could not determine input file size");
     return false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ConfigReaderFixture.h"
+#include "tests/support/Environment.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ TEST_F(ConfigFileTest, TooLongNamesAreRefusedBeforeReading) {
   EXPECT_TRUE(logged("ConfigReader: Error: Too long configuration filename " + std::string(636, 'f') + "..."));
   EXPECT_EQ(CRGetErrorSeverity(), YRK_SEVERITY_OK);  // published, then reset
   logger.clear();
-  ConfigReaderSetBaseDir(dir.path().c_str());
+  ConfigReaderSetBaseDir(dir.path().string().c_str());
   ConfigReaderSetFileName("yrk.cfg");
   write("yrk.cfg", "");
   EXPECT_EQ(ConfigReaderInitialise(), YRK_SEVERITY_OK);
@@ -231,14 +232,14 @@ TEST_F(ConfigFileTest, TooLongNamesAreRefusedBeforeReading) {
 
 TEST_F(ConfigFileTest, EnvironmentChoosesTheDirectoryOnlyWithoutACallerDirectory) {
   write("yrk.cfg", "Mission: FromEnv\n");
-  setenv("YRK_CFG_DATA", dir.path().c_str(), 1);
+  qent_test::setEnvironment("YRK_CFG_DATA", dir.path().string());
   CRBaseDirectorySet = 0;
   ConfigReaderSetFileName("yrk.cfg");
   ConfigReaderInitialise();
   EXPECT_STREQ(CRMissionID, "FromEnv");
-  setenv("YRK_CFG_DATA", std::string(500, 'd').c_str(), 1);
+  qent_test::setEnvironment("YRK_CFG_DATA", std::string(500, 'd'));
   EXPECT_EQ(ConfigReaderInitialise(), YRK_SEVERITY_ERROR);
-  unsetenv("YRK_CFG_DATA");
+  qent_test::unsetEnvironment("YRK_CFG_DATA");
 }
 
 struct SyntaxCase {

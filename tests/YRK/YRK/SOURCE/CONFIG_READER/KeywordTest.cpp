@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "ConfigReaderFixture.h"
+#include "tests/support/Environment.h"
 
 namespace {
 
@@ -338,8 +339,8 @@ TEST_F(DataPathTest, DataDirectoriesFollowTheOrderOfChoice) {
   load("Mission: zorix\nData_path: ITL_DATA \"itl_dir\"\n");
   char directory[YRK_DIRECTORY_LIST_SIZE];
   char variable[YRK_VARIABLE_NAME_SIZE];
-  setenv("ZORIX_EDF_DATA", "edf_a;edf_b", 1);
-  setenv("ZORIX_ITL_DATA", "itl_env", 1);
+  qent_test::setEnvironment("ZORIX_EDF_DATA", "edf_a;edf_b");
+  qent_test::setEnvironment("ZORIX_ITL_DATA", "itl_env");
   EXPECT_EQ(CRGetDataPathDirectory(CR_PATH_ITL_DATA, "caller", directory, variable), 1);
   EXPECT_STREQ(directory, "caller");
   EXPECT_EQ(CRGetDataPathDirectory(CR_PATH_ITL_DATA, nullptr, directory, variable), 1);
@@ -347,15 +348,15 @@ TEST_F(DataPathTest, DataDirectoriesFollowTheOrderOfChoice) {
   EXPECT_EQ(CRGetDataPathDirectory(CR_PATH_EDF_DATA, nullptr, directory, variable), 1);
   EXPECT_STREQ(directory, "edf_a;edf_b");
   EXPECT_STREQ(variable, "ZORIX_EDF_DATA");
-  unsetenv("ZORIX_EVF_DATA");
+  qent_test::unsetEnvironment("ZORIX_EVF_DATA");
   EXPECT_EQ(CRGetDataPathDirectory(CR_PATH_EVF_DATA, nullptr, directory, variable), 1);
   EXPECT_STREQ(directory, ".");
-  setenv("ZORIX_EVF_DATA", std::string(480, 'e').c_str(), 1);
+  qent_test::setEnvironment("ZORIX_EVF_DATA", std::string(480, 'e'));
   EXPECT_EQ(CRGetDataPathDirectory(CR_PATH_EVF_DATA, nullptr, directory, variable), 0);
   EXPECT_STREQ(variable, "ZORIX_EVF_DATA");
-  unsetenv("ZORIX_EDF_DATA");
-  unsetenv("ZORIX_ITL_DATA");
-  unsetenv("ZORIX_EVF_DATA");
+  qent_test::unsetEnvironment("ZORIX_EDF_DATA");
+  qent_test::unsetEnvironment("ZORIX_ITL_DATA");
+  qent_test::unsetEnvironment("ZORIX_EVF_DATA");
 }
 
 }  // namespace

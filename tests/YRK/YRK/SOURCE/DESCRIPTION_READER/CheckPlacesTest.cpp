@@ -93,7 +93,7 @@ TEST_F(CheckPlacesTest, ARecordOfAnIncludedFileNamesThatFile) {
   load("Experiment: E\n  Local_memory: 1 [Mbytes]\n  Module: M\n    Module_state: ON\nInclude_file: \"modes.edf\"\n");
   const std::vector<std::string> found = errors();
   ASSERT_FALSE(found.empty()) << allLines();
-  const std::string included = (dir.path() / "modes.edf").string();
+  const std::string included = edf("modes.edf");
   EXPECT_EQ(found[0], "Unknown MS Q in module M (mode A in file " + included + " at line 1)");
 }
 

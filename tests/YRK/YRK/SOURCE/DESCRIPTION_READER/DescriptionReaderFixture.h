@@ -41,8 +41,9 @@ class DescriptionReaderFixture : public yrk_test::ReaderFixture {
     ConfigReaderSetDefaults();
     YRKUnitUtilsCleanup();
   }
-  // The main file of a description, as a position names it.
-  std::string edf() const { return (dir.path() / "zorix.edf").string(); }
+  // A file of the description, as a position names it: the reader's base
+  // directory as given, joined to the name with '/'.
+  std::string edf(const std::string& name = "zorix.edf") const { return dir.path().string() + "/" + name; }
   // Loads the text as the main file of a description.
   int load(const std::string& text) {
     write("zorix.edf", text);

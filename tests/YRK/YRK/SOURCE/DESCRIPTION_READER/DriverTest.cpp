@@ -4,14 +4,15 @@
 
 #include "DescriptionReaderFixture.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
+#include "tests/support/Environment.h"
 
 // The test program links with the engine's module allocator wrapped (see
 // CMakeLists.txt): a test can make the description reader's allocation of one
 // record size fail, as an exhausted heap would.
 void* realModuleAllocate(unsigned user, size_t size, const char* file, int line, void (*outOfMemory)()) __asm__(
-    "__real__Z17YRKModuleAllocatejmPKciPFvvE");
+    "__real_" QENT_WRAPPED_ALLOCATOR);
 void* wrappedModuleAllocate(unsigned user, size_t size, const char* file, int line, void (*outOfMemory)()) __asm__(
-    "__wrap__Z17YRKModuleAllocatejmPKciPFvvE");
+    "__wrap_" QENT_WRAPPED_ALLOCATOR);
 
 namespace {
 
@@ -34,14 +35,14 @@ class DriverTest : public DescriptionReaderFixture {
  protected:
   void SetUp() override {
     DescriptionReaderFixture::SetUp();
-    unsetenv("ZORIX_EDF_DATA");
+    qent_test::unsetEnvironment("ZORIX_EDF_DATA");
   }
   void TearDown() override {
     DRBaseDirectorySet = 0;
     DRFileNameSet = 0;
     DRDoDataCheck = 0;
     CRReportAllMessages = 0;
-    unsetenv("ZORIX_EDF_DATA");
+    qent_test::unsetEnvironment("ZORIX_EDF_DATA");
     DescriptionReaderFixture::TearDown();
   }
   // Loads with neither a directory nor a file name set.
@@ -55,23 +56,23 @@ class DriverTest : public DescriptionReaderFixture {
 
 TEST_F(DriverTest, TheDirectoryIsTheCallersThenTheConfiguredThenTheEnvironmentsThenTheCurrent) {
   write("zorix.edf", "Data_bus: FROM_ENV\n");
-  setenv("ZORIX_EDF_DATA", dir.path().c_str(), 1);
+  qent_test::setEnvironment("ZORIX_EDF_DATA", dir.path().string());
   loadDefault();
   EXPECT_NE(DRGetDataBusL("FROM_ENV"), nullptr) << allLines();
-  EXPECT_STREQ(DescriptionReaderGetBaseDir(), dir.path().c_str());
+  EXPECT_STREQ(DescriptionReaderGetBaseDir(), dir.path().string().c_str());
   EXPECT_STREQ(DescriptionReaderGetFileName(0), "zorix.edf");
 
   qent_test::TempDir configured;
   qent_test::writeText(configured / "zorix.edf", "Data_bus: FROM_CONFIG\n");
   CRDataPath[CR_PATH_EDF_DATA].defined = 1;
-  YRKSafeStrCopy(CRDataPath[CR_PATH_EDF_DATA].directory, YRK_DIRECTORY_LIST_SIZE, configured.path().c_str());
+  YRKSafeStrCopy(CRDataPath[CR_PATH_EDF_DATA].directory, YRK_DIRECTORY_LIST_SIZE, configured.path().string().c_str());
   loadDefault();
   EXPECT_NE(DRGetDataBusL("FROM_CONFIG"), nullptr);
   CRDataPath[CR_PATH_EDF_DATA].defined = 0;
 
-  unsetenv("ZORIX_EDF_DATA");
+  qent_test::unsetEnvironment("ZORIX_EDF_DATA");
   char* previous = getcwd(nullptr, 0);
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  ASSERT_EQ(chdir(dir.path().string().c_str()), 0);
   write("zorix.edf", "Data_bus: FROM_CURRENT\n");
   loadDefault();
   EXPECT_NE(DRGetDataBusL("FROM_CURRENT"), nullptr);
@@ -81,13 +82,13 @@ TEST_F(DriverTest, TheDirectoryIsTheCallersThenTheConfiguredThenTheEnvironmentsT
 }
 
 TEST_F(DriverTest, ATooLongEnvironmentValueFailsTheLoad) {
-  setenv("ZORIX_EDF_DATA", std::string(500, 'd').c_str(), 1);
+  qent_test::setEnvironment("ZORIX_EDF_DATA", std::string(500, 'd'));
   EXPECT_EQ(loadDefault(), YRK_SEVERITY_ERROR) << "a severity, not the count of published messages";
   EXPECT_EQ(logger.lines(), std::vector<std::string>{"DescriptionReader: Error: Too long environment variable ZORIX_EDF_DATA"});
 }
 
 TEST_F(DriverTest, TooLongSettingsAreRefusedAndTheOldOnesKept) {
-  DescriptionReaderSetBaseDir(dir.path().c_str());
+  DescriptionReaderSetBaseDir(dir.path().string().c_str());
   DescriptionReaderSetFileName("mine.edf");
   logger.clear();
   DescriptionReaderSetBaseDir(std::string(480, 'b').c_str());
@@ -96,7 +97,7 @@ TEST_F(DriverTest, TooLongSettingsAreRefusedAndTheOldOnesKept) {
                                 "DescriptionReader: Error: Too long base directory pathname " + std::string(476, 'b') + "...",
                                 "DescriptionReader: Error: Too long description filename " + std::string(636, 'f') + "..."}));
   EXPECT_EQ(DRGetErrorSeverity(), YRK_SEVERITY_OK) << "published, then reset";
-  EXPECT_STREQ(DRBaseDirectorySetting, dir.path().c_str());
+  EXPECT_STREQ(DRBaseDirectorySetting, dir.path().string().c_str());
   EXPECT_STREQ(DescriptionReaderGetFileName(0), "mine.edf");
   EXPECT_STREQ(DescriptionReaderGetFileName(1), "zorix.edf");
   write("mine.edf", "Data_bus: MINE\n");

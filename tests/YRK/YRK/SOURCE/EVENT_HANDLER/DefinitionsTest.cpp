@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "EventHandlerFixture.h"
+#include "tests/support/Environment.h"
 #include "tests/YRK/support/IncludeChains.h"
 #include "tests/YRK/support/TrackedMemory.h"
 
@@ -352,7 +353,7 @@ TEST_F(DefinitionsTest, AFileIncludingItselfUnderAnyOfItsNamesIsReadOnce) {
 
 TEST_F(DefinitionsTest, DefaultDirectoryAndNameComeFromTheEnvironmentAndMission) {
   ASSERT_EQ(configure("Mission: Zorix\n"), YRK_SEVERITY_OK) << allLines();
-  setenv("YRK_DATA", eventsFixtures().c_str(), 1);
+  qent_test::setEnvironment("YRK_DATA", eventsFixtures());
   logger.clear();
   EventHandlerInitDefinitions();
   EXPECT_EQ(EHExecutionState, EH_STATE_UNDEFINED) << allLines();
@@ -360,9 +361,9 @@ TEST_F(DefinitionsTest, DefaultDirectoryAndNameComeFromTheEnvironmentAndMission)
   EXPECT_STREQ(EHLoadedEventDefFile[0]->path, "events.zorix.def");
 
   EventHandlerCleanup();
-  setenv("YRK_DATA", std::string(480, 'd').c_str(), 1);
+  qent_test::setEnvironment("YRK_DATA", std::string(480, 'd'));
   EventHandlerInitDefinitions();
-  unsetenv("YRK_DATA");
+  qent_test::unsetEnvironment("YRK_DATA");
   EXPECT_EQ(EHExecutionState, EH_STATE_ERROR);
   EXPECT_TRUE(logged("EventHandler: Error: Too long environment variable YRK_DATA"));
   EXPECT_EQ(EHNrOfEventDefs, 0);

@@ -93,7 +93,8 @@ TEST_F(DriverTest, TheOutputFileIsWrittenAtCleanupWhenATargetIsSet) {
   EHGlobalEventTarget = 1;
   EHCheckOutputEvents();
   ASSERT_EQ(loadEventText(kEvents), EH_STATE_INITIALISED) << allLines();
-  EXPECT_EQ(EHOutputEventFilePath(), dir.path().string() + "/output_events.evf");
+  // The output file's path is written with '/' only.
+  EXPECT_EQ(EHOutputEventFilePath(), dir.path().generic_string() + "/output_events.evf");
   EHCurrentDateTime = EHEventRefDate + 1200;
   EventHandlerTimeStep();
   EHCurrentDateTime = EHEventRefDate + 3600;
@@ -118,8 +119,8 @@ TEST_F(DriverTest, OutputFileFailures) {
   logger.clear();
   EventHandlerWriteEventFile();
   EXPECT_EQ(logger.lines(),
-            (std::vector<std::string>{"YRKOutputFile: Error: Cannot write the file \"" + (dir / "missing/out.evf") +
-                                          "\": No such file or directory",
+            (std::vector<std::string>{"YRKOutputFile: Error: Cannot write the file \"" + dir.path().generic_string() +
+                                          "/missing/out.evf\": No such file or directory",
                                       "EventHandler: Error: Can not open output event file out.evf: No such file or directory"}));
   EXPECT_EQ(EHExecutionState, EH_STATE_ERROR);
   logger.clear();
@@ -132,18 +133,25 @@ TEST_F(DriverTest, OutputFileFailures) {
   // In the error state the cleanup writes nothing.
   EventHandlerCleanup();
   EXPECT_EQ(yrk_test::evfWrites(), 0);
-  // A file the device cannot hold is reported when it is closed, with the reason.
-  EHExecutionState = EH_STATE_UNDEFINED;
-  EventHandlerSetBaseDir(dir.path().c_str());
+}
+
+// A file the device cannot hold is reported when it is closed, with the
+// reason, and counted (a link to Linux's full device stands for the disk).
+TEST_F(DriverTest, AnOutputFileTheDeviceCannotHoldFailsWhenClosed) {
+  qent::WriteFailures::reset();
+  EHPTBEventTarget = 1;
+  EventHandlerSetBaseDir(dir.path().string().c_str());
+  EventHandlerSetOutFileName("out.evf");
   std::filesystem::create_symlink("/dev/full", dir.path() / "out.evf");
   logger.clear();
   EventHandlerWriteEventFile();
   EXPECT_EQ(logger.lines(),
             (std::vector<std::string>{
-                "YRKOutputFile: Error: Cannot write the file \"" + (dir / "out.evf") + "\": No space left on device",
+                "YRKOutputFile: Error: Cannot write the file \"" + dir.path().generic_string() +
+                    "/out.evf\": No space left on device",
                 "EventHandler: Error: Could not write output event file out.evf: No space left on device"}));
   EXPECT_EQ(EHExecutionState, EH_STATE_ERROR);
-  EXPECT_EQ(qent::WriteFailures::count(), 3u);
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
 }
 
 TEST_F(DriverTest, NextGenerationHooksAddDefinitionsAndEvents) {

@@ -37,11 +37,11 @@ class CameraDatabaseFixture : public SequenceFilesFixture {
   }
   // Replaces one text in a table of the database copy.
   void edit(const std::string& table, const std::string& from, const std::string& to) {
-    std::string text = qent_test::readText(mdb / (table + ".dat"));
+    std::string text = qent_test::readText((mdb / (table + ".dat")).string());
     const size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << table << ": " << from;
     text.replace(at, from.size(), to);
-    qent_test::writeText(mdb / (table + ".dat"), text);
+    qent_test::writeText((mdb / (table + ".dat")).string(), text);
   }
   std::filesystem::path mdb;
 };

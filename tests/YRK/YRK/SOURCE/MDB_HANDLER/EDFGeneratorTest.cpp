@@ -224,11 +224,12 @@ TEST_F(EDFGeneratorTest, FailuresThatEndTheGeneration) {
 
   // The last log cannot be opened once the EDF and the other logs are begun.
   std::filesystem::create_directory(dir.path() / "platform_seqs.log");
+  const std::string log = out() + "/platform_seqs.log";
   generate();
   EXPECT_EQ(logger.linesFrom("YRKOutputFile", 4),
             (std::vector<std::string>{
-                "YRKOutputFile: Error: Cannot write the file \"" + (dir / "platform_seqs.log") + "\": Is a directory",
-                "MDBHandler: Error: Can not open output file " + (dir / "platform_seqs.log") + ": Is a directory",
+                "YRKOutputFile: Error: Cannot write the file \"" + yrk_test::slashed(log) + "\": Is a directory",
+                "MDBHandler: Error: Can not open output file " + log + ": Is a directory",
                 "   Info: When generating EDF data from MDB tables"}))
       << allLines();
   std::filesystem::remove(dir.path() / "platform_seqs.log");

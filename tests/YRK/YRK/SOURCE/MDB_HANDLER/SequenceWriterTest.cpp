@@ -126,7 +126,8 @@ TEST_F(SequenceWriterTest, DOSLineEndsAndAnUnwritableDirectory) {
   const std::string commands = (dir / "missing") + "/imaging_seq_cmds.txt";
   EXPECT_EQ(logger.lines(),
             (std::vector<std::string>{
-                "YRKOutputFile: Error: Cannot write the file \"" + commands + "\": No such file or directory",
+                "YRKOutputFile: Error: Cannot write the file \"" + yrk_test::slashed(commands) +
+                    "\": No such file or directory",
                 "MDBHandler: Error: Can not open output file " + commands + ": No such file or directory",
                 "   Info: When generating sequence files"}))
       << "the second file is not tried";
@@ -145,32 +146,43 @@ std::vector<std::string> pairNotWritten(const std::string& failed, const std::st
 
 // The two files of a sequence are one result: when either cannot be written
 // the other is not published either, and the earlier pair stays as it was.
-TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
-  const std::string earlierCommands = "1\t1\tTAKE_IMG\t\t00.00.00\tearlier\n";
-  const std::string earlierParameters = "1\tEXPOSURE\tEng\t9\t\t\n";
+class SequencePairTest : public SequenceWriterTest {
+ protected:
+  void SetUp() override {
+    SequenceWriterTest::SetUp();
+    qent::WriteFailures::reset();
+  }
   // Writes the pair again; `kept` holds `earlier` afterwards, nothing else is left.
-  const auto writeKeeping = [&](const char* kept, const std::string& earlier) {
+  void writeKeeping(const char* kept, const std::string& earlier) {
     logger.clear();
     MHWriteSequences(out().c_str(), 2, "IMAGING");
     EXPECT_EQ(qent_test::readText(dir / kept), earlier) << kept;
     EXPECT_EQ(qent_test::folderNames(out()), (std::vector<std::string>{"imaging_cmd_pars.txt", "imaging_seq_cmds.txt"}));
-  };
-  const std::string commands = dir / "imaging_seq_cmds.txt";
-  const std::string parameters = dir / "imaging_cmd_pars.txt";
-  qent::WriteFailures::reset();
+  }
+  const std::string earlierCommands = "1\t1\tTAKE_IMG\t\t00.00.00\tearlier\n";
+  const std::string earlierParameters = "1\tEXPOSURE\tEng\t9\t\t\n";
+  // The files as the handler names them.
+  const std::string commands = out() + "/imaging_seq_cmds.txt";
+  const std::string parameters = out() + "/imaging_cmd_pars.txt";
+};
 
+TEST_F(SequencePairTest, AFileThatCannotBeOpenedKeepsTheEarlierOne) {
   // The parameters cannot be opened: the commands are already written.
   write("imaging_seq_cmds.txt", earlierCommands);
   std::filesystem::create_directory(parameters);
   writeKeeping("imaging_seq_cmds.txt", earlierCommands);
-  EXPECT_EQ(logger.lines(),
-            (std::vector<std::string>{"YRKOutputFile: Error: Cannot write the file \"" + parameters + "\": Is a directory",
-                                      "MDBHandler: Error: Can not open output file " + parameters + ": Is a directory",
-                                      "   Info: When generating sequence files"}));
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{
+                                "YRKOutputFile: Error: Cannot write the file \"" + yrk_test::slashed(parameters) +
+                                    "\": Is a directory",
+                                "MDBHandler: Error: Can not open output file " + parameters + ": Is a directory",
+                                "   Info: When generating sequence files"}));
   EXPECT_EQ(qent::WriteFailures::count(), 1u);
+}
 
-  // The parameters are refused while written (a full device behind a link).
-  std::filesystem::remove(parameters);
+// Files refused while written: a full device behind a link stands for the disk.
+TEST_F(SequencePairTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
+  // The parameters are refused: the earlier commands stay beside them.
+  write("imaging_seq_cmds.txt", earlierCommands);
   std::filesystem::create_symlink("/dev/full", parameters);
   writeKeeping("imaging_seq_cmds.txt", earlierCommands);
   EXPECT_EQ(logger.lines(), pairNotWritten(parameters, commands, "No space left on device"));
@@ -184,7 +196,7 @@ TEST_F(SequenceWriterTest, AFileThatCannotBeWrittenKeepsTheEarlierPair) {
   EXPECT_TRUE(logged("MDBHandler: Error: Could not write output file " + commands + ": No space left on device"))
       << allLines();
   // Each file of a pair not written is counted, the one dropped with the other too.
-  EXPECT_EQ(qent::WriteFailures::count(), 5u);
+  EXPECT_EQ(qent::WriteFailures::count(), 4u);
 }
 
 // The pair is put in place together: when the second file cannot replace its

@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 #include "tests/YRK/YRK/SOURCE/EVENT_HANDLER/EventHandlerFixture.h"
 #include "tests/support/TextFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -65,14 +66,9 @@ class EVFWriterTest : public EventHandlerFixture {
     return qent_test::readText(path);
   }
   static std::string stateText(const EHEventItem_t& occurrence) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* file = open_memstream(&buffer, &size);
-    OWWriteEVFState(file, &occurrence);
-    std::fclose(file);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    const qent_test::ScratchFile scratch;
+    OWWriteEVFState(scratch.stream(), &occurrence);
+    return scratch.text();
   }
 };
 

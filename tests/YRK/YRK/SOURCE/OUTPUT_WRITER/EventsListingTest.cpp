@@ -7,6 +7,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
 #include "tests/YRK/YRK/SOURCE/EVENT_HANDLER/EventHandlerFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -55,14 +56,9 @@ class EventsListingTest : public EventHandlerFixture {
     IRNrOfTimelineEntries = static_cast<int>(pointers.size());
   }
   std::string listing(double start, double end, int* result) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* file = open_memstream(&buffer, &size);
-    *result = OWWriteTimelineEvents(file, '#', 1, 0, EHEventRefDate + start, EHEventRefDate + end);
-    std::fclose(file);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    const qent_test::ScratchFile scratch;
+    *result = OWWriteTimelineEvents(scratch.stream(), '#', 1, 0, EHEventRefDate + start, EHEventRefDate + end);
+    return scratch.text();
   }
 
   struct Reference {

@@ -216,7 +216,7 @@ class FinalStatesTest : public yrk_test::ReaderFixture {
   void writeFinalStates() {
     for (int& written : CRWriteOutputFile) written = 0;
     CRWriteOutputFile[kFinalStates] = 1;
-    OutputWriterSetOutputDir(dir.path().c_str());
+    OutputWriterSetOutputDir(dir.path().string().c_str());
     OutputWriterInitialise();
     OutputWriterFinish();
     OutputWriterCleanup();
@@ -232,7 +232,7 @@ class FinalStatesTest : public yrk_test::ReaderFixture {
     InputReaderInitialise();
     InputReaderSetTimelineName("next.itl");
     InputReaderSetInputType(1, 0, 0);
-    InputReaderSetBaseDir(dir.path().c_str());
+    InputReaderSetBaseDir(dir.path().string().c_str());
     return InputReaderReadFiles();
   }
 
@@ -340,7 +340,7 @@ class ObservationReportsTest : public FinalStatesTest {
     FinalStatesTest::TearDown();
   }
   std::string report(const char* name) {
-    OutputWriterSetOutputDir(dir.path().c_str());
+    OutputWriterSetOutputDir(dir.path().string().c_str());
     OutputWriterInitialise();
     OutputWriterFinish();
     OutputWriterCleanup();

@@ -1,6 +1,7 @@
 #include "TimelineWriterFixture.h"
 
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -271,14 +272,9 @@ TEST_F(ITLWriterTest, EventOptionsStayOnTheLineUnlessThereAreMoreThanTwo) {
   ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
   writeITL("out.itl");  // sets the reference date of the entries below
   const auto written = [](IRTimelineEntry_s* entry) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* file = open_memstream(&buffer, &size);
-    OWWriteITLEntry(file, entry, 1);
-    std::fclose(file);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    const qent_test::ScratchFile scratch;
+    OWWriteITLEntry(scratch.stream(), entry, 1);
+    return scratch.text();
   };
   EventEntry counted;
   counted.event.kind = IR_COUNTED_EVENT;

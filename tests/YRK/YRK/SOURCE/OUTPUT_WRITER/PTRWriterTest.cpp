@@ -4,6 +4,7 @@
 
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWTimelineWriters.h"
 #include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -89,14 +90,9 @@ TEST_F(PTRWriterTest, SummaryLinesAreCommentsShiftedByTwo) {
   ASSERT_LE(readPointing("in.ptr"), YRK_SEVERITY_WARNING) << logger.text();
   const double first = IRGetPointingRefDate() + IRGetPointingRequest(0)->timeEntry->time;
   const auto summary = [](double start, double end, int* result) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* file = open_memstream(&buffer, &size);
-    *result = OWWritePTRSummary(file, start, end);
-    std::fclose(file);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    const qent_test::ScratchFile scratch;
+    *result = OWWritePTRSummary(scratch.stream(), start, end);
+    return scratch.text();
   };
   int result = -1;
   EXPECT_EQ(summary(first + 0.0005, first + 60, &result),

@@ -41,7 +41,7 @@ class ProcessEventsTest : public EventHandlerFixture {
     conflict.severity = 2;
     TEConflict = &conflict;
     TENrOfConflicts = 1;
-    OutputWriterSetOutputDir(dir.path().c_str());
+    OutputWriterSetOutputDir(dir.path().string().c_str());
   }
   void TearDown() override {
     OutputWriterCleanup();

@@ -162,7 +162,7 @@ TEST_F(ReportFilesTest, Directories) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected != nullptr ? c.expected : c.message);
     OWClearMessages();
-    OutputWriterSetOutputDir(c.output != nullptr ? (dir / c.output).c_str()
+    OutputWriterSetOutputDir(c.output != nullptr ? expand(std::string("@") + c.output).c_str()
                                                  : ("/long/" + std::string(480, 'y')).c_str());
     CRExecDirectoryDefined = c.execution != nullptr;
     std::snprintf(CRExecutionDirectory, sizeof CRExecutionDirectory, "%s",
@@ -174,7 +174,7 @@ TEST_F(ReportFilesTest, Directories) {
     if (c.expected != nullptr) {
       EXPECT_EQ(qent::WriteFailures::count(), 0u);
       EXPECT_EQ(messages(), "");
-      EXPECT_EQ(OutputWriterDirectoryName(), dir / c.expected);
+      EXPECT_EQ(OutputWriterDirectoryName(), expand(std::string("@") + c.expected));
       EXPECT_TRUE(fs::exists(dir / (std::string(c.expected) + "/versions.out")));
     } else {
       EXPECT_EQ(OutputWriterDirectoryName(), nullptr);
@@ -196,20 +196,28 @@ TEST_F(ReportFilesTest, RunSubDirectoryNamedByGenerationTime) {
   EXPECT_TRUE(fs::exists(fs::path(OutputWriterDirectoryName()) / "modes.out"));
 }
 
-TEST_F(ReportFilesTest, FilesThatCannotBeOpenedOrWrittenAreReported) {
+TEST_F(ReportFilesTest, FilesThatCannotBeOpenedAreReported) {
   fs::create_directory(dir / "out/modes.out");
-  fs::create_symlink("/dev/full", dir / "out/versions.out");
   OutputWriterInitialise();
   EXPECT_EQ(OWGetOutputFile(MODES), nullptr);
   EXPECT_NE(OWGetOutputFile(ACTIONS), nullptr);
   OutputWriterCleanup();
   EXPECT_NE(messages().find("Cannot open the report file " + out + "/modes.out: "), std::string::npos) << messages();
+  EXPECT_NE(qent_test::readText(dir / "out/actions.out").find("Version: 3\n"), std::string::npos);
+  // It reaches the host's log as an Error line of the writer.
+  EXPECT_TRUE(logged("OutputWriter: Error: Cannot open the report file " + out + "/modes.out: ")) << allLines();
+}
+
+// A report the device cannot hold (a link to Linux's full device stands for
+// the disk) is reported when it is written.
+TEST_F(ReportFilesTest, FilesThatCannotBeWrittenAreReported) {
+  fs::create_symlink("/dev/full", dir / "out/versions.out");
+  OutputWriterInitialise();
+  OutputWriterCleanup();
   EXPECT_NE(messages().find("Write error in the report file " + out + "/versions.out: No space left on device"),
             std::string::npos)
       << messages();
   EXPECT_NE(qent_test::readText(dir / "out/actions.out").find("Version: 3\n"), std::string::npos);
-  // Each reaches the host's log as an Error line of the writer.
-  EXPECT_TRUE(logged("OutputWriter: Error: Cannot open the report file " + out + "/modes.out: ")) << allLines();
   EXPECT_TRUE(logged("OutputWriter: Error: Write error in the report file " + out + "/versions.out")) << allLines();
 }
 

@@ -28,7 +28,7 @@ class ReportRunFixture : public yrk_test::ReaderFixture {
     setting(OUTPUT_CSV_FORMAT, 0);
     IRTimelineRefDate = timeOf("16-December-2026_06:00:00");
     OWSetTimeType(1);
-    OutputWriterSetOutputDir(dir.path().c_str());
+    OutputWriterSetOutputDir(dir.path().string().c_str());
   }
   void TearDown() override {
     OutputWriterCleanup();

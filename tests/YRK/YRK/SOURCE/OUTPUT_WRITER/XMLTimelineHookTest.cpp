@@ -75,7 +75,7 @@ class XMLTimelineHookTest : public ::testing::Test {
   // Writes one document and answers what the file holds.
   std::string write(const char* name, int* overflow) {
     const std::string path = dir / "timeline.xml";
-    FILE* file = std::fopen(path.c_str(), "w");
+    FILE* file = std::fopen(path.c_str(), "wb");
     *overflow = OWWriteXMLFile(file, name, 0, nullptr);
     std::fclose(file);
     return qent_test::readText(path);

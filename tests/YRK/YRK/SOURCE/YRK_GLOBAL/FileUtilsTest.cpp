@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-
-#include <unistd.h>
+#include <system_error>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
@@ -25,6 +24,27 @@ class FileUtilsTest : public ::testing::Test {
     qent_test::writeText(dir / "b/name.txt", "in b");
   }
   std::string list() const { return dir / "a" + ";" + dir / "b"; }
+  // An entry made under a name of the first folder of the list that is no
+  // regular file: it is passed over for the file of the second, and an
+  // open by its own name fails, without waiting (a FIFO without a writer
+  // would block the open for ever).
+  void expectPassedOver(const std::function<bool(const std::string&)>& make) {
+    const std::string name = dir / "a/name.txt";
+    ASSERT_TRUE(make(name));
+    EXPECT_EQ(YRKIsRegularFile(name.c_str()), 0);
+    const auto readThroughTheList = [&] {
+      FILE* in = YRKFileOpen(list().c_str(), "name.txt", 0);
+      ASSERT_NE(in, nullptr);
+      char text[16] = "";
+      EXPECT_NE(std::fgets(text, sizeof text, in), nullptr);
+      EXPECT_STREQ(text, "in b");
+      YRKFileClose(in);
+      EXPECT_EQ(std::string(YRKGetFileDir(list().c_str(), "name.txt")), dir / "b");
+      EXPECT_EQ(YRKFileOpen("x", name.c_str(), 0), nullptr);
+    };
+    EXPECT_TRUE(qent_test::returnsPromptly(name, readThroughTheList));
+  }
+
   qent_test::TempDir dir;
 };
 
@@ -43,33 +63,20 @@ TEST_F(FileUtilsTest, ReadingSearchesTheListWritingUsesTheFirstEntry) {
   YRKFileClose(absolute);
 }
 
-TEST_F(FileUtilsTest, OnlyRegularFilesAreReadAndNothingWaits) {
-  // A FIFO without a writer would block the open for ever; a directory or a
-  // device holds no text.
-  const std::string name = dir / "a/name.txt";
-  const std::function<bool()> makers[] = {
-      [&] { return std::filesystem::create_directories(name); },
-      [&] { return qent_test::makeFifo(name); },
-      [&] { return symlink("/dev/null", name.c_str()) == 0; },
-  };
-  for (const auto& make : makers) {
-    std::filesystem::remove(name);
-    ASSERT_TRUE(make());
-    EXPECT_EQ(YRKIsRegularFile(name.c_str()), 0);
-    const auto readThroughTheList = [&] {
-      FILE* in = YRKFileOpen(list().c_str(), "name.txt", 0);
-      ASSERT_NE(in, nullptr);
-      char text[16] = "";
-      EXPECT_NE(std::fgets(text, sizeof text, in), nullptr);
-      EXPECT_STREQ(text, "in b");
-      YRKFileClose(in);
-      EXPECT_EQ(std::string(YRKGetFileDir(list().c_str(), "name.txt")), dir / "b");
-      EXPECT_EQ(YRKFileOpen("x", name.c_str(), 0), nullptr);
-    };
-    EXPECT_TRUE(qent_test::returnsPromptly(name, readThroughTheList));
-  }
+TEST_F(FileUtilsTest, AFolderIsPassedOverAndOnlyRegularFilesAreRead) {
+  expectPassedOver([](const std::string& name) { return std::filesystem::create_directories(name); });
   EXPECT_NE(YRKIsRegularFile((dir / "b/name.txt").c_str()), 0);
   EXPECT_EQ(YRKIsRegularFile((dir / "none.txt").c_str()), 0);
+}
+
+TEST_F(FileUtilsTest, AFifoOrALinkToADeviceIsPassedOverAndNothingWaits) {
+  expectPassedOver(qent_test::makeFifo);
+  std::filesystem::remove(dir / "a/name.txt");
+  expectPassedOver([](const std::string& name) {
+    std::error_code failed;
+    std::filesystem::create_symlink("/dev/null", name, failed);
+    return !failed;
+  });
 }
 
 TEST_F(FileUtilsTest, OverlongNamesAreRefusedNotCut) {
@@ -78,7 +85,7 @@ TEST_F(FileUtilsTest, OverlongNamesAreRefusedNotCut) {
   const std::string cutName = longName.substr(0, 639);
   qent_test::writeText(dir / cutName.substr(0, 200), "keep");
   errno = 0;
-  EXPECT_EQ(YRKFileOpen(dir.path().c_str(), longName.c_str(), 1), nullptr);
+  EXPECT_EQ(YRKFileOpen(dir.path().string().c_str(), longName.c_str(), 1), nullptr);
   EXPECT_EQ(errno, ENAMETOOLONG);
   const std::string longList = dir.path().string() + ";" + std::string(480, 'd');
   EXPECT_EQ(YRKFileOpen(longList.c_str(), "name.txt", 0), nullptr);
@@ -104,7 +111,7 @@ TEST_F(FileUtilsTest, PathHelpers) {
   EXPECT_STREQ(result, "");
   YRKDirName("d\\e/f", result);
   EXPECT_STREQ(result, "d\\e");
-  EXPECT_EQ(YRKCreateDirectory(dir.path().c_str()), 1);
+  EXPECT_EQ(YRKCreateDirectory(dir.path().string().c_str()), 1);
   EXPECT_EQ(YRKCreateRecursiveDirectory((dir / "a/x/y/z").c_str()), 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a/x/y/z"));
 }

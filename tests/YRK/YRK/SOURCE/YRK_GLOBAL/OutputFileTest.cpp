@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +16,7 @@
 #include "tests/YRK/support/LoggerCapture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/FileModes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -48,7 +48,7 @@ protected:
 TEST_F(EngineOutputFile, AReportReplacesTheOldOneWhenClosed) {
   qent_test::writeText(dir / "modes.out", "previous run\n");
   ASSERT_EQ(chmod((dir / "modes.out").c_str(), 0604), 0);
-  FILE* file = YRKFileOpen(dir.path().c_str(), "modes.out", 1);
+  FILE* file = YRKFileOpen(dir.path().string().c_str(), "modes.out", 1);
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(YRKIsOutputFile(file));
   writeLines(file, 3);
@@ -64,11 +64,13 @@ TEST_F(EngineOutputFile, AReportReplacesTheOldOneWhenClosed) {
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"modes.out"});
   struct stat info {};
   ASSERT_EQ(stat((dir / "modes.out").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  if (qent_test::kFileModesKept) {
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+  }
   EXPECT_EQ(qent::WriteFailures::count(), 0u);
 
   // A report dropped at an early end leaves the old one.
-  file = YRKFileOpen(dir.path().c_str(), "modes.out", 1);
+  file = YRKFileOpen(dir.path().string().c_str(), "modes.out", 1);
   writeLines(file, 2);
   YRKOutputFileDiscard(file);
   EXPECT_EQ(qent_test::readText(dir / "modes.out"), kThreeLines);
@@ -80,7 +82,7 @@ TEST_F(EngineOutputFile, AReportReplacesTheOldOneWhenClosed) {
 // file stays: a full device (through a link) and a file-size limit.
 TEST_F(EngineOutputFile, AFailedWriteFailsTheCloseAndKeepsTheOldFile) {
   fs::create_symlink("/dev/full", dir.path() / "versions.out");
-  FILE* full = YRKFileOpen(dir.path().c_str(), "versions.out", 1);
+  FILE* full = YRKFileOpen(dir.path().string().c_str(), "versions.out", 1);
   ASSERT_NE(full, nullptr);
   writeLines(full, 500);
   EXPECT_EQ(YRKFileClose(full), -1);
@@ -93,7 +95,7 @@ TEST_F(EngineOutputFile, AFailedWriteFailsTheCloseAndKeepsTheOldFile) {
   const auto child = qent_test::runInChild(
       [&](std::string& text) {
         qent::WriteFailures::reset();
-        FILE* file = YRKFileOpen(dir.path().c_str(), "timeline.out", 1);
+        FILE* file = YRKFileOpen(dir.path().string().c_str(), "timeline.out", 1);
         if (file == nullptr) return 2;
         writeLines(file, 500);
         const int closed = YRKFileClose(file);
@@ -114,7 +116,7 @@ TEST_F(EngineOutputFile, ALinkIsFollowedAndARefusedWriteCountsOnce) {
   fs::create_directory(dir.path() / "store");
   qent_test::writeText(dir / "store/modes.out", "old");
   fs::create_symlink(dir.path() / "store/modes.out", dir.path() / "modes.out");
-  FILE* file = YRKFileOpen(dir.path().c_str(), "modes.out", 1);
+  FILE* file = YRKFileOpen(dir.path().string().c_str(), "modes.out", 1);
   ASSERT_NE(file, nullptr);
   writeLines(file, 3);
   EXPECT_EQ(YRKFileClose(file), 0);
@@ -134,10 +136,10 @@ TEST_F(EngineOutputFile, ALinkIsFollowedAndARefusedWriteCountsOnce) {
 TEST_F(EngineOutputFile, AKilledRunLeavesTheOldReportAndAPartialOne) {
   qent_test::writeText(dir / "conflicts.out", "old conflicts\n");
   const auto child = qent_test::runInChild([&](std::string&) {
-    FILE* file = YRKFileOpen(dir.path().c_str(), "conflicts.out", 1);
+    FILE* file = YRKFileOpen(dir.path().string().c_str(), "conflicts.out", 1);
     writeLines(file, 10);
     std::fflush(file);
-    std::raise(SIGKILL);
+    qent_test::endChildAtOnce();
     return 0;
   });
   EXPECT_EQ(child.status, -1);
@@ -151,7 +153,7 @@ TEST_F(EngineOutputFile, AFifoIsWrittenInPlaceAndAMissingFolderRefused) {
   ASSERT_TRUE(qent_test::makeFifo(dir / "events.evf"));
   std::string received;
   std::thread reader([&] { received = qent_test::readText(dir / "events.evf"); });
-  FILE* file = YRKFileOpen(dir.path().c_str(), "events.evf", 1);
+  FILE* file = YRKFileOpen(dir.path().string().c_str(), "events.evf", 1);
   ASSERT_NE(file, nullptr);
   writeLines(file, 2);
   EXPECT_EQ(YRKFileClose(file), 0);
@@ -189,12 +191,12 @@ protected:
 TEST_F(EngineOutputFailures, RefusedNamesAreReportedAndCounted) {
   const std::string longName(640, 'n');
   errno = 0;
-  EXPECT_EQ(YRKFileOpen(dir.path().c_str(), longName.c_str(), 1), nullptr);
+  EXPECT_EQ(YRKFileOpen(dir.path().string().c_str(), longName.c_str(), 1), nullptr);
   EXPECT_EQ(errno, ENAMETOOLONG);
   errno = 0;
   EXPECT_EQ(YRKFileOpen(";;", "modes.out", 1), nullptr);
   EXPECT_EQ(errno, ENOENT);
-  EXPECT_EQ(YRKFileOpen(dir.path().c_str(), "", 1), nullptr);
+  EXPECT_EQ(YRKFileOpen(dir.path().string().c_str(), "", 1), nullptr);
   EXPECT_EQ(reported(), (std::vector<std::string>{
                             "Cannot write the file \"" + dir.path().string() + "/" + longName + "\": File name too long",
                             "Cannot write the file \"modes.out\": No such file or directory",
@@ -202,7 +204,7 @@ TEST_F(EngineOutputFailures, RefusedNamesAreReportedAndCounted) {
   EXPECT_EQ(qent::WriteFailures::count(), 3u);
   EXPECT_STREQ(YRKOutputFileFailure(), "No such file or directory");
 
-  EXPECT_EQ(YRKFileOpen(dir.path().c_str(), longName.c_str(), 0), nullptr);
+  EXPECT_EQ(YRKFileOpen(dir.path().string().c_str(), longName.c_str(), 0), nullptr);
   EXPECT_EQ(YRKFileOpen(";;", "modes.out", 0), nullptr);
   EXPECT_EQ(qent::WriteFailures::count(), 3u);
   EXPECT_EQ(reported().size(), 3u);
@@ -214,7 +216,7 @@ TEST_F(EngineOutputFailures, RefusedNamesAreReportedAndCounted) {
 // one that closes it gets the failure and no second report.
 TEST_F(EngineOutputFailures, AWriteRefusedMidwayIsReportedOnceByTheStream) {
   fs::create_symlink("/dev/full", dir.path() / "versions.out");
-  FILE* dropped = YRKFileOpen(dir.path().c_str(), "versions.out", 1);
+  FILE* dropped = YRKFileOpen(dir.path().string().c_str(), "versions.out", 1);
   ASSERT_NE(dropped, nullptr);
   writeLines(dropped, 500);
   const std::vector<std::string> full{"Cannot write the file \"" + (dir / "versions.out") +
@@ -223,7 +225,7 @@ TEST_F(EngineOutputFailures, AWriteRefusedMidwayIsReportedOnceByTheStream) {
   YRKOutputFileDiscard(dropped);
   EXPECT_EQ(reported(), full);
 
-  FILE* closed = YRKFileOpen(dir.path().c_str(), "versions.out", 1);
+  FILE* closed = YRKFileOpen(dir.path().string().c_str(), "versions.out", 1);
   ASSERT_NE(closed, nullptr);
   writeLines(closed, 500);
   EXPECT_EQ(YRKFileClose(closed), -1);

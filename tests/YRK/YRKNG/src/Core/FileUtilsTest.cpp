@@ -91,8 +91,6 @@ TEST(FileUtils, ReadsAWholeFileThroughADirectoryList) {
   }
 }
 
-// Windows keeps no FIFO in its file system: the fault has no Windows form.
-#if !defined(_WIN32)
 TEST(FileUtils, AFifoIsNoFileAndNothingWaitsForIt) {
   qent_test::TempDir dir;
   const std::string fifo = dir / "fifo.def";
@@ -111,6 +109,5 @@ TEST(FileUtils, AFifoIsNoFileAndNothingWaitsForIt) {
   };
   EXPECT_TRUE(qent_test::returnsPromptly(fifo, readers));
 }
-#endif
 
 }  // namespace

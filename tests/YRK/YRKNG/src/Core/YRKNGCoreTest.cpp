@@ -228,6 +228,9 @@ TEST_F(YRKNGCoreTest, EndsOfPassWriteTheOldestDataAndStartLatencyPeriods) {
   std::vector<yrkng::DataLatencyPeriod*> periods;
   ASSERT_TRUE(core->getLatencyModel().getLatencyPeriods(core->getStore("DS_SCI"), periods));
   EXPECT_TRUE(periods.empty());
+  // The second run's reports are closed before their folder goes (Windows
+  // removes no file that is open).
+  core->finaliseSimulation();
 }
 
 // Without the output writer's directory the reports are not opened; the run

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include <rapidjson/document.h>
@@ -153,6 +154,21 @@ TEST_F(JsonTimelineWriterTest, AFailedWriteReportsAnErrorAndKeepsTheFileThatWasT
 
   write("ITL_out.json", "previous");
   const auto before = qent_test::folderNames(dir.path().string());
+#if defined(_WIN32)
+  // Windows has neither a file-size limit nor a full device; there the file
+  // held open without its deletion shared refuses to be replaced, and the
+  // message gives the system's reason.
+  {
+    std::ifstream held(dir / "ITL_out.json");
+    IRResetErrorBuffer();
+    EXPECT_FALSE(proxy->writeJSONFile(dir / "ITL_out.json"));
+    EXPECT_EQ(IRGetErrorSeverity(), YRK_SEVERITY_ERROR);
+    IRPublishErrorBuffer(YRK_SEVERITY_INFO, 0);
+    EXPECT_TRUE(logged("Cannot write the file \"" + (dir / "ITL_out.json") + "\": ")) << allLines();
+  }
+  EXPECT_EQ(qent_test::readText(dir / "ITL_out.json"), "previous");
+  EXPECT_EQ(qent_test::folderNames(dir.path().string()), before);
+#else
   // A file-size limit: the writes of the new file fail, with the system's reason.
   const auto child = qent_test::runInChild(
       [&](std::string& text) {
@@ -178,6 +194,7 @@ TEST_F(JsonTimelineWriterTest, AFailedWriteReportsAnErrorAndKeepsTheFileThatWasT
   EXPECT_TRUE(logged("Cannot write the file \"" + (dir / "ITL_full.json") + "\": No space left on device"))
       << allLines();
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "ITL_full.json"));
+#endif
 
   // Dates beyond the years the date form covers.
   IRTimelineRefDate = timeValue("2098-12-31T23:55:00Z");

@@ -1,5 +1,7 @@
 // File-set generation: own files, segments by file set, refused and failed
 // files, and what the host hears.
+#include <fstream>
+
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRKNG/src/PlanningPeriods/FileSet.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
@@ -122,13 +124,27 @@ TEST_F(GenerationTest, AFileThatCannotBeWrittenFailsTheGeneration) {
   const FileTemplate_s perExperiment =
       nameTemplate("F_[X].itl", {parameter("X", TemplateParameter::EXPERIMENT_NAME, 4)});
   FileSet* split = fileSet("SPLIT", &perExperiment);
+  // The path as the open names it: the base directory, "/", the (empty) sub-directory, "/", the name.
+  const std::string failure = "Error Could not write output file " + out() + "//F_CAM.itl: ";
+#if defined(_WIN32)
+  // Windows has no full device: there the file held open without its
+  // deletion shared refuses to be replaced, for the system's reason.
+  qent_test::writeText(out() + "/F_CAM.itl", "held\n");
+  std::ifstream held(out() + "/F_CAM.itl");
+#else
   std::filesystem::create_symlink("/dev/full", out() + "/F_CAM.itl");
+#endif
   qent_test::writeText(out() + "/F_SSMM.itl", "earlier\n");
   qent::WriteFailures::reset();
   EXPECT_FALSE(split->createFileSet(2, "", nullptr));
-  // The path as the open names it: the base directory, "/", the (empty) sub-directory, "/", the name.
-  EXPECT_EQ(takeMdbMessages(), std::vector<std::string>{"Error Could not write output file " + out() +
-                                                        "//F_CAM.itl: No space left on device"});
+  const std::vector<std::string> messages = takeMdbMessages();
+  ASSERT_EQ(messages.size(), 1u);
+#if defined(_WIN32)
+  EXPECT_EQ(messages[0].rfind(failure, 0), 0u) << messages[0];
+  EXPECT_EQ(outFile("F_CAM.itl"), "held\n");
+#else
+  EXPECT_EQ(messages[0], failure + "No space left on device");
+#endif
   EXPECT_EQ(qent::WriteFailures::count(), 1u);
   EXPECT_EQ(outFile("F_SSMM.itl"), "earlier\n");
   EXPECT_EQ(split->getGeneratedFiles(), "");

@@ -69,7 +69,9 @@ protected:
   // (the buffers are empty afterwards).
   std::vector<std::string> takeConfigMessages();
   std::vector<std::string> takeMdbMessages();
-  std::string path(const std::string& name) const { return dir / name; }
+  // A file of the base directory as the engine names it: joined with '/',
+  // as all the engine's paths are, on Windows too.
+  std::string path(const std::string& name) const { return dir.path().string() + "/" + name; }
 };
 
 }  // namespace pp_test
