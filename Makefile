@@ -7,10 +7,11 @@
 # fuzzes every reader (tests/fuzz) for FUZZ_SECONDS each; `make compile-alone`
 # compiles every source of the library, the host and the kernel tool on its
 # own (CMake's unity build off, its own build folder). `make windows`
-# cross-compiles the Windows DLL, the two programs and the test programs with
+# cross-compiles the Windows DLL, the two programs and the test suite with
 # mingw-w64 in its own build folder, runs the tests under wine and ends with
-# the demo through the DLL, compared with the Linux demo's outputs; `make
-# windows-suite` builds more of the test suite for Windows and runs it under wine.
+# the demo through the DLL, compared with the Linux demo's outputs;
+# WINDOWS_FULL_SUITE=OFF builds and runs only the test programs whose code has
+# a Windows form.
 BUILD_DIR ?= build
 # The virtual environment that holds the SPICE toolkit's package (spiceypy).
 VENV ?= $(CURDIR)/.venv
@@ -18,12 +19,12 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 ALONE_DIR ?= build-alone
 WINDOWS_DIR ?= build-windows
-WINDOWS_SUITE_DIR ?= build-windows-suite
-# The labels of the cases the Windows suite leaves out (tests/WindowsSuite.cmake).
+WINDOWS_FULL_SUITE ?= ON
+# The labels of the cases the Windows runs leave out (tests/WindowsTests.cmake).
 WINDOWS_LEFT_OUT ?= needs_linux_python|posix_only|linux_paths|removes_open_file|long_is_64_bits|timing_bound|no_full_device|linux_setup_script
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz windows windows-suite clean
+.PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz windows clean
 
 setup:
 	@QENT_VENV=$(VENV) bash scripts/setup.sh
@@ -74,22 +75,12 @@ windows: build-demo
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target qent-all-exports-host
 	@QENT_VENV=$(VENV) bash scripts/setup-windows.sh $(WINDOWS_DIR)/deps
 	@cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 \
+	  -DQENT_WINDOWS_FULL_SUITE=$(WINDOWS_FULL_SUITE) >/dev/null
 	@$(WINDOWS_DIR)/wine-init
 	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(WINDOWS_LEFT_OUT)'
 	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR)
 
-# More of the test suite built for Windows and run under wine (CI runs it too),
-# the cases of the labels above left out.
-windows-suite:
-	@QENT_VENV=$(VENV) bash scripts/setup-windows.sh $(WINDOWS_DIR)/deps
-	@cmake -S . -B $(WINDOWS_SUITE_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_PYTHON=$(VENV)/bin/python3 \
-	  -DQENT_WINDOWS_DEPS=$(abspath $(WINDOWS_DIR))/deps -DQENT_WINDOWS_FULL_SUITE=ON >/dev/null
-	@$(WINDOWS_SUITE_DIR)/wine-init
-	@cmake --build $(WINDOWS_SUITE_DIR) -j $(JOBS)
-	@cd $(WINDOWS_SUITE_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(WINDOWS_LEFT_OUT)'
-
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(ALONE_DIR) $(WINDOWS_DIR) $(WINDOWS_SUITE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(ALONE_DIR) $(WINDOWS_DIR)

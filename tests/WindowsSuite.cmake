@@ -1,5 +1,6 @@
-# The folders `make windows-suite` adds to the Windows run (the labels of the
-# cases that cannot run under wine are listed in tests/WindowsTests.cmake).
+# The folders the whole suite adds to the Windows run (QENT_WINDOWS_FULL_SUITE;
+# the labels of the cases that cannot run under wine are listed in
+# tests/WindowsTests.cmake).
 list(APPEND QENT_WINDOWS_TEST_DIRS
      YRK/YRK/SOURCE/INPUT_READER YRK/YRK/SOURCE/POINTING_HANDLER YRK/YRK/SOURCE/TIMELINE_EXECUTOR
      YRK/YRKNG/src/Events YRK/YRKNG/src/Parsers YRK/YRKNG/src/PluginApi attitude/events attitude/extevents attitude/hix

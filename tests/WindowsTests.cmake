@@ -1,15 +1,13 @@
-# The test programs of the Windows build, run under wine by ctest in the
-# Windows build folder (`make windows`). Only the folders whose code has a
-# Windows form are built: the platform layer of the file calls, the
-# engine's file utilities and output streams over it, the run's file
-# identities, the plugin
-# loader and the plugin interfaces over it, the attitude module's file
-# utilities (the canonical path), the toolkit's file checks and the kernel
-# tool's writers. The other
-# programs lean on POSIX throughout (fork, signals, FIFOs, setenv, symbolic
-# links, /dev/null, paths written with '/', the outside readers, which wine
-# cannot start) and are left out; the README lists them. The demo through qent-if.dll is compared with the Linux demo by
-# `make windows` itself (examples/compare-windows-demo.sh).
+# The test suite of the Windows build, run under wine by ctest in the Windows
+# build folder (`make windows`), which ends with the demo through qent-if.dll
+# compared with the Linux demo (examples/compare-windows-demo.sh). The
+# folders below are those whose code has a Windows form: the platform layer
+# of the file calls, the engine's file utilities and output streams over it,
+# the session's files, the plugin loader and the plugin interfaces over it,
+# the attitude module's file utilities (the canonical path), the toolkit's
+# file checks and the kernel tool's writers. QENT_WINDOWS_FULL_SUITE (on in
+# `make windows`) adds the rest of the suite, tests/WindowsSuite.cmake.
+#
 # The support's POSIX helpers have Windows forms (ChildProcessWindows runs
 # the child's body in the test's own process; FifoWindows and
 # OutsideReadersWindows say they cannot run): the cases that need what
@@ -26,14 +24,13 @@ set(QENT_WINDOWS_TEST_DIRS outputfile YRK/YRK/SOURCE/YRK_GLOBAL YRK/YRKNG/src/Co
 # The test doubles those programs name.
 list(APPEND QENT_WINDOWS_TEST_DIRS YRK/support YRK/YRKNG/support)
 
-# `make windows-suite` (its own build folder): more of the suite built for
-# Windows and run under wine. The cases that cannot run there carry a label
-# that says why, and the run leaves those labels out (ctest -LE).
-option(QENT_WINDOWS_FULL_SUITE "Build more of the test suite for Windows (make windows-suite)" OFF)
+# The cases that cannot run under wine carry a label that says why, and the
+# run leaves those labels out (ctest -LE).
+option(QENT_WINDOWS_FULL_SUITE "Build the whole test suite for Windows, not only the programs whose code has a Windows form" OFF)
 
 # qent_windows_label(<program> <label> <gtest filter>): the program's cases the
 # filter names carry the label in the Windows build. Called before the
-# program's folder is added. The labels, each left out of both Windows runs
+# program's folder is added. The labels, each left out of the Windows run
 # (WINDOWS_LEFT_OUT in the Makefile):
 #   needs_linux_python  reads a written file back with the outside readers
 #                       (Python), which a Windows program cannot start

@@ -1,5 +1,4 @@
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,17 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> namesIn(const fs::path& folder) { return qent_test::folderNames(folder.string()); }
-
-#if defined(_WIN32)
-// Windows names a folder found in a file's place a denied access: the C
-// runtime's open with EACCES, MoveFileExW with ERROR_ACCESS_DENIED (5), in
-// the system's own words.
-const char* const kFolderOpened = "Permission denied";
-const std::string kFolderReplaced = qent::platform::reason(qent::platform::kSystemErrorBase + 5);
-#else
-const char* const kFolderOpened = "Is a directory";
-const std::string kFolderReplaced = "Is a directory";
-#endif
 
 // A FIFO's reader that never blocks, so that what a writer sent waits in the
 // pipe (Windows keeps no FIFO: -1 there).
@@ -158,7 +146,7 @@ const FailureCase kFailureCases[] = {
        fs::create_directory(d / "out.csv");
        return d / "out.csv";
      },
-     kFolderOpened},
+     "Is a directory"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailureCases, ::testing::ValuesIn(kFailureCases),
@@ -465,7 +453,7 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherPutBackWhatALaterRenameCouldNotRe
   }
   EXPECT_FALSE(fs::exists(created));
   ASSERT_EQ(reports.size(), 3u);
-  EXPECT_EQ(reports[0], "Cannot write the file \"" + blocked + "\": " + kFolderReplaced);
+  EXPECT_EQ(reports[0], "Cannot write the file \"" + blocked + "\": Is a directory");
   EXPECT_EQ(reports[1], "Cannot write the file \"" + replaced + "\": not written, since \"" + blocked +
                             "\" could not be written with it");
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "summary.txt"}));

@@ -161,7 +161,7 @@ void DRGetPosition(char* buffer, size_t size, int line) {
     return;
   }
   // Read long after, the position names the file as it was opened, under the base directory.
-  const char* base = entry->fileName[0] != '/' ? DRGetBaseDirectory() : "";
+  const char* base = YRKCheckIfAbsPath(entry->fileName) == 0 ? DRGetBaseDirectory() : "";
   const bool joined = base != nullptr && base[0] != '\0';
   std::snprintf(buffer, size, "in file %s%s%s at line %d", joined ? base : "", joined ? "/" : "", entry->fileName,
                 line != 0 ? line : entry->lineNumber);

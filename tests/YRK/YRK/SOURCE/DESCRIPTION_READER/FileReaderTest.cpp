@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "DescriptionReaderFixture.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRFileReader.h"
 #include "tests/YRK/support/IncludeChains.h"
 
 namespace {
@@ -27,6 +29,35 @@ TEST_F(FileReaderTest, OnlyTheFirstTracedMessageShowsTheBaseDirectory) {
   EXPECT_TRUE(hasLines({"DescriptionReader: Error: Unknown keyword Bogus found", "   In file zorix.edf at line 1", base(),
                         "DescriptionReader: Error: Unknown keyword Bogus found", "   In file zorix.edf at line 2"}))
       << allLines();
+}
+
+// A file opened by an absolute name, a drive's included, is named as it was
+// opened; a relative one under the base directory.
+TEST_F(FileReaderTest, APositionNamesTheFileWhereItWasOpened) {
+  DRSetBaseDirectory("/plans");
+  const struct {
+    const char* name;
+    const char* position;
+  } cases[] = {
+      {"edf/cam.edf", "in file /plans/edf/cam.edf at line 7"},
+      {"/abs/cam.edf", "in file /abs/cam.edf at line 7"},
+      {"C:\\plans\\cam.edf", "in file C:\\plans\\cam.edf at line 7"},
+  };
+  DRTraceEntry_t** const stack = DRTraceStack;
+  const int levels = DRNrOfFileLevels;
+  for (const auto& c : cases) {
+    DRTraceEntry_t entry{};
+    std::snprintf(entry.fileName, sizeof entry.fileName, "%s", c.name);
+    entry.lineNumber = 7;
+    DRTraceEntry_t* reading[] = {&entry};
+    DRTraceStack = reading;
+    DRNrOfFileLevels = 1;
+    char position[256] = "";
+    DRGetPosition(position, sizeof position, 0);
+    EXPECT_STREQ(position, c.position) << c.name;
+  }
+  DRTraceStack = stack;
+  DRNrOfFileLevels = levels;
 }
 
 TEST_F(FileReaderTest, CommentsStringsAndContinuationLines) {
