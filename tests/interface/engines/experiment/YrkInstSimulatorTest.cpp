@@ -724,12 +724,6 @@ TEST_F(FacadeSession, DownlinkTimelinesAndOutputProfiles) {
 // system's reason, the facade's own files and the core's alike (a name the
 // core refuses before opening anything included), and each is counted.
 TEST_F(FacadeSession, OutputsThatCannotBeWrittenAreErrorsNamingTheFile) {
-  // The system's reason for a folder opened as a file.
-#if defined(_WIN32)
-  const std::string folderRefusal = "Permission denied";
-#else
-  const std::string folderRefusal = "Is a directory";
-#endif
   start();
   const std::filesystem::path out = files.dir.path() / "out" / "yrk";
   std::filesystem::create_directories(out / "CAM_profiles.txt");
@@ -742,8 +736,8 @@ TEST_F(FacadeSession, OutputsThatCannotBeWrittenAreErrorsNamingTheFile) {
   EXPECT_EQ(YRKFileOpen(out.string().c_str(), longName.c_str(), 1), nullptr);
   const Lines log = takeLog();
   for (const std::string& expected :
-       {"ERROR Cannot write the file \"" + (out / "CAM_profiles.txt").string() + "\": " + folderRefusal,
-        "ERROR Cannot write the file \"" + (out / "KAB_LINK_downlink.txt").string() + "\": " + folderRefusal,
+       {"ERROR Cannot write the file \"" + (out / "CAM_profiles.txt").string() + "\": Is a directory",
+        "ERROR Cannot write the file \"" + (out / "KAB_LINK_downlink.txt").string() + "\": Is a directory",
         "ERROR Cannot write the file \"" + out.string() + "/" + longName + "\": File name too long"}) {
     EXPECT_TRUE(contains(log, expected)) << expected << "\n" << ::testing::PrintToString(log);
   }
