@@ -80,8 +80,7 @@ qent_windows_label(test_interface_api posix_only
                    "OutputFailures.AFailedOrKilledRunLeavesThePreviousOutputs:OutputFailures.AFileSizeLimitFailsTheOutputsThatReachIt:OutputFailures.AKernelThatCannotBeWrittenLeavesTheNextKernelsTheirOwnReason:OutputFailures.AReadOnlyFolderGivesTheReasonForEachOutput")
 qent_windows_label(test_interface_api posix_only
                    "OutputRefusals.AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythingIsWritten:OutputRefusals.TheExportRefusesAnInputAnOutputOrOneFileGivenTwice:OutputRefusals.APreviousOutputTheRunMayNotWriteAndALoopOfLinksFailTheRun")
-qent_windows_label(test_interface_api linux_paths
-                   "OutputRefusals.AReportOrAFileAnInputIncludesJoinsTheCheck:OutputRefusals.TheJsonLogAndTheExportRefuseTheRunsFiles")
+qent_windows_label(test_interface_api linux_paths "OutputRefusals.AReportOrAFileAnInputIncludesJoinsTheCheck")
 qent_windows_label(test_interface_api_sequences posix_only "EveryKind/BrokenRunThenGoodRun.*/KernelIsAFifo")
 qent_windows_label(test_interface_store_results needs_linux_python "StoreResults.*")
 qent_windows_label(test_interface_reporting posix_only "ReportHandlerTest.ACutLogLeavesThePreviousOne")

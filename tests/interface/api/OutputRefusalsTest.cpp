@@ -601,8 +601,10 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
 TEST_F(OutputRefusals, TheJsonLogAndTheExportRefuseTheRunsFiles) {
   const std::string sessionFile = session();
   const std::string sessionBytes = qent_test::readText(sessionFile);
-  const std::string kernel = (inputs() / "output/kernels/qent_synthetic_attitude.bc").string();
-  const std::string ptr = (inputs() / "attitude/ptr.xml").string();
+  // Joined with the system's separator, as the refusals name the run's own files.
+  const std::string kernel = (inputs() / "output" / "kernels" / "qent_synthetic_attitude.bc").string();
+  const std::string ptr = (inputs() / "attitude" / "ptr.xml").string();
+  const std::string report = (out / "yrk" / "power_avg.out").string();
   const std::string refused = "qent_writeJsonLog refused: the JSON log file";
   struct Refusal {
     std::string file, error;
@@ -614,13 +616,13 @@ TEST_F(OutputRefusals, TheJsonLogAndTheExportRefuseTheRunsFiles) {
       {output("qentsat_attitude.bc"),
        refused + " and \"ckAttitudeFilePath\" at \"outputFiles\" name one file: " + output("qentsat_attitude.bc")},
       {output("yrk/power_avg.out"), refused + " and the report \"power_avg.out\" of the engine configuration name one "
-                                              "file: " + output("yrk/power_avg.out")},
+                                              "file: " + report},
       {output("export.json"), refused + " and a file of qent_writeFiles name one file: " + output("export.json")},
       {output("summary.txt"), refused + " and a file of qent_writeFiles name one file: " + output("summary.txt")},
   };
   const std::string exportOverReport =
       "qent_writeFiles refused: the first file and the report \"power_avg.out\" of the engine configuration name one "
-      "file: " + output("yrk/power_avg.out");
+      "file: " + report;
   // The session runs in a child: what it answers and finds comes back as lines.
   const auto answerLine = [](const std::string& file, int answer) {
     return "qent_writeJsonLog " + file + ": " + std::to_string(answer);
