@@ -72,6 +72,18 @@ int refusedAsFolder(int result, const std::string& name) {
   return -1;
 }
 
+// A device name (NUL, CON, COM1, in whatever folder) names a device, which
+// the C runtime's stat does not see: the type of a handle opened on it tells.
+// Opening a device without access to its data neither waits nor reads.
+bool namesADevice(const std::wstring& path) {
+  HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(handle);
+  CloseHandle(handle);
+  return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
 }  // namespace
 
 std::string reason(int error) {
@@ -187,7 +199,11 @@ int statusOf(const std::string& name, EntryStatus& status) {
          !(path.size() == 3 && path[1] == L':'))
     path.pop_back();
   struct _stat64 info {};
-  if (_wstat64(path.c_str(), &info) != 0) return -1;
+  if (_wstat64(path.c_str(), &info) != 0) {
+    if (!namesADevice(path)) return -1;
+    status = EntryStatus{};
+    return 0;
+  }
   if (path.size() != named && (info.st_mode & _S_IFMT) != _S_IFDIR) {
     errno = ENOTDIR;
     return -1;

@@ -79,6 +79,7 @@ qent_windows_label(test_interface_session posix_only
                    "SessionFileTest.OutputsNotWrittenYetAreOneFileWhenTheyResolveToOnePlace:SessionFileTest.DevicesAndFoldersClashWithNothing:FileUtilsTest.FifoIsRefusedWithoutBlocking")
 qent_windows_label(test_interface_session linux_paths
                    "SessionFileTest.AHardLinkToAnInputIsThatInputAndACopyIsNot:SessionFileTest.RelativeRootResolvesAgainstTheWorkingDirectory:SessionFileTest.AttitudeSectionResolvesItsFilesOnRequest:SessionFileTest.KernelPathsTheToolkitCannotTakeAreRefused:SessionFileTest.OutputFilesAndCkParameters")
+qent_windows_label(test_tools_kernels posix_only "KernelsProgramTest.ASetThatCannotBeWrittenWholeKeepsTheEarlierOne")
 qent_windows_label(test_yrkng_core posix_only "FileUtils.AFifoIsNoFileAndNothingWaitsForIt")
 
 if(QENT_WINDOWS_FULL_SUITE)

@@ -1,5 +1,7 @@
 #include "attitude/toolkit/MetaKernel.h"
 
+#include "outputfile/PlatformFiles.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -177,10 +179,12 @@ bool isBinaryKernel(const std::string& head) {
   return false;
 }
 
+// The system's own status: on Windows a device name (CON, NUL, COM1) is a
+// device wherever it is named, which the toolkit would open and, for the
+// console, wait on.
 bool existsButNotRegular(const std::string& path) {
-  std::error_code ignored;
-  const fs::file_status status = fs::status(path, ignored);
-  return fs::exists(status) && !fs::is_regular_file(status);
+  qent::platform::EntryStatus status;
+  return qent::platform::statusOf(path, status) == 0 && !status.regular;
 }
 
 }  // namespace

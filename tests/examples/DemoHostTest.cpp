@@ -2,7 +2,6 @@
 // build, the session one-shot, then the stepped session with the JSON export;
 // what each run wrote read back by readers that are not the project's own.
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -164,19 +163,6 @@ TEST_F(DemoHost, APipeClosedByItsReaderStopsThePrintingNotTheRun) {
 // the limit cuts is an ERROR with the system's reason, the others and the log
 // are written, the run fails, and no temporary is left. Windows has neither
 // the limit nor the signal: the Windows run leaves these cases out.
-// The file-size signal at its default for as long as it lives (Windows has
-// no such signal: nothing changes there).
-class SignalAtDefault {
-public:
-#if defined(SIGXFSZ)
-  SignalAtDefault() : previous_(std::signal(SIGXFSZ, SIG_DFL)) {}
-  ~SignalAtDefault() { std::signal(SIGXFSZ, previous_); }
-
-private:
-  void (*previous_)(int);
-#endif
-};
-
 class DemoHostUnderAFileSizeLimit : public DemoHost, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DemoHostUnderAFileSizeLimit, FailsTheOutputsThatReachItAndEndsWithItsOwnStatus) {
@@ -185,7 +171,7 @@ TEST_P(DemoHostUnderAFileSizeLimit, FailsTheOutputsThatReachItAndEndsWithItsOwnS
   fs::create_directory(dir.path() / "output/stepped");
   // The host inherits the disposition; a test runner that ignores the signal
   // would hide what the host does itself.
-  const SignalAtDefault fileSizeSignal;
+  const qent_test::FileSizeSignalAtDefault fileSizeSignal;
   // 100 blocks of 1 KiB (the shell's unit): the kernels and the attitude text are larger.
   const HostRun run = qent_test::runProgram(std::string("ulimit -f 100 && exec ") + QENT_HOST + " --quiet --library " +
                                                 QENT_LIBRARY + " " + (steppedRun ? stepped() : oneShot()),

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -48,7 +49,29 @@ inline ProgramRun runProgram(const std::string& command, const std::string& errF
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
   run.err = readText(errFile);
+#if defined(_WIN32)
+  // The program's standard error is a text stream: its line ends are CRLF
+  // in the file, where the pipe read in text mode gives the output's as LF.
+  for (std::size_t at = run.err.find("\r\n"); at != std::string::npos; at = run.err.find("\r\n", at)) run.err.erase(at, 1);
+#endif
   return run;
 }
+
+// The file-size signal at its default for as long as it lives: a program
+// the shell runs inherits the disposition, and a test runner that ignores the
+// signal would hide what the program does itself. Windows has no such signal:
+// nothing changes there.
+class FileSizeSignalAtDefault {
+public:
+#if defined(SIGXFSZ)
+  FileSizeSignalAtDefault() : previous_(std::signal(SIGXFSZ, SIG_DFL)) {}
+  ~FileSizeSignalAtDefault() { std::signal(SIGXFSZ, previous_); }
+  FileSizeSignalAtDefault(const FileSizeSignalAtDefault&) = delete;
+  FileSizeSignalAtDefault& operator=(const FileSizeSignalAtDefault&) = delete;
+
+private:
+  void (*previous_)(int);
+#endif
+};
 
 }  // namespace qent_test

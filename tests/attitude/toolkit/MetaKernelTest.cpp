@@ -111,4 +111,21 @@ TEST(MetaKernel, AFileThatIsNotRegularIsNamedBeforeTheToolkitOpensIt) {
   }
 }
 
+// A device is refused before the toolkit opens it, wherever a meta-kernel
+// names it: the console would make the toolkit wait for its input.
+TEST(MetaKernel, ADeviceListedAsAKernelIsNamedBeforeTheToolkitOpensIt) {
+#if defined(_WIN32)
+  // (CON, the console, is one too; a program under wine has no console.)
+  const std::vector<std::string> devices{"NUL", "nul"};
+#else
+  const std::vector<std::string> devices{"/dev/null", "/dev/zero"};
+#endif
+  qent_test::TempDir dir;
+  for (const std::string& device : devices) {
+    qent_test::writeText(dir / "meta.tm", "KPL/MK\n\\begindata\nKERNELS_TO_LOAD = ( '" + device + "' )\n");
+    EXPECT_EQ(sims::firstKernelNotARegularFile(dir / "meta.tm"), device);
+    EXPECT_EQ(sims::firstKernelNotARegularFile(device), device);
+  }
+}
+
 }  // namespace

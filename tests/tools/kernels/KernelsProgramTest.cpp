@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -26,8 +25,13 @@ protected:
   // Runs the program with the arguments (shell words) in the folder `work`,
   // after the shell commands `before` (each ended by "&&").
   ProgramRun kernels(const std::string& arguments, const std::string& before = "") {
-    return qent_test::runProgram("cd '" + work.string() + "' && " + before + QENT_KERNELS + " " + arguments,
-                                 dir / "stderr.txt");
+#if defined(_WIN32)
+    // cmd.exe: the folder in double quotes, its drive changed to as well.
+    const std::string enter = "cd /d \"" + work.string() + "\" && ";
+#else
+    const std::string enter = "cd '" + work.string() + "' && ";
+#endif
+    return qent_test::runProgram(enter + before + QENT_KERNELS + " " + arguments, dir / "stderr.txt");
   }
 
   bool workIsEmpty() const { return fs::is_empty(work); }
@@ -167,9 +171,8 @@ TEST_F(KernelsProgramTest, ASetThatCannotBeWrittenWholeKeepsTheEarlierOne) {
     limit = "TMPDIR='" + temporaries.string() + "' && export TMPDIR && " + limit;
     // The tool inherits the disposition; a test runner that ignores the
     // signal would hide what the tool does itself.
-    const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+    const qent_test::FileSizeSignalAtDefault fileSizeSignal;
     const ProgramRun run = kernels("set 2031-04-01T00:00:00 2031-04-03T00:00:00", limit);
-    std::signal(SIGXFSZ, previous);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
     const std::string named = "Cannot write the file \"" + (set / c.failed).string() + "\": " + c.reason;
