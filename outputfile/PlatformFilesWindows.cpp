@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "outputfile/PlatformFiles.h"
@@ -98,8 +100,30 @@ std::string reason(int error) {
   return result;
 }
 
+// After a create that failed for a missing folder: POSIX says "Not a
+// directory" when the nearest entry of the path that exists is no folder (a
+// regular file in the folder's place), where Windows says the path is not
+// found.
+namespace {
+void refuseAFileAsAFolder(const std::string& name) {
+  if (errno != ENOENT) return;
+  namespace fs = std::filesystem;
+  fs::path entry = fs::path(wide(name)).parent_path();
+  std::error_code error;
+  while (!entry.empty() && !fs::exists(entry, error)) {
+    const fs::path parent = entry.parent_path();
+    if (parent == entry) break;
+    entry = parent;
+  }
+  // The checks may leave errno changed.
+  errno = !entry.empty() && fs::exists(entry, error) && !fs::is_directory(entry, error) ? ENOTDIR : ENOENT;
+}
+}  // namespace
+
 int createExclusive(const std::string& name) {
-  return _wopen(wide(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kBinary, _S_IREAD | _S_IWRITE);
+  const int descriptor = _wopen(wide(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kBinary, _S_IREAD | _S_IWRITE);
+  if (descriptor < 0) refuseAFileAsAFolder(name);
+  return descriptor;
 }
 
 int openTruncating(const std::string& name) {

@@ -73,6 +73,21 @@ qent_windows_label(test_yrk_output_writer no_full_device "ReportFilesTest.FilesT
 qent_windows_label(test_yrk_mdb_handler no_full_device
                    "SequencePairTest.AFileThatCannotBeWrittenKeepsTheEarlierPair:EDFGeneratorTest.AFullDiskIsAnErrorNotASilentlyCutFile:ITLPTRGeneratorTest.AFileCutByAFullDiskIsAnError:PIORGeneratorTest.AFullDiskIsAnError:SequenceParametersTest.AFullDiskIsAnErrorNotASilentlyCutFile")
 
+# The library's exports, outputs, reports and experiment engine
+list(APPEND QENT_WINDOWS_TEST_DIRS interface/api interface/outputs interface/reporting interface/engines/experiment)
+qent_windows_label(test_interface_api needs_linux_python "AttitudeRun.*")
+qent_windows_label(test_interface_api posix_only
+                   "OutputFailures.AFailedOrKilledRunLeavesThePreviousOutputs:OutputFailures.AFileSizeLimitFailsTheOutputsThatReachIt:OutputFailures.AKernelThatCannotBeWrittenLeavesTheNextKernelsTheirOwnReason:OutputFailures.AReadOnlyFolderGivesTheReasonForEachOutput")
+qent_windows_label(test_interface_api posix_only
+                   "OutputRefusals.AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythingIsWritten:OutputRefusals.TheExportRefusesAnInputAnOutputOrOneFileGivenTwice:OutputRefusals.APreviousOutputTheRunMayNotWriteAndALoopOfLinksFailTheRun")
+qent_windows_label(test_interface_api linux_paths "OutputRefusals.AReportOrAFileAnInputIncludesJoinsTheCheck")
+qent_windows_label(test_interface_api_sequences posix_only "EveryKind/BrokenRunThenGoodRun.*/KernelIsAFifo")
+qent_windows_label(test_interface_store_results needs_linux_python "StoreResults.*")
+qent_windows_label(test_interface_reporting posix_only "ReportHandlerTest.ACutLogLeavesThePreviousOne")
+qent_windows_label(test_interface_experiment_engine posix_only
+                   "FacadeSession.AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking")
+qent_windows_label(test_interface_experiment_engine needs_linux_python "TwoEngineRun.ARunStoppedByAnExceptionWritesItsLog")
+
 # The parts the Windows link asks for, which the Linux link drops with the
 # unreferenced code that calls them: the toolkit wrapper's decomposition.
 function(qent_windows_suite_links)
@@ -81,6 +96,9 @@ function(qent_windows_suite_links)
     target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
   endforeach()
   target_link_libraries(test_yrkng_events PRIVATE qent_double_yrk_executor)
+  foreach(program test_interface_outputs test_interface_reporting)
+    target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
+  endforeach()
   target_link_libraries(test_yrkng_parsers PRIVATE qent_double_yrk_evf_writer qent_double_yrk_executor)
   # The common copies reach the event handler, the executor and the output
   # writer only through the core's code they leave unreferenced.

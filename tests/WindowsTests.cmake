@@ -8,9 +8,10 @@
 # file checks and the kernel tool's writers. QENT_WINDOWS_FULL_SUITE (on in
 # `make windows`) adds the rest of the suite, tests/WindowsSuite.cmake.
 #
-# The support's POSIX helpers have Windows forms that say they cannot run
-# (ChildProcessWindows, FifoWindows, OutsideReadersWindows): the cases that
-# call them carry a label and the run leaves them out.
+# The support's POSIX helpers have Windows forms (ChildProcessWindows runs
+# the child's body in the test's own process; FifoWindows and
+# OutsideReadersWindows say they cannot run): the cases that need what
+# Windows has not carry a label and the run leaves them out.
 add_library(qent_test_support STATIC support/ChildProcessWindows.cpp support/CsvReader.cpp support/FifoWindows.cpp
                                      support/OutsideReadersWindows.cpp support/TempDir.cpp support/TestNames.cpp
                                      support/TextFiles.cpp)

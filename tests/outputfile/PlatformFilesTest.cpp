@@ -98,6 +98,23 @@ TEST(PlatformFiles, AFolderNamedWithASeparatorAtItsEndIsAFolderAndAFileSoNamedIs
   EXPECT_EQ(status.size, 1);
 }
 
+// A file created under a regular file, as under a folder, is refused as
+// POSIX refuses it: "Not a directory", not a folder that is missing.
+TEST(PlatformFiles, AFileCreatedUnderARegularFileIsRefusedAsNotADirectory) {
+  qent_test::TempDir dir;
+  writeBytes(dir / "file.txt", "x");
+  for (const std::string& name : {dir / "file.txt/new.txt", dir / "file.txt/deeper/new.txt"}) {
+    SCOPED_TRACE(name);
+    errno = 0;
+    EXPECT_EQ(platform::createExclusive(name), -1);
+    EXPECT_EQ(errno, ENOTDIR);
+  }
+  errno = 0;
+  EXPECT_EQ(platform::createExclusive(dir / "none/new.txt"), -1);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(bytesOf(dir / "file.txt"), "x");
+}
+
 TEST(PlatformFiles, ACapturedStreamGivesBackWhatWasPrintedIntoIt) {
   platform::CapturedStream captured;
   ASSERT_NE(captured.stream(), nullptr);

@@ -26,6 +26,8 @@ struct ChildResult {
 // Runs `body` in a forked child under the limits; its result is the child's
 // exit code and its text argument comes back. Nothing the child does reaches
 // the parent's state, so a body may fail, stop or be killed half way.
+// (On Windows, which cannot fork, the body runs in the test's own process
+// and no limit can be set: tests/support/ChildProcessWindows.cpp.)
 ChildResult runInChild(const std::function<int(std::string& text)>& body, const ChildLimits& limits = {});
 
 // Ends the child at once, as a kill does: no destructor runs, nothing is

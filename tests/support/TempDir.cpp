@@ -16,6 +16,16 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ignored;
+#if defined(_WIN32)
+  // Windows removes no read-only file: a test's read-only files get their
+  // write permission back first.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+    if (entry.is_regular_file(ignored)) {
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::add, ignored);
+    }
+  }
+#endif
   std::filesystem::remove_all(path_, ignored);
 }
 

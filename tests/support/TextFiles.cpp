@@ -26,6 +26,12 @@ std::string readText(const std::string& path) {
   return text.str();
 }
 
+void writeReadOnly(const std::string& path, const std::string& text) {
+  writeText(path, text);
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -14,6 +14,9 @@ std::vector<std::string> splitLines(const std::string& text);
 std::string fixturePath(const std::string& relative);
 // The names of a folder's entries, sorted.
 std::vector<std::string> folderNames(const std::string& folder);
+// Makes `path` a read-only file holding `text`: a previous output its writer
+// may not replace, the refusal Windows has where POSIX has the full device.
+void writeReadOnly(const std::string& path, const std::string& text);
 // Whether the process holds a descriptor (on Windows a handle) open on the file.
 bool isOpenInProcess(const std::string& path);
 

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -29,9 +34,15 @@ const char* const kDayEnd = "2031-03-02T00:00:00";
 
 // The peak memory of the process so far, in kilobytes.
 long peakKilobytes() {
+#if defined(_WIN32)
+  PROCESS_MEMORY_COUNTERS counters{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+#endif
 }
 
 long countRecords(const nlohmann::json& log, const std::string& severity, const std::string& prefix) {
@@ -77,7 +88,7 @@ protected:
       "inputFiles": {"baselineRelPath": "attitude", "xmlPtrPath": "day.xml"},
       "outputFiles": {"baselineRelPath": "out")" + outputs + R"(},
       "logging": {"stdOutLogLevel": "NONE", "jsonLogFile": "log.json"}}})");
-    return qent_execute(dir.path().c_str(), (dir / "session.json").c_str());
+    return qent_execute(dir.path().string().c_str(), (dir / "session.json").c_str());
   }
 
   // The run's JSON log as it was written, for the failure messages.

@@ -146,11 +146,11 @@ const std::vector<OtherThreadCall>& otherThreadCalls() {
          const bool initialised = json::parse(copy.init())["isSuccessfull"] == true;
          const bool executed = succeeded(qent_executeStep());
          const bool exported =
-             succeeded(qent_writeFiles((copy.out() / "export.json").c_str(), (copy.out() / "export.txt").c_str()));
+             succeeded(qent_writeFiles((copy.out() / "export.json").string().c_str(), (copy.out() / "export.txt").string().c_str()));
          return initialised && executed && exported && qent_close() == 0;
        }},
       {"SessionEnd", [](const Copy&) { return qent_close() == 0; }},
-      {"JsonLog", [](const Copy& copy) { return qent_writeJsonLog((copy.out() / "other.json").c_str()) == 0; }},
+      {"JsonLog", [](const Copy& copy) { return qent_writeJsonLog((copy.out() / "other.json").string().c_str()) == 0; }},
   };
   return calls;
 }
@@ -205,6 +205,7 @@ TEST_P(CallFromAnotherThread, WaitsUntilTheRunningRunHasReturned) {
 INSTANTIATE_TEST_SUITE_P(EachKind, CallFromAnotherThread, ::testing::ValuesIn(otherThreadCalls()),
                          qent_test::namedBy([](const OtherThreadCall& param) { return std::string(param.name); }));
 
+#if !defined(_WIN32)
 // A session ended from another thread while its execution runs: the
 // execution is held inside the call (its printing waits on a full standard
 // output) until the other thread waits in qent_close; the end waits for the
@@ -229,7 +230,7 @@ TEST_F(CallRules, ASessionEndedFromAnotherThreadEndsBetweenItsSteps) {
       stepper = qent_test::threadId();
       executed = take(qent_executeStep());
       stepReturned = true;
-      exported = take(qent_writeFiles((copy.out() / "e.json").c_str(), (copy.out() / "e.txt").c_str()));
+      exported = take(qent_writeFiles((copy.out() / "e.json").string().c_str(), (copy.out() / "e.txt").string().c_str()));
     });
     while (stepper.load() == 0) std::this_thread::yield();
     // Printing, that is inside its step.
@@ -255,6 +256,7 @@ TEST_F(CallRules, ASessionEndedFromAnotherThreadEndsBetweenItsSteps) {
   const std::string notInitialised = R"({"isSuccessfull":false,"log":{"ERROR":"QENT not initialised"}})";
   EXPECT_TRUE(json::parse(exported)["isSuccessfull"] == true || exported == notInitialised) << exported;
 }
+#endif
 
 // What a host callback calls on every message of the run it serves: the
 // calls that would start, step or end a run or session are refused there,
@@ -277,7 +279,7 @@ const std::vector<InsideCall>& insideCalls() {
       {"qent_writeFiles",
        [] {
          const fs::path out = g_scenario->first.out();
-         return take(qent_writeFiles((out / "inner.json").c_str(), (out / "inner.txt").c_str()));
+         return take(qent_writeFiles((out / "inner.json").string().c_str(), (out / "inner.txt").string().c_str()));
        },
        refusedStepAnswer("qent_writeFiles")},
       {"qent_close", [] { return std::to_string(qent_close()); }, "-1"},

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +45,7 @@ void emptyFolder(const fs::path& folder) {
 std::vector<std::string> openFilesUnder(const fs::path& folder) {
   std::vector<std::string> open;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (!entry.is_directory() && qent_test::isOpenInProcess(entry.path().string())) open.push_back(entry.path());
+    if (!entry.is_directory() && qent_test::isOpenInProcess(entry.path().string())) open.push_back(entry.path().string());
   }
   return open;
 }
@@ -74,10 +76,20 @@ bool anyContains(const std::vector<std::string>& texts, const std::string& part)
 
 // The host program with this build's library, in a process of its own.
 int runHost(const std::string& arguments) {
-  const std::string command = std::string(QENT_HOST) + " --quiet --library " + QENT_LIBRARY + " " + arguments +
-                              " >/dev/null 2>&1";
+#if defined(_WIN32)
+  const std::string nowhere = "NUL";
+#else
+  const std::string nowhere = "/dev/null";
+#endif
+  const std::string command = std::string(QENT_HOST) + " --quiet --library " + QENT_LIBRARY + " " + arguments + " >" +
+                              nowhere + " 2>&1";
   const int status = std::system(command.c_str());
+#if defined(_WIN32)
+  // The command interpreter answers the program's exit code itself.
+  return status;
+#else
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 // One scenario of both engines that runs well: its outputs as a fresh process
@@ -132,7 +144,7 @@ protected:
     const auto executed = answerOf(qent_executeStep());
     EXPECT_TRUE(executed["isSuccessfull"]) << executed.dump(1);
     const auto exported = answerOf(
-        qent_writeFiles((good->out / "export.json").c_str(), (good->out / "export.txt").c_str()));
+        qent_writeFiles((good->out / "export.json").string().c_str(), (good->out / "export.txt").string().c_str()));
     EXPECT_TRUE(exported["isSuccessfull"]) << exported.dump(1);
     qent_close();
     return readOutputs(good->out);
@@ -172,6 +184,13 @@ const std::vector<Breakage>& breakages() {
        [](qent_test::TwoEngineSession& s) {
          fs::remove(s.dir / "kernels/qent_synthetic_attitude.bc");
          EXPECT_TRUE(qent_test::makeFifo(s.dir / "kernels/qent_synthetic_attitude.bc"));
+       },
+       "not a regular file"},
+      // Windows keeps no FIFO: a folder is its entry that is not a file.
+      {"KernelIsAFolder",
+       [](qent_test::TwoEngineSession& s) {
+         fs::remove(s.dir / "kernels/qent_synthetic_attitude.bc");
+         fs::create_directory(s.dir / "kernels/qent_synthetic_attitude.bc");
        },
        "not a regular file"},
       {"EphemerisEndsMidPeriod",
@@ -216,7 +235,7 @@ TEST_P(BrokenRunThenGoodRun, OneShotFailsWithItsReasonAndTheNextGoodRunIsUntouch
     testing::internal::CaptureStderr();
     EXPECT_EQ(qent_execute(brokenRoot().c_str(), brokenSession().c_str()), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    const auto log = nlohmann::json::parse(qent_test::readText(brokenLog()));
+    const auto log = nlohmann::json::parse(qent_test::readText(brokenLog().string()));
     EXPECT_TRUE(anyContains(textsAt(log, "ERROR"), GetParam().reason) ||
                 anyContains(textsAt(log, "FATAL"), GetParam().reason))
         << log.dump(1);
@@ -272,7 +291,7 @@ TEST_F(ApiRunSequence, EveryExecutionOfOneSessionAnswersAndWritesTheSame) {
     EXPECT_TRUE(answers.back()["isSuccessfull"]) << i << answers.back().dump(1);
     EXPECT_EQ(answers.back(), answers.front()) << i;
     const auto exported = answerOf(
-        qent_writeFiles((good->out / "export.json").c_str(), (good->out / "export.txt").c_str()));
+        qent_writeFiles((good->out / "export.json").string().c_str(), (good->out / "export.txt").string().c_str()));
     EXPECT_TRUE(exported["isSuccessfull"]);
     outputs.push_back(readOutputs(good->out));
   }
@@ -312,7 +331,7 @@ TEST_F(ApiRunSequence, AOneShotRunBesideAnOpenSessionIsRefusedAndTheSessionRunsO
   ASSERT_EQ(again["log"].size(), first["log"].size() + 1);
   EXPECT_EQ(textsAt(nlohmann::json::array({again["log"][0]}), "ERROR").size(), 1u) << again["log"][0];
   for (std::size_t i = 0; i < first["log"].size(); ++i) EXPECT_EQ(again["log"][i + 1], first["log"][i]) << i;
-  const auto exported = answerOf(qent_writeFiles((good->out / "export.json").c_str(), (good->out / "export.txt").c_str()));
+  const auto exported = answerOf(qent_writeFiles((good->out / "export.json").string().c_str(), (good->out / "export.txt").string().c_str()));
   EXPECT_TRUE(exported["isSuccessfull"]);
   qent_close();
   expectSameOutputs(readOutputs(good->out), good->stepped);

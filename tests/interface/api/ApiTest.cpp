@@ -74,14 +74,14 @@ TEST_F(ApiTest, StepsBeforeInitialisationAnswerNotInitialised) {
 
 TEST_F(ApiTest, SecondInitialisationIsRefusedUntilClosed) {
   const std::string file = quiet("{}");
-  answer(qent_initStep(dir.path().c_str(), file.c_str()));
-  const auto again = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  answer(qent_initStep(dir.path().string().c_str(), file.c_str()));
+  const auto again = answer(qent_initStep(dir.path().string().c_str(), file.c_str()));
   EXPECT_FALSE(again["isSuccessfull"]);
   ASSERT_EQ(again["log"].size(), 1u);
   EXPECT_EQ(again["log"][0]["text"], "QENT already initialised");
   EXPECT_EQ(again["log"][0]["module"], "QENT");
   qent_close();
-  const auto fresh = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  const auto fresh = answer(qent_initStep(dir.path().string().c_str(), file.c_str()));
   EXPECT_NE(fresh.dump().find("QENT Version 2.7.4"), std::string::npos);
   EXPECT_EQ(fresh.dump().find("already initialised"), std::string::npos);
 }
@@ -90,14 +90,14 @@ TEST_F(ApiTest, StepResultsHandOutTheLogOnce) {
   // The session's time steps are refused before any engine is made.
   const std::string steps = R"("simulationConfiguration": {"timeStep": 2, "outputTimeStep": 1})";
   const std::string file = quiet("{" + steps + "}");
-  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  const auto init = answer(qent_initStep(dir.path().string().c_str(), file.c_str()));
   EXPECT_FALSE(init["isSuccessfull"]);
   EXPECT_NE(init.dump().find("cannot be bigger"), std::string::npos) << init.dump(1);
 
   // A one-shot run beside the session, without a log file of its own, leaves
   // its records in the process-wide log: the session's log file takes them.
   const std::string oneShot = session(R"({"logging": {"stdOutLogLevel": "NONE"}, )" + steps + "}");
-  EXPECT_EQ(qent_execute(dir.path().c_str(), oneShot.c_str()), -1);
+  EXPECT_EQ(qent_execute(dir.path().string().c_str(), oneShot.c_str()), -1);
   EXPECT_EQ(qent_writeJsonLog("step.json"), 0);
   const std::string written = qent_test::readText(dir / "step.json");
   EXPECT_EQ(written.substr(0, 7), "[\n    {");
@@ -129,12 +129,12 @@ TEST_F(ApiTest, StepResultsHandOutTheLogOnce) {
 TEST_F(ApiTest, OneShotRunBesideASessionWithEnginesIsRefused) {
   const std::string file = quiet("{}");
   // The experiment engine is made, then finds no units file.
-  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  const auto init = answer(qent_initStep(dir.path().string().c_str(), file.c_str()));
   EXPECT_NE(init.dump().find("Error loading YRK Units file."), std::string::npos);
   qent_test::writeText(dir / "other.json", R"({"sessionConfiguration": {"logging": {"jsonLogFile": "other_log.json"}}})");
   setCallBack(collect);
   testing::internal::CaptureStdout();
-  EXPECT_EQ(qent_execute(dir.path().c_str(), (dir / "other.json").c_str()), -1);
+  EXPECT_EQ(qent_execute(dir.path().string().c_str(), (dir / "other.json").c_str()), -1);
   const std::string printed = testing::internal::GetCapturedStdout();
   const std::string reason = "qent_execute refused: a stepped session holds the engines, end it with qent_close first";
   EXPECT_EQ(printed, "[ERROR]   <QENT> " + std::string(20, ' ') + " " + reason + "\n");
@@ -145,7 +145,7 @@ TEST_F(ApiTest, OneShotRunBesideASessionWithEnginesIsRefused) {
   // The callback served that run only, as after any ending of a run.
   g_messages.clear();
   testing::internal::CaptureStdout();
-  EXPECT_EQ(qent_execute(dir.path().c_str(), (dir / "other.json").c_str()), -1);
+  EXPECT_EQ(qent_execute(dir.path().string().c_str(), (dir / "other.json").c_str()), -1);
   testing::internal::GetCapturedStdout();
   EXPECT_TRUE(g_messages.empty());
 
@@ -157,7 +157,7 @@ TEST_F(ApiTest, OneShotRunBesideASessionWithEnginesIsRefused) {
   EXPECT_EQ(log[2]["text"], "QENT initialisation failed, end the session with qent_close before initialising again");
   qent_close();
   testing::internal::CaptureStdout();
-  EXPECT_EQ(qent_execute(dir.path().c_str(), (dir / "other.json").c_str()), -1);
+  EXPECT_EQ(qent_execute(dir.path().string().c_str(), (dir / "other.json").c_str()), -1);
   testing::internal::GetCapturedStdout();
   const auto other = nlohmann::json::parse(qent_test::readText(dir / "other_log.json"));
   EXPECT_EQ(other.back()["text"], "PlanManagerEngine: Error while executing timeline.") << other.dump(1);
@@ -170,7 +170,7 @@ TEST_F(ApiTest, InitialisationStartsFromAnEmptyLog) {
   Text stale(qent_executeStep());
   testing::internal::GetCapturedStdout();
   const std::string file = quiet("{}");
-  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  const auto init = answer(qent_initStep(dir.path().string().c_str(), file.c_str()));
   EXPECT_EQ(init["log"][0]["text"], "QENT Version 2.7.4");
   EXPECT_EQ(init.dump().find("not initialised"), std::string::npos);
 }
@@ -182,7 +182,7 @@ TEST_F(ApiTest, SessionStdoutLevelFiltersPrintedMessages) {
   const auto printedRun = [&](const char* level) {
     const std::string file = session(std::string(R"({"logging": {"stdOutLogLevel": ")") + level + "\"}, " + steps + "}");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(qent_execute(dir.path().c_str(), file.c_str()), -1);
+    EXPECT_EQ(qent_execute(dir.path().string().c_str(), file.c_str()), -1);
     return testing::internal::GetCapturedStdout();
   };
   const std::string errors = printedRun("ERROR");
@@ -222,7 +222,7 @@ TEST_F(ApiTest, CrashFileForUnreadableSessions) {
 TEST_F(ApiTest, OneShotRunReportsToTheCallbackAndClearsIt) {
   setCallBack(collect);
   const std::string file = quiet(R"({"simulationConfiguration": {"timeStep": 2, "outputTimeStep": 1}})");
-  EXPECT_EQ(qent_execute(dir.path().c_str(), file.c_str()), -1);
+  EXPECT_EQ(qent_execute(dir.path().string().c_str(), file.c_str()), -1);
   ASSERT_FALSE(g_messages.empty());
   EXPECT_EQ(nlohmann::json::parse(g_messages.front())["type"], "LOGGER");
   EXPECT_EQ(nlohmann::json::parse(g_messages.back())["text"], "Error validating configuration...");
@@ -230,7 +230,7 @@ TEST_F(ApiTest, OneShotRunReportsToTheCallbackAndClearsIt) {
   EXPECT_EQ(log.back()["text"], "Error validating configuration...");
 
   g_messages.clear();
-  EXPECT_EQ(qent_execute(dir.path().c_str(), file.c_str()), -1);
+  EXPECT_EQ(qent_execute(dir.path().string().c_str(), file.c_str()), -1);
   EXPECT_TRUE(g_messages.empty());  // the callback served one run only
 }
 
@@ -260,7 +260,7 @@ TEST_F(ApiTest, LoadedLibraryKeepsToolkitErrorsFromEndingTheProcess) {
 
 TEST_F(ApiTest, BadBytesInSessionTextsKeepTheLog) {
   const std::string file = quiet("{\"simulationConfiguration\": {\"filterStartTime\": \"\xff\xfe\"}}");
-  const auto init = answer(qent_initStep(dir.path().c_str(), file.c_str()));
+  const auto init = answer(qent_initStep(dir.path().string().c_str(), file.c_str()));
   EXPECT_NE(init.dump().find("QENT Version 2.7.4"), std::string::npos);
   // A session text that is not UTF-8 is refused where it is read, and the log
   // that says so is still valid JSON.

@@ -4,11 +4,13 @@
 // waits in one, without a sleep: a one-shot run's callback that holds it at
 // its first message, standard output turned into a full pipe that a step's
 // printing waits on, and the system call a thread of this process is blocked
-// in (Linux, /proc).
+// in (Linux, /proc; Windows has the hold alone).
 
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <condition_variable>
 #include <cstdio>
@@ -46,6 +48,7 @@ struct FirstMessageHold {
   }
 };
 
+#if !defined(_WIN32)
 // The calling thread's id, as /proc names it.
 inline long threadId() { return static_cast<long>(syscall(SYS_gettid)); }
 
@@ -114,5 +117,6 @@ private:
   int ends_[2] = {-1, -1};
   std::thread reader_;
 };
+#endif
 
 }  // namespace qent_test

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -27,6 +28,9 @@
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using qent_test::kRefusal;
+using qent_test::makeRefusing;
+using qent_test::stillRefusing;
 
 namespace {
 
@@ -48,12 +52,21 @@ HostAnswer& hostAnswer() {
   return answer;
 }
 
+// Ends the process at once, as a host killed from outside ends.
+void killThisProcess() {
+#if defined(_WIN32)
+  std::abort();
+#else
+  std::raise(SIGKILL);
+#endif
+}
+
 int host(std::string text) {
   hostTexts() += text + "\n";
   static int steps = 0;
   if (text.find("\"QENT_SIMULATION_STEP\"") == std::string::npos || ++steps < 50) return 0;
   // Half way through the period: every output is being written.
-  if (hostAnswer() == HostAnswer::Kill) std::raise(SIGKILL);
+  if (hostAnswer() == HostAnswer::Kill) killThisProcess();
   return hostAnswer() == HostAnswer::Refuse ? -1 : 0;
 }
 
@@ -110,9 +123,15 @@ protected:
   std::string output(const std::string& name) const { return (out / name).string(); }
   // Whether an ERROR names the output's file with the reason: the file's
   // name, then ":" (after a closing quote in most writers' messages).
+  // The separator before the name is '/' or the system's own.
   static bool reported(const std::vector<std::string>& log, const std::string& name, const std::string& reason) {
     const std::string file = fs::path(name).filename().string();
-    return hasRecord(log, "ERROR", "/" + file + "\": " + reason) || hasRecord(log, "ERROR", "/" + file + ": " + reason);
+    for (const std::string& separator : {std::string("/"), fs::path("/").make_preferred().string()}) {
+      if (hasRecord(log, "ERROR", separator + file + "\": " + reason) ||
+          hasRecord(log, "ERROR", separator + file + ": " + reason))
+        return true;
+    }
+    return false;
   }
 
   // The demo's session with every output into the run's folder; `extra`
@@ -210,18 +229,18 @@ TEST_F(OutputFailures, ARunWritesEveryOutputWhole) {
   EXPECT_FALSE(hasRecord(result.log, "ERROR", "Cannot write")) << joined(result.log);
 }
 
-// Each output in turn on a full device (a link to /dev/full): its ERROR names
-// it with the system's reason, the run fails, and every other output is
-// written whole.
+// Each output in turn on a full device (a link to /dev/full; on Windows a
+// read-only file): its ERROR names it with the system's reason, the run
+// fails, and every other output is written whole.
 TEST_F(OutputFailures, EachOutputOnAFullDeviceFailsTheRunAlone) {
   for (const std::string& failing : kOutputs) {
     SCOPED_TRACE(failing);
     TearDown();
     SetUp();
-    fs::create_symlink("/dev/full", out / failing);
+    makeRefusing(out / failing);
     const Run result = run(session());
     EXPECT_EQ(result.status, -1) << joined(result.log);
-    EXPECT_TRUE(reported(result.log, failing, "No space left on device")) << joined(result.log);
+    EXPECT_TRUE(reported(result.log, failing, kRefusal)) << joined(result.log);
     // The log is the last file: its failure comes after the run's count.
     EXPECT_EQ(hasRecord(result.log, "ERROR 1 output file(s) could not be written", ""), failing != "run_log.json")
         << joined(result.log);
@@ -230,7 +249,7 @@ TEST_F(OutputFailures, EachOutputOnAFullDeviceFailsTheRunAlone) {
         EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
       }
     }
-    EXPECT_TRUE(fs::is_symlink(out / failing));
+    EXPECT_TRUE(stillRefusing(out / failing));
     EXPECT_TRUE(partials().empty());
   }
 }
@@ -406,6 +425,8 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
   const std::string sessionFile = session();
   const std::string rootPath = root->path().string();
   const std::string summary = output("summary.txt");
+  const std::string refused = qent_test::refusedFileIn(out);
+  const std::string refusal = "Cannot write the file \"" + refused + "\": " + kRefusal;
   const qent_test::ChildResult child = qent_test::runInChild([&](std::string& text) {
     const auto answer = [&](char* reply) {
       text += std::string(reply) + "\n";
@@ -415,14 +436,15 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
     };
     if (!answer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))) return 2;
     if (!answer(qent_executeStep())) return 3;
-    const bool full = answer(qent_writeFiles("/dev/full", summary.c_str()));
+    const bool full = answer(qent_writeFiles(refused.c_str(), summary.c_str()));
     const bool written = answer(qent_writeFiles(output("export.json").c_str(), summary.c_str()));
     qent_close();
     return !full && written ? 0 : 1;
   });
   EXPECT_EQ(child.status, 0) << child.text;
-  EXPECT_NE(child.text.find("Cannot write the file \\\"/dev/full\\\": No space left on device"), std::string::npos)
-      << child.text;
+  // The answer's text holds it as a JSON string does.
+  const std::string quoted = json(refusal).dump();
+  EXPECT_NE(child.text.find(quoted.substr(1, quoted.size() - 2)), std::string::npos) << child.text;
   EXPECT_TRUE(fs::is_regular_file(summary));
   EXPECT_TRUE(json::parse(qent_test::readText(output("export.json")), nullptr, false).is_object());
 
@@ -438,10 +460,10 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
     }
     return texts;
   };
-  EXPECT_EQ(errorsOf(answers[2]), (std::vector<std::string>{"Cannot write the file \"/dev/full\": No space left on device",
+  EXPECT_EQ(errorsOf(answers[2]), (std::vector<std::string>{refusal,
                                                             "Cannot write the file \"" + summary +
-                                                                "\": not written, since \"/dev/full\" could not be "
-                                                                "written with it",
+                                                                "\": not written, since \"" + refused +
+                                                                "\" could not be written with it",
                                                             "2 output file(s) could not be written"}))
       << answers[2];
   EXPECT_EQ(errorsOf(answers[3]), std::vector<std::string>());
@@ -455,6 +477,7 @@ TEST_F(OutputFailures, ASessionLogThatCannotBeWrittenFailsItsCall) {
   const std::string sessionFile = session();
   const std::string rootPath = root->path().string();
   const std::string kept = output("kept.json");
+  const std::string refused = qent_test::refusedFileIn(out);
   const qent_test::ChildResult child = qent_test::runInChild([&](std::string& text) {
     const auto succeeded = [](char* reply) {
       const bool ok = json::parse(reply)["isSuccessfull"].get<bool>();
@@ -462,10 +485,10 @@ TEST_F(OutputFailures, ASessionLogThatCannotBeWrittenFailsItsCall) {
       return ok;
     };
     if (!succeeded(qent_initStep(rootPath.c_str(), sessionFile.c_str()))) return 2;
-    text += std::to_string(qent_writeJsonLog("/dev/full")) + " ";
+    text += std::to_string(qent_writeJsonLog(refused.c_str())) + " ";
     text += std::to_string(qent_writeJsonLog(kept.c_str())) + " ";
     if (!succeeded(qent_executeStep())) return 3;
-    fs::create_symlink("/dev/full", output("run_log.json"));
+    makeRefusing(out / "run_log.json");
     text += std::to_string(qent_close());
     return 0;
   });
@@ -473,8 +496,8 @@ TEST_F(OutputFailures, ASessionLogThatCannotBeWrittenFailsItsCall) {
   EXPECT_EQ(child.text, "-1 0 -1");
   EXPECT_EQ(json::parse(qent_test::readText(kept)),
             json::array({{{"module", "QENT"}, {"severity", "ERROR"}, {"time", ""},
-                          {"text", "Cannot write the file \"/dev/full\": No space left on device"}}}));
-  EXPECT_TRUE(fs::is_symlink(out / "run_log.json"));
+                          {"text", "Cannot write the file \"" + refused + "\": " + kRefusal}}}));
+  EXPECT_TRUE(stillRefusing(out / "run_log.json"));
   EXPECT_TRUE(partials().empty());
 }
 

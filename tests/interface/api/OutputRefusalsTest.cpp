@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -82,7 +83,7 @@ protected:
     for (const char* inputs : {"attitude", "instrument"}) {
       fs::copy(demo / inputs, root->path() / "inputs" / inputs, fs::copy_options::recursive);
     }
-    kernels = qent_kernels::writeKernelSet(root->path() / "inputs/output/kernels",
+    kernels = qent_kernels::writeKernelSet((root->path() / "inputs/output/kernels").string(),
                                            {"2031-03-01T00:00:00", "2031-03-02T00:00:00"});
     // Readable by the unprivileged runs too.
     for (const auto& entry : fs::recursive_directory_iterator(root->path())) {
@@ -378,18 +379,19 @@ TEST_F(OutputRefusals, TheExportIsWrittenWholeOrNotAtAll) {
   qent_test::writeText(summaryFile, "previous summary\n");
   // The export holds the session's description, the summary of a session
   // not executed nothing: a full device fails the first file.
+  const std::string full = qent_test::refusedFileIn(out);
   const std::string missing = output("missing/summary.txt");
   const Result result = stepped(sessionFile, [&](std::string& errors) {
     bool fullWritten = true;
-    errors += answerErrors(qent_writeFiles("/dev/full", summaryFile.c_str()), fullWritten);
+    errors += answerErrors(qent_writeFiles(full.c_str(), summaryFile.c_str()), fullWritten);
     bool missingWritten = true;
     errors += answerErrors(qent_writeFiles(exportFile.c_str(), missing.c_str()), missingWritten);
     return !fullWritten && !missingWritten;
   });
   EXPECT_EQ(result.status, 0) << result.errors;
   for (const std::string& error :
-       {std::string("Cannot write the file \"/dev/full\": No space left on device"),
-        "Cannot write the file \"" + summaryFile + "\": not written, since \"/dev/full\" could not be written with it",
+       {"Cannot write the file \"" + full + "\": " + qent_test::kRefusal,
+        "Cannot write the file \"" + summaryFile + "\": not written, since \"" + full + "\" could not be written with it",
         "Cannot write the file \"" + missing + "\": No such file or directory",
         "Cannot write the file \"" + exportFile + "\": not written, since \"" + missing +
             "\" could not be written with it"}) {
@@ -397,8 +399,9 @@ TEST_F(OutputRefusals, TheExportIsWrittenWholeOrNotAtAll) {
   }
   EXPECT_EQ(qent_test::readText(exportFile), "previous export\n");
   EXPECT_EQ(qent_test::readText(summaryFile), "previous summary\n");
-  EXPECT_EQ(namesBesides({"session.json", "yrk", "export.json", "summary.txt", "run_log.json"}),
-            std::vector<std::string>{});
+  std::vector<std::string> names = {"session.json", "yrk", "export.json", "summary.txt", "run_log.json"};
+  if (fs::path(full).parent_path() == out) names.push_back(fs::path(full).filename().string());
+  EXPECT_EQ(namesBesides(names), std::vector<std::string>{});
 }
 
 // A previous output the run may not write (read-only, the test's own as
@@ -456,8 +459,8 @@ void writeRequestWithIncludedBlocks(const fs::path& in, const fs::path& folder) 
   const std::string request = qent_test::readText((in / "attitude/ptr.xml").string());
   const auto [head, rest] = cutAt(request, "<block ");
   const auto [blocks, tail] = cutAt(rest, "</timeline>");
-  qent_test::writeText(folder / "ptr/blocks.xml", blocks);
-  qent_test::writeText(folder / "ptr/request.xml", head + "<include href=\"blocks.xml\"/>\n" + tail);
+  qent_test::writeText((folder / "ptr/blocks.xml").string(), blocks);
+  qent_test::writeText((folder / "ptr/request.xml").string(), head + "<include href=\"blocks.xml\"/>\n" + tail);
 }
 
 // Every file a reader opens is an input, and every file an engine writes an
@@ -489,7 +492,7 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
          fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
          const std::string configuration = qent_test::readText((in / "instrument/yrk.cfg").string());
          const auto [settings, reports] = cutAt(configuration, "Output_files:");
-         qent_test::writeText(folder / "instrument/yrk.cfg", settings + "Output_files: POWER_AVG DATA_RATE_AGE\n");
+         qent_test::writeText((folder / "instrument/yrk.cfg").string(), settings + "Output_files: POWER_AVG DATA_RATE_AGE\n");
          EXPECT_EQ(reports, "Output_files: POWER_AVG DATA_RATE_AVG\n");
        },
        {{"txtAttitudeFilePath", "yrk/ds_oldest_data.out"}},
@@ -511,8 +514,8 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
        [](const fs::path& in, const fs::path& folder) {
          fs::create_directory(folder / "itl");
          const auto [header, body] = cutAt(qent_test::readText((in / "instrument/plan.itl").string()), "Init_mode");
-         qent_test::writeText(folder / "itl/part.itl", body);
-         qent_test::writeText(folder / "itl/plan.itl", header + "Include_file: \"part.itl\"\n");
+         qent_test::writeText((folder / "itl/part.itl").string(), body);
+         qent_test::writeText((folder / "itl/plan.itl").string(), header + "Include_file: \"part.itl\"\n");
        },
        {{"ssmmFilesFilePath", "{out}/itl/part.itl"}},
        {{"inputFiles", {{"segmentTimelineFilePath", "{out}/itl/plan.itl"}}}},
@@ -522,8 +525,8 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
        [](const fs::path& in, const fs::path& folder) {
          fs::create_directory(folder / "evf");
          const auto [first, rest] = cutAt(qent_test::readText((in / "instrument/eclipses.evf").string()), "02:50:00");
-         qent_test::writeText(folder / "evf/more.evf", rest);
-         qent_test::writeText(folder / "evf/main.evf", first + "Include_file: \"more.evf\"\n");
+         qent_test::writeText((folder / "evf/more.evf").string(), rest);
+         qent_test::writeText((folder / "evf/main.evf").string(), first + "Include_file: \"more.evf\"\n");
        },
        {{"mgaDataFilePath", "{out}/evf/more.evf"}},
        {{"inputFiles", {{"eventTimelineFilePath", "{out}/evf/main.evf"}}}},
@@ -534,8 +537,8 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
          fs::create_directory(folder / "edf");
          const auto [first, rest] =
              cutAt(qent_test::readText((in / "instrument/instrument.edf").string()), "Experiment: CAM");
-         qent_test::writeText(folder / "edf/camera.edf", rest);
-         qent_test::writeText(folder / "edf/instrument.edf", first + "Include_file: \"camera.edf\"\n");
+         qent_test::writeText((folder / "edf/camera.edf").string(), rest);
+         qent_test::writeText((folder / "edf/instrument.edf").string(), first + "Include_file: \"camera.edf\"\n");
          fs::copy_file(in / "instrument/observations.def", folder / "edf/observations.def");
        },
        {{"saDataFilePath", "{out}/edf/camera.edf"}},
@@ -545,7 +548,7 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
       {"power file over the derived events",
        [](const fs::path& in, const fs::path& folder) {
          fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
-         qent_test::writeText(folder / "instrument/derived_events.def", "# No derived events.\n");
+         qent_test::writeText((folder / "instrument/derived_events.def").string(), "# No derived events.\n");
        },
        {{"powerFilePath", "{out}/instrument/derived_events.def"}},
        {{"instrumentSimulationConfiguration", {{"baselineRelPath", "{out}/instrument"}}}},
@@ -598,8 +601,10 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
 TEST_F(OutputRefusals, TheJsonLogAndTheExportRefuseTheRunsFiles) {
   const std::string sessionFile = session();
   const std::string sessionBytes = qent_test::readText(sessionFile);
-  const std::string kernel = (inputs() / "output/kernels/qent_synthetic_attitude.bc").string();
-  const std::string ptr = (inputs() / "attitude/ptr.xml").string();
+  // Joined with the system's separator, as the refusals name the run's own files.
+  const std::string kernel = (inputs() / "output" / "kernels" / "qent_synthetic_attitude.bc").string();
+  const std::string ptr = (inputs() / "attitude" / "ptr.xml").string();
+  const std::string report = (out / "yrk" / "power_avg.out").string();
   const std::string refused = "qent_writeJsonLog refused: the JSON log file";
   struct Refusal {
     std::string file, error;
@@ -611,13 +616,13 @@ TEST_F(OutputRefusals, TheJsonLogAndTheExportRefuseTheRunsFiles) {
       {output("qentsat_attitude.bc"),
        refused + " and \"ckAttitudeFilePath\" at \"outputFiles\" name one file: " + output("qentsat_attitude.bc")},
       {output("yrk/power_avg.out"), refused + " and the report \"power_avg.out\" of the engine configuration name one "
-                                              "file: " + output("yrk/power_avg.out")},
+                                              "file: " + report},
       {output("export.json"), refused + " and a file of qent_writeFiles name one file: " + output("export.json")},
       {output("summary.txt"), refused + " and a file of qent_writeFiles name one file: " + output("summary.txt")},
   };
   const std::string exportOverReport =
       "qent_writeFiles refused: the first file and the report \"power_avg.out\" of the engine configuration name one "
-      "file: " + output("yrk/power_avg.out");
+      "file: " + report;
   // The session runs in a child: what it answers and finds comes back as lines.
   const auto answerLine = [](const std::string& file, int answer) {
     return "qent_writeJsonLog " + file + ": " + std::to_string(answer);

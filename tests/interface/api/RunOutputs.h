@@ -35,7 +35,7 @@ inline Outputs readOutputs(const std::filesystem::path& folder) {
   Outputs outputs;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (entry.is_regular_file()) {
-      outputs[fs::relative(entry.path(), folder).string()] = withoutGenerationTime(readText(entry.path()));
+      outputs[fs::relative(entry.path(), folder).string()] = withoutGenerationTime(readText(entry.path().string()));
     }
   }
   return outputs;

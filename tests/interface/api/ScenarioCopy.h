@@ -31,7 +31,7 @@ struct Copy {
   std::string init() const { return take(qent_initStep(files.root().c_str(), files.sessionFile().c_str())); }
   std::filesystem::path out() const { return files.dir.path() / "out"; }
   Outputs outputs() const { return qent_test::readOutputs(out()); }
-  nlohmann::json log() const { return nlohmann::json::parse(qent_test::readText(out() / "log.json")); }
+  nlohmann::json log() const { return nlohmann::json::parse(qent_test::readText((out() / "log.json").string())); }
   void clearOutputs() const {
     std::filesystem::remove_all(out());
     std::filesystem::create_directories(out());
@@ -42,7 +42,7 @@ struct Copy {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(files.dir.path())) {
       const std::filesystem::path relative = std::filesystem::relative(entry.path(), files.dir.path());
       if (entry.is_regular_file() && *relative.begin() != "out") {
-        bytes[relative.string()] = qent_test::readText(entry.path());
+        bytes[relative.string()] = qent_test::readText(entry.path().string());
       }
     }
     return bytes;

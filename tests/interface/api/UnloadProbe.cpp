@@ -6,15 +6,21 @@
 // library. The heap is counted exactly by the allocation functions below,
 // which every library of the process calls; under AddressSanitizer, whose own
 // allocator must stay in place, the count is -1 and the leak checker at exit
-// judges instead.
+// judges instead. On Windows, where the C runtime's allocation functions
+// cannot be replaced, the count is -1 too: the probe tells whether the
+// library's runs succeed and whether it really goes when it is freed.
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
 
 namespace {
 long long heapInUse() { return -1; }
@@ -72,6 +78,30 @@ int posix_memalign(void** block, std::size_t alignment, std::size_t size) {
 
 #endif
 
+namespace {
+
+#if defined(_WIN32)
+void* load(const char* path) { return reinterpret_cast<void*>(LoadLibraryA(path)); }
+const char* loadError() { return "the library cannot be loaded"; }
+void* symbol(void* library, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+void unload(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
+bool stillLoaded(const char* path) { return GetModuleHandleA(path) != nullptr; }
+#else
+void* load(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+const char* loadError() { return dlerror(); }
+void* symbol(void* library, const char* name) { return dlsym(library, name); }
+void unload(void* library) { dlclose(library); }
+bool stillLoaded(const char* path) {
+  void* still = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  if (still) dlclose(still);
+  return still != nullptr;
+}
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 5) {
     std::fprintf(stderr, "usage: qent-unload-probe LIBRARY ROOT_PATH SESSION_FILE CYCLES\n");
@@ -79,18 +109,16 @@ int main(int argc, char** argv) {
   }
   const int cycles = std::atoi(argv[4]);
   for (int cycle = 0; cycle < cycles; ++cycle) {
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    void* library = load(argv[1]);
     if (!library) {
-      std::fprintf(stderr, "%s\n", dlerror());
+      std::fprintf(stderr, "%s\n", loadError());
       return 2;
     }
     using Execute = int (*)(const char*, const char*);
-    const auto execute = reinterpret_cast<Execute>(dlsym(library, "qent_execute"));
+    const auto execute = reinterpret_cast<Execute>(symbol(library, "qent_execute"));
     const int status = execute ? execute(argv[2], argv[3]) : -2;
-    dlclose(library);
-    void* still = dlopen(argv[1], RTLD_NOW | RTLD_NOLOAD);
-    if (still) dlclose(still);
-    std::printf("%d %d %lld\n", status, still ? 1 : 0, heapInUse());
+    unload(library);
+    std::printf("%d %d %lld\n", status, stillLoaded(argv[1]) ? 1 : 0, heapInUse());
   }
   return 0;
 }

@@ -71,8 +71,14 @@ TEST(CsvFile, CellsNumbersAndRows) {
 // rows after the failure are dropped.
 TEST(CsvFile, FailuresAreReportedOnceWithTheSystemsReason) {
   qent_test::TempDir dir;
-  const std::pair<std::string, std::string> cases[] = {{dir / "missing/x.csv", "No such file or directory"},
-                                                       {"/dev/full", "No space left on device"}};
+#if defined(_WIN32)
+  // Windows has no full device: a previous file the writer may not replace.
+  qent_test::writeReadOnly(dir / "read-only.csv", "kept\n");
+  const std::pair<std::string, std::string> refused = {dir / "read-only.csv", "Access denied."};
+#else
+  const std::pair<std::string, std::string> refused = {"/dev/full", "No space left on device"};
+#endif
+  const std::pair<std::string, std::string> cases[] = {{dir / "missing/x.csv", "No such file or directory"}, refused};
   for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path);
     std::vector<std::string> reports;
@@ -390,7 +396,14 @@ TEST_F(PowerOutputs, AResolutionBeyondAnIntIsCapped) {
 // with the system's reason, and the steps after it write nothing.
 TEST_F(PowerOutputs, AFileTheDeviceCannotHoldIsReportedOnce) {
   AppConfiguration& config = session(R"({"powerTimeStep": 10})");
+#if defined(_WIN32)
+  // Windows has no full device: a previous file the writer may not replace.
+  qent_test::writeReadOnly(files.path("power.csv"), "kept\n");
+  const std::string reason = "Access denied.";
+#else
   std::filesystem::create_symlink("/dev/full", files.path("power.csv"));
+  const std::string reason = "No space left on device";
+#endif
   qent_test::takeLog();
   {
     sims::PowerCSVSubscriber writer(&config, factory(), "v", &files.handler);
@@ -399,8 +412,7 @@ TEST_F(PowerOutputs, AFileTheDeviceCannotHoldIsReportedOnce) {
     writer.onSimulationEnd(AbsTime(kMarch2031 + 100));
   }
   EXPECT_EQ(qent_test::takeLog(), std::vector<std::string>{"ERROR Cannot write the file \"" +
-                                                           files.path("power.csv") +
-                                                           "\": No space left on device"});
+                                                           files.path("power.csv") + "\": " + reason});
   const auto records = ReportHandler::getErrorJson();
   EXPECT_TRUE(records.empty());
 }

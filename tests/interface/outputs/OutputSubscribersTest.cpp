@@ -59,7 +59,9 @@ protected:
     attachOutputSubscribers(*files.config, plm, files.handler, "the/session.json", hostCallback, attached);
     log = qent_test::takeLog();
   }
-  std::string out(const std::string& name) const { return files.path("out/" + name); }
+  // Joined as the library joins the output folder and a file's path (with
+  // the system's separator).
+  std::string out(const std::string& name) const { return (fs::path(files.path("out")) / name).string(); }
   // The kinds of the attached subscribers, in attachment order.
   std::vector<std::string> kinds() const {
     std::vector<std::string> names;

@@ -88,7 +88,7 @@ protected:
       fs::copy(entry.path(), run_->dir.path() / entry.path().filename());
     fs::create_directories(run_->dir.path() / "out");
     qent_test::writeText(run_->dir / "session.json", kSession);
-    run_->status = qent_execute(run_->dir.path().c_str(), (run_->dir.path() / "session.json").c_str());
+    run_->status = qent_execute(run_->dir.path().string().c_str(), (run_->dir.path() / "session.json").string().c_str());
     run_->files = csvRows(run_->dir / "out/ssmm_files.csv", false);
     for (Row& row : csvRows(run_->dir / "out/stores.csv", true)) run_->pack[row.at("UTC")] = row;
     const qent_test::PythonRun log = qent_test::runPython(

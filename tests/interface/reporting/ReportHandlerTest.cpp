@@ -116,8 +116,16 @@ TEST_F(ReportHandlerTest, JsonLogFileIsIndentedAndEmptiesTheLog) {
 // A log file that cannot be written: false, an ERROR with the system's
 // reason, and the records stay for the next step result.
 TEST_F(ReportHandlerTest, UnwritableLogFileKeepsTheRecordsAndSaysWhy) {
-  const std::pair<const char*, const char*> cases[] = {{"/no/such/dir/log.json", "No such file or directory"},
-                                                       {"/dev/full", "No space left on device"}};
+#if defined(_WIN32)
+  // Windows has no full device: a previous log the handler may not replace.
+  qent_test::TempDir dir;
+  const std::string readOnly = dir / "read-only.json";
+  qent_test::writeReadOnly(readOnly, "[]\n");
+  const std::pair<std::string, std::string> refused = {readOnly, "Access denied."};
+#else
+  const std::pair<std::string, std::string> refused = {"/dev/full", "No space left on device"};
+#endif
+  const std::pair<std::string, std::string> cases[] = {{"/no/such/dir/log.json", "No such file or directory"}, refused};
   for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path);
     ReportHelper("QENT", &handler).logInfo("kept");

@@ -157,8 +157,10 @@ protected:
 };
 
 TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
+  // The folders as the engine joins them, with the system's separator.
   const std::string experiment = files.dir / "experiment";
-  const std::string attitude = files.dir / "experiment/../attitude";
+  const std::string attitude = (std::filesystem::path(experiment) / "../attitude").string();
+  const std::string badUnits = (std::filesystem::path(experiment) / "bad").string();
   files.writeExperimentFile("bad.cfg", "Power_algorithm: NO_SUCH_MODEL\n");
   std::filesystem::create_directories(files.dir / "experiment/bad");
   files.writeExperimentFile("bad/units.def", "W Power 1\nmW Power zero\n");
@@ -179,7 +181,7 @@ TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
       // The reader's own messages reach no one: its failure is said with its line.
       {{"bad/units.def"},
        {"ERROR YRKUnitUtils: Invalid conversion factor zero (in file units.def at line 2)",
-        "FATAL Invalid YRK units definition file \"units.def\" in \"" + experiment + "/bad\" cannot be loaded",
+        "FATAL Invalid YRK units definition file \"units.def\" in \"" + badUnits + "\" cannot be loaded",
         "INFO Error loading YRK Units file."}},
       {{"units.def", "bad.cfg"},
        {"FATAL Invalid YRK configuration file \"bad.cfg\" in \"" + experiment + "\" can not be loaded",
@@ -660,7 +662,14 @@ TEST_F(FacadeSession, TheJsonTimelineIsSaidOverwrittenOnlyOnceItIs) {
   EXPECT_GT(written, replaced) << ::testing::PrintToString(log);
 
   std::filesystem::remove(plan);
+#if defined(_WIN32)
+  // Windows has no full device: a previous timeline the run may not replace.
+  qent_test::writeReadOnly(plan, "kept\n");
+  const std::string refusal = "plan.json\": Access denied.";
+#else
   std::filesystem::create_symlink("/dev/full", plan);
+  const std::string refusal = "plan.json\": No space left on device";
+#endif
   load();
   facade().simulateTimeline();
   log = takeLog();
@@ -668,9 +677,13 @@ TEST_F(FacadeSession, TheJsonTimelineIsSaidOverwrittenOnlyOnceItIs) {
   EXPECT_GE(position(log, "ERROR Error generating JSON ITL file."), 0) << ::testing::PrintToString(log);
   EXPECT_EQ(position(log, "INFO Overwriting the file:"), -1) << ::testing::PrintToString(log);
   bool reason = false;
-  for (const std::string& line : log) reason = reason || line.find("plan.json\": No space left on device") != std::string::npos;
+  for (const std::string& line : log) reason = reason || line.find(refusal) != std::string::npos;
   EXPECT_TRUE(reason) << ::testing::PrintToString(log);
+#if defined(_WIN32)
+  EXPECT_EQ(qent_test::readText(plan), "kept\n");
+#else
   EXPECT_TRUE(std::filesystem::is_symlink(plan));
+#endif
 }
 
 // Not called by the runs: the link-state actions as downlink timelines, and
@@ -712,7 +725,7 @@ TEST_F(FacadeSession, DownlinkTimelinesAndOutputProfiles) {
 // core refuses before opening anything included), and each is counted.
 TEST_F(FacadeSession, OutputsThatCannotBeWrittenAreErrorsNamingTheFile) {
   start();
-  const std::filesystem::path out = files.dir / "out/yrk";
+  const std::filesystem::path out = files.dir.path() / "out" / "yrk";
   std::filesystem::create_directories(out / "CAM_profiles.txt");
   std::filesystem::create_directories(out / "KAB_LINK_downlink.txt");
   takeLog();
@@ -720,7 +733,7 @@ TEST_F(FacadeSession, OutputsThatCannotBeWrittenAreErrorsNamingTheFile) {
   facade().initOuputProfiles();
   facade().extractDownlinkTimeline();
   const std::string longName(640, 'n');
-  EXPECT_EQ(YRKFileOpen(out.c_str(), longName.c_str(), 1), nullptr);
+  EXPECT_EQ(YRKFileOpen(out.string().c_str(), longName.c_str(), 1), nullptr);
   const Lines log = takeLog();
   for (const std::string& expected :
        {"ERROR Cannot write the file \"" + (out / "CAM_profiles.txt").string() + "\": Is a directory",
