@@ -174,21 +174,27 @@ function(qent_test name)
   # On Windows, cases that cannot run there are discovered apart with a label
   # that names why (qent_windows_label, tests/WindowsTests.cmake); the run
   # leaves those labels out.
+  # Under wine a listing is tried up to three times (the build's wine-run),
+  # each try bounded well below this.
+  set(discovery 60)
+  if(WIN32)
+    set(discovery 200)
+  endif()
   get_property(labelled GLOBAL PROPERTY QENT_WINDOWS_LABELS_${name})
   set(others "")
   foreach(entry IN LISTS labelled)
     string(REPLACE "=" ";" entry "${entry}")
     list(GET entry 0 label)
     list(GET entry 1 cases)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "${cases}"
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${discovery} NO_PRETTY_VALUES TEST_FILTER "${cases}"
                          PROPERTIES ${properties} LABELS ${label})
     string(APPEND others "${cases}:")
   endforeach()
   if(others)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "-${others}"
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${discovery} NO_PRETTY_VALUES TEST_FILTER "-${others}"
                          PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT ${discovery} NO_PRETTY_VALUES PROPERTIES ${properties})
   endif()
 endfunction()
 

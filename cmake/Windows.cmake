@@ -66,6 +66,23 @@ file(CONFIGURE OUTPUT ${QENT_WINE_RUN} @ONLY CONTENT [=[#!/bin/sh
 export WINEDEBUG=-all WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPATH="Z:@PROJECT_BINARY_DIR@/bin${WINEPATH:+;$WINEPATH}"
 "@QENT_WINESERVER@" -p10 2>/dev/null
+case " $* " in
+  *" --gtest_list_tests "*)
+    # A test program listing its cases for the build's test discovery: about
+    # one such start in a few hundred, on a machine busy with the build, never
+    # ended after printing its list. It is tried again (three tries, each
+    # bounded), and only a complete list is passed on.
+    list=$(mktemp) || exit 1
+    status=1
+    for try in 1 2 3; do
+      timeout -k 5 40 "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" "$@" >"$list"
+      status=$?
+      [ $status -eq 124 ] || [ $status -eq 137 ] || break
+    done
+    cat "$list"
+    rm -f "$list"
+    exit $status;;
+esac
 exec "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" "$@"
 ]=])
 # Makes the prefix before the build, whose test discovery runs the test

@@ -171,7 +171,7 @@ TEST_P(DemoHostUnderAFileSizeLimit, FailsTheOutputsThatReachItAndEndsWithItsOwnS
   fs::create_directory(dir.path() / "output/stepped");
   // The host inherits the disposition; a test runner that ignores the signal
   // would hide what the host does itself.
-  const qent_test::FileSizeSignalAtDefault fileSizeSignal;
+  [[maybe_unused]] const qent_test::FileSizeSignalAtDefault fileSizeSignal;
   // 100 blocks of 1 KiB (the shell's unit): the kernels and the attitude text are larger.
   const HostRun run = qent_test::runProgram(std::string("ulimit -f 100 && exec ") + QENT_HOST + " --quiet --library " +
                                                 QENT_LIBRARY + " " + (steppedRun ? stepped() : oneShot()),

@@ -171,7 +171,7 @@ TEST_F(KernelsProgramTest, ASetThatCannotBeWrittenWholeKeepsTheEarlierOne) {
     limit = "TMPDIR='" + temporaries.string() + "' && export TMPDIR && " + limit;
     // The tool inherits the disposition; a test runner that ignores the
     // signal would hide what the tool does itself.
-    const qent_test::FileSizeSignalAtDefault fileSizeSignal;
+    [[maybe_unused]] const qent_test::FileSizeSignalAtDefault fileSizeSignal;
     const ProgramRun run = kernels("set 2031-04-01T00:00:00 2031-04-03T00:00:00", limit);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
