@@ -65,7 +65,15 @@ file(CONFIGURE OUTPUT ${QENT_WINE_RUN} @ONLY CONTENT [=[#!/bin/sh
 # Runs a Windows program of this build under wine.
 export WINEDEBUG=-all WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPATH="Z:@PROJECT_BINARY_DIR@/bin${WINEPATH:+;$WINEPATH}"
-"@QENT_WINESERVER@" -p10 2>/dev/null
+# A server and wine's own programs (services, the desktop), which outlive the
+# program, must hold none of its streams: a test runner would wait for the
+# server's end to see the program's output end. So with no server running,
+# they are started apart first (wineboot starts wine's programs).
+if ! "@QENT_WINESERVER@" -k0 2>/dev/null; then
+  "@QENT_WINESERVER@" -p10 </dev/null >/dev/null 2>&1
+  "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" wineboot </dev/null >/dev/null 2>&1
+fi
+"@QENT_WINESERVER@" -p10 </dev/null >/dev/null 2>&1
 case " $* " in
   *" --gtest_list_tests "*)
     # A test program listing its cases for the build's test discovery: about
