@@ -76,7 +76,7 @@ qent_windows_label(test_yrk_global no_full_device
 qent_windows_label(test_yrk_global linux_paths
                    "EngineOutputFile.WithoutAReporterTheFailureIsAnErrorLineOfTheCore:FileUtilsTest.ReadingSearchesTheListWritingUsesTheFirstEntry:FileUtilsTest.AFolderIsPassedOverAndOnlyRegularFilesAreRead")
 qent_windows_label(test_interface_session posix_only
-                   "SessionFileTest.OutputsNotWrittenYetAreOneFileWhenTheyResolveToOnePlace:SessionFileTest.DevicesAndFoldersClashWithNothing:FileUtilsTest.FifoIsRefusedWithoutBlocking")
+                   "SessionFileTest.OutputsNotWrittenYetAreOneFileWhenTheyResolveToOnePlace:FileUtilsTest.FifoIsRefusedWithoutBlocking")
 qent_windows_label(test_interface_session linux_paths
                    "SessionFileTest.AHardLinkToAnInputIsThatInputAndACopyIsNot:SessionFileTest.RelativeRootResolvesAgainstTheWorkingDirectory:SessionFileTest.AttitudeSectionResolvesItsFilesOnRequest:SessionFileTest.KernelPathsTheToolkitCannotTakeAreRefused:SessionFileTest.OutputFilesAndCkParameters")
 qent_windows_label(test_tools_kernels posix_only "KernelsProgramTest.ASetThatCannotBeWrittenWholeKeepsTheEarlierOne")

@@ -57,8 +57,15 @@ TEST_F(SessionFileTest, AHardLinkToAnInputIsThatInputAndACopyIsNot) {
 // ending in a separator (a folder, whether it exists or not) lose nothing and
 // are not refused here.
 TEST_F(SessionFileTest, DevicesAndFoldersClashWithNothing) {
-  EXPECT_EQ(read(outputs(R"("simDataFilePath": "/dev/null", "saDataFilePath": "/dev/null", "powerFilePath": "./",
-                            "mgaDataFilePath": ".", "ssmmFilesFilePath": "new/", "txtAttitudeFilePath": "new/")")),
+  // The system's null device by its own name.
+#if defined(_WIN32)
+  const std::string null = "NUL";
+#else
+  const std::string null = "/dev/null";
+#endif
+  EXPECT_EQ(read(outputs(R"("simDataFilePath": ")" + null + R"(", "saDataFilePath": ")" + null +
+                         R"(", "powerFilePath": "./", "mgaDataFilePath": ".", "ssmmFilesFilePath": "new/",
+                            "txtAttitudeFilePath": "new/")")),
             0)
       << qent_test::logText(log);
 }
