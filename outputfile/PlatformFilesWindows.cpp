@@ -84,6 +84,24 @@ bool namesADevice(const std::wstring& path) {
   return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
 }
 
+// After a create that failed for a missing folder: POSIX says "Not a
+// directory" when the nearest entry of the path that exists is no folder (a
+// regular file in the folder's place), where Windows says the path is not
+// found.
+void refuseAFileAsAFolder(const std::string& name) {
+  if (errno != ENOENT) return;
+  namespace fs = std::filesystem;
+  fs::path entry = fs::path(wide(name)).parent_path();
+  std::error_code error;
+  while (!entry.empty() && !fs::exists(entry, error)) {
+    const fs::path parent = entry.parent_path();
+    if (parent == entry) break;
+    entry = parent;
+  }
+  // The checks may leave errno changed.
+  errno = !entry.empty() && fs::exists(entry, error) && !fs::is_directory(entry, error) ? ENOTDIR : ENOENT;
+}
+
 }  // namespace
 
 std::string reason(int error) {
@@ -99,26 +117,6 @@ std::string reason(int error) {
   if (result.empty()) result = "System error " + std::to_string(error - kSystemErrorBase);
   return result;
 }
-
-// After a create that failed for a missing folder: POSIX says "Not a
-// directory" when the nearest entry of the path that exists is no folder (a
-// regular file in the folder's place), where Windows says the path is not
-// found.
-namespace {
-void refuseAFileAsAFolder(const std::string& name) {
-  if (errno != ENOENT) return;
-  namespace fs = std::filesystem;
-  fs::path entry = fs::path(wide(name)).parent_path();
-  std::error_code error;
-  while (!entry.empty() && !fs::exists(entry, error)) {
-    const fs::path parent = entry.parent_path();
-    if (parent == entry) break;
-    entry = parent;
-  }
-  // The checks may leave errno changed.
-  errno = !entry.empty() && fs::exists(entry, error) && !fs::is_directory(entry, error) ? ENOTDIR : ENOENT;
-}
-}  // namespace
 
 int createExclusive(const std::string& name) {
   const int descriptor = _wopen(wide(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kBinary, _S_IREAD | _S_IWRITE);
