@@ -43,6 +43,13 @@ void handleDirect(int severity, const char* text) {
   YRKDirectReport(&EHDirectReporter, severity, text);
 }
 
+// The formatted text, its first line ending with " (PLACE)" when a place is given.
+std::string placedText(const char* place, const char* format, va_list args) {
+  char text[YRK_ERROR_TEXT_SIZE];
+  std::vsnprintf(text, sizeof text, format, args);
+  return place != nullptr && place[0] != '\0' ? YRKTextWithPlace(text, place, sizeof text) : text;
+}
+
 }  // namespace
 
 YRKErrorBuffer_t EHErrorBuffer = {&kDefinition, nullptr, 0, 0, 0, 0, nullptr, 0};
@@ -84,13 +91,19 @@ void EHReportErrorInt2(EHReportingType_t type, int severity, int traceKind, cons
 }
 
 void EHDirectErrorAt(const char* place, const char* format, ...) {
-  char text[YRK_ERROR_TEXT_SIZE];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  const std::string placed = placedText(place, format, args);
   va_end(args);
-  const std::string placed = place != nullptr && place[0] != '\0' ? YRKTextWithPlace(text, place, sizeof text) : text;
   EH_DIRECT_ERROR("%s", placed.c_str());
+}
+
+void EHBufferedErrorAt(const char* place, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string placed = placedText(place, format, args);
+  va_end(args);
+  EH_ERROR_NO_TRACE("%s", placed.c_str());
 }
 
 // The instrument timeline's forms; event times also count their milliseconds.

@@ -47,6 +47,13 @@ void EHDirectErrorAt(const char* place, const char* format, ...)
     __attribute__((format(printf, 2, 3)))
 #endif
     ;
+// The same, kept in the buffer without a trace: the resolver's Error about a
+// timeline line, which names that line.
+void EHBufferedErrorAt(const char* place, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
 // The forms of a time the event files accept, for the Errors refusing one.
 std::string EHTimeForms();
 // "An internal error [code %d] has occurred" (direct Error), three Info lines

@@ -12,6 +12,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHResolution.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHResolverSupport.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHStateHandler.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -30,7 +31,15 @@ struct Search {
   int countFrom = 0;  // the running count for a multi-event
   int minNumber = 0;
   int maxNumber = 0;
+  // "in file NAME at line N" of the timeline line of the reference, kept for
+  // the count check, which comes after the entry is freed; empty when unknown.
+  std::string place;
 };
+
+std::string placeOf(const IREventEntry_t* e) {
+  if (e->sourceFile == nullptr || e->sourceLine < 0) return std::string();
+  return std::string("in file ") + e->sourceFile + " at line " + std::to_string(e->sourceLine);
+}
 
 const char* labelOf(const EHEventDef_t* definition, int state) {
   return state == EH_STATE_ACTIVE ? definition->activePORLabel : definition->inactivePORLabel;
@@ -44,6 +53,7 @@ bool prepare(const EHResolveRequest_t& r, Search* s) {
   s->countFrom = r.countFrom;
   s->minNumber = r.minNumber;
   s->maxNumber = r.maxNumber;
+  s->place = placeOf(r.eventEntry);
   s->group = EHFormsGroup(definition);
   s->subEvent = definition->subEventLabel[0] != '\0' && definition->eventType != EH_EVENT_TYPE_PTB;
   if (r.item->isMultiEvent == 0) {
@@ -51,13 +61,14 @@ bool prepare(const EHResolveRequest_t& r, Search* s) {
     return true;
   }
   if (!s->counted) {
-    EH_ERROR_NO_TRACE("No count defined for multi-event %s", label);
+    EHBufferedErrorAt(s->place.c_str(), "No count defined for multi-event %s", label);
     EH_NOTE("%s", EHResolveContext(r.type, r.record));
     return false;
   }
   const int m = r.countFrom / definition->subEventOffset;
   if (m < 1 || m > r.item->nrOfInstances) {
-    EH_ERROR_NO_TRACE("Invalid event count %s for multi-event %s", std::to_string(r.countFrom).c_str(), label);
+    EHBufferedErrorAt(s->place.c_str(), "Invalid event count %s for multi-event %s", std::to_string(r.countFrom).c_str(),
+                      label);
     if (m < 1) {
       EH_NOTE("Event ID in count number shall be at least 1");
     } else {
@@ -130,18 +141,37 @@ void removeEntry(EHInputEntryType_t type, int index) {
   EHListOf(type)[index] = nullptr;
 }
 
+// A counted reference that found nothing because the event file numbers none
+// of the occurrences of its state (their lines carry no "(COUNT = n)"), or
+// has none: said, with the file, so that the planner looks there.
+void noteUncounted(const EHResolveRequest_t& r, const Search& s, const char* label) {
+  int occurrences = 0;
+  for (size_t k = 0; k < s.candidates.size(); ++k) {
+    const EHEventItem_t* occurrence = EHInputEventList[s.candidates[k]];
+    if (occurrence->state != r.state) continue;
+    if (occurrence->hasCount != 0) return;
+    ++occurrences;
+  }
+  const char* file = EventHandlerGetInFileName(0);
+  if (occurrences == 0) {
+    EH_NOTE("The event file %s has no occurrence of %s", file, label);
+  } else {
+    EH_NOTE("No occurrence of %s in the event file %s carries a count (COUNT = n)", label, file);
+  }
+}
+
 // `label` is the reference's own, copied before the entry was freed.
 void countCheck(const EHResolveRequest_t& r, const Search& s, int found, const char* label) {
   if (found < s.minNumber) {
     if (found == 0) {
-      EH_ERROR_NO_TRACE("No matching events found for event %s", label);
+      EHBufferedErrorAt(s.place.c_str(), "No matching events found for event %s", label);
       if (s.minNumber >= 2) EH_NOTE("Expected %d events to be resolved", s.minNumber);
     } else {
-      EH_ERROR_NO_TRACE("Not enough events found for event %s", label);
+      EHBufferedErrorAt(s.place.c_str(), "Not enough events found for event %s", label);
       EH_NOTE("Expected %d events but got only %d events", s.minNumber, found);
     }
   } else if (s.maxNumber != 0 && found > s.maxNumber) {
-    EH_ERROR_NO_TRACE("Too many events found for event %s", label);
+    EHBufferedErrorAt(s.place.c_str(), "Too many events found for event %s", label);
     if (s.maxNumber == 1) {
       EH_NOTE("Expected a single event but got %d events", found);
     } else {
@@ -156,6 +186,7 @@ void countCheck(const EHResolveRequest_t& r, const Search& s, int found, const c
     } else {
       EH_NOTE("For event with event count %d", r.countFrom);
     }
+    if (found == 0) noteUncounted(r, s, label);
   }
   EH_NOTE("%s", EHResolveContext(r.type, r.record));
 }
@@ -185,7 +216,8 @@ void match(const EHResolveRequest_t& r, Accept accept) {
       if (occurrence->hasCount == 0 || !countMatches(r, s, occurrence)) continue;
       if (otherMember && s.subEvent) {
         const std::string count = std::to_string(occurrence->count);
-        EH_ERROR_NO_TRACE("Invalid event count %s on sub-event %s", count.c_str(), r.eventEntry->eventLabel);
+        EHBufferedErrorAt(s.place.c_str(), "Invalid event count %s on sub-event %s", count.c_str(),
+                          r.eventEntry->eventLabel);
         EH_NOTE("Event count %s is defined for sub-event %s", count.c_str(), occurrence->stateItem->eventDef->label);
         EH_NOTE("%s", EHResolveContext(r.type, r.record));
         return;

@@ -162,13 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"OCC_END(COUNT=2) CAM IDLE",
                   "20:00:00",
                   {},
-                  {kError + "No matching events found for event OCC_END", kInfo + "For event with event count 2",
+                  {kError + "No matching events found for event OCC_END (in file main.itl at line 5)",
+                   kInfo + "For event with event count 2",
                    kInfo + "When resolving timeline entry events"}},
         // A specific reference expecting more occurrences than the window holds.
         CountCase{"AOS_A(MIN_NR=2) CAM IDLE",
                   "20:00:00",
                   {"4200 CAM IDLE"},
-                  {kError + "Not enough events found for event AOS_A",
+                  {kError + "Not enough events found for event AOS_A (in file main.itl at line 5)",
                    kInfo + "Expected 2 events but got only 1 events", kInfo + "When resolving timeline entry events"}},
         // A generic reference that never occurs in the window is dropped silently.
         CountCase{"PERI_ON CAM IDLE", "20:00:00", {}, {}},
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SLEW_ON(COUNT=500) CAM IDLE",
             "20:00:00",
             {"SLEW_ON? CAM IDLE"},
-            {kError + "Invalid event count 500 for multi-event SLEW_ON",
+            {kError + "Invalid event count 500 for multi-event SLEW_ON (in file main.itl at line 5)",
              kInfo + "Event ID in count number shall be at least 1", kInfo + "When resolving timeline entry events"}},
         // A label the definitions do not know (the reader's event check was not run).
         CountCase{"NOPE(COUNT=1) CAM IDLE",
@@ -191,5 +192,64 @@ INSTANTIATE_TEST_SUITE_P(
         // Counted by the POR label of the inactive state.
         CountCase{"OCCE(COUNT=1) CAM IDLE", "20:00:00", {"3600 CAM IDLE"}, {}}),
     qent_test::namedBy([](const CountCase& c) { return qent_test::words(c.line, "until", c.end); }));
+
+// A counted reference that finds nothing names the timeline line it was read
+// from, and says when the event file numbers none of the event's occurrences.
+struct PlaceCase {
+  const char* name;
+  const char* events;    // the event file test.evf; null for the fixture's input.evf
+  const char* included;  // sub.itl; null for none
+  const char* body;      // of main.itl, after its four header lines
+  std::vector<std::string> messages;
+};
+
+class ResolutionPlaceTest : public ResolutionTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(ResolutionPlaceTest, CountErrorsNameTheTimelineLine) {
+  const PlaceCase& c = GetParam();
+  if (c.events != nullptr) useEvents(std::string("Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n") + c.events);
+  if (c.included != nullptr) write("sub.itl", c.included);
+  EXPECT_EQ(resolve(c.body), EH_STATE_ERROR);
+  EXPECT_EQ(logger.lines(), c.messages);
+}
+
+const char* const kTimelineContext = "   Info: When resolving timeline entry events";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResolutionPlaceTest,
+    ::testing::Values(
+        // input.evf numbers its one occultation end 1: the third line of the
+        // body is line 7 of main.itl.
+        PlaceCase{"CountNoOccurrenceHas",
+                  nullptr,
+                  nullptr,
+                  "00:40:00 CAM SCIENCE\n00:50:00 CAM IDLE\nOCC_END(COUNT=2) 00:05:00 CAM IDLE\n",
+                  {kError + "No matching events found for event OCC_END (in file main.itl at line 7)",
+                   kInfo + "For event with event count 2", kTimelineContext}},
+        // Two occultations whose lines carry no count: none can be the second.
+        PlaceCase{"NoOccurrenceCarriesACount",
+                  "00:50:00 OCC_START\n01:00:00 OCC_END\n02:50:00 OCC_START\n03:00:00 OCC_END\n",
+                  nullptr,
+                  "OCC_END(COUNT=2) 00:05:00 CAM IDLE\n",
+                  {kError + "No matching events found for event OCC_END (in file main.itl at line 5)",
+                   kInfo + "For event with event count 2",
+                   kInfo + "No occurrence of OCC_END in the event file test.evf carries a count (COUNT = n)",
+                   kTimelineContext}},
+        // Counted occurrences of another event only; the initial value is no occurrence.
+        PlaceCase{"NoOccurrenceAtAll",
+                  "Init_value: OCC_END\n01:00:00 PERI_ON (COUNT = 1)\n",
+                  nullptr,
+                  "OCC_END(COUNT=1) CAM IDLE\n",
+                  {kError + "No matching events found for event OCC_END (in file main.itl at line 5)",
+                   kInfo + "For event with event count 1", kInfo + "The event file test.evf has no occurrence of OCC_END",
+                   kTimelineContext}},
+        // The reference read from an included timeline names that file's line.
+        PlaceCase{"IncludedTimeline",
+                  nullptr,
+                  "00:40:00 CAM SCIENCE\nOCC_END(COUNT=3) CAM IDLE\n",
+                  "Include_file: \"sub.itl\"\n",
+                  {kError + "No matching events found for event OCC_END (in file sub.itl at line 2)",
+                   kInfo + "For event with event count 3", kTimelineContext}}),
+    qent_test::namedBy([](const PlaceCase& c) { return std::string(c.name); }));
 
 }  // namespace
