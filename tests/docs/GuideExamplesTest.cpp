@@ -30,6 +30,7 @@ TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
   // The new plan, the demo's downlink, the variants that show a result, and
   // the refusals the guide shows.
   for (const char* name : {"magnetometer", "demo", "burst-action", "full-store", "short-contact", "battery-limits", "count-too-small",
+                           "local-memory", "negative-rate", "every-umbra", "second-umbra", "umbra-count", "short-slew",
                            "long-action", "out-of-order", "end-at-24", "end-at-date", "no-file", "charge-efficiency",
                            "duration-as-time", "update-at-end", "segment-name"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
