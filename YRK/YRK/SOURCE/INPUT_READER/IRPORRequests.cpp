@@ -410,7 +410,12 @@ void IRPORAnalyseORSRecord(char* line, IRFileLevelInfo_t* level, int nrOfLines, 
       return;
     }
   }
-  if (!IRPORReadRequestRecord(line, kind, level)) {
+  // The record that gives the request its execution time (H4) or its event
+  // (S1) is the request's place.
+  const bool untimed = level->currentORS != nullptr && level->currentORS->timeEntry == nullptr &&
+                       level->currentORS->eventEntry == nullptr;
+  if (!IRPORReadRequestRecord(line, kind, level) ||
+      (untimed && nrOfLines > 0 && !IRTakeEntryPlace(level->currentORS, lineNumbers[0]))) {
     abandonRequest(level);
     return;
   }

@@ -41,6 +41,11 @@ IRTimelineEntry_s* IRCopyStatementEntry(const IRTimelineEntry_s* entry);
 // An entry of a file included relative to an event is relative to that event:
 // a copy of the level's event origin with the time added to its delta.
 IREventEntry_t* IRShiftedEventOrigin(const IRFileLevelInfo_t* level, double time);
+// The entry keeps the file being read and the line of its time (or event),
+// so that what the entry causes later in the run (a mode producing data into
+// a store without an open file, an event occurrence that is not found) can
+// name the line the planner has to change. False when out of memory.
+bool IRTakeEntryPlace(IRTimelineEntry_s* entry, int line);
 // Frees the statement's entry (it was refused).
 void IRDropStatement(IRStatement& statement);
 

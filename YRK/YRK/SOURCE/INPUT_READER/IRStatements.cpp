@@ -107,29 +107,6 @@ bool takeEventTime(IRStatement& s) {
   return true;
 }
 
-// The entry keeps the file and line of its time field, so that what the
-// entry causes later in the run (a mode producing data into a store without
-// an open file) can name the line the planner has to change.
-bool takePlace(IRStatement& s, int line) {
-  const IRTraceEntry_t* trace = IRGetInnermostTraceEntry();
-  if (trace == nullptr) return true;
-  char** file = nullptr;
-  int* number = nullptr;
-  if (s.entry->timeEntry != nullptr) {
-    file = &s.entry->timeEntry->sourceFile;
-    number = &s.entry->timeEntry->sourceLine;
-  } else if (s.entry->eventEntry != nullptr) {
-    file = &s.entry->eventEntry->sourceFile;
-    number = &s.entry->eventEntry->sourceLine;
-  } else {
-    return true;
-  }
-  IRFreeMemory(*file);
-  *file = IR_COPY_TEXT(trace->path);
-  *number = line;
-  return *file != nullptr;
-}
-
 bool readTimeField(IRStatement& s) {
   const IRSyntaxItem_t* item = s.items[s.index];
   YRKBool_t relativeToEnd = 0;
@@ -261,6 +238,26 @@ IRTimelineEntry_s* IRNewStatementEntry(IRFileLevelInfo_t* level) {
   return entry;
 }
 
+bool IRTakeEntryPlace(IRTimelineEntry_s* entry, int line) {
+  const IRTraceEntry_t* trace = IRGetInnermostTraceEntry();
+  if (trace == nullptr || entry == nullptr) return true;
+  char** file = nullptr;
+  int* number = nullptr;
+  if (entry->timeEntry != nullptr) {
+    file = &entry->timeEntry->sourceFile;
+    number = &entry->timeEntry->sourceLine;
+  } else if (entry->eventEntry != nullptr) {
+    file = &entry->eventEntry->sourceFile;
+    number = &entry->eventEntry->sourceLine;
+  } else {
+    return true;
+  }
+  IRFreeMemory(*file);
+  *file = IR_COPY_TEXT(trace->path);
+  *number = line;
+  return *file != nullptr;
+}
+
 IRTimelineEntry_s* IRCopyStatementEntry(const IRTimelineEntry_s* entry) {
   IRTimelineEntry_s* copy = static_cast<IRTimelineEntry_s*>(IR_ALLOCATE(sizeof(IRTimelineEntry_s)));
   if (copy == nullptr) return nullptr;
@@ -340,7 +337,7 @@ void IRProcessTimelineEntry(IRSyntaxData_t* line, IRTimelineType_t type) {
   statement.entry = IRNewStatementEntry(level);
   if (statement.entry == nullptr) return;
   const int lineNumber = statement.nrOfItems > 0 ? statement.items[0]->lineNumber : 0;
-  if (!readTimeField(statement) || !takePlace(statement, lineNumber) || !readTimeWindow(statement) ||
+  if (!readTimeField(statement) || !IRTakeEntryPlace(statement.entry, lineNumber) || !readTimeWindow(statement) ||
       !readExperiment(statement))
     return IRDropStatement(statement);
   dispatchKeyword(statement);

@@ -2,6 +2,7 @@
 // records becoming actions of the timeline, broken records abandoning their
 // request only, the strict format, telemetry checks, event-relative ranges,
 // embedded ITL lines and file references.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,31 @@ TEST_F(PORTest, AnEventCountNamesOneOccurrenceFromOneOn) {
     EXPECT_EQ(describeEvent(IRGetTimelineEntry(0)->eventEntry), c.event);
     EXPECT_DOUBLE_EQ(IRGetTimelineEntry(0)->eventEntry->deltaTime, 60);
   }
+}
+
+// A request keeps the line of its execution time (H4) or of its event (S1),
+// for the messages of later steps: an occurrence the event file lacks names
+// that line.
+TEST_F(PORTest, ARequestKeepsTheLineOfItsTimeOrEvent) {
+  const std::string header = porHeader(1, "2030-001T00:00:00Z", "2030-002T00:00:00Z", 1);
+  const int headerLines = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+  // The fourth line of the request is H4, the sixth S1.
+  ASSERT_EQ(readPOR(1, take()), YRK_SEVERITY_OK) << allLines();
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 1);
+  const IRTimeEntry_t* time = IRGetTimelineEntry(0)->timeEntry;
+  ASSERT_NE(time->sourceFile, nullptr);
+  EXPECT_STREQ(time->sourceFile, "plan.por");
+  EXPECT_EQ(time->sourceLine, headerLines + 4);
+  Lines lines = take();
+  lines[3] = h4("");
+  lines[5] = s1("", "AOS", "2", "00:01:00");
+  readPOR(1, lines);
+  ASSERT_TRUE(findings().empty()) << allLines();
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 1);
+  const IREventEntry_t* event = IRGetTimelineEntry(0)->eventEntry;
+  ASSERT_NE(event->sourceFile, nullptr);
+  EXPECT_STREQ(event->sourceFile, "plan.por");
+  EXPECT_EQ(event->sourceLine, headerLines + 6);
 }
 
 }  // namespace
