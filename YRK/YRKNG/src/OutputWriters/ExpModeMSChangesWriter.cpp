@@ -8,7 +8,7 @@
 namespace yrkng {
 
 ExpModeMSChangesWriter::ExpModeMSChangesWriter(const std::string& experiment)
-    : ModeMSChangesTable("mode_ms_changes_" + experiment + ".out",
+    : ModeMSChangesTable(experimentFileName(experiment),
                          "Combined modes and module states changes for " + experiment),
       m_experiment(experiment) {}
 
