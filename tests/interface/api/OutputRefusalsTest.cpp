@@ -467,7 +467,8 @@ void writeRequestWithIncludedBlocks(const fs::path& in, const fs::path& folder) 
 // report line replaced by `reports`.
 void writeInstrumentWithReports(const fs::path& in, const fs::path& folder, const std::string& reports) {
   fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
-  const auto [settings, demoReports] = cutAt(qent_test::readText((in / "instrument/yrk.cfg").string()), "Output_files:");
+  const std::string demoConfiguration = qent_test::readText((in / "instrument/yrk.cfg").string());
+  const auto [settings, demoReports] = cutAt(demoConfiguration, "Output_files:");
   EXPECT_EQ(demoReports, "Output_files: POWER_AVG DATA_RATE_AVG\n");
   qent_test::writeText((folder / "instrument/yrk.cfg").string(), settings + reports);
 }
@@ -477,7 +478,8 @@ void writeInstrumentWithChangeTables(const fs::path& in, const fs::path& folder)
   writeInstrumentWithReports(in, folder, "Mission: ZAV\nOutput_files: POWER_AVG DATA_RATE_AVG MODE_MS_CHANGES\n");
 }
 
-const json kInstrumentInTheRunsFolder = {{"instrumentSimulationConfiguration", {{"baselineRelPath", "{out}/instrument"}}}};
+const json kInstrumentInTheRunsFolder = {
+    {"instrumentSimulationConfiguration", {{"baselineRelPath", "{out}/instrument"}}}};
 
 // The event file under the name of a change table the run writes beside it.
 UnnamedFileCase eventFileNamedLikeAChangeTable(const std::string& table) {
