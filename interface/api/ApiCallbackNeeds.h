@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct sessionConfiguration_s;
 
@@ -12,5 +13,11 @@ namespace qent_api {
 // unsent without a word, so the run is refused: the ERROR naming them, or
 // empty when the session needs no callback.
 std::string missingCallbackRefusal(const sessionConfiguration_s& session);
+
+// What of the session a stepped session leaves unused, one WARNING text
+// each: it asks the host callback nothing, so the external constraints go
+// unchecked, and it attaches no output subscribers, so no data pack (CSV or
+// CALLBACK) is produced. Empty when the session names none.
+std::vector<std::string> steppedSessionUnused(const sessionConfiguration_s& session);
 
 }  // namespace qent_api

@@ -295,6 +295,11 @@ char* qent_initStep(const char* rootPath, const char* sessionFile) {
     applyLogging(*globals.logger, config);
     globals.plm->initConfigInterface(globals.appConfig);
     if (globals.plm->validateConfiguration() < 0) return answer(false);
+    // The session runs without the host callback and without output
+    // subscribers: what of it reports there is named, never dropped silently.
+    for (const std::string& unused : steppedSessionUnused(config)) {
+      ReportHelper::LOG_WARN(unused, "QENT", globals.logger);
+    }
     if (globals.plm->initSimulator(config.attitudeSimulationConfigured, config.attitudeSimulationConfigured, true) <
         0) {
       return answer(false);

@@ -16,6 +16,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
+#include "YRK/YRKNG/src/OutputWriters/ModeMSChangesTable.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
 #include "outputfile/OutputFile.h"
 #include "interface/session/FileUtils.h"
@@ -127,9 +128,12 @@ std::vector<IExperimentEngine::outputFile_s> YrkInstSimulator::getOutputFiles() 
     // output directory: the same setting here names the same files.
     CRExecDirectoryDefined = 1;
     std::vector<std::string> reports = OutputWriterReportPaths(outputDir.c_str());
-    // The next-generation engine's reports go beside them.
+    // The next-generation engine's reports and the change tables of its
+    // writers go beside them.
     const std::string folder = OutputWriterReportDirectory(outputDir.c_str());
-    for (const std::string& name : yrkng::YRKNGCore::reportFileNames()) {
+    std::vector<std::string> names = yrkng::YRKNGCore::reportFileNames();
+    for (const std::string& name : yrkng::ModeMSChangesTable::reportFileNames()) names.push_back(name);
+    for (const std::string& name : names) {
       if (!folder.empty()) reports.push_back(folder + "/" + name);
     }
     for (const std::string& report : reports) {

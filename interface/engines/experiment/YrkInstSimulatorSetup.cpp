@@ -173,7 +173,13 @@ int YrkInstSimulator::loadUnitsFile(const std::string& dir, const std::string& f
 int YrkInstSimulator::loadConfigFile(const std::string& dir, const std::string& file) {
   ConfigReaderSetBaseDir(dir.c_str());
   ConfigReaderSetFileName(file.c_str());
+  // A configuration the session names and the engine cannot open (a folder
+  // in its place, unreadable, held by another program) stops the run: the
+  // defaults have no power model, and the run would replace the previous
+  // outputs with other figures. Without a session the defaults stay.
+  CRConfigFileRequired = file.empty() ? 0 : 1;
   ConfigReaderInitialise();
+  CRConfigFileRequired = 0;
   if (CRGetErrorSeverity() < YRK_SEVERITY_ERROR) {
     configLoaded = true;
     return 0;

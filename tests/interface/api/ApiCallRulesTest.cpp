@@ -448,6 +448,38 @@ TEST(SessionNeedingTheCallbackTest, EveryUseIsNamedInOneRefusal) {
                                    callbackUses()[1].user(copy)));
 }
 
+// A stepped session asks the host callback nothing and attaches no output
+// subscribers: its initialisation names, one WARNING each, every external
+// constraint it leaves unchecked and every data pack (the session's CSV pack
+// and a CALLBACK one) it does not produce.
+TEST(SteppedSessionTest, NamesEachConstraintAndDataPackItLeavesUnused) {
+  Copy copy;
+  copy.editSession([](json& session) {
+    session["attitudeSimulationConfiguration"]["externalConstraintIds"] = {"EC_A", "EC_B"};
+    callbackUses()[1].edit(session);
+  });
+  const std::string constraint = "The stepped session leaves the external constraint \"";
+  const std::string unchecked = "\" of \"externalConstraintIds\" unchecked: only a one-shot run (qent_execute) asks "
+                                "the host callback";
+  const std::string pack = "The stepped session does not produce the ";
+  const std::string unproduced = "\": only a one-shot run (qent_execute) produces data packs";
+  const std::vector<std::string> expected = {
+      constraint + "EC_A" + unchecked, constraint + "EC_B" + unchecked,
+      pack + "CSV data pack \"" + (copy.out() / "pack.csv").string() + unproduced,
+      pack + "CALLBACK data pack \"" + (copy.out() / "events").string() + unproduced};
+  const auto warnings = [](const json& records) {
+    std::vector<std::string> texts;
+    for (const json& record : records) {
+      if (record["severity"] == "WARNING" && record["module"] == "QENT") texts.push_back(record["text"]);
+    }
+    return texts;
+  };
+  const json answer = json::parse(copy.init());
+  EXPECT_TRUE(answer["isSuccessfull"].get<bool>()) << answer.dump(1);
+  EXPECT_EQ(warnings(answer["log"]), expected) << answer.dump(1);
+  EXPECT_EQ(qent_close(), 0);
+}
+
 // A host that registers its callback once: the first run asks it every
 // check, the second, the callback cleared, is refused instead of running
 // unchecked.

@@ -405,6 +405,61 @@ TEST_F(OutputFailures, AnOutputTheSessionCannotProduceDoesNotFailTheRun) {
   EXPECT_FALSE(fs::exists(out / "power.csv"));
 }
 
+// An engine configuration the session names that cannot be opened (a folder
+// in its place; an unreadable file, where the test is not run by root, who
+// reads any file) fails the run with an ERROR naming it, before anything is
+// written: the defaults it would run with have no power model, and their
+// figures would replace the previous run's outputs.
+TEST_F(OutputFailures, AConfigurationThatCannotBeOpenedFailsTheRunAndKeepsThePreviousOutputs) {
+  ASSERT_EQ(run(session()).status, 0);
+  std::map<std::string, std::string> previous = outputs();
+  ASSERT_EQ(previous.size(), kOutputs.size());
+  previous.erase("run_log.json");
+  struct Case {
+    const char* name;
+    void (*block)(const fs::path& configuration);
+  };
+  std::vector<Case> cases = {{"a folder in its place", [](const fs::path& file) { fs::create_directory(file); }}};
+#if !defined(_WIN32)
+  if (geteuid() != 0) {
+    cases.push_back({"unreadable", [](const fs::path& file) {
+                       qent_test::writeText(file.string(), "Output_files: POWER_AVG\n");
+                       fs::permissions(file, fs::perms::none);
+                     }});
+  }
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path instrument = out / "instrument";
+    std::error_code ignored;
+    fs::permissions(instrument / "yrk.cfg", fs::perms::owner_all, ignored);
+    fs::remove_all(instrument, ignored);
+    fs::copy(root->path() / "instrument", instrument, fs::copy_options::recursive);
+    fs::remove(instrument / "yrk.cfg");
+    c.block(instrument / "yrk.cfg");
+    const std::string sessionFile = session();
+    json document = json::parse(qent_test::readText(sessionFile));
+    document["sessionConfiguration"]["instrumentSimulationConfiguration"]["baselineRelPath"] = instrument.string();
+    qent_test::writeText(sessionFile, document.dump(2));
+
+    const Run result = run(sessionFile);
+    EXPECT_EQ(result.status, -1) << joined(result.log);
+    // The reader's message names the file, the facade's its folder too.
+    EXPECT_TRUE(hasRecord(result.log, "ERROR ConfigReader: Can not open configuration file yrk.cfg", ""))
+        << joined(result.log);
+    EXPECT_TRUE(hasRecord(result.log, "FATAL Invalid YRK configuration file \"yrk.cfg\" in ",
+                          "instrument\" can not be loaded"))
+        << joined(result.log);
+    EXPECT_FALSE(hasRecord(result.log, "WARNING", "Can not open configuration file")) << joined(result.log);
+    EXPECT_FALSE(hasRecord(result.log, "INFO", "Default configuration used")) << joined(result.log);
+    std::map<std::string, std::string> now = outputs();
+    now.erase("run_log.json");
+    EXPECT_EQ(now.size(), previous.size());
+    for (const auto& [name, bytes] : previous) EXPECT_TRUE(now[name] == bytes) << name << " changed";
+    EXPECT_TRUE(partials().empty());
+  }
+}
+
 // A kernel path the toolkit would cut is refused before the run: nothing is
 // written, and the crash log says which path.
 TEST_F(OutputFailures, AKernelPathTooLongForTheToolkitIsRefusedBeforeTheRun) {

@@ -463,6 +463,47 @@ void writeRequestWithIncludedBlocks(const fs::path& in, const fs::path& folder) 
   qent_test::writeText((folder / "ptr/request.xml").string(), head + "<include href=\"blocks.xml\"/>\n" + tail);
 }
 
+// The demo's instrument folder copied into `folder`, its configuration's
+// report line replaced by `reports`.
+void writeInstrumentWithReports(const fs::path& in, const fs::path& folder, const std::string& reports) {
+  fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
+  const std::string demoConfiguration = qent_test::readText((in / "instrument/yrk.cfg").string());
+  const auto [settings, demoReports] = cutAt(demoConfiguration, "Output_files:");
+  EXPECT_EQ(demoReports, "Output_files: POWER_AVG DATA_RATE_AVG\n");
+  qent_test::writeText((folder / "instrument/yrk.cfg").string(), settings + reports);
+}
+
+// The engine configuration of the mission "ZAV" with its change tables.
+void writeInstrumentWithChangeTables(const fs::path& in, const fs::path& folder) {
+  writeInstrumentWithReports(in, folder, "Mission: ZAV\nOutput_files: POWER_AVG DATA_RATE_AVG MODE_MS_CHANGES\n");
+}
+
+const json kInstrumentInTheRunsFolder = {
+    {"instrumentSimulationConfiguration", {{"baselineRelPath", "{out}/instrument"}}}};
+
+// The event file under the name of a change table the run writes beside it.
+UnnamedFileCase eventFileNamedLikeAChangeTable(const std::string& table) {
+  json changes = kInstrumentInTheRunsFolder;
+  changes["inputFiles"] = {{"eventTimelineFilePath", "{out}/events/" + table}};
+  return {"event file named like a change table",
+          [table](const fs::path& in, const fs::path& folder) {
+            writeInstrumentWithChangeTables(in, folder);
+            fs::create_directory(folder / "events");
+            fs::copy_file(in / "instrument/eclipses.evf", folder / "events" / table);
+          },
+          {{"simOutputFilesPath", "{out}/events"}}, changes,
+          "Wrong configuration: the report \"" + table + "\" of the engine configuration would replace the input "
+              "\"eventTimelineFilePath\" at \"inputFiles\": {out}/events/" + table};
+}
+
+// The JSON instrument timeline under the name of a change table.
+UnnamedFileCase jsonTimelineNamedLikeAChangeTable(const std::string& table) {
+  return {"JSON timeline named like a change table", writeInstrumentWithChangeTables,
+          {{"jsonItlPath", "yrk/" + table}}, kInstrumentInTheRunsFolder,
+          "Wrong configuration: the report \"" + table + "\" of the engine configuration and \"jsonItlPath\" at "
+              "\"outputFiles\" name one file: {out}/yrk/" + table};
+}
+
 // Every file a reader opens is an input, and every file an engine writes an
 // output: the experiment engine's reports (named by its configuration), the
 // files the pointing request, the instrument timeline, the event file and the
@@ -489,16 +530,19 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
        "\"outputFiles\" name one file: {out}/yrk/data_rate_avg.out"},
       {"attitude text named like a report of the next-generation engine",
        [](const fs::path& in, const fs::path& folder) {
-         fs::copy(in / "instrument", folder / "instrument", fs::copy_options::recursive);
-         const std::string configuration = qent_test::readText((in / "instrument/yrk.cfg").string());
-         const auto [settings, reports] = cutAt(configuration, "Output_files:");
-         qent_test::writeText((folder / "instrument/yrk.cfg").string(), settings + "Output_files: POWER_AVG DATA_RATE_AGE\n");
-         EXPECT_EQ(reports, "Output_files: POWER_AVG DATA_RATE_AVG\n");
+         writeInstrumentWithReports(in, folder, "Output_files: POWER_AVG DATA_RATE_AGE\n");
        },
        {{"txtAttitudeFilePath", "yrk/ds_oldest_data.out"}},
        {{"instrumentSimulationConfiguration", {{"baselineRelPath", "{out}/instrument"}}}},
        "Wrong configuration: the report \"ds_oldest_data.out\" of the engine configuration and "
        "\"txtAttitudeFilePath\" at \"outputFiles\" name one file: {out}/yrk/ds_oldest_data.out"},
+      // The mission "ZAV" with MODE_MS_CHANGES writes the combined change table
+      // and one per experiment with modes (the demo's CAM and TM; the mass
+      // memory SSMM has none).
+      eventFileNamedLikeAChangeTable("mode_ms_changes.out"),
+      eventFileNamedLikeAChangeTable("mode_ms_changes_TM.out"),
+      jsonTimelineNamedLikeAChangeTable("mode_ms_changes.out"),
+      jsonTimelineNamedLikeAChangeTable("mode_ms_changes_CAM.out"),
       {"resolved PTR over the request's included blocks", writeRequestWithIncludedBlocks,
        {{"attitudeXmlPtr", "{out}/ptr/blocks.xml"}},
        {{"inputFiles", {{"xmlPtrPath", "{out}/ptr/request.xml"}}}},

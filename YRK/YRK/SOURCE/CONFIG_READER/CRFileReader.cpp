@@ -16,6 +16,7 @@ int CRNrOfFileLevels = 0;
 CRLoadedFile_t** CRLoadedFile = nullptr;
 int CRNrOfLoadedFiles = 0;
 int CRConfigFileLoaded = 0;
+int CRConfigFileRequired = 0;
 
 static int CRExplicitLineNumber = 0;
 static char CRLineNumberDefined = 0;
@@ -131,7 +132,9 @@ void CRFileReaderProcessFile(const char* name, int mode) {
   }
   FILE* file = YRKFileOpen(CRBaseDirectory, name, 0);
   if (file == nullptr) {
-    if (mode == CR_MODE_CONFIGURATION) {
+    if (mode == CR_MODE_CONFIGURATION && CRConfigFileRequired != 0) {
+      CR_ERROR("Can not open configuration file %s", name);
+    } else if (mode == CR_MODE_CONFIGURATION) {
       CRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_HIERARCHY, "Can not open configuration file %s", name);
       CR_NOTE("Default configuration used");
     } else {

@@ -30,6 +30,10 @@ extern int CRNrOfFileLevels;
 extern CRLoadedFile_t** CRLoadedFile;
 extern int CRNrOfLoadedFiles;
 extern int CRConfigFileLoaded;
+// Set by a caller that names the configuration file it needs (0 until then):
+// a configuration file that cannot be opened is then an Error, so that the
+// caller's run stops instead of going on with the built-in defaults.
+extern int CRConfigFileRequired;
 
 void CRFileReaderProcessFile(const char* name, int mode);
 void CRSetBaseDirectory(char* directory);

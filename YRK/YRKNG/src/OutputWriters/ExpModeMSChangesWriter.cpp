@@ -8,8 +8,7 @@
 namespace yrkng {
 
 ExpModeMSChangesWriter::ExpModeMSChangesWriter(const std::string& experiment)
-    : ModeMSChangesTable("mode_ms_changes_" + experiment + ".out",
-                         "Combined modes and module states changes for " + experiment),
+    : ModeMSChangesTable(experimentFileName(experiment), "Combined modes and module states changes for " + experiment),
       m_experiment(experiment) {}
 
 void ExpModeMSChangesWriter::init() {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 #include "YRK/YRKNG/src/OutputWriters/OutputWriterHelper.h"
 
@@ -14,10 +15,23 @@ namespace {
 // The position of MODE_MS_CHANGES in the configuration's output files.
 const int kModeMSChangesFile = 4;
 
+// Whether an experiment of these descriptions has a table column: it has
+// modes and is not the mass memory. The executor's experiments are made one
+// from each description, so the check before a run and the writers agree.
+bool reportsExperiment(const DRExperiment_t* description, bool hasModes) {
+  return hasModes && (description == nullptr || description->dataflow != DR_DATAFLOW_MASS_MEMORY);
+}
+
 }  // namespace
 
 ModeMSChangesTable::ModeMSChangesTable(const std::string& fileName, const std::string& contents)
     : m_fileName(fileName), m_contents(contents) {}
+
+std::string ModeMSChangesTable::combinedFileName() { return "mode_ms_changes.out"; }
+
+std::string ModeMSChangesTable::experimentFileName(const std::string& experiment) {
+  return "mode_ms_changes_" + experiment + ".out";
+}
 
 std::string ModeMSChangesTable::getMissionName() {
   std::string name = CRMissionID;
@@ -33,11 +47,22 @@ std::vector<const TEExperiment_t*> ModeMSChangesTable::reportedExperiments() {
   std::vector<const TEExperiment_t*> experiments;
   for (int i = 0; i < TENrOfExperiments; ++i) {
     const TEExperiment_t* experiment = TEExperiment[i];
-    if (experiment == nullptr || experiment->noModes) continue;
-    if (experiment->description != nullptr && experiment->description->dataflow == DR_DATAFLOW_MASS_MEMORY) continue;
-    experiments.push_back(experiment);
+    if (experiment != nullptr && reportsExperiment(experiment->description, experiment->noModes == 0))
+      experiments.push_back(experiment);
   }
   return experiments;
+}
+
+std::vector<std::string> ModeMSChangesTable::reportFileNames() {
+  std::vector<std::string> names;
+  if (!isSelected()) return names;
+  names.push_back(combinedFileName());
+  for (int i = 0; i < DRGetNrOfExperiments(); ++i) {
+    const DRExperiment_t* description = DRGetExperiment(i);
+    if (description != nullptr && reportsExperiment(description, DRGetNrOfModes(description) > 0))
+      names.push_back(experimentFileName(description->label));
+  }
+  return names;
 }
 
 std::vector<const TEModule_t*> ModeMSChangesTable::getExpModules(const TEExperiment_t* experiment) {

@@ -23,6 +23,12 @@ public:
   static std::string getMissionName();
   // The executor's experiments that have modes, the mass memory left out.
   static std::vector<const TEExperiment_t*> reportedExperiments();
+  // The files a run writes as the loaded configuration and descriptions
+  // stand: the combined table and one per reported experiment, named before
+  // the executor holds the experiments, so that the run checks them against
+  // its inputs and other outputs before it writes anything. Empty unless the
+  // mission and the selection ask for the tables.
+  static std::vector<std::string> reportFileNames();
   static std::vector<const TEModule_t*> getExpModules(const TEExperiment_t* experiment);
   static std::string double2date(double t);
 
@@ -32,6 +38,9 @@ public:
 
 protected:
   ModeMSChangesTable(const std::string& fileName, const std::string& contents);
+  // "mode_ms_changes.out", and "mode_ms_changes_<experiment>.out".
+  static std::string combinedFileName();
+  static std::string experimentFileName(const std::string& experiment);
   // The experiments of this table.
   virtual std::vector<const TEExperiment_t*> getExperiments() const = 0;
   // Whether this run writes the table (mission and selection).

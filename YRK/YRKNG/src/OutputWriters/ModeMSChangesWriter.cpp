@@ -6,7 +6,7 @@
 namespace yrkng {
 
 ModeMSChangesWriter::ModeMSChangesWriter()
-    : ModeMSChangesTable("mode_ms_changes.out", "Combined modes and module states changes") {}
+    : ModeMSChangesTable(combinedFileName(), "Combined modes and module states changes") {}
 
 ModeMSChangesWriter::~ModeMSChangesWriter() { m_experimentWriters.clear(); }
 

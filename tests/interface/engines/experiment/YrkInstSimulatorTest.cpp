@@ -3,6 +3,7 @@
 // failures inside a run, on the camera session of TwoEngineSession.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -235,9 +236,9 @@ TEST_F(FacadeSession, AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking) 
       // The units module reads "units.def" in the directory of the file named.
       {"fifo/units.def", {"fifo/units.def"}, false,
        "FATAL Invalid YRK units definition file \"units.def\" in \"" + experiment + "/fifo\" cannot be loaded"},
-      // A configuration that cannot be opened leaves the engine's defaults, as a missing one does.
-      {"fifo.cfg", {"units.def", "fifo.cfg"}, false, "WARNING ConfigReader: Can not open configuration file fifo.cfg",
-       0},
+      // A configuration the session names that cannot be opened stops the set-up: the
+      // engine's defaults would run without a power model.
+      {"fifo.cfg", {"units.def", "fifo.cfg"}, false, "ERROR ConfigReader: Can not open configuration file fifo.cfg"},
       {"fifo.def", {"units.def", "yrk.cfg", "fifo.def"}, false,
        "ERROR EventHandler: Can not open events definition file fifo.def"},
       {"fifo.edf", {"units.def", "yrk.cfg", "events.def", "fifo.edf"}, false,
@@ -718,6 +719,36 @@ TEST_F(FacadeSession, DownlinkTimelinesAndOutputProfiles) {
   EXPECT_EQ(facade().getOutputProfiles()[1].profiles[0].name, "DataRate");
   EXPECT_EQ(facade().getOutputProfiles()[1].profiles[1].name, "Power");
   EXPECT_TRUE(std::filesystem::exists(files.dir / "out/yrk/CAM_profiles.txt"));
+}
+
+// The mode and module-state change tables of the mission "ZAV" are among the
+// files the run lists for its check before it writes, and they are the
+// tables it writes: the combined one and one per experiment with modes (the
+// fixture's CAM; SSMM and SCI_SEGMENT have none).
+TEST_F(FacadeSession, TheChangeTablesTheRunListsAreTheTablesItWrites) {
+  namespace fs = std::filesystem;
+  std::string engineConfiguration = qent_test::readText(files.dir / "experiment/yrk.cfg");
+  const std::size_t reports = engineConfiguration.find("Output_files: POWER_AVG\n");
+  ASSERT_NE(reports, std::string::npos);
+  engineConfiguration.replace(reports, std::string::npos, "Mission: ZAV\nOutput_files: POWER_AVG MODE_MS_CHANGES\n");
+  files.writeExperimentFile("yrk.cfg", engineConfiguration);
+  load();
+  const auto isTable = [](const fs::path& path) { return path.filename().string().rfind("mode_ms_changes", 0) == 0; };
+  std::vector<std::string> listed;
+  for (const IExperimentEngine::outputFile_s& file : facade().getOutputFiles()) {
+    if (!isTable(file.path)) continue;
+    listed.push_back(fs::path(file.path).lexically_normal().string());
+    EXPECT_EQ(file.what, "the report \"" + fs::path(file.path).filename().string() + "\" of the engine configuration");
+  }
+  const fs::path out = files.dir.path() / "out" / "yrk";
+  EXPECT_EQ(listed, Lines({(out / "mode_ms_changes.out").string(), (out / "mode_ms_changes_CAM.out").string()}));
+  EXPECT_EQ(facade().simulateTimeline(), 0) << ::testing::PrintToString(takeLog());
+  std::vector<std::string> written;
+  for (const fs::directory_entry& entry : fs::directory_iterator(out)) {
+    if (isTable(entry.path())) written.push_back(entry.path().string());
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, listed);
 }
 
 // Every output that cannot be written is an ERROR naming the file with the

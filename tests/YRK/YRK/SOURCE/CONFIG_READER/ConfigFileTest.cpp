@@ -76,6 +76,28 @@ TEST_F(ConfigFileTest, MissingFileKeepsDefaults) {
   EXPECT_TRUE(logged("ConfigReader: Warning: Can not open configuration file folder.cfg"));
 }
 
+// A caller that names the file it needs: one that cannot be opened is an
+// Error with the same text and no defaults are announced; a file that opens
+// is read as usual.
+TEST_F(ConfigFileTest, ARequiredFileThatCannotBeOpenedIsAnError) {
+  std::filesystem::create_directories(dir / "folder.cfg");
+  CRConfigFileRequired = 1;
+  const int absent = loadFrom(dir.path().string(), "absent.cfg");
+  const bool absentLogged = logged("ConfigReader: Error: Can not open configuration file absent.cfg");
+  const bool defaultsAnnounced = logged("Default configuration used");
+  const int folder = loadFrom(dir.path().string(), "folder.cfg");
+  const bool folderLogged = logged("ConfigReader: Error: Can not open configuration file folder.cfg");
+  const int fixture = loadFrom(qent_test::fixturePath("YRK/config"), "yrk.cfg");
+  CRConfigFileRequired = 0;
+  EXPECT_EQ(absent, YRK_SEVERITY_ERROR);
+  EXPECT_TRUE(absentLogged);
+  EXPECT_FALSE(defaultsAnnounced);
+  EXPECT_EQ(folder, YRK_SEVERITY_ERROR);
+  EXPECT_TRUE(folderLogged);
+  EXPECT_EQ(fixture, YRK_SEVERITY_OK) << allLines();
+  EXPECT_EQ(CRConfigFileLoaded, 1);
+}
+
 TEST_F(ConfigFileTest, ProfileFactorsFallBackWithoutUnits) {
   YRKUnitUtilsCleanup();
   load("");
