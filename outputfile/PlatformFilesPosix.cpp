@@ -136,21 +136,22 @@ int countListed(const std::string& folder, const std::string& one, const std::st
   return found;
 }
 
-enum class Spelling { unknown, oneEntry, twoEntries };
+enum class Spelling { unknown, folded, kept };
 
 // Whether the existing entry `name` of `folder` and its case-swapped
-// spelling are one entry: the same inode (a kernel driver that folds case),
-// or two inodes of which the folder lists only one entry (a FUSE driver
-// numbers each spelling it is asked for). Unknown for a name without letters
-// or an entry that is not there.
+// spelling are one entry (case folded): the same inode (a kernel driver that
+// folds case), or two inodes of which the folder lists only one entry (a FUSE
+// driver numbers each spelling it is asked for). Case kept when the swapped
+// spelling is missing or an entry of its own; unknown for a name without
+// letters or an entry that is not there.
 Spelling swappedSpelling(const std::string& folder, const std::string& name) {
   const std::string swapped = swappedCase(name);
   struct stat entry {};
   struct stat other {};
   if (swapped == name || ::stat((folder + "/" + name).c_str(), &entry) != 0) return Spelling::unknown;
-  if (::stat((folder + "/" + swapped).c_str(), &other) != 0) return Spelling::twoEntries;
-  if (entry.st_dev == other.st_dev && entry.st_ino == other.st_ino) return Spelling::oneEntry;
-  return countListed(folder, name, swapped) == 2 ? Spelling::twoEntries : Spelling::oneEntry;
+  if (::stat((folder + "/" + swapped).c_str(), &other) != 0) return Spelling::kept;
+  if (entry.st_dev == other.st_dev && entry.st_ino == other.st_ino) return Spelling::folded;
+  return countListed(folder, name, swapped) == 2 ? Spelling::kept : Spelling::folded;
 }
 
 // The first entry of `folder` with a letter in its name, or none.
@@ -184,7 +185,7 @@ bool foldsCase(const std::string& folder, const std::string& one, const std::str
   for (const std::string& name : {one, other, firstNameWithALetter(folder)}) {
     if (name.empty()) continue;
     const Spelling answer = swappedSpelling(folder, name);
-    if (answer != Spelling::unknown) return answer == Spelling::oneEntry;
+    if (answer != Spelling::unknown) return answer == Spelling::folded;
   }
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::canonical(folder, error);
@@ -194,7 +195,7 @@ bool foldsCase(const std::string& folder, const std::string& one, const std::str
   struct stat above {};
   if (::stat(absolute.c_str(), &own) != 0 || ::stat(parent.c_str(), &above) != 0 || own.st_dev != above.st_dev)
     return false;
-  return swappedSpelling(parent, absolute.filename().string()) == Spelling::oneEntry;
+  return swappedSpelling(parent, absolute.filename().string()) == Spelling::folded;
 }
 
 }  // namespace
