@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <system_error>
 #include <vector>
 
+#include "outputfile/FileLocation.h"
+#include "outputfile/FilesRead.h"
 #include "outputfile/PlatformFiles.h"
 
 namespace fs = std::filesystem;
@@ -240,9 +243,56 @@ int keepUnderSecondName(const std::string& file, std::string& kept) {
   return error;
 }
 
+// The outputs the open run has put in place.
+struct RunRecord {
+  std::mutex lock;
+  int open = 0;
+  std::vector<FileLocation> placed;
+};
+
+RunRecord& runRecord() {
+  static RunRecord record;
+  return record;
+}
+
+// Why the open run may not put an output over the regular file at
+// `destination`, or nothing.
+std::string runRefusal(const std::string& destination) {
+  RunRecord& run = runRecord();
+  const std::lock_guard<std::mutex> hold(run.lock);
+  platform::EntryStatus info;
+  if (run.open == 0 || platform::statusOf(destination, info) != 0 || !info.regular) return std::string();
+  const FileLocation target = locate(destination);
+  for (const std::string& read : FilesRead::all()) {
+    if (sameFile(target, locate(linkedFile(read).string()))) return "it would replace a file the run reads";
+  }
+  for (const FileLocation& placed : run.placed) {
+    if (sameFile(target, placed)) return "it would replace an output the run wrote before it";
+  }
+  return std::string();
+}
+
+void notePlaced(const std::string& destination) {
+  RunRecord& run = runRecord();
+  const std::lock_guard<std::mutex> hold(run.lock);
+  if (run.open > 0) run.placed.push_back(locate(destination));
+}
+
 }  // namespace
 
 std::string outputDestination(const std::string& target) { return linkedFile(target).string(); }
+
+RunOutputs::RunOutputs() {
+  RunRecord& run = runRecord();
+  const std::lock_guard<std::mutex> hold(run.lock);
+  if (run.open++ == 0) run.placed.clear();
+}
+
+RunOutputs::~RunOutputs() {
+  RunRecord& run = runRecord();
+  const std::lock_guard<std::mutex> hold(run.lock);
+  if (--run.open == 0) run.placed.clear();
+}
 
 void WriteFailures::reset() { failureCount() = 0; }
 std::size_t WriteFailures::count() { return failureCount(); }
@@ -283,6 +333,21 @@ struct StagedOutput {
     if (!record.failed) firstError = error;
     record.fail(place.target, platform::reason(error));
   }
+  // The temporary renamed over the destination, unless the open run refuses
+  // it there (reported, the old file kept); 0, or the error number.
+  int replaceDestination() {
+    const std::string refusal = runRefusal(place.destination);
+    if (!refusal.empty()) {
+      // The file is there and the run's own: it "exists" for a caller that
+      // names the failure by its number.
+      if (!record.failed) firstError = EEXIST;
+      record.fail(place.target, refusal);
+      return EEXIST;
+    }
+    if (platform::replaceFile(temporary, place.destination) != 0) return errno;
+    notePlaced(place.destination);
+    return 0;
+  }
   // Not put in place, since `failedTarget` of its group could not be written.
   void dropSince(const std::string& failedTarget) {
     if (!placed) removeFile(temporary);
@@ -315,8 +380,9 @@ struct OutputFile::State : StagedOutput {
     return !record.failed;
   }
   bool putInPlace() override {
-    if (!place.inPlace && platform::replaceFile(temporary, place.destination) != 0) {
-      fail(errno);
+    const int error = place.inPlace ? 0 : replaceDestination();
+    if (error != 0) {
+      fail(error);
       removeFile(temporary);
       return false;
     }
@@ -424,7 +490,7 @@ struct HandedOutputFile::State : StagedOutput {
       removeFile(temporary);
     } else {
       if (place.replacesFile) platform::setMode(temporary, place.replacedMode);
-      if (platform::replaceFile(temporary, place.destination) != 0) error = errno;
+      error = replaceDestination();
     }
     if (error != 0) {
       fail(error);

@@ -34,6 +34,23 @@ public:
   static void note();
 };
 
+// The last guard of a run's outputs, at the moment each is put in place:
+// while a run is open (a RunOutputs lives), an output whose target exists and
+// is a file the run read (FilesRead) or an output the run put in place before
+// is refused as an output that cannot be written ("Cannot write the file
+// "<target>": it would replace a file the run reads"), the old file kept.
+// Files are compared as the run's check of its outputs compares them
+// (FileLocation.h). Runs may nest (a call from inside a run's callback): the
+// record of placed outputs starts empty when the outermost opens and goes
+// with it. Outside a run nothing is recorded or refused.
+class RunOutputs {
+public:
+  RunOutputs();
+  ~RunOutputs();
+  RunOutputs(const RunOutputs&) = delete;
+  RunOutputs& operator=(const RunOutputs&) = delete;
+};
+
 // The length of what a temporary name adds to its target's path.
 constexpr std::size_t kTemporarySuffixLength = 15;  // ".XXXXXX.partial"
 

@@ -80,6 +80,15 @@ struct FileIdentity {
 bool identityOf(const std::string& name, FileIdentity& identity);
 bool identityOfOpen(std::FILE* stream, FileIdentity& identity);
 
+// Whether the folder `folder` (an existing one) takes the entry names `one`
+// and `other` for one entry: the same text, or two spellings its file system
+// does not tell apart. Windows compares names without case and without
+// trailing dots and spaces ("SIM.CSV", "sim.csv." and "sim.csv " are
+// "sim.csv"); on POSIX a file system that folds case (a FAT or exFAT drive, a
+// case-folding folder) compares them without ASCII case, which is probed on
+// the folder only when the two differ in case alone.
+bool sameEntryName(const std::string& folder, const std::string& one, const std::string& other);
+
 // The size in bytes of the file open as `stream`, whatever its position; -1
 // (errno set) when the system cannot tell. A 64-bit count on both systems,
 // where ftell's long holds only 2 GiB on Windows.

@@ -1,12 +1,17 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "outputfile/PlatformFiles.h"
 
@@ -92,6 +97,112 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
   if (stream == nullptr || ::fstat(fileno(stream), &info) != 0) return false;
   copyIdentity(info, identity);
   return true;
+}
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char swappedCase(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return c;
+}
+
+std::string swappedCase(const std::string& name) {
+  std::string swapped = name;
+  for (char& c : swapped) c = swappedCase(c);
+  return swapped;
+}
+
+bool sameButForCase(const std::string& one, const std::string& other) {
+  if (one.size() != other.size()) return false;
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    if (one[i] != other[i] && one[i] != swappedCase(other[i])) return false;
+  }
+  return true;
+}
+
+// How many of the two names `folder` lists as entries of their own, spelled
+// exactly so.
+int countListed(const std::string& folder, const std::string& one, const std::string& other) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return 0;
+  int found = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (one == entry->d_name || other == entry->d_name) ++found;
+  }
+  ::closedir(listing);
+  return found;
+}
+
+enum class Spelling { unknown, folded, kept };
+
+// Whether the existing entry `name` of `folder` and its case-swapped
+// spelling are one entry (case folded): the same inode (a kernel driver that
+// folds case), or two inodes of which the folder lists only one entry (a FUSE
+// driver numbers each spelling it is asked for). Case kept when the swapped
+// spelling is missing or an entry of its own; unknown for a name without
+// letters or an entry that is not there.
+Spelling swappedSpelling(const std::string& folder, const std::string& name) {
+  const std::string swapped = swappedCase(name);
+  struct stat entry {};
+  struct stat other {};
+  if (swapped == name || ::stat((folder + "/" + name).c_str(), &entry) != 0) return Spelling::unknown;
+  if (::stat((folder + "/" + swapped).c_str(), &other) != 0) return Spelling::kept;
+  if (entry.st_dev == other.st_dev && entry.st_ino == other.st_ino) return Spelling::folded;
+  return countListed(folder, name, swapped) == 2 ? Spelling::kept : Spelling::folded;
+}
+
+// The first entry of `folder` with a letter in its name, or none.
+std::string firstNameWithALetter(const std::string& folder) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return std::string();
+  std::string found;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && std::any_of(name.begin(), name.end(), isLetter)) {
+      found = name;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return found;
+}
+
+// Whether the file system of `folder` folds case, asked of the folder by the
+// cheapest probe that answers: the file system's type (the kernel's FAT and
+// exFAT drivers), the names `one` and `other` where one of them exists, an
+// entry of the folder, or else the folder's own name in its parent, when the
+// parent is on the same file system.
+bool foldsCase(const std::string& folder, const std::string& one, const std::string& other) {
+  constexpr long kFatMagic = 0x4d44;
+  constexpr long kExfatMagic = 0x2011BAB0;
+  struct statfs system {};
+  if (::statfs(folder.c_str(), &system) == 0 &&
+      (static_cast<long>(system.f_type) == kFatMagic || static_cast<long>(system.f_type) == kExfatMagic))
+    return true;
+  for (const std::string& name : {one, other, firstNameWithALetter(folder)}) {
+    if (name.empty()) continue;
+    const Spelling answer = swappedSpelling(folder, name);
+    if (answer != Spelling::unknown) return answer == Spelling::folded;
+  }
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::canonical(folder, error);
+  if (error || !absolute.has_parent_path() || absolute == absolute.parent_path()) return false;
+  const std::string parent = absolute.parent_path().string();
+  struct stat own {};
+  struct stat above {};
+  if (::stat(absolute.c_str(), &own) != 0 || ::stat(parent.c_str(), &above) != 0 || own.st_dev != above.st_dev)
+    return false;
+  return swappedSpelling(parent, absolute.filename().string()) == Spelling::folded;
+}
+
+}  // namespace
+
+bool sameEntryName(const std::string& folder, const std::string& one, const std::string& other) {
+  if (one == other) return true;
+  return sameButForCase(one, other) && foldsCase(folder, one, other);
 }
 
 long long sizeOfOpen(std::FILE* stream) {

@@ -251,6 +251,25 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
   return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), identity);
 }
 
+namespace {
+
+// A name as Windows compares it: without its trailing dots and spaces, which
+// the system drops, and in upper case (the system's own case mapping, as
+// CharUpperBuffW gives it; it does not depend on the user's locale).
+std::wstring comparedName(const std::string& name) {
+  std::wstring text = wide(name);
+  const std::size_t end = text.find_last_not_of(L". ");
+  if (end != std::wstring::npos) text.resize(end + 1);
+  if (!text.empty()) CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+}  // namespace
+
+bool sameEntryName(const std::string&, const std::string& one, const std::string& other) {
+  return one == other || comparedName(one) == comparedName(other);
+}
+
 long long sizeOfOpen(std::FILE* stream) {
   struct _stat64 info {};
   if (_fstat64(_fileno(stream), &info) != 0) return -1;

@@ -220,6 +220,7 @@ int qent_close() {
     // experiment engine's output event file): what they could not write is
     // counted and logged before the log itself is written, and fails the call.
     qent::WriteFailures::reset();
+    const qent::RunOutputs outputsOfTheEnd;
     delete globals.plm;
     globals.plm = nullptr;
     const bool written = outputsWritten(*globals.logger);

@@ -185,6 +185,7 @@ int executeSession(const char* rootPath, const char* sessionFile) {
   // Taken once: the run's every use of the callback goes to this one.
   RunCallback host;
   qent::FilesRead::reset();
+  const qent::RunOutputs outputsOfThisRun;
   ReportHandler handler;
   if (host.taken()) handler.setOnMessageCallback(onSimulationCallBack);
   bool sessionRead = false;
@@ -320,6 +321,7 @@ char* qent_executeStep() {
     // pending in the toolkit is not this one's.
     sims::resetToolkitError();
     qent::WriteFailures::reset();
+    const qent::RunOutputs outputsOfThisRun;
     if (globals.plm->loadTimelines(nullptr) < 0) {
       // The session's end writes no log over a file the session reads.
       if (logFileIsAnInput(*globals.appConfig)) globals.logger->setJsonLogFile("");
@@ -340,6 +342,7 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     const std::string first = hostText(firstPath, "first output file");
     const std::string second = hostText(secondPath, "second output file");
     qent::WriteFailures::reset();
+    const qent::RunOutputs outputsOfThisCall;
     if (!exportReplacesNothing(*globals.appConfig, *globals.plm, first, second, *globals.logger)) {
       return stepResult(false, ReportHandler::getErrorJson());
     }

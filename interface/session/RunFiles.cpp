@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <optional>
-#include <system_error>
 
 #include <fmt/core.h>
 
+#include "outputfile/FileLocation.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 
@@ -15,44 +15,18 @@ namespace qent {
 
 namespace {
 
-// Who a file is: an existing one by device and inode (on Windows volume and
-// file index), so that a hard link or a link to it is the same file; one not
-// written yet by where it would be.
-struct FileIdentity {
-  bool exists = false;
-  unsigned long long device = 0;
-  unsigned long long inode = 0;
-  fs::path place;
-
-  bool operator==(const FileIdentity& other) const {
-    if (exists != other.exists) return false;
-    return exists ? device == other.device && inode == other.inode : place == other.place;
-  }
-};
-
-// None for an entry that is not a regular file and not missing either.
-std::optional<FileIdentity> identityOf(const fs::path& file) {
-  FileIdentity identity;
+// Who a file is, or the file an output not written yet would be (links
+// followed); none for an entry that is not a regular file and not missing
+// either.
+std::optional<FileLocation> locationOf(const fs::path& file) {
   platform::EntryStatus info;
-  platform::FileIdentity found;
-  if (platform::statusOf(file.string(), info) == 0) {
-    if (!info.regular) return std::nullopt;
-    if (platform::identityOf(file.string(), found)) {
-      identity.exists = true;
-      identity.device = found.device;
-      identity.inode = found.index;
-      return identity;
-    }
-  }
-  std::error_code error;
-  identity.place = fs::weakly_canonical(outputDestination(file.string()), error);
-  if (error) identity.place = fs::absolute(file, error).lexically_normal();
-  return identity;
+  if (platform::statusOf(file.string(), info) == 0 && !info.regular) return std::nullopt;
+  return locate(outputDestination(file.string()));
 }
 
 struct IdentifiedFile {
   const NamedFile* named;
-  FileIdentity identity;
+  FileLocation identity;
 };
 
 std::vector<IdentifiedFile> identified(const std::vector<NamedFile>& files) {
@@ -60,7 +34,7 @@ std::vector<IdentifiedFile> identified(const std::vector<NamedFile>& files) {
   for (const NamedFile& file : files) {
     // A path ending in a separator names a folder: no file is made there.
     if (!file.file.has_filename()) continue;
-    if (const std::optional<FileIdentity> identity = identityOf(file.file)) result.push_back({&file, *identity});
+    if (const std::optional<FileLocation> identity = locationOf(file.file)) result.push_back({&file, *identity});
   }
   return result;
 }
@@ -83,7 +57,7 @@ std::vector<std::string> outputClashes(const std::vector<NamedFile>& inputs, con
   std::vector<std::string> clashes;
   for (std::size_t i = 0; i < written.size(); ++i) {
     const IdentifiedFile& output = written[i];
-    const auto same = [&output](const IdentifiedFile& other) { return output.identity == other.identity; };
+    const auto same = [&output](const IdentifiedFile& other) { return sameFile(output.identity, other.identity); };
     const auto input = std::find_if(read.begin(), read.end(), same);
     if (input != read.end()) {
       clashes.push_back(fmt::format("{} would replace {}: {}", output.named->what, input->named->what,

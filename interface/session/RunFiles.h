@@ -17,8 +17,11 @@ struct NamedFile {
 // The reasons, one a clash, for which the outputs cannot be written as named:
 // an output that is one of the inputs (which it would replace) or that is
 // another output (one of the two would be lost). Files are compared by
-// identity: links followed, the same device and inode where the file exists,
-// the path the output would be created at where it does not. Entries that are
+// identity, links followed: the same device and inode where both exist, else
+// the same folder (by its identity, whatever name reaches it) and one name in
+// it as its file system compares names (on Windows without case and trailing
+// dots and spaces; on a POSIX file system that folds case without case), or
+// the same path where the folder does not exist either. Entries that are
 // not regular files (a device, a FIFO, a folder, a path ending in a separator)
 // are written in place or not at all and clash with nothing. `alsoWritten` are outputs checked already:
 // each output is compared with them too, they are not compared again.

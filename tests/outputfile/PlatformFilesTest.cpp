@@ -83,6 +83,34 @@ TEST(PlatformFiles, IdentityTellsFilesApartAndKnowsASecondNameOfOne) {
   EXPECT_FALSE(platform::identityOf(dir / "missing.txt", opened));
 }
 
+// The names a folder takes for one entry: Windows compares them without case
+// and without the trailing dots and spaces it drops; a case-sensitive POSIX
+// file system (the temporary folder here) only the same text, also where the
+// other spelling exists as a file of its own.
+TEST(PlatformFiles, TheNamesAFolderTakesForOneEntry) {
+  qent_test::TempDir dir;
+#if defined(_WIN32)
+  const bool foldsCase = true;
+#else
+  const bool foldsCase = false;
+  writeBytes(dir / "Both.csv", "one");
+  writeBytes(dir / "both.csv", "other");
+#endif
+  struct Case {
+    const char* one;
+    const char* other;
+    bool oneEntryOnWindows;
+  };
+  const Case cases[] = {{"sim.csv", "SIM.CSV", true},  {"pw.csv", "pw.csv.", true},    {"pw.csv", "pw.csv . ", true},
+                        {"Both.csv", "both.csv", true}, {"pw.csv", "pw.csvx", false}, {"pw.csv", ".pw.csv", false},
+                        {"a b", "a  b", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::sameEntryName(dir.path().string(), c.one, c.other), foldsCase && c.oneEntryOnWindows)
+        << c.one << " | " << c.other;
+  }
+  EXPECT_TRUE(platform::sameEntryName(dir.path().string(), "pw.csv", "pw.csv"));
+}
+
 TEST(PlatformFiles, AFolderNamedWithASeparatorAtItsEndIsAFolderAndAFileSoNamedIsNot) {
   qent_test::TempDir dir;
   fs::create_directory(dir.path() / "sub");

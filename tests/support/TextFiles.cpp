@@ -71,6 +71,24 @@ bool isOpenInProcess(const std::string& path) {
 #endif
 }
 
+std::string shortName(const std::string& path) {
+#if defined(_WIN32)
+  std::wstring form(MAX_PATH + 1, L'\0');
+  const std::wstring full = std::filesystem::path(path).wstring();
+  DWORD size = GetShortPathNameW(full.c_str(), form.data(), static_cast<DWORD>(form.size()));
+  if (size >= form.size()) {
+    form.resize(size + 1);
+    size = GetShortPathNameW(full.c_str(), form.data(), static_cast<DWORD>(form.size()));
+  }
+  if (size == 0 || size >= form.size()) return std::string();
+  form.resize(size);
+  return std::filesystem::path(form).filename().string();
+#else
+  (void)path;
+  return std::string();
+#endif
+}
+
 std::vector<std::string> folderNames(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());

@@ -17,6 +17,10 @@ std::vector<std::string> folderNames(const std::string& folder);
 // Makes `path` a read-only file holding `text`: a previous output its writer
 // may not replace, the refusal Windows has where POSIX has the full device.
 void writeReadOnly(const std::string& path, const std::string& text);
+// The short (8.3) form Windows gives the last name of the existing entry
+// `path` ("LONGFO~1" for "long folder name"); empty where the system has none
+// (POSIX, or a volume without short names).
+std::string shortName(const std::string& path);
 // Whether the process holds a descriptor (on Windows a handle) open on the file.
 bool isOpenInProcess(const std::string& path);
 

@@ -1,14 +1,19 @@
 // The run's file identities in both builds: an existing file is known by
 // who it is (device and inode, on Windows volume serial number and file
 // index), whatever name reaches it, so a second name of an input clashes and
-// a copy of it, or any other file, does not.
+// a copy of it, or any other file, does not. On Linux, a case-insensitive
+// file system (an exFAT image mounted through its FUSE driver, where the test
+// may mount one) takes the spellings of one name for one file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "interface/session/RunFiles.h"
+#include "outputfile/FilesRead.h"
+#include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -46,5 +51,88 @@ TEST(RunFileIdentity, ASecondNameOfAnInputClashesAndOtherFilesDoNot) {
   ASSERT_EQ(twice.size(), 1u);
   EXPECT_EQ(twice[0].rfind("\"again\" and \"a\" name one file: ", 0), 0u) << twice[0];
 }
+
+#if !defined(_WIN32)
+// An exFAT image mounted through its FUSE driver, which gives each spelling
+// of one file an inode of its own; nothing when the machine cannot (no root,
+// no FUSE, no loop device, the tools missing).
+class ExfatMount {
+public:
+  explicit ExfatMount(const fs::path& dir) : image_(dir / "exfat.img"), folder_(dir / "mnt") {
+    fs::create_directory(folder_);
+    const std::string device = (dir / "device").string();
+    const std::string quiet = " >/dev/null 2>&1";
+    if (!run("truncate -s 16M '" + image_.string() + "'" + quiet) ||
+        !run("mkfs.exfat '" + image_.string() + "'" + quiet) ||
+        !run("losetup -f --show '" + image_.string() + "' > '" + device + "' 2>/dev/null"))
+      return;
+    loop_ = qent_test::readText(device);
+    while (!loop_.empty() && loop_.back() == '\n') loop_.pop_back();
+    mounted_ = !loop_.empty() && run("timeout 20 mount.exfat-fuse '" + loop_ + "' '" + folder_.string() + "'" + quiet);
+  }
+  ~ExfatMount() {
+    if (mounted_) run("umount '" + folder_.string() + "' >/dev/null 2>&1");
+    if (!loop_.empty()) run("losetup -d '" + loop_ + "' >/dev/null 2>&1");
+  }
+  ExfatMount(const ExfatMount&) = delete;
+  ExfatMount& operator=(const ExfatMount&) = delete;
+  bool mounted() const { return mounted_; }
+  std::string operator/(const std::string& name) const { return (folder_ / name).string(); }
+
+private:
+  static bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+  fs::path image_;
+  fs::path folder_;
+  std::string loop_;
+  bool mounted_ = false;
+};
+
+// Spellings of one name on a file system that folds case: a new output in
+// another case of the instrument timeline replaces it, and two new outputs
+// in two cases of one name are one file, in a fresh folder too; the guard at
+// the rename refuses the second spelling of an output written before and of
+// a file the run read. Other names stay other files.
+TEST(RunFileIdentity, OnACaseInsensitiveMountTheSpellingsOfANameAreOneFile) {
+  qent_test::TempDir dir;
+  const ExfatMount drive(dir.path());
+  if (!drive.mounted()) GTEST_SKIP() << "no exFAT image could be mounted here (root, FUSE and a loop device needed)";
+  fs::create_directory(drive / "instrument");
+  fs::create_directory(drive / "out");
+  qent_test::writeText(drive / "instrument/plan.itl", "timeline\n");
+  const std::vector<NamedFile> inputs{{"\"segmentTimelineFilePath\"", drive / "instrument/plan.itl"}};
+  const std::vector<std::string> clashes = qent::outputClashes(
+      inputs, {{"\"simDataFilePath\"", drive / "out/new.csv"},
+               {"\"saDataFilePath\"", drive / "out/NEW.csv"},
+               {"\"jsonItlPath\"", drive / "out/../instrument/PLAN.ITL"},
+               {"\"powerFilePath\"", drive / "out/power.csv"}});
+  ASSERT_EQ(clashes.size(), 2u);
+  EXPECT_EQ(clashes[0], "\"saDataFilePath\" and \"simDataFilePath\" name one file: " + drive / "out/NEW.csv" +
+                            ", which is " + drive / "out/new.csv");
+  EXPECT_EQ(clashes[1].rfind("\"jsonItlPath\" would replace \"segmentTimelineFilePath\": ", 0), 0u) << clashes[1];
+
+  qent::FilesRead::reset();
+  qent::WriteFailures::reset();
+  std::vector<std::string> reports;
+  const qent::WriteReporter report = [&reports](const std::string& text) { reports.push_back(text); };
+  {
+    const qent::RunOutputs run;
+    qent::FilesRead::note(drive / "instrument/plan.itl");
+    EXPECT_TRUE(qent::writeWholeFile(drive / "out/data.csv", "first\n", report));
+    EXPECT_FALSE(qent::writeWholeFile(drive / "out/DATA.CSV", "second\n", report));
+    EXPECT_FALSE(qent::writeWholeFile(drive / "instrument/Plan.itl", "output\n", report));
+    EXPECT_TRUE(qent::writeWholeFile(drive / "out/data2.csv", "other\n", report));
+  }
+  qent::FilesRead::reset();
+  EXPECT_EQ(qent_test::readText(drive / "out/data.csv"), "first\n");
+  EXPECT_EQ(qent_test::readText(drive / "instrument/plan.itl"), "timeline\n");
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "Cannot write the file \"" + drive / "out/DATA.CSV" +
+                             "\": it would replace an output the run wrote before it",
+                         "Cannot write the file \"" + drive / "instrument/Plan.itl" +
+                             "\": it would replace a file the run reads"}));
+  EXPECT_EQ(qent::WriteFailures::count(), 2u);
+}
+#endif
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The session reader's check that no output replaces an input or another
 // output: what counts as one file, and what never clashes.
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/mount.h>
+#endif
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tests/interface/session/SessionFileFixture.h"
 
@@ -32,6 +36,78 @@ TEST_F(SessionFileTest, OutputsNotWrittenYetAreOneFileWhenTheyResolveToOnePlace)
   EXPECT_EQ(read(outputs(R"("simDataFilePath": "a.csv", "saDataFilePath": "A.csv", "mgaDataFilePath": "a.csv.bak")")),
             0)
       << qent_test::logText(log);
+}
+
+// Two new outputs in a folder reached by a second name that no path shows
+// (a bind mount of the output folder) are one file: the folder is known by
+// who it is, not by its path.
+#if !defined(_WIN32)
+class BindMount {
+public:
+  BindMount(const fs::path& folder, const fs::path& at) : at_(at) {
+    fs::create_directory(at);
+    mounted_ = ::mount(folder.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  }
+  ~BindMount() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  BindMount(const BindMount&) = delete;
+  BindMount& operator=(const BindMount&) = delete;
+  bool mounted() const { return mounted_; }
+
+private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+TEST_F(SessionFileTest, NewOutputsInABindMountOfTheirFolderAreOneFile) {
+  const BindMount mount(root.path() / "out", root.path() / "mounted");
+  if (!mount.mounted()) GTEST_SKIP() << "a bind mount needs the right to mount (root)";
+  EXPECT_EQ(read(outputs(R"("simDataFilePath": "new.csv", "ckAttitudeFilePath": "../mounted/new.csv")")), -1);
+  EXPECT_LOGGED("ERROR Wrong configuration: \"simDataFilePath\" at \"outputFiles\" and \"ckAttitudeFilePath\" at "
+                "\"outputFiles\" name one file: " + at("out/new.csv") + ", which is " + at("mounted/new.csv"));
+  // Other names in the mounted folder are other files.
+  EXPECT_EQ(read(outputs(R"("simDataFilePath": "new.csv", "ckAttitudeFilePath": "../mounted/new.bc")")), 0)
+      << qent_test::logText(log);
+}
+#endif
+
+// Names the file system takes for one name, in a fresh output folder: on
+// Windows names differing in case, or by trailing dots and spaces, which the
+// system drops; on Linux's case-sensitive file systems these are other files.
+TEST_F(SessionFileTest, SpellingsOfOneNameAreOneFileWhereTheSystemTakesThemAsOne) {
+#if defined(_WIN32)
+  const bool oneName = true;
+#else
+  const bool oneName = false;
+#endif
+  // The path as the message writes it, with the system's separators.
+  const auto inOut = [this](const char* name) { return (root.path() / "out" / name).lexically_normal().string(); };
+  const std::pair<const char*, const char*> spellings[] = {
+      {"sim.csv", "SIM.CSV"}, {"pw.csv", "pw.csv."}, {"pw.csv", "pw.csv "}, {"Data.csv", "dATA.csv. ."}};
+  for (const auto& [first, second] : spellings) {
+    SCOPED_TRACE(std::string(first) + " | " + second);
+    EXPECT_EQ(read(outputs(std::string(R"("simDataFilePath": ")") + first + R"(", "saDataFilePath": ")" + second +
+                           "\"")),
+              oneName ? -1 : 0)
+        << qent_test::logText(log);
+    if (oneName) {
+      EXPECT_LOGGED("ERROR Wrong configuration: \"saDataFilePath\" at \"outputFiles\" and \"simDataFilePath\" at "
+                    "\"outputFiles\" name one file: " + inOut(second) + ", which is " + inOut(first));
+    }
+    EXPECT_TRUE(fs::is_empty(root.path() / "out"));
+  }
+#if defined(_WIN32)
+  // A folder's short form (8.3) is that folder.
+  fs::create_directory(root.path() / "out" / "long folder name");
+  const std::string shortName = qent_test::shortName(at("out/long folder name"));
+  ASSERT_FALSE(shortName.empty());
+  ASSERT_NE(shortName, "long folder name");
+  EXPECT_EQ(read(outputs(R"("simDataFilePath": "long folder name/new.csv", "saDataFilePath": ")" + shortName +
+                         "/new.csv\"")),
+            -1)
+      << qent_test::logText(log);
+#endif
 }
 
 // An existing file is known by its device and inode: a hard link to an input

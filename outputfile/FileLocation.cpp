@@ -1,0 +1,41 @@
+#include "outputfile/FileLocation.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace qent {
+
+namespace {
+
+bool sameIdentity(const platform::FileIdentity& one, const platform::FileIdentity& other) {
+  return one.device == other.device && one.index == other.index;
+}
+
+}  // namespace
+
+FileLocation locate(const std::string& destination) {
+  FileLocation location;
+  location.exists = platform::identityOf(destination, location.file);
+  const fs::path path(destination);
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  location.folderPath = folder.string();
+  location.name = path.filename().string();
+  location.folderExists = platform::identityOf(location.folderPath, location.folder);
+  if (!location.folderExists) {
+    std::error_code error;
+    location.place = fs::weakly_canonical(path, error);
+    if (error) location.place = fs::absolute(path, error).lexically_normal();
+  }
+  return location;
+}
+
+bool sameFile(const FileLocation& one, const FileLocation& other) {
+  if (one.exists && other.exists && sameIdentity(one.file, other.file)) return true;
+  if (one.folderExists != other.folderExists) return false;
+  if (!one.folderExists) return one.place == other.place;
+  // Two spellings of one name are asked of the file system only in one folder.
+  return sameIdentity(one.folder, other.folder) && platform::sameEntryName(one.folderPath, one.name, other.name);
+}
+
+}  // namespace qent

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "outputfile/PlatformFiles.h"
+
+// Who a file is, or would be once created, whatever name reaches it: an
+// existing file by its identity (device and inode, on Windows the volume and
+// the file index), and any file by the identity of its folder and its name in
+// that folder, compared as that folder's file system compares names. A
+// folder reached by a second name (a bind mount, a second drive letter, a
+// short form) is still the one folder, and the names one file system takes
+// for one ("SIM.CSV" and "sim.csv" on Windows or an exFAT drive) one name.
+namespace qent {
+
+struct FileLocation {
+  bool exists = false;
+  platform::FileIdentity file;
+  bool folderExists = false;
+  platform::FileIdentity folder;
+  std::string folderPath;
+  std::string name;
+  // Where the file would be, for one whose folder does not exist either.
+  std::filesystem::path place;
+};
+
+// The location of the file `destination` (its links followed already).
+FileLocation locate(const std::string& destination);
+
+bool sameFile(const FileLocation& one, const FileLocation& other);
+
+}  // namespace qent

@@ -1,0 +1,132 @@
+// The last guard of a run's outputs, at the moment each is put in place: an
+// output whose target has become a file the run read, or an output the run
+// put in place already, is refused with the old file kept, whatever name
+// reaches the file; outside a run, and in the next one, the same file is
+// written again as before.
+#include "outputfile/OutputFile.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "outputfile/FilesRead.h"
+#include "outputfile/PlatformFiles.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RunOutputsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    qent::WriteFailures::reset();
+    qent::FilesRead::reset();
+    fs::create_directory(dir.path() / "in");
+    fs::create_directory(dir.path() / "out");
+  }
+  void TearDown() override { qent::FilesRead::reset(); }
+  qent::WriteReporter recorder() {
+    return [this](const std::string& text) { reports.push_back(text); };
+  }
+  std::string refusal(const std::string& target, const std::string& reason) const {
+    return "Cannot write the file \"" + target + "\": " + reason;
+  }
+
+  qent_test::TempDir dir;
+  std::vector<std::string> reports;
+};
+
+const char* const kReadFile = "it would replace a file the run reads";
+const char* const kWrittenBefore = "it would replace an output the run wrote before it";
+
+// Each name of a file the run read: its own, one through "..", a hard link.
+TEST_F(RunOutputsTest, AnOutputOverAFileTheRunReadIsRefusedUnderEachOfItsNames) {
+  const std::string input = dir / "in/plan.itl";
+  qent_test::writeText(input, "the timeline\n");
+  ASSERT_EQ(qent::platform::linkFile(input, dir / "out/linked.itl"), 0);
+  const qent::RunOutputs run;
+  qent::FilesRead::note(input);
+  for (const std::string& target : {input, dir / "out/../in/plan.itl", dir / "out/linked.itl"}) {
+    SCOPED_TRACE(target);
+    reports.clear();
+    qent::WriteFailures::reset();
+    EXPECT_FALSE(qent::writeWholeFile(target, "an output\n", recorder()));
+    EXPECT_EQ(reports, std::vector<std::string>{refusal(target, kReadFile)});
+    EXPECT_EQ(qent::WriteFailures::count(), 1u);
+  }
+  EXPECT_EQ(qent_test::readText(input), "the timeline\n");
+  // No temporary is left beside either name.
+  EXPECT_EQ(qent_test::folderNames((dir.path() / "in").string()), std::vector<std::string>{"plan.itl"});
+  EXPECT_EQ(qent_test::folderNames((dir.path() / "out").string()), std::vector<std::string>{"linked.itl"});
+}
+
+// Outputs opened before their target became the run's own: a file read
+// after the output was opened, and an earlier output put in place after a
+// later one was opened under the same file, through a stream, as a handed
+// file, or in a group (whose other member stays unwritten).
+TEST_F(RunOutputsTest, AnOutputWhoseTargetBecameTheRunsOwnIsRefusedWhenPutInPlace) {
+  const std::string events = dir / "out/events.evf";
+  const std::string data = dir / "out/data.csv";
+  const std::string fresh = dir / "out/fresh.csv";
+  qent_test::writeText(events, "old events\n");
+  const qent::RunOutputs run;
+  {
+    qent::OutputFile late(events, recorder());
+    late.stream() << "an output\n";
+    qent::FilesRead::note(events);
+    EXPECT_FALSE(late.commit());
+  }
+  EXPECT_EQ(qent_test::readText(events), "old events\n");
+  qent::OutputFile second(data, recorder());
+  second.stream() << "second\n";
+  qent::HandedOutputFile handed(dir / "out/./data.csv", recorder());
+  qent_test::writeText(handed.writeName(), "handed\n");
+  qent::OutputFile grouped(data, recorder());
+  grouped.stream() << "grouped\n";
+  qent::OutputFile partner(fresh, recorder());
+  partner.stream() << "partner\n";
+  EXPECT_TRUE(qent::writeWholeFile(data, "first\n", recorder()));
+  EXPECT_FALSE(second.commit());
+  EXPECT_FALSE(handed.publish());
+  EXPECT_FALSE(qent::commitTogether({partner, grouped}));
+  EXPECT_EQ(qent_test::readText(data), "first\n");
+  EXPECT_FALSE(fs::exists(fresh));
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         refusal(events, kReadFile), refusal(data, kWrittenBefore),
+                         refusal(dir / "out/./data.csv", kWrittenBefore), refusal(data, kWrittenBefore),
+                         "Cannot write the file \"" + fresh + "\": not written, since \"" + data +
+                             "\" could not be written with it"}));
+  EXPECT_EQ(qent::WriteFailures::count(), 5u);
+  EXPECT_EQ(qent_test::folderNames((dir.path() / "out").string()), (std::vector<std::string>{"data.csv", "events.evf"}));
+}
+
+// The guard is the run's: outside one nothing is refused, the next run starts
+// with no output of its own, and a run opened inside another (a call from its
+// callback) keeps the outer run's record.
+TEST_F(RunOutputsTest, EachRunHasItsOwnOutputsAndNoRunRefusesNothing) {
+  const std::string report = dir / "out/power_avg.out";
+  const std::string input = dir / "in/units.def";
+  qent_test::writeText(input, "units\n");
+  qent::FilesRead::note(input);
+  EXPECT_TRUE(qent::writeWholeFile(input, "units 2\n", recorder()));
+  EXPECT_TRUE(qent::writeWholeFile(report, "1\n", recorder()));
+  EXPECT_TRUE(qent::writeWholeFile(report, "2\n", recorder()));
+  for (const char* content : {"3\n", "4\n"}) {
+    const qent::RunOutputs run;
+    EXPECT_TRUE(qent::writeWholeFile(report, content, recorder()));
+    {
+      const qent::RunOutputs inner;
+      EXPECT_FALSE(qent::writeWholeFile(report, "inner\n", recorder()));
+    }
+    EXPECT_FALSE(qent::writeWholeFile(report, "again\n", recorder()));
+  }
+  EXPECT_EQ(qent_test::readText(report), "4\n");
+  EXPECT_EQ(reports, std::vector<std::string>(4, refusal(report, kWrittenBefore)));
+}
+
+}  // namespace
