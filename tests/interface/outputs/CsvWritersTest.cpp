@@ -268,7 +268,10 @@ TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
                              file("big", 3e9, 2, 0, 0, 0)};
   engine.addExperiment("EMPTY");  // no stores, no rows
   auto& xyz = engine.addExperiment("XYZ");
-  xyz.stores.push_back({"S2", {}, {}});
+  // A file opened at the reference date itself: relative time 0.
+  DataStoreFile_s atReference = file("at-reference", 1, 0, 0, 0, 0);
+  atReference.creationTime = 0.0;
+  xyz.stores.push_back({"S2", {}, {atReference}});
   xyz.stores.push_back({"S3", {}, {file("last", 1, 0.0000005, 0, 0, 0)}});
   {
     sims::SSMMFilesCSVSubscriber writer(path, &plm, "9 / 2", ",");
@@ -283,7 +286,7 @@ TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
             "# SSMM Experiment, Datastore name, Filename, File Status, File Size (Bytes), Downlinked Size (Bytes), "
             "Creation Date, Closing date, Downlink Start Date, Downlink Date, Delete Date");
   const auto rows = readCsvData(path);
-  ASSERT_EQ(rows.size(), 8u);
+  ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[0], (CsvRow{"ABC", "SSMM, main", "open", "Open", "1234", "617", "D5001", "", "", "", ""}));
   EXPECT_EQ(rows[1][3], "Closed");
   EXPECT_EQ(rows[1][7], "D5002");
@@ -294,8 +297,11 @@ TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
   EXPECT_EQ(rows[4][9], "D5004");
   EXPECT_EQ(rows[5][3], "Downlinked");
   EXPECT_EQ(rows[6][4], "3000000000");
+  // A file exists only once created: its creation is dated also at the
+  // reference date, where the other times of 0 mean "not yet".
+  EXPECT_EQ(rows[7], (CsvRow{"XYZ", "S2", "at-reference", "Open", "1", "0", "D5000", "", "", "", ""}));
   // A closing time within 1e-6 of the reference date counts as not closed.
-  EXPECT_EQ(rows[7], (CsvRow{"XYZ", "S3", "last", "Open", "1", "0", "D5001", "", "", "", ""}));
+  EXPECT_EQ(rows[8], (CsvRow{"XYZ", "S3", "last", "Open", "1", "0", "D5001", "", "", "", ""}));
 }
 
 TEST(PowerFile, RowsFollowTheTimesWritten) {
