@@ -448,7 +448,9 @@ TEST_F(PowerOutputs, EnergyPerPointingBlock) {
     energy.onSimulationTimestep(step);
   }
   energy.onSimulationEnd(AbsTime(kMarch2031 + 60));
-  // Block one: 3 steps of 10 s at 360 W (PTR) and 720 W (CK); block two: 4 steps, one without power values.
+  // Block one: 3 steps of 10 s at 360 W (PTR) and 720 W (CK); block two: the
+  // steps of 30, 40 and 50 s, one without power values (PTR 2 x 360 W x 10 s,
+  // CK 3 x 720 W x 10 s); the step of 60 s, the period's end, adds nothing.
   EXPECT_EQ(
       qent_test::takeLog(),
       (std::vector<std::string>{
@@ -457,7 +459,7 @@ TEST_F(PowerOutputs, EnergyPerPointingBlock) {
           "WARNING The provided pointing is generating less power than the loaded attitude from the CK ",
           "ERROR Could not obtain Solar Array power at 2031-03-01T10:00:40Z",
           "INFO TOTAL ENERGY for SLEW block from 2031-03-01T10:00:30Z to 2031-03-01T10:01:00Z",
-          "INFO Attitude from actual PTR: 3.000 Wh (6.000 Wh)", "INFO Attitude from loaded CK: 8.000 Wh (14.000 Wh)",
+          "INFO Attitude from actual PTR: 2.000 Wh (5.000 Wh)", "INFO Attitude from loaded CK: 6.000 Wh (12.000 Wh)",
           "WARNING The provided pointing is generating less power than the loaded attitude from the CK "}));
 }
 

@@ -160,7 +160,7 @@ void checkPower() {
   YRKBool_t softLimit = 0;
   YRKBool_t hardLimit = 0;
   if (yrkng_PowerModel_update != nullptr)
-    yrkng_PowerModel_update(TEDeltaTime, powerOf(&TETotalResources), &TEAvailablePower, &overdraw, &batteryOverdraw,
+    yrkng_PowerModel_update(TEBookingTime, powerOf(&TETotalResources), &TEAvailablePower, &overdraw, &batteryOverdraw,
                             &softLimit, &hardLimit);
   powerCondition(overdraw, &TEPreviousPowerOverdraw, "Total power overdraw", 3, 1);
   const int battery = TEPPowerFromBattOverdrawConflictSeverity;
