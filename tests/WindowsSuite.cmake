@@ -52,7 +52,7 @@ qent_windows_label(test_attitude_spice posix_only
 # The project's tooling: documentation, examples, fuzz replays, scripts
 list(APPEND QENT_WINDOWS_TEST_DIRS docs examples fuzz scripts)
 qent_windows_label(test_examples needs_linux_python
-                   "DemoHost.TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn:DemoHost.APipeClosedByItsReaderStopsThePrintingNotTheRun:DemoOutputs.*")
+                   "DemoHost.TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn:DemoHost.APipeClosedByItsReaderStopsThePrintingNotTheRun:DemoOutputs.*:BookingRun.*")
 # The planner's mistakes whose line names a file below the demo's folder.
 set(mistakes_naming_the_root "")
 foreach(mistake UndefinedModeOfTheTimeline MidnightAsTwentyFourHours UnknownModeOfAnUpdate DataStoreIdTwice

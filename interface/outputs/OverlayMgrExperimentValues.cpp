@@ -152,7 +152,7 @@ std::string OverlayMgr::getYrkExperimentDatastoreFiles(const dataPackField_s& fi
   nlohmann::json files = nlohmann::json::array();
   for (const DataStoreFile_s& file : queries.getDataStoreFiles(field.source)) {
     files.push_back({{"closingDate", queries.getFileDateStr(file.closingTime)},
-                     {"creationDate", queries.getFileDateStr(file.creationTime)},
+                     {"creationDate", queries.getFileCreationDateStr(file)},
                      {"deleteDate", queries.getFileDateStr(file.deletionTime)},
                      {"downlinkDate", queries.getFileDateStr(file.downlinkTime)},
                      {"downlinkStartDate", queries.getFileDateStr(file.downlinkStartTime)},

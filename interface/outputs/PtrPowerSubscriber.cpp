@@ -1,5 +1,7 @@
 #include "interface/outputs/PtrPowerSubscriber.h"
 
+#include <cmath>
+
 #include <fmt/core.h>
 
 #include "interface/session/AppConfiguration.h"
@@ -23,7 +25,10 @@ PtrPowerSubscriber::PtrPowerSubscriber(AppConfiguration* configuration, const So
   solarArrays_ = requireSolarArrayModel(solarArrays, !session.outputFiles.powerOptimized);
 }
 
-void PtrPowerSubscriber::onSimulationStart(AbsTime startTime, AbsTime) { blockStart_ = startTime; }
+void PtrPowerSubscriber::onSimulationStart(AbsTime startTime, AbsTime endTime) {
+  blockStart_ = startTime;
+  periodEnd_ = endTime.getSeconds();
+}
 
 void PtrPowerSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
   if (!solarArrays_) return;
@@ -48,10 +53,13 @@ void PtrPowerSubscriber::onSimulationTimestep(simulationTimestepData_s data) {
     logError("Could not obtain Solar Array power at " + data.time.toString());
   }
   const double ckPower = solarArrays_->getGeneratedPower(data.time);
-  blockPtrEnergy_ += ptrPower * timeStep_;
-  totalPtrEnergy_ += ptrPower * timeStep_;
-  blockCkEnergy_ += ckPower * timeStep_;
-  totalCkEnergy_ += ckPower * timeStep_;
+  // A step's power holds up to the next step, inside the period: the step at
+  // the period's end adds nothing past it.
+  const double interval = std::fmax(0.0, std::fmin(timeStep_, periodEnd_ - data.time.getSeconds()));
+  blockPtrEnergy_ += ptrPower * interval;
+  totalPtrEnergy_ += ptrPower * interval;
+  blockCkEnergy_ += ckPower * interval;
+  totalCkEnergy_ += ckPower * interval;
 }
 
 void PtrPowerSubscriber::onSimulationEnd(AbsTime endTime) {

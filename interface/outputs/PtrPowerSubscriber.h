@@ -31,6 +31,7 @@ public:
 
 private:
   double timeStep_;  // the simulation step, seconds
+  double periodEnd_ = 0.0;  // seconds past J2000
   std::unique_ptr<ISolarArrayPowerModel> solarArrays_;
   int blockType_ = 0;
   const PointingBlock* block_ = nullptr;

@@ -50,7 +50,7 @@ void SSMMFilesCSVSubscriber::writeRows(const IExperimentEngineQueries& queries) 
       for (const DataStoreFile_s& file : engine->getDataStoreFiles(dataStore)) {
         // Sizes of 2 GiB and more keep their value instead of wrapping.
         file_ << experimentName << storeName << file.name << fileStatus(file) << OutputText::truncatedBytes(file.size)
-              << OutputText::truncatedBytes(file.downlinkedSize) << date(file.creationTime) << date(file.closingTime)
+              << OutputText::truncatedBytes(file.downlinkedSize) << engine->getFileCreationDateStr(file) << date(file.closingTime)
               << date(file.downlinkStartTime) << date(file.downlinkTime) << date(file.deletionTime);
         file_.endrow();
       }

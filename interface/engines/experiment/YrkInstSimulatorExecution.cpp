@@ -64,6 +64,8 @@ int YrkInstSimulator::initTimelineExecution(double outputStep, double step, AbsT
     if (configLoaded) CRCurrentDateTime = start.getSeconds();
     TEStopAtDateTime = end.getSeconds();
     TEStopTimeDefined = 1;
+    // Steps come every `step` seconds: each books its state up to the next.
+    TEStepLength = step;
     ConfigReaderReset();
     TESunDirAvailable = 0;
     TEProcessDualPass = 0;

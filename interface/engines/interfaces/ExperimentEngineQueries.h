@@ -113,4 +113,10 @@ public:
   std::string getFileDateStr(double relativeTime) const {
     return hasYRKDate(relativeTime) ? getYRKDateStr(getTimelineRefDate() + relativeTime) : std::string();
   }
+  // The creation date of a file: a file exists only once created, so its
+  // creation time is always set, also at the reference date itself, where
+  // the relative time 0 would read as unset.
+  std::string getFileCreationDateStr(const DataStoreFile_s& file) const {
+    return getYRKDateStr(getTimelineRefDate() + file.creationTime);
+  }
 };

@@ -268,7 +268,10 @@ TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
                              file("big", 3e9, 2, 0, 0, 0)};
   engine.addExperiment("EMPTY");  // no stores, no rows
   auto& xyz = engine.addExperiment("XYZ");
-  xyz.stores.push_back({"S2", {}, {}});
+  // A file opened at the reference date itself: relative time 0.
+  DataStoreFile_s atReference = file("at-reference", 1, 0, 0, 0, 0);
+  atReference.creationTime = 0.0;
+  xyz.stores.push_back({"S2", {}, {atReference}});
   xyz.stores.push_back({"S3", {}, {file("last", 1, 0.0000005, 0, 0, 0)}});
   {
     sims::SSMMFilesCSVSubscriber writer(path, &plm, "9 / 2", ",");
@@ -283,7 +286,7 @@ TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
             "# SSMM Experiment, Datastore name, Filename, File Status, File Size (Bytes), Downlinked Size (Bytes), "
             "Creation Date, Closing date, Downlink Start Date, Downlink Date, Delete Date");
   const auto rows = readCsvData(path);
-  ASSERT_EQ(rows.size(), 8u);
+  ASSERT_EQ(rows.size(), 9u);
   EXPECT_EQ(rows[0], (CsvRow{"ABC", "SSMM, main", "open", "Open", "1234", "617", "D5001", "", "", "", ""}));
   EXPECT_EQ(rows[1][3], "Closed");
   EXPECT_EQ(rows[1][7], "D5002");
@@ -294,8 +297,11 @@ TEST(MassMemoryFiles, OneRowPerFileWithItsStatus) {
   EXPECT_EQ(rows[4][9], "D5004");
   EXPECT_EQ(rows[5][3], "Downlinked");
   EXPECT_EQ(rows[6][4], "3000000000");
+  // A file exists only once created: its creation is dated also at the
+  // reference date, where the other times of 0 mean "not yet".
+  EXPECT_EQ(rows[7], (CsvRow{"XYZ", "S2", "at-reference", "Open", "1", "0", "D5000", "", "", "", ""}));
   // A closing time within 1e-6 of the reference date counts as not closed.
-  EXPECT_EQ(rows[7], (CsvRow{"XYZ", "S3", "last", "Open", "1", "0", "D5001", "", "", "", ""}));
+  EXPECT_EQ(rows[8], (CsvRow{"XYZ", "S3", "last", "Open", "1", "0", "D5001", "", "", "", ""}));
 }
 
 TEST(PowerFile, RowsFollowTheTimesWritten) {
@@ -442,7 +448,9 @@ TEST_F(PowerOutputs, EnergyPerPointingBlock) {
     energy.onSimulationTimestep(step);
   }
   energy.onSimulationEnd(AbsTime(kMarch2031 + 60));
-  // Block one: 3 steps of 10 s at 360 W (PTR) and 720 W (CK); block two: 4 steps, one without power values.
+  // Block one: 3 steps of 10 s at 360 W (PTR) and 720 W (CK); block two: the
+  // steps of 30, 40 and 50 s, one without power values (PTR 2 x 360 W x 10 s,
+  // CK 3 x 720 W x 10 s); the step of 60 s, the period's end, adds nothing.
   EXPECT_EQ(
       qent_test::takeLog(),
       (std::vector<std::string>{
@@ -451,7 +459,7 @@ TEST_F(PowerOutputs, EnergyPerPointingBlock) {
           "WARNING The provided pointing is generating less power than the loaded attitude from the CK ",
           "ERROR Could not obtain Solar Array power at 2031-03-01T10:00:40Z",
           "INFO TOTAL ENERGY for SLEW block from 2031-03-01T10:00:30Z to 2031-03-01T10:01:00Z",
-          "INFO Attitude from actual PTR: 3.000 Wh (6.000 Wh)", "INFO Attitude from loaded CK: 8.000 Wh (14.000 Wh)",
+          "INFO Attitude from actual PTR: 2.000 Wh (5.000 Wh)", "INFO Attitude from loaded CK: 6.000 Wh (12.000 Wh)",
           "WARNING The provided pointing is generating less power than the loaded attitude from the CK "}));
 }
 

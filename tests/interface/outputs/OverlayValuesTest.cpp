@@ -419,6 +419,10 @@ TEST_F(OverlayValues, DataStoreFilesAsOneCsvField) {
   EXPECT_EQ(files[1]["fileSize"].get<long long>(), 5000000000LL);
   EXPECT_EQ(files[1]["deleteDate"], "D1050");
   EXPECT_EQ(files[1]["downlinkStartDate"], "D1030");
+  // Created at the reference date itself (relative 0), as every file is
+  // created before it is listed: dated, where the other times of 0 are not.
+  EXPECT_EQ(files[1]["creationDate"], "D1000");
+  EXPECT_EQ(files[1]["closingDate"], "D1020");
 
   // A file name that is not UTF-8 stands with U+FFFD instead of failing the
   // value.

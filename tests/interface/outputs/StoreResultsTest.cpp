@@ -15,22 +15,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "interface/api/qent_api.h"
-#include "tests/support/OutsideReaders.h"
+#include "tests/support/RunReadings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-using Row = std::map<std::string, std::string>;
 
 const char* const kSession = R"({"sessionConfiguration": {
   "simulationConfiguration": {"timeStep": 10},
@@ -57,29 +52,6 @@ const char* const kSession = R"({"sessionConfiguration": {
   "logging": {"stdOutLogLevel": "NONE", "jsonLogFile": "log.json"}
 }})";
 
-// The rows of a CSV file as Python's csv module splits them, the comment
-// lines left out: the first row gives the names of the others' cells.
-std::vector<Row> csvRows(const std::string& path, bool named) {
-  const qent_test::PythonRun run = qent_test::runPython(
-      "import csv,json,sys\n"
-      "with open(sys.argv[1], newline='') as f: rows = [r for r in csv.reader(f) if r and not r[0].startswith('#')]\n"
-      "print(json.dumps(rows))",
-      {path});
-  EXPECT_EQ(run.status, 0) << run.output;
-  std::vector<Row> rows;
-  if (run.status != 0) return rows;
-  const auto table = nlohmann::json::parse(run.output);
-  std::vector<std::string> names;
-  for (const auto& cell : table.at(0)) names.push_back(cell);
-  for (std::size_t r = named ? 1 : 0; r < table.size(); ++r) {
-    Row row;
-    for (std::size_t c = 0; c < table[r].size(); ++c)
-      row[named && c < names.size() ? names[c] : std::to_string(c)] = table[r][c];
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 class StoreResults : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -89,11 +61,7 @@ protected:
     fs::create_directories(run_->dir.path() / "out");
     qent_test::writeText(run_->dir / "session.json", kSession);
     run_->status = qent_execute(run_->dir.path().string().c_str(), (run_->dir.path() / "session.json").string().c_str());
-    run_->files = csvRows(run_->dir / "out/ssmm_files.csv", false);
-    for (Row& row : csvRows(run_->dir / "out/stores.csv", true)) run_->pack[row.at("UTC")] = row;
-    const qent_test::PythonRun log = qent_test::runPython(
-        "import json,sys\nprint(json.dumps(json.load(open(sys.argv[1]))))", {run_->dir / "out/log.json"});
-    if (log.status == 0) run_->log = nlohmann::json::parse(log.output);
+    run_->outputs.read(run_->dir / "out", "stores.csv", "2031-03-01T");
   }
   static void TearDownTestSuite() {
     delete run_;
@@ -102,28 +70,16 @@ protected:
 
   // The data-pack cell of a column at a time of the day (hh:mm:ss).
   static std::string at(const std::string& time, const std::string& column) {
-    const auto row = run_->pack.find("2031-03-01T" + time);
-    if (row == run_->pack.end()) return "no row at " + time;
-    const auto cell = row->second.find(column);
-    return cell == row->second.end() ? "no column " + column : cell->second;
+    return run_->outputs.at(time, column);
   }
 
   // The mass-memory CSV row of a file: its eleven cells.
-  static std::vector<std::string> file(const std::string& name) {
-    for (const Row& row : run_->files) {
-      if (row.size() == 11 && row.at("2") == name) {
-        std::vector<std::string> cells;
-        for (int c = 0; c < 11; ++c) cells.push_back(row.at(std::to_string(c)));
-        return cells;
-      }
-    }
-    return {"no file " + name};
-  }
+  static std::vector<std::string> file(const std::string& name) { return run_->outputs.file(name); }
 
   // The texts of the log records of a severity.
   static std::vector<std::string> logged(const std::string& severity) {
     std::vector<std::string> texts;
-    for (const auto& record : run_->log)
+    for (const auto& record : run_->outputs.log())
       if (record.at("severity") == severity) texts.push_back(record.at("text"));
     return texts;
   }
@@ -131,9 +87,7 @@ protected:
   struct Run {
     qent_test::TempDir dir;
     int status = -1;
-    std::vector<Row> files;
-    std::map<std::string, Row> pack;
-    nlohmann::json log = nlohmann::json::array();
+    qent_test::RunReadings outputs;
   };
   static Run* run_;
 };

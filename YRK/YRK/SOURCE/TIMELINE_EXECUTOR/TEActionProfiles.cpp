@@ -127,7 +127,7 @@ void TEUpdateProfiles() {
       double rate = experiment->resources.value[TE_RES_AVG_UPLOAD];
       const double volumeRate = experiment->description->dataVolumeDataRate;
       if (experiment->pendingDataVolume > 0.0 && volumeRate > 0.0) {
-        experiment->pendingDataVolume -= volumeRate * TEDeltaTime / TEBitsPerMegaByte;
+        experiment->pendingDataVolume -= volumeRate * TEBookingTime / TEBitsPerMegaByte;
         if (experiment->pendingDataVolume < 5e-8) experiment->pendingDataVolume = 0.0;
         rate += volumeRate;
       }

@@ -113,7 +113,7 @@ bool drain(TEDataStore_t* store, double volume, bool immediate) {
     const bool last = index == store->nrOfLatencyItems - 1;
     if (m > 0.0 || item->marker != 0) {
       const TELatencyItem_t* next = last ? nullptr : store->latencyItems[index + 1];
-      const double spanEnd = next != nullptr ? next->time : now + (immediate ? 0.0 : TEDeltaTime);
+      const double spanEnd = next != nullptr ? next->time : now + (immediate ? 0.0 : TEBookingTime);
       const double itemTime = item->time;
       double drained = 0.0;
       double rest = 0.0;
@@ -183,7 +183,7 @@ void TEUpdateDSLatency(TEDataStore_t* store, YRKBool_t immediate) {
   }
   added = TESnapVolume(added);
   const bool rateKnown = immediate == 0;
-  const double rate = rateKnown && TEDeltaTime > 0.0 ? TEBitsPerMegaByte * added / TEDeltaTime : 0.0;
+  const double rate = rateKnown && TEBookingTime > 0.0 ? TEBitsPerMegaByte * added / TEBookingTime : 0.0;
   recordGenerated(store, added, rateKnown, rate);
 
   double g = store->fillAfterGeneration - fill + lost;

@@ -31,7 +31,7 @@ double capacityAfterHousekeeping(TEStageFlow& flow) {
   TEExperiment_t* experiment = flow.experiment;
   double capacity = flow.volume;
   const double overhead = experiment->description->tmFrameOverhead;
-  if (overhead > 0.0) capacity = std::fmax(0.0, flow.volume - overhead * TEDeltaTime / TEBitsPerMegaByte);
+  if (overhead > 0.0) capacity = std::fmax(0.0, flow.volume - overhead * TEBookingTime / TEBitsPerMegaByte);
   double& pending = experiment->work.pendingHousekeeping;
   if (pending >= capacity) {
     pending -= capacity;

@@ -83,6 +83,10 @@ extern double TECurrentDateTime;
 extern double TECurrentTime;
 extern double TEPreviousTime;
 extern double TEDeltaTime;
+// Seconds between two steps as the driver steps them; 0 when it does not say.
+extern double TEStepLength;
+// Seconds over which the current step's state (rates, power) is booked.
+extern double TEBookingTime;
 extern YRKBool_t TEStopTimeDefined;
 extern double TEStopAtDateTime;
 extern YRKBool_t TESkipExecOnAdvance;

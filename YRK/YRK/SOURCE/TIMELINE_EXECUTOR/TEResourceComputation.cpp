@@ -29,7 +29,7 @@ void bookPassCapacity() {
     TEPassExperiment_t& entry = pass->experiments[k];
     if (entry.experimentIndex < 0 || entry.experimentIndex >= TENrOfExperiments) continue;
     const double* resources = TEExperiment[entry.experimentIndex]->resources.value;
-    const double capacity = resources[TE_RES_AVG_UPLOAD] * TEDeltaTime / TEBitsPerMegaByte;
+    const double capacity = resources[TE_RES_AVG_UPLOAD] * TEBookingTime / TEBitsPerMegaByte;
     const double used = resources[TE_RES_ACCUMULATED] - resources[TE_RES_PREVIOUS_ACCUMULATED];
     entry.passCapacity += capacity;
     entry.usedCapacity += used;
@@ -109,7 +109,7 @@ void runStage(TEExperiment_t* experiment, TEProcessingStage_t stage) {
     TEFlowMap_t* map = experiment->flowMaps[m];
     TEPID_t* pid = routingPID(map->target);
     if (map->target.pidNumber >= 0 && (pid == nullptr || !modelledPID(pid))) continue;
-    const double volume = TEDeltaTime * map->rate / TEBitsPerMegaByte;
+    const double volume = TEBookingTime * map->rate / TEBitsPerMegaByte;
     if (volume == 0.0) continue;
     const TEFlowData_t target = map->target;
     TEUpdateMemoryResources(experiment, &target, stage, pid != nullptr ? &pid->volume : nullptr,
@@ -123,7 +123,7 @@ void runPIDStage(TEProcessingStage_t stage) {
     TEPID_t* pid = TEPID[p];
     if (pid->enabled == 0 || pid->selection.total.present == 0) continue;
     const double total = pid->selection.total.value;
-    const double volume = TEDeltaTime * total / TEBitsPerMegaByte;
+    const double volume = TEBookingTime * total / TEBitsPerMegaByte;
     if (volume == 0.0 || pid->selection.selected == TE_SOURCE_MODELLING) continue;
     TEUpdateMemoryResources(TEExperiment[pid->experiment], &pid->flowData, stage, &pid->volume, nullptr, volume,
                             total);

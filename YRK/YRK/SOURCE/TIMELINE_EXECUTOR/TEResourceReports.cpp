@@ -21,10 +21,10 @@ void availablePower(TEReportRecord_t* report) { report->value = TEAvailablePower
 
 void totalPower(TEReportRecord_t* report) { report->value = reportPower(report); }
 
-void totalEnergy(TEReportRecord_t* report) { report->value += reportPower(report) * TEDeltaTime / kSecondsPerHour; }
+void totalEnergy(TEReportRecord_t* report) { report->value += reportPower(report) * TEBookingTime / kSecondsPerHour; }
 
 void availableEnergy(TEReportRecord_t* report) {
-  report->value += TEAvailablePower * TEDeltaTime / kSecondsPerHour - reportPower(report) * TEDeltaTime / kSecondsPerHour;
+  report->value += (TEAvailablePower - reportPower(report)) * TEBookingTime / kSecondsPerHour;
 }
 
 void (*const kRoutines[4])(TEReportRecord_t*) = {availablePower, totalPower, totalEnergy, availableEnergy};

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,19 @@ namespace {
 // The window of the previous step: entries up to the previous time plus this
 // window were due then.
 double previousWindow = 1e-6;
+
+// A step's state holds from its time up to the next step's, and only inside
+// the period: that interval is what its rates and power are booked over. So
+// the first step, at the start date itself (TEDeltaTime 0), books its state,
+// and a step at the stop date books nothing past the period. A driver that
+// does not give its step length books each step over the interval since the
+// previous one.
+double bookingInterval() {
+  if (TEStepLength <= 0.0) return TEDeltaTime;
+  double interval = TEStepLength;
+  if (TEStopTimeDefined != 0) interval = std::fmin(interval, TEStopAtDateTime - TECurrentDateTime);
+  return interval > 1e-6 ? interval : 0.0;
+}
 
 enum EntryClass { kEntryFault, kEntryComment, kEntryTimed, kEntryUntimed };
 
@@ -330,6 +344,7 @@ void TETimelineTimeUpdate() {
   TEPreviousTime = TECurrentTime;
   TECurrentTime = TECurrentDateTime - IRGetTimelineRefDate();
   TEDeltaTime = TECurrentTime - TEPreviousTime;
+  TEBookingTime = bookingInterval();
   for (int e = 0; e < TENrOfExperiments; ++e)
     if (TEExperiment[e]->clockState == 1 || TEExperiment[e]->clockState == 2) TEExperiment[e]->clockTime += TEDeltaTime;
   TEMTLTimeUpdate();

@@ -56,7 +56,25 @@ void closeOverflow(TEDataStore_t* store) {
   store->overflowOpen = 0;
 }
 
-void checkStore(TEExperiment_t* experiment, TEDataStore_t* store) {
+// The room, in megabytes, a full store must make below its size to stop being
+// full: a whole packet, its packet size. A store of files sends each file as
+// one packet, taken from the fill when its downlink starts: while a file is in
+// flight it has left the fill already, and the packet still to make room for
+// is the next file waiting in the download queue. With none waiting there is
+// no packet, as for a store with an empty queue: back at its size, the store
+// is no longer full.
+double packetRoom(const TEExperiment_t* experiment, int index, const TEDataStore_t* store) {
+  const bool inFlight = store->filesLayer != 0 && store->downloadHead != nullptr && experiment->packetActive != 0 &&
+                        experiment->packetStore == index;
+  if (!inFlight) return store->packetSize / TEBytesPerMegaByte;
+  const TEFileNode_t* waiting = store->downloadHead->next;
+  if (waiting == nullptr || waiting->file == nullptr || waiting->file->size <= -1.0) return -1.0 / TEBytesPerMegaByte;
+  const TEFile_t* file = waiting->file;
+  const double sent = std::fabs(file->downlinkStartTime) > 1e-6 ? file->downlinkedSize : 0.0;
+  return std::fmax(0.0, file->size - sent) / TEBytesPerMegaByte;
+}
+
+void checkStore(TEExperiment_t* experiment, int index, TEDataStore_t* store) {
   double& fill = TEFillOf(store);
   if (fill < 0.0) fill = 0.0;
   TEUpdatePacketSize(store);
@@ -80,7 +98,7 @@ void checkStore(TEExperiment_t* experiment, TEDataStore_t* store) {
   } else {
     store->lostVolume += excess;
   }
-  if (fill >= size - store->packetSize / TEBytesPerMegaByte) return;
+  if (fill >= size - packetRoom(experiment, index, store)) return;
   if (reported) TEReportConflictFormat(experiment->label, "DATA_STORE_FULL", "MEMORY", 1, 1, "Data store for exp %s full", label);
   if (store->lostVolume > 0.0) {
     if (reported) reportLost(experiment, "DATA_STORE_LOST", "Lost %g [%s] of data store %s memory", label, store->lostVolume);
@@ -126,7 +144,7 @@ void addExperiment(TEExperiment_t* experiment) {
     experiment->resources.value[TE_RES_ACCUMULATED] = 0.0;
     for (int s = 0; s < experiment->nrOfDataStores; ++s) {
       TEDataStore_t* store = experiment->dataStores[s];
-      checkStore(experiment, store);
+      checkStore(experiment, s, store);
       experiment->resources.value[TE_RES_MEMORY] += TEFillOf(store);
       if (store->description->selective == 0)
         experiment->resources.value[TE_RES_ACCUMULATED] += store->resources.value[TE_RES_ACCUMULATED];
@@ -160,7 +178,7 @@ void checkPower() {
   YRKBool_t softLimit = 0;
   YRKBool_t hardLimit = 0;
   if (yrkng_PowerModel_update != nullptr)
-    yrkng_PowerModel_update(TEDeltaTime, powerOf(&TETotalResources), &TEAvailablePower, &overdraw, &batteryOverdraw,
+    yrkng_PowerModel_update(TEBookingTime, powerOf(&TETotalResources), &TEAvailablePower, &overdraw, &batteryOverdraw,
                             &softLimit, &hardLimit);
   powerCondition(overdraw, &TEPreviousPowerOverdraw, "Total power overdraw", 3, 1);
   const int battery = TEPPowerFromBattOverdrawConflictSeverity;

@@ -86,7 +86,7 @@ double takeLatencySpan(TEDataStore_t* store, double startTime, double endTime, b
   bool inside = false;
   span->first = startTime;
   span->last = endTime;
-  const double now = TERelativeNow() + (store->lastItemFromStep != 0 ? TEDeltaTime : 0.0);
+  const double now = TERelativeNow() + (store->lastItemFromStep != 0 ? TEBookingTime : 0.0);
   for (int i = 0; i < store->nrOfLatencyItems;) {
     TELatencyItem_t* item = store->latencyItems[i];
     if (item == nullptr || item->volume == 0.0) {

@@ -86,5 +86,7 @@ void TimelineExecutorCleanup() {
   TECleanupActions();
   TECleanupStates();
   TEResetConflicts();
+  // The next run's driver gives its own step length.
+  TEStepLength = 0.0;
   TEExecutionState = TE_STATE_NOT_INITIALISED;
 }

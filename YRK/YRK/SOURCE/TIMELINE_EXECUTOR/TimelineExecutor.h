@@ -3,7 +3,9 @@
 // The experiment engine's timeline executor: runs the resolved instrument
 // timeline step by step with its actions, modes and module states, data flows
 // and conflicts. The facade sets TECurrentDateTime (and TEStopAtDateTime with
-// TEStopTimeDefined, TESkipExecOnAdvance) before each call.
+// TEStopTimeDefined, TESkipExecOnAdvance, and TEStepLength, the seconds between
+// its steps, so that each step's state is booked up to the next one) before
+// each call.
 
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"

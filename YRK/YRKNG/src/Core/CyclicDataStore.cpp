@@ -81,9 +81,9 @@ CyclicDataStore::~CyclicDataStore() {
 }
 
 double CyclicDataStore::writingDuration() {
-  // The first step of a run, at the start date itself, lasts 0 s: its data is
-  // written as one second's worth, as an initial fill is, instead of at an
-  // infinite rate.
+  // A step at the period's end books no interval and so no data; anything
+  // written then (an initial fill) counts as one second's worth instead of
+  // arriving at an infinite rate.
   const double step = timeKeeper ? timeKeeper->getTimestepDuration() : 0.0;
   return step > 0.0 ? step : 1.0;
 }

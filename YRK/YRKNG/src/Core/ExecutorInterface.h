@@ -9,10 +9,12 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEGlobals.h"
 
 // Driver state: the current absolute date, the time relative to the timeline's
-// reference date, and the step length in seconds.
+// reference date, the seconds since the previous step, and the seconds the
+// current step's state is booked over (up to the next step, inside the period).
 extern double TECurrentDateTime;
 extern double TECurrentTime;
 extern double TEDeltaTime;
+extern double TEBookingTime;
 
 // Messages of the executor's buffer during a simulation.
 void TEReportErrorString(int severity, const char* format, const char* text);

@@ -4,7 +4,7 @@
 
 namespace yrkng {
 
-double YRKNGTimeKeeper::getTimestepDuration() { return TEDeltaTime; }
+double YRKNGTimeKeeper::getTimestepDuration() { return TEBookingTime; }
 
 double YRKNGTimeKeeper::getCurrentDateTime() { return TECurrentDateTime; }
 

@@ -6,13 +6,14 @@ namespace yrkng {
 class ITimeKeeper {
 public:
   virtual ~ITimeKeeper() = default;
-  // Seconds.
+  // Seconds the current step's data are written over: from this step up to
+  // the next one, inside the period (0 at a step at the period's end).
   virtual double getTimestepDuration() = 0;
   // Absolute date, seconds on the executor's time scale.
   virtual double getCurrentDateTime() = 0;
 };
 
-// The executor's own step length and date, read at each call.
+// The executor's own booking interval and date, read at each call.
 class YRKNGTimeKeeper : public ITimeKeeper {
 public:
   double getTimestepDuration() override;

@@ -236,7 +236,7 @@ void YRKNGCore::readFromYRKDownlink() {
     DownlinkDevice& device = *pair.device;
     if (experiment->dataAccounting != 0 && experiment->downlinkRate > 0.0) {
       if (!device.getDownlinkActive()) device.setDownlinkActive(true);
-      const double amount = experiment->downlinkRate / TEBitsPerMegaByte * TEDeltaTime;
+      const double amount = experiment->downlinkRate / TEBitsPerMegaByte * TEBookingTime;
       const double unused = device.processDownlink(amount);
       experiment->resources.value[TE_RES_ACCUMULATED] += amount - unused;
     } else if (device.getDownlinkActive()) {

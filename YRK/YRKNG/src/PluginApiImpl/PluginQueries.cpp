@@ -61,7 +61,7 @@ void addPacketData(TEDataStore_t* store, double added) {
     store->lastItemFromStep = 0;
   }
   last->volume += added;
-  store->lastItemRate += TEDeltaTime > 0.0 ? added * kBitsPerMegabyte / TEDeltaTime : 0.0;
+  store->lastItemRate += TEBookingTime > 0.0 ? added * kBitsPerMegabyte / TEBookingTime : 0.0;
   if (store->lastItemRate > 0.0) store->lastItemFromStep = 1;
 }
 

@@ -8,6 +8,7 @@
 double TECurrentDateTime = 0.0;
 double TECurrentTime = 0.0;
 double TEDeltaTime = 0.0;
+double TEBookingTime = 0.0;
 int TENrOfExperiments = 0;
 TEExperiment_t** TEExperiment = nullptr;
 int TENrOfPIDs = 0;
@@ -35,7 +36,7 @@ ExecutorCalls& executorCalls() {
 void resetExecutorDoubles() {
   executorMessages().clear();
   executorCalls() = ExecutorCalls();
-  TECurrentDateTime = TECurrentTime = TEDeltaTime = 0.0;
+  TECurrentDateTime = TECurrentTime = TEDeltaTime = TEBookingTime = 0.0;
   TENrOfExperiments = TENrOfPIDs = TENrOfDataTransferRequests = TENrOfVirtualChannelCommands = 0;
   TEExperiment = nullptr;
   TEPID = nullptr;

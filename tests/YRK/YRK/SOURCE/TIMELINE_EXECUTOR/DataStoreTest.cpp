@@ -140,7 +140,7 @@ TEST_F(DataStoreTest, PriorityOpensAndClosesTheQueueOfAFilesLayerStore) {
 TEST_F(DataStoreTest, StepsAtOneRateExtendAnItemAndDrainingMovesItsTimeInProportion) {
   TEDataStore_t* s = store("CAM");
   givePeriods(s, 2);
-  TEDeltaTime = 100.0;
+  TEDeltaTime = TEBookingTime = 100.0;
   TELatencyPeriodIndex = 0;
   at(0.0);
   stepUpdate(s, 5.0, 0.0);
@@ -187,7 +187,7 @@ TEST_F(DataStoreTest, EachLatencyMethodGivesItsOwnFigure) {
     givePeriods(s, 1);
     CRLatencyMethod = c.method;
     TELatencyPeriodIndex = 0;
-    TEDeltaTime = 100.0;
+    TEDeltaTime = TEBookingTime = 100.0;
     at(0.0);
     stepUpdate(s, 2.0, 0.0);
     at(100.0);
@@ -208,7 +208,7 @@ TEST_F(DataStoreTest, EachLatencyMethodGivesItsOwnFigure) {
 }
 
 TEST_F(DataStoreTest, OverflowExcessIsDrainedFromASelectiveStoreAndNeverGeneratedInAnother) {
-  TEDeltaTime = 10.0;
+  TEDeltaTime = TEBookingTime = 10.0;
   TELatencyPeriodIndex = 0;
   at(0.0);
   // 120 MB into stores of 100 MB: the fill stands at 120 until the overflow is handled.
@@ -240,7 +240,7 @@ TEST_F(DataStoreTest, HeaderFillStartsAnItemWhenLatencyIsComputed) {
 
 TEST_F(DataStoreTest, LatencyPeriodsMarkTheStoresAndCompleteAtTheEnd) {
   TEDataStore_t* s = store("CAM");
-  TEDeltaTime = 50.0;
+  TEDeltaTime = TEBookingTime = 50.0;
   EXPECT_EQ(TEGetNrOfLatencyPeriods(), 0);
   at(0.0);
   stepUpdate(s, 0.0, 0.0);  // an empty item, dropped by the next period

@@ -127,6 +127,38 @@ TEST_F(DriverTest, StopDateEndsTheRunAndTheRestIsReportedAtCleanup) {
   EXPECT_FALSE(logged("forced to stop"));
 }
 
+// A step's state is booked up to the next step, inside the period: the first
+// step, at the start, books its whole step, the step at the stop date nothing,
+// the last step before a stop date off the grid the part up to it. A driver
+// that gives no step length books the interval since the previous step.
+TEST_F(DriverTest, EachStepBooksTheIntervalUpToTheNextStepInsideThePeriod) {
+  struct Case {
+    double stepLength;
+    double stop;
+    std::vector<double> times;
+    std::vector<double> booked;
+  };
+  const Case cases[] = {{10.0, 30.0, {0.0, 10.0, 20.0, 30.0}, {10.0, 10.0, 10.0, 0.0}},
+                        {10.0, 25.0, {0.0, 10.0, 20.0}, {10.0, 10.0, 5.0}},
+                        {0.0, 30.0, {0.0, 10.0, 20.0, 30.0}, {0.0, 10.0, 10.0, 10.0}}};
+  action(100.0, "SPEC", "SCAN");
+  for (const Case& c : cases) {
+    TEStopTimeDefined = 1;
+    TEStopAtDateTime = refDate + c.stop;
+    initialise();
+    TEStepLength = c.stepLength;
+    std::vector<double> booked;
+    for (double t : c.times) {
+      step(t);
+      booked.push_back(TEBookingTime);
+    }
+    EXPECT_EQ(booked, c.booked) << "step length " << c.stepLength << ", stop " << c.stop;
+    TimelineExecutorCleanup();
+    // The next run's driver gives its own.
+    EXPECT_EQ(TEStepLength, 0.0);
+  }
+}
+
 TEST_F(DriverTest, CleanupStopsActionsStillRunning) {
   action(0.0, "CAM", "POWER_UP");
   action(100.0, "SPEC", "SCAN");

@@ -542,7 +542,7 @@ TEST_F(ResourceStepTest, AnOngoingPassBooksTheDownlinkCapacityOfTheStep) {
   for (int s = 0; s < 2; ++s) {
     ssmm->resources.value[TE_RES_AVG_UPLOAD] = 2.0 * TEBitsPerMegaByte;  // 2 Mbytes/sec
     ssmm->resources.value[TE_RES_ACCUMULATED] += 3.0;                    // 3 Mbytes left in the step
-    TEDeltaTime = 10.0;
+    TEDeltaTime = TEBookingTime = 10.0;
     TEComputeResources();
     EXPECT_EQ(ssmm->resources.value[TE_RES_PREVIOUS_ACCUMULATED], ssmm->resources.value[TE_RES_ACCUMULATED]);
   }

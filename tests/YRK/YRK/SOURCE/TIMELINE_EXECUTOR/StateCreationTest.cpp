@@ -147,7 +147,7 @@ TEST_F(StateCreationTest, ResourceReportsSumTheirExperiments) {
   experiment("CAM")->resources.value[TE_RES_AVG_POWER] = 100.0;
   experiment("SSMM")->resources.value[TE_RES_AVG_POWER] = 20.0;
   TEAvailablePower = 500.0;
-  TEDeltaTime = 60.0;
+  TEDeltaTime = TEBookingTime = 60.0;
   TEUpdateResourcesReport();
   TEUpdateResourcesReport();
   EXPECT_DOUBLE_EQ(TEReportResources.reports[0].value, 380.0);

@@ -9,7 +9,7 @@
 void StorageFixture::SetUp() {
   ExecutorFixture::SetUp();
   initialiseOnFixture("storage.edf");
-  TEDeltaTime = 1.0;
+  TEDeltaTime = TEBookingTime = 1.0;
   TEResetConflicts();
 }
 

@@ -39,7 +39,7 @@ void CoreFixture::SetUp() {
   setting(SINGLE_SHOT_FTS, false);
   CRLatencyEoPEventDefined = 0;
   TECurrentDateTime = 1000.0;
-  TEDeltaTime = 0.0;
+  TEDeltaTime = TEBookingTime = 0.0;
   // The executor's own update after the downlink: the snapshot of the fills.
   qent_test::executorCalls().onUpdateDataValues = [this](int kind) {
     if (kind != 2 || CRGetYRKBooleanSetting(COMPUTE_DS_LATENCY) == 0) return;
@@ -165,7 +165,8 @@ void CoreFixture::generate(TEDataStore_t* store, double generated, double draine
 }
 
 void CoreFixture::nextStep(double length) {
-  TEDeltaTime = length;
+  // Steps of one length: the interval a step books is the one since the last.
+  TEDeltaTime = TEBookingTime = length;
   TECurrentDateTime += length;
   TECurrentTime = TECurrentDateTime - IRGetTimelineRefDate();
   transfers.clear();

@@ -154,9 +154,12 @@ TEST(DataLatencyModel, WithoutEndOfPassOnlyTheHeaderLinesAreWritten) {
 TEST(YRKNGTimeKeeper, ReadsTheExecutorAtEachCall) {
   qent_test::resetExecutorDoubles();
   yrkng::YRKNGTimeKeeper keeper;
+  // The data of a step are written over the interval that follows it, not
+  // over the one since the previous step.
   TEDeltaTime = 4.0;
+  TEBookingTime = 10.0;
   TECurrentDateTime = 123.0;
-  EXPECT_EQ(keeper.getTimestepDuration(), 4.0);
+  EXPECT_EQ(keeper.getTimestepDuration(), 10.0);
   EXPECT_EQ(keeper.getCurrentDateTime(), 123.0);
   TECurrentDateTime = 127.0;
   EXPECT_EQ(keeper.getCurrentDateTime(), 127.0);

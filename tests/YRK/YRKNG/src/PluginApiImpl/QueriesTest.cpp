@@ -60,7 +60,7 @@ class QueriesTest : public PluginFixture {
 
 TEST_F(QueriesTest, RaisingAFillAddsToTheLastPacketAtTheStepsRate) {
   onStores();
-  TEDeltaTime = 4.0;
+  TEDeltaTime = TEBookingTime = 4.0;
   double fill = 10.0;
   EXPECT_TRUE(api().setDataStoreFillState("SSMM", "cam", fill));
   ASSERT_EQ(cam->nrOfLatencyItems, 1);
