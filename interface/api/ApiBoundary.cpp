@@ -191,10 +191,16 @@ extern "C" {
 
 int qent_writeJsonLog(const char* path) {
   prepareEnv();
-  // Also from inside a run: it touches no engine.
   const CallGuard guard;
   if (guard.fromOtherProcess()) {
     reportOtherProcess(guard, "qent_writeJsonLog");
+    return -1;
+  }
+  // The running run's log is the process-wide one and its inputs and outputs
+  // are not the session's: a log written from its callback could take the
+  // run's records out of the run's own log file, or replace a file it reads.
+  if (guard.insideRun()) {
+    reportInsideRun("qent_writeJsonLog");
     return -1;
   }
   ReportHandler* logger = session().logger;

@@ -15,10 +15,10 @@ extern "C" {
 
 // One call at a time: a call from another thread waits until the running
 // call has returned. A call from inside a run (from the host callback) of
-// qent_execute, qent_initStep, qent_executeStep, qent_writeFiles or qent_close
-// is refused with an ERROR (-1, or "isSuccessfull" false) and leaves the run
-// as it was; qent_writeJsonLog, the version getters and setCallBack may be
-// called there. A process forked while a stepped session is open or a call
+// qent_execute, qent_initStep, qent_executeStep, qent_writeFiles, qent_close
+// or qent_writeJsonLog is refused with an ERROR (-1, or "isSuccessfull"
+// false) and leaves the run as it was; the version getters and setCallBack
+// may be called there. A process forked while a stepped session is open or a call
 // runs has its calls refused with an ERROR, at once.
 
 // Host callback: receives each message of a one-shot run as compact JSON text.
