@@ -20,17 +20,6 @@ namespace {
 
 const char* const kCrashLogFile = "qent_crash.json";
 
-// The crash log's name: "qent_crash.json", or, where that file is one of
-// the run's inputs (a session file of that name), the first
-// "qent_crash.N.json" that is none.
-std::string crashLogName(const std::vector<qent::NamedFile>& inputs) {
-  for (std::size_t next = 1;; ++next) {
-    const std::string name = next == 1 ? kCrashLogFile : fmt::format("qent_crash.{}.json", next - 1);
-    // Each name passed over is one of the inputs: the loop ends within their count.
-    if (qent::outputClashes(inputs, {{"the crash log", name}}).empty()) return name;
-  }
-}
-
 // Whether `name` is a regular file (links followed): a device, a FIFO or a
 // folder is written in place or not at all, and replaces nothing. An entry
 // that cannot be looked at (a folder on the way that may not be searched)
@@ -72,6 +61,27 @@ bool holdsAJsonLog(const std::string& name) {
   return std::all_of(records.begin(), records.end(), isRecord);
 }
 
+// Why the crash log may not be written at `name`, or empty: the file is one
+// of the run's inputs (a session file of that name), or it holds something
+// other than a log, which a timeline the run has not read may include.
+std::string crashLogRefusal(const std::vector<qent::NamedFile>& inputs, const std::string& name) {
+  if (!qent::outputClashes(inputs, {{"the crash log", name}}).empty()) return "is an input of this run";
+  if (regularFileAt(name) && !holdsAJsonLog(name)) return "holds no log";
+  return "";
+}
+
+// The crash log's name: "qent_crash.json", or the first "qent_crash.N.json"
+// it may be written at; `passedOver` says why the first name was not.
+std::string crashLogName(const std::vector<qent::NamedFile>& inputs, std::string& passedOver) {
+  passedOver = crashLogRefusal(inputs, kCrashLogFile);
+  if (passedOver.empty()) return kCrashLogFile;
+  // Each name passed over is an input or a file that exists: the loop ends.
+  for (std::size_t next = 1;; ++next) {
+    const std::string name = fmt::format("qent_crash.{}.json", next);
+    if (crashLogRefusal(inputs, name).empty()) return name;
+  }
+}
+
 }  // namespace
 
 bool logFileIsAnInput(const AppConfiguration& configuration, const std::string& log) {
@@ -88,19 +98,20 @@ void keepLogOffInputs(ReportHandler& handler, const AppConfiguration& configurat
   if (logFileIsAnInput(configuration, log)) {
     logToCrashFile(handler, configuration.runInputs());
   } else if (logMayReplaceAnUnreadFile(log, timelinesRead)) {
-    logToCrashFile(handler, configuration.runInputs(),
-                   fmt::format("\"{}\" holds no log, and the run stopped before it read its timelines, which may include it",
-                               log));
+    const std::string why = "\"" + log + "\" holds no log, and the run stopped before it read its timelines, " +
+                            "which may include it";
+    logToCrashFile(handler, configuration.runInputs(), why);
   }
 }
 
 void logToCrashFile(ReportHandler& handler, const std::vector<qent::NamedFile>& inputs, const std::string& why) {
-  const std::string name = crashLogName(inputs);
+  std::string passedOver;
+  const std::string name = crashLogName(inputs, passedOver);
   std::error_code failure;
   const std::filesystem::path shown = std::filesystem::absolute(name, failure);
   std::string reasons = why;
-  if (name != kCrashLogFile) {
-    reasons += fmt::format("{}\"{}\" is an input of this run", reasons.empty() ? "" : "; ", kCrashLogFile);
+  if (!passedOver.empty()) {
+    reasons += fmt::format("{}\"{}\" {}", reasons.empty() ? "" : "; ", kCrashLogFile, passedOver);
   }
   ReportHelper::LOG_WARN(fmt::format("The log of this run is written to \"{}\"{}, the session's log file is not used",
                                      failure ? name : shown.string(),

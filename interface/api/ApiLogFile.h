@@ -31,9 +31,10 @@ bool logMayReplaceAnUnreadFile(const std::string& log, bool timelinesRead);
 void keepLogOffInputs(ReportHandler& handler, const AppConfiguration& configuration, bool timelinesRead);
 
 // The log of a run that has no log file it may write goes to the crash file
-// ("qent_crash.json" in the working folder, or the first free
-// "qent_crash.N.json" when that one is an input), and the screen says where;
-// `why`, when not empty, says why the session's own file is not used.
+// ("qent_crash.json" in the working folder, or the first "qent_crash.N.json"
+// free to take it when that one is an input or holds something other than a
+// log), and the screen says where; `why`, when not empty, says why the
+// session's own file is not used.
 void logToCrashFile(ReportHandler& handler, const std::vector<qent::NamedFile>& inputs, const std::string& why = "");
 
 }  // namespace qent_api

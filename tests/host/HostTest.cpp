@@ -120,7 +120,8 @@ TEST_F(HostTest, ASteppedLogReplacesAnEarlierOne) {
 TEST_F(HostTest, ASteppedLogCutByAFileSizeLimitLeavesThePreviousOne) {
   const std::string log = dir / "log.json";
   const std::string previous = "[\n    {\n        \"module\": \"QENT\",\n        \"severity\": \"INFO\",\n"
-                               "        \"text\": \"the previous session's record\",\n        \"time\": \"\"\n    }\n]\n";
+                               "        \"text\": \"the previous session's record\",\n"
+                               "        \"time\": \"\"\n    }\n]\n";
   qent_test::writeText(log, previous);
   [[maybe_unused]] const qent_test::FileSizeSignalAtDefault fileSizeSignal;
   const HostRun run = qent_test::runProgram("ulimit -f 1 && exec " + std::string(QENT_HOST) + " --library " +

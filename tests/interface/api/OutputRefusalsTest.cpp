@@ -657,8 +657,8 @@ TEST_F(OutputRefusals, ALogOverAnIncludeOfTimelinesNotReadIsNotWritten) {
       return records.is_array() ? records : json::array();
     };
     const std::string said = "The log of this run is written to \"" + output("qent_crash.json") + "\" (\"" + blocks +
-                             "\" holds no log, and the run stopped before it read its timelines, which may include it), "
-                             "the session's log file is not used";
+                             "\" holds no log, and the run stopped before it read its timelines, which may include "
+                             "it), the session's log file is not used";
     const auto holdsRecord = [](const json& records, const char* severity, const std::string& text) {
       return std::any_of(records.begin(), records.end(), [&](const json& record) {
         return record["severity"] == severity && record["text"] == text;
@@ -790,6 +790,28 @@ TEST_F(OutputRefusals, TheCrashLogNeverReplacesTheSessionFile) {
     return record["severity"] == "WARNING" && record["text"] == said;
   })) << records.dump(2);
   EXPECT_EQ(namesBesides({"yrk", "qent_crash.json", "qent_crash.1.json"}), std::vector<std::string>{});
+}
+
+// Nor a file that holds something other than a log: a run refused before it
+// read its timelines cannot tell whether one of them includes it. An earlier
+// crash log gives way.
+TEST_F(OutputRefusals, TheCrashLogNeverReplacesAFileThatHoldsNoLog) {
+  const std::string sessionFile = output("session.json");
+  qent_test::writeText(sessionFile, R"({"sessionConfiguration": {"inputFiles": 3}})");
+  const std::string notes = "Include_file: \"../plan.itl\"\n";
+  qent_test::writeText(output("qent_crash.json"), notes);
+  EXPECT_EQ(oneShot(sessionFile).status, -1);
+  EXPECT_EQ(qent_test::readText(output("qent_crash.json")), notes);
+  const json records = json::parse(qent_test::readText(output("qent_crash.1.json")), nullptr, false);
+  ASSERT_TRUE(records.is_array());
+  const std::string said = "The log of this run is written to \"" + output("qent_crash.1.json") +
+                           "\" (\"qent_crash.json\" holds no log), the session's log file is not used";
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const json& record) {
+    return record["severity"] == "WARNING" && record["text"] == said;
+  })) << records.dump(2);
+  // The next refused run replaces its own earlier crash log.
+  EXPECT_EQ(oneShot(sessionFile).status, -1);
+  EXPECT_EQ(namesBesides({"yrk", "session.json", "qent_crash.json", "qent_crash.1.json"}), std::vector<std::string>{});
 }
 
 // A CSV output whose path ends in a separator is an output like any other:
