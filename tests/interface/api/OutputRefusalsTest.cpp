@@ -58,6 +58,13 @@ std::string answerErrors(char* answer, bool& successful) {
   return texts;
 }
 
+// Whether the log's records hold one of that severity and text.
+bool holdsRecord(const json& records, const std::string& severity, const std::string& text) {
+  return records.is_array() && std::any_of(records.begin(), records.end(), [&](const json& record) {
+           return record["severity"] == severity && record["text"] == text;
+         });
+}
+
 bool holdsLine(const std::string& lines, const std::string& line) {
   for (const std::string& each : qent_test::splitLines(lines)) {
     if (each == line) return true;
@@ -594,6 +601,15 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
   }
 }
 
+// The document with "{out}" and "{in}" expanded in its texts: a Windows
+// path's separators in a JSON text need no escapes then.
+json withPathsExpanded(json document, const std::string& out, const std::string& in) {
+  if (document.is_string()) return expanded(document.get<std::string>(), out, in);
+  if (!document.is_structured()) return document;
+  for (json& value : document) value = withPathsExpanded(value, out, in);
+  return document;
+}
+
 // A run that stops before it has read its timelines has not seen the files
 // they include: a log file named like one of them (here the blocks the
 // pointing request includes) and found there is not written over. The
@@ -636,8 +652,9 @@ TEST_F(OutputRefusals, ALogOverAnIncludeOfTimelinesNotReadIsNotWritten) {
     if (failure.badFile) qent_test::writeText(output(failure.badFile), failure.badText);
     const std::string error = expanded(failure.error, out.string(), in);
     json changes = {{"inputFiles", {{"xmlPtrPath", output("ptr/request.xml")}}}};
-    changes.merge_patch(json::parse(expanded(failure.changes.dump(), out.string(), in)));
-    const std::string blocks = output("ptr/blocks.xml");
+    changes.merge_patch(withPathsExpanded(failure.changes, out.string(), in));
+    const std::string blocks = (out / "ptr" / "blocks.xml").string();
+    const std::string blocksBytes = qent_test::readText(blocks);
     const std::string sessionFile = session(json::object(), {{"jsonLogFile", blocks}}, changes);
     const std::map<std::string, std::string> before = filesUnder(out);
     const auto expectOnlyTheCrashLogWritten = [&]() {
@@ -659,11 +676,6 @@ TEST_F(OutputRefusals, ALogOverAnIncludeOfTimelinesNotReadIsNotWritten) {
     const std::string said = "The log of this run is written to \"" + output("qent_crash.json") + "\" (\"" + blocks +
                              "\" holds no log, and the run stopped before it read its timelines, which may include "
                              "it), the session's log file is not used";
-    const auto holdsRecord = [](const json& records, const char* severity, const std::string& text) {
-      return std::any_of(records.begin(), records.end(), [&](const json& record) {
-        return record["severity"] == severity && record["text"] == text;
-      });
-    };
 
     const Result run = oneShot(sessionFile);
     EXPECT_EQ(run.status, -1) << run.errors;
@@ -698,7 +710,7 @@ TEST_F(OutputRefusals, ALogOverAnIncludeOfTimelinesNotReadIsNotWritten) {
     const qent_test::ChildResult host = steppedRun(session(json::object(), json::object(), changes), blocks);
     EXPECT_EQ(host.status, 0) << host.text;
     EXPECT_TRUE(holdsLine(host.text, "qent_writeJsonLog: -1")) << host.text;
-    EXPECT_EQ(qent_test::readText(blocks), before.at(blocks));
+    EXPECT_EQ(qent_test::readText(blocks), blocksBytes);
     expectInputsUnchanged();
     const json records = json::parse(qent_test::readText(output("run_log.json")), nullptr, false);
     EXPECT_TRUE(holdsRecord(records, "ERROR",
@@ -786,9 +798,7 @@ TEST_F(OutputRefusals, TheCrashLogNeverReplacesTheSessionFile) {
   ASSERT_TRUE(records.is_array());
   const std::string said = "The log of this run is written to \"" + output("qent_crash.1.json") +
                            "\" (\"qent_crash.json\" is an input of this run), the session's log file is not used";
-  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const json& record) {
-    return record["severity"] == "WARNING" && record["text"] == said;
-  })) << records.dump(2);
+  EXPECT_TRUE(holdsRecord(records, "WARNING", said)) << records.dump(2);
   EXPECT_EQ(namesBesides({"yrk", "qent_crash.json", "qent_crash.1.json"}), std::vector<std::string>{});
 }
 
@@ -806,9 +816,7 @@ TEST_F(OutputRefusals, TheCrashLogNeverReplacesAFileThatHoldsNoLog) {
   ASSERT_TRUE(records.is_array());
   const std::string said = "The log of this run is written to \"" + output("qent_crash.1.json") +
                            "\" (\"qent_crash.json\" holds no log), the session's log file is not used";
-  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const json& record) {
-    return record["severity"] == "WARNING" && record["text"] == said;
-  })) << records.dump(2);
+  EXPECT_TRUE(holdsRecord(records, "WARNING", said)) << records.dump(2);
   // The next refused run replaces its own earlier crash log.
   EXPECT_EQ(oneShot(sessionFile).status, -1);
   EXPECT_EQ(namesBesides({"yrk", "session.json", "qent_crash.json", "qent_crash.1.json"}), std::vector<std::string>{});
