@@ -187,9 +187,11 @@ int main(int argc, char** argv) {
   }
   if (!options.jsonLog.empty()) {
     // The library checks the file as it checks its own outputs (no input of
-    // the session, none of its outputs, no file of the export) and writes
-    // there the records no answer handed out; the host then writes the whole
-    // session's records over them.
+    // the session, none of its outputs, no file of the export, no file
+    // before the timelines that may include it are read). Every record went
+    // out with an answer, so the library has none of its own to write there:
+    // its check writes nothing, and the whole log is written once, here, so
+    // that a log that cannot be written leaves the previous one as it was.
     std::string reason;
     if (writeJsonLog(options.jsonLog.c_str()) != 0) {
       reason = "the log of the session is not written to \"" + options.jsonLog +

@@ -14,6 +14,7 @@
 #include "attitude/spice/SPICEWrapper.h"
 #include "interface/api/ApiCallGuard.h"
 #include "interface/api/ApiHostCallback.h"
+#include "interface/api/ApiLogFile.h"
 #include "interface/api/ApiSession.h"
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/reporting/JsonText.h"
@@ -160,7 +161,9 @@ namespace {
 
 // The log file may replace no input of the session, no file its readers
 // opened, none of the outputs it and its engines write and neither file of
-// the last export; each clash is reported.
+// the last export; each clash is reported. Nor may it replace a file that
+// holds no log before the session has read its timelines, which may include
+// that file.
 bool jsonLogReplacesNothing(const std::string& file) {
   StepSession& globals = session();
   std::vector<qent::NamedFile> written;
@@ -172,7 +175,14 @@ bool jsonLogReplacesNothing(const std::string& file) {
   for (const std::string& clash : clashes) {
     ReportHelper::LOG_ERROR("qent_writeJsonLog refused: " + clash, "QENT", globals.logger);
   }
-  return clashes.empty();
+  if (!clashes.empty()) return false;
+  if (logMayReplaceAnUnreadFile(file, globals.plm && globals.plm->timelinesRead())) {
+    ReportHelper::LOG_ERROR("qent_writeJsonLog refused: the JSON log file holds no log, and the session has not read "
+                            "its timelines, which may include it: " + file,
+                            "QENT", globals.logger);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -181,10 +191,16 @@ extern "C" {
 
 int qent_writeJsonLog(const char* path) {
   prepareEnv();
-  // Also from inside a run: it touches no engine.
   const CallGuard guard;
   if (guard.fromOtherProcess()) {
     reportOtherProcess(guard, "qent_writeJsonLog");
+    return -1;
+  }
+  // The running run's log is the process-wide one and its inputs and outputs
+  // are not the session's: a log written from its callback could take the
+  // run's records out of the run's own log file, or replace a file it reads.
+  if (guard.insideRun()) {
+    reportInsideRun("qent_writeJsonLog");
     return -1;
   }
   ReportHandler* logger = session().logger;
@@ -192,6 +208,9 @@ int qent_writeJsonLog(const char* path) {
   try {
     if (!path) throw std::invalid_argument("null JSON log file");
     if (!jsonLogReplacesNothing(path)) return -1;
+    // Every record went out with an answer: the file stays as it is, for the
+    // host to write the records it took (qent-host writes its log once).
+    if (!ReportHandler::hasRecords()) return 0;
     return logger->writeJsonOutput(path) ? 0 : -1;
   } catch (const std::exception& e) {
     reportQuietly(std::string("qent_writeJsonLog error: ") + e.what(), logger);
@@ -221,6 +240,10 @@ int qent_close() {
     // counted and logged before the log itself is written, and fails the call.
     qent::WriteFailures::reset();
     const qent::RunOutputs outputsOfTheEnd;
+    // Decided while the plan manager still says whether the timelines were read.
+    if (globals.appConfig) {
+      keepLogOffInputs(*globals.logger, *globals.appConfig, globals.plm && globals.plm->timelinesRead());
+    }
     delete globals.plm;
     globals.plm = nullptr;
     const bool written = outputsWritten(*globals.logger);

@@ -14,6 +14,7 @@
 #include "interface/api/ApiCallGuard.h"
 #include "interface/api/ApiCallbackNeeds.h"
 #include "interface/api/ApiHostCallback.h"
+#include "interface/api/ApiLogFile.h"
 #include "interface/api/ApiSession.h"
 #include "interface/outputs/OutputSubscribers.h"
 #include "interface/planmanager/PlanManagerEngine.h"
@@ -25,8 +26,6 @@
 using namespace qent_api;
 
 namespace {
-
-const char* const kCrashLogFile = "qent_crash.json";
 
 // Ends a one-shot run that did not end through an exception: an exception
 // its callback threw fails it too, its log is written, and the callback it
@@ -44,32 +43,6 @@ int failRun(const std::string& text, ReportHandler& handler, RunCallback& host) 
   return endRun(false, handler, host);
 }
 
-// The crash log's name: "qent_crash.json", or, where that file is one of
-// the run's inputs (a session file of that name), the first
-// "qent_crash.N.json" that is none.
-std::string crashLogName(const std::vector<qent::NamedFile>& inputs) {
-  for (std::size_t next = 1;; ++next) {
-    const std::string name = next == 1 ? kCrashLogFile : fmt::format("qent_crash.{}.json", next - 1);
-    // Each name passed over is one of the inputs: the loop ends within their count.
-    if (qent::outputClashes(inputs, {{"the crash log", name}}).empty()) return name;
-  }
-}
-
-// A run refused before its session was read has no log file of its own: its
-// log goes to the crash file, and the screen says where, since a planner
-// looks for the session's log file first.
-void logToCrashFile(ReportHandler& handler, const std::vector<qent::NamedFile>& inputs) {
-  const std::string name = crashLogName(inputs);
-  std::error_code failure;
-  const std::filesystem::path shown = std::filesystem::absolute(name, failure);
-  const std::string why = name == kCrashLogFile ? std::string()
-                                                : fmt::format(" (\"{}\" is an input of this run)", kCrashLogFile);
-  ReportHelper::LOG_WARN(fmt::format("The log of this run is written to \"{}\"{}, the session's log file is not used",
-                                     failure ? name : shown.string(), why),
-                         "QENT", &handler);
-  handler.setJsonLogFile(name);
-}
-
 // The inputs a run read before its session was refused: those the session
 // named and the files its readers opened (the session file among them).
 std::vector<qent::NamedFile> inputsSoFar(const AppConfiguration* configuration) {
@@ -79,14 +52,6 @@ std::vector<qent::NamedFile> inputsSoFar(const AppConfiguration* configuration) 
 int crashRun(ReportHandler& handler, const AppConfiguration& configuration, RunCallback& host) {
   logToCrashFile(handler, inputsSoFar(&configuration));
   return endRun(false, handler, host);
-}
-
-// Whether the session's JSON log file is one of the files the run read (a
-// file an input includes, say): the check that refused the run named it, and
-// the log must go elsewhere.
-bool logFileIsAnInput(const AppConfiguration& configuration) {
-  const std::filesystem::path& log = configuration.getSessionConfig().logging.jsonLogFile;
-  return !log.empty() && !qent::outputClashes(configuration.runInputs(), {{"the JSON log file", log}}).empty();
 }
 
 // The host's texts; a null pointer is refused before it is read.
@@ -142,14 +107,18 @@ char* guardedStep(const char* name, Step step) noexcept {
 
 // Ends a one-shot run that an exception stopped: the reason is reported and
 // the log written where the run's other failures write it, the crash file
-// before the session was read and the session's log file after. The callback
-// stays registered.
-int abortRun(const std::string& reason, ReportHandler& handler, bool sessionRead,
-             const AppConfiguration* configuration, const RunCallback& host) {
+// before the session was read and the session's log file after (unless it
+// may not be written, keepLogOffInputs). The callback stays registered.
+int abortRun(const std::string& reason, ReportHandler& handler, const AppConfiguration* configuration,
+             bool sessionRead, bool timelinesRead, const RunCallback& host) {
   reportQuietly(fmt::format("qent_execute error: {}", reason), &handler);
   try {
     host.reportThrown(handler);
-    if (!sessionRead) logToCrashFile(handler, inputsSoFar(configuration));
+    if (!sessionRead) {
+      logToCrashFile(handler, inputsSoFar(configuration));
+    } else {
+      keepLogOffInputs(handler, *configuration, timelinesRead);
+    }
     handler.finalise();
   } catch (...) {
     // The log is lost; the run's result stays the same.
@@ -189,6 +158,7 @@ int executeSession(const char* rootPath, const char* sessionFile) {
   ReportHandler handler;
   if (host.taken()) handler.setOnMessageCallback(onSimulationCallBack);
   bool sessionRead = false;
+  bool timelinesRead = false;
   // Released in reverse order: plan manager, then configuration, then handler.
   std::unique_ptr<AppConfiguration> configuration;
   try {
@@ -200,39 +170,46 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     const sessionConfiguration_s session = configuration->getSessionConfig();
     applyLogging(handler, session);
     sessionRead = true;
+    // A run that fails from here on writes its log to the session's log file
+    // when that may be written, else to the crash file.
+    const auto fail = [&](const std::string& text) {
+      keepLogOffInputs(handler, *configuration, timelinesRead);
+      return failRun(text, handler, host);
+    };
 
     // The subscribers outlive the plan manager that calls them.
     OutputSubscriberList subscribers;
     auto plm = std::make_unique<PlanManagerEngine>(handler);
     plm->initConfigInterface(configuration.get());
-    if (plm->validateConfiguration() < 0) return failRun("Error validating configuration...", handler, host);
+    if (plm->validateConfiguration() < 0) return fail("Error validating configuration...");
     if (!host.taken()) {
       const std::string refusal = missingCallbackRefusal(session);
-      if (!refusal.empty()) return failRun(refusal, handler, host);
+      if (!refusal.empty()) return fail(refusal);
     }
     if (host.taken()) plm->setExternalContraintCallback(onSimulationCallBack);
     if (plm->initSimulator(session.attitudeSimulationConfigured, session.attitudeSimulationConfigured,
                            session.instrumentSimulationConfigured) < 0) {
-      return failRun("Error initialising simulator...", handler, host);
+      return fail("Error initialising simulator...");
     }
     ProgressReporter progress(handler.getStdOutLogLevel() < static_cast<int>(MessageInstance::WARNING), 100);
     if (plm->loadTimelines(&progress) < 0) {
-      if (logFileIsAnInput(*configuration)) logToCrashFile(handler, configuration->runInputs());
-      return failRun("Error loading timelines...", handler, host);
+      timelinesRead = plm->timelinesRead();
+      return fail("Error loading timelines...");
     }
+    timelinesRead = true;
     attachOutputSubscribers(*configuration, *plm, handler, sessionText, host.taken() ? onSimulationCallBack : nullptr,
                             subscribers);
     if (plm->executeTimeline() < 0) {
-      return failRun("PlanManagerEngine: Error while executing timeline.", handler, host);
+      return fail("PlanManagerEngine: Error while executing timeline.");
     }
     if (session.attitudeSimulationConfigured) plm->writeOuputFiles();
     // The engines write their last files (the experiment engine's event file) as they go.
     plm.reset();
     return endRun(outputsWritten(handler), handler, host);
   } catch (const std::exception& e) {
-    return abortRun(e.what(), handler, sessionRead, configuration.get(), host);
+    return abortRun(e.what(), handler, configuration.get(), sessionRead, timelinesRead, host);
   } catch (...) {
-    return abortRun("unknown exception", handler, sessionRead, configuration.get(), host);
+    return abortRun("unknown exception", handler, configuration.get(), sessionRead, timelinesRead, host);
   }
 }
 
@@ -324,7 +301,7 @@ char* qent_executeStep() {
     const qent::RunOutputs outputsOfThisRun;
     if (globals.plm->loadTimelines(nullptr) < 0) {
       // The session's end writes no log over a file the session reads.
-      if (logFileIsAnInput(*globals.appConfig)) globals.logger->setJsonLogFile("");
+      if (logFileIsAnInput(*globals.appConfig, globals.logger->getJsonLogFile())) globals.logger->setJsonLogFile("");
       return answer(false);
     }
     if (globals.plm->executeTimeline() < 0) return answer(false);

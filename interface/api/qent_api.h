@@ -15,10 +15,10 @@ extern "C" {
 
 // One call at a time: a call from another thread waits until the running
 // call has returned. A call from inside a run (from the host callback) of
-// qent_execute, qent_initStep, qent_executeStep, qent_writeFiles or qent_close
-// is refused with an ERROR (-1, or "isSuccessfull" false) and leaves the run
-// as it was; qent_writeJsonLog, the version getters and setCallBack may be
-// called there. A process forked while a stepped session is open or a call
+// qent_execute, qent_initStep, qent_executeStep, qent_writeFiles, qent_close
+// or qent_writeJsonLog is refused with an ERROR (-1, or "isSuccessfull"
+// false) and leaves the run as it was; the version getters and setCallBack
+// may be called there. A process forked while a stepped session is open or a call
 // runs has its calls refused with an ERROR, at once.
 
 // Host callback: receives each message of a one-shot run as compact JSON text.
@@ -33,8 +33,12 @@ QENT_EXPORT int qent_execute(const char* rootPath, const char* sessionFile);
 QENT_EXPORT char* qent_initStep(const char* rootPath, const char* sessionFile);
 QENT_EXPORT char* qent_executeStep();
 QENT_EXPORT char* qent_writeFiles(const char* firstPath, const char* secondPath);
-// 0 when the session's log was written (or there is no session), -1 when its
-// file could not be written in full.
+// Writes the records no answer has handed out yet to the file: 0 when they
+// were written, or when there were none (the file is then checked and left as
+// it is: the answers hold the session's log), or when there is no session;
+// -1 when the file is refused (an input or an output of the session, a file
+// of the last export, or a file that holds no log while the session has not
+// read its timelines, which may include it) or could not be written in full.
 QENT_EXPORT int qent_writeJsonLog(const char* path);
 // Ends the session: 0, or -1 when its JSON log file or a file its engines
 // write as they are released could not be written.

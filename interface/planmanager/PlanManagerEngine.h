@@ -55,6 +55,10 @@ public:
   // and the pointing timeline (PTR or JSON segments), then checks the run's
   // outputs against its files (checkRunFiles): 0, or negative.
   int loadTimelines(sims::ProgressHandlerIF* progress);
+  // Whether the last loading read every file the run reads (the timelines and
+  // what they include), so that the check of the run's files has seen them
+  // all; false before any loading and after one that stopped on a reader.
+  bool timelinesRead() const { return timelinesRead_; }
   // The outputs of the run: those its session names and those its engines
   // write as they are configured.
   std::vector<qent::NamedFile> runOutputs();
@@ -122,6 +126,7 @@ private:
 
   const EngineFactory& factory_;
   AppConfiguration* appConfig_ = nullptr;
+  bool timelinesRead_ = false;
   std::unique_ptr<IExperimentEngine> ise_;
   std::unique_ptr<IAttitudeEngine> age_;
   std::unique_ptr<IEnvironmentEngine> ese_;

@@ -24,9 +24,11 @@ std::string eventName(const std::string& event) { return event.empty() ? "none" 
 }  // namespace
 
 int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
+  timelinesRead_ = false;
   if (!hasSession() || !enginesSetUp()) return -1;
   const int loaded = loadEngineTimelines(progress);
   if (loaded < 0) return loaded;
+  timelinesRead_ = true;
   // Everything the run reads is read now, and nothing written yet.
   return checkRunFiles() ? 0 : -1;
 }

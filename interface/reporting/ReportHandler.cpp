@@ -105,6 +105,8 @@ nlohmann::json ReportHandler::getErrorJson() {
   return records;
 }
 
+bool ReportHandler::hasRecords() { return !logJson().empty(); }
+
 void ReportHandler::resetErrorJson() { logJson() = nlohmann::json::array(); }
 
 void ReportHandler::beginStep(const AbsTime& time) { steps_.beginStep(time.getSeconds()); }

@@ -46,6 +46,8 @@ public:
   bool finalise();
   // The records gathered since the last fetch; the log is empty afterwards.
   static nlohmann::json getErrorJson();
+  // Whether the log holds records not fetched or written yet.
+  static bool hasRecords();
   static void resetErrorJson();
 
   // The simulation loop's steps (RepeatedStepMessages): between beginStep and

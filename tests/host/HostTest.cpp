@@ -80,23 +80,21 @@ TEST_F(HostTest, SteppedSessionWritesTheJsonLog) {
 }
 
 // A log that cannot be written fails the run with the system's reason (the
-// library's, which checks and writes the file first), and leaves nothing
-// beside the name it was given.
+// host's: the library's check writes nothing), and leaves nothing beside the
+// name it was given.
 TEST_F(HostTest, ASteppedLogThatCannotBeWrittenFailsTheRun) {
   std::filesystem::create_directory(dir.path() / "folder");
   const HostRun run = host("--stepped --json-log " + (dir / "folder") + " " + rootAndSession());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("Cannot write the file \"" + (dir / "folder") + "\": Is a directory"), std::string::npos)
-      << run.out;
-  EXPECT_NE(run.err.find("qent-host: the log of the session is not written to \"" + (dir / "folder") + "\""),
+  EXPECT_NE(run.err.find("qent-host: Cannot write the file \"" + (dir / "folder") + "\": Is a directory"),
             std::string::npos)
       << run.err;
   const std::string missing = dir / "no/such/folder/log.json";
   const HostRun second = host("--stepped --json-log " + missing + " " + rootAndSession());
   EXPECT_EQ(second.status, 1);
-  EXPECT_NE(second.out.find("Cannot write the file \"" + missing + "\": No such file or directory"),
+  EXPECT_NE(second.err.find("qent-host: Cannot write the file \"" + missing + "\": No such file or directory"),
             std::string::npos)
-      << second.out;
+      << second.err;
   // session.json, stderr.txt and the folder: no temporary left.
   const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
   EXPECT_EQ(entries, 3);
@@ -113,6 +111,26 @@ TEST_F(HostTest, ASteppedLogReplacesAnEarlierOne) {
   EXPECT_GE(records.size(), 4u);
   // Four blanks of indentation.
   EXPECT_EQ(qent_test::readText(log).substr(0, 7), "[\n    {");
+}
+
+// A log that cannot be written whole (here past a shell's file-size limit of
+// one block, 512 bytes in sh's unit or 1 KiB in bash's; the session's records
+// take 905 bytes) leaves the previous log byte for byte: the library's check
+// writes nothing there, and the host writes the whole log once.
+TEST_F(HostTest, ASteppedLogCutByAFileSizeLimitLeavesThePreviousOne) {
+  const std::string log = dir / "log.json";
+  const std::string previous = "[\n    {\n        \"module\": \"QENT\",\n        \"severity\": \"INFO\",\n"
+                               "        \"text\": \"the previous session's record\",\n"
+                               "        \"time\": \"\"\n    }\n]\n";
+  qent_test::writeText(log, previous);
+  [[maybe_unused]] const qent_test::FileSizeSignalAtDefault fileSizeSignal;
+  const HostRun run = qent_test::runProgram("ulimit -f 1 && exec " + std::string(QENT_HOST) + " --library " +
+                                                QENT_LIBRARY + " --stepped --json-log " + log + " " + rootAndSession(),
+                                            dir / "stderr.txt");
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("qent-host: Cannot write the file \"" + log + "\": File too large"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(qent_test::readText(log), previous);
 }
 
 // The session's log may not replace a file of the session: the library

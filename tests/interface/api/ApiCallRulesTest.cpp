@@ -283,6 +283,10 @@ const std::vector<InsideCall>& insideCalls() {
        },
        refusedStepAnswer("qent_writeFiles")},
       {"qent_close", [] { return std::to_string(qent_close()); }, "-1"},
+      // The run's log is the process-wide one: a log written from here would take its records.
+      {"qent_writeJsonLog",
+       [] { return std::to_string(qent_writeJsonLog((g_scenario->first.out() / "inside.json").string().c_str())); },
+       "-1"},
   };
   return calls;
 }
@@ -342,22 +346,64 @@ INSTANTIATE_TEST_SUITE_P(EachRefusedCall, CallInsideARun, ::testing::ValuesIn(in
 // The calls that touch no engine answer inside a run as they do outside it.
 std::vector<std::string> g_allowedAnswers;
 int callAllowed(std::string) {
-  const std::string log = (g_scenario->first.out() / "inside.json").string();
-  g_allowedAnswers.push_back(std::to_string(qent_writeJsonLog(log.c_str())) + " " + take(qent_getAppVersion()) + " " +
-                             take(qent_getHixVersion()) + " " + take(qent_getYrkVersion()));
+  g_allowedAnswers.push_back(take(qent_getAppVersion()) + " " + take(qent_getHixVersion()) + " " +
+                             take(qent_getYrkVersion()));
   setCallBack(callAllowed);
   return 0;
 }
 
-TEST_F(CallRules, JsonLogVersionsAndRegistrationMayBeCalledInsideARun) {
+TEST_F(CallRules, VersionsAndRegistrationMayBeCalledInsideARun) {
   g_allowedAnswers.clear();
   setCallBack(callAllowed);
   EXPECT_EQ(first().run(), 0);
   ASSERT_GT(g_allowedAnswers.size(), 10u);
-  for (const std::string& answer : g_allowedAnswers) ASSERT_EQ(answer, "0 2.7.4 9.3.29_487dc46 9.3.29_487dc46");
-  // Without a session there is no log of its own to write.
-  EXPECT_FALSE(fs::exists(first().out() / "inside.json"));
+  for (const std::string& answer : g_allowedAnswers) ASSERT_EQ(answer, "2.7.4 9.3.29_487dc46 9.3.29_487dc46");
   qent_test::expectSameOutputs(first().outputs(), firstAlone());
+}
+
+// The JSON log asked for from inside a run, while a stepped session that
+// failed before its engines were made is open beside it: the session's own
+// check knows none of the run's files, so the call is refused there whatever
+// it names (an input of the run, a folder, a new file); the run's input stays,
+// the run succeeds, and its log keeps every record it made.
+std::vector<std::string> g_besideSessionAnswers;
+int writeLogsInside(std::string) {
+  std::string answers;
+  for (const fs::path& log : {g_scenario->first.files.dir.path() / "attitude" / "ptr.xml", g_scenario->first.out(),
+                              g_scenario->first.out() / "inside.json"}) {
+    answers += std::to_string(qent_writeJsonLog(log.string().c_str())) + " ";
+  }
+  g_besideSessionAnswers.push_back(answers);
+  return 0;
+}
+
+TEST_F(CallRules, TheJsonLogIsRefusedInsideARunBesideAFailedSession) {
+  const fs::path failing = second().out() / "failing.json";
+  // Below the time resolution of 0.001 s: refused before any engine is made.
+  qent_test::writeText(failing.string(),
+                       R"({"sessionConfiguration": {"logging": {"stdOutLogLevel": "NONE"},
+                           "simulationConfiguration": {"timeStep": 0.0005, "outputTimeStep": 60}}})");
+  const json init = json::parse(take(qent_initStep(second().files.root().c_str(), failing.string().c_str())));
+  ASSERT_EQ(init["isSuccessfull"], false) << init.dump(1);
+  g_besideSessionAnswers.clear();
+  setCallBack(writeLogsInside);
+  testing::internal::CaptureStdout();
+  const int status = first().run();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  ASSERT_GT(g_besideSessionAnswers.size(), 10u);
+  for (const std::string& answers : g_besideSessionAnswers) ASSERT_EQ(answers, "-1 -1 -1 ");
+  EXPECT_FALSE(fs::exists(first().out() / "inside.json"));
+  const std::string refusal = insideRunRefusal("qent_writeJsonLog");
+  const json log = first().log();
+  EXPECT_EQ(withoutRefusals(log, refusal).size() + 3 * g_besideSessionAnswers.size(), log.size());
+  EXPECT_EQ(withoutRefusals(log, refusal), json::parse(firstAlone().at("log.json")));
+  Outputs outputs = first().outputs();
+  Outputs expected = firstAlone();
+  outputs.erase("log.json");
+  expected.erase("log.json");
+  qent_test::expectSameOutputs(outputs, expected);
+  EXPECT_EQ(qent_close(), 0);
 }
 
 // A one-shot run refused beside a session sends its refusal to the callback;

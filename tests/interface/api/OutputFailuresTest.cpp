@@ -525,9 +525,11 @@ TEST_F(OutputFailures, TheExportAnswersFalseWhenAFileCannotBeWritten) {
 }
 
 // The session's JSON log on a full device: qent_writeJsonLog answers -1 and
-// keeps the records it could not write (the initialisation's answer took the
-// earlier ones), which the next file takes with the reason; qent_close
-// answers -1 when the session's log file cannot take them.
+// keeps the records it could not write (the answers took the earlier ones; a
+// refused call left one), which the next file takes with the
+// reason; qent_close answers -1 when the session's log file cannot take them.
+// With every record handed out there is nothing to write: the call answers 0
+// and leaves the file as it is.
 TEST_F(OutputFailures, ASessionLogThatCannotBeWrittenFailsItsCall) {
   const std::string sessionFile = session();
   const std::string rootPath = root->path().string();
@@ -540,18 +542,26 @@ TEST_F(OutputFailures, ASessionLogThatCannotBeWrittenFailsItsCall) {
       return ok;
     };
     if (!succeeded(qent_initStep(rootPath.c_str(), sessionFile.c_str()))) return 2;
+    // Executed first: before its timelines are read, a session refuses a log
+    // over a file that holds no log (Windows' refused file is such a file).
+    if (!succeeded(qent_executeStep())) return 3;
+    text += std::to_string(qent_writeJsonLog(refused.c_str())) + " ";
+    text += std::to_string(qent_writeJsonLog(sessionFile.c_str())) + " ";
     text += std::to_string(qent_writeJsonLog(refused.c_str())) + " ";
     text += std::to_string(qent_writeJsonLog(kept.c_str())) + " ";
-    if (!succeeded(qent_executeStep())) return 3;
     makeRefusing(out / "run_log.json");
     text += std::to_string(qent_close());
     return 0;
   });
   ASSERT_EQ(child.status, 0) << child.text;
-  EXPECT_EQ(child.text, "-1 0 -1");
+  EXPECT_EQ(child.text, "0 -1 -1 0 -1");
+  const auto error = [](const std::string& text) {
+    return json{{"module", "QENT"}, {"severity", "ERROR"}, {"time", ""}, {"text", text}};
+  };
   EXPECT_EQ(json::parse(qent_test::readText(kept)),
-            json::array({{{"module", "QENT"}, {"severity", "ERROR"}, {"time", ""},
-                          {"text", "Cannot write the file \"" + refused + "\": " + kRefusal}}}));
+            json::array({error("qent_writeJsonLog refused: the JSON log file would replace the session file: " +
+                               sessionFile),
+                         error("Cannot write the file \"" + refused + "\": " + kRefusal)}));
   EXPECT_TRUE(stillRefusing(out / "run_log.json"));
   EXPECT_TRUE(partials().empty());
 }

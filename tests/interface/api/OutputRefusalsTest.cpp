@@ -58,6 +58,13 @@ std::string answerErrors(char* answer, bool& successful) {
   return texts;
 }
 
+// Whether the log's records hold one of that severity and text.
+bool holdsRecord(const json& records, const std::string& severity, const std::string& text) {
+  return records.is_array() && std::any_of(records.begin(), records.end(), [&](const json& record) {
+           return record["severity"] == severity && record["text"] == text;
+         });
+}
+
 bool holdsLine(const std::string& lines, const std::string& line) {
   for (const std::string& each : qent_test::splitLines(lines)) {
     if (each == line) return true;
@@ -638,6 +645,125 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
   }
 }
 
+// The document with "{out}" and "{in}" expanded in its texts: a Windows
+// path's separators in a JSON text need no escapes then.
+json withPathsExpanded(json document, const std::string& out, const std::string& in) {
+  if (document.is_string()) return expanded(document.get<std::string>(), out, in);
+  if (!document.is_structured()) return document;
+  for (json& value : document) value = withPathsExpanded(value, out, in);
+  return document;
+}
+
+// A run that stops before it has read its timelines has not seen the files
+// they include: a log file named like one of them (here the blocks the
+// pointing request includes) and found there is not written over. The
+// one-shot run writes its log to the crash file instead, with a WARNING that
+// says why; the stepped session refuses qent_writeJsonLog on it (the host's
+// --json-log) and ends by writing its own log to the crash file too.
+TEST_F(OutputRefusals, ALogOverAnIncludeOfTimelinesNotReadIsNotWritten) {
+  struct EarlyFailure {
+    const char* name;
+    const char* badFile;  // written under the run's folder, when set
+    std::string badText;
+    json changes;
+    std::string error;  // a part of an ERROR of the failure
+  };
+  const std::vector<EarlyFailure> failures = {
+      // Below the 0.001 s resolution of the session's times: refused by the validation.
+      {"time step below the resolution", nullptr, "",
+       {{"simulationConfiguration", {{"timeStep", 0.0005}, {"outputTimeStep", 60}}}},
+       "\"simulationConfiguration.timeStep\" must be at least the time resolution"},
+      {"attitude configuration that is no XML", "bad.xml", "<hixConfig><unclosed",
+       {{"attitudeSimulationConfiguration", {{"ageConfigFileName", "{out}/bad.xml"}}}},
+       "Error parsing XML config file: {out}/bad.xml"},
+      // A binary kernel's identification word, then no file record.
+      {"kernel that cannot be loaded", "bad.bsp", std::string("DAF/SPK ") + std::string(56, '\0'),
+       {{"attitudeSimulationConfiguration",
+         {{"kernelsList", {{"baselineRelPath", "{in}/output/kernels"},
+                           {"fileList", json::array({{{"fileRelPath", "qent_synthetic.tm"}},
+                                                     {{"fileRelPath", "{out}/bad.bsp"}}})}}}}}},
+       "Error loading SPICE kernels"},
+      // Read first in the loading, before the instrument timeline and the pointing request.
+      {"event file that cannot be read", "bad.evf", "Start_time: never\nno such keyword\n",
+       {{"inputFiles", {{"eventTimelineFilePath", "{out}/bad.evf"}}}}, "(in file bad.evf at line 1)"},
+  };
+  for (const EarlyFailure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    TearDown();
+    SetUp();
+    const std::string in = inputs().string();
+    writeRequestWithIncludedBlocks(inputs(), out);
+    if (failure.badFile) qent_test::writeText(output(failure.badFile), failure.badText);
+    const std::string error = expanded(failure.error, out.string(), in);
+    json changes = {{"inputFiles", {{"xmlPtrPath", output("ptr/request.xml")}}}};
+    changes.merge_patch(withPathsExpanded(failure.changes, out.string(), in));
+    const std::string blocks = (out / "ptr" / "blocks.xml").string();
+    const std::string blocksBytes = qent_test::readText(blocks);
+    const std::string sessionFile = session(json::object(), {{"jsonLogFile", blocks}}, changes);
+    const std::map<std::string, std::string> before = filesUnder(out);
+    const auto expectOnlyTheCrashLogWritten = [&]() {
+      const std::map<std::string, std::string> now = filesUnder(out);
+      for (const auto& [name, bytes] : before) {
+        const auto found = now.find(name);
+        EXPECT_TRUE(found != now.end() && found->second == bytes) << name << " changed";
+      }
+      for (const auto& [name, bytes] : now) {
+        EXPECT_TRUE(before.count(name) == 1 || name == output("qent_crash.json")) << name;
+      }
+      expectInputsUnchanged();
+    };
+    // The crash file's records, and whether one is the WARNING that says where the log went.
+    const auto crashRecords = [&]() {
+      const json records = json::parse(qent_test::readText(output("qent_crash.json")), nullptr, false);
+      return records.is_array() ? records : json::array();
+    };
+    const std::string said = "The log of this run is written to \"" + output("qent_crash.json") + "\" (\"" + blocks +
+                             "\" holds no log, and the run stopped before it read its timelines, which may include "
+                             "it), the session's log file is not used";
+
+    const Result run = oneShot(sessionFile);
+    EXPECT_EQ(run.status, -1) << run.errors;
+    EXPECT_NE(run.errors.find(error), std::string::npos) << run.errors;
+    expectOnlyTheCrashLogWritten();
+    EXPECT_TRUE(holdsRecord(crashRecords(), "WARNING", said)) << crashRecords().dump(2);
+    fs::remove(output("qent_crash.json"));
+
+    // A stepped session of each: the session's log at its end, then the
+    // host's (--json-log) over the include, the session's log elsewhere.
+    const std::string rootPath = inputs().string();
+    const std::string folder = out.string();
+    const auto steppedRun = [&](const std::string& file, const std::string& hostLog) {
+      return qent_test::runInChild([&](std::string& text) {
+        if (chdir(folder.c_str()) != 0) return 100;
+        bool initialised = false;
+        text = answerErrors(qent_initStep(rootPath.c_str(), file.c_str()), initialised);
+        bool executed = false;
+        if (initialised) text += answerErrors(qent_executeStep(), executed);
+        if (!hostLog.empty()) text += "qent_writeJsonLog: " + std::to_string(qent_writeJsonLog(hostLog.c_str())) + "\n";
+        qent_close();
+        return executed ? 1 : 0;
+      });
+    };
+    const qent_test::ChildResult step = steppedRun(sessionFile, "");
+    EXPECT_EQ(step.status, 0) << step.text;
+    EXPECT_NE(step.text.find(error), std::string::npos) << step.text;
+    expectOnlyTheCrashLogWritten();
+    EXPECT_TRUE(holdsRecord(crashRecords(), "WARNING", said)) << crashRecords().dump(2);
+    fs::remove(output("qent_crash.json"));
+
+    const qent_test::ChildResult host = steppedRun(session(json::object(), json::object(), changes), blocks);
+    EXPECT_EQ(host.status, 0) << host.text;
+    EXPECT_TRUE(holdsLine(host.text, "qent_writeJsonLog: -1")) << host.text;
+    EXPECT_EQ(qent_test::readText(blocks), blocksBytes);
+    expectInputsUnchanged();
+    const json records = json::parse(qent_test::readText(output("run_log.json")), nullptr, false);
+    EXPECT_TRUE(holdsRecord(records, "ERROR",
+                            "qent_writeJsonLog refused: the JSON log file holds no log, and the session has not read "
+                            "its timelines, which may include it: " + blocks))
+        << records.dump(2);
+  }
+}
+
 // The host's JSON log (qent_writeJsonLog) and the export are checked as the
 // session's outputs are: against the inputs, the session's outputs, the
 // engine's reports and the files of the last export. Each refusal answers
@@ -716,10 +842,28 @@ TEST_F(OutputRefusals, TheCrashLogNeverReplacesTheSessionFile) {
   ASSERT_TRUE(records.is_array());
   const std::string said = "The log of this run is written to \"" + output("qent_crash.1.json") +
                            "\" (\"qent_crash.json\" is an input of this run), the session's log file is not used";
-  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const json& record) {
-    return record["severity"] == "WARNING" && record["text"] == said;
-  })) << records.dump(2);
+  EXPECT_TRUE(holdsRecord(records, "WARNING", said)) << records.dump(2);
   EXPECT_EQ(namesBesides({"yrk", "qent_crash.json", "qent_crash.1.json"}), std::vector<std::string>{});
+}
+
+// Nor a file that holds something other than a log: a run refused before it
+// read its timelines cannot tell whether one of them includes it. An earlier
+// crash log gives way.
+TEST_F(OutputRefusals, TheCrashLogNeverReplacesAFileThatHoldsNoLog) {
+  const std::string sessionFile = output("session.json");
+  qent_test::writeText(sessionFile, R"({"sessionConfiguration": {"inputFiles": 3}})");
+  const std::string notes = "Include_file: \"../plan.itl\"\n";
+  qent_test::writeText(output("qent_crash.json"), notes);
+  EXPECT_EQ(oneShot(sessionFile).status, -1);
+  EXPECT_EQ(qent_test::readText(output("qent_crash.json")), notes);
+  const json records = json::parse(qent_test::readText(output("qent_crash.1.json")), nullptr, false);
+  ASSERT_TRUE(records.is_array());
+  const std::string said = "The log of this run is written to \"" + output("qent_crash.1.json") +
+                           "\" (\"qent_crash.json\" holds no log), the session's log file is not used";
+  EXPECT_TRUE(holdsRecord(records, "WARNING", said)) << records.dump(2);
+  // The next refused run replaces its own earlier crash log.
+  EXPECT_EQ(oneShot(sessionFile).status, -1);
+  EXPECT_EQ(namesBesides({"yrk", "session.json", "qent_crash.json", "qent_crash.1.json"}), std::vector<std::string>{});
 }
 
 // A CSV output whose path ends in a separator is an output like any other:
