@@ -80,7 +80,7 @@ windows: build-demo
 	@$(WINDOWS_DIR)/wine-init
 	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(WINDOWS_LEFT_OUT)'
-	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR)
+	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR) $(VENV)/bin/python3
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(ALONE_DIR) $(WINDOWS_DIR)

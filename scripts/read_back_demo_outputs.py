@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""Reads the kernels, JSON and XML outputs of two demo runs back with readers
+that are not the project's own, and compares what they read.
+
+usage: read_back_demo_outputs.py <expected folder> <actual folder> <kernel set folder>
+
+Each file of the expected folder (its subfolders too) must exist in the actual
+one and read the same there:
+  *.bc    attitude kernels, read with the toolkit (spiceypy): the same
+          segments (object, reference frame, data type, angular rates, time
+          span), the same coverage of each object, and the same attitude at
+          SAMPLES instants spread over that coverage, both ends of each of its
+          intervals included: quaternions to 1e-9, angular rates to 1e-9
+          relative. The frames and clock kernels of the kernel set folder
+          (*.tf, *.tsc, *.tls) name the reference frames and date the instants.
+  *.json  parsed by Python's json: the same members in the same order, arrays
+          of the same length, numbers to 1e-9 relative, every other value
+          equal; a creation date stamped in (member "creation_date") is not
+          compared.
+  *.xml   parsed by xml.etree: the same elements in the same order, with the
+          same attributes and texts (numbers to 1e-9 relative); comments,
+          where the writers stamp their generation time, are not read.
+Path texts are compared as they are: both runs name the same folders.
+Prints one line per file and each difference (the first 20 of a file), then
+"N of M files equal"; exits 1 when a file differs or is missing, or none is
+found.
+"""
+import glob
+import json
+import os
+import sys
+import xml.etree.ElementTree as ElementTree
+
+from compare_demo_outputs import same_field
+
+SAMPLES = 200
+QUATERNION = 1e-9
+RELATIVE = 1e-9
+# Coverage and segment bounds are clock ticks of the same encoded times.
+TICKS = 1e-3
+STAMPED_MEMBERS = {"creation_date"}
+SHOWN = 20
+
+
+def same_number(x, y):
+    return same_field(repr(float(x)), repr(float(y)))
+
+
+# Attitude kernels -----------------------------------------------------------
+
+def load_kernel_set(spice, folder):
+    loaded = []
+    for pattern in ("*.tls", "*.tsc", "*.tf"):
+        for path in sorted(glob.glob(os.path.join(folder, pattern))):
+            spice.furnsh(path)
+            loaded.append(path)
+    return loaded
+
+
+def segments(spice, path):
+    """(object, reference frame, data type, angular rates, begin, end) of each segment."""
+    handle = spice.dafopr(path)
+    try:
+        found = []
+        spice.dafbfs(handle)
+        while spice.daffna():
+            times, ids = spice.dafus(spice.dafgs(), 2, 6)
+            found.append((int(ids[0]), int(ids[1]), int(ids[2]), int(ids[3]), float(times[0]), float(times[1])))
+        return found
+    finally:
+        spice.dafcls(handle)
+
+
+def coverage(spice, path, body):
+    window = spice.ckcov(path, body, False, "INTERVAL", 0.0, "SCLK")
+    return [tuple(spice.wnfetd(window, i)) for i in range(spice.wncard(window))]
+
+
+def sample_ticks(intervals):
+    total = sum(end - begin for begin, end in intervals)
+    ticks = []
+    for begin, end in intervals:
+        count = max(2, round(SAMPLES * (end - begin) / total)) if total > 0 else 1
+        ticks.extend(begin + (end - begin) * k / (count - 1) if count > 1 else begin for k in range(count))
+    return ticks
+
+
+def attitudes(spice, path, body, frame, rates, ticks):
+    """The kernel's quaternion (and angular rate) of `body` in `frame` at each tick; None where it has none."""
+    spice.furnsh(path)
+    try:
+        found = []
+        for tick in ticks:
+            try:
+                if rates:
+                    matrix, rate, _ = spice.ckgpav(body, tick, 0.0, frame)
+                    found.append(([float(x) for x in spice.m2q(matrix)], [float(x) for x in rate]))
+                else:
+                    matrix, _ = spice.ckgp(body, tick, 0.0, frame)
+                    found.append(([float(x) for x in spice.m2q(matrix)], None))
+            except spice.utils.exceptions.NotFoundError:
+                found.append(None)
+        return found
+    finally:
+        spice.unload(path)
+
+
+def instant(spice, body, tick):
+    """A tick as UTC when the clock of `body`'s spacecraft is known, else as ticks."""
+    try:
+        return "%s (tick %.3f)" % (spice.et2utc(spice.sct2e(int(body / 1000), tick), "ISOC", 3), tick)
+    except Exception:  # a clock the kernel set does not define
+        return "tick %.3f" % tick
+
+
+def quaternion_gap(q, p):
+    # q and -q are one rotation.
+    sign = -1.0 if sum(a * b for a, b in zip(q, p)) < 0 else 1.0
+    return max(abs(a - sign * b) for a, b in zip(q, p))
+
+
+def kernel_differences(spice, expected, actual):
+    found = []
+    left, right = segments(spice, expected), segments(spice, actual)
+    if len(left) != len(right):
+        found.append("%d segments, expected %d" % (len(right), len(left)))
+    for number, (x, y) in enumerate(zip(left, right), 1):
+        if x[:4] != y[:4] or abs(x[4] - y[4]) > TICKS or abs(x[5] - y[5]) > TICKS:
+            found.append("segment %d: (object, frame, type, rates, begin, end) %r, expected %r" % (number, y, x))
+    for body, frame_id, _, rates, _, _ in left:
+        frame = spice.frmnam(frame_id) or str(frame_id)
+        intervals = coverage(spice, expected, body)
+        theirs = coverage(spice, actual, body) if body in [s[0] for s in right] else []
+        if len(intervals) != len(theirs) or any(
+            abs(a - b) > TICKS for x, y in zip(intervals, theirs) for a, b in zip(x, y)
+        ):
+            found.append("object %d: coverage %r, expected %r" % (body, theirs, intervals))
+            continue
+        ticks = sample_ticks(intervals)
+        mine = attitudes(spice, expected, body, frame, rates, ticks)
+        other = attitudes(spice, actual, body, frame, rates, ticks)
+        for tick, x, y in zip(ticks, mine, other):
+            if x is None or y is None:
+                if x is not y:
+                    found.append("object %d at %s: %s" % (body, instant(spice, body, tick),
+                                                          "no attitude" if y is None else "an attitude the expected has not"))
+                continue
+            gap = quaternion_gap(x[0], y[0])
+            if gap > QUATERNION:
+                found.append("object %d in %s at %s: quaternion %r, expected %r (%.3g apart)"
+                             % (body, frame, instant(spice, body, tick), y[0], x[0], gap))
+            elif rates and not all(same_number(a, b) for a, b in zip(x[1], y[1])):
+                found.append("object %d at %s: angular rate %r, expected %r"
+                             % (body, instant(spice, body, tick), y[1], x[1]))
+    return found
+
+
+# JSON and XML --------------------------------------------------------------
+
+def same_value(x, y):
+    if isinstance(x, bool) or isinstance(y, bool) or x is None or y is None:
+        return x is y or x == y and type(x) is type(y)
+    if isinstance(x, (int, float)) and isinstance(y, (int, float)):
+        return same_number(x, y)
+    return type(x) is type(y) and x == y
+
+
+def json_differences(x, y, where, found):
+    if isinstance(x, dict) and isinstance(y, dict):
+        if list(x) != list(y):
+            found.append("%s: members %r, expected %r" % (where, list(y), list(x)))
+            return
+        for name in x:
+            if name not in STAMPED_MEMBERS:
+                json_differences(x[name], y[name], "%s.%s" % (where, name), found)
+    elif isinstance(x, list) and isinstance(y, list):
+        if len(x) != len(y):
+            found.append("%s: %d items, expected %d" % (where, len(y), len(x)))
+        for index, (a, b) in enumerate(zip(x, y)):
+            json_differences(a, b, "%s[%d]" % (where, index), found)
+    elif not same_value(x, y):
+        found.append("%s: %r, expected %r" % (where, y, x))
+
+
+def read_json(path):
+    with open(path, "rb") as stream:
+        return json.loads(stream.read().decode("utf-8"))
+
+
+def xml_differences(x, y, where, found):
+    where = "%s/%s" % (where, x.tag)
+    if x.tag != y.tag:
+        found.append("%s: element <%s>, expected <%s>" % (where, y.tag, x.tag))
+        return
+    if list(x.attrib) != list(y.attrib) or not all(same_field(x.attrib[n], y.attrib[n]) for n in x.attrib):
+        found.append("%s: attributes %r, expected %r" % (where, dict(y.attrib), dict(x.attrib)))
+    left, right = (x.text or "").strip(), (y.text or "").strip()
+    if not same_field(left, right):
+        found.append("%s: text %r, expected %r" % (where, right, left))
+    if len(x) != len(y):
+        found.append("%s: %d elements inside, expected %d" % (where, len(y), len(x)))
+    for a, b in zip(x, y):
+        xml_differences(a, b, where, found)
+
+
+def document_differences(kind, expected, actual):
+    found = []
+    try:
+        if kind == "json":
+            json_differences(read_json(expected), read_json(actual), "$", found)
+        else:
+            xml_differences(ElementTree.parse(expected).getroot(), ElementTree.parse(actual).getroot(), "", found)
+    except (ValueError, ElementTree.ParseError) as refusal:
+        found.append("the reader refuses it: %s" % refusal)
+    return found
+
+
+# ---------------------------------------------------------------------------
+
+def files(folder):
+    names = []
+    for base, _, entries in os.walk(folder):
+        for entry in entries:
+            if entry.endswith((".bc", ".json", ".xml")):
+                names.append(os.path.relpath(os.path.join(base, entry), folder))
+    return sorted(names)
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    expected, actual, kernel_set = sys.argv[1:]
+    import spiceypy as spice
+
+    spice.kclear()
+    load_kernel_set(spice, kernel_set)
+    names = files(expected)
+    failed = 0 if names else 1
+    if not names:
+        print("no kernel, JSON or XML file in %s" % expected)
+    for name in names:
+        left, right = os.path.join(expected, name), os.path.join(actual, name)
+        if not os.path.isfile(right):
+            print("%-34s missing in %s" % (name, actual))
+            failed += 1
+            continue
+        if name.endswith(".bc"):
+            found = kernel_differences(spice, left, right)
+        else:
+            found = document_differences(name.rsplit(".", 1)[1], left, right)
+        print("%-34s %s" % (name, "equal" if not found else "%d differences" % len(found)))
+        for line in found[:SHOWN]:
+            print("    " + line)
+        failed += bool(found)
+    spice.kclear()
+    print("%d of %d files equal" % (len(names) - min(failed, len(names)), len(names)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
