@@ -51,13 +51,17 @@ echo "== Outputs of the Windows run ($demo/output) against the Linux run's ($win
 # the actual one, $3 the kernel set that names the kernels' frames and clock.
 passed=0
 failed=0
+failures=()
+# $1 names the comparison, the rest runs it.
 count() {
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)) && failures+=("$name"); fi
 }
 compare_outputs() {
-  count "$python" "$scripts/compare_demo_outputs.py" "$1" "$2"
+  count "CSV and attitude text of $2" "$python" "$scripts/compare_demo_outputs.py" "$1" "$2"
   echo "-- kernels, JSON and XML read back"
-  count "$python" "$scripts/read_back_demo_outputs.py" "$1" "$2" "$3"
+  count "kernels, JSON and XML of $2" "$python" "$scripts/read_back_demo_outputs.py" "$1" "$2" "$3"
 }
 compare_outputs "$windows_build/demo-linux-output" "$demo/output" "$windows_build/demo-linux-output/kernels"
 
@@ -87,5 +91,6 @@ echo "== Outputs of both sessions through the exports, Windows against Linux"
 compare_outputs "$windows_build/demo-linux-output" "$demo/output" "$windows_build/demo-linux-output/kernels"
 compare_outputs "$windows_build/demo-linux-output/stepped" "$demo/output/stepped" "$windows_build/demo-linux-output/kernels"
 echo
+for name in "${failures[@]}"; do echo "windows-demo: the Windows run differs from the Linux run's: $name"; done
 echo "windows-demo: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,8 +4,9 @@ that are not the project's own, and compares what they read.
 
 usage: read_back_demo_outputs.py <expected folder> <actual folder> <kernel set folder>
 
-Each file of the expected folder (its subfolders too) must exist in the actual
-one and read the same there:
+Each such file of the expected folder and of its subfolder "kernels" (the
+kernel tool's set; other subfolders are compared on their own) must exist in
+the actual one and read the same there:
   *.bc    attitude kernels, read with the toolkit (spiceypy): the same
           segments (object, reference frame, data type, angular rates, time
           span), the same coverage of each object, and the same attitude at
@@ -20,7 +21,9 @@ one and read the same there:
   *.xml   parsed by xml.etree: the same elements in the same order, with the
           same attributes and texts (numbers to 1e-9 relative); comments,
           where the writers stamp their generation time, are not read.
-Path texts are compared as they are: both runs name the same folders.
+Both runs name the same folders; a text of the Windows run may name them as
+wine does, with either separator and the Unix root as drive Z: ("Z:\\work\\x"
+for "/work/x"), which counts as the same text.
 Prints one line per file and each difference (the first 20 of a file), then
 "N of M files equal"; exits 1 when a file differs or is missing, or none is
 found.
@@ -28,6 +31,7 @@ found.
 import glob
 import json
 import os
+import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -157,11 +161,22 @@ def kernel_differences(spice, expected, actual):
 
 # JSON and XML --------------------------------------------------------------
 
+def same_text(x, y):
+    return x == y or wine_paths(x) == wine_paths(y)
+
+
+def wine_paths(text):
+    # Wine's drive Z: is the Unix root.
+    return re.sub(r"(?<![A-Za-z0-9])[Zz]:/", "/", text.replace("\\", "/"))
+
+
 def same_value(x, y):
     if isinstance(x, bool) or isinstance(y, bool) or x is None or y is None:
         return x is y or x == y and type(x) is type(y)
     if isinstance(x, (int, float)) and isinstance(y, (int, float)):
         return same_number(x, y)
+    if isinstance(x, str) and isinstance(y, str):
+        return same_text(x, y)
     return type(x) is type(y) and x == y
 
 
@@ -187,15 +202,20 @@ def read_json(path):
         return json.loads(stream.read().decode("utf-8"))
 
 
+def same_scalar(x, y):
+    """An XML attribute or text: a number to 1e-9 relative, else the same text."""
+    return same_field(x, y) or same_text(x, y)
+
+
 def xml_differences(x, y, where, found):
     where = "%s/%s" % (where, x.tag)
     if x.tag != y.tag:
         found.append("%s: element <%s>, expected <%s>" % (where, y.tag, x.tag))
         return
-    if list(x.attrib) != list(y.attrib) or not all(same_field(x.attrib[n], y.attrib[n]) for n in x.attrib):
+    if list(x.attrib) != list(y.attrib) or not all(same_scalar(x.attrib[n], y.attrib[n]) for n in x.attrib):
         found.append("%s: attributes %r, expected %r" % (where, dict(y.attrib), dict(x.attrib)))
     left, right = (x.text or "").strip(), (y.text or "").strip()
-    if not same_field(left, right):
+    if not same_scalar(left, right):
         found.append("%s: text %r, expected %r" % (where, right, left))
     if len(x) != len(y):
         found.append("%s: %d elements inside, expected %d" % (where, len(y), len(x)))
@@ -219,9 +239,11 @@ def document_differences(kind, expected, actual):
 
 def files(folder):
     names = []
-    for base, _, entries in os.walk(folder):
-        for entry in entries:
-            if entry.endswith((".bc", ".json", ".xml")):
+    for base in (folder, os.path.join(folder, "kernels")):
+        if not os.path.isdir(base):
+            continue
+        for entry in os.listdir(base):
+            if entry.endswith((".bc", ".json", ".xml")) and os.path.isfile(os.path.join(base, entry)):
                 names.append(os.path.relpath(os.path.join(base, entry), folder))
     return sorted(names)
 

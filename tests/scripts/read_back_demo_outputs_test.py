@@ -38,7 +38,8 @@ def write_ck(path, angles, ticks=TICKS):
 
 
 DOCUMENT = {"header": {"creation_date": "2031-01-01T00:00:00Z", "step": 10.0},
-            "timeline": [{"id": "OBS", "angle": 0.125, "prime": False}]}
+            "timeline": [{"id": "OBS", "angle": 0.125, "prime": False}],
+            "log": "Parsing /work/demo/attitude/hix_config.xml"}
 PTR = ('<?xml version="1.0"?>\n<!-- Generation Time: %s -->\n'
        '<prm><block ref="OBS"><angle units="deg"> %s </angle></block></prm>\n')
 
@@ -77,9 +78,14 @@ class ReadBack(unittest.TestCase):
 
     def test_equal_runs_and_what_is_not_compared(self):
         # A turn of 1e-10 rad moves the quaternion by 5e-11, inside 1e-9; the
-        # stamps of the JSON member and of the XML comment are not compared.
+        # stamps of the JSON member and of the XML comment are not compared;
+        # wine names the folder /work/demo Z:\work\demo. A subfolder other
+        # than the kernels' is not read.
         write_ck(os.path.join(self.actual, "kernels", "attitude.bc"), [0.1 * k + 1e-10 for k in range(10)])
-        self.write_json(self.actual, {**DOCUMENT, "header": {"creation_date": "2031-02-02T00:00:00Z", "step": 10.0}})
+        self.write_json(self.actual, {**DOCUMENT, "header": {"creation_date": "2031-02-02T00:00:00Z", "step": 10.0},
+                                      "log": "Parsing Z:\\work\\demo\\attitude\\hix_config.xml"})
+        os.makedirs(os.path.join(self.expected, "stepped"))
+        self.write_json(os.path.join(self.expected, "stepped"), DOCUMENT)
         self.write_ptr(self.actual, "13:00", "90.0000000000001")
         status, output = self.read_back()
         self.assertEqual(status, 0, output)
@@ -107,7 +113,10 @@ class ReadBack(unittest.TestCase):
         self.write_json(self.actual, {**DOCUMENT, "timeline": [{"id": "OBS", "angle": 0.125, "prime": 0}]})
         self.assert_differs("$.timeline[0].prime: 0, expected False")
         self.write_json(self.actual, {"header": DOCUMENT["header"]})
-        self.assert_differs("$: members ['header'], expected ['header', 'timeline']")
+        self.assert_differs("$: members ['header'], expected ['header', 'timeline', 'log']")
+        # Another folder, whichever the separator.
+        self.write_json(self.actual, {**DOCUMENT, "log": "Parsing Z:\\work\\other\\attitude\\hix_config.xml"})
+        self.assert_differs("$.log: 'Parsing Z:\\\\work\\\\other\\\\attitude\\\\hix_config.xml', expected")
 
     def test_xml_texts_and_refused_documents(self):
         self.write_ptr(self.actual, "12:00", "90.001")
