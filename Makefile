@@ -9,7 +9,8 @@
 # own (CMake's unity build off, its own build folder). `make windows`
 # cross-compiles the Windows DLL, the two programs and the test suite with
 # mingw-w64 in its own build folder, runs the tests under wine and ends with
-# the demo through the DLL, compared with the Linux demo's outputs;
+# the demo through the DLL, compared with the Linux demo's outputs (its
+# kernels, JSON and XML read back on Linux with spiceypy, json and xml.etree);
 # WINDOWS_FULL_SUITE=OFF builds and runs only the test programs whose code has
 # a Windows form.
 BUILD_DIR ?= build
