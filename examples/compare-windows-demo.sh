@@ -3,10 +3,10 @@
 # Windows build folder: with the Linux host and library, and with
 # qent-host.exe and qent-if.dll under wine (each with its own kernel tool's
 # kernel set), then compares their CSV outputs and attitude text (numbers to
-# 1e-9 relative, scripts/compare_demo_outputs.py), and reads their attitude
-# kernels, JSON and XML outputs back with outside readers on Linux (spiceypy,
-# Python's json and xml.etree: the attitude at 200 instants of each kernel's
-# coverage, scripts/read_back_demo_outputs.py). Then the same with
+# 1e-9 relative, scripts/compare_demo_outputs.py), and reads their kernels
+# (the kernel tool's too), JSON and XML outputs back with outside readers on
+# Linux (spiceypy, Python's json and xml.etree: the attitude or the state at
+# 200 instants of each kernel's coverage, scripts/read_back_demo_outputs.py). Then the same with
 # qent-all-exports-host (tests/host), which loads each library by its path
 # and calls its ten exports: the one-shot session, and the stepped session
 # with the JSON timeline export and qent_writeJsonLog. Fails when a run fails

@@ -14,6 +14,12 @@ the actual one and read the same there:
           intervals included: quaternions to 1e-9, angular rates to 1e-9
           relative. The frames and clock kernels of the kernel set folder
           (*.tf, *.tsc, *.tls) name the reference frames and date the instants.
+  *.bsp   ephemerides, read the same way: the same segments (object, centre,
+          frame, data type, time span) and coverage, and the same state of
+          each object from its centre at SAMPLES instants of its coverage:
+          position and velocity to 1e-9 of their length.
+          An object the expected kernel gives no data for at any of its
+          instants is a difference too: the comparison would be empty.
   *.json  parsed by Python's json: the same members in the same order, arrays
           of the same length, numbers to 1e-9 relative, every other value
           equal; a creation date stamped in (member "creation_date") is not
@@ -30,6 +36,7 @@ found.
 """
 import glob
 import json
+import math
 import os
 import re
 import sys
@@ -40,8 +47,9 @@ from compare_demo_outputs import same_field
 SAMPLES = 200
 QUATERNION = 1e-9
 RELATIVE = 1e-9
-# Coverage and segment bounds are clock ticks of the same encoded times.
-TICKS = 1e-3
+# Segment bounds and coverage are clock ticks (attitude) or seconds past J2000
+# (ephemerides) of the same encoded times.
+BOUNDS = {"ck": 1e-3, "spk": 1e-6}
 STAMPED_MEMBERS = {"creation_date"}
 SHOWN = 20
 
@@ -50,71 +58,82 @@ def same_number(x, y):
     return same_field(repr(float(x)), repr(float(y)))
 
 
-# Attitude kernels -----------------------------------------------------------
+# Kernels ---------------------------------------------------------------------
 
 def load_kernel_set(spice, folder):
-    loaded = []
     for pattern in ("*.tls", "*.tsc", "*.tf"):
         for path in sorted(glob.glob(os.path.join(folder, pattern))):
             spice.furnsh(path)
-            loaded.append(path)
-    return loaded
 
 
 def segments(spice, path):
-    """(object, reference frame, data type, angular rates, begin, end) of each segment."""
+    """The four integers (object, centre or frame, frame or type, type or rates) and the span of each segment."""
     handle = spice.dafopr(path)
     try:
         found = []
         spice.dafbfs(handle)
         while spice.daffna():
             times, ids = spice.dafus(spice.dafgs(), 2, 6)
-            found.append((int(ids[0]), int(ids[1]), int(ids[2]), int(ids[3]), float(times[0]), float(times[1])))
+            found.append((tuple(int(i) for i in ids[:4]), float(times[0]), float(times[1])))
         return found
     finally:
         spice.dafcls(handle)
 
 
-def coverage(spice, path, body):
-    window = spice.ckcov(path, body, False, "INTERVAL", 0.0, "SCLK")
+def coverage(spice, kind, path, body):
+    if kind == "ck":
+        window = spice.ckcov(path, body, False, "INTERVAL", 0.0, "SCLK")
+    else:
+        window = spice.spkcov(path, body)
     return [tuple(spice.wnfetd(window, i)) for i in range(spice.wncard(window))]
 
 
-def sample_ticks(intervals):
+def sample_times(intervals):
     total = sum(end - begin for begin, end in intervals)
-    ticks = []
+    times = []
     for begin, end in intervals:
         count = max(2, round(SAMPLES * (end - begin) / total)) if total > 0 else 1
-        ticks.extend(begin + (end - begin) * k / (count - 1) if count > 1 else begin for k in range(count))
-    return ticks
+        times.extend(begin + (end - begin) * k / (count - 1) if count > 1 else begin for k in range(count))
+    return times
 
 
-def attitudes(spice, path, body, frame, rates, ticks):
-    """The kernel's quaternion (and angular rate) of `body` in `frame` at each tick; None where it has none."""
+def attitude(spice, body, frame, rates, tick):
+    """The quaternion (and angular rate) of `body` in `frame` at a tick."""
+    if rates:
+        matrix, rate, _ = spice.ckgpav(body, tick, 0.0, frame)
+        return [float(x) for x in spice.m2q(matrix)], [float(x) for x in rate]
+    matrix, _ = spice.ckgp(body, tick, 0.0, frame)
+    return [float(x) for x in spice.m2q(matrix)], None
+
+
+def state(spice, body, centre, frame, et):
+    """The position and velocity of `body` from `centre` in `frame` at a time, km and km/s."""
+    values, _ = spice.spkgeo(body, et, frame, centre)
+    return [float(x) for x in values[:3]], [float(x) for x in values[3:]]
+
+
+def sampled(spice, path, read, times):
+    """`read` at each time with only `path` loaded beside the kernel set; None where the kernel has no data."""
     spice.furnsh(path)
     try:
         found = []
-        for tick in ticks:
+        for time in times:
             try:
-                if rates:
-                    matrix, rate, _ = spice.ckgpav(body, tick, 0.0, frame)
-                    found.append(([float(x) for x in spice.m2q(matrix)], [float(x) for x in rate]))
-                else:
-                    matrix, _ = spice.ckgp(body, tick, 0.0, frame)
-                    found.append(([float(x) for x in spice.m2q(matrix)], None))
-            except spice.utils.exceptions.NotFoundError:
+                found.append(read(time))
+            except spice.utils.exceptions.SpiceyError:  # NotFoundError among them
                 found.append(None)
         return found
     finally:
         spice.unload(path)
 
 
-def instant(spice, body, tick):
-    """A tick as UTC when the clock of `body`'s spacecraft is known, else as ticks."""
+def instant(spice, kind, body, time):
+    """A time as UTC where the toolkit can date it, with its ticks or seconds."""
     try:
-        return "%s (tick %.3f)" % (spice.et2utc(spice.sct2e(int(body / 1000), tick), "ISOC", 3), tick)
+        et = spice.sct2e(int(body / 1000), time) if kind == "ck" else time
+        return "%s (%s %.3f)" % (spice.et2utc(et, "ISOC", 3), "tick" if kind == "ck" else "ET", time)
     except Exception:  # a clock the kernel set does not define
-        return "tick %.3f" % tick
+        return "%s %.3f" % ("tick" if kind == "ck" else "ET", time)
 
 
 def quaternion_gap(q, p):
@@ -123,39 +142,65 @@ def quaternion_gap(q, p):
     return max(abs(a - sign * b) for a, b in zip(q, p))
 
 
+def vector_gap(u, v):
+    """The largest difference of two vectors, relative to the larger of their lengths."""
+    size = max(math.sqrt(sum(a * a for a in u)), math.sqrt(sum(b * b for b in v)))
+    return max(abs(a - b) for a, b in zip(u, v)) / size if size > 0 else 0.0
+
+
+def sample_differences(spice, kind, key, frame, x, y):
+    """What differs between two samples of one object; empty when they agree."""
+    if kind == "ck":
+        gap = quaternion_gap(x[0], y[0])
+        if gap > QUATERNION:
+            return "quaternion in %s %r, expected %r (%.3g apart)" % (frame, y[0], x[0], gap)
+        if x[1] is not None and not all(same_number(a, b) for a, b in zip(x[1], y[1])):
+            return "angular rate %r, expected %r" % (y[1], x[1])
+        return ""
+    for name, u, v in (("position", x[0], y[0]), ("velocity", x[1], y[1])):
+        if vector_gap(u, v) > RELATIVE:
+            return "%s from %d in %s %r, expected %r (%.3g relative)" % (name, key[1], frame, v, u, vector_gap(u, v))
+    return ""
+
+
 def kernel_differences(spice, expected, actual):
+    kind = "ck" if expected.endswith(".bc") else "spk"
+    bound = BOUNDS[kind]
     found = []
     left, right = segments(spice, expected), segments(spice, actual)
     if len(left) != len(right):
         found.append("%d segments, expected %d" % (len(right), len(left)))
     for number, (x, y) in enumerate(zip(left, right), 1):
-        if x[:4] != y[:4] or abs(x[4] - y[4]) > TICKS or abs(x[5] - y[5]) > TICKS:
-            found.append("segment %d: (object, frame, type, rates, begin, end) %r, expected %r" % (number, y, x))
-    for body, frame_id, _, rates, _, _ in left:
+        if x[0] != y[0] or abs(x[1] - y[1]) > bound or abs(x[2] - y[2]) > bound:
+            found.append("segment %d: (identifiers, begin, end) %r, expected %r" % (number, y, x))
+    for key, _, _ in left:
+        body = key[0]
+        # An attitude segment: (object, frame, type, rates); an ephemeris one: (object, centre, frame, type).
+        frame_id = key[1] if kind == "ck" else key[2]
         frame = spice.frmnam(frame_id) or str(frame_id)
-        intervals = coverage(spice, expected, body)
-        theirs = coverage(spice, actual, body) if body in [s[0] for s in right] else []
-        if len(intervals) != len(theirs) or any(
-            abs(a - b) > TICKS for x, y in zip(intervals, theirs) for a, b in zip(x, y)
-        ):
+        intervals = coverage(spice, kind, expected, body)
+        theirs = coverage(spice, kind, actual, body) if body in [k[0] for k, _, _ in right] else []
+        if len(intervals) != len(theirs) or any(abs(a - b) > bound for x, y in zip(intervals, theirs) for a, b in zip(x, y)):
             found.append("object %d: coverage %r, expected %r" % (body, theirs, intervals))
             continue
-        ticks = sample_ticks(intervals)
-        mine = attitudes(spice, expected, body, frame, rates, ticks)
-        other = attitudes(spice, actual, body, frame, rates, ticks)
-        for tick, x, y in zip(ticks, mine, other):
+        times = sample_times(intervals)
+        if kind == "ck":
+            read = lambda time: attitude(spice, body, frame, key[3], time)  # noqa: E731
+        else:
+            read = lambda time: state(spice, body, key[1], frame, time)  # noqa: E731
+        mine, other = sampled(spice, expected, read, times), sampled(spice, actual, read, times)
+        if all(x is None for x in mine):
+            found.append("object %d: the expected kernel gives no data at any of %d instants" % (body, len(times)))
+            continue
+        for time, x, y in zip(times, mine, other):
             if x is None or y is None:
                 if x is not y:
-                    found.append("object %d at %s: %s" % (body, instant(spice, body, tick),
-                                                          "no attitude" if y is None else "an attitude the expected has not"))
+                    found.append("object %d at %s: %s" % (body, instant(spice, kind, body, time),
+                                                          "no data" if y is None else "data the expected has not"))
                 continue
-            gap = quaternion_gap(x[0], y[0])
-            if gap > QUATERNION:
-                found.append("object %d in %s at %s: quaternion %r, expected %r (%.3g apart)"
-                             % (body, frame, instant(spice, body, tick), y[0], x[0], gap))
-            elif rates and not all(same_number(a, b) for a, b in zip(x[1], y[1])):
-                found.append("object %d at %s: angular rate %r, expected %r"
-                             % (body, instant(spice, body, tick), y[1], x[1]))
+            difference = sample_differences(spice, kind, key, frame, x, y)
+            if difference:
+                found.append("object %d at %s: %s" % (body, instant(spice, kind, body, time), difference))
     return found
 
 
@@ -243,7 +288,7 @@ def files(folder):
         if not os.path.isdir(base):
             continue
         for entry in os.listdir(base):
-            if entry.endswith((".bc", ".json", ".xml")) and os.path.isfile(os.path.join(base, entry)):
+            if entry.endswith((".bc", ".bsp", ".json", ".xml")) and os.path.isfile(os.path.join(base, entry)):
                 names.append(os.path.relpath(os.path.join(base, entry), folder))
     return sorted(names)
 
@@ -266,7 +311,7 @@ def main():
             print("%-34s missing in %s" % (name, actual))
             failed += 1
             continue
-        if name.endswith(".bc"):
+        if name.endswith((".bc", ".bsp")):
             found = kernel_differences(spice, left, right)
         else:
             found = document_differences(name.rsplit(".", 1)[1], left, right)

@@ -27,6 +27,18 @@ def turn(angle):
     return [math.cos(angle / 2), 0.0, 0.0, math.sin(angle / 2)]
 
 
+def write_spk(path, scale=1.0):
+    """The spacecraft -951 from Mars (499) in J2000: 11 states 100 s apart, on
+    a line through (3000, 0, 0) km at 1 km/s in y; positions times `scale`."""
+    if os.path.exists(path):
+        os.remove(path)
+    epochs = [100.0 * k for k in range(11)]
+    states = [[3000.0 * scale, t * scale, 0.0, 0.0, 1.0, 0.0] for t in epochs]
+    handle = spice.spkopn(path, "test", 0)
+    spice.spkw09(handle, -951, 499, "J2000", epochs[0], epochs[-1], "orbit", 3, len(epochs), states, epochs)
+    spice.spkcls(handle)
+
+
 def write_ck(path, angles, ticks=TICKS):
     if os.path.exists(path):
         os.remove(path)
@@ -51,6 +63,7 @@ class ReadBack(unittest.TestCase):
         for run in (self.expected, self.actual):
             os.makedirs(os.path.join(run, "kernels"))
             write_ck(os.path.join(run, "kernels", "attitude.bc"), [0.1 * k for k in range(10)])
+            write_spk(os.path.join(run, "kernels", "orbit.bsp"))
             self.write_json(run, DOCUMENT)
             self.write_ptr(run, "12:00", "90")
 
@@ -89,7 +102,7 @@ class ReadBack(unittest.TestCase):
         self.write_ptr(self.actual, "13:00", "90.0000000000001")
         status, output = self.read_back()
         self.assertEqual(status, 0, output)
-        self.assertIn("3 of 3 files equal", output)
+        self.assertIn("4 of 4 files equal", output)
 
     def test_an_attitude_off_by_more_than_the_tolerance(self):
         # The fifth record (0.4 rad) turned by 1e-8 rad more: its quaternion's
@@ -100,8 +113,19 @@ class ReadBack(unittest.TestCase):
         angles = [0.1 * k for k in range(10)]
         angles[4] += 1e-8
         write_ck(os.path.join(self.actual, "kernels", "attitude.bc"), angles)
-        self.assert_differs("kernels/attitude.bc", "object -951000 in J2000 at tick 3979.899: quaternion [",
+        self.assert_differs("kernels/attitude.bc", "object -951000 at tick 3979.899: quaternion in J2000 [",
                             "(4.8e-09 apart)")
+
+    def test_an_orbit_off_by_more_than_the_tolerance(self):
+        # Positions 2e-9 larger: 2e-9 of 3000 km and more, 6e-6 km, at every
+        # instant; the first, at 0 s, is the state (3000, 0, 0) km.
+        write_spk(os.path.join(self.actual, "kernels", "orbit.bsp"), 1 + 2e-9)
+        self.assert_differs("kernels/orbit.bsp", "object -951 at ET 0.000: position from 499 in J2000 [3000.00000",
+                            "expected [3000.0, -0.0, -0.0] (2e-09 relative)")
+        # 5e-10 larger is within the tolerance.
+        write_spk(os.path.join(self.actual, "kernels", "orbit.bsp"), 1 + 5e-10)
+        status, output = self.read_back()
+        self.assertEqual(status, 0, output)
 
     def test_a_coverage_that_ends_early(self):
         write_ck(os.path.join(self.actual, "kernels", "attitude.bc"), [0.1 * k for k in range(9)], TICKS[:9])
@@ -127,7 +151,7 @@ class ReadBack(unittest.TestCase):
 
     def test_a_file_the_other_run_did_not_write(self):
         os.remove(os.path.join(self.actual, "plan.json"))
-        self.assert_differs("plan.json", "missing in " + self.actual, "2 of 3 files equal")
+        self.assert_differs("plan.json", "missing in " + self.actual, "3 of 4 files equal")
 
 
 if __name__ == "__main__":
