@@ -9,7 +9,8 @@
 # own (CMake's unity build off, its own build folder). `make windows`
 # cross-compiles the Windows DLL, the two programs and the test suite with
 # mingw-w64 in its own build folder, runs the tests under wine and ends with
-# the demo through the DLL, compared with the Linux demo's outputs;
+# the demo through the DLL, compared with the Linux demo's outputs (its
+# kernels, JSON and XML read back on Linux with spiceypy, json and xml.etree);
 # WINDOWS_FULL_SUITE=OFF builds and runs only the test programs whose code has
 # a Windows form.
 BUILD_DIR ?= build
@@ -80,7 +81,7 @@ windows: build-demo
 	@$(WINDOWS_DIR)/wine-init
 	@cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(WINDOWS_LEFT_OUT)'
-	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR)
+	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR) $(VENV)/bin/python3
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(ALONE_DIR) $(WINDOWS_DIR)

@@ -3,7 +3,10 @@
 # Windows build folder: with the Linux host and library, and with
 # qent-host.exe and qent-if.dll under wine (each with its own kernel tool's
 # kernel set), then compares their CSV outputs and attitude text (numbers to
-# 1e-9 relative, scripts/compare_demo_outputs.py). Then the same with
+# 1e-9 relative, scripts/compare_demo_outputs.py), and reads their kernels
+# (the kernel tool's too), JSON and XML outputs back with outside readers on
+# Linux (spiceypy, Python's json and xml.etree: the attitude or the state at
+# 200 instants of each kernel's coverage, scripts/read_back_demo_outputs.py). Then the same with
 # qent-all-exports-host (tests/host), which loads each library by its path
 # and calls its ten exports: the one-shot session, and the stepped session
 # with the JSON timeline export and qent_writeJsonLog. Fails when a run fails
@@ -11,10 +14,12 @@
 #
 #   $1  the Linux build folder (bin/qent-host, bin/qent-kernels)
 #   $2  the Windows build folder (bin/qent-host.exe, bin/qent-if.dll, wine-run)
+#   $3  the Python of the environment that holds spiceypy (default python3)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 linux_build=$(cd "${1:?Linux build folder}" && pwd)
 windows_build=$(cd "${2:?Windows build folder}" && pwd)
+python=${3:-python3}
 
 # A fresh copy of the demo's inputs, in one folder for both runs: the outputs
 # name the session file's path.
@@ -40,15 +45,25 @@ run="$windows_build/wine-run"
 "$run" "$windows_build/bin/qent-kernels.exe" "$demo/output/kernels" "${period[@]}" >/dev/null
 "$run" "$windows_build/bin/qent-host.exe" --quiet "$demo" "$demo/session.json" >"$windows_build/demo-windows-host.txt"
 
-compare="$(dirname "$here")/scripts/compare_demo_outputs.py"
+scripts="$(dirname "$here")/scripts"
 echo "== Outputs of the Windows run ($demo/output) against the Linux run's ($windows_build/demo-linux-output)"
-# Each comparison counts once in the closing line.
+# Each comparison counts once in the closing line: $1 the expected folder, $2
+# the actual one, $3 the kernel set that names the kernels' frames and clock.
 passed=0
 failed=0
-compare_outputs() {
-  if python3 "$compare" "$1" "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+failures=()
+# $1 names the comparison, the rest runs it.
+count() {
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)) && failures+=("$name"); fi
 }
-compare_outputs "$windows_build/demo-linux-output" "$demo/output"
+compare_outputs() {
+  count "CSV and attitude text of $2" "$python" "$scripts/compare_demo_outputs.py" "$1" "$2"
+  echo "-- kernels, JSON and XML read back"
+  count "kernels, JSON and XML of $2" "$python" "$scripts/read_back_demo_outputs.py" "$1" "$2" "$3"
+}
+compare_outputs "$windows_build/demo-linux-output" "$demo/output" "$windows_build/demo-linux-output/kernels"
 
 # Both sessions through the ten exports; $1 runs a program, $2 the host, $3 the library.
 all_exports() {
@@ -73,8 +88,9 @@ all_exports "$run" "$windows_build/bin/qent-all-exports-host.exe" "$windows_buil
   "$windows_build/bin/qent-kernels.exe"
 echo
 echo "== Outputs of both sessions through the exports, Windows against Linux"
-compare_outputs "$windows_build/demo-linux-output" "$demo/output"
-compare_outputs "$windows_build/demo-linux-output/stepped" "$demo/output/stepped"
+compare_outputs "$windows_build/demo-linux-output" "$demo/output" "$windows_build/demo-linux-output/kernels"
+compare_outputs "$windows_build/demo-linux-output/stepped" "$demo/output/stepped" "$windows_build/demo-linux-output/kernels"
 echo
+for name in "${failures[@]}"; do echo "windows-demo: the Windows run differs from the Linux run's: $name"; done
 echo "windows-demo: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -22,24 +22,19 @@ set(yrkng_read_back JsonTimelineWriterTest.ATimelineWrittenAsJsonReadsBackAsTheT
 list(JOIN yrkng_read_back ":" yrkng_read_back)
 qent_windows_label(test_yrkng_timeline_writers needs_linux_python "${yrkng_read_back}")
 qent_windows_label(test_yrkng_planningperiods posix_only
-                   "DefinitionFileTest.MissingFileIsReportedWithItsPath:PeriodGenerationTest.ResolutionRefusesWhatGenerationCannotUse")
+                   "DefinitionFileTest.AFifoIsNoFileAndNothingWaitsForIt:PeriodGenerationTest.AFifoAsMappingFileIsNotOpened")
 
 # The cases of those programs that cannot run under wine.
 qent_windows_label(test_attitude_xmltext needs_linux_python "XmlText.ADocumentOfReplacedTextsIsWellFormedForOutsideReaders")
 qent_windows_label(test_attitude_timeline needs_linux_python "TimelineWriterTest.HostileHeaderTextsLeaveTheDocumentWellFormed")
 qent_windows_label(test_fdmath long_is_64_bits
                    "MatrixAccess.EmptyMatrixColumnReportShowsWrappedMaximum:Integers/ValueText.WritesUnderTheCode/unsignedLong_4294967295:Integers/ValueText.WritesUnderTheCode/long_minus1_X")
-qent_windows_label(test_interface_engines_attitude linux_paths
-                   "AttitudeInputs/InputFileMessages.NameTheFileAndReportAFaultOnce/*:AttitudeInputs/BrokenKernels.AreNamedWithTheToolkitsCause/MetaKernelOfNoise")
 qent_windows_label(test_interface_engines_attitude removes_open_file
                    "AttitudeEngine.AnEngineWhoseInitFailedRefusesEveryTimelineOperation")
 qent_windows_label(test_interface_engines_attitude no_full_device "AttitudeEngine.StepsAndWritesTheTimelinesAttitude")
-qent_windows_label(test_yrk_input_reader linux_paths "FileReaderTest.WholeFilesGoToTheirHooksAndAnUnsetHookIsAnError")
 qent_windows_label(test_yrkng_events timing_bound
                    "DerivedEventsTest.LongStatementsAreReadOrRefusedInTimeProportionalToTheirLength")
 qent_windows_label(test_interface_planmanager no_full_device "OutputFiles.AFailedPtrWriteIsNoGeneratedFile")
-qent_windows_label(test_interface_planmanager linux_paths
-                   "OutputFiles.DefaultParametersAreDebugLinesAndFailuresAreReported:OutputFiles.CheckedPathsAndThePowerFile")
 
 # The attitude module's generation, toolkit and XML; time and environment
 list(APPEND QENT_WINDOWS_TEST_DIRS attitude/generation attitude/spice attitude/xml interface/time
@@ -53,14 +48,6 @@ qent_windows_label(test_attitude_spice posix_only
 list(APPEND QENT_WINDOWS_TEST_DIRS docs examples fuzz scripts)
 qent_windows_label(test_examples needs_linux_python
                    "DemoHost.TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn:DemoHost.APipeClosedByItsReaderStopsThePrintingNotTheRun:DemoOutputs.*:BookingRun.*")
-# The planner's mistakes whose line names a file below the demo's folder.
-set(mistakes_naming_the_root "")
-foreach(mistake UndefinedModeOfTheTimeline MidnightAsTwentyFourHours UnknownModeOfAnUpdate DataStoreIdTwice
-                GlobalActionTooLong DataWithoutAFileOpen SecondImagingWithoutAFileOpen OverlappingPointingBlocks
-                DescriptionFileThatStopsTheRun UnknownModuleStateOfAMode MissingDescriptionFile)
-  string(APPEND mistakes_naming_the_root "PlannerMistakes/DemoMistake.TheErrorLineNamesItsPlace/${mistake}:")
-endforeach()
-qent_windows_label(test_examples linux_paths "${mistakes_naming_the_root}")
 qent_windows_label(test_examples posix_only "*DemoFifo.*:*DemoHostUnderAFileSizeLimit.*")
 qent_windows_label(test_scripts linux_setup_script "SetupScript.*")
 
@@ -79,8 +66,7 @@ qent_windows_label(test_interface_api needs_linux_python "AttitudeRun.*")
 qent_windows_label(test_interface_api posix_only
                    "OutputFailures.AFailedOrKilledRunLeavesThePreviousOutputs:OutputFailures.AFileSizeLimitFailsTheOutputsThatReachIt:OutputFailures.AKernelThatCannotBeWrittenLeavesTheNextKernelsTheirOwnReason:OutputFailures.AReadOnlyFolderGivesTheReasonForEachOutput")
 qent_windows_label(test_interface_api posix_only
-                   "OutputRefusals.AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythingIsWritten:OutputRefusals.TheExportRefusesAnInputAnOutputOrOneFileGivenTwice:OutputRefusals.APreviousOutputTheRunMayNotWriteAndALoopOfLinksFailTheRun")
-qent_windows_label(test_interface_api linux_paths "OutputRefusals.AReportOrAFileAnInputIncludesJoinsTheCheck")
+                   "OutputRefusals.AnOutputLinkedToAnInputOrAnotherOutputIsRefusedBeforeAnythingIsWritten:OutputRefusals.TheExportRefusesALinkToAnInput:OutputRefusals.APreviousOutputTheRunMayNotWriteAndALoopOfLinksFailTheRun")
 qent_windows_label(test_interface_api_sequences posix_only "EveryKind/BrokenRunThenGoodRun.*/KernelIsAFifo")
 qent_windows_label(test_interface_store_results needs_linux_python "StoreResults.*")
 qent_windows_label(test_interface_reporting posix_only "ReportHandlerTest.ACutLogLeavesThePreviousOne")

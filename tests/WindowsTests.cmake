@@ -35,11 +35,13 @@ option(QENT_WINDOWS_FULL_SUITE "Build the whole test suite for Windows, not only
 #   needs_linux_python  reads a written file back with the outside readers
 #                       (Python), which a Windows program cannot start
 #   posix_only          a fault or facility POSIX has and Windows has not
-#                       (FIFOs, file modes, symbolic links to devices, signals)
-#   linux_paths         compares with a path text joined with one separator
-#                       where the program writes the other, or names a Linux
-#                       path (/dev/null, /abs/...) that Windows reads as a
-#                       path of the current drive
+#                       (FIFOs, file modes, symbolic links, signals, names
+#                       told apart by their letter case)
+#   linux_paths         names a Linux path (/abs/...) that Windows reads as a
+#                       path of the current drive (a path text that differs
+#                       only in its separators is compared through
+#                       qent_test::eitherSeparator, tests/support/PathTexts.h,
+#                       and runs)
 #   removes_open_file   removes a file the program holds open, which Windows
 #                       refuses (a kernel the toolkit keeps loaded)
 #   long_is_64_bits     `long` is 32 bits on Windows: the texts of a 64-bit long
@@ -61,7 +63,7 @@ endfunction()
 qent_windows_label(test_attitude_config posix_only "FileUtils.AFifoIsNoFileToReadAndNothingWaitsForIt")
 qent_windows_label(test_attitude_config posix_only
                    "EnvironmentMgr.AKernelThatIsNotARegularFileIsRefusedBeforeTheToolkit")
-qent_windows_label(test_attitude_toolkit posix_only "MetaKernel.AFileThatIsNotRegularIsNamedBeforeTheToolkitOpensIt")
+qent_windows_label(test_attitude_toolkit posix_only "MetaKernel.AFifoIsNamedWithoutWaiting")
 qent_windows_label(test_attitude_toolkit needs_linux_python "ToolkitVersion.OutsideReadersToolkitIsTheSameRelease")
 qent_windows_label(test_outputfile posix_only
                    "OutputFileTest.AFileSizeLimitFailsTheWriteAndKeepsTheOldFile:OutputFileTest.AKilledWriterLeavesTheOldFileAndAPartialOne:OutputFileTest.AFolderWithoutWritePermissionGivesItsReason:OutputFileTest.APreviousOutputTheWriterMayNotWriteIsRefusedUntouched")
@@ -70,15 +72,14 @@ qent_windows_label(test_outputfile no_full_device
 qent_windows_label(test_outputfile posix_only
                    "OutputFileTest.ALinkKeepsPointingAtTheReplacedFile:OutputFileTest.ALinkToAFileNotYetWrittenAndAChainOfLinksStayLinks:OutputFileTest.ALoopOfLinksFailsAsAPlainOpenDoes:OutputFileTest.AnEntryWrittenInPlaceReceivesNothingWhenARenameOfItsGroupFails")
 qent_windows_label(test_yrk_global posix_only
-                   "EngineOutputFile.ALinkIsFollowedAndARefusedWriteCountsOnce:EngineOutputFile.AKilledRunLeavesTheOldReportAndAPartialOne:EngineOutputFile.AFifoIsWrittenInPlaceAndAMissingFolderRefused:FileUtilsTest.AFifoOrALinkToADeviceIsPassedOverAndNothingWaits")
+                   "EngineOutputFile.ALinkIsFollowedAndARefusedWriteCountsOnce:EngineOutputFile.AKilledRunLeavesTheOldReportAndAPartialOne:EngineOutputFile.AFifoIsWrittenInPlace:FileUtilsTest.AFifoOrALinkToADeviceIsPassedOverAndNothingWaits")
 qent_windows_label(test_yrk_global no_full_device
                    "EngineOutputFile.AFailedWriteFailsTheCloseAndKeepsTheOldFile:EngineOutputFailures.AWriteRefusedMidwayIsReportedOnceByTheStream")
-qent_windows_label(test_yrk_global linux_paths
-                   "EngineOutputFile.WithoutAReporterTheFailureIsAnErrorLineOfTheCore:FileUtilsTest.ReadingSearchesTheListWritingUsesTheFirstEntry:FileUtilsTest.AFolderIsPassedOverAndOnlyRegularFilesAreRead")
 qent_windows_label(test_interface_session posix_only
-                   "SessionFileTest.OutputsNotWrittenYetAreOneFileWhenTheyResolveToOnePlace:FileUtilsTest.FifoIsRefusedWithoutBlocking")
+                   "SessionFileTest.OutputsThroughALinkToTheirFolderAreOneFileAndLetterCaseTellsNamesApart:FileUtilsTest.FifoIsRefusedWithoutBlocking")
+# The kernels "/abs/l.tls" and "/abs/sa.bc", a path of the current drive on Windows.
 qent_windows_label(test_interface_session linux_paths
-                   "SessionFileTest.AHardLinkToAnInputIsThatInputAndACopyIsNot:SessionFileTest.RelativeRootResolvesAgainstTheWorkingDirectory:SessionFileTest.AttitudeSectionResolvesItsFilesOnRequest:SessionFileTest.KernelPathsTheToolkitCannotTakeAreRefused:SessionFileTest.OutputFilesAndCkParameters")
+                   "SessionFileTest.AttitudeSectionResolvesItsFilesOnRequest:SessionFileTest.OutputFilesAndCkParameters")
 qent_windows_label(test_tools_kernels posix_only "KernelsProgramTest.ASetThatCannotBeWrittenWholeKeepsTheEarlierOne")
 qent_windows_label(test_yrkng_core posix_only "FileUtils.AFifoIsNoFileAndNothingWaitsForIt")
 

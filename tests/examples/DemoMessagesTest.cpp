@@ -11,6 +11,7 @@
 
 #include "interface/api/qent_api.h"
 #include "tests/examples/DemoFiles.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -97,11 +98,11 @@ TEST_P(DemoMistake, TheErrorLineNamesItsPlace) {
   const std::vector<std::string> screen = runMistake(c);
   EXPECT_EQ(status, -1);
   ASSERT_GT(expectedLine, 0) << c.lineOf;
-  const std::string expected = expectedText(c);
+  const std::string expected = qent_test::eitherSeparator(expectedText(c));
   bool found = false;
   for (const std::string& line : screen) {
     const bool refusal = line.rfind("[ERROR]", 0) == 0 || line.rfind("[FATAL]", 0) == 0;
-    found = found || (refusal && line.find(expected) != std::string::npos);
+    found = found || (refusal && qent_test::eitherSeparator(line).find(expected) != std::string::npos);
   }
   EXPECT_TRUE(found) << expected << "\n" << ::testing::PrintToString(screen);
 }

@@ -11,6 +11,7 @@
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -84,31 +85,46 @@ TEST(MetaKernel, ListedFilesAreTheOnesTheToolkitLooksFor) {
   }
 }
 
+// The kernels of `names` (in a folder `D`) as a meta-kernel lists them.
+std::string kernelList(const qent_test::TempDir& dir, const std::string& names) {
+  return "\\begindata\nPATH_VALUES = ( '" + dir.path().string() + "' )\nPATH_SYMBOLS = ( 'D' )\nKERNELS_TO_LOAD = ( " +
+         names + " )\n";
+}
+
+struct NotRegularCase {
+  std::string kernel;
+  std::string refused;
+};
+
+void expectRefused(const std::vector<NotRegularCase>& cases) {
+  for (const NotRegularCase& c : cases) {
+    EXPECT_EQ(qent_test::eitherSeparator(sims::firstKernelNotARegularFile(c.kernel)), qent_test::eitherSeparator(c.refused))
+        << c.kernel;
+  }
+}
+
 TEST(MetaKernel, AFileThatIsNotRegularIsNamedBeforeTheToolkitOpensIt) {
   qent_test::TempDir dir;
-  const std::string fifo = dir / "fifo.bsp";
-  ASSERT_TRUE(qent_test::makeFifo(fifo));
   fs::create_directory(dir / "folder.bsp");
-  const std::string list = "\\begindata\nPATH_VALUES = ( '" + dir.path().string() +
-                           "' )\nPATH_SYMBOLS = ( 'D' )\nKERNELS_TO_LOAD = ( '$D/missing.bsp' '$D/fifo.bsp' )\n";
+  const std::string list = kernelList(dir, "'$D/missing.bsp' '$D/folder.bsp'");
   qent_test::writeText(dir / "meta.tm", "KPL/MK\n" + list);
   // A binary kernel lists nothing, whatever its bytes.
   qent_test::writeText(dir / "binary.bc", "DAF/CK  \n" + list);
-  const struct {
-    std::string kernel;
-    std::string refused;
-  } cases[] = {
-      {fifo, fifo},
+  expectRefused({
       {dir / "folder.bsp", dir / "folder.bsp"},
-      {dir / "meta.tm", fifo},  // a missing file is the toolkit's to report
+      {dir / "meta.tm", dir / "folder.bsp"},  // a missing file is the toolkit's to report
       {dir / "binary.bc", ""},
       {dir / "missing.tm", ""},
-  };
-  for (const auto& c : cases) {
-    std::string refused;
-    EXPECT_TRUE(qent_test::returnsPromptly(fifo, [&] { refused = sims::firstKernelNotARegularFile(c.kernel); }));
-    EXPECT_EQ(refused, c.refused) << c.kernel;
-  }
+  });
+}
+
+// A FIFO, given or listed, is named without waiting for a writer.
+TEST(MetaKernel, AFifoIsNamedWithoutWaiting) {
+  qent_test::TempDir dir;
+  const std::string fifo = dir / "fifo.bsp";
+  ASSERT_TRUE(qent_test::makeFifo(fifo));
+  qent_test::writeText(dir / "meta.tm", "KPL/MK\n" + kernelList(dir, "'$D/missing.bsp' '$D/fifo.bsp'"));
+  EXPECT_TRUE(qent_test::returnsPromptly(fifo, [&] { expectRefused({{fifo, fifo}, {dir / "meta.tm", fifo}}); }));
 }
 
 // A device is refused before the toolkit opens it, wherever a meta-kernel

@@ -23,6 +23,7 @@
 
 #include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
@@ -65,9 +66,10 @@ bool holdsRecord(const json& records, const std::string& severity, const std::st
          });
 }
 
+// Whether `lines` hold `line`, its paths joined with either separator on Windows.
 bool holdsLine(const std::string& lines, const std::string& line) {
   for (const std::string& each : qent_test::splitLines(lines)) {
-    if (each == line) return true;
+    if (qent_test::eitherSeparator(each) == qent_test::eitherSeparator(line)) return true;
   }
   return false;
 }
@@ -80,6 +82,20 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder) {
   }
   return bytes;
 }
+
+struct RefusalCase {
+  const char* name;
+  json outputs;        // what the session's outputs change
+  json logging;        // what its logging section changes
+  std::string error;   // the one ERROR expected, "{out}" and "{in}" standing for the folders
+  const char* linked;  // when set, "link" in the output folder is made a link to this file
+  bool hardLink;
+};
+
+// An export pair (qent_writeFiles) and the ERROR that refuses it.
+struct RefusedExport {
+  std::string first, second, error;
+};
 
 class OutputRefusals : public ::testing::Test {
 protected:
@@ -184,6 +200,13 @@ protected:
     return names;
   }
 
+  // Each case's session is refused when it is read, one-shot and stepped,
+  // with its ERROR, and nothing is written.
+  void expectRefusedBeforeAnythingIsWritten(const std::vector<RefusalCase>& cases);
+  // A stepped session of `sessionFile` whose every export of `exports` is
+  // refused with its ERROR, then exports to files of its own.
+  void expectExportsRefused(const std::string& sessionFile, const std::vector<RefusedExport>& exports);
+
   void expectInputsUnchanged() const {
     const std::map<std::string, std::string> now = filesUnder(inputs());
     EXPECT_EQ(now.size(), inputsBefore.size());
@@ -204,15 +227,6 @@ std::unique_ptr<qent_test::TempDir> OutputRefusals::root;
 qent_kernels::KernelSet OutputRefusals::kernels;
 int OutputRefusals::runs = 0;
 
-struct RefusalCase {
-  const char* name;
-  json outputs;        // what the session's outputs change
-  json logging;        // what its logging section changes
-  std::string error;   // the one ERROR expected, "{out}" and "{in}" standing for the folders
-  const char* linked;  // when set, "link" in the output folder is made a link to this file
-  bool hardLink;
-};
-
 json dataPack(const std::string& file) {
   return {{"type", "CSV"}, {"filePath", file}, {"timeStep", 60}, {"fields", {{{"type", "time"}}}}};
 }
@@ -224,6 +238,16 @@ std::string expanded(std::string text, const std::string& out, const std::string
     }
   }
   return text;
+}
+
+// `document` with "{out}" and "{in}" expanded in each of its texts (a
+// Windows folder's '\' stays a character of the text, not an escape).
+json expandedJson(json document, const std::string& out, const std::string& in) {
+  if (document.is_string()) return expanded(document.get<std::string>(), out, in);
+  if (document.is_structured()) {
+    for (json& item : document) item = expandedJson(item, out, in);
+  }
+  return document;
 }
 
 // An output naming an input of the run, or another output, is refused when
@@ -269,10 +293,6 @@ TEST_F(OutputRefusals, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythi
        "Wrong configuration: \"simDataFilePath\" at \"outputFiles\" would replace the input \"eventTimelineFilePath\" "
        "at \"inputFiles\": {out}/link, which is {in}/instrument/eclipses.evf",
        "{in}/instrument/eclipses.evf", true},
-      {"link to the units", {{"simDataFilePath", "link"}}, {},
-       "Wrong configuration: \"simDataFilePath\" at \"outputFiles\" would replace the input \"unitFileName\" at "
-       "\"instrumentSimulationConfiguration\": {out}/link, which is {in}/instrument/units.def",
-       "{in}/instrument/units.def", false},
       {"solar arrays as simulation data", {{"saDataFilePath", "simulation_data.csv"}}, {},
        "Wrong configuration: \"saDataFilePath\" at \"outputFiles\" and \"simDataFilePath\" at \"outputFiles\" name one "
        "file: {out}/simulation_data.csv",
@@ -289,11 +309,26 @@ TEST_F(OutputRefusals, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythi
        "Wrong configuration: \"filePath\" at \"dataPacks\" element with index: 1 and \"filePath\" at \"dataPacks\" "
        "element with index: 0 name one file: {out}/pack.csv",
        nullptr, false},
+  };
+  expectRefusedBeforeAnythingIsWritten(cases);
+}
+
+// The same through a symbolic link: to an input, or to another output not
+// written yet.
+TEST_F(OutputRefusals, AnOutputLinkedToAnInputOrAnotherOutputIsRefusedBeforeAnythingIsWritten) {
+  expectRefusedBeforeAnythingIsWritten({
+      {"link to the units", {{"simDataFilePath", "link"}}, {},
+       "Wrong configuration: \"simDataFilePath\" at \"outputFiles\" would replace the input \"unitFileName\" at "
+       "\"instrumentSimulationConfiguration\": {out}/link, which is {in}/instrument/units.def",
+       "{in}/instrument/units.def", false},
       {"link to another output not written yet", {{"mgaDataFilePath", "link"}}, {},
        "Wrong configuration: \"mgaDataFilePath\" at \"outputFiles\" and \"simDataFilePath\" at \"outputFiles\" name one "
        "file: {out}/link, which is {out}/simulation_data.csv",
        "{out}/simulation_data.csv", false},
-  };
+  });
+}
+
+void OutputRefusals::expectRefusedBeforeAnythingIsWritten(const std::vector<RefusalCase>& cases) {
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
@@ -311,7 +346,7 @@ TEST_F(OutputRefusals, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythi
     // A previous run's output stays as it was.
     qent_test::writeText(output("resolved_ptr.xml"), "previous PTR\n");
     const std::string sessionFile =
-        session(json::parse(expanded(c.outputs.dump(), out.string(), in)), json::parse(expanded(c.logging.dump(), out.string(), in)));
+        session(expandedJson(c.outputs, out.string(), in), expandedJson(c.logging, out.string(), in));
     const std::string sessionBytes = qent_test::readText(sessionFile);
 
     const Result run = oneShot(sessionFile);
@@ -336,12 +371,7 @@ TEST_F(OutputRefusals, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythi
 // file twice: the call answers false naming both, and writes nothing.
 TEST_F(OutputRefusals, TheExportRefusesAnInputAnOutputOrOneFileGivenTwice) {
   const std::string sessionFile = session();
-  const std::string sessionBytes = qent_test::readText(sessionFile);
-  fs::create_symlink(inputs() / "attitude/ptr.xml", out / "ptr-link.xml");
-  struct Export {
-    std::string first, second, error;
-  };
-  const std::vector<Export> exports = {
+  expectExportsRefused(sessionFile, {
       {sessionFile, output("summary.txt"),
        "qent_writeFiles refused: the first file would replace the session file: " + sessionFile},
       {output("same.json"), output("same.json"),
@@ -349,14 +379,27 @@ TEST_F(OutputRefusals, TheExportRefusesAnInputAnOutputOrOneFileGivenTwice) {
       {output("export.json"), output("resolved_ptr.xml"),
        "qent_writeFiles refused: the second file and \"attitudeXmlPtr\" at \"outputFiles\" name one file: " +
            output("resolved_ptr.xml")},
+  });
+  EXPECT_FALSE(fs::exists(out / "same.json"));
+  EXPECT_FALSE(fs::exists(out / "resolved_ptr.xml"));
+}
+
+// Nor a symbolic link to an input, which stays a link.
+TEST_F(OutputRefusals, TheExportRefusesALinkToAnInput) {
+  fs::create_symlink(inputs() / "attitude/ptr.xml", out / "ptr-link.xml");
+  expectExportsRefused(session(), {
       {output("ptr-link.xml"), output("summary.txt"),
        "qent_writeFiles refused: the first file would replace the input \"xmlPtrPath\" at \"inputFiles\": " +
            output("ptr-link.xml") + ", which is " + (inputs() / "attitude/ptr.xml").string()},
-  };
-  std::vector<std::string> answers(exports.size());
+  });
+  EXPECT_TRUE(fs::is_symlink(out / "ptr-link.xml"));
+}
+
+void OutputRefusals::expectExportsRefused(const std::string& sessionFile, const std::vector<RefusedExport>& exports) {
+  const std::string sessionBytes = qent_test::readText(sessionFile);
   const Result result = stepped(sessionFile, [&](std::string& errors) {
     bool allFalse = true;
-    for (const Export& e : exports) {
+    for (const RefusedExport& e : exports) {
       bool written = true;
       errors += "--\n" + answerErrors(qent_writeFiles(e.first.c_str(), e.second.c_str()), written);
       allFalse = allFalse && !written;
@@ -367,11 +410,8 @@ TEST_F(OutputRefusals, TheExportRefusesAnInputAnOutputOrOneFileGivenTwice) {
     return allFalse && written;
   });
   EXPECT_EQ(result.status, 0) << result.errors;
-  for (const Export& e : exports) EXPECT_TRUE(holdsLine(result.errors, e.error)) << e.error << "\n" << result.errors;
+  for (const RefusedExport& e : exports) EXPECT_TRUE(holdsLine(result.errors, e.error)) << e.error << "\n" << result.errors;
   EXPECT_EQ(qent_test::readText(sessionFile), sessionBytes);
-  EXPECT_FALSE(fs::exists(out / "same.json"));
-  EXPECT_FALSE(fs::exists(out / "resolved_ptr.xml"));
-  EXPECT_TRUE(fs::is_symlink(out / "ptr-link.xml"));
   EXPECT_TRUE(json::parse(qent_test::readText(output("export.json")), nullptr, false).is_object());
   expectInputsUnchanged();
 }
@@ -613,8 +653,8 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
     const std::string in = inputs().string();
     if (c.prepare) c.prepare(inputs(), out);
     const std::string error = expanded(c.error, out.string(), in);
-    const std::string sessionFile = session(json::parse(expanded(c.outputs.dump(), out.string(), in)), json::object(),
-                                            json::parse(expanded(c.changes.dump(), out.string(), in)));
+    const std::string sessionFile = session(expandedJson(c.outputs, out.string(), in), json::object(),
+                                            expandedJson(c.changes, out.string(), in));
     const std::map<std::string, std::string> before = filesUnder(out);
     // Nothing but the run's log is written, and every file found stays as it was.
     const auto expectNothingWritten = [&]() {

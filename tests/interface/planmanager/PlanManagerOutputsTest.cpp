@@ -5,11 +5,13 @@
 
 #include "outputfile/OutputFile.h"
 #include "tests/interface/planmanager/PlanManagerFixture.h"
+#include "tests/support/PathTexts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using qent_test::eitherSeparator;
 using qent_test::kMarch2031;
 using qent_test::takeLog;
 
@@ -128,12 +130,14 @@ TEST_F(OutputFiles, DefaultParametersAreDebugLinesAndFailuresAreReported) {
   attitude.ckResult = -1;
   attitude.textResult = -1;
   EXPECT_EQ(write(R"("ckSaFilePath": "sa.bc", "txtAttitudeFilePath": "att.txt")"), 0);
-  EXPECT_EQ(attitude.textCalls, (std::vector<std::pair<std::string, double>>{{out("att.txt"), 10.0}}));
-  EXPECT_EQ(takeLog(), (std::vector<std::string>{
-                           "DEBUG Generating SA CK file with the following DEFAULT parameters:",
-                           "DEBUG SA CK SCLK Id: -28999", "DEBUG SA CK time step: 300 s",
-                           "ERROR SA CK file: \"sa.bc\" not generated.",
-                           "ERROR Error generating Attitude text file, txtAttitudeFile:  \"" + out("att.txt") + "\""}));
+  ASSERT_EQ(attitude.textCalls.size(), 1u);
+  EXPECT_EQ(eitherSeparator(attitude.textCalls[0].first), eitherSeparator(out("att.txt")));
+  EXPECT_EQ(attitude.textCalls[0].second, 10.0);
+  EXPECT_EQ(eitherSeparator(takeLog()),
+            eitherSeparator(std::vector<std::string>{
+                "DEBUG Generating SA CK file with the following DEFAULT parameters:", "DEBUG SA CK SCLK Id: -28999",
+                "DEBUG SA CK time step: 300 s", "ERROR SA CK file: \"sa.bc\" not generated.",
+                "ERROR Error generating Attitude text file, txtAttitudeFile:  \"" + out("att.txt") + "\""}));
 }
 
 // Stands for the power subscriber: says at the end of the run that it wrote its file.
@@ -164,7 +168,7 @@ TEST_F(OutputFiles, CheckedPathsAndThePowerFile) {
   const auto log = takeLog();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].rfind("ERROR XML PTR path", 0), 0u) << log[0];
-  EXPECT_EQ(log[1], "ERROR Cannot write the file \"" + out("dir.xml") + "\": Is a directory");
+  EXPECT_EQ(eitherSeparator(log[1]), eitherSeparator("ERROR Cannot write the file \"" + out("dir.xml") + "\": Is a directory"));
   EXPECT_EQ(qent::WriteFailures::count(), 1u);
 }
 

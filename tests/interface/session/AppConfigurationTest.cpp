@@ -71,7 +71,9 @@ TEST_F(SessionFileTest, RelativeRootResolvesAgainstTheWorkingDirectory) {
   ASSERT_EQ(relative.setRootPath("."), 0);
   EXPECT_EQ(relative.readFromJsonFile("session.json"), 0);
   fs::current_path(previous);
-  EXPECT_EQ(relative.getSessionConfig().inputFiles.xmlPtrPath, root.path() / "./data/ptr.xml");
+  // Windows's absolute form drops the ".", POSIX's keeps it: the same file.
+  EXPECT_EQ(relative.getSessionConfig().inputFiles.xmlPtrPath.lexically_normal(),
+            (root.path() / "data/ptr.xml").lexically_normal());
   qent_test::takeLog();
 }
 

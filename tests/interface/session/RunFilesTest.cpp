@@ -22,20 +22,25 @@ std::string outputFiles(const std::string& members) {
 }
 std::string outputs(const std::string& members) { return "{" + outputFiles(members) + "}"; }
 
-// Files not written yet are one file when they resolve to one place: through
-// "..", or through a link to their folder.
+// Files not written yet are one file when they resolve to one place through
+// "..": they are compared as resolved, not as written.
 TEST_F(SessionFileTest, OutputsNotWrittenYetAreOneFileWhenTheyResolveToOnePlace) {
-  fs::create_directory_symlink(root.path() / "out", root.path() / "linked");
   EXPECT_EQ(read(outputs(R"("simDataFilePath": "a.csv", "saDataFilePath": "../out/./a.csv")")), -1);
   EXPECT_LOGGED("ERROR Wrong configuration: \"saDataFilePath\" at \"outputFiles\" and \"simDataFilePath\" at "
                 "\"outputFiles\" name one file: " + at("out/a.csv"));
+  // A name that only begins as another does is another file.
+  EXPECT_EQ(read(outputs(R"("simDataFilePath": "a.csv", "mgaDataFilePath": "a.csv.bak")")), 0) << qent_test::logText(log);
+}
+
+// Through a link to their folder, files not written yet are one file too; and
+// names that differ only in their letter case are two (Windows's names are
+// one file whatever their case).
+TEST_F(SessionFileTest, OutputsThroughALinkToTheirFolderAreOneFileAndLetterCaseTellsNamesApart) {
+  fs::create_directory_symlink(root.path() / "out", root.path() / "linked");
   EXPECT_EQ(read(outputs(R"("simDataFilePath": "a.csv", "mgaDataFilePath": "../linked/a.csv")")), -1);
   EXPECT_LOGGED("ERROR Wrong configuration: \"mgaDataFilePath\" at \"outputFiles\" and \"simDataFilePath\" at "
                 "\"outputFiles\" name one file: " + at("linked/a.csv") + ", which is " + at("out/a.csv"));
-  // Names that only look alike are two files.
-  EXPECT_EQ(read(outputs(R"("simDataFilePath": "a.csv", "saDataFilePath": "A.csv", "mgaDataFilePath": "a.csv.bak")")),
-            0)
-      << qent_test::logText(log);
+  EXPECT_EQ(read(outputs(R"("simDataFilePath": "a.csv", "saDataFilePath": "A.csv")")), 0) << qent_test::logText(log);
 }
 
 // Two new outputs in a folder reached by a second name that no path shows

@@ -11,6 +11,7 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/session/AppConfiguration.h"
 #include "tests/interface/support/LogRecords.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -43,7 +44,11 @@ protected:
     log = takeLog();
     return result;
   }
-  bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+  // Whether the log holds `line`, its paths joined with either separator on Windows.
+  bool logged(const std::string& line) const {
+    const std::vector<std::string> lines = eitherSeparator(log);
+    return std::find(lines.begin(), lines.end(), eitherSeparator(line)) != lines.end();
+  }
   std::string at(const std::string& relative) const { return (root.path() / relative).string(); }
   sessionConfiguration_s session() const { return config->getSessionConfig(); }
 

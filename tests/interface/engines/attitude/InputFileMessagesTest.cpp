@@ -12,6 +12,7 @@
 #include "interface/engines/attitude/AttitudeGenerationEngine.h"
 #include "interface/engines/attitude/HixInterface.h"
 #include "tests/interface/engines/attitude/AttitudeSession.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
@@ -76,8 +77,9 @@ TEST_P(InputFileMessages, NameTheFileAndReportAFaultOnce) {
   } else {
     EXPECT_EQ(initialised, -1);
   }
-  const auto log = takeLog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), expected), 1) << expected << "\n" << ::testing::PrintToString(log);
+  const auto log = qent_test::eitherSeparator(takeLog());
+  EXPECT_EQ(std::count(log.begin(), log.end(), qent_test::eitherSeparator(expected)), 1)
+      << expected << "\n" << ::testing::PrintToString(log);
 
   if (c.stage == Stage::LOAD) {
     // Texts handed over without a file are named by their kind again.
@@ -159,7 +161,7 @@ TEST_P(BrokenKernels, AreNamedWithTheToolkitsCause) {
   EXPECT_EQ(error->rfind("ERROR SPICEEnvironment: " + c.head, 0), 0u) << *error;
   const std::size_t list = error->find(" (kernels loaded: ");
   ASSERT_NE(list, std::string::npos) << *error;
-  EXPECT_NE(error->find(path, list), std::string::npos) << *error;
+  EXPECT_NE(qent_test::eitherSeparator(*error).find(qent_test::eitherSeparator(path), list), std::string::npos) << *error;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 
 #include "InputReaderFixture.h"
 #include "tests/YRK/support/IncludeChains.h"
+#include "tests/support/PathTexts.h"
 
 namespace {
 
@@ -219,7 +220,8 @@ TEST_F(FileReaderTest, WholeFilesGoToTheirHooksAndAnUnsetHookIsAnError) {
   InputReaderSetTimelineName("ITL_plan.json");
   InputReaderSetBaseDir(("/nonexistent;" + dir.path().string()).c_str());
   ASSERT_EQ(InputReaderReadFiles(), YRK_SEVERITY_OK) << allLines();
-  EXPECT_EQ(hookTexts, std::vector<std::string>{dir.path().string() + "/ITL_plan.json"});
+  EXPECT_EQ(qent_test::eitherSeparator(hookTexts),
+            qent_test::eitherSeparator(std::vector<std::string>{dir.path().string() + "/ITL_plan.json"}));
 
   yrkngParseXmlTimeline = nullptr;
   yrkngParseJsonTimeline = nullptr;

@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -39,7 +40,8 @@ class FileUtilsTest : public ::testing::Test {
       EXPECT_NE(std::fgets(text, sizeof text, in), nullptr);
       EXPECT_STREQ(text, "in b");
       YRKFileClose(in);
-      EXPECT_EQ(std::string(YRKGetFileDir(list().c_str(), "name.txt")), dir / "b");
+      EXPECT_EQ(qent_test::eitherSeparator(YRKGetFileDir(list().c_str(), "name.txt")),
+                qent_test::eitherSeparator(dir / "b"));
       EXPECT_EQ(YRKFileOpen("x", name.c_str(), 0), nullptr);
     };
     EXPECT_TRUE(qent_test::returnsPromptly(name, readThroughTheList));
@@ -52,7 +54,7 @@ TEST_F(FileUtilsTest, ReadingSearchesTheListWritingUsesTheFirstEntry) {
   FILE* in = YRKFileOpen(list().c_str(), "name.txt", 0);
   ASSERT_NE(in, nullptr);
   YRKFileClose(in);
-  EXPECT_EQ(std::string(YRKGetFileDir(list().c_str(), "name.txt")), dir / "b");
+  EXPECT_EQ(qent_test::eitherSeparator(YRKGetFileDir(list().c_str(), "name.txt")), qent_test::eitherSeparator(dir / "b"));
   FILE* out = YRKFileOpen(list().c_str(), "new.txt", 1);
   ASSERT_NE(out, nullptr);
   YRKFileClose(out);

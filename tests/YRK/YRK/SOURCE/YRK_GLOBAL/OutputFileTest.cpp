@@ -17,6 +17,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/FileModes.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -149,7 +150,7 @@ TEST_F(EngineOutputFile, AKilledRunLeavesTheOldReportAndAPartialOne) {
   EXPECT_EQ(qent_test::readText(dir / names[1]).size(), 10u * 40u);
 }
 
-TEST_F(EngineOutputFile, AFifoIsWrittenInPlaceAndAMissingFolderRefused) {
+TEST_F(EngineOutputFile, AFifoIsWrittenInPlace) {
   ASSERT_TRUE(qent_test::makeFifo(dir / "events.evf"));
   std::string received;
   std::thread reader([&] { received = qent_test::readText(dir / "events.evf"); });
@@ -160,8 +161,10 @@ TEST_F(EngineOutputFile, AFifoIsWrittenInPlaceAndAMissingFolderRefused) {
   reader.join();
   EXPECT_EQ(received.size(), 80u);
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"events.evf"});
-
   EXPECT_EQ(qent::WriteFailures::count(), 0u);
+}
+
+TEST_F(EngineOutputFile, AMissingFolderIsRefusedWithItsReasonAndCountsOnce) {
   errno = 0;
   EXPECT_EQ(YRKFileOpen((dir / "missing").c_str(), "x.out", 1), nullptr);
   EXPECT_EQ(errno, ENOENT);
@@ -239,8 +242,9 @@ TEST_F(EngineOutputFailures, AWriteRefusedMidwayIsReportedOnceByTheStream) {
 TEST_F(EngineOutputFile, WithoutAReporterTheFailureIsAnErrorLineOfTheCore) {
   yrk_test::LoggerCapture logger;
   EXPECT_EQ(YRKFileOpen((dir / "missing").c_str(), "x.out", 1), nullptr);
-  EXPECT_EQ(logger.lines(), std::vector<std::string>{"YRKOutputFile: Error: Cannot write the file \"" +
-                                                     (dir / "missing/x.out") + "\": No such file or directory"});
+  EXPECT_EQ(qent_test::eitherSeparator(logger.lines()),
+            qent_test::eitherSeparator(std::vector<std::string>{"YRKOutputFile: Error: Cannot write the file \"" +
+                                                                (dir / "missing/x.out") + "\": No such file or directory"}));
 }
 
 }  // namespace

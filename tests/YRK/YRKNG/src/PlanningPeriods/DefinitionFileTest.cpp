@@ -5,6 +5,7 @@
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodParser.h"
 #include "tests/YRK/YRKNG/src/PlanningPeriods/PlanningPeriodsFixture.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/PathTexts.h"
 
 namespace {
 
@@ -25,6 +26,17 @@ protected:
     return parser.parsePlanningPeriodDefFile(wrap(body).c_str());
   }
   std::string at(int line) const { return " @ In file " + path("periods.xml") + " at line " + std::to_string(line); }
+  // The registry's answer to a file it cannot open: nothing registered, the
+  // file named, the include depth as it was.
+  void expectNotOpened(const std::string& name) {
+    const int depth = CRNrOfFileLevels;
+    EXPECT_TRUE(qent_test::returnsPromptly(path(name), [&] { EXPECT_FALSE(registry().loadPlanningPeriods(name)); }));
+    EXPECT_EQ(qent_test::eitherSeparator(takeConfigMessages()),
+              qent_test::eitherSeparator(std::vector<std::string>{"Error Could not open planning periods file " +
+                                                                  path(name) + " @ At top level file"}));
+    EXPECT_EQ(registry().getFileName(), "");
+    EXPECT_EQ(CRNrOfFileLevels, depth);
+  }
 };
 
 TEST_F(DefinitionFileTest, EveryElementReachesTheRegistry) {
@@ -225,18 +237,12 @@ TEST_F(DefinitionFileTest, DocumentLevelFailuresRegisterNothing) {
   EXPECT_EQ(registry().getNrOfPlanningPeriodDef(), 0);
 }
 
-TEST_F(DefinitionFileTest, MissingFileIsReportedWithItsPath) {
-  // A FIFO is no file either: opening it would wait for ever for a writer.
+TEST_F(DefinitionFileTest, MissingFileIsReportedWithItsPath) { expectNotOpened("absent.xml"); }
+
+// A FIFO is no file either: opening it would wait for ever for a writer.
+TEST_F(DefinitionFileTest, AFifoIsNoFileAndNothingWaitsForIt) {
   ASSERT_TRUE(qent_test::makeFifo(path("fifo.xml")));
-  for (const char* name : {"absent.xml", "fifo.xml"}) {
-    const int depth = CRNrOfFileLevels;
-    EXPECT_TRUE(qent_test::returnsPromptly(path(name), [&] { EXPECT_FALSE(registry().loadPlanningPeriods(name)); }));
-    EXPECT_EQ(takeConfigMessages(),
-              std::vector<std::string>{"Error Could not open planning periods file " + path(name) +
-                                       " @ At top level file"});
-    EXPECT_EQ(registry().getFileName(), "");
-    EXPECT_EQ(CRNrOfFileLevels, depth);
-  }
+  expectNotOpened("fifo.xml");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 #include "tests/YRK/YRKNG/src/PlanningPeriods/PlanningPeriodsFixture.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/PathTexts.h"
 
 namespace {
 
@@ -139,24 +140,16 @@ TEST_F(PeriodGenerationTest, ResolutionRefusesWhatGenerationCannotUse) {
   unmapped->setChildDefName("ZERO");
   unmapped->setMappingFileName("absent.map");
   unmapped->setFileLocation(8);
-  // Opening a FIFO would wait for ever for a writer.
-  ASSERT_TRUE(qent_test::makeFifo(path("fifo.map")));
-  PlanningPeriodDef* fifoMapped = define("FIFO_MAPPED");
-  fifoMapped->setChildDefName("ZERO");
-  fifoMapped->setMappingFileName("fifo.map");
-  fifoMapped->setFileLocation(9);
 
-  EXPECT_TRUE(qent_test::returnsPromptly(path("fifo.map"), [&] {
-    for (int i = 0; i < registry().getNrOfPlanningPeriodDef(); ++i)
-      EXPECT_FALSE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod()) << i;
-  }));
+  for (int i = 0; i < registry().getNrOfPlanningPeriodDef(); ++i)
+    EXPECT_FALSE(registry().getPlanningPeriodDef(i)->resolvePlanningPeriod()) << i;
   EXPECT_FALSE(registry().getPlanningPeriodDef("ZERO")->isTimeBasedDefinition());
   EXPECT_FALSE(missing->isChildBasedDefinition());
   EXPECT_FALSE(unmapped->isChildBasedDefinition());
   EXPECT_EQ(registry().getPlanningPeriodDef("A")->getChildDefPtr(), nullptr);
   const std::string base = CRGetBaseDirectory();
-  EXPECT_EQ(takeConfigMessages(),
-            (std::vector<std::string>{
+  EXPECT_EQ(qent_test::eitherSeparator(takeConfigMessages()),
+            qent_test::eitherSeparator(std::vector<std::string>{
                 "Error Invalid duration 0 for planning period definition ZERO: it must be positive @ In file defs.xml at line 3",
                 "Error Invalid duration -5 for planning period definition NEGATIVE: it must be positive @ In file defs.xml at line 4",
                 "Error Invalid child frequency 0 for planning period definition NO_FREQUENCY: it must be positive @ In file "
@@ -166,11 +159,33 @@ TEST_F(PeriodGenerationTest, ResolutionRefusesWhatGenerationCannotUse) {
                 "Error Planning period definition B is its own child through C @ In file defs.xml at line 7",
                 "Error Planning period definition C is its own child through A @ In file defs.xml at line 7",
                 "Warning Could not open mapping file " + base + "/absent.map @ In file defs.xml at line 8",
-                "Warning Could not open mapping file " + base + "/fifo.map @ In file defs.xml at line 9",
             }));
   // Nothing refused generates, and nothing recurses.
   registry().generatePlanningPeriods(0, 1000);
   EXPECT_FALSE(registry().getPlanningPeriodDef("A")->getHasPeriodData());
+  CRRemoveExtLoadedFile();
+  EXPECT_EQ(CRNrOfFileLevels, depth);
+}
+
+// A FIFO named as a mapping file is a file that cannot be opened: opening it
+// would wait for ever for a writer.
+TEST_F(PeriodGenerationTest, AFifoAsMappingFileIsNotOpened) {
+  const int depth = CRNrOfFileLevels;
+  CRAddExtLoadedFile("defs.xml");
+  timeBased("ORBIT", 0.0, 100.0);
+  ASSERT_TRUE(qent_test::makeFifo(path("fifo.map")));
+  PlanningPeriodDef* fifoMapped = define("FIFO_MAPPED");
+  fifoMapped->setChildDefName("ORBIT");
+  fifoMapped->setMappingFileName("fifo.map");
+  fifoMapped->setFileLocation(9);
+  EXPECT_TRUE(qent_test::returnsPromptly(path("fifo.map"), [&] {
+    for (int i = 0; i < registry().getNrOfPlanningPeriodDef(); ++i) registry().getPlanningPeriodDef(i)->resolvePlanningPeriod();
+  }));
+  EXPECT_FALSE(fifoMapped->isChildBasedDefinition());
+  const std::string base = CRGetBaseDirectory();
+  EXPECT_EQ(qent_test::eitherSeparator(takeConfigMessages()),
+            qent_test::eitherSeparator(std::vector<std::string>{"Warning Could not open mapping file " + base +
+                                                                "/fifo.map @ In file defs.xml at line 9"}));
   CRRemoveExtLoadedFile();
   EXPECT_EQ(CRNrOfFileLevels, depth);
 }
