@@ -10,9 +10,14 @@
 
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 #include "interface/reporting/ReportHelper.h"
 
 namespace fs = std::filesystem;
+
+fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
+  return qent::platform::isAbsolutePath(file.string()) ? file : folder / file;
+}
 
 bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
   if (!fs::status_known(status)) {
@@ -35,7 +40,7 @@ std::string pathRefusal(const fs::path& path, const std::string& label, ReportHe
   if (!path.has_parent_path()) return std::string();
   const fs::path parent = path.parent_path();
   std::string reason;
-  if (!parent.has_root_directory()) {
+  if (!qent::platform::isAbsolutePath(parent.string())) {
     reporter->logWarn(label + fmt::format(" file path \"{}\" shall be absolute", parent.string()));
     reason = "its folder is not an absolute path";
   }

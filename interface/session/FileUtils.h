@@ -9,6 +9,10 @@ class ReportHelper;
 // caller's helper so they carry the caller's module name.
 class FileUtils {
 public:
+  // `file` in `folder`: `file` itself when it is absolute by the platform's
+  // rules (a share keeps its server, "C:/..." its drive), which joining with
+  // std::filesystem does not do for a share on Windows.
+  static std::filesystem::path joined(const std::filesystem::path& folder, const std::filesystem::path& file);
   static bool pathExists(const std::filesystem::path& path,
                          std::filesystem::file_status status = std::filesystem::file_status{});
   // True when the path may be written as an output file.
