@@ -43,7 +43,7 @@ bool AppConfiguration::parseAttitudeSimulationConfiguration(const JsonValue& sec
   attitude.baselineRelPath.clear();
   parseElement(section, "baselineRelPath", attitude.baselineRelPath);
   if (!attitude.baselineRelPath.empty()) {
-    const path base = fs::absolute(FileUtils::joined(rootPath_, attitude.baselineRelPath));
+    const path base = FileUtils::absolute(FileUtils::joined(rootPath_, attitude.baselineRelPath));
     if (!FileUtils::pathExists(base)) {
       reportMissingPath("baselineRelPath", kAttitude, base);
       return false;

@@ -19,6 +19,10 @@ fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
   return qent::platform::isAbsolutePath(file.string()) ? file : folder / file;
 }
 
+fs::path FileUtils::absolute(const fs::path& path) {
+  return qent::platform::isAbsolutePath(path.string()) ? path : fs::absolute(path);
+}
+
 bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
   if (!fs::status_known(status)) {
     std::error_code ignored;

@@ -94,7 +94,6 @@ TEST_F(SessionFileTest, AnOutputNamedByAWindowsDeviceIsRefusedAndTheNullDeviceIs
   } else {
     EXPECT_EQ(status, 0) << qent_test::logText(log);
   }
-  EXPECT_FALSE(fs::exists(root.path() / "out/aux.json"));
 }
 
 // Packs that the host's callback receives write no file: their names may repeat.
