@@ -56,6 +56,12 @@ int removeFile(const std::string& name);
 // (FlushFileBuffers) and the move is written through
 // (MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
 int replaceFile(const std::string& from, const std::string& to);
+// 0 when the existing file `name` may be replaced by a rename now, else -1
+// with the refusal in errno. POSIX asks only the folder (0 here); Windows
+// refuses while another program holds the file open without
+// FILE_SHARE_DELETE, and a second name made for the file then could not be
+// removed either until that program closes it.
+int mayReplace(const std::string& name);
 // A second name of an existing file (a hard link).
 int linkFile(const std::string& existing, const std::string& name);
 int makeDirectory(const std::string& name);

@@ -189,6 +189,16 @@ int replaceFile(const std::string& from, const std::string& to) {
   return 0;
 }
 
+int mayReplace(const std::string& name) {
+  // The access a rename over the file needs, asked alone: it is refused as
+  // the rename would be, and nothing is changed.
+  HANDLE handle = CreateFileW(wide(name).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failedCall();
+  CloseHandle(handle);
+  return 0;
+}
+
 int linkFile(const std::string& existing, const std::string& name) {
   if (CreateHardLinkW(wide(name).c_str(), wide(existing).c_str(), nullptr) != 0) return 0;
   const DWORD code = GetLastError();

@@ -296,6 +296,36 @@ TEST(PlatformFilesWindows, AnOutputOverAFileHeldOpenWithoutShareDeleteFailsAndKe
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"held.csv"});
 }
 
+// A group whose second output's old file another program holds open without
+// FILE_SHARE_DELETE: neither output is written, and once the holder closes
+// the file nothing of the commit is left (no second name of an old file).
+TEST(PlatformFilesWindows, AGroupOverAFileHeldOpenWithoutShareDeleteLeavesNothingBehind) {
+  qent_test::TempDir dir;
+  const std::string first = dir / "export.txt";
+  const std::string second = dir / "summary.txt";
+  writeBytes(first, "old export\n");
+  writeBytes(second, "old summary\n");
+  HANDLE held = CreateFileW(widened(second).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::vector<std::string> reports;
+  const auto report = [&reports](const std::string& text) { reports.push_back(text); };
+  bool written = true;
+  {
+    qent::OutputFile a(first, report);
+    qent::OutputFile b(second, report);
+    a.stream() << "new export\n";
+    b.stream() << "new summary\n";
+    written = qent::commitTogether({a, b});
+  }
+  CloseHandle(held);
+  EXPECT_FALSE(written);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(bytesOf(first), "old export\n");
+  EXPECT_EQ(bytesOf(second), "old summary\n");
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.txt", "summary.txt"}));
+}
+
 TEST(PlatformFilesWindows, AReadOnlyFileIsRefusedWithTheSystemsReasonAndStaysAsItWas) {
   qent_test::TempDir dir;
   const std::string target = dir / "read_only.txt";
