@@ -370,13 +370,19 @@ TEST_F(SessionFileTest, OutputPathsAbsoluteByTheSystemsRulesStandAsWritten) {
             0)
       << logText(log);
   const auto out = session().outputFiles;
-  const fs::path read[] = {out.ckAttitudeFilePath, out.ckSaFilePath, out.ckMgaFilePath, out.txtAttitudeFilePath};
+  const fs::path resolved[] = {out.ckAttitudeFilePath, out.ckSaFilePath, out.ckMgaFilePath, out.txtAttitudeFilePath};
   const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
   for (std::size_t i = 0; i < 4; ++i) {
     const bool absolute = windows && i < 3;
-    EXPECT_EQ(read[i].string(), absolute ? fs::path(written[i]).string() : (root.path() / "out" / written[i]).string())
+    EXPECT_EQ(resolved[i].string(), absolute ? fs::path(written[i]).string() : (root.path() / "out" / written[i]).string())
         << written[i];
   }
+  // An input on a share that is not there is missing there, not on the local drive.
+  const std::string share = "\\\\qent-no-server\\share\\plan.itl";
+  EXPECT_EQ(read(R"({"inputFiles": {"segmentTimelineFilePath": "\\\\qent-no-server\\share\\plan.itl"}})"), -1);
+  const std::string named = windows ? fs::path(share).string() : (root.path() / share).string();
+  EXPECT_LOGGED("ERROR Wrong configuration: \"segmentTimelineFilePath\" at \"inputFiles\" doesn't exist: the file it "
+                "names, \"" + named + "\", does not exist");
 }
 
 TEST_F(SessionFileTest, PowerConfiguration) {
