@@ -16,7 +16,12 @@
 namespace fs = std::filesystem;
 
 fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
-  return qent::platform::isAbsolutePath(file.string()) ? file : folder / file;
+  if (qent::platform::isAbsolutePath(file.string())) return file;
+  // "C:plans" (a drive's current folder) joins the folder as the engines
+  // join it, into a name the system refuses, rather than take the place of
+  // the folder as std::filesystem would.
+  if (file.has_root_name()) return fs::path(folder) += "/" + file.string();
+  return folder / file;
 }
 
 fs::path FileUtils::absolute(const fs::path& path) {

@@ -377,6 +377,9 @@ TEST_F(SessionFileTest, OutputPathsAbsoluteByTheSystemsRulesStandAsWritten) {
     EXPECT_EQ(resolved[i].string(), absolute ? fs::path(written[i]).string() : (root.path() / "out" / written[i]).string())
         << written[i];
   }
+  // A drive's current folder joins the outputs folder, as any relative name.
+  ASSERT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out", "ckAttitudeFilePath": "C:att.bc"}})"), 0) << logText(log);
+  EXPECT_EQ(session().outputFiles.ckAttitudeFilePath.string(), (root.path() / "out").string() + "/C:att.bc");
   // An input on a share that is not there is missing there, not on the local drive.
   const std::string share = "\\\\qent-no-server\\share\\plan.itl";
   EXPECT_EQ(read(R"({"inputFiles": {"segmentTimelineFilePath": "\\\\qent-no-server\\share\\plan.itl"}})"), -1);
