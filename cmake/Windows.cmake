@@ -99,10 +99,27 @@ exec "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" "$@"
 # to /tmp/wine-.../server-...: No such file or directory"). The prefix is
 # complete once its server has written it and ended.
 set(QENT_WINE_INIT ${PROJECT_BINARY_DIR}/wine-init)
+# Wine maps the serial and parallel ports (COM1, AUX, LPT1, ...) to the
+# machine's devices: in this prefix each is a file of the build's own
+# (wine-devices/), so that a test that names one, even by mistake, never
+# writes to a port of the machine.
 file(CONFIGURE OUTPUT ${QENT_WINE_INIT} @ONLY CONTENT [=[#!/bin/sh
 # Makes this build's wine prefix, and waits until it is written.
 "@QENT_WINE_RUN@" wineboot --init >/dev/null 2>&1 || exit 1
-WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" exec "@QENT_WINESERVER@" -w
+devices="@PROJECT_BINARY_DIR@/wine-devices"
+prefix="@PROJECT_BINARY_DIR@/wineprefix"
+mkdir -p "$devices" || exit 1
+ports="$devices/ports.reg"
+printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\n' >"$ports"
+for port in com1 com2 com3 com4 com5 com6 com7 com8 com9 lpt1 lpt2 lpt3 lpt4 lpt5 lpt6 lpt7 lpt8 lpt9 aux prn; do
+  : >"$devices/$port"
+  ln -sfn "$devices/$port" "$prefix/dosdevices/$port" || exit 1
+  case $port in
+    com*|lpt*) printf '"%s"="%s"\n' "$(echo $port | tr a-z A-Z)" "$devices/$port" >>"$ports";;
+  esac
+done
+"@QENT_WINE_RUN@" regedit /S "$ports" >/dev/null 2>&1 || exit 1
+WINEPREFIX="$prefix" exec "@QENT_WINESERVER@" -w
 ]=])
 foreach(script IN ITEMS ${QENT_WINE_RUN} ${QENT_WINE_INIT})
   file(CHMOD ${script} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

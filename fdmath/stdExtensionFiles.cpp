@@ -10,7 +10,7 @@
 
 namespace ext {
 
-bool isReadable(const std::string& sPath) { return std::ifstream(sPath).is_open(); }
+bool isReadable(const std::string& sPath) { return std::ifstream(sPath, std::ios::binary).is_open(); }
 
 void getDirnameAndBasename(const std::string& sPath, std::string& sDirname, std::string& sBasename) {
   const std::size_t slash = sPath.rfind('/');

@@ -228,6 +228,9 @@ int copyInto(const std::string& from, const std::string& to) {
 // rename over it: a hard link, or a copy where the file system has none. 0,
 // or the error number.
 int keepUnderSecondName(const std::string& file, std::string& kept) {
+  // A file that cannot be replaced now fails its output before it has a
+  // second name, which could not be removed while the file is held either.
+  if (platform::mayReplace(file) != 0) return errno;
   for (int attempt = 0; attempt < 100; ++attempt) {
     kept = file + "." + uniqueTag() + ".partial";
     if (platform::linkFile(file, kept) == 0) return 0;

@@ -14,12 +14,18 @@
 // Every call that fails answers -1 (or false, or null) with errno set. On
 // Windows a failure of a Windows call sets errno to kSystemErrorBase plus the
 // code GetLastError gave, which `reason` turns into the system's own text
-// (FormatMessage); errno values of the C runtime stay as they are. Paths are
+// (FormatMessage), a full disk excepted (errorOfSystemCode); errno values of
+// the C runtime stay as they are. Paths are
 // the library's narrow texts, which the Windows form reads in the ANSI code
 // page, as the C runtime's narrow calls do.
 namespace qent::platform {
 
 constexpr int kSystemErrorBase = 0x10000;
+
+// The errno a failed Windows call's code (GetLastError) is reported with: a
+// full disk as ENOSPC ("No space left on device"), as POSIX says it, any
+// other code as kSystemErrorBase plus the code.
+int errorOfSystemCode(unsigned long code);
 
 // The system's reason for an errno value, as strerror gives it (on Windows,
 // FormatMessage's text for a code above kSystemErrorBase).
@@ -35,7 +41,9 @@ int openForReading(const std::string& name);
 // truncated.
 int openForWriting(const std::string& name);
 int openForUpdate(const std::string& name);
-// The counts of bytes moved, or -1; EINTR is the caller's to retry.
+// The counts of bytes moved, or -1; EINTR is the caller's to retry. On
+// Windows the writes are the system's own (WriteFile), whose code tells why
+// a write stopped.
 long long writeSome(int descriptor, const char* data, std::size_t size);
 long long readAt(int descriptor, char* data, std::size_t size, long long offset);
 long long writeAt(int descriptor, const char* data, std::size_t size, long long offset);
@@ -48,6 +56,12 @@ int removeFile(const std::string& name);
 // (FlushFileBuffers) and the move is written through
 // (MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
 int replaceFile(const std::string& from, const std::string& to);
+// 0 when the existing file `name` may be replaced by a rename now, else -1
+// with the refusal in errno. POSIX asks only the folder (0 here); Windows
+// refuses while another program holds the file open without
+// FILE_SHARE_DELETE, and a second name made for the file then could not be
+// removed either until that program closes it.
+int mayReplace(const std::string& name);
 // A second name of an existing file (a hard link).
 int linkFile(const std::string& existing, const std::string& name);
 int makeDirectory(const std::string& name);
@@ -127,5 +141,35 @@ private:
   char* buffer_ = nullptr;
   std::size_t size_ = 0;
 };
+
+// The rules a path's text is read by: the checks below are functions of the
+// text alone, and the Windows rules can be tried on any build.
+enum class PathRules { posix, windows };
+#if defined(_WIN32)
+constexpr PathRules kPathRules = PathRules::windows;
+#else
+constexpr PathRules kPathRules = PathRules::posix;
+#endif
+
+// Whether `path` stands as it is, never joined to the folder it is named in.
+// POSIX: a leading '/', or a drive letter, ':' and '\\' (the engines' rule on
+// every system). Windows: a drive and its root ("C:\", "C:/"), a share
+// ("\\server\share\...", also written with '/'), the system's own forms
+// ("\\?\...", "\\.\...") and a path from the root of the current drive
+// ("\plans", "/plans"). A drive without its root ("C:plans") is not: it
+// names a folder relative to a current folder the library does not know, so
+// joined to a folder it makes a name the system refuses, and the run names it.
+bool isAbsolutePath(const std::string& path, PathRules rules = kPathRules);
+
+// `name` in `folder`: `name` itself when it is absolute (a share keeps its
+// server, a drive its letter), else the two joined with '/'.
+std::string joinedPath(const std::string& folder, const std::string& name, PathRules rules = kPathRules);
+
+// The device a Windows file name reserves in every folder ("CON", "PRN",
+// "AUX", "NUL", "COM1" to "COM9", "LPT1" to "LPT9", in any letter case, with
+// any extension and trailing dots or spaces: "aux.json", "com1.csv",
+// "Nul. "), upper-cased; empty when the last part of `path` names no device
+// (always under the POSIX rules, where these are ordinary names).
+std::string reservedDeviceName(const std::string& path, PathRules rules = kPathRules);
 
 }  // namespace qent::platform

@@ -61,6 +61,8 @@ int removeFile(const std::string& name) { return ::unlink(name.c_str()); }
 
 int replaceFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
 
+int mayReplace(const std::string&) { return 0; }
+
 int linkFile(const std::string& existing, const std::string& name) { return ::link(existing.c_str(), name.c_str()); }
 
 int makeDirectory(const std::string& name) { return ::mkdir(name.c_str(), 0755); }

@@ -31,7 +31,7 @@ std::wstring wide(const std::string& text) {
 
 // Records the code of the Windows call that just failed; answers -1.
 int failedCall() {
-  errno = kSystemErrorBase + static_cast<int>(GetLastError());
+  errno = errorOfSystemCode(GetLastError());
   return -1;
 }
 
@@ -59,6 +59,22 @@ void copyStatus(const struct _stat64& info, EntryStatus& status) {
 
 // A chunk the C runtime's unsigned int counts take.
 unsigned chunk(std::size_t size) { return static_cast<unsigned>(size < (1U << 30) ? size : (1U << 30)); }
+
+// A write through the system's call at the file's position, or at `offset`
+// when given: the C runtime's _write can leave errno from a stale last error
+// when the device is full, where WriteFile's own code tells it.
+long long systemWrite(int descriptor, const char* data, std::size_t size, const long long* offset) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  if (handle == INVALID_HANDLE_VALUE) return -1;  // errno EBADF, from the runtime
+  OVERLAPPED at{};
+  if (offset != nullptr) {
+    at.Offset = static_cast<DWORD>(static_cast<unsigned long long>(*offset) & 0xFFFFFFFFULL);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(*offset) >> 32);
+  }
+  DWORD written = 0;
+  if (WriteFile(handle, data, chunk(size), &written, offset != nullptr ? &at : nullptr) == 0) return failedCall();
+  return static_cast<long long>(written);
+}
 
 // Windows refuses a folder opened for writing, or named as the target of a
 // rename, as "access denied", which sends the user to the permissions: the
@@ -139,7 +155,7 @@ int openForUpdate(const std::string& name) {
 }
 
 long long writeSome(int descriptor, const char* data, std::size_t size) {
-  return _write(descriptor, data, chunk(size));
+  return systemWrite(descriptor, data, size, nullptr);
 }
 
 long long readAt(int descriptor, char* data, std::size_t size, long long offset) {
@@ -148,8 +164,7 @@ long long readAt(int descriptor, char* data, std::size_t size, long long offset)
 }
 
 long long writeAt(int descriptor, const char* data, std::size_t size, long long offset) {
-  if (_lseeki64(descriptor, offset, SEEK_SET) < 0) return -1;
-  return _write(descriptor, data, chunk(size));
+  return systemWrite(descriptor, data, size, &offset);
 }
 
 int closeFile(int descriptor) { return _close(descriptor); }
@@ -171,6 +186,16 @@ int replaceFile(const std::string& from, const std::string& to) {
   }
   if (MoveFileExW(source.c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
     return refusedAsFolder(failedCall(), to);
+  return 0;
+}
+
+int mayReplace(const std::string& name) {
+  // The access a rename over the file needs, asked alone: it is refused as
+  // the rename would be, and nothing is changed.
+  HANDLE handle = CreateFileW(wide(name).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failedCall();
+  CloseHandle(handle);
   return 0;
 }
 

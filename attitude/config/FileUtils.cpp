@@ -3,6 +3,7 @@
 #include "attitude/config/StringUtils.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -23,7 +24,7 @@ constexpr size_t kMaxResolvedPathLength = 4095;
 bool FileUtils::fileExists(const std::string& path) {
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored)) return false;
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   return file.is_open();
 }
 
@@ -75,16 +76,7 @@ int FileUtils::setWorkingDir(const std::string& path) {
   return error ? -1 : 0;
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) {
-  if (path.empty()) return false;
-#if defined(_WIN32)
-  const bool drive = path.size() >= 2 && path[1] == ':' &&
-                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  return path[0] == '/' || path[0] == '\\' || drive;
-#else
-  return path[0] == '/';
-#endif
-}
+bool FileUtils::isAbsolutePath(const std::string& path) { return qent::platform::isAbsolutePath(path); }
 
 std::string FileUtils::getDirFromPath(const std::string& path) {
   const size_t separator = path.find_last_of("/\\");

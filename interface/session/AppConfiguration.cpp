@@ -58,7 +58,7 @@ int AppConfiguration::readFromJsonFile(const std::string& fileName) {
     logInfo("Cannot locate path: " + fileName);
     return -1;
   }
-  sessionFile_ = fs::absolute(fileName);
+  sessionFile_ = FileUtils::absolute(fileName);
   rapidjson::Document document;
   std::string text;
   if (!qent::parseJsonFile(fileName, "configuration", this, document, text)) return -1;
@@ -199,7 +199,7 @@ bool AppConfiguration::parsePath(const JsonValue& object, const char* key, const
     out.clear();
     return false;
   }
-  out = fs::absolute(base / out);
+  out = FileUtils::absolute(FileUtils::joined(base, out));
   return true;
 }
 
@@ -215,7 +215,7 @@ void AppConfiguration::reportMissingPath(const std::string& key, const std::stri
 
 bool AppConfiguration::resolveExistingFile(const path& base, path& file, const std::string& key,
                                            const std::string& section) {
-  file = fs::absolute(base / file);
+  file = FileUtils::absolute(FileUtils::joined(base, file));
   if (FileUtils::pathExists(file)) return true;
   reportMissingPath(key, section, file);
   return false;
@@ -226,7 +226,7 @@ bool AppConfiguration::resolveExistingFile(const path& base, path& file, const s
 AppConfiguration::path AppConfiguration::getAgePath(const path& file) const {
   if (file.empty()) return {};
   const path& base = config_.attitudeSimulationConfiguration.baselineRelPath;
-  return fs::absolute(base.empty() ? rootPath_ / file : rootPath_ / base / file);
+  return FileUtils::absolute(FileUtils::joined(base.empty() ? rootPath_ : FileUtils::joined(rootPath_, base), file));
 }
 
 AppConfiguration::path AppConfiguration::getAgeConfigFile() const {
@@ -249,8 +249,8 @@ std::vector<AppConfiguration::path> AppConfiguration::getKernelsList() const {
   const kernelsList_s& kernels = config_.attitudeSimulationConfiguration.kernelsList;
   std::vector<path> files;
   for (const fileList_s& entry : kernels.fileList) {
-    files.push_back(fs::absolute(kernels.baselineRelPath.empty() ? rootPath_ / entry.fileRelPath
-                                                                 : rootPath_ / kernels.baselineRelPath / entry.fileRelPath));
+    const path base = kernels.baselineRelPath.empty() ? rootPath_ : FileUtils::joined(rootPath_, kernels.baselineRelPath);
+    files.push_back(FileUtils::absolute(FileUtils::joined(base, entry.fileRelPath)));
   }
   return files;
 }

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include "interface/session/AppConfiguration.h"
+#include "interface/session/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +45,7 @@ bool AppConfiguration::parseDataPack(const JsonValue& item, int index, const pat
     logError("Empty string value found for configuration keyword: filePath");
     return false;
   }
-  pack.filePath = fs::absolute(outputBase / filePath->value.GetString());
+  pack.filePath = FileUtils::absolute(FileUtils::joined(outputBase, filePath->value.GetString()));
   const std::string file = pack.filePath.string();
 
   const double simulationStep = config_.timeStep;

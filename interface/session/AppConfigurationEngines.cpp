@@ -43,7 +43,7 @@ bool AppConfiguration::parseAttitudeSimulationConfiguration(const JsonValue& sec
   attitude.baselineRelPath.clear();
   parseElement(section, "baselineRelPath", attitude.baselineRelPath);
   if (!attitude.baselineRelPath.empty()) {
-    const path base = fs::absolute(rootPath_ / attitude.baselineRelPath);
+    const path base = FileUtils::absolute(FileUtils::joined(rootPath_, attitude.baselineRelPath));
     if (!FileUtils::pathExists(base)) {
       reportMissingPath("baselineRelPath", kAttitude, base);
       return false;
@@ -129,7 +129,7 @@ bool AppConfiguration::parseInstrumentSimulationConfiguration(const JsonValue& s
   parseElement(section, "baselineRelPath", instrument.baselineRelPath);
   path base = rootPath_;
   if (!instrument.baselineRelPath.empty()) {
-    base = rootPath_ / instrument.baselineRelPath;
+    base = FileUtils::joined(rootPath_, instrument.baselineRelPath);
     if (!FileUtils::pathExists(base)) {
       reportMissingPath("baselineRelPath", kInstrument, base);
       return false;

@@ -82,7 +82,7 @@ bool AppConfiguration::parseInputFiles(const JsonValue& section) {
   path base = rootPath_;
   parseElement(section, "baselineRelPath", inputs.baselineRelPath);
   if (!inputs.baselineRelPath.empty()) {
-    base = rootPath_ / inputs.baselineRelPath;
+    base = FileUtils::joined(rootPath_, inputs.baselineRelPath);
     if (!FileUtils::pathExists(base)) {
       reportMissingPath("baselineRelPath", kInputs, base);
       return false;
@@ -146,7 +146,7 @@ bool AppConfiguration::parseOutputFiles(const JsonValue& section) {
   outputs.baselineRelPath.clear();
   parseElement(section, "baselineRelPath", outputs.baselineRelPath);
   if (!outputs.baselineRelPath.empty()) {
-    base = rootPath_ / outputs.baselineRelPath;
+    base = FileUtils::joined(rootPath_, outputs.baselineRelPath);
     if (!FileUtils::pathExists(base)) {
       reportMissingPath("baselineRelPath", kOutputs, base);
       return false;

@@ -2,6 +2,7 @@
 #include <rapidjson/document.h>
 
 #include "interface/session/AppConfiguration.h"
+#include "interface/session/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +57,7 @@ bool AppConfiguration::parseSimulationConfiguration(const JsonValue& section) {
 
 bool AppConfiguration::parseLogging(const JsonValue& section) {
   const path base = config_.outputFiles.baselineRelPath.empty() ? rootPath_
-                                                                : rootPath_ / config_.outputFiles.baselineRelPath;
+                                                                : FileUtils::joined(rootPath_, config_.outputFiles.baselineRelPath);
   logging_s& logging = config_.logging;
   if (section.HasMember("stdOutLogLevel") && !parseElement(section, "stdOutLogLevel", logging.stdOutLogLevel)) {
     logWarn("Invalid \"stdOutLogLevel\" setting, using INFO by default.");
@@ -67,7 +68,7 @@ bool AppConfiguration::parseLogging(const JsonValue& section) {
     if (!section.HasMember(key)) return;
     std::string text;
     if (parseElement(section, key, text) && !text.empty()) {
-      out = fs::absolute(base / text);
+      out = FileUtils::absolute(FileUtils::joined(base, text));
     } else {
       out.clear();
       logWarn(warning);

@@ -10,9 +10,23 @@
 
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 #include "interface/reporting/ReportHelper.h"
 
 namespace fs = std::filesystem;
+
+fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
+  if (qent::platform::isAbsolutePath(file.string())) return file;
+  // "C:plans" (a drive's current folder) joins the folder as the engines
+  // join it, into a name the system refuses, rather than take the place of
+  // the folder as std::filesystem would.
+  if (file.has_root_name()) return fs::path(folder) += "/" + file.string();
+  return folder / file;
+}
+
+fs::path FileUtils::absolute(const fs::path& path) {
+  return qent::platform::isAbsolutePath(path.string()) ? path : fs::absolute(path);
+}
 
 bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
   if (!fs::status_known(status)) {
@@ -35,7 +49,7 @@ std::string pathRefusal(const fs::path& path, const std::string& label, ReportHe
   if (!path.has_parent_path()) return std::string();
   const fs::path parent = path.parent_path();
   std::string reason;
-  if (!parent.has_root_directory()) {
+  if (!qent::platform::isAbsolutePath(parent.string())) {
     reporter->logWarn(label + fmt::format(" file path \"{}\" shall be absolute", parent.string()));
     reason = "its folder is not an absolute path";
   }

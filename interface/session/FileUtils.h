@@ -9,6 +9,15 @@ class ReportHelper;
 // caller's helper so they carry the caller's module name.
 class FileUtils {
 public:
+  // `file` in `folder`: `file` itself when it is absolute by the platform's
+  // rules (a share keeps its server, "C:/..." its drive), which joining with
+  // std::filesystem does not do for a share on Windows; "C:plans" joins the
+  // folder.
+  static std::filesystem::path joined(const std::filesystem::path& folder, const std::filesystem::path& file);
+  // The path made absolute: one absolute by the platform's rules stands as
+  // it is, where std::filesystem::absolute gives a share on Windows the
+  // current drive ("Z:\\srv\\share").
+  static std::filesystem::path absolute(const std::filesystem::path& path);
   static bool pathExists(const std::filesystem::path& path,
                          std::filesystem::file_status status = std::filesystem::file_status{});
   // True when the path may be written as an output file.

@@ -34,6 +34,8 @@ std::vector<IdentifiedFile> identified(const std::vector<NamedFile>& files) {
   for (const NamedFile& file : files) {
     // A path ending in a separator names a folder: no file is made there.
     if (!file.file.has_filename()) continue;
+    // A device is never opened to be told apart: it clashes with nothing.
+    if (!platform::reservedDeviceName(file.file.string()).empty()) continue;
     if (const std::optional<FileLocation> identity = locationOf(file.file)) result.push_back({&file, *identity});
   }
   return result;
@@ -55,6 +57,14 @@ std::vector<std::string> outputClashes(const std::vector<NamedFile>& inputs, con
   const std::vector<IdentifiedFile> checked = identified(alsoWritten);
   std::vector<IdentifiedFile> written = identified(outputs);
   std::vector<std::string> clashes;
+  for (const NamedFile& output : outputs) {
+    // On Windows "aux.json" or "com1.csv" names a serial port in every
+    // folder; the null device alone takes an output as /dev/null does.
+    const std::string device = platform::reservedDeviceName(output.file.string());
+    if (!device.empty() && device != "NUL")
+      clashes.push_back(fmt::format("{} names the device {}, which takes no output file: {}", output.what, device,
+                                    output.file.string()));
+  }
   for (std::size_t i = 0; i < written.size(); ++i) {
     const IdentifiedFile& output = written[i];
     const auto same = [&output](const IdentifiedFile& other) { return sameFile(output.identity, other.identity); };

@@ -15,7 +15,9 @@ struct NamedFile {
 };
 
 // The reasons, one a clash, for which the outputs cannot be written as named:
-// an output that is one of the inputs (which it would replace) or that is
+// an output named by a Windows device other than the null device ("aux.json",
+// "COM1", "com1.csv": a serial port), refused before any file is opened; an
+// output that is one of the inputs (which it would replace) or that is
 // another output (one of the two would be lost). Files are compared by
 // identity, links followed: the same device and inode where both exist, else
 // the same folder (by its identity, whatever name reaches it) and one name in

@@ -43,6 +43,97 @@ std::vector<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
+// Each form of path a user may write, read by both systems' rules: whether it
+// stands as it is (absolute) and what it becomes in the folder "base".
+struct PathForm {
+  const char* path;
+  bool absoluteOnPosix;
+  bool absoluteOnWindows;
+};
+
+constexpr PathForm kPathForms[] = {
+    {"/plans/p1", true, true},              // POSIX root; on Windows the current drive's root
+    {"C:\\plans\\p1", true, true},          // drive and root, backslash: the engines' rule everywhere
+    {"C:/plans/p1", false, true},           // drive and root, forward slash
+    {"c:/plan.itl", false, true},           // a lower-case drive letter
+    {"\\\\server\\share\\sa.csv", false, true},  // a share
+    {"//server/share/sa.csv", true, true},  // a share written with '/'; on POSIX the root
+    {"\\\\?\\C:\\plans\\sa.csv", false, true},  // the system's long form
+    {"\\\\.\\COM1", false, true},           // the device namespace
+    {"\\plans", false, true},               // the current drive's root
+    {"C:plans", false, false},              // a drive's current folder: joined, and refused by the system
+    {"C:", false, false},
+    {"1:/plans", false, false},             // no drive letter
+    {"plans/p1", false, false},
+    {"plans\\p1", false, false},
+    {".", false, false},
+    {"", false, false},
+};
+
+TEST(PlatformPaths, EachFormOfPathIsAbsoluteOrNotByTheRulesOfEachSystem) {
+  for (const PathForm& form : kPathForms) {
+    EXPECT_EQ(platform::isAbsolutePath(form.path, platform::PathRules::posix), form.absoluteOnPosix) << form.path;
+    EXPECT_EQ(platform::isAbsolutePath(form.path, platform::PathRules::windows), form.absoluteOnWindows) << form.path;
+    const bool here = platform::kPathRules == platform::PathRules::windows ? form.absoluteOnWindows : form.absoluteOnPosix;
+    EXPECT_EQ(platform::isAbsolutePath(form.path), here) << form.path;
+  }
+}
+
+TEST(PlatformPaths, ANameIsJoinedToTheFolderUnlessItIsAbsolute) {
+  using platform::PathRules;
+  EXPECT_EQ(platform::joinedPath("Q:\\root", "\\\\srv\\share\\sa.csv", PathRules::windows), "\\\\srv\\share\\sa.csv");
+  EXPECT_EQ(platform::joinedPath("Q:\\root", "C:/plans/plan.itl", PathRules::windows), "C:/plans/plan.itl");
+  EXPECT_EQ(platform::joinedPath("Q:\\root\\", "out\\sa.csv", PathRules::windows), "Q:\\root\\out\\sa.csv");
+  EXPECT_EQ(platform::joinedPath("/root", "C:/plans/plan.itl", PathRules::posix), "/root/C:/plans/plan.itl");
+  EXPECT_EQ(platform::joinedPath("/root/", "out/sa.csv", PathRules::posix), "/root/out/sa.csv");
+  EXPECT_EQ(platform::joinedPath("/root", "/abs/sa.csv", PathRules::posix), "/abs/sa.csv");
+  EXPECT_EQ(platform::joinedPath("", "sa.csv", PathRules::posix), "sa.csv");
+  EXPECT_EQ(platform::joinedPath("/root", "", PathRules::posix), "/root");
+}
+
+TEST(PlatformPaths, WindowsReservesItsDeviceNamesInEveryFolderWhatEverTheirExtension) {
+  using platform::PathRules;
+  const std::pair<const char*, const char*> cases[] = {
+      {"aux.json", "AUX"},        {"COM1", "COM1"},         {"out\\com1.csv", "COM1"},
+      {"C:/out/Lpt9.txt", "LPT9"}, {"nul", "NUL"},           {"NUL.", "NUL"},
+      {"con .csv", "CON"},        {"prn...", "PRN"},        {"C:aux", "AUX"},
+      {"COM1:", "COM1"},          {"\\\\.\\COM3", "COM3"},  {"com0.csv", ""},
+      {"COM10", ""},              {"auxiliary.json", ""},   {"xaux.json", ""},
+      {"aux\\data.csv", ""},      {"console.txt", ""},      {"", ""},
+  };
+  for (const auto& [path, device] : cases) {
+    EXPECT_EQ(platform::reservedDeviceName(path, PathRules::windows), device) << path;
+    // Ordinary names on POSIX.
+    EXPECT_EQ(platform::reservedDeviceName(path, PathRules::posix), "") << path;
+  }
+}
+
+TEST(PlatformFiles, AFullDiskIsToldAsPosixTellsItAndOtherSystemCodesKeepTheirOwnText) {
+  // 112 is ERROR_DISK_FULL, 39 ERROR_HANDLE_DISK_FULL, 5 ERROR_ACCESS_DENIED.
+  EXPECT_EQ(platform::errorOfSystemCode(112), ENOSPC);
+  EXPECT_EQ(platform::errorOfSystemCode(39), ENOSPC);
+  EXPECT_EQ(platform::reason(platform::errorOfSystemCode(112)), std::strerror(ENOSPC));
+  EXPECT_EQ(platform::errorOfSystemCode(5), platform::kSystemErrorBase + 5);
+}
+
+TEST(PlatformFiles, AWriteTheFileRefusesGivesTheSystemsReason) {
+  qent_test::TempDir dir;
+  writeBytes(dir / "in.txt", "kept");
+  const int descriptor = platform::openForReading(dir / "in.txt");
+  ASSERT_GE(descriptor, 0);
+  errno = 0;
+  EXPECT_EQ(platform::writeSome(descriptor, "x", 1), -1);
+  const int refusal = errno;
+  EXPECT_EQ(platform::writeAt(descriptor, "x", 1, 2), -1);
+  EXPECT_EQ(errno, refusal);
+  // POSIX: a descriptor not open for writing; Windows: the system's own code
+  // (ERROR_ACCESS_DENIED), where the C runtime's _write says EBADF.
+  EXPECT_EQ(refusal, platform::kPathRules == platform::PathRules::windows ? platform::kSystemErrorBase + 5 : EBADF)
+      << platform::reason(refusal);
+  platform::closeFile(descriptor);
+  EXPECT_EQ(bytesOf(dir / "in.txt"), "kept");
+}
+
 TEST(PlatformFiles, ReplaceFilePutsTheNewFileInPlaceOfAnExistingOne) {
   qent_test::TempDir dir;
   writeBytes(dir / "target.txt", "old content");
@@ -231,6 +322,36 @@ TEST(PlatformFilesWindows, AnOutputOverAFileHeldOpenWithoutShareDeleteFailsAndKe
   EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
   EXPECT_EQ(bytesOf(target), "old content\n");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"held.csv"});
+}
+
+// A group whose second output's old file another program holds open without
+// FILE_SHARE_DELETE: neither output is written, and once the holder closes
+// the file nothing of the commit is left (no second name of an old file).
+TEST(PlatformFilesWindows, AGroupOverAFileHeldOpenWithoutShareDeleteLeavesNothingBehind) {
+  qent_test::TempDir dir;
+  const std::string first = dir / "export.txt";
+  const std::string second = dir / "summary.txt";
+  writeBytes(first, "old export\n");
+  writeBytes(second, "old summary\n");
+  HANDLE held = CreateFileW(widened(second).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::vector<std::string> reports;
+  const auto report = [&reports](const std::string& text) { reports.push_back(text); };
+  bool written = true;
+  {
+    qent::OutputFile a(first, report);
+    qent::OutputFile b(second, report);
+    a.stream() << "new export\n";
+    b.stream() << "new summary\n";
+    written = qent::commitTogether({a, b});
+  }
+  CloseHandle(held);
+  EXPECT_FALSE(written);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(bytesOf(first), "old export\n");
+  EXPECT_EQ(bytesOf(second), "old summary\n");
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.txt", "summary.txt"}));
 }
 
 TEST(PlatformFilesWindows, AReadOnlyFileIsRefusedWithTheSystemsReasonAndStaysAsItWas) {

@@ -124,9 +124,9 @@ TEST(FileUtils, AbsolutePathsAreTheirPlatformsOwn) {
       {"/dir/file.xml", true},     {"", false},
       {"file.xml", false},         {"./dir/file.xml", false},
       {"../file.xml", false},      {"dir:file", false},
-      {"1:/dir", false},           {"C:\\dir\\file.xml", windows},
-      {"c:/dir/file.xml", windows}, {"C:file.xml", windows},
-      {"\\dir\\file.xml", windows},
+      {"1:/dir", false},           {"C:\\dir\\file.xml", true},  // the engines' rule on every system
+      {"c:/dir/file.xml", windows}, {"C:file.xml", false},      // a drive's current folder is not absolute
+      {"\\dir\\file.xml", windows}, {"\\\\srv\\share\\file.xml", windows},
   };
   for (const auto& c : cases) EXPECT_EQ(FileUtils::isAbsolutePath(c.path), c.absolute) << c.path;
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "outputfile/PlatformFiles.h"
 #include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PathTexts.h"
@@ -941,6 +942,35 @@ TEST_F(OutputRefusals, TheSpiceErrorFileIsNotTakenSilently) {
   EXPECT_EQ(step.status, 0) << step.errors;
   EXPECT_TRUE(holdsLine(step.errors, error)) << step.errors;
   EXPECT_EQ(qent_test::readText(output("spice.log")), "previous toolkit errors\n");
+  expectInputsUnchanged();
+}
+
+// A share names its server: on Windows an output on a share that is not
+// there fails naming it, and nothing is written on the local drive in its
+// place; the system's long form ("\\?\C:\...") is written where it names. On
+// POSIX both are names in the outputs folder, written there.
+TEST_F(OutputRefusals, AShareNamesItsServerAndTheLongFormIsWrittenWhereItNames) {
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
+  const std::string share = "\\\\qent-no-server\\share\\sa.csv";
+  const std::string longForm = windows ? "\\\\?\\" + fs::absolute(out / "long.csv").make_preferred().string()
+                                       : output("long.csv");
+  const Result run = oneShot(session({{"saDataFilePath", share}, {"simDataFilePath", longForm}}));
+  EXPECT_TRUE(fs::is_regular_file(out / "long.csv")) << run.errors;
+  if (windows) {
+    EXPECT_EQ(run.status, -1) << run.errors;
+    EXPECT_TRUE(holdsLine(run.errors, "1 output file(s) could not be written")) << run.errors;
+    bool named = false;
+    for (const std::string& line : qent_test::splitLines(run.errors))
+      named = named || line.rfind("Cannot write the file \"" + share + "\": ", 0) == 0;
+    EXPECT_TRUE(named) << run.errors;
+    // Not joined to the drive of the folder: no "qent-no-server" folder there.
+    const fs::path drive = fs::absolute(out).root_path();
+    EXPECT_FALSE(fs::exists(drive / "qent-no-server")) << drive;
+    EXPECT_FALSE(fs::exists(out / "qent-no-server"));
+  } else {
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::is_regular_file(out / share)) << run.errors;
+  }
   expectInputsUnchanged();
 }
 

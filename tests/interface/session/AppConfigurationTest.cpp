@@ -7,6 +7,7 @@
 #include <memory>
 #include <tuple>
 
+#include "outputfile/PlatformFiles.h"
 #include "tests/interface/session/SessionFileFixture.h"
 
 namespace fs = std::filesystem;
@@ -356,6 +357,37 @@ TEST_F(SessionFileTest, OutputFilesAndCkParameters) {
   EXPECT_TRUE(session().outputFiles.txtAttitudeFilePath.empty());
   EXPECT_EQ(read(R"({"outputFiles": {"ckConfig": {"spiceSaRotFixed": 1}}})"), -1);
   EXPECT_LOGGED("ERROR Could not parse configuration keyword \"spiceSaRotFixed\" at \"ckParameters\".");
+}
+
+// A path absolute by the system's rules stands as written; any other joins
+// the outputs folder. On Windows a drive written with '/', a share and the
+// system's long form are absolute (a share joined to the folder would name a
+// folder of the local drive); on POSIX they are names in the folder.
+TEST_F(SessionFileTest, OutputPathsAbsoluteByTheSystemsRulesStandAsWritten) {
+  const char* const written[] = {"C:/plans/att.bc", "\\\\srv\\share\\sa.bc", "\\\\?\\C:\\plans\\mga.bc",
+                                 "plans/att.txt"};
+  ASSERT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out", "ckAttitudeFilePath": "C:/plans/att.bc",
+      "ckSaFilePath": "\\\\srv\\share\\sa.bc", "ckMgaFilePath": "\\\\?\\C:\\plans\\mga.bc",
+      "txtAttitudeFilePath": "plans/att.txt"}})"),
+            0)
+      << logText(log);
+  const auto out = session().outputFiles;
+  const fs::path resolved[] = {out.ckAttitudeFilePath, out.ckSaFilePath, out.ckMgaFilePath, out.txtAttitudeFilePath};
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const bool absolute = windows && i < 3;
+    EXPECT_EQ(resolved[i].string(), absolute ? fs::path(written[i]).string() : (root.path() / "out" / written[i]).string())
+        << written[i];
+  }
+  // A drive's current folder joins the outputs folder, as any relative name.
+  ASSERT_EQ(read(R"({"outputFiles": {"baselineRelPath": "out", "ckAttitudeFilePath": "C:att.bc"}})"), 0) << logText(log);
+  EXPECT_EQ(session().outputFiles.ckAttitudeFilePath.string(), (root.path() / "out").string() + "/C:att.bc");
+  // An input on a share that is not there is missing there, not on the local drive.
+  const std::string share = "\\\\qent-no-server\\share\\plan.itl";
+  EXPECT_EQ(read(R"({"inputFiles": {"segmentTimelineFilePath": "\\\\qent-no-server\\share\\plan.itl"}})"), -1);
+  const std::string named = windows ? fs::path(share).string() : (root.path() / share).string();
+  EXPECT_LOGGED("ERROR Wrong configuration: \"segmentTimelineFilePath\" at \"inputFiles\" doesn't exist: the file it "
+                "names, \"" + named + "\", does not exist");
 }
 
 TEST_F(SessionFileTest, PowerConfiguration) {

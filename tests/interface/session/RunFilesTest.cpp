@@ -5,10 +5,12 @@
 #include <sys/mount.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "outputfile/PlatformFiles.h"
 #include "tests/interface/session/SessionFileFixture.h"
 
 namespace {
@@ -149,6 +151,30 @@ TEST_F(SessionFileTest, DevicesAndFoldersClashWithNothing) {
                             "txtAttitudeFilePath": "new/")")),
             0)
       << qent_test::logText(log);
+}
+
+// On Windows "aux.json", "COM1" and "com1.csv" name a serial port in every
+// folder: each is refused, naming the device, before any file is opened (the
+// prefix's ports are files of the build's own should one be opened all the
+// same); "NUL" stays the null device. On POSIX they are ordinary names.
+TEST_F(SessionFileTest, AnOutputNamedByAWindowsDeviceIsRefusedAndTheNullDeviceIsNot) {
+  const int status = read(outputs(R"("simDataFilePath": "aux.json", "saDataFilePath": "COM1",
+                                     "mgaDataFilePath": "com1.csv", "powerFilePath": "NUL")"));
+  const auto refusal = [this](const char* key, const char* device, const char* name) {
+    return "ERROR Wrong configuration: \"" + std::string(key) + "\" at \"outputFiles\" names the device " + device +
+           ", which takes no output file: " + (root.path() / "out" / name).string();
+  };
+  if (qent::platform::kPathRules == qent::platform::PathRules::windows) {
+    EXPECT_EQ(status, -1) << qent_test::logText(log);
+    EXPECT_LOGGED(refusal("simDataFilePath", "AUX", "aux.json"));
+    EXPECT_LOGGED(refusal("saDataFilePath", "COM1", "COM1"));
+    EXPECT_LOGGED(refusal("mgaDataFilePath", "COM1", "com1.csv"));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("ERROR", 0) == 0; }),
+              3)
+        << qent_test::logText(log);
+  } else {
+    EXPECT_EQ(status, 0) << qent_test::logText(log);
+  }
 }
 
 // Packs that the host's callback receives write no file: their names may repeat.

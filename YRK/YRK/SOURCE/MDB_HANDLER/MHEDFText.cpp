@@ -2,6 +2,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHEDFText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -60,7 +61,7 @@ std::string multiString(const std::string& prefix, const std::string& value, con
 
 // Integer limits of one range, read in the set's radix; false when they do
 // not read as integers of that kind.
-bool integerLimits(const std::string& low, const std::string& high, char display, char radix, long& a, long& b) {
+bool integerLimits(const std::string& low, const std::string& high, char display, char radix, std::int64_t& a, std::int64_t& b) {
   if (display == 'I') {
     int x = 0, y = 0;
     if (!YRKCheckIfInt(low.c_str(), &x) || !YRKCheckIfInt(high.c_str(), &y)) return false;
@@ -259,9 +260,9 @@ class Block {
 
   bool overlaps(const RangeSet& set) {
     if (set.ranges.empty()) return false;
-    std::vector<std::pair<long, long>> limits;
+    std::vector<std::pair<std::int64_t, std::int64_t>> limits;
     for (const Range& range : set.ranges) {
-      long a = 0, b = 0;
+      std::int64_t a = 0, b = 0;
       if (!integerLimits(range.low, range.high, set.display, set.radix, a, b)) {
         if (limits.empty()) return false;  // only the first range decides whether limits are integers
         continue;
@@ -288,7 +289,7 @@ class Block {
     const bool perRange = !set.engineering && !set.ranges.empty();
     const size_t passes = perRange ? set.ranges.size() : 1;
     for (size_t pass = 0; pass < passes; ++pass) {
-      long low = 0, high = 0;
+      std::int64_t low = 0, high = 0;
       const bool bounded = perRange && (format == 'I' || format == 'U') &&
                            integerLimits(set.ranges[pass].low, set.ranges[pass].high, format, set.radix, low, high);
       for (int record : texts) {
@@ -300,7 +301,7 @@ class Block {
                            record + 1);
           continue;
         }
-        long value = 0, unused = 0;
+        std::int64_t value = 0, unused = 0;
         if (bounded && integerLimits(raw, raw, format, set.radix, value, unused) && (value < low || value > high))
           continue;
         statusLine(raw, text);

@@ -2,6 +2,7 @@
 // types, units, values, fixed marks, ranges and status texts.
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHParameterCheck.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -440,7 +441,7 @@ class ParameterCheck {
     bool engineering = false;
     std::string minimum, maximum;
     bool integers = false;
-    long low = 0, high = 0;
+    std::int64_t low = 0, high = 0;
   };
 
   static const DRLimit_t* firstLimit(int count, const DRLimit_t* limits) { return count > 0 ? &limits[0] : nullptr; }
@@ -491,8 +492,8 @@ class ParameterCheck {
     range.maximum = valueText(high, unit, false);
     if (!range.engineering && (isUnsignedKind(low.valueType) || low.valueType == DR_VALUE_INT)) {
       range.integers = true;
-      range.low = isUnsignedKind(low.valueType) ? static_cast<long>(low.uintValue) : low.intValue;
-      range.high = isUnsignedKind(high.valueType) ? static_cast<long>(high.uintValue) : high.intValue;
+      range.low = isUnsignedKind(low.valueType) ? static_cast<std::int64_t>(low.uintValue) : low.intValue;
+      range.high = isUnsignedKind(high.valueType) ? static_cast<std::int64_t>(high.uintValue) : high.intValue;
     }
     return true;
   }

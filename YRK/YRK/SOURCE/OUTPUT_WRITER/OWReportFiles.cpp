@@ -87,10 +87,6 @@ const ReportFile kReportFiles[] = {
 };
 constexpr int kVersionsFile = 19;
 
-bool isAbsolute(const std::string& path) {
-  return path[0] == '/' || (path.size() > 2 && path[1] == ':' && path[2] == '\\');
-}
-
 // Makes `path` one level deep; an existing directory counts as made.
 bool makeDirectory(const std::string& path) {
   if (YRKCreateDirectory(path.c_str()) != 0) return true;
@@ -127,7 +123,7 @@ bool reportDirectory(const std::string& base, double now, std::string* path, boo
   *own = true;
   if (CRExecDirectoryDefined != 0) {
     const std::string execution = CRExecutionDirectory;
-    if (isAbsolute(execution)) {
+    if (YRKCheckIfAbsPath(execution.c_str())) {
       *path = execution;
       return true;
     }

@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
+#include "outputfile/PlatformFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/PlatformFiles.h"
@@ -22,12 +23,7 @@ std::string fixPath(const char* path) {
   return result;
 }
 
-bool isAbsolute(const std::string& name) {
-  if (!name.empty() && name[0] == '/') return true;
-  const char first = name.size() >= 3 ? name[0] : '\0';
-  const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
-  return letter && name[1] == ':' && name[2] == '\\';
-}
+bool isAbsolute(const std::string& name) { return qent::platform::isAbsolutePath(name); }
 
 std::vector<std::string> listEntries(const std::string& list) {
   std::vector<std::string> entries;

@@ -6,18 +6,13 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "outputfile/FilesRead.h"
+#include "outputfile/PlatformFiles.h"
 
 namespace yrkng::fileutils {
 
 namespace {
 
 constexpr int kReadMode = 0;
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool startsWithDrive(const std::string& path) {
-  return path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\';
-}
 
 std::size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
@@ -35,7 +30,10 @@ bool fileExist(const std::string& path) {
 
 void openRegularFile(std::ifstream& file, const std::string& path, std::ios::openmode mode) {
   if (YRKIsRegularFile(path.c_str()) == 0) return;
-  file.open(path, mode);
+  // Always in binary mode: a text-mode stream on Windows ends the file at a
+  // 0x1A byte and drops carriage returns, so a reader would not see what the
+  // file holds.
+  file.open(path, mode | std::ios::binary);
   // Every file a reader opens is an input of the run, which no output may replace.
   if (file.is_open()) qent::FilesRead::note(path);
 }
@@ -49,7 +47,7 @@ bool checkFileExists(const std::string& path) {
   }
 }
 
-bool isAbsolute(const std::string& path) { return (!path.empty() && path[0] == '/') || startsWithDrive(path); }
+bool isAbsolute(const std::string& path) { return qent::platform::isAbsolutePath(path); }
 
 bool isRelative(const std::string& path) { return !isAbsolute(path); }
 

@@ -15,6 +15,7 @@ void checkFile(const std::string& path, const std::string& what);
 bool fileExist(const std::string& path);
 // Opens `file` on `path` when it names a regular file, else leaves it closed:
 // a FIFO would block the open until a writer comes (for ever without one).
+// The file is opened in binary mode whatever `mode` says.
 void openRegularFile(std::ifstream& file, const std::string& path, std::ios::openmode mode = std::ios::in);
 bool checkFileExists(const std::string& path);
 bool isAbsolute(const std::string& path);

@@ -1,5 +1,6 @@
 // Every experiment-engine reader that follows includes loads an include named
-// relative to its folder and one named by its absolute path, in the session of
+// relative to its folder and one named by its absolute path (also written
+// with '/' from its drive on Windows), in the session of
 // tests/fixtures/interface/experiment_run as the plan manager runs it.
 #include <gtest/gtest.h>
 
@@ -58,10 +59,14 @@ protected:
 
 TEST_P(IncludePaths, AnIncludeByRelativeAndOneByAbsolutePathBothLoad) {
   const std::string ext = GetParam().ext;
-  for (const char* name : {"relative", "absolute"})
+  for (const char* name : {"relative", "absolute", "slashed"})
     qent_test::writeText((workspace() / "instrument" / "inc" / (name + ext)).string(), "# included\n");
   const std::string absolute = (workspace() / "instrument" / "inc" / ("absolute" + ext)).string();
-  EXPECT_TRUE(loadsWith(includeOf(GetParam(), "inc/relative" + ext) + includeOf(GetParam(), absolute)));
+  // The absolute name written with '/' alone: on Windows from its drive ("C:/...").
+  const std::string slashed = fs::absolute(workspace() / "instrument" / "inc" / ("slashed" + ext)).generic_string();
+  EXPECT_TRUE(loadsWith(includeOf(GetParam(), "inc/relative" + ext) + includeOf(GetParam(), absolute) +
+                        includeOf(GetParam(), slashed)))
+      << slashed;
   // The includes are followed: one that is not there fails the load.
   EXPECT_FALSE(loadsWith(includeOf(GetParam(), "inc/none" + ext)));
   EXPECT_FALSE(loadsWith(includeOf(GetParam(), (workspace() / "instrument" / "inc" / ("none" + ext)).string())));

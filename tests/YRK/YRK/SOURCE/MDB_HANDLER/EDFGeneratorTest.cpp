@@ -1,6 +1,7 @@
 // EDF sections generated from the camera's database: the written file read
 // back through the description reader (and checked against the database it
 // came from), the discarded and platform logs, and the value rules.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,42 @@ TEST_F(EDFGeneratorTest, OverlappingRangesAreReportedAndLogged) {
                                      "referenced by PRF record 2"});
   EXPECT_EQ(linesFrom("camera.edf", "   Raw_limits: 0 10", 2),
             (std::vector<std::string>{"   Raw_limits: 0 10 \\ ", "               10 20"}));
+}
+
+// Unsigned 32-bit limits at and above 2^31 (2147483648) keep their order:
+// [2147483640, 2147483650] and [2147483645, 4294967295] share 2147483645 to
+// 2147483650, so the command is discarded; a 32-bit signed count would make
+// the upper limits negative and see no overlap.
+TEST_F(EDFGeneratorTest, OverlappingRangesAboveTwoToThe31AreReported) {
+  edit("prf", "2\tFilter\tR\tU\tH", "2\tFilter\tR\tU\tD");
+  edit("prv", "2\t0\t6", "2\t2147483640\t2147483650\n2\t2147483645\t4294967295");
+  generate(0, 1);
+  EXPECT_TRUE(logged("Fatal: Overlap between minimum and maximum values in the PRV table referenced by PRF record 2"))
+      << allLines();
+  EXPECT_EQ(linesFrom("discarded_cmds.log", "Cmd: CTAKE", 1),
+            std::vector<std::string>{"Cmd: CTAKE, Reason: Overlap between minimum and maximum values in the PRV table "
+                                     "referenced by PRF record 2"});
+}
+
+// A raw range over the whole unsigned 32-bit span, 0 to 4294967295, holds
+// both status values of the colour (0 CLEAR, 1 RED): with the upper limit
+// read as -1 none would be inside.
+TEST_F(EDFGeneratorTest, StatusValuesInsideAFullUnsigned32BitRangeAreAllWritten) {
+  edit("paf", "7\tColours\tI\t2", "7\tColours\tU\t2");
+  edit("cpc", "COLOUR\tColour channel\t2\t1\tT\t\t\tT\t\t", "COLOUR\tColour channel\t2\t1\tT\t\t\tT\t2\t");
+  edit("prf", "2\tFilter\tR\tU\tH", "2\tFilter\tR\tU\tD");
+  edit("prv", "2\t0\t6", "2\t0\t4294967295");
+  generate(0, 1);
+  EXPECT_EQ(linesFrom("camera.edf", "   Raw_limits: 0 4294967295", 1),
+            std::vector<std::string>{"   Raw_limits: 0 4294967295"}) << allLines();
+  const std::vector<std::string> lines = fileLines("camera.edf");
+  const auto has = [&lines](const std::string& text) {
+    return std::find_if(lines.begin(), lines.end(), [&text](const std::string& line) {
+             return line.find(text) != std::string::npos;
+           }) != lines.end();
+  };
+  EXPECT_TRUE(has("Parameter_value: 0 CLEAR")) << qent_test::readText(dir / "camera.edf");
+  EXPECT_TRUE(has("Parameter_value: 1 RED")) << qent_test::readText(dir / "camera.edf");
 }
 
 TEST_F(EDFGeneratorTest, ARangeLeftOutForItsMissingMinimumLeavesNoDanglingContinuation) {

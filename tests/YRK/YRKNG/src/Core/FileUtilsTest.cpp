@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "outputfile/PlatformFiles.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -14,6 +15,9 @@ namespace {
 namespace fu = yrkng::fileutils;
 
 TEST(FileUtils, AbsolutePathsAndJoins) {
+  // A drive written with '/' is absolute on Windows, a name in the folder on
+  // POSIX; "C:\\" is absolute on both.
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
   struct Case {
     const char* base;
     const char* path;
@@ -21,10 +25,12 @@ TEST(FileUtils, AbsolutePathsAndJoins) {
     bool absolute;
   };
   const Case cases[] = {{"/data", "plan.itl", "/data/plan.itl", false},
+                        {"/data", "\\\\srv\\share\\plan.itl",
+                         windows ? "\\\\srv\\share\\plan.itl" : "/data/\\\\srv\\share\\plan.itl", windows},
                         {"/data/", "plan.itl", "/data//plan.itl", false},
                         {"/data", "/abs/plan.itl", "/abs/plan.itl", true},
                         {"/data", "C:\\plan.itl", "C:\\plan.itl", true},
-                        {"/data", "C:/plan.itl", "/data/C:/plan.itl", false},
+                        {"/data", "C:/plan.itl", windows ? "C:/plan.itl" : "/data/C:/plan.itl", windows},
                         {"/data", "1:\\plan", "/data/1:\\plan", false},
                         {"", "plan.itl", "plan.itl", false},
                         {"/data", "", "/data", false}};

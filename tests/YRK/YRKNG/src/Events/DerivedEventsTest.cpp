@@ -45,6 +45,18 @@ TEST_F(DerivedEventsTest, DerivedEventsJoinTheInputEventsAndResolveTimelineEntri
   EXPECT_EQ(timeline(), (std::vector<std::string>{"7200 CAM SCIENCE", "11700 CAM IDLE"}));
 }
 
+// A 0x1A byte is a byte like any other, not the end of the file that a
+// text-mode read on Windows would make it: the line that holds it is read,
+// and refused.
+TEST_F(DerivedEventsTest, AnEndOfFileCharacterIsReadAsPartOfItsLine) {
+  readTimeline("");
+  const int severity = generate("DERIV_M = (WOL_A)\n\x1A DERIV_X (WOL_B)\n");
+  EXPECT_EQ(severity, YRK_SEVERITY_ERROR);
+  EXPECT_EQ(linesFrom("Invalid syntax", 1),
+            (std::vector<std::string>{"InputReader: Error: Invalid syntax in line 2 in file '" +
+                                      (dir / "derived_events.def") + "'"}));
+}
+
 TEST_F(DerivedEventsTest, FileProblemsAreReportedPerLineAndStatementAndFailTheLoad) {
   readTimeline("");
   const int severity = generate(
