@@ -103,7 +103,8 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// An ASCII letter: the one kind of character whose other case a probe can spell.
+bool hasOtherCase(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 char swappedCase(char c) {
   if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
@@ -163,7 +164,7 @@ std::string firstNameWithALetter(const std::string& folder) {
   std::string found;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string name = entry->d_name;
-    if (name != "." && name != ".." && std::any_of(name.begin(), name.end(), isLetter)) {
+    if (name != "." && name != ".." && std::any_of(name.begin(), name.end(), hasOtherCase)) {
       found = name;
       break;
     }
