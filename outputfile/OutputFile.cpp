@@ -59,7 +59,7 @@ fs::path linkedFile(const fs::path& target) {
 Placement placementOf(const std::string& target) {
   Placement place;
   place.target = target;
-  place.destination = linkedFile(target).string();
+  place.destination = linkedFile(platform::pathFromUtf8(target)).string();
   platform::EntryStatus info;
   if (platform::statusOf(place.destination, info) != 0) {
     if (errno == ELOOP) place.refusal = ELOOP;
@@ -242,7 +242,9 @@ int keepUnderSecondName(const std::string& file, std::string& kept) {
 
 }  // namespace
 
-std::string outputDestination(const std::string& target) { return linkedFile(target).string(); }
+std::string outputDestination(const std::string& target) {
+  return linkedFile(platform::pathFromUtf8(target)).string();
+}
 
 void WriteFailures::reset() { failureCount() = 0; }
 std::size_t WriteFailures::count() { return failureCount(); }
@@ -452,9 +454,10 @@ const std::string& HandedOutputFile::writeName() {
   }
   // Nothing may be created beside a device or a FIFO.
   std::error_code ignored;
-  const std::string base = s.place.inPlace
-                               ? (fs::temp_directory_path(ignored) / fs::path(s.place.destination).filename()).string()
-                               : s.place.destination;
+  const fs::path inTemporaryFolder =
+      s.place.inPlace ? fs::temp_directory_path(ignored) / platform::pathFromUtf8(s.place.destination).filename()
+                      : fs::path();
+  const std::string base = s.place.inPlace ? platform::utf8FromPath(inTemporaryFolder) : s.place.destination;
   const int descriptor = createTemporary(base, s.temporary);
   if (descriptor < 0) {
     s.fail(errno);
@@ -470,6 +473,24 @@ const std::string& HandedOutputFile::writeName() {
 bool HandedOutputFile::publish() {
   State& s = *state_;
   return s.finishWriting() && s.putInPlace();
+}
+
+std::string HandedOutputFile::toolkitWriteName(std::size_t longest) {
+  const std::string& name = writeName();
+  if (name.empty()) return name;
+  const std::string narrow = platform::toolkitFileName(name);
+  if (narrow.empty()) {
+    fail("the SPICE toolkit cannot open its temporary " + name +
+         ": the folder's name holds letters outside ASCII and has no short 8.3 form");
+    return narrow;
+  }
+  // The toolkit cuts a longer name and would write elsewhere.
+  if (narrow.size() > longest) {
+    fail("its temporary name " + narrow + " is longer than the SPICE toolkit's " + std::to_string(longest) +
+         " characters");
+    return std::string();
+  }
+  return narrow;
 }
 
 void HandedOutputFile::fail(const std::string& reason) {

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 // The operating system's file calls that the library needs beyond the
 // standard library, in one small layer with one implementation per build:
@@ -15,8 +17,10 @@
 // Windows a failure of a Windows call sets errno to kSystemErrorBase plus the
 // code GetLastError gave, which `reason` turns into the system's own text
 // (FormatMessage); errno values of the C runtime stay as they are. Paths are
-// the library's narrow texts, which the Windows form reads in the ANSI code
-// page, as the C runtime's narrow calls do.
+// the library's narrow texts, in UTF-8 on both systems (a session file is
+// JSON, whose texts are UTF-8): the Windows form converts them to UTF-16 once,
+// here, for the system's wide calls, and nothing else in the library reads a
+// path in the ANSI code page.
 namespace qent::platform {
 
 constexpr int kSystemErrorBase = 0x10000;
@@ -97,6 +101,7 @@ std::FILE* openRegularForReading(const std::string& name, const char* openMode);
 bool beyondFileSizeLimit(unsigned long long size);
 bool deviceFull(int descriptor);
 
+// The running process's id, the one place that asks the system.
 unsigned long long processId();
 
 // A C stream whose content is read back whole when it is done with: a memory
@@ -118,5 +123,48 @@ private:
   char* buffer_ = nullptr;
   std::size_t size_ = 0;
 };
+
+// ---- The texts of paths, the program's arguments, shared libraries ----
+
+// A path from its UTF-8 text, and back. Every std::filesystem::path the
+// library builds from a text comes from here: on Windows the standard one
+// widens a narrow text byte by byte (each byte one character) while its
+// string() encodes UTF-8, so a name outside ASCII would not come back as it
+// went in.
+std::filesystem::path pathFromUtf8(const std::string& text);
+std::string utf8FromPath(const std::filesystem::path& path);
+
+// A name under which the SPICE toolkit's narrow C calls (which read a name
+// in the ANSI code page on Windows) reach the file `name`: the name itself
+// when it is ASCII, or on Linux; else the file's short 8.3 form, or for a
+// file not created yet its folder's short form followed by its own name when
+// that name is ASCII. Empty when there is no such name.
+std::string toolkitFileName(const std::string& name);
+
+// The program's arguments in UTF-8: on Windows read from the wide command
+// line (the narrow argv is in the ANSI code page), on Linux argv itself.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// The running program's own file (UTF-8), empty when the system does not tell.
+std::string runningProgramFile();
+
+// The file name of the shared library `name`: "lib" + name + ".so" on Linux
+// ("lib" + name + ".dylib" on macOS), name + ".dll" on Windows.
+std::string sharedLibraryFileName(const std::string& name);
+// A shared library opened by its file name (UTF-8): dlopen on Linux (every
+// symbol bound at once when `bindNow`, else on first use), LoadLibraryW on
+// Windows. Null when it cannot be opened; lastLibraryFailure says why.
+void* openLibrary(const std::string& fileName, bool bindNow);
+// True when the library was closed.
+bool closeLibrary(void* library);
+// The address of an exported symbol, or null.
+void* librarySymbol(void* library, const char* symbol);
+// Why this thread's last open or close of a library failed: on Windows the
+// code GetLastError gave and its text, on Linux dlerror's text (code 0).
+struct LibraryFailure {
+  unsigned long code = 0;
+  std::string text;
+};
+LibraryFailure lastLibraryFailure();
 
 }  // namespace qent::platform

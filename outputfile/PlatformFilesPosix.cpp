@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "outputfile/PlatformFiles.h"
 
@@ -143,6 +145,44 @@ bool CapturedStream::take(std::string& text) {
   stream_ = nullptr;
   text.assign(buffer_ != nullptr ? buffer_ : "", size_);
   return true;
+}
+
+// ---- The texts of paths, the program's arguments, shared libraries ----
+
+std::filesystem::path pathFromUtf8(const std::string& text) { return std::filesystem::path(text); }
+
+std::string utf8FromPath(const std::filesystem::path& path) { return path.string(); }
+
+std::string toolkitFileName(const std::string& name) { return name; }
+
+std::vector<std::string> programArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
+std::string runningProgramFile() {
+  std::error_code ignored;
+  return std::filesystem::read_symlink("/proc/self/exe", ignored).string();
+}
+
+std::string sharedLibraryFileName(const std::string& name) {
+#if defined(__APPLE__)
+  return "lib" + name + ".dylib";
+#else
+  return "lib" + name + ".so";
+#endif
+}
+
+void* openLibrary(const std::string& fileName, bool bindNow) {
+  return ::dlopen(fileName.c_str(), bindNow ? RTLD_NOW | RTLD_LOCAL : RTLD_LAZY);
+}
+
+bool closeLibrary(void* library) { return ::dlclose(library) == 0; }
+
+void* librarySymbol(void* library, const char* symbol) { return ::dlsym(library, symbol); }
+
+LibraryFailure lastLibraryFailure() {
+  const char* text = ::dlerror();
+  LibraryFailure failure;
+  failure.text = text != nullptr ? text : "";
+  return failure;
 }
 
 }  // namespace qent::platform

@@ -44,7 +44,7 @@ bool AppConfiguration::parseDataPack(const JsonValue& item, int index, const pat
     logError("Empty string value found for configuration keyword: filePath");
     return false;
   }
-  pack.filePath = fs::absolute(outputBase / filePath->value.GetString());
+  pack.filePath = fs::absolute(outputBase / qent::platform::pathFromUtf8(filePath->value.GetString()));
   const std::string file = pack.filePath.string();
 
   const double simulationStep = config_.timeStep;

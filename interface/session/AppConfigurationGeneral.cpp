@@ -67,7 +67,7 @@ bool AppConfiguration::parseLogging(const JsonValue& section) {
     if (!section.HasMember(key)) return;
     std::string text;
     if (parseElement(section, key, text) && !text.empty()) {
-      out = fs::absolute(base / text);
+      out = fs::absolute(base / qent::platform::pathFromUtf8(text));
     } else {
       out.clear();
       logWarn(warning);

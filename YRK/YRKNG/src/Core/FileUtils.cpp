@@ -1,4 +1,5 @@
 #include "YRK/YRKNG/src/Core/FileUtils.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -35,7 +36,7 @@ bool fileExist(const std::string& path) {
 
 void openRegularFile(std::ifstream& file, const std::string& path, std::ios::openmode mode) {
   if (YRKIsRegularFile(path.c_str()) == 0) return;
-  file.open(path, mode);
+  file.open(qent::platform::pathFromUtf8(path), mode);
   // Every file a reader opens is an input of the run, which no output may replace.
   if (file.is_open()) qent::FilesRead::note(path);
 }
