@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include "outputfile/PlatformFiles.h"
@@ -183,6 +184,44 @@ LibraryFailure lastLibraryFailure() {
   LibraryFailure failure;
   failure.text = text != nullptr ? text : "";
   return failure;
+}
+
+namespace {
+
+const char* parseWithStrptime(const char* text, const char* format, std::tm* calendar) {
+  return ::strptime(text, format, calendar);
+}
+
+}  // namespace
+
+CalendarParser systemCalendarParser() { return parseWithStrptime; }
+
+namespace {
+
+ssize_t writeToSink(void* sink, const char* data, size_t size) {
+  return static_cast<SinkStream::Sink*>(sink)->write(data, size) ? static_cast<ssize_t>(size) : 0;
+}
+
+int closeSink(void* sink) { return static_cast<SinkStream::Sink*>(sink)->close(); }
+
+}  // namespace
+
+SinkStream::SinkStream(Sink& sink) : sink_(sink) {
+  cookie_io_functions_t functions{};
+  functions.write = writeToSink;
+  functions.close = closeSink;
+  stream_ = ::fopencookie(&sink_, "w", functions);
+}
+
+SinkStream::~SinkStream() = default;
+
+bool SinkStream::handOver() { return true; }
+
+int SinkStream::close() {
+  // The sink's close, run by fclose, may destroy this object.
+  std::FILE* stream = stream_;
+  stream_ = nullptr;
+  return std::fclose(stream) == 0 ? 0 : -1;
 }
 
 }  // namespace qent::platform

@@ -430,4 +430,25 @@ LibraryFailure lastLibraryFailure() {
   return failure;
 }
 
+CalendarParser systemCalendarParser() { return nullptr; }
+
+SinkStream::SinkStream(Sink& sink) : sink_(sink), capture_(std::make_unique<CapturedStream>()) {
+  stream_ = capture_->stream();
+}
+
+SinkStream::~SinkStream() = default;
+
+bool SinkStream::handOver() {
+  // The capture's stream is closed by its reading back.
+  std::string text;
+  if (!capture_->take(text)) return false;
+  sink_.write(text.data(), text.size());
+  return true;
+}
+
+int SinkStream::close() {
+  // The sink's close may destroy this object.
+  return sink_.close();
+}
+
 }  // namespace qent::platform
