@@ -133,6 +133,9 @@ private:
 // widens a narrow text byte by byte (each byte one character) while its
 // string() encodes UTF-8, so a name outside ASCII would not come back as it
 // went in.
+// (A path so built gives its UTF-8 text back through string() too with this
+// toolchain, whose libstdc++ encodes UTF-8 on Windows; utf8FromPath says so
+// wherever a path leaves for a text that is not a message.)
 std::filesystem::path pathFromUtf8(const std::string& text);
 std::string utf8FromPath(const std::filesystem::path& path);
 

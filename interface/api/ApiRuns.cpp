@@ -10,6 +10,7 @@
 
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/api/ApiCallGuard.h"
 #include "interface/api/ApiCallbackNeeds.h"
@@ -61,7 +62,7 @@ std::string crashLogName(const std::vector<qent::NamedFile>& inputs) {
 void logToCrashFile(ReportHandler& handler, const std::vector<qent::NamedFile>& inputs) {
   const std::string name = crashLogName(inputs);
   std::error_code failure;
-  const std::filesystem::path shown = std::filesystem::absolute(name, failure);
+  const std::filesystem::path shown = std::filesystem::absolute(qent::platform::pathFromUtf8(name), failure);
   const std::string why = name == kCrashLogFile ? std::string()
                                                 : fmt::format(" (\"{}\" is an input of this run)", kCrashLogFile);
   ReportHelper::LOG_WARN(fmt::format("The log of this run is written to \"{}\"{}, the session's log file is not used",

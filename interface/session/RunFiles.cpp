@@ -45,7 +45,7 @@ std::optional<FileIdentity> identityOf(const fs::path& file) {
     }
   }
   std::error_code error;
-  identity.place = fs::weakly_canonical(outputDestination(file.string()), error);
+  identity.place = fs::weakly_canonical(platform::pathFromUtf8(outputDestination(file.string())), error);
   if (error) identity.place = fs::absolute(file, error).lexically_normal();
   return identity;
 }
