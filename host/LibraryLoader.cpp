@@ -15,8 +15,11 @@ bool LibraryLoader::open(const std::string& path) {
   // Every symbol bound at once: a library that lacks one fails here, not at
   // its first call.
   handle_ = platform::openLibrary(path, true);
-  if (!handle_) error_ = "cannot load " + path + ": " + platform::lastLibraryFailure().text;
-  return handle_ != nullptr;
+  if (handle_) return true;
+  // dlerror's text names the file; the Windows system's reason does not.
+  const platform::LibraryFailure failure = platform::lastLibraryFailure();
+  error_ = failure.code != 0 ? "cannot load " + path + ": " + failure.text : failure.text;
+  return false;
 }
 
 void* LibraryLoader::symbol(const std::string& name) {
