@@ -6,7 +6,12 @@
 # 1e-9 relative, scripts/compare_demo_outputs.py), and reads their kernels
 # (the kernel tool's too), JSON and XML outputs back with outside readers on
 # Linux (spiceypy, Python's json and xml.etree: the attitude or the state at
-# 200 instants of each kernel's coverage, scripts/read_back_demo_outputs.py). Then the same with
+# 200 instants of each kernel's coverage, scripts/read_back_demo_outputs.py).
+# The copy is in a folder named outside ASCII ("Übung démo"), its power output
+# is named "données_é.csv", and qent-host.exe runs from a folder "prog_é"
+# holding it with qent-if.dll and cspice.dll, as a Windows user's folders are
+# named: every path is UTF-8, and each file must be written, read and loaded
+# under the name it is given. Then the same with
 # qent-all-exports-host (tests/host), which loads each library by its path
 # and calls its ten exports: the one-shot session, and the stepped session
 # with the JSON timeline export and qent_writeJsonLog. Fails when a run fails
@@ -23,7 +28,7 @@ python=${3:-python3}
 
 # A fresh copy of the demo's inputs, in one folder for both runs: the outputs
 # name the session file's path.
-demo="$windows_build/demo"
+demo="$windows_build/Übung démo"
 fresh_output() {
   rm -rf "$demo/output"
   mkdir -p "$demo/output"
@@ -31,6 +36,14 @@ fresh_output() {
 rm -rf "$demo" "$windows_build/demo-linux-output"
 mkdir -p "$demo"
 cp -r "$here/demo/." "$demo"
+power="données_é.csv"
+sed -i "s/\"power.csv\"/\"$power\"/" "$demo/session.json"
+grep -q "\"$power\"" "$demo/session.json"
+# The host as a user copies it, with the library and the toolkit beside it.
+program="$windows_build/prog_é"
+rm -rf "$program"
+mkdir -p "$program"
+cp "$windows_build/bin/qent-host.exe" "$windows_build/bin/qent-if.dll" "$windows_build/bin/cspice.dll" "$program"
 period=(2031-03-01T00:00:00 2031-03-02T00:00:00)
 
 echo "== The demo's one-shot session with the Linux library ($demo)"
@@ -43,7 +56,12 @@ echo "== The same session with qent-if.dll, qent-host.exe under wine ($demo)"
 fresh_output
 run="$windows_build/wine-run"
 "$run" "$windows_build/bin/qent-kernels.exe" "$demo/output/kernels" "${period[@]}" >/dev/null
-"$run" "$windows_build/bin/qent-host.exe" --quiet "$demo" "$demo/session.json" >"$windows_build/demo-windows-host.txt"
+"$run" "$program/qent-host.exe" --quiet "$demo" "$demo/session.json" >"$windows_build/demo-windows-host.txt"
+if [ ! -f "$demo/output/$power" ]; then
+  echo "windows-demo: the output $power was not written under its name; the folder holds:" >&2
+  ls "$demo/output" >&2
+  exit 1
+fi
 
 scripts="$(dirname "$here")/scripts"
 echo "== Outputs of the Windows run ($demo/output) against the Linux run's ($windows_build/demo-linux-output)"

@@ -1,4 +1,5 @@
 #include "fdmath/log.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <iostream>
 
@@ -15,7 +16,7 @@ LoggerFile::~LoggerFile() {
 
 void LoggerFile::openIfClosed() {
   if (!outfile.is_open()) {
-    outfile.open(sFilename, std::ios::out | std::ios::app);
+    outfile.open(qent::platform::pathFromUtf8(sFilename), std::ios::out | std::ios::app);
   }
 }
 

@@ -5,12 +5,15 @@
 #include <limits>
 
 #include "fdmath/ExceptionOpeningFile.h"
+#include "outputfile/PlatformFiles.h"
 #include "fdmath/ExceptionTooSmallSize.h"
 #include "fdmath/stdExtension.h"
 
 namespace ext {
 
-bool isReadable(const std::string& sPath) { return std::ifstream(sPath, std::ios::binary).is_open(); }
+bool isReadable(const std::string& sPath) {
+  return std::ifstream(qent::platform::pathFromUtf8(sPath), std::ios::binary).is_open();
+}
 
 void getDirnameAndBasename(const std::string& sPath, std::string& sDirname, std::string& sBasename) {
   const std::size_t slash = sPath.rfind('/');
@@ -53,11 +56,11 @@ std::string getFileExtension(const std::string& sFilename) {
 bool areFilesIdentical(const std::string& sFilepath1, const std::string& sFilepath2) {
   static const char* const sCaller =
       " bool ext::areFilesIdentical( const std::string &sFilepath1, const std::string &sFilepath2 )";
-  std::ifstream first(sFilepath1, std::ios::binary);
+  std::ifstream first(qent::platform::pathFromUtf8(sFilepath1), std::ios::binary);
   if (!first.is_open()) {
     throw ExceptionOpeningFile(sCaller, sFilepath1, "");
   }
-  std::ifstream second(sFilepath2, std::ios::binary);
+  std::ifstream second(qent::platform::pathFromUtf8(sFilepath2), std::ios::binary);
   if (!second.is_open()) {
     throw ExceptionOpeningFile(sCaller, sFilepath2, "");
   }

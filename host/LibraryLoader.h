@@ -3,7 +3,8 @@
 #include <string>
 
 // Loads a shared library and looks up its symbols, on each platform's own
-// facility (dlopen, or LoadLibraryW on Windows).
+// facility (dlopen, or LoadLibraryW on Windows) through the library's
+// platform layer. Paths are UTF-8.
 class LibraryLoader {
 public:
   LibraryLoader() = default;

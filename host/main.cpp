@@ -9,6 +9,7 @@
 #include "host/LibraryLoader.h"
 #include "host/StepAnswers.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 
 namespace {
 
@@ -61,12 +62,13 @@ int printMessage(std::string message) {
 }
 
 // Parses the command line; false (with a message) on a usage error.
-bool parseOptions(int argc, char** argv, Options& options, bool& help) {
-  for (int index = 1; index < argc; ++index) {
-    const std::string argument = argv[index];
+bool parseOptions(const std::vector<std::string>& arguments, Options& options, bool& help) {
+  const std::size_t count = arguments.size();
+  for (std::size_t index = 1; index < count; ++index) {
+    const std::string& argument = arguments[index];
     const auto next = [&](std::string& out) {
-      if (index + 1 >= argc) return false;
-      out = argv[++index];
+      if (index + 1 >= count) return false;
+      out = arguments[++index];
       return true;
     };
     if (argument == "-h" || argument == "--help") {
@@ -97,9 +99,10 @@ bool parseOptions(int argc, char** argv, Options& options, bool& help) {
   return help || options.version || options.positional.size() == 2;
 }
 
-std::string defaultLibrary(const char* argv0) {
-  const std::filesystem::path self = LibraryLoader::runningProgram(argv0);
-  return (self.parent_path() / LibraryLoader::platformFileName("qent-if")).string();
+std::string defaultLibrary(const std::string& argv0) {
+  namespace platform = qent::platform;
+  const std::filesystem::path self = platform::pathFromUtf8(LibraryLoader::runningProgram(argv0.c_str()));
+  return platform::utf8FromPath(self.parent_path() / LibraryLoader::platformFileName("qent-if"));
 }
 
 // Takes a step's answer into the session's records and prints whether the
@@ -129,7 +132,10 @@ int main(int argc, char** argv) {
   qent::ignoreWriteSignals();
   Options options;
   bool help = false;
-  if (!parseOptions(argc, argv, options, help)) {
+  // The arguments in UTF-8, as every path the library takes (on Windows the
+  // narrow argv is in the ANSI code page).
+  const std::vector<std::string> arguments = qent::platform::programArguments(argc, argv);
+  if (!parseOptions(arguments, options, help)) {
     std::cerr << kUsage;
     return 2;
   }
@@ -140,7 +146,8 @@ int main(int argc, char** argv) {
   g_quiet = options.quiet;
 
   LibraryLoader library;
-  const std::string libraryPath = options.library.empty() ? defaultLibrary(argv[0]) : options.library;
+  const std::string self = arguments.empty() ? std::string() : arguments[0];
+  const std::string libraryPath = options.library.empty() ? defaultLibrary(self) : options.library;
   if (!library.open(libraryPath)) {
     std::cerr << "qent-host: " << library.error() << "\n";
     return 2;

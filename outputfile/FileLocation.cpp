@@ -17,10 +17,10 @@ bool sameIdentity(const platform::FileIdentity& one, const platform::FileIdentit
 FileLocation locate(const std::string& destination) {
   FileLocation location;
   location.exists = platform::identityOf(destination, location.file);
-  const fs::path path(destination);
+  const fs::path path = platform::pathFromUtf8(destination);
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  location.folderPath = folder.string();
-  location.name = path.filename().string();
+  location.folderPath = platform::utf8FromPath(folder);
+  location.name = platform::utf8FromPath(path.filename());
   location.folderExists = platform::identityOf(location.folderPath, location.folder);
   if (!location.folderExists) {
     std::error_code error;

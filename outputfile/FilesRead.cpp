@@ -1,5 +1,7 @@
 #include "outputfile/FilesRead.h"
 
+#include "outputfile/PlatformFiles.h"
+
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -32,7 +34,8 @@ void FilesRead::reset() {
 void FilesRead::note(const std::string& path) {
   if (path.empty()) return;
   std::error_code failure;
-  std::string absolute = std::filesystem::absolute(path, failure).lexically_normal().string();
+  std::string absolute =
+      platform::utf8FromPath(std::filesystem::absolute(platform::pathFromUtf8(path), failure).lexically_normal());
   if (failure) absolute = path;
   Record& r = record();
   const std::lock_guard<std::mutex> hold(r.lock);

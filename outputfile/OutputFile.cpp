@@ -62,7 +62,7 @@ fs::path linkedFile(const fs::path& target) {
 Placement placementOf(const std::string& target) {
   Placement place;
   place.target = target;
-  place.destination = linkedFile(target).string();
+  place.destination = linkedFile(platform::pathFromUtf8(target)).string();
   platform::EntryStatus info;
   if (platform::statusOf(place.destination, info) != 0) {
     if (errno == ELOOP) place.refusal = ELOOP;
@@ -267,7 +267,7 @@ std::string runRefusal(const std::string& destination) {
   if (run.open == 0 || platform::statusOf(destination, info) != 0 || !info.regular) return std::string();
   const FileLocation target = locate(destination);
   for (const std::string& read : FilesRead::all()) {
-    if (sameFile(target, locate(linkedFile(read).string()))) return "it would replace a file the run reads";
+    if (sameFile(target, locate(platform::utf8FromPath(linkedFile(platform::pathFromUtf8(read)))))) return "it would replace a file the run reads";
   }
   for (const FileLocation& placed : run.placed) {
     if (sameFile(target, placed)) return "it would replace an output the run wrote before it";
@@ -283,7 +283,9 @@ void notePlaced(const std::string& destination) {
 
 }  // namespace
 
-std::string outputDestination(const std::string& target) { return linkedFile(target).string(); }
+std::string outputDestination(const std::string& target) {
+  return linkedFile(platform::pathFromUtf8(target)).string();
+}
 
 RunOutputs::RunOutputs() {
   RunRecord& run = runRecord();
@@ -521,9 +523,10 @@ const std::string& HandedOutputFile::writeName() {
   }
   // Nothing may be created beside a device or a FIFO.
   std::error_code ignored;
-  const std::string base = s.place.inPlace
-                               ? (fs::temp_directory_path(ignored) / fs::path(s.place.destination).filename()).string()
-                               : s.place.destination;
+  const fs::path inTemporaryFolder =
+      s.place.inPlace ? fs::temp_directory_path(ignored) / platform::pathFromUtf8(s.place.destination).filename()
+                      : fs::path();
+  const std::string base = s.place.inPlace ? platform::utf8FromPath(inTemporaryFolder) : s.place.destination;
   const int descriptor = createTemporary(base, s.temporary);
   if (descriptor < 0) {
     s.fail(errno);
@@ -539,6 +542,24 @@ const std::string& HandedOutputFile::writeName() {
 bool HandedOutputFile::publish() {
   State& s = *state_;
   return s.finishWriting() && s.putInPlace();
+}
+
+std::string HandedOutputFile::toolkitWriteName(std::size_t longest) {
+  const std::string& name = writeName();
+  if (name.empty()) return name;
+  const std::string narrow = platform::toolkitFileName(name);
+  if (narrow.empty()) {
+    fail("the SPICE toolkit cannot open its temporary " + name +
+         ": the folder's name holds letters outside ASCII and has no short 8.3 form");
+    return narrow;
+  }
+  // The toolkit cuts a longer name and would write elsewhere.
+  if (narrow.size() > longest) {
+    fail("its temporary name " + narrow + " is longer than the SPICE toolkit's " + std::to_string(longest) +
+         " characters");
+    return std::string();
+  }
+  return narrow;
 }
 
 void HandedOutputFile::fail(const std::string& reason) {

@@ -124,6 +124,10 @@ public:
   // A name beside the target that nothing holds, after the folder has shown
   // that it takes a file there; empty (reported) when it does not.
   const std::string& writeName();
+  // The write name as the SPICE toolkit's narrow C calls take it
+  // (platform::toolkitFileName), of at most `longest` bytes; empty, the
+  // output failed with the reason, when there is no such name.
+  std::string toolkitWriteName(std::size_t longest);
   // Puts the written file in place; false (reported) when it cannot be.
   bool publish();
   // The writer found the file incomplete: reported with the reason, removed.

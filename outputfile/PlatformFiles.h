@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 // The operating system's file calls that the library needs beyond the
 // standard library, in one small layer with one implementation per build:
@@ -15,9 +19,10 @@
 // Windows a failure of a Windows call sets errno to kSystemErrorBase plus the
 // code GetLastError gave, which `reason` turns into the system's own text
 // (FormatMessage), a full disk excepted (errorOfSystemCode); errno values of
-// the C runtime stay as they are. Paths are
-// the library's narrow texts, which the Windows form reads in the ANSI code
-// page, as the C runtime's narrow calls do.
+// the C runtime stay as they are. Paths are the library's narrow texts, in
+// UTF-8 on both systems (a session file is JSON, whose texts are UTF-8): the
+// Windows form converts them to UTF-16 once, here, for the system's wide
+// calls, and nothing else in the library reads a path in the ANSI code page.
 namespace qent::platform {
 
 constexpr int kSystemErrorBase = 0x10000;
@@ -120,6 +125,7 @@ std::FILE* openRegularForReading(const std::string& name, const char* openMode);
 bool beyondFileSizeLimit(unsigned long long size);
 bool deviceFull(int descriptor);
 
+// The running process's id, the one place that asks the system.
 unsigned long long processId();
 
 // A C stream whose content is read back whole when it is done with: a memory
@@ -171,5 +177,89 @@ std::string joinedPath(const std::string& folder, const std::string& name, PathR
 // "Nul. "), upper-cased; empty when the last part of `path` names no device
 // (always under the POSIX rules, where these are ordinary names).
 std::string reservedDeviceName(const std::string& path, PathRules rules = kPathRules);
+// ---- The texts of paths, the program's arguments, shared libraries ----
+
+// A path from its UTF-8 text, and back. Every std::filesystem::path the
+// library builds from a text comes from here: on Windows the standard one
+// widens a narrow text byte by byte (each byte one character) while its
+// string() encodes UTF-8, so a name outside ASCII would not come back as it
+// went in.
+// (A path so built gives its UTF-8 text back through string() too with this
+// toolchain, whose libstdc++ encodes UTF-8 on Windows; utf8FromPath says so
+// wherever a path leaves for a text that is not a message.)
+std::filesystem::path pathFromUtf8(const std::string& text);
+std::string utf8FromPath(const std::filesystem::path& path);
+
+// A name under which the SPICE toolkit's narrow C calls (which read a name
+// in the ANSI code page on Windows) reach the file `name`: the name itself
+// when it is ASCII, or on Linux; else the file's short 8.3 form, or for a
+// file not created yet its folder's short form followed by its own name when
+// that name is ASCII. Empty when there is no such name.
+std::string toolkitFileName(const std::string& name);
+
+// The program's arguments in UTF-8: on Windows read from the wide command
+// line (the narrow argv is in the ANSI code page), on Linux argv itself.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// The running program's own file (UTF-8), empty when the system does not tell.
+std::string runningProgramFile();
+
+// The file name of the shared library `name`: "lib" + name + ".so" on Linux
+// ("lib" + name + ".dylib" on macOS), name + ".dll" on Windows.
+std::string sharedLibraryFileName(const std::string& name);
+// A shared library opened by its file name (UTF-8): dlopen on Linux (every
+// symbol bound at once when `bindNow`, else on first use), LoadLibraryW on
+// Windows. Null when it cannot be opened; lastLibraryFailure says why.
+void* openLibrary(const std::string& fileName, bool bindNow);
+// True when the library was closed.
+bool closeLibrary(void* library);
+// The address of an exported symbol, or null.
+void* librarySymbol(void* library, const char* symbol);
+// Why this thread's last open or close of a library failed: on Windows the
+// code GetLastError gave and its text, on Linux dlerror's text (code 0).
+struct LibraryFailure {
+  unsigned long code = 0;
+  std::string text;
+};
+LibraryFailure lastLibraryFailure();
+
+// A C stream whose bytes go to a sink, for writers that print with the C
+// library into files the library places itself. On Linux a cookie stream
+// (fopencookie) passes each block the C library flushes to the sink at once,
+// and its fclose runs the sink's close; Windows has no such stream: the
+// bytes gather in a CapturedStream until `handOver` passes them on whole.
+class SinkStream {
+public:
+  class Sink {
+  public:
+    virtual ~Sink() = default;
+    // False when the bytes could not be written.
+    virtual bool write(const char* data, std::size_t size) = 0;
+    // The stream's end: 0, or -1 when the output fails. It may destroy the
+    // sink and the SinkStream.
+    virtual int close() = 0;
+  };
+  explicit SinkStream(Sink& sink);
+  ~SinkStream();
+  SinkStream(const SinkStream&) = delete;
+  SinkStream& operator=(const SinkStream&) = delete;
+  // Null when no stream could be opened.
+  std::FILE* stream() const { return stream_; }
+  // What the stream still holds goes to the sink (on Linux it went there at
+  // each flush); false, with errno set, when it could not be read back.
+  bool handOver();
+  // Ends the stream and answers the sink's close; nothing of this object is
+  // used after the sink's close has run.
+  int close();
+
+private:
+  Sink& sink_;
+  std::FILE* stream_ = nullptr;
+  std::unique_ptr<CapturedStream> capture_;
+};
+
+// The system's strptime (POSIX), or null where the system has none (Windows).
+using CalendarParser = const char* (*)(const char* text, const char* format, std::tm* calendar);
+CalendarParser systemCalendarParser();
 
 }  // namespace qent::platform

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -257,6 +259,82 @@ bool CapturedStream::take(std::string& text) {
   stream_ = nullptr;
   text.assign(buffer_ != nullptr ? buffer_ : "", size_);
   return true;
+}
+
+// ---- The texts of paths, the program's arguments, shared libraries ----
+
+std::filesystem::path pathFromUtf8(const std::string& text) { return std::filesystem::path(text); }
+
+std::string utf8FromPath(const std::filesystem::path& path) { return path.string(); }
+
+std::string toolkitFileName(const std::string& name) { return name; }
+
+std::vector<std::string> programArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
+std::string runningProgramFile() {
+  std::error_code ignored;
+  return std::filesystem::read_symlink("/proc/self/exe", ignored).string();
+}
+
+std::string sharedLibraryFileName(const std::string& name) {
+#if defined(__APPLE__)
+  return "lib" + name + ".dylib";
+#else
+  return "lib" + name + ".so";
+#endif
+}
+
+void* openLibrary(const std::string& fileName, bool bindNow) {
+  return ::dlopen(fileName.c_str(), bindNow ? RTLD_NOW | RTLD_LOCAL : RTLD_LAZY);
+}
+
+bool closeLibrary(void* library) { return ::dlclose(library) == 0; }
+
+void* librarySymbol(void* library, const char* symbol) { return ::dlsym(library, symbol); }
+
+LibraryFailure lastLibraryFailure() {
+  const char* text = ::dlerror();
+  LibraryFailure failure;
+  failure.text = text != nullptr ? text : "";
+  return failure;
+}
+
+namespace {
+
+const char* parseWithStrptime(const char* text, const char* format, std::tm* calendar) {
+  return ::strptime(text, format, calendar);
+}
+
+}  // namespace
+
+CalendarParser systemCalendarParser() { return parseWithStrptime; }
+
+namespace {
+
+ssize_t writeToSink(void* sink, const char* data, size_t size) {
+  return static_cast<SinkStream::Sink*>(sink)->write(data, size) ? static_cast<ssize_t>(size) : 0;
+}
+
+int closeSink(void* sink) { return static_cast<SinkStream::Sink*>(sink)->close(); }
+
+}  // namespace
+
+SinkStream::SinkStream(Sink& sink) : sink_(sink) {
+  cookie_io_functions_t functions{};
+  functions.write = writeToSink;
+  functions.close = closeSink;
+  stream_ = ::fopencookie(&sink_, "w", functions);
+}
+
+SinkStream::~SinkStream() = default;
+
+bool SinkStream::handOver() { return true; }
+
+int SinkStream::close() {
+  // The sink's close, run by fclose, may destroy this object.
+  std::FILE* stream = stream_;
+  stream_ = nullptr;
+  return std::fclose(stream) == 0 ? 0 : -1;
 }
 
 }  // namespace qent::platform

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -19,13 +21,22 @@ namespace qent::platform {
 
 namespace {
 
-// The library's narrow texts in the ANSI code page, as the C runtime's
-// narrow calls (fopen, the standard streams) read them.
+// The library's narrow texts are UTF-8: the one conversion to the system's
+// UTF-16 and back.
 std::wstring wide(const std::string& text) {
   if (text.empty()) return std::wstring();
-  const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring result(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-  if (size > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
+  if (size > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
+  return result;
+}
+
+std::string utf8(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  const int length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
   return result;
 }
 
@@ -371,6 +382,117 @@ bool CapturedStream::take(std::string& text) {
   std::fclose(stream_);
   stream_ = nullptr;
   return complete;
+}
+
+// ---- The texts of paths, the program's arguments, shared libraries ----
+
+namespace {
+
+bool isAscii(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The short 8.3 form of an existing entry, when the volume keeps one and it
+// is ASCII; else empty.
+std::string shortAsciiForm(const std::wstring& path) {
+  const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+  if (size == 0) return std::string();
+  std::wstring form(size, L'\0');
+  const DWORD written = GetShortPathNameW(path.c_str(), form.data(), size);
+  if (written == 0 || written >= size) return std::string();
+  form.resize(written);
+  const std::string text = utf8(form);
+  return isAscii(text) ? text : std::string();
+}
+
+// The error of this thread's last LoadLibraryW or FreeLibrary, read at once:
+// any later system call may change GetLastError.
+thread_local DWORD lastLibraryError = 0;
+
+}  // namespace
+
+std::filesystem::path pathFromUtf8(const std::string& text) { return std::filesystem::path(wide(text)); }
+
+std::string utf8FromPath(const std::filesystem::path& path) { return utf8(path.native()); }
+
+std::string toolkitFileName(const std::string& name) {
+  if (isAscii(name)) return name;
+  const std::wstring path = wide(name);
+  const std::string whole = shortAsciiForm(path);
+  if (!whole.empty()) return whole;
+  // A file not created yet has no short form; its folder may.
+  const std::size_t separator = name.find_last_of("/\\");
+  if (separator == std::string::npos || !isAscii(name.substr(separator + 1))) return std::string();
+  const std::string folder = shortAsciiForm(wide(name.substr(0, separator + 1)));
+  if (folder.empty()) return std::string();
+  const bool separated = folder.back() == '\\' || folder.back() == '/';
+  return folder + (separated ? "" : "\\") + name.substr(separator + 1);
+}
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (arguments == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> result;
+  for (int index = 0; index < count; ++index) result.push_back(utf8(arguments[index]));
+  LocalFree(arguments);
+  return result;
+}
+
+std::string runningProgramFile() {
+  std::vector<wchar_t> name(32768);
+  const DWORD size = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+  if (size == 0 || size >= name.size()) return std::string();
+  return utf8(std::wstring(name.data(), size));
+}
+
+std::string sharedLibraryFileName(const std::string& name) { return name + ".dll"; }
+
+void* openLibrary(const std::string& fileName, bool) {
+  HMODULE library = LoadLibraryW(wide(fileName).c_str());
+  lastLibraryError = library == nullptr ? GetLastError() : 0;
+  return reinterpret_cast<void*>(library);
+}
+
+bool closeLibrary(void* library) {
+  const bool closed = FreeLibrary(static_cast<HMODULE>(library)) != 0;
+  lastLibraryError = closed ? 0 : GetLastError();
+  return closed;
+}
+
+void* librarySymbol(void* library, const char* symbol) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
+}
+
+LibraryFailure lastLibraryFailure() {
+  LibraryFailure failure;
+  failure.code = lastLibraryError;
+  failure.text = reason(kSystemErrorBase + static_cast<int>(lastLibraryError));
+  return failure;
+}
+
+CalendarParser systemCalendarParser() { return nullptr; }
+
+SinkStream::SinkStream(Sink& sink) : sink_(sink), capture_(std::make_unique<CapturedStream>()) {
+  stream_ = capture_->stream();
+}
+
+SinkStream::~SinkStream() = default;
+
+bool SinkStream::handOver() {
+  // The capture's stream is closed by its reading back.
+  std::string text;
+  if (!capture_->take(text)) return false;
+  sink_.write(text.data(), text.size());
+  return true;
+}
+
+int SinkStream::close() {
+  // The sink's close may destroy this object.
+  return sink_.close();
 }
 
 }  // namespace qent::platform

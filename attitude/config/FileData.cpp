@@ -1,4 +1,5 @@
 #include "attitude/config/FileData.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <cstdint>
 #include <cstring>
@@ -24,8 +25,9 @@ bool FileData::load() {
   if (!hasFileName) return false;
   // A FIFO would block the open (forever without a writer): regular files only.
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(fileName, ignored)) return false;
-  std::ifstream file(fileName, std::ios::binary);
+  const std::filesystem::path path = qent::platform::pathFromUtf8(fileName);
+  if (!std::filesystem::is_regular_file(path, ignored)) return false;
+  std::ifstream file(path, std::ios::binary);
   if (!file.is_open()) return false;
   // Every file a reader opens is an input of the run, which no output may replace.
   qent::FilesRead::note(fileName);

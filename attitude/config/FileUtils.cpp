@@ -1,4 +1,5 @@
 #include "attitude/config/FileUtils.h"
+#include "outputfile/PlatformFiles.h"
 
 #include "attitude/config/StringUtils.h"
 #include "outputfile/FilesRead.h"
@@ -23,14 +24,14 @@ constexpr size_t kMaxResolvedPathLength = 4095;
 // (forever without one), and a directory or a device has no text to read.
 bool FileUtils::fileExists(const std::string& path) {
   std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) return false;
-  std::ifstream file(path, std::ios::binary);
-  return file.is_open();
+  const std::filesystem::path file = qent::platform::pathFromUtf8(path);
+  if (!std::filesystem::is_regular_file(file, ignored)) return false;
+  return std::ifstream(file, std::ios::binary).is_open();
 }
 
 std::string FileUtils::readFile(const std::string& path) {
   if (!fileExists(path)) throw std::runtime_error("File not found: " + path);
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(qent::platform::pathFromUtf8(path), std::ios::binary);
   if (!file.is_open()) throw std::runtime_error("File cannot be opened: " + path);
   // Every file a reader opens is an input of the run, which no output may replace.
   qent::FilesRead::note(path);
@@ -61,18 +62,18 @@ bool FileUtils::writeFile(const std::string& path, const std::string& text, cons
   return qent::writeWholeFile(path, text, report);
 }
 
-bool FileUtils::removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& path) { return qent::platform::removeFile(path) == 0; }
 
 std::string FileUtils::getWorkingDir() {
   std::error_code error;
-  const std::string directory = std::filesystem::current_path(error).string();
+  const std::string directory = qent::platform::utf8FromPath(std::filesystem::current_path(error));
   if (error || directory.size() > kMaxWorkingDirLength) return "";
   return directory;
 }
 
 int FileUtils::setWorkingDir(const std::string& path) {
   std::error_code error;
-  std::filesystem::current_path(path, error);
+  std::filesystem::current_path(qent::platform::pathFromUtf8(path), error);
   return error ? -1 : 0;
 }
 
@@ -93,7 +94,7 @@ std::string FileUtils::getDirFromPath(const std::string& path) {
 std::string FileUtils::getPlatformValidPath(const std::string& path) {
   const std::string slashed = StringUtils::replace(path, "\\", "/");
   std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::canonical(slashed, error);
+  const std::filesystem::path resolved = std::filesystem::canonical(qent::platform::pathFromUtf8(slashed), error);
   if (error) return slashed;
   const std::string text = resolved.generic_string();
   return text.size() > kMaxResolvedPathLength ? slashed : text;

@@ -2,6 +2,7 @@
 
 #include "attitude/config/StringUtils.h"
 #include "fdmath/TimeCalendar.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <fmt/format.h>
 
@@ -337,11 +338,9 @@ const char* TimeUtils::my_strptime(const char* text, const char* format, std::tm
 }
 
 const char* TimeUtils::str_to_tm_struct(const char* text, const char* format, std::tm* calendar) {
-#ifdef _WIN32
-  return my_strptime(text, format, calendar);
-#else
-  return strptime(text, format, calendar);
-#endif
+  // The system's strptime; Windows has none, and the stream reader stands in.
+  const qent::platform::CalendarParser parse = qent::platform::systemCalendarParser();
+  return parse != nullptr ? parse(text, format, calendar) : my_strptime(text, format, calendar);
 }
 
 size_t TimeUtils::tm_struct_to_str(char* buffer, size_t size, const char* format, const std::tm* calendar) {

@@ -464,18 +464,11 @@ bool SPICEAttitudeData::openKernelWithComments(qent::HandedOutputFile& output, C
   metadata.setPTRContent(ptrContent);
   // The old kernel stays under its name until the new one is complete; a
   // folder that takes no file is reported with the system's reason.
-  const std::string& name = output.writeName();
-  if (name.empty()) {
-    return false;
-  }
-  // The toolkit cuts a longer name and would write elsewhere: the session
-  // checks the kernel's own path, but a link may lead to a longer one.
+  // The session checks the kernel's own path, but a link may lead to a
+  // longer one, or to a folder the toolkit cannot name.
   constexpr std::size_t kToolkitFileName = 255;
-  if (name.size() > kToolkitFileName) {
-    output.fail("its temporary name " + name + " is longer than the SPICE toolkit's " +
-                std::to_string(kToolkitFileName) + " characters");
-    return false;
-  }
+  const std::string name = output.toolkitWriteName(kToolkitFileName);
+  if (name.empty()) return false;
   kernelWriteFailed = false;
   wrapper->spice_ckopn(name.c_str(), output.target().c_str(), 0, &handle);
   if (wrapper->spice_failed()) {

@@ -202,8 +202,9 @@ std::vector<std::string> kernelsToLoad(const std::string& text) {
 
 std::vector<std::string> kernelsListedBy(const std::string& kernel) {
   std::error_code ignored;
-  if (!fs::is_regular_file(kernel, ignored)) return {};
-  std::ifstream file(kernel, std::ios::binary);
+  const fs::path path = qent::platform::pathFromUtf8(kernel);
+  if (!fs::is_regular_file(path, ignored)) return {};
+  std::ifstream file(path, std::ios::binary);
   // A binary kernel lists nothing: only its first bytes are read.
   std::string text(8, '\0');
   text.resize(static_cast<std::size_t>(file.read(&text[0], 8).gcount()));

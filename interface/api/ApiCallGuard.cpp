@@ -6,24 +6,13 @@
 
 #include <fmt/core.h>
 
-#if defined(_WIN32)
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
+#include "outputfile/PlatformFiles.h"
 
 namespace qent_api {
 
 namespace {
 
-// The one place that asks the system which process runs.
-long currentProcess() {
-#if defined(_WIN32)
-  return static_cast<long>(_getpid());
-#else
-  return static_cast<long>(getpid());
-#endif
-}
+unsigned long long currentProcess() { return qent::platform::processId(); }
 
 std::recursive_mutex& callMutex() {
   static std::recursive_mutex mutex;
@@ -37,9 +26,9 @@ thread_local int t_callDepth = 0;
 // counted before the lock is taken and after it is released, so that a
 // process forked while the count is zero finds the lock free.
 std::atomic<int> g_callers{0};
-std::atomic<long> g_callerProcess{0};
+std::atomic<unsigned long long> g_callerProcess{0};
 // The process that opened the stepped session; 0 without one.
-std::atomic<long> g_sessionProcess{0};
+std::atomic<unsigned long long> g_sessionProcess{0};
 
 }  // namespace
 
@@ -48,7 +37,7 @@ CallGuard::CallGuard() noexcept : process_(currentProcess()) {
     owner_ = g_callerProcess.load();
     return;
   }
-  const long session = g_sessionProcess.load();
+  const unsigned long long session = g_sessionProcess.load();
   if (session != 0 && session != process_) {
     owner_ = session;
     ownerHoldsSession_ = true;

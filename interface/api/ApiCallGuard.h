@@ -41,9 +41,9 @@ public:
   static void sessionEnded() noexcept;
 
 private:
-  long process_;
+  unsigned long long process_;
   // The process the library belongs to, when not this one.
-  long owner_ = 0;
+  unsigned long long owner_ = 0;
   bool ownerHoldsSession_ = false;
   bool insideRun_ = false;
 };

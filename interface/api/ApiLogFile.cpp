@@ -108,7 +108,7 @@ void logToCrashFile(ReportHandler& handler, const std::vector<qent::NamedFile>& 
   std::string passedOver;
   const std::string name = crashLogName(inputs, passedOver);
   std::error_code failure;
-  const std::filesystem::path shown = std::filesystem::absolute(name, failure);
+  const std::filesystem::path shown = std::filesystem::absolute(qent::platform::pathFromUtf8(name), failure);
   std::string reasons = why;
   if (!passedOver.empty()) {
     reasons += fmt::format("{}\"{}\" {}", reasons.empty() ? "" : "; ", kCrashLogFile, passedOver);

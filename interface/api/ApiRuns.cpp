@@ -10,6 +10,7 @@
 
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/api/ApiCallGuard.h"
 #include "interface/api/ApiCallbackNeeds.h"

@@ -92,8 +92,8 @@ void PlanManagerEngine::loadEclipseProviders() {
 
 int PlanManagerEngine::loadPointingTimeline(sims::ProgressHandlerIF* progress) {
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
-  const fs::path ptr = session.inputFiles.xmlPtrPath.string();
-  const fs::path json = session.inputFiles.jsonSegmentFilePath.string();
+  const fs::path& ptr = session.inputFiles.xmlPtrPath;
+  const fs::path& json = session.inputFiles.jsonSegmentFilePath;
   const bool hasPtr = FileUtils::pathExists(ptr);
   const bool hasJson = FileUtils::pathExists(json);
   if (hasPtr == hasJson) {

@@ -23,8 +23,8 @@ const rapidjson::Value* findMember(const rapidjson::Value& object, const char* k
 AppConfiguration::AppConfiguration(ReportHandler& handler) : ReportHelper("CONF", &handler) {}
 
 int AppConfiguration::setRootPath(const std::string& root) {
-  if (!root.empty() && FileUtils::pathExists(root)) {
-    rootPath_ = root;
+  if (!root.empty() && FileUtils::pathExists(qent::platform::pathFromUtf8(root))) {
+    rootPath_ = qent::platform::pathFromUtf8(root);
     return 0;
   }
   logError("Scenario Root path doesn't exist");
@@ -53,12 +53,12 @@ bool AppConfiguration::findLineFromOffset(const std::string& text, std::size_t o
 }
 
 int AppConfiguration::readFromJsonFile(const std::string& fileName) {
-  if (!FileUtils::pathExists(fileName)) {
+  if (!FileUtils::pathExists(qent::platform::pathFromUtf8(fileName))) {
     logError("Configuration JSON file doesn't exist");
     logInfo("Cannot locate path: " + fileName);
     return -1;
   }
-  sessionFile_ = FileUtils::absolute(fileName);
+  sessionFile_ = FileUtils::absolute(qent::platform::pathFromUtf8(fileName));
   rapidjson::Document document;
   std::string text;
   if (!qent::parseJsonFile(fileName, "configuration", this, document, text)) return -1;
@@ -127,7 +127,7 @@ bool AppConfiguration::parseElement(const JsonValue& object, const char* key, st
 bool AppConfiguration::parseElement(const JsonValue& object, const char* key, path& out) {
   std::string text;
   if (!parseElement(object, key, text)) return false;
-  out = text;
+  out = qent::platform::pathFromUtf8(text);
   return true;
 }
 

@@ -45,7 +45,7 @@ bool AppConfiguration::parseDataPack(const JsonValue& item, int index, const pat
     logError("Empty string value found for configuration keyword: filePath");
     return false;
   }
-  pack.filePath = FileUtils::absolute(FileUtils::joined(outputBase, filePath->value.GetString()));
+  pack.filePath = FileUtils::absolute(FileUtils::joined(outputBase, qent::platform::pathFromUtf8(filePath->value.GetString())));
   const std::string file = pack.filePath.string();
 
   const double simulationStep = config_.timeStep;

@@ -108,7 +108,7 @@ bool AppConfiguration::parseKernelsList(const JsonValue& kernels) {
       logError(fmt::format("Wrong \"fileRelPath\" or \"description\" at \"fileList\" element with index: {}", index));
       return false;
     }
-    entry.fileRelPath = text;
+    entry.fileRelPath = qent::platform::pathFromUtf8(text);
     list.fileList.push_back(entry);
   }
   return true;

@@ -121,7 +121,7 @@ bool AppConfiguration::parseModellingConfiguration(const JsonValue& section, pat
   std::string relative;
   parseElement(section, "baselineRelPath", relative);
   if (!relative.empty()) {
-    base = inputBase / relative;
+    base = FileUtils::joined(inputBase, qent::platform::pathFromUtf8(relative));
     if (!FileUtils::pathExists(base)) {
       reportMissingPath("baselineRelPath", kModelling, base);
       return false;

@@ -68,7 +68,7 @@ bool AppConfiguration::parseLogging(const JsonValue& section) {
     if (!section.HasMember(key)) return;
     std::string text;
     if (parseElement(section, key, text) && !text.empty()) {
-      out = FileUtils::absolute(FileUtils::joined(base, text));
+      out = FileUtils::absolute(FileUtils::joined(base, qent::platform::pathFromUtf8(text)));
     } else {
       out.clear();
       logWarn(warning);

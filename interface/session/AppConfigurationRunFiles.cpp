@@ -34,7 +34,8 @@ std::vector<qent::NamedFile> AppConfiguration::runInputs() const {
     inputs.push_back({"the kernel " + kernel, kernels[index]});
     // The toolkit opens what a meta-kernel lists from the working folder.
     for (const std::string& listed : sims::kernelsListedBy(kernels[index].string())) {
-      inputs.push_back({"a kernel that the kernel " + kernel + " loads", fs::absolute(listed)});
+      inputs.push_back(
+          {"a kernel that the kernel " + kernel + " loads", fs::absolute(qent::platform::pathFromUtf8(listed))});
     }
   }
   const char* const attitude = "attitudeSimulationConfiguration";

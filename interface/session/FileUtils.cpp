@@ -20,7 +20,7 @@ fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
   // "C:plans" (a drive's current folder) joins the folder as the engines
   // join it, into a name the system refuses, rather than take the place of
   // the folder as std::filesystem would.
-  if (file.has_root_name()) return fs::path(folder) += "/" + file.string();
+  if (file.has_root_name()) return fs::path(folder) += qent::platform::pathFromUtf8("/" + qent::platform::utf8FromPath(file));
   return folder / file;
 }
 
@@ -84,12 +84,13 @@ char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* rep
   // Only a regular file is opened: a directory has no size to read, and a
   // FIFO or a device would block the open (a FIFO without a writer forever).
   std::error_code ignored;
-  if (!fs::is_regular_file(fileName, ignored)) {
+  const fs::path file = qent::platform::pathFromUtf8(fileName);
+  if (!fs::is_regular_file(file, ignored)) {
     reporter->logError("Error in reading the file: " + fileName);
-    if (fs::exists(fileName, ignored)) reporter->logInfo("Not a regular file: " + fileName);
+    if (fs::exists(file, ignored)) reporter->logInfo("Not a regular file: " + fileName);
     return nullptr;
   }
-  std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   // Every file a reader opens is an input of the run, which no output may replace.
   if (in.is_open()) qent::FilesRead::note(fileName);
   std::unique_ptr<char[]> buffer;

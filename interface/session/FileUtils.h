@@ -6,7 +6,10 @@
 class ReportHelper;
 
 // File checks and reading of the session layer; messages go through the
-// caller's helper so they carry the caller's module name.
+// caller's helper so they carry the caller's module name. A path given as a
+// text is UTF-8: a caller holding a text makes it a path with
+// qent::platform::pathFromUtf8 (an implicit conversion would widen it byte by
+// byte on Windows).
 class FileUtils {
 public:
   // `file` in `folder`: `file` itself when it is absolute by the platform's

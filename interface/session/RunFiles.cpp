@@ -13,6 +13,9 @@ namespace fs = std::filesystem;
 
 namespace qent {
 
+NamedFile::NamedFile(std::string named, const std::string& path)
+    : what(std::move(named)), file(platform::pathFromUtf8(path)) {}
+
 namespace {
 
 // Who a file is, or the file an output not written yet would be (links

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The files a run reads and writes, each with what names it, and the check
@@ -9,6 +10,13 @@
 namespace qent {
 
 struct NamedFile {
+  NamedFile(std::string named, std::filesystem::path path) : what(std::move(named)), file(std::move(path)) {}
+  // A file named by its text, UTF-8 as every path of the library
+  // (platform::pathFromUtf8; the implicit conversion widens it byte by byte
+  // on Windows).
+  NamedFile(std::string named, const std::string& path);
+  NamedFile(std::string named, const char* path) : NamedFile(std::move(named), std::string(path)) {}
+
   // What names the file, as a message says it: "\"simDataFilePath\" at \"outputFiles\"".
   std::string what;
   std::filesystem::path file;

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "host/ExportTypes.h"
 #include "host/LibraryLoader.h"
+#include "outputfile/PlatformFiles.h"
 
 namespace {
 
@@ -36,13 +38,16 @@ bool succeeded(const char* step, char* answer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 8) {
+  // The arguments in UTF-8, as the library takes every path (on Windows the
+  // narrow argv is in the ANSI code page).
+  const std::vector<std::string> arguments = qent::platform::programArguments(argc, argv);
+  if (arguments.size() != 8) {
     std::cerr << "usage: qent-all-exports-host LIBRARY ROOT SESSION STEPPED_SESSION EXPORT.json EXPORT.txt LOG.json\n";
     return 2;
   }
-  const std::string root = argv[2];
+  const std::string& root = arguments[2];
   LibraryLoader library;
-  if (!library.open(argv[1])) {
+  if (!library.open(arguments[1])) {
     std::cerr << "qent-all-exports-host: " << library.error() << "\n";
     return 2;
   }
@@ -74,15 +79,15 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   setCallBack(countMessage);
-  const int result = execute(root.c_str(), argv[3]);
+  const int result = execute(root.c_str(), arguments[3].c_str());
   std::cout << "qent_execute: " << result << ", " << (g_messages > 0 ? "messages" : "no message") << " through setCallBack\n";
   ok = result == 0 && g_messages > 0;
   setCallBack(nullptr);
 
-  ok = succeeded("qent_initStep", initStep(root.c_str(), argv[4])) && ok;
+  ok = succeeded("qent_initStep", initStep(root.c_str(), arguments[4].c_str())) && ok;
   ok = succeeded("qent_executeStep", executeStep()) && ok;
-  ok = succeeded("qent_writeFiles", writeFiles(argv[5], argv[6])) && ok;
-  const int logged = writeJsonLog(argv[7]);
+  ok = succeeded("qent_writeFiles", writeFiles(arguments[5].c_str(), arguments[6].c_str())) && ok;
+  const int logged = writeJsonLog(arguments[7].c_str());
   std::cout << "qent_writeJsonLog: " << logged << "\n";
   const int closed = close();
   std::cout << "qent_close: " << closed << "\n";

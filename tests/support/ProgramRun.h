@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace qent_test {
@@ -29,7 +30,10 @@ struct ProgramRun {
 inline ProgramRun runProgram(const std::string& command, const std::string& errFile, std::size_t lines = 0) {
   ProgramRun run{-1, "", ""};
 #if defined(_WIN32)
-  FILE* pipe = popen((command + " 2>\"" + errFile + "\"").c_str(), "r");
+  // The command is UTF-8, as the programs' paths are: cmd.exe gets it wide
+  // (a narrow command would be read in the ANSI code page).
+  const std::filesystem::path wide = std::filesystem::u8path(command + " 2>\"" + errFile + "\"");
+  FILE* pipe = _wpopen(wide.c_str(), L"r");
 #else
   FILE* pipe = popen((command + " 2>'" + errFile + "'").c_str(), "r");
 #endif

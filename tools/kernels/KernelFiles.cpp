@@ -48,19 +48,14 @@ void KernelFiles::text(const std::string& target, const std::string& content) {
   if (!written) fail();
 }
 
-const std::string& KernelFiles::toolkitName(const std::string& target) {
+std::string KernelFiles::toolkitName(const std::string& target) {
   auto staged = std::make_unique<Staged>();
   staged->target = target;
   staged->handed = std::make_unique<qent::HandedOutputFile>(target, reporter());
   qent::HandedOutputFile& output = *staged->handed;
   staged_.push_back(std::move(staged));
-  const std::string& name = output.writeName();
+  const std::string name = output.toolkitWriteName(kToolkitFileName);
   if (name.empty()) fail();
-  if (name.size() > kToolkitFileName) {
-    output.fail("its temporary name " + name + " is longer than the SPICE toolkit's " +
-                std::to_string(kToolkitFileName) + " characters");
-    fail();
-  }
   return name;
 }
 

@@ -23,8 +23,9 @@ public:
 
   // A text kernel, written at once and put in place by `publish`.
   void text(const std::string& target, const std::string& content);
-  // A kernel the toolkit writes: the fresh name it is to create.
-  const std::string& toolkitName(const std::string& target);
+  // A kernel the toolkit writes: the fresh name it is to create, as the
+  // toolkit's narrow calls take it (qent::HandedOutputFile::toolkitWriteName).
+  std::string toolkitName(const std::string& target);
   // The toolkit has closed the kernel it wrote for `target`: refused when the
   // file is cut short (the toolkit does not see every write the system refuses).
   void closed(const std::string& target);

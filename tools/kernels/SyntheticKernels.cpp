@@ -1,4 +1,5 @@
 #include "tools/kernels/SyntheticKernels.h"
+#include "outputfile/PlatformFiles.h"
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
@@ -37,12 +38,20 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   sims::returnOnToolkitErrors();
 
   std::error_code error;
-  fs::create_directories(directory, error);
-  const fs::path dir = fs::absolute(directory);
+  fs::create_directories(qent::platform::pathFromUtf8(directory), error);
+  const fs::path dir = fs::absolute(qent::platform::pathFromUtf8(directory));
   if (!fs::is_directory(dir)) {
     if (!error) error = std::make_error_code(std::errc::not_a_directory);
     throw std::runtime_error("Cannot create the kernel folder '" + directory + "': " + error.message());
   }
+  // The toolkit opens the kernels the meta-kernel lists, and those it is
+  // given, with its narrow C calls: the folder as they can name it.
+  const std::string toolkitDir = fs::path(qent::platform::toolkitFileName(dir.generic_string())).generic_string();
+  if (toolkitDir.empty()) {
+    throw std::runtime_error("The SPICE toolkit cannot open files in the kernel folder '" + directory +
+                             "': its name holds letters outside ASCII and has no short 8.3 form");
+  }
+  const auto toolkitName = [&toolkitDir](const std::string& name) { return toolkitDir + "/" + name; };
 
   const std::string names[] = {"qent_synthetic.tls", "qent_synthetic.tsc", "qent_synthetic.tf",
                                "qent_synthetic.tpc", "qent_synthetic.bsp"};
@@ -69,12 +78,14 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   files.text(set.frames, framesText());
   files.text(set.bodyConstants, bodyConstantsText());
 
-  furnsh_c(set.leapSeconds.c_str());
+  const std::string leapSeconds = toolkitName(names[0]);
+  const std::string spacecraftClock = toolkitName(names[1]);
+  furnsh_c(leapSeconds.c_str());
   checkToolkit("Cannot load the leap seconds", set.leapSeconds);
-  furnsh_c(set.spacecraftClock.c_str());
-  const auto unloadTimeKernels = [&set]() {
-    unload_c(set.spacecraftClock.c_str());
-    unload_c(set.leapSeconds.c_str());
+  furnsh_c(spacecraftClock.c_str());
+  const auto unloadTimeKernels = [&]() {
+    unload_c(spacecraftClock.c_str());
+    unload_c(leapSeconds.c_str());
   };
   double start = 0.0;
   double stop = 0.0;
@@ -94,7 +105,7 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   }
   unloadTimeKernels();
   writeEphemeris(files, set.ephemeris, start - kDay, stop + kDay, syntheticOrbits());
-  files.text(set.metaKernel, metaKernelText(dir.generic_string(), names, 5));
+  files.text(set.metaKernel, metaKernelText(toolkitDir, names, 5));
   files.publish();
   return set;
 }

@@ -1,5 +1,6 @@
 // Writes the synthetic kernel set: qent-kernels <output folder> [<start UTC> <end UTC>]
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
 
 #include <exception>
@@ -34,10 +35,10 @@ enum class Parsed { Run, Help, UsageError };
 // Every argument beginning with '-' is an option: a folder of that name would
 // otherwise be written where the user asked for help or mistyped an option
 // (give such a folder as ./-name).
-Parsed parseArguments(int argc, char** argv, std::vector<std::string>& positional) {
+Parsed parseArguments(const std::vector<std::string>& arguments, std::vector<std::string>& positional) {
   bool help = false;
-  for (int index = 1; index < argc; ++index) {
-    const std::string argument = argv[index];
+  for (std::size_t index = 1; index < arguments.size(); ++index) {
+    const std::string& argument = arguments[index];
     if (argument == "-h" || argument == "--help") {
       help = true;
     } else if (!argument.empty() && argument[0] == '-') {
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
   // fails with its reason, which names the file, and the earlier set stays.
   qent::ignoreWriteSignals();
   std::vector<std::string> positional;
-  switch (parseArguments(argc, argv, positional)) {
+  // The arguments in UTF-8, as every path the kernel writer takes (on
+  // Windows the narrow argv is in the ANSI code page).
+  switch (parseArguments(qent::platform::programArguments(argc, argv), positional)) {
     case Parsed::Help:
       std::cout << kUsageLine << helpText();
       return 0;

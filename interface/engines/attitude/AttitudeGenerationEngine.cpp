@@ -1,4 +1,5 @@
 #include "interface/engines/attitude/AttitudeGenerationEngine.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <system_error>
 
@@ -97,7 +98,7 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
     logError("HIX Config file not specified.");
     return -1;
   }
-  if (!FileUtils::pathExists(ageConfigFile)) {
+  if (!FileUtils::pathExists(qent::platform::pathFromUtf8(ageConfigFile))) {
     logError("Wrong HIX config file, file doesn't exists: " + ageConfigFile);
     return -1;
   }
@@ -162,18 +163,28 @@ bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels)
   for (const fs::path& kernel : kernels) {
     // The toolkit would block for ever opening a FIFO, the kernel's or one
     // its meta-kernel lists (a missing one gets the toolkit's own message).
-    const std::string refused = sims::firstKernelNotARegularFile(kernel.string());
+    const std::string file = qent::platform::utf8FromPath(kernel);
+    const std::string refused = sims::firstKernelNotARegularFile(file);
     if (!refused.empty()) {
       logError("Cannot load SPICE kernel " + refused + ": not a regular file");
       logError("Error loading SPICE kernels");
       return false;
     }
-    sims::loadKernel(kernel.string().c_str());
+    // The toolkit opens the file with its narrow C calls, which on Windows
+    // read the name in the ANSI code page.
+    const std::string toolkitName = qent::platform::toolkitFileName(file);
+    if (toolkitName.empty()) {
+      logError("Cannot load SPICE kernel " + file +
+               ": the SPICE toolkit cannot open its path, which holds letters outside ASCII and has no short 8.3 form");
+      logError("Error loading SPICE kernels");
+      return false;
+    }
+    sims::loadKernel(toolkitName.c_str());
     if (!failed_c()) continue;
     // The kernels before the failing one stay loaded. The toolkit's message
     // names the file it could not read, which for a meta-kernel is a file it
     // lists: the kernel of the session is named first.
-    reportSpiceError("Cannot load SPICE kernel " + kernel.string() + ": " + sims::takeToolkitError());
+    reportSpiceError("Cannot load SPICE kernel " + file + ": " + sims::takeToolkitError());
     logError("Error loading SPICE kernels");
     return false;
   }
@@ -189,7 +200,7 @@ int AttitudeGenerationEngine::loadTimeline(const std::string& ptrFile, AbsTime f
                                            bool resizeBlocks, sims::ProgressHandlerIF* progress) {
   HixInterface* hix = initialisedInterface("load the PTR timeline");
   if (!hix) return -1;
-  if (!FileUtils::pathExists(ptrFile)) {
+  if (!FileUtils::pathExists(qent::platform::pathFromUtf8(ptrFile))) {
     logError("XML PTR timeline file does't exist");
     logInfo("Cannot open file: " + ptrFile);
     return -1;
@@ -238,14 +249,14 @@ int AttitudeGenerationEngine::writeTimeline(const char*& text, const std::string
 
 bool AttitudeGenerationEngine::prepareKernelPath(const std::string& directory, const std::string& fileName,
                                                  const char* unit, bool& replacing) {
-  const fs::path path = fs::path(directory) / fileName;
+  const fs::path path = qent::platform::pathFromUtf8(directory) / qent::platform::pathFromUtf8(fileName);
   // The old kernel is replaced only once its successor is complete.
   replacing = FileUtils::pathExists(path);
   if (replacing) {
     logWarn(std::string(unit) + " CK file already exists");
     return true;
   }
-  if (!FileUtils::pathExists(directory)) {
+  if (!FileUtils::pathExists(qent::platform::pathFromUtf8(directory))) {
     logError(std::string(unit) + " CK file path does't exist");
     logInfo("Cannot locate path: " + directory);
     return false;

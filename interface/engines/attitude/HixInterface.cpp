@@ -1,4 +1,5 @@
 #include "interface/engines/attitude/HixInterface.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -184,7 +185,7 @@ int HixInterface::loadTimeline(std::string& ptrFile, sims::ProgressHandlerIF* pr
   logInfo("Loading Attitude Timeline");
   // Relative includes of the request are its own neighbours, wherever the
   // host was started.
-  attitudeModule_.setBaseDirectory(std::filesystem::path(ptrFile).parent_path().string());
+  attitudeModule_.setBaseDirectory(qent::platform::utf8FromPath(qent::platform::pathFromUtf8(ptrFile).parent_path()));
   const bool loaded = attitudeModule_.loadTimelineBlocksFile(ptrFile, false);
   if (relay() > 3 || !loaded || initEventStatesOverTheEnvironment() > 3) return -1;
   const std::int32_t config = getAttitudeDataConfig();

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
+#include "outputfile/PlatformFiles.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileWriter.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
@@ -35,7 +36,7 @@ std::string YrkInstSimulator::getYrkVersion() { return yrkng::YRKNGCore::getYrkV
 
 void YrkInstSimulator::writeJsonItilFile() {
   if (jsonItlPath.empty()) return;
-  const fs::path path(jsonItlPath);
+  const fs::path path = qent::platform::pathFromUtf8(jsonItlPath);
   const std::string fileName = path.filename().string();
   logInfo("Writing JSON ITL File: " + fileName);
   if (!FileUtils::outputPathChecks(path, "JSON ITL", this)) return;
@@ -57,7 +58,8 @@ int YrkInstSimulator::initOuputProfiles() {
   for (int index = 0; index < getNumExperiments(); ++index) {
     const std::string name = getExperimentName(index);
     if (!outputDir.empty()) {
-      const fs::path file = fs::path(outputDir) / (name + "_profiles.txt");
+      const fs::path file =
+          qent::platform::pathFromUtf8(outputDir) / qent::platform::pathFromUtf8(name + "_profiles.txt");
       qent::writeWholeFile(file.string(), "", [this](const std::string& failure) { logError(failure); });
     }
     outputProfiles.push_back({name, {{"DataRate", {}}, {"Power", {}}}});
@@ -83,7 +85,8 @@ int YrkInstSimulator::extractDownlinkTimeline() {
   const std::vector<yrkng::TimelineEntryInstance*> actions =
       yrkng::InputReaderExt::Instance()->getInstances(yrkng::ACTION_INSTANCE);
   for (const LinkStates& link : links) {
-    const fs::path path = fs::path(outputDir.empty() ? "." : outputDir) / (std::string(link.experiment) + "_downlink.txt");
+    const fs::path path = qent::platform::pathFromUtf8(outputDir.empty() ? "." : outputDir) /
+                          qent::platform::pathFromUtf8(std::string(link.experiment) + "_downlink.txt");
     qent::OutputFile file(path.string(), [this](const std::string& failure) { logError(failure); });
     std::ostream& out = file.stream();
     for (const yrkng::TimelineEntryInstance* instance : actions) {
@@ -137,7 +140,7 @@ std::vector<IExperimentEngine::outputFile_s> YrkInstSimulator::getOutputFiles() 
       if (!folder.empty()) reports.push_back(folder + "/" + name);
     }
     for (const std::string& report : reports) {
-      const std::string name = fs::path(report).filename().string();
+      const std::string name = qent::platform::pathFromUtf8(report).filename().string();
       files.push_back({fmt::format("the report \"{}\" of the engine configuration", name), report});
     }
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <tuple>
 
@@ -271,6 +272,32 @@ TEST_F(SessionFileTest, InputFilesAndModelling) {
                 "names, \"" + at("missing.edf") + "\", does not exist");
   EXPECT_EQ(read(R"({"inputFiles": {"modellingConfiguration": []}})"), -1);
   EXPECT_LOGGED("ERROR Error \"modellingConfiguration\" item at \"inputFiles\" must be an object");
+}
+
+// A scenario in a folder whose name holds letters outside ASCII, as a user's
+// folder on Windows does ("C:\\Users\\José\\..."): the root, the session
+// file and every name in it are UTF-8 texts, and the paths the reading gives
+// name those very files. The expected paths are built with the standard's own
+// UTF-8 conversion (u8path). On Windows the root and the files were once
+// widened byte by byte, "é" (C3 A9) naming "Ã©": the root was refused as
+// missing and the output was named otherwise.
+TEST_F(SessionFileTest, AFolderAndFilesNamedOutsideAsciiAreReadAsUtf8) {
+  const fs::path folder = root.path() / fs::u8path(u8"\u00dcbung d\u00e9mo");
+  fs::create_directories(folder / "inst");
+  fs::create_directories(folder / fs::u8path(u8"r\u00e9sultats"));
+  for (const char* file : {"inst/units.def", "inst/config.cfg", "inst/events.def"}) std::ofstream(folder / file);
+  const std::string rootText = folder.u8string();
+  std::ofstream(folder / "session.json") << u8R"({"sessionConfiguration": {
+      "instrumentSimulationConfiguration": {"baselineRelPath": "inst", "unitFileName": "units.def",
+          "configFileName": "config.cfg", "eventDefFileName": "events.def"},
+      "outputFiles": {"baselineRelPath": "résultats", "powerFilePath": "données_é.csv"}}})";
+  config = std::make_unique<AppConfiguration>(handler);
+  ASSERT_EQ(config->setRootPath(rootText), 0) << logText(qent_test::takeLog());
+  ASSERT_EQ(config->readFromJsonFile((folder / "session.json").u8string()), 0) << logText(qent_test::takeLog());
+  EXPECT_EQ(session().instrumentSimulationConfiguration.unitFileName, folder / "inst/units.def");
+  EXPECT_EQ(session().outputFiles.powerFilePath,
+            folder / fs::u8path(u8"r\u00e9sultats") / fs::u8path(u8"donn\u00e9es_\u00e9.csv"));
+  EXPECT_EQ(session().outputFiles.powerFilePath.filename().u8string(), u8"donn\u00e9es_\u00e9.csv");
 }
 
 // The outputs' folder is refused when it is missing and when a regular file

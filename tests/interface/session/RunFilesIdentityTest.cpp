@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,5 +135,24 @@ TEST(RunFileIdentity, OnACaseInsensitiveMountTheSpellingsOfANameAreOneFile) {
   EXPECT_EQ(qent::WriteFailures::count(), 2u);
 }
 #endif
+// A file named outside ASCII, by its UTF-8 text (as the readers list the
+// files they open, and a host names its log) or by a path: both name one
+// file, so an output over such an input clashes. On Windows the text was once
+// made a path by widening its bytes one by one, which named no file, and the
+// output would have replaced the input unseen.
+TEST(RunFileIdentity, AFileNamedOutsideAsciiByItsTextIsTheFileItNames) {
+  qent_test::TempDir dir;
+  const fs::path folder = dir.path() / fs::u8path(u8"\u00dcbung d\u00e9mo");
+  fs::create_directories(folder);
+  const fs::path input = folder / fs::u8path(u8"donn\u00e9es_\u00e9.csv");
+  std::ofstream(input) << "a,b\n";
+  const std::vector<std::string> clashes =
+      qent::outputClashes({{"\"a file the run reads\"", input.u8string()}}, {{"\"power\"", input}});
+  ASSERT_EQ(clashes.size(), 1u);
+  EXPECT_EQ(clashes[0].rfind("\"power\" would replace \"a file the run reads\": ", 0), 0u) << clashes[0];
+  // Not written yet: where it would be created.
+  const fs::path fresh = folder / fs::u8path(u8"r\u00e9sultat.csv");
+  EXPECT_EQ(qent::outputClashes({}, {{"\"one\"", fresh.u8string()}, {"\"two\"", fresh}}).size(), 1u);
+}
 
 }  // namespace

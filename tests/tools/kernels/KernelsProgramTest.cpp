@@ -92,6 +92,23 @@ TEST_F(KernelsProgramTest, WritesTheSetIntoTheFolderNamed) {
   }
 }
 
+// A folder named outside ASCII on the command line, as a Windows user types
+// it: the program reads its arguments in UTF-8 (on Windows from the wide
+// command line, where the narrow one is in the ANSI code page) and writes the
+// set there, under the folder's own name.
+TEST_F(KernelsProgramTest, WritesTheSetIntoAFolderNamedOutsideAscii) {
+  const ProgramRun run = kernels(u8"\"\u00dcbung d\u00e9mo\" 2031-03-01T00:00:00 2031-03-02T00:00:00");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  const fs::path set = work / fs::u8path(u8"\u00dcbung d\u00e9mo");
+  for (const char* file : {"qent_synthetic.tm", "qent_synthetic.bsp", "qent_synthetic_attitude.bc"}) {
+    EXPECT_TRUE(fs::is_regular_file(set / file)) << file;
+  }
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(work)) entries.push_back(entry.path().filename());
+  EXPECT_EQ(entries, std::vector<fs::path>{fs::u8path(u8"\u00dcbung d\u00e9mo")});
+}
+
 // Every entry of a folder: a file's bytes, where a link leads, or what a
 // folder holds.
 std::map<std::string, std::string> folderBytes(const fs::path& folder) {

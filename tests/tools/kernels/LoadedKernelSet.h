@@ -1,8 +1,11 @@
 #pragma once
 
 #include "attitude/toolkit/CSpice.h"
+#include "outputfile/PlatformFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/kernels/SyntheticKernels.h"
+
+#include <string>
 
 namespace qent_test {
 
@@ -13,12 +16,20 @@ inline double ephemerisTime(const char* utc) {
   return value;
 }
 
-// Writes the set for the period into `folder` and loads its meta-kernel alone;
-// the caller checks failed_c().
+// The toolkit's long message of its pending error.
+inline std::string toolkitMessage() {
+  char text[1841] = {};
+  getmsg_c("LONG", sizeof text, text);
+  return text;
+}
+
+// Writes the set for the period into `folder` (UTF-8) and loads its
+// meta-kernel alone, under the name the toolkit's narrow calls take; the
+// caller checks failed_c().
 inline qent_kernels::KernelSet writeAndLoad(const std::string& folder, const qent_kernels::Period& period) {
   const qent_kernels::KernelSet set = qent_kernels::writeKernelSet(folder, period);
   kclear_c();
-  furnsh_c(set.metaKernel.c_str());
+  furnsh_c(qent::platform::toolkitFileName(set.metaKernel).c_str());
   return set;
 }
 

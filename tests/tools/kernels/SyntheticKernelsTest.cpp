@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <utility>
 #include <stdexcept>
 
@@ -45,6 +46,35 @@ TEST(SyntheticKernelsTest, SetCoversThePeriodWithItsMargins) {
   SpiceInt frame = 0;
   namfrm_c(kernels::kSaMinusFrame, &frame);
   EXPECT_EQ(frame, kernels::kSaMinusFrameId);
+  kclear_c();
+}
+
+// A folder named outside ASCII, as a user's folder on Windows is: the set is
+// written there under its own names (the folder made from the UTF-8 text,
+// not from its bytes widened one by one), and the toolkit, whose narrow
+// calls read a name in the ANSI code page on Windows, loads the meta-kernel
+// and what it lists and reads the ephemeris: 6000 km from the target, as in
+// the case above.
+TEST(SyntheticKernelsTest, ASetInAFolderNamedOutsideAsciiIsWrittenThereAndLoads) {
+  qent_test::TempDir dir;
+  const std::filesystem::path folder = dir.path() / std::filesystem::u8path(u8"\u00dcbung d\u00e9mo") / "kernels";
+  const kernels::KernelSet set =
+      qent_test::writeAndLoad(folder.u8string(), {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
+  ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  for (const char* file : {"qent_synthetic.tm", "qent_synthetic.tls", "qent_synthetic.tsc", "qent_synthetic.tf",
+                           "qent_synthetic.tpc", "qent_synthetic.bsp", "qent_synthetic_attitude.bc"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / file)) << file;
+  }
+  EXPECT_EQ(set.metaKernel, (folder / "qent_synthetic.tm").generic_u8string());
+  double state[6];
+  double lightTime = 0.0;
+  spkezr_c(kernels::kSpacecraftName, ephemerisTime("2031-06-01T12:00:00"), "J2000", "NONE", kernels::kTargetName,
+           state, &lightTime);
+  ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  EXPECT_NEAR(std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]), 6000.0, 1e-6);
+  furnsh_c(qent::platform::toolkitFileName(set.predictedAttitude).c_str());
+  EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  reset_c();
   kclear_c();
 }
 

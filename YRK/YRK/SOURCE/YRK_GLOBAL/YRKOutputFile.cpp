@@ -15,10 +15,10 @@
 
 // The engine's writers print with the C library; the file under the stream
 // is the library's one kind of output file, which does the placing, the
-// checks and the counting. On Linux the stream writes through to the file
-// (a glibc cookie stream, whose fclose commits it); Windows has no such
-// stream: there the stream is a scratch file whose content goes into the
-// output when YRKFileClose (YRKOutputFileClose) closes it.
+// checks and the counting. The stream is the platform layer's SinkStream:
+// on Linux it writes through to the file (a cookie stream, whose fclose
+// commits it); on Windows its content goes into the output when YRKFileClose
+// (YRKOutputFileClose) closes it.
 
 namespace {
 
@@ -40,14 +40,27 @@ void reportFailure(const std::string& text) {
   }
 }
 
-// One open output: the file, and whether its run dropped it.
-struct Output {
-  explicit Output(const char* path) : file(path, reportFailure) {}
+struct Output;
+int finishOutput(Output* open);
+
+// One open output: the file, whether its run dropped it, and the stream the
+// writer prints into.
+struct Output : qent::platform::SinkStream::Sink {
+  explicit Output(const char* path) : file(path, reportFailure), sink(*this) {}
+  // What the C library hands over when its buffer is full or flushed:
+  // written through at once, so that a refused write fails the call that
+  // caused it.
+  bool write(const char* data, std::size_t size) override {
+    file.stream().write(data, static_cast<std::streamsize>(size));
+    return file.flush();
+  }
+  // The stream's end: the file is put in place, or removed (and this output
+  // with it).
+  int close() override { return finishOutput(this); }
+
   qent::OutputFile file;
   bool discarded = false;
-#if defined(_WIN32)
-  qent::platform::CapturedStream scratch;
-#endif
+  qent::platform::SinkStream sink;
 };
 
 std::map<FILE*, Output*>& openOutputs() {
@@ -79,50 +92,22 @@ int finishOutput(Output* open) {
   return -1;
 }
 
-#if !defined(_WIN32)
-// What the C library hands over when its buffer is full or flushed: written
-// through at once, so that a refused write fails the call that caused it.
-ssize_t writeOutput(void* cookie, const char* data, size_t size) {
-  qent::OutputFile& file = static_cast<Output*>(cookie)->file;
-  file.stream().write(data, static_cast<std::streamsize>(size));
-  return file.flush() ? static_cast<ssize_t>(size) : 0;
-}
-
-// The last act of fclose.
-int closeOutput(void* cookie) { return finishOutput(static_cast<Output*>(cookie)); }
-
-FILE* openStream(Output& output) {
-  cookie_io_functions_t functions{};
-  functions.write = writeOutput;
-  functions.close = closeOutput;
-  return fopencookie(&output, "w", functions);
-}
-// The stream's close: its output's end comes with it.
-int closeStream(FILE* stream) { return std::fclose(stream) == 0 ? 0 : -1; }
-#else
-FILE* openStream(Output& output) { return output.scratch.stream(); }
-
-// What the writer printed into the scratch file goes to the output, and the
-// scratch file is closed. An output whose scratch cannot be read back is not
-// written: reported, counted, and its temporary dropped.
+// What the writer printed and the stream still holds goes to the output. An
+// output whose stream cannot be read back is not written: reported, counted,
+// and its temporary dropped.
 void handOver(Output& output) {
-  std::string text;
-  if (output.scratch.take(text)) {
-    output.file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
-  } else if (!output.discarded) {
-    const int error = errno;
-    output.file.discard();
-    YRKOutputFileRefuse(output.file.target().c_str(), error);
-  }
+  if (output.sink.handOver() || output.discarded) return;
+  const int error = errno;
+  output.file.discard();
+  YRKOutputFileRefuse(output.file.target().c_str(), error);
 }
 
-// The output's end, after its hand-over (which closed the stream).
+// The stream's close: its output's end comes with it.
 int closeStream(FILE* stream) {
   const auto entry = openOutputs().find(stream);
   if (entry == openOutputs().end()) return std::fclose(stream) == 0 ? 0 : -1;
-  return finishOutput(entry->second);
+  return entry->second->sink.close();
 }
-#endif
 
 }  // namespace
 
@@ -136,7 +121,7 @@ FILE* YRKOutputFileOpen(const char* path) {
     errno = error;
     return nullptr;
   }
-  FILE* stream = openStream(*output);
+  FILE* stream = output->sink.stream();
   if (stream == nullptr) {
     const int error = errno;
     output.reset();  // the temporary goes with it
@@ -166,10 +151,8 @@ void YRKOutputFileDiscard(FILE* stream) {
 }
 
 int YRKOutputFileClose(FILE* stream) {
-#if defined(_WIN32)
   const auto entry = openOutputs().find(stream);
   if (entry != openOutputs().end()) handOver(*entry->second);
-#endif
   return closeStream(stream);
 }
 
@@ -181,9 +164,7 @@ int YRKOutputFileCloseTogether(FILE* const* streams, int count) {
     std::fflush(streams[i]);
     const auto entry = openOutputs().find(streams[i]);
     outputs.push_back(entry != openOutputs().end() ? entry->second : nullptr);
-#if defined(_WIN32)
     if (outputs.back() != nullptr) handOver(*outputs.back());
-#endif
     if (outputs.back() != nullptr) group.emplace_back(outputs.back()->file);
   }
   int failed = -1;

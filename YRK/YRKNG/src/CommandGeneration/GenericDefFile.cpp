@@ -1,4 +1,5 @@
 #include "YRK/YRKNG/src/CommandGeneration/GenericDefFile.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <cstring>
 #include <filesystem>
@@ -92,7 +93,7 @@ GenericDefFile::GenericDefFile(const std::string& name, const std::string& base)
     : fileName(name), directory(base), path(locate(name, base)) {
   // The file as the opener found it, which may be an absolute name or lie in
   // any directory of the list.
-  stream.open(path, std::ios::in | std::ios::binary);
+  stream.open(qent::platform::pathFromUtf8(path), std::ios::in | std::ios::binary);
   if (stream.is_open()) {
     stream.seekg(0, std::ios::end);
     fileSize = stream.tellg();
@@ -243,7 +244,10 @@ bool GenericDefFile::checkLength(const std::string& what, const std::string& tex
 bool GenericDefFile::isOpenInChain(const std::string& candidate) const {
   for (const GenericDefFile* reader : openChain) {
     std::error_code error;
-    if (reader->path == candidate || std::filesystem::equivalent(reader->path, candidate, error)) return true;
+    if (reader->path == candidate) return true;
+    if (std::filesystem::equivalent(qent::platform::pathFromUtf8(reader->path), qent::platform::pathFromUtf8(candidate),
+                                    error))
+      return true;
   }
   return false;
 }

@@ -1,4 +1,5 @@
 #include "YRK/YRKNG/src/Core/FileUtils.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <fstream>
 #include <stdexcept>
@@ -33,7 +34,7 @@ void openRegularFile(std::ifstream& file, const std::string& path, std::ios::ope
   // Always in binary mode: a text-mode stream on Windows ends the file at a
   // 0x1A byte and drops carriage returns, so a reader would not see what the
   // file holds.
-  file.open(path, mode | std::ios::binary);
+  file.open(qent::platform::pathFromUtf8(path), mode | std::ios::binary);
   // Every file a reader opens is an input of the run, which no output may replace.
   if (file.is_open()) qent::FilesRead::note(path);
 }

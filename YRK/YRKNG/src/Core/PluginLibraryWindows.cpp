@@ -1,44 +1,31 @@
-#include <windows.h>
-
 #include "YRK/YRKNG/src/Core/PluginLibraryPlatform.h"
+
+#include "outputfile/PlatformFiles.h"
 
 namespace yrkng::platform {
 
 namespace {
 
 // The code GetLastError gives for a library file that is not found.
-constexpr DWORD kModuleNotFound = 126;
-
-// The error of this thread's last LoadLibraryW or FreeLibrary, read at once:
-// any later system call may change GetLastError.
-thread_local DWORD lastError = 0;
+constexpr unsigned long kModuleNotFound = 126;
 
 }  // namespace
 
-std::string libraryFileName(const std::string& name) { return name + ".dll"; }
+std::string libraryFileName(const std::string& name) { return qent::platform::sharedLibraryFileName(name); }
 
-void* openLibraryFile(const std::string& fileName) {
-  // Each byte of the name becomes one wide character, without any code page.
-  std::wstring wide;
-  for (const char c : fileName) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  HMODULE handle = LoadLibraryW(wide.c_str());
-  lastError = handle == nullptr ? GetLastError() : 0;
-  return reinterpret_cast<void*>(handle);
-}
+// The name is UTF-8, as every path of the library: the system's loader gets
+// it in UTF-16 (a byte-by-byte widening would turn each letter outside ASCII
+// into two others).
+void* openLibraryFile(const std::string& fileName) { return qent::platform::openLibrary(fileName, false); }
 
-bool closeLibrary(void* handle) {
-  const BOOL result = FreeLibrary(static_cast<HMODULE>(handle));
-  lastError = result == 1 ? 0 : GetLastError();
-  return result == 1;
-}
+bool closeLibrary(void* handle) { return qent::platform::closeLibrary(handle); }
 
-void* findSymbol(void* handle, const char* symbol) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), symbol));
-}
+void* findSymbol(void* handle, const char* symbol) { return qent::platform::librarySymbol(handle, symbol); }
 
 std::string lastLibraryError(const std::string& name) {
-  if (lastError == kModuleNotFound) return "Library could not be found: " + name;
-  return "Unknown error: System Error (see MSDN System Error Codes) : " + std::to_string(lastError);
+  const unsigned long code = qent::platform::lastLibraryFailure().code;
+  if (code == kModuleNotFound) return "Library could not be found: " + name;
+  return "Unknown error: System Error (see MSDN System Error Codes) : " + std::to_string(code);
 }
 
 }  // namespace yrkng::platform

@@ -151,14 +151,15 @@ TEST_F(LibraryLoaderTest, AFileThatIsNoLibraryGivesTheSystemErrorCodeText) {
   EXPECT_EQ(loader().getErrorMessage(), "Unknown error: System Error (see MSDN System Error Codes) : 193");
 }
 
-// The name reaches LoadLibraryW byte by byte: a byte above 127 becomes the
-// wide character of the same value, not a code page's character.
-TEST_F(LibraryLoaderTest, TheNameIsWidenedByteByByte) {
+// The name is UTF-8, as every path of the library: "é" (C3 A9) reaches
+// LoadLibraryW as the one character U+00E9. Widened byte by byte it named
+// "qent_probe_Ã©.dll", which is not there.
+TEST_F(LibraryLoaderTest, TheNameIsConvertedFromUtf8) {
   const std::filesystem::path late = std::filesystem::path(QENT_PROBE_LATE_DIR);
   const std::wstring wideName = std::wstring(L"qent_probe_") + static_cast<wchar_t>(0xE9) + L".dll";
   std::filesystem::copy_file(QENT_PROBE_LIBRARY, late / wideName, std::filesystem::copy_options::overwrite_existing);
-  void* handle = yrkng::platform::openLibraryFile(std::string("qent_probe_\xE9.dll"));
-  EXPECT_NE(handle, nullptr) << yrkng::platform::lastLibraryError("qent_probe_\xE9");
+  void* handle = yrkng::platform::openLibraryFile(std::string("qent_probe_\xC3\xA9.dll"));
+  EXPECT_NE(handle, nullptr) << yrkng::platform::lastLibraryError("qent_probe_\xC3\xA9");
   if (handle != nullptr) {
     EXPECT_EQ(callProbe(handle), 42);
     EXPECT_TRUE(yrkng::platform::closeLibrary(handle));
