@@ -132,6 +132,8 @@ TEST(PlatformFiles, AWriteTheFileRefusesGivesTheSystemsReason) {
       << platform::reason(refusal);
   platform::closeFile(descriptor);
   EXPECT_EQ(bytesOf(dir / "in.txt"), "kept");
+}
+
 // Names outside ASCII: the library's paths are UTF-8 texts, and the file is
 // written under the very name they spell, as the folder's listing (the wide
 // one on Windows) shows it. The names expected come from the standard's own

@@ -135,6 +135,7 @@ TEST(RunFileIdentity, OnACaseInsensitiveMountTheSpellingsOfANameAreOneFile) {
   EXPECT_EQ(qent::WriteFailures::count(), 2u);
 }
 #endif
+
 // A file named outside ASCII, by its UTF-8 text (as the readers list the
 // files they open, and a host names its log) or by a path: both name one
 // file, so an output over such an input clashes. On Windows the text was once

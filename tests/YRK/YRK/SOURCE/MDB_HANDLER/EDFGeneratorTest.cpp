@@ -33,6 +33,15 @@ class EDFGeneratorTest : public CameraDatabaseFixture {
                                         lines.begin() + static_cast<long>(std::min(lines.size(), i + count)));
     return {};
   }
+  // The overlap of PRF record 2's raw ranges is logged, and the command that
+  // uses it discarded.
+  void expectOverlapOfRecord2Discarded() {
+    EXPECT_TRUE(logged("Fatal: Overlap between minimum and maximum values in the PRV table referenced by PRF record 2"))
+        << allLines();
+    EXPECT_EQ(linesFrom("discarded_cmds.log", "Cmd: CTAKE", 1),
+              std::vector<std::string>{"Cmd: CTAKE, Reason: Overlap between minimum and maximum values in the PRV table "
+                                       "referenced by PRF record 2"});
+  }
 };
 
 TEST_F(EDFGeneratorTest, TheGeneratedSectionsReadBackAsTheCameraTheDatabaseDescribes) {
@@ -261,11 +270,7 @@ TEST_F(EDFGeneratorTest, OverlappingRangesAreReportedAndLogged) {
   edit("prf", "2\tFilter\tR\tU\tH", "2\tFilter\tR\tI\tD");
   edit("prv", "2\t0\t6", "2\t0\t10\n2\t10\t20");
   generate(0, 1);
-  EXPECT_TRUE(logged("Fatal: Overlap between minimum and maximum values in the PRV table referenced by PRF record 2"))
-      << allLines();
-  EXPECT_EQ(linesFrom("discarded_cmds.log", "Cmd: CTAKE", 1),
-            std::vector<std::string>{"Cmd: CTAKE, Reason: Overlap between minimum and maximum values in the PRV table "
-                                     "referenced by PRF record 2"});
+  expectOverlapOfRecord2Discarded();
   EXPECT_EQ(linesFrom("camera.edf", "   Raw_limits: 0 10", 2),
             (std::vector<std::string>{"   Raw_limits: 0 10 \\ ", "               10 20"}));
 }
@@ -278,11 +283,7 @@ TEST_F(EDFGeneratorTest, OverlappingRangesAboveTwoToThe31AreReported) {
   edit("prf", "2\tFilter\tR\tU\tH", "2\tFilter\tR\tU\tD");
   edit("prv", "2\t0\t6", "2\t2147483640\t2147483650\n2\t2147483645\t4294967295");
   generate(0, 1);
-  EXPECT_TRUE(logged("Fatal: Overlap between minimum and maximum values in the PRV table referenced by PRF record 2"))
-      << allLines();
-  EXPECT_EQ(linesFrom("discarded_cmds.log", "Cmd: CTAKE", 1),
-            std::vector<std::string>{"Cmd: CTAKE, Reason: Overlap between minimum and maximum values in the PRV table "
-                                     "referenced by PRF record 2"});
+  expectOverlapOfRecord2Discarded();
 }
 
 // A raw range over the whole unsigned 32-bit span, 0 to 4294967295, holds
