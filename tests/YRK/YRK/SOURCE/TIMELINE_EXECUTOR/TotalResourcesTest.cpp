@@ -92,6 +92,40 @@ TEST_F(TotalResourcesTest, AStoreFullEpisodeReportsOnceAndKeepsItsOverflowRecord
   EXPECT_EQ(experiment("SSMM")->resources.value[TE_RES_MEMORY], 450.0);
 }
 
+// A store of files whose file in flight has left the fill already: the packet
+// to make room for is the next file waiting. SPARE holds 100 MB; A, 20 MB with
+// 5 MB sent, is in flight, B of 5 MB waits behind it. At 96 MB the store is
+// 4 MB below its size, less than B: still full. At 90 MB, 10 MB below, it is
+// no longer full and reports the 1 MB lost at 101 MB. (Measured against A's
+// 15 MB still to send, the store would stay full down to 85 MB.)
+TEST_F(TotalResourcesTest, AStoreOfFilesInFlightMakesRoomForTheFileWaitingNext) {
+  TEDataStore_t* spare = store("SPARE");
+  spare->filesLayer = 1;
+  TEFile_t* inFlight = closedFile(spare, "A", 20.0 * TEBytesPerMegaByte);
+  inFlight->downlinkStartTime = 5.0;
+  inFlight->downlinkedSize = 5.0 * TEBytesPerMegaByte;
+  closedFile(spare, "B", 5.0 * TEBytesPerMegaByte);
+  TEExperiment_t* memory = experiment("SSMM");
+  memory->packetActive = 1;
+  memory->packetStore = storeIndex("SPARE");
+  struct Case {
+    double fill;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {101.0, {"SSMM DATA_STORE_FULL 3: Data store for exp SPARE full"}},
+      {96.0, {}},
+      {90.0,
+       {"SSMM DATA_STORE_FULL 1: Data store for exp SPARE full RECOVERED",
+        "SSMM DATA_STORE_LOST 2: Lost 1 [Mbytes] of data store SPARE memory"}},
+  };
+  double time = 0.0;
+  for (const Case& c : cases) {
+    setFill(spare, c.fill);
+    EXPECT_EQ(checkAt(time += 10.0), c.expected) << c.fill;
+  }
+}
+
 TEST_F(TotalResourcesTest, ASelectiveStoreOverflowsSilentlyUnlessAskedToReport) {
   for (bool report : {false, true}) {
     setting(REPORT_CONFLICTS_ON_SELECTIVE_DS, report);
