@@ -1,5 +1,4 @@
 #include "interface/engines/attitude/AttitudeGenerationEngine.h"
-#include "outputfile/PlatformFiles.h"
 
 #include <system_error>
 
@@ -15,6 +14,7 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
+#include "outputfile/PlatformFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,4 @@
 #include "interface/engines/attitude/HixInterface.h"
-#include "outputfile/PlatformFiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "attitude/generation/AttitudeProfileList.h"
 #include "attitude/generation/AttitudeValue.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/spice/SPICEEnvironment.h"

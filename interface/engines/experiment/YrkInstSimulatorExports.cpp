@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
-#include "outputfile/PlatformFiles.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileWriter.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
@@ -20,6 +19,7 @@
 #include "YRK/YRKNG/src/OutputWriters/ModeMSChangesTable.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 #include "interface/session/FileUtils.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 

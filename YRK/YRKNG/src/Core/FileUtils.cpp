@@ -1,5 +1,4 @@
 #include "YRK/YRKNG/src/Core/FileUtils.h"
-#include "outputfile/PlatformFiles.h"
 
 #include <fstream>
 #include <stdexcept>
