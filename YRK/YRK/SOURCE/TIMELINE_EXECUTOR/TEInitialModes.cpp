@@ -146,7 +146,11 @@ int TEUpdatePacketSize(TEDataStore_t* store) {
   char date[88];
   YRKFormatDateValue(YRK_TIME_FORMAT_ITL, 0, 0, date, TECurrentDateTime);
   TEReportErrorFormat(YRK_SEVERITY_DEBUG, "File [%s] selected for downlink at '%s'", file->name, date);
-  store->packetSize = file->size < 1e-12 ? 0.125 : file->size;
-  if (std::fabs(file->downlinkStartTime) > 1e-6) store->packetSize -= file->downlinkedSize;
+  store->packetSize = TEFilePacketBytes(file);
   return 1;
+}
+
+double TEFilePacketBytes(const TEFile_t* file) {
+  const double size = file->size < 1e-12 ? 0.125 : file->size;
+  return std::fabs(file->downlinkStartTime) > 1e-6 ? size - file->downlinkedSize : size;
 }

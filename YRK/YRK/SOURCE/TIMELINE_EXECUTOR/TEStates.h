@@ -44,6 +44,10 @@ void TEInitFTSdataVolume(int ftsNumber, double volume);
 void TESetUseObservationProfiles(int flag);
 int TEIsReportConflictsOnSelectiveDSEnabled();
 int TEUpdatePacketSize(TEDataStore_t* store);
+// The bytes a file of a store of files still makes as its one packet: its
+// size (an empty file one bit, so that it is still sent) less what its
+// downlink, once started, has sent.
+double TEFilePacketBytes(const TEFile_t* file);
 // The mode's module-state conditions hold (one of its groups holds).
 bool TEModeConditionHolds(const TEExperiment_t* experiment, const DRMode_t* mode);
 // Calls `apply(experiment, mode)` for every mode whose module-state conditions

@@ -69,9 +69,7 @@ double packetRoom(const TEExperiment_t* experiment, int index, const TEDataStore
   if (!inFlight) return store->packetSize / TEBytesPerMegaByte;
   const TEFileNode_t* waiting = store->downloadHead->next;
   if (waiting == nullptr || waiting->file == nullptr || waiting->file->size <= -1.0) return -1.0 / TEBytesPerMegaByte;
-  const TEFile_t* file = waiting->file;
-  const double sent = std::fabs(file->downlinkStartTime) > 1e-6 ? file->downlinkedSize : 0.0;
-  return std::fmax(0.0, file->size - sent) / TEBytesPerMegaByte;
+  return std::fmax(0.0, TEFilePacketBytes(waiting->file)) / TEBytesPerMegaByte;
 }
 
 void checkStore(TEExperiment_t* experiment, int index, TEDataStore_t* store) {
