@@ -10,7 +10,6 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
-#include "outputfile/PlatformFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/PlatformFiles.h"

@@ -1,5 +1,4 @@
 #include "YRK/YRKNG/src/CommandGeneration/GenericDefFile.h"
-#include "outputfile/PlatformFiles.h"
 
 #include <cstring>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinitionFile.h"
 #include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/Parsers/TimelineJsonParser.h"
+#include "outputfile/PlatformFiles.h"
 
 namespace yrkng {
 
