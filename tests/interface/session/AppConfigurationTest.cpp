@@ -424,7 +424,8 @@ TEST_F(SessionFileTest, OutputPathsAbsoluteByTheSystemsRulesStandAsWritten) {
 // name is relative, in the working folder.
 TEST_F(SessionFileTest, AKernelAMetaKernelListsOnAShareIsAnInputThere) {
   const std::string share = "\\\\qent-no-server\\share\\leap.tls";
-  qent_test::writeText(root / "kernels/set.tm", "KPL/MK\n\\begindata\nKERNELS_TO_LOAD = ( '" + share + "' )\n\\begintext\n");
+  qent_test::writeText(root / "kernels/set.tm",
+                       "KPL/MK\n\\begindata\nKERNELS_TO_LOAD = ( '" + share + "' )\n\\begintext\n");
   ASSERT_EQ(read(R"({"attitudeSimulationConfiguration": {
       "kernelsList": {"baselineRelPath": "kernels", "fileList": [{"fileRelPath": "set.tm"}]},
       "baselineRelPath": "att", "ageConfigFileName": "age.xml", "fixedDefinitionsFile": "fixed.xml",
