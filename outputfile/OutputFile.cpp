@@ -62,7 +62,7 @@ fs::path linkedFile(const fs::path& target) {
 Placement placementOf(const std::string& target) {
   Placement place;
   place.target = target;
-  place.destination = linkedFile(platform::pathFromUtf8(target)).string();
+  place.destination = outputDestination(target);
   platform::EntryStatus info;
   if (platform::statusOf(place.destination, info) != 0) {
     if (errno == ELOOP) place.refusal = ELOOP;
@@ -267,7 +267,7 @@ std::string runRefusal(const std::string& destination) {
   if (run.open == 0 || platform::statusOf(destination, info) != 0 || !info.regular) return std::string();
   const FileLocation target = locate(destination);
   for (const std::string& read : FilesRead::all()) {
-    if (sameFile(target, locate(platform::utf8FromPath(linkedFile(platform::pathFromUtf8(read)))))) return "it would replace a file the run reads";
+    if (sameFile(target, locate(outputDestination(read)))) return "it would replace a file the run reads";
   }
   for (const FileLocation& placed : run.placed) {
     if (sameFile(target, placed)) return "it would replace an output the run wrote before it";
@@ -284,7 +284,7 @@ void notePlaced(const std::string& destination) {
 }  // namespace
 
 std::string outputDestination(const std::string& target) {
-  return linkedFile(platform::pathFromUtf8(target)).string();
+  return platform::utf8FromPath(linkedFile(platform::pathFromUtf8(target)));
 }
 
 RunOutputs::RunOutputs() {

@@ -63,7 +63,7 @@ std::string hostText(const char* text, const char* what) {
 
 void applyLogging(ReportHandler& handler, const sessionConfiguration_s& session) {
   handler.setStdOutLogLevel(session.logging.stdOutLogLevel);
-  handler.setJsonLogFile(session.logging.jsonLogFile.string());
+  handler.setJsonLogFile(qent::platform::utf8FromPath(session.logging.jsonLogFile));
 }
 
 // The answer of a step function after an initialisation that answered false:

@@ -8,8 +8,7 @@
 #include "attitude/toolkit/MetaKernel.h"
 #include "outputfile/FilesRead.h"
 #include "interface/session/AppConfiguration.h"
-
-namespace fs = std::filesystem;
+#include "interface/session/FileUtils.h"
 
 namespace {
 
@@ -33,9 +32,9 @@ std::vector<qent::NamedFile> AppConfiguration::runInputs() const {
     const std::string kernel = listItem("fileRelPath", "fileList", index);
     inputs.push_back({"the kernel " + kernel, kernels[index]});
     // The toolkit opens what a meta-kernel lists from the working folder.
-    for (const std::string& listed : sims::kernelsListedBy(kernels[index].string())) {
+    for (const std::string& listed : sims::kernelsListedBy(qent::platform::utf8FromPath(kernels[index]))) {
       inputs.push_back(
-          {"a kernel that the kernel " + kernel + " loads", fs::absolute(qent::platform::pathFromUtf8(listed))});
+          {"a kernel that the kernel " + kernel + " loads", FileUtils::absolute(qent::platform::pathFromUtf8(listed))});
     }
   }
   const char* const attitude = "attitudeSimulationConfiguration";

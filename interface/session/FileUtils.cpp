@@ -16,16 +16,16 @@
 namespace fs = std::filesystem;
 
 fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
-  if (qent::platform::isAbsolutePath(file.string())) return file;
+  if (qent::platform::isAbsolutePath(qent::platform::utf8FromPath(file))) return file;
   // "C:plans" (a drive's current folder) joins the folder as the engines
   // join it, into a name the system refuses, rather than take the place of
   // the folder as std::filesystem would.
-  if (file.has_root_name()) return fs::path(folder) += qent::platform::pathFromUtf8("/" + qent::platform::utf8FromPath(file));
+  if (file.has_root_name()) return (fs::path(folder) += fs::path::value_type('/')) += file;
   return folder / file;
 }
 
 fs::path FileUtils::absolute(const fs::path& path) {
-  return qent::platform::isAbsolutePath(path.string()) ? path : fs::absolute(path);
+  return qent::platform::isAbsolutePath(qent::platform::utf8FromPath(path)) ? path : fs::absolute(path);
 }
 
 bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
@@ -49,7 +49,7 @@ std::string pathRefusal(const fs::path& path, const std::string& label, ReportHe
   if (!path.has_parent_path()) return std::string();
   const fs::path parent = path.parent_path();
   std::string reason;
-  if (!qent::platform::isAbsolutePath(parent.string())) {
+  if (!qent::platform::isAbsolutePath(qent::platform::utf8FromPath(parent))) {
     reporter->logWarn(label + fmt::format(" file path \"{}\" shall be absolute", parent.string()));
     reason = "its folder is not an absolute path";
   }

@@ -23,8 +23,9 @@ namespace {
 // either.
 std::optional<FileLocation> locationOf(const fs::path& file) {
   platform::EntryStatus info;
-  if (platform::statusOf(file.string(), info) == 0 && !info.regular) return std::nullopt;
-  return locate(outputDestination(file.string()));
+  const std::string name = platform::utf8FromPath(file);
+  if (platform::statusOf(name, info) == 0 && !info.regular) return std::nullopt;
+  return locate(outputDestination(name));
 }
 
 struct IdentifiedFile {
@@ -38,7 +39,7 @@ std::vector<IdentifiedFile> identified(const std::vector<NamedFile>& files) {
     // A path ending in a separator names a folder: no file is made there.
     if (!file.file.has_filename()) continue;
     // A device is never opened to be told apart: it clashes with nothing.
-    if (!platform::reservedDeviceName(file.file.string()).empty()) continue;
+    if (!platform::reservedDeviceName(platform::utf8FromPath(file.file)).empty()) continue;
     if (const std::optional<FileLocation> identity = locationOf(file.file)) result.push_back({&file, *identity});
   }
   return result;
@@ -63,7 +64,7 @@ std::vector<std::string> outputClashes(const std::vector<NamedFile>& inputs, con
   for (const NamedFile& output : outputs) {
     // On Windows "aux.json" or "com1.csv" names a serial port in every
     // folder; the null device alone takes an output as /dev/null does.
-    const std::string device = platform::reservedDeviceName(output.file.string());
+    const std::string device = platform::reservedDeviceName(platform::utf8FromPath(output.file));
     if (!device.empty() && device != "NUL")
       clashes.push_back(fmt::format("{} names the device {}, which takes no output file: {}", output.what, device,
                                     output.file.string()));

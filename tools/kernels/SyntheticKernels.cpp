@@ -46,7 +46,8 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   }
   // The toolkit opens the kernels the meta-kernel lists, and those it is
   // given, with its narrow C calls: the folder as they can name it.
-  const std::string toolkitDir = fs::path(qent::platform::toolkitFileName(dir.generic_string())).generic_string();
+  const std::string toolkitDir =
+      qent::platform::pathFromUtf8(qent::platform::toolkitFileName(qent::platform::utf8FromPath(dir))).generic_string();
   if (toolkitDir.empty()) {
     throw std::runtime_error("The SPICE toolkit cannot open files in the kernel folder '" + directory +
                              "': its name holds letters outside ASCII and has no short 8.3 form");

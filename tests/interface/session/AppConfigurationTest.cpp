@@ -417,6 +417,30 @@ TEST_F(SessionFileTest, OutputPathsAbsoluteByTheSystemsRulesStandAsWritten) {
                 "names, \"" + named + "\", does not exist");
 }
 
+// A kernel a meta-kernel lists is an input of the run by the same rule as the
+// session's own paths: on Windows one on a share keeps its server (made
+// absolute by the standard library it would become "Z:\qent-no-server\...",
+// a file of the local drive that no output is compared with); on POSIX the
+// name is relative, in the working folder.
+TEST_F(SessionFileTest, AKernelAMetaKernelListsOnAShareIsAnInputThere) {
+  const std::string share = "\\\\qent-no-server\\share\\leap.tls";
+  qent_test::writeText(root / "kernels/set.tm",
+                       "KPL/MK\n\\begindata\nKERNELS_TO_LOAD = ( '" + share + "' )\n\\begintext\n");
+  ASSERT_EQ(read(R"({"attitudeSimulationConfiguration": {
+      "kernelsList": {"baselineRelPath": "kernels", "fileList": [{"fileRelPath": "set.tm"}]},
+      "baselineRelPath": "att", "ageConfigFileName": "age.xml", "fixedDefinitionsFile": "fixed.xml",
+      "predefinedBlockFile": "blocks.xml", "eventDefinitionsFile": "events.xml"}})"),
+            0)
+      << logText(log);
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
+  const fs::path expected = windows ? fs::path(share) : fs::current_path() / share;
+  std::vector<fs::path> listed;
+  for (const qent::NamedFile& input : config->runInputs()) {
+    if (input.what.rfind("a kernel that the kernel", 0) == 0) listed.push_back(input.file);
+  }
+  EXPECT_EQ(listed, std::vector<fs::path>{expected});
+}
+
 TEST_F(SessionFileTest, PowerConfiguration) {
   struct Case {
     const char* power;

@@ -2,11 +2,10 @@
 
 #include <string>
 
-// The platform calls of the plugin library loader. Each build compiles one
-// implementation of these functions, both over the library's platform layer
-// (outputfile/PlatformFiles.h): PluginLibraryPosix.cpp (dlopen) for Linux,
-// PluginLibraryWindows.cpp (LoadLibraryW, the name converted from UTF-8) for
-// Windows; the macOS form differs from the Linux one in the file name
+// The platform calls of the plugin library loader, over the library's
+// platform layer (outputfile/PlatformFiles.h), which holds each system's form:
+// dlopen on Linux, LoadLibraryW (the name converted from UTF-8) on Windows;
+// the macOS form differs from the Linux one in the file name
 // ("lib" + name + ".dylib").
 namespace yrkng::platform {
 
