@@ -167,10 +167,6 @@ constexpr PathRules kPathRules = PathRules::posix;
 // joined to a folder it makes a name the system refuses, and the run names it.
 bool isAbsolutePath(const std::string& path, PathRules rules = kPathRules);
 
-// `name` in `folder`: `name` itself when it is absolute (a share keeps its
-// server, a drive its letter), else the two joined with '/'.
-std::string joinedPath(const std::string& folder, const std::string& name, PathRules rules = kPathRules);
-
 // The device a Windows file name reserves in every folder ("CON", "PRN",
 // "AUX", "NUL", "COM1" to "COM9", "LPT1" to "LPT9", in any letter case, with
 // any extension and trailing dots or spaces: "aux.json", "com1.csv",

@@ -31,12 +31,6 @@ bool isAbsolutePath(const std::string& path, PathRules rules) {
   return drive && (path[2] == '\\' || (rules == PathRules::windows && path[2] == '/'));
 }
 
-std::string joinedPath(const std::string& folder, const std::string& name, PathRules rules) {
-  if (isAbsolutePath(name, rules) || folder.empty()) return name;
-  if (name.empty()) return folder;
-  return isSeparator(folder.back(), rules) ? folder + name : folder + "/" + name;
-}
-
 std::string reservedDeviceName(const std::string& path, PathRules rules) {
   if (rules == PathRules::posix) return std::string();
   std::size_t start = path.find_last_of("/\\");

@@ -12,8 +12,6 @@ namespace qent_api {
 
 namespace {
 
-unsigned long long currentProcess() { return qent::platform::processId(); }
-
 std::recursive_mutex& callMutex() {
   static std::recursive_mutex mutex;
   return mutex;
@@ -32,7 +30,7 @@ std::atomic<unsigned long long> g_sessionProcess{0};
 
 }  // namespace
 
-CallGuard::CallGuard() noexcept : process_(currentProcess()) {
+CallGuard::CallGuard() noexcept : process_(qent::platform::processId()) {
   if (g_callers.load() > 0 && g_callerProcess.load() != process_) {
     owner_ = g_callerProcess.load();
     return;
@@ -67,7 +65,7 @@ std::string CallGuard::refusal(const char* name) const {
                      name, process_, owner_);
 }
 
-void CallGuard::sessionOpened() noexcept { g_sessionProcess = currentProcess(); }
+void CallGuard::sessionOpened() noexcept { g_sessionProcess = qent::platform::processId(); }
 
 void CallGuard::sessionEnded() noexcept { g_sessionProcess = 0; }
 

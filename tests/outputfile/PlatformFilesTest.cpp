@@ -79,18 +79,6 @@ TEST(PlatformPaths, EachFormOfPathIsAbsoluteOrNotByTheRulesOfEachSystem) {
   }
 }
 
-TEST(PlatformPaths, ANameIsJoinedToTheFolderUnlessItIsAbsolute) {
-  using platform::PathRules;
-  EXPECT_EQ(platform::joinedPath("Q:\\root", "\\\\srv\\share\\sa.csv", PathRules::windows), "\\\\srv\\share\\sa.csv");
-  EXPECT_EQ(platform::joinedPath("Q:\\root", "C:/plans/plan.itl", PathRules::windows), "C:/plans/plan.itl");
-  EXPECT_EQ(platform::joinedPath("Q:\\root\\", "out\\sa.csv", PathRules::windows), "Q:\\root\\out\\sa.csv");
-  EXPECT_EQ(platform::joinedPath("/root", "C:/plans/plan.itl", PathRules::posix), "/root/C:/plans/plan.itl");
-  EXPECT_EQ(platform::joinedPath("/root/", "out/sa.csv", PathRules::posix), "/root/out/sa.csv");
-  EXPECT_EQ(platform::joinedPath("/root", "/abs/sa.csv", PathRules::posix), "/abs/sa.csv");
-  EXPECT_EQ(platform::joinedPath("", "sa.csv", PathRules::posix), "sa.csv");
-  EXPECT_EQ(platform::joinedPath("/root", "", PathRules::posix), "/root");
-}
-
 TEST(PlatformPaths, WindowsReservesItsDeviceNamesInEveryFolderWhatEverTheirExtension) {
   using platform::PathRules;
   const std::pair<const char*, const char*> cases[] = {
