@@ -91,7 +91,8 @@ int PlanManagerEngine::executeTimeline() {
   int reported = 0;
   double t = start;
   SteppedMessages stepped(*log());
-  // Accumulated steps: the end is stepped only when it lies on that grid.
+  // Accumulated steps: the end is stepped only when it lies on that grid;
+  // else the experiment engine checks the period's end at the last step.
   for (; t <= end; t += session.timeStep) {
     stepped.begin(t);
     if (simulateStep(t) < 0) return -1;

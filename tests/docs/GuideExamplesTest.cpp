@@ -32,7 +32,8 @@ TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
   for (const char* name : {"magnetometer", "demo", "burst-action", "full-store", "short-contact", "battery-limits", "count-too-small",
                            "local-memory", "negative-rate", "every-umbra", "second-umbra", "umbra-count", "short-slew",
                            "long-action", "out-of-order", "end-at-24", "end-at-date", "no-file", "charge-efficiency",
-                           "duration-as-time", "update-at-end", "segment-name"}) {
+                           "duration-as-time", "update-at-end", "segment-name", "seven-seconds", "overrun-7s",
+                           "overrun-10s", "ends-at-end"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
 }

@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionState.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
@@ -256,17 +257,38 @@ bool executeEntry(IRTimelineEntry_s* entry, bool firstStep) {
   return executeStatement(entry);
 }
 
-// The stop criterion: timeline actions still running are reported once as
-// overrunning; without any the timeline is complete.
+// Whether this is the period's last step: the driver's next step would lie
+// past the stop date. An end off the grid of steps is never stepped itself,
+// so its checks are made at the step before it. The sum is the one the
+// driver forms for its next step, so that both agree to the bit.
+bool lastStepBeforeStop() {
+  return TEStepLength > 0.0 && TECurrentDateTime + TEStepLength > TEStopAtDateTime;
+}
+
+// Whether an action still running once the period's end is reached runs on
+// past the stop date. At a last step before an end off the grid, an action
+// of a plain duration (no run list, no repetition to come) may still end in
+// the part of the step up to the end: a step at the end itself would have
+// found it ended, so it does not overrun. Every other one does.
+bool runsPastStop(const TEAction_t* action) {
+  if (TEStopTimeDefined == 0 || action->hasRunList != 0 || action->state != TE_ACTION_RUNNING) return true;
+  if (action->repeatDefined != 0 && action->repeatsLeft >= 1) return true;
+  return TECurrentDateTime + action->remainingDuration > TEStopAtDateTime + TEStepTolerance();
+}
+
+// The stop criterion, met at the stop date or at the period's last step
+// before it, whatever the step: timeline actions still running past the stop
+// date are reported once as overrunning; without any the timeline is complete.
 void checkStopCriterion(double window) {
-  const bool met = TEStopTimeDefined != 0 ? TECurrentDateTime > TEStopAtDateTime - window
-                                          : TECurrentTimelineEntry >= IRGetNrOfTimelineEntries();
+  const bool met = TEStopTimeDefined != 0
+                       ? TECurrentDateTime > TEStopAtDateTime - window || lastStepBeforeStop()
+                       : TECurrentTimelineEntry >= IRGetNrOfTimelineEntries();
   if (!met) return;
   bool running = false;
   for (int a = 0; a < TENrOfActions; ++a) {
     const TEAction_t* action = TEAction[a];
     if (action->state == TE_ACTION_IDLE || action->actionType != TE_ACTION_TOP_LEVEL ||
-        action->source != TE_SOURCE_TIMELINE)
+        action->source != TE_SOURCE_TIMELINE || !runsPastStop(action))
       continue;
     running = true;
     if (TEStopCriteraMet == 0)
@@ -416,7 +438,9 @@ void TETimelineCleanup(YRKBool_t completion) {
     for (int a = 0; a < TENrOfActions; ++a) {
       const TEAction_t* action = TEAction[a];
       if (action->state == TE_ACTION_IDLE || action->actionType != TE_ACTION_TOP_LEVEL) continue;
-      if (action->source == TE_SOURCE_TIMELINE) {
+      // One that its duration ends inside the period, after the last step
+      // before an end off the grid, stops as it would have there.
+      if (action->source == TE_SOURCE_TIMELINE && (TEStopCriteraMet == 0 || runsPastStop(action))) {
         TEReportError(YRK_SEVERITY_WARNING, "Action still running at timeline completion");
         TEReportErrorString2(YRK_SEVERITY_INFO, "Experiment %s action %s forced to stop", action->experimentName,
                              action->actionName);

@@ -159,6 +159,60 @@ TEST_F(DriverTest, EachStepBooksTheIntervalUpToTheNextStepInsideThePeriod) {
   }
 }
 
+// The period's end is checked at its last step whatever the step length:
+// at the stop date itself when it lies on the grid of steps, else at the last
+// step before it (stop 25 s in steps of 10 s: the step of 20 s, the next one,
+// 30 s, lying past the end). An action overruns when it would still run at
+// the stop date: POWER_UP 20 s, TAKE 10 s, TOGGLE 30 s, SCAN 5 s.
+struct PeriodEnd {
+  double stop;
+  double entry;
+  const char* experiment;
+  const char* action;
+  double lastStep;
+  bool overrun;  // reported at the last step, and forced to stop at the end
+};
+
+class PeriodEndTest : public DriverTest, public ::testing::WithParamInterface<PeriodEnd> {};
+
+TEST_P(PeriodEndTest, ThePeriodsEndIsCheckedAtItsLastStepOnTheGridOrOff) {
+  const PeriodEnd& c = GetParam();
+  action(c.entry, c.experiment, c.action);
+  TEStopTimeDefined = 1;
+  TEStopAtDateTime = refDate + c.stop;
+  initialise();
+  TEStepLength = 10.0;
+  std::vector<std::string> overruns;
+  for (double t = 0.0; t <= c.lastStep; t += 10.0) {
+    step(t);
+    // Before the last step the end is not reached.
+    if (t < c.lastStep) EXPECT_EQ(endOfTimelineFired, 0) << "at " << t << " s";
+    for (const std::string& conflict : conflicts) overruns.push_back(std::to_string(int(t)) + " " + conflict);
+  }
+  const std::string expected = std::to_string(int(c.lastStep)) + " SPACECRAFT OVERRUN_TIMELINE 3: Action " +
+                               c.action + " still running after Timeline End";
+  EXPECT_EQ(overruns, c.overrun ? std::vector<std::string>{expected} : std::vector<std::string>{});
+  EXPECT_EQ(endOfTimelineFired, 1);
+  EXPECT_EQ(TEExecutionState, c.overrun ? TE_STATE_EXECUTING : TE_STATE_COMPLETED);
+  logger.clear();
+  TimelineExecutorFinish();
+  TimelineExecutorCleanup();
+  EXPECT_EQ(logged("forced to stop"), c.overrun) << allLines();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PeriodEndTest,
+                         ::testing::Values(PeriodEnd{25.0, 10.0, "CAM", "POWER_UP", 20.0, true},  // ends at 30 s
+                                           PeriodEnd{25.0, 0.0, "CAM", "TOGGLE", 20.0, true},     // ends at 30 s
+                                           PeriodEnd{25.0, 20.0, "CAM", "TAKE", 20.0, true},      // ends at 30 s
+                                           PeriodEnd{25.0, 20.0, "SPEC", "SCAN", 20.0, false},    // at the stop
+                                           PeriodEnd{25.0, 10.0, "CAM", "TAKE", 20.0, false},     // at 20 s
+                                           PeriodEnd{30.0, 10.0, "CAM", "POWER_UP", 30.0, false}, // at the stop
+                                           PeriodEnd{30.0, 20.0, "CAM", "POWER_UP", 30.0, true},  // at 40 s
+                                           PeriodEnd{45.0, 0.0, "CAM", "SERIES", 40.0, true}),     // at 50 s
+                         qent_test::namedBy([](const PeriodEnd& c) {
+                           return qent_test::words(c.action, "at", c.entry, "stop", c.stop);
+                         }));
+
 TEST_F(DriverTest, CleanupStopsActionsStillRunning) {
   action(0.0, "CAM", "POWER_UP");
   action(100.0, "SPEC", "SCAN");
