@@ -20,7 +20,7 @@ endfunction()
 # lists them (a glob's is name order), each batch one translation unit that
 # includes them, so the heavy headers (the standard library, nlohmann/json,
 # RapidJSON, fmt, rapidxml_ns) are parsed and their templates instantiated and
-# optimised once per batch instead of once per file (the README gives the
+# optimised once per batch instead of once per file (docs/DEVELOPING.md gives the
 # figures). It is on by default; -DCMAKE_UNITY_BUILD=OFF compiles every file
 # on its own, the build for an edit-compile cycle (an edit recompiles its
 # file, not its batch) and the check that each file includes and declares

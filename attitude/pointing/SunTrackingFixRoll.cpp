@@ -131,7 +131,7 @@ bool PointingBlock::calculateTrackSunFixRoll() {
   DirectionDefinition spacecraftZ(registry);
   spacecraftZ.setCoordinates(0.0, 0.0, 1.0, "SC");
   DirectionDefinition eclipticPole(registry);
-  eclipticPole.setCoordinates(kEclipticNorthPole[0], kEclipticNorthPole[1], kEclipticNorthPole[2], "EME2000");
+  eclipticPole.setCoordinates(kSunTrackingDirection[0], kSunTrackingDirection[1], kSunTrackingDirection[2], "EME2000");
 
   double m[3];
   double s[3];

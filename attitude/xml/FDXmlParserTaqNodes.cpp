@@ -14,10 +14,11 @@ using RefType = BlockDefinition::RefType_e;
 // The sphere that stands for Mars under the nadir modes, metres.
 constexpr double kMarsRadius = 3397520.0;
 
-// The Sun-tracking modes align spacecraft +Z with the ecliptic pole, the same
-// pole as every other ecliptic reference of the pointing definitions.
-bool setEclipticPole(DirectionDefinition& direction) {
-  return direction.setCoordinates(kEclipticNorthPole[0], kEclipticNorthPole[1], kEclipticNorthPole[2], "EME2000");
+// The Sun-tracking modes align spacecraft +Z with their fixed inertial
+// direction, the requests' own ecliptic pole (not the precise one of GSEP).
+bool setSunTrackingDirection(DirectionDefinition& direction) {
+  return direction.setCoordinates(kSunTrackingDirection[0], kSunTrackingDirection[1], kSunTrackingDirection[2],
+                                  "EME2000");
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ bool FDXmlParserTaq::setAzimuthPhaseAngle(const XmlNode* node, const DirectionDe
 bool FDXmlParserTaq::parseSunTrackingAziNode(const XmlNode* node, BlockDefinition& definition) {
   DirectionDefinition scAxis(registry);
   DirectionDefinition pole(registry);
-  return scAxis.setCoordinates(0.0, 0.0, 1.0, "SC") && setEclipticPole(pole) &&
+  return scAxis.setCoordinates(0.0, 0.0, 1.0, "SC") && setSunTrackingDirection(pole) &&
          setAzimuthPhaseAngle(node, scAxis, pole, false, definition);
 }
 
@@ -147,7 +148,7 @@ bool FDXmlParserTaq::setSunTrackingFixRoll(double relativeTime, TimeRef timeRef,
   DirectionDefinition scAxis(registry);
   DirectionDefinition pole(registry);
   PositionDefinition mars(registry);
-  if (!scAxis.setCoordinates(0.0, 0.0, 1.0, "SC") || !setEclipticPole(pole) ||
+  if (!scAxis.setCoordinates(0.0, 0.0, 1.0, "SC") || !setSunTrackingDirection(pole) ||
       !objectPosition(marsObjectId, "MARS", 0, mars)) {
     return false;
   }

@@ -30,6 +30,9 @@ typedef int (*QentCallback)(std::string);
 QENT_EXPORT int qent_execute(const char* rootPath, const char* sessionFile);
 
 // Stepped session. Each answer is {"isSuccessfull":bool,"log":[records]}.
+// Without a session (before qent_initStep, after qent_close) qent_executeStep
+// and qent_writeFiles answer with a log that is an object, not an array:
+// {"isSuccessfull":false,"log":{"ERROR":"QENT not initialised"}}.
 QENT_EXPORT char* qent_initStep(const char* rootPath, const char* sessionFile);
 QENT_EXPORT char* qent_executeStep();
 QENT_EXPORT char* qent_writeFiles(const char* firstPath, const char* secondPath);

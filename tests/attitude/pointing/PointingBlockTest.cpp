@@ -120,21 +120,8 @@ TEST_F(PointingBlockTest, SlotsMustFitInsideAnOrdinaryBlock) {
 }
 
 TEST_F(PointingBlockTest, FixedRollTurnsSunTrackingOnceAtTheReferenceTime) {
-  std::unique_ptr<Block> definition = fixRoll(module, 7.5, 10.0, Block::TimeRef_e::BLOCK_CENTER);
-  PointingBlock byName("FIXROLL", 1000.0, 2000.0, nullptr);  // no definition pointer: nothing happens
-  Mission mission = Mission::GENERIC;
-  ASSERT_TRUE(definition->getMissionPointingMode(mission)) << module.texts();
-  EXPECT_EQ(mission, Mission::SUN_TRACKING_FIXROLL);
-
-  PointingBlock first(definition.get(), 1000.0, 2000.0, nullptr);
-  ASSERT_TRUE(definition->getMissionPointingMode(mission));
-  EXPECT_EQ(mission, Mission::SUN_TRACKING);
-  sims::DirectionDefinition sc(module.registry());
-  sims::DirectionDefinition pole(module.registry());
-  double angle = 0.0;
-  ASSERT_TRUE(definition->getPhaseAngleAlignAxis(sc, pole, angle));
-
-  // The roll from the ecliptic pole to Mars about the Sun line at 1510 s.
+  // The roll from the fixed inertial direction of Sun tracking, (0, -0.3987,
+  // 0.9171) in EME2000, to Mars about the Sun line at 1510 s.
   const double t = 1510.0;
   double p[3];
   module.orbit.getObjectPosition(t, OrbitEnvironment::QENTSAT, p);
@@ -143,20 +130,42 @@ TEST_F(PointingBlockTest, FixedRollTurnsSunTrackingOnceAtTheReferenceTime) {
   const Vec m = unit(vec(p) - craft);
   module.orbit.getObjectPosition(t, OrbitEnvironment::SUN, p);
   const Vec s = unit(vec(p) - craft);
-  const Vec eclipticPole{0.0, -0.397776994021848, 0.9174821322657694};
+  const Vec sunTrackingDirection{0.0, -0.3986932023388497, 0.9170843638448936};  // divided by its length
   const Vec mInPlane = unit(m - dot(m, s) * s);
-  const Vec pInPlane = unit(eclipticPole - dot(eclipticPole, s) * s);
+  const Vec pInPlane = unit(sunTrackingDirection - dot(sunTrackingDirection, s) * s);
   const double roll = angleDeg(pInPlane, mInPlane) * (dot(cross(pInPlane, mInPlane), s) < 0.0 ? -1.0 : 1.0);
-  EXPECT_NEAR(angle, roll + 7.5, 1e-9);
-  double axis[3];
-  ASSERT_TRUE(pole.getDirection(axis));
-  expectNear(vec(axis), eclipticPole, 1e-15);
 
-  // A second block on the same definition finds it converted already.
-  PointingBlock second(definition.get(), 5000.0, 6000.0, nullptr);
-  double again = 0.0;
-  ASSERT_TRUE(definition->getPhaseAngleAlignAxis(sc, pole, again));
-  EXPECT_EQ(again, angle);
+  for (double azimuth : {7.5, 30.0}) {
+    std::unique_ptr<Block> definition = fixRoll(module, azimuth, 10.0, Block::TimeRef_e::BLOCK_CENTER);
+    PointingBlock byName("FIXROLL", 1000.0, 2000.0, nullptr);  // no definition pointer: nothing happens
+    Mission mission = Mission::GENERIC;
+    ASSERT_TRUE(definition->getMissionPointingMode(mission)) << module.texts();
+    EXPECT_EQ(mission, Mission::SUN_TRACKING_FIXROLL);
+
+    PointingBlock first(definition.get(), 1000.0, 2000.0, nullptr);
+    ASSERT_TRUE(definition->getMissionPointingMode(mission));
+    EXPECT_EQ(mission, Mission::SUN_TRACKING);
+    sims::DirectionDefinition sc(module.registry());
+    sims::DirectionDefinition pole(module.registry());
+    double angle = 0.0;
+    ASSERT_TRUE(definition->getPhaseAngleAlignAxis(sc, pole, angle));
+    EXPECT_NEAR(angle, roll + azimuth, 1e-9) << azimuth;
+    sims::DirectionDefinition::CoordinatesType_e type{};
+    double written[3] = {0.0, 0.0, 0.0};
+    int frame = -1;
+    double latitude = 0.0, longitude = 0.0;
+    ASSERT_TRUE(pole.getCoordinates(type, frame, written, latitude, longitude));
+    expectNear(vec(written), sunTrackingDirection, 1e-15);  // normalised in place when evaluated
+    double axis[3];
+    ASSERT_TRUE(pole.getDirection(axis));
+    expectNear(vec(axis), sunTrackingDirection, 1e-15);
+
+    // A second block on the same definition finds it converted already.
+    PointingBlock second(definition.get(), 5000.0, 6000.0, nullptr);
+    double again = 0.0;
+    ASSERT_TRUE(definition->getPhaseAngleAlignAxis(sc, pole, again));
+    EXPECT_EQ(again, angle);
+  }
 }
 
 TEST_F(PointingBlockTest, FixedRollReferenceTimeFromTheHeightOfTheSunLine) {

@@ -1,5 +1,4 @@
 #include "TaqTestSupport.h"
-#include "attitude/pointing/PointingConstants.h"
 #include "tests/attitude/pointing/BlockBuilder.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +103,12 @@ TEST_F(FDXmlParserTaqModesTest, EachModeFillsTheBlocksPointing) {
   }
 }
 
-TEST_F(FDXmlParserTaqModesTest, SunTrackingTurnsAboutTheEclipticPoleOfTheOtherPointingDefinitions) {
+// Both Sun-tracking modes turn +Z about the requests' own fixed inertial
+// direction, (0, -0.3987, 0.9171) in EME2000, of unit length once evaluated
+// (its coordinates then read back normalised): not the precise ecliptic pole
+// of GSEP, 0.057 degrees away, which would move every Sun-tracking roll by as much.
+TEST_F(FDXmlParserTaqModesTest, SunTrackingTurnsAboutTheRequestsFixedInertialDirection) {
+  const Vec evaluated{0.0, -0.3986932023388497, 0.9170843638448936};  // divided by its length 1.0000170498546512
   for (const std::string& attitude :
        {sunTracking(30), "<attitude ref='sunTrackingFixRoll'>" + direction("boresight", 0, 0, 1) +
                              "<fixRoll><azi units='deg'>30</azi></fixRoll></attitude>"}) {
@@ -115,8 +119,14 @@ TEST_F(FDXmlParserTaqModesTest, SunTrackingTurnsAboutTheEclipticPoleOfTheOtherPo
     double azimuth = 0.0;
     ASSERT_TRUE(block.getPhaseAngleAlignAxis(scAxis, pole, azimuth));
     int frame = -1;
-    EXPECT_EQ(coordinatesOf(pole, frame), vec(sims::kEclipticNorthPole)) << attitude;
+    EXPECT_EQ(coordinatesOf(scAxis, frame), (Vec{0, 0, 1})) << attitude;
+    EXPECT_EQ(frame, Env::SC);
+    expectNear(coordinatesOf(pole, frame), evaluated, 1e-15, "coordinates");
     EXPECT_EQ(frame, Env::EME2000);
+    EXPECT_DOUBLE_EQ(azimuth, 30.0) << attitude;
+    double poleNow[3];
+    ASSERT_TRUE(pole.getDirection(poleNow)) << m.pointing.texts();
+    expectNear(vec(poleNow), evaluated, 1e-15, "evaluated direction");
   }
 }
 

@@ -1,5 +1,4 @@
 #include "TaqTestSupport.h"
-#include "attitude/pointing/PointingConstants.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -16,6 +15,9 @@ constexpr double kFixRollAzimuth = 40.0;
 constexpr double kOffsetA = 3.0;
 constexpr double kOffsetB = -2.0;
 constexpr double kYawAzimuth = 20.0;
+// The fixed inertial direction of Sun tracking, (0, -0.3987, 0.9171) in
+// EME2000, divided by its length 1.0000170498546512.
+const Vec kSunTrackingDirection{0.0, -0.3986932023388497, 0.9170843638448936};
 
 // A Taq request read end to end: two planning periods, the second held in an
 // include file; its blocks are evaluated to attitudes that are compared with
@@ -108,13 +110,14 @@ TEST_F(FDXmlParserTaqTimelineTest, TheTimelineAndItsPlanningPeriods) {
   EXPECT_EQ(m.timeline->getPointingBlock(5)->getRefTime().phaseAngleRefTime, atTime(260));
 }
 
-// Spacecraft +Y at the Sun; +Z turned 30 degrees from the ecliptic pole about the Sun line.
+// Spacecraft +Y at the Sun; +Z turned 30 degrees from the fixed inertial
+// direction of Sun tracking about the Sun line.
 TEST_F(FDXmlParserTaqTimelineTest, SunTracking) {
   for (double t : {atTime(0), atTime(30)}) {
     const Mat a = attitude(0, t);
     const Vec sun = from(Env::QENTSAT, Env::SUN, t);
     expectNear(a * Vec{0, 1, 0}, sun, 1e-12, "boresight");
-    expectPhase(a, {0, 0, 1}, sun, rotated(vec(sims::kEclipticNorthPole), sun, 30.0));
+    expectPhase(a, {0, 0, 1}, sun, rotated(kSunTrackingDirection, sun, 30.0));
   }
 }
 
@@ -124,13 +127,13 @@ TEST_F(FDXmlParserTaqTimelineTest, SunTrackingWithAFixedRoll) {
   const double reference = atTime(70);
   const Vec sun = from(Env::QENTSAT, Env::SUN, reference);
   const Vec mars = perpendicular(from(Env::QENTSAT, Env::MARS, reference), sun);
-  const Vec pole = perpendicular(vec(sims::kEclipticNorthPole), sun);
+  const Vec pole = perpendicular(kSunTrackingDirection, sun);
   const double fromPole = std::atan2(dot(cross(pole, mars), sun), dot(pole, mars)) / kDegree;
   for (double t : {reference, atTime(120)}) {
     const Mat a = attitude(2, t);
     const Vec sunNow = from(Env::QENTSAT, Env::SUN, t);
     expectNear(a * Vec{0, 1, 0}, sunNow, 1e-12, "boresight");
-    expectPhase(a, {0, 0, 1}, sunNow, rotated(vec(sims::kEclipticNorthPole), sunNow, fromPole + kFixRollAzimuth));
+    expectPhase(a, {0, 0, 1}, sunNow, rotated(kSunTrackingDirection, sunNow, fromPole + kFixRollAzimuth));
   }
   expectPhase(attitude(2, reference), {0, 0, 1}, sun, rotated(mars, sun, kFixRollAzimuth));
 }

@@ -72,6 +72,21 @@ TEST_F(ApiTest, StepsBeforeInitialisationAnswerNotInitialised) {
   EXPECT_FALSE(fs::exists(dir / "x.json"));
 }
 
+// Once the session has ended the answer is the same as before it began: a
+// log that is one object, not the array of records of a session's answers.
+TEST_F(ApiTest, StepsAfterTheSessionEndedAnswerNotInitialised) {
+  const std::string file = quiet("{}");
+  answer(qent_initStep(dir.path().string().c_str(), file.c_str()));
+  ASSERT_EQ(qent_close(), 0);
+  testing::internal::CaptureStdout();
+  Text stepped(qent_executeStep());
+  const auto exported = answer(qent_writeFiles("a", "b"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(stepped.get(), R"({"isSuccessfull":false,"log":{"ERROR":"QENT not initialised"}})");
+  EXPECT_EQ(exported, nlohmann::json::parse(R"({"isSuccessfull":false,"log":{"ERROR":"QENT not initialised"}})"));
+  EXPECT_FALSE(fs::exists(dir / "a"));
+}
+
 TEST_F(ApiTest, SecondInitialisationIsRefusedUntilClosed) {
   const std::string file = quiet("{}");
   answer(qent_initStep(dir.path().string().c_str(), file.c_str()));
