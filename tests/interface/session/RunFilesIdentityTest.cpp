@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,102 @@ TEST(RunFileIdentity, OnACaseInsensitiveMountTheSpellingsOfANameAreOneFile) {
                          "Cannot write the file \"" + drive / "instrument/Plan.itl" +
                              "\": it would replace a file the run reads"}));
   EXPECT_EQ(qent::WriteFailures::count(), 2u);
+}
+
+// On such a drive each spelling of a folder is a folder identity of its own
+// too, and the drive folds letters outside ASCII: an input reached through
+// its folder in capitals, or named with "É" for "é", is the input, and two
+// outputs in "sub/" and "SUB/" are one file, for the session's check and for
+// the guard at the rename, which keeps the input byte for byte. Names that
+// differ by more than case ("plane" and "plané", "ß" and "ss") stay apart.
+TEST(RunFileIdentity, OnACaseInsensitiveMountFoldersAndLettersOutsideAsciiFoldToo) {
+  qent_test::TempDir dir;
+  const ExfatMount drive(dir.path());
+  if (!drive.mounted()) GTEST_SKIP() << "no exFAT image could be mounted here (root, FUSE and a loop device needed)";
+  for (const char* folder : {"attitude", "instrument", "out", "sub", "rep"}) fs::create_directory(drive / folder);
+  const std::string plane = u8"instrument/plan\u00e9.itl";
+  const std::map<std::string, std::string> inputs{{"attitude/ptr.xml", "<prm/>\n"},
+                                                  {"instrument/plan.itl", "timeline\n"},
+                                                  {plane, "accented timeline\n"},
+                                                  {"instrument/stra\u00dfe.itl", "sharp s\n"}};
+  for (const auto& [name, text] : inputs) qent_test::writeText(drive / name, text);
+
+  struct InputCase {
+    const char* what;
+    std::string read;
+    std::string written;
+  };
+  const std::vector<InputCase> overInputs{
+      {"the PTR through its folder in capitals", "attitude/ptr.xml", "out/../ATTITUDE/ptr.xml"},
+      {"the timeline through its folder in capitals", "instrument/plan.itl", "INSTRUMENT/plan.itl"},
+      {"the timeline all in capitals", "instrument/plan.itl", "Instrument/PLAN.ITL"},
+      {"an accented timeline in capitals", plane, u8"out/../instrument/PLAN\u00c9.ITL"},
+  };
+  struct OutputPair {
+    const char* what;
+    std::string first;
+    std::string second;
+  };
+  const std::vector<OutputPair> pairs{
+      {"two folder spellings", "sub/x.csv", "SUB/x.csv"},
+      {"a report folder and a timeline in it", "rep/power_avg.out", "REP/power_avg.out"},
+      {"accented letters in capitals", u8"out/donn\u00e9es_\u00e9.csv", u8"OUT/DONN\u00c9ES_\u00c9.CSV"},
+      {"a folder not made yet", "fresh/x.csv", "FRESH/X.csv"},
+  };
+  // Other files: an accent is not case, nor is "ss" a spelling of "ß".
+  const std::vector<std::string> others{"instrument/PLANE.ITL", "instrument/STRASSE.itl", "out/ptr.xml",
+                                        "attitude/ptr2.xml"};
+
+  std::vector<NamedFile> read;
+  for (const auto& [name, text] : inputs) read.push_back({"\"" + name + "\"", drive / name});
+  for (const InputCase& c : overInputs) {
+    EXPECT_EQ(qent::outputClashes(read, {{"\"output\"", drive / c.written}}),
+              std::vector<std::string>{"\"output\" would replace \"" + c.read + "\": " +
+                                       fs::path(drive / c.written).lexically_normal().string() + ", which is " +
+                                       drive / c.read})
+        << c.what;
+  }
+  for (const OutputPair& c : pairs) {
+    const std::vector<std::string> clashes =
+        qent::outputClashes(read, {{"\"first\"", drive / c.first}, {"\"second\"", drive / c.second}});
+    EXPECT_EQ(clashes, std::vector<std::string>{"\"second\" and \"first\" name one file: " + drive / c.second +
+                                                ", which is " + drive / c.first})
+        << c.what;
+  }
+  std::vector<NamedFile> otherOutputs;
+  for (const std::string& name : others) otherOutputs.push_back({"\"" + name + "\"", drive / name});
+  EXPECT_EQ(qent::outputClashes(read, otherOutputs), std::vector<std::string>{});
+
+  qent::FilesRead::reset();
+  qent::WriteFailures::reset();
+  std::vector<std::string> reports;
+  const qent::WriteReporter report = [&reports](const std::string& text) { reports.push_back(text); };
+  std::vector<std::string> expected;
+  {
+    const qent::RunOutputs run;
+    for (const auto& entry : inputs) qent::FilesRead::note(drive / entry.first);
+    for (const InputCase& c : overInputs) {
+      EXPECT_FALSE(qent::writeWholeFile(drive / c.written, "output\n", report)) << c.what;
+      expected.push_back("Cannot write the file \"" + drive / c.written + "\": it would replace a file the run reads");
+    }
+    for (const OutputPair& c : pairs) {
+      fs::create_directories(fs::path(drive / c.first).parent_path());
+      EXPECT_TRUE(qent::writeWholeFile(drive / c.first, "first\n", report)) << c.what;
+      EXPECT_FALSE(qent::writeWholeFile(drive / c.second, "second\n", report)) << c.what;
+      expected.push_back("Cannot write the file \"" + drive / c.second +
+                         "\": it would replace an output the run wrote before it");
+    }
+    for (const std::string& name : others) EXPECT_TRUE(qent::writeWholeFile(drive / name, "other\n", report)) << name;
+  }
+  qent::FilesRead::reset();
+  EXPECT_EQ(reports, expected);
+  EXPECT_EQ(qent::WriteFailures::count(), overInputs.size() + pairs.size());
+  for (const auto& [name, text] : inputs) EXPECT_EQ(qent_test::readText(drive / name), text) << name;
+  for (const OutputPair& c : pairs) EXPECT_EQ(qent_test::readText(drive / c.first), "first\n") << c.what;
+  // No temporary of a refused output is left beside its target.
+  for (const auto& entry : fs::recursive_directory_iterator(drive / "")) {
+    EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
+  }
 }
 #endif
 
