@@ -6,7 +6,6 @@
 // may mount one) takes the spellings of one name for one file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +16,7 @@
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
+#include "tests/support/FoldingDrive.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -55,41 +55,6 @@ TEST(RunFileIdentity, ASecondNameOfAnInputClashesAndOtherFilesDoNot) {
 }
 
 #if !defined(_WIN32)
-// An exFAT image mounted through its FUSE driver, which gives each spelling
-// of one file an inode of its own; nothing when the machine cannot (no root,
-// no FUSE, no loop device, the tools missing).
-class ExfatMount {
-public:
-  explicit ExfatMount(const fs::path& dir) : image_(dir / "exfat.img"), folder_(dir / "mnt") {
-    fs::create_directory(folder_);
-    const std::string device = (dir / "device").string();
-    const std::string quiet = " >/dev/null 2>&1";
-    if (!run("truncate -s 16M '" + image_.string() + "'" + quiet) ||
-        !run("mkfs.exfat '" + image_.string() + "'" + quiet) ||
-        !run("losetup -f --show '" + image_.string() + "' > '" + device + "' 2>/dev/null"))
-      return;
-    loop_ = qent_test::readText(device);
-    while (!loop_.empty() && loop_.back() == '\n') loop_.pop_back();
-    mounted_ = !loop_.empty() && run("timeout 20 mount.exfat-fuse '" + loop_ + "' '" + folder_.string() + "'" + quiet);
-  }
-  ~ExfatMount() {
-    if (mounted_) run("umount '" + folder_.string() + "' >/dev/null 2>&1");
-    if (!loop_.empty()) run("losetup -d '" + loop_ + "' >/dev/null 2>&1");
-  }
-  ExfatMount(const ExfatMount&) = delete;
-  ExfatMount& operator=(const ExfatMount&) = delete;
-  bool mounted() const { return mounted_; }
-  std::string operator/(const std::string& name) const { return (folder_ / name).string(); }
-
-private:
-  static bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-  fs::path image_;
-  fs::path folder_;
-  std::string loop_;
-  bool mounted_ = false;
-};
-
 // Spellings of one name on a file system that folds case: a new output in
 // another case of the instrument timeline replaces it, and two new outputs
 // in two cases of one name are one file, in a fresh folder too; the guard at
@@ -97,7 +62,7 @@ private:
 // a file the run read. Other names stay other files.
 TEST(RunFileIdentity, OnACaseInsensitiveMountTheSpellingsOfANameAreOneFile) {
   qent_test::TempDir dir;
-  const ExfatMount drive(dir.path());
+  const qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat);
   if (!drive.mounted()) GTEST_SKIP() << "no exFAT image could be mounted here (root, FUSE and a loop device needed)";
   fs::create_directory(drive / "instrument");
   fs::create_directory(drive / "out");
@@ -137,21 +102,18 @@ TEST(RunFileIdentity, OnACaseInsensitiveMountTheSpellingsOfANameAreOneFile) {
 }
 
 // On such a drive each spelling of a folder is a folder identity of its own
-// too, and the drive folds letters outside ASCII: an input reached through
-// its folder in capitals, or named with "É" for "é", is the input, and two
-// outputs in "sub/" and "SUB/" are one file, for the session's check and for
-// the guard at the rename, which keeps the input byte for byte. Names that
-// differ by more than case ("plane" and "plané", "ß" and "ss") stay apart.
-TEST(RunFileIdentity, OnACaseInsensitiveMountFoldersAndLettersOutsideAsciiFoldToo) {
-  qent_test::TempDir dir;
-  const ExfatMount drive(dir.path());
-  if (!drive.mounted()) GTEST_SKIP() << "no exFAT image could be mounted here (root, FUSE and a loop device needed)";
+// too, and an exFAT drive folds letters outside ASCII (fusefat takes no such
+// name): an input reached through its folder in capitals, or named with "É"
+// for "é", is the input, and two outputs in "sub/" and "SUB/" are one file,
+// for the session's check and for the guard at the rename, which keeps the
+// input byte for byte. Names that differ by more than case ("plane" and
+// "plané", "ß" and "ss") stay apart.
+void expectFoldedSpellingsOneFile(const qent_test::FoldingDrive& drive) {
+  const bool outsideAscii = std::string(drive.name()) == "exFAT";
   for (const char* folder : {"attitude", "instrument", "out", "sub", "rep"}) fs::create_directory(drive / folder);
   const std::string plane = u8"instrument/plan\u00e9.itl";
-  const std::map<std::string, std::string> inputs{{"attitude/ptr.xml", "<prm/>\n"},
-                                                  {"instrument/plan.itl", "timeline\n"},
-                                                  {plane, "accented timeline\n"},
-                                                  {"instrument/stra\u00dfe.itl", "sharp s\n"}};
+  std::map<std::string, std::string> inputs{{"attitude/ptr.xml", "<prm/>\n"}, {"instrument/plan.itl", "timeline\n"}};
+  if (outsideAscii) inputs.insert({{plane, "accented timeline\n"}, {u8"instrument/stra\u00dfe.itl", "sharp s\n"}});
   for (const auto& [name, text] : inputs) qent_test::writeText(drive / name, text);
 
   struct InputCase {
@@ -159,23 +121,24 @@ TEST(RunFileIdentity, OnACaseInsensitiveMountFoldersAndLettersOutsideAsciiFoldTo
     std::string read;
     std::string written;
   };
-  const std::vector<InputCase> overInputs{
+  std::vector<InputCase> overInputs{
       {"the PTR through its folder in capitals", "attitude/ptr.xml", "out/../ATTITUDE/ptr.xml"},
       {"the timeline through its folder in capitals", "instrument/plan.itl", "INSTRUMENT/plan.itl"},
       {"the timeline all in capitals", "instrument/plan.itl", "Instrument/PLAN.ITL"},
-      {"an accented timeline in capitals", plane, u8"out/../instrument/PLAN\u00c9.ITL"},
   };
+  if (outsideAscii) overInputs.push_back({"an accented timeline in capitals", plane, u8"out/../instrument/PLAN\u00c9.ITL"});
   struct OutputPair {
     const char* what;
     std::string first;
     std::string second;
   };
-  const std::vector<OutputPair> pairs{
+  std::vector<OutputPair> pairs{
       {"two folder spellings", "sub/x.csv", "SUB/x.csv"},
       {"a report folder and a timeline in it", "rep/power_avg.out", "REP/power_avg.out"},
-      {"accented letters in capitals", u8"out/donn\u00e9es_\u00e9.csv", u8"OUT/DONN\u00c9ES_\u00c9.CSV"},
       {"a folder not made yet", "fresh/x.csv", "FRESH/X.csv"},
   };
+  if (outsideAscii)
+    pairs.push_back({"accented letters in capitals", u8"out/donn\u00e9es_\u00e9.csv", u8"OUT/DONN\u00c9ES_\u00c9.CSV"});
   // Other files: an accent is not case, nor is "ss" a spelling of "ß".
   const std::vector<std::string> others{"instrument/PLANE.ITL", "instrument/STRASSE.itl", "out/ptr.xml",
                                         "attitude/ptr2.xml"};
@@ -230,6 +193,19 @@ TEST(RunFileIdentity, OnACaseInsensitiveMountFoldersAndLettersOutsideAsciiFoldTo
   for (const auto& entry : fs::recursive_directory_iterator(drive / "")) {
     EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
   }
+}
+
+TEST(RunFileIdentity, OnACaseInsensitiveMountFoldersAndLettersOutsideAsciiFoldToo) {
+  int mounted = 0;
+  for (const auto kind : {qent_test::FoldingDrive::Kind::exfat, qent_test::FoldingDrive::Kind::fat}) {
+    qent_test::TempDir dir;
+    const qent_test::FoldingDrive drive(dir.path(), kind);
+    if (!drive.mounted()) continue;
+    ++mounted;
+    SCOPED_TRACE(drive.name());
+    expectFoldedSpellingsOneFile(drive);
+  }
+  if (mounted == 0) GTEST_SKIP() << "no exFAT or FAT image could be mounted here (root, FUSE and a loop device needed)";
 }
 #endif
 
