@@ -16,9 +16,12 @@
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
-#include "tests/support/FoldingDrive.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
+
+#if !defined(_WIN32)
+#include "tests/support/FoldingDrive.h"
+#endif
 
 namespace fs = std::filesystem;
 
