@@ -121,7 +121,6 @@ std::string swappedCase(const std::string& name) {
   return swapped;
 }
 
-
 // How many of the two names `folder` lists as entries of their own, spelled
 // exactly so.
 int countListed(const std::string& folder, const std::string& one, const std::string& other) {
