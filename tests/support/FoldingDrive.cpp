@@ -70,11 +70,14 @@ FoldingDrive::FoldingDrive(const fs::path& dir, Kind kind)
   loop_ = readText(device);
   while (!loop_.empty() && loop_.back() == '\n') loop_.pop_back();
   mounted_ = !loop_.empty() && run("timeout 20 mount.exfat-fuse '" + loop_ + "' '" + folder_.string() + "'" + quiet);
+  // Detached at once: the driver holds the device open, and the system frees
+  // it when the driver lets it go at the unmount, even after a test that
+  // never came to its end.
+  if (!loop_.empty()) run("losetup -d '" + loop_ + "'" + quiet);
 }
 
 FoldingDrive::~FoldingDrive() {
   if (mounted_) run("umount '" + folder_.string() + "' >/dev/null 2>&1");
-  if (!loop_.empty()) run("losetup -d '" + loop_ + "' >/dev/null 2>&1");
 }
 
 }  // namespace qent_test

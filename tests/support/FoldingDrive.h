@@ -10,8 +10,9 @@
 // drivers give each spelling of a file or a folder an inode of its own; the
 // exFAT one folds letters outside ASCII too, fusefat takes no name outside
 // ASCII. Not mounted when the machine cannot (no root, no FUSE, no loop
-// device, a tool missing): the test skips then. The drive is unmounted and
-// its loop device detached with the object, also when the test fails.
+// device, a tool missing): the test skips then. The drive is unmounted with
+// the object, also when the test fails; its loop device is detached as soon
+// as it is mounted, and goes with the unmount.
 // (POSIX only.)
 namespace qent_test {
 
@@ -33,7 +34,7 @@ private:
   Kind kind_;
   std::filesystem::path image_;
   std::filesystem::path folder_;
-  std::string loop_;
+  std::string loop_;  // the exFAT image's loop device
   bool mounted_ = false;
 };
 
