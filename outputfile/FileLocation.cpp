@@ -27,11 +27,18 @@ FileLocation locate(const std::string& destination) {
     location.place = fs::weakly_canonical(path, error);
     if (error) location.place = fs::absolute(path, error).lexically_normal();
   }
+  location.onFoldingVolume = platform::placeOnFoldingVolume(destination, location.folded);
   return location;
 }
 
 bool sameFile(const FileLocation& one, const FileLocation& other) {
   if (one.exists && other.exists && sameIdentity(one.file, other.file)) return true;
+  // A drive that folds case may give each spelling of a file or a folder an
+  // identity of its own: there the folded path from the drive's root tells.
+  if (one.onFoldingVolume || other.onFoldingVolume) {
+    return one.onFoldingVolume && other.onFoldingVolume && sameIdentity(one.folded.volume, other.folded.volume) &&
+           one.folded.path == other.folded.path;
+  }
   if (one.folderExists != other.folderExists) return false;
   if (!one.folderExists) return one.place == other.place;
   // Two spellings of one name are asked of the file system only in one folder.

@@ -12,6 +12,8 @@
 // folder reached by a second name (a bind mount, a second drive letter, a
 // short form) is still the one folder, and the names one file system takes
 // for one ("SIM.CSV" and "sim.csv" on Windows or an exFAT drive) one name.
+// On a drive that folds case in every folder, the whole path is compared
+// folded from the drive's root: "ATTITUDE/ptr.xml" is "attitude/PTR.XML".
 namespace qent {
 
 struct FileLocation {
@@ -23,6 +25,11 @@ struct FileLocation {
   std::string name;
   // Where the file would be, for one whose folder does not exist either.
   std::filesystem::path place;
+  // On a volume that folds case in every folder, who the file is there: the
+  // volume and the file's folded path on it (platform::placeOnFoldingVolume),
+  // trusted over the identities, which may differ for each spelling.
+  bool onFoldingVolume = false;
+  platform::FoldedPlace folded;
 };
 
 // The location of the file `destination` (its links followed already).

@@ -104,9 +104,27 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity);
 // does not tell apart. Windows compares names without case and without
 // trailing dots and spaces ("SIM.CSV", "sim.csv." and "sim.csv " are
 // "sim.csv"); on POSIX a file system that folds case (a FAT or exFAT drive, a
-// case-folding folder) compares them without ASCII case, which is probed on
-// the folder only when the two differ in case alone.
+// case-folding folder) compares them folded (Unicode's simple case folding:
+// "PLANÉ.ITL" is "plané.itl"), which is probed on the folder only when the two
+// differ in case alone.
 bool sameEntryName(const std::string& folder, const std::string& one, const std::string& other);
+
+// Where a file is on a volume whose file system folds case in every folder
+// (a FAT or exFAT drive; a FUSE driver, whose volume is probed), by the
+// volume's root and the path from there, each part folded as the volume
+// compares names. There neither a file's identity nor its folder's tells the
+// spellings of one name apart: a FUSE driver numbers each spelling it is
+// asked for ("ATTITUDE" and "attitude" are two folder identities of one
+// folder), so two spellings are one file when their folded paths are one.
+// The file `name` need not exist, nor its folder (the deepest folder of its
+// path that exists tells the volume). False on any other file
+// system, and always on Windows, whose identities are the file system's own
+// and whose folders compare names themselves (sameEntryName).
+struct FoldedPlace {
+  FileIdentity volume;  // the volume's root folder
+  std::string path;     // from the root, folded
+};
+bool placeOnFoldingVolume(const std::string& name, FoldedPlace& place);
 
 // The size in bytes of the file open as `stream`, whatever its position; -1
 // (errno set) when the system cannot tell. A 64-bit count on both systems,

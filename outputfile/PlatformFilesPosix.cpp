@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "outputfile/CaseFolding.h"
 #include "outputfile/PlatformFiles.h"
 
 namespace qent::platform {
@@ -120,14 +121,6 @@ std::string swappedCase(const std::string& name) {
   return swapped;
 }
 
-bool sameButForCase(const std::string& one, const std::string& other) {
-  if (one.size() != other.size()) return false;
-  for (std::size_t i = 0; i < one.size(); ++i) {
-    if (one[i] != other[i] && one[i] != swappedCase(other[i])) return false;
-  }
-  return true;
-}
-
 // How many of the two names `folder` lists as entries of their own, spelled
 // exactly so.
 int countListed(const std::string& folder, const std::string& one, const std::string& other) {
@@ -139,6 +132,23 @@ int countListed(const std::string& folder, const std::string& one, const std::st
   }
   ::closedir(listing);
   return found;
+}
+
+// What a folder's file system type says of its names: a FAT or exFAT drive
+// of the kernel folds case in every folder; a FUSE driver (an exFAT or FAT
+// drive, or any other) is asked by a probe; other types fold nowhere or in
+// some folders (a case-folding folder of ext4).
+enum class FileSystem { foldingCase, fuse, other };
+
+FileSystem fileSystemOf(const std::string& folder) {
+  constexpr long kFatMagic = 0x4d44;
+  constexpr long kExfatMagic = 0x2011BAB0;
+  constexpr long kFuseMagic = 0x65735546;
+  struct statfs system {};
+  if (::statfs(folder.c_str(), &system) != 0) return FileSystem::other;
+  const long type = static_cast<long>(system.f_type);
+  if (type == kFatMagic || type == kExfatMagic) return FileSystem::foldingCase;
+  return type == kFuseMagic ? FileSystem::fuse : FileSystem::other;
 }
 
 enum class Spelling { unknown, folded, kept };
@@ -181,12 +191,7 @@ std::string firstNameWithALetter(const std::string& folder) {
 // entry of the folder, or else the folder's own name in its parent, when the
 // parent is on the same file system.
 bool foldsCase(const std::string& folder, const std::string& one, const std::string& other) {
-  constexpr long kFatMagic = 0x4d44;
-  constexpr long kExfatMagic = 0x2011BAB0;
-  struct statfs system {};
-  if (::statfs(folder.c_str(), &system) == 0 &&
-      (static_cast<long>(system.f_type) == kFatMagic || static_cast<long>(system.f_type) == kExfatMagic))
-    return true;
+  if (fileSystemOf(folder) == FileSystem::foldingCase) return true;
   for (const std::string& name : {one, other, firstNameWithALetter(folder)}) {
     if (name.empty()) continue;
     const Spelling answer = swappedSpelling(folder, name);
@@ -203,11 +208,73 @@ bool foldsCase(const std::string& folder, const std::string& one, const std::str
   return swappedSpelling(parent, absolute.filename().string()) == Spelling::folded;
 }
 
+// Whether the FUSE volume whose root is `root` folds case, asked of the
+// entries the path from the root to `folder` names (they exist, and the
+// first with an ASCII letter answers), else of the first entry with a letter
+// in `folder` or in the root. Nothing to ask on a volume without such an
+// entry: its names are not compared folded, and the guard at each rename
+// asks again once the first spelling has been written.
+bool fuseVolumeFoldsCase(const std::filesystem::path& root, const std::filesystem::path& folder) {
+  std::filesystem::path parent = root;
+  for (const std::filesystem::path& part : folder.lexically_relative(root)) {
+    if (part == ".") continue;
+    const Spelling answer = swappedSpelling(parent.string(), part.string());
+    if (answer != Spelling::unknown) return answer == Spelling::folded;
+    parent /= part;
+  }
+  for (const std::filesystem::path& listed : {folder, root}) {
+    const std::string name = firstNameWithALetter(listed.string());
+    if (name.empty()) continue;
+    const Spelling answer = swappedSpelling(listed.string(), name);
+    if (answer != Spelling::unknown) return answer == Spelling::folded;
+  }
+  return false;
+}
+
+// The deepest folder of `path` that exists (it holds the file or the folders
+// still to be made for it), with what the system says of it; false when that
+// entry is no folder.
+bool nearestFolder(const std::filesystem::path& path, std::filesystem::path& folder, struct stat& info) {
+  folder = path.parent_path();
+  while (::stat(folder.c_str(), &info) != 0) {
+    if (folder == folder.parent_path()) return false;
+    folder = folder.parent_path();
+  }
+  return S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 bool sameEntryName(const std::string& folder, const std::string& one, const std::string& other) {
   if (one == other) return true;
-  return sameButForCase(one, other) && foldsCase(folder, one, other);
+  return foldedCase(one) == foldedCase(other) && foldsCase(folder, one, other);
+}
+
+bool placeOnFoldingVolume(const std::string& name, FoldedPlace& place) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path given = fs::absolute(name, error);
+  struct stat info {};
+  fs::path folder;
+  if (error || !nearestFolder(given, folder, info)) return false;
+  const FileSystem system = fileSystemOf(folder.string());
+  if (system == FileSystem::other) return false;
+  // The path as the volume holds it: "..", "." and links resolved.
+  const fs::path path = fs::weakly_canonical(given, error);
+  if (error || !nearestFolder(path, folder, info)) return false;
+  // The volume's root: the highest folder above it on the same device.
+  fs::path root = folder;
+  struct stat rootInfo = info;
+  while (root != root.parent_path()) {
+    struct stat above {};
+    if (::stat(root.parent_path().c_str(), &above) != 0 || above.st_dev != info.st_dev) break;
+    root = root.parent_path();
+    rootInfo = above;
+  }
+  if (system == FileSystem::fuse && !fuseVolumeFoldsCase(root, folder)) return false;
+  copyIdentity(rootInfo, place.volume);
+  place.path = foldedCase(path.lexically_relative(root).string());
+  return true;
 }
 
 long long sizeOfOpen(std::FILE* stream) {

@@ -306,6 +306,8 @@ bool sameEntryName(const std::string&, const std::string& one, const std::string
   return one == other || comparedName(one) == comparedName(other);
 }
 
+bool placeOnFoldingVolume(const std::string&, FoldedPlace&) { return false; }
+
 long long sizeOfOpen(std::FILE* stream) {
   struct _stat64 info {};
   if (_fstat64(_fileno(stream), &info) != 0) return -1;

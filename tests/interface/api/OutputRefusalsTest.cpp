@@ -24,6 +24,9 @@
 #include "outputfile/PlatformFiles.h"
 #include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
+#if !defined(_WIN32)
+#include "tests/support/FoldingDrive.h"
+#endif
 #include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -93,6 +96,8 @@ struct RefusalCase {
   bool hardLink;
 };
 
+struct UnnamedFileCase;
+
 // An export pair (qent_writeFiles) and the ERROR that refuses it.
 struct RefusedExport {
   std::string first, second, error;
@@ -118,7 +123,7 @@ protected:
   static void TearDownTestSuite() { root.reset(); }
 
   void SetUp() override {
-    out = root->path() / ("out-" + std::to_string(++runs));
+    out = (runsFolder.empty() ? root->path() : runsFolder) / ("out-" + std::to_string(++runs));
     fs::create_directories(out / "yrk");
     // Writable by the unprivileged runs.
     fs::permissions(out, fs::perms::all);
@@ -204,6 +209,7 @@ protected:
   // Each case's session is refused when it is read, one-shot and stepped,
   // with its ERROR, and nothing is written.
   void expectRefusedBeforeAnythingIsWritten(const std::vector<RefusalCase>& cases);
+  void expectRefusedOnceTheInputsAreRead(const std::vector<UnnamedFileCase>& cases);
   // A stepped session of `sessionFile` whose every export of `exports` is
   // refused with its ERROR, then exports to files of its own.
   void expectExportsRefused(const std::string& sessionFile, const std::vector<RefusedExport>& exports);
@@ -221,6 +227,8 @@ protected:
   static qent_kernels::KernelSet kernels;
   static int runs;
   fs::path out;
+  // Where the runs' folders are made: the suite's folder, unless a test names another.
+  fs::path runsFolder;
   std::map<std::string, std::string> inputsBefore;
 };
 
@@ -494,6 +502,49 @@ struct UnnamedFileCase {
   std::string error;
 };
 
+// Each case's session is refused once its inputs are read and before
+// anything is written, one-shot and stepped, with its ERROR; the files the
+// run found stay byte for byte as they were.
+void OutputRefusals::expectRefusedOnceTheInputsAreRead(const std::vector<UnnamedFileCase>& cases) {
+  for (const UnnamedFileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const std::string in = inputs().string();
+    if (c.prepare) c.prepare(inputs(), out);
+    const std::string error = expanded(c.error, out.string(), in);
+    const std::string sessionFile = session(expandedJson(c.outputs, out.string(), in), json::object(),
+                                            expandedJson(c.changes, out.string(), in));
+    const std::map<std::string, std::string> before = filesUnder(out);
+    // Nothing but the run's log is written, and every file found stays as it was.
+    const auto expectNothingWritten = [&]() {
+      for (const auto& [name, bytes] : filesUnder(out)) {
+        const auto found = before.find(name);
+        if (found == before.end()) {
+          EXPECT_TRUE(name == output("run_log.json") || name == output("qent_crash.json")) << name;
+        } else {
+          EXPECT_TRUE(found->second == bytes) << name << " changed";
+        }
+      }
+      expectInputsUnchanged();
+    };
+
+    const Result run = oneShot(sessionFile);
+    EXPECT_EQ(run.status, -1) << run.errors;
+    EXPECT_TRUE(holdsLine(run.errors, error)) << error << "\n" << run.errors;
+    expectNothingWritten();
+
+    const Result step = stepped(sessionFile, [](std::string& errors) {
+      bool executed = true;
+      errors += answerErrors(qent_executeStep(), executed);
+      return executed;
+    });
+    EXPECT_EQ(step.status, -1) << step.errors;
+    EXPECT_TRUE(holdsLine(step.errors, error)) << error << "\n" << step.errors;
+    expectNothingWritten();
+  }
+}
+
 // `text` cut at the first `mark`: what comes before it and what from it on.
 std::pair<std::string, std::string> cutAt(const std::string& text, const std::string& mark) {
   const std::size_t at = text.find(mark);
@@ -647,44 +698,64 @@ TEST_F(OutputRefusals, AReportOrAFileAnInputIncludesJoinsTheCheck) {
        "Wrong configuration: \"powerFilePath\" at \"outputFiles\" would replace a file the run reads: "
        "{out}/instrument/derived_events.def"},
   };
-  for (const UnnamedFileCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    const std::string in = inputs().string();
-    if (c.prepare) c.prepare(inputs(), out);
-    const std::string error = expanded(c.error, out.string(), in);
-    const std::string sessionFile = session(expandedJson(c.outputs, out.string(), in), json::object(),
-                                            expandedJson(c.changes, out.string(), in));
-    const std::map<std::string, std::string> before = filesUnder(out);
-    // Nothing but the run's log is written, and every file found stays as it was.
-    const auto expectNothingWritten = [&]() {
-      for (const auto& [name, bytes] : filesUnder(out)) {
-        const auto found = before.find(name);
-        if (found == before.end()) {
-          EXPECT_TRUE(name == output("run_log.json") || name == output("qent_crash.json")) << name;
-        } else {
-          EXPECT_TRUE(found->second == bytes) << name << " changed";
-        }
-      }
-      expectInputsUnchanged();
-    };
-
-    const Result run = oneShot(sessionFile);
-    EXPECT_EQ(run.status, -1) << run.errors;
-    EXPECT_TRUE(holdsLine(run.errors, error)) << error << "\n" << run.errors;
-    expectNothingWritten();
-
-    const Result step = stepped(sessionFile, [](std::string& errors) {
-      bool executed = true;
-      errors += answerErrors(qent_executeStep(), executed);
-      return executed;
-    });
-    EXPECT_EQ(step.status, -1) << step.errors;
-    EXPECT_TRUE(holdsLine(step.errors, error)) << error << "\n" << step.errors;
-    expectNothingWritten();
-  }
+  expectRefusedOnceTheInputsAreRead(cases);
 }
+
+#if !defined(_WIN32)
+// On a drive that folds case through its FUSE driver (exFAT here), which
+// gives each spelling of a folder an identity of its own, an output in
+// another spelling of an input's folder or name replaces that input, and two
+// outputs in two spellings of one folder are one file, letters outside ASCII
+// folded too: the session is refused as on any drive, and the files on the
+// drive stay as they were.
+TEST_F(OutputRefusals, OnADriveThatFoldsCaseAFolderOrALetterInTheOtherCaseNamesTheSameFile) {
+  qent_test::TempDir dir;
+  const qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat);
+  if (!drive.mounted()) GTEST_SKIP() << "no exFAT image could be mounted here (root, FUSE and a loop device needed)";
+  runsFolder = drive / "";
+  const auto copyOf = [](const char* input, std::string copy) {
+    return [input, copy](const fs::path& in, const fs::path& folder) {
+      fs::create_directories((folder / fs::u8path(copy)).parent_path());
+      fs::copy_file(in / input, folder / fs::u8path(copy));
+    };
+  };
+  const std::string timeline = u8"instrument/plan\u00e9.itl";
+  const std::vector<UnnamedFileCase> cases = {
+      {"resolved PTR through the request's folder in capitals", copyOf("attitude/ptr.xml", "attitude/ptr.xml"),
+       {{"attitudeXmlPtr", "yrk/../ATTITUDE/ptr.xml"}},
+       {{"inputFiles", {{"xmlPtrPath", "{out}/attitude/ptr.xml"}}}},
+       "Wrong configuration: \"attitudeXmlPtr\" at \"outputFiles\" would replace the input \"xmlPtrPath\" at "
+       "\"inputFiles\": {out}/ATTITUDE/ptr.xml, which is {out}/attitude/ptr.xml"},
+      {"log through the timeline's folder in capitals", copyOf("instrument/plan.itl", "instrument/plan.itl"),
+       json::object(),
+       {{"inputFiles", {{"segmentTimelineFilePath", "{out}/instrument/plan.itl"}}},
+        {"logging", {{"jsonLogFile", "{out}/INSTRUMENT/plan.itl"}}}},
+       "Wrong configuration: \"jsonLogFile\" at \"logging\" would replace the input \"segmentTimelineFilePath\" at "
+       "\"inputFiles\": {out}/INSTRUMENT/plan.itl, which is {out}/instrument/plan.itl"},
+      {"JSON timeline over an accented timeline in capitals", copyOf("instrument/plan.itl", timeline),
+       {{"jsonItlPath", u8"instrument/PLAN\u00c9.ITL"}},
+       {{"inputFiles", {{"segmentTimelineFilePath", "{out}/" + timeline}}}},
+       u8"Wrong configuration: \"jsonItlPath\" at \"outputFiles\" would replace the input "
+       u8"\"segmentTimelineFilePath\" at \"inputFiles\": {out}/instrument/PLAN\u00c9.ITL, which is {out}/" +
+           timeline},
+      {"two outputs in two spellings of one folder", nullptr,
+       {{"simDataFilePath", "sub/x.csv"}, {"saDataFilePath", "SUB/x.csv"}}, json::object(),
+       "Wrong configuration: \"saDataFilePath\" at \"outputFiles\" and \"simDataFilePath\" at \"outputFiles\" name "
+       "one file: {out}/SUB/x.csv, which is {out}/sub/x.csv"},
+      {"two outputs named with accented letters in two cases", nullptr,
+       {{"simDataFilePath", u8"donn\u00e9es_\u00e9.csv"}, {"saDataFilePath", u8"DONN\u00c9ES_\u00c9.CSV"}},
+       json::object(),
+       u8"Wrong configuration: \"saDataFilePath\" at \"outputFiles\" and \"simDataFilePath\" at \"outputFiles\" "
+       u8"name one file: {out}/DONN\u00c9ES_\u00c9.CSV, which is {out}/donn\u00e9es_\u00e9.csv"},
+      {"JSON timeline in the report folder in capitals",
+       [](const fs::path&, const fs::path& folder) { fs::create_directory(folder / "rep"); },
+       {{"simOutputFilesPath", "rep"}, {"jsonItlPath", "REP/power_avg.out"}}, json::object(),
+       "Wrong configuration: the report \"power_avg.out\" of the engine configuration and \"jsonItlPath\" at "
+       "\"outputFiles\" name one file: {out}/rep/power_avg.out, which is {out}/REP/power_avg.out"},
+  };
+  expectRefusedOnceTheInputsAreRead(cases);
+}
+#endif
 
 // The document with "{out}" and "{in}" expanded in its texts: a Windows
 // path's separators in a JSON text need no escapes then.

@@ -6,9 +6,9 @@
 // may mount one) takes the spellings of one name for one file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,10 @@
 #include "outputfile/PlatformFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
+
+#if !defined(_WIN32)
+#include "tests/support/FoldingDrive.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -54,41 +58,6 @@ TEST(RunFileIdentity, ASecondNameOfAnInputClashesAndOtherFilesDoNot) {
 }
 
 #if !defined(_WIN32)
-// An exFAT image mounted through its FUSE driver, which gives each spelling
-// of one file an inode of its own; nothing when the machine cannot (no root,
-// no FUSE, no loop device, the tools missing).
-class ExfatMount {
-public:
-  explicit ExfatMount(const fs::path& dir) : image_(dir / "exfat.img"), folder_(dir / "mnt") {
-    fs::create_directory(folder_);
-    const std::string device = (dir / "device").string();
-    const std::string quiet = " >/dev/null 2>&1";
-    if (!run("truncate -s 16M '" + image_.string() + "'" + quiet) ||
-        !run("mkfs.exfat '" + image_.string() + "'" + quiet) ||
-        !run("losetup -f --show '" + image_.string() + "' > '" + device + "' 2>/dev/null"))
-      return;
-    loop_ = qent_test::readText(device);
-    while (!loop_.empty() && loop_.back() == '\n') loop_.pop_back();
-    mounted_ = !loop_.empty() && run("timeout 20 mount.exfat-fuse '" + loop_ + "' '" + folder_.string() + "'" + quiet);
-  }
-  ~ExfatMount() {
-    if (mounted_) run("umount '" + folder_.string() + "' >/dev/null 2>&1");
-    if (!loop_.empty()) run("losetup -d '" + loop_ + "' >/dev/null 2>&1");
-  }
-  ExfatMount(const ExfatMount&) = delete;
-  ExfatMount& operator=(const ExfatMount&) = delete;
-  bool mounted() const { return mounted_; }
-  std::string operator/(const std::string& name) const { return (folder_ / name).string(); }
-
-private:
-  static bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-  fs::path image_;
-  fs::path folder_;
-  std::string loop_;
-  bool mounted_ = false;
-};
-
 // Spellings of one name on a file system that folds case: a new output in
 // another case of the instrument timeline replaces it, and two new outputs
 // in two cases of one name are one file, in a fresh folder too; the guard at
@@ -96,7 +65,7 @@ private:
 // a file the run read. Other names stay other files.
 TEST(RunFileIdentity, OnACaseInsensitiveMountTheSpellingsOfANameAreOneFile) {
   qent_test::TempDir dir;
-  const ExfatMount drive(dir.path());
+  const qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat);
   if (!drive.mounted()) GTEST_SKIP() << "no exFAT image could be mounted here (root, FUSE and a loop device needed)";
   fs::create_directory(drive / "instrument");
   fs::create_directory(drive / "out");
@@ -133,6 +102,113 @@ TEST(RunFileIdentity, OnACaseInsensitiveMountTheSpellingsOfANameAreOneFile) {
                          "Cannot write the file \"" + drive / "instrument/Plan.itl" +
                              "\": it would replace a file the run reads"}));
   EXPECT_EQ(qent::WriteFailures::count(), 2u);
+}
+
+// On such a drive each spelling of a folder is a folder identity of its own
+// too, and an exFAT drive folds letters outside ASCII (fusefat takes no such
+// name): an input reached through its folder in capitals, or named with "É"
+// for "é", is the input, and two outputs in "sub/" and "SUB/" are one file,
+// for the session's check and for the guard at the rename, which keeps the
+// input byte for byte. Names that differ by more than case ("plane" and
+// "plané", "ß" and "ss") stay apart.
+void expectFoldedSpellingsOneFile(const qent_test::FoldingDrive& drive) {
+  const bool outsideAscii = std::string(drive.name()) == "exFAT";
+  for (const char* folder : {"attitude", "instrument", "out", "sub", "rep"}) fs::create_directory(drive / folder);
+  const std::string plane = u8"instrument/plan\u00e9.itl";
+  std::map<std::string, std::string> inputs{{"attitude/ptr.xml", "<prm/>\n"}, {"instrument/plan.itl", "timeline\n"}};
+  if (outsideAscii) inputs.insert({{plane, "accented timeline\n"}, {u8"instrument/stra\u00dfe.itl", "sharp s\n"}});
+  for (const auto& [name, text] : inputs) qent_test::writeText(drive / name, text);
+
+  struct InputCase {
+    const char* what;
+    std::string read;
+    std::string written;
+  };
+  std::vector<InputCase> overInputs{
+      {"the PTR through its folder in capitals", "attitude/ptr.xml", "out/../ATTITUDE/ptr.xml"},
+      {"the timeline through its folder in capitals", "instrument/plan.itl", "INSTRUMENT/plan.itl"},
+      {"the timeline all in capitals", "instrument/plan.itl", "Instrument/PLAN.ITL"},
+  };
+  if (outsideAscii) overInputs.push_back({"an accented timeline in capitals", plane, u8"out/../instrument/PLAN\u00c9.ITL"});
+  struct OutputPair {
+    const char* what;
+    std::string first;
+    std::string second;
+  };
+  std::vector<OutputPair> pairs{
+      {"two folder spellings", "sub/x.csv", "SUB/x.csv"},
+      {"a report folder and a timeline in it", "rep/power_avg.out", "REP/power_avg.out"},
+      {"a folder not made yet", "fresh/x.csv", "FRESH/X.csv"},
+  };
+  if (outsideAscii)
+    pairs.push_back({"accented letters in capitals", u8"out/donn\u00e9es_\u00e9.csv", u8"OUT/DONN\u00c9ES_\u00c9.CSV"});
+  // Other files: an accent is not case, nor is "ss" a spelling of "ß".
+  const std::vector<std::string> others{"instrument/PLANE.ITL", "instrument/STRASSE.itl", "out/ptr.xml",
+                                        "attitude/ptr2.xml"};
+
+  std::vector<NamedFile> read;
+  for (const auto& [name, text] : inputs) read.push_back({"\"" + name + "\"", drive / name});
+  for (const InputCase& c : overInputs) {
+    EXPECT_EQ(qent::outputClashes(read, {{"\"output\"", drive / c.written}}),
+              std::vector<std::string>{"\"output\" would replace \"" + c.read + "\": " +
+                                       fs::path(drive / c.written).lexically_normal().string() + ", which is " +
+                                       drive / c.read})
+        << c.what;
+  }
+  for (const OutputPair& c : pairs) {
+    const std::vector<std::string> clashes =
+        qent::outputClashes(read, {{"\"first\"", drive / c.first}, {"\"second\"", drive / c.second}});
+    EXPECT_EQ(clashes, std::vector<std::string>{"\"second\" and \"first\" name one file: " + drive / c.second +
+                                                ", which is " + drive / c.first})
+        << c.what;
+  }
+  std::vector<NamedFile> otherOutputs;
+  for (const std::string& name : others) otherOutputs.push_back({"\"" + name + "\"", drive / name});
+  EXPECT_EQ(qent::outputClashes(read, otherOutputs), std::vector<std::string>{});
+
+  qent::FilesRead::reset();
+  qent::WriteFailures::reset();
+  std::vector<std::string> reports;
+  const qent::WriteReporter report = [&reports](const std::string& text) { reports.push_back(text); };
+  std::vector<std::string> expected;
+  {
+    const qent::RunOutputs run;
+    for (const auto& entry : inputs) qent::FilesRead::note(drive / entry.first);
+    for (const InputCase& c : overInputs) {
+      EXPECT_FALSE(qent::writeWholeFile(drive / c.written, "output\n", report)) << c.what;
+      expected.push_back("Cannot write the file \"" + drive / c.written + "\": it would replace a file the run reads");
+    }
+    for (const OutputPair& c : pairs) {
+      fs::create_directories(fs::path(drive / c.first).parent_path());
+      EXPECT_TRUE(qent::writeWholeFile(drive / c.first, "first\n", report)) << c.what;
+      EXPECT_FALSE(qent::writeWholeFile(drive / c.second, "second\n", report)) << c.what;
+      expected.push_back("Cannot write the file \"" + drive / c.second +
+                         "\": it would replace an output the run wrote before it");
+    }
+    for (const std::string& name : others) EXPECT_TRUE(qent::writeWholeFile(drive / name, "other\n", report)) << name;
+  }
+  qent::FilesRead::reset();
+  EXPECT_EQ(reports, expected);
+  EXPECT_EQ(qent::WriteFailures::count(), overInputs.size() + pairs.size());
+  for (const auto& [name, text] : inputs) EXPECT_EQ(qent_test::readText(drive / name), text) << name;
+  for (const OutputPair& c : pairs) EXPECT_EQ(qent_test::readText(drive / c.first), "first\n") << c.what;
+  // No temporary of a refused output is left beside its target.
+  for (const auto& entry : fs::recursive_directory_iterator(drive / "")) {
+    EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
+  }
+}
+
+TEST(RunFileIdentity, OnACaseInsensitiveMountFoldersAndLettersOutsideAsciiFoldToo) {
+  int mounted = 0;
+  for (const auto kind : {qent_test::FoldingDrive::Kind::exfat, qent_test::FoldingDrive::Kind::fat}) {
+    qent_test::TempDir dir;
+    const qent_test::FoldingDrive drive(dir.path(), kind);
+    if (!drive.mounted()) continue;
+    ++mounted;
+    SCOPED_TRACE(drive.name());
+    expectFoldedSpellingsOneFile(drive);
+  }
+  if (mounted == 0) GTEST_SKIP() << "no exFAT or FAT image could be mounted here (root, FUSE and a loop device needed)";
 }
 #endif
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// A drive whose file system folds case, mounted through its FUSE driver in a
+// folder of a test, for the tests of names spelled in another case: an exFAT
+// image (exfatprogs' mkfs.exfat, on a loop device, exfat-fuse's
+// mount.exfat-fuse) or a FAT image (written here, mounted by fusefat). Both
+// drivers give each spelling of a file or a folder an inode of its own; the
+// exFAT one folds letters outside ASCII too, fusefat takes no name outside
+// ASCII. Not mounted when the machine cannot (no root, no FUSE, no loop
+// device, a tool missing): the test skips then. The drive is unmounted with
+// the object, also when the test fails; its loop device is detached as soon
+// as it is mounted, and goes with the unmount.
+// (POSIX only.)
+namespace qent_test {
+
+class FoldingDrive {
+public:
+  enum class Kind { exfat, fat };
+  // The image and the mount folder go into `dir`.
+  FoldingDrive(const std::filesystem::path& dir, Kind kind);
+  ~FoldingDrive();
+  FoldingDrive(const FoldingDrive&) = delete;
+  FoldingDrive& operator=(const FoldingDrive&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const char* name() const { return kind_ == Kind::exfat ? "exFAT" : "FAT"; }
+  // A path on the drive.
+  std::string operator/(const std::string& name) const { return (folder_ / name).string(); }
+
+private:
+  Kind kind_;
+  std::filesystem::path image_;
+  std::filesystem::path folder_;
+  std::string loop_;  // the exFAT image's loop device
+  bool mounted_ = false;
+};
+
+}  // namespace qent_test
