@@ -566,12 +566,12 @@ TEST_F(SessionFileTest, FailingSecondPackKeepsTheFirst) {
 // session, named once by the first key that names it. A ';' in a file's own
 // name, or in a folder only the attitude engine uses, is no list.
 TEST_F(SessionFileTest, AFolderHoldingASemicolonIsRefusedForTheExperimentEngine) {
-  for (const char* dir : {"in;st", "inst/u;1", "da;ta", "mo;del", "out/yrk;1", "out/yrk"}) {
+  for (const char* dir : {"in;st", "inst/u;1", "da;ta", "mo;del", "model/o;1", "out/yrk;1", "out/yrk"}) {
     fs::create_directories(root.path() / dir);
   }
   for (const char* file : {"in;st/units.def", "in;st/config.cfg", "in;st/events.def", "inst/u;1/units.def",
                            "inst/unit;s.def", "da;ta/timeline.itl", "da;ta/events.evf", "mo;del/exp.edf",
-                           "mo;del/obs.def"}) {
+                           "mo;del/obs.def", "model/o;1/obs.def"}) {
     qent_test::writeText(root / file, "");
   }
   const auto instrument = [](const std::string& base, const std::string& units) {
@@ -607,8 +607,8 @@ TEST_F(SessionFileTest, AFolderHoldingASemicolonIsRefusedForTheExperimentEngine)
        {refused("da;ta", "eventTimelineFilePath", "inputFiles")}},
       {"modelling folder", instrument("inst", "units.def") + "," + inputs("data", "mo;del", "obs.def"),
        {refused("mo;del", "edfFileName", "modellingConfiguration")}},
-      {"observation definitions folder", instrument("inst", "units.def") + "," + inputs("data", "model", "../mo;del/obs.def"),
-       {refused("model/../mo;del", "observationDefFileName", "modellingConfiguration")}},
+      {"observation definitions folder", instrument("inst", "units.def") + "," + inputs("data", "model", "o;1/obs.def"),
+       {refused("model/o;1", "observationDefFileName", "modellingConfiguration")}},
       {"experiment output folder", instrument("inst", "units.def") + "," + outputs("yrk;1"),
        {refused("out/yrk;1", "simOutputFilesPath", "outputFiles")}},
       // Without the experiment engine its output folder is handed to no one.

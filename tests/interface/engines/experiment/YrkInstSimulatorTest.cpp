@@ -640,6 +640,7 @@ TEST_F(FacadeSession, TheUnitsFileTheSessionNamesIsTheOneRead) {
     instrument.units = c.named;
     files.write(instrument);
     start();
+    if (HasFatalFailure()) return;
     double converted = 0.0;
     EXPECT_TRUE(facade().getConvertedValue(1.0, "Kbits/sec", "bits/sec", converted)) << c.named;
     EXPECT_EQ(converted, c.kbitsPerSecond) << c.named;
