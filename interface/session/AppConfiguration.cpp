@@ -107,6 +107,7 @@ int AppConfiguration::readFromJsonFile(const std::string& fileName) {
   readSection("outputFiles", &AppConfiguration::parseOutputFiles);
   config_.logging = logging_s{"INFO", {}, {}};
   readSection("logging", &AppConfiguration::parseLogging);
+  if (config_.instrumentSimulationConfigured && !checkExperimentFolders()) failed = true;
   if (!checkOutputsReplaceNothing()) failed = true;
   return failed ? -1 : 0;
 }

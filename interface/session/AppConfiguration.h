@@ -73,6 +73,9 @@ private:
   bool checkKernelPaths();
   // False (each reported) when an output would replace an input or another output.
   bool checkOutputsReplaceNothing();
+  // False (each reported) when a folder the experiment engine is handed holds
+  // a ';', which that engine reads as the separator of a folder list.
+  bool checkExperimentFolders();
   bool parsePowerConfig(const JsonValue& section, double simulationTimeStep);
   bool parseDataPacks(const JsonValue& packs, path outputBase);
   bool parseDataPack(const JsonValue& item, int index, const path& outputBase, dataPack_s& pack);

@@ -1,5 +1,6 @@
 // The files a session makes the run read, and the check that no output
 // replaces an input or another output.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,40 @@ std::vector<qent::NamedFile> AppConfiguration::runInputs() const {
   // then every file a reader opened (included files, derived events).
   for (const std::string& file : qent::FilesRead::all()) inputs.push_back({"a file the run reads", file});
   return inputs;
+}
+
+bool AppConfiguration::checkExperimentFolders() {
+  const instrumentSimulationConfiguration_s& instrument = config_.instrumentSimulationConfiguration;
+  const inputFiles_s& inputs = config_.inputFiles;
+  const char* const instrumentKey = "instrumentSimulationConfiguration";
+  // The experiment engine looks a file up in each folder of a ';' list in
+  // turn and writes into the first: a folder "plan;v2" would be searched as
+  // "plan" and "v2", and a file there read or written in another folder.
+  const struct {
+    const char* key;
+    const char* object;
+    path folder;
+  } folders[] = {
+      {"unitFileName", instrumentKey, instrument.unitFileName.parent_path()},
+      {"configFileName", instrumentKey, instrument.configFileName.parent_path()},
+      {"eventDefFileName", instrumentKey, instrument.eventDefFileName.parent_path()},
+      {"edfFileName", "modellingConfiguration", instrument.edfFileName.parent_path()},
+      {"observationDefFileName", "modellingConfiguration", instrument.observationDefFileName.parent_path()},
+      {"eventTimelineFilePath", "inputFiles", inputs.eventTimelineFilePath.parent_path()},
+      {"segmentTimelineFilePath", "inputFiles", inputs.segmentTimelineFilePath.parent_path()},
+      {"simOutputFilesPath", "outputFiles", config_.outputFiles.simOutputFilesPath},
+  };
+  std::vector<std::string> refused;  // each folder once, by the first key naming it
+  for (const auto& entry : folders) {
+    const std::string folder = qent::platform::utf8FromPath(entry.folder);
+    if (folder.find(';') == std::string::npos) continue;
+    if (std::find(refused.begin(), refused.end(), folder) != refused.end()) continue;
+    refused.push_back(folder);
+    logError(fmt::format("Wrong configuration: the folder \"{}\" of \"{}\" at \"{}\" holds a ';', which the "
+                         "experiment engine takes for the separator of a folder list: rename the folder",
+                         folder, entry.key, entry.object));
+  }
+  return refused.empty();
 }
 
 bool AppConfiguration::checkOutputsReplaceNothing() {

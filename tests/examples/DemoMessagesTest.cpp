@@ -223,4 +223,31 @@ TEST_F(DemoMistake, ARefusedSessionSaysWhereItsLogWent) {
   EXPECT_FALSE(fs::exists(dir / "output/demo_log.json"));
 }
 
+// The demo in a folder "plan;v2": the experiment engine would take the ';'
+// for the separator of its folder lists and look for the demo's files in
+// "plan" and "v2". The session is refused before the run, naming the folder
+// and why, and the run writes nothing, neither in its output folder nor in a
+// folder "plan" beside it.
+TEST(DemoInAFolderWithASemicolon, IsRefusedBeforeTheRunNamingTheFolder) {
+  qent_test::TempDir outer;
+  const fs::path root = outer.path() / "plan;v2";
+  fs::create_directory(root);
+  qent_demo::prepareDemo(root, {false, {{"\"stdOutLogLevel\": \"INFO\"", "\"stdOutLogLevel\": \"WARNING\""}}});
+  const fs::path before = fs::current_path();
+  fs::current_path(outer.path());
+  testing::internal::CaptureStdout();
+  const int status = qent_execute(root.string().c_str(), (root / "session.json").string().c_str());
+  const std::string printed = testing::internal::GetCapturedStdout();
+  fs::current_path(before);
+  EXPECT_EQ(status, -1);
+  const std::string refusal = "Wrong configuration: the folder \"" + (root / "instrument").string() +
+                              "\" of \"unitFileName\" at \"instrumentSimulationConfiguration\" holds a ';', which "
+                              "the experiment engine takes for the separator of a folder list: rename the folder";
+  EXPECT_NE(qent_test::eitherSeparator(printed).find(qent_test::eitherSeparator(refusal)), std::string::npos) << printed;
+  // The engine was not started: no message of its loaders.
+  EXPECT_EQ(printed.find("Invalid YRK units definition file"), std::string::npos) << printed;
+  EXPECT_EQ(qent_test::folderNames((root / "output").string()), std::vector<std::string>{"kernels"});
+  EXPECT_EQ(qent_test::folderNames(outer.path().string()), (std::vector<std::string>{"plan;v2", "qent_crash.json"}));
+}
+
 }  // namespace

@@ -46,9 +46,16 @@ void EclipseExtEvents::checkIfEclipseEventsIntersect(ReportHelper* report) const
   const auto endsWithin = [](double end, const TimeInterval_s& period) {
     return period.start < end && end <= period.end;
   };
+  // A penumbra around its umbra is the usual shadow, also when its bounds
+  // meet the umbra's: an eclipse under way when the timeline starts (or
+  // still under way when it ends) has both periods cut to that instant.
+  const auto encloses = [](const TimeInterval_s& penumbra, const TimeInterval_s& umbra) {
+    return penumbra.start <= umbra.start && umbra.end <= penumbra.end;
+  };
   for (const TimeInterval_s& penumbra : penumbraPeriods_) {
     for (const TimeInterval_s& umbra : eclipsePeriods_) {
       if (!startsWithin(penumbra.start, umbra) && !endsWithin(penumbra.end, umbra)) continue;
+      if (encloses(penumbra, umbra)) continue;
       report->logWarn("The umbra and penumbra events intersect");
       report->logInfo("Umbra events at [" + source_->double2date(umbra.start) + ", " + source_->double2date(umbra.end) +
                       "]");

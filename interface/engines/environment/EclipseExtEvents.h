@@ -34,8 +34,10 @@ public:
   bool isInPenumbra(double time) { return isInPeriod(penumbraPeriods_, penumbraIndex_, time); }
   double getPenumbraFactor() const { return penumbraFactor_; }
   // Reports, through the helper, every umbra and penumbra pair where the
-  // penumbra starts or ends within the umbra; periods that only touch (one
-  // ends where the other starts) do not overlap.
+  // penumbra starts or ends within the umbra and does not enclose it (a
+  // penumbra whose bounds meet its umbra's, as both do when cut to the
+  // timeline, encloses it); periods that only touch (one ends where the
+  // other starts) do not overlap.
   void checkIfEclipseEventsIntersect(ReportHelper* report) const;
 
   // The periods in which the named event holds, cut to the source's

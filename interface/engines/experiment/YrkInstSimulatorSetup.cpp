@@ -161,6 +161,9 @@ int YrkInstSimulator::loadUnitsFile(const std::string& dir, const std::string& f
   // definitions): a set-up reads its own session's file, not the last one's.
   YRKUnitUtilsCleanup();
   YRKUnitsSetBaseDir(dir.c_str());
+  // The file the session names, whatever its name: a "units.def" beside it
+  // is another table.
+  YRKUnitsSetFileName(file.c_str());
   YRKUnitUtilsInitialise();
   if (YRKUnitUtilsHasError()) {
     if (YRKUnitUtilsLastFailure()[0] != '\0') logError(std::string("YRKUnitUtils: ") + YRKUnitUtilsLastFailure());

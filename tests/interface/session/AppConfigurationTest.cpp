@@ -559,4 +559,72 @@ TEST_F(SessionFileTest, FailingSecondPackKeepsTheFirst) {
   EXPECT_EQ(session().outputFiles.dataPacks.size(), 1u);
 }
 
+// The experiment engine takes ';' for the separator of a folder list: a
+// folder "plan;v2" would be searched as "plan" and "v2", and its files read
+// or written elsewhere. Every folder the session hands that engine is
+// checked when the session is read, and one holding a ';' refuses the
+// session, named once by the first key that names it. A ';' in a file's own
+// name, or in a folder only the attitude engine uses, is no list.
+TEST_F(SessionFileTest, AFolderHoldingASemicolonIsRefusedForTheExperimentEngine) {
+  for (const char* dir : {"in;st", "inst/u;1", "da;ta", "mo;del", "model/o;1", "out/yrk;1", "out/yrk"}) {
+    fs::create_directories(root.path() / dir);
+  }
+  for (const char* file : {"in;st/units.def", "in;st/config.cfg", "in;st/events.def", "inst/u;1/units.def",
+                           "inst/unit;s.def", "da;ta/timeline.itl", "da;ta/events.evf", "mo;del/exp.edf",
+                           "mo;del/obs.def", "model/o;1/obs.def"}) {
+    qent_test::writeText(root / file, "");
+  }
+  const auto instrument = [](const std::string& base, const std::string& units) {
+    return R"("instrumentSimulationConfiguration": {"baselineRelPath": ")" + base + R"(", "unitFileName": ")" + units +
+           R"(", "configFileName": "config.cfg", "eventDefFileName": "events.def"})";
+  };
+  const auto inputs = [](const std::string& data, const std::string& model, const std::string& obs) {
+    return R"("inputFiles": {"segmentTimelineFilePath": ")" + data + R"(/timeline.itl", "eventTimelineFilePath": ")" +
+           data + R"(/events.evf", "modellingConfiguration": {"baselineRelPath": ")" + model +
+           R"(", "edfFileName": "exp.edf", "observationDefFileName": ")" + obs + R"("}})";
+  };
+  const auto outputs = [](const std::string& folder) {
+    return R"("outputFiles": {"baselineRelPath": "out", "simOutputFilesPath": ")" + folder + "\"}";
+  };
+  const auto refused = [this](const std::string& folder, const std::string& key, const std::string& object) {
+    return "ERROR Wrong configuration: the folder \"" + at(folder) + "\" of \"" + key + "\" at \"" + object +
+           "\" holds a ';', which the experiment engine takes for the separator of a folder list: rename the folder";
+  };
+  const struct {
+    const char* name;
+    std::string body;
+    std::vector<std::string> errors;  // none: the session is read
+  } cases[] = {
+      {"plain folders", instrument("inst", "units.def") + "," + inputs("data", "model", "obs.def") + "," + outputs("yrk"),
+       {}},
+      {"a file's own name", instrument("inst", "unit;s.def") + "," + inputs("data", "model", "obs.def"), {}},
+      // The folder of the three instrument files is named once.
+      {"instrument folder", instrument("in;st", "units.def"),
+       {refused("in;st", "unitFileName", "instrumentSimulationConfiguration")}},
+      {"units folder", instrument("inst", "u;1/units.def"),
+       {refused("inst/u;1", "unitFileName", "instrumentSimulationConfiguration")}},
+      {"timelines folder", instrument("inst", "units.def") + "," + inputs("da;ta", "model", "obs.def"),
+       {refused("da;ta", "eventTimelineFilePath", "inputFiles")}},
+      {"modelling folder", instrument("inst", "units.def") + "," + inputs("data", "mo;del", "obs.def"),
+       {refused("mo;del", "edfFileName", "modellingConfiguration")}},
+      {"observation definitions folder", instrument("inst", "units.def") + "," + inputs("data", "model", "o;1/obs.def"),
+       {refused("model/o;1", "observationDefFileName", "modellingConfiguration")}},
+      {"experiment output folder", instrument("inst", "units.def") + "," + outputs("yrk;1"),
+       {refused("out/yrk;1", "simOutputFilesPath", "outputFiles")}},
+      // Without the experiment engine its output folder is handed to no one.
+      {"no experiment engine", outputs("yrk;1"), {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read("{" + c.body + "}"), c.errors.empty() ? 0 : -1) << c.name << "\n" << logText(log);
+    std::vector<std::string> errors;
+    for (const std::string& line : qent_test::eitherSeparator(log)) {
+      if (line.rfind("ERROR", 0) == 0) errors.push_back(line);
+    }
+    std::vector<std::string> expected = qent_test::eitherSeparator(c.errors);
+    std::sort(errors.begin(), errors.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(errors, expected) << c.name;
+  }
+}
+
 }  // namespace

@@ -20,13 +20,14 @@ int YRKUnitsErrorFound = 0;
 
 namespace {
 
-const char* const kFileName = "units.def";
+const char* const kDefaultFileName = "units.def";
 const char* const kEnvironment = "YRK_DATA";
 const char* const kErrorPrefix = "YRKUnitUtils: Error: ";
 const char* const kInfoPrefix = "   Info: ";
 
 char baseDirectory[YRK_DIRECTORY_LIST_SIZE] = "";
 bool baseDirectorySet = false;
+std::string fileName = kDefaultFileName;
 FILE* errorFile = nullptr;
 // The first line of the last failure, with its place when it has one.
 std::string unitsFailure;
@@ -49,7 +50,7 @@ void report(const std::vector<std::string>& lines) {
     YRKEmitLine(errorFile, ((i == 0 ? kErrorPrefix : kInfoPrefix) + lines[i]).c_str());
 }
 
-std::string at(int line) { return std::string("In file ") + kFileName + " at line " + std::to_string(line); }
+std::string at(int line) { return std::string("In file ") + fileName + " at line " + std::to_string(line); }
 
 // Two definitions whose labels differ only in case make the later one
 // unreachable; say so wherever lines can be seen.
@@ -175,6 +176,11 @@ void YRKUnitsSetBaseDir(const char* directory) {
   baseDirectorySet = true;
 }
 
+void YRKUnitsSetFileName(const char* name) {
+  // Kept whole: a name too long for the opener fails the opening, naming it.
+  fileName = name == nullptr || name[0] == '\0' ? kDefaultFileName : name;
+}
+
 void YRKUnitsSetErrorFile(FILE* file) { errorFile = file; }
 
 void YRKUnitUtilsInitialise() {
@@ -182,9 +188,9 @@ void YRKUnitUtilsInitialise() {
   unitsFailure.clear();
   if (YRKNrOfUnitDefs > 0) return;
   if (!chooseDirectory()) return;
-  FILE* file = YRKFileOpen(baseDirectory, kFileName, 0);
+  FILE* file = YRKFileOpen(baseDirectory, fileName.c_str(), 0);
   if (file == nullptr) {
-    fail({std::string("Can not open units definition file ") + kFileName,
+    fail({std::string("Can not open units definition file ") + fileName,
           std::string("In base directory ") + baseDirectory,
           std::string("Check if environment variable ") + kEnvironment + " defined"});
     return;

@@ -4,8 +4,8 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
-// The units definition file "units.def" and conversions between units of one
-// set. Unit labels compare without regard to case, so labels differing only in
+// The units definition file ("units.def" unless another name is set) and
+// conversions between units of one set. Unit labels compare without regard to case, so labels differing only in
 // case (mW and MW) name the first of them; the reader warns about such clashes
 // when an error file is set, as it does with all its messages. Factors must be
 // positive and finite; a conversion whose result overflows is refused (0).
@@ -21,6 +21,9 @@ extern int YRKNrOfUnitDefs;
 extern int YRKUnitsErrorFound;
 
 void YRKUnitsSetBaseDir(const char* directory);
+// The file read in the base directory; null or empty stands for "units.def".
+// The name stays for later initialisations until another is set.
+void YRKUnitsSetFileName(const char* name);
 void YRKUnitsSetErrorFile(FILE* file);
 void YRKUnitUtilsInitialise();
 YRKBool_t YRKUnitUtilsHasError();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -184,6 +185,51 @@ using Periods = std::vector<std::pair<double, double>>;
 
 EclipseStateChange_s on(double time) { return {time, true}; }
 EclipseStateChange_s off(double time) { return {time, false}; }
+
+// An eclipse under way when the timeline starts, or still under way when it
+// ends: the penumbra [00:10, 01:30) around the umbra [00:12, 01:28) (times in
+// seconds of the day). Both periods are cut to the timeline, so their cut
+// bounds coincide; a penumbra that encloses its umbra is the usual shadow and
+// no intersection. An umbra that sticks out of its penumbra still is one.
+TEST(EclipseIntersections, AnEclipseCutByTheTimelineIsNoIntersection) {
+  const struct {
+    const char* name;
+    double timelineStart, timelineEnd;
+    Changes umbra, penumbra;
+    std::vector<std::pair<std::string, std::string>> reported;
+  } cases[] = {
+      {"whole eclipse", 0, 7200, {on(720), off(5280)}, {on(600), off(5400)}, {}},
+      {"under way at the start", 1800, 7200, {on(720), off(5280)}, {on(600), off(5400)}, {}},
+      {"under way at the end", 0, 3000, {on(720), off(5280)}, {on(600), off(5400)}, {}},
+      {"under way at both", 1800, 3000, {on(720), off(5280)}, {on(600), off(5400)}, {}},
+      // The umbra outlasts its penumbra by five minutes.
+      {"umbra sticks out at the end", 1800, 7200, {on(720), off(5700)}, {on(600), off(5400)},
+       {{"1800, 5700", "1800, 5400"}}},
+      // The umbra begins five minutes before its penumbra.
+      {"umbra sticks out at the start", 0, 7200, {on(300), off(5280)}, {on(600), off(5400)},
+       {{"300, 5280", "600, 5400"}}},
+      // A penumbra inside the umbra, both cut at the start.
+      {"penumbra inside the umbra", 1800, 7200, {on(600), off(5400)}, {on(720), off(5280)},
+       {{"1800, 5400", "1800, 5280"}}},
+  };
+  ReportHandler handler;
+  handler.setStdOutLogLevel("NONE");
+  for (const auto& c : cases) {
+    qent_test::FakeEclipseEvents events;
+    events.timelineStart = c.timelineStart;
+    events.timelineEnd = c.timelineEnd;
+    events.states["UMBRA"] = {false, c.umbra};
+    events.states["PENUMBRA"] = {false, c.penumbra};
+    qent_test::takeLog();
+    EclipseExtEventsProvider provider(&handler, &events);
+    ASSERT_TRUE(provider.init("EARTH", "UMBRA", "PENUMBRA", 0.5)) << c.name;
+    EXPECT_EQ(qent_test::takeLog(), intersections(c.reported)) << c.name;
+    // The shadow itself: umbra inside its bounds, penumbra around it.
+    const double inside = (c.timelineStart + std::min(c.timelineEnd, 2400.0)) / 2;
+    EXPECT_TRUE(provider.isInEclipse(AbsTime(inside), false)) << c.name;
+  }
+}
+
 
 std::string describe(bool initiallyActive, const Changes& changes) {
   std::string text = initiallyActive ? "active" : "inactive";

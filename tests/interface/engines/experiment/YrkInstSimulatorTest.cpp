@@ -174,9 +174,9 @@ TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
     qent_test::TwoEngineInstrument files;
     Lines expected;  // in this order at the end of the log
   } cases[] = {
-      // The units module reads "units.def" in the directory of the file named.
+      // The file named is the one read, whatever its name: a pointing request is no units table.
       {{"../attitude/ptr.xml"},
-       {"ERROR YRKUnitUtils: Can not open units definition file units.def",
+       {"ERROR YRKUnitUtils: Invalid number of components (in file ptr.xml at line 1)",
         "FATAL Invalid YRK units definition file \"ptr.xml\" in \"" + attitude + "\" cannot be loaded",
         "INFO Error loading YRK Units file."}},
       // The reader's own messages reach no one: its failure is said with its line.
@@ -233,7 +233,6 @@ TEST_F(FacadeSession, AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking) 
     std::string message;
     int status = -1;
   } cases[] = {
-      // The units module reads "units.def" in the directory of the file named.
       {"fifo/units.def", {"fifo/units.def"}, false,
        "FATAL Invalid YRK units definition file \"units.def\" in \"" + experiment + "/fifo\" cannot be loaded"},
       // A configuration the session names that cannot be opened stops the set-up: the
@@ -601,6 +600,70 @@ TEST_F(FacadeSession, EachSetUpReadsTheUnitsOfItsOwnSession) {
                                          "Mbytes datavolume 8388608\nseconds time 1\nsec time 1\n");
   ASSERT_EQ(create(), 0) << ::testing::PrintToString(takeLog());
   EXPECT_EQ(facade().findUnitDefIndex("mW"), 0);
+}
+
+// The units file is the one the session names, also beside a "units.def"
+// of other figures. The camera's 1024 Kbits/sec fill its store, over the 24
+// steps of 10 s from 120 s to 350 s, by 24 * 1024 * 1024 * 10 bits; with a
+// Mbyte of 8388608 bits that is 30 Mbytes when a Kbit/sec is 1024 bits/sec,
+// and 60 Mbytes with the other table's 2048.
+TEST_F(FacadeSession, TheUnitsFileTheSessionNamesIsTheOneRead) {
+  namespace fs = std::filesystem;
+  const std::string experiment = files.dir / "experiment";
+  const std::string units = qent_test::readText(experiment + "/units.def");
+  std::string doubled = units;
+  const std::string factor = "Kbits/sec    datarate  1024";
+  ASSERT_NE(doubled.find(factor), std::string::npos);
+  doubled.replace(doubled.find(factor), factor.size(), "Kbits/sec    datarate  2048");
+  for (const char* folder : {"alone", "other", "swapped", "bad"}) fs::create_directories(fs::path(experiment) / folder);
+  files.writeExperimentFile("alone/einheiten.def", units);
+  files.writeExperimentFile("einheiten.def", units);
+  files.writeExperimentFile("other/units.def", doubled);
+  files.writeExperimentFile("other/einheiten.def", units);
+  files.writeExperimentFile("swapped/units.def", units);
+  files.writeExperimentFile("swapped/einheiten.def", doubled);
+  const struct {
+    const char* named;
+    double kbitsPerSecond;  // in bits/sec
+    double fill;            // Mbytes at 350 s
+  } cases[] = {
+      // The only file in its folder.
+      {"alone/einheiten.def", 1024, 30},
+      // Beside a units.def of the other factor, in both orders.
+      {"other/einheiten.def", 1024, 30},
+      {"swapped/units.def", 1024, 30},
+      {"swapped/einheiten.def", 2048, 60},
+  };
+  for (const auto& c : cases) {
+    YRKUnitUtilsCleanup();
+    qent_test::TwoEngineInstrument instrument;
+    instrument.units = c.named;
+    files.write(instrument);
+    start();
+    if (HasFatalFailure()) return;
+    double converted = 0.0;
+    EXPECT_TRUE(facade().getConvertedValue(1.0, "Kbits/sec", "bits/sec", converted)) << c.named;
+    EXPECT_EQ(converted, c.kbitsPerSecond) << c.named;
+    for (double t = 0.0; t <= 350.0; t += 10.0) ASSERT_EQ(facade().executeTimelineTimeStep(kStart + t), 0);
+    const double* store = facade().getDataStoreResources(facade().findDS(facade().getExperimentId("SSMM"), "cam"));
+    EXPECT_DOUBLE_EQ(store[ResourceBlock::MEMORY], c.fill) << c.named;
+    EXPECT_EQ(facade().terminateTimelineExecution(), 0);
+    plm.reset();
+  }
+  // A named file that fails is named by its reader's error and the FATAL.
+  files.writeExperimentFile("bad/einheiten.def", "W Power 1\nmW Power zero\n");
+  files.writeExperimentFile("bad/units.def", units);
+  YRKUnitUtilsCleanup();
+  qent_test::TwoEngineInstrument instrument;
+  instrument.units = "bad/einheiten.def";
+  files.write(instrument);
+  EXPECT_EQ(create(), -1);
+  const Lines log = takeLog();
+  EXPECT_TRUE(contains(log, "ERROR YRKUnitUtils: Invalid conversion factor zero (in file einheiten.def at line 2)"))
+      << ::testing::PrintToString(log);
+  EXPECT_TRUE(contains(log, "FATAL Invalid YRK units definition file \"einheiten.def\" in \"" +
+                                (fs::path(experiment) / "bad").string() + "\" cannot be loaded"))
+      << ::testing::PrintToString(log);
 }
 
 // A stepped session loads its event file at every execution: the second
