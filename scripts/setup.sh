@@ -15,8 +15,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# strace: the tests that kill a run at a chosen rename (they skip without it).
 APT_PACKAGES=(cmake g++ ninja-build ccache make python3 python3-venv googletest libgtest-dev
-              rapidjson-dev nlohmann-json3-dev libfmt-dev libsqlite3-dev libsvgpp-dev)
+              rapidjson-dev nlohmann-json3-dev libfmt-dev libsqlite3-dev libsvgpp-dev strace)
 # This release ships the CSPICE toolkit N0067 as spiceypy/utils/libcspice.so.
 SPICEYPY_VERSION=8.4.0
 # Debian's interpreter, whatever else comes first on PATH (pyenv, conda).
