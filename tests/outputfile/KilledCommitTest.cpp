@@ -113,7 +113,7 @@ TEST_F(KilledCommitTest, AGroupKilledAtEachRenameIsWholeAtItsNextUse) {
   for (const Layout& layout : kLayouts) {
     reset(layout);
     const int renames = qent_test::renamesOf(writer(layout, "new "), dir.path());
-    ASSERT_EQ(renames, layout.folders + static_cast<int>(layout.members.size())) << layout.title;
+    EXPECT_EQ(renames, layout.folders + static_cast<int>(layout.members.size())) << layout.title;
     for (int n = 1; n <= renames; ++n) {
       const std::string when = std::string(layout.title) + ", killed at rename " + std::to_string(n);
       const bool forward = n > layout.folders;

@@ -89,7 +89,7 @@ protected:
 TEST_F(KilledKernelSetTest, ASessionLoadsTheSetWholeAfterAKillAtEachRename) {
   resetSet();
   const int renames = qent_test::renamesOf(command("set", kNewPeriod), dir.path());
-  ASSERT_EQ(renames, 3 + 6);
+  EXPECT_EQ(renames, 3 + 6);
   for (int n = 1; n <= renames; ++n) {
     SCOPED_TRACE("killed at rename " + std::to_string(n));
     resetSet();
