@@ -60,23 +60,11 @@ protected:
 // CSV files, the log) has its file's content flushed before it.
 TEST_F(DemoKilled, EveryOutputOfARunIsFlushedBeforeItsRename) {
   const std::string calls = qent_test::tracedCalls(oneShot(), "fsync,fdatasync,rename", dir.path());
-  std::set<std::string> flushed;
-  int renames = 0;
-  for (const std::string& line : qent_test::splitLines(calls)) {
-    const std::size_t open = line.find('<');
-    if ((line.find(" fsync(") != std::string::npos || line.find(" fdatasync(") != std::string::npos) &&
-        open != std::string::npos) {
-      flushed.insert(line.substr(open + 1, line.find('>', open) - open - 1));
-    }
-    const std::size_t rename = line.find(" rename(");
-    if (rename == std::string::npos) continue;
-    ++renames;
-    // strace names a descriptor's file by its path without doubled separators.
-    const std::string source = fs::path(quotedAfter(line, rename)).lexically_normal().string();
-    EXPECT_EQ(flushed.count(source), 1u) << "renamed unflushed: " << line;
-  }
-  // The demo's one-shot run puts 18 files in place.
-  EXPECT_GE(renames, 18);
+  const qent_test::FlushOrder order = qent_test::flushOrder(calls, (root / "output").string());
+  EXPECT_EQ(order.unflushed, std::vector<std::string>{});
+  // The demo's one-shot run puts 18 files in place, the last in its output folder.
+  EXPECT_GE(order.renames, 18);
+  EXPECT_TRUE(order.folderFlushedAfterLast) << "the folder was not flushed after the last rename";
 }
 
 // The pair's renames, by hand: its record, then export.json, then

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TextFiles.h"
 
 namespace qent_test {
 
@@ -23,6 +26,38 @@ inline std::string tracedCalls(const std::string& command, const std::string& sy
   runProgram("strace -f -qq -y -o '" + log + "' -e trace=" + syscalls + " " + command,
              (scratch / "strace.err").string());
   return readText(log);
+}
+
+// What a trace of fsync, fdatasync and rename (tracedCalls) shows of the
+// flushes: the renames, those whose source was not flushed before (strace
+// names a descriptor's file by its path without doubled separators), and
+// whether the folder `folder` was flushed after the last rename.
+struct FlushOrder {
+  int renames = 0;
+  std::vector<std::string> unflushed;
+  bool folderFlushedAfterLast = false;
+};
+
+inline FlushOrder flushOrder(const std::string& calls, const std::string& folder) {
+  FlushOrder order;
+  std::set<std::string> flushed;
+  for (const std::string& line : splitLines(calls)) {
+    const std::size_t open = line.find('<');
+    if ((line.find(" fsync(") != std::string::npos || line.find(" fdatasync(") != std::string::npos) &&
+        open != std::string::npos) {
+      const std::string file = line.substr(open + 1, line.find('>', open) - open - 1);
+      flushed.insert(file);
+      order.folderFlushedAfterLast = order.folderFlushedAfterLast || file == folder;
+    }
+    const std::size_t rename = line.find(" rename(\"");
+    if (rename == std::string::npos) continue;
+    const std::size_t from = rename + 9;
+    const std::string source = std::filesystem::path(line.substr(from, line.find('"', from) - from)).lexically_normal().string();
+    ++order.renames;
+    if (flushed.count(source) == 0) order.unflushed.push_back(line);
+    order.folderFlushedAfterLast = false;
+  }
+  return order;
 }
 
 // How many renames `command` makes when nothing stops it.

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -144,27 +143,10 @@ TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterThe
   const fs::path set = fs::canonical(dir.path() / "set");
   const std::string calls = qent_test::tracedCalls(std::string(QENT_KERNELS) + " '" + set.string() + "' " + kNewPeriod,
                                                    "fsync,fdatasync,rename", dir.path());
-  std::vector<std::string> flushed;
-  int renames = 0;
-  bool folderFlushedSinceRename = false;
-  for (const std::string& line : qent_test::splitLines(calls)) {
-    const std::size_t open = line.find('<');
-    if ((line.find(" fsync(") != std::string::npos || line.find(" fdatasync(") != std::string::npos) &&
-        open != std::string::npos) {
-      const std::string file = line.substr(open + 1, line.find('>', open) - open - 1);
-      flushed.push_back(file);
-      folderFlushedSinceRename = folderFlushedSinceRename || file == set.string();
-    }
-    const std::size_t rename = line.find(" rename(\"");
-    if (rename == std::string::npos) continue;
-    const std::size_t from = rename + 9;
-    const std::string source = line.substr(from, line.find('"', from) - from);
-    ++renames;
-    EXPECT_NE(std::find(flushed.begin(), flushed.end(), source), flushed.end()) << "renamed unflushed: " << line;
-    folderFlushedSinceRename = false;
-  }
-  EXPECT_EQ(renames, 3 + 6);
-  EXPECT_TRUE(folderFlushedSinceRename) << "the folder was not flushed after the last rename";
+  const qent_test::FlushOrder order = qent_test::flushOrder(calls, set.string());
+  EXPECT_EQ(order.unflushed, std::vector<std::string>{});
+  EXPECT_EQ(order.renames, 3 + 6);
+  EXPECT_TRUE(order.folderFlushedAfterLast) << "the folder was not flushed after the last rename";
 }
 
 }  // namespace
