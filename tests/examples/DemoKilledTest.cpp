@@ -4,6 +4,10 @@
 // whole by the next run, nothing of the killed commit beside it.
 #if !defined(_WIN32)
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -101,6 +105,39 @@ TEST_F(DemoKilled, ASteppedExportKilledBetweenItsRenamesIsWholeAfterTheNextRun) 
     EXPECT_TRUE(exported.ok()) << exported.complaint;
     EXPECT_NE(qent_test::readText((out / "export.txt").string()), "old txt");
   }
+}
+
+// A session on a kernel set whose writer was killed inside its commit (at
+// rename 6: the frames kernel is new, the rest of the set old): while another
+// process holds the commit, the run does not load the set and fails naming
+// the commit's record; once it is free, the run finishes the commit, runs on
+// the whole set and leaves nothing of the commit beside it.
+TEST_F(DemoKilled, ASessionOnAKernelSetLeftHalfInPlaceFinishesItOrFailsNamingIt) {
+  const fs::path kernels = root / "output/kernels";
+  const std::set<std::string> set = entriesOf(kernels);
+  const std::string tool =
+      std::string(QENT_KERNELS) + " '" + kernels.string() + "' 2031-03-01T00:00:00 2031-03-02T00:00:00";
+  ASSERT_NE(qent_test::killedAtRename(tool, 6, dir.path()).status, 0);
+  std::string record;
+  for (const std::string& name : entriesOf(kernels)) {
+    if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = name;
+  }
+  ASSERT_FALSE(record.empty());
+  const std::set<std::string> killed = entriesOf(kernels);
+  const int held = ::open((kernels / record).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const qent_test::ProgramRun refused = qent_test::runProgram(oneShot(), (dir.path() / "err.txt").string());
+  ::close(held);
+  EXPECT_EQ(refused.status, 1);
+  const std::string log = qent_test::readText((root / "output/demo_log.json").string());
+  EXPECT_NE(log.find("SPICE(UNFINISHEDSET)"), std::string::npos) << log.substr(0, 4000);
+  EXPECT_NE(log.find(record), std::string::npos);
+  EXPECT_NE(log.find("another process is putting the group in place"), std::string::npos);
+  EXPECT_EQ(entriesOf(kernels), killed);
+
+  const qent_test::ProgramRun finished = qent_test::runProgram(oneShot(), (dir.path() / "err.txt").string());
+  EXPECT_EQ(finished.status, 0) << qent_test::readText((dir.path() / "err.txt").string());
+  EXPECT_EQ(entriesOf(kernels), set);
 }
 
 }  // namespace
