@@ -271,10 +271,21 @@ std::string finishGroup(FoundRecord& found) {
   const bool forward = exists(group.first);
   std::vector<std::string> folders;
   for (const RecordedOutput& output : group.outputs) {
-    if (forward && exists(output.temporary) && platform::replaceFile(output.temporary, output.destination) != 0) {
-      return "\"" + output.destination + "\" cannot be put in place: " + platform::reason(errno);
+    const bool renamed = !exists(output.temporary);
+    int error = 0;
+    if (forward && !renamed) {
+      error = platform::replaceFile(output.temporary, output.destination);
+    } else if (!forward && !renamed) {
+      removeIfThere(output.temporary);
+    } else if (!forward && !output.kept.empty()) {
+      // Renamed, then its group failed and was being rolled back (the
+      // writer revoked the record): the old file goes back, as the writer
+      // would have put it.
+      if (exists(output.kept)) error = platform::replaceFile(output.kept, output.destination);
+    } else if (!forward) {
+      removeIfThere(output.destination);  // there was no file before
     }
-    if (!forward) removeIfThere(output.temporary);
+    if (error != 0) return "\"" + output.destination + "\" cannot be put in place: " + platform::reason(errno);
     folders.push_back(folderOf(output.destination));
   }
   for (const std::string& folder : folders) platform::flushFolder(folder);
@@ -349,6 +360,15 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
       return error;
     }
   }
+  return 0;
+}
+
+int CommitRecord::revoke() {
+  if (records_.empty()) return 0;
+  const Written& first = records_.front();
+  const std::string file = join(first.folder, first.name);
+  if (platform::replaceFile(file, file + kUnfinishedSuffix) != 0 || platform::flushFolder(first.folder) != 0)
+    return errno;
   return 0;
 }
 

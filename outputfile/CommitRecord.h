@@ -12,7 +12,9 @@
 // renamed into place, and that rename is the commit's point: the record of
 // the first output's folder in place means every new file is complete (the
 // record is written after all of them are) and the group goes forward, a
-// record still under its temporary name that it goes back. The records go
+// record still under its temporary name that it goes back: the temporaries
+// removed, and the outputs renamed already (a group that failed and was
+// rolling back) given their old files again. The records go
 // once the last output is in place. While the writer lives it holds a lock
 // on each of its records, so that nobody finishes a commit still under way.
 namespace qent {
@@ -37,6 +39,11 @@ public:
   // Writes the records of the group, each folder's flushed and in place, the
   // first output's folder's last; 0, or the error number (nothing recorded).
   int write(const std::vector<RecordedOutput>& outputs);
+  // The group failed before all of it was in place: the commit's point is
+  // taken back before the writer rolls the group back (the first record
+  // renamed to its temporary name again), so that a kill during the
+  // roll-back is finished back too. 0, or the error number.
+  int revoke();
   // The group is in place (or rolled back): the records go, the first
   // output's folder's last.
   void remove();

@@ -735,6 +735,10 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs) {
   if (StagedOutput* failed = previous.record(record)) return dropAllBut(group, failed);
   for (std::size_t i = 0; i < group.size(); ++i) {
     if (group[i]->putInPlace()) continue;
+    // A kill during the roll-back is then finished back as well; were the
+    // record not revoked, it would be finished forward, the old files of the
+    // outputs already given back kept.
+    record.revoke();
     previous.restore(i);
     return dropAllBut(group, group[i]);
   }

@@ -4,8 +4,12 @@
 //
 //   qent-test-group-writer TARGET TEXT [TARGET TEXT ...]
 //
+// A TARGET "handed:PATH" is written as the toolkit writes a kernel
+// (qent::HandedOutputFile): the program writes TEXT under the name it hands out.
+//
 // Exit status 0 when the group is in place, 1 when it is not (the failures on
 // standard error), 2 on a usage error.
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -19,10 +23,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const qent::WriteReporter report = [](const std::string& text) { std::cerr << text << "\n"; };
+  const std::string handed = "handed:";
   std::vector<std::unique_ptr<qent::OutputFile>> files;
+  std::vector<std::unique_ptr<qent::HandedOutputFile>> handedFiles;
   std::vector<qent::GroupedOutput> group;
   for (int i = 1; i + 1 < argc; i += 2) {
-    files.push_back(std::make_unique<qent::OutputFile>(argv[i], report));
+    const std::string target = argv[i];
+    if (target.rfind(handed, 0) == 0) {
+      handedFiles.push_back(std::make_unique<qent::HandedOutputFile>(target.substr(handed.size()), report));
+      std::ofstream(handedFiles.back()->writeName(), std::ios::binary) << argv[i + 1];
+      group.emplace_back(*handedFiles.back());
+      continue;
+    }
+    files.push_back(std::make_unique<qent::OutputFile>(target, report));
     files.back()->stream() << argv[i + 1];
     group.emplace_back(*files.back());
   }

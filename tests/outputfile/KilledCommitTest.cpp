@@ -133,6 +133,28 @@ TEST_F(KilledCommitTest, AGroupKilledAtEachRenameIsWholeAtItsNextUse) {
   }
 }
 
+// A group that fails after a rename (its kernel cannot be copied into the
+// device its name leads to) is rolled back by its writer. The renames, by
+// hand: the record, export.json, the record's taken back (renamed to its
+// temporary name), export.json's old file back. Killed as it enters the last,
+// the roll-back was under way: the next use finishes it back, the old file
+// in place and nothing of the commit left.
+TEST_F(KilledCommitTest, AGroupKilledWhileItsWriterRollsItBackIsRolledBack) {
+  fs::create_directories(dir.path() / "out");
+  fs::create_directories(dir.path() / "tmp");
+  const std::string target = (dir.path() / "out/export.json").string();
+  const std::string command = "env TMPDIR=" + quoted((dir.path() / "tmp").string()) + " " + QENT_GROUP_WRITER + " " +
+                              quoted(target) + " 'new json' handed:/dev/full 'kernel bytes'";
+  qent_test::writeText(target, "old json");
+  const int renames = qent_test::renamesOf(command, dir.path());
+  EXPECT_EQ(renames, 4);
+  qent_test::writeText(target, "old json");
+  ASSERT_NE(qent_test::killedAtRename(command, renames, dir.path()).status, 0);
+  EXPECT_EQ(qent::finishInterruptedCommits({target}).failure, "");
+  EXPECT_EQ(qent_test::readText(target), "old json");
+  EXPECT_EQ(entriesOf(dir.path() / "out"), std::set<std::string>{"export.json"});
+}
+
 // While the record's lock is held its writer lives: nobody else touches the
 // group, and the reader is told, the record named.
 TEST_F(KilledCommitTest, AGroupWhoseWriterHoldsItsRecordIsLeftToItAndNamed) {
