@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "outputfile/CommitRecord.h"
 #include "outputfile/FileLocation.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/PlatformFiles.h"
@@ -143,6 +144,11 @@ bool closeDescriptor(int descriptor) { return platform::closeFile(descriptor) ==
 
 void removeFile(const std::string& name) {
   if (!name.empty()) platform::removeFile(name);
+}
+
+std::string folderOf(const std::string& file) {
+  const fs::path folder = platform::pathFromUtf8(file).parent_path();
+  return folder.empty() ? std::string(".") : platform::utf8FromPath(folder);
 }
 
 // Reports a failure once and counts it.
@@ -283,6 +289,8 @@ void notePlaced(const std::string& destination) {
 
 }  // namespace
 
+std::string detail::temporaryTag() { return uniqueTag(); }
+
 std::string outputDestination(const std::string& target) {
   return platform::utf8FromPath(linkedFile(platform::pathFromUtf8(target)));
 }
@@ -352,6 +360,19 @@ struct StagedOutput {
     if (platform::replaceFile(temporary, place.destination) != 0) return errno;
     notePlaced(place.destination);
     return 0;
+  }
+  // The folder's entry on the disk once the output is in place; false
+  // (reported) when the system cannot say it is.
+  bool settle() {
+    if (place.inPlace || platform::flushFolder(folderOf(place.destination)) == 0) return true;
+    fail(errno);
+    return false;
+  }
+  // Fails with a reason of the writer's own; the temporary removed.
+  void refuse(const std::string& reason) {
+    if (!record.failed) firstError = EEXIST;
+    record.fail(place.target, reason);
+    removeFile(temporary);
   }
   // Not put in place, since `failedTarget` of its group could not be written.
   void dropSince(const std::string& failedTarget) {
@@ -463,7 +484,7 @@ bool OutputFile::prepend(const std::string& text) {
 bool OutputFile::commit() {
   State& s = *state_;
   if (s.finished) return s.placed;
-  return s.finishWriting() && s.putInPlace();
+  return s.finishWriting() && s.putInPlace() && s.settle();
 }
 
 void OutputFile::discard() {
@@ -541,7 +562,7 @@ const std::string& HandedOutputFile::writeName() {
 
 bool HandedOutputFile::publish() {
   State& s = *state_;
-  return s.finishWriting() && s.putInPlace();
+  return s.finishWriting() && s.putInPlace() && s.settle();
 }
 
 std::string HandedOutputFile::toolkitWriteName(std::size_t longest) {
@@ -625,6 +646,21 @@ public:
     return nullptr;
   }
 
+  // The group recorded (CommitRecord.h) before the first rename; the output
+  // whose folder takes no record (reported), or null.
+  StagedOutput* record(CommitRecord& record) {
+    std::vector<RecordedOutput> outputs;
+    for (std::size_t i = 0; i < group_.size(); ++i) {
+      const StagedOutput& output = *group_[i];
+      if (!output.place.inPlace) outputs.push_back({output.place.destination, output.temporary, kept_[i]});
+    }
+    const int error = record.write(outputs);
+    if (error == 0) return nullptr;
+    group_.front()->fail(error);
+    removeFile(group_.front()->temporary);
+    return group_.front();
+  }
+
   // The roll-back: the first `count` outputs, put in place already, give
   // their destinations back to the old files (removed where there was none).
   // An old file that cannot be renamed back stays under its second name.
@@ -655,6 +691,34 @@ bool dropAllBut(const Group& group, const StagedOutput* failed) {
   return false;
 }
 
+// A commit of the same outputs that a killed process left half done is
+// finished first (CommitRecord.h); the output that names the one that cannot
+// be (reported), or null.
+StagedOutput* finishKilledCommits(const Group& group) {
+  std::vector<std::string> destinations;
+  for (const StagedOutput* output : group) {
+    if (!output->place.inPlace) destinations.push_back(output->place.destination);
+  }
+  if (destinations.empty()) return nullptr;
+  const InterruptedCommits found = finishInterruptedCommits(destinations);
+  if (found.failure.empty()) return nullptr;
+  group.front()->refuse(found.failure);
+  return group.front();
+}
+
+// The folders' entries on the disk once every output is in place; the
+// output whose folder the system cannot flush (reported), or null.
+StagedOutput* settleFolders(const Group& group) {
+  std::vector<std::string> flushed;
+  for (StagedOutput* output : group) {
+    const std::string folder = folderOf(output->place.destination);
+    if (output->place.inPlace || std::find(flushed.begin(), flushed.end(), folder) != flushed.end()) continue;
+    flushed.push_back(folder);
+    if (!output->settle()) return output;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool commitTogether(const std::vector<GroupedOutput>& outputs) {
@@ -662,14 +726,23 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs) {
   for (const GroupedOutput& output : outputs) group.push_back(output.staged_);
   std::stable_partition(group.begin(), group.end(), [](const StagedOutput* output) { return !output->place.inPlace; });
   if (StagedOutput* failed = firstNotWritten(group)) return dropAllBut(group, failed);
+  if (StagedOutput* failed = finishKilledCommits(group)) return dropAllBut(group, failed);
+  // Gone after the old files' second names (declared first): while it is
+  // there, a killed commit is finished from it.
+  CommitRecord record;
   PreviousFiles previous(group);
   if (StagedOutput* failed = previous.keep()) return dropAllBut(group, failed);
+  if (StagedOutput* failed = previous.record(record)) return dropAllBut(group, failed);
   for (std::size_t i = 0; i < group.size(); ++i) {
     if (group[i]->putInPlace()) continue;
+    // A kill during the roll-back is then finished back as well; were the
+    // record not revoked, it would be finished forward, the old files of the
+    // outputs already given back kept.
+    record.revoke();
     previous.restore(i);
     return dropAllBut(group, group[i]);
   }
-  return true;
+  return settleFolders(group) == nullptr;
 }
 
 bool writeWholeFile(const std::string& target, const std::string& text, const WriteReporter& report) {

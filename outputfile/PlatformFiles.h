@@ -57,10 +57,30 @@ int closeFile(int descriptor);
 
 int removeFile(const std::string& name);
 // Puts `from` in place of `to`, replacing a file there in one step; on
-// failure `to` is as it was. On Windows the content reaches the disk first
-// (FlushFileBuffers) and the move is written through
-// (MoveFileExW with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
+// failure `to` is as it was. The content of `from` reaches the disk first
+// (POSIX: fdatasync, Windows: FlushFileBuffers), so that a machine losing
+// power after the rename shows the whole new file or the old one, never an
+// empty one; on Windows the move is written through as well (MoveFileExW with
+// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
 int replaceFile(const std::string& from, const std::string& to);
+// The folder's entries (the names created, renamed and removed in it) on the
+// disk: fsync of the folder on POSIX; nothing on Windows, whose moves are
+// written through. A file system that cannot flush a folder (EINVAL) counts
+// as done.
+int flushFolder(const std::string& folder);
+// Whether a file may be renamed while this process holds it open: POSIX yes;
+// Windows no, a file the C runtime opened being shared without delete access.
+#if defined(_WIN32)
+constexpr bool kOpenFilesRename = false;
+#else
+constexpr bool kOpenFilesRename = true;
+#endif
+// Locks the file open at `descriptor` for this open alone, without waiting:
+// 0, or -1 with errno EWOULDBLOCK while another open of the file (in this
+// process or another) holds its lock. The lock goes with the descriptor's
+// close or the process's end, however it ends (flock on POSIX, LockFileEx on
+// Windows).
+int lockWithoutWaiting(int descriptor);
 // 0 when the existing file `name` may be replaced by a rename now, else -1
 // with the refusal in errno. POSIX asks only the folder (0 here); Windows
 // refuses while another program holds the file open without

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -62,7 +63,38 @@ int closeFile(int descriptor) { return ::close(descriptor); }
 
 int removeFile(const std::string& name) { return ::unlink(name.c_str()); }
 
-int replaceFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
+namespace {
+
+// A file system that has nothing to flush (EINVAL) has done it.
+int flushed(int result) { return result == 0 || errno == EINVAL ? 0 : -1; }
+
+}  // namespace
+
+int replaceFile(const std::string& from, const std::string& to) {
+  // Without the flush, a file system that orders no data before a rename
+  // (XFS, btrfs, ext4 without auto_da_alloc) can show an empty file under
+  // the name after a power loss.
+  const int descriptor = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  const int result = flushed(::fdatasync(descriptor));
+  const int error = errno;
+  ::close(descriptor);
+  errno = error;
+  if (result != 0) return -1;
+  return ::rename(from.c_str(), to.c_str());
+}
+
+int flushFolder(const std::string& folder) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  const int result = flushed(::fsync(descriptor));
+  const int error = errno;
+  ::close(descriptor);
+  errno = error;
+  return result;
+}
+
+int lockWithoutWaiting(int descriptor) { return ::flock(descriptor, LOCK_EX | LOCK_NB); }
 
 int mayReplace(const std::string&) { return 0; }
 

@@ -200,6 +200,23 @@ int replaceFile(const std::string& from, const std::string& to) {
   return 0;
 }
 
+int flushFolder(const std::string&) { return 0; }
+
+int lockWithoutWaiting(int descriptor) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  if (handle == INVALID_HANDLE_VALUE) return -1;
+  OVERLAPPED whole{};
+  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole) != 0)
+    return 0;
+  const DWORD code = GetLastError();
+  if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+    errno = EWOULDBLOCK;
+    return -1;
+  }
+  SetLastError(code);
+  return failedCall();
+}
+
 int mayReplace(const std::string& name) {
   // The access a rename over the file needs, asked alone: it is refused as
   // the rename would be, and nothing is changed.

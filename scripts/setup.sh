@@ -17,10 +17,11 @@ cd "$(dirname "$0")/.."
 
 # unicode-data: CaseFolding.txt, from which the build makes the case folding
 # table (outputfile/CaseFolding.cpp); exfat-fuse, exfatprogs and fusefat: the
-# exFAT and FAT drives the tests of names on a drive that folds case mount.
+# exFAT and FAT drives the tests of names on a drive that folds case mount;
+# strace: the tests that kill a run at a chosen rename (they skip without it).
 APT_PACKAGES=(cmake g++ ninja-build ccache make python3 python3-venv googletest libgtest-dev
               rapidjson-dev nlohmann-json3-dev libfmt-dev libsqlite3-dev libsvgpp-dev unicode-data
-              exfat-fuse exfatprogs fusefat)
+              exfat-fuse exfatprogs fusefat strace)
 # This release ships the CSPICE toolkit N0067 as spiceypy/utils/libcspice.so.
 SPICEYPY_VERSION=8.4.0
 # Debian's interpreter, whatever else comes first on PATH (pyenv, conda).

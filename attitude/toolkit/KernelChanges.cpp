@@ -1,6 +1,11 @@
 #include "attitude/toolkit/KernelChanges.h"
 
+#include <string>
+#include <vector>
+
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/MetaKernel.h"
+#include "outputfile/CommitRecord.h"
 
 namespace sims {
 
@@ -21,7 +26,20 @@ bool watching = false;
 }  // namespace
 
 void loadKernel(const char* file) {
-  furnsh_c(file);
+  // A set written together (the kernel tool's) that a killed writer left
+  // half in place is finished first; one that cannot be is never loaded
+  // mixed.
+  // mixed. A meta-kernel's kernels are loaded by the toolkit itself: they are
+  // checked with it.
+  std::vector<std::string> kernels = kernelsListedBy(file);
+  kernels.insert(kernels.begin(), file);
+  const qent::InterruptedCommits interrupted = qent::finishInterruptedCommits(kernels);
+  if (!interrupted.failure.empty()) {
+    setmsg_c(("The kernel " + std::string(file) + " is not loaded: " + interrupted.failure).c_str());
+    sigerr_c("SPICE(UNFINISHEDSET)");
+  } else {
+    furnsh_c(file);
+  }
   ++generation;
 }
 

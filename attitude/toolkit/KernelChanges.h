@@ -7,7 +7,12 @@ namespace sims {
 // The library's own loads, unloads and clears of kernels go through these
 // three, which call the toolkit (furnsh_c, unload_c, kclear_c) and count the
 // change, so that answers remembered from the toolkit can tell they may be
-// stale. Their errors are the toolkit's, left pending as it leaves them.
+// stale. Their errors are the toolkit's, left pending as it leaves them. A
+// kernel that a group commit (the kernel tool's set) left half in place when
+// its writer was killed is finished first (qent::finishInterruptedCommits),
+// and so are those of the kernels a meta-kernel lists;
+// when that cannot be done the load is a toolkit error that names the record,
+// SPICE(UNFINISHEDSET), and nothing is loaded.
 void loadKernel(const char* file);
 void unloadKernel(const char* file);
 void clearKernels();

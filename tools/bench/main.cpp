@@ -8,7 +8,8 @@
 //       directly, and the ratio of (1) to it;
 //   (3) one day of both engines together;
 //   (4) the readers on generated inputs of two sizes (ReaderBench.h);
-//   (5) the initialisation of pointing timelines of about 4,000 and 16,000 blocks.
+//   (5) the initialisation of pointing timelines of about 4,000 and 16,000 blocks;
+//   (6) a run's ~20 output files, flushed before their renames and not (OutputBench.h).
 // Figures (1), (3) and (5) also give the part of their time spent inside the
 // toolkit calls the library cannot do without (ToolkitClock.h): the floor
 // under their targets.
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "tools/bench/AttitudeBench.h"
+#include "tools/bench/OutputBench.h"
 #include "tools/bench/ReaderBench.h"
 #include "tools/bench/TwoEngineBench.h"
 
@@ -67,9 +69,9 @@ struct Period {
 int main(int argc, char** argv) {
   const int longest = argc > 1 ? std::atoi(argv[1]) : 30;
   const double step = argc > 2 ? std::atof(argv[2]) : 1.0;
-  const std::string figures = argc > 3 ? argv[3] : "12345";
+  const std::string figures = argc > 3 ? argv[3] : "123456";
   if (argc > 4 || longest < 1 || !(step > 0.0) || figures.empty() ||
-      figures.find_first_not_of("12345") != std::string::npos) {
+      figures.find_first_not_of("123456") != std::string::npos) {
     std::fprintf(stderr, "usage: %s [DAYS [STEP [FIGURES]]]\n", argv[0]);
     return 2;
   }
@@ -127,6 +129,16 @@ int main(int argc, char** argv) {
                   figure.blocks, figure.seconds, "-", "-", "-", "-", figure.seconds / figure.blocks * 1e3,
                   figure.toolkitSeconds / figure.blocks * 1e3);
     }
+  }
+
+  if (wanted('6')) {
+    const OutputFigure outputs = outputFlushCost();
+    failed = failed || !outputs.ok;
+    const std::string name = "(6) " + std::to_string(outputs.files) + " outputs of 200 kB" + (outputs.ok ? "" : " FAILED");
+    std::printf("%-46s %9d %9.3f %9s %9s %8s %9s  unflushed %.3f s, the flush %.1f ms a file\n", name.c_str(),
+                outputs.files, outputs.flushedSeconds, "-", "-", "-", "-", outputs.unflushedSeconds,
+                (outputs.flushedSeconds - outputs.unflushedSeconds) / outputs.files * 1e3);
+    std::fflush(stdout);
   }
 
   std::printf("\ntargets (steps: at %g s, the steps alone; runs: loading included)\n", step);

@@ -1,0 +1,145 @@
+// The demo's host runs ended at a chosen moment (under strace, which the cases
+// skip without; POSIX only): each output handed to the disk before its
+// rename, and a stepped export killed between the renames of its pair left
+// whole by the next run, nothing of the killed commit beside it.
+#if !defined(_WIN32)
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/examples/DemoFiles.h"
+#include "tests/examples/OutsideReader.h"
+#include "tests/support/KilledRuns.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> entriesOf(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The first quoted text after `from` in a line of strace's.
+std::string quotedAfter(const std::string& line, std::size_t from) {
+  const std::size_t open = line.find('"', from);
+  if (open == std::string::npos) return std::string();
+  return line.substr(open + 1, line.find('"', open + 1) - open - 1);
+}
+
+class DemoKilled : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!qent_test::straceAvailable()) GTEST_SKIP() << "strace is not installed";
+    qent_demo::prepareDemo(root);
+    fs::create_directory(root / "output/stepped");
+  }
+  std::string host(const std::string& arguments) const {
+    return std::string(QENT_HOST) + " --quiet --library " + QENT_LIBRARY + " " + arguments;
+  }
+  std::string oneShot() const { return host(root.string() + " " + (root / "session.json").string()); }
+  std::string stepped() const {
+    const std::string out = (root / "output/stepped").string();
+    return host("--stepped --export " + out + "/export.json " + out + "/export.txt " + root.string() + " " +
+                (root / "stepped_session.json").string());
+  }
+
+  qent_test::TempDir dir;
+  const fs::path root = fs::canonical(dir.path());
+};
+
+// Every rename of a one-shot run (the engines' reports, the kernels, the
+// CSV files, the log) has its file's content flushed before it.
+TEST_F(DemoKilled, EveryOutputOfARunIsFlushedBeforeItsRename) {
+  const std::string calls = qent_test::tracedCalls(oneShot(), "fsync,fdatasync,rename", dir.path());
+  const qent_test::FlushOrder order = qent_test::flushOrder(calls, (root / "output").string());
+  EXPECT_EQ(order.unflushed, std::vector<std::string>{});
+  // The demo's one-shot run puts 18 files in place, the last in its output folder.
+  EXPECT_GE(order.renames, 18);
+  EXPECT_TRUE(order.folderFlushedAfterLast) << "the folder was not flushed after the last rename";
+}
+
+// The pair's renames, by hand: its record, then export.json, then
+// export.txt. Killed at the record's, nothing was renamed; at either file's,
+// the pair was complete. The next stepped run writes both, and neither the
+// record nor a temporary stays.
+TEST_F(DemoKilled, ASteppedExportKilledBetweenItsRenamesIsWholeAfterTheNextRun) {
+  const fs::path out = root / "output/stepped";
+  std::vector<int> pairRenames;
+  int n = 0;
+  for (const std::string& line : qent_test::splitLines(qent_test::tracedCalls(stepped(), "rename", dir.path()))) {
+    const std::size_t rename = line.find(" rename(");
+    if (rename == std::string::npos) continue;
+    ++n;
+    const std::string from = fs::path(quotedAfter(line, rename)).filename().string();
+    if (from.rfind("export.", 0) == 0) pairRenames.push_back(n);
+  }
+  ASSERT_EQ(pairRenames.size(), 3u);
+  const std::set<std::string> written = entriesOf(out);
+  for (const int at : pairRenames) {
+    SCOPED_TRACE("killed at rename " + std::to_string(at));
+    qent_test::writeText((out / "export.json").string(), "old json");
+    qent_test::writeText((out / "export.txt").string(), "old txt");
+    ASSERT_NE(qent_test::killedAtRename(stepped(), at, dir.path()).status, 0);
+    const bool jsonNew = qent_test::readText((out / "export.json").string()) != "old json";
+    const bool textNew = qent_test::readText((out / "export.txt").string()) != "old txt";
+    // Killed as it enters a rename, that rename is not done.
+    EXPECT_EQ(jsonNew, at > pairRenames[1]);
+    EXPECT_FALSE(textNew);
+    ASSERT_EQ(qent_test::runProgram(stepped(), (dir.path() / "err.txt").string()).status, 0)
+        << qent_test::readText((dir.path() / "err.txt").string());
+    EXPECT_EQ(entriesOf(out), written);
+    const qent_demo::OutsideReading exported = qent_demo::readOutside("json", (out / "export.json").string());
+    EXPECT_TRUE(exported.ok()) << exported.complaint;
+    EXPECT_NE(qent_test::readText((out / "export.txt").string()), "old txt");
+  }
+}
+
+// A session on a kernel set whose writer was killed inside its commit (at
+// rename 6: the frames kernel is new, the rest of the set old): while another
+// process holds the commit, the run does not load the set and fails naming
+// the commit's record; once it is free, the run finishes the commit, runs on
+// the whole set and leaves nothing of the commit beside it.
+TEST_F(DemoKilled, ASessionOnAKernelSetLeftHalfInPlaceFinishesItOrFailsNamingIt) {
+  const fs::path kernels = root / "output/kernels";
+  const std::set<std::string> set = entriesOf(kernels);
+  const std::string tool =
+      std::string(QENT_KERNELS) + " '" + kernels.string() + "' 2031-03-01T00:00:00 2031-03-02T00:00:00";
+  ASSERT_NE(qent_test::killedAtRename(tool, 6, dir.path()).status, 0);
+  std::string record;
+  for (const std::string& name : entriesOf(kernels)) {
+    if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = name;
+  }
+  ASSERT_FALSE(record.empty());
+  const std::set<std::string> killed = entriesOf(kernels);
+  const int held = ::open((kernels / record).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const qent_test::ProgramRun refused = qent_test::runProgram(oneShot(), (dir.path() / "err.txt").string());
+  ::close(held);
+  EXPECT_EQ(refused.status, 1);
+  const std::string log = qent_test::readText((root / "output/demo_log.json").string());
+  EXPECT_NE(log.find("SPICE(UNFINISHEDSET)"), std::string::npos) << log.substr(0, 4000);
+  EXPECT_NE(log.find(record), std::string::npos);
+  EXPECT_NE(log.find("another process is putting the group in place"), std::string::npos);
+  EXPECT_EQ(entriesOf(kernels), killed);
+
+  const qent_test::ProgramRun finished = qent_test::runProgram(oneShot(), (dir.path() / "err.txt").string());
+  EXPECT_EQ(finished.status, 0) << qent_test::readText((dir.path() / "err.txt").string());
+  EXPECT_EQ(entriesOf(kernels), set);
+}
+
+}  // namespace
+
+#endif

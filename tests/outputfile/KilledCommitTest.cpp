@@ -1,0 +1,186 @@
+// A group commit killed at each of its renames: the next use of the group
+// (a reader's check, the next writer) finds it whole, all new or all old,
+// and none of the killed commit's files beside it.
+#include "outputfile/CommitRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/KilledRuns.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> entriesOf(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+struct Member {
+  const char* folder;
+  const char* name;
+  const char* old;  // null: no file before
+};
+
+struct Layout {
+  const char* title;
+  std::vector<Member> members;
+  int folders;
+};
+
+class KilledCommitTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!qent_test::straceAvailable()) GTEST_SKIP() << "strace is not installed";
+  }
+
+  std::string path(const Member& member) const { return (dir.path() / member.folder / member.name).string(); }
+
+  // The folders hold the old files alone.
+  void reset(const Layout& layout) {
+    for (const Member& member : layout.members) fs::remove_all(dir.path() / member.folder);
+    for (const Member& member : layout.members) {
+      fs::create_directories(dir.path() / member.folder);
+      if (member.old != nullptr) qent_test::writeText(path(member), member.old);
+    }
+  }
+
+  std::string writer(const Layout& layout, const std::string& text) const {
+    std::string command = QENT_GROUP_WRITER;
+    for (const Member& member : layout.members) command += " " + quoted(path(member)) + " " + quoted(text + member.name);
+    return command;
+  }
+
+  std::vector<std::string> targets(const Layout& layout) const {
+    std::vector<std::string> files;
+    for (const Member& member : layout.members) files.push_back(path(member));
+    return files;
+  }
+
+  // Every member holds `text` + its name (null: the old content, or no file
+  // where there was none), and its folder nothing but the group's files.
+  void expectWhole(const Layout& layout, const char* text, const std::string& when) const {
+    std::set<std::string> folders;
+    for (const Member& member : layout.members) {
+      folders.insert(member.folder);
+      if (text == nullptr && member.old == nullptr) {
+        EXPECT_FALSE(fs::exists(path(member))) << when << ": " << member.name;
+      } else {
+        EXPECT_EQ(qent_test::readText(path(member)), text != nullptr ? std::string(text) + member.name : member.old)
+            << when << ": " << member.name;
+      }
+    }
+    for (const std::string& folder : folders) {
+      std::set<std::string> expected;
+      for (const Member& member : layout.members) {
+        if (member.folder == folder && (text != nullptr || member.old != nullptr)) expected.insert(member.name);
+      }
+      EXPECT_EQ(entriesOf(dir.path() / folder), expected) << when << ": folder " << folder;
+    }
+  }
+
+  qent_test::TempDir dir;
+};
+
+const std::vector<Layout> kLayouts = {
+    {"a pair in one folder", {{"out", "export.json", "old json"}, {"out", "export.txt", "old txt"}}, 1},
+    {"a pair whose second file is new", {{"out", "export.json", "old json"}, {"out", "export.txt", nullptr}}, 1},
+    {"a pair in two folders", {{"json", "export.json", "old json"}, {"text", "summary.txt", "old txt"}}, 2},
+    {"three files, two folders",
+     {{"set", "a.tf", "old a"}, {"other", "b.bsp", "old b"}, {"set", "c.tm", "old c"}},
+     2},
+};
+
+// The renames, by hand: one record per folder, the first output's folder's
+// last (the commit's point), then one per output. Killed as it enters a
+// record's rename, the commit had not reached its point: the old group
+// stays; killed at an output's rename, the new group is complete and goes in.
+TEST_F(KilledCommitTest, AGroupKilledAtEachRenameIsWholeAtItsNextUse) {
+  for (const Layout& layout : kLayouts) {
+    reset(layout);
+    const int renames = qent_test::renamesOf(writer(layout, "new "), dir.path());
+    EXPECT_EQ(renames, layout.folders + static_cast<int>(layout.members.size())) << layout.title;
+    for (int n = 1; n <= renames; ++n) {
+      const std::string when = std::string(layout.title) + ", killed at rename " + std::to_string(n);
+      const bool forward = n > layout.folders;
+      // A reader of the group finishes it.
+      reset(layout);
+      ASSERT_NE(qent_test::killedAtRename(writer(layout, "new "), n, dir.path()).status, 0) << when;
+      const qent::InterruptedCommits found = qent::finishInterruptedCommits(targets(layout));
+      EXPECT_EQ(found.failure, "") << when;
+      EXPECT_EQ(found.finished.size(), 1u) << when;
+      expectWhole(layout, forward ? "new " : nullptr, when + ", then read");
+      // The next writer finishes it too, then writes its own.
+      reset(layout);
+      ASSERT_NE(qent_test::killedAtRename(writer(layout, "new "), n, dir.path()).status, 0) << when;
+      ASSERT_EQ(qent_test::runProgram(writer(layout, "newer "), (dir.path() / "err.txt").string()).status, 0) << when;
+      expectWhole(layout, "newer ", when + ", then written again");
+    }
+  }
+}
+
+// A group that fails after a rename (its kernel cannot be copied into the
+// device its name leads to) is rolled back by its writer. The renames, by
+// hand: the record, export.json, the record's taken back (renamed to its
+// temporary name), export.json's old file back. Killed as it enters the last,
+// the roll-back was under way: the next use finishes it back, the old file
+// in place and nothing of the commit left.
+TEST_F(KilledCommitTest, AGroupKilledWhileItsWriterRollsItBackIsRolledBack) {
+  fs::create_directories(dir.path() / "out");
+  fs::create_directories(dir.path() / "tmp");
+  const std::string target = (dir.path() / "out/export.json").string();
+  const std::string command = "env TMPDIR=" + quoted((dir.path() / "tmp").string()) + " " + QENT_GROUP_WRITER + " " +
+                              quoted(target) + " 'new json' handed:/dev/full 'kernel bytes'";
+  qent_test::writeText(target, "old json");
+  const int renames = qent_test::renamesOf(command, dir.path());
+  EXPECT_EQ(renames, 4);
+  qent_test::writeText(target, "old json");
+  ASSERT_NE(qent_test::killedAtRename(command, renames, dir.path()).status, 0);
+  EXPECT_EQ(qent::finishInterruptedCommits({target}).failure, "");
+  EXPECT_EQ(qent_test::readText(target), "old json");
+  EXPECT_EQ(entriesOf(dir.path() / "out"), std::set<std::string>{"export.json"});
+}
+
+// While the record's lock is held its writer lives: nobody else touches the
+// group, and the reader is told, the record named.
+TEST_F(KilledCommitTest, AGroupWhoseWriterHoldsItsRecordIsLeftToItAndNamed) {
+  const Layout& layout = kLayouts.front();
+  reset(layout);
+  qent_test::writeText((dir.path() / "out/notes.commit").string(), "a user's notes\n");
+  ASSERT_NE(qent_test::killedAtRename(writer(layout, "new "), 2, dir.path()).status, 0);
+  std::string record;
+  for (const std::string& name : entriesOf(dir.path() / "out")) {
+    if (name != "notes.commit" && name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = name;
+  }
+  ASSERT_FALSE(record.empty());
+  const std::set<std::string> killed = entriesOf(dir.path() / "out");
+  const std::string recordPath = (dir.path() / "out" / record).string();
+  const int held = ::open(recordPath.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const qent::InterruptedCommits found = qent::finishInterruptedCommits({path(layout.members[1])});
+  ::close(held);
+  EXPECT_NE(found.failure.find("\"" + recordPath + "\""), std::string::npos) << found.failure;
+  EXPECT_NE(found.failure.find("another process is putting the group in place"), std::string::npos) << found.failure;
+  EXPECT_EQ(entriesOf(dir.path() / "out"), killed);
+  // Its writer gone, the group goes forward; the user's file stays.
+  EXPECT_EQ(qent::finishInterruptedCommits({path(layout.members[1])}).failure, "");
+  EXPECT_EQ(qent_test::readText(path(layout.members[0])), "new export.json");
+  EXPECT_EQ(qent_test::readText(path(layout.members[1])), "new export.txt");
+  EXPECT_EQ(entriesOf(dir.path() / "out"), (std::set<std::string>{"export.json", "export.txt", "notes.commit"}));
+}
+
+}  // namespace

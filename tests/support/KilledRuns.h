@@ -1,0 +1,78 @@
+#pragma once
+
+// A program killed at its N-th rename, as a machine or a user ends a run at
+// any moment: the program runs under strace, which raises SIGKILL in it when
+// it enters that call (the rename is not done). POSIX only; the tests skip
+// where strace is missing (scripts/setup.sh installs it).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TextFiles.h"
+
+namespace qent_test {
+
+inline bool straceAvailable() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
+// The calls `syscalls` (strace's -e trace= list) that `command` makes, as
+// strace prints them with the descriptors' paths (-y), one a line.
+inline std::string tracedCalls(const std::string& command, const std::string& syscalls,
+                               const std::filesystem::path& scratch) {
+  const std::string log = (scratch / "strace.log").string();
+  runProgram("strace -f -qq -y -o '" + log + "' -e trace=" + syscalls + " " + command,
+             (scratch / "strace.err").string());
+  return readText(log);
+}
+
+// What a trace of fsync, fdatasync and rename (tracedCalls) shows of the
+// flushes: the renames, those whose source was not flushed before (strace
+// names a descriptor's file by its path without doubled separators), and
+// whether the folder `folder` was flushed after the last rename.
+struct FlushOrder {
+  int renames = 0;
+  std::vector<std::string> unflushed;
+  bool folderFlushedAfterLast = false;
+};
+
+inline FlushOrder flushOrder(const std::string& calls, const std::string& folder) {
+  FlushOrder order;
+  std::set<std::string> flushed;
+  for (const std::string& line : splitLines(calls)) {
+    const std::size_t open = line.find('<');
+    if ((line.find(" fsync(") != std::string::npos || line.find(" fdatasync(") != std::string::npos) &&
+        open != std::string::npos) {
+      const std::string file = line.substr(open + 1, line.find('>', open) - open - 1);
+      flushed.insert(file);
+      order.folderFlushedAfterLast = order.folderFlushedAfterLast || file == folder;
+    }
+    const std::size_t rename = line.find(" rename(\"");
+    if (rename == std::string::npos) continue;
+    const std::size_t from = rename + 9;
+    const std::string source = std::filesystem::path(line.substr(from, line.find('"', from) - from)).lexically_normal().string();
+    ++order.renames;
+    if (flushed.count(source) == 0) order.unflushed.push_back(line);
+    order.folderFlushedAfterLast = false;
+  }
+  return order;
+}
+
+// How many renames `command` makes when nothing stops it.
+inline int renamesOf(const std::string& command, const std::filesystem::path& scratch) {
+  const std::string calls = tracedCalls(command, "rename", scratch);
+  int count = 0;
+  for (std::size_t at = calls.find("rename("); at != std::string::npos; at = calls.find("rename(", at + 1)) ++count;
+  return count;
+}
+
+// Runs `command` killed as it enters its `n`-th rename (counted from 1).
+inline ProgramRun killedAtRename(const std::string& command, int n, const std::filesystem::path& scratch) {
+  return runProgram("strace -f -qq -o /dev/null -e trace=rename -e inject=rename:signal=KILL:when=" +
+                        std::to_string(n) + " " + command,
+                    (scratch / "killed.err").string());
+}
+
+}  // namespace qent_test

@@ -1,0 +1,154 @@
+// qent-kernels killed at each rename of its commit, then the set used: a
+// session's load finds it whole (all the new set or all the old one) and
+// none of the killed commit's files beside it, or refuses it by name; the
+// next run of the tool writes it whole. POSIX only (the kill comes from
+// strace, which the cases skip without).
+#if !defined(_WIN32)
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/KernelChanges.h"
+#include "attitude/toolkit/ToolkitErrors.h"
+#include "tests/support/KilledRuns.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+#include "tests/tools/kernels/LoadedKernelSet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kOldPeriod[] = "2031-03-01T00:00:00 2031-03-02T00:00:00";
+const char kNewPeriod[] = "2031-04-01T00:00:00 2031-04-03T00:00:00";
+
+// The bytes of each file of the folder, by name.
+std::map<std::string, std::string> filesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = qent_test::readText(entry.path().string());
+  }
+  return files;
+}
+
+class KilledKernelSetTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!qent_test::straceAvailable()) GTEST_SKIP() << "strace is not installed";
+    // As a session has it: a refused load is a failure to read, not an abort.
+    sims::returnOnToolkitErrors();
+    // Both sets written in the folder "set", whose name the meta-kernel holds.
+    ASSERT_EQ(run("set", kOldPeriod).status, 0);
+    fs::rename(dir.path() / "set", dir.path() / "old");
+    ASSERT_EQ(run("set", kNewPeriod).status, 0);
+    newSet = filesOf(dir.path() / "set");
+    oldSet = filesOf(dir.path() / "old");
+    // The tool writes the same bytes for the same period (the test relies on it).
+    fs::remove_all(dir.path() / "set");
+    ASSERT_EQ(run("set", kNewPeriod).status, 0);
+    ASSERT_TRUE(filesOf(dir.path() / "set") == newSet);
+  }
+  void TearDown() override { kclear_c(); }
+
+  std::string command(const std::string& folder, const char* period) const {
+    return std::string(QENT_KERNELS) + " '" + (dir.path() / folder).string() + "' " + period;
+  }
+  qent_test::ProgramRun run(const std::string& folder, const char* period) const {
+    return qent_test::runProgram(command(folder, period), (dir.path() / "err.txt").string());
+  }
+
+  // The folder "set" holds the old set alone.
+  void resetSet() const {
+    fs::remove_all(dir.path() / "set");
+    fs::copy(dir.path() / "old", dir.path() / "set");
+  }
+  std::string file(const char* name) const { return (dir.path() / "set" / name).string(); }
+
+  qent_test::TempDir dir;
+  std::map<std::string, std::string> oldSet;
+  std::map<std::string, std::string> newSet;
+};
+
+// The renames, by hand: the leap seconds and the clock first, as a group of
+// their own (its record, then the two files), then the rest of the set (its
+// record, then the frames, the constants, the attitude kernel, the
+// ephemeris and the meta-kernel). Killed as it enters a record's rename,
+// the group had not reached its commit's point and the old set stays
+// (the time kernels' texts never change); killed at a kernel's rename, the
+// new set is complete and goes in.
+TEST_F(KilledKernelSetTest, ASessionLoadsTheSetWholeAfterAKillAtEachRename) {
+  resetSet();
+  const int renames = qent_test::renamesOf(command("set", kNewPeriod), dir.path());
+  EXPECT_EQ(renames, 3 + 6);
+  for (int n = 1; n <= renames; ++n) {
+    SCOPED_TRACE("killed at rename " + std::to_string(n));
+    resetSet();
+    ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), n, dir.path()).status, 0);
+    kclear_c();
+    sims::loadKernel(file("qent_synthetic.tm").c_str());
+    sims::loadKernel(file("qent_synthetic_attitude.bc").c_str());
+    EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
+    reset_c();
+    EXPECT_TRUE(filesOf(dir.path() / "set") == (n > 4 ? newSet : oldSet)) << "a mixed set, or files left beside it";
+    // The next run of the tool writes the set whole, nothing beside it.
+    resetSet();
+    ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), n, dir.path()).status, 0);
+    ASSERT_EQ(run("set", kNewPeriod).status, 0) << qent_test::readText((dir.path() / "err.txt").string());
+    EXPECT_TRUE(filesOf(dir.path() / "set") == newSet) << "a mixed set, or files left beside it";
+  }
+}
+
+// A set whose commit another process still holds is not loaded: the load
+// fails with the toolkit's error, the record named.
+TEST_F(KilledKernelSetTest, ASetStillBeingPutInPlaceIsRefusedByName) {
+  resetSet();
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 6, dir.path()).status, 0);
+  std::string record;
+  for (const auto& [name, bytes] : filesOf(dir.path() / "set")) {
+    if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = (dir.path() / "set" / name).string();
+  }
+  ASSERT_FALSE(record.empty());
+  const std::map<std::string, std::string> killed = filesOf(dir.path() / "set");
+  const int held = ::open(record.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  kclear_c();
+  sims::loadKernel(file("qent_synthetic.tm").c_str());
+  ::close(held);
+  ASSERT_TRUE(failed_c());
+  const std::string message = qent_test::toolkitMessage();
+  reset_c();
+  EXPECT_NE(message.find("The kernel " + file("qent_synthetic.tm") + " is not loaded"), std::string::npos) << message;
+  EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
+  EXPECT_NE(message.find("another process is putting the group in place"), std::string::npos) << message;
+  EXPECT_TRUE(filesOf(dir.path() / "set") == killed);
+  SpiceInt loaded = -1;
+  ktotal_c("ALL", &loaded);
+  EXPECT_EQ(loaded, 0);
+}
+
+// Each kernel's content is on the disk before the rename that names it, and
+// the folder's entries after the last rename: a power loss leaves the old
+// set or the new one, never an empty kernel under a kernel's name.
+TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterTheLast) {
+  resetSet();
+  const fs::path set = fs::canonical(dir.path() / "set");
+  const std::string calls = qent_test::tracedCalls(std::string(QENT_KERNELS) + " '" + set.string() + "' " + kNewPeriod,
+                                                   "fsync,fdatasync,rename", dir.path());
+  const qent_test::FlushOrder order = qent_test::flushOrder(calls, set.string());
+  EXPECT_EQ(order.unflushed, std::vector<std::string>{});
+  EXPECT_EQ(order.renames, 3 + 6);
+  EXPECT_TRUE(order.folderFlushedAfterLast) << "the folder was not flushed after the last rename";
+}
+
+}  // namespace
+
+#endif
