@@ -1,6 +1,7 @@
 #include "attitude/toolkit/KernelChanges.h"
 
 #include "attitude/toolkit/CSpice.h"
+#include "outputfile/PlatformDescriptors.h"
 
 namespace sims {
 
@@ -21,6 +22,9 @@ bool watching = false;
 }  // namespace
 
 void loadKernel(const char* file) {
+  // The kernels stay open for the run: a program the host starts from its
+  // callback must not inherit them.
+  const qent::platform::NewDescriptorsKeptFromChildren kept;
   furnsh_c(file);
   ++generation;
 }
