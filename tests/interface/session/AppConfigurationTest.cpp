@@ -9,6 +9,7 @@
 #include <memory>
 #include <tuple>
 
+#include "interface/session/FileUtils.h"
 #include "outputfile/PlatformFiles.h"
 #include "tests/interface/session/SessionFileFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -80,6 +81,10 @@ TEST_F(SessionFileTest, APathThroughAFolderTheUserMayNotSearchIsNamedWithTheSyst
        [&](AppConfiguration& c) { return c.setRootPath(root.path().string()) + c.readFromJsonFile(at("instrument.json")); },
        "ERROR Wrong configuration: \"baselineRelPath\" at \"instrumentSimulationConfiguration\" cannot be reached: the "
        "folder it names, \"" + locked + "/inner\", cannot be reached: Permission denied"},
+      {"an output's folder",
+       [&](AppConfiguration& c) { return FileUtils::outputPathChecks(locked + "/out/sim.csv", "simDataFilePath", &c) ? 0 : -1; },
+       "WARNING simDataFilePath file path: \"" + locked + "/out\" cannot be reached: Permission denied\nERROR Cannot "
+       "write the file \"" + locked + "/out/sim.csv\": Permission denied"},
       {"a missing file", [&](AppConfiguration& c) { return c.setRootPath(root.path().string()) + c.readFromJsonFile(at("missing.json")); },
        "ERROR Wrong configuration: \"jsonSegmentFilePath\" at \"inputFiles\" doesn't exist: the file it names, \"" +
            at("data/none.json") + "\", does not exist"}};
