@@ -1,5 +1,4 @@
 // Path and file helpers of namespace ext.
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <limits>
@@ -8,11 +7,12 @@
 #include "outputfile/PlatformFiles.h"
 #include "fdmath/ExceptionTooSmallSize.h"
 #include "fdmath/stdExtension.h"
+#include "outputfile/InputFile.h"
 
 namespace ext {
 
 bool isReadable(const std::string& sPath) {
-  return std::ifstream(qent::platform::pathFromUtf8(sPath), std::ios::binary).is_open();
+  return qent::InputFile(qent::platform::pathFromUtf8(sPath), std::ios::binary).is_open();
 }
 
 void getDirnameAndBasename(const std::string& sPath, std::string& sDirname, std::string& sBasename) {
@@ -56,11 +56,11 @@ std::string getFileExtension(const std::string& sFilename) {
 bool areFilesIdentical(const std::string& sFilepath1, const std::string& sFilepath2) {
   static const char* const sCaller =
       " bool ext::areFilesIdentical( const std::string &sFilepath1, const std::string &sFilepath2 )";
-  std::ifstream first(qent::platform::pathFromUtf8(sFilepath1), std::ios::binary);
+  qent::InputFile first(qent::platform::pathFromUtf8(sFilepath1), std::ios::binary);
   if (!first.is_open()) {
     throw ExceptionOpeningFile(sCaller, sFilepath1, "");
   }
-  std::ifstream second(qent::platform::pathFromUtf8(sFilepath2), std::ios::binary);
+  qent::InputFile second(qent::platform::pathFromUtf8(sFilepath2), std::ios::binary);
   if (!second.is_open()) {
     throw ExceptionOpeningFile(sCaller, sFilepath2, "");
   }

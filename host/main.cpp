@@ -9,6 +9,7 @@
 #include "host/LibraryLoader.h"
 #include "host/StepAnswers.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformDescriptors.h"
 #include "outputfile/PlatformFiles.h"
 
 namespace {
@@ -130,6 +131,9 @@ int main(int argc, char** argv) {
   // with "File too large", the library reports that output as not written
   // and fails the run, and writes the others.
   qent::ignoreWriteSignals();
+  // Started with a standard descriptor closed (qent-host ... >&-), the first
+  // file opened would take it and every line printed land in that file.
+  qent::platform::keepStandardDescriptorsOpen();
   Options options;
   bool help = false;
   // The arguments in UTF-8, as every path the library takes (on Windows the

@@ -10,13 +10,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "outputfile/CaseFolding.h"
+#include "outputfile/PlatformDescriptors.h"
 #include "outputfile/PlatformFiles.h"
 
 namespace qent::platform {
@@ -341,6 +344,62 @@ bool beyondFileSizeLimit(unsigned long long size) {
 bool deviceFull(int descriptor) {
   struct statvfs space {};
   return ::fstatvfs(descriptor, &space) == 0 && (::geteuid() == 0 ? space.f_bfree : space.f_bavail) == 0;
+}
+
+namespace {
+
+// The descriptors open now, in increasing order: the entries of the
+// process's descriptor folder (Linux, or /dev/fd), else every number below
+// the process's limit that the system knows.
+std::vector<int> openDescriptors() {
+  std::vector<int> open;
+  for (const char* folder : {"/proc/self/fd", "/dev/fd"}) {
+    DIR* listing = ::opendir(folder);
+    if (listing == nullptr) continue;
+    const int own = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+      char* end = nullptr;
+      const long number = std::strtol(entry->d_name, &end, 10);
+      if (end == entry->d_name || *end != '\0' || number < 0 || number > INT_MAX) continue;
+      if (static_cast<int>(number) != own) open.push_back(static_cast<int>(number));
+    }
+    ::closedir(listing);
+    std::sort(open.begin(), open.end());
+    return open;
+  }
+  const long limit = std::min(::sysconf(_SC_OPEN_MAX), 65536L);
+  for (int descriptor = 0; descriptor < limit; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) != -1) open.push_back(descriptor);
+  }
+  return open;
+}
+
+}  // namespace
+
+void keepStandardDescriptorsOpen() {
+  for (int standard = 0; standard <= 2; ++standard) {
+    if (::fcntl(standard, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lower ones are open by now, so the null device takes this number;
+    // it stays open across an exec, as a standard descriptor does.
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null == -1) return;
+    if (null != standard) {
+      ::dup2(null, standard);
+      ::close(null);
+    }
+  }
+}
+
+NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren() : before_(openDescriptors()) {}
+
+NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() {
+  const int saved = errno;
+  for (const int descriptor : openDescriptors()) {
+    if (std::binary_search(before_.begin(), before_.end(), descriptor)) continue;
+    const int flags = ::fcntl(descriptor, F_GETFD);
+    if (flags != -1 && (flags & FD_CLOEXEC) == 0) ::fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
+  }
+  errno = saved;
 }
 
 unsigned long long processId() { return static_cast<unsigned long long>(::getpid()); }

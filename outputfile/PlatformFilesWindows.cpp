@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "outputfile/PlatformDescriptors.h"
 #include "outputfile/PlatformFiles.h"
 
 namespace qent::platform {
@@ -367,6 +368,27 @@ bool deviceFull(int descriptor) {
   ULARGE_INTEGER available{};
   return GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) != 0 && available.QuadPart == 0;
 }
+
+void keepStandardDescriptorsOpen() {
+  for (int standard = 0; standard <= 2; ++standard) {
+    if (_get_osfhandle(standard) != -1) continue;
+    // The runtime gives a new descriptor the lowest free number: this one,
+    // the lower ones being open by now. It stays inheritable, as a standard
+    // descriptor is.
+    const int null = _wopen(L"NUL", _O_RDWR | _O_BINARY);
+    if (null == -1) return;
+    if (null != standard) {
+      _dup2(null, standard);
+      _close(null);
+    }
+  }
+}
+
+// The toolkit's descriptors belong to its own C runtime (the DLL links UCRT,
+// the library msvcrt): nothing of this runtime reaches them.
+NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren() = default;
+
+NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() = default;
 
 unsigned long long processId() { return GetCurrentProcessId(); }
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
 #include "outputfile/FilesRead.h"
+#include "outputfile/InputFile.h"
 
 namespace sims {
 
@@ -27,7 +27,7 @@ bool FileData::load() {
   std::error_code ignored;
   const std::filesystem::path path = qent::platform::pathFromUtf8(fileName);
   if (!std::filesystem::is_regular_file(path, ignored)) return false;
-  std::ifstream file(path, std::ios::binary);
+  qent::InputFile file(path, std::ios::binary);
   if (!file.is_open()) return false;
   // Every file a reader opens is an input of the run, which no output may replace.
   qent::FilesRead::note(fileName);

@@ -3,12 +3,12 @@
 
 #include "attitude/config/StringUtils.h"
 #include "outputfile/FilesRead.h"
+#include "outputfile/InputFile.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -26,12 +26,12 @@ bool FileUtils::fileExists(const std::string& path) {
   std::error_code ignored;
   const std::filesystem::path file = qent::platform::pathFromUtf8(path);
   if (!std::filesystem::is_regular_file(file, ignored)) return false;
-  return std::ifstream(file, std::ios::binary).is_open();
+  return qent::InputFile(file, std::ios::binary).is_open();
 }
 
 std::string FileUtils::readFile(const std::string& path) {
   if (!fileExists(path)) throw std::runtime_error("File not found: " + path);
-  std::ifstream file(qent::platform::pathFromUtf8(path), std::ios::binary);
+  qent::InputFile file(qent::platform::pathFromUtf8(path), std::ios::binary);
   if (!file.is_open()) throw std::runtime_error("File cannot be opened: " + path);
   // Every file a reader opens is an input of the run, which no output may replace.
   qent::FilesRead::note(path);

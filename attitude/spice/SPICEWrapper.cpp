@@ -5,6 +5,7 @@
 #include "attitude/toolkit/EphemerisTime.h"
 #include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/ToolkitErrors.h"
+#include "outputfile/PlatformDescriptors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,6 +45,8 @@ void SPICEWrapper::spice_sce2c(std::int64_t sc, double et, double* sclkdp) const
 void SPICEWrapper::spice_ckopn(const char* fname, const char* ifname, std::int64_t ncomch,
                                std::int64_t* handle) const {
   SpiceInt h = 0;
+  // Open while the run goes on: no program the host starts inherits it.
+  const qent::platform::NewDescriptorsKeptFromChildren kept;
   ckopn_c(fname, ifname, narrow(ncomch), &h);
   *handle = h;
 }
@@ -59,6 +62,7 @@ void SPICEWrapper::spice_ckopn_append(const char* fname, const char* ifname, std
 
 void SPICEWrapper::spice_dafopw(const char* fname, std::int64_t* handle) const {
   SpiceInt h = 0;
+  const qent::platform::NewDescriptorsKeptFromChildren kept;
   dafopw_c(fname, &h);
   *handle = h;
 }

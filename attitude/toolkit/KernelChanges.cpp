@@ -6,6 +6,7 @@
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/MetaKernel.h"
 #include "outputfile/CommitRecord.h"
+#include "outputfile/PlatformDescriptors.h"
 
 namespace sims {
 
@@ -28,7 +29,6 @@ bool watching = false;
 void loadKernel(const char* file) {
   // A set written together (the kernel tool's) that a killed writer left
   // half in place is finished first; one that cannot be is never loaded
-  // mixed.
   // mixed. A meta-kernel's kernels are loaded by the toolkit itself: they are
   // checked with it.
   std::vector<std::string> kernels = kernelsListedBy(file);
@@ -38,6 +38,9 @@ void loadKernel(const char* file) {
     setmsg_c(("The kernel " + std::string(file) + " is not loaded: " + interrupted.failure).c_str());
     sigerr_c("SPICE(UNFINISHEDSET)");
   } else {
+    // The kernels stay open for the run: a program the host starts from its
+    // callback must not inherit them.
+    const qent::platform::NewDescriptorsKeptFromChildren kept;
     furnsh_c(file);
   }
   ++generation;

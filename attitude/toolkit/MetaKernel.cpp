@@ -1,10 +1,10 @@
 #include "attitude/toolkit/MetaKernel.h"
 
+#include "outputfile/InputFile.h"
 #include "outputfile/PlatformFiles.h"
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -204,7 +204,7 @@ std::vector<std::string> kernelsListedBy(const std::string& kernel) {
   std::error_code ignored;
   const fs::path path = qent::platform::pathFromUtf8(kernel);
   if (!fs::is_regular_file(path, ignored)) return {};
-  std::ifstream file(path, std::ios::binary);
+  qent::InputFile file(path, std::ios::binary);
   // A binary kernel lists nothing: only its first bytes are read.
   std::string text(8, '\0');
   text.resize(static_cast<std::size_t>(file.read(&text[0], 8).gcount()));

@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "outputfile/PlatformFiles.h"
+#include "outputfile/PlatformDescriptors.h"
 
 namespace qent_api {
 
@@ -45,6 +46,10 @@ CallGuard::CallGuard() noexcept : process_(qent::platform::processId()) {
   ++g_callers;
   callMutex().lock();
   insideRun_ = ++t_callDepth > 1;
+  // Before the call opens anything: a host that closed its standard output
+  // (a daemon, a shell's >&-) would otherwise see the first file the call
+  // opens, an input kernel, take descriptor 1 and every log line printed.
+  qent::platform::keepStandardDescriptorsOpen();
 }
 
 CallGuard::~CallGuard() {

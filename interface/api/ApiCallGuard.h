@@ -19,6 +19,9 @@ namespace qent_api {
 // process that opened the stepped session and the one whose threads are in
 // (or waiting for) a call: a call from any other process is refused without
 // taking the lock, and `refusal` says why.
+//
+// Once the lock is taken, descriptors 0, 1 and 2 are made sure to be open
+// (the null device where the host closed one) before the call opens a file.
 class CallGuard {
 public:
   // The standard mutex fails to lock only when the system cannot lock at all;

@@ -27,7 +27,12 @@ int AppConfiguration::setRootPath(const std::string& root) {
     rootPath_ = qent::platform::pathFromUtf8(root);
     return 0;
   }
-  logError("Scenario Root path doesn't exist");
+  const std::string unreachable = root.empty() ? std::string() : FileUtils::unreachableReason(qent::platform::pathFromUtf8(root));
+  if (unreachable.empty()) {
+    logError("Scenario Root path doesn't exist");
+  } else {
+    logError(fmt::format("Scenario Root path \"{}\" cannot be reached: {}", root, unreachable));
+  }
   logInfo("Cannot locate path: " + root);
   return -1;
 }
@@ -54,7 +59,12 @@ bool AppConfiguration::findLineFromOffset(const std::string& text, std::size_t o
 
 int AppConfiguration::readFromJsonFile(const std::string& fileName) {
   if (!FileUtils::pathExists(qent::platform::pathFromUtf8(fileName))) {
-    logError("Configuration JSON file doesn't exist");
+    const std::string unreachable = FileUtils::unreachableReason(qent::platform::pathFromUtf8(fileName));
+    if (unreachable.empty()) {
+      logError("Configuration JSON file doesn't exist");
+    } else {
+      logError(fmt::format("Configuration JSON file \"{}\" cannot be reached: {}", fileName, unreachable));
+    }
     logInfo("Cannot locate path: " + fileName);
     return -1;
   }
@@ -207,6 +217,17 @@ bool AppConfiguration::parsePath(const JsonValue& object, const char* key, const
 void AppConfiguration::reportMissingPath(const std::string& key, const std::string& section, const path& resolved) {
   // The key is there: what is missing is what it names.
   const char* const what = key == "baselineRelPath" ? "folder" : "file";
+  // A folder on the way that the user may not search hides what is there:
+  // the system's reason says so, where "does not exist" would send the user
+  // looking for a missing file.
+  const std::string unreachable = resolved.empty() ? std::string() : FileUtils::unreachableReason(resolved);
+  if (!unreachable.empty()) {
+    logError(fmt::format("Wrong configuration: \"{}\" at \"{}\" cannot be reached: the {} it names, \"{}\", "
+                         "cannot be reached: {}",
+                         key, section, what, resolved.string(), unreachable));
+    logInfo("Cannot locate path: " + resolved.string());
+    return;
+  }
   const std::string missing = resolved.empty() ? fmt::format("it names no {}", what)
                                                : fmt::format("the {} it names, \"{}\", does not exist", what,
                                                              resolved.string());

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -12,6 +11,7 @@
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 #include "interface/reporting/ReportHelper.h"
+#include "outputfile/InputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +36,13 @@ bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
   return fs::exists(status);
 }
 
+std::string FileUtils::unreachableReason(const fs::path& path) {
+  qent::platform::EntryStatus status;
+  if (qent::platform::statusOf(qent::platform::utf8FromPath(path), status) == 0) return std::string();
+  const int error = errno;
+  return error == ENOENT || error == ENOTDIR ? std::string() : qent::platform::reason(error);
+}
+
 namespace {
 
 // The checks of an output's path, each problem logged under the label; the
@@ -54,8 +61,14 @@ std::string pathRefusal(const fs::path& path, const std::string& label, ReportHe
     reason = "its folder is not an absolute path";
   }
   if (!FileUtils::pathExists(parent)) {
-    reporter->logWarn(label + fmt::format(" file path: \"{}\" doesn't exist", parent.string()));
-    reason = std::strerror(ENOENT);
+    const std::string unreachable = FileUtils::unreachableReason(parent);
+    if (unreachable.empty()) {
+      reporter->logWarn(label + fmt::format(" file path: \"{}\" doesn't exist", parent.string()));
+      reason = std::strerror(ENOENT);
+    } else {
+      reporter->logWarn(label + fmt::format(" file path: \"{}\" cannot be reached: {}", parent.string(), unreachable));
+      reason = unreachable;
+    }
   } else if (!fs::is_directory(parent, ignored)) {
     // A regular file in the folder's place cannot take the output either.
     reporter->logWarn(label + fmt::format(" file path: \"{}\" is not a directory", parent.string()));
@@ -90,7 +103,7 @@ char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* rep
     if (fs::exists(file, ignored)) reporter->logInfo("Not a regular file: " + fileName);
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  qent::InputFile in(file, std::ios::binary | std::ios::ate);
   // Every file a reader opens is an input of the run, which no output may replace.
   if (in.is_open()) qent::FilesRead::note(fileName);
   std::unique_ptr<char[]> buffer;

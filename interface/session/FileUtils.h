@@ -23,6 +23,11 @@ public:
   static std::filesystem::path absolute(const std::filesystem::path& path);
   static bool pathExists(const std::filesystem::path& path,
                          std::filesystem::file_status status = std::filesystem::file_status{});
+  // Why `path` cannot be reached when it is not simply missing: the system's
+  // reason, "Permission denied" for a folder on its way that the user may not
+  // search; empty when it exists or is not there (no entry, or a file where a
+  // folder of the path should be).
+  static std::string unreachableReason(const std::filesystem::path& path);
   // True when the path may be written as an output file.
   static bool absFilePathChecks(const std::filesystem::path& path, const std::string& label, ReportHelper* reporter);
   // The same checks for an output the session names: a path that cannot take

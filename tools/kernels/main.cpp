@@ -1,5 +1,6 @@
 // Writes the synthetic kernel set: qent-kernels <output folder> [<start UTC> <end UTC>]
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformDescriptors.h"
 #include "outputfile/PlatformFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   // A write past a shell's file-size limit (ulimit -f) or into a closed pipe
   // fails with its reason, which names the file, and the earlier set stays.
   qent::ignoreWriteSignals();
+  // A closed standard output would otherwise be the first kernel written.
+  qent::platform::keepStandardDescriptorsOpen();
   std::vector<std::string> positional;
   // The arguments in UTF-8, as every path the kernel writer takes (on
   // Windows the narrow argv is in the ANSI code page).

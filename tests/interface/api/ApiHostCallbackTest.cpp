@@ -21,16 +21,7 @@ namespace {
 using json = nlohmann::json;
 using qent_test::Copy;
 
-// A copy whose attitude checks ask the host about "EC_A" and whose CALLBACK
-// data pack sends the time every 600 s: every use of the callback.
-struct CallbackCopy : Copy {
-  CallbackCopy() : Copy(withCallbackPack()) { editSession(qent_test::nameConstraint); }
-  static qent_test::TwoEngineInstrument withCallbackPack() {
-    qent_test::TwoEngineInstrument instrument;
-    instrument.callbackPack = true;
-    return instrument;
-  }
-};
+using qent_test::CallbackCopy;
 
 // The messages one callback was given.
 struct Received {

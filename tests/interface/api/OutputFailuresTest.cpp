@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -406,10 +407,11 @@ TEST_F(OutputFailures, AnOutputTheSessionCannotProduceDoesNotFailTheRun) {
 }
 
 // An engine configuration the session names that cannot be opened (a folder
-// in its place; an unreadable file, where the test is not run by root, who
-// reads any file) fails the run with an ERROR naming it, before anything is
-// written: the defaults it would run with have no power model, and their
-// figures would replace the previous run's outputs.
+// in its place; an unreadable file, read by an unprivileged user where the
+// test runs as root, who reads any file) fails the run with an ERROR naming
+// it, its path and the system's reason, before anything is written: the
+// defaults it would run with have no power model, and their figures would
+// replace the previous run's outputs.
 TEST_F(OutputFailures, AConfigurationThatCannotBeOpenedFailsTheRunAndKeepsThePreviousOutputs) {
   ASSERT_EQ(run(session()).status, 0);
   std::map<std::string, std::string> previous = outputs();
@@ -418,15 +420,18 @@ TEST_F(OutputFailures, AConfigurationThatCannotBeOpenedFailsTheRunAndKeepsThePre
   struct Case {
     const char* name;
     void (*block)(const fs::path& configuration);
+    const char* reason;
+    bool unprivileged;
   };
-  std::vector<Case> cases = {{"a folder in its place", [](const fs::path& file) { fs::create_directory(file); }}};
+  std::vector<Case> cases = {
+      {"a folder in its place", [](const fs::path& file) { fs::create_directory(file); }, "Is a directory", false}};
 #if !defined(_WIN32)
-  if (geteuid() != 0) {
-    cases.push_back({"unreadable", [](const fs::path& file) {
-                       qent_test::writeText(file.string(), "Output_files: POWER_AVG\n");
-                       fs::permissions(file, fs::perms::none);
-                     }});
-  }
+  cases.push_back({"unreadable",
+                   [](const fs::path& file) {
+                     qent_test::writeText(file.string(), "Output_files: POWER_AVG\n");
+                     fs::permissions(file, fs::perms::none);
+                   },
+                   "Permission denied", true});
 #endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -442,11 +447,24 @@ TEST_F(OutputFailures, AConfigurationThatCannotBeOpenedFailsTheRunAndKeepsThePre
     document["sessionConfiguration"]["instrumentSimulationConfiguration"]["baselineRelPath"] = instrument.string();
     qent_test::writeText(sessionFile, document.dump(2));
 
-    const Run result = run(sessionFile);
+    const Run result = run(sessionFile, HostAnswer::Accept, {-1, c.unprivileged});
+    if (result.status == 1000 + 121) {
+      std::cout << "[  SKIPPED ] " << c.name << ": cannot run as an unprivileged user\n";
+      continue;
+    }
     EXPECT_EQ(result.status, -1) << joined(result.log);
-    // The reader's message names the file, the facade's its folder too.
-    EXPECT_TRUE(hasRecord(result.log, "ERROR ConfigReader: Can not open configuration file yrk.cfg", ""))
+    // The reader's message names the file, where it was looked for and why
+    // it did not open; the facade's its folder too.
+    EXPECT_TRUE(hasRecord(result.log, "ERROR ConfigReader: Can not open configuration file yrk.cfg at ",
+                          "instrument/yrk.cfg: " + std::string(c.reason)))
         << joined(result.log);
+#if !defined(_WIN32)
+    EXPECT_TRUE(hasRecord(result.log,
+                          "ERROR ConfigReader: Can not open configuration file yrk.cfg at " +
+                              (instrument / "yrk.cfg").string() + ": " + c.reason,
+                          ""))
+        << joined(result.log);
+#endif
     EXPECT_TRUE(hasRecord(result.log, "FATAL Invalid YRK configuration file \"yrk.cfg\" in ",
                           "instrument\" can not be loaded"))
         << joined(result.log);

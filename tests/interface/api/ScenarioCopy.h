@@ -62,4 +62,15 @@ inline void nameConstraint(nlohmann::json& session) {
   session["attitudeSimulationConfiguration"]["externalConstraintIds"] = {"EC_A"};
 }
 
+// A copy whose attitude checks ask the host about "EC_A" and whose CALLBACK
+// data pack sends the time every 600 s: every use of the callback.
+struct CallbackCopy : Copy {
+  CallbackCopy() : Copy(withCallbackPack()) { editSession(nameConstraint); }
+  static TwoEngineInstrument withCallbackPack() {
+    TwoEngineInstrument instrument;
+    instrument.callbackPack = true;
+    return instrument;
+  }
+};
+
 }  // namespace qent_test

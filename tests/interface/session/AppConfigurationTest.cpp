@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <tuple>
 
+#include "interface/session/FileUtils.h"
 #include "outputfile/PlatformFiles.h"
 #include "tests/interface/session/SessionFileFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +40,75 @@ TEST_F(SessionFileTest, RootAndFileProblemsStopTheReading) {
   EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"ERROR Configuration JSON file doesn't exist",
                                                            "INFO Cannot locate path: " + at("none.json")}));
 }
+
+#if !defined(_WIN32)
+// A path through a folder the user may not search (root passes every
+// permission, so the reading runs as an unprivileged user): the system's
+// reason, "Permission denied", and not "does not exist", which would send
+// the user looking for a missing file. A file missing from a folder the user
+// may search still does not exist.
+TEST_F(SessionFileTest, APathThroughAFolderTheUserMayNotSearchIsNamedWithTheSystemsReason) {
+  fs::create_directories(root.path() / "locked/inner");
+  qent_test::writeText(root / "locked/inner/session.json", "{}");
+  qent_test::writeText(root / "locked/seg.json", "[]");
+  qent_test::writeText(root / "session.json", R"({"sessionConfiguration": {"inputFiles": {"jsonSegmentFilePath": "locked/seg.json",
+      "xmlPtrPath": "data/ptr.xml"}}})");
+  qent_test::writeText(root / "instrument.json", R"({"sessionConfiguration": {"instrumentSimulationConfiguration":
+      {"baselineRelPath": "locked/inner"}}})");
+  qent_test::writeText(root / "missing.json", R"({"sessionConfiguration": {"inputFiles": {"jsonSegmentFilePath": "data/none.json",
+      "xmlPtrPath": "data/ptr.xml"}}})");
+  const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(root.path(), open);
+  fs::permissions(root.path() / "data", open);
+  fs::permissions(root.path() / "locked", fs::perms::owner_all);
+  const std::string locked = at("locked");
+  struct Case {
+    const char* name;
+    std::function<int(AppConfiguration&)> read;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"the scenario root", [&](AppConfiguration& c) { return c.setRootPath(locked + "/inner"); },
+       "ERROR Scenario Root path \"" + locked + "/inner\" cannot be reached: Permission denied"},
+      {"the session file", [&](AppConfiguration& c) { return c.readFromJsonFile(locked + "/inner/session.json"); },
+       "ERROR Configuration JSON file \"" + locked + "/inner/session.json\" cannot be reached: Permission denied"},
+      {"a file the session names",
+       [&](AppConfiguration& c) { return c.setRootPath(root.path().string()) + c.readFromJsonFile(at("session.json")); },
+       "ERROR Wrong configuration: \"jsonSegmentFilePath\" at \"inputFiles\" cannot be reached: the file it names, \"" +
+           locked + "/seg.json\", cannot be reached: Permission denied"},
+      {"a folder the session names",
+       [&](AppConfiguration& c) { return c.setRootPath(root.path().string()) + c.readFromJsonFile(at("instrument.json")); },
+       "ERROR Wrong configuration: \"baselineRelPath\" at \"instrumentSimulationConfiguration\" cannot be reached: the "
+       "folder it names, \"" + locked + "/inner\", cannot be reached: Permission denied"},
+      {"an output's folder",
+       [&](AppConfiguration& c) { return FileUtils::outputPathChecks(locked + "/out/sim.csv", "simDataFilePath", &c) ? 0 : -1; },
+       "WARNING simDataFilePath file path: \"" + locked + "/out\" cannot be reached: Permission denied\nERROR Cannot "
+       "write the file \"" + locked + "/out/sim.csv\": Permission denied"},
+      {"a missing file", [&](AppConfiguration& c) { return c.setRootPath(root.path().string()) + c.readFromJsonFile(at("missing.json")); },
+       "ERROR Wrong configuration: \"jsonSegmentFilePath\" at \"inputFiles\" doesn't exist: the file it names, \"" +
+           at("data/none.json") + "\", does not exist"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qent_test::ChildResult child = qent_test::runInChild(
+        [&](std::string& text) {
+          ReportHandler::resetErrorJson();
+          AppConfiguration reading(handler);
+          const int status = c.read(reading);
+          for (const std::string& line : qent_test::takeLog()) text += line + "\n";
+          return status < 0 ? 1 : 0;
+        },
+        {-1, true});
+    if (child.status == 121) GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ(child.status, 1) << child.text;
+    EXPECT_NE(child.text.find(c.error + "\n"), std::string::npos) << child.text;
+    if (c.name != std::string("a missing file")) {
+      EXPECT_EQ(child.text.find("exist"), std::string::npos) << child.text;
+    }
+  }
+  fs::permissions(root.path() / "locked", fs::perms::owner_all);
+}
+#endif
 
 TEST_F(SessionFileTest, DocumentLevelErrors) {
   struct Case {

@@ -132,13 +132,17 @@ void CRFileReaderProcessFile(const char* name, int mode) {
   }
   FILE* file = YRKFileOpen(CRBaseDirectory, name, 0);
   if (file == nullptr) {
+    // Where the file was looked for and the system's reason, as a refused
+    // output is named: a missing file and one the user may not read differ.
+    const std::string failure = YRKReadFailure(CRBaseDirectory, name);
     if (mode == CR_MODE_CONFIGURATION && CRConfigFileRequired != 0) {
-      CR_ERROR("Can not open configuration file %s", name);
+      CR_ERROR("Can not open configuration file %s at %s", name, failure.c_str());
     } else if (mode == CR_MODE_CONFIGURATION) {
-      CRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_HIERARCHY, "Can not open configuration file %s", name);
+      CRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_HIERARCHY, "Can not open configuration file %s at %s", name,
+                          failure.c_str());
       CR_NOTE("Default configuration used");
     } else {
-      CR_ERROR("Can not open resource file %s", name);
+      CR_ERROR("Can not open resource file %s at %s", name, failure.c_str());
     }
     return;
   }

@@ -120,6 +120,33 @@ FILE* YRKFileOpen(const char* directories, const char* name, int mode) {
   return writing && entries.empty() ? YRKOutputFileRefuse(file.c_str(), ENOENT) : nullptr;
 }
 
+std::string YRKReadFailure(const char* directories, const char* name) {
+  if (directories == nullptr || name == nullptr || name[0] == '\0') return qent::platform::reason(ENOENT);
+  std::string list;
+  std::string file;
+  if (!prepare(directories, name, list, file)) return file + ": " + qent::platform::reason(ENAMETOOLONG);
+  std::vector<std::string> places;
+  if (isAbsolute(name)) {
+    places.push_back(file);
+  } else {
+    for (const std::string& entry : listEntries(list)) places.push_back(entry + "/" + file);
+  }
+  for (const std::string& place : places) {
+    qent::platform::EntryStatus status;
+    if (qent::platform::statusOf(place, status) != 0) {
+      if (errno == ENOENT || errno == ENOTDIR) continue;
+      return place + ": " + qent::platform::reason(errno);
+    }
+    if (status.directory) return place + ": " + qent::platform::reason(EISDIR);
+    if (!status.regular) return place + ": not a regular file";
+    std::FILE* stream = qent::platform::openRegularForReading(place, "rb");
+    if (stream == nullptr) return place + ": " + qent::platform::reason(errno);
+    // It opens now: it came after the reader's attempt.
+    std::fclose(stream);
+  }
+  return (places.empty() ? file : places.front()) + ": " + qent::platform::reason(ENOENT);
+}
+
 std::string YRKWritePath(const char* directories, const char* name) {
   if (directories == nullptr || name == nullptr || name[0] == '\0') return {};
   std::string list;

@@ -22,6 +22,13 @@
 // For reading only a regular file opens: a FIFO, a directory or a device is
 // passed over without waiting, as a missing file is.
 FILE* YRKFileOpen(const char* directories, const char* name, int mode);
+// Why YRKFileOpen(directories, name, 0) found no file to read: "PATH: REASON"
+// for the first place of the list where there is an entry, or where the
+// system refuses to look (a folder the user may not search: "Permission
+// denied"), with the system's reason ("Permission denied", "Is a
+// directory") or "not a regular file"; else the first place with "No such
+// file or directory".
+std::string YRKReadFailure(const char* directories, const char* name);
 // The file YRKFileOpen(directories, name, 1) writes; empty when it refuses to.
 std::string YRKWritePath(const char* directories, const char* name);
 // Whether the path names a regular file. Readers that open with their own

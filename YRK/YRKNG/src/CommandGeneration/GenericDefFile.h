@@ -1,6 +1,5 @@
 #pragma once
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -12,6 +11,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/Delegate.h"
 #include "YRK/YRKNG/src/CommandGeneration/IDefinitionFile.h"
 #include "YRK/YRKNG/src/CommandGeneration/ProfileDefinition.h"
+#include "outputfile/InputFile.h"
 
 namespace yrkng {
 
@@ -94,7 +94,7 @@ class GenericDefFile : public IDefinitionFile {
   std::string fileName;
   std::string directory;
   std::string path;  // where the file was found
-  std::ifstream stream;
+  qent::InputFile stream;
   std::streamoff fileSize = 0;
   std::vector<std::unique_ptr<GenericDefFile>> includedFiles;
   IRFileLevelInfo_t fileLevel;

@@ -1,11 +1,11 @@
 #include "YRK/YRKNG/src/Core/FileUtils.h"
 
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "outputfile/FilesRead.h"
+#include "outputfile/InputFile.h"
 #include "outputfile/PlatformFiles.h"
 
 namespace yrkng::fileutils {
@@ -23,12 +23,12 @@ void checkFile(const std::string& path, const std::string& what) {
 }
 
 bool fileExist(const std::string& path) {
-  std::ifstream file;
+  qent::InputFile file;
   openRegularFile(file, path);
   return file.is_open();
 }
 
-void openRegularFile(std::ifstream& file, const std::string& path, std::ios::openmode mode) {
+void openRegularFile(qent::InputFile& file, const std::string& path, std::ios::openmode mode) {
   if (YRKIsRegularFile(path.c_str()) == 0) return;
   // Always in binary mode: a text-mode stream on Windows ends the file at a
   // 0x1A byte and drops carriage returns, so a reader would not see what the

@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "outputfile/InputFile.h"
+
 // Path tests and joins that accept '/' and '\' as separators and a drive
 // letter followed by ":\" as absolute, existence checks, and a whole-file
 // reader that opens through the core's opener (';'-separated base directories).
@@ -16,7 +18,7 @@ bool fileExist(const std::string& path);
 // Opens `file` on `path` when it names a regular file, else leaves it closed:
 // a FIFO would block the open until a writer comes (for ever without one).
 // The file is opened in binary mode whatever `mode` says.
-void openRegularFile(std::ifstream& file, const std::string& path, std::ios::openmode mode = std::ios::in);
+void openRegularFile(qent::InputFile& file, const std::string& path, std::ios::openmode mode = std::ios::in);
 bool checkFileExists(const std::string& path);
 bool isAbsolute(const std::string& path);
 bool isRelative(const std::string& path);

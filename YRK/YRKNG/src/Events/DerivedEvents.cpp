@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/Events/EqlGrammar.h"
@@ -10,6 +9,7 @@
 #include "YRK/YRKNG/src/Events/EventsLog.h"
 #include "YRK/YRKNG/src/Core/StringUtils.h"
 #include "YRK/YRKNG/src/Events/EventsText.h"
+#include "outputfile/InputFile.h"
 
 namespace yrkng {
 
@@ -28,7 +28,7 @@ std::vector<DerivedEvents::Statement> DerivedEvents::readStatements(const std::s
   std::vector<Statement> statements;
   if (path.empty()) return statements;
   logMessage(EventsLog::DEBUG, "Parsing derived events file <" + path + ">");
-  std::ifstream file;
+  qent::InputFile file;
   fileutils::openRegularFile(file, path);
   if (!file.is_open()) {
     logMessage(EventsLog::ERROR,

@@ -13,6 +13,7 @@
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
+#include "outputfile/InputFile.h"
 
 namespace yrkng {
 
@@ -106,7 +107,7 @@ bool PlanningPeriodDef::resolveChild() {
   }
   if (!hasMappingFile) return true;
   const std::string path = std::string(CRGetBaseDirectory()) + "/" + mappingFileName;
-  std::ifstream file;
+  qent::InputFile file;
   fileutils::openRegularFile(file, path, std::ios::in | std::ios::binary);
   if (!file.is_open()) {
     reportAtDefinition(YRK_SEVERITY_WARNING, "Could not open mapping file " + path);
@@ -167,7 +168,7 @@ void reportDuplicateChild(int lineNumber, const std::multiset<int>& earlierParen
 
 }  // namespace
 
-void PlanningPeriodDef::readMappingFile(std::ifstream& file) {
+void PlanningPeriodDef::readMappingFile(qent::InputFile& file) {
   // The parents each child index has so far, in ascending order: a duplicate
   // is looked up, not searched for among every entry, so a line mapping a long
   // range costs time in proportion to the range.

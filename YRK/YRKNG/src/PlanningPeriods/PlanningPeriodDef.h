@@ -1,10 +1,11 @@
 #pragma once
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "outputfile/InputFile.h"
 
 namespace yrkng {
 
@@ -60,7 +61,7 @@ public:
   // generate. Messages go to the configuration reader at the definition's line.
   bool resolvePlanningPeriod();
   // Reads "parent firstChild lastChild" lines into the child mapping.
-  void readMappingFile(std::ifstream& file);
+  void readMappingFile(qent::InputFile& file);
 
   void resetPeriods();
   // Generates the periods of the range once (the child first); nothing while

@@ -1,5 +1,4 @@
 // Loading, resolution and generation of the registry's contents as a whole.
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodParser.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
+#include "outputfile/InputFile.h"
 
 namespace yrkng {
 
@@ -35,7 +35,7 @@ void narrowToDefinitions(const PlanningPeriods& registry, double& start, double&
 
 bool PlanningPeriods::loadPlanningPeriods(const std::string& name) {
   const std::string path = std::string(CRGetBaseDirectory()) + "/" + name;
-  std::ifstream file;
+  qent::InputFile file;
   fileutils::openRegularFile(file, path, std::ios::in | std::ios::binary);
   if (!file.is_open()) {
     CRReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_HIERARCHY, "Could not open planning periods file %s",

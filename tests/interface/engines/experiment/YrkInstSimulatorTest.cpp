@@ -237,7 +237,8 @@ TEST_F(FacadeSession, AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking) 
        "FATAL Invalid YRK units definition file \"units.def\" in \"" + experiment + "/fifo\" cannot be loaded"},
       // A configuration the session names that cannot be opened stops the set-up: the
       // engine's defaults would run without a power model.
-      {"fifo.cfg", {"units.def", "fifo.cfg"}, false, "ERROR ConfigReader: Can not open configuration file fifo.cfg"},
+      {"fifo.cfg", {"units.def", "fifo.cfg"}, false,
+       "ERROR ConfigReader: Can not open configuration file fifo.cfg at " + experiment + "/fifo.cfg: not a regular file"},
       {"fifo.def", {"units.def", "yrk.cfg", "fifo.def"}, false,
        "ERROR EventHandler: Can not open events definition file fifo.def"},
       {"fifo.edf", {"units.def", "yrk.cfg", "events.def", "fifo.edf"}, false,

@@ -103,7 +103,7 @@ TEST(FileUtils, AFifoIsNoFileAndNothingWaitsForIt) {
   ASSERT_TRUE(qent_test::makeFifo(fifo));
   const auto readers = [&] {
     EXPECT_FALSE(fu::fileExist(fifo));
-    std::ifstream stream;
+    qent::InputFile stream;
     fu::openRegularFile(stream, fifo);
     EXPECT_FALSE(stream.is_open());
     try {

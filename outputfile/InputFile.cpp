@@ -1,0 +1,61 @@
+#include "outputfile/InputFile.h"
+
+#include <fstream>
+#include <utility>
+
+#if !defined(_WIN32)
+#include <ext/stdio_filebuf.h>
+#endif
+
+#include "outputfile/PlatformFiles.h"
+
+namespace qent {
+
+InputFile::InputFile() : std::istream(nullptr) {}
+
+InputFile::InputFile(const std::filesystem::path& path, std::ios::openmode mode) : InputFile() { open(path, mode); }
+
+InputFile::~InputFile() = default;
+
+void InputFile::open(const std::filesystem::path& path, std::ios::openmode mode) {
+  if (is_open()) {
+    setstate(std::ios::failbit);
+    return;
+  }
+  mode |= std::ios::in;
+#if defined(_WIN32)
+  auto buffer = std::make_unique<std::filebuf>();
+  if (buffer->open(path, mode) == nullptr) {
+    setstate(std::ios::failbit);
+    return;
+  }
+#else
+  const int descriptor = platform::openForReading(platform::utf8FromPath(path));
+  if (descriptor == -1) {
+    setstate(std::ios::failbit);
+    return;
+  }
+  // The buffer owns the descriptor from here: its close closes it.
+  std::unique_ptr<std::filebuf> buffer = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(descriptor, mode);
+  if (!buffer->is_open()) {
+    platform::closeFile(descriptor);
+    setstate(std::ios::failbit);
+    return;
+  }
+  if ((mode & std::ios::ate) != 0 && buffer->pubseekoff(0, std::ios::end, std::ios::in) == std::streampos(-1)) {
+    buffer->close();
+    setstate(std::ios::failbit);
+    return;
+  }
+#endif
+  buffer_ = std::move(buffer);
+  rdbuf(buffer_.get());  // clears the state, as a successful open does
+}
+
+bool InputFile::is_open() const { return buffer_ != nullptr && buffer_->is_open(); }
+
+void InputFile::close() {
+  if (buffer_ == nullptr || buffer_->close() == nullptr) setstate(std::ios::failbit);
+}
+
+}  // namespace qent

@@ -1,0 +1,135 @@
+// The standard descriptors a host closed, and the descriptors a started
+// program inherits.
+#include "outputfile/PlatformDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <ios>
+#include <string>
+
+#include "outputfile/InputFile.h"
+#include "outputfile/PlatformFiles.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+
+namespace {
+
+namespace platform = qent::platform;
+
+#if defined(_WIN32)
+bool isOpen(int descriptor) { return _get_osfhandle(descriptor) != -1; }
+#else
+bool isOpen(int descriptor) { return fcntl(descriptor, F_GETFD) != -1; }
+#endif
+
+// Each standard descriptor closed in turn: once the layer has looked, a new
+// file gets another number, the closed one is open again (on the null
+// device), and the ones that were open are the same files as before.
+TEST(PlatformDescriptors, AClosedStandardDescriptorIsOpenedBeforeAFileCanTakeIt) {
+  qent_test::TempDir dir;
+  for (const int closed : {0, 1, 2}) {
+    SCOPED_TRACE(closed);
+    std::fflush(nullptr);
+    const int saved = dup(closed);
+    ASSERT_GE(saved, 3);
+    close(closed);
+    platform::keepStandardDescriptorsOpen();
+    const bool reopened = isOpen(closed);
+    const std::string name = dir / ("file" + std::to_string(closed));
+    const int file = platform::createExclusive(name);
+#if !defined(_WIN32)
+    char target[64] = {};
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(closed)).c_str(), target, sizeof target - 1);
+#endif
+    if (file >= 0) platform::closeFile(file);
+    dup2(saved, closed);
+    close(saved);
+    EXPECT_TRUE(reopened);
+    EXPECT_NE(file, closed) << "the new file took the closed descriptor";
+    EXPECT_GE(file, 3);
+#if !defined(_WIN32)
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(std::string(target), "/dev/null");
+#endif
+  }
+}
+
+#if !defined(_WIN32)
+bool closeOnExec(int descriptor) {
+  const int flags = fcntl(descriptor, F_GETFD);
+  return flags != -1 && (flags & FD_CLOEXEC) != 0;
+}
+
+// What another library opens inside the scope (the toolkit's kernels, here
+// plain opens without the flag) is close-on-exec when the scope ends; what
+// was open before it, as the host's files, is left as it was, and one the
+// call opened with the flag keeps it.
+TEST(PlatformDescriptors, DescriptorsOpenedInTheScopeAreCloseOnExecAndTheOthersAreLeftAlone) {
+  qent_test::TempDir dir;
+  const std::string name = (dir / "kernel.bsp");
+  qent_test::writeText(name, "DAF/SPK");
+  const int host = open(name.c_str(), O_RDONLY);
+  ASSERT_GE(host, 0);
+  int inside[3] = {-1, -1, -1};
+  {
+    const platform::NewDescriptorsKeptFromChildren kept;
+    inside[0] = open(name.c_str(), O_RDWR);
+    inside[1] = open(name.c_str(), O_RDONLY);
+    inside[2] = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Still inheritable while the call goes on.
+    EXPECT_FALSE(closeOnExec(inside[0]));
+  }
+  EXPECT_FALSE(closeOnExec(host));
+  for (const int descriptor : inside) {
+    EXPECT_TRUE(closeOnExec(descriptor)) << descriptor;
+    close(descriptor);
+  }
+  close(host);
+}
+
+// The readers' stream: its descriptor is close-on-exec, and it reads as
+// std::ifstream does (from the start, from the end with `ate`, a missing
+// file failing with the system's reason).
+TEST(InputFile, ReadsAsAFileStreamDoesWithADescriptorKeptFromStartedPrograms) {
+  qent_test::TempDir dir;
+  const std::string name = (dir / "plan.itl");
+  qent_test::writeText(name, "first line\nsecond\n");
+  struct Case {
+    std::ios::openmode mode;
+    long long position;
+    std::string firstLine;
+  };
+  for (const Case& c : {Case{std::ios::in, 0, "first line"}, Case{std::ios::in | std::ios::binary, 0, "first line"},
+                        Case{std::ios::in | std::ios::binary | std::ios::ate, 18, ""}}) {
+    const int probe = dup(0);
+    close(probe);  // the number the stream's descriptor takes
+    qent::InputFile file(name, c.mode);
+    ASSERT_TRUE(file.is_open());
+    EXPECT_TRUE(closeOnExec(probe));
+    EXPECT_EQ(static_cast<long long>(file.tellg()), c.position);
+    std::string line;
+    std::getline(file, line);
+    EXPECT_EQ(line, c.firstLine);
+    file.close();
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(fcntl(probe, F_GETFD), -1) << "the close closed the descriptor";
+  }
+  errno = 0;
+  qent::InputFile missing((dir / "missing.itl"));
+  EXPECT_FALSE(missing.is_open());
+  EXPECT_TRUE(missing.fail());
+  EXPECT_EQ(errno, ENOENT);
+}
+#endif
+
+}  // namespace
