@@ -142,6 +142,15 @@ private:
   std::unique_ptr<State> state_;
 };
 
+// Why the SPICE toolkit cannot be handed a temporary for the output `target`
+// (HandedOutputFile::toolkitWriteName) whatever the target's own name: the
+// folder's name holds letters outside ASCII and it has no short 8.3 form
+// (kUnreachableFolder). Empty when it can be (always on Linux) and when the
+// folder does not exist, which its own check names.
+std::string toolkitFolderRefusal(const std::string& target);
+constexpr const char* kUnreachableFolder =
+    "the folder's name holds letters outside ASCII and has no short 8.3 form";
+
 // One output of a group put in place together (`commitTogether`): an
 // OutputFile or a HandedOutputFile, neither committed yet, taken by
 // reference, so that `commitTogether({exportFile, summary})` reads as it does.
