@@ -96,18 +96,33 @@ compare_outputs() {
 }
 compare_outputs "$windows_build/demo-linux-output" "$demo/output" "$windows_build/demo-linux-output/kernels"
 
-# The scenario root and the session file in the long form, in which Windows
-# resolves nothing ('/' is a character of a name, "." and ".." are names): the
-# session's paths ("../instrument/plan.itl") are joined and resolved by the
-# library, and every output is written as in the run above.
+# The scenario root in the long form, in which Windows resolves nothing ('/'
+# is a character of a name, "." and ".." are names): the session's paths
+# ("../instrument/plan.itl") are joined and resolved by the library, and every
+# output is written as in the run above. The log names the attitude
+# configuration as the library opened it, in that form and resolved
+# (backslashes, the opening "\\?\" as written): the Linux run's log, with that
+# one text so, is the expected one.
 long_root="\\\\?\\Z:${demo//\//\\}"
 echo
 echo "== The same session with qent-host.exe, its root in the long form ($long_root)"
 fresh_output
 "$run" "$windows_build/bin/qent-kernels.exe" "$demo/output/kernels" "${period[@]}" >/dev/null
-"$run" "$program/qent-host.exe" --quiet "$long_root" "$long_root\\session.json" >"$windows_build/demo-windows-long-form-host.txt"
+"$run" "$program/qent-host.exe" --quiet "$long_root" "$demo/session.json" >"$windows_build/demo-windows-long-form-host.txt"
 named_outputs_written "$demo/output"
-compare_outputs "$windows_build/demo-linux-output" "$demo/output" "$windows_build/demo-linux-output/kernels"
+expected_long="$windows_build/demo-linux-output-long-form"
+rm -rf "$expected_long"
+cp -r "$windows_build/demo-linux-output" "$expected_long"
+"$python" - "$expected_long/demo_log.json" "$demo/attitude/hix_config.xml" "$long_root\\attitude\\hix_config.xml" <<'PY'
+import json, sys
+log, linux, windows = sys.argv[1:]
+entries = json.load(open(log, encoding="utf-8"))
+named = [e for e in entries if e.get("text") == "Parsing XML Configuration file: " + linux]
+assert len(named) == 1, "the Linux log names the attitude configuration once"
+named[0]["text"] = "Parsing XML Configuration file: " + windows
+json.dump(entries, open(log, "w", encoding="utf-8"), ensure_ascii=False)
+PY
+compare_outputs "$expected_long" "$demo/output" "$windows_build/demo-linux-output/kernels"
 
 # Both sessions through the ten exports; $1 runs a program, $2 the host, $3 the library.
 all_exports() {

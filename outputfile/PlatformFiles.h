@@ -23,6 +23,8 @@
 // UTF-8 on both systems (a session file is JSON, whose texts are UTF-8): the
 // Windows form converts them to UTF-16 once, here, for the system's wide
 // calls, and nothing else in the library reads a path in the ANSI code page.
+// A name in the long form ("\\?\C:\...") is resolved there too
+// (resolvedLongForm), whoever joined it with '/'.
 namespace qent::platform {
 
 constexpr int kSystemErrorBase = 0x10000;
