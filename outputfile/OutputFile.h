@@ -126,7 +126,10 @@ public:
   const std::string& writeName();
   // The write name as the SPICE toolkit's narrow C calls take it
   // (platform::toolkitFileName), of at most `longest` bytes; empty, the
-  // output failed with the reason, when there is no such name.
+  // output failed with the reason, when there is no such name. Asked before
+  // writeName, it names the temporary in ASCII (each byte of the target's
+  // name outside ASCII made '_'), since a file not created yet has no short
+  // 8.3 form on Windows; publish gives the file the target's own name.
   std::string toolkitWriteName(std::size_t longest);
   // Puts the written file in place; false (reported) when it cannot be.
   bool publish();

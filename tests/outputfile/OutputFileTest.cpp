@@ -328,7 +328,7 @@ TEST_F(OutputFileTest, AHandedOutputIsPlacedWhenPublishedAndDroppedOtherwise) {
 
 // A kernel named outside ASCII, in an ASCII folder and in one named outside
 // ASCII: the SPICE toolkit's narrow calls (the ANSI code page on Windows) are
-// handed an ASCII name in that folder, which a narrow fopen creates, and the
+// handed an ASCII temporary in that folder, which a narrow fopen creates, and the
 // kernel is then under its own UTF-8 name, nothing else left in the folder. A
 // temporary named after the target had no short 8.3 form yet on Windows, and
 // the kernel was lost after the whole run.
@@ -348,7 +348,12 @@ TEST_F(OutputFileTest, AKernelNamedOutsideAsciiIsWrittenByTheToolkitsNarrowCalls
     qent::HandedOutputFile output(target, recorder());
     const std::string narrow = output.toolkitWriteName(255);
     ASSERT_FALSE(narrow.empty()) << kernelName << ": " << (reports.empty() ? "" : reports.back());
+    // The temporary's own name is ASCII; on Windows its folder is given in its short form too, where Linux's
+    // calls take the UTF-8 folder itself.
+    EXPECT_TRUE(ascii(narrow.substr(narrow.find_last_of("/\\") + 1))) << narrow;
+#if defined(_WIN32)
     EXPECT_TRUE(ascii(narrow)) << narrow;
+#endif
     std::FILE* written = std::fopen(narrow.c_str(), "wb");
     ASSERT_NE(written, nullptr) << narrow;
     std::fputs(kernelName, written);
