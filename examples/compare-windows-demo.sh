@@ -39,6 +39,13 @@ cp -r "$here/demo/." "$demo"
 power="données_é.csv"
 sed -i "s/\"power.csv\"/\"$power\"/" "$demo/session.json"
 grep -q "\"$power\"" "$demo/session.json"
+# The attitude kernels are named outside ASCII too: the toolkit, which cannot
+# open such a name on Windows, writes each under an ASCII temporary that then
+# takes the kernel's own name.
+kernels=("lage_é.bc" "solar_ø.bc" "antenne_ä.bc")
+sed -i -e "s/\"qentsat_attitude.bc\"/\"${kernels[0]}\"/" -e "s/\"qentsat_solar_arrays.bc\"/\"${kernels[1]}\"/" \
+  -e "s/\"qentsat_mga.bc\"/\"${kernels[2]}\"/" "$demo/session.json"
+for kernel in "${kernels[@]}"; do grep -q "\"$kernel\"" "$demo/session.json"; done
 # The host as a user copies it, with the library and the toolkit beside it.
 program="$windows_build/prog_é"
 rm -rf "$program"
@@ -57,11 +64,17 @@ fresh_output
 run="$windows_build/wine-run"
 "$run" "$windows_build/bin/qent-kernels.exe" "$demo/output/kernels" "${period[@]}" >/dev/null
 "$run" "$program/qent-host.exe" --quiet "$demo" "$demo/session.json" >"$windows_build/demo-windows-host.txt"
-if [ ! -f "$demo/output/$power" ]; then
-  echo "windows-demo: the output $power was not written under its name; the folder holds:" >&2
-  ls "$demo/output" >&2
-  exit 1
-fi
+# $1 the folder of a Windows run's outputs.
+named_outputs_written() {
+  for output in "$power" "${kernels[@]}"; do
+    if [ ! -f "$1/$output" ]; then
+      echo "windows-demo: the output $output was not written under its name; the folder holds:" >&2
+      ls "$1" >&2
+      return 1
+    fi
+  done
+}
+named_outputs_written "$demo/output"
 
 scripts="$(dirname "$here")/scripts"
 echo "== Outputs of the Windows run ($demo/output) against the Linux run's ($windows_build/demo-linux-output)"
@@ -82,6 +95,34 @@ compare_outputs() {
   count "kernels, JSON and XML of $2" "$python" "$scripts/read_back_demo_outputs.py" "$1" "$2" "$3"
 }
 compare_outputs "$windows_build/demo-linux-output" "$demo/output" "$windows_build/demo-linux-output/kernels"
+
+# The scenario root in the long form, in which Windows resolves nothing ('/'
+# is a character of a name, "." and ".." are names): the session's paths
+# ("../instrument/plan.itl") are joined and resolved by the library, and every
+# output is written as in the run above. The log names the attitude
+# configuration as the library opened it, in that form and resolved
+# (backslashes, the opening "\\?\" as written): the Linux run's log, with that
+# one text so, is the expected one.
+long_root="\\\\?\\Z:${demo//\//\\}"
+echo
+echo "== The same session with qent-host.exe, its root in the long form ($long_root)"
+fresh_output
+"$run" "$windows_build/bin/qent-kernels.exe" "$demo/output/kernels" "${period[@]}" >/dev/null
+"$run" "$program/qent-host.exe" --quiet "$long_root" "$demo/session.json" >"$windows_build/demo-windows-long-form-host.txt"
+named_outputs_written "$demo/output"
+expected_long="$windows_build/demo-linux-output-long-form"
+rm -rf "$expected_long"
+cp -r "$windows_build/demo-linux-output" "$expected_long"
+"$python" - "$expected_long/demo_log.json" "$demo/attitude/hix_config.xml" "$long_root\\attitude\\hix_config.xml" <<'PY'
+import json, sys
+log, linux, windows = sys.argv[1:]
+entries = json.load(open(log, encoding="utf-8"))
+named = [e for e in entries if e.get("text") == "Parsing XML Configuration file: " + linux]
+assert len(named) == 1, "the Linux log names the attitude configuration once"
+named[0]["text"] = "Parsing XML Configuration file: " + windows
+json.dump(entries, open(log, "w", encoding="utf-8"), ensure_ascii=False)
+PY
+compare_outputs "$expected_long" "$demo/output" "$windows_build/demo-linux-output/kernels"
 
 # Both sessions through the ten exports; $1 runs a program, $2 the host, $3 the library.
 all_exports() {

@@ -34,8 +34,11 @@ void FilesRead::reset() {
 void FilesRead::note(const std::string& path) {
   if (path.empty()) return;
   std::error_code failure;
-  std::string absolute =
-      platform::utf8FromPath(std::filesystem::absolute(platform::pathFromUtf8(path), failure).lexically_normal());
+  // The standard library sees no root in the long form ("\\?\C:\..."), which
+  // is absolute as it stands.
+  const std::filesystem::path named = platform::pathFromUtf8(path);
+  const std::filesystem::path whole = platform::isLongForm(path) ? named : std::filesystem::absolute(named, failure);
+  std::string absolute = platform::utf8FromPath(platform::lexicallyNormal(whole));
   if (failure) absolute = path;
   Record& r = record();
   const std::lock_guard<std::mutex> hold(r.lock);

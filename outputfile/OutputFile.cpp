@@ -112,6 +112,21 @@ int createTemporary(const std::string& base, std::string& name) {
   return -1;
 }
 
+// `name` with each byte outside ASCII of its last part made '_': as many
+// bytes, so that the length a target was checked for holds for its
+// temporary too.
+std::string asciiLastPart(std::string name) {
+  const std::size_t separator = name.find_last_of("/\\");
+  for (std::size_t at = separator == std::string::npos ? 0 : separator + 1; at < name.size(); ++at) {
+    if (static_cast<unsigned char>(name[at]) >= 0x80) name[at] = '_';
+  }
+  return name;
+}
+
+bool isAscii(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 // Writes all bytes; false with errno set when the system refuses some.
 bool writeAll(int descriptor, const char* data, std::size_t size) {
   while (size > 0) {
@@ -503,6 +518,9 @@ const std::string& OutputFile::target() const { return state_->place.target; }
 struct HandedOutputFile::State : StagedOutput {
   using StagedOutput::StagedOutput;
 
+  // The temporary is named in ASCII (the SPICE toolkit's).
+  bool asciiTemporary = false;
+
   // The writer has closed the file it created under the temporary name.
   bool finishWriting() override {
     if (finished) return false;
@@ -548,7 +566,7 @@ const std::string& HandedOutputFile::writeName() {
       s.place.inPlace ? fs::temp_directory_path(ignored) / platform::pathFromUtf8(s.place.destination).filename()
                       : fs::path();
   const std::string base = s.place.inPlace ? platform::utf8FromPath(inTemporaryFolder) : s.place.destination;
-  const int descriptor = createTemporary(base, s.temporary);
+  const int descriptor = createTemporary(s.asciiTemporary ? asciiLastPart(base) : base, s.temporary);
   if (descriptor < 0) {
     s.fail(errno);
     s.finished = true;
@@ -566,12 +584,18 @@ bool HandedOutputFile::publish() {
 }
 
 std::string HandedOutputFile::toolkitWriteName(std::size_t longest) {
+  // The toolkit's narrow calls read a name in the ANSI code page on Windows,
+  // and a file not created yet has no short 8.3 form: a temporary named after
+  // a target outside ASCII ("lage_é.bc") could not be handed to it, even
+  // in an ASCII folder. Its temporary takes an ASCII name in the target's
+  // folder, and publish() gives the kernel its own name (the system's wide
+  // call).
+  state_->asciiTemporary = true;
   const std::string& name = writeName();
   if (name.empty()) return name;
   const std::string narrow = platform::toolkitFileName(name);
   if (narrow.empty()) {
-    fail("the SPICE toolkit cannot open its temporary " + name +
-         ": the folder's name holds letters outside ASCII and has no short 8.3 form");
+    fail("the SPICE toolkit cannot open its temporary " + name + ": " + kUnreachableFolder);
     return narrow;
   }
   // The toolkit cuts a longer name and would write elsewhere.
@@ -596,6 +620,15 @@ void HandedOutputFile::discard() {
 }
 
 const std::string& HandedOutputFile::target() const { return state_->place.target; }
+
+std::string toolkitFolderRefusal(const std::string& target) {
+  const std::size_t separator = target.find_last_of("/\\");
+  if (separator == std::string::npos) return std::string();
+  const std::string folder = target.substr(0, separator + 1);
+  platform::EntryStatus status;
+  if (isAscii(folder) || platform::statusOf(folder, status) != 0 || !status.directory) return std::string();
+  return platform::toolkitFileName(folder).empty() ? kUnreachableFolder : std::string();
+}
 
 GroupedOutput::GroupedOutput(OutputFile& output) : staged_(output.state_.get()) {}
 

@@ -126,7 +126,10 @@ public:
   const std::string& writeName();
   // The write name as the SPICE toolkit's narrow C calls take it
   // (platform::toolkitFileName), of at most `longest` bytes; empty, the
-  // output failed with the reason, when there is no such name.
+  // output failed with the reason, when there is no such name. Asked before
+  // writeName, it names the temporary in ASCII (each byte of the target's
+  // name outside ASCII made '_'), since a file not created yet has no short
+  // 8.3 form on Windows; publish gives the file the target's own name.
   std::string toolkitWriteName(std::size_t longest);
   // Puts the written file in place; false (reported) when it cannot be.
   bool publish();
@@ -141,6 +144,15 @@ private:
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// Why the SPICE toolkit cannot be handed a temporary for the output `target`
+// (HandedOutputFile::toolkitWriteName) whatever the target's own name: the
+// folder's name holds letters outside ASCII and it has no short 8.3 form
+// (kUnreachableFolder). Empty when it can be (always on Linux) and when the
+// folder does not exist, which its own check names.
+std::string toolkitFolderRefusal(const std::string& target);
+constexpr const char* kUnreachableFolder =
+    "the folder's name holds letters outside ASCII and has no short 8.3 form";
 
 // One output of a group put in place together (`commitTogether`): an
 // OutputFile or a HandedOutputFile, neither committed yet, taken by

@@ -23,6 +23,8 @@
 // UTF-8 on both systems (a session file is JSON, whose texts are UTF-8): the
 // Windows form converts them to UTF-16 once, here, for the system's wide
 // calls, and nothing else in the library reads a path in the ANSI code page.
+// A name in the long form ("\\?\C:\...") is resolved there too
+// (resolvedLongForm), whoever joined it with '/'.
 namespace qent::platform {
 
 constexpr int kSystemErrorBase = 0x10000;
@@ -205,11 +207,36 @@ constexpr PathRules kPathRules = PathRules::posix;
 // joined to a folder it makes a name the system refuses, and the run names it.
 bool isAbsolutePath(const std::string& path, PathRules rules = kPathRules);
 
+// Whether `path` is in the system's long form ("\\?\C:\...",
+// "\\?\UNC\server\share\..."), in which Windows resolves nothing: '/' is an
+// ordinary character there, and "." and ".." are names. Never under the POSIX
+// rules.
+bool isLongForm(const std::string& path, PathRules rules = kPathRules);
+// A path in the long form with '\' between its names and its "." and ".."
+// resolved in the text, never above the form's root (its drive, volume or
+// share), as the system resolves a path in any other form; any other path as
+// it is.
+std::string resolvedLongForm(const std::string& path, PathRules rules = kPathRules);
+// `file` named in the folder `folder`, as every reader and writer of a
+// session's paths joins them: `file` itself when it is absolute, `file` when
+// `folder` is empty, else the two joined with '/', which both systems read as
+// a separator. A path in the long form (the folder's, or `file`'s own) is
+// joined with '\' and resolved (resolvedLongForm) before it is handed on.
+std::string joinedPath(const std::string& folder, const std::string& file, PathRules rules = kPathRules);
+// `path` with its "." and ".." resolved and its separators the system's, as
+// std::filesystem's lexically_normal gives it, except that the openings of
+// the system's own forms ("\\?\", "\\.\") stay as written, where
+// lexically_normal takes one of their backslashes for a separator to drop
+// and prints "\\?\C:\x" as "\?\C:\x"; the long form is resolved as
+// resolvedLongForm resolves it.
+std::filesystem::path lexicallyNormal(const std::filesystem::path& path);
+
 // The device a Windows file name reserves in every folder ("CON", "PRN",
-// "AUX", "NUL", "COM1" to "COM9", "LPT1" to "LPT9", in any letter case, with
-// any extension and trailing dots or spaces: "aux.json", "com1.csv",
-// "Nul. "), upper-cased; empty when the last part of `path` names no device
-// (always under the POSIX rules, where these are ordinary names).
+// "AUX", "NUL", the console's "CONIN$" and "CONOUT$", "COM1" to "COM9",
+// "LPT1" to "LPT9", in any letter case, with any extension and trailing dots
+// or spaces: "aux.json", "com1.csv", "Nul. "), upper-cased; empty when the
+// last part of `path` names no device (always under the POSIX rules, where
+// these are ordinary names).
 std::string reservedDeviceName(const std::string& path, PathRules rules = kPathRules);
 // ---- The texts of paths, the program's arguments, shared libraries ----
 

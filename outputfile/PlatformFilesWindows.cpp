@@ -23,8 +23,11 @@ namespace qent::platform {
 namespace {
 
 // The library's narrow texts are UTF-8: the one conversion to the system's
-// UTF-16 and back.
-std::wstring wide(const std::string& text) {
+// UTF-16 and back. A name in the long form ("\\?\C:\...") is resolved first
+// (resolvedLongForm): the system takes '/' there for a character of a name
+// and ".." for a name, and the engines join their folders and files with '/'.
+std::wstring wide(const std::string& name) {
+  const std::string text = resolvedLongForm(name);
   if (text.empty()) return std::wstring();
   const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring result(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
@@ -459,7 +462,9 @@ std::filesystem::path pathFromUtf8(const std::string& text) { return std::filesy
 
 std::string utf8FromPath(const std::filesystem::path& path) { return utf8(path.native()); }
 
-std::string toolkitFileName(const std::string& name) {
+std::string toolkitFileName(const std::string& given) {
+  // The toolkit's narrow calls hand the name to the system as it is.
+  const std::string name = resolvedLongForm(given);
   if (isAscii(name)) return name;
   const std::wstring path = wide(name);
   const std::string whole = shortAsciiForm(path);

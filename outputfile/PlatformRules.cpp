@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "outputfile/PlatformFiles.h"
 
@@ -17,6 +19,13 @@ bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool isSeparator(char c, PathRules rules) { return c == '/' || (rules == PathRules::windows && c == '\\'); }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperCase(std::string text) {
+  for (char& c : text) c = upper(c);
+  return text;
+}
+
+constexpr const char* kLongFormPrefix = "\\\\?\\";
 
 }  // namespace
 
@@ -31,6 +40,60 @@ bool isAbsolutePath(const std::string& path, PathRules rules) {
   return drive && (path[2] == '\\' || (rules == PathRules::windows && path[2] == '/'));
 }
 
+bool isLongForm(const std::string& path, PathRules rules) {
+  return rules == PathRules::windows && path.compare(0, 4, kLongFormPrefix) == 0;
+}
+
+std::string resolvedLongForm(const std::string& path, PathRules rules) {
+  if (!isLongForm(path, rules)) return path;
+  std::vector<std::string> parts(1);
+  for (std::size_t at = 4; at < path.size(); ++at) {
+    if (isSeparator(path[at], rules)) {
+      parts.emplace_back();
+    } else {
+      parts.back() += path[at];
+    }
+  }
+  // The form's root stays: a drive or a volume ("C:", "Volume{...}"), or a
+  // share ("UNC\server\share"), which ".." never leaves, as at the root of
+  // a drive.
+  const std::size_t rootParts = upperCase(parts.front()) == "UNC" ? 3 : 1;
+  std::string resolved = kLongFormPrefix;
+  std::vector<std::string> names;
+  for (std::size_t index = 0; index < parts.size(); ++index) {
+    const std::string& part = parts[index];
+    if (index < rootParts) {
+      resolved += (index > 0 ? "\\" : "") + part;
+    } else if (part == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!part.empty() && part != ".") {
+      names.push_back(part);
+    }
+  }
+  // "\\?\C:" names the volume itself, "\\?\C:\" its root folder.
+  if (parts.size() > rootParts) resolved += '\\';
+  for (std::size_t index = 0; index < names.size(); ++index) resolved += (index > 0 ? "\\" : "") + names[index];
+  // A folder named with a separator at its end keeps it.
+  const std::string& last = parts.back();
+  if (!names.empty() && parts.size() > rootParts && (last.empty() || last == "." || last == "..")) resolved += '\\';
+  return resolved;
+}
+
+std::string joinedPath(const std::string& folder, const std::string& file, PathRules rules) {
+  if (isAbsolutePath(file, rules)) return resolvedLongForm(file, rules);
+  if (folder.empty()) return file;
+  if (isLongForm(folder, rules)) return resolvedLongForm(folder + "\\" + file, rules);
+  return folder + "/" + file;
+}
+
+std::filesystem::path lexicallyNormal(const std::filesystem::path& path) {
+  const std::string text = utf8FromPath(path);
+  if (isLongForm(text)) return pathFromUtf8(resolvedLongForm(text));
+  const bool deviceForm = kPathRules == PathRules::windows && text.compare(0, 4, "\\\\.\\") == 0;
+  if (!deviceForm) return path.lexically_normal();
+  return pathFromUtf8(text.substr(0, 4) + utf8FromPath(pathFromUtf8(text.substr(4)).lexically_normal()));
+}
+
 std::string reservedDeviceName(const std::string& path, PathRules rules) {
   if (rules == PathRules::posix) return std::string();
   std::size_t start = path.find_last_of("/\\");
@@ -43,7 +106,8 @@ std::string reservedDeviceName(const std::string& path, PathRules rules) {
   std::string stem;
   for (std::size_t at = start; at < path.size() && path[at] != '.' && path[at] != ':'; ++at) stem += upper(path[at]);
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-  static const std::array<const char*, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  // "CONIN$" and "CONOUT$" are the console's input and output, as "CON" is.
+  static const std::array<const char*, 6> kPlain = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   for (const char* device : kPlain)
     if (stem == device) return stem;
   const bool numbered = stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&

@@ -92,6 +92,9 @@ std::string FileUtils::getDirFromPath(const std::string& path) {
 // exist yet, comes back as given with its backslashes made slashes, on every
 // platform.
 std::string FileUtils::getPlatformValidPath(const std::string& path) {
+  // The long form ("\\?\C:\...") is opened by its backslashes and resolves
+  // nothing itself: it is resolved in its text and keeps them.
+  if (qent::platform::isLongForm(path)) return qent::platform::resolvedLongForm(path);
   const std::string slashed = StringUtils::replace(path, "\\", "/");
   std::error_code error;
   const std::filesystem::path resolved = std::filesystem::canonical(qent::platform::pathFromUtf8(slashed), error);

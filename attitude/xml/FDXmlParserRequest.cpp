@@ -3,6 +3,7 @@
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParser.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
@@ -273,8 +274,7 @@ void FDXmlParser::readIncludeFile(const XmlNode* include, double& start, double&
     }
     // Relative names are the request folder's; an absolute name stands as it
     // is (on Windows also one that starts at a drive, "C:\dir\file.xml").
-    const bool relative = !FileUtils::isAbsolutePath(reference);
-    const std::string path = hasBaseDirectory && relative ? baseDirectory + "/" + reference : reference;
+    const std::string path = hasBaseDirectory ? qent::platform::joinedPath(baseDirectory, reference) : reference;
     FileData file(path);
     if (!file.load()) {
       errorAt("Cannot load include file " + path, traceLine(href, true));

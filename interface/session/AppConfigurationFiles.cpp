@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
 
@@ -67,6 +68,15 @@ bool AppConfiguration::checkKernelPaths() {
   for (auto [key, field] : {std::pair{"ckAttitudeFilePath", &outputs.ckAttitudeFilePath},
                             {"ckSaFilePath", &outputs.ckSaFilePath},
                             {"ckMgaFilePath", &outputs.ckMgaFilePath}}) {
+    // Its temporary is named in ASCII, but the toolkit reaches a folder named
+    // outside ASCII only through the folder's short 8.3 form: without one the
+    // kernel could not be written after the whole run.
+    const std::string refusal = qent::toolkitFolderRefusal(qent::platform::utf8FromPath(*field));
+    if (!refusal.empty()) {
+      logError(fmt::format("Wrong configuration: \"{}\" at \"{}\" names a folder the SPICE toolkit cannot open: {}: {}",
+                           key, kOutputs, refusal, field->string()));
+      fitting = false;
+    }
     // The toolkit would cut a longer name and write the kernel elsewhere.
     if (field->string().size() <= kLongestKernelPath) continue;
     logError(fmt::format("Wrong configuration: \"{}\" at \"{}\" is longer than {} characters, the most a SPICE "

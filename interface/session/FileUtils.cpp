@@ -16,7 +16,14 @@
 namespace fs = std::filesystem;
 
 fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
-  if (qent::platform::isAbsolutePath(qent::platform::utf8FromPath(file))) return file;
+  namespace platform = qent::platform;
+  const std::string folderText = platform::utf8FromPath(folder);
+  const std::string fileText = platform::utf8FromPath(file);
+  // In the long form ("\\?\C:\...") the system resolves nothing: the text is
+  // joined with '\' and resolved here.
+  if (platform::isLongForm(fileText) || (platform::isLongForm(folderText) && !platform::isAbsolutePath(fileText)))
+    return platform::pathFromUtf8(platform::joinedPath(folderText, fileText));
+  if (platform::isAbsolutePath(fileText)) return file;
   // "C:plans" (a drive's current folder) joins the folder as the engines
   // join it, into a name the system refuses, rather than take the place of
   // the folder as std::filesystem would.

@@ -15,7 +15,8 @@ public:
   // `file` in `folder`: `file` itself when it is absolute by the platform's
   // rules (a share keeps its server, "C:/..." its drive), which joining with
   // std::filesystem does not do for a share on Windows; "C:plans" joins the
-  // folder.
+  // folder. A path in the long form ("\\?\C:\...") comes joined with '\' and
+  // its "." and ".." resolved (qent::platform::joinedPath).
   static std::filesystem::path joined(const std::filesystem::path& folder, const std::filesystem::path& file);
   // The path made absolute: one absolute by the platform's rules stands as
   // it is, where std::filesystem::absolute gives a share on Windows the

@@ -47,8 +47,8 @@ std::vector<IdentifiedFile> identified(const std::vector<NamedFile>& files) {
 
 // The output's path, and the other's when the two are written differently.
 std::string bothPaths(const NamedFile& output, const NamedFile& other) {
-  const fs::path written = output.file.lexically_normal();
-  const fs::path named = other.file.lexically_normal();
+  const fs::path written = platform::lexicallyNormal(output.file);
+  const fs::path named = platform::lexicallyNormal(other.file);
   if (written == named) return written.string();
   return fmt::format("{}, which is {}", written.string(), named.string());
 }

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -320,6 +324,51 @@ TEST_F(OutputFileTest, AHandedOutputIsPlacedWhenPublishedAndDroppedOtherwise) {
   EXPECT_EQ(missing.writeName(), "");
   EXPECT_FALSE(missing.publish());
   EXPECT_EQ(reports.back(), "Cannot write the file \"" + (dir / "no-folder/sc.bc") + "\": No such file or directory");
+}
+
+// A kernel named outside ASCII, in an ASCII folder and in one named outside
+// ASCII: the SPICE toolkit's narrow calls (the ANSI code page on Windows) are
+// handed an ASCII temporary in that folder, which a narrow fopen creates, and the
+// kernel is then under its own UTF-8 name, nothing else left in the folder. A
+// temporary named after the target had no short 8.3 form yet on Windows, and
+// the kernel was lost after the whole run.
+TEST_F(OutputFileTest, AKernelNamedOutsideAsciiIsWrittenByTheToolkitsNarrowCallsUnderItsOwnName) {
+  const auto ascii = [](const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+  };
+  const std::pair<const char*, const char*> kernels[] = {
+      {"", u8"lage_\u00e9.bc"},
+      {u8"\u00dcbung d\u00e9mo", u8"solar_\u00f8.bc"},
+      {u8"ck \u00e4", u8"antenne_\u00e4.bc"},
+  };
+  for (const auto& [folderName, kernelName] : kernels) {
+    const fs::path folder = dir.path() / fs::u8path(folderName);
+    fs::create_directories(folder);
+    const std::string target = (folder / fs::u8path(kernelName)).u8string();
+    qent::HandedOutputFile output(target, recorder());
+    const std::string narrow = output.toolkitWriteName(255);
+    ASSERT_FALSE(narrow.empty()) << kernelName << ": " << (reports.empty() ? "" : reports.back());
+    // The temporary's own name is ASCII; on Windows its folder is given in its short form too, where Linux's
+    // calls take the UTF-8 folder itself.
+    EXPECT_TRUE(ascii(narrow.substr(narrow.find_last_of("/\\") + 1))) << narrow;
+#if defined(_WIN32)
+    EXPECT_TRUE(ascii(narrow)) << narrow;
+#endif
+    std::FILE* written = std::fopen(narrow.c_str(), "wb");
+    ASSERT_NE(written, nullptr) << narrow;
+    std::fputs(kernelName, written);
+    ASSERT_EQ(std::fclose(written), 0);
+    ASSERT_TRUE(output.publish()) << (reports.empty() ? "" : reports.back());
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (!entry.is_directory()) names.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(names, std::vector<fs::path>{fs::u8path(kernelName)}) << kernelName;
+    std::ifstream back(fs::u8path(target), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), std::istreambuf_iterator<char>()), kernelName);
+  }
+  EXPECT_EQ(reports, std::vector<std::string>{});
+  EXPECT_EQ(qent::WriteFailures::count(), 0u);
 }
 
 // A device receives a copy of the written file; its temporary goes to the

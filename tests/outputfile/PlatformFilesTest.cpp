@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "outputfile/OutputFile.h"
@@ -79,6 +81,76 @@ TEST(PlatformPaths, EachFormOfPathIsAbsoluteOrNotByTheRulesOfEachSystem) {
   }
 }
 
+// A session's path in a folder, by both systems' rules. In the long form
+// ("\\?\") Windows resolves nothing: '/' is a character of a name there, and
+// "." and ".." are names, so such a path is joined with '\' and resolved in
+// its text, never above its drive or share. Every other form is joined with
+// '/' and left to the system, which resolves it (the device form "\\.\"
+// too).
+struct JoinCase {
+  const char* folder;
+  const char* file;
+  const char* onPosix;
+  const char* onWindows;
+};
+
+constexpr JoinCase kJoins[] = {
+    {R"(\\?\C:\r\ext)", "output/qentsat_attitude.bc", R"(\\?\C:\r\ext/output/qentsat_attitude.bc)",
+     R"(\\?\C:\r\ext\output\qentsat_attitude.bc)"},
+    {R"(\\?\C:\r\ext\attitude)", "../instrument/plan.itl", R"(\\?\C:\r\ext\attitude/../instrument/plan.itl)",
+     R"(\\?\C:\r\ext\instrument\plan.itl)"},
+    {R"(\\?\C:\r\ext\attitude\)", R"(.\a\.\b\..\c.csv)", R"(\\?\C:\r\ext\attitude\/.\a\.\b\..\c.csv)",
+     R"(\\?\C:\r\ext\attitude\a\c.csv)"},
+    // ".." stops at the drive's root and the share's, as the system's own resolution does.
+    {R"(\\?\C:\r)", "../../../x.itl", R"(\\?\C:\r/../../../x.itl)", R"(\\?\C:\x.itl)"},
+    {R"(\\?\UNC\srv\share\plans)", "../../up/x.itl", R"(\\?\UNC\srv\share\plans/../../up/x.itl)",
+     R"(\\?\UNC\srv\share\up\x.itl)"},
+    // A folder keeps the separator it ends with; a root keeps its own.
+    {R"(\\?\C:\r)", "out/yrk/", R"(\\?\C:\r/out/yrk/)", R"(\\?\C:\r\out\yrk\)"},
+    {R"(\\?\C:\r)", "..", R"(\\?\C:\r/..)", R"(\\?\C:\)"},
+    // A file in the long form stands as written, resolved; on POSIX it is a relative name.
+    {R"(C:\r)", R"(\\?\D:\plans\..\p2/a.itl)", R"(C:\r/\\?\D:\plans\..\p2/a.itl)", R"(\\?\D:\p2\a.itl)"},
+    // The other forms are the system's to resolve: joined with '/', as they are.
+    {R"(\\.\C:\r)", "../x.itl", R"(\\.\C:\r/../x.itl)", R"(\\.\C:\r/../x.itl)"},
+    {R"(C:\r\ext)", "output/../a.csv", R"(C:\r\ext/output/../a.csv)", R"(C:\r\ext/output/../a.csv)"},
+    {"/r/ext", "attitude/../plan.itl", "/r/ext/attitude/../plan.itl", "/r/ext/attitude/../plan.itl"},
+    {R"(\\?\C:\r)", R"(C:\abs\a.csv)", R"(C:\abs\a.csv)", R"(C:\abs\a.csv)"},
+    {"", "a/b.csv", "a/b.csv", "a/b.csv"},
+};
+
+TEST(PlatformPaths, ASessionPathJoinsItsFolderAndTheLongFormIsResolvedInItsText) {
+  using platform::PathRules;
+  for (const JoinCase& join : kJoins) {
+    EXPECT_EQ(platform::joinedPath(join.folder, join.file, PathRules::posix), join.onPosix) << join.folder << " " << join.file;
+    EXPECT_EQ(platform::joinedPath(join.folder, join.file, PathRules::windows), join.onWindows)
+        << join.folder << " " << join.file;
+  }
+  EXPECT_TRUE(platform::isLongForm(R"(\\?\C:\r)", PathRules::windows));
+  EXPECT_FALSE(platform::isLongForm(R"(\\?\C:\r)", PathRules::posix));
+  // Written with '/' it is a device path, which the system resolves.
+  EXPECT_FALSE(platform::isLongForm("//?/C:/r", PathRules::windows));
+  EXPECT_FALSE(platform::isLongForm(R"(\\.\C:\r)", PathRules::windows));
+}
+
+// A path in a message is shown resolved but as written otherwise: the
+// standard's lexically_normal printed "\\?\Z:\a" as "\?\Z:\a" and "\\.\Z:\a"
+// as "\Z:\a" on Windows.
+TEST(PlatformPaths, TheSystemsOwnFormsKeepTheirOpeningWhenAPathIsNormalised) {
+  const bool windows = platform::kPathRules == platform::PathRules::windows;
+  // The path, and its normal form on POSIX (where '\' is a character of a name) and on Windows.
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {R"(\\?\Z:\r\.\out\x\..\a.csv)", R"(\\?\Z:\r\.\out\x\..\a.csv)", R"(\\?\Z:\r\out\a.csv)"},
+      {R"(\\.\Z:\r\.\out\x\..\a.csv)", R"(\\.\Z:\r\.\out\x\..\a.csv)", R"(\\.\Z:\r\out\a.csv)"},
+      {R"(\\?\UNC\srv\share\a/b/../c.csv)", R"(\\?\UNC\srv\share\a/c.csv)", R"(\\?\UNC\srv\share\a\c.csv)"},
+      {"out/./x/../a.csv", "out/a.csv", R"(out\a.csv)"},
+  };
+  for (const auto& [path, onPosix, onWindows] : cases) {
+    // The texts are compared: two paths compare equal by their parts, whatever their separators.
+    EXPECT_EQ(platform::utf8FromPath(platform::lexicallyNormal(platform::pathFromUtf8(path))), windows ? onWindows : onPosix)
+        << path;
+  }
+}
+
 TEST(PlatformPaths, WindowsReservesItsDeviceNamesInEveryFolderWhatEverTheirExtension) {
   using platform::PathRules;
   const std::pair<const char*, const char*> cases[] = {
@@ -88,6 +160,10 @@ TEST(PlatformPaths, WindowsReservesItsDeviceNamesInEveryFolderWhatEverTheirExten
       {"COM1:", "COM1"},          {"\\\\.\\COM3", "COM3"},  {"com0.csv", ""},
       {"COM10", ""},              {"auxiliary.json", ""},   {"xaux.json", ""},
       {"aux\\data.csv", ""},      {"console.txt", ""},      {"", ""},
+      // The console, in every folder as "CON" is.
+      {"CONOUT$", "CONOUT$"},     {"out\\conin$", "CONIN$"}, {"C:/out/ConOut$.txt", "CONOUT$"},
+      {"\\\\.\\CONOUT$", "CONOUT$"}, {"conout", ""},           {"CONOUT$1", ""},
+      {"conin", ""},
   };
   for (const auto& [path, device] : cases) {
     EXPECT_EQ(platform::reservedDeviceName(path, PathRules::windows), device) << path;

@@ -154,12 +154,15 @@ TEST_F(SessionFileTest, DevicesAndFoldersClashWithNothing) {
 }
 
 // On Windows "aux.json", "COM1" and "com1.csv" name a serial port in every
-// folder: each is refused, naming the device, before any file is opened (the
-// prefix's ports are files of the build's own should one be opened all the
-// same); "NUL" stays the null device. On POSIX they are ordinary names.
+// folder, "CONOUT$" and "conin$" the console: each is refused, naming the
+// device, before any file is opened (the prefix's ports are files of the
+// build's own should one be opened all the same), where the console was
+// written to at the run's end and failed it then; "NUL" stays the null
+// device. On POSIX they are ordinary names.
 TEST_F(SessionFileTest, AnOutputNamedByAWindowsDeviceIsRefusedAndTheNullDeviceIsNot) {
   const int status = read(outputs(R"("simDataFilePath": "aux.json", "saDataFilePath": "COM1",
-                                     "mgaDataFilePath": "com1.csv", "powerFilePath": "NUL")"));
+                                     "mgaDataFilePath": "com1.csv", "powerFilePath": "NUL",
+                                     "txtAttitudeFilePath": "CONOUT$", "jsonItlPath": "conin$")"));
   const auto refusal = [this](const char* key, const char* device, const char* name) {
     return "ERROR Wrong configuration: \"" + std::string(key) + "\" at \"outputFiles\" names the device " + device +
            ", which takes no output file: " + (root.path() / "out" / name).string();
@@ -169,12 +172,48 @@ TEST_F(SessionFileTest, AnOutputNamedByAWindowsDeviceIsRefusedAndTheNullDeviceIs
     EXPECT_LOGGED(refusal("simDataFilePath", "AUX", "aux.json"));
     EXPECT_LOGGED(refusal("saDataFilePath", "COM1", "COM1"));
     EXPECT_LOGGED(refusal("mgaDataFilePath", "COM1", "com1.csv"));
+    EXPECT_LOGGED(refusal("txtAttitudeFilePath", "CONOUT$", "CONOUT$"));
+    EXPECT_LOGGED(refusal("jsonItlPath", "CONIN$", "conin$"));
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("ERROR", 0) == 0; }),
-              3)
+              5)
         << qent_test::logText(log);
   } else {
     EXPECT_EQ(status, 0) << qent_test::logText(log);
   }
+}
+
+// A scenario root in the long form ("\\?\C:\..."), in which Windows resolves
+// nothing: the session's paths are joined with '\' and their ".." resolved,
+// so an input named through ".." is found and an output holding '/' is a
+// file of its folder; the messages show the form as written. Two outputs
+// that resolve to one file are one file in that form too.
+TEST_F(SessionFileTest, ARootInTheLongFormJoinsItsPathsWithBackslashesAndResolvesDotDot) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's form";
+  std::string folder = root.path().string();
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const std::string longRoot = "\\\\?\\" + folder;
+  qent_test::writeText(root / "session.json", R"({"sessionConfiguration": {
+      "inputFiles": {"baselineRelPath": "att", "segmentTimelineFilePath": "../data/timeline.itl",
+                     "eventTimelineFilePath": "./../data/./events.evf"},
+      "outputFiles": {"baselineRelPath": "out", "simDataFilePath": "yrk/../a.csv", "saDataFilePath": "a.csv",
+                      "mgaDataFilePath": "sub/mga.csv"}}})");
+  fs::create_directory(root.path() / "out" / "sub");
+  config = std::make_unique<AppConfiguration>(handler);
+  ASSERT_EQ(config->setRootPath(longRoot), 0);
+  EXPECT_EQ(config->readFromJsonFile(root / "session.json"), -1);
+  log = qent_test::takeLog();
+  const std::string clash = "ERROR Wrong configuration: \"saDataFilePath\" at \"outputFiles\" and \"simDataFilePath\" at "
+                            "\"outputFiles\" name one file: " + longRoot + "\\out\\a.csv";
+  EXPECT_NE(std::find(log.begin(), log.end(), clash), log.end()) << "missing: " << clash << "\nlog:\n"
+                                                                 << qent_test::logText(log);
+  // Nothing else is refused: the inputs named through ".." exist.
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("ERROR", 0) == 0; }),
+            1)
+      << qent_test::logText(log);
+  const sessionConfiguration_s read = session();
+  EXPECT_EQ(read.inputFiles.segmentTimelineFilePath.string(), longRoot + "\\data\\timeline.itl");
+  EXPECT_EQ(read.inputFiles.eventTimelineFilePath.string(), longRoot + "\\data\\events.evf");
+  EXPECT_EQ(read.outputFiles.mgaDataFilePath.string(), longRoot + "\\out\\sub\\mga.csv");
 }
 
 // Packs that the host's callback receives write no file: their names may repeat.

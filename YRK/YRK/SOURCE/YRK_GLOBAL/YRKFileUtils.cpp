@@ -17,6 +17,9 @@
 namespace {
 
 std::string fixPath(const char* path) {
+  // The long form ("\\?\C:\...") is opened by its backslashes, and the system
+  // resolves nothing in it: it is resolved here and keeps them.
+  if (qent::platform::isLongForm(path)) return qent::platform::resolvedLongForm(path);
   std::string result;
   for (const char* c = path; *c != '\0'; ++c) result += (*c == '\\' && c[1] != ' ') ? '/' : *c;
   return result;
@@ -107,13 +110,13 @@ FILE* YRKFileOpen(const char* directories, const char* name, int mode) {
   std::string list;
   std::string file;
   if (!prepare(directories, name, list, file)) {
-    return writing ? YRKOutputFileRefuse((std::string(directories) + "/" + name).c_str(), ENAMETOOLONG) : nullptr;
+    return writing ? YRKOutputFileRefuse(qent::platform::joinedPath(directories, name).c_str(), ENAMETOOLONG) : nullptr;
   }
   const char* openMode = writing ? "wb" : "rb";
   if (isAbsolute(name)) return openPath(file, openMode);
   const std::vector<std::string> entries = listEntries(list);
   for (const std::string& entry : entries) {
-    FILE* stream = openPath(entry + "/" + file, openMode);
+    FILE* stream = openPath(qent::platform::joinedPath(entry, file), openMode);
     if (stream != nullptr || writing) return stream;
   }
   // A list of separators only names no folder to write into.
@@ -154,7 +157,7 @@ std::string YRKWritePath(const char* directories, const char* name) {
   if (!prepare(directories, name, list, file)) return {};
   if (isAbsolute(name)) return file;
   const std::vector<std::string> entries = listEntries(list);
-  return entries.empty() ? std::string() : entries.front() + "/" + file;
+  return entries.empty() ? std::string() : qent::platform::joinedPath(entries.front(), file);
 }
 
 YRKBool_t YRKIsRegularFile(const char* path) {
@@ -190,7 +193,7 @@ void YRKNormalizeSlashes(char* path) {
 YRKBool_t YRKCheckIfAbsPath(const char* path) { return isAbsolute(path) ? 1 : 0; }
 
 void YRKBuildAbsFileName(const char* directory, const char* name, char* result) {
-  const std::string joined = isAbsolute(name) ? std::string(name) : std::string(directory) + "/" + name;
+  const std::string joined = isAbsolute(name) ? std::string(name) : qent::platform::joinedPath(directory, name);
   std::memcpy(result, joined.c_str(), joined.size() + 1);
 }
 

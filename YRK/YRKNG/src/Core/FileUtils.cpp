@@ -53,8 +53,7 @@ bool isRelative(const std::string& path) { return !isAbsolute(path); }
 
 std::string appendPathToAbsPath(const std::string& base, const std::string& path) {
   if (path.empty()) return base;
-  if (isAbsolute(path) || base.empty()) return path;
-  return base + "/" + path;
+  return qent::platform::joinedPath(base, path);
 }
 
 std::string getPathWithoutFilename(const std::string& path) {
