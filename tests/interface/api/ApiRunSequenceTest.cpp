@@ -389,6 +389,8 @@ TEST_F(ApiRunSequence, AHostThatUnloadsTheLibraryAfterEachRunKeepsItsHeap) {
       runUnloadProbe(good->files.root(), good->files.sessionFile(), 12, good->files.dir / "probe.txt");
   ASSERT_EQ(cycles.size(), 12u);
   for (const ProbeCycle& cycle : cycles) EXPECT_EQ(cycle.status, 0);
+  // Nor do its handles stay: no file, no thread's record of the runtime.
+  EXPECT_LE(cycles[11].handles, cycles[1].handles) << handlesOf(cycles);
   if (cycles.back().heapBytes < 0) return;  // not counted: the sanitizers' allocator
   std::vector<long long> inUse;
   for (const ProbeCycle& cycle : cycles) inUse.push_back(cycle.heapBytes);
