@@ -16,8 +16,9 @@ bool LibraryLoader::open(const std::string& path) {
   // its first call.
   handle_ = platform::openLibrary(path, true);
   if (handle_) return true;
-  // dlerror's text names the file; the Windows system's reason does not.
-  const platform::LibraryFailure failure = platform::lastLibraryFailure();
+  // dlerror's text names the file; the Windows system's reason does not
+  // always.
+  const platform::LibraryFailure failure = platform::lastLibraryFailure(path);
   error_ = failure.code != 0 ? "cannot load " + path + ": " + failure.text : failure.text;
   return false;
 }

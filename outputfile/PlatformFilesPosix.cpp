@@ -450,7 +450,7 @@ bool closeLibrary(void* library) { return ::dlclose(library) == 0; }
 
 void* librarySymbol(void* library, const char* symbol) { return ::dlsym(library, symbol); }
 
-LibraryFailure lastLibraryFailure() {
+LibraryFailure lastLibraryFailure(const std::string&) {
   const char* text = ::dlerror();
   LibraryFailure failure;
   failure.text = text != nullptr ? text : "";

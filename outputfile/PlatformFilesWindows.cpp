@@ -133,21 +133,32 @@ void refuseAFileAsAFolder(const std::string& name) {
   errno = !entry.empty() && fs::exists(entry, error) && !fs::is_directory(entry, error) ? ENOTDIR : ENOENT;
 }
 
-}  // namespace
-
-std::string reason(int error) {
+// The one place that turns an error into text.
+std::string textOfError(int error, const std::string& subject) {
   if (error < kSystemErrorBase) return std::strerror(error);
-  char* text = nullptr;
-  const DWORD size = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      static_cast<DWORD>(error - kSystemErrorBase), 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = size > 0 && text != nullptr ? std::string(text, size) : std::string();
+  // Some of the system's texts name the file or program they are about
+  // ("Bad EXE format for %1."): every insert is filled with the subject. The
+  // texts come wide, so that they reach the library in UTF-8 whatever the
+  // ANSI code page.
+  const std::wstring named = wide(subject.empty() ? std::string("the file") : subject);
+  DWORD_PTR inserts[99];
+  for (DWORD_PTR& insert : inserts) insert = reinterpret_cast<DWORD_PTR>(named.c_str());
+  wchar_t* text = nullptr;
+  const DWORD size = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ARGUMENT_ARRAY, nullptr,
+      static_cast<DWORD>(error - kSystemErrorBase), 0, reinterpret_cast<wchar_t*>(&text), 0,
+      reinterpret_cast<va_list*>(inserts));
+  std::string result = size > 0 && text != nullptr ? utf8(std::wstring(text, size)) : std::string();
   if (text != nullptr) LocalFree(text);
   // The system's texts end with a full stop and a line end.
   while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' ')) result.pop_back();
   if (result.empty()) result = "System error " + std::to_string(error - kSystemErrorBase);
   return result;
 }
+
+}  // namespace
+
+std::string reason(int error) { return textOfError(error, std::string()); }
 
 int createExclusive(const std::string& name) {
   const int descriptor = _wopen(wide(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kBinary, _S_IREAD | _S_IWRITE);
@@ -452,9 +463,80 @@ std::string shortAsciiForm(const std::wstring& path) {
   return isAscii(text) ? text : std::string();
 }
 
-// The error of this thread's last LoadLibraryW or FreeLibrary, read at once:
-// any later system call may change GetLastError.
+// The error of this thread's last load or FreeLibrary, read at once: any
+// later system call may change GetLastError.
 thread_local DWORD lastLibraryError = 0;
+
+// The absolute form of a path (the current folder's, for a relative one),
+// with backslashes; the path itself when the system cannot tell.
+std::wstring fullPathOf(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (written == 0 || written >= size) return path;
+  full.resize(written);
+  return full;
+}
+
+bool startsWithNoCase(const std::string& text, const char* start) {
+  const std::size_t length = std::strlen(start);
+  return text.size() >= length && _strnicmp(text.c_str(), start, length) == 0;
+}
+
+// The names of the DLLs a library file imports, read from its image mapped
+// as a resource: nothing of it runs and nothing it needs is loaded.
+std::vector<std::string> importedLibraries(const std::wstring& file) {
+  std::vector<std::string> names;
+  HMODULE mapped = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (mapped == nullptr) return names;
+  // The low bits of the handle mark a module mapped as a resource.
+  const auto* base =
+      reinterpret_cast<const unsigned char*>(reinterpret_cast<ULONG_PTR>(mapped) & ~static_cast<ULONG_PTR>(3));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  if (dos->e_magic == IMAGE_DOS_SIGNATURE && headers->Signature == IMAGE_NT_SIGNATURE &&
+      headers->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR_MAGIC &&
+      headers->OptionalHeader.NumberOfRvaAndSizes > IMAGE_DIRECTORY_ENTRY_IMPORT) {
+    const DWORD imageSize = headers->OptionalHeader.SizeOfImage;
+    const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (DWORD at = imports.VirtualAddress; at != 0 && at + sizeof(IMAGE_IMPORT_DESCRIPTOR) <= imageSize;
+         at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+      const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + at);
+      if (entry->Name == 0 || entry->Name >= imageSize) break;
+      names.emplace_back(reinterpret_cast<const char*>(base + entry->Name),
+                         strnlen(reinterpret_cast<const char*>(base + entry->Name), imageSize - entry->Name));
+    }
+  }
+  FreeLibrary(mapped);
+  return names;
+}
+
+// Whether the system finds the DLL `name` for a library in `folder` (ending
+// with a separator): loaded already, beside the library, or on the standard
+// search (the program's folder, the system's, the current one, PATH). The
+// API sets the system resolves itself count as found.
+bool dependencyFound(const std::wstring& folder, const std::string& name) {
+  if (startsWithNoCase(name, "api-ms-") || startsWithNoCase(name, "ext-ms-")) return true;
+  const std::wstring dll = wide(name);
+  if (GetModuleHandleW(dll.c_str()) != nullptr) return true;
+  if (GetFileAttributesW((folder + dll).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  return SearchPathW(nullptr, dll.c_str(), nullptr, 0, nullptr, nullptr) != 0;
+}
+
+// The system says "Module not found" for a library file that is there when
+// a DLL it needs is not: the text says which, or that one of the DLLs it
+// needs lacks one of its own. Empty for a file that is not there.
+std::string missingDependency(const std::string& fileName) {
+  const std::wstring file = fullPathOf(wide(fileName));
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::string();
+  const std::wstring folder = file.substr(0, file.find_last_of(L"\\/") + 1);
+  for (const std::string& name : importedLibraries(file)) {
+    if (!dependencyFound(folder, name)) return name + ", which it needs, is neither beside it nor on the search path";
+  }
+  return "a DLL it needs, beside it or on the search path, lacks one of its own";
+}
 
 }  // namespace
 
@@ -498,7 +580,16 @@ std::string runningProgramFile() {
 std::string sharedLibraryFileName(const std::string& name) { return name + ".dll"; }
 
 void* openLibrary(const std::string& fileName, bool) {
-  HMODULE library = LoadLibraryW(wide(fileName).c_str());
+  // A library named with a folder is loaded as the file there, and the
+  // system looks for the DLLs it needs in that folder first (a host and its
+  // DLL with the toolkit's DLL beside it, away from the program); the flag
+  // asks for a full path with backslashes. A plain name keeps the standard
+  // search.
+  const std::wstring name = wide(fileName);
+  const bool inAFolder = name.find_first_of(L"\\/:") != std::wstring::npos;
+  const std::wstring file = inAFolder ? fullPathOf(name) : name;
+  HMODULE library = inAFolder ? LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
+                              : LoadLibraryW(file.c_str());
   lastLibraryError = library == nullptr ? GetLastError() : 0;
   return reinterpret_cast<void*>(library);
 }
@@ -513,10 +604,17 @@ void* librarySymbol(void* library, const char* symbol) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), symbol));
 }
 
-LibraryFailure lastLibraryFailure() {
+LibraryFailure lastLibraryFailure(const std::string& fileName) {
   LibraryFailure failure;
   failure.code = lastLibraryError;
-  failure.text = reason(kSystemErrorBase + static_cast<int>(lastLibraryError));
+  failure.text = textOfError(kSystemErrorBase + static_cast<int>(lastLibraryError), fileName);
+  if (lastLibraryError == ERROR_MOD_NOT_FOUND) {
+    const std::string missing = missingDependency(fileName);
+    if (!missing.empty()) {
+      while (!failure.text.empty() && failure.text.back() == '.') failure.text.pop_back();
+      failure.text += ": " + missing;
+    }
+  }
   return failure;
 }
 

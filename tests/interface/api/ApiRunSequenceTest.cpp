@@ -342,29 +342,76 @@ TEST_F(ApiRunSequence, AOneShotRunBesideAnOpenSessionIsRefusedAndTheSessionRunsO
   expectSameOutputs(readOutputs(good->out), good->oneShot);
 }
 
+// What the unload probe printed after each cycle.
+struct ProbeCycle {
+  int status = -1;
+  int loaded = -1;
+  long long heapBytes = 0;
+  long long handles = 0;
+  long long firstFreeTlsIndex = 0;
+};
+
+// The probe run CYCLES times with ROOT_PATH and SESSION_FILE ("-" twice: it
+// calls nothing), its lines read back.
+std::vector<ProbeCycle> runUnloadProbe(const std::string& root, const std::string& session, int cycles,
+                                       const std::string& output) {
+  const std::string command = std::string(QENT_UNLOAD_PROBE) + " " + QENT_LIBRARY + " " + root + " " + session + " " +
+                              std::to_string(cycles) + " >" + output;
+  // Under the sanitizers the leak checker fails the probe at its exit.
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<ProbeCycle> read;
+  for (const std::string& line : qent_test::splitLines(qent_test::readText(output))) {
+    ProbeCycle cycle;
+    EXPECT_EQ(std::sscanf(line.c_str(), "%d %d %lld %lld %lld", &cycle.status, &cycle.loaded, &cycle.heapBytes,
+                          &cycle.handles, &cycle.firstFreeTlsIndex),
+              5)
+        << line;
+    EXPECT_EQ(cycle.loaded, 0) << "the library stayed loaded: nothing is learnt";
+    read.push_back(cycle);
+  }
+  EXPECT_EQ(read.size(), static_cast<std::size_t>(cycles));
+  return read;
+}
+
+std::string handlesOf(const std::vector<ProbeCycle>& cycles) {
+  std::string text;
+  for (const ProbeCycle& cycle : cycles) text += std::to_string(cycle.handles) + " ";
+  return text;
+}
+
 // A host that unloads the library after each run and loads it again: what a
 // run took from the heap goes with the library. The heap the probe counts
 // stays the same from the third cycle on (the loader's own bookkeeping
 // alternates by a few bytes); the unit definitions alone, left behind, added
 // about 1.2 KB a cycle.
 TEST_F(ApiRunSequence, AHostThatUnloadsTheLibraryAfterEachRunKeepsItsHeap) {
-  const std::string output = good->files.dir / "probe.txt";
-  const std::string command = std::string(QENT_UNLOAD_PROBE) + " " + QENT_LIBRARY + " " + good->files.root() + " " +
-                              good->files.sessionFile() + " 12 >" + output;
-  // Under the sanitizers the leak checker fails the probe at its exit.
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<ProbeCycle> cycles =
+      runUnloadProbe(good->files.root(), good->files.sessionFile(), 12, good->files.dir / "probe.txt");
+  ASSERT_EQ(cycles.size(), 12u);
+  for (const ProbeCycle& cycle : cycles) EXPECT_EQ(cycle.status, 0);
+  // Nor do its handles stay: no file, no thread's record of the runtime.
+  EXPECT_LE(cycles[11].handles, cycles[1].handles) << handlesOf(cycles);
+  if (cycles.back().heapBytes < 0) return;  // not counted: the sanitizers' allocator
   std::vector<long long> inUse;
-  for (const std::string& line : qent_test::splitLines(qent_test::readText(output))) {
-    int status = -1, loaded = -1;
-    long long bytes = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %lld", &status, &loaded, &bytes), 3) << line;
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(loaded, 0) << "the library stayed loaded: nothing is learnt";
-    inUse.push_back(bytes);
-  }
-  ASSERT_EQ(inUse.size(), 12u);
-  if (inUse.back() < 0) return;  // not counted: the sanitizers' allocator
+  for (const ProbeCycle& cycle : cycles) inUse.push_back(cycle.heapBytes);
   EXPECT_LT(inUse[11] - inUse[3], 512) << ::testing::PrintToString(inUse);
+}
+
+// Whatever the library starts when it is loaded ends when it is freed: a
+// host that loads and frees it, calling nothing, holds after the twentieth
+// free no more handles than after the second (the first load leaves what
+// the system keeps for the process, such as the window station of USER32),
+// and no more of the process's TLS indexes, which a process has about a
+// thousand of (a DLL with the same static runtime can leave one a load).
+// Each load left a thread handle, an event and two semaphores of the C++
+// runtime inside the DLL: 101 handles after twenty loads, 25 after one.
+TEST_F(ApiRunSequence, AHostThatLoadsAndFreesTheLibraryHoldsNothingMoreForIt) {
+  const std::vector<ProbeCycle> cycles = runUnloadProbe("-", "-", 20, good->files.dir / "probe.txt");
+  ASSERT_EQ(cycles.size(), 20u);
+  for (const ProbeCycle& cycle : cycles) EXPECT_EQ(cycle.status, 0);
+  EXPECT_GT(cycles[1].handles, 0);
+  EXPECT_LE(cycles[19].handles, cycles[1].handles) << handlesOf(cycles);
+  EXPECT_EQ(cycles[19].firstFreeTlsIndex, cycles[1].firstFreeTlsIndex);
 }
 
 }  // namespace

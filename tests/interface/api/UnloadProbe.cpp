@@ -1,7 +1,10 @@
 // A host that loads the library, runs one one-shot session and unloads it
 // again, CYCLES times, printing after each cycle the run's status, whether the
-// library is still loaded and the bytes the heap holds for the process:
+// library is still loaded, the bytes the heap holds for the process, the
+// handles it holds (open descriptors on Linux) and, on Windows, the first
+// free TLS index (-1 elsewhere):
 //   qent-unload-probe LIBRARY ROOT_PATH SESSION_FILE CYCLES
+// With ROOT_PATH and SESSION_FILE both "-" it calls nothing (status 0).
 // It links nothing of the project, so that unloading really unmaps the
 // library. The heap is counted exactly by the allocation functions below,
 // which every library of the process calls; under AddressSanitizer, whose own
@@ -12,6 +15,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <dlfcn.h>
 #include <malloc.h>
 #endif
@@ -19,6 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
 
@@ -88,6 +93,24 @@ void* symbol(void* library, const char* name) {
 }
 void unload(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 bool stillLoaded(const char* path) { return GetModuleHandleA(path) != nullptr; }
+// Wine answers GetProcessHandleCount with 0: the handles are then counted one
+// by one, among the first 16384 values (a handle is a multiple of 4).
+long long handlesHeld() {
+  DWORD count = 0;
+  if (GetProcessHandleCount(GetCurrentProcess(), &count) != 0 && count != 0) return count;
+  long long held = 0;
+  for (ULONG_PTR value = 4; value < 65536; value += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != 0) ++held;
+  }
+  return held;
+}
+long long firstFreeTlsIndex() {
+  const DWORD index = TlsAlloc();
+  if (index == TLS_OUT_OF_INDEXES) return 1 << 30;
+  TlsFree(index);
+  return index;
+}
 #else
 void* load(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
 const char* loadError() { return dlerror(); }
@@ -98,6 +121,18 @@ bool stillLoaded(const char* path) {
   if (still) dlclose(still);
   return still != nullptr;
 }
+// The open descriptors, less the one that reads the folder.
+long long handlesHeld() {
+  DIR* folder = opendir("/proc/self/fd");
+  if (!folder) return -1;
+  long long held = -1;
+  while (const dirent* entry = readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) ++held;
+  }
+  closedir(folder);
+  return held;
+}
+long long firstFreeTlsIndex() { return -1; }
 #endif
 
 }  // namespace
@@ -108,6 +143,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int cycles = std::atoi(argv[4]);
+  const bool callsNothing = std::strcmp(argv[2], "-") == 0 && std::strcmp(argv[3], "-") == 0;
   for (int cycle = 0; cycle < cycles; ++cycle) {
     void* library = load(argv[1]);
     if (!library) {
@@ -116,9 +152,11 @@ int main(int argc, char** argv) {
     }
     using Execute = int (*)(const char*, const char*);
     const auto execute = reinterpret_cast<Execute>(symbol(library, "qent_execute"));
-    const int status = execute ? execute(argv[2], argv[3]) : -2;
+    int status = execute ? 0 : -2;
+    if (execute && !callsNothing) status = execute(argv[2], argv[3]);
     unload(library);
-    std::printf("%d %d %lld\n", status, stillLoaded(argv[1]) ? 1 : 0, heapInUse());
+    std::printf("%d %d %lld %lld %lld\n", status, stillLoaded(argv[1]) ? 1 : 0, heapInUse(), handlesHeld(),
+                firstFreeTlsIndex());
   }
   return 0;
 }

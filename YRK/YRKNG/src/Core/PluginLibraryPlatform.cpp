@@ -20,7 +20,7 @@ bool closeLibrary(void* handle) { return qent::platform::closeLibrary(handle); }
 void* findSymbol(void* handle, const char* symbol) { return qent::platform::librarySymbol(handle, symbol); }
 
 std::string lastLibraryError(const std::string& name) {
-  const qent::platform::LibraryFailure failure = qent::platform::lastLibraryFailure();
+  const qent::platform::LibraryFailure failure = qent::platform::lastLibraryFailure(libraryFileName(name));
   // dlerror's text, which names the file; Windows tells a code alone.
   if (failure.code == 0) return failure.text;
   if (failure.code == kModuleNotFound) return "Library could not be found: " + name;

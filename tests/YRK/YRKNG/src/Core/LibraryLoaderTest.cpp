@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "YRK/YRKNG/src/Core/PluginLibraryPlatform.h"
+#include "outputfile/PlatformFiles.h"
+#include "tests/support/TempDir.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -165,6 +168,50 @@ TEST_F(LibraryLoaderTest, TheNameIsConvertedFromUtf8) {
     EXPECT_TRUE(yrkng::platform::closeLibrary(handle));
   }
   std::filesystem::remove(late / wideName);
+}
+
+// A plugin opened by its path, in a folder of its own with the DLL it needs:
+// the system looks for that DLL beside the plugin, whatever separators the
+// path has. Without it beside the plugin, the system's "not found" is about
+// a file that is there: the platform's text names the DLL that is missing.
+TEST_F(LibraryLoaderTest, APluginOpenedByItsPathFindsTheDllItNeedsBesideIt) {
+  struct Case {
+    const char* label;
+    bool copied;
+    bool dependencyBeside;
+    bool backslashes;
+  };
+  const Case cases[] = {{"both in the build's folder", false, true, false},
+                        {"copied, with backslashes", true, true, true},
+                        {"copied, forward slashes", true, true, false},
+                        {"the needed DLL left out", true, false, true}};
+  for (const Case& c : cases) {
+    const qent_test::TempDir dir;
+    std::filesystem::path plugin = QENT_DEPENDENT_PROBE;
+    if (c.copied) {
+      plugin = dir.path() / "mission plugins" / plugin.filename();
+      std::filesystem::create_directories(plugin.parent_path());
+      std::filesystem::copy_file(QENT_DEPENDENT_PROBE, plugin);
+      if (c.dependencyBeside) {
+        std::filesystem::copy_file(QENT_PROBE_DEPENDENCY,
+                                   plugin.parent_path() / std::filesystem::path(QENT_PROBE_DEPENDENCY).filename());
+      }
+    }
+    std::string name = c.backslashes ? plugin.string() : plugin.generic_string();
+    if (c.backslashes) std::replace(name.begin(), name.end(), '/', '\\');
+    void* handle = yrkng::platform::openLibraryFile(name);
+    if (!c.dependencyBeside) {
+      EXPECT_EQ(handle, nullptr) << c.label;
+      const std::string text = qent::platform::lastLibraryFailure(name).text;
+      EXPECT_NE(text.find("qent_probe_dependency.dll, which it needs, is neither beside it nor on the search path"),
+                std::string::npos)
+          << text;
+      continue;
+    }
+    ASSERT_NE(handle, nullptr) << c.label << ": " << qent::platform::lastLibraryFailure(name).text;
+    EXPECT_EQ(callProbe(handle), 43) << c.label;
+    EXPECT_TRUE(yrkng::platform::closeLibrary(handle)) << c.label;
+  }
 }
 #endif
 
