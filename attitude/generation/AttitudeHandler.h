@@ -106,7 +106,8 @@ private:
                        bool checkMinimum, const char* context);
   bool buildPlainPhase(BlockSlots& slots, AttitudeProfileList& list);
   UnitSet units() const;
-  // Each rotation list: one sample per record.
+  // Each rotation list: one sample per record, and the last record's rotation
+  // again at an end that falls before the step after it.
   template <class Rotation>
   AttitudeProfileList rotationProfileList(double start, double end,
                                           const std::vector<TimelineDefinitions::AttitudeDataInstance_s>& records,

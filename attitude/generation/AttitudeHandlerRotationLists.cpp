@@ -8,6 +8,23 @@ namespace sims {
 
 using TimelineDefinitions::AttitudeDataInstance_s;
 
+namespace {
+
+// A step's state holds from its time up to the next step. An end off the grid
+// of steps (six hours in steps of 7 s) lies after the last recorded step but
+// before the step that would follow it: the last step's rotation holds up to
+// that end, where the list needs a sample of its own, or the kernel written
+// from it could not be sampled at the end of the period it is asked for. An
+// end farther away is a stretch no step covered; it gets no sample.
+bool lastStepHoldsToTheEnd(double end, const std::vector<AttitudeDataInstance_s>& records) {
+  if (records.size() < 2) return false;
+  const double last = records.back().time;
+  const double step = last - records[records.size() - 2].time;
+  return end > last && end - last < step;
+}
+
+}  // namespace
+
 template <class Rotation>
 AttitudeProfileList AttitudeHandler::rotationProfileList(double start, double end,
                                                          const std::vector<AttitudeDataInstance_s>& records,
@@ -25,6 +42,11 @@ AttitudeProfileList AttitudeHandler::rotationProfileList(double start, double en
     rotation(records[i], q);
     samples[i].time = records[i].time;
     MathUtils::copyQuaternion(q, samples[i].quaternion);
+  }
+  if (lastStepHoldsToTheEnd(end, records)) {
+    AttitudeProfile::AttitudeSample_s held = samples.back();
+    held.time = end;
+    samples.push_back(held);
   }
   entry.profile.setAttitudeProfile(start, end, static_cast<int>(samples.size()), samples.data());
   list.append(entry);

@@ -238,4 +238,42 @@ TEST_F(AttitudeHandlerTest, RotationListsOfTheKernels) {
   EXPECT_EQ(handler.getBoomRotationProfileList(100.0, 110.0, {}).getNrOfProfiles(), 0);
 }
 
+// Steps of 7 s from 0 s, the solar arrays turning by 0.1 rad a step. A list
+// whose end falls between the last step (21 s) and the one that would follow
+// it (28 s) holds the last step's rotation up to that end, as the last step's
+// state holds up to the end of the period; an end at or beyond the next step
+// is a stretch no step covered, and the list answers nothing there.
+TEST_F(AttitudeHandlerTest, RotationListsReachAnEndOffTheGridOfSteps) {
+  std::vector<AttitudeDataInstance_s> records;
+  for (int i = 0; i < 4; ++i) {
+    AttitudeDataInstance_s r;
+    r.time = 7.0 * i;
+    r.mgaDataValid = true;
+    r.mgaBoomRotation = 10.0 * i;
+    r.mgaDishOrientation = 90.0;
+    r.saRotAngle = 0.1 * i;
+    records.push_back(r);
+  }
+  // The plus wing at the last step: about Y by -0.3 rad.
+  const double last[4] = {0.0, -std::sin(0.15), 0.0, std::cos(0.15)};
+  const struct {
+    double end;
+    int samples;
+    bool definedAtEnd;
+  } cases[] = {{21.0, 4, true}, {26.0, 5, true}, {27.9, 5, true}, {28.0, 4, false}, {40.0, 4, false}};
+  for (const auto& c : cases) {
+    AttitudeProfileList list = handler.getSaPlusRotationProfileList(0.0, c.end, records);
+    ASSERT_EQ(list.getNrOfProfiles(), 1) << c.end;
+    EXPECT_EQ(list.getProfile(0)->getNrOfTableSamples(), c.samples) << c.end;
+    const sims::AttitudeValue atEnd = list.getAttitudeValue(c.end, AttitudeProfile::QUATERNION);
+    ASSERT_EQ(atEnd.getValueDefined(), c.definedAtEnd) << c.end;
+    if (!c.definedAtEnd) continue;
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(atEnd.getQuaternion()[k], last[k], 1e-12) << c.end << " " << k;
+  }
+  // The minus wing and the antenna lists get the same sample at the end.
+  EXPECT_EQ(handler.getSaMinusRotationProfileList(0.0, 26.0, records).getProfile(0)->getNrOfTableSamples(), 5);
+  EXPECT_EQ(handler.getBoomRotationProfileList(0.0, 26.0, records).getProfile(0)->getNrOfTableSamples(), 5);
+  EXPECT_EQ(handler.getDishOrientationProfileList(0.0, 26.0, records).getProfile(0)->getNrOfTableSamples(), 5);
+}
+
 }  // namespace
