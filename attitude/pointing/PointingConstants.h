@@ -12,7 +12,7 @@ inline constexpr double kEclipticNorthPole[3] = {0.0, -0.397776994021848, 0.9174
 // align spacecraft +Z with: the pointing requests' own four-digit ecliptic
 // pole, kept as they define it so that their rolls are the ones they mean.
 // About 0.06 degrees from kEclipticNorthPole and not exactly of unit length
-// (1.0000185): a direction normalises its coordinates when it is evaluated.
+// (1.0000170): a direction normalises its coordinates when it is evaluated.
 inline constexpr double kSunTrackingDirection[3] = {0.0, -0.3987, 0.9171};
 
 }  // namespace sims
