@@ -4,7 +4,8 @@
 
 // The platform calls of the plugin library loader, over the library's
 // platform layer (outputfile/PlatformFiles.h), which holds each system's form:
-// dlopen on Linux, LoadLibraryW (the name converted from UTF-8) on Windows;
+// dlopen on Linux; on Windows LoadLibraryW (the name converted from UTF-8),
+// or for a name with a folder LoadLibraryExW, which finds its DLLs beside it;
 // the macOS form differs from the Linux one in the file name
 // ("lib" + name + ".dylib").
 namespace yrkng::platform {
