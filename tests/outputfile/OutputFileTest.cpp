@@ -474,6 +474,35 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherAreAllWrittenOrNone) {
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "summary.txt"}));
 }
 
+// A group takes the longest name a single output takes (its temporary's
+// name, ".XXXXXX.partial" longer, the longest the file system takes): the
+// group's record beside it, named after the first output, may not need a
+// longer name, or the group would fail after the whole run.
+TEST_F(OutputFileTest, OutputsCommittedTogetherTakeTheLongestNameASingleOutputTakes) {
+#if defined(_WIN32)
+  const long longestName = 255;
+#else
+  const long longestName = pathconf(dir.path().c_str(), _PC_NAME_MAX);
+#endif
+  ASSERT_GT(longestName, static_cast<long>(qent::kTemporarySuffixLength) + 8);
+  const std::size_t stem = static_cast<std::size_t>(longestName) - qent::kTemporarySuffixLength - 4;
+  const std::string name = std::string(stem, 'e') + ".csv";
+  const std::string first = dir / name;
+  const std::string second = dir / "summary.txt";
+  ASSERT_TRUE(qent::writeWholeFile(first, "single", recorder())) << (reports.empty() ? "" : reports.back());
+  {
+    qent::OutputFile a(first, recorder());
+    qent::OutputFile b(second, recorder());
+    a.stream() << "new export";
+    b.stream() << "new summary";
+    EXPECT_TRUE(qent::commitTogether({a, b}));
+  }
+  EXPECT_EQ(qent_test::readText(first), "new export");
+  EXPECT_EQ(qent_test::readText(second), "new summary");
+  EXPECT_EQ(reports, std::vector<std::string>{});
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{name, "summary.txt"}));
+}
+
 // When a later output cannot be put in place (its name taken by a folder
 // after it was opened), those already in place get their old content back,
 // and one that did not exist before is removed again.
