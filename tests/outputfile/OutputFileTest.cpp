@@ -478,12 +478,11 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherAreAllWrittenOrNone) {
 // name, ".XXXXXX.partial" longer, the longest the file system takes): the
 // group's record beside it, named after the first output, may not need a
 // longer name, or the group would fail after the whole run.
+// (POSIX: a Windows path of that length is longer than the system's usual
+// limit of a whole path.)
+#if !defined(_WIN32)
 TEST_F(OutputFileTest, OutputsCommittedTogetherTakeTheLongestNameASingleOutputTakes) {
-#if defined(_WIN32)
-  const long longestName = 255;
-#else
   const long longestName = pathconf(dir.path().c_str(), _PC_NAME_MAX);
-#endif
   ASSERT_GT(longestName, static_cast<long>(qent::kTemporarySuffixLength) + 8);
   const std::size_t stem = static_cast<std::size_t>(longestName) - qent::kTemporarySuffixLength - 4;
   const std::string name = std::string(stem, 'e') + ".csv";
@@ -502,6 +501,7 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherTakeTheLongestNameASingleOutputTa
   EXPECT_EQ(reports, std::vector<std::string>{});
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{name, "summary.txt"}));
 }
+#endif
 
 // When a later output cannot be put in place (its name taken by a folder
 // after it was opened), those already in place get their old content back,
