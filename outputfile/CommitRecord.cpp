@@ -47,6 +47,17 @@ std::string absoluteFolder(const std::string& folder) {
   return textOf(normal);
 }
 
+// The name a record takes after an output's: the output's name, cut to its
+// first 200 bytes (at a character's start), so that the record's name, 22
+// bytes longer, fits wherever the output's temporary (15 bytes longer) fits.
+std::string recordStem(const std::string& name) {
+  constexpr std::size_t kLongestStem = 200;
+  if (name.size() <= kLongestStem) return name;
+  std::size_t cut = kLongestStem;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut);
+}
+
 // A field is its length, a colon, its bytes and a line end: any byte may be
 // in a name, a line end too.
 void addField(std::string& text, const std::string& field) {
@@ -328,7 +339,8 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     for (const std::string& seen : folders) known = known || seen == folder;
     if (known) continue;
     folders.push_back(folder);
-    records.push_back(join(folder, nameOf(output.destination) + "." + detail::temporaryTag() + kRecordSuffix));
+    const std::string stem = recordStem(nameOf(output.destination));
+    records.push_back(join(folder, stem + "." + detail::temporaryTag() + kRecordSuffix));
   }
   std::vector<RecordedOutput> named;
   for (const RecordedOutput& output : outputs) {

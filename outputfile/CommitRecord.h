@@ -6,7 +6,9 @@
 // The record that makes a group commit (commitTogether) recoverable when its
 // process is killed between the renames of the group, as a database's journal
 // does. Before the first rename, the group is recorded in a small file in
-// every folder that holds one of its outputs, "<first output's name>.XXXXXX.commit":
+// every folder that holds one of its outputs, "<first output's name>.XXXXXX.commit"
+// (the name cut to 200 bytes, so that a record fits where the output's
+// temporary fits):
 // each output's destination, its temporary and the second name of its old
 // file. The record is written whole under "<record>.partial", flushed and
 // renamed into place, and that rename is the commit's point: the record of

@@ -35,10 +35,12 @@ bool sameFile(const FileLocation& one, const FileLocation& other) {
   if (one.exists && other.exists && sameIdentity(one.file, other.file)) return true;
   // A drive that folds case may give each spelling of a file or a folder an
   // identity of its own: there the folded path from the drive's root tells.
-  if (one.onFoldingVolume || other.onFoldingVolume) {
-    return one.onFoldingVolume && other.onFoldingVolume && sameIdentity(one.folded.volume, other.folded.volume) &&
-           one.folded.path == other.folded.path;
-  }
+  // It only adds to what the identities say: a folder of the drive mounted a
+  // second time (a bind mount) has a root of its own, from which the paths
+  // differ, and is still known by its folder's identity below.
+  if (one.onFoldingVolume && other.onFoldingVolume && sameIdentity(one.folded.volume, other.folded.volume) &&
+      one.folded.path == other.folded.path)
+    return true;
   if (one.folderExists != other.folderExists) return false;
   if (!one.folderExists) return one.place == other.place;
   // Two spellings of one name are asked of the file system only in one folder.

@@ -77,7 +77,11 @@ int replaceFile(const std::string& from, const std::string& to) {
   // Without the flush, a file system that orders no data before a rename
   // (XFS, btrfs, ext4 without auto_da_alloc) can show an empty file under
   // the name after a power loss.
-  const int descriptor = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int descriptor = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // A new file takes its old file's mode before the rename, and an old file
+  // goes back under its name: one its owner may write but not read (0200)
+  // is opened for writing, which changes nothing of it either.
+  if (descriptor < 0 && errno == EACCES) descriptor = ::open(from.c_str(), O_WRONLY | O_CLOEXEC);
   if (descriptor < 0) return -1;
   const int result = flushed(::fdatasync(descriptor));
   const int error = errno;

@@ -474,6 +474,35 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherAreAllWrittenOrNone) {
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "summary.txt"}));
 }
 
+// A group takes the longest name a single output takes (its temporary's
+// name, ".XXXXXX.partial" longer, the longest the file system takes): the
+// group's record beside it, named after the first output, may not need a
+// longer name, or the group would fail after the whole run.
+// (POSIX: a Windows path of that length is longer than the system's usual
+// limit of a whole path.)
+#if !defined(_WIN32)
+TEST_F(OutputFileTest, OutputsCommittedTogetherTakeTheLongestNameASingleOutputTakes) {
+  const long longestName = pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longestName, static_cast<long>(qent::kTemporarySuffixLength) + 8);
+  const std::size_t stem = static_cast<std::size_t>(longestName) - qent::kTemporarySuffixLength - 4;
+  const std::string name = std::string(stem, 'e') + ".csv";
+  const std::string first = dir / name;
+  const std::string second = dir / "summary.txt";
+  ASSERT_TRUE(qent::writeWholeFile(first, "single", recorder())) << (reports.empty() ? "" : reports.back());
+  {
+    qent::OutputFile a(first, recorder());
+    qent::OutputFile b(second, recorder());
+    a.stream() << "new export";
+    b.stream() << "new summary";
+    EXPECT_TRUE(qent::commitTogether({a, b}));
+  }
+  EXPECT_EQ(qent_test::readText(first), "new export");
+  EXPECT_EQ(qent_test::readText(second), "new summary");
+  EXPECT_EQ(reports, std::vector<std::string>{});
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{name, "summary.txt"}));
+}
+#endif
+
 // When a later output cannot be put in place (its name taken by a folder
 // after it was opened), those already in place get their old content back,
 // and one that did not exist before is removed again.
@@ -506,6 +535,46 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherPutBackWhatALaterRenameCouldNotRe
   EXPECT_EQ(reports[1], "Cannot write the file \"" + replaced + "\": not written, since \"" + blocked +
                             "\" could not be written with it");
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "summary.txt"}));
+}
+
+// An old output its owner may write but not read (mode 0200) is replaced,
+// as a plain open for writing replaces it: the new file takes that mode
+// before its rename, and the flush before the rename may not need to read
+// it. The roll-back of a group gives such an old file back as any other.
+TEST_F(OutputFileTest, AnOldOutputItsWriterMayWriteButNotReadIsReplacedAndGivenBack) {
+  if (!qent_test::kFileModesKept) GTEST_SKIP() << "no permission bits";
+  const std::string single = dir / "single.csv";
+  const std::string replaced = dir / "export.json";
+  const std::string blocked = dir / "summary.txt";
+  fs::permissions(dir.path(), fs::perms::all);
+  const auto child = qent_test::runInChild(
+      [&](std::string& text) {
+        const qent::WriteReporter report = [&](const std::string& message) { text += message + "\n"; };
+        qent_test::writeText(single, "old rows");
+        qent_test::writeText(replaced, "old export");
+        if (chmod(single.c_str(), 0200) != 0 || chmod(replaced.c_str(), 0200) != 0) return 2;
+        if (!qent::writeWholeFile(single, "new rows", report)) return 3;
+        qent::OutputFile a(replaced, report);
+        qent::OutputFile c(blocked, report);
+        a.stream() << "new export";
+        c.stream() << "new summary";
+        fs::create_directory(blocked);
+        qent_test::writeText(dir / "summary.txt/inside", "x");
+        return qent::commitTogether({a, c}) ? 1 : 0;
+      },
+      {-1, true});
+  if (child.status == 121) GTEST_SKIP() << "cannot run as an unprivileged user";
+  EXPECT_EQ(child.status, 0) << child.text;
+  EXPECT_EQ(qent_test::readText(single), "new rows");
+  EXPECT_EQ(qent_test::readText(replaced), "old export");
+  for (const std::string& file : {single, replaced}) {
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0200u) << file;
+  }
+  EXPECT_EQ(child.text, "Cannot write the file \"" + blocked + "\": Is a directory\nCannot write the file \"" +
+                            replaced + "\": not written, since \"" + blocked + "\" could not be written with it\n");
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "single.csv", "summary.txt"}));
 }
 
 // A kernel the toolkit wrote goes with the text files of its set: when it

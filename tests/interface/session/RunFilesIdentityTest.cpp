@@ -20,6 +20,7 @@
 #include "tests/support/TextFiles.h"
 
 #if !defined(_WIN32)
+#include "tests/support/BindMount.h"
 #include "tests/support/FoldingDrive.h"
 #endif
 
@@ -209,6 +210,31 @@ TEST(RunFileIdentity, OnACaseInsensitiveMountFoldersAndLettersOutsideAsciiFoldTo
     expectFoldedSpellingsOneFile(drive);
   }
   if (mounted == 0) GTEST_SKIP() << "no exFAT or FAT image could be mounted here (root, FUSE and a loop device needed)";
+}
+
+// A folder of such a drive mounted a second time elsewhere (a bind mount)
+// is still that folder: two new outputs in it, one through each mount, are
+// one file, as on any other file system, and an output over an input through
+// the second mount replaces that input. The second mount's root is a folder
+// of the drive, not the drive's root: the paths from the two roots differ.
+TEST(RunFileIdentity, OnACaseInsensitiveMountABindMountOfAFolderIsThatFolder) {
+  qent_test::TempDir dir;
+  const qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat);
+  if (!drive.mounted()) GTEST_SKIP() << "no exFAT image could be mounted here (root, FUSE and a loop device needed)";
+  fs::create_directory(drive / "sub");
+  qent_test::writeText(drive / "sub/plan.itl", "timeline\n");
+  const qent_test::BindMount bound(drive / "sub", dir.path() / "bound");
+  if (!bound.mounted()) GTEST_SKIP() << "a bind mount needs the right to mount (root)";
+  const std::string second = (dir.path() / "bound").string();
+  const std::vector<std::string> clashes =
+      qent::outputClashes({{"\"segmentTimelineFilePath\"", drive / "sub/plan.itl"}},
+                          {{"\"simDataFilePath\"", drive / "sub/new.csv"},
+                           {"\"saDataFilePath\"", second + "/new.csv"},
+                           {"\"jsonItlPath\"", second + "/plan.itl"},
+                           {"\"powerFilePath\"", second + "/power.csv"}});
+  ASSERT_EQ(clashes.size(), 2u) << (clashes.empty() ? "" : clashes[0]);
+  EXPECT_EQ(clashes[0].rfind("\"saDataFilePath\" and \"simDataFilePath\" name one file: ", 0), 0u) << clashes[0];
+  EXPECT_EQ(clashes[1].rfind("\"jsonItlPath\" would replace \"segmentTimelineFilePath\": ", 0), 0u) << clashes[1];
 }
 #endif
 

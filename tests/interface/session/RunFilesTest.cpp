@@ -2,7 +2,7 @@
 // output: what counts as one file, and what never clashes.
 #include <unistd.h>
 #if !defined(_WIN32)
-#include <sys/mount.h>
+#include "tests/support/BindMount.h"
 #endif
 
 #include <algorithm>
@@ -49,23 +49,7 @@ TEST_F(SessionFileTest, OutputsThroughALinkToTheirFolderAreOneFileAndLetterCaseT
 // (a bind mount of the output folder) are one file: the folder is known by
 // who it is, not by its path.
 #if !defined(_WIN32)
-class BindMount {
-public:
-  BindMount(const fs::path& folder, const fs::path& at) : at_(at) {
-    fs::create_directory(at);
-    mounted_ = ::mount(folder.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) == 0;
-  }
-  ~BindMount() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  BindMount(const BindMount&) = delete;
-  BindMount& operator=(const BindMount&) = delete;
-  bool mounted() const { return mounted_; }
-
-private:
-  fs::path at_;
-  bool mounted_ = false;
-};
+using qent_test::BindMount;
 
 TEST_F(SessionFileTest, NewOutputsInABindMountOfTheirFolderAreOneFile) {
   const BindMount mount(root.path() / "out", root.path() / "mounted");

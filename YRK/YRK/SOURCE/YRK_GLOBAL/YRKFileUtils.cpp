@@ -132,7 +132,8 @@ std::string YRKReadFailure(const char* directories, const char* name) {
   if (isAbsolute(name)) {
     places.push_back(file);
   } else {
-    for (const std::string& entry : listEntries(list)) places.push_back(entry + "/" + file);
+    // Joined as YRKFileOpen joins them (a folder in the long form with a backslash).
+    for (const std::string& entry : listEntries(list)) places.push_back(qent::platform::joinedPath(entry, file));
   }
   for (const std::string& place : places) {
     qent::platform::EntryStatus status;

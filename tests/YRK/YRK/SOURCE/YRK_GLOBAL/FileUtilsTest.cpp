@@ -81,6 +81,22 @@ TEST_F(FileUtilsTest, AFifoOrALinkToADeviceIsPassedOverAndNothingWaits) {
   });
 }
 
+// Why a file was not found names the place as the opener looked there: in
+// the long form ("\\?\C:\...") the system takes '/' for a character of a
+// name, so the place is joined with '\\' there, as the opener joins it, and
+// not shown as a name no opener tried.
+#if defined(_WIN32)
+TEST_F(FileUtilsTest, AFileNotFoundInALongFormFolderIsNamedAsTheOpenerLookedForIt) {
+  std::string folder = std::filesystem::absolute(std::filesystem::u8path(dir / "b")).lexically_normal().u8string();
+  folder = R"(\\?\)" + folder;
+  ASSERT_EQ(YRKFileOpen(folder.c_str(), "absent.cfg", 0), nullptr);
+  EXPECT_EQ(YRKReadFailure(folder.c_str(), "absent.cfg"), folder + R"(\absent.cfg: No such file or directory)");
+  FILE* found = YRKFileOpen(folder.c_str(), "name.txt", 0);
+  ASSERT_NE(found, nullptr);
+  YRKFileClose(found);
+}
+#endif
+
 TEST_F(FileUtilsTest, OverlongNamesAreRefusedNotCut) {
   // Cutting would open (and in write mode truncate) a different file.
   const std::string longName = std::string(640, 'n');
