@@ -106,7 +106,15 @@ int __wrap_pthread_key_delete(pthread_key_t key) {
   return answer;
 }
 
-void* __wrap_pthread_getspecific(pthread_key_t key) { return FlsGetValue(static_cast<DWORD>(key)); }
+// FlsGetValue clears the thread's last error, which the runtime reads this
+// value across (every thread_local access and every throw comes here): it is
+// given back as it was, as winpthreads' own call does.
+void* __wrap_pthread_getspecific(pthread_key_t key) {
+  const DWORD lastError = GetLastError();
+  void* value = FlsGetValue(static_cast<DWORD>(key));
+  SetLastError(lastError);
+  return value;
+}
 
 int __wrap_pthread_setspecific(pthread_key_t key, const void* value) {
   return FlsSetValue(static_cast<DWORD>(key), const_cast<void*>(value)) != 0 ? 0 : ENOMEM;

@@ -186,7 +186,9 @@ TEST_P(PeriodEndTest, ThePeriodsEndIsCheckedAtItsLastStepOnTheGridOrOff) {
   for (double t = 0.0; t <= c.lastStep; t += 10.0) {
     step(t);
     // Before the last step the end is not reached.
-    if (t < c.lastStep) EXPECT_EQ(endOfTimelineFired, 0) << "at " << t << " s";
+    if (t < c.lastStep) {
+      EXPECT_EQ(endOfTimelineFired, 0) << "at " << t << " s";
+    }
     for (const std::string& conflict : conflicts) overruns.push_back(std::to_string(int(t)) + " " + conflict);
   }
   const std::string expected = std::to_string(int(c.lastStep)) + " SPACECRAFT OVERRUN_TIMELINE 3: Action " +
