@@ -1,6 +1,11 @@
+#include <map>
+
 #include "PlanningPeriodFixture.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
+#include "YRK/YRKNG/src/OutputWriters/WritersManager.h"
+#include "tests/support/OutsideReaders.h"
 
 namespace {
 
@@ -75,6 +80,235 @@ TEST_F(PORGGeneratorTest, MessagesNameOneCPOrTheRange) {
                                                       "   Info: For CP with start date 01-Jan-2030_00:00:00 end date "
                                                       "02-Jan-2030_00:00:00"}));
   EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK);
+}
+
+// Three experiments of the test's own description: the camera CAM lists the
+// active state label of the observation event OBS among its output events,
+// the mass memory MM (no actions) both of the event's POR labels in lower
+// case, the radiometer RAD none.
+const char* const kOutputEventsDescription =
+    "Nr_of_experiments: 3\n"
+    "Experiment: CAM \"Camera\"\n"
+    "  Output_events: OBS_START\n"
+    "  Nr_of_actions: 3\n"
+    "  Action: TAKE \"Take one image\"\n"
+    "    Action_type: SEQUENCE\n"
+    "  Action: MODEL \"Modelled activity\"\n"
+    "    Action_type: MODELLING\n"
+    "  Action: HOLD \"Modelled blocking activity\"\n"
+    "    Action_type: MODELLING_BLOCKING\n"
+    "Experiment: MM \"Mass memory\"\n"
+    "  Output_events: obse obss\n"
+    "Experiment: RAD \"Radiometer\"\n"
+    "  Nr_of_actions: 1\n"
+    "  Action: SCAN \"One scan\"\n"
+    "    Action_type: SEQUENCE\n";
+
+// The day's timeline: the camera images in both orbits and runs modelling
+// actions, the radiometer scans in the first orbit only.
+const char* const kOutputEventsTimeline =
+    "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+    "01:00:00 CAM * TAKE\n"
+    "03:00:00 RAD * SCAN\n"
+    "05:00:00 CAM * MODEL\n"
+    "13:00:00 CAM * TAKE\n"
+    "14:00:00 CAM * HOLD\n";
+
+// Every occurrence element of XML timeline files as Python's xml.etree reads
+// them: per file its name, the list's count, then "<element> <name> <time>".
+const char* const kOccurrencesProgram =
+    "import os, sys, xml.etree.ElementTree as ET\n"
+    "for path in sys.argv[1:]:\n"
+    "    occurrences = ET.parse(path).getroot().find('commandRequests/occurrenceList')\n"
+    "    print(os.path.basename(path), 'count=' + occurrences.get('count'))\n"
+    "    for occurrence in occurrences:\n"
+    "        time = occurrence.findtext('executionTime/actionTime').strip()\n"
+    "        print(' ', occurrence.tag, occurrence.get('name'), time)\n";
+
+// CP 1 of two twelve-hour orbits over the description and timeline above,
+// every experiment in XML, with the real XML timeline writer and the event
+// OBS (state labels OBS_START and OBS_END, POR labels OBSS and OBSE) as the
+// input event occurrences: an initial value, the start at 02:00 and the end at
+// 12:00, the first instant of the second orbit. The event file's reference
+// date is 01:00, an hour after the timeline's.
+class PORGOutputEventsTest : public PlanningPeriodFixture {
+ protected:
+  void SetUp() override {
+    PlanningPeriodFixture::SetUp();
+    DescriptionReaderCleanup();
+    write("porg.edf", kOutputEventsDescription);
+    DescriptionReaderSetBaseDir(dir.path().string().c_str());
+    DescriptionReaderSetFileName("porg.edf");
+    ASSERT_LE(DescriptionReaderInitialise(), YRK_SEVERITY_WARNING) << logger.text();
+    std::snprintf(definition.label, sizeof definition.label, "OBS");
+    std::snprintf(definition.stateLabel1, sizeof definition.stateLabel1, "OBS_START");
+    std::snprintf(definition.stateLabel2, sizeof definition.stateLabel2, "OBS_END");
+    std::snprintf(definition.activePORLabel, sizeof definition.activePORLabel, "OBSS");
+    std::snprintf(definition.inactivePORLabel, sizeof definition.inactivePORLabel, "OBSE");
+    item.eventDef = &definition;
+    const struct {
+      int isTimed;
+      double time;
+      int state;
+    } occurrenceTable[kNrOfOccurrences] = {{0, 0, 1}, {1, 3600, 1}, {1, 39600, 0}};
+    for (int i = 0; i < kNrOfOccurrences; ++i) {
+      occurrences[i].stateItem = &item;
+      occurrences[i].isTimed = occurrenceTable[i].isTimed;
+      occurrences[i].time = occurrenceTable[i].time;
+      occurrences[i].state = occurrenceTable[i].state;
+      occurrenceList[i] = &occurrences[i];
+    }
+    yrkng::WritersManager::registerXMLTimeline();
+  }
+  void TearDown() override {
+    yrkng::WritersManager::deregisterXMLTimeline();
+    EHInputEventList = nullptr;
+    EHNrOfInputEvents = 0;
+    EHEventRefDate = 0;
+    PlanningPeriodFixture::TearDown();
+  }
+  // The configuration, the timeline `itl` and then the event occurrences.
+  void load(const std::string& extra, const char* itl) {
+    configure("Planning_periods: 2030-001T00:00:00Z 001.00:00:00 1\n"
+              "Sequence_name_def: MM AMM\nSequence_name_def: RAD ARA\n"
+              "File_template: ORB_XML \"ORB_[XX]_[ccc]_[nnnnn].xml\"\n"
+              "Generate_format: PORG CAM XML\nGenerate_format: PORG MM XML\nGenerate_format: PORG RAD XML\n" +
+                  extra,
+              2);
+    write("in.itl", itl);
+    ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+    EHInputEventList = occurrenceList;
+    EHNrOfInputEvents = kNrOfOccurrences;
+    EHEventRefDate = dateOf("01-Jan-2030_01:00:00");
+  }
+  // The XML files of the test directory as the outside reader lists them.
+  std::vector<std::string> xmlFiles() const {
+    std::vector<std::string> paths;
+    for (const std::string& name : qent_test::folderNames(dir.path().string()))
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) paths.push_back(out() + "/" + name);
+    const qent_test::PythonRun run = qent_test::runPython(kOccurrencesProgram, paths);
+    EXPECT_EQ(run.status, 0) << run.output;
+    return qent_test::splitLines(run.output);
+  }
+
+  static const int kNrOfOccurrences = 3;
+  EHEventDef_t definition{};
+  EHStateItem_t item{};
+  EHEventItem_t occurrences[kNrOfOccurrences]{};
+  EHEventItem_t* occurrenceList[kNrOfOccurrences];
+};
+
+// What each experiment's files hold, worked out by hand. The camera lists
+// OBS_START: the start at 02:00 (the event file's 01:00 plus 3600 s) joins its
+// first orbit, the end does not (an inactive occurrence is known by its
+// inactive labels only). The mass memory lists both POR labels: it gets the
+// start in the first orbit and the end, at the second orbit's first instant,
+// in the second, though it has nothing else in either. The initial value has
+// no time and goes nowhere; the modelling actions are left out; the
+// radiometer has nothing in the second orbit, so no file.
+const char* const kCameraFirstOrbit[] = {"count=2", "  sequence TAKE 2030-001T01:00:00Z",
+                                         "  event OBSS 2030-001T02:00:00Z"};
+const char* const kCameraSecondOrbit[] = {"count=1", "  sequence TAKE 2030-001T13:00:00Z"};
+const char* const kMemoryFirstOrbit[] = {"count=1", "  event OBSS 2030-001T02:00:00Z"};
+const char* const kMemorySecondOrbit[] = {"count=1", "  event OBSE 2030-001T12:00:00Z"};
+const char* const kRadiometerFirstOrbit[] = {"count=1", "  sequence SCAN 2030-001T03:00:00Z"};
+// The whole range in one file per experiment (the entries before the events).
+const char* const kCameraPeriod[] = {"count=3", "  sequence TAKE 2030-001T01:00:00Z",
+                                     "  sequence TAKE 2030-001T13:00:00Z", "  event OBSS 2030-001T02:00:00Z"};
+const char* const kMemoryPeriod[] = {"count=2", "  event OBSS 2030-001T02:00:00Z",
+                                     "  event OBSE 2030-001T12:00:00Z"};
+
+struct ExpectedFile {
+  const char* name;
+  std::vector<std::string> lines;
+};
+
+template <size_t N>
+ExpectedFile file(const char* name, const char* const (&lines)[N]) {
+  return {name, std::vector<std::string>(lines, lines + N)};
+}
+
+// The files of a run in the outside reader's listing (sorted by name).
+std::vector<std::string> listing(std::vector<ExpectedFile> files) {
+  std::sort(files.begin(), files.end(),
+            [](const ExpectedFile& a, const ExpectedFile& b) { return std::string(a.name) < b.name; });
+  std::vector<std::string> lines;
+  for (const ExpectedFile& f : files) {
+    const std::string head = f.lines.front();
+    lines.push_back(std::string(f.name) + " " + head);
+    lines.insert(lines.end(), f.lines.begin() + 1, f.lines.end());
+  }
+  return lines;
+}
+
+TEST_F(PORGOutputEventsTest, EveryExperimentListingAnOutputEventGetsItsOccurrences) {
+  load("", kOutputEventsTimeline);
+  MHGeneratePORG(out().c_str(), 1, 1, 0, 0, 1, 0, '-', '-', nullptr);
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
+  // Experiment by experiment, orbit by orbit.
+  EXPECT_EQ(xmlFiles(), listing({file("ORB_CA_001_00001.xml", kCameraFirstOrbit),
+                                 file("ORB_CA_002_00002.xml", kCameraSecondOrbit),
+                                 file("ORB_MM_001_00003.xml", kMemoryFirstOrbit),
+                                 file("ORB_MM_002_00004.xml", kMemorySecondOrbit),
+                                 file("ORB_RA_001_00005.xml", kRadiometerFirstOrbit)}));
+}
+
+// The order of the files, and so their running numbers, and the per-period
+// mode, which takes effect in a POR-lite run only (`porl` or [m] -1) and then
+// wins over SEQ_NR_INC_PER_EXP. A POR-lite run names its files by ORB_XML2.
+TEST_F(PORGOutputEventsTest, FileOrderAndThePerPeriodMode) {
+  const std::vector<ExpectedFile> experimentMajor = {
+      file("ORB_CA_001_00001.xml", kCameraFirstOrbit), file("ORB_CA_002_00002.xml", kCameraSecondOrbit),
+      file("ORB_MM_001_00003.xml", kMemoryFirstOrbit), file("ORB_MM_002_00004.xml", kMemorySecondOrbit),
+      file("ORB_RA_001_00005.xml", kRadiometerFirstOrbit)};
+  const std::vector<ExpectedFile> orbitMajor = {
+      file("ORB_CA_001_00001.xml", kCameraFirstOrbit), file("ORB_MM_001_00002.xml", kMemoryFirstOrbit),
+      file("ORB_RA_001_00003.xml", kRadiometerFirstOrbit), file("ORB_CA_002_00004.xml", kCameraSecondOrbit),
+      file("ORB_MM_002_00005.xml", kMemorySecondOrbit)};
+  const std::vector<ExpectedFile> perPeriod = {file("PRL_CA_001_002_00001.xml", kCameraPeriod),
+                                               file("PRL_MM_001_002_00002.xml", kMemoryPeriod),
+                                               file("PRL_RA_001_002_00003.xml", kRadiometerFirstOrbit)};
+  // Without the per-period setting a POR-lite run still goes orbit by orbit.
+  const std::vector<ExpectedFile> porLiteOrbitMajor = {
+      file("PRL_CA_001_002_00001.xml", kCameraFirstOrbit), file("PRL_MM_001_002_00002.xml", kMemoryFirstOrbit),
+      file("PRL_RA_001_002_00003.xml", kRadiometerFirstOrbit), file("PRL_CA_001_002_00004.xml", kCameraSecondOrbit),
+      file("PRL_MM_001_002_00005.xml", kMemorySecondOrbit)};
+  const std::string perPeriodOn = "Setting: POR_LITE_PER_PERIOD ON\n";
+  const std::string orbitMajorOn = "Setting: SEQ_NR_INC_PER_EXP ON\n";
+  const struct {
+    std::string settings;
+    int mm;
+    int porl;
+    std::vector<ExpectedFile> files;
+  } cases[] = {
+      {orbitMajorOn, 0, 0, orbitMajor},
+      {perPeriodOn, 0, 0, experimentMajor},
+      {perPeriodOn, 0, 1, perPeriod},
+      {perPeriodOn + orbitMajorOn, -1, 0, perPeriod},
+      {orbitMajorOn, 0, 1, porLiteOrbitMajor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings + "mm " + std::to_string(c.mm) + " porl " + std::to_string(c.porl));
+    for (const std::string& name : qent_test::folderNames(out())) std::filesystem::remove(dir / name);
+    load(c.settings + "File_template: ORB_XML2 \"PRL_[XX]_[aaa]_[bbb]_[nnnnn].xml\"\n", kOutputEventsTimeline);
+    MHGeneratePORG(out().c_str(), 1, 1, c.mm, c.porl, 1, 0, '-', '-', nullptr);
+    EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
+    EXPECT_EQ(xmlFiles(), listing(c.files));
+  }
+}
+
+// Modelling actions are left out before the experiments' lists are made: an
+// experiment whose only entries in the range are modelling ones has no list,
+// and a range with nothing else has no entries at all.
+TEST_F(PORGOutputEventsTest, ModellingActionsMakeNoList) {
+  load("", "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+           "05:00:00 CAM * MODEL\n14:00:00 CAM * HOLD\n");
+  EHNrOfInputEvents = 0;
+  MHGeneratePORG(out().c_str(), 1, 1, 0, 0, 1, 0, '-', '-', nullptr);
+  EXPECT_EQ(logger.lines(), (std::vector<std::string>{"MDBHandler: Error: No timeline entries were found for CP 1",
+                                                      "   Info: For CP with start date 01-Jan-2030_00:00:00 end date "
+                                                      "02-Jan-2030_00:00:00"}));
+  EXPECT_EQ(xmlFiles(), std::vector<std::string>{});
 }
 
 }  // namespace
