@@ -219,7 +219,9 @@ class PORGRun {
         } else if (link != nullptr && isPlainCountedEvent(entry) && isPlainCountedEvent(link)) {
           relink(entry, link->eventEntry);
         }
-        if (tEnd > end) IRTimelineEndTime = tEnd - reference;
+        // The file's end covers every entry it holds: a later entry that ends
+        // sooner never cuts it back.
+        if (tEnd > end && tEnd - reference > IRTimelineEndTime) IRTimelineEndTime = tEnd - reference;
       } else if (t > start) {
         IRTimelineStartTime = t - reference;
       }

@@ -1,4 +1,5 @@
-#include <map>
+#include <algorithm>
+#include <cstdio>
 
 #include "PlanningPeriodFixture.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
@@ -63,6 +64,24 @@ TEST_F(PORGGeneratorTest, AnActivityRunningAtTheOrbitEndKeepsWhatFollowsIt) {
   EXPECT_EQ(actionsOf(describeTimeline()), (std::vector<std::string>{"CAM * POINT(ANGLE=5 RAW)"}));
   // The second orbit's file starts after the entries carried into the first.
   EXPECT_EQ(IRGetTimelineRefDate() + IRGetTimelineStartTime(), dateOf("01-Jan-2030_12:30:00"));
+}
+
+// The first orbit ends at 11:59:59.999. The image taken at 12:30 (10 s) is
+// carried by the one before and carries the pointing after it, which ends
+// sooner: the file ends when the image ends.
+TEST_F(PORGGeneratorTest, AFileCarryingActivitiesEndsWithTheLatestOfThem) {
+  configure("Setting: ORBIT_KEEP_ACTIVITY ON\nGenerate_format: PORG CAM ITL\n");
+  write("in.itl",
+        "Version: 1\nRef_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
+        "11:00:00 CAM * TAKE (EXPOSURE=2 [sec] POWER_PROFILE = 00:00:00 5 [Watts])\n"
+        "12:30:00 CAM * TAKE (EXPOSURE=3 [sec] POWER_PROFILE = 00:00:00 5 [Watts])\n"
+        "12:30:05 CAM * POINT (ANGLE=4)\n");
+  ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  generate(1);
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
+  ASSERT_LE(readTimeline("ORB_CA_001_00001.itl"), YRK_SEVERITY_WARNING) << logger.text();
+  EXPECT_EQ(describeTimeline().size(), 3u);
+  EXPECT_EQ(IRGetTimelineRefDate() + IRGetTimelineEndTime(), dateOf("01-Jan-2030_12:30:10"));
 }
 
 TEST_F(PORGGeneratorTest, MessagesNameOneCPOrTheRange) {
@@ -241,26 +260,24 @@ std::vector<std::string> listing(std::vector<ExpectedFile> files) {
   return lines;
 }
 
+// The files of a plain run: experiment by experiment, orbit by orbit.
+std::vector<ExpectedFile> experimentMajorFiles() {
+  return {file("ORB_CA_001_00001.xml", kCameraFirstOrbit), file("ORB_CA_002_00002.xml", kCameraSecondOrbit),
+          file("ORB_MM_001_00003.xml", kMemoryFirstOrbit), file("ORB_MM_002_00004.xml", kMemorySecondOrbit),
+          file("ORB_RA_001_00005.xml", kRadiometerFirstOrbit)};
+}
+
 TEST_F(PORGOutputEventsTest, EveryExperimentListingAnOutputEventGetsItsOccurrences) {
   load("", kOutputEventsTimeline);
   MHGeneratePORG(out().c_str(), 1, 1, 0, 0, 1, 0, '-', '-', nullptr);
   EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
-  // Experiment by experiment, orbit by orbit.
-  EXPECT_EQ(xmlFiles(), listing({file("ORB_CA_001_00001.xml", kCameraFirstOrbit),
-                                 file("ORB_CA_002_00002.xml", kCameraSecondOrbit),
-                                 file("ORB_MM_001_00003.xml", kMemoryFirstOrbit),
-                                 file("ORB_MM_002_00004.xml", kMemorySecondOrbit),
-                                 file("ORB_RA_001_00005.xml", kRadiometerFirstOrbit)}));
+  EXPECT_EQ(xmlFiles(), listing(experimentMajorFiles()));
 }
 
 // The order of the files, and so their running numbers, and the per-period
 // mode, which takes effect in a POR-lite run only (`porl` or [m] -1) and then
 // wins over SEQ_NR_INC_PER_EXP. A POR-lite run names its files by ORB_XML2.
 TEST_F(PORGOutputEventsTest, FileOrderAndThePerPeriodMode) {
-  const std::vector<ExpectedFile> experimentMajor = {
-      file("ORB_CA_001_00001.xml", kCameraFirstOrbit), file("ORB_CA_002_00002.xml", kCameraSecondOrbit),
-      file("ORB_MM_001_00003.xml", kMemoryFirstOrbit), file("ORB_MM_002_00004.xml", kMemorySecondOrbit),
-      file("ORB_RA_001_00005.xml", kRadiometerFirstOrbit)};
   const std::vector<ExpectedFile> orbitMajor = {
       file("ORB_CA_001_00001.xml", kCameraFirstOrbit), file("ORB_MM_001_00002.xml", kMemoryFirstOrbit),
       file("ORB_RA_001_00003.xml", kRadiometerFirstOrbit), file("ORB_CA_002_00004.xml", kCameraSecondOrbit),
@@ -282,7 +299,7 @@ TEST_F(PORGOutputEventsTest, FileOrderAndThePerPeriodMode) {
     std::vector<ExpectedFile> files;
   } cases[] = {
       {orbitMajorOn, 0, 0, orbitMajor},
-      {perPeriodOn, 0, 0, experimentMajor},
+      {perPeriodOn, 0, 0, experimentMajorFiles()},
       {perPeriodOn, 0, 1, perPeriod},
       {perPeriodOn + orbitMajorOn, -1, 0, perPeriod},
       {orbitMajorOn, 0, 1, porLiteOrbitMajor},
