@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <rapidxml_ns/rapidxml_ns.hpp>
+
 #include "PlanningPeriodFixture.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MDBHandler.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
 #include "YRK/YRKNG/src/OutputWriters/WritersManager.h"
-#include "tests/support/OutsideReaders.h"
 
 namespace {
 
@@ -133,16 +134,38 @@ const char* const kOutputEventsTimeline =
     "13:00:00 CAM * TAKE\n"
     "14:00:00 CAM * HOLD\n";
 
-// Every occurrence element of XML timeline files as Python's xml.etree reads
-// them: per file its name, the list's count, then "<element> <name> <time>".
-const char* const kOccurrencesProgram =
-    "import os, sys, xml.etree.ElementTree as ET\n"
-    "for path in sys.argv[1:]:\n"
-    "    occurrences = ET.parse(path).getroot().find('commandRequests/occurrenceList')\n"
-    "    print(os.path.basename(path), 'count=' + occurrences.get('count'))\n"
-    "    for occurrence in occurrences:\n"
-    "        time = occurrence.findtext('executionTime/actionTime').strip()\n"
-    "        print(' ', occurrence.tag, occurrence.get('name'), time)\n";
+// The text of an element's child, trimmed; empty when there is none.
+std::string childText(const rapidxml_ns::xml_node<char>* node, const char* name) {
+  const rapidxml_ns::xml_node<char>* child = node != nullptr ? node->first_node(name) : nullptr;
+  std::string text = child != nullptr ? child->value() : "";
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Every occurrence element of an XML timeline file as rapidxml_ns reads it:
+// the file's name with the list's count, then "<element> <name> <time>".
+std::vector<std::string> occurrencesOf(const std::string& name, std::string text) {
+  rapidxml_ns::xml_document<char> document;
+  try {
+    document.parse<0>(&text[0]);
+  } catch (const rapidxml_ns::parse_error& error) {
+    return {name + ": " + error.what()};
+  }
+  const rapidxml_ns::xml_node<char>* root = document.first_node("planningData");
+  const rapidxml_ns::xml_node<char>* requests = root != nullptr ? root->first_node("commandRequests") : nullptr;
+  const rapidxml_ns::xml_node<char>* list = requests != nullptr ? requests->first_node("occurrenceList") : nullptr;
+  const rapidxml_ns::xml_attribute<char>* count = list != nullptr ? list->first_attribute("count") : nullptr;
+  if (count == nullptr) return {name + ": no occurrence list with a count"};
+  std::vector<std::string> lines = {name + " count=" + count->value()};
+  for (const rapidxml_ns::xml_node<char>* occurrence = list->first_node(); occurrence != nullptr;
+       occurrence = occurrence->next_sibling()) {
+    if (occurrence->type() != rapidxml_ns::node_element) continue;
+    const rapidxml_ns::xml_attribute<char>* label = occurrence->first_attribute("name");
+    lines.push_back(std::string("  ") + occurrence->name() + " " + (label != nullptr ? label->value() : "?") + " " +
+                    childText(occurrence->first_node("executionTime"), "actionTime"));
+  }
+  return lines;
+}
 
 // CP 1 of two twelve-hour orbits over the description and timeline above,
 // every experiment in XML, with the real XML timeline writer and the event
@@ -200,14 +223,14 @@ class PORGOutputEventsTest : public PlanningPeriodFixture {
     EHNrOfInputEvents = kNrOfOccurrences;
     EHEventRefDate = dateOf("01-Jan-2030_01:00:00");
   }
-  // The XML files of the test directory as the outside reader lists them.
+  // The occurrences of the XML files of the test directory, file by file in
+  // the order of their names.
   std::vector<std::string> xmlFiles() const {
-    std::vector<std::string> paths;
-    for (const std::string& name : qent_test::folderNames(dir.path().string()))
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) paths.push_back(out() + "/" + name);
-    const qent_test::PythonRun run = qent_test::runPython(kOccurrencesProgram, paths);
-    EXPECT_EQ(run.status, 0) << run.output;
-    return qent_test::splitLines(run.output);
+    std::vector<std::string> lines;
+    for (const std::string& name : qent_test::folderNames(out()))
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
+        for (const std::string& line : occurrencesOf(name, read(name))) lines.push_back(line);
+    return lines;
   }
 
   static const int kNrOfOccurrences = 3;
@@ -247,7 +270,7 @@ ExpectedFile file(const char* name, const char* const (&lines)[N]) {
   return {name, std::vector<std::string>(lines, lines + N)};
 }
 
-// The files of a run in the outside reader's listing (sorted by name).
+// The files of a run as `xmlFiles` lists them.
 std::vector<std::string> listing(std::vector<ExpectedFile> files) {
   std::sort(files.begin(), files.end(),
             [](const ExpectedFile& a, const ExpectedFile& b) { return std::string(a.name) < b.name; });
