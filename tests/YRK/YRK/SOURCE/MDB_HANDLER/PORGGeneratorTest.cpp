@@ -209,13 +209,16 @@ class PORGOutputEventsTest : public PlanningPeriodFixture {
     EHEventRefDate = 0;
     PlanningPeriodFixture::TearDown();
   }
-  // The configuration, the timeline `itl` and then the event occurrences.
-  void load(const std::string& extra, const char* itl) {
+  // The configuration, the timeline `itl` and then the event occurrences;
+  // the mass memory's files in `memoryFormat`.
+  void load(const std::string& extra, const char* itl, const std::string& memoryFormat = "XML") {
     configure("Planning_periods: 2030-001T00:00:00Z 001.00:00:00 1\n"
               "Sequence_name_def: MM AMM\nSequence_name_def: RAD ARA\n"
               "File_template: ORB_XML \"ORB_[XX]_[ccc]_[nnnnn].xml\"\n"
-              "Generate_format: PORG CAM XML\nGenerate_format: PORG MM XML\nGenerate_format: PORG RAD XML\n" +
-                  extra,
+              "File_template: ORB_POR \"ORB_[XX]_[ccc]_[nnnnn].por\"\n"
+              "File_template: ORB_ITL \"ORB_[XX]_[ccc]_[nnnnn].itl\"\n"
+              "Generate_format: PORG CAM XML\nGenerate_format: PORG MM " +
+                  memoryFormat + "\nGenerate_format: PORG RAD XML\n" + extra,
               2);
     write("in.itl", itl);
     ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
@@ -295,6 +298,25 @@ TEST_F(PORGOutputEventsTest, EveryExperimentListingAnOutputEventGetsItsOccurrenc
   MHGeneratePORG(out().c_str(), 1, 1, 0, 0, 1, 0, '-', '-', nullptr);
   EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
   EXPECT_EQ(xmlFiles(), listing(experimentMajorFiles()));
+}
+
+// Output events are written into XML files only: a mass memory of POR or ITL
+// files, with nothing but output events in either orbit, gets no file, but
+// each of its two files is named all the same and takes its running number.
+TEST_F(PORGOutputEventsTest, OutputEventsAloneMakeNoPOROrITLFile) {
+  for (const std::string format : {"POR", "ITL"}) {
+    SCOPED_TRACE(format);
+    for (const std::string& name : qent_test::folderNames(out())) std::filesystem::remove(dir / name);
+    load("", kOutputEventsTimeline, format);
+    MHGeneratePORG(out().c_str(), 1, 1, 0, 0, 1, 0, '-', '-', nullptr);
+    EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
+    EXPECT_EQ(qent_test::folderNames(out()),
+              (std::vector<std::string>{"ORB_CA_001_00001.xml", "ORB_CA_002_00002.xml", "ORB_RA_001_00005.xml",
+                                        "in.itl", "yrk.cfg"}));
+    EXPECT_EQ(xmlFiles(), listing({file("ORB_CA_001_00001.xml", kCameraFirstOrbit),
+                                   file("ORB_CA_002_00002.xml", kCameraSecondOrbit),
+                                   file("ORB_RA_001_00005.xml", kRadiometerFirstOrbit)}));
+  }
 }
 
 // The order of the files, and so their running numbers, and the per-period
