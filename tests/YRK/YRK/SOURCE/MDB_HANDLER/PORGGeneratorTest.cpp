@@ -226,6 +226,10 @@ class PORGOutputEventsTest : public PlanningPeriodFixture {
     EHNrOfInputEvents = kNrOfOccurrences;
     EHEventRefDate = dateOf("01-Jan-2030_01:00:00");
   }
+  // Leaves the test directory empty for the next run of a table.
+  void emptyFolder() {
+    for (const std::string& name : qent_test::folderNames(out())) std::filesystem::remove(dir / name);
+  }
   // The occurrences of the XML files of the test directory, file by file in
   // the order of their names.
   std::vector<std::string> xmlFiles() const {
@@ -306,7 +310,7 @@ TEST_F(PORGOutputEventsTest, EveryExperimentListingAnOutputEventGetsItsOccurrenc
 TEST_F(PORGOutputEventsTest, OutputEventsAloneMakeNoPOROrITLFile) {
   for (const std::string format : {"POR", "ITL"}) {
     SCOPED_TRACE(format);
-    for (const std::string& name : qent_test::folderNames(out())) std::filesystem::remove(dir / name);
+    emptyFolder();
     load("", kOutputEventsTimeline, format);
     MHGeneratePORG(out().c_str(), 1, 1, 0, 0, 1, 0, '-', '-', nullptr);
     EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
@@ -351,7 +355,7 @@ TEST_F(PORGOutputEventsTest, FileOrderAndThePerPeriodMode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.settings + "mm " + std::to_string(c.mm) + " porl " + std::to_string(c.porl));
-    for (const std::string& name : qent_test::folderNames(out())) std::filesystem::remove(dir / name);
+    emptyFolder();
     load(c.settings + "File_template: ORB_XML2 \"PRL_[XX]_[aaa]_[bbb]_[nnnnn].xml\"\n", kOutputEventsTimeline);
     MHGeneratePORG(out().c_str(), 1, 1, c.mm, c.porl, 1, 0, '-', '-', nullptr);
     EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_OK) << logger.text();
