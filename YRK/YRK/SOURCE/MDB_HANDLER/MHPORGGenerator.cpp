@@ -100,8 +100,9 @@ class PORGRun {
     const int option = porl_ ? OPTION_PORL : OPTION_PORG;
     if (CRFileGenNeedsExec(option, filter_) != 0 && MHGenerateProfiles(option) == 0) return false;
     MHReportFeedback(MH_FEEDBACK_GENERATION_START, 0, nullptr, nullptr);
-    files();
-    MHRefreshRelativeRange();
+    // Without any list the reader's lists were never swapped, so there is
+    // nothing to refresh.
+    if (files()) MHRefreshRelativeRange();
     MHReportFeedback(MH_FEEDBACK_GENERATION_END, 0, nullptr, nullptr);
     return true;
   }
@@ -125,37 +126,40 @@ class PORGRun {
                            MHPeriodDateText(start).c_str(), MHPeriodDateText(end).c_str());
   }
 
+  // Modelling actions are no timeline entries of these files: an experiment
+  // whose entries in the range are all modelling ones has no list of its own.
   void group() {
     for (MHExpEntryList_t& list : MHGroupEntries(start_, end_, filter_, false)) {
       Group g;
-      g.entries = list;
-      std::vector<IRTimelineEntry_s*> kept;
+      YRKSafeStrCopy(g.entries.label, sizeof g.entries.label, list.label);
       for (IRTimelineEntry_s* entry : list.entries)
-        if (!MHIsModellingEntry(entry)) kept.push_back(entry);
-      g.entries.entries = kept;
-      groups_.push_back(g);
+        if (!MHIsModellingEntry(entry)) g.entries.entries.push_back(entry);
+      if (!g.entries.entries.empty()) groups_.push_back(g);
     }
+    // An occurrence goes to every experiment that lists it, not only to the
+    // first: each of them writes it into its own XML files.
     for (int e = 0; e < EHNrOfInputEvents; ++e) {
       EHEventItem_t* occurrence = EHInputEventList[e];
       for (int x = 0; x < DRGetNrOfExperiments(); ++x) {
         const DRExperiment_t* experiment = DRGetExperiment(x);
         if (filter_ != nullptr && !YRKCompareLabels(experiment->label, filter_)) continue;
         if (CRCheckIfNotExpanded(experiment->label) != 0 || !listsOutputEvent(experiment, occurrence)) continue;
-        Group* target = nullptr;
-        for (Group& candidate : groups_)
-          if (target == nullptr && YRKCompareLabels(candidate.entries.label, experiment->label)) target = &candidate;
-        if (target == nullptr) {
-          groups_.emplace_back();
-          target = &groups_.back();
-          YRKSafeStrCopy(target->entries.label, sizeof target->entries.label, experiment->label);
-        }
-        target->events.push_back(occurrence);
-        break;
+        groupOf(experiment->label)->events.push_back(occurrence);
       }
     }
   }
 
-  void files() {
+  // The experiment's list, made at the end when it has none yet.
+  Group* groupOf(const char* label) {
+    for (Group& candidate : groups_)
+      if (YRKCompareLabels(candidate.entries.label, label)) return &candidate;
+    groups_.emplace_back();
+    YRKSafeStrCopy(groups_.back().entries.label, sizeof groups_.back().entries.label, label);
+    return &groups_.back();
+  }
+
+  // False when there was no list at all, after saying so.
+  bool files() {
     group();
     if (groups_.empty()) {
       if (firstCP_ == lastCP_)
@@ -166,7 +170,7 @@ class PORGRun {
       if (filter_ != nullptr)
         MHReportErrorString(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "Filtering for specific experiment %s", filter_);
       reportWindow();
-      return;
+      return false;
     }
     std::vector<const Group*> order;
     for (const Group& g : groups_) order.push_back(&g);
@@ -187,6 +191,7 @@ class PORGRun {
         for (int orbit = firstOrbit_; orbit <= lastOrbit_ && going; ++orbit) going = groupFiles(*order[g], orbit, false);
     }
     if (going && overflows_) MHReportError(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Overflows found in POR resource profiles");
+    return true;
   }
 
   // The entries of the window, with the activity running at its end kept
@@ -214,7 +219,9 @@ class PORGRun {
         } else if (link != nullptr && isPlainCountedEvent(entry) && isPlainCountedEvent(link)) {
           relink(entry, link->eventEntry);
         }
-        if (tEnd > end) IRTimelineEndTime = tEnd - reference;
+        // The file's end covers every entry it holds: a later entry that ends
+        // sooner never cuts it back.
+        if (tEnd > end && tEnd - reference > IRTimelineEndTime) IRTimelineEndTime = tEnd - reference;
       } else if (t > start) {
         IRTimelineStartTime = t - reference;
       }
@@ -245,10 +252,13 @@ class PORGRun {
     IRTimelineEndTime = end - IRGetTimelineRefDate();
     std::vector<IRTimelineEntry_s*> selected = selectEntries(g, start, end);
     std::vector<EHEventItem_t*> events;
-    for (EHEventItem_t* occurrence : g.events) {
-      const double t = EHEventRefDate + occurrence->time;
-      if (occurrence->isTimed == 1 && t >= start && t <= end) events.push_back(occurrence);
-    }
+    // Occurrence times are relative to the event file's reference date: the
+    // window is brought to them, not each of them to the window.
+    const double eventStart = start - EHEventRefDate;
+    const double eventEnd = end - EHEventRefDate;
+    for (EHEventItem_t* occurrence : g.events)
+      if (occurrence->isTimed == 1 && occurrence->time >= eventStart && occurrence->time <= eventEnd)
+        events.push_back(occurrence);
     if (selected.empty() && events.empty()) return true;
     IRNrOfTimelineEntries = static_cast<int>(selected.size());
     IRTimelineEntry = selected.data();
