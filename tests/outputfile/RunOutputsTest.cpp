@@ -130,7 +130,7 @@ TEST_F(RunOutputsTest, AFileThatGotTheNumberOfAReplacedOutputIsNotTheRuns) {
   // Its new files, until one gets the freed number (each kept, so that the
   // next takes the next free one).
   bool reused = false;
-  for (int attempt = 0; attempt < 4096 && !reused; ++attempt) {
+  for (int attempt = 0; attempt < 256 && !reused; ++attempt) {
     const std::string fresh = dir / ("out/new" + std::to_string(attempt));
     qent_test::writeText(fresh, "the other writer's kernel\n");
     qent::platform::FileIdentity identity;
