@@ -126,7 +126,7 @@ TEST_F(RunOutputsTest, AFileThatGotTheNumberOfAReplacedOutputIsNotTheRuns) {
   // The other writer's own rename over the output frees its number.
   const std::string other = dir / "out/power.csv.other";
   qent_test::writeText(other, "the other writer's\n");
-  fs::rename(other, placed);
+  ASSERT_EQ(qent::platform::replaceFile(other, placed), 0);
   // Its new files, until one gets the freed number (each kept, so that the
   // next takes the next free one).
   bool reused = false;
@@ -136,7 +136,9 @@ TEST_F(RunOutputsTest, AFileThatGotTheNumberOfAReplacedOutputIsNotTheRuns) {
     qent::platform::FileIdentity identity;
     ASSERT_TRUE(qent::platform::identityOf(fresh, identity));
     reused = identity.device == number.device && identity.index == number.index;
-    if (reused) fs::rename(fresh, kernel);
+    if (reused) {
+      ASSERT_EQ(qent::platform::replaceFile(fresh, kernel), 0);
+    }
   }
   if (!reused) GTEST_SKIP() << "the file system gave the freed number to no new file";
   reports.clear();
