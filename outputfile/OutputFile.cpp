@@ -267,11 +267,31 @@ int keepUnderSecondName(const std::string& file, std::string& kept) {
   return error;
 }
 
+// An output the open run has put in place: its destination, and who the file
+// was there once renamed.
+struct PlacedOutput {
+  std::string destination;
+  platform::FileIdentity identity;
+  bool known = false;
+
+  // Where the output is now: its place (the folder and the name), and the
+  // file there by its identity only while it is still the file the run put
+  // there. A file another writer renames over it frees the run's number, and
+  // the system may give that number to any new file (ext4 does, soon): a
+  // remembered number alone would take that file for the run's output.
+  FileLocation now() const {
+    FileLocation location = locate(destination);
+    location.exists = location.exists && known && location.file.device == identity.device &&
+                      location.file.index == identity.index;
+    return location;
+  }
+};
+
 // The outputs the open run has put in place.
 struct RunRecord {
   std::mutex lock;
   int open = 0;
-  std::vector<FileLocation> placed;
+  std::vector<PlacedOutput> placed;
 };
 
 RunRecord& runRecord() {
@@ -290,8 +310,8 @@ std::string runRefusal(const std::string& destination) {
   for (const std::string& read : FilesRead::all()) {
     if (sameFile(target, locate(outputDestination(read)))) return "it would replace a file the run reads";
   }
-  for (const FileLocation& placed : run.placed) {
-    if (sameFile(target, placed)) return "it would replace an output the run wrote before it";
+  for (const PlacedOutput& placed : run.placed) {
+    if (sameFile(target, placed.now())) return "it would replace an output the run wrote before it";
   }
   return std::string();
 }
@@ -299,7 +319,11 @@ std::string runRefusal(const std::string& destination) {
 void notePlaced(const std::string& destination) {
   RunRecord& run = runRecord();
   const std::lock_guard<std::mutex> hold(run.lock);
-  if (run.open > 0) run.placed.push_back(locate(destination));
+  if (run.open == 0) return;
+  PlacedOutput placed;
+  placed.destination = destination;
+  placed.known = platform::identityOf(destination, placed.identity);
+  run.placed.push_back(std::move(placed));
 }
 
 }  // namespace

@@ -40,7 +40,11 @@ public:
 // is refused as an output that cannot be written ("Cannot write the file
 // "<target>": it would replace a file the run reads"), the old file kept.
 // Files are compared as the run's check of its outputs compares them
-// (FileLocation.h). Runs may nest (a call from inside a run's callback): the
+// (FileLocation.h). An output put in place is remembered by its destination:
+// the file there now is the run's output under any of its names only while
+// it is the file the run put there (the same identity); once another writer
+// has replaced it, only the place counts, since the system may give the
+// freed number to a new file that is none of the run's. Runs may nest (a call from inside a run's callback): the
 // record of placed outputs starts empty when the outermost opens and goes
 // with it. Outside a run nothing is recorded or refused.
 class RunOutputs {

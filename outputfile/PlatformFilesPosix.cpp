@@ -15,7 +15,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "outputfile/CaseFolding.h"
@@ -381,27 +383,55 @@ std::vector<int> openDescriptors() {
 }  // namespace
 
 void keepStandardDescriptorsOpen() {
+  int closed = 0;
   for (int standard = 0; standard <= 2; ++standard) {
-    if (::fcntl(standard, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lower ones are open by now, so the null device takes this number;
-    // it stays open across an exec, as a standard descriptor does.
+    if (::fcntl(standard, F_GETFD) == -1 && errno == EBADF) ++closed;
+  }
+  // The null device takes the lowest free number: one of the three while one
+  // of them is free, and then it stays, open across an exec as a standard
+  // descriptor is; above them all three are taken (by a thread of the host,
+  // maybe, since the look), and it goes again. It is never put over a number
+  // with dup2, which would close whatever file holds that number by then.
+  for (; closed > 0; --closed) {
     const int null = ::open("/dev/null", O_RDWR);
     if (null == -1) return;
-    if (null != standard) {
-      ::dup2(null, standard);
+    if (null > 2) {
       ::close(null);
+      return;
     }
   }
 }
 
-NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren() : before_(openDescriptors()) {}
+namespace {
+
+bool sameFileAs(const struct stat& info, const std::vector<struct stat>& files) {
+  return std::any_of(files.begin(), files.end(), [&info](const struct stat& file) {
+    return file.st_dev == info.st_dev && file.st_ino == info.st_ino;
+  });
+}
+
+}  // namespace
+
+NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren(std::vector<std::string> files)
+    : files_(std::move(files)), before_(openDescriptors()) {}
 
 NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() {
   const int saved = errno;
-  for (const int descriptor : openDescriptors()) {
-    if (std::binary_search(before_.begin(), before_.end(), descriptor)) continue;
-    const int flags = ::fcntl(descriptor, F_GETFD);
-    if (flags != -1 && (flags & FD_CLOEXEC) == 0) ::fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
+  // Who the files are once the call is over: a kernel it created is there
+  // only now.
+  std::vector<struct stat> kernels;
+  for (const std::string& name : files_) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0) kernels.push_back(info);
+  }
+  if (!kernels.empty()) {
+    for (const int descriptor : openDescriptors()) {
+      if (std::binary_search(before_.begin(), before_.end(), descriptor)) continue;
+      struct stat info {};
+      if (::fstat(descriptor, &info) != 0 || !sameFileAs(info, kernels)) continue;
+      const int flags = ::fcntl(descriptor, F_GETFD);
+      if (flags != -1 && (flags & FD_CLOEXEC) == 0) ::fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
+    }
   }
   errno = saved;
 }

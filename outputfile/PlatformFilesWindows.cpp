@@ -384,23 +384,28 @@ bool deviceFull(int descriptor) {
 }
 
 void keepStandardDescriptorsOpen() {
+  int closed = 0;
   for (int standard = 0; standard <= 2; ++standard) {
-    if (_get_osfhandle(standard) != -1) continue;
-    // The runtime gives a new descriptor the lowest free number: this one,
-    // the lower ones being open by now. It stays inheritable, as a standard
-    // descriptor is.
+    if (_get_osfhandle(standard) == -1) ++closed;
+  }
+  // The runtime gives a new descriptor the lowest free number: one of the
+  // three while one is free, where the null device stays (inheritable, as a
+  // standard descriptor is); above them all three are taken, by a thread of
+  // the host maybe, and it goes again. Never _dup2 over a number, which would
+  // close the file that holds it by then.
+  for (; closed > 0; --closed) {
     const int null = _wopen(L"NUL", _O_RDWR | _O_BINARY);
     if (null == -1) return;
-    if (null != standard) {
-      _dup2(null, standard);
+    if (null > 2) {
       _close(null);
+      return;
     }
   }
 }
 
 // The toolkit's descriptors belong to its own C runtime (the DLL links UCRT,
 // the library msvcrt): nothing of this runtime reaches them.
-NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren() = default;
+NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren(std::vector<std::string>) {}
 
 NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() = default;
 

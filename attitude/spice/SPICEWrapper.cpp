@@ -46,7 +46,7 @@ void SPICEWrapper::spice_ckopn(const char* fname, const char* ifname, std::int64
                                std::int64_t* handle) const {
   SpiceInt h = 0;
   // Open while the run goes on: no program the host starts inherits it.
-  const qent::platform::NewDescriptorsKeptFromChildren kept;
+  const qent::platform::NewDescriptorsKeptFromChildren kept({fname});
   ckopn_c(fname, ifname, narrow(ncomch), &h);
   *handle = h;
 }
@@ -62,7 +62,7 @@ void SPICEWrapper::spice_ckopn_append(const char* fname, const char* ifname, std
 
 void SPICEWrapper::spice_dafopw(const char* fname, std::int64_t* handle) const {
   SpiceInt h = 0;
-  const qent::platform::NewDescriptorsKeptFromChildren kept;
+  const qent::platform::NewDescriptorsKeptFromChildren kept({fname});
   dafopw_c(fname, &h);
   *handle = h;
 }

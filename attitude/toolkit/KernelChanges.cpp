@@ -39,8 +39,9 @@ void loadKernel(const char* file) {
     sigerr_c("SPICE(UNFINISHEDSET)");
   } else {
     // The kernels stay open for the run: a program the host starts from its
-    // callback must not inherit them.
-    const qent::platform::NewDescriptorsKeptFromChildren kept;
+    // callback must not inherit them. Only they are marked, the host's
+    // threads' own descriptors of the meantime staying as they are.
+    const qent::platform::NewDescriptorsKeptFromChildren kept(kernels);
     furnsh_c(file);
   }
   ++generation;

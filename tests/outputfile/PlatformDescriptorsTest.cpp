@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <ios>
 #include <string>
+#include <thread>
 
 #include "outputfile/InputFile.h"
 #include "outputfile/PlatformFiles.h"
@@ -82,7 +83,7 @@ TEST(PlatformDescriptors, DescriptorsOpenedInTheScopeAreCloseOnExecAndTheOthersA
   ASSERT_GE(host, 0);
   int inside[3] = {-1, -1, -1};
   {
-    const platform::NewDescriptorsKeptFromChildren kept;
+    const platform::NewDescriptorsKeptFromChildren kept({name});
     inside[0] = open(name.c_str(), O_RDWR);
     inside[1] = open(name.c_str(), O_RDONLY);
     inside[2] = open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -95,6 +96,42 @@ TEST(PlatformDescriptors, DescriptorsOpenedInTheScopeAreCloseOnExecAndTheOthersA
     close(descriptor);
   }
   close(host);
+}
+
+// While the toolkit loads a kernel (or creates one), a thread of the host
+// opens a pipe for a program it starts and a file of its own, all without the
+// flag: they stay inheritable, and only the call's kernels are marked, the
+// one it read and the one it created. Marking every descriptor new since the
+// call began left the program the thread started without its pipe.
+TEST(PlatformDescriptors, OnlyTheCallsKernelsAreMarkedNotWhatAnotherThreadOpensMeanwhile) {
+  qent_test::TempDir dir;
+  const std::string loaded = (dir / "kernel.bsp");
+  const std::string created = (dir / "attitude.bc");
+  const std::string own = (dir / "host.log");
+  qent_test::writeText(loaded, "DAF/SPK");
+  qent_test::writeText(own, "the host's\n");
+  int kernels[2] = {-1, -1};
+  int channel[2] = {-1, -1};
+  int hostFile = -1;
+  {
+    const platform::NewDescriptorsKeptFromChildren kept({loaded, created});
+    kernels[0] = open(loaded.c_str(), O_RDONLY);
+    std::thread host([&channel, &hostFile, &own] {
+      ASSERT_EQ(pipe(channel), 0);
+      hostFile = open(own.c_str(), O_RDWR | O_APPEND);
+    });
+    host.join();
+    kernels[1] = open(created.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+  }
+  ASSERT_GE(hostFile, 0);
+  for (const int descriptor : kernels) {
+    EXPECT_TRUE(closeOnExec(descriptor)) << "the kernel at " << descriptor;
+    close(descriptor);
+  }
+  for (const int descriptor : {channel[0], channel[1], hostFile}) {
+    EXPECT_FALSE(closeOnExec(descriptor)) << "the host's descriptor " << descriptor;
+    close(descriptor);
+  }
 }
 
 // The readers' stream: its descriptor is close-on-exec, and it reads as

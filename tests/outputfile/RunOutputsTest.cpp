@@ -105,6 +105,50 @@ TEST_F(RunOutputsTest, AnOutputWhoseTargetBecameTheRunsOwnIsRefusedWhenPutInPlac
   EXPECT_EQ(qent_test::folderNames((dir.path() / "out").string()), (std::vector<std::string>{"data.csv", "events.evf"}));
 }
 
+// Another writer (a second export into the folder) replaces an output of the
+// run, and the file system gives the number that frees to a file of its own
+// (ext4 takes the lowest free number of the folder's group). That file is not
+// the run's output: the run writes it. Before, the run took the number it
+// remembered for its output's and refused "qentsat_mga.bc". The output's own
+// place stays the run's, and so does its file under another name while it
+// is the run's file.
+TEST_F(RunOutputsTest, AFileThatGotTheNumberOfAReplacedOutputIsNotTheRuns) {
+  const std::string placed = dir / "out/power.csv";
+  const std::string alias = dir / "out/power_alias.csv";
+  const std::string kernel = dir / "out/qentsat_mga.bc";
+  const qent::RunOutputs run;
+  ASSERT_TRUE(qent::writeWholeFile(placed, "the run's\n", recorder()));
+  ASSERT_EQ(qent::platform::linkFile(placed, alias), 0);
+  EXPECT_FALSE(qent::writeWholeFile(alias, "through a second name\n", recorder()));
+  fs::remove(alias);
+  qent::platform::FileIdentity number;
+  ASSERT_TRUE(qent::platform::identityOf(placed, number));
+  // The other writer's own rename over the output frees its number.
+  const std::string other = dir / "out/power.csv.other";
+  qent_test::writeText(other, "the other writer's\n");
+  ASSERT_EQ(qent::platform::replaceFile(other, placed), 0);
+  // Its new files, until one gets the freed number (each kept, so that the
+  // next takes the next free one).
+  bool reused = false;
+  for (int attempt = 0; attempt < 256 && !reused; ++attempt) {
+    const std::string fresh = dir / ("out/new" + std::to_string(attempt));
+    qent_test::writeText(fresh, "the other writer's kernel\n");
+    qent::platform::FileIdentity identity;
+    ASSERT_TRUE(qent::platform::identityOf(fresh, identity));
+    reused = identity.device == number.device && identity.index == number.index;
+    if (reused) {
+      ASSERT_EQ(qent::platform::replaceFile(fresh, kernel), 0);
+    }
+  }
+  if (!reused) GTEST_SKIP() << "the file system gave the freed number to no new file";
+  reports.clear();
+  EXPECT_TRUE(qent::writeWholeFile(kernel, "the run's kernel\n", recorder()));
+  EXPECT_EQ(qent_test::readText(kernel), "the run's kernel\n");
+  EXPECT_FALSE(qent::writeWholeFile(placed, "again\n", recorder()));
+  EXPECT_EQ(qent_test::readText(placed), "the other writer's\n");
+  EXPECT_EQ(reports, std::vector<std::string>{refusal(placed, kWrittenBefore)});
+}
+
 // The guard is the run's: outside one nothing is refused, the next run starts
 // with no output of its own, and a run opened inside another (a call from its
 // callback) keeps the outer run's record.
