@@ -93,6 +93,25 @@ TEST_F(CheckActionCallsTest, CallsAndTheirParameterLists) {
   });
 }
 
+// A time in seconds, before or after its action, reads as a call of an
+// action named by the number: the finding says what a run list expects
+// instead of "Unknown action 120". An action that is named by a number is
+// still called.
+TEST_F(CheckActionCallsTest, ANumberInARunListIsATimeInTheWrongForm) {
+  const std::string caller = "  Action: CALLER\n    Action_type: SEQUENCE\n    Run_type: RELATIVE\n    Run_actions: ";
+  const std::vector<std::string> wrongTime = {
+      error("Invalid time 120 in Run_actions: a time is expected before each action, written as 00:02:00"),
+      "   Info: Referenced by exp E action CALLER"};
+  expectLoads({
+      {"seconds after the action", with(caller + "SEQ (P=1) 120\n"), wrongTime},
+      {"seconds before the action", with(caller + "120 SEQ (P=1)\n"), wrongTime},
+      {"the time before the action", with(caller + "00:02:00 SEQ (P=1)\n"), {}},
+      {"an action named by a number", with(caller + "120\n  Action: 120\n    Action_type: OBCP\n"), {}},
+      {"an unknown action", with(caller + "NOPE\n"),
+       {error("Unknown action NOPE"), "   Info: Referenced by exp E action CALLER"}},
+  });
+}
+
 TEST_F(CheckActionCallsTest, RepeatActionsOfModuleStates) {
   auto repeat = [](const std::string& call) {
     return with("  Module: R\n    Module_state: S\n      Repeat_action: " + call + "\n");
