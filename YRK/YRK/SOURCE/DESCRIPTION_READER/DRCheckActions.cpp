@@ -261,8 +261,7 @@ void DRCheckActionCall(DRActionCall_t* call, int kind, const char* expLabel, con
     // A number in a run list is a time in the wrong form or at the wrong
     // place (seconds, or after its action): "Unknown action 120" would name
     // the wrong cause.
-    DR_CHECK_ERROR("Invalid time %s in Run_actions: a time is expected before each action, written as 00:02:00",
-                   call->label);
+    DR_CHECK_ERROR(DR_RUN_LIST_TIME_ERROR, call->label);
     DR_NOTE("Referenced by %s", referenceText(kind, expLabel, owner, msLabel).c_str());
     return;
   }
