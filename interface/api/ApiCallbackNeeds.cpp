@@ -1,5 +1,7 @@
 #include "interface/api/ApiCallbackNeeds.h"
 
+#include <filesystem>
+
 #include <fmt/core.h>
 
 #include "interface/session/SessionConfiguration.h"
@@ -23,6 +25,18 @@ std::string dataPackName(const dataPack_s& pack) {
   const char* const type = pack.type == dataPackType_e::CALLBACK ? "CALLBACK" : "CSV";
   return fmt::format("the {} data pack \"{}\"", type, pack.filePath.string());
 }
+
+// The CSV outputs a session may name, by their keys, in the order of the
+// session's "outputFiles": the output subscribers of a one-shot run write them.
+struct CsvOutput {
+  const char* key;
+  std::filesystem::path outputFiles_s::*path;
+};
+const CsvOutput kCsvOutputs[] = {{"simDataFilePath", &outputFiles_s::simDataFilePath},
+                                 {"saDataFilePath", &outputFiles_s::saDataFilePath},
+                                 {"mgaDataFilePath", &outputFiles_s::mgaDataFilePath},
+                                 {"ssmmFilesFilePath", &outputFiles_s::ssmmFilesFilePath},
+                                 {"powerFilePath", &outputFiles_s::powerFilePath}};
 
 }  // namespace
 
@@ -51,6 +65,14 @@ std::vector<std::string> steppedSessionUnused(const sessionConfiguration_s& sess
     warnings.push_back(fmt::format(
         "The stepped session does not produce {}: only a one-shot run (qent_execute) produces data packs",
         dataPackName(pack)));
+  }
+  for (const CsvOutput& output : kCsvOutputs) {
+    const std::filesystem::path& path = session.outputFiles.*output.path;
+    if (path.empty()) continue;
+    warnings.push_back(fmt::format(
+        "The stepped session does not write the CSV output \"{}\" of \"{}\": only a one-shot run (qent_execute) "
+        "writes CSV outputs",
+        path.string(), output.key));
   }
   return warnings;
 }

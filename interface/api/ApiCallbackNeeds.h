@@ -17,7 +17,9 @@ std::string missingCallbackRefusal(const sessionConfiguration_s& session);
 // What of the session a stepped session leaves unused, one WARNING text
 // each: it asks the host callback nothing, so the external constraints go
 // unchecked, and it attaches no output subscribers, so no data pack (CSV or
-// CALLBACK) is produced. Empty when the session names none.
+// CALLBACK) is produced and none of the CSV outputs the session names
+// (simulation data, solar arrays, antenna, mass-memory files, power) is
+// written. Empty when the session names none.
 std::vector<std::string> steppedSessionUnused(const sessionConfiguration_s& session);
 
 }  // namespace qent_api

@@ -102,6 +102,12 @@ int PlanManagerEngine::exportJsonTimeline(std::ostream& jsonFile, std::ostream& 
     }
     document["segment_timeline"].push_back(entry);
   }
+  // An export without a segment is a valid document, but to a planner who
+  // labelled the observations otherwise an empty file says nothing of why.
+  if (document["segment_timeline"].empty()) {
+    logWarn("The JSON export holds no segment: it takes only the observations of the experiment \"SCI_SEGMENT\", "
+            "and the plan has none");
+  }
   jsonFile << std::setw(4) << document << "\n";
   return 0;
 }

@@ -3,6 +3,7 @@
 // the message, as the guide says, and its outputs hold the lines it shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
                            "local-memory", "negative-rate", "every-umbra", "second-umbra", "umbra-count", "short-slew",
                            "long-action", "out-of-order", "end-at-24", "end-at-date", "no-file", "charge-efficiency",
                            "duration-as-time", "update-at-end", "segment-name", "seven-seconds", "overrun-7s",
-                           "overrun-10s", "ends-at-end"}) {
+                           "overrun-10s", "ends-at-end", "run-list", "run-list-seconds",
+                           "run-type-misspelt"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
 }
@@ -105,6 +107,49 @@ TEST(GuideExamples, AWrongExampleIsFound) {
                                       "SSMM,CAM,MARS_001,Closed,98304000,0,2031-03-01T00:20:00,2031-03-01T01:10:00,,,\n"}));
   EXPECT_EQ(check(examples, "no-line"),
             (std::vector<std::string>{"guide line 18: instrument/plan.itl has no line \"End_time: 24:00:00\""}));
+}
+
+// The guide's examples of the period's end, stepped at `step` seconds in place
+// of 7: the session of seven-seconds, on which they build, takes the step;
+// their outputs, which the guide gives at 7 s, are not checked; `reports` are
+// the messages the run must give.
+qent_guide::GuideExamples steppedAt(int step, const std::string& name, const std::vector<std::string>& reports) {
+  qent_guide::GuideExamples examples = guideExamples();
+  std::vector<qent_guide::ExampleBlock>& session = examples.scenarios.at("seven-seconds").blocks;
+  const std::string seven = "\"timeStep\": 7,";
+  int stepsSet = 0;
+  for (qent_guide::ExampleBlock& block : session) {
+    const std::size_t at = block.file == "session.json" ? block.text.find(seven) : std::string::npos;
+    if (at == std::string::npos) continue;
+    block.text.replace(at, seven.size(), "\"timeStep\": " + std::to_string(step) + ",");
+    ++stepsSet;
+  }
+  EXPECT_EQ(stepsSet, 1) << "the session of seven-seconds gives its step once";
+  qent_guide::Scenario& scenario = examples.scenarios.at(name);
+  auto& blocks = scenario.blocks;
+  blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
+                              [](const qent_guide::ExampleBlock& block) {
+                                return block.kind == qent_guide::ExampleBlock::Kind::Excerpt;
+                              }),
+               blocks.end());
+  scenario.reports = reports;
+  return examples;
+}
+
+// The verdict on an action across the period's end is the plan's, whatever
+// the step: the burst planned to end with the period (ends-at-end, 05:50:00
+// and 600 s) is no overrun at 7, 10, 11 and 13 s, though at 11 and 13 s its
+// start falls off the grid (05:50:10, 05:50:08) and the simulated burst runs
+// past 06:00:00; the one planned past it (overrun-7s, 05:55:00) overruns at
+// each. A run without an ERROR and without the reports is a finding.
+TEST(GuideExamples, ThePeriodsEndHasOneVerdictAtEveryStep) {
+  const std::vector<std::string> overrun = {
+      "Conflict for SPACECRAFT start Action MAG_BRST still running after Timeline End, Group: TIMELINE",
+      "Experiment MAG action MAG_BRST forced to stop"};
+  for (const int step : {7, 10, 11, 13}) {
+    EXPECT_EQ(check(steppedAt(step, "ends-at-end", {}), "ends-at-end"), std::vector<std::string>{}) << step << " s";
+    EXPECT_EQ(check(steppedAt(step, "overrun-7s", overrun), "overrun-7s"), std::vector<std::string>{}) << step << " s";
+  }
 }
 
 // The end-at-date example read with its date six hours earlier: the run

@@ -9,7 +9,13 @@
 // property of the plan, not of the step: the same verdict at both, reported at
 // the period's last step (06:00:00 at 10 s, 05:59:55 at 7 s).
 //
-// The action ends 05:50:00 + its duration:
+// At 11 and 13 s the start itself lies off the grid and takes effect at the
+// first step after it: 05:50:10 (1,910 x 11 = 21,010 s) and 05:50:08 (1,616 x
+// 13 = 21,008 s); the last step is 05:59:53 at both (1,963 x 11 = 1,661 x 13 =
+// 21,593 s). The simulated action runs its duration from there, 10 and 8 s
+// past its planned end, but the verdict is still the plan's.
+//
+// The action is planned to end 05:50:00 + its duration:
 //   1,200 s  07:10:00    past the end: the overrun conflict, and the action
 //     603 s  06:00:03    forced to stop when the run ends
 //     600 s  06:00:00    at the end: no overrun
@@ -41,15 +47,17 @@ const std::string kConflict =
     "Conflict for SPACECRAFT start Action CAM_LONG still running after Timeline End, Group: TIMELINE";
 
 // The demo stepped at `step` seconds, its power file and data packs every
-// 630 s (a multiple of both steps, as they must be).
+// 630 s (a multiple of 7 and 10 s, as they must be), or 90 steps for a step
+// that does not divide 630 s.
 void prepareSteps(const fs::path& root, int step) {
+  const int packStep = 630 % step == 0 ? 630 : 90 * step;
   qent_demo::prepareDemo(root);
   const std::string path = (root / "session.json").string();
   nlohmann::json session = nlohmann::json::parse(qent_test::readText(path));
   nlohmann::json& configuration = session["sessionConfiguration"];
   configuration["simulationConfiguration"]["timeStep"] = step;
-  configuration["outputFiles"]["powerConfig"]["powerTimeStep"] = 630;
-  for (auto& pack : configuration["outputFiles"]["dataPacks"]) pack["timeStep"] = 630;
+  configuration["outputFiles"]["powerConfig"]["powerTimeStep"] = packStep;
+  for (auto& pack : configuration["outputFiles"]["dataPacks"]) pack["timeStep"] = packStep;
   qent_test::writeText(path, session.dump(2));
 }
 
@@ -126,6 +134,11 @@ const EndCase kCases[] = {
     {10, 1200, overrun("06:00:00")}, {7, 1200, overrun("05:59:55")}, {10, 603, overrun("06:00:00")},
     {7, 603, overrun("05:59:55")},   {10, 600, {}},                   {7, 600, {}},
     {10, 597, {}},                   {7, 597, {}},
+    // The start off the grid: the simulated action ends past the period (at
+    // 06:00:10 and 06:00:08 for 600 s), the planned one does not.
+    {11, 1200, overrun("05:59:53")}, {13, 1200, overrun("05:59:53")}, {11, 603, overrun("05:59:53")},
+    {13, 603, overrun("05:59:53")},  {11, 600, {}},                   {13, 600, {}},
+    {11, 597, {}},                   {13, 597, {}},
 };
 
 TEST(PeriodEndRun, AnActionAcrossTheEndHasOneVerdictAtEveryStepOneShot) {

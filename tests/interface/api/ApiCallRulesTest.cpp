@@ -496,34 +496,53 @@ TEST(SessionNeedingTheCallbackTest, EveryUseIsNamedInOneRefusal) {
 
 // A stepped session asks the host callback nothing and attaches no output
 // subscribers: its initialisation names, one WARNING each, every external
-// constraint it leaves unchecked and every data pack (the session's CSV pack
-// and a CALLBACK one) it does not produce.
-TEST(SteppedSessionTest, NamesEachConstraintAndDataPackItLeavesUnused) {
-  Copy copy;
-  copy.editSession([](json& session) {
-    session["attitudeSimulationConfiguration"]["externalConstraintIds"] = {"EC_A", "EC_B"};
-    callbackUses()[1].edit(session);
-  });
-  const std::string constraint = "The stepped session leaves the external constraint \"";
-  const std::string unchecked = "\" of \"externalConstraintIds\" unchecked: only a one-shot run (qent_execute) asks "
-                                "the host callback";
-  const std::string pack = "The stepped session does not produce the ";
-  const std::string unproduced = "\": only a one-shot run (qent_execute) produces data packs";
-  const std::vector<std::string> expected = {
-      constraint + "EC_A" + unchecked, constraint + "EC_B" + unchecked,
-      pack + "CSV data pack \"" + (copy.out() / "pack.csv").string() + unproduced,
-      pack + "CALLBACK data pack \"" + (copy.out() / "events").string() + unproduced};
-  const auto warnings = [](const json& records) {
-    std::vector<std::string> texts;
-    for (const json& record : records) {
-      if (record["severity"] == "WARNING" && record["module"] == "QENT") texts.push_back(record["text"]);
-    }
-    return texts;
-  };
-  const json answer = json::parse(copy.init());
-  EXPECT_TRUE(answer["isSuccessfull"].get<bool>()) << answer.dump(1);
-  EXPECT_EQ(warnings(answer["log"]), expected) << answer.dump(1);
-  EXPECT_EQ(qent_close(), 0);
+// constraint it leaves unchecked, every data pack (the session's CSV pack
+// and a CALLBACK one) it does not produce and every CSV output of the
+// session it does not write: all five, then a session without the antenna's
+// and the power file's keys, whose files are then not named.
+TEST(SteppedSessionTest, NamesEachConstraintDataPackAndCsvOutputItLeavesUnused) {
+  for (const bool allOutputs : {true, false}) {
+    Copy copy;
+    copy.editSession([allOutputs](json& session) {
+      session["attitudeSimulationConfiguration"]["externalConstraintIds"] = {"EC_A", "EC_B"};
+      callbackUses()[1].edit(session);
+      json& outputs = session["outputFiles"];
+      outputs["saDataFilePath"] = "arrays.csv";
+      outputs["ssmmFilesFilePath"] = "files.csv";
+      if (allOutputs) {
+        outputs["mgaDataFilePath"] = "antenna.csv";
+        outputs["powerFilePath"] = "power.csv";
+      }
+    });
+    const std::string constraint = "The stepped session leaves the external constraint \"";
+    const std::string unchecked = "\" of \"externalConstraintIds\" unchecked: only a one-shot run (qent_execute) asks "
+                                  "the host callback";
+    const std::string pack = "The stepped session does not produce the ";
+    const std::string unproduced = "\": only a one-shot run (qent_execute) produces data packs";
+    const auto output = [&copy](const char* file, const char* key) {
+      return "The stepped session does not write the CSV output \"" + (copy.out() / file).string() + "\" of \"" + key +
+             "\": only a one-shot run (qent_execute) writes CSV outputs";
+    };
+    std::vector<std::string> expected = {
+        constraint + "EC_A" + unchecked, constraint + "EC_B" + unchecked,
+        pack + "CSV data pack \"" + (copy.out() / "pack.csv").string() + unproduced,
+        pack + "CALLBACK data pack \"" + (copy.out() / "events").string() + unproduced,
+        output("sim.csv", "simDataFilePath"), output("arrays.csv", "saDataFilePath")};
+    if (allOutputs) expected.push_back(output("antenna.csv", "mgaDataFilePath"));
+    expected.push_back(output("files.csv", "ssmmFilesFilePath"));
+    if (allOutputs) expected.push_back(output("power.csv", "powerFilePath"));
+    const auto warnings = [](const json& records) {
+      std::vector<std::string> texts;
+      for (const json& record : records) {
+        if (record["severity"] == "WARNING" && record["module"] == "QENT") texts.push_back(record["text"]);
+      }
+      return texts;
+    };
+    const json answer = json::parse(copy.init());
+    EXPECT_TRUE(answer["isSuccessfull"].get<bool>()) << answer.dump(1);
+    EXPECT_EQ(warnings(answer["log"]), expected) << answer.dump(1);
+    EXPECT_EQ(qent_close(), 0);
+  }
 }
 
 // A host that registers its callback once: the first run asks it every

@@ -62,6 +62,10 @@ TEST_F(JsonExport, ASessionWithoutSourceOrSegmentsGivesEmptyTexts) {
 }
 )");
   EXPECT_TRUE(summary.str().empty());
+  // The empty export and summary are said, with the label the export takes.
+  EXPECT_EQ(takeLog(), std::vector<std::string>{
+                           "WARNING The JSON export holds no segment: it takes only the observations of the "
+                           "experiment \"SCI_SEGMENT\", and the plan has none"});
 }
 
 TEST_F(JsonExport, SegmentsWithTheAverageResourcesOfEachExperiment) {
@@ -126,6 +130,8 @@ TEST_F(JsonExport, SegmentsWithTheAverageResourcesOfEachExperiment) {
             "  CAM    PHOBOS 150 bits/s\n"
             "  CAM    PHOBOS 100 w\n"
             "  ALT           0 bits/s\n");
+  // An export holding a segment warns of nothing.
+  EXPECT_EQ(takeLog(), std::vector<std::string>{});
 }
 
 }  // namespace

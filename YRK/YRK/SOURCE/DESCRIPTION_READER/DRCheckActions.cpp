@@ -9,6 +9,7 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRKeywords.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
 
@@ -254,6 +255,16 @@ void DRCheckAction(const char* label, int kind, int mode, const char* expLabel, 
 }
 
 void DRCheckActionCall(DRActionCall_t* call, int kind, const char* expLabel, const char* owner, const char* msLabel) {
+  double number = 0.0;
+  if (kind == DR_ACTION_RUN && DRGetActionL(expLabel, call->label) == nullptr &&
+      YRKCheckIfReal(call->label, &number) != 0) {
+    // A number in a run list is a time in the wrong form or at the wrong
+    // place (seconds, or after its action): "Unknown action 120" would name
+    // the wrong cause.
+    DR_CHECK_ERROR(DR_RUN_LIST_TIME_ERROR, call->label);
+    DR_NOTE("Referenced by %s", referenceText(kind, expLabel, owner, msLabel).c_str());
+    return;
+  }
   DRCheckAction(call->label, kind, DR_MODE_ANY, expLabel, owner, msLabel);
   DRAction_s* called = DRGetActionAC(expLabel, call);
   if (called == nullptr) return;

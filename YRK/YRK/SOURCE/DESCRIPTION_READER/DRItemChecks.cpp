@@ -197,12 +197,25 @@ YRKBool_t matchDatasets(const DRDataKeyword_t& row, int nrOfItems, DRSyntaxItem_
   return 1;
 }
 
+// The calls of a run list, each with its optional time: an item written as a
+// time (with a colon) that reads as none would be refused as an identifier,
+// which names the wrong cause. Parameters of a call are passed over.
+YRKBool_t checkRunListTimes(int nrOfItems, DRSyntaxItem_t** items) {
+  for (int i = 0; i < nrOfItems; i += 1 + items[i]->nrOfParameters) {
+    const DRSyntaxItem_t* item = items[i];
+    if (item->isLabel == 0 || std::strchr(item->text, ':') == nullptr || DRCheckIfDeltaTime(item, 0)) continue;
+    return refuse(item, 1, DR_RUN_LIST_TIME_ERROR);
+  }
+  return 1;
+}
+
 }  // namespace
 
 YRKBool_t DRCheckKeywordItems(int keyword, int nrOfItems, DRSyntaxItem_t** items) {
   if (keyword < 0 || keyword >= DR_NR_OF_KEYWORDS) return 0;
   const DRDataKeyword_t& row = DRDataKeyword[keyword];
-  if (matchDatasets(row, nrOfItems, items)) return 1;
+  const bool timesRead = keyword != DR_KW_RUN_ACTIONS || checkRunListTimes(nrOfItems, items);
+  if (timesRead && matchDatasets(row, nrOfItems, items)) return 1;
   reportExpectation(row);
   return 0;
 }

@@ -347,6 +347,13 @@ void DRFreeSectionStack();
 
 // Item checks.
 YRKBool_t DRCheckKeywordItems(int keyword, int nrOfItems, DRSyntaxItem_t** items);
+
+// The Error for an item of "Run_actions" meant as a time that is none (a
+// number of seconds, "2:00", "00:02:60"); %s is the item. A literal, so that
+// the formats that take it are checked.
+#define DR_RUN_LIST_TIME_ERROR \
+  "Invalid time %s in Run_actions: a time is expected before each action, written as 00:02:00"
+
 YRKBool_t DRCheckEnumeration(const char* label, int group, int* code);
 const char* DRGetEnumLabelPriv(int group, int code);
 void DRGetPIDStateLabelPriv(int state, char* destination);

@@ -222,6 +222,7 @@ int TERepeatAction(int id) {
   TEAddUsed(action, id);
   action->previousStartTime = action->startTime;
   action->startTime = TERelativeNow();
+  action->startLag = 0.0;
   if (TEProfileGeneration()) TERestartProfiles(action);
   if (action->actionType == TE_ACTION_NESTED && action->parentIndex >= 0) {
     action->observationsRecorded = TEAction[action->parentIndex]->observationsRecorded;

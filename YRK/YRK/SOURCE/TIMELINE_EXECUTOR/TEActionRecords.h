@@ -167,6 +167,11 @@ typedef struct {
   TEProfileInputs_t profiles;
   YRKBool_t observationsRecorded;
   double startTime;
+  // How much later than its timeline time this start took effect: a time off
+  // the grid of steps starts at the first step at or after it. 0 for any other
+  // start (nested, repetitions). The period's end judges the action by its
+  // planned end, not by where the grid put its start.
+  double startLag;
   int nrOfStartUpdates;
   TEActionUpdate_t** startUpdates;
   int nrOfReadyUpdates;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -382,6 +383,8 @@ int TENewAction(int id, TEParamValue_t* values, TEActionType_t type, int parent,
   TEExperiment_t* experiment = TEExperiment[action->experimentIndex];
   if (isTimelineStart(type, source)) checkModeOfAction(action, experiment);
   registerStart(action, id, type, parent, source, level, profiles);
+  action->startLag =
+      isTimelineStart(type, source) && timeEntry != nullptr ? std::max(0.0, action->startTime - timeEntry->time) : 0.0;
   if (type == TE_ACTION_NESTED && parent >= 0) {
     action->place = TEAction[parent]->place;
   } else {

@@ -266,14 +266,17 @@ bool lastStepBeforeStop() {
 }
 
 // Whether an action still running once the period's end is reached runs on
-// past the stop date. At a last step before an end off the grid, an action
-// of a plain duration (no run list, no repetition to come) may still end in
-// the part of the step up to the end: a step at the end itself would have
-// found it ended, so it does not overrun. Every other one does.
+// past the stop date. An action of a plain duration (no run list, no
+// repetition to come) is judged by its planned end, its timeline time plus its
+// duration: the grid of steps may start it up to a step late (a time off the
+// grid takes effect at the first step at or after it), and may end the period
+// before the end (at a last step before an end off the grid), but neither
+// decides the verdict, which is the plan's. Every other one overruns.
 bool runsPastStop(const TEAction_t* action) {
   if (TEStopTimeDefined == 0 || action->hasRunList != 0 || action->state != TE_ACTION_RUNNING) return true;
   if (action->repeatDefined != 0 && action->repeatsLeft >= 1) return true;
-  return TECurrentDateTime + action->remainingDuration > TEStopAtDateTime + TEStepTolerance();
+  const double plannedEnd = TECurrentDateTime + action->remainingDuration - action->startLag;
+  return plannedEnd > TEStopAtDateTime + TEStepTolerance();
 }
 
 // The stop criterion, met at the stop date or at the period's last step
@@ -438,8 +441,8 @@ void TETimelineCleanup(YRKBool_t completion) {
     for (int a = 0; a < TENrOfActions; ++a) {
       const TEAction_t* action = TEAction[a];
       if (action->state == TE_ACTION_IDLE || action->actionType != TE_ACTION_TOP_LEVEL) continue;
-      // One that its duration ends inside the period, after the last step
-      // before an end off the grid, stops as it would have there.
+      // One planned to end by the period's end stops as it would have there,
+      // wherever the grid of steps put its start and the period's last step.
       if (action->source == TE_SOURCE_TIMELINE && (TEStopCriteraMet == 0 || runsPastStop(action))) {
         TEReportError(YRK_SEVERITY_WARNING, "Action still running at timeline completion");
         TEReportErrorString2(YRK_SEVERITY_INFO, "Experiment %s action %s forced to stop", action->experimentName,

@@ -93,6 +93,35 @@ TEST_F(CheckActionCallsTest, CallsAndTheirParameterLists) {
   });
 }
 
+// A time in seconds, before or after its action, reads as a call of an
+// action named by the number: the finding says what a run list expects
+// instead of "Unknown action 120". An action that is named by a number is
+// still called. A time with colons that reads as none is refused as it is
+// read, with its line, instead of as an "Invalid identifier".
+TEST_F(CheckActionCallsTest, ANumberInARunListIsATimeInTheWrongForm) {
+  const auto readAs = [](const char* item) {
+    return std::vector<std::string>{
+        error(std::string("Invalid time ") + item +
+              " in Run_actions: a time is expected before each action, written as 00:02:00"),
+        "   In file zorix.edf at line 38", "   Info: Keyword Run_actions expects 1 or more datasets of:",
+        "   Info: [delta time] | action call"};
+  };
+  const std::string caller = "  Action: CALLER\n    Action_type: SEQUENCE\n    Run_type: RELATIVE\n    Run_actions: ";
+  const std::vector<std::string> wrongTime = {
+      error("Invalid time 120 in Run_actions: a time is expected before each action, written as 00:02:00"),
+      "   Info: Referenced by exp E action CALLER"};
+  expectLoads({
+      {"seconds after the action", with(caller + "SEQ (P=1) 120\n"), wrongTime},
+      {"seconds before the action", with(caller + "120 SEQ (P=1)\n"), wrongTime},
+      {"the time before the action", with(caller + "00:02:00 SEQ (P=1)\n"), {}},
+      {"seconds beyond a minute", with(caller + "00:02:60 SEQ (P=1)\n"), readAs("00:02:60")},
+      {"minutes and seconds alone", with(caller + "SEQ (P=1) 2:00 SEQ (P=2)\n"), readAs("2:00")},
+      {"an action named by a number", with(caller + "120\n  Action: 120\n    Action_type: OBCP\n"), {}},
+      {"an unknown action", with(caller + "NOPE\n"),
+       {error("Unknown action NOPE"), "   Info: Referenced by exp E action CALLER"}},
+  });
+}
+
 TEST_F(CheckActionCallsTest, RepeatActionsOfModuleStates) {
   auto repeat = [](const std::string& call) {
     return with("  Module: R\n    Module_state: S\n      Repeat_action: " + call + "\n");

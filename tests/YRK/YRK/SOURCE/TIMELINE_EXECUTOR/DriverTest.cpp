@@ -163,7 +163,9 @@ TEST_F(DriverTest, EachStepBooksTheIntervalUpToTheNextStepInsideThePeriod) {
 // at the stop date itself when it lies on the grid of steps, else at the last
 // step before it (stop 25 s in steps of 10 s: the step of 20 s, the next one,
 // 30 s, lying past the end). An action overruns when it would still run at
-// the stop date: POWER_UP 20 s, TAKE 10 s, TOGGLE 30 s, SCAN 5 s.
+// the stop date: POWER_UP 20 s, TAKE 10 s, TOGGLE 30 s, SCAN 5 s. An entry
+// off the grid starts at the next step and runs its duration from there, but
+// the verdict is its planned end, the entry's time plus the duration.
 struct PeriodEnd {
   double stop;
   double entry;
@@ -210,7 +212,13 @@ INSTANTIATE_TEST_SUITE_P(Ends, PeriodEndTest,
                                            PeriodEnd{25.0, 10.0, "CAM", "TAKE", 20.0, false},     // at 20 s
                                            PeriodEnd{30.0, 10.0, "CAM", "POWER_UP", 30.0, false}, // at the stop
                                            PeriodEnd{30.0, 20.0, "CAM", "POWER_UP", 30.0, true},  // at 40 s
-                                           PeriodEnd{45.0, 0.0, "CAM", "SERIES", 40.0, true}),     // at 50 s
+                                           PeriodEnd{45.0, 0.0, "CAM", "SERIES", 40.0, true},     // at 50 s
+                                           // Started at 20 s, simulated to 40 s, planned to 32 s.
+                                           PeriodEnd{35.0, 12.0, "CAM", "POWER_UP", 30.0, false},
+                                           // Started at 20 s, planned to 36 s.
+                                           PeriodEnd{35.0, 16.0, "CAM", "POWER_UP", 30.0, true},
+                                           // Started at the stop, 30 s, simulated to 35 s, planned to 27 s.
+                                           PeriodEnd{30.0, 22.0, "SPEC", "SCAN", 30.0, false}),
                          qent_test::namedBy([](const PeriodEnd& c) {
                            return qent_test::words(c.action, "at", c.entry, "stop", c.stop);
                          }));
