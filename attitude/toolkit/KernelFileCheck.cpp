@@ -98,7 +98,8 @@ std::string incompleteKernelReason(const std::string& path) {
 std::string firstUnopenedKernel(const std::vector<std::string>& kernels) {
   for (const std::string& kernel : kernels) {
     const qent::ReadRefusal refusal = qent::readRefusal(kernel);
-    if (refusal.error != 0 && refusal.error != ENOENT && refusal.error != ENOTDIR) return kernel + ": " + refusal.reason;
+    const bool missing = refusal.error == ENOENT || refusal.error == ENOTDIR;
+    if (refusal.error != 0 && !missing) return kernel + ": " + refusal.reason;
   }
   return std::string();
 }
