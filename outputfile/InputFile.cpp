@@ -1,5 +1,7 @@
 #include "outputfile/InputFile.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <utility>
 
@@ -56,6 +58,31 @@ bool InputFile::is_open() const { return buffer_ != nullptr && buffer_->is_open(
 
 void InputFile::close() {
   if (buffer_ == nullptr || buffer_->close() == nullptr) setstate(std::ios::failbit);
+}
+
+ReadRefusal readRefusal(const std::string& path) {
+  ReadRefusal refusal;
+  platform::EntryStatus status;
+  if (platform::statusOf(path, status) != 0) {
+    refusal.error = errno;
+  } else if (status.directory) {
+    refusal.error = EISDIR;
+  } else if (!status.regular) {
+    refusal.reason = "not a regular file";
+    return refusal;
+  } else if (std::FILE* stream = platform::openRegularForReading(path, "rb")) {
+    std::fclose(stream);
+    return refusal;
+  } else {
+    refusal.error = errno;
+  }
+  refusal.reason = platform::reason(refusal.error);
+  return refusal;
+}
+
+std::string unopenedFileText(const std::string& path) {
+  const std::string reason = readRefusal(path).reason;
+  return reason.empty() ? path : path + ": " + reason;
 }
 
 }  // namespace qent

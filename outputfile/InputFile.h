@@ -4,6 +4,7 @@
 #include <istream>
 #include <memory>
 #include <streambuf>
+#include <string>
 
 namespace qent {
 
@@ -30,5 +31,22 @@ public:
 private:
   std::unique_ptr<std::filebuf> buffer_;
 };
+
+// Why the file `path` (UTF-8) cannot be opened for reading now, for a
+// reader's message on a file it could not open: the system's errno value and
+// reason ("Permission denied", also for a folder on the way the user may not
+// search; "No such file or directory"; "Is a directory"), or "not a regular
+// file" (error 0) for a FIFO or a device, which the readers never open (the
+// open of a FIFO would wait for a writer). Both empty when the file opens:
+// it came after the reader's attempt.
+struct ReadRefusal {
+  int error = 0;
+  std::string reason;
+};
+ReadRefusal readRefusal(const std::string& path);
+
+// How every reader names a file it could not open: "PATH: REASON", the
+// reason readRefusal finds; the path alone when the file opens now.
+std::string unopenedFileText(const std::string& path);
 
 }  // namespace qent

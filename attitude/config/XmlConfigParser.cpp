@@ -4,6 +4,7 @@
 #include "attitude/config/ParseUtils.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/config/XmlUtils.h"
+#include "outputfile/InputFile.h"
 
 #include <optional>
 #include <stdexcept>
@@ -55,7 +56,7 @@ std::unique_ptr<HIXConfig> XmlConfigParser::parse(const std::string& fileName, c
                                                   const logging::ILogger* logger) {
   const logging::ILogger& log = logger != nullptr ? *logger : CONFIG_PARSER_LOGGER;
   if (!sims::FileUtils::fileExists(fileName)) {
-    log.error("Config file cannot be opened: " + fileName);
+    log.error("Config file cannot be opened: " + qent::unopenedFileText(fileName));
     return nullptr;
   }
   log.debug("Parsing XML Configuration file: " + fileName);

@@ -10,6 +10,7 @@
 #include "attitude/spice/EnvironmentHandler.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParser.h"
+#include "outputfile/InputFile.h"
 
 // Loading of pointing definitions, predefined blocks and timelines, each
 // given as the whole text of a file, up to a checked timeline whose time
@@ -146,14 +147,19 @@ bool HIX::loadTimeline(double start, double end, const char* timeline, bool stri
 bool HIX::loadTimeline(const char* timeline, bool strict) { return loadTimeline(0.0, 0.0, timeline, strict, false); }
 
 bool HIX::loadTimelineBlocksFile(const std::string& fileName, bool strict) {
-  const auto refuse = [&](const char* reason) {
+  const auto refuse = [&](const std::string& reason) {
     clearMessages();
     messageHandler->reportError("Invalid timeline blocks file, " + fileName + reason, 0.0);
     messageHandler->reportInfo("During timeline blocks file loading", 0.0);
     return false;
   };
   FileData file(fileName);
-  if (!file.load()) return refuse(" file data can not be loaded");
+  if (!file.load()) {
+    // Why the file does not open, when it does not (a file that opens but
+    // holds a NUL byte or 2 GiB is refused by the loader).
+    const std::string unopened = qent::readRefusal(fileName).reason;
+    return refuse(" file data can not be loaded" + (unopened.empty() ? std::string() : ": " + unopened));
+  }
   // An empty text reads as a timeline without blocks, whose undefined time
   // range would be all the check could say, without naming the file.
   if (file.getData()[0] == '\0') return refuse(" is empty");

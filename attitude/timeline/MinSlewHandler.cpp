@@ -2,6 +2,7 @@
 
 #include "attitude/config/FileData.h"
 #include "attitude/timeline/CsvRecords.h"
+#include "outputfile/InputFile.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +26,7 @@ bool MinSlewHandler::readFromCsvFile(const std::string& path) {
   FileData file(path);
   if (!file.load()) {
     entries.clear();
-    readFailure = "Cannot read minimum slew file " + path;
+    readFailure = "Cannot read minimum slew file " + qent::unopenedFileText(path);
     return false;
   }
   return readFromCsvText(file.getData(), path);

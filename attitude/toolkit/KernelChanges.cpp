@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/KernelFileCheck.h"
 #include "attitude/toolkit/MetaKernel.h"
 #include "outputfile/CommitRecord.h"
 #include "outputfile/PlatformDescriptors.h"
@@ -37,6 +38,10 @@ void loadKernel(const char* file) {
   if (!interrupted.failure.empty()) {
     setmsg_c(("The kernel " + std::string(file) + " is not loaded: " + interrupted.failure).c_str());
     sigerr_c("SPICE(UNFINISHEDSET)");
+  } else if (const std::string unopened = firstUnopenedKernel(kernels); !unopened.empty()) {
+    // Named with the system's reason, which the toolkit's message lacks.
+    setmsg_c(("Attempt to open file " + unopened).c_str());
+    sigerr_c("SPICE(FILEOPENFAILED)");
   } else {
     // The kernels stay open for the run: a program the host starts from its
     // callback must not inherit them. Only they are marked, the host's

@@ -12,7 +12,10 @@ namespace sims {
 // its writer was killed is finished first (qent::finishInterruptedCommits),
 // and so are those of the kernels a meta-kernel lists;
 // when that cannot be done the load is a toolkit error that names the record,
-// SPICE(UNFINISHEDSET), and nothing is loaded.
+// SPICE(UNFINISHEDSET), and nothing is loaded. A kernel (or one a meta-kernel
+// lists) that the system refuses to open is a toolkit error naming its path
+// and the system's reason, SPICE(FILEOPENFAILED) "Attempt to open file PATH:
+// Permission denied", and nothing is loaded.
 void loadKernel(const char* file);
 void unloadKernel(const char* file);
 void clearKernels();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "outputfile/InputFile.h"
 #include "outputfile/PlatformFiles.h"
 
 namespace sims {
@@ -92,6 +93,15 @@ std::string incompleteKernelReason(const std::string& path) {
   }
   platform::closeFile(descriptor);
   return reason;
+}
+
+std::string firstUnopenedKernel(const std::vector<std::string>& kernels) {
+  for (const std::string& kernel : kernels) {
+    const qent::ReadRefusal refusal = qent::readRefusal(kernel);
+    const bool missing = refusal.error == ENOENT || refusal.error == ENOTDIR;
+    if (refusal.error != 0 && !missing) return kernel + ": " + refusal.reason;
+  }
+  return std::string();
 }
 
 }  // namespace sims

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace sims {
 
@@ -16,5 +17,14 @@ std::string incompleteKernelReason(const std::string& path);
 // one more record would pass the process's file-size limit or finds no free
 // block on the device; empty when none holds. The file is dropped afterwards.
 std::string kernelGrowthRefusal(const std::string& path);
+
+// The first of `kernels` that the system refuses to open for reading, with
+// its reason: "PATH: Permission denied" (also for a folder on its way that
+// the user may not search). Empty when each opens, or does not exist (the
+// toolkit's message names a missing file), or is not a regular file (the
+// callers refuse those first: the toolkit would wait on a FIFO). The toolkit
+// itself says only "IOSTAT was 13", or for a folder it may not search that
+// the file "could not be located".
+std::string firstUnopenedKernel(const std::vector<std::string>& kernels);
 
 }  // namespace sims

@@ -3,6 +3,7 @@
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParser.h"
+#include "outputfile/InputFile.h"
 #include "outputfile/PlatformFiles.h"
 
 #include <rapidxml_ns/rapidxml_ns.hpp>
@@ -277,7 +278,7 @@ void FDXmlParser::readIncludeFile(const XmlNode* include, double& start, double&
     const std::string path = hasBaseDirectory ? qent::platform::joinedPath(baseDirectory, reference) : reference;
     FileData file(path);
     if (!file.load()) {
-      errorAt("Cannot load include file " + path, traceLine(href, true));
+      errorAt("Cannot load include file " + qent::unopenedFileText(path), traceLine(href, true));
       context(kTimelineContext);
       failed = true;
     } else {

@@ -106,7 +106,7 @@ char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* rep
   std::error_code ignored;
   const fs::path file = qent::platform::pathFromUtf8(fileName);
   if (!fs::is_regular_file(file, ignored)) {
-    reporter->logError("Error in reading the file: " + fileName);
+    reporter->logError("Error in reading the file: " + qent::unopenedFileText(fileName));
     if (fs::exists(file, ignored)) reporter->logInfo("Not a regular file: " + fileName);
     return nullptr;
   }
@@ -125,7 +125,7 @@ char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* rep
     }
   }
   if (!in || !buffer) {
-    reporter->logError("Error in reading the file: " + fileName);
+    reporter->logError("Error in reading the file: " + qent::unopenedFileText(fileName));
     return nullptr;
   }
   buffer[read] = '\0';

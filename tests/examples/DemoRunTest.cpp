@@ -342,17 +342,21 @@ INSTANTIATE_TEST_SUITE_P(
     SessionFiles, DemoFifo,
     ::testing::Values(
         FifoCase{"request", "\"xmlPtrPath\": \"ptr.xml\"", "\"xmlPtrPath\": \"../fifo\"",
-                 "Invalid timeline blocks file, ", "/attitude/../fifo file data can not be loaded"},
+                 "Invalid timeline blocks file, ",
+                 "/attitude/../fifo file data can not be loaded: not a regular file"},
         FifoCase{"attitudeConfiguration", "\"ageConfigFileName\": \"hix_config.xml\"",
-                 "\"ageConfigFileName\": \"../fifo\"", "Config file cannot be opened: ", "/attitude/../fifo"},
+                 "\"ageConfigFileName\": \"../fifo\"", "Config file cannot be opened: ",
+                 "/attitude/../fifo: not a regular file"},
         FifoCase{"kernel", "\"fileRelPath\": \"qent_synthetic_attitude.bc\"", "\"fileRelPath\": \"../../fifo\"",
                  "Cannot load SPICE kernel ", "/output/kernels/../../fifo: not a regular file"},
         FifoCase{"kernelOfAMetaKernel", "\"fileRelPath\": \"qent_synthetic_attitude.bc\"",
                  "\"fileRelPath\": \"../../fifo.tm\"", "Cannot load SPICE kernel ", "/fifo: not a regular file"},
         FifoCase{"instrumentTimeline", "\"segmentTimelineFilePath\": \"../instrument/plan.itl\"",
-                 "\"segmentTimelineFilePath\": \"../fifo\"", "InputReader: Can not open timeline file ", "fifo"},
+                 "\"segmentTimelineFilePath\": \"../fifo\"", "InputReader: Can not open timeline file ",
+                 "/attitude/../fifo: not a regular file"},
         FifoCase{"eventFile", "\"eventTimelineFilePath\": \"../instrument/eclipses.evf\"",
-                 "\"eventTimelineFilePath\": \"../fifo\"", "EventHandler: Can not open input event file ", "fifo"}),
+                 "\"eventTimelineFilePath\": \"../fifo\"", "EventHandler: Can not open input event file ",
+                 "/attitude/../fifo: not a regular file"}),
     [](const ::testing::TestParamInfo<FifoCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -151,6 +151,9 @@ int HixInterface::initialize(std::string& fixedDefinitionsFile, std::string&, st
   try {
     const auto fixed = fileText(fixedDefinitionsFile, this);
     const auto blocks = fileText(predefinedBlockFile, this);
+    // A file the session names that cannot be read fails the run (its ERROR
+    // says why): the module would go on without its definitions.
+    if (fixed == nullptr || blocks == nullptr) return -1;
     attitudeModule_.initialise(fixed.get(), nullptr, blocks.get(), nullptr, true);
     return relay() > 3 ? -1 : 0;
   } catch (const std::exception& e) {
@@ -164,6 +167,7 @@ int HixInterface::initialiseEvents(std::string& eventDefinitionsFile) {
   attitudeModule_.setEventsFileTraceData(eventDefinitionsFile);
   const TraceFilesUntilScopeEnd traced([this] { attitudeModule_.resetEventsFileTraceData(); });
   const auto text = fileText(eventDefinitionsFile, this);
+  if (text == nullptr) return -1;
   attitudeModule_.initialiseEvents(text.get());
   if (relay() > 3) return -1;
   eventStates_.assign(static_cast<std::size_t>(attitudeModule_.getNrOfConfiguredEvents()), false);

@@ -52,6 +52,8 @@ int HixInterface::loadTimeline(std::string& file, std::string&, std::string&, si
   attitudeModule_.setCheckPtrIcdVersion(false);
   logInfo("Loading Timeline " + file);
   const std::unique_ptr<char[]> text(FileUtils::loadTextFromFile(file, this));
+  // Not read (the ERROR says why): no timeline, rather than an empty one.
+  if (text == nullptr) return -1;
   attitudeModule_.loadTimeline(text.get(), false);
   int worst = relay();
   worst = std::max(worst, initEventStatesOverTheEnvironment());

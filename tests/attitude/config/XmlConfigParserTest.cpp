@@ -137,7 +137,7 @@ TEST_F(XmlConfigParserTest, SectionOrderAndCommentsDoNotMatter) {
 TEST_F(XmlConfigParserTest, MissingFileAndBasePathMarker) {
   logger.lines.clear();
   EXPECT_EQ(XmlConfigParser().parse(dir / "none.xml", "", &logger), nullptr);
-  EXPECT_EQ(logger.lines, "ERROR: Config file cannot be opened: " + (dir / "none.xml") + "\n");
+  EXPECT_EQ(logger.lines, "ERROR: Config file cannot be opened: " + (dir / "none.xml") + ": No such file or directory\n");
 
   std::filesystem::create_directories(dir / "data");
   qent_test::writeText(dir / "data/kernels.tm", "x");
@@ -157,5 +157,5 @@ TEST(XmlConfigParser, FallbackLoggerWritesToStandardOutput) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(XmlConfigParser().parse("/no/such/config.xml", "", nullptr), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERROR: XmlConfigParser -> Config file cannot be opened: /no/such/config.xml\n");
+            "ERROR: XmlConfigParser -> Config file cannot be opened: /no/such/config.xml: No such file or directory\n");
 }

@@ -88,7 +88,8 @@ TEST_F(HIXTest, LoadingFailuresNameTheStepAfterTheUnitsReason) {
   // A file that cannot be read: the error, then the step; the name is not kept.
   hix->setTimelineBlocksFileLoaded("before.ptr");
   EXPECT_FALSE(hix->loadTimelineBlocksFile(dir / "none.ptr", false));
-  EXPECT_EQ(messages(), (Lines{"E Invalid timeline blocks file, " + dir / "none.ptr" + " file data can not be loaded",
+  EXPECT_EQ(messages(), (Lines{"E Invalid timeline blocks file, " + dir / "none.ptr" +
+                                   " file data can not be loaded: No such file or directory",
                                "I During timeline blocks file loading"}));
   EXPECT_EQ(hix->getTimelineBlocksFileLoaded(), "before.ptr");
   // An empty file is named, not left to the check of a timeline without blocks.

@@ -116,7 +116,7 @@ TEST_F(MinSlewFileTest, LoadingReportsAFileThatCannotBeRead) {
   struct Case {
     std::string path;
     std::string error;
-  } cases[] = {{dir / "missing.csv", "E Cannot read minimum slew file " + dir / "missing.csv"},
+  } cases[] = {{dir / "missing.csv", "E Cannot read minimum slew file " + dir / "missing.csv" + ": No such file or directory"},
                {dir / "bad.csv", "E Invalid minimum slew file " + dir / "bad.csv" + " at line 3: four cells expected, 3 found"}};
   writeText(dir / "bad.csv", std::string(kHeader) + "A,B,1,2\nA,B,3\n");
   for (const Case& c : cases) {

@@ -197,7 +197,7 @@ TEST_F(FDXmlParserTaqDocumentsTest, FaultsOfARequestAtTheirLines) {
       {"blocks and a file", request(segment("MTP_001", blocks + "<include href='inc/x.xml'/>\n")),
        {{"<timeline", "E Both pointing blocks and include files found in same timeline node"}, {"", timelineContext}}},
       {"a file that is not there", request(segment("MTP_001", "<include href='inc/none.xml'/>\n")),
-       {{"inc/none.xml", "E Cannot load include file " + base + "/inc/none.xml"}, {"", timelineContext}}},
+       {{"inc/none.xml", "E Cannot load include file " + base + "/inc/none.xml: No such file or directory"}, {"", timelineContext}}},
       {"a request in an include file", request(segment("MTP_001", "<include href='inc/prm.xml'/>\n")),
        {{"", "E [inc/prm.xml:1] Timeline elements not allowed in include file"},
         {"", "I Only blocks are allowed here"},

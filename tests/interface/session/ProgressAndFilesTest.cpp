@@ -83,8 +83,9 @@ TEST_F(FileUtilsTest, LoadsWholeFilesAndReportsFailures) {
   EXPECT_FALSE(directory);
   const std::string folder = dir.path().string();
   EXPECT_EQ(qent_test::takeLog(),
-            (std::vector<std::string>{"ERROR Error in reading the file: " + (dir / "missing.txt"),
-                                      "ERROR Error in reading the file: " + folder,
+            (std::vector<std::string>{"ERROR Error in reading the file: " + (dir / "missing.txt") +
+                                          ": No such file or directory",
+                                      "ERROR Error in reading the file: " + folder + ": Is a directory",
                                       "INFO Not a regular file: " + folder}));
 }
 
@@ -99,7 +100,7 @@ TEST_F(FileUtilsTest, FifoIsRefusedWithoutBlocking) {
     refused = std::unique_ptr<char[]>(FileUtils::loadTextFromFile(fifo, &reporter)) == nullptr;
   }));
   EXPECT_TRUE(refused);
-  EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"ERROR Error in reading the file: " + fifo,
+  EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"ERROR Error in reading the file: " + fifo + ": not a regular file",
                                                             "INFO Not a regular file: " + fifo}));
 }
 

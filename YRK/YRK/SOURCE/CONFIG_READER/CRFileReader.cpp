@@ -134,15 +134,15 @@ void CRFileReaderProcessFile(const char* name, int mode) {
   if (file == nullptr) {
     // Where the file was looked for and the system's reason, as a refused
     // output is named: a missing file and one the user may not read differ.
-    const std::string failure = YRKReadFailure(CRBaseDirectory, name);
+    const std::string failure = YRKReadFailureAfterName(CRBaseDirectory, name);
     if (mode == CR_MODE_CONFIGURATION && CRConfigFileRequired != 0) {
-      CR_ERROR("Can not open configuration file %s at %s", name, failure.c_str());
+      CR_ERROR("Can not open configuration file %s%s", name, failure.c_str());
     } else if (mode == CR_MODE_CONFIGURATION) {
-      CRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_HIERARCHY, "Can not open configuration file %s at %s", name,
+      CRReportErrorFormat(YRK_SEVERITY_WARNING, YRK_TRACE_HIERARCHY, "Can not open configuration file %s%s", name,
                           failure.c_str());
       CR_NOTE("Default configuration used");
     } else {
-      CR_ERROR("Can not open resource file %s at %s", name, failure.c_str());
+      CR_ERROR("Can not open resource file %s%s", name, failure.c_str());
     }
     return;
   }

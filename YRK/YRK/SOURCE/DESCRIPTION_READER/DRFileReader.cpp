@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRList.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRSyntax.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogicalLineReader.h"
 
@@ -112,7 +113,7 @@ void DRFileReaderProcessFile(const char* fileName) {
   }
   FILE* stream = YRKFileOpen(DRBaseDirectory, name, 0);
   if (stream == nullptr) {
-    DR_ERROR("Can not open description file %s", name);
+    DR_ERROR("Can not open description file %s%s", name, YRKReadFailureAfterName(DRBaseDirectory, name).c_str());
     return;
   }
   if (openFiles.contains(stream)) {

@@ -92,7 +92,7 @@ void EHLoadEventDefs(const char* directory, const char* fileName) {
     return;
   }
   if (file == nullptr) {
-    EH_DIRECT_ERROR("Can not open events definition file %s", name);
+    EH_DIRECT_ERROR("Can not open events definition file %s%s", name, YRKReadFailureAfterName(directory, name).c_str());
     EH_DIRECT_INFO("In base directory %s", directory);
     EH_DIRECT_INFO("Check if environment variable %s defined", kDataVariable);
     return;

@@ -202,7 +202,7 @@ void EHFileReaderProcessFile(const char* fileName, double timeOffset) {
     return;
   }
   if (file == nullptr) {
-    EH_ERROR("Can not open input event file %s", name);
+    EH_ERROR("Can not open input event file %s%s", name, YRKReadFailureAfterName(EHInBaseDirectory, name).c_str());
     EHResetFileLevel(1);
     return;
   }

@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRLogicalLines.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -42,7 +43,8 @@ void reportNotOpened(const char* fileName, int type, YRKBool_t isCustomFile, YRK
   } else if (type == IR_FILE_PTR) {
     kind = "pointing";
   }
-  IRReportErrorFormat(severity, YRK_TRACE_HIERARCHY, "Can not open %s file %s", kind, fileName);
+  IRReportErrorFormat(severity, YRK_TRACE_HIERARCHY, "Can not open %s file %s%s", kind, fileName,
+                      YRKReadFailureAfterName(IRBaseDirectory, fileName).c_str());
 }
 
 // The absolute path of a file found through the base directory: the directory

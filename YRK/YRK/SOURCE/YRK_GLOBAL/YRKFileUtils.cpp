@@ -12,6 +12,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "outputfile/FilesRead.h"
+#include "outputfile/InputFile.h"
 #include "outputfile/PlatformFiles.h"
 
 namespace {
@@ -136,19 +137,20 @@ std::string YRKReadFailure(const char* directories, const char* name) {
     for (const std::string& entry : listEntries(list)) places.push_back(qent::platform::joinedPath(entry, file));
   }
   for (const std::string& place : places) {
-    qent::platform::EntryStatus status;
-    if (qent::platform::statusOf(place, status) != 0) {
-      if (errno == ENOENT || errno == ENOTDIR) continue;
-      return place + ": " + qent::platform::reason(errno);
-    }
-    if (status.directory) return place + ": " + qent::platform::reason(EISDIR);
-    if (!status.regular) return place + ": not a regular file";
-    std::FILE* stream = qent::platform::openRegularForReading(place, "rb");
-    if (stream == nullptr) return place + ": " + qent::platform::reason(errno);
-    // It opens now: it came after the reader's attempt.
-    std::fclose(stream);
+    const qent::ReadRefusal refusal = qent::readRefusal(place);
+    // A place without the file passes to the next; one that opens now came
+    // after the reader's attempt.
+    if (refusal.reason.empty() || refusal.error == ENOENT || refusal.error == ENOTDIR) continue;
+    return place + ": " + refusal.reason;
   }
   return (places.empty() ? file : places.front()) + ": " + qent::platform::reason(ENOENT);
+}
+
+std::string YRKReadFailureAfterName(const char* directories, const char* name) {
+  const std::string failure = YRKReadFailure(directories, name);
+  const std::string given = name == nullptr ? std::string() : std::string(name) + ": ";
+  if (!given.empty() && failure.compare(0, given.size(), given) == 0) return failure.substr(given.size() - 2);
+  return " at " + failure;
 }
 
 std::string YRKWritePath(const char* directories, const char* name) {

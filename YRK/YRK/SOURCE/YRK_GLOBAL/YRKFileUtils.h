@@ -29,6 +29,10 @@ FILE* YRKFileOpen(const char* directories, const char* name, int mode);
 // directory") or "not a regular file"; else the first place with "No such
 // file or directory".
 std::string YRKReadFailure(const char* directories, const char* name);
+// How a reader's "Can not open ... file NAME" goes on: " at PATH: REASON"
+// (YRKReadFailure), or ": REASON" alone when PATH is NAME itself (a name
+// given whole).
+std::string YRKReadFailureAfterName(const char* directories, const char* name);
 // The file YRKFileOpen(directories, name, 1) writes; empty when it refuses to.
 std::string YRKWritePath(const char* directories, const char* name);
 // Whether the path names a regular file. Readers that open with their own

@@ -190,7 +190,8 @@ void YRKUnitUtilsInitialise() {
   if (!chooseDirectory()) return;
   FILE* file = YRKFileOpen(baseDirectory, fileName.c_str(), 0);
   if (file == nullptr) {
-    fail({std::string("Can not open units definition file ") + fileName,
+    fail({std::string("Can not open units definition file ") + fileName +
+              YRKReadFailureAfterName(baseDirectory, fileName.c_str()),
           std::string("In base directory ") + baseDirectory,
           std::string("Check if environment variable ") + kEnvironment + " defined"});
     return;

@@ -75,7 +75,9 @@ bool hasFileExtension(const std::string& path) { return !getFileExtension(path).
 
 std::string readYRKFile(const std::string& baseDir, const std::string& fileName) {
   FILE* file = YRKFileOpen(baseDir.c_str(), fileName.c_str(), kReadMode);
-  if (!file) throw std::runtime_error("Could not open file " + appendPathToAbsPath(baseDir, fileName));
+  if (!file) {
+    throw std::runtime_error("Could not open file " + qent::unopenedFileText(appendPathToAbsPath(baseDir, fileName)));
+  }
   // Read by blocks, not lines of C text: a zero byte in the file does not
   // drop the rest of its line.
   std::string content;

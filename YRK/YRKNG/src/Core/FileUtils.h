@@ -29,7 +29,7 @@ std::string getBasename(const std::string& path);
 std::string getFileExtension(const std::string& path);
 bool hasFileExtension(const std::string& path);
 // The whole content, every byte kept; throws std::runtime_error
-// "Could not open file <baseDir>/<fileName>".
+// "Could not open file <baseDir>/<fileName>: <the system's reason>".
 std::string readYRKFile(const std::string& baseDir, const std::string& fileName);
 // '\' not followed by a blank becomes '/', then each "//" found scanning from
 // the left becomes "/".

@@ -240,21 +240,24 @@ TEST_F(FacadeSession, AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking) 
       {"fifo.cfg", {"units.def", "fifo.cfg"}, false,
        "ERROR ConfigReader: Can not open configuration file fifo.cfg at " + experiment + "/fifo.cfg: not a regular file"},
       {"fifo.def", {"units.def", "yrk.cfg", "fifo.def"}, false,
-       "ERROR EventHandler: Can not open events definition file fifo.def"},
+       "ERROR EventHandler: Can not open events definition file fifo.def at " + experiment + "/fifo.def: not a regular file"},
       {"fifo.edf", {"units.def", "yrk.cfg", "events.def", "fifo.edf"}, false,
-       "ERROR DescriptionReader: Can not open description file fifo.edf"},
+       "ERROR DescriptionReader: Can not open description file fifo.edf at " + experiment + "/fifo.edf: not a regular file"},
       {"inc.edf", {"units.def", "yrk.cfg", "events.def", "includes.edf"}, false,
-       "ERROR DescriptionReader: Can not open description file inc.edf (in file includes.edf at line 1)"},
+       "ERROR DescriptionReader: Can not open description file inc.edf at " + experiment +
+           "/inc.edf: not a regular file (in file includes.edf at line 1)"},
       {"fifo.od", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "fifo.od"}, false,
-       "ERROR Could not open file " + experiment + "/fifo.od"},
+       "ERROR Could not open file " + experiment + "/fifo.od: not a regular file"},
       {"fifo.itl", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "observations.def", "fifo.itl"}, true,
-       "ERROR InputReader: Can not open timeline file " + experiment + "/fifo.itl"},
+       "ERROR InputReader: Can not open timeline file " + experiment + "/fifo.itl: not a regular file"},
       {"inc.itl", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "observations.def", "includes.itl"}, true,
-       "ERROR InputReader: Can not open timeline file inc.itl (in file " + experiment + "/includes.itl at line 7)"},
+       "ERROR InputReader: Can not open timeline file inc.itl at " + experiment + "/inc.itl: not a regular file (in file " +
+           experiment + "/includes.itl at line 7)"},
       {"derived_events.def", {}, true,
        "ERROR Invalid derived events file <" + experiment +
            "/derived_events.def>, file does not exist or is not readable"},
-      {"eclipses.evf", {}, true, "ERROR EventHandler: Can not open input event file eclipses.evf"},
+      {"eclipses.evf", {}, true,
+       "ERROR EventHandler: Can not open input event file eclipses.evf at " + experiment + "/eclipses.evf: not a regular file"},
   };
   for (const auto& c : cases) {
     YRKUnitUtilsCleanup();

@@ -93,7 +93,7 @@ TEST(FileUtils, ReadsAWholeFileThroughADirectoryList) {
     fu::readYRKFile(dir.path().string(), "missing.txt");
     ADD_FAILURE() << "read";
   } catch (const std::runtime_error& error) {
-    EXPECT_EQ(std::string(error.what()), "Could not open file " + dir.path().string() + "/missing.txt");
+    EXPECT_EQ(std::string(error.what()), "Could not open file " + dir.path().string() + "/missing.txt: No such file or directory");
   }
 }
 
@@ -110,7 +110,7 @@ TEST(FileUtils, AFifoIsNoFileAndNothingWaitsForIt) {
       fu::readYRKFile(dir.path().string(), "fifo.def");
       ADD_FAILURE() << "read";
     } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()), "Could not open file " + fifo);
+      EXPECT_EQ(std::string(error.what()), "Could not open file " + fifo + ": not a regular file");
     }
   };
   EXPECT_TRUE(qent_test::returnsPromptly(fifo, readers));
