@@ -174,7 +174,7 @@ TEST_F(KilledCommitTest, AGroupWhoseWriterHoldsItsRecordIsLeftToItAndNamed) {
   const qent::InterruptedCommits found = qent::finishInterruptedCommits({path(layout.members[1])});
   ::close(held);
   EXPECT_NE(found.failure.find("\"" + recordPath + "\""), std::string::npos) << found.failure;
-  EXPECT_NE(found.failure.find("another process is putting the group in place"), std::string::npos) << found.failure;
+  EXPECT_NE(found.failure.find("is being written by another process"), std::string::npos) << found.failure;
   EXPECT_EQ(entriesOf(dir.path() / "out"), killed);
   // Its writer gone, the group goes forward; the user's file stays.
   EXPECT_EQ(qent::finishInterruptedCommits({path(layout.members[1])}).failure, "");
