@@ -743,6 +743,10 @@ StagedOutput* finishKilledCommits(const Group& group) {
   }
   if (destinations.empty()) return nullptr;
   const InterruptedCommits found = finishInterruptedCommits(destinations);
+  // A record not obeyed is named, the group written all the same.
+  for (const std::string& ignored : found.ignored) {
+    if (group.front()->record.report) group.front()->record.report(ignored);
+  }
   if (found.failure.empty()) return nullptr;
   group.front()->refuse(found.failure);
   return group.front();

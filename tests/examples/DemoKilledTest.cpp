@@ -132,7 +132,7 @@ TEST_F(DemoKilled, ASessionOnAKernelSetLeftHalfInPlaceFinishesItOrFailsNamingIt)
   const std::string log = qent_test::readText((root / "output/demo_log.json").string());
   EXPECT_NE(log.find("SPICE(UNFINISHEDSET)"), std::string::npos) << log.substr(0, 4000);
   EXPECT_NE(log.find(record), std::string::npos);
-  EXPECT_NE(log.find("another process is putting the group in place"), std::string::npos);
+  EXPECT_NE(log.find("is being written by another process"), std::string::npos);
   EXPECT_EQ(entriesOf(kernels), killed);
 
   const qent_test::ProgramRun finished = qent_test::runProgram(oneShot(), (dir.path() / "err.txt").string());

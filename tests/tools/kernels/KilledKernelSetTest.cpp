@@ -128,7 +128,7 @@ TEST_F(KilledKernelSetTest, ASetStillBeingPutInPlaceIsRefusedByName) {
   reset_c();
   EXPECT_NE(message.find("The kernel " + file("qent_synthetic.tm") + " is not loaded"), std::string::npos) << message;
   EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
-  EXPECT_NE(message.find("another process is putting the group in place"), std::string::npos) << message;
+  EXPECT_NE(message.find("is being written by another process"), std::string::npos) << message;
   EXPECT_TRUE(filesOf(dir.path() / "set") == killed);
   SpiceInt loaded = -1;
   ktotal_c("ALL", &loaded);
