@@ -60,14 +60,16 @@ inline FlushOrder flushOrder(const std::string& calls, const std::string& folder
   return order;
 }
 
-// The files a traced group commit (tracedCalls of fsync, fdatasync and
-// rename) renames over its outputs that were not flushed before its first
-// record went in place (a rename of a "*.commit.partial"): after a power loss
-// the record would send the group forward onto files the disk never got.
+// The files traced group commits (tracedCalls of fsync, fdatasync and
+// rename) rename over their outputs that were not flushed before their
+// group's records went in place (the renames of "*.commit.partial" last
+// before them): after a power loss a record would send its group forward
+// onto files the disk never got.
 inline std::vector<std::string> unflushedAtCommitPoint(const std::string& calls) {
   std::set<std::string> flushed;
   std::set<std::string> atPoint;
   bool pointSeen = false;
+  bool inRecords = false;
   std::vector<std::string> unflushed;
   const std::string recordName = ".commit.partial";
   for (const std::string& line : splitLines(calls)) {
@@ -82,12 +84,10 @@ inline std::vector<std::string> unflushedAtCommitPoint(const std::string& calls)
         std::filesystem::path(line.substr(from, line.find('"', from) - from)).lexically_normal().string();
     const bool record = source.size() > recordName.size() &&
                         source.compare(source.size() - recordName.size(), recordName.size(), recordName) == 0;
-    if (record && !pointSeen) {
-      pointSeen = true;
-      atPoint = flushed;
-    } else if (!record && pointSeen && atPoint.count(source) == 0) {
-      unflushed.push_back(source);
-    }
+    if (record && !inRecords) atPoint = flushed;
+    pointSeen = pointSeen || record;
+    inRecords = record;
+    if (!record && pointSeen && atPoint.count(source) == 0) unflushed.push_back(source);
   }
   return unflushed;
 }
