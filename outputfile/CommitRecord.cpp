@@ -414,6 +414,21 @@ public:
     lock_ = -1;
   }
 
+  // The record removed (a finished one under both its names), still locked:
+  // a finisher that gets the lock then finds it gone. Windows removes no
+  // file the C runtime holds open: the record goes unlocked there, as its
+  // writer's does.
+  void remove(bool bothNames) {
+    if (!platform::kOpenFilesRename) unlock();
+    if (!bothNames) {
+      removeIfThere(file_);
+      return;
+    }
+    const std::string bare = unfinished() ? file_.substr(0, file_.size() - sizeof kUnfinishedSuffix + 1) : file_;
+    removeIfThere(bare + kUnfinishedSuffix);
+    removeIfThere(bare);
+  }
+
 private:
   static Reading refused(std::string& failure, const std::string& reason) {
     failure = reason;
@@ -504,10 +519,7 @@ Finish finishGroup(FoundRecord& found, std::string& failure) {
       if (!record.folder.empty() && (exists(other) || exists(other + kUnfinishedSuffix))) return Finish::waits;
     }
   }
-  const std::string bare = found.unfinished() ? found.file().substr(0, found.file().size() - sizeof kUnfinishedSuffix + 1)
-                                              : found.file();
-  removeIfThere(bare + kUnfinishedSuffix);
-  removeIfThere(bare);
+  found.remove(true);
   return Finish::done;
 }
 
@@ -557,7 +569,7 @@ struct RecordWork {
     }
     if (!stillThere) return true;
     if (reading == FoundRecord::Reading::cut) {
-      removeIfThere(found.file());
+      found.remove(false);
       return true;
     }
     if (failure.empty() && finishGroup(found, failure) == Finish::waits && !again) waiting.emplace_back(folder, name);
