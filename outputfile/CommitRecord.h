@@ -73,7 +73,8 @@ private:
 
 // What `finishInterruptedCommits` found and did.
 struct InterruptedCommits {
-  // Records found beside the files that name one of them, and finished.
+  // A record of each group found beside the files that names one of them,
+  // and finished.
   std::vector<std::string> finished;
   // Empty, or why a record naming one of the files could not be finished
   // (unreadable, not trusted, a new file shorter than recorded, a rename
