@@ -177,9 +177,11 @@ struct Recorded {
   RecordPlace first;  // the record whose rename is the commit's point
   std::vector<RecordedOutput> outputs;
   std::vector<RecordPlace> records;
-  // Every destination as written, also those of other folders (the older
-  // form), for the question whether the record names a given file.
+  // Every destination as written, for the question whether the record
+  // names a given file: those of its own folder, and those the older form
+  // gives by an absolute folder, which it never acts on.
   std::vector<std::string> named;
+  std::vector<std::string> elsewhere;
   std::string distrust;  // why the record is not obeyed, or ""
 };
 
@@ -225,15 +227,19 @@ bool readSize(const std::string& text, long long& size) {
 }
 
 // An output as the older form gives it: its folder ("" for the record's own,
-// else absolute) before its names. Only its own folder's are kept.
+// else absolute) before its names. Only its own folder's are acted on.
 bool readOlderOutput(RecordReader& reader, Recorded& group) {
   std::string folder;
   RecordedOutput output;
   if (!reader.field(folder) || !reader.field(output.destination) || !reader.field(output.temporary) ||
       !reader.field(output.kept) || output.destination.empty() || output.temporary.empty())
     return false;
-  group.named.push_back(join(folder, output.destination));
-  if (folder.empty()) group.outputs.push_back(output);
+  if (!folder.empty()) {
+    group.elsewhere.push_back(join(folder, output.destination));
+    return true;
+  }
+  group.named.push_back(output.destination);
+  group.outputs.push_back(output);
   return true;
 }
 
@@ -260,9 +266,10 @@ bool parseRecord(const std::string& text, Recorded& group) {
   while (reader.word("record\n")) {
     RecordPlace record;
     if (!readPlace(reader, record)) return false;
-    group.records.push_back(record);
+    // The older form's other folders are absolute: never looked at.
+    if (!group.older || record.folder.empty()) group.records.push_back(record);
   }
-  return reader.word("end\n") && reader.atEnd() && !group.named.empty();
+  return reader.word("end\n") && reader.atEnd() && !(group.named.empty() && group.elsewhere.empty());
 }
 
 // Whether the record found as `name` in `folder` may be obeyed: every name
@@ -273,8 +280,6 @@ void checkTrust(Recorded& group, const std::string& folder, const std::string& n
   for (const std::string& named : group.named) {
     if (!plainName(named)) distrust(group, "it names \"" + named + "\", which is not a file of its own folder");
   }
-  if (group.older && group.outputs.size() != group.named.size())
-    distrust(group, "it is of an older form and names files of another folder");
   if (group.older && !group.first.folder.empty())
     distrust(group, "it is of an older form and its group's commit was decided in another folder");
   const std::string tag = recordTag(name);
@@ -297,7 +302,7 @@ void checkTrust(Recorded& group, const std::string& folder, const std::string& n
   places.push_back(group.first);
   for (const RecordPlace& place : places) {
     if (!plainName(place.name) || !endsWith(place.name, kRecordSuffix) ||
-        platform::isAbsolutePath(place.folder) || (group.older && !place.folder.empty()))
+        (!group.older && platform::isAbsolutePath(place.folder)))
       distrust(group, "it names the record \"" + join(place.folder, place.name) + "\" outside its group's folders");
   }
 }
@@ -444,8 +449,10 @@ private:
 
 // Whether the group names one of `files`.
 bool namesOneOf(const FoundRecord& found, const std::vector<FileLocation>& files) {
-  for (const std::string& named : found.group().named) {
-    const FileLocation recorded = locate(found.here(named));
+  std::vector<std::string> named = found.group().named;
+  named.insert(named.end(), found.group().elsewhere.begin(), found.group().elsewhere.end());
+  for (const std::string& name : named) {
+    const FileLocation recorded = locate(found.here(name));
     for (const FileLocation& file : files) {
       if (sameFile(recorded, file)) return true;
     }

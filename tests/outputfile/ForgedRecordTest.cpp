@@ -109,11 +109,10 @@ const std::vector<Forgery> kForgeries = {
        return olderRecord("export.json.zzzzzz.commit",
                           {{"", "export.json", "export.json.zzzzzz.partial", "notes.txt"}});
      }},
-    {"the older form under its temporary name, an outside file with no old file", "export.json.zzzzzz.commit.partial",
+    {"the older form, the commit decided in another folder", "export.json.zzzzzz.commit",
      [](const fs::path& root) {
-       return olderRecord("export.json.zzzzzz.commit",
-                          {{"", "export.json", "export.json.zzzzzz.partial", ""},
-                           {(root / "outside").string(), "victim.txt", "victim.txt.zzzzzz.partial", ""}});
+       return "qent group commit\nfirst\n" + field((root / "outside").string()) + field("victim.txt") + "output\n" +
+              field("") + field("export.json") + field("export.json.zzzzzz.partial") + field("") + "end\n";
      }},
     {"the present form, an absolute destination and a temporary through '..'", "export.json.zzzzzz.commit",
      [](const fs::path& root) {
@@ -210,6 +209,29 @@ TEST_F(ForgedRecordTest, ARecordOfOtherFilesThatIsNotTrustedIsNamedAndLeftAlone)
   EXPECT_EQ(qent_test::readText((root / "outside/victim.txt").string()), "victim");
   EXPECT_EQ(qent_test::readText((root / "outside/other.txt").string()), "other");
   EXPECT_EQ(qent_test::readText((root / "out/export.json").string()), "new export");
+}
+
+// A record of the older form, which named the group's other folders by
+// their absolute paths, is obeyed in its own folder alone: its export goes
+// forward, the files it names elsewhere stay as they are.
+TEST_F(ForgedRecordTest, ARecordOfTheOlderFormIsObeyedInItsOwnFolderOnly) {
+  const fs::path root = plant();
+  const std::string record = (root / "out/export.json.zzzzzz.commit").string();
+  qent_test::writeText(record, olderRecord("export.json.zzzzzz.commit",
+                                           {{"", "export.json", "export.json.zzzzzz.partial", ""},
+                                            {(root / "outside").string(), "victim.txt", "other.txt", ""}}));
+  const qent::InterruptedCommits read = qent::finishInterruptedCommits({(root / "out/export.json").string()});
+  EXPECT_EQ(read.failure, "");
+  EXPECT_EQ(read.finished, std::vector<std::string>{record});
+  std::map<std::string, std::string> expected = {{"out", "folder"},
+                                                 {"out/export.json", "file forged export"},
+                                                 {"out/notes.txt", "file my notes"},
+                                                 {"attitude", "folder"},
+                                                 {"attitude/ptr.xml", "file <ptr/>"},
+                                                 {"outside", "folder"},
+                                                 {"outside/victim.txt", "file victim"},
+                                                 {"outside/other.txt", "file other"}};
+  EXPECT_EQ(treeOf(root), expected);
 }
 
 }  // namespace
