@@ -116,7 +116,8 @@ bool temporaryOf(const std::string& temporary, const std::string& destination) {
 
 // The tag of a record's name "<stem>.XXXXXX.commit[.partial]", or "".
 std::string recordTag(const std::string& name) {
-  std::string bare = endsWith(name, kUnfinishedSuffix) ? name.substr(0, name.size() - sizeof kUnfinishedSuffix + 1) : name;
+  const bool unfinished = endsWith(name, kUnfinishedSuffix);
+  const std::string bare = unfinished ? name.substr(0, name.size() - sizeof kUnfinishedSuffix + 1) : name;
   const std::size_t tail = 1 + kTagLength + sizeof kRecordSuffix - 1;
   if (bare.size() <= tail || !taggedName(bare, bare.substr(0, bare.size() - tail), kRecordSuffix)) return std::string();
   return bare.substr(bare.size() - tail + 1, kTagLength);
@@ -367,7 +368,8 @@ public:
   std::string there(const RecordPlace& place) const { return join(join(folder_, place.folder), place.name); }
   // Whether this record is the one whose rename is the commit's point.
   bool isFirst() const {
-    return group_.first.folder.empty() && (group_.first.name == name_ || group_.first.name + kUnfinishedSuffix == name_);
+    return group_.first.folder.empty() &&
+           (group_.first.name == name_ || group_.first.name + kUnfinishedSuffix == name_);
   }
 
   enum class Reading { record, notOne, cut, failed };

@@ -256,8 +256,9 @@ TEST_F(KilledCommitTest, AGroupWhoseNewFilesAreCutShortKeepsItsOldFilesAndIsName
 // other folder from their own, so the copy's next use finishes the copy's
 // group and leaves the original as it was.
 TEST_F(KilledCommitTest, ACopiedTreeFinishesItsOwnGroupAndNeverTheOriginal) {
-  const Layout layout = {
-      "a pair in two folders of a tree", {{"tree/json", "export.json", "old json"}, {"tree/text", "summary.txt", "old txt"}}, 2};
+  const Layout layout = {"a pair in two folders of a tree",
+                         {{"tree/json", "export.json", "old json"}, {"tree/text", "summary.txt", "old txt"}},
+                         2};
   reset(layout);
   ASSERT_NE(qent_test::killedAtRename(writer(layout, "new "), 3, dir.path()).status, 0);
   const fs::path copy = dir.path() / "copy";
@@ -265,8 +266,9 @@ TEST_F(KilledCommitTest, ACopiedTreeFinishesItsOwnGroupAndNeverTheOriginal) {
   const std::map<std::string, std::string> original = contentsOf(dir.path() / "tree");
   const std::vector<std::string> copied = {(copy / "json/export.json").string(), (copy / "text/summary.txt").string()};
   EXPECT_EQ(qent::finishInterruptedCommits(copied).failure, "");
-  EXPECT_EQ(contentsOf(copy),
-            (std::map<std::string, std::string>{{"json/export.json", "new export.json"}, {"text/summary.txt", "new summary.txt"}}));
+  const std::map<std::string, std::string> finished = {{"json/export.json", "new export.json"},
+                                                        {"text/summary.txt", "new summary.txt"}};
+  EXPECT_EQ(contentsOf(copy), finished);
   EXPECT_EQ(contentsOf(dir.path() / "tree"), original);
   // The original's own use finishes it in its turn.
   EXPECT_EQ(qent::finishInterruptedCommits(targets(layout)).failure, "");
