@@ -1,8 +1,10 @@
 #include "outputfile/CommitRecord.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "outputfile/FileLocation.h"
 #include "outputfile/OutputFile.h"
@@ -15,8 +17,12 @@ namespace qent {
 namespace {
 
 constexpr char kRecordHeader[] = "qent group commit\n";
+// Records of the older form name the group's other folders by their
+// absolute paths; this form names only its own folder's files.
+constexpr char kVersionLine[] = "version 2\n";
 constexpr char kRecordSuffix[] = ".commit";
 constexpr char kUnfinishedSuffix[] = ".partial";
+constexpr std::size_t kTagLength = 6;
 // A record names a handful of files: anything longer is not one.
 constexpr long long kLongestRecord = 1 << 20;
 
@@ -34,17 +40,30 @@ std::string folderOf(const std::string& file) {
 
 std::string nameOf(const std::string& file) { return textOf(pathOf(file).filename()); }
 
-std::string join(const std::string& folder, const std::string& name) { return textOf(pathOf(folder) / pathOf(name)); }
+std::string join(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : textOf(pathOf(folder) / pathOf(name));
+}
 
-// The folder as every record of a group names it: absolute, so that the
-// records of two folders agree on each other's folder.
-std::string absoluteFolder(const std::string& folder) {
-  std::error_code ignored;
-  const fs::path absolute = fs::absolute(pathOf(folder), ignored);
-  fs::path normal = (absolute.empty() ? pathOf(folder) : absolute).lexically_normal();
+// The folder with its links resolved, so that the records of two folders
+// name each other by the way the system goes from one to the other.
+std::string resolvedFolder(const std::string& folder) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(pathOf(folder), error);
+  fs::path resolved = fs::weakly_canonical(absolute, error);
+  if (error || resolved.empty()) resolved = (absolute.empty() ? pathOf(folder) : absolute).lexically_normal();
   // "/work/out/." is "/work/out/": the folder without its last separator.
-  if (normal.filename().empty() && normal.has_relative_path()) normal = normal.parent_path();
-  return textOf(normal);
+  if (resolved.filename().empty() && resolved.has_relative_path()) resolved = resolved.parent_path();
+  return textOf(resolved);
+}
+
+// `to` as seen from `from` (both resolved): "" for the same folder, else a
+// relative path, so that a copied tree's records find the copy's folders.
+std::string relativeFolder(const std::string& from, const std::string& to) {
+  if (from == to) return std::string();
+  const fs::path relative = pathOf(to).lexically_relative(pathOf(from));
+  // Two drives of Windows have no relative path: the record then names an
+  // absolute folder, which no finisher trusts, and the group fails by name.
+  return relative.empty() ? to : textOf(relative);
 }
 
 // The name a record takes after an output's: the output's name, cut to its
@@ -57,6 +76,59 @@ std::string recordStem(const std::string& name) {
   while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
   return name.substr(0, cut);
 }
+
+// ---- The names a record may act on ----
+
+// A name of an entry in the record's own folder: no separator, no NUL, not
+// "." or "..".
+bool plainName(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+      name.find('\0') != std::string::npos)
+    return false;
+  return platform::kPathRules != platform::PathRules::windows || name.find_first_of("\\:") == std::string::npos;
+}
+
+bool tagCharacters(const std::string& text, std::size_t at) {
+  if (text.size() < at + kTagLength) return false;
+  for (std::size_t i = at; i < at + kTagLength; ++i) {
+    const char c = text[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// Whether `name` is "<base>.XXXXXX<suffix>", as the library tags a name.
+bool taggedName(const std::string& name, const std::string& base, const std::string& suffix) {
+  return name.size() == base.size() + 1 + kTagLength + suffix.size() && name.compare(0, base.size(), base) == 0 &&
+         name[base.size()] == '.' && tagCharacters(name, base.size() + 1) && endsWith(name, suffix);
+}
+
+// A temporary of `destination`: "<destination>.XXXXXX.partial", or for a
+// kernel the toolkit writes, the same with bytes outside ASCII made '_'.
+bool temporaryOf(const std::string& temporary, const std::string& destination) {
+  if (temporary.size() != destination.size() + 1 + kTagLength + sizeof kUnfinishedSuffix - 1) return false;
+  for (std::size_t i = 0; i < destination.size(); ++i) {
+    const bool made = temporary[i] == '_' && (static_cast<unsigned char>(destination[i]) & 0x80) != 0;
+    if (temporary[i] != destination[i] && !made) return false;
+  }
+  return taggedName(temporary, temporary.substr(0, destination.size()), kUnfinishedSuffix);
+}
+
+// The tag of a record's name "<stem>.XXXXXX.commit[.partial]", or "".
+std::string recordTag(const std::string& name) {
+  const bool unfinished = endsWith(name, kUnfinishedSuffix);
+  const std::string bare = unfinished ? name.substr(0, name.size() - sizeof kUnfinishedSuffix + 1) : name;
+  const std::size_t tail = 1 + kTagLength + sizeof kRecordSuffix - 1;
+  if (bare.size() <= tail || !taggedName(bare, bare.substr(0, bare.size() - tail), kRecordSuffix)) return std::string();
+  return bare.substr(bare.size() - tail + 1, kTagLength);
+}
+
+bool isLink(const std::string& name) {
+  std::error_code error;
+  return fs::is_symlink(fs::symlink_status(pathOf(name), error));
+}
+
+// ---- The record's text ----
 
 // A field is its length, a colon, its bytes and a line end: any byte may be
 // in a name, a line end too.
@@ -91,69 +163,152 @@ private:
   std::size_t at_ = 0;
 };
 
-// A group as one of its records gives it, every name full.
-struct Recorded {
-  std::string first;  // the record whose rename is the commit's point
-  std::vector<RecordedOutput> outputs;
-  std::vector<std::string> records;
+// A record of the group somewhere: its folder as seen from the record that
+// names it ("" for the same folder) and its name.
+struct RecordPlace {
+  std::string folder;
+  std::string name;
 };
 
-// A folder of a record: empty for the record's own, whatever it is called now.
-std::string recordedFolder(const std::string& folder, const std::string& own) {
-  return folder == own ? std::string() : folder;
+// A group as one of its records gives it: the outputs of its own folder by
+// their plain names.
+struct Recorded {
+  bool older = false;  // the older form, which has no sizes
+  std::string tag;
+  RecordPlace first;  // the record whose rename is the commit's point
+  std::vector<RecordedOutput> outputs;
+  std::vector<RecordPlace> records;
+  // Every destination as written, for the question whether the record
+  // names a given file: those of its own folder, and those the older form
+  // gives by an absolute folder, which it never acts on.
+  std::vector<std::string> named;
+  std::vector<std::string> elsewhere;
+  std::string distrust;  // why the record is not obeyed, or ""
+};
+
+void distrust(Recorded& group, const std::string& why) {
+  if (group.distrust.empty()) group.distrust = why;
 }
 
-std::string recordText(const std::vector<RecordedOutput>& outputs, const std::vector<std::string>& records,
-                       const std::string& ownFolder) {
-  std::string text = kRecordHeader;
+std::string recordText(const std::string& tag, const RecordPlace& first, const std::vector<RecordedOutput>& outputs,
+                       const std::vector<RecordPlace>& records) {
+  std::string text = std::string(kRecordHeader) + kVersionLine;
+  text += "group\n";
+  addField(text, tag);
   text += "first\n";
-  addField(text, recordedFolder(folderOf(records.front()), ownFolder));
-  addField(text, nameOf(records.front()));
+  addField(text, first.folder);
+  addField(text, first.name);
   for (const RecordedOutput& output : outputs) {
     text += "output\n";
-    addField(text, recordedFolder(folderOf(output.destination), ownFolder));
     addField(text, nameOf(output.destination));
     addField(text, nameOf(output.temporary));
     addField(text, output.kept.empty() ? std::string() : nameOf(output.kept));
+    addField(text, std::to_string(output.size));
   }
-  for (const std::string& record : records) {
+  for (const RecordPlace& record : records) {
     text += "record\n";
-    addField(text, recordedFolder(folderOf(record), ownFolder));
-    addField(text, nameOf(record));
+    addField(text, record.folder);
+    addField(text, record.name);
   }
   return text + "end\n";
 }
 
-bool readPlace(RecordReader& reader, const std::string& own, std::string& place) {
-  std::string folder;
-  std::string name;
-  if (!reader.field(folder) || !reader.field(name) || name.empty()) return false;
-  place = join(folder.empty() ? own : folder, name);
+bool readPlace(RecordReader& reader, RecordPlace& place) {
+  return reader.field(place.folder) && reader.field(place.name) && !place.name.empty();
+}
+
+bool readSize(const std::string& text, long long& size) {
+  if (text.empty() || text.size() > 18) return false;
+  size = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    size = size * 10 + (c - '0');
+  }
   return true;
 }
 
-bool parseRecord(const std::string& text, const std::string& own, Recorded& group) {
+// An output as the older form gives it: its folder ("" for the record's own,
+// else absolute) before its names. Only its own folder's are acted on.
+bool readOlderOutput(RecordReader& reader, Recorded& group) {
+  std::string folder;
+  RecordedOutput output;
+  if (!reader.field(folder) || !reader.field(output.destination) || !reader.field(output.temporary) ||
+      !reader.field(output.kept) || output.destination.empty() || output.temporary.empty())
+    return false;
+  if (!folder.empty()) {
+    group.elsewhere.push_back(join(folder, output.destination));
+    return true;
+  }
+  group.named.push_back(output.destination);
+  group.outputs.push_back(output);
+  return true;
+}
+
+bool readOutput(RecordReader& reader, Recorded& group) {
+  RecordedOutput output;
+  std::string size;
+  if (!reader.field(output.destination) || !reader.field(output.temporary) || !reader.field(output.kept) ||
+      !reader.field(size) || output.destination.empty() || output.temporary.empty() || !readSize(size, output.size))
+    return false;
+  group.named.push_back(output.destination);
+  group.outputs.push_back(output);
+  return true;
+}
+
+bool parseRecord(const std::string& text, Recorded& group) {
   RecordReader reader(text);
-  if (!reader.word(kRecordHeader) || !reader.word("first\n") || !readPlace(reader, own, group.first)) return false;
+  if (!reader.word(kRecordHeader)) return false;
+  group.older = !reader.word(kVersionLine);
+  if (!group.older && (!reader.word("group\n") || !reader.field(group.tag))) return false;
+  if (!reader.word("first\n") || !readPlace(reader, group.first)) return false;
   while (reader.word("output\n")) {
-    std::string folder;
-    std::string destination;
-    std::string temporary;
-    std::string kept;
-    if (!reader.field(folder) || !reader.field(destination) || !reader.field(temporary) || !reader.field(kept) ||
-        destination.empty() || temporary.empty())
-      return false;
-    const std::string place = folder.empty() ? own : folder;
-    group.outputs.push_back(
-        {join(place, destination), join(place, temporary), kept.empty() ? std::string() : join(place, kept)});
+    if (!(group.older ? readOlderOutput(reader, group) : readOutput(reader, group))) return false;
   }
   while (reader.word("record\n")) {
-    std::string record;
-    if (!readPlace(reader, own, record)) return false;
-    group.records.push_back(record);
+    RecordPlace record;
+    if (!readPlace(reader, record)) return false;
+    // The older form's other folders are absolute: never looked at.
+    if (!group.older || record.folder.empty()) group.records.push_back(record);
   }
-  return reader.word("end\n") && reader.atEnd() && !group.outputs.empty();
+  return reader.word("end\n") && reader.atEnd() && !(group.named.empty() && group.elsewhere.empty());
 }
+
+// Whether the record found as `name` in `folder` may be obeyed: every name
+// it acts on of the forms the library makes, in its own folder, no link.
+void checkTrust(Recorded& group, const std::string& folder, const std::string& name) {
+  const std::string file = join(folder, name);
+  if (isLink(file)) distrust(group, "it is a link");
+  for (const std::string& named : group.named) {
+    if (!plainName(named)) distrust(group, "it names \"" + named + "\", which is not a file of its own folder");
+  }
+  if (group.older && !group.first.folder.empty())
+    distrust(group, "it is of an older form and its group's commit was decided in another folder");
+  const std::string tag = recordTag(name);
+  bool namedAfterOne = false;
+  for (const RecordedOutput& output : group.outputs) {
+    if (!plainName(output.destination)) continue;
+    namedAfterOne = namedAfterOne || taggedName(name, recordStem(output.destination), kRecordSuffix) ||
+                    taggedName(name, recordStem(output.destination), std::string(kRecordSuffix) + kUnfinishedSuffix);
+    if (!temporaryOf(output.temporary, output.destination))
+      distrust(group, "\"" + output.temporary + "\" is not a temporary of \"" + output.destination + "\"");
+    if (!output.kept.empty() && !taggedName(output.kept, output.destination, kUnfinishedSuffix))
+      distrust(group, "\"" + output.kept + "\" is not a second name of \"" + output.destination + "\"");
+    for (const std::string& entry : {output.destination, output.temporary, output.kept}) {
+      if (!entry.empty() && isLink(join(folder, entry))) distrust(group, "\"" + entry + "\" is a link");
+    }
+  }
+  if (!namedAfterOne || (!group.older && tag != group.tag))
+    distrust(group, "its own name is not that of a record of the files it names");
+  std::vector<RecordPlace> places = group.records;
+  places.push_back(group.first);
+  for (const RecordPlace& place : places) {
+    if (!plainName(place.name) || !endsWith(place.name, kRecordSuffix) ||
+        (!group.older && platform::isAbsolutePath(place.folder)))
+      distrust(group, "it names the record \"" + join(place.folder, place.name) + "\" outside its group's folders");
+  }
+}
+
+// ---- Files ----
 
 // Writes all bytes at the descriptor; false with errno set.
 bool writeText(int descriptor, const std::string& text) {
@@ -186,6 +341,12 @@ bool exists(const std::string& name) {
   return platform::statusOf(name, ignored) == 0;
 }
 
+// The size of the regular file `name`, or -1 when there is none.
+long long sizeOf(const std::string& name) {
+  platform::EntryStatus status;
+  return platform::statusOf(name, status) == 0 && status.regular ? status.size : -1;
+}
+
 void removeIfThere(const std::string& name) {
   if (!name.empty()) platform::removeFile(name);
 }
@@ -193,16 +354,23 @@ void removeIfThere(const std::string& name) {
 // A record found in a folder, locked while it is finished.
 class FoundRecord {
 public:
-  FoundRecord(const std::string& folder, const std::string& name) : folder_(folder), file_(join(folder, name)) {}
-  ~FoundRecord() {
-    for (int lock : locks_) platform::closeFile(lock);
-  }
+  FoundRecord(const std::string& folder, const std::string& name)
+      : folder_(folder), name_(name), file_(join(folder, name)) {}
+  ~FoundRecord() { unlock(); }
   FoundRecord(const FoundRecord&) = delete;
   FoundRecord& operator=(const FoundRecord&) = delete;
 
   const std::string& file() const { return file_; }
   bool unfinished() const { return endsWith(file_, kUnfinishedSuffix); }
   const Recorded& group() const { return group_; }
+  // The group's own files, each in the record's folder.
+  std::string here(const std::string& name) const { return join(folder_, name); }
+  std::string there(const RecordPlace& place) const { return join(join(folder_, place.folder), place.name); }
+  // Whether this record is the one whose rename is the commit's point.
+  bool isFirst() const {
+    return group_.first.folder.empty() &&
+           (group_.first.name == name_ || group_.first.name + kUnfinishedSuffix == name_);
+  }
 
   enum class Reading { record, notOne, cut, failed };
 
@@ -210,43 +378,62 @@ public:
   // (a user's), `cut` for a record whose writer was killed while writing it,
   // or is writing it still (nothing was renamed then, and it cannot tell
   // which temporaries were the group's); `failed` with the reason in
-  // `failure`.
+  // `failure`. A record read whole may still not be trusted (its
+  // `distrust`).
   Reading read(std::string& failure) {
     platform::EntryStatus status;
     // Never an open that waits (a FIFO so named).
     if (platform::statusOf(file_, status) != 0 || !status.regular) return Reading::notOne;
     const int descriptor = platform::openForReading(file_);
     if (descriptor < 0) return errno == ENOENT ? Reading::notOne : refused(failure, platform::reason(errno));
-    locks_.push_back(descriptor);
+    lock_ = descriptor;
     std::string text;
     if (!readText(descriptor, text)) return refused(failure, "it cannot be read");
     if (text.compare(0, sizeof kRecordHeader - 1, kRecordHeader) != 0) return Reading::notOne;
-    if (parseRecord(text, folder_, group_)) return Reading::record;
-    return unfinished() ? Reading::cut : refused(failure, "it cannot be read");
+    if (parseRecord(text, group_)) {
+      checkTrust(group_, folder_, name_);
+      return Reading::record;
+    }
+    // A file not named as the library names a record is a user's; only a
+    // record being written (or cut while written) is ever removed.
+    if (recordTag(name_).empty()) return Reading::notOne;
+    if (unfinished() && !isLink(file_)) return Reading::cut;
+    return refused(failure, "it cannot be read");
   }
 
-  // The record and the others of its group locked, so that nobody finishes
-  // a group whose writer still lives, nor two processes one group at once;
-  // "" or the failure. False `stillThere` when the record went meanwhile.
+  // The record locked, so that nobody finishes a group whose writer still
+  // lives, nor two processes one group at once; "" or the failure. False
+  // `stillThere` when the record went before the lock was taken: its writer
+  // removes it before it lets go of the lock, so its commit is finished.
   std::string lock(bool& stillThere) {
     stillThere = true;
-    if (platform::lockWithoutWaiting(locks_.front()) != 0) return lockFailure();
-    stillThere = exists(file_);
-    for (const std::string& record : group_.records) {
-      for (const std::string& name : {record, record + kUnfinishedSuffix}) {
-        if (name == file_) continue;
-        const int descriptor = platform::openForReading(name);
-        if (descriptor < 0) continue;
-        locks_.push_back(descriptor);
-        if (platform::lockWithoutWaiting(descriptor) != 0) return lockFailure();
-      }
-    }
+    if (platform::lockWithoutWaiting(lock_) != 0)
+      return errno == EWOULDBLOCK ? "is being written by another process" : platform::reason(errno);
+    platform::FileIdentity held;
+    platform::FileIdentity named;
+    stillThere = platform::identityOfDescriptor(lock_, held) && platform::identityOf(file_, named) &&
+                 held.device == named.device && held.index == named.index;
     return std::string();
   }
 
   void unlock() {
-    for (int lock : locks_) platform::closeFile(lock);
-    locks_.clear();
+    if (lock_ >= 0) platform::closeFile(lock_);
+    lock_ = -1;
+  }
+
+  // The record removed (a finished one under both its names), still locked:
+  // a finisher that gets the lock then finds it gone. Windows removes no
+  // file the C runtime holds open: the record goes unlocked there, as its
+  // writer's does.
+  void remove(bool bothNames) {
+    if (!platform::kOpenFilesRename) unlock();
+    if (!bothNames) {
+      removeIfThere(file_);
+      return;
+    }
+    const std::string bare = unfinished() ? file_.substr(0, file_.size() - sizeof kUnfinishedSuffix + 1) : file_;
+    removeIfThere(bare + kUnfinishedSuffix);
+    removeIfThere(bare);
   }
 
 private:
@@ -254,20 +441,20 @@ private:
     failure = reason;
     return Reading::failed;
   }
-  static std::string lockFailure() {
-    return errno == EWOULDBLOCK ? "another process is putting the group in place" : platform::reason(errno);
-  }
 
   std::string folder_;
+  std::string name_;
   std::string file_;
   Recorded group_;
-  std::vector<int> locks_;
+  int lock_ = -1;
 };
 
 // Whether the group names one of `files`.
-bool namesOneOf(const Recorded& group, const std::vector<FileLocation>& files) {
-  for (const RecordedOutput& output : group.outputs) {
-    const FileLocation recorded = locate(output.destination);
+bool namesOneOf(const FoundRecord& found, const std::vector<FileLocation>& files) {
+  std::vector<std::string> named = found.group().named;
+  named.insert(named.end(), found.group().elsewhere.begin(), found.group().elsewhere.end());
+  for (const std::string& name : named) {
+    const FileLocation recorded = locate(found.here(name));
     for (const FileLocation& file : files) {
       if (sameFile(recorded, file)) return true;
     }
@@ -275,40 +462,74 @@ bool namesOneOf(const Recorded& group, const std::vector<FileLocation>& files) {
   return false;
 }
 
-// Finishes the group of the record: forward when its first record is in
-// place, else back; "" or the failure.
-std::string finishGroup(FoundRecord& found) {
+// Forward needs every new file whole: a temporary shorter than recorded (a
+// power loss before its blocks reached the disk) or gone with no file in
+// its place. "" or why the group cannot go forward.
+std::string checkNewFiles(const FoundRecord& found) {
+  for (const RecordedOutput& output : found.group().outputs) {
+    const std::string temporary = found.here(output.temporary);
+    const long long size = sizeOf(temporary);
+    if (size < 0 && !exists(found.here(output.destination)))
+      return "the new file of \"" + found.here(output.destination) + "\" is missing";
+    if (size >= 0 && !found.group().older && size != output.size)
+      return "the new file of \"" + found.here(output.destination) + "\" holds " + std::to_string(size) + " of its " +
+             std::to_string(output.size) + " bytes, so the old files stay";
+  }
+  return std::string();
+}
+
+// Puts the group's outputs of the record's folder forward or back; "" or
+// the failure.
+std::string settleOutputs(const FoundRecord& found, bool forward) {
   const Recorded& group = found.group();
-  const bool forward = exists(group.first);
-  std::vector<std::string> folders;
   for (const RecordedOutput& output : group.outputs) {
-    const bool renamed = !exists(output.temporary);
+    const std::string destination = found.here(output.destination);
+    const std::string temporary = found.here(output.temporary);
+    const std::string kept = output.kept.empty() ? std::string() : found.here(output.kept);
+    const bool renamed = sizeOf(temporary) < 0;
     int error = 0;
     if (forward && !renamed) {
-      error = platform::replaceFile(output.temporary, output.destination);
+      error = platform::replaceFile(temporary, destination);
     } else if (!forward && !renamed) {
-      removeIfThere(output.temporary);
-    } else if (!forward && !output.kept.empty()) {
+      removeIfThere(temporary);
+    } else if (!forward && !kept.empty()) {
       // Renamed, then its group failed and was being rolled back (the
       // writer revoked the record): the old file goes back, as the writer
       // would have put it.
-      if (exists(output.kept)) error = platform::replaceFile(output.kept, output.destination);
-    } else if (!forward) {
-      removeIfThere(output.destination);  // there was no file before
+      if (exists(kept)) error = platform::replaceFile(kept, destination);
+    } else if (!forward && (group.older || sizeOf(destination) == output.size)) {
+      removeIfThere(destination);  // there was no file before
     }
-    if (error != 0) return "\"" + output.destination + "\" cannot be put in place: " + platform::reason(errno);
-    folders.push_back(folderOf(output.destination));
+    if (error != 0) return "\"" + destination + "\" cannot be put in place: " + platform::reason(errno);
   }
-  for (const std::string& folder : folders) platform::flushFolder(folder);
-  for (const RecordedOutput& output : group.outputs) removeIfThere(output.kept);
-  found.unlock();
-  // The first record last: while it is there, the group goes forward.
-  for (auto record = group.records.rbegin(); record != group.records.rend(); ++record) {
-    removeIfThere(*record + kUnfinishedSuffix);
-    removeIfThere(*record);
-  }
-  removeIfThere(found.file());
   return std::string();
+}
+
+enum class Finish { done, waits };
+
+// Finishes the group's part in the record's folder: forward when the
+// group's first record is in place, else back; the record itself goes last,
+// while it is locked. The first record waits while another folder's record
+// of the group is there (its folder not finished yet: it goes forward while
+// the first is there). `failure` empty, or why it could not be finished.
+Finish finishGroup(FoundRecord& found, std::string& failure) {
+  const Recorded& group = found.group();
+  const bool forward = exists(found.there(group.first));
+  failure = forward ? checkNewFiles(found) : std::string();
+  if (failure.empty()) failure = settleOutputs(found, forward);
+  if (!failure.empty()) return Finish::done;
+  platform::flushFolder(folderOf(found.file()));
+  for (const RecordedOutput& output : group.outputs) {
+    if (!output.kept.empty()) removeIfThere(found.here(output.kept));
+  }
+  if (forward && found.isFirst()) {
+    for (const RecordPlace& record : group.records) {
+      const std::string other = found.there(record);
+      if (!record.folder.empty() && (exists(other) || exists(other + kUnfinishedSuffix))) return Finish::waits;
+    }
+  }
+  found.remove(true);
+  return Finish::done;
 }
 
 // The names in `folder` a record may have.
@@ -324,35 +545,92 @@ std::vector<std::string> recordNames(const std::string& folder) {
   return names;
 }
 
+std::string distrustText(const FoundRecord& found) {
+  return "the file \"" + found.file() + "\" looks like the record of a group commit but is not obeyed (" +
+         found.group().distrust + "): it and the files it names are left as they are";
+}
+
+// What the call does with one record found; false when it fails the call
+// (`result.failure` says why).
+struct RecordWork {
+  InterruptedCommits& result;
+  const std::vector<FileLocation>& locations;
+  std::vector<std::pair<std::string, std::string>> waiting;  // folder, name
+  std::vector<std::string> groups;  // the groups finished, by tag or record
+
+  bool take(const std::string& folder, const std::string& name, bool again) {
+    FoundRecord found(folder, name);
+    std::string failure;
+    const FoundRecord::Reading reading = found.read(failure);
+    if (reading == FoundRecord::Reading::notOne) return true;
+    const bool ours = reading == FoundRecord::Reading::record && namesOneOf(found, locations);
+    if (reading == FoundRecord::Reading::record && !found.group().distrust.empty()) {
+      if (ours) return fail(distrustText(found));
+      if (!again) result.ignored.push_back(distrustText(found));
+      return true;
+    }
+    if (reading == FoundRecord::Reading::record && !ours) return true;
+    bool stillThere = true;
+    if (reading != FoundRecord::Reading::failed) {
+      const std::string held = found.lock(stillThere);
+      if (!held.empty() && reading == FoundRecord::Reading::cut) return true;  // its writer is still at it
+      if (!held.empty()) return fail("the group of files recorded in \"" + found.file() + "\" " + held);
+    }
+    if (!stillThere) return true;
+    if (reading == FoundRecord::Reading::cut) {
+      found.remove(false);
+      return true;
+    }
+    if (failure.empty() && finishGroup(found, failure) == Finish::waits && !again) waiting.emplace_back(folder, name);
+    if (!failure.empty()) {
+      return fail("the group of files recorded in \"" + found.file() +
+                  "\" was left half put in place by a process that ended inside its commit, and cannot be " +
+                  "finished: " + failure);
+    }
+    const std::string group = found.group().older ? found.file() : found.group().tag;
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
+      groups.push_back(group);
+      result.finished.push_back(found.file());
+    }
+    return true;
+  }
+
+  bool fail(const std::string& text) {
+    result.failure = text;
+    return false;
+  }
+};
+
 }  // namespace
 
 CommitRecord::~CommitRecord() { remove(); }
 
 int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   if (outputs.empty()) return 0;
-  // One record in each folder of the group, the first output's first.
-  std::vector<std::string> records;
+  // One record in each folder of the group, the first output's first, each
+  // naming its own folder's outputs; one tag for the group.
   std::vector<std::string> folders;
+  std::vector<std::vector<RecordedOutput>> members;
+  std::vector<RecordPlace> names;
+  const std::string tag = detail::temporaryTag();
   for (const RecordedOutput& output : outputs) {
-    const std::string folder = absoluteFolder(folderOf(output.destination));
-    bool known = false;
-    for (const std::string& seen : folders) known = known || seen == folder;
-    if (known) continue;
+    const std::string folder = resolvedFolder(folderOf(output.destination));
+    const auto known = std::find(folders.begin(), folders.end(), folder);
+    if (known != folders.end()) {
+      members[static_cast<std::size_t>(known - folders.begin())].push_back(output);
+      continue;
+    }
     folders.push_back(folder);
-    const std::string stem = recordStem(nameOf(output.destination));
-    records.push_back(join(folder, stem + "." + detail::temporaryTag() + kRecordSuffix));
+    members.push_back({output});
+    names.push_back({folder, recordStem(nameOf(output.destination)) + "." + tag + kRecordSuffix});
   }
-  std::vector<RecordedOutput> named;
-  for (const RecordedOutput& output : outputs) {
-    const std::string folder = absoluteFolder(folderOf(output.destination));
-    named.push_back({join(folder, nameOf(output.destination)), join(folder, nameOf(output.temporary)),
-                     output.kept.empty() ? std::string() : join(folder, nameOf(output.kept))});
-  }
-  // The first output's record is the commit's point: it goes in place last.
-  for (std::size_t i = records.size(); i-- > 0;) {
-    Written record{folders[i], nameOf(records[i])};
-    const std::string unfinished = records[i] + kUnfinishedSuffix;
-    record.lock = platform::createExclusive(unfinished);
+  // Every folder's record whole before any is in place, so that a kill at
+  // any rename leaves a record in each folder that holds a temporary.
+  for (std::size_t i = folders.size(); i-- > 0;) {
+    std::vector<RecordPlace> others;
+    for (const RecordPlace& record : names) others.push_back({relativeFolder(folders[i], record.folder), record.name});
+    Written record{folders[i], names[i].name};
+    record.lock = platform::createExclusive(join(folders[i], names[i].name) + kUnfinishedSuffix);
     if (record.lock < 0) {
       const int error = errno;
       remove();
@@ -360,13 +638,25 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     }
     records_.insert(records_.begin(), record);
     int error = platform::lockWithoutWaiting(record.lock) != 0 ? errno : 0;
-    if (error == 0 && !writeText(record.lock, recordText(named, records, folders[i]))) error = errno;
-    if (error == 0 && !platform::kOpenFilesRename) {
-      error = platform::closeFile(record.lock) != 0 ? errno : 0;
-      records_.front().lock = -1;
+    if (error == 0 && !writeText(record.lock, recordText(tag, others.front(), members[i], others))) error = errno;
+    if (error != 0) {
+      remove();
+      return error;
     }
-    if (error == 0 && platform::replaceFile(unfinished, records[i]) != 0) error = errno;
-    if (error == 0 && platform::flushFolder(folders[i]) != 0) error = errno;
+  }
+  // The first output's record is the commit's point: it goes in place last.
+  for (std::size_t i = records_.size(); i-- > 0;) {
+    Written& record = records_[i];
+    const std::string file = join(record.folder, record.name);
+    int error = 0;
+    if (!platform::kOpenFilesRename) {
+      // Windows: a file the C runtime holds open cannot be renamed, so the
+      // record goes unlocked from here (README.md).
+      error = platform::closeFile(record.lock) != 0 ? errno : 0;
+      record.lock = -1;
+    }
+    if (error == 0 && platform::replaceFile(file + kUnfinishedSuffix, file) != 0) error = errno;
+    if (error == 0 && platform::flushFolder(record.folder) != 0) error = errno;
     if (error != 0) {
       remove();
       return error;
@@ -386,12 +676,15 @@ int CommitRecord::revoke() {
 
 void CommitRecord::remove() {
   // The first output's folder's last: while it is there, the group goes
-  // forward, and a roll-back of the writer has been done before.
+  // forward, and a roll-back of the writer has been done before. Each is
+  // removed while its lock is held: a finisher that gets the lock finds the
+  // record gone, the commit finished, never a record in a commit it could
+  // take for one not reached.
   for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
-    if (record->lock >= 0) platform::closeFile(record->lock);
     const std::string file = join(record->folder, record->name);
     removeIfThere(file + kUnfinishedSuffix);
     removeIfThere(file);
+    if (record->lock >= 0) platform::closeFile(record->lock);
   }
   records_.clear();
 }
@@ -404,35 +697,18 @@ InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& file
     const std::string destination = outputDestination(file);
     locations.push_back(locate(destination));
     const std::string folder = folderOf(destination);
-    bool known = false;
-    for (const std::string& seen : folders) known = known || seen == folder;
-    if (!known) folders.push_back(folder);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
+  RecordWork work{result, locations, {}, {}};
   for (const std::string& folder : folders) {
     for (const std::string& name : recordNames(folder)) {
-      FoundRecord found(folder, name);
-      std::string failure;
-      const FoundRecord::Reading reading = found.read(failure);
-      if (reading == FoundRecord::Reading::notOne) continue;
-      if (reading == FoundRecord::Reading::record && !namesOneOf(found.group(), locations)) continue;
-      bool stillThere = true;
-      if (reading != FoundRecord::Reading::failed) failure = found.lock(stillThere);
-      if (!stillThere) continue;
-      if (failure.empty() && reading == FoundRecord::Reading::cut) {
-        found.unlock();
-        removeIfThere(found.file());
-        continue;
-      }
-      if (reading == FoundRecord::Reading::cut) continue;  // its writer is still at it
-      if (failure.empty()) failure = finishGroup(found);
-      if (!failure.empty()) {
-        result.failure = "the group of files recorded in \"" + found.file() +
-                         "\" was left half put in place by a process that ended inside its commit, and cannot be " +
-                         "finished: " + failure;
-        return result;
-      }
-      result.finished.push_back(found.file());
+      if (!work.take(folder, name, false)) return result;
     }
+  }
+  // A first record that waited for its group's other folders, finished
+  // since.
+  for (const auto& [folder, name] : work.waiting) {
+    if (!work.take(folder, name, true)) return result;
   }
   return result;
 }

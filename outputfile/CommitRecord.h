@@ -5,20 +5,29 @@
 
 // The record that makes a group commit (commitTogether) recoverable when its
 // process is killed between the renames of the group, as a database's journal
-// does. Before the first rename, the group is recorded in a small file in
-// every folder that holds one of its outputs, "<first output's name>.XXXXXX.commit"
-// (the name cut to 200 bytes, so that a record fits where the output's
-// temporary fits):
-// each output's destination, its temporary and the second name of its old
-// file. The record is written whole under "<record>.partial", flushed and
-// renamed into place, and that rename is the commit's point: the record of
-// the first output's folder in place means every new file is complete (the
-// record is written after all of them are) and the group goes forward, a
-// record still under its temporary name that it goes back: the temporaries
-// removed, and the outputs renamed already (a group that failed and was
-// rolling back) given their old files again. The records go
-// once the last output is in place. While the writer lives it holds a lock
-// on each of its records, so that nobody finishes a commit still under way.
+// does. Before the first rename, every temporary of the group is flushed and
+// the group is recorded in a small file in every folder that holds one of
+// its outputs, "<that folder's first output's name>.XXXXXX.commit" (the name
+// cut to 200 bytes, so that a record fits where the output's temporary fits;
+// one tag for the whole group): the outputs of that folder alone, each as
+// its destination, its temporary, the second name of its old file (plain
+// names of the folder) and the temporary's size, and where the group's other
+// records are, relative to the folder. The record is written whole under
+// "<record>.partial", flushed and renamed into place, and the rename of the
+// first output's folder's record is the commit's point: in place, the group
+// goes forward, every new file complete and on the disk; still under its
+// temporary name (or gone before the others), back: the temporaries removed,
+// and the outputs renamed already (a group that failed and was rolling
+// back) given their old files again. The records go once the last output is
+// in place, the first output's folder's last. While the writer lives it
+// holds a lock on each of its records, and removes each before it lets go
+// of its lock, so that nobody finishes a commit still under way.
+//
+// A record is only ever obeyed in its own folder, and only for names of the
+// forms the library makes: anyone who may write into an output folder could
+// leave one. A record that names anything else (a separator, "..", an
+// absolute folder, a link, a name not of the form its destination's
+// temporary or second name takes) is not trusted and not touched.
 namespace qent {
 
 // One output of a group as its record names it: the destination (links
@@ -28,6 +37,7 @@ struct RecordedOutput {
   std::string destination;
   std::string temporary;
   std::string kept;
+  long long size = 0;  // the temporary's, once flushed
 };
 
 class CommitRecord {
@@ -40,6 +50,7 @@ public:
 
   // Writes the records of the group, each folder's flushed and in place, the
   // first output's folder's last; 0, or the error number (nothing recorded).
+  // Every temporary is complete and flushed before, its size recorded.
   int write(const std::vector<RecordedOutput>& outputs);
   // The group failed before all of it was in place: the commit's point is
   // taken back before the writer rolls the group back (the first record
@@ -47,7 +58,8 @@ public:
   // roll-back is finished back too. 0, or the error number.
   int revoke();
   // The group is in place (or rolled back): the records go, the first
-  // output's folder's last.
+  // output's folder's last, each removed before its lock is let go (a
+  // finisher that takes the lock then finds a finished commit).
   void remove();
 
 private:
@@ -61,19 +73,26 @@ private:
 
 // What `finishInterruptedCommits` found and did.
 struct InterruptedCommits {
-  // Records found beside the files that name one of them, and finished.
+  // A record of each group found beside the files that names one of them,
+  // and finished.
   std::vector<std::string> finished;
   // Empty, or why a record naming one of the files could not be finished
-  // (unreadable, a rename refused, another process still committing the
-  // group), naming the record.
+  // (unreadable, not trusted, a new file shorter than recorded, a rename
+  // refused, another process still writing the group), naming the record.
   std::string failure;
+  // Records beside the files that are not trusted and name none of them,
+  // left as they are: one text each, naming the record and why.
+  std::vector<std::string> ignored;
 };
 
 // Finishes every interrupted group commit recorded in the folders of `files`
 // (existing or to be written) that names one of them, by the rule of the
-// records above: forward, the temporaries still there renamed over their
-// destinations, or back, the temporaries removed; in both cases the second
-// names of the old files and the records themselves go. Whoever writes a
+// records above, each record in its own folder: forward, the temporaries
+// still there renamed over their destinations (none when one is shorter than
+// recorded: the old files stay and the call fails), or back, the temporaries
+// removed; in both cases the second names of the old files and the records
+// themselves go. A record that is not trusted fails the call when it names
+// one of `files`, and is left alone and listed in `ignored` otherwise. Whoever writes a
 // group or reads a set of files written as one calls it first, so that
 // neither a mixed group nor the killed commit's temporaries outlive the next
 // use of the group.

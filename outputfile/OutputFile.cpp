@@ -703,13 +703,22 @@ public:
     return nullptr;
   }
 
-  // The group recorded (CommitRecord.h) before the first rename; the output
-  // whose folder takes no record (reported), or null.
+  // The group recorded (CommitRecord.h) before the first rename, every
+  // temporary on the disk before the record that makes the commit go
+  // forward after a power loss; the output that cannot be flushed or whose
+  // folder takes no record (reported), or null.
   StagedOutput* record(CommitRecord& record) {
     std::vector<RecordedOutput> outputs;
     for (std::size_t i = 0; i < group_.size(); ++i) {
-      const StagedOutput& output = *group_[i];
-      if (!output.place.inPlace) outputs.push_back({output.place.destination, output.temporary, kept_[i]});
+      StagedOutput& output = *group_[i];
+      if (output.place.inPlace) continue;
+      platform::EntryStatus written;
+      if (platform::flushFile(output.temporary) != 0 || platform::statusOf(output.temporary, written) != 0) {
+        output.fail(errno);
+        removeFile(output.temporary);
+        return &output;
+      }
+      outputs.push_back({output.place.destination, output.temporary, kept_[i], written.size});
     }
     const int error = record.write(outputs);
     if (error == 0) return nullptr;
@@ -758,6 +767,10 @@ StagedOutput* finishKilledCommits(const Group& group) {
   }
   if (destinations.empty()) return nullptr;
   const InterruptedCommits found = finishInterruptedCommits(destinations);
+  // A record not obeyed is named, the group written all the same.
+  for (const std::string& ignored : found.ignored) {
+    if (group.front()->record.report) group.front()->record.report(ignored);
+  }
   if (found.failure.empty()) return nullptr;
   group.front()->refuse(found.failure);
   return group.front();

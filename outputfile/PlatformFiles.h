@@ -65,6 +65,11 @@ int removeFile(const std::string& name);
 // empty one; on Windows the move is written through as well (MoveFileExW with
 // MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
 int replaceFile(const std::string& from, const std::string& to);
+// The content of the existing file `name` on the disk (POSIX: fdatasync,
+// Windows: FlushFileBuffers), as replaceFile does before its rename; a file
+// system that cannot flush (EINVAL) counts as done. A group commit flushes
+// every member before its record makes the commit's point durable.
+int flushFile(const std::string& name);
 // The folder's entries (the names created, renamed and removed in it) on the
 // disk: fsync of the folder on POSIX; nothing on Windows, whose moves are
 // written through. A file system that cannot flush a folder (EINVAL) counts
@@ -120,6 +125,7 @@ struct FileIdentity {
 };
 bool identityOf(const std::string& name, FileIdentity& identity);
 bool identityOfOpen(std::FILE* stream, FileIdentity& identity);
+bool identityOfDescriptor(int descriptor, FileIdentity& identity);
 
 // Whether the folder `folder` (an existing one) takes the entry names `one`
 // and `other` for one entry: the same text, or two spellings its file system

@@ -75,21 +75,25 @@ int flushed(int result) { return result == 0 || errno == EINVAL ? 0 : -1; }
 
 }  // namespace
 
-int replaceFile(const std::string& from, const std::string& to) {
+int flushFile(const std::string& name) {
   // Without the flush, a file system that orders no data before a rename
   // (XFS, btrfs, ext4 without auto_da_alloc) can show an empty file under
   // the name after a power loss.
-  int descriptor = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   // A new file takes its old file's mode before the rename, and an old file
   // goes back under its name: one its owner may write but not read (0200)
   // is opened for writing, which changes nothing of it either.
-  if (descriptor < 0 && errno == EACCES) descriptor = ::open(from.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0 && errno == EACCES) descriptor = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
   if (descriptor < 0) return -1;
   const int result = flushed(::fdatasync(descriptor));
   const int error = errno;
   ::close(descriptor);
   errno = error;
-  if (result != 0) return -1;
+  return result;
+}
+
+int replaceFile(const std::string& from, const std::string& to) {
+  if (flushFile(from) != 0) return -1;
   return ::rename(from.c_str(), to.c_str());
 }
 
@@ -141,6 +145,13 @@ bool identityOf(const std::string& name, FileIdentity& identity) {
 bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
   struct stat info {};
   if (stream == nullptr || ::fstat(fileno(stream), &info) != 0) return false;
+  copyIdentity(info, identity);
+  return true;
+}
+
+bool identityOfDescriptor(int descriptor, FileIdentity& identity) {
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) return false;
   copyIdentity(info, identity);
   return true;
 }

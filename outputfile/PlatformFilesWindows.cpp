@@ -197,10 +197,8 @@ int closeFile(int descriptor) { return _close(descriptor); }
 
 int removeFile(const std::string& name) { return DeleteFileW(wide(name).c_str()) != 0 ? 0 : failedCall(); }
 
-int replaceFile(const std::string& from, const std::string& to) {
-  const std::wstring source = wide(from);
-  // The content on the disk before the name that makes it the output.
-  HANDLE handle = CreateFileW(source.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+int flushFile(const std::string& name) {
+  HANDLE handle = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return failedCall();
   const bool flushed = FlushFileBuffers(handle) != 0;
@@ -210,7 +208,13 @@ int replaceFile(const std::string& from, const std::string& to) {
     SetLastError(flushError);
     return failedCall();
   }
-  if (MoveFileExW(source.c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+  return 0;
+}
+
+int replaceFile(const std::string& from, const std::string& to) {
+  // The content on the disk before the name that makes it the output.
+  if (flushFile(from) != 0) return -1;
+  if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
     return refusedAsFolder(failedCall(), to);
   return 0;
 }
@@ -317,6 +321,10 @@ bool identityOf(const std::string& name, FileIdentity& identity) {
 bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
   if (stream == nullptr) return false;
   return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), identity);
+}
+
+bool identityOfDescriptor(int descriptor, FileIdentity& identity) {
+  return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), identity);
 }
 
 namespace {

@@ -132,12 +132,53 @@ TEST_F(DemoKilled, ASessionOnAKernelSetLeftHalfInPlaceFinishesItOrFailsNamingIt)
   const std::string log = qent_test::readText((root / "output/demo_log.json").string());
   EXPECT_NE(log.find("SPICE(UNFINISHEDSET)"), std::string::npos) << log.substr(0, 4000);
   EXPECT_NE(log.find(record), std::string::npos);
-  EXPECT_NE(log.find("another process is putting the group in place"), std::string::npos);
+  EXPECT_NE(log.find("is being written by another process"), std::string::npos);
   EXPECT_EQ(entriesOf(kernels), killed);
 
   const qent_test::ProgramRun finished = qent_test::runProgram(oneShot(), (dir.path() / "err.txt").string());
   EXPECT_EQ(finished.status, 0) << qent_test::readText((dir.path() / "err.txt").string());
   EXPECT_EQ(entriesOf(kernels), set);
+}
+
+// A record forged in the export's folder, in the form the library wrote
+// before records spoke of their own folder only: it names the export, the
+// session's input "attitude/ptr.xml" as a kept old file and a folder outside
+// the project. The stepped export obeys none of it: the run fails naming the
+// record, and the input, the outside files and the export stay as they were.
+TEST_F(DemoKilled, AForgedRecordInTheExportFolderFailsTheRunByNameAndChangesNothing) {
+  const fs::path out = root / "output/stepped";
+  const fs::path outside = dir.path() / "outside";
+  fs::create_directories(outside);
+  qent_test::writeText((outside / "victim.txt").string(), "victim");
+  qent_test::writeText((outside / "other.txt").string(), "other");
+  qent_test::writeText((out / "export.json").string(), "old json");
+  qent_test::writeText((out / "export.json.zzzzzz.partial").string(), "forged json");
+  const auto field = [](const std::string& text) { return std::to_string(text.size()) + ":" + text + "\n"; };
+  const std::string record = (out / "export.json.zzzzzz.commit").string();
+  qent_test::writeText(record, "qent group commit\nfirst\n" + field("") + field("export.json.zzzzzz.commit") +
+                                   "output\n" + field("") + field("export.json") + field("export.json.zzzzzz.partial") +
+                                   field("../../attitude/ptr.xml") + "output\n" + field(outside.string()) +
+                                   field("victim.txt") + field("other.txt") + field("") + "record\n" + field("") +
+                                   field("export.json.zzzzzz.commit") + "end\n");
+  const std::string input = qent_test::readText((root / "attitude/ptr.xml").string());
+  const std::string forged = qent_test::readText(record);
+
+  const std::string log = (dir.path() / "stepped_log.json").string();
+  const qent_test::ProgramRun run = qent_test::runProgram(
+      host("--stepped --export " + (out / "export.json").string() + " " + (out / "export.txt").string() +
+           " --json-log " + log + " " + root.string() + " " + (root / "stepped_session.json").string()),
+      (dir.path() / "err.txt").string());
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.out.find("qent_writeFiles: false"), std::string::npos) << run.out;
+  const std::string logged = qent_test::readText(log);
+  EXPECT_NE(logged.find(record), std::string::npos) << logged.substr(0, 4000);
+  EXPECT_EQ(qent_test::readText((root / "attitude/ptr.xml").string()), input);
+  EXPECT_EQ(qent_test::readText((outside / "victim.txt").string()), "victim");
+  EXPECT_EQ(qent_test::readText((outside / "other.txt").string()), "other");
+  EXPECT_EQ(qent_test::readText((out / "export.json").string()), "old json");
+  EXPECT_EQ(qent_test::readText((out / "export.json.zzzzzz.partial").string()), "forged json");
+  EXPECT_EQ(qent_test::readText(record), forged);
+  EXPECT_FALSE(fs::exists(out / "export.txt"));
 }
 
 }  // namespace

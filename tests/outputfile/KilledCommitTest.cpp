@@ -9,7 +9,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +31,20 @@ std::set<std::string> entriesOf(const fs::path& folder) {
 }
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The bytes of every file under `root`, by its path there.
+std::map<std::string, std::string> contentsOf(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file())
+      files[entry.path().lexically_relative(root).string()] = qent_test::readText(entry.path().string());
+  }
+  return files;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 struct Member {
   const char* folder;
@@ -174,13 +190,110 @@ TEST_F(KilledCommitTest, AGroupWhoseWriterHoldsItsRecordIsLeftToItAndNamed) {
   const qent::InterruptedCommits found = qent::finishInterruptedCommits({path(layout.members[1])});
   ::close(held);
   EXPECT_NE(found.failure.find("\"" + recordPath + "\""), std::string::npos) << found.failure;
-  EXPECT_NE(found.failure.find("another process is putting the group in place"), std::string::npos) << found.failure;
+  EXPECT_NE(found.failure.find("is being written by another process"), std::string::npos) << found.failure;
   EXPECT_EQ(entriesOf(dir.path() / "out"), killed);
   // Its writer gone, the group goes forward; the user's file stays.
   EXPECT_EQ(qent::finishInterruptedCommits({path(layout.members[1])}).failure, "");
   EXPECT_EQ(qent_test::readText(path(layout.members[0])), "new export.json");
   EXPECT_EQ(qent_test::readText(path(layout.members[1])), "new export.txt");
   EXPECT_EQ(entriesOf(dir.path() / "out"), (std::set<std::string>{"export.json", "export.txt", "notes.commit"}));
+}
+
+// Every new file of the group is on the disk before the first record goes
+// in place: after a power loss that record sends the group forward, onto
+// files that must be whole.
+TEST_F(KilledCommitTest, EveryNewFileIsFlushedBeforeTheRecordThatSendsTheGroupForward) {
+  std::vector<std::pair<std::string, std::string>> commands;
+  for (const Layout& layout : kLayouts) {
+    reset(layout);
+    commands.emplace_back(layout.title, writer(layout, "new "));
+  }
+  // With a kernel written by its own writer (the toolkit's way).
+  commands.emplace_back("with a handed kernel", writer(kLayouts.front(), "new ") + " " +
+                                                    quoted("handed:" + (dir.path() / "out/k.bsp").string()) +
+                                                    " 'kernel bytes'");
+  for (const auto& [title, command] : commands) {
+    fs::remove(dir.path() / "out/k.bsp");
+    const std::string calls = qent_test::tracedCalls(command, "fsync,fdatasync,rename", dir.path());
+    ASSERT_NE(calls.find(".commit.partial"), std::string::npos) << title << ": no record renamed";
+    EXPECT_EQ(qent_test::unflushedAtCommitPoint(calls), std::vector<std::string>{}) << title;
+  }
+}
+
+// A power loss after the records, before the disk got the new files' blocks
+// (delayed allocation): the temporaries left empty. The group cannot go
+// forward: its next use keeps the old files and fails naming the record.
+TEST_F(KilledCommitTest, AGroupWhoseNewFilesAreCutShortKeepsItsOldFilesAndIsNamed) {
+  for (const Layout& layout : kLayouts) {
+    reset(layout);
+    // Killed at the first output's rename: every record in place.
+    ASSERT_NE(qent_test::killedAtRename(writer(layout, "new "), layout.folders + 1, dir.path()).status, 0)
+        << layout.title;
+    std::string record;
+    for (const Member& member : layout.members) {
+      for (const auto& entry : fs::directory_iterator(dir.path() / member.folder)) {
+        const std::string name = entry.path().filename().string();
+        if (member.folder == layout.members.front().folder && endsWith(name, ".commit")) record = entry.path().string();
+        // A temporary, not the second name of an old file (a link to it).
+        const bool keptOld = member.old != nullptr && fs::equivalent(entry.path(), path(member));
+        if (endsWith(name, ".partial") && name.rfind(member.name, 0) == 0 && !keptOld) fs::resize_file(entry.path(), 0);
+      }
+    }
+    ASSERT_FALSE(record.empty()) << layout.title;
+    const qent::InterruptedCommits found = qent::finishInterruptedCommits(targets(layout));
+    EXPECT_NE(found.failure.find("\"" + record + "\""), std::string::npos) << layout.title << ": " << found.failure;
+    for (const Member& member : layout.members) {
+      if (member.old == nullptr) {
+        EXPECT_FALSE(fs::exists(path(member))) << layout.title << ": " << member.name;
+      } else {
+        EXPECT_EQ(qent_test::readText(path(member)), member.old) << layout.title << ": " << member.name;
+      }
+    }
+  }
+}
+
+// A tree copied with a record in it (cp -a): its records name the group's
+// other folder from their own, so the copy's next use finishes the copy's
+// group and leaves the original as it was.
+TEST_F(KilledCommitTest, ACopiedTreeFinishesItsOwnGroupAndNeverTheOriginal) {
+  const Layout layout = {"a pair in two folders of a tree",
+                         {{"tree/json", "export.json", "old json"}, {"tree/text", "summary.txt", "old txt"}},
+                         2};
+  reset(layout);
+  ASSERT_NE(qent_test::killedAtRename(writer(layout, "new "), 3, dir.path()).status, 0);
+  const fs::path copy = dir.path() / "copy";
+  ASSERT_EQ(std::system(("cp -a " + quoted((dir.path() / "tree").string()) + " " + quoted(copy.string())).c_str()), 0);
+  const std::map<std::string, std::string> original = contentsOf(dir.path() / "tree");
+  const std::vector<std::string> copied = {(copy / "json/export.json").string(), (copy / "text/summary.txt").string()};
+  EXPECT_EQ(qent::finishInterruptedCommits(copied).failure, "");
+  const std::map<std::string, std::string> finished = {{"json/export.json", "new export.json"},
+                                                        {"text/summary.txt", "new summary.txt"}};
+  EXPECT_EQ(contentsOf(copy), finished);
+  EXPECT_EQ(contentsOf(dir.path() / "tree"), original);
+  // The original's own use finishes it in its turn.
+  EXPECT_EQ(qent::finishInterruptedCommits(targets(layout)).failure, "");
+  expectWhole(layout, "new ", "the original, read after the copy");
+}
+
+// Each record goes while its writer still holds its lock: a finisher that
+// gets the lock finds the record gone (a finished commit), never a record it
+// could take for a commit not reached. strace marks a descriptor's file
+// "(deleted)" once its name is removed.
+TEST_F(KilledCommitTest, EachRecordIsRemovedBeforeItsWriterLetsGoOfIt) {
+  for (const Layout& layout : kLayouts) {
+    reset(layout);
+    const std::string calls = qent_test::tracedCalls(writer(layout, "new "), "close", dir.path());
+    int records = 0;
+    for (const std::string& line : qent_test::splitLines(calls)) {
+      // The record's own descriptor, by then under the record's name (the
+      // flush before its rename opens it once more, under its temporary name).
+      if (line.find(" close(") == std::string::npos || line.find(".commit>") == std::string::npos) continue;
+      ++records;
+      EXPECT_NE(line.find(".commit>(deleted)"), std::string::npos) << layout.title << ": " << line;
+    }
+    EXPECT_EQ(records, layout.folders) << layout.title;
+    expectWhole(layout, "new ", layout.title);
+  }
 }
 
 }  // namespace

@@ -60,6 +60,38 @@ inline FlushOrder flushOrder(const std::string& calls, const std::string& folder
   return order;
 }
 
+// The files traced group commits (tracedCalls of fsync, fdatasync and
+// rename) rename over their outputs that were not flushed before their
+// group's records went in place (the renames of "*.commit.partial" last
+// before them): after a power loss a record would send its group forward
+// onto files the disk never got.
+inline std::vector<std::string> unflushedAtCommitPoint(const std::string& calls) {
+  std::set<std::string> flushed;
+  std::set<std::string> atPoint;
+  bool pointSeen = false;
+  bool inRecords = false;
+  std::vector<std::string> unflushed;
+  const std::string recordName = ".commit.partial";
+  for (const std::string& line : splitLines(calls)) {
+    const std::size_t open = line.find('<');
+    if ((line.find(" fsync(") != std::string::npos || line.find(" fdatasync(") != std::string::npos) &&
+        open != std::string::npos)
+      flushed.insert(line.substr(open + 1, line.find('>', open) - open - 1));
+    const std::size_t rename = line.find(" rename(\"");
+    if (rename == std::string::npos) continue;
+    const std::size_t from = rename + 9;
+    const std::string source =
+        std::filesystem::path(line.substr(from, line.find('"', from) - from)).lexically_normal().string();
+    const bool record = source.size() > recordName.size() &&
+                        source.compare(source.size() - recordName.size(), recordName.size(), recordName) == 0;
+    if (record && !inRecords) atPoint = flushed;
+    pointSeen = pointSeen || record;
+    inRecords = record;
+    if (!record && pointSeen && atPoint.count(source) == 0) unflushed.push_back(source);
+  }
+  return unflushed;
+}
+
 // How many renames `command` makes when nothing stops it.
 inline int renamesOf(const std::string& command, const std::filesystem::path& scratch) {
   const std::string calls = tracedCalls(command, "rename", scratch);

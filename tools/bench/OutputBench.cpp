@@ -35,6 +35,21 @@ bool writeFlushed(const fs::path& folder, const std::string& text) {
   return ok;
 }
 
+// The same, committed in pairs (qent::commitTogether, as the export and its
+// summary are): each pair's files handed to the disk before its records, the
+// records and the renames.
+bool writeGrouped(const fs::path& folder, const std::string& text) {
+  bool ok = true;
+  for (int i = 0; i + 1 < kFiles; i += 2) {
+    qent::OutputFile first((folder / ("output" + std::to_string(i) + ".txt")).string());
+    qent::OutputFile second((folder / ("output" + std::to_string(i + 1) + ".txt")).string());
+    first.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+    second.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+    ok = qent::commitTogether({first, second}) && ok;
+  }
+  return ok;
+}
+
 // The same, written and renamed with nothing flushed.
 bool writeUnflushed(const fs::path& folder, const std::string& text) {
   bool ok = true;
@@ -59,7 +74,7 @@ OutputFigure outputFlushCost() {
   if (error || !fs::create_directory(folder, error)) return figure;
   const std::string text(kFileBytes, 'x');
   figure.ok = true;
-  figure.flushedSeconds = figure.unflushedSeconds = 1e9;
+  figure.flushedSeconds = figure.unflushedSeconds = figure.groupedSeconds = 1e9;
   for (int round = 0; round < kRounds && figure.ok; ++round) {
     auto start = std::chrono::steady_clock::now();
     figure.ok = writeUnflushed(folder, text);
@@ -67,6 +82,9 @@ OutputFigure outputFlushCost() {
     start = std::chrono::steady_clock::now();
     figure.ok = writeFlushed(folder, text) && figure.ok;
     figure.flushedSeconds = std::min(figure.flushedSeconds, secondsSince(start));
+    start = std::chrono::steady_clock::now();
+    figure.ok = writeGrouped(folder, text) && figure.ok;
+    figure.groupedSeconds = std::min(figure.groupedSeconds, secondsSince(start));
   }
   fs::remove_all(folder, error);
   return figure;

@@ -135,9 +135,9 @@ int main(int argc, char** argv) {
     const OutputFigure outputs = outputFlushCost();
     failed = failed || !outputs.ok;
     const std::string name = "(6) " + std::to_string(outputs.files) + " outputs of 200 kB" + (outputs.ok ? "" : " FAILED");
-    std::printf("%-46s %9d %9.3f %9s %9s %8s %9s  unflushed %.3f s, the flush %.1f ms a file\n", name.c_str(),
-                outputs.files, outputs.flushedSeconds, "-", "-", "-", "-", outputs.unflushedSeconds,
-                (outputs.flushedSeconds - outputs.unflushedSeconds) / outputs.files * 1e3);
+    std::printf("%-46s %9d %9.3f %9s %9s %8s %9s  unflushed %.3f s, the flush %.1f ms a file; in pairs %.3f s\n",
+                name.c_str(), outputs.files, outputs.flushedSeconds, "-", "-", "-", "-", outputs.unflushedSeconds,
+                (outputs.flushedSeconds - outputs.unflushedSeconds) / outputs.files * 1e3, outputs.groupedSeconds);
     std::fflush(stdout);
   }
 

@@ -128,7 +128,7 @@ TEST_F(KilledKernelSetTest, ASetStillBeingPutInPlaceIsRefusedByName) {
   reset_c();
   EXPECT_NE(message.find("The kernel " + file("qent_synthetic.tm") + " is not loaded"), std::string::npos) << message;
   EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
-  EXPECT_NE(message.find("another process is putting the group in place"), std::string::npos) << message;
+  EXPECT_NE(message.find("is being written by another process"), std::string::npos) << message;
   EXPECT_TRUE(filesOf(dir.path() / "set") == killed);
   SpiceInt loaded = -1;
   ktotal_c("ALL", &loaded);
@@ -145,8 +145,70 @@ TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterThe
                                                    "fsync,fdatasync,rename", dir.path());
   const qent_test::FlushOrder order = qent_test::flushOrder(calls, set.string());
   EXPECT_EQ(order.unflushed, std::vector<std::string>{});
+  // And before the record that sends its group forward after a power loss.
+  EXPECT_EQ(qent_test::unflushedAtCommitPoint(calls), std::vector<std::string>{});
   EXPECT_EQ(order.renames, 3 + 6);
   EXPECT_TRUE(order.folderFlushedAfterLast) << "the folder was not flushed after the last rename";
+}
+
+// A power loss after the set's record, before the disk got the kernels'
+// blocks: the temporaries left empty. The load keeps the old set as it is
+// and fails naming the record.
+TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortKeepsTheOldSetAndIsRefusedByName) {
+  resetSet();
+  // Killed at the first kernel's rename of the set's group: its record is in place.
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 5, dir.path()).status, 0);
+  std::string record;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "set")) {
+    const std::string name = entry.path().filename().string();
+    const bool partial = name.size() > 8 && name.compare(name.size() - 8, 8, ".partial") == 0;
+    if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = entry.path().string();
+    // A new kernel, not the second name of an old one (a link to it).
+    bool keptOld = false;
+    for (const auto& [old, bytes] : oldSet) keptOld = keptOld || fs::equivalent(entry.path(), dir.path() / "set" / old);
+    if (partial && name.find(".commit") == std::string::npos && !keptOld) fs::resize_file(entry.path(), 0);
+  }
+  ASSERT_FALSE(record.empty());
+  kclear_c();
+  sims::loadKernel(file("qent_synthetic.tm").c_str());
+  ASSERT_TRUE(failed_c());
+  const std::string message = qent_test::toolkitMessage();
+  reset_c();
+  EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
+  for (const auto& [name, bytes] : oldSet) {
+    EXPECT_TRUE(qent_test::readText(file(name.c_str())) == bytes) << name << " is not the old kernel";
+  }
+}
+
+// A record forged in the kernel folder, under a record's temporary name, in
+// the older form: it names the meta-kernel, a "temporary" through '..' and a
+// file by its absolute path. A session that only reads the set obeys none
+// of it: the load fails naming it, and no file changes.
+TEST_F(KilledKernelSetTest, AForgedRecordBesideTheSetIsRefusedByNameAndChangesNothing) {
+  resetSet();
+  const fs::path outside = dir.path() / "outside";
+  fs::create_directories(outside);
+  qent_test::writeText((outside / "a.txt").string(), "a");
+  qent_test::writeText((outside / "b.txt").string(), "b");
+  const auto field = [](const std::string& text) { return std::to_string(text.size()) + ":" + text + "\n"; };
+  const std::string first = "qent_synthetic.tm.yyyyyy.commit";
+  const std::string record = file("qent_synthetic.tm.yyyyyy.commit.partial");
+  qent_test::writeText(record, "qent group commit\nfirst\n" + field("") + field(first) + "output\n" + field("") +
+                                   field("qent_synthetic.tm") + field("qent_synthetic.tm.yyyyyy.partial") + field("") +
+                                   "output\n" + field("") + field("qent_synthetic.tk") + field("../outside/a.txt") +
+                                   field("") + "output\n" + field(outside.string()) + field("b.txt") +
+                                   field("b.txt.yyyyyy.partial") + field("") + "record\n" + field("") + field(first) +
+                                   "end\n");
+  const std::map<std::string, std::string> set = filesOf(dir.path() / "set");
+  kclear_c();
+  sims::loadKernel(file("qent_synthetic.tm").c_str());
+  ASSERT_TRUE(failed_c());
+  const std::string message = qent_test::toolkitMessage();
+  reset_c();
+  EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
+  EXPECT_NE(message.find("not obeyed"), std::string::npos) << message;
+  EXPECT_TRUE(filesOf(dir.path() / "set") == set);
+  EXPECT_EQ(filesOf(outside), (std::map<std::string, std::string>{{"a.txt", "a"}, {"b.txt", "b"}}));
 }
 
 }  // namespace
