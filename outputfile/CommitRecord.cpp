@@ -384,7 +384,8 @@ public:
     platform::EntryStatus status;
     // Never an open that waits (a FIFO so named).
     if (platform::statusOf(file_, status) != 0 || !status.regular) return Reading::notOne;
-    const int descriptor = platform::openForReading(file_);
+    // Shared, so that its writer can still rename and remove it meanwhile.
+    const int descriptor = platform::openSharedForReading(file_);
     if (descriptor < 0) return errno == ENOENT ? Reading::notOne : refused(failure, platform::reason(errno));
     lock_ = descriptor;
     std::string text;
@@ -422,18 +423,15 @@ public:
   }
 
   // The record removed (a finished one under both its names), still locked:
-  // a finisher that gets the lock then finds it gone. Windows removes no
-  // file the C runtime holds open: the record goes unlocked there, as its
-  // writer's does.
+  // a finisher that gets the lock then finds it gone.
   void remove(bool bothNames) {
-    if (!platform::kOpenFilesRename) unlock();
     if (!bothNames) {
-      removeIfThere(file_);
+      platform::removeHeldFile(file_);
       return;
     }
     const std::string bare = unfinished() ? file_.substr(0, file_.size() - sizeof kUnfinishedSuffix + 1) : file_;
-    removeIfThere(bare + kUnfinishedSuffix);
-    removeIfThere(bare);
+    platform::removeHeldFile(bare + kUnfinishedSuffix);
+    platform::removeHeldFile(bare);
   }
 
 private:
@@ -630,7 +628,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     std::vector<RecordPlace> others;
     for (const RecordPlace& record : names) others.push_back({relativeFolder(folders[i], record.folder), record.name});
     Written record{folders[i], names[i].name};
-    record.lock = platform::createExclusive(join(folders[i], names[i].name) + kUnfinishedSuffix);
+    record.lock = platform::createExclusiveShared(join(folders[i], names[i].name) + kUnfinishedSuffix);
     if (record.lock < 0) {
       const int error = errno;
       remove();
@@ -648,14 +646,8 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   for (std::size_t i = records_.size(); i-- > 0;) {
     Written& record = records_[i];
     const std::string file = join(record.folder, record.name);
-    int error = 0;
-    if (!platform::kOpenFilesRename) {
-      // Windows: a file the C runtime holds open cannot be renamed, so the
-      // record goes unlocked from here (README.md).
-      error = platform::closeFile(record.lock) != 0 ? errno : 0;
-      record.lock = -1;
-    }
-    if (error == 0 && platform::replaceFile(file + kUnfinishedSuffix, file) != 0) error = errno;
+    // Renamed while it is held open and locked (createExclusiveShared).
+    int error = platform::replaceFile(file + kUnfinishedSuffix, file) != 0 ? errno : 0;
     if (error == 0 && platform::flushFolder(record.folder) != 0) error = errno;
     if (error != 0) {
       remove();
@@ -682,8 +674,8 @@ void CommitRecord::remove() {
   // take for one not reached.
   for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
     const std::string file = join(record->folder, record->name);
-    removeIfThere(file + kUnfinishedSuffix);
-    removeIfThere(file);
+    platform::removeHeldFile(file + kUnfinishedSuffix);
+    platform::removeHeldFile(file);
     if (record->lock >= 0) platform::closeFile(record->lock);
   }
   records_.clear();

@@ -75,18 +75,34 @@ int flushFile(const std::string& name);
 // written through. A file system that cannot flush a folder (EINVAL) counts
 // as done.
 int flushFolder(const std::string& folder);
-// Whether a file may be renamed while this process holds it open: POSIX yes;
-// Windows no, a file the C runtime opened being shared without delete access.
-#if defined(_WIN32)
-constexpr bool kOpenFilesRename = false;
-#else
-constexpr bool kOpenFilesRename = true;
-#endif
+// Opens after which the file may still be renamed (replaceFile) and removed
+// (removeHeldFile) by name, by this process or another, while the open lasts:
+// a group commit's record, which its writer holds locked from its creation
+// until after its removal, and a finisher while it reads, locks and removes
+// it. POSIX: createExclusive and openForReading. Windows: CreateFileW sharing
+// read, write and delete access (the C runtime's opens share no delete
+// access, so that a file it holds open can be neither renamed nor removed),
+// as a C runtime descriptor; a name taken fails with EEXIST, a missing one
+// with ENOENT, as the runtime's opens say them.
+int createExclusiveShared(const std::string& name);
+int openSharedForReading(const std::string& name);
+// Removes `name`, which this process or another may hold open (an open of
+// the calls above): once the call returns, no open by that name reaches the
+// file. POSIX: unlink. Windows: a removal with POSIX semantics where the file
+// system has one (Windows 10 1709 and later, NTFS); elsewhere (an older
+// system, FAT, wine) a file removed while open keeps its name until its last
+// handle closes and opens by that name still reach it (wine does not even
+// report the removal pending), so the file is first renamed to
+// "<name>.removed" and removed under that name, which then goes with the
+// last close.
+int removeHeldFile(const std::string& name);
 // Locks the file open at `descriptor` for this open alone, without waiting:
 // 0, or -1 with errno EWOULDBLOCK while another open of the file (in this
 // process or another) holds its lock. The lock goes with the descriptor's
 // close or the process's end, however it ends (flock on POSIX, LockFileEx on
-// Windows).
+// Windows). Other opens may still read the file: Windows' locks are
+// mandatory for the bytes they cover, so the lock there covers one byte far
+// past any content.
 int lockWithoutWaiting(int descriptor);
 // 0 when the existing file `name` may be replaced by a rename now, else -1
 // with the refusal in errno. POSIX asks only the folder (0 here); Windows

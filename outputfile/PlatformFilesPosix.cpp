@@ -50,6 +50,10 @@ int openTruncating(const std::string& name) { return ::open(name.c_str(), O_WRON
 
 int openForReading(const std::string& name) { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); }
 
+int createExclusiveShared(const std::string& name) { return createExclusive(name); }
+
+int openSharedForReading(const std::string& name) { return openForReading(name); }
+
 int openForWriting(const std::string& name) { return ::open(name.c_str(), O_WRONLY | O_CLOEXEC); }
 
 int openForUpdate(const std::string& name) { return ::open(name.c_str(), O_RDWR | O_CLOEXEC); }
@@ -67,6 +71,8 @@ long long writeAt(int descriptor, const char* data, std::size_t size, long long 
 int closeFile(int descriptor) { return ::close(descriptor); }
 
 int removeFile(const std::string& name) { return ::unlink(name.c_str()); }
+
+int removeHeldFile(const std::string& name) { return removeFile(name); }
 
 namespace {
 

@@ -221,12 +221,75 @@ int replaceFile(const std::string& from, const std::string& to) {
 
 int flushFolder(const std::string&) { return 0; }
 
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A handle that leaves the file renamable and removable by name, as a C
+// runtime descriptor; its failures as the runtime's opens name them.
+int sharedDescriptor(const std::string& name, DWORD access, DWORD disposition, int flags) {
+  const HANDLE handle = CreateFileW(wide(name).c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
+      errno = EEXIST;
+    } else if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+      errno = ENOENT;
+    } else {
+      failedCall();
+    }
+    return -1;
+  }
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+  if (descriptor < 0) CloseHandle(handle);  // errno from the runtime
+  return descriptor;
+}
+
+// The removal with POSIX semantics (FileDispositionInfoEx, named here by
+// value: the headers give it only to builds for Windows 10 and later).
+bool removedAtOnce(const std::wstring& path) {
+  const HANDLE handle = CreateFileW(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  constexpr auto kDispositionEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+  struct {
+    DWORD flags = 0x1 | 0x2;  // delete, with POSIX semantics
+  } disposition;
+  const bool removed = SetFileInformationByHandle(handle, kDispositionEx, &disposition, sizeof disposition) != 0;
+  CloseHandle(handle);
+  return removed;
+}
+
+}  // namespace
+
+int createExclusiveShared(const std::string& name) {
+  const int descriptor = sharedDescriptor(name, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, kBinary);
+  if (descriptor < 0) refuseAFileAsAFolder(name);
+  return descriptor;
+}
+
+int openSharedForReading(const std::string& name) {
+  return sharedDescriptor(name, GENERIC_READ, OPEN_EXISTING, _O_RDONLY | kBinary);
+}
+
+int removeHeldFile(const std::string& name) {
+  const std::wstring path = wide(name);
+  if (removedAtOnce(path)) return 0;
+  // The name goes now, the file with its last handle.
+  const std::wstring away = path + L".removed";
+  if (MoveFileExW(path.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
+    return DeleteFileW(path.c_str()) != 0 ? 0 : failedCall();
+  return DeleteFileW(away.c_str()) != 0 ? 0 : failedCall();
+}
+
 int lockWithoutWaiting(int descriptor) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
   if (handle == INVALID_HANDLE_VALUE) return -1;
-  OVERLAPPED whole{};
-  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole) != 0)
-    return 0;
+  // A lock of the content would refuse the other opens its reading.
+  OVERLAPPED past{};
+  past.OffsetHigh = 0x7FFFFFFF;
+  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &past) != 0) return 0;
   const DWORD code = GetLastError();
   if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
     errno = EWOULDBLOCK;
