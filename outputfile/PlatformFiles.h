@@ -89,12 +89,12 @@ int openSharedForReading(const std::string& name);
 // Removes `name`, which this process or another may hold open (an open of
 // the calls above): once the call returns, no open by that name reaches the
 // file. POSIX: unlink. Windows: a removal with POSIX semantics where the file
-// system has one (Windows 10 1709 and later, NTFS); elsewhere (an older
+// system has one (Windows 10 and later on NTFS); elsewhere (an older
 // system, FAT, wine) a file removed while open keeps its name until its last
 // handle closes and opens by that name still reach it (wine does not even
 // report the removal pending), so the file is first renamed to
 // "<name>.removed" and removed under that name, which then goes with the
-// last close.
+// last close (a rename refused: removed under its own name).
 int removeHeldFile(const std::string& name);
 // Locks the file open at `descriptor` for this open alone, without waiting:
 // 0, or -1 with errno EWOULDBLOCK while another open of the file (in this
