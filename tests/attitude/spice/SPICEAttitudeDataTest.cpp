@@ -382,6 +382,24 @@ TEST_F(SPICEAttitudeDataTest, RotationJumpsAreNotInterpolatedAcross) {
           << type << " dish at " << t - start << " s";
     }
     unload_c(file.c_str());
+    // The spacecraft's kernel, with rates (packets of seven), likewise.
+    const std::string sc = dir / (std::string("sc-") + type + ".bc");
+    ASSERT_TRUE(writer.setProfileList(boom));
+    ASSERT_TRUE(writer.generateScCKFile(sc, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 20.0, true, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(sc.c_str());
+    for (double dt : {1.0, 10.0, 19.0, -15.0, 33.0}) {
+      const double ticks = encodedClock(jumpAfter + dt);
+      double q[4];
+      boomAt(jumpAfter + dt, q);
+      const bool inJump = dt > 0.0 && dt < 20.0;
+      const double angle = inJump ? std::min(kernelAngleFrom(kernels::kSpacecraftFrameId, "J2000", ticks, before),
+                                             kernelAngleFrom(kernels::kSpacecraftFrameId, "J2000", ticks, after))
+                                  : kernelAngleFrom(kernels::kSpacecraftFrameId, "J2000", ticks, q);
+      EXPECT_LT(angle, inJump ? 1.0 : 1e-5) << type << ", spacecraft, " << dt << " s after the jump's first sample";
+    }
+    unload_c(sc.c_str());
     const qent_test::PythonRun coverage = qent_test::runPython(
         "import sys, spiceypy\n"
         "cover = spiceypy.ckcov(sys.argv[1], int(sys.argv[2]), False, 'INTERVAL', 0.0, 'SCLK')\n"
@@ -503,6 +521,42 @@ TEST_F(SPICEAttitudeDataTest, ConsecutivePacketsStayOnOneHemisphere) {
     scalarChangesSign = scalarChangesSign || packets[i][0] * packets[i - 1][0] < 0.0;
   }
   EXPECT_TRUE(scalarChangesSign);
+}
+
+// The PTR, from a folder named outside ASCII: its path and its text
+// reach the comment area escaped, not stripped to a path that does not exist.
+// Read back with spiceypy's dafec, each escaped line decodes (Python's
+// "unicode_escape") to the original, letters beyond the first plane and a
+// backslash included; a byte that is not UTF-8 keeps its value as "\xHH".
+TEST_F(SPICEAttitudeDataTest, CommentAreaEscapesWhatIsNotAscii) {
+  const std::string path = "/Users/Zo\xC3\xAB/\xC3\x89quipe /plan 2/Lage_\xC3\xBC/ausrichtung_\xC3\x9F.xml";
+  writer.setPTRFilename(path);
+  writer.setPTRContent("<!-- Zo\xC3\xAB's pointing request \xF0\x9F\x98\x80 C:\\plan -->\n<prm note=\"caf\xE9\"/>");
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(spinFromStart(), start, 1, 100.0)));
+  const std::string file = dir / "sc.bc";
+  ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                      "J2000", 10.0, false, 0.0, 0.0));
+  const qent_test::PythonRun run = qent_test::runPython(
+      "import sys, spiceypy\n"
+      "handle = spiceypy.dafopr(sys.argv[1])\n"
+      "lines = spiceypy.dafec(handle, 1000, 1001)[1]\n"
+      "spiceypy.dafcls(handle)\n"
+      "for line in lines:\n"
+      "    if 'Zo' in line or 'caf' in line:\n"
+      "        print(line.strip())\n"
+      "        print(line.strip().encode('ascii').decode('unicode_escape').encode('utf-8').hex())\n",
+      {file});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto hexOf = [](const std::string& text) {
+    std::string hex;
+    for (unsigned char c : text) hex += fmt::format("{:02x}", c);
+    return hex;
+  };
+  EXPECT_EQ(run.output,
+            "/Users/Zo\\u00eb/\\u00c9quipe /plan 2/Lage_\\u00fc/ausrichtung_\\u00df.xml\n" + hexOf(path) + "\n" +
+                "<!-- Zo\\u00eb's pointing request \\U0001f600 C:\\\\plan -->\n" +
+                hexOf("<!-- Zo\xC3\xAB's pointing request \xF0\x9F\x98\x80 C:\\plan -->") + "\n" +
+                "<prm note=\"caf\\xe9\"/>\n" + hexOf("<prm note=\"caf\xC3\xA9\"/>") + "\n");
 }
 
 TEST_F(SPICEAttitudeDataTest, CommentAreaHoldsTheFilledTemplate) {
