@@ -6,7 +6,7 @@
 #include "attitude/config/SPICEWrapperIF.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/spice/CKTemplates.h"
-#include "attitude/spice/RotationJumps.h"
+#include "attitude/generation/RotationJumps.h"
 #include "attitude/toolkit/KernelFileCheck.h"
 #include "attitude/spice/SpiceFailure.h"
 #include "attitude/toolkit/MetaKernel.h"

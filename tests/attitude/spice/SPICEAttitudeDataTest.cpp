@@ -400,6 +400,21 @@ TEST_F(SPICEAttitudeDataTest, RotationJumpsAreNotInterpolatedAcross) {
       EXPECT_LT(angle, inJump ? 1.0 : 1e-5) << type << ", spacecraft, " << dt << " s after the jump's first sample";
     }
     unload_c(sc.c_str());
+    // A smooth spin sampled coarsely, 60 degrees a step of 300 s, is no jump:
+    // halfway between two samples it is still interpolated, not held 30
+    // degrees off.
+    ASSERT_TRUE(writer.setProfileList(spinProfiles(spin, start, 1, 2000.0)));
+    ASSERT_TRUE(writer.generateScCKFile(sc, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 300.0, false, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(sc.c_str());
+    for (double t : {start + 150.0, start + 750.0, start + 1350.0}) {
+      double q[4];
+      spin.quaternionAt(t, q);
+      EXPECT_LT(kernelAngleFrom(kernels::kSpacecraftFrameId, "J2000", encodedClock(t), q), 0.1)
+          << type << ", coarse spin at " << t - start << " s";
+    }
+    unload_c(sc.c_str());
     const qent_test::PythonRun coverage = qent_test::runPython(
         "import sys, spiceypy\n"
         "cover = spiceypy.ckcov(sys.argv[1], int(sys.argv[2]), False, 'INTERVAL', 0.0, 'SCLK')\n"

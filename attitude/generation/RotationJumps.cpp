@@ -1,4 +1,4 @@
-#include "attitude/spice/RotationJumps.h"
+#include "attitude/generation/RotationJumps.h"
 
 #include "attitude/config/MathUtils.h"
 
@@ -13,6 +13,10 @@ double rotationAngleDeg(const double* a, const double* b) {
   if (!(na > 0.0) || !(nb > 0.0)) return 0.0;
   const double cosine = std::min(1.0, std::fabs(MathUtils::dotProduct4(a, b)) / (na * nb));
   return 2.0 * std::acos(cosine) * MathUtils::RAD_TO_DEG;
+}
+
+bool isStepJump(double previousDeg, double stepDeg, double nextDeg) {
+  return stepDeg > kJumpAngleDeg && stepDeg > kJumpContrast * std::max(previousDeg, nextDeg);
 }
 
 bool isRotationJump(const double* before, const double* after, const double* middle) {
