@@ -16,6 +16,9 @@ double rotationAngleDeg(const double* a, const double* b) {
 }
 
 bool isStepJump(double previousDeg, double stepDeg, double nextDeg) {
+  // A step alone, with no step beside it, tells nothing of how the rotation
+  // turns otherwise.
+  if (previousDeg < 0.0 && nextDeg < 0.0) return false;
   return stepDeg > kJumpAngleDeg && stepDeg > kJumpContrast * std::max(previousDeg, nextDeg);
 }
 

@@ -330,11 +330,17 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtJumps(const Sa
                                                                         AttitudeProfile& own) {
   const std::size_t size = static_cast<std::size_t>(kernelPacketSize[subtypeOf(withRates)]);
   const auto packet = [&](std::size_t i) { return &samples.packets[i * size]; };
+  const std::size_t n = samples.ticks.size();
+  // turned[i]: the rotation from sample i to sample i + 1 (the packets hold
+  // the scalar first).
+  std::vector<double> turned(n > 0 ? n - 1 : 0);
+  for (std::size_t i = 0; i + 1 < n; ++i) turned[i] = rotationAngleDeg(packet(i), packet(i + 1));
   const auto jumpsAfter = [&](std::size_t i) {
-    // The packets hold the scalar first.
+    const double previous = i > 0 ? turned[i - 1] : -1.0;
+    const double next = i + 2 < n ? turned[i + 1] : -1.0;
+    if (!isStepJump(previous, turned[i], next)) return false;
     const double* before = packet(i);
     const double* after = packet(i + 1);
-    if (!(rotationAngleDeg(before, after) > kJumpAngleDeg)) return false;
     const AttitudeValue value =
         own.getAttitudeValue(0.5 * (samples.times[i] + samples.times[i + 1]), AttitudeProfile::QUATERNION);
     if (!value.getValueDefined()) return false;
@@ -356,7 +362,6 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtJumps(const Sa
     if (piece.count() >= 2) pieces.push_back(piece);
     piece = Samples();
   };
-  const std::size_t n = samples.ticks.size();
   for (std::size_t i = 0; i < n; ++i) {
     append(piece, i, i);
     if (i + 1 < n && jumpsAfter(i)) {
