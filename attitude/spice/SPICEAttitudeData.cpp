@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace sims {
 
@@ -359,7 +360,7 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtJumps(const Sa
   // left out: the held piece before it ends with its attitude, the one after
   // it starts at its time.
   const auto close = [&] {
-    if (piece.count() >= 2) pieces.push_back(piece);
+    if (piece.count() >= 2) pieces.push_back(std::move(piece));
     piece = Samples();
   };
   for (std::size_t i = 0; i < n; ++i) {
@@ -370,7 +371,7 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtJumps(const Sa
       hold.held = true;
       append(hold, i, i + 1);
       append(hold, i + 1, i + 1);
-      pieces.push_back(hold);
+      pieces.push_back(std::move(hold));
     }
   }
   close();
