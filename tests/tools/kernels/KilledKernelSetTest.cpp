@@ -48,6 +48,9 @@ protected:
     sims::returnOnToolkitErrors();
     // Both sets written in the folder "set", whose name the meta-kernel holds.
     ASSERT_EQ(run("set", kOldPeriod).status, 0);
+    // The old set's leap seconds as a user edited them: the new set's differ.
+    const std::string leapSeconds = (dir.path() / "set" / "qent_synthetic.tls").string();
+    qent_test::writeText(leapSeconds, qent_test::readText(leapSeconds) + "\nEdited by its user.\n");
     fs::rename(dir.path() / "set", dir.path() / "old");
     ASSERT_EQ(run("set", kNewPeriod).status, 0);
     newSet = filesOf(dir.path() / "set");
@@ -78,17 +81,18 @@ protected:
   std::map<std::string, std::string> newSet;
 };
 
-// The renames, by hand: the leap seconds and the clock first, as a group of
-// their own (its record, then the two files), then the rest of the set (its
-// record, then the frames, the constants, the attitude kernel, the
-// ephemeris and the meta-kernel). Killed as it enters a record's rename,
-// the group had not reached its commit's point and the old set stays
-// (the time kernels' texts never change); killed at a kernel's rename, the
-// new set is complete and goes in.
+// The renames, by hand: the whole set is one group, its record first, then
+// the leap seconds, the clock, the frames, the constants, the attitude
+// kernel, the ephemeris and the meta-kernel. Killed as it enters the
+// record's rename, the group had not reached its commit's point and the old
+// set stays; killed at a kernel's rename, the new set is complete and goes
+// in. (Written as two groups, the leap seconds and the clock first, a kill
+// between them left the new time kernels with the old rest, and a user's
+// edited leap seconds were replaced by a run that failed later.)
 TEST_F(KilledKernelSetTest, ASessionLoadsTheSetWholeAfterAKillAtEachRename) {
   resetSet();
   const int renames = qent_test::renamesOf(command("set", kNewPeriod), dir.path());
-  EXPECT_EQ(renames, 3 + 6);
+  EXPECT_EQ(renames, 1 + 7);
   for (int n = 1; n <= renames; ++n) {
     SCOPED_TRACE("killed at rename " + std::to_string(n));
     resetSet();
@@ -98,7 +102,7 @@ TEST_F(KilledKernelSetTest, ASessionLoadsTheSetWholeAfterAKillAtEachRename) {
     sims::loadKernel(file("qent_synthetic_attitude.bc").c_str());
     EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
     reset_c();
-    EXPECT_TRUE(filesOf(dir.path() / "set") == (n > 4 ? newSet : oldSet)) << "a mixed set, or files left beside it";
+    EXPECT_TRUE(filesOf(dir.path() / "set") == (n > 1 ? newSet : oldSet)) << "a mixed set, or files left beside it";
     // The next run of the tool writes the set whole, nothing beside it.
     resetSet();
     ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), n, dir.path()).status, 0);
@@ -111,7 +115,7 @@ TEST_F(KilledKernelSetTest, ASessionLoadsTheSetWholeAfterAKillAtEachRename) {
 // fails with the toolkit's error, the record named.
 TEST_F(KilledKernelSetTest, ASetStillBeingPutInPlaceIsRefusedByName) {
   resetSet();
-  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 6, dir.path()).status, 0);
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 4, dir.path()).status, 0);
   std::string record;
   for (const auto& [name, bytes] : filesOf(dir.path() / "set")) {
     if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = (dir.path() / "set" / name).string();
@@ -145,7 +149,7 @@ TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterThe
                                                    "fsync,fdatasync,rename", dir.path());
   const qent_test::FlushOrder order = qent_test::flushOrder(calls, set.string());
   EXPECT_EQ(order.unflushed, std::vector<std::string>{});
-  EXPECT_EQ(order.renames, 3 + 6);
+  EXPECT_EQ(order.renames, 1 + 7);
   EXPECT_TRUE(order.folderFlushedAfterLast) << "the folder was not flushed after the last rename";
 }
 

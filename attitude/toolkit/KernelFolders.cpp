@@ -1,0 +1,79 @@
+#include "attitude/toolkit/KernelFolders.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "attitude/toolkit/MetaKernel.h"
+#include "outputfile/CommitRecord.h"
+#include "outputfile/PlatformFiles.h"
+
+namespace sims {
+
+namespace {
+
+// Rounds of finishing before the shared locks are kept: a writer killed
+// between the finishing and the shared take leaves a record again, which
+// loadKernel's own check then finishes or refuses by name.
+constexpr int kFinishingRounds = 3;
+
+int holders = 0;
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether a folder holds a group commit's record (CommitRecord.h), whole or
+// still under its temporary name: only then is there anything to finish.
+bool holdsCommitRecord(const std::string& folder) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(qent::platform::pathFromUtf8(folder), error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = qent::platform::utf8FromPath(entry->path().filename());
+    if (endsWith(name, ".commit") || endsWith(name, ".commit.partial")) return true;
+  }
+  return false;
+}
+
+bool anyCommitRecord(const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    if (holdsCommitRecord(folder)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+KernelFolders::~KernelFolders() {
+  if (holding_) --holders;
+}
+
+bool KernelFolders::holding() { return holders > 0; }
+
+std::string KernelFolders::hold(const std::vector<std::string>& kernels) {
+  std::vector<std::string> files;
+  for (const std::string& kernel : kernels) {
+    files.push_back(kernel);
+    for (const std::string& listed : kernelsListedBy(kernel)) files.push_back(listed);
+  }
+  std::vector<std::string> folders;
+  for (const std::string& file : files) folders.push_back(qent::lockedFolderOf(file));
+  for (int round = 0;; ++round) {
+    const bool finish = round < kFinishingRounds && anyCommitRecord(folders);
+    if (finish) {
+      qent::FolderLocks exclusive;
+      const std::string refusal = exclusive.take(folders, qent::FolderAccess::Write);
+      if (!refusal.empty()) return refusal;
+      // A record that cannot be finished is refused by name at the load.
+      qent::finishInterruptedCommits(files);
+    }
+    const std::string refusal = locks_.take(folders, qent::FolderAccess::Read);
+    if (!refusal.empty()) return refusal;
+    if (!finish || !anyCommitRecord(folders) || round + 1 >= kFinishingRounds) break;
+    locks_.release();
+  }
+  if (!holding_) ++holders;
+  holding_ = true;
+  return {};
+}
+
+}  // namespace sims
