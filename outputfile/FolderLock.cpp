@@ -76,7 +76,8 @@ std::string FolderLocks::take(std::vector<std::string> folders, FolderAccess acc
         break;
       }
       if (!heldByAnother()) break;  // a folder that takes no lock is used unlocked
-      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      const auto waited =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
       if (waited >= bound) {
         const std::string reason = "another process is " + holder(folder, access) + " the folder \"" + folder +
                                    "\" (waited " + waitedText(bound) + ")";

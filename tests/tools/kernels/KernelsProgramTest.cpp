@@ -207,8 +207,9 @@ TEST_F(KernelsProgramTest, ASetThatCannotBeWrittenWholeKeepsTheEarlierOne) {
     const ProgramRun run = kernels("set " + period, limit);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
-    const std::string named = *c.failed == '\0' ? std::string(c.reason)
-                                                 : "Cannot write the file \"" + (set / c.failed).string() + "\": " + c.reason;
+    const std::string named =
+        *c.failed == '\0' ? std::string(c.reason)
+                           : "Cannot write the file \"" + (set / c.failed).string() + "\": " + c.reason;
     EXPECT_EQ(run.err.rfind(named, 0), 0u) << run.err;
     EXPECT_TRUE(folderBytes(set) == earlier) << "the earlier set changed or temporaries were left";
     EXPECT_TRUE(fs::is_empty(temporaries));

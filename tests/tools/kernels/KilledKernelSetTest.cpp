@@ -19,6 +19,8 @@
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/ToolkitErrors.h"
+#include "outputfile/FolderLock.h"
+#include "tests/support/Environment.h"
 #include "tests/support/KilledRuns.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -137,6 +139,54 @@ TEST_F(KilledKernelSetTest, ASetStillBeingPutInPlaceIsRefusedByName) {
   SpiceInt loaded = -1;
   ktotal_c("ALL", &loaded);
   EXPECT_EQ(loaded, 0);
+}
+
+// Finishing a killed commit renames files that other sessions may be
+// loading: the session that finds one takes the folder's exclusive lock for
+// it, and while another session reads the set (holds the shared lock) it is
+// refused naming the folder, the killed commit's files as they were. Once
+// the reader is done the next load finishes the set and loads it whole.
+TEST_F(KilledKernelSetTest, AKilledCommitIsFinishedOnlyWhileNoOtherSessionReadsTheSet) {
+  resetSet();
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 4, dir.path()).status, 0);
+  const std::map<std::string, std::string> killed = filesOf(dir.path() / "set");
+  const std::string folder = qent::lockedFolderOf(file("qent_synthetic.tm"));
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "0");
+  qent::FolderLocks reader;
+  ASSERT_EQ(reader.take({folder}, qent::FolderAccess::Read), "");
+  kclear_c();
+  sims::loadKernel(file("qent_synthetic.tm").c_str());
+  ASSERT_TRUE(failed_c());
+  const std::string message = qent_test::toolkitMessage();
+  reset_c();
+  EXPECT_EQ(message, "The kernel " + file("qent_synthetic.tm") +
+                         " is not loaded: another process is reading the folder \"" + folder + "\" (waited 0 s)");
+  EXPECT_TRUE(filesOf(dir.path() / "set") == killed) << "finished while another session read the set";
+  reader.release();
+  sims::loadKernel(file("qent_synthetic.tm").c_str());
+  sims::loadKernel(file("qent_synthetic_attitude.bc").c_str());
+  qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
+  EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  EXPECT_TRUE(filesOf(dir.path() / "set") == newSet);
+}
+
+// Two runs of the tool into one folder at once, for two periods: the second
+// to commit waits for the first (neither fails on the other's commit), and
+// the folder holds one whole set, the one put in place last.
+TEST_F(KilledKernelSetTest, TwoRunsOfTheToolIntoOneFolderAreSerialised) {
+  std::map<std::string, std::string> oldWritten = oldSet;
+  oldWritten["qent_synthetic.tls"] = newSet["qent_synthetic.tls"];  // the tool's own text, not the user's
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    resetSet();
+    const qent_test::ProgramRun both = qent_test::runProgram(
+        "(" + command("set", kOldPeriod) + " >/dev/null) & first=$!; (" + command("set", kNewPeriod) +
+            " >/dev/null) & second=$!; wait $first; a=$?; wait $second; echo $a $?",
+        (dir.path() / "err.txt").string());
+    EXPECT_EQ(both.out, "0 0\n") << both.err;
+    const std::map<std::string, std::string> files = filesOf(dir.path() / "set");
+    EXPECT_TRUE(files == newSet || files == oldWritten) << "a mixed set, or files left beside it";
+  }
 }
 
 // Each kernel's content is on the disk before the rename that names it, and
