@@ -91,8 +91,15 @@ int lockWithoutWaiting(int descriptor);
 // folder cannot be locked at all. POSIX: flock on the folder itself, opened
 // for reading. Windows, whose LockFileEx takes no folder: the lock file
 // kFolderLockFileName in the folder, created when missing (hidden) and never
-// removed, opened for reading alone where the folder takes no new file.
+// removed, opened for reading alone where the folder takes no new file. Only
+// an exclusive lock creates it: a shared one in a folder without it answers
+// that the folder cannot be locked (ERROR_FILE_NOT_FOUND).
 constexpr const char* kFolderLockFileName = "qent-folder.lock";
+#if defined(_WIN32)
+constexpr bool kFolderLockOnFile = true;
+#else
+constexpr bool kFolderLockOnFile = false;
+#endif
 long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive);
 void releaseFolderLock(long long handle);
 // 0 when the existing file `name` may be replaced by a rename now, else -1

@@ -4,7 +4,6 @@
 // process conflict as two processes' do.
 #include "outputfile/FolderLock.h"
 
-#include <algorithm>
 #include <atomic>
 #include <future>
 #include <string>
@@ -26,7 +25,13 @@ using qent::FolderAccess;
 
 class FolderLockTest : public ::testing::Test {
 protected:
-  void SetUp() override { waitFor("0"); }
+  void SetUp() override {
+    waitFor("0");
+    // A writer has been there: on Windows it leaves the lock file that
+    // readers lock, and that they do not create themselves.
+    qent::FolderLocks writer;
+    ASSERT_EQ(writer.take({folder}, FolderAccess::Write), "");
+  }
   void TearDown() override { qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT"); }
   static void waitFor(const std::string& seconds) { qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", seconds); }
 
@@ -144,9 +149,8 @@ TEST_F(FolderLockTest, AGroupIsNotPutInPlaceWhileAnotherHoldsItsFolder) {
                                                              qent::lockedFolderOf(first) + "\" (waited 0 s)"));
     EXPECT_EQ(reports[1],
               qent::writeFailureText(second, "not written, since \"" + first + "\" could not be written with it"));
-    std::vector<std::string> names = qent_test::folderNames(folder);
-    names.erase(std::remove(names.begin(), names.end(), qent::platform::kFolderLockFileName), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"export.json", "summary.txt"})) << "a temporary was left";
+    EXPECT_EQ(qent_test::folderNames(folder), (std::vector<std::string>{"export.json", "summary.txt"}))
+        << "a temporary was left";
     other.release();
     EXPECT_TRUE(commit());
     EXPECT_EQ(qent_test::readText(first), "new export");
