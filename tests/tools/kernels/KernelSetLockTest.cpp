@@ -113,4 +113,17 @@ TEST_F(KernelSetLockTest, TheToolCannotPutASetInPlaceWhileASessionLoadsIt) {
   EXPECT_TRUE(filesOf(dir.path() / "set") != before);
 }
 
+// Sessions load one set at once, each under a shared lock; a file of the
+// user's named "*.commit" beside the set is no commit to finish, so a load
+// does not wait for the folder alone (for the other sessions to be done).
+TEST_F(KernelSetLockTest, SessionsLoadTogetherBesideAUsersCommitFile) {
+  qent_test::writeText((dir.path() / "set" / "notes.commit").string(), "a user's notes\n");
+  qent::FolderLocks otherSession;
+  ASSERT_EQ(otherSession.take({folder}, qent::FolderAccess::Read), "");
+  sims::loadKernel(set.metaKernel.c_str());
+  sims::loadKernel(set.predictedAttitude.c_str());
+  EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  EXPECT_EQ(qent_test::readText((dir.path() / "set" / "notes.commit").string()), "a user's notes\n");
+}
+
 }  // namespace
