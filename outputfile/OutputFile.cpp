@@ -725,11 +725,9 @@ bool dropAllBut(const Group& group, const StagedOutput* failed) {
   return false;
 }
 
-// A commit of the same outputs that a killed process left half done is
-// finished first (CommitRecord.h); the output that names the one that cannot
-// be (reported), or null.
 // The exclusive lock of every folder of the group (FolderLock.h); an entry
 // written in place (a device, a FIFO) has no group file beside it to guard.
+// The first output, refused naming the folder another process holds, or null.
 StagedOutput* lockFolders(const Group& group, FolderLocks& locks) {
   std::vector<std::string> folders;
   for (const StagedOutput* output : group) {
@@ -741,6 +739,9 @@ StagedOutput* lockFolders(const Group& group, FolderLocks& locks) {
   return group.front();
 }
 
+// A commit of the same outputs that a killed process left half done is
+// finished first (CommitRecord.h); the output that names the one that cannot
+// be (reported), or null.
 StagedOutput* finishKilledCommits(const Group& group) {
   std::vector<std::string> destinations;
   for (const StagedOutput* output : group) {
