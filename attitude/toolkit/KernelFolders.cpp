@@ -66,7 +66,8 @@ KernelFolders::~KernelFolders() {
 
 bool KernelFolders::holding() { return holders > 0; }
 
-std::string KernelFolders::hold(const std::vector<std::string>& kernels) {
+std::string KernelFolders::hold(const std::vector<std::string>& kernels,
+                                const std::function<void(const std::string&)>& waiting) {
   std::vector<std::string> files;
   for (const std::string& kernel : kernels) {
     files.push_back(kernel);
@@ -78,12 +79,12 @@ std::string KernelFolders::hold(const std::vector<std::string>& kernels) {
     const bool finish = round < kFinishingRounds && anyCommitRecord(folders);
     if (finish) {
       qent::FolderLocks exclusive;
-      const std::string refusal = exclusive.take(folders, qent::FolderAccess::Write);
+      const std::string refusal = exclusive.take(folders, qent::FolderAccess::Write, waiting);
       if (!refusal.empty()) return refusal;
       // A record that cannot be finished is refused by name at the load.
       qent::finishInterruptedCommits(files);
     }
-    const std::string refusal = locks_.take(folders, qent::FolderAccess::Read);
+    const std::string refusal = locks_.take(folders, qent::FolderAccess::Read, waiting);
     if (!refusal.empty()) return refusal;
     if (!finish || !anyCommitRecord(folders) || round + 1 >= kFinishingRounds) break;
     locks_.release();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ public:
 
   // Holds the folders of `kernels` and of the files they list; empty, or why
   // not (another process writing one, the folder named), and then none is held.
-  std::string hold(const std::vector<std::string>& kernels);
+  // `waiting`, when given, is told each folder the hold has to wait for.
+  std::string hold(const std::vector<std::string>& kernels,
+                   const std::function<void(const std::string&)>& waiting = {});
 
   // Whether a KernelFolders of this process holds folders now: loadKernel
   // takes its own kernel's folders only outside one.

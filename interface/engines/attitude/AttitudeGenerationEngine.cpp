@@ -166,7 +166,9 @@ bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels)
   std::vector<std::string> files;
   for (const fs::path& kernel : kernels) files.push_back(qent::platform::utf8FromPath(kernel));
   sims::KernelFolders held;
-  const std::string locked = held.hold(files);
+  const std::string locked = held.hold(files, [this](const std::string& folder) {
+    logInfo("Waiting for the kernel folder \"" + folder + "\": another process is using it");
+  });
   if (!locked.empty()) {
     logError("Cannot load SPICE kernel " + files.front() + ": " + locked);
     logError("Error loading SPICE kernels");
