@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "outputfile/CommitRecord.h"
+#include "outputfile/FolderLock.h"
 #include "outputfile/FileLocation.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/PlatformFiles.h"
@@ -757,6 +758,20 @@ bool dropAllBut(const Group& group, const StagedOutput* failed) {
   return false;
 }
 
+// The exclusive lock of every folder of the group (FolderLock.h); an entry
+// written in place (a device, a FIFO) has no group file beside it to guard.
+// The first output, refused naming the folder another process holds, or null.
+StagedOutput* lockFolders(const Group& group, FolderLocks& locks) {
+  std::vector<std::string> folders;
+  for (const StagedOutput* output : group) {
+    if (!output->place.inPlace) folders.push_back(folderOf(output->place.destination));
+  }
+  const std::string refusal = locks.take(folders, FolderAccess::Write);
+  if (refusal.empty()) return nullptr;
+  group.front()->refuse(refusal);
+  return group.front();
+}
+
 // A commit of the same outputs that a killed process left half done is
 // finished first (CommitRecord.h); the output that names the one that cannot
 // be (reported), or null.
@@ -796,6 +811,10 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs) {
   for (const GroupedOutput& output : outputs) group.push_back(output.staged_);
   std::stable_partition(group.begin(), group.end(), [](const StagedOutput* output) { return !output->place.inPlace; });
   if (StagedOutput* failed = firstNotWritten(group)) return dropAllBut(group, failed);
+  // Held until the group is in place or rolled back: no reader of the group
+  // sees it half renamed, and a second writer of it waits for this one.
+  FolderLocks locks;
+  if (StagedOutput* failed = lockFolders(group, locks)) return dropAllBut(group, failed);
   if (StagedOutput* failed = finishKilledCommits(group)) return dropAllBut(group, failed);
   // Gone after the old files' second names (declared first): while it is
   // there, a killed commit is finished from it.

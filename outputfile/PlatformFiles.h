@@ -88,6 +88,25 @@ constexpr bool kOpenFilesRename = true;
 // close or the process's end, however it ends (flock on POSIX, LockFileEx on
 // Windows).
 int lockWithoutWaiting(int descriptor);
+// A lock that stands for a whole folder (FolderLock.h), taken without
+// waiting: shared by any number of readers, or exclusive to one writer. The
+// handle (>= 0) holds it until `releaseFolderLock`, or the process's end
+// however it ends; -1 with errno EWOULDBLOCK while another holder's lock
+// conflicts with it (in this process or another), or with the reason the
+// folder cannot be locked at all. POSIX: flock on the folder itself, opened
+// for reading. Windows, whose LockFileEx takes no folder: the lock file
+// kFolderLockFileName in the folder, created when missing (hidden) and never
+// removed, opened for reading alone where the folder takes no new file. Only
+// an exclusive lock creates it: a shared one in a folder without it answers
+// that the folder cannot be locked (ERROR_FILE_NOT_FOUND).
+constexpr const char* kFolderLockFileName = "qent-folder.lock";
+#if defined(_WIN32)
+constexpr bool kFolderLockOnFile = true;
+#else
+constexpr bool kFolderLockOnFile = false;
+#endif
+long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive);
+void releaseFolderLock(long long handle);
 // 0 when the existing file `name` may be replaced by a rename now, else -1
 // with the refusal in errno. POSIX asks only the folder (0 here); Windows
 // refuses while another program holds the file open without

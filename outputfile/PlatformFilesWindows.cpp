@@ -236,6 +236,32 @@ int lockWithoutWaiting(int descriptor) {
   return failedCall();
 }
 
+long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
+  const std::wstring name = wide(folder + "\\" + kFolderLockFileName);
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  // Only a writer creates it: a reader leaves a folder of kernels as it found it.
+  HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              exclusive ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  // A folder this user may only read: the lock file as the writers made it.
+  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+    handle = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failedCall();
+  OVERLAPPED whole{};
+  const DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY;
+  if (LockFileEx(handle, flags, 0, MAXDWORD, MAXDWORD, &whole) != 0) return reinterpret_cast<long long>(handle);
+  const DWORD code = GetLastError();
+  CloseHandle(handle);
+  if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+    errno = EWOULDBLOCK;
+    return -1;
+  }
+  SetLastError(code);
+  return failedCall();
+}
+
+// Closing the handle releases its lock.
+void releaseFolderLock(long long handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
 int mayReplace(const std::string& name) {
   // The access a rename over the file needs, asked alone: it is refused as
   // the rename would be, and nothing is changed.

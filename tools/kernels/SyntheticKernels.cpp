@@ -52,7 +52,6 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
     throw std::runtime_error("The SPICE toolkit cannot open files in the kernel folder '" + directory +
                              "': its name holds letters outside ASCII and has no short 8.3 form");
   }
-  const auto toolkitName = [&toolkitDir](const std::string& name) { return toolkitDir + "/" + name; };
 
   const std::string names[] = {"qent_synthetic.tls", "qent_synthetic.tsc", "qent_synthetic.tf",
                                "qent_synthetic.tpc", "qent_synthetic.bsp"};
@@ -68,19 +67,18 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   set.metaKernel = (dir / "qent_synthetic.tm").generic_string();
   set.predictedAttitude = (dir / "qent_synthetic_attitude.bc").generic_string();
 
-  // The attitude kernel's times need the leap seconds and the clock loaded:
-  // they go in place first (their texts never change). The rest of the set
-  // is put in place together once every file of it is complete.
-  KernelFiles timeKernels;
-  timeKernels.text(set.leapSeconds, leapSecondsText());
-  timeKernels.text(set.spacecraftClock, spacecraftClockText());
-  timeKernels.publish();
+  // The whole set is one group, put in place together once every file of it
+  // is complete: a run that fails (a period that ends before it starts, a
+  // full device) or is killed leaves the earlier set as it was, its leap
+  // seconds and clock included, which a user may have edited. The attitude
+  // kernel's times need the leap seconds and the clock loaded: the toolkit
+  // reads them from their temporaries.
   KernelFiles files;
+  const std::string leapSeconds = files.loadableText(set.leapSeconds, leapSecondsText());
+  const std::string spacecraftClock = files.loadableText(set.spacecraftClock, spacecraftClockText());
   files.text(set.frames, framesText());
   files.text(set.bodyConstants, bodyConstantsText());
 
-  const std::string leapSeconds = toolkitName(names[0]);
-  const std::string spacecraftClock = toolkitName(names[1]);
   furnsh_c(leapSeconds.c_str());
   checkToolkit("Cannot load the leap seconds", set.leapSeconds);
   furnsh_c(spacecraftClock.c_str());
