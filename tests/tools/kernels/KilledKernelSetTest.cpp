@@ -211,7 +211,7 @@ TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterThe
 TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortKeepsTheOldSetAndIsRefusedByName) {
   resetSet();
   // Killed at the first kernel's rename of the set's group: its record is in place.
-  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 5, dir.path()).status, 0);
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 2, dir.path()).status, 0);
   std::string record;
   for (const auto& entry : fs::directory_iterator(dir.path() / "set")) {
     const std::string name = entry.path().filename().string();
