@@ -27,25 +27,20 @@ bool endsWith(const std::string& text, const std::string& end) {
 fs::path pathOf(const std::string& text) { return platform::pathFromUtf8(text); }
 std::string textOf(const fs::path& path) { return platform::utf8FromPath(path); }
 
+// A record's folders and names are cut and joined by the platform layer's
+// rules, which keep a folder in the long form ("\\?\C:\...") as it is.
 std::string folderOf(const std::string& file) {
-  const fs::path folder = pathOf(file).parent_path();
-  return folder.empty() ? std::string(".") : textOf(folder);
+  const std::string folder = platform::parentFolder(file);
+  return folder.empty() ? std::string(".") : folder;
 }
 
-std::string nameOf(const std::string& file) { return textOf(pathOf(file).filename()); }
+std::string nameOf(const std::string& file) { return platform::entryName(file); }
 
-std::string join(const std::string& folder, const std::string& name) { return textOf(pathOf(folder) / pathOf(name)); }
+std::string join(const std::string& folder, const std::string& name) { return platform::pathInFolder(folder, name); }
 
 // The folder as every record of a group names it: absolute, so that the
 // records of two folders agree on each other's folder.
-std::string absoluteFolder(const std::string& folder) {
-  std::error_code ignored;
-  const fs::path absolute = fs::absolute(pathOf(folder), ignored);
-  fs::path normal = (absolute.empty() ? pathOf(folder) : absolute).lexically_normal();
-  // "/work/out/." is "/work/out/": the folder without its last separator.
-  if (normal.filename().empty() && normal.has_relative_path()) normal = normal.parent_path();
-  return textOf(normal);
-}
+std::string absoluteFolder(const std::string& folder) { return platform::absoluteFolder(folder); }
 
 // The name a record takes after an output's: the output's name, cut to its
 // first 200 bytes (at a character's start), so that the record's name, 22
@@ -333,12 +328,15 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   // One record in each folder of the group, the first output's first.
   std::vector<std::string> records;
   std::vector<std::string> folders;
-  for (const RecordedOutput& output : outputs) {
+  std::vector<std::size_t> firstOutputs;  // of each folder
+  for (std::size_t index = 0; index < outputs.size(); ++index) {
+    const RecordedOutput& output = outputs[index];
     const std::string folder = absoluteFolder(folderOf(output.destination));
     bool known = false;
     for (const std::string& seen : folders) known = known || seen == folder;
     if (known) continue;
     folders.push_back(folder);
+    firstOutputs.push_back(index);
     const std::string stem = recordStem(nameOf(output.destination));
     records.push_back(join(folder, stem + "." + detail::temporaryTag() + kRecordSuffix));
   }
@@ -352,6 +350,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   for (std::size_t i = records.size(); i-- > 0;) {
     Written record{folders[i], nameOf(records[i])};
     const std::string unfinished = records[i] + kUnfinishedSuffix;
+    failedOutput_ = firstOutputs[i];
     record.lock = platform::createExclusive(unfinished);
     if (record.lock < 0) {
       const int error = errno;
