@@ -37,17 +37,18 @@ double toEphemerisTime(const std::string& utc, const std::string& leapSeconds) {
 // layer, whose rules keep a folder in the long form ("\\?\C:\...") as it
 // is: the standard's create_directories took that form's opening for folders
 // to make, and refused it ("Not a directory"). 0, or the system's reason.
+// A parent the system does not show may be there all the same (the root of
+// a share): the folder is made whatever its parent's answer, and a failure
+// gives the parent's reason first.
 int makeFolders(const std::string& folder) {
   qent::platform::EntryStatus status;
   if (qent::platform::statusOf(folder, status) == 0) return status.directory ? 0 : ENOTDIR;
   const std::string parent = qent::platform::parentFolder(folder);
-  if (!parent.empty() && parent != folder) {
-    const int error = makeFolders(parent);
-    if (error != 0) return error;
-  }
+  const int parentError = !parent.empty() && parent != folder ? makeFolders(parent) : 0;
   if (qent::platform::makeDirectory(folder) == 0) return 0;
   const int error = errno;
-  return qent::platform::statusOf(folder, status) == 0 && status.directory ? 0 : error;
+  if (qent::platform::statusOf(folder, status) == 0 && status.directory) return 0;
+  return parentError != 0 ? parentError : error;
 }
 
 }  // namespace
