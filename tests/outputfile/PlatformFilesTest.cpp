@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
 #include "tests/support/TempDir.h"
 
@@ -560,6 +562,30 @@ TEST(PlatformFilesWindows, OutputsInTheLongFormAreCommittedTogether) {
     EXPECT_EQ(namesIn(dir.path() / "a"), inA);
     fs::remove(dir.path() / "a" / "y.txt");
   }
+}
+
+// A group's commit that its writer left after its record went in place, in
+// a folder in the long form: the next use of the file finds the record in
+// that folder and finishes the commit forward.
+TEST(PlatformFilesWindows, ACommitLeftInTheLongFormIsFoundAndFinished) {
+  qent_test::TempDir dir;
+  std::string folder = dir.path().string();
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const std::string destination = "\\\\?\\" + folder + "\\x.json";
+  const std::string temporary = destination + ".abcdef.partial";
+  writeBytes(dir / "x.json", "old export");
+  writeBytes(dir / "x.json.abcdef.partial", "new export");
+  auto writer = std::make_unique<qent::CommitRecord>();
+  ASSERT_EQ(writer->write({{destination, temporary, ""}}), 0);
+  ASSERT_EQ(namesIn(dir.path()).size(), 3u);  // the output, its temporary, the record
+  // The writer ends here, before its rename.
+  const qent::InterruptedCommits found = qent::finishInterruptedCommits({destination});
+  EXPECT_EQ(found.failure, "");
+  EXPECT_EQ(found.finished.size(), 1u);
+  EXPECT_EQ(bytesOf(dir / "x.json"), "new export");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.json"});
+  writer.reset();
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.json"});
 }
 
 TEST(PlatformFilesWindows, AReadOnlyFileIsRefusedWithTheSystemsReasonAndStaysAsItWas) {
