@@ -167,6 +167,12 @@ std::string folderOf(const std::string& file) {
   return folder.empty() ? std::string(".") : platform::utf8FromPath(folder);
 }
 
+// A name of a file in a folder that names no device there: the name itself,
+// or for a name Windows reserves ("NUL", "nul.bc") the name after "qent-".
+std::string nameOfNoDevice(const std::string& name) {
+  return platform::reservedDeviceName(name).empty() ? name : "qent-" + name;
+}
+
 // Reports a failure once and counts it.
 struct FailureRecord {
   WriteReporter report;
@@ -585,12 +591,14 @@ const std::string& HandedOutputFile::writeName() {
     s.finished = true;
     return s.temporary;
   }
-  // Nothing may be created beside a device or a FIFO.
+  // Nothing may be created beside a device or a FIFO: the file goes to the
+  // system's temporary folder, under a name that is no device's there
+  // ("NUL.XXXXXX.partial" is the null device on Windows, in every folder).
   std::error_code ignored;
-  const fs::path inTemporaryFolder =
-      s.place.inPlace ? fs::temp_directory_path(ignored) / platform::pathFromUtf8(s.place.destination).filename()
-                      : fs::path();
-  const std::string base = s.place.inPlace ? platform::utf8FromPath(inTemporaryFolder) : s.place.destination;
+  const std::string base =
+      s.place.inPlace ? platform::pathInFolder(platform::utf8FromPath(fs::temp_directory_path(ignored)),
+                                               nameOfNoDevice(platform::entryName(s.place.destination)))
+                      : s.place.destination;
   const int descriptor = createTemporary(s.asciiTemporary ? asciiLastPart(base) : base, s.temporary);
   if (descriptor < 0) {
     s.fail(errno);
@@ -710,6 +718,7 @@ public:
   // folder takes no record (reported), or null.
   StagedOutput* record(CommitRecord& record) {
     std::vector<RecordedOutput> outputs;
+    std::vector<StagedOutput*> recorded;
     for (std::size_t i = 0; i < group_.size(); ++i) {
       StagedOutput& output = *group_[i];
       if (output.place.inPlace) continue;
@@ -720,12 +729,14 @@ public:
         return &output;
       }
       outputs.push_back({output.place.destination, output.temporary, kept_[i], written.size});
+      recorded.push_back(&output);
     }
     const int error = record.write(outputs);
     if (error == 0) return nullptr;
-    group_.front()->fail(error);
-    removeFile(group_.front()->temporary);
-    return group_.front();
+    StagedOutput* failed = recorded[record.failedOutput()];
+    failed->fail(error);
+    removeFile(failed->temporary);
+    return failed;
   }
 
   // The roll-back: the first `count` outputs, put in place already, give

@@ -256,6 +256,23 @@ std::string joinedPath(const std::string& folder, const std::string& file, PathR
 // resolvedLongForm resolves it.
 std::filesystem::path lexicallyNormal(const std::filesystem::path& path);
 
+// A file's folder and its name there, and the two joined again, as the group
+// commit's records name their files (CommitRecord.cpp): the standard's
+// parent_path, filename and operator/, except for a path in the long form,
+// which is resolved (resolvedLongForm) and cut at its last '\', never inside
+// its root ("\\?\C:\x.json" is in "\\?\C:\"), and joined with '\'. mingw's
+// std::filesystem keeps no long form's opening: a record named after
+// "\\?\C:\work\x.json" was created as "C:\?\C:\work\x.json...", one
+// backslash lost. The folder of a plain name is empty.
+std::string parentFolder(const std::string& file, PathRules rules = kPathRules);
+std::string entryName(const std::string& file, PathRules rules = kPathRules);
+std::string pathInFolder(const std::string& folder, const std::string& name, PathRules rules = kPathRules);
+// A folder absolute and normal, as the standard's absolute and lexically
+// normal forms give it (from the current folder for a relative one), without
+// a separator at its end but a root's; a folder in the long form, absolute
+// already, resolved in its text (resolvedLongForm).
+std::string absoluteFolder(const std::string& folder, PathRules rules = kPathRules);
+
 // The device a Windows file name reserves in every folder ("CON", "PRN",
 // "AUX", "NUL", the console's "CONIN$" and "CONOUT$", "COM1" to "COM9",
 // "LPT1" to "LPT9", in any letter case, with any extension and trailing dots

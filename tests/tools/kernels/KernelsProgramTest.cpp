@@ -1,4 +1,5 @@
 // qent-kernels run as the user runs it, in a folder of its own.
+#include "outputfile/PlatformFiles.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -107,6 +108,27 @@ TEST_F(KernelsProgramTest, WritesTheSetIntoAFolderNamedOutsideAscii) {
   std::vector<fs::path> entries;
   for (const auto& entry : fs::directory_iterator(work)) entries.push_back(entry.path().filename());
   EXPECT_EQ(entries, std::vector<fs::path>{fs::u8path(u8"\u00dcbung d\u00e9mo")});
+}
+
+// A folder in Windows's long form ("\\?\C:\..."), its parents not made yet:
+// the set is written there and the meta-kernel's path printed in that form.
+// The standard's create_directories refused it ("Cannot create the kernel
+// folder ...: Not a directory").
+TEST_F(KernelsProgramTest, WritesTheSetIntoAFolderInTheLongForm) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's form";
+  std::string folder = (work / "long" / "k").string();
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const std::string longFolder = "\\\\?\\" + folder;
+  const ProgramRun run = kernels(longFolder + " 2031-03-01T00:00:00 2031-03-02T00:00:00");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  EXPECT_EQ(run.out, longFolder + "\\qent_synthetic.tm\n");
+  for (const char* file : {"qent_synthetic.tm", "qent_synthetic.tls", "qent_synthetic.bsp", "qent_synthetic_attitude.bc"}) {
+    EXPECT_TRUE(fs::is_regular_file(work / "long" / "k" / file)) << file;
+  }
+  // Nothing else: no temporary, no record, no folder named after the form's opening.
+  EXPECT_EQ(qent_test::folderNames(work.string()), std::vector<std::string>{"long"});
+  EXPECT_EQ(qent_test::folderNames((work / "long" / "k").string()).size(), 7u);
 }
 
 // Every entry of a folder: a file's bytes, where a link leads, or what a
