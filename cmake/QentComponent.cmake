@@ -157,6 +157,12 @@ function(qent_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   qent_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   set(properties TIMEOUT 300)
+  # Under wine, whose server every process's opens go through, a loaded
+  # machine stretches a case many times (fifteen at a load of 25 on 15
+  # cores): the Windows run's budget holds under such a load.
+  if(WIN32)
+    set(properties TIMEOUT 1200)
+  endif()
   if(QENT_SANITIZE)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SanitizerOptions.cpp)
     # Leaks of third-party code the project cannot release are listed there.
@@ -178,7 +184,7 @@ function(qent_test name)
   # each try bounded well below this.
   set(discovery 60)
   if(WIN32)
-    set(discovery 200)
+    set(discovery 500)
   endif()
   get_property(labelled GLOBAL PROPERTY QENT_WINDOWS_LABELS_${name})
   set(others "")

@@ -79,11 +79,13 @@ case " $* " in
     # A test program listing its cases for the build's test discovery: about
     # one such start in a few hundred, on a machine busy with the build, never
     # ended after printing its list. It is tried again (three tries, each
-    # bounded), and only a complete list is passed on.
+    # bounded), and only a complete list is passed on. A listing takes about
+    # a second alone; the bound holds on a machine loaded many times over,
+    # where the one wineserver serialises the opens of every wine process.
     list=$(mktemp) || exit 1
     status=1
     for try in 1 2 3; do
-      timeout -k 5 40 "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" "$@" >"$list"
+      timeout -k 5 150 "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" "$@" >"$list"
       status=$?
       [ $status -eq 124 ] || [ $status -eq 137 ] || break
     done

@@ -33,24 +33,29 @@ bool endsWith(const std::string& text, const std::string& end) {
 fs::path pathOf(const std::string& text) { return platform::pathFromUtf8(text); }
 std::string textOf(const fs::path& path) { return platform::utf8FromPath(path); }
 
+// A record's folders and names are cut and joined by the platform layer's
+// rules, which keep a folder in the long form ("\\?\C:\...") as it is.
 std::string folderOf(const std::string& file) {
-  const fs::path folder = pathOf(file).parent_path();
-  return folder.empty() ? std::string(".") : textOf(folder);
+  const std::string folder = platform::parentFolder(file);
+  return folder.empty() ? std::string(".") : folder;
 }
 
-std::string nameOf(const std::string& file) { return textOf(pathOf(file).filename()); }
+std::string nameOf(const std::string& file) { return platform::entryName(file); }
 
 std::string join(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : textOf(pathOf(folder) / pathOf(name));
+  return folder.empty() ? name : platform::pathInFolder(folder, name);
 }
 
 // The folder with its links resolved, so that the records of two folders
-// name each other by the way the system goes from one to the other.
+// name each other by the way the system goes from one to the other. A folder
+// in the long form is resolved in its text: the standard's calls keep no long
+// form's opening on Windows.
 std::string resolvedFolder(const std::string& folder) {
+  if (platform::isLongForm(folder)) return platform::absoluteFolder(folder);
   std::error_code error;
   const fs::path absolute = fs::absolute(pathOf(folder), error);
   fs::path resolved = fs::weakly_canonical(absolute, error);
-  if (error || resolved.empty()) resolved = (absolute.empty() ? pathOf(folder) : absolute).lexically_normal();
+  if (error || resolved.empty()) return platform::absoluteFolder(folder);
   // "/work/out/." is "/work/out/": the folder without its last separator.
   if (resolved.filename().empty() && resolved.has_relative_path()) resolved = resolved.parent_path();
   return textOf(resolved);
@@ -610,8 +615,10 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   std::vector<std::string> folders;
   std::vector<std::vector<RecordedOutput>> members;
   std::vector<RecordPlace> names;
+  std::vector<std::size_t> firstOutputs;  // of each folder
   const std::string tag = detail::temporaryTag();
-  for (const RecordedOutput& output : outputs) {
+  for (std::size_t index = 0; index < outputs.size(); ++index) {
+    const RecordedOutput& output = outputs[index];
     const std::string folder = resolvedFolder(folderOf(output.destination));
     const auto known = std::find(folders.begin(), folders.end(), folder);
     if (known != folders.end()) {
@@ -620,6 +627,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     }
     folders.push_back(folder);
     members.push_back({output});
+    firstOutputs.push_back(index);
     names.push_back({folder, recordStem(nameOf(output.destination)) + "." + tag + kRecordSuffix});
   }
   // Every folder's record whole before any is in place, so that a kill at
@@ -628,6 +636,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     std::vector<RecordPlace> others;
     for (const RecordPlace& record : names) others.push_back({relativeFolder(folders[i], record.folder), record.name});
     Written record{folders[i], names[i].name};
+    failedOutput_ = firstOutputs[i];
     record.lock = platform::createExclusiveShared(join(folders[i], names[i].name) + kUnfinishedSuffix);
     if (record.lock < 0) {
       const int error = errno;
@@ -646,6 +655,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   for (std::size_t i = records_.size(); i-- > 0;) {
     Written& record = records_[i];
     const std::string file = join(record.folder, record.name);
+    failedOutput_ = firstOutputs[i];
     // Renamed while it is held open and locked (createExclusiveShared).
     int error = platform::replaceFile(file + kUnfinishedSuffix, file) != 0 ? errno : 0;
     if (error == 0 && platform::flushFolder(record.folder) != 0) error = errno;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
   // first output's folder's last; 0, or the error number (nothing recorded).
   // Every temporary is complete and flushed before, its size recorded.
   int write(const std::vector<RecordedOutput>& outputs);
+  // After a failed write: the index in its outputs of the first output of
+  // the folder that took no record, the output a failure names.
+  std::size_t failedOutput() const { return failedOutput_; }
   // The group failed before all of it was in place: the commit's point is
   // taken back before the writer rolls the group back (the first record
   // renamed to its temporary name again), so that a kill during the
@@ -69,6 +73,7 @@ private:
     int lock = -1;
   };
   std::vector<Written> records_;  // the first output's folder's first
+  std::size_t failedOutput_ = 0;
 };
 
 // What `finishInterruptedCommits` found and did.

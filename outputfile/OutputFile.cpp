@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "outputfile/CommitRecord.h"
+#include "outputfile/FolderLock.h"
 #include "outputfile/FileLocation.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/PlatformFiles.h"
@@ -164,6 +165,12 @@ void removeFile(const std::string& name) {
 std::string folderOf(const std::string& file) {
   const fs::path folder = platform::pathFromUtf8(file).parent_path();
   return folder.empty() ? std::string(".") : platform::utf8FromPath(folder);
+}
+
+// A name of a file in a folder that names no device there: the name itself,
+// or for a name Windows reserves ("NUL", "nul.bc") the name after "qent-".
+std::string nameOfNoDevice(const std::string& name) {
+  return platform::reservedDeviceName(name).empty() ? name : "qent-" + name;
 }
 
 // Reports a failure once and counts it.
@@ -584,12 +591,14 @@ const std::string& HandedOutputFile::writeName() {
     s.finished = true;
     return s.temporary;
   }
-  // Nothing may be created beside a device or a FIFO.
+  // Nothing may be created beside a device or a FIFO: the file goes to the
+  // system's temporary folder, under a name that is no device's there
+  // ("NUL.XXXXXX.partial" is the null device on Windows, in every folder).
   std::error_code ignored;
-  const fs::path inTemporaryFolder =
-      s.place.inPlace ? fs::temp_directory_path(ignored) / platform::pathFromUtf8(s.place.destination).filename()
-                      : fs::path();
-  const std::string base = s.place.inPlace ? platform::utf8FromPath(inTemporaryFolder) : s.place.destination;
+  const std::string base =
+      s.place.inPlace ? platform::pathInFolder(platform::utf8FromPath(fs::temp_directory_path(ignored)),
+                                               nameOfNoDevice(platform::entryName(s.place.destination)))
+                      : s.place.destination;
   const int descriptor = createTemporary(s.asciiTemporary ? asciiLastPart(base) : base, s.temporary);
   if (descriptor < 0) {
     s.fail(errno);
@@ -709,6 +718,7 @@ public:
   // folder takes no record (reported), or null.
   StagedOutput* record(CommitRecord& record) {
     std::vector<RecordedOutput> outputs;
+    std::vector<StagedOutput*> recorded;
     for (std::size_t i = 0; i < group_.size(); ++i) {
       StagedOutput& output = *group_[i];
       if (output.place.inPlace) continue;
@@ -719,12 +729,14 @@ public:
         return &output;
       }
       outputs.push_back({output.place.destination, output.temporary, kept_[i], written.size});
+      recorded.push_back(&output);
     }
     const int error = record.write(outputs);
     if (error == 0) return nullptr;
-    group_.front()->fail(error);
-    removeFile(group_.front()->temporary);
-    return group_.front();
+    StagedOutput* failed = recorded[record.failedOutput()];
+    failed->fail(error);
+    removeFile(failed->temporary);
+    return failed;
   }
 
   // The roll-back: the first `count` outputs, put in place already, give
@@ -755,6 +767,20 @@ bool dropAllBut(const Group& group, const StagedOutput* failed) {
     if (output != failed) output->dropSince(failed->place.target);
   }
   return false;
+}
+
+// The exclusive lock of every folder of the group (FolderLock.h); an entry
+// written in place (a device, a FIFO) has no group file beside it to guard.
+// The first output, refused naming the folder another process holds, or null.
+StagedOutput* lockFolders(const Group& group, FolderLocks& locks) {
+  std::vector<std::string> folders;
+  for (const StagedOutput* output : group) {
+    if (!output->place.inPlace) folders.push_back(folderOf(output->place.destination));
+  }
+  const std::string refusal = locks.take(folders, FolderAccess::Write);
+  if (refusal.empty()) return nullptr;
+  group.front()->refuse(refusal);
+  return group.front();
 }
 
 // A commit of the same outputs that a killed process left half done is
@@ -796,6 +822,10 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs) {
   for (const GroupedOutput& output : outputs) group.push_back(output.staged_);
   std::stable_partition(group.begin(), group.end(), [](const StagedOutput* output) { return !output->place.inPlace; });
   if (StagedOutput* failed = firstNotWritten(group)) return dropAllBut(group, failed);
+  // Held until the group is in place or rolled back: no reader of the group
+  // sees it half renamed, and a second writer of it waits for this one.
+  FolderLocks locks;
+  if (StagedOutput* failed = lockFolders(group, locks)) return dropAllBut(group, failed);
   if (StagedOutput* failed = finishKilledCommits(group)) return dropAllBut(group, failed);
   // Gone after the old files' second names (declared first): while it is
   // there, a killed commit is finished from it.

@@ -104,6 +104,25 @@ int removeHeldFile(const std::string& name);
 // mandatory for the bytes they cover, so the lock there covers one byte far
 // past any content.
 int lockWithoutWaiting(int descriptor);
+// A lock that stands for a whole folder (FolderLock.h), taken without
+// waiting: shared by any number of readers, or exclusive to one writer. The
+// handle (>= 0) holds it until `releaseFolderLock`, or the process's end
+// however it ends; -1 with errno EWOULDBLOCK while another holder's lock
+// conflicts with it (in this process or another), or with the reason the
+// folder cannot be locked at all. POSIX: flock on the folder itself, opened
+// for reading. Windows, whose LockFileEx takes no folder: the lock file
+// kFolderLockFileName in the folder, created when missing (hidden) and never
+// removed, opened for reading alone where the folder takes no new file. Only
+// an exclusive lock creates it: a shared one in a folder without it answers
+// that the folder cannot be locked (ERROR_FILE_NOT_FOUND).
+constexpr const char* kFolderLockFileName = "qent-folder.lock";
+#if defined(_WIN32)
+constexpr bool kFolderLockOnFile = true;
+#else
+constexpr bool kFolderLockOnFile = false;
+#endif
+long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive);
+void releaseFolderLock(long long handle);
 // 0 when the existing file `name` may be replaced by a rename now, else -1
 // with the refusal in errno. POSIX asks only the folder (0 here); Windows
 // refuses while another program holds the file open without
@@ -252,6 +271,23 @@ std::string joinedPath(const std::string& folder, const std::string& file, PathR
 // and prints "\\?\C:\x" as "\?\C:\x"; the long form is resolved as
 // resolvedLongForm resolves it.
 std::filesystem::path lexicallyNormal(const std::filesystem::path& path);
+
+// A file's folder and its name there, and the two joined again, as the group
+// commit's records name their files (CommitRecord.cpp): the standard's
+// parent_path, filename and operator/, except for a path in the long form,
+// which is resolved (resolvedLongForm) and cut at its last '\', never inside
+// its root ("\\?\C:\x.json" is in "\\?\C:\"), and joined with '\'. mingw's
+// std::filesystem keeps no long form's opening: a record named after
+// "\\?\C:\work\x.json" was created as "C:\?\C:\work\x.json...", one
+// backslash lost. The folder of a plain name is empty.
+std::string parentFolder(const std::string& file, PathRules rules = kPathRules);
+std::string entryName(const std::string& file, PathRules rules = kPathRules);
+std::string pathInFolder(const std::string& folder, const std::string& name, PathRules rules = kPathRules);
+// A folder absolute and normal, as the standard's absolute and lexically
+// normal forms give it (from the current folder for a relative one), without
+// a separator at its end but a root's; a folder in the long form, absolute
+// already, resolved in its text (resolvedLongForm).
+std::string absoluteFolder(const std::string& folder, PathRules rules = kPathRules);
 
 // The device a Windows file name reserves in every folder ("CON", "PRN",
 // "AUX", "NUL", the console's "CONIN$" and "CONOUT$", "COM1" to "COM9",

@@ -115,6 +115,18 @@ int flushFolder(const std::string& folder) {
 
 int lockWithoutWaiting(int descriptor) { return ::flock(descriptor, LOCK_EX | LOCK_NB); }
 
+long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
+  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  if (::flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return descriptor;
+  const int error = errno;
+  ::close(descriptor);
+  errno = error;
+  return -1;
+}
+
+void releaseFolderLock(long long handle) { ::close(static_cast<int>(handle)); }
+
 int mayReplace(const std::string&) { return 0; }
 
 int linkFile(const std::string& existing, const std::string& name) { return ::link(existing.c_str(), name.c_str()); }

@@ -299,6 +299,32 @@ int lockWithoutWaiting(int descriptor) {
   return failedCall();
 }
 
+long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
+  const std::wstring name = wide(folder + "\\" + kFolderLockFileName);
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  // Only a writer creates it: a reader leaves a folder of kernels as it found it.
+  HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              exclusive ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  // A folder this user may only read: the lock file as the writers made it.
+  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+    handle = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failedCall();
+  OVERLAPPED whole{};
+  const DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY;
+  if (LockFileEx(handle, flags, 0, MAXDWORD, MAXDWORD, &whole) != 0) return reinterpret_cast<long long>(handle);
+  const DWORD code = GetLastError();
+  CloseHandle(handle);
+  if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+    errno = EWOULDBLOCK;
+    return -1;
+  }
+  SetLastError(code);
+  return failedCall();
+}
+
+// Closing the handle releases its lock.
+void releaseFolderLock(long long handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
 int mayReplace(const std::string& name) {
   // The access a rename over the file needs, asked alone: it is refused as
   // the rename would be, and nothing is changed.
@@ -588,28 +614,66 @@ std::vector<std::string> importedLibraries(const std::wstring& file) {
   return names;
 }
 
+// Whether a library is named with its folder, from which openLibrary then
+// loads it (LOAD_WITH_ALTERED_SEARCH_PATH).
+bool namedWithAFolder(const std::wstring& name) { return name.find_first_of(L"\\/:") != std::wstring::npos; }
+
+// Where the system looks for the DLLs that a library loaded from a folder
+// needs (LOAD_WITH_ALTERED_SEARCH_PATH), after that folder: the system's
+// folders, the current one and PATH. The program's own folder is not among
+// them, where the standard search looks first.
+std::wstring alteredSearchPath() {
+  wchar_t folder[MAX_PATH + 1];
+  std::wstring path;
+  const UINT system = GetSystemDirectoryW(folder, MAX_PATH + 1);
+  if (system > 0 && system <= MAX_PATH) path += std::wstring(folder, system) + L";";
+  const UINT windows = GetWindowsDirectoryW(folder, MAX_PATH + 1);
+  if (windows > 0 && windows <= MAX_PATH) path += std::wstring(folder, windows) + L";";
+  path += L".";
+  const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  if (size > 0) {
+    std::wstring variable(size, L'\0');
+    const DWORD written = GetEnvironmentVariableW(L"PATH", variable.data(), size);
+    if (written > 0 && written < size) path += L";" + variable.substr(0, written);
+  }
+  return path;
+}
+
+// Whether the DLL `name` is found on a search path (null: the standard one).
+bool onSearchPath(const wchar_t* searchPath, const std::wstring& dll) {
+  return SearchPathW(searchPath, dll.c_str(), nullptr, 0, nullptr, nullptr) != 0;
+}
+
 // Whether the system finds the DLL `name` for a library in `folder` (ending
-// with a separator): loaded already, beside the library, or on the standard
-// search (the program's folder, the system's, the current one, PATH). The
-// API sets the system resolves itself count as found.
-bool dependencyFound(const std::wstring& folder, const std::string& name) {
+// with a separator): loaded already, beside the library, or on the search
+// (for a library loaded from its folder, the altered search, else the
+// standard one: the program's folder, the system's, the current one, PATH).
+// The API sets the system resolves itself count as found.
+bool dependencyFound(const std::wstring& folder, const std::string& name, bool loadedFromItsFolder) {
   if (startsWithNoCase(name, "api-ms-") || startsWithNoCase(name, "ext-ms-")) return true;
   const std::wstring dll = wide(name);
   if (GetModuleHandleW(dll.c_str()) != nullptr) return true;
   if (GetFileAttributesW((folder + dll).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-  return SearchPathW(nullptr, dll.c_str(), nullptr, 0, nullptr, nullptr) != 0;
+  return onSearchPath(loadedFromItsFolder ? alteredSearchPath().c_str() : nullptr, dll);
 }
 
 // The system says "Module not found" for a library file that is there when
-// a DLL it needs is not: the text says which, or that one of the DLLs it
-// needs lacks one of its own. Empty for a file that is not there.
+// a DLL it needs is not: the text says which (one beside the program alone
+// is not found for a library loaded from its own folder), or that one of the
+// DLLs it needs lacks one of its own. Empty for a file that is not there.
 std::string missingDependency(const std::string& fileName) {
-  const std::wstring file = fullPathOf(wide(fileName));
+  const std::wstring given = wide(fileName);
+  const bool loadedFromItsFolder = namedWithAFolder(given);
+  const std::wstring file = fullPathOf(given);
   const DWORD attributes = GetFileAttributesW(file.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::string();
   const std::wstring folder = file.substr(0, file.find_last_of(L"\\/") + 1);
   for (const std::string& name : importedLibraries(file)) {
-    if (!dependencyFound(folder, name)) return name + ", which it needs, is neither beside it nor on the search path";
+    if (dependencyFound(folder, name, loadedFromItsFolder)) continue;
+    if (loadedFromItsFolder && onSearchPath(nullptr, wide(name)))
+      return name + ", which it needs, is not beside it: a DLL loaded from its folder takes the DLLs it needs from "
+                    "there or the search path, not from beside the program";
+    return name + ", which it needs, is neither beside it nor on the search path";
   }
   return "a DLL it needs, beside it or on the search path, lacks one of its own";
 }
@@ -662,7 +726,7 @@ void* openLibrary(const std::string& fileName, bool) {
   // asks for a full path with backslashes. A plain name keeps the standard
   // search.
   const std::wstring name = wide(fileName);
-  const bool inAFolder = name.find_first_of(L"\\/:") != std::wstring::npos;
+  const bool inAFolder = namedWithAFolder(name);
   const std::wstring file = inAFolder ? fullPathOf(name) : name;
   HMODULE library = inAFolder ? LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)
                               : LoadLibraryW(file.c_str());

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "outputfile/PlatformFiles.h"
@@ -92,6 +93,67 @@ std::filesystem::path lexicallyNormal(const std::filesystem::path& path) {
   const bool deviceForm = kPathRules == PathRules::windows && text.compare(0, 4, "\\\\.\\") == 0;
   if (!deviceForm) return path.lexically_normal();
   return pathFromUtf8(text.substr(0, 4) + utf8FromPath(pathFromUtf8(text.substr(4)).lexically_normal()));
+}
+
+namespace {
+
+// Where the root of a resolved long form ends: the separator after its drive
+// or volume ("\\?\C:"), or after its share ("\\?\UNC\srv\share"); npos
+// when the path is its root alone.
+std::size_t longFormRootEnd(const std::string& resolved) {
+  const int rootParts = upperCase(resolved.substr(4, 4)) == "UNC\\" ? 3 : 1;
+  std::size_t at = 4;
+  for (int part = 0; part < rootParts && at != std::string::npos; ++part) {
+    at = resolved.find('\\', at);
+    if (part + 1 < rootParts && at != std::string::npos) ++at;
+  }
+  return at;
+}
+
+// The last separator of a resolved long form, never one inside its root.
+std::size_t longFormLastSeparator(const std::string& resolved) {
+  const std::size_t root = longFormRootEnd(resolved);
+  return root == std::string::npos ? std::string::npos : resolved.rfind('\\');
+}
+
+}  // namespace
+
+std::string parentFolder(const std::string& file, PathRules rules) {
+  if (!isLongForm(file, rules)) return utf8FromPath(pathFromUtf8(file).parent_path());
+  const std::string resolved = resolvedLongForm(file, rules);
+  const std::size_t root = longFormRootEnd(resolved);
+  const std::size_t last = longFormLastSeparator(resolved);
+  if (last == std::string::npos) return resolved;
+  // A file at the root is in the root folder, its separator kept.
+  return resolved.substr(0, last == root ? last + 1 : last);
+}
+
+std::string entryName(const std::string& file, PathRules rules) {
+  if (!isLongForm(file, rules)) return utf8FromPath(pathFromUtf8(file).filename());
+  const std::string resolved = resolvedLongForm(file, rules);
+  const std::size_t last = longFormLastSeparator(resolved);
+  return last == std::string::npos ? std::string() : resolved.substr(last + 1);
+}
+
+std::string pathInFolder(const std::string& folder, const std::string& name, PathRules rules) {
+  if (isLongForm(folder, rules)) return resolvedLongForm(folder + "\\" + name, rules);
+  return utf8FromPath(pathFromUtf8(folder) / pathFromUtf8(name));
+}
+
+std::string absoluteFolder(const std::string& folder, PathRules rules) {
+  if (isLongForm(folder, rules)) {
+    std::string resolved = resolvedLongForm(folder, rules);
+    const std::size_t root = longFormRootEnd(resolved);
+    if (root != std::string::npos && root + 1 < resolved.size() && resolved.back() == '\\') resolved.pop_back();
+    return resolved;
+  }
+  std::error_code ignored;
+  const std::filesystem::path given = pathFromUtf8(folder);
+  const std::filesystem::path absolute = std::filesystem::absolute(given, ignored);
+  std::filesystem::path normal = lexicallyNormal(absolute.empty() ? given : absolute);
+  // "/work/out/." is "/work/out/": the folder without its last separator.
+  if (normal.filename().empty() && normal.has_relative_path()) normal = normal.parent_path();
+  return utf8FromPath(normal);
 }
 
 std::string reservedDeviceName(const std::string& path, PathRules rules) {

@@ -25,7 +25,8 @@ qent_windows_label(test_yrkng_planningperiods posix_only
                    "DefinitionFileTest.AFifoIsNoFileAndNothingWaitsForIt:PeriodGenerationTest.AFifoAsMappingFileIsNotOpened")
 
 # The cases of those programs that cannot run under wine.
-qent_windows_label(test_attitude_xmltext needs_linux_python "XmlText.ADocumentOfReplacedTextsIsWellFormedForOutsideReaders")
+qent_windows_label(test_attitude_xmltext needs_linux_python
+                   "XmlText.ADocumentOfReplacedTextsIsWellFormedForOutsideReaders:XmlText.AsciiEscapingKeepsEveryCharacterUnambiguously")
 qent_windows_label(test_attitude_timeline needs_linux_python "TimelineWriterTest.HostileHeaderTextsLeaveTheDocumentWellFormed")
 qent_windows_label(test_fdmath long_is_64_bits
                    "MatrixAccess.EmptyMatrixColumnReportShowsWrappedMaximum:Integers/ValueText.WritesUnderTheCode/unsignedLong_4294967295:Integers/ValueText.WritesUnderTheCode/long_minus1_X")
@@ -43,11 +44,13 @@ qent_windows_label(test_attitude_generation posix_only
                    "ReactionWheelsTest.AWheelMomentumLogCutByTheDeviceIsReportedAsAWriteFailure")
 qent_windows_label(test_attitude_spice posix_only
                    "SPICEAttitudeDataTest.AKernelIsReplacedOnlyWhole:SPICEAttitudeDataTest.ACompleteKernelReplacesTheOldOne:SPICEAttitudeDataTest.ALinkToAPathTooLongForTheToolkitIsRefused")
+qent_windows_label(test_attitude_spice needs_linux_python
+                   "SPICEAttitudeDataTest.RotationJumpsAreNotInterpolatedAcross:SPICEAttitudeDataTest.CommentAreaEscapesWhatIsNotAscii")
 
 # The project's tooling: documentation, examples, fuzz replays, scripts
 list(APPEND QENT_WINDOWS_TEST_DIRS docs examples fuzz scripts)
 qent_windows_label(test_examples needs_linux_python
-                   "DemoHost.TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn:DemoHost.APipeClosedByItsReaderStopsThePrintingNotTheRun:DemoOutputs.*:BookingRun.*:DemoStepSizes.TheUnitKernels*:PeriodEndRun.AnActionAcrossTheEndHasOneVerdictAtEveryStepOneShot:PeriodEndRun.TimesOffTheGridTakeEffectAtTheFirstStepAtOrAfterThem")
+                   "DemoHost.TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn:DemoHost.APipeClosedByItsReaderStopsThePrintingNotTheRun:DemoOutputs.*:BookingRun.*:DemoStepSizes.TheUnitKernels*:DemoStepSizes.TheAntennaKernel*:PeriodEndRun.AnActionAcrossTheEndHasOneVerdictAtEveryStepOneShot:PeriodEndRun.TimesOffTheGridTakeEffectAtTheFirstStepAtOrAfterThem")
 qent_windows_label(test_examples posix_only "*DemoFifo.*:*DemoHostUnderAFileSizeLimit.*")
 qent_windows_label(test_scripts linux_setup_script "SetupScript.*")
 

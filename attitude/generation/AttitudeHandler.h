@@ -78,7 +78,9 @@ public:
                            double& slewStart, double& slewEnd);
   double getSlewDurationWithMargins(double duration) const;
 
-  // Rotation lists of the kernels, one entry over [start, end] sampled at the records.
+  // Rotation lists of the kernels, one entry over [start, end] sampled at the
+  // records, cut into entries where either rotation of the kernel (boom and
+  // dish, or the two wings) jumps between two records (RotationJumps.h).
   AttitudeProfileList getBoomRotationProfileList(double start, double end,
                                                  const std::vector<TimelineDefinitions::AttitudeDataInstance_s>& records);
   AttitudeProfileList getDishOrientationProfileList(
@@ -107,11 +109,12 @@ private:
   bool buildPlainPhase(BlockSlots& slots, AttitudeProfileList& list);
   UnitSet units() const;
   // Each rotation list: one sample per record, and the last record's rotation
-  // again at an end that falls before the step after it.
-  template <class Rotation>
-  AttitudeProfileList rotationProfileList(double start, double end,
-                                          const std::vector<TimelineDefinitions::AttitudeDataInstance_s>& records,
-                                          Rotation rotation);
+  // again at an end that falls before the step after it. Where `jumps` marks
+  // a record, the list is cut into a new profile at the next record's time,
+  // up to which the marked record's rotation holds.
+  AttitudeProfileList rotationProfileList(
+      double start, double end, const std::vector<TimelineDefinitions::AttitudeDataInstance_s>& records,
+      void (*rotation)(const TimelineDefinitions::AttitudeDataInstance_s&, double*), const std::vector<bool>& jumps);
   // False, with an error naming the parameter, for a step that is not positive.
   bool isPositiveStep(double step, const char* what, const char* name) const;
   // The steps of the step parameter `id` over `range` seconds, at most

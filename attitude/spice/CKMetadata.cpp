@@ -3,6 +3,8 @@
 #include "attitude/config/HixVersion.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/config/TimeUtils.h"
+#include "attitude/spice/SPICEWrapper.h"
+#include "attitude/xmltext/XmlText.h"
 
 #include <fmt/format.h>
 
@@ -10,6 +12,31 @@
 #include <sstream>
 
 namespace sims {
+
+namespace {
+
+// One line of the text as comment lines: printable ASCII, a letter outside it
+// escaped rather than dropped (the toolkit takes nothing else), cut where the
+// toolkit's line ends but never inside an escape.
+void appendCommentLines(const std::string& line, std::vector<std::string>& lines) {
+  std::string clean = StringUtils::tabsToSpaces(line);
+  // The carriage return of a line that ends in CR LF ends the line.
+  if (!clean.empty() && clean.back() == '\r') clean.pop_back();
+  const std::string escaped = utils::xml::asciiEscaped(clean);
+  std::string part;
+  for (std::size_t at = 0; at < escaped.size();) {
+    const std::size_t length = utils::xml::asciiEscapeLength(escaped, at);
+    if (part.size() + length > SPICEWrapper::kMaxCommentLine) {
+      lines.push_back(part);
+      part.clear();
+    }
+    part.append(escaped, at, length);
+    at += length;
+  }
+  lines.push_back(part);
+}
+
+}  // namespace
 
 CKMetadata::CKMetadata(const SPICEWrapperIF* spiceWrapper)
     : wrapper(spiceWrapper),
@@ -102,9 +129,7 @@ std::vector<std::string> CKMetadata::build() const {
   std::istringstream stream(text);
   std::string line;
   while (std::getline(stream, line)) {
-    std::string clean = StringUtils::tabsToSpaces(line);
-    StringUtils::stripUnicode(clean);
-    lines.push_back(clean);
+    appendCommentLines(line, lines);
   }
   return lines;
 }

@@ -11,7 +11,10 @@ namespace sims {
 enum ck_data_type_e { CK_TYPE_5 = 0, CK_TYPE_6 = 1 };
 
 // The comment area of one CK kernel: values to report and a template text
-// whose angle-bracket placeholders build() fills, returned as clean lines.
+// whose angle-bracket placeholders build() fills, returned as lines of
+// printable ASCII: tabs as three blanks, the CR of a CR LF dropped, the rest
+// escaped as utils::xml::asciiEscaped does ("\u00eb"), and a line longer than
+// the toolkit takes cut between escapes.
 class CKMetadata {
 public:
   // Reads the meta-kernel identifier (MK_IDENTIFIER) through the wrapper,

@@ -6,6 +6,7 @@
 #include "attitude/config/SPICEWrapperIF.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/spice/CKTemplates.h"
+#include "attitude/generation/RotationJumps.h"
 #include "attitude/toolkit/KernelFileCheck.h"
 #include "attitude/spice/SpiceFailure.h"
 #include "attitude/toolkit/MetaKernel.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace sims {
 
@@ -253,6 +255,7 @@ bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates
       return true;
     }
     samples.ticks.pop_back();
+    samples.times.pop_back();
     samples.packets.resize(samples.packets.size() - kernelPacketSize[subtypeOf(withRates)]);
     if (samples.ticks.empty()) {
       return true;
@@ -288,6 +291,7 @@ bool SPICEAttitudeData::addSample(double t, std::int64_t clockId, bool withRates
     }
   }
   samples.ticks.push_back(ticks);
+  samples.times.push_back(t);
   samples.packets.insert(samples.packets.end(), packet, packet + 4);
   if (withRates) {
     double matrix[3][3];
@@ -323,6 +327,57 @@ bool SPICEAttitudeData::sampleOverlap(double s, double e, std::int64_t clockId, 
   return true;
 }
 
+std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtJumps(const Samples& samples, bool withRates,
+                                                                        AttitudeProfile& own) {
+  const std::size_t size = static_cast<std::size_t>(kernelPacketSize[subtypeOf(withRates)]);
+  const auto packet = [&](std::size_t i) { return &samples.packets[i * size]; };
+  const std::size_t n = samples.ticks.size();
+  // turned[i]: the rotation from sample i to sample i + 1 (the packets hold
+  // the scalar first).
+  std::vector<double> turned(n > 0 ? n - 1 : 0);
+  for (std::size_t i = 0; i + 1 < n; ++i) turned[i] = rotationAngleDeg(packet(i), packet(i + 1));
+  const auto jumpsAfter = [&](std::size_t i) {
+    const double previous = i > 0 ? turned[i - 1] : -1.0;
+    const double next = i + 2 < n ? turned[i + 1] : -1.0;
+    if (!isStepJump(previous, turned[i], next)) return false;
+    const double* before = packet(i);
+    const double* after = packet(i + 1);
+    const AttitudeValue value =
+        own.getAttitudeValue(0.5 * (samples.times[i] + samples.times[i + 1]), AttitudeProfile::QUATERNION);
+    if (!value.getValueDefined()) return false;
+    const double* q = value.getQuaternion();
+    const double middle[4] = {q[3], q[0], q[1], q[2]};
+    return isRotationJump(before, after, middle);
+  };
+  const auto append = [&](Samples& to, std::size_t at, std::size_t attitudeOf) {
+    to.ticks.push_back(samples.ticks[at]);
+    to.times.push_back(samples.times[at]);
+    to.packets.insert(to.packets.end(), packet(attitudeOf), packet(attitudeOf) + size);
+  };
+  std::vector<Samples> pieces;
+  Samples piece;
+  // A piece of one sample between two jumps, or before a first jump, is
+  // left out: the held piece before it ends with its attitude, the one after
+  // it starts at its time.
+  const auto close = [&] {
+    if (piece.count() >= 2) pieces.push_back(std::move(piece));
+    piece = Samples();
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    append(piece, i, i);
+    if (i + 1 < n && jumpsAfter(i)) {
+      close();
+      Samples hold;
+      hold.held = true;
+      append(hold, i, i + 1);
+      append(hold, i + 1, i + 1);
+      pieces.push_back(std::move(hold));
+    }
+  }
+  close();
+  return pieces;
+}
+
 template <class Segment>
 bool SPICEAttitudeData::sampleProfiles(std::int64_t clockId, double step, bool withRates, double start, double end,
                                        Segment segment) {
@@ -353,7 +408,8 @@ bool SPICEAttitudeData::sampleProfiles(std::int64_t clockId, double step, bool w
       return false;
     }
     // An overlap within one clock tick holds nothing a segment can take.
-    if (samples.count() >= 2 && !segment(samples)) {
+    const std::vector<Samples> pieces = splitAtJumps(samples, withRates, own);
+    if (!pieces.empty() && !segment(pieces)) {
       return false;
     }
   }
@@ -367,17 +423,34 @@ bool SPICEAttitudeData::writeProfilesToCK5(std::int64_t handle, std::int64_t clo
   if (!getSclkRate(clockId, rate)) {
     return false;
   }
-  const auto subtype = static_cast<SPICEWrapperIF::SubtypesCK05_e>(subtypeOf(withRates));
-  return sampleProfiles(clockId, step, withRates, start, end, [&](const Samples& samples) {
-    wrapper->spice_ckw05(handle, subtype, kDegree, samples.ticks.front(), samples.ticks.back(), frameId, refFrame,
-                         true, " ", samples.count(), samples.ticks.data(), samples.packets.data(), rate, 1,
-                         samples.ticks.data());
-    if (wrapper->spice_failed()) {
-      reportKernelWriteFailure("Problem writing attitude segment to SPICE kernel");
-      return false;
+  return sampleProfiles(clockId, step, withRates, start, end, [&](const std::vector<Samples>& pieces) {
+    // Of the segments covering a time, the toolkit answers with the one
+    // written last. The held pieces go first, the latest first, then the
+    // others: at a jump's first sample the piece before the jump answers, at
+    // its second the piece after it, and where a piece of one sample was
+    // left out, the held piece ending there.
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+      if (piece->held && !writeCK5Segment(handle, frameId, refFrame, withRates, rate, *piece)) return false;
+    }
+    for (const Samples& piece : pieces) {
+      if (!piece.held && !writeCK5Segment(handle, frameId, refFrame, withRates, rate, piece)) return false;
     }
     return true;
   });
+}
+
+bool SPICEAttitudeData::writeCK5Segment(std::int64_t handle, std::int64_t frameId, const char* refFrame,
+                                        bool withRates, double rate, const Samples& piece) {
+  const auto subtype = static_cast<SPICEWrapperIF::SubtypesCK05_e>(subtypeOf(withRates));
+  // One interpolation interval, from the first sample.
+  wrapper->spice_ckw05(handle, subtype, piece.held ? 1 : kDegree, piece.ticks.front(), piece.ticks.back(), frameId,
+                       refFrame, true, " ", piece.count(), piece.ticks.data(), piece.packets.data(), rate, 1,
+                       piece.ticks.data());
+  if (wrapper->spice_failed()) {
+    reportKernelWriteFailure("Problem writing attitude segment to SPICE kernel");
+    return false;
+  }
+  return true;
 }
 
 bool SPICEAttitudeData::writeProfilesToCK6(std::int64_t handle, std::int64_t clockId, std::int64_t frameId,
@@ -394,18 +467,23 @@ bool SPICEAttitudeData::writeProfilesToCK6(std::int64_t handle, std::int64_t clo
   std::vector<std::int32_t> degrees;
   std::vector<double> rates;
   std::vector<double> bounds;
-  const bool sampled = sampleProfiles(clockId, step, withRates, start, end, [&](const Samples& samples) {
-    if (static_cast<double>(ticks.size()) + samples.count() >= kMaxSamples) {
-      reportError("Too many attitude samples for one kernel segment", 0.0);
-      return false;
+  // Mini-segments in time order; at a bound two share, the earlier answers:
+  // at a jump's first sample the piece before the jump, at its second the
+  // held piece, which holds that sample's attitude.
+  const bool sampled = sampleProfiles(clockId, step, withRates, start, end, [&](const std::vector<Samples>& pieces) {
+    for (const Samples& piece : pieces) {
+      if (static_cast<double>(ticks.size()) + piece.count() >= kMaxSamples) {
+        reportError("Too many attitude samples for one kernel segment", 0.0);
+        return false;
+      }
+      ticks.insert(ticks.end(), piece.ticks.begin(), piece.ticks.end());
+      packets.insert(packets.end(), piece.packets.begin(), piece.packets.end());
+      counts.push_back(piece.count());
+      subtypes.push_back(subtypeOf(withRates));
+      degrees.push_back(piece.held ? 1 : kDegree);
+      rates.push_back(rate);
+      bounds.push_back(piece.ticks.front());
     }
-    ticks.insert(ticks.end(), samples.ticks.begin(), samples.ticks.end());
-    packets.insert(packets.end(), samples.packets.begin(), samples.packets.end());
-    counts.push_back(samples.count());
-    subtypes.push_back(subtypeOf(withRates));
-    degrees.push_back(kDegree);
-    rates.push_back(rate);
-    bounds.push_back(samples.ticks.front());
     return true;
   });
   if (!sampled) {

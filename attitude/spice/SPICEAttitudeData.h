@@ -19,7 +19,8 @@ class SPICEWrapperIF;
 // parameter AG_GENCKDATATYPE): the spacecraft attitude, the medium-gain
 // antenna (boom and dish) and the solar arrays (plus and minus wing). The
 // lists are sampled at a fixed step; sample times become encoded
-// spacecraft-clock ticks.
+// spacecraft-clock ticks. Each profile is one segment (type 5) or
+// mini-segment (type 6), cut where its rotation jumps between two samples.
 class SPICEAttitudeData : private MessageHandlerIF, private ConfigHandlerIF {
 public:
   explicit SPICEAttitudeData(const ModuleRegistryIF* registry);
@@ -64,13 +65,19 @@ public:
   bool unloadSpiceKernels(const std::string& file);
 
 private:
-  // The samples of one profile overlap: encoded ticks and packets.
+  // The samples of one profile overlap, or of one piece of it: encoded ticks,
+  // packets and the samples' times. A held piece bridges a jump (see
+  // RotationJumps.h): its two samples, the jump's, both hold the later one's
+  // attitude, and it is written with degree 1.
   struct Samples {
     std::vector<double> ticks;
     std::vector<double> packets;
+    std::vector<double> times;
+    bool held = false;
     int count() const { return static_cast<int>(ticks.size()); }
   };
-  // Calls `segment(samples)` for each visited profile with at least two samples.
+  // Calls `segment(pieces)` for each visited profile: its samples cut at the
+  // rotation's jumps (`splitAtJumps`), in time order.
   template <class Segment>
   bool sampleProfiles(std::int64_t clockId, double step, bool withRates, double start, double end, Segment segment);
   // How a sample's time becomes a whole clock tick: the nearest one, or, at
@@ -85,6 +92,12 @@ private:
                      Samples& samples, bool periodStart, bool periodEnd);
   bool addSample(double t, std::int64_t clockId, bool withRates, Samples& samples, bool isLast,
                  AttitudeProfile& own, TickRounding rounding);
+  // The pieces of at least two samples between the jumps, and a held piece
+  // over each jump, in time order: no interpolation runs across a jump, and
+  // every time of the overlap stays covered.
+  static std::vector<Samples> splitAtJumps(const Samples& samples, bool withRates, AttitudeProfile& own);
+  bool writeCK5Segment(std::int64_t handle, std::int64_t frameId, const char* refFrame, bool withRates, double rate,
+                       const Samples& piece);
 
   // The whole-file writing shared by the three generators.
   struct UnitFrame {

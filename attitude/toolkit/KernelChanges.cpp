@@ -5,6 +5,7 @@
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/KernelFileCheck.h"
+#include "attitude/toolkit/KernelFolders.h"
 #include "attitude/toolkit/MetaKernel.h"
 #include "outputfile/CommitRecord.h"
 #include "outputfile/PlatformDescriptors.h"
@@ -28,14 +29,22 @@ bool watching = false;
 }  // namespace
 
 void loadKernel(const char* file) {
+  // The kernel's folders held still for its load, unless the caller holds
+  // them for several loads (a session's whole kernel list).
+  KernelFolders own;
+  const std::string locked = KernelFolders::holding() ? std::string() : own.hold({file});
   // A set written together (the kernel tool's) that a killed writer left
   // half in place is finished first; one that cannot be is never loaded
   // mixed. A meta-kernel's kernels are loaded by the toolkit itself: they are
   // checked with it.
   std::vector<std::string> kernels = kernelsListedBy(file);
   kernels.insert(kernels.begin(), file);
-  const qent::InterruptedCommits interrupted = qent::finishInterruptedCommits(kernels);
-  if (!interrupted.failure.empty()) {
+  const qent::InterruptedCommits interrupted =
+      locked.empty() ? qent::finishInterruptedCommits(kernels) : qent::InterruptedCommits{};
+  if (!locked.empty()) {
+    setmsg_c(("The kernel " + std::string(file) + " is not loaded: " + locked).c_str());
+    sigerr_c("SPICE(KERNELSETLOCKED)");
+  } else if (!interrupted.failure.empty()) {
     setmsg_c(("The kernel " + std::string(file) + " is not loaded: " + interrupted.failure).c_str());
     sigerr_c("SPICE(UNFINISHEDSET)");
   } else if (const std::string unopened = firstUnopenedKernel(kernels); !unopened.empty()) {

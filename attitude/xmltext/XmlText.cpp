@@ -106,5 +106,54 @@ std::string xmlCommentText(const std::string& text, std::size_t* replaced) {
   return safe;
 }
 
+std::string asciiEscaped(const std::string& text, std::size_t* escaped) {
+  static const char kHex[] = "0123456789abcdef";
+  const auto hex = [](std::string& to, unsigned long value, int digits) {
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) to += kHex[(value >> shift) & 0xFu];
+  };
+  std::string result;
+  result.reserve(text.size());
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    unsigned long codePoint = 0;
+    const std::size_t length = sequenceAt(text, at, codePoint);
+    if (length == 0) {
+      result += "\\x";
+      hex(result, static_cast<unsigned char>(text[at]), 2);
+      ++count;
+      ++at;
+      continue;
+    }
+    at += length;
+    if (codePoint == '\\') {
+      result += "\\\\";
+      ++count;
+    } else if (codePoint >= 0x20 && codePoint <= 0x7E) {
+      result += static_cast<char>(codePoint);
+    } else if (codePoint <= 0xFFFF) {
+      result += "\\u";
+      hex(result, codePoint, 4);
+      ++count;
+    } else {
+      result += "\\U";
+      hex(result, codePoint, 8);
+      ++count;
+    }
+  }
+  if (escaped != nullptr) *escaped = count;
+  return result;
+}
+
+std::size_t asciiEscapeLength(const std::string& escapedText, std::size_t at) {
+  if (escapedText[at] != '\\' || at + 1 >= escapedText.size()) return 1;
+  switch (escapedText[at + 1]) {
+    case '\\': return 2;
+    case 'x': return 4;
+    case 'u': return 6;
+    case 'U': return 10;
+    default: return 1;
+  }
+}
+
 }  // namespace xml
 }  // namespace utils

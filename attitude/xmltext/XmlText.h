@@ -29,5 +29,19 @@ std::string escapeXmlText(const std::string& text, bool apostrophe, std::size_t*
 // text also needs a blank after a final hyphen.
 std::string xmlCommentText(const std::string& text, std::size_t* replaced = nullptr);
 
+// The text in printable ASCII, the rest escaped so that it reads back
+// unambiguously: a backslash becomes "\\", a character of the first plane
+// that is not printable ASCII (a letter outside ASCII, a control character)
+// "\u" and four lowercase hexadecimal digits of its code point ("\u00eb"), a
+// character beyond it "\U" and eight ("\U0001f600"), and each byte that starts
+// no well-formed UTF-8 sequence "\x" and two ("\xff"). Every escape but
+// "\\" is a backslash, a letter telling its length, and hexadecimal digits.
+// `escaped`, when given, receives the number of escapes.
+std::string asciiEscaped(const std::string& text, std::size_t* escaped = nullptr);
+
+// The length of the escape that starts at `at` of an asciiEscaped text: 2 for
+// "\\", 6, 10 or 4 for the others; 1 where no escape starts.
+std::size_t asciiEscapeLength(const std::string& escapedText, std::size_t at);
+
 }  // namespace xml
 }  // namespace utils

@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include "outputfile/CaseFolding.h"
 #include "outputfile/FileLocation.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
@@ -45,6 +46,15 @@ std::vector<IdentifiedFile> identified(const std::vector<NamedFile>& files) {
   return result;
 }
 
+// Whether the file's name is the folder lock's, as Windows compares names
+// (any case, trailing dots and spaces dropped): refused on every system,
+// so that a session means the same file on both.
+bool namesFolderLock(const fs::path& file) {
+  std::string name = platform::utf8FromPath(file.filename());
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  return foldedCase(name) == platform::kFolderLockFileName;
+}
+
 // The output's path, and the other's when the two are written differently.
 std::string bothPaths(const NamedFile& output, const NamedFile& other) {
   const fs::path written = platform::lexicallyNormal(output.file);
@@ -68,6 +78,11 @@ std::vector<std::string> outputClashes(const std::vector<NamedFile>& inputs, con
     if (!device.empty() && device != "NUL")
       clashes.push_back(fmt::format("{} names the device {}, which takes no output file: {}", output.what, device,
                                     output.file.string()));
+    // The lock file of a folder on Windows (FolderLock.h) is never replaced:
+    // the lock of the kernel tool and of a session's loads is held on it.
+    if (namesFolderLock(output.file))
+      clashes.push_back(fmt::format("{} names the folder's lock file {}, which takes no output file: {}", output.what,
+                                    platform::kFolderLockFileName, output.file.string()));
   }
   for (std::size_t i = 0; i < written.size(); ++i) {
     const IdentifiedFile& output = written[i];

@@ -143,6 +143,48 @@ TEST_F(DemoStepSizes, TheUnitKernelsHoldTheAttitudeOfTheTenSecondRun) {
   }
 }
 
+// The boom's turn about the dish's elevation axis in a rotation of the boom
+// frame to the spacecraft's, degrees.
+double boomAngleDeg(const json& rotation) {
+  return std::atan2(rotation[1][0].get<double>(), rotation[0][0].get<double>()) * 180.0 / 3.141592653589793;
+}
+
+// The run's own antenna CSV: the boom angle (azimuth) of the step at `time`.
+double csvBoomAngle(const std::string& csvText, const std::string& time) {
+  const std::size_t at = csvText.find("\n" + time + ",");
+  if (at == std::string::npos) return 1e9;
+  const std::size_t elevationEnd = csvText.find(',', at + time.size() + 2);
+  return std::stod(csvText.substr(elevationEnd + 1));
+}
+
+// At 04:00:00 the dish reaches its elevation of 90 degrees and the boom turns
+// from 31.267 to 0 degrees in one step. The antenna kernel holds each step's
+// boom up to the next, as the run's mga.csv records it, and jumps there: no
+// interpolation runs across the jump (which gave 15.6 degrees at 03:59:55,
+// -3.2 at 04:00:05, and 3.3 degrees off at 03:59:45), and the kernels of the
+// two step sizes agree on either side of it.
+TEST_F(DemoStepSizes, TheAntennaKernelJumpsWhereTheBoomDoes) {
+  ASSERT_EQ(sevenSeconds.status, 0);
+  const std::string csv = qent_test::readText(tenSeconds.output("mga.csv"));
+  const double before = csvBoomAngle(csv, "2031-03-01T03:59:50");
+  ASSERT_NEAR(before, 31.267, 0.01);
+  ASSERT_EQ(csvBoomAngle(csv, "2031-03-01T04:00:00"), 0.0);
+  const std::vector<std::string> times = {"2031-03-01T03:59:35", "2031-03-01T03:59:45", "2031-03-01T03:59:55",
+                                          "2031-03-01T04:00:05", "2031-03-01T04:00:15", "2031-03-01T04:00:25"};
+  const json ten = unitRotations(tenSeconds, times);
+  const json seven = unitRotations(sevenSeconds, times);
+  ASSERT_EQ(ten.size(), times.size());
+  ASSERT_EQ(seven.size(), times.size());
+  // The step before each time: the boom turns by under 0.02 degrees a step there.
+  const std::vector<std::string> steps = {"2031-03-01T03:59:30", "2031-03-01T03:59:40", "2031-03-01T03:59:50",
+                                          "2031-03-01T04:00:00", "2031-03-01T04:00:10", "2031-03-01T04:00:20"};
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    EXPECT_NEAR(std::fabs(boomAngleDeg(ten[i]["rotations"][2])), csvBoomAngle(csv, steps[i]), 0.02) << times[i];
+    if (i == 2 || i == 3) continue;  // the 7 s steps jump at 03:59:59 or 04:00:06
+    EXPECT_LT(largestDifference(seven[i]["rotations"][2], ten[i]["rotations"][2]), 1e-3) << times[i];
+  }
+}
+
 // The period ends at 06:00:00, 5 s after the last 7 s step (05:59:55). That
 // step's state holds up to the end, so the kernels reach the end with the
 // rotation the 10 s run has at 05:59:55 (to the interpolation's 1e-9); the

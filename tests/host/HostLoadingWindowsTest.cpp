@@ -89,6 +89,25 @@ TEST(HostLoading, AMissingToolkitBesideTheDllIsNamed) {
       << run.err;
 }
 
+// The toolkit's DLL beside the program but not beside qent-if.dll, which is
+// loaded from its folder: the system looks for the DLLs it needs there and on
+// the search path, not in the program's folder, and the text says so, where
+// it said that a DLL it needs "lacks one of its own".
+TEST(HostLoading, AToolkitBesideTheProgramAloneIsNamedAsNotBesideTheDll) {
+  const Installation installed;
+  fs::copy_file(QENT_LIBRARY, installed.lib / "qent-if.dll");
+  fs::copy_file(QENT_TOOLKIT_DLL, installed.program.parent_path() / "cspice.dll");
+  const std::string library = backslashed((installed.lib / "qent-if.dll").string());
+  const qent_test::ProgramRun run = installed.run(library);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("qent-host: cannot load " + library + ": ", 0), 0u) << run.err;
+  const std::string named = ": cspice.dll, which it needs, is not beside it: a DLL loaded from its folder takes the DLLs "
+                            "it needs from there or the search path, not from beside the program\n";
+  ASSERT_GE(run.err.size(), named.size()) << run.err;
+  EXPECT_EQ(run.err.substr(run.err.size() - named.size()), named) << run.err;
+}
+
 // A file that is no DLL: the system's text names the file where its
 // message has a place for it, which is filled, not left as "%1".
 TEST(HostLoading, AFileThatIsNoDllIsNamedInTheSystemsText) {

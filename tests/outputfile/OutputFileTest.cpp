@@ -1,4 +1,5 @@
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -502,6 +503,71 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherTakeTheLongestNameASingleOutputTa
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{name, "summary.txt"}));
 }
 #endif
+
+// A group is recorded in each of its folders; when one folder takes no
+// record, the failure names that folder's output, not the group's first: a
+// folder whose path leaves room for an output's temporary but not for the
+// record's longer name ("File name too long"). The first output was named.
+// (POSIX: a whole path of 4096 bytes.)
+#if !defined(_WIN32)
+TEST_F(OutputFileTest, AGroupNamesTheOutputWhoseFolderTakesNoRecord) {
+  const long longestPath = pathconf("/", _PC_PATH_MAX);
+  ASSERT_GT(longestPath, 1024);
+  // "<deep>/y" and its temporary, 15 bytes longer, fit; the record "<deep>/y.XXXXXX.commit.partial" does not.
+  const std::size_t deepLength = static_cast<std::size_t>(longestPath) - 1 - 2 - qent::kTemporarySuffixLength - 3;
+  std::string deep = dir.path().string();
+  while (deep.size() < deepLength) {
+    // Folders of 200 bytes, the last one at least 1.
+    const std::size_t room = deepLength - deep.size() - 1;
+    deep += "/" + std::string(room <= 200 ? room : room == 201 ? 199 : 200, 'd');
+  }
+  ASSERT_EQ(deep.size(), deepLength);
+  fs::create_directories(deep);
+  const std::string first = dir / "x.json";
+  const std::string second = deep + "/y";
+  {
+    qent::OutputFile a(first, recorder());
+    qent::OutputFile b(second, recorder());
+    a.stream() << "export";
+    b.stream() << "summary";
+    EXPECT_TRUE(a.flush() && b.flush());
+    EXPECT_FALSE(qent::commitTogether({a, b}));
+  }
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "Cannot write the file \"" + second + "\": File name too long",
+                         "Cannot write the file \"" + first + "\": not written, since \"" + second +
+                             "\" could not be written with it"}));
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_TRUE(fs::is_empty(deep));
+}
+#endif
+
+// A handed output (the toolkit's kernel) for the null device is written in
+// the system's temporary folder under a name that is no device's there, and
+// discarded: on Windows "NUL", with any extension, names the device in every
+// folder, and its temporary "NUL.XXXXXX.partial" was the device again, which
+// the toolkit refused to create.
+TEST_F(OutputFileTest, AHandedOutputForTheNullDeviceIsWrittenAsAFileAndDiscarded) {
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
+  const std::vector<std::string> devices =
+      windows ? std::vector<std::string>{"NUL", "nul.bc", dir / "Nul.bc"} : std::vector<std::string>{"/dev/null"};
+  for (const std::string& device : devices) {
+    SCOPED_TRACE(device);
+    qent::HandedOutputFile output(device, recorder());
+    const std::string name = output.writeName();
+    ASSERT_FALSE(name.empty()) << (reports.empty() ? "" : reports.back());
+    EXPECT_EQ(qent::platform::reservedDeviceName(name, qent::platform::PathRules::windows), "") << name;
+    qent::platform::EntryStatus status;
+    EXPECT_NE(qent::platform::statusOf(name, status), 0) << name << " is there before it is written";
+    qent_test::writeText(name, "kernel bytes");
+    ASSERT_EQ(qent::platform::statusOf(name, status), 0) << name;
+    EXPECT_TRUE(status.regular) << name;
+    EXPECT_TRUE(output.publish());
+    EXPECT_NE(qent::platform::statusOf(name, status), 0) << name << " is left";
+  }
+  EXPECT_EQ(reports, std::vector<std::string>{});
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
+}
 
 // When a later output cannot be put in place (its name taken by a folder
 // after it was opened), those already in place get their old content back,

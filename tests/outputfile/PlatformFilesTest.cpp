@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
 #include "tests/support/TempDir.h"
 
@@ -130,6 +132,46 @@ TEST(PlatformPaths, ASessionPathJoinsItsFolderAndTheLongFormIsResolvedInItsText)
   // Written with '/' it is a device path, which the system resolves.
   EXPECT_FALSE(platform::isLongForm("//?/C:/r", PathRules::windows));
   EXPECT_FALSE(platform::isLongForm(R"(\\.\C:\r)", PathRules::windows));
+}
+
+// A group commit's record cuts each file's path into its folder and its
+// name, and joins them again: in the long form at its last '\', never inside
+// its root, the text resolved first; other forms as the standard cuts them.
+// mingw's std::filesystem lost one backslash of the form's opening there.
+TEST(PlatformPaths, AFileInTheLongFormIsCutIntoItsFolderAndNameAndJoinedAgain) {
+  using platform::PathRules;
+  struct Cut {
+    const char* file;
+    const char* folder;
+    const char* name;
+  };
+  const Cut cuts[] = {
+      {R"(\\?\C:\work\x.json)", R"(\\?\C:\work)", "x.json"},
+      {R"(\\?\C:\work/out/../x.json)", R"(\\?\C:\work)", "x.json"},
+      {R"(\\?\C:\x.json)", R"(\\?\C:\)", "x.json"},
+      {R"(\\?\UNC\srv\share\x.json)", R"(\\?\UNC\srv\share\)", "x.json"},
+      {R"(\\?\UNC\srv\share\plans\x.json)", R"(\\?\UNC\srv\share\plans)", "x.json"},
+      {R"(\\?\Volume{0a1b}\out\x.json)", R"(\\?\Volume{0a1b}\out)", "x.json"},
+      {R"(\\?\C:\work\out\)", R"(\\?\C:\work\out)", ""},
+  };
+  for (const Cut& cut : cuts) {
+    EXPECT_EQ(platform::parentFolder(cut.file, PathRules::windows), cut.folder) << cut.file;
+    EXPECT_EQ(platform::entryName(cut.file, PathRules::windows), cut.name) << cut.file;
+    if (*cut.name == '\0') continue;
+    EXPECT_EQ(platform::pathInFolder(cut.folder, cut.name, PathRules::windows),
+              platform::resolvedLongForm(cut.file, PathRules::windows))
+        << cut.file;
+  }
+  // As the records name their folders: absolute, without a separator at the end but a root's.
+  EXPECT_EQ(platform::absoluteFolder(R"(\\?\C:\work\out\.\)", PathRules::windows), R"(\\?\C:\work\out)");
+  EXPECT_EQ(platform::absoluteFolder(R"(\\?\C:\)", PathRules::windows), R"(\\?\C:\)");
+  EXPECT_EQ(platform::absoluteFolder(R"(\\?\UNC\srv\share\)", PathRules::windows), R"(\\?\UNC\srv\share\)");
+  // On POSIX a backslash is a character of a name.
+  if (platform::kPathRules != PathRules::posix) return;
+  EXPECT_EQ(platform::parentFolder(R"(\\?\C:\work\x.json)"), "");
+  EXPECT_EQ(platform::entryName(R"(\\?\C:\work\x.json)"), R"(\\?\C:\work\x.json)");
+  EXPECT_EQ(platform::pathInFolder("/out", R"(C:\x.json)"), R"(/out/C:\x.json)");
+  EXPECT_EQ(platform::absoluteFolder("/out/./a/../"), "/out");
 }
 
 // A path in a message is shown resolved but as written otherwise: the
@@ -476,6 +518,74 @@ TEST(PlatformFilesWindows, AGroupOverAFileHeldOpenWithoutShareDeleteLeavesNothin
   EXPECT_EQ(bytesOf(first), "old export\n");
   EXPECT_EQ(bytesOf(second), "old summary\n");
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.txt", "summary.txt"}));
+}
+
+// The export and its summary in Windows's long form, in one folder and in
+// two, with a first output in the usual form: each group is put in place and
+// leaves nothing beside its outputs. The record named after the first output
+// was created as "C:\?\C:\...\x.json.XXXXXX.commit.partial" ("Invalid
+// argument"), and the failure named the first output whatever folder took no
+// record.
+TEST(PlatformFilesWindows, OutputsInTheLongFormAreCommittedTogether) {
+  qent_test::TempDir dir;
+  fs::create_directories(dir.path() / "a");
+  fs::create_directories(dir.path() / "b");
+  std::string folder = dir.path().string();
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const std::string longFolder = "\\\\?\\" + folder;
+  const std::pair<std::string, std::string> groups[] = {
+      {longFolder + "\\a\\x.json", longFolder + "\\a\\y.txt"},
+      {folder + "\\a\\x.json", longFolder + "\\b\\y.txt"},
+      {longFolder + "\\a\\x.json", folder + "\\b\\y.txt"},
+      {longFolder + "/b/../a/x.json", longFolder + "/b/y.txt"},
+  };
+  for (const auto& [first, second] : groups) {
+    SCOPED_TRACE(first + " " + second);
+    std::vector<std::string> reports;
+    const auto report = [&reports](const std::string& text) { reports.push_back(text); };
+    bool written = false;
+    {
+      qent::OutputFile a(first, report);
+      qent::OutputFile b(second, report);
+      a.stream() << "export of " << second << "\n";
+      b.stream() << "summary\n";
+      written = qent::commitTogether({a, b});
+    }
+    EXPECT_TRUE(written);
+    EXPECT_EQ(reports, std::vector<std::string>{});
+    EXPECT_EQ(bytesOf(dir / "a/x.json"), "export of " + second + "\n");
+    const bool twoFolders = second.find("\\b\\") != std::string::npos || second.find("/b/") != std::string::npos;
+    EXPECT_EQ(bytesOf(dir / (twoFolders ? "b/y.txt" : "a/y.txt")), "summary\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"a", "b"}));
+    const std::vector<std::string> inA = twoFolders ? std::vector<std::string>{"x.json"}
+                                                    : std::vector<std::string>{"x.json", "y.txt"};
+    EXPECT_EQ(namesIn(dir.path() / "a"), inA);
+    fs::remove(dir.path() / "a" / "y.txt");
+  }
+}
+
+// A group's commit that its writer left after its record went in place, in
+// a folder in the long form: the next use of the file finds the record in
+// that folder and finishes the commit forward.
+TEST(PlatformFilesWindows, ACommitLeftInTheLongFormIsFoundAndFinished) {
+  qent_test::TempDir dir;
+  std::string folder = dir.path().string();
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const std::string destination = "\\\\?\\" + folder + "\\x.json";
+  const std::string temporary = destination + ".abcdef.partial";
+  writeBytes(dir / "x.json", "old export");
+  writeBytes(dir / "x.json.abcdef.partial", "new export");
+  auto writer = std::make_unique<qent::CommitRecord>();
+  ASSERT_EQ(writer->write({{destination, temporary, ""}}), 0);
+  ASSERT_EQ(namesIn(dir.path()).size(), 3u);  // the output, its temporary, the record
+  // The writer ends here, before its rename.
+  const qent::InterruptedCommits found = qent::finishInterruptedCommits({destination});
+  EXPECT_EQ(found.failure, "");
+  EXPECT_EQ(found.finished.size(), 1u);
+  EXPECT_EQ(bytesOf(dir / "x.json"), "new export");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.json"});
+  writer.reset();
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.json"});
 }
 
 TEST(PlatformFilesWindows, AReadOnlyFileIsRefusedWithTheSystemsReasonAndStaysAsItWas) {

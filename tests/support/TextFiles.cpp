@@ -1,5 +1,7 @@
 #include "tests/support/TextFiles.h"
 
+#include "outputfile/PlatformFiles.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +93,10 @@ std::string shortName(const std::string& path) {
 
 std::vector<std::string> folderNames(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (!qent::platform::kFolderLockOnFile || name != qent::platform::kFolderLockFileName) names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }

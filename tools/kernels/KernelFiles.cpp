@@ -1,10 +1,12 @@
 #include "tools/kernels/KernelFiles.h"
 
+#include <cerrno>
 #include <ostream>
 #include <stdexcept>
 
 #include "attitude/toolkit/KernelFileCheck.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
 
 namespace qent_kernels {
 
@@ -56,6 +58,27 @@ std::string KernelFiles::toolkitName(const std::string& target) {
   staged_.push_back(std::move(staged));
   const std::string name = output.toolkitWriteName(kToolkitFileName);
   if (name.empty()) fail();
+  return name;
+}
+
+std::string KernelFiles::loadableText(const std::string& target, const std::string& content) {
+  const std::string name = toolkitName(target);
+  qent::HandedOutputFile& output = *handed(target).handed;
+  // Written where the toolkit is to read it, without a rename of its own:
+  // a kill leaves no more than the temporary, as for any other file of the set.
+  const int descriptor = qent::platform::createExclusive(output.writeName());
+  int error = descriptor < 0 ? errno : 0;
+  for (std::size_t done = 0; error == 0 && done < content.size();) {
+    const long long written = qent::platform::writeSome(descriptor, content.data() + done, content.size() - done);
+    if (written < 0 && errno != EINTR) error = errno;
+    if (written == 0) error = ENOSPC;  // a device that takes nothing more
+    if (written > 0) done += static_cast<std::size_t>(written);
+  }
+  if (descriptor >= 0 && qent::platform::closeFile(descriptor) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    output.fail(qent::platform::reason(error));
+    fail();
+  }
   return name;
 }
 

@@ -23,6 +23,11 @@ public:
 
   // A text kernel, written at once and put in place by `publish`.
   void text(const std::string& target, const std::string& content);
+  // A text kernel the toolkit reads before the set is put in place (the leap
+  // seconds and the clock, which the attitude kernel's times need): written
+  // whole at once under its temporary name, which is given as the toolkit's
+  // narrow calls take it; put in place by `publish` with the others.
+  std::string loadableText(const std::string& target, const std::string& content);
   // A kernel the toolkit writes: the fresh name it is to create, as the
   // toolkit's narrow calls take it (qent::HandedOutputFile::toolkitWriteName).
   std::string toolkitName(const std::string& target);

@@ -158,7 +158,7 @@ std::string bodyConstantsText() {
          "\\begintext\n";
 }
 
-std::string metaKernelText(const std::string& directory, const std::string* files, int count) {
+std::string metaKernelText(const std::string& directory, char separator, const std::string* files, int count) {
   std::ostringstream out;
   out << "KPL/MK\n\nMeta-kernel of the synthetic kernel set.\n\n\\begindata\n\n"
       << "MK_IDENTIFIER = '" << kMetaKernelIdentifier << "'\n\n"
@@ -166,7 +166,7 @@ std::string metaKernelText(const std::string& directory, const std::string* file
       << "PATH_SYMBOLS = ( 'KERNELS' )\n\n"
       << "KERNELS_TO_LOAD = (";
   for (int i = 0; i < count; ++i) {
-    out << "\n   '$KERNELS/" << files[i] << "'";
+    out << "\n   '$KERNELS" << separator << files[i] << "'";
   }
   out << " )\n\n\\begintext\n";
   return out.str();

@@ -9,7 +9,8 @@ std::string leapSecondsText();
 std::string spacecraftClockText();
 std::string framesText();
 std::string bodyConstantsText();
-// Meta-kernel loading `files` (names inside `directory`).
-std::string metaKernelText(const std::string& directory, const std::string* files, int count);
+// Meta-kernel loading `files` (names inside `directory`, joined to it with
+// `separator`: '\' for a folder in Windows's long form, else '/').
+std::string metaKernelText(const std::string& directory, char separator, const std::string* files, int count);
 
 }  // namespace qent_kernels

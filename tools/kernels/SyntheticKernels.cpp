@@ -8,6 +8,7 @@
 #include "tools/kernels/SyntheticAttitude.h"
 #include "tools/kernels/SyntheticEphemeris.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
@@ -32,55 +33,80 @@ double toEphemerisTime(const std::string& utc, const std::string& leapSeconds) {
   return et;
 }
 
+// The folder and those above it that are missing, made through the platform
+// layer, whose rules keep a folder in the long form ("\\?\C:\...") as it
+// is: the standard's create_directories took that form's opening for folders
+// to make, and refused it ("Not a directory"). 0, or the system's reason.
+// A parent the system does not show may be there all the same (the root of
+// a share): the folder is made whatever its parent's answer, and a failure
+// gives the parent's reason first.
+int makeFolders(const std::string& folder) {
+  qent::platform::EntryStatus status;
+  if (qent::platform::statusOf(folder, status) == 0) return status.directory ? 0 : ENOTDIR;
+  const std::string parent = qent::platform::parentFolder(folder);
+  const int parentError = !parent.empty() && parent != folder ? makeFolders(parent) : 0;
+  if (qent::platform::makeDirectory(folder) == 0) return 0;
+  const int error = errno;
+  if (qent::platform::statusOf(folder, status) == 0 && status.directory) return 0;
+  return parentError != 0 ? parentError : error;
+}
+
 }  // namespace
 
 KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   sims::returnOnToolkitErrors();
 
-  std::error_code error;
-  fs::create_directories(qent::platform::pathFromUtf8(directory), error);
-  const fs::path dir = fs::absolute(qent::platform::pathFromUtf8(directory));
-  if (!fs::is_directory(dir)) {
-    if (!error) error = std::make_error_code(std::errc::not_a_directory);
-    throw std::runtime_error("Cannot create the kernel folder '" + directory + "': " + error.message());
+  const int error = makeFolders(directory);
+  if (error != 0) {
+    throw std::runtime_error("Cannot create the kernel folder '" + directory + "': " + qent::platform::reason(error));
   }
+  // A folder in the long form is absolute already, and its names are joined
+  // with '\' (Windows takes '/' there for a character of a name).
+  const bool longForm = qent::platform::isLongForm(directory);
+  const std::string dir = longForm ? qent::platform::resolvedLongForm(directory)
+                                   : qent::platform::utf8FromPath(fs::absolute(qent::platform::pathFromUtf8(directory)));
   // The toolkit opens the kernels the meta-kernel lists, and those it is
   // given, with its narrow C calls: the folder as they can name it.
+  const std::string toolkitForm = qent::platform::toolkitFileName(dir);
   const std::string toolkitDir =
-      qent::platform::pathFromUtf8(qent::platform::toolkitFileName(qent::platform::utf8FromPath(dir))).generic_string();
+      longForm ? toolkitForm : qent::platform::pathFromUtf8(toolkitForm).generic_string();
   if (toolkitDir.empty()) {
     throw std::runtime_error("The SPICE toolkit cannot open files in the kernel folder '" + directory +
                              "': its name holds letters outside ASCII and has no short 8.3 form");
   }
-  const auto toolkitName = [&toolkitDir](const std::string& name) { return toolkitDir + "/" + name; };
+  const char separator = longForm ? '\\' : '/';
+  const auto inFolder = [&dir, longForm](const std::string& name) {
+    return longForm ? qent::platform::joinedPath(dir, name)
+                    : (qent::platform::pathFromUtf8(dir) / qent::platform::pathFromUtf8(name)).generic_string();
+  };
 
   const std::string names[] = {"qent_synthetic.tls", "qent_synthetic.tsc", "qent_synthetic.tf",
                                "qent_synthetic.tpc", "qent_synthetic.bsp"};
-  // The names written with '/' alone (Windows takes it too), as the
-  // meta-kernel lists them: the toolkit knows a loaded kernel by its name's
-  // text, so unloading one of these names unloads what the meta-kernel loaded.
+  // The names written with '/' alone (Windows takes it too; the long form
+  // with '\'), as the meta-kernel lists them: the toolkit knows a loaded
+  // kernel by its name's text, so unloading one of these names unloads what
+  // the meta-kernel loaded.
   KernelSet set;
-  set.leapSeconds = (dir / names[0]).generic_string();
-  set.spacecraftClock = (dir / names[1]).generic_string();
-  set.frames = (dir / names[2]).generic_string();
-  set.bodyConstants = (dir / names[3]).generic_string();
-  set.ephemeris = (dir / names[4]).generic_string();
-  set.metaKernel = (dir / "qent_synthetic.tm").generic_string();
-  set.predictedAttitude = (dir / "qent_synthetic_attitude.bc").generic_string();
+  set.leapSeconds = inFolder(names[0]);
+  set.spacecraftClock = inFolder(names[1]);
+  set.frames = inFolder(names[2]);
+  set.bodyConstants = inFolder(names[3]);
+  set.ephemeris = inFolder(names[4]);
+  set.metaKernel = inFolder("qent_synthetic.tm");
+  set.predictedAttitude = inFolder("qent_synthetic_attitude.bc");
 
-  // The attitude kernel's times need the leap seconds and the clock loaded:
-  // they go in place first (their texts never change). The rest of the set
-  // is put in place together once every file of it is complete.
-  KernelFiles timeKernels;
-  timeKernels.text(set.leapSeconds, leapSecondsText());
-  timeKernels.text(set.spacecraftClock, spacecraftClockText());
-  timeKernels.publish();
+  // The whole set is one group, put in place together once every file of it
+  // is complete: a run that fails (a period that ends before it starts, a
+  // full device) or is killed leaves the earlier set as it was, its leap
+  // seconds and clock included, which a user may have edited. The attitude
+  // kernel's times need the leap seconds and the clock loaded: the toolkit
+  // reads them from their temporaries.
   KernelFiles files;
+  const std::string leapSeconds = files.loadableText(set.leapSeconds, leapSecondsText());
+  const std::string spacecraftClock = files.loadableText(set.spacecraftClock, spacecraftClockText());
   files.text(set.frames, framesText());
   files.text(set.bodyConstants, bodyConstantsText());
 
-  const std::string leapSeconds = toolkitName(names[0]);
-  const std::string spacecraftClock = toolkitName(names[1]);
   furnsh_c(leapSeconds.c_str());
   checkToolkit("Cannot load the leap seconds", set.leapSeconds);
   furnsh_c(spacecraftClock.c_str());
@@ -106,7 +132,7 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   }
   unloadTimeKernels();
   writeEphemeris(files, set.ephemeris, start - kDay, stop + kDay, syntheticOrbits());
-  files.text(set.metaKernel, metaKernelText(toolkitDir, names, 5));
+  files.text(set.metaKernel, metaKernelText(toolkitDir, separator, names, 5));
   files.publish();
   return set;
 }

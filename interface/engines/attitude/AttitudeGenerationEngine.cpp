@@ -6,6 +6,7 @@
 #include "attitude/config/XmlConfigParser.h"
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/KernelChanges.h"
+#include "attitude/toolkit/KernelFolders.h"
 #include "attitude/toolkit/MetaKernel.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/engines/attitude/AgeUtils.h"
@@ -160,6 +161,19 @@ bool AttitudeGenerationEngine::sunStateFromBuffer(double seconds, double* state,
 }
 
 bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels) {
+  // One set for all the loads (the meta-kernel, then the attitude kernel):
+  // the kernel tool cannot put another in place between two of them.
+  std::vector<std::string> files;
+  for (const fs::path& kernel : kernels) files.push_back(qent::platform::utf8FromPath(kernel));
+  sims::KernelFolders held;
+  const std::string locked = held.hold(files, [this](const std::string& folder) {
+    logInfo("Waiting for the kernel folder \"" + folder + "\": another process is using it");
+  });
+  if (!locked.empty()) {
+    logError("Cannot load SPICE kernel " + files.front() + ": " + locked);
+    logError("Error loading SPICE kernels");
+    return false;
+  }
   for (const fs::path& kernel : kernels) {
     // The toolkit would block for ever opening a FIFO, the kernel's or one
     // its meta-kernel lists (a missing one gets the toolkit's own message).

@@ -276,4 +276,71 @@ TEST_F(AttitudeHandlerTest, RotationListsReachAnEndOffTheGridOfSteps) {
   EXPECT_EQ(handler.getDishOrientationProfileList(0.0, 26.0, records).getProfile(0)->getNrOfTableSamples(), 5);
 }
 
+// Steps of 10 s; the boom turns by 2 degrees a step and jumps by 168 degrees
+// from the step at 100 s to the one at 110 s, as where the dish passes its
+// elevation of 90 degrees. Both antenna lists are cut there into two profiles
+// of their own, the first holding the 100 s rotation up to 110 s, so that no
+// interpolation runs across the jump; the solar-array lists, turning smoothly,
+// stay whole. Between two ordinary steps the list still interpolates.
+TEST_F(AttitudeHandlerTest, RotationListsAreCutWhereTheyJump) {
+  std::vector<AttitudeDataInstance_s> records;
+  const auto boomAt = [](int i) { return 2.0 * i + (i > 10 ? 168.0 : 0.0); };
+  for (int i = 0; i <= 20; ++i) {
+    AttitudeDataInstance_s r;
+    r.time = 10.0 * i;
+    r.mgaDataValid = true;
+    r.mgaBoomRotation = boomAt(i);
+    r.mgaDishOrientation = 100.0 + i;
+    r.saRotAngle = 0.01 * i;
+    records.push_back(r);
+  }
+  // The boom's quaternion: about Z by minus the boom angle.
+  const auto boomQuaternion = [](double deg, double* q) {
+    q[0] = 0.0;
+    q[1] = 0.0;
+    q[2] = -std::sin(0.5 * deg * 0.017453292519943295);
+    q[3] = std::cos(0.5 * deg * 0.017453292519943295);
+  };
+  AttitudeProfileList boom = handler.getBoomRotationProfileList(0.0, 200.0, records);
+  AttitudeProfileList dish = handler.getDishOrientationProfileList(0.0, 200.0, records);
+  for (const AttitudeProfileList* list : {&boom, &dish}) {
+    ASSERT_EQ(list->getNrOfProfiles(), 2);
+    EXPECT_EQ(list->getProfile(0)->getStartTime(), 0.0);
+    EXPECT_EQ(list->getProfile(0)->getEndTime(), 110.0);
+    EXPECT_EQ(list->getProfile(1)->getStartTime(), 110.0);
+    EXPECT_EQ(list->getProfile(1)->getEndTime(), 200.0);
+    EXPECT_EQ(list->getProfile(0)->getNrOfTableSamples(), 12);  // 0 to 100 s, and 100 s's again at 110 s
+    EXPECT_EQ(list->getProfile(1)->getNrOfTableSamples(), 10);  // 110 to 200 s
+    EXPECT_FALSE(list->getListHasGaps());
+  }
+  // Up to 110 s the list holds the 100 s rotation: its interpolation bends by
+  // a fraction of the last step's 2 degrees towards the held sample, where
+  // one across the jump would be some 84 degrees off at 105 s.
+  const struct {
+    double t;
+    double deg;
+    double toleranceDeg;
+  } cases[] = {{100.0, 20.0, 1e-5}, {105.0, 20.0, 0.5}, {109.0, 20.0, 0.5},
+               {110.0, 190.0, 1e-5}, {115.0, 191.0, 1e-5}, {55.0, 11.0, 1e-5}};
+  for (const auto& c : cases) {
+    const sims::AttitudeValue value = boom.getAttitudeValue(c.t, AttitudeProfile::QUATERNION);
+    ASSERT_TRUE(value.getValueDefined()) << c.t;
+    double q[4];
+    boomQuaternion(c.deg, q);
+    double dot = 0.0;
+    for (int k = 0; k < 4; ++k) dot += q[k] * value.getQuaternion()[k];
+    EXPECT_LT(2.0 * std::acos(std::min(1.0, std::fabs(dot))) / 0.017453292519943295, c.toleranceDeg) << c.t;
+  }
+  EXPECT_EQ(handler.getSaPlusRotationProfileList(0.0, 200.0, records).getNrOfProfiles(), 1);
+  EXPECT_EQ(handler.getSaMinusRotationProfileList(0.0, 200.0, records).getNrOfProfiles(), 1);
+  // A smooth turn sampled coarsely, by 60 degrees a step, is no jump.
+  std::vector<AttitudeDataInstance_s> coarse = records;
+  for (std::size_t i = 0; i < coarse.size(); ++i) coarse[i].mgaBoomRotation = 60.0 * static_cast<double>(i);
+  EXPECT_EQ(handler.getBoomRotationProfileList(0.0, 200.0, coarse).getNrOfProfiles(), 1);
+  // A period that starts after the jump has the second profile only.
+  const AttitudeProfileList late = handler.getBoomRotationProfileList(150.0, 200.0, records);
+  ASSERT_EQ(late.getNrOfProfiles(), 1);
+  EXPECT_EQ(late.getProfile(0)->getStartTime(), 150.0);
+}
+
 }  // namespace

@@ -78,13 +78,24 @@ TEST_F(CKMetadataTest, KernelListsAndPtrContentAreCleanedIntoLines) {
   const std::size_t n = lines.size();
   EXPECT_EQ(lines[n - 3], std::string(7, ' '));
   EXPECT_EQ(lines[n - 2], "a");
-  EXPECT_EQ(lines[n - 1], "b   c" + std::string(55, ' '));
+  // The letter outside ASCII is escaped, and the CR of the CR LF dropped.
+  EXPECT_EQ(lines[n - 1], "b   c\\u00e9" + std::string(55, ' '));
 }
 
 TEST_F(CKMetadataTest, TextWithoutPlaceholdersOnlyLosesItsControlCharacters) {
   CKMetadata metadata(&wrapper);
   metadata.setComments("plain\ttext\nsecond line\n\nlast");
   EXPECT_EQ(metadata.build(), (std::vector<std::string>{"plain   text", "second line", "", "last"}));
+}
+
+// The toolkit takes lines of up to 1000 characters: a longer escaped line is
+// cut between two escapes, never inside one, and no character is lost.
+TEST_F(CKMetadataTest, ALongEscapedLineIsCutBetweenEscapes) {
+  CKMetadata metadata(&wrapper);
+  metadata.setComments(std::string(998, 'a') + "\xC3\xAB" + std::string(994, 'b') + "\\" + "\xF0\x9F\x98\x80z");
+  EXPECT_EQ(metadata.build(), (std::vector<std::string>{std::string(998, 'a'),
+                                                        "\\u00eb" + std::string(994, 'b'),
+                                                        "\\\\\\U0001f600z"}));
 }
 
 double absolute(const char* text) {

@@ -10,9 +10,11 @@
 #include "tests/attitude/spice/SyntheticKernelSet.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/OutsideReaders.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -302,6 +304,129 @@ TEST_F(SPICEAttitudeDataTest, JumpsBetweenProfilesStayAtTheBorders) {
   }
 }
 
+// The rotation of the kernel at a clock time, as the toolkit reads it with no
+// tolerance, against an expected attitude: the angle between them, degrees.
+double kernelAngleFrom(int frameId, const char* ref, double ticks, const double* q) {
+  double cmat[3][3];
+  double clkout = 0.0;
+  SpiceBoolean found = 0;
+  ckgp_c(frameId, ticks, 0.0, ref, cmat, &clkout, &found);
+  if (failed_c() || !found) {
+    reset_c();
+    return 360.0;
+  }
+  double attitude[3][3];
+  sims::MathUtils::qToMatrix(q, attitude);
+  // The C-matrix is the transpose of the attitude's matrix: C * A is the
+  // identity for a kernel that matches, and its trace is 1 + 2 cos(angle).
+  double trace = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < 3; ++k) trace += cmat[i][k] * attitude[k][i];
+  }
+  return std::acos(std::max(-1.0, std::min(1.0, 0.5 * (trace - 1.0)))) / kDeg;
+}
+
+// The antenna's boom turns smoothly, then jumps by 168 degrees between two of
+// the kernel's samples (1000 and 1020 s, the list jumping after 1000 s), as it
+// does where the dish passes its elevation of 90 degrees. Read back with the
+// toolkit (no tolerance), a time between those two samples gives one of them,
+// not an interpolation across the jump, while a time between two ordinary
+// samples, near the jump too, gives the interpolated spin, not a held sample.
+// The kernel still covers the period as one interval (spiceypy's ckcov).
+TEST_F(SPICEAttitudeDataTest, RotationJumpsAreNotInterpolatedAcross) {
+  const Spin spin = spinFromStart();
+  const double jumpAfter = start + 1000.0;
+  const double jumpDeg = 168.0;
+  const auto boomAt = [&](double t, double* q) {
+    Spin shifted = spin;
+    if (t > jumpAfter) shifted.t0 -= jumpDeg / spin.rate;
+    shifted.quaternionAt(t, q);
+  };
+  std::vector<AttitudeProfile::AttitudeSample_s> samples;
+  for (double t = start; t <= start + 2000.0 + 1e-9; t += 5.0) {
+    AttitudeProfile::AttitudeSample_s sample;
+    sample.time = t;
+    boomAt(t, sample.quaternion);
+    samples.push_back(sample);
+  }
+  AttitudeProfileList boom;
+  ASSERT_TRUE(boom.append(AttitudeProfile(start, start + 2000.0, static_cast<int>(samples.size()), samples.data())));
+  double before[4], after[4];
+  boomAt(jumpAfter, before);
+  boomAt(jumpAfter + 20.0, after);
+  for (const char* type : {"CK5", "CK6"}) {
+    module.setText(PID_AG_GENCKDATATYPE, type);
+    const std::string file = dir / (std::string("boom-") + type + ".bc");
+    ASSERT_TRUE(writer.generateMgaCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kMgaBoomFrameId,
+                                         kernels::kSpacecraftFrame, kernels::kMgaDishFrameId,
+                                         kernels::kMgaBoomFrame, boom, spinProfiles(spin, start, 1, 2000.0), 20.0,
+                                         0.0, 0.0))
+        << module.texts();
+    furnsh_c(file.c_str());
+    for (double dt : {0.0, 1.0, 5.0, 10.0, 15.0, 19.0, 20.0}) {
+      const double ticks = encodedClock(jumpAfter + dt);
+      const double angle = std::min(kernelAngleFrom(kernels::kMgaBoomFrameId, kernels::kSpacecraftFrame, ticks, before),
+                                    kernelAngleFrom(kernels::kMgaBoomFrameId, kernels::kSpacecraftFrame, ticks, after));
+      EXPECT_LT(angle, 1.0) << type << ", " << dt << " s after the jump's first sample";
+    }
+    for (double t : {start + 3.0, start + 510.0, start + 985.0, start + 995.0, start + 1025.0, start + 1033.0,
+                     start + 1990.0}) {
+      double q[4];
+      boomAt(t, q);
+      // Held, the nearest sample would be 0.2 to 2 degrees off.
+      EXPECT_LT(kernelAngleFrom(kernels::kMgaBoomFrameId, kernels::kSpacecraftFrame, encodedClock(t), q), 1e-5)
+          << type << " at " << t - start << " s";
+      double dish[4];
+      spin.quaternionAt(t, dish);
+      EXPECT_LT(kernelAngleFrom(kernels::kMgaDishFrameId, kernels::kMgaBoomFrame, encodedClock(t), dish), 1e-5)
+          << type << " dish at " << t - start << " s";
+    }
+    unload_c(file.c_str());
+    // The spacecraft's kernel, with rates (packets of seven), likewise.
+    const std::string sc = dir / (std::string("sc-") + type + ".bc");
+    ASSERT_TRUE(writer.setProfileList(boom));
+    ASSERT_TRUE(writer.generateScCKFile(sc, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 20.0, true, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(sc.c_str());
+    for (double dt : {1.0, 10.0, 19.0, -15.0, 33.0}) {
+      const double ticks = encodedClock(jumpAfter + dt);
+      double q[4];
+      boomAt(jumpAfter + dt, q);
+      const bool inJump = dt > 0.0 && dt < 20.0;
+      const double angle = inJump ? std::min(kernelAngleFrom(kernels::kSpacecraftFrameId, "J2000", ticks, before),
+                                             kernelAngleFrom(kernels::kSpacecraftFrameId, "J2000", ticks, after))
+                                  : kernelAngleFrom(kernels::kSpacecraftFrameId, "J2000", ticks, q);
+      EXPECT_LT(angle, inJump ? 1.0 : 1e-5) << type << ", spacecraft, " << dt << " s after the jump's first sample";
+    }
+    unload_c(sc.c_str());
+    // A smooth spin sampled coarsely, 60 degrees a step of 300 s, is no jump:
+    // halfway between two samples it is still interpolated, not held 30
+    // degrees off.
+    ASSERT_TRUE(writer.setProfileList(spinProfiles(spin, start, 1, 2000.0)));
+    ASSERT_TRUE(writer.generateScCKFile(sc, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 300.0, false, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(sc.c_str());
+    for (double t : {start + 150.0, start + 750.0, start + 1350.0}) {
+      double q[4];
+      spin.quaternionAt(t, q);
+      EXPECT_LT(kernelAngleFrom(kernels::kSpacecraftFrameId, "J2000", encodedClock(t), q), 0.1)
+          << type << ", coarse spin at " << t - start << " s";
+    }
+    unload_c(sc.c_str());
+    const qent_test::PythonRun coverage = qent_test::runPython(
+        "import sys, spiceypy\n"
+        "cover = spiceypy.ckcov(sys.argv[1], int(sys.argv[2]), False, 'INTERVAL', 0.0, 'SCLK')\n"
+        "print(' '.join('%.1f' % t for t in cover))\n",
+        {file, std::to_string(kernels::kMgaBoomFrameId)});
+    ASSERT_EQ(coverage.status, 0) << coverage.output;
+    EXPECT_EQ(coverage.output, fmt::format("{:.1f} {:.1f}\n", std::floor(encodedClock(start)),
+                                           std::ceil(encodedClock(start + 2000.0))))
+        << type;
+  }
+}
+
 // The period's borders fall anywhere between two clock ticks (eight places an
 // eighth of a tick apart): every kernel, of both types, answers the toolkit's
 // frame rotation at the very first and the very last instant of the period
@@ -411,6 +536,42 @@ TEST_F(SPICEAttitudeDataTest, ConsecutivePacketsStayOnOneHemisphere) {
     scalarChangesSign = scalarChangesSign || packets[i][0] * packets[i - 1][0] < 0.0;
   }
   EXPECT_TRUE(scalarChangesSign);
+}
+
+// The PTR, from a folder named outside ASCII: its path and its text
+// reach the comment area escaped, not stripped to a path that does not exist.
+// Read back with spiceypy's dafec, each escaped line decodes (Python's
+// "unicode_escape") to the original, letters beyond the first plane and a
+// backslash included; a byte that is not UTF-8 keeps its value as "\xHH".
+TEST_F(SPICEAttitudeDataTest, CommentAreaEscapesWhatIsNotAscii) {
+  const std::string path = "/Users/Zo\xC3\xAB/\xC3\x89quipe /plan 2/Lage_\xC3\xBC/ausrichtung_\xC3\x9F.xml";
+  writer.setPTRFilename(path);
+  writer.setPTRContent("<!-- Zo\xC3\xAB's pointing request \xF0\x9F\x98\x80 C:\\plan -->\n<prm note=\"caf\xE9\"/>");
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(spinFromStart(), start, 1, 100.0)));
+  const std::string file = dir / "sc.bc";
+  ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                      "J2000", 10.0, false, 0.0, 0.0));
+  const qent_test::PythonRun run = qent_test::runPython(
+      "import sys, spiceypy\n"
+      "handle = spiceypy.dafopr(sys.argv[1])\n"
+      "lines = spiceypy.dafec(handle, 1000, 1001)[1]\n"
+      "spiceypy.dafcls(handle)\n"
+      "for line in lines:\n"
+      "    if 'Zo' in line or 'caf' in line:\n"
+      "        print(line.strip())\n"
+      "        print(line.strip().encode('ascii').decode('unicode_escape').encode('utf-8').hex())\n",
+      {file});
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto hexOf = [](const std::string& text) {
+    std::string hex;
+    for (unsigned char c : text) hex += fmt::format("{:02x}", c);
+    return hex;
+  };
+  EXPECT_EQ(run.output,
+            "/Users/Zo\\u00eb/\\u00c9quipe /plan 2/Lage_\\u00fc/ausrichtung_\\u00df.xml\n" + hexOf(path) + "\n" +
+                "<!-- Zo\\u00eb's pointing request \\U0001f600 C:\\\\plan -->\n" +
+                hexOf("<!-- Zo\xC3\xAB's pointing request \xF0\x9F\x98\x80 C:\\plan -->") + "\n" +
+                "<prm note=\"caf\\xe9\"/>\n" + hexOf("<prm note=\"caf\xC3\xA9\"/>") + "\n");
 }
 
 TEST_F(SPICEAttitudeDataTest, CommentAreaHoldsTheFilledTemplate) {

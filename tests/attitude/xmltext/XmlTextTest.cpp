@@ -54,6 +54,45 @@ TEST(XmlText, CharactersXmlDoesNotAllowAreReplacedAndTheRestEscaped) {
   EXPECT_EQ(utils::xml::xmlCommentText("x\x03-"), "x" + kFFFD + "-");
 }
 
+// The kernels' comment form: printable ASCII stays, the rest is escaped, and
+// a text that looks like an escape has its backslash escaped, so each escaped
+// text stands for one text only. Python's "unicode_escape" reads the escapes
+// of a valid text back into it.
+TEST(XmlText, AsciiEscapingKeepsEveryCharacterUnambiguously) {
+  struct Case {
+    std::string text;
+    std::string ascii;
+    size_t escapes;
+  };
+  const std::vector<Case> cases = {
+      {"plain ASCII ~", "plain ASCII ~", 0},
+      {"Zo\xC3\xAB's", "Zo\\u00eb's", 1},                               // ë
+      {"\xC3\x89quipe \xE2\x82\xAC", "\\u00c9quipe \\u20ac", 2},         // É €
+      {"\xF0\x9F\x98\x80!", "\\U0001f600!", 1},                          // beyond the first plane
+      {"C:\\plan\\u00eb", "C:\\\\plan\\\\u00eb", 2},                     // backslashes, a look-alike
+      {"caf\xE9", "caf\\xe9", 1},                                        // Latin-1 é
+      {"\xC0\xAF", "\\xc0\\xaf", 2},                                     // overlong "/"
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80", 3},                            // a surrogate
+      {std::string("a\0b\x01\x7F", 5), "a\\u0000b\\u0001\\u007f", 3},    // control characters
+  };
+  for (const Case& c : cases) {
+    size_t escapes = 99;
+    const std::string ascii = utils::xml::asciiEscaped(c.text, &escapes);
+    EXPECT_EQ(ascii, c.ascii);
+    EXPECT_EQ(escapes, c.escapes) << c.ascii;
+    size_t units = 0;
+    for (size_t at = 0; at < ascii.size(); at += utils::xml::asciiEscapeLength(ascii, at)) {
+      if (ascii[at] == '\\') ++units;
+    }
+    EXPECT_EQ(units, c.escapes) << c.ascii;
+  }
+  const qent_test::PythonRun run = qent_test::runPython(
+      "import sys\nprint(sys.argv[1].encode('ascii').decode('unicode_escape') == 'Zo\\u00eb \\\\ \\U0001f600')",
+      {utils::xml::asciiEscaped("Zo\xC3\xAB \\ \xF0\x9F\x98\x80")});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "True\n");
+}
+
 // A document built from hostile texts reads with an outside reader.
 TEST(XmlText, ADocumentOfReplacedTextsIsWellFormedForOutsideReaders) {
   const std::string hostile = std::string("caf\xE9 \x01\x02\x1B[0m \xC0\xAF <x> & \"q\" 'a' --", 30) + std::string(1, '\0');

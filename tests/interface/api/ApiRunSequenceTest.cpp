@@ -405,6 +405,9 @@ TEST_F(ApiRunSequence, AHostThatUnloadsTheLibraryAfterEachRunKeepsItsHeap) {
 // thousand of (a DLL with the same static runtime can leave one a load).
 // Each load left a thread handle, an event and two semaphores of the C++
 // runtime inside the DLL: 101 handles after twenty loads, 25 after one.
+// Nor does the heap grow: on Windows each load left the C++ runtime's
+// emergency exception pool, 74,752 bytes, and two mutexes of its threads
+// library, 48 bytes (a run made a third).
 TEST_F(ApiRunSequence, AHostThatLoadsAndFreesTheLibraryHoldsNothingMoreForIt) {
   const std::vector<ProbeCycle> cycles = runUnloadProbe("-", "-", 20, good->files.dir / "probe.txt");
   ASSERT_EQ(cycles.size(), 20u);
@@ -412,6 +415,10 @@ TEST_F(ApiRunSequence, AHostThatLoadsAndFreesTheLibraryHoldsNothingMoreForIt) {
   EXPECT_GT(cycles[1].handles, 0);
   EXPECT_LE(cycles[19].handles, cycles[1].handles) << handlesOf(cycles);
   EXPECT_EQ(cycles[19].firstFreeTlsIndex, cycles[1].firstFreeTlsIndex);
+  if (cycles.back().heapBytes < 0) return;  // not counted: the sanitizers' allocator
+  std::vector<long long> inUse;
+  for (const ProbeCycle& cycle : cycles) inUse.push_back(cycle.heapBytes);
+  EXPECT_LT(inUse[19] - inUse[3], 512) << ::testing::PrintToString(inUse);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // for byte. Every run goes in a child process, so that a run may be limited,
 // cut or killed without touching the test's own process.
 #include "interface/api/qent_api.h"
+#include "outputfile/PlatformFiles.h"
 
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -490,6 +492,41 @@ TEST_F(OutputFailures, AKernelPathTooLongForTheToolkitIsRefusedBeforeTheRun) {
   for (const std::string& output : kOutputs) EXPECT_FALSE(fs::exists(out / output)) << output;
   EXPECT_NE(qent_test::readText(output("qent_crash.json")).find("the most a SPICE kernel path may have"),
             std::string::npos);
+}
+
+// The stepped session's export in Windows's long form ("\\?\C:\..."), in the
+// output folder and in a folder of its own: both files are written. The
+// group's record was created as "C:\?\C:\...\export.json.XXXXXX.commit.partial"
+// and the export failed ("Invalid argument").
+TEST_F(OutputFailures, TheExportInTheLongFormIsWritten) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's form";
+  const std::string sessionFile = session();
+  const std::string rootPath = root->path().string();
+  fs::create_directories(out / "summaries");
+  std::string folder = out.string();
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const std::string longOut = "\\\\?\\" + folder;
+  const auto answer = [](char* reply) {
+    const json parsed = json::parse(reply);
+    std::free(reply);
+    return parsed;
+  };
+  ASSERT_TRUE(answer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(answer(qent_executeStep())["isSuccessfull"].get<bool>());
+  const std::pair<std::string, std::string> exports[] = {
+      {longOut + "\\x.json", longOut + "\\y.txt"},
+      {longOut + "\\x.json", longOut + "\\summaries\\y.txt"},
+  };
+  for (const auto& [first, second] : exports) {
+    const json exported = answer(qent_writeFiles(first.c_str(), second.c_str()));
+    EXPECT_TRUE(exported["isSuccessfull"].get<bool>()) << exported.dump(1);
+  }
+  qent_close();
+  EXPECT_TRUE(json::parse(qent_test::readText(output("x.json")), nullptr, false).is_object());
+  EXPECT_TRUE(fs::is_regular_file(out / "y.txt"));
+  EXPECT_EQ(qent_test::readText(output("summaries/y.txt")), qent_test::readText(output("y.txt")));
+  // Nothing else beside them: no temporary, no record.
+  EXPECT_EQ(qent_test::folderNames((out / "summaries").string()), std::vector<std::string>{"y.txt"});
 }
 
 // The stepped session's export: a file that cannot be written answers false

@@ -10,9 +10,11 @@
 // which every library of the process calls; under AddressSanitizer, whose own
 // allocator must stay in place, the count is -1 and the leak checker at exit
 // judges instead. On Windows, where the C runtime's allocation functions
-// cannot be replaced, the count is -1 too: the probe tells whether the
-// library's runs succeed and whether it really goes when it is freed.
+// cannot be replaced, the blocks in use on the C runtime's heap (msvcrt's,
+// which the DLL's C++ runtime allocates from too) are walked and counted
+// (_heapwalk); the toolkit's DLL keeps a heap of its own runtime (UCRT).
 #if defined(_WIN32)
+#include <malloc.h>
 #include <windows.h>
 #else
 #include <dirent.h>
@@ -25,10 +27,24 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+#if defined(__SANITIZE_ADDRESS__)
 
 namespace {
 long long heapInUse() { return -1; }
+}  // namespace
+
+#elif defined(_WIN32)
+
+namespace {
+long long heapInUse() {
+  long long inUse = 0;
+  _HEAPINFO entry{};
+  int status = _HEAPOK;
+  while ((status = _heapwalk(&entry)) == _HEAPOK) {
+    if (entry._useflag == _USEDENTRY) inUse += static_cast<long long>(entry._size);
+  }
+  return status == _HEAPEND || status == _HEAPEMPTY ? inUse : -1;
+}
 }  // namespace
 
 #else

@@ -166,6 +166,24 @@ TEST_F(SessionFileTest, AnOutputNamedByAWindowsDeviceIsRefusedAndTheNullDeviceIs
   }
 }
 
+// The lock file that stands for a folder on Windows ("qent-folder.lock",
+// which the kernel tool's commits and the sessions' loads lock) is never an
+// output, in any case or with trailing dots, on either system.
+TEST_F(SessionFileTest, AnOutputNamedAsTheFolderLockFileIsRefused) {
+  const int status = read(outputs(R"("simDataFilePath": "qent-folder.lock", "saDataFilePath": "QENT-Folder.LOCK.",
+                                     "mgaDataFilePath": "qent-folder.lock.csv")"));
+  EXPECT_EQ(status, -1) << qent_test::logText(log);
+  for (const auto& [key, name] : {std::pair{"simDataFilePath", "qent-folder.lock"},
+                                  std::pair{"saDataFilePath", "QENT-Folder.LOCK."}}) {
+    EXPECT_LOGGED("ERROR Wrong configuration: \"" + std::string(key) +
+                  "\" at \"outputFiles\" names the folder's lock file qent-folder.lock, which takes no output file: " +
+                  (root.path() / "out" / name).string());
+  }
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("ERROR", 0) == 0; }),
+            2)
+      << qent_test::logText(log);
+}
+
 // A scenario root in the long form ("\\?\C:\..."), in which Windows resolves
 // nothing: the session's paths are joined with '\' and their ".." resolved,
 // so an input named through ".." is found and an output holding '/' is a

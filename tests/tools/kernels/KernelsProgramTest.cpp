@@ -1,4 +1,5 @@
 // qent-kernels run as the user runs it, in a folder of its own.
+#include "outputfile/PlatformFiles.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -109,6 +110,27 @@ TEST_F(KernelsProgramTest, WritesTheSetIntoAFolderNamedOutsideAscii) {
   EXPECT_EQ(entries, std::vector<fs::path>{fs::u8path(u8"\u00dcbung d\u00e9mo")});
 }
 
+// A folder in Windows's long form ("\\?\C:\..."), its parents not made yet:
+// the set is written there and the meta-kernel's path printed in that form.
+// The standard's create_directories refused it ("Cannot create the kernel
+// folder ...: Not a directory").
+TEST_F(KernelsProgramTest, WritesTheSetIntoAFolderInTheLongForm) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's form";
+  std::string folder = (work / "long" / "k").string();
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const std::string longFolder = "\\\\?\\" + folder;
+  const ProgramRun run = kernels(longFolder + " 2031-03-01T00:00:00 2031-03-02T00:00:00");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  EXPECT_EQ(run.out, longFolder + "\\qent_synthetic.tm\n");
+  for (const char* file : {"qent_synthetic.tm", "qent_synthetic.tls", "qent_synthetic.bsp", "qent_synthetic_attitude.bc"}) {
+    EXPECT_TRUE(fs::is_regular_file(work / "long" / "k" / file)) << file;
+  }
+  // Nothing else: no temporary, no record, no folder named after the form's opening.
+  EXPECT_EQ(qent_test::folderNames(work.string()), std::vector<std::string>{"long"});
+  EXPECT_EQ(qent_test::folderNames((work / "long" / "k").string()).size(), 7u);
+}
+
 // Every entry of a folder: a file's bytes, where a link leads, or what a
 // folder holds.
 std::map<std::string, std::string> folderBytes(const fs::path& folder) {
@@ -142,30 +164,42 @@ std::string fileSizeLimitFor(const fs::path& set, const std::string& failed) {
 
 // A set that cannot be written whole fails loudly, the file named with the
 // system's reason, and leaves the earlier set as it was, byte for byte (the
-// attitude kernel and the meta-kernel of another period included), with no
-// temporary left: a full device behind a text kernel's name (refused while
-// written), a file-size limit that only the ephemeris passes, with the signal
-// it raises at its default as an interactive shell leaves it (the tool
-// ignores it itself), and the ephemeris's name taken by a folder, which
-// fails only when the files written before it would have been put in place.
+// attitude kernel and the meta-kernel of another period included, and the
+// leap seconds and the clock as their user edited them), with no temporary
+// left: a full device behind a text kernel's name (refused while written, or
+// for the leap seconds, which the toolkit reads before the set is in place,
+// when its copy into the device is refused after the other renames), a
+// file-size limit that only the ephemeris passes, with the signal it raises
+// at its default as an interactive shell leaves it (the tool ignores it
+// itself), the ephemeris's name taken by a folder, which fails only when the
+// files written before it would have been put in place, and a period that
+// ends before it starts. (The leap seconds and the clock once went in place
+// first, and a failure after them lost the user's.)
 TEST_F(KernelsProgramTest, ASetThatCannotBeWrittenWholeKeepsTheEarlierOne) {
-  enum class Fault { FullDevice, FileSizeLimit, Folder };
+  enum class Fault { FullDevice, FileSizeLimit, Folder, ReversedPeriod };
   const struct {
     Fault fault;
     const char* failed;
     const char* reason;
   } cases[] = {
       {Fault::FullDevice, "qent_synthetic.tf", "No space left on device"},
+      {Fault::FullDevice, "qent_synthetic.tls", "No space left on device"},
       {Fault::FileSizeLimit, "qent_synthetic.bsp", "File too large"},
       {Fault::Folder, "qent_synthetic.bsp", "Is a directory"},
+      {Fault::ReversedPeriod, "", "The period ends before it starts"},
   };
   const fs::path set = work / "set";
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.reason);
+    SCOPED_TRACE(std::string(c.reason) + " " + c.failed);
     fs::remove_all(set);
     const ProgramRun first = kernels("set 2031-03-01T00:00:00 2031-03-02T00:00:00");
     ASSERT_EQ(first.status, 0) << first.err;
+    for (const char* edited : {"qent_synthetic.tls", "qent_synthetic.tsc"}) {
+      const std::string file = (set / edited).string();
+      qent_test::writeText(file, qent_test::readText(file) + "\nEdited by its user.\n");
+    }
     std::string limit;
+    std::string period = "2031-04-01T00:00:00 2031-04-03T00:00:00";
     switch (c.fault) {
       case Fault::FullDevice:
         fs::remove(set / c.failed);
@@ -179,6 +213,9 @@ TEST_F(KernelsProgramTest, ASetThatCannotBeWrittenWholeKeepsTheEarlierOne) {
         fs::create_directory(set / c.failed);
         qent_test::writeText((set / c.failed / "inside.txt").string(), "kept");
         break;
+      case Fault::ReversedPeriod:
+        period = "2031-04-03T00:00:00 2031-04-01T00:00:00";
+        break;
     }
     const std::map<std::string, std::string> earlier = folderBytes(set);
     // A kernel for a name that is not a regular file is written in the
@@ -189,10 +226,12 @@ TEST_F(KernelsProgramTest, ASetThatCannotBeWrittenWholeKeepsTheEarlierOne) {
     // The tool inherits the disposition; a test runner that ignores the
     // signal would hide what the tool does itself.
     [[maybe_unused]] const qent_test::FileSizeSignalAtDefault fileSizeSignal;
-    const ProgramRun run = kernels("set 2031-04-01T00:00:00 2031-04-03T00:00:00", limit);
+    const ProgramRun run = kernels("set " + period, limit);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
-    const std::string named = "Cannot write the file \"" + (set / c.failed).string() + "\": " + c.reason;
+    const std::string named =
+        *c.failed == '\0' ? std::string(c.reason)
+                           : "Cannot write the file \"" + (set / c.failed).string() + "\": " + c.reason;
     EXPECT_EQ(run.err.rfind(named, 0), 0u) << run.err;
     EXPECT_TRUE(folderBytes(set) == earlier) << "the earlier set changed or temporaries were left";
     EXPECT_TRUE(fs::is_empty(temporaries));

@@ -19,6 +19,8 @@
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/ToolkitErrors.h"
+#include "outputfile/FolderLock.h"
+#include "tests/support/Environment.h"
 #include "tests/support/KilledRuns.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -48,6 +50,9 @@ protected:
     sims::returnOnToolkitErrors();
     // Both sets written in the folder "set", whose name the meta-kernel holds.
     ASSERT_EQ(run("set", kOldPeriod).status, 0);
+    // The old set's leap seconds as a user edited them: the new set's differ.
+    const std::string leapSeconds = (dir.path() / "set" / "qent_synthetic.tls").string();
+    qent_test::writeText(leapSeconds, qent_test::readText(leapSeconds) + "\nEdited by its user.\n");
     fs::rename(dir.path() / "set", dir.path() / "old");
     ASSERT_EQ(run("set", kNewPeriod).status, 0);
     newSet = filesOf(dir.path() / "set");
@@ -78,17 +83,18 @@ protected:
   std::map<std::string, std::string> newSet;
 };
 
-// The renames, by hand: the leap seconds and the clock first, as a group of
-// their own (its record, then the two files), then the rest of the set (its
-// record, then the frames, the constants, the attitude kernel, the
-// ephemeris and the meta-kernel). Killed as it enters a record's rename,
-// the group had not reached its commit's point and the old set stays
-// (the time kernels' texts never change); killed at a kernel's rename, the
-// new set is complete and goes in.
+// The renames, by hand: the whole set is one group, its record first, then
+// the leap seconds, the clock, the frames, the constants, the attitude
+// kernel, the ephemeris and the meta-kernel. Killed as it enters the
+// record's rename, the group had not reached its commit's point and the old
+// set stays; killed at a kernel's rename, the new set is complete and goes
+// in. (Written as two groups, the leap seconds and the clock first, a kill
+// between them left the new time kernels with the old rest, and a user's
+// edited leap seconds were replaced by a run that failed later.)
 TEST_F(KilledKernelSetTest, ASessionLoadsTheSetWholeAfterAKillAtEachRename) {
   resetSet();
   const int renames = qent_test::renamesOf(command("set", kNewPeriod), dir.path());
-  EXPECT_EQ(renames, 3 + 6);
+  EXPECT_EQ(renames, 1 + 7);
   for (int n = 1; n <= renames; ++n) {
     SCOPED_TRACE("killed at rename " + std::to_string(n));
     resetSet();
@@ -98,7 +104,7 @@ TEST_F(KilledKernelSetTest, ASessionLoadsTheSetWholeAfterAKillAtEachRename) {
     sims::loadKernel(file("qent_synthetic_attitude.bc").c_str());
     EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
     reset_c();
-    EXPECT_TRUE(filesOf(dir.path() / "set") == (n > 4 ? newSet : oldSet)) << "a mixed set, or files left beside it";
+    EXPECT_TRUE(filesOf(dir.path() / "set") == (n > 1 ? newSet : oldSet)) << "a mixed set, or files left beside it";
     // The next run of the tool writes the set whole, nothing beside it.
     resetSet();
     ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), n, dir.path()).status, 0);
@@ -111,7 +117,7 @@ TEST_F(KilledKernelSetTest, ASessionLoadsTheSetWholeAfterAKillAtEachRename) {
 // fails with the toolkit's error, the record named.
 TEST_F(KilledKernelSetTest, ASetStillBeingPutInPlaceIsRefusedByName) {
   resetSet();
-  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 6, dir.path()).status, 0);
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 4, dir.path()).status, 0);
   std::string record;
   for (const auto& [name, bytes] : filesOf(dir.path() / "set")) {
     if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = (dir.path() / "set" / name).string();
@@ -135,6 +141,54 @@ TEST_F(KilledKernelSetTest, ASetStillBeingPutInPlaceIsRefusedByName) {
   EXPECT_EQ(loaded, 0);
 }
 
+// Finishing a killed commit renames files that other sessions may be
+// loading: the session that finds one takes the folder's exclusive lock for
+// it, and while another session reads the set (holds the shared lock) it is
+// refused naming the folder, the killed commit's files as they were. Once
+// the reader is done the next load finishes the set and loads it whole.
+TEST_F(KilledKernelSetTest, AKilledCommitIsFinishedOnlyWhileNoOtherSessionReadsTheSet) {
+  resetSet();
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 4, dir.path()).status, 0);
+  const std::map<std::string, std::string> killed = filesOf(dir.path() / "set");
+  const std::string folder = qent::lockedFolderOf(file("qent_synthetic.tm"));
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "0");
+  qent::FolderLocks reader;
+  ASSERT_EQ(reader.take({folder}, qent::FolderAccess::Read), "");
+  kclear_c();
+  sims::loadKernel(file("qent_synthetic.tm").c_str());
+  ASSERT_TRUE(failed_c());
+  const std::string message = qent_test::toolkitMessage();
+  reset_c();
+  EXPECT_EQ(message, "The kernel " + file("qent_synthetic.tm") +
+                         " is not loaded: another process is reading the folder \"" + folder + "\" (waited 0 s)");
+  EXPECT_TRUE(filesOf(dir.path() / "set") == killed) << "finished while another session read the set";
+  reader.release();
+  sims::loadKernel(file("qent_synthetic.tm").c_str());
+  sims::loadKernel(file("qent_synthetic_attitude.bc").c_str());
+  qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
+  EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  EXPECT_TRUE(filesOf(dir.path() / "set") == newSet);
+}
+
+// Two runs of the tool into one folder at once, for two periods: the second
+// to commit waits for the first (neither fails on the other's commit), and
+// the folder holds one whole set, the one put in place last.
+TEST_F(KilledKernelSetTest, TwoRunsOfTheToolIntoOneFolderAreSerialised) {
+  std::map<std::string, std::string> oldWritten = oldSet;
+  oldWritten["qent_synthetic.tls"] = newSet["qent_synthetic.tls"];  // the tool's own text, not the user's
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    resetSet();
+    const qent_test::ProgramRun both = qent_test::runProgram(
+        "(" + command("set", kOldPeriod) + " >/dev/null) & first=$!; (" + command("set", kNewPeriod) +
+            " >/dev/null) & second=$!; wait $first; a=$?; wait $second; echo $a $?",
+        (dir.path() / "err.txt").string());
+    EXPECT_EQ(both.out, "0 0\n") << both.err;
+    const std::map<std::string, std::string> files = filesOf(dir.path() / "set");
+    EXPECT_TRUE(files == newSet || files == oldWritten) << "a mixed set, or files left beside it";
+  }
+}
+
 // Each kernel's content is on the disk before the rename that names it, and
 // the folder's entries after the last rename: a power loss leaves the old
 // set or the new one, never an empty kernel under a kernel's name.
@@ -147,7 +201,7 @@ TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterThe
   EXPECT_EQ(order.unflushed, std::vector<std::string>{});
   // And before the record that sends its group forward after a power loss.
   EXPECT_EQ(qent_test::unflushedAtCommitPoint(calls), std::vector<std::string>{});
-  EXPECT_EQ(order.renames, 3 + 6);
+  EXPECT_EQ(order.renames, 1 + 7);
   EXPECT_TRUE(order.folderFlushedAfterLast) << "the folder was not flushed after the last rename";
 }
 
@@ -157,7 +211,7 @@ TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterThe
 TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortKeepsTheOldSetAndIsRefusedByName) {
   resetSet();
   // Killed at the first kernel's rename of the set's group: its record is in place.
-  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 5, dir.path()).status, 0);
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 2, dir.path()).status, 0);
   std::string record;
   for (const auto& entry : fs::directory_iterator(dir.path() / "set")) {
     const std::string name = entry.path().filename().string();

@@ -1,4 +1,5 @@
 #include "tools/kernels/SyntheticKernels.h"
+#include "tools/kernels/SyntheticAttitude.h"
 
 #include "attitude/toolkit/CSpice.h"
 #include "tests/support/TempDir.h"
@@ -7,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <utility>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +79,56 @@ TEST(SyntheticKernelsTest, ASetInAFolderNamedOutsideAsciiIsWrittenThereAndLoads)
   furnsh_c(qent::platform::toolkitFileName(set.predictedAttitude).c_str());
   EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
   reset_c();
+  kclear_c();
+}
+
+// A folder in Windows's long form, in which the system resolves nothing:
+// the set's names are joined with '\\' there, the meta-kernel lists them so,
+// and the toolkit loads it and what it lists.
+TEST(SyntheticKernelsTest, ASetInAFolderInTheLongFormIsWrittenThereAndLoads) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's form";
+  qent_test::TempDir dir;
+  std::string folder = (dir.path() / "long" / "kernels").string();
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const std::string longFolder = "\\\\?\\" + folder;
+  const kernels::KernelSet set = qent_test::writeAndLoad(longFolder, {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
+  ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  EXPECT_EQ(set.metaKernel, longFolder + "\\qent_synthetic.tm");
+  EXPECT_EQ(set.predictedAttitude, longFolder + "\\qent_synthetic_attitude.bc");
+  for (const char* file : {"qent_synthetic.tm", "qent_synthetic.tls", "qent_synthetic.tsc", "qent_synthetic.tf",
+                           "qent_synthetic.tpc", "qent_synthetic.bsp", "qent_synthetic_attitude.bc"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "long" / "kernels" / file)) << file;
+  }
+  double state[6];
+  double lightTime = 0.0;
+  spkezr_c(kernels::kSpacecraftName, ephemerisTime("2031-06-01T12:00:00"), "J2000", "NONE", kernels::kTargetName,
+           state, &lightTime);
+  ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  EXPECT_NEAR(std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]), 6000.0, 1e-6);
+  reset_c();
+  kclear_c();
+}
+
+// An attitude kernel named the null device ("NUL" on Windows, in any folder,
+// "/dev/null" on POSIX) is written by the toolkit and discarded. Its
+// temporary, made in the system's temporary folder, was named after it
+// ("NUL.XXXXXX.partial"), which Windows takes for the device as well, and
+// the toolkit refused to create it ("Attempt to create new file ...").
+TEST(SyntheticKernelsTest, AnAttitudeKernelNamedTheNullDeviceIsWrittenAndDiscarded) {
+  qent_test::TempDir dir;
+  qent_test::writeAndLoad(dir / "set", {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
+  ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
+  const std::vector<std::string> devices =
+      windows ? std::vector<std::string>{"NUL", "nul.bc", dir / "NUL"} : std::vector<std::string>{"/dev/null"};
+  for (const std::string& device : devices) {
+    EXPECT_NO_THROW(kernels::writeInertialAttitude(device, ephemerisTime("2031-06-01T00:00:00"),
+                                                   ephemerisTime("2031-06-02T00:00:00")))
+        << device;
+    EXPECT_FALSE(failed_c()) << device << ": " << qent_test::toolkitMessage();
+    reset_c();
+  }
+  EXPECT_EQ(qent_test::folderNames(dir.path().string()), std::vector<std::string>{"set"});
   kclear_c();
 }
 

@@ -11,9 +11,11 @@
 #include "attitude/hix/HIX.h"
 #include "attitude/toolkit/CSpice.h"
 #include "interface/engines/attitude/HixInterface.h"
+#include "outputfile/FolderLock.h"
 #include "tests/interface/engines/attitude/AttitudeSession.h"
 #include "tests/interface/engines/attitude/FieldOfViewEvents.h"
 #include "tests/support/CsvReader.h"
+#include "tests/support/Environment.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +37,10 @@ protected:
     ReportHandler::resetErrorJson();
     received.clear();
   }
-  void TearDown() override { kclear_c(); }
+  void TearDown() override {
+    kclear_c();
+    qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
+  }
   // An engine over the session, initialised; false when init failed.
   bool start(const std::string& attitudeExtra = "", AttitudeGenerationEngine::ExternalCallback callback = nullptr) {
     session.read("", attitudeExtra);
@@ -81,6 +86,29 @@ TEST_F(AttitudeEngine, InitFailuresStopBeforeTheModuleIsBuilt) {
   SpiceInt count = 0;
   ktotal_c("ALL", &count);
   EXPECT_EQ(count, 1);
+}
+
+// The session loads its kernel list (the meta-kernel, then the attitude
+// kernel) holding the kernel folder's shared lock: while the kernel tool
+// puts a set in place there (the test holds the exclusive lock, as the
+// tool's commit does), nothing is loaded and the set-up fails naming the
+// folder and the writer; once the writer is done the same session loads.
+TEST_F(AttitudeEngine, TheKernelsAreNotLoadedWhileTheirSetIsWritten) {
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "0");
+  const std::string folder = qent::lockedFolderOf(session.kernels.metaKernel);
+  qent::FolderLocks writer;
+  ASSERT_EQ(writer.take({folder}, qent::FolderAccess::Write), "");
+  kclear_c();
+  EXPECT_FALSE(start());
+  const std::vector<std::string> log = takeLog();
+  const std::string refusal = "ERROR Cannot load SPICE kernel " + session.path("kernels/qent_synthetic.tm") +
+                              ": another process is writing the folder \"" + folder + "\" (waited 0 s)";
+  EXPECT_NE(std::find(log.begin(), log.end(), refusal), log.end()) << ::testing::PrintToString(log);
+  SpiceInt count = -1;
+  ktotal_c("ALL", &count);
+  EXPECT_EQ(count, 0);
+  writer.release();
+  EXPECT_TRUE(start());
 }
 
 // A stepped session whose set-up failed keeps its engine: every operation on

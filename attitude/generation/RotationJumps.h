@@ -1,0 +1,38 @@
+#pragma once
+
+namespace sims {
+
+// Where a rotation jumps, so that no interpolation runs across the jump: the
+// kernels' rotation lists are cut into profiles there (AttitudeHandler), and
+// the CK writer starts a new interpolation where a profile's samples jump
+// (SPICEAttitudeData).
+//
+// The rotations the module produces turn smoothly: by about as much in one
+// step as in the next, even where they turn fast or are sampled coarsely. A
+// singular geometry (the antenna's boom where the dish passes an elevation of
+// 90 degrees) or a unit's flip turns by tens of degrees, up to 180, at once.
+// A step is a jump when it turns by more than `kJumpAngleDeg` and by more
+// than `kJumpContrast` times the steps on either side (`isStepJump`), so a
+// slew that accelerates or a turn sampled coarsely is none. Between two
+// samples of the CK writer, which may be far apart, the attitude halfway
+// between them must also lie within a quarter of that angle of one of them
+// (`isRotationJump`): a smooth motion passes about half way by then, while a
+// jump has not started or is done.
+constexpr double kJumpAngleDeg = 10.0;
+constexpr double kJumpContrast = 3.0;
+
+// The rotation angle, in degrees, between two attitude quaternions given in
+// one component order (q and -q are the same attitude). 0 when either is
+// null (a step without the unit's data).
+double rotationAngleDeg(const double* a, const double* b);
+
+// Whether a step of the simulation that turns by `stepDeg` is a jump, the
+// steps before and after it turning by `previousDeg` and `nextDeg` (negative
+// where there is none; a step with neither is no jump).
+bool isStepJump(double previousDeg, double stepDeg, double nextDeg);
+
+// Whether the step from `before` to `after` is a jump, `middle` being the
+// attitude halfway between them; all three quaternions in one component order.
+bool isRotationJump(const double* before, const double* after, const double* middle);
+
+}  // namespace sims

@@ -1,0 +1,129 @@
+// The kernel set read and written under its folder's lock: a session loads
+// one set whole, and the kernel tool never puts another in place between its
+// loads. Each holder is the test's own (qent::FolderLocks,
+// sims::KernelFolders), with no wait (QENT_FOLDER_LOCK_WAIT=0), so that what
+// a holder keeps out is refused at once rather than after the wait.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/KernelChanges.h"
+#include "attitude/toolkit/KernelFolders.h"
+#include "attitude/toolkit/ToolkitErrors.h"
+#include "outputfile/FolderLock.h"
+#include "outputfile/OutputFile.h"
+#include "outputfile/PlatformFiles.h"
+#include "tests/support/Environment.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
+#include "tests/tools/kernels/LoadedKernelSet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const qent_kernels::Period kOldPeriod{"2031-03-01T00:00:00", "2031-03-02T00:00:00"};
+
+// The bytes of each file of the folder but its lock file (Windows), by name.
+std::map<std::string, std::string> filesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != qent::platform::kFolderLockFileName) files[name] = qent_test::readText(entry.path().string());
+  }
+  return files;
+}
+
+class KernelSetLockTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    sims::returnOnToolkitErrors();
+    qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "0");
+    set = qent_kernels::writeKernelSet((dir.path() / "set").string(), kOldPeriod);
+    folder = qent::lockedFolderOf(set.metaKernel);
+    kclear_c();
+  }
+  void TearDown() override {
+    qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
+    kclear_c();
+    reset_c();
+  }
+  qent_test::ProgramRun kernels(const std::string& period) const {
+    return qent_test::runProgram(std::string(QENT_KERNELS) + " \"" + (dir.path() / "set").string() + "\" " + period,
+                                 (dir.path() / "err.txt").string());
+  }
+
+  qent_test::TempDir dir;
+  qent_kernels::KernelSet set;
+  std::string folder;
+};
+
+// While the kernel tool commits (the test holds the folder's exclusive
+// lock, as the tool's commitTogether does), a load of the meta-kernel or the
+// attitude kernel, alone or as a session's list, is refused naming the folder
+// and the writer, and nothing is loaded.
+TEST_F(KernelSetLockTest, ALoadWhileTheSetIsWrittenIsRefusedNamingTheFolder) {
+  qent::FolderLocks writer;
+  ASSERT_EQ(writer.take({folder}, qent::FolderAccess::Write), "");
+  const std::string writing = "another process is writing the folder \"" + folder + "\" (waited 0 s)";
+  for (const std::string& kernel : {set.metaKernel, set.predictedAttitude}) {
+    SCOPED_TRACE(kernel);
+    sims::loadKernel(kernel.c_str());
+    ASSERT_TRUE(failed_c());
+    const std::string message = qent_test::toolkitMessage();
+    reset_c();
+    EXPECT_EQ(message, "The kernel " + kernel + " is not loaded: " + writing);
+    SpiceInt loaded = -1;
+    ktotal_c("ALL", &loaded);
+    EXPECT_EQ(loaded, 0);
+  }
+  sims::KernelFolders session;
+  EXPECT_EQ(session.hold({set.metaKernel, set.predictedAttitude}), writing);
+  EXPECT_FALSE(sims::KernelFolders::holding());
+}
+
+// While a session loads the set (it holds the folders of its kernels and of
+// those its meta-kernel lists), the kernel tool cannot put another in place:
+// it fails naming the folder and the reader, the set as it was; once the
+// session is done, it writes the new set whole. The session's loads between
+// see its one set.
+TEST_F(KernelSetLockTest, TheToolCannotPutASetInPlaceWhileASessionLoadsIt) {
+  const std::map<std::string, std::string> before = filesOf(dir.path() / "set");
+  {
+    sims::KernelFolders session;
+    ASSERT_EQ(session.hold({set.metaKernel, set.predictedAttitude}), "");
+    EXPECT_TRUE(sims::KernelFolders::holding());
+    sims::loadKernel(set.metaKernel.c_str());
+    const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");
+    sims::loadKernel(set.predictedAttitude.c_str());
+    EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string named = qent::writeFailureText(
+        set.leapSeconds, "another process is reading the folder \"" + folder + "\" (waited 0 s)");
+    EXPECT_EQ(run.err.rfind(named, 0), 0u) << run.err;
+    EXPECT_TRUE(filesOf(dir.path() / "set") == before) << "the set changed under the session";
+  }
+  EXPECT_FALSE(sims::KernelFolders::holding());
+  const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(filesOf(dir.path() / "set") != before);
+}
+
+// Sessions load one set at once, each under a shared lock; a file of the
+// user's named "*.commit" beside the set is no commit to finish, so a load
+// does not wait for the folder alone (for the other sessions to be done).
+TEST_F(KernelSetLockTest, SessionsLoadTogetherBesideAUsersCommitFile) {
+  qent_test::writeText((dir.path() / "set" / "notes.commit").string(), "a user's notes\n");
+  qent::FolderLocks otherSession;
+  ASSERT_EQ(otherSession.take({folder}, qent::FolderAccess::Read), "");
+  sims::loadKernel(set.metaKernel.c_str());
+  sims::loadKernel(set.predictedAttitude.c_str());
+  EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  EXPECT_EQ(qent_test::readText((dir.path() / "set" / "notes.commit").string()), "a user's notes\n");
+}
+
+}  // namespace
