@@ -500,8 +500,11 @@ std::string settleOutputs(const FoundRecord& found, bool forward) {
       // writer revoked the record): the old file goes back, as the writer
       // would have put it.
       if (exists(kept)) error = platform::replaceFile(kept, destination);
-    } else if (!forward && (group.older || sizeOf(destination) == output.size)) {
-      removeIfThere(destination);  // there was no file before
+    } else if (!forward && !group.older && sizeOf(destination) == output.size) {
+      // There was no file before. The older form has no size to tell the
+      // group's new file from one written since (or a user's file a forged
+      // record names): its destination stays.
+      removeIfThere(destination);
     }
     if (error != 0) return "\"" + destination + "\" cannot be put in place: " + platform::reason(errno);
   }

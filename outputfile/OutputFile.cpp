@@ -742,7 +742,11 @@ public:
   // The roll-back: the first `count` outputs, put in place already, give
   // their destinations back to the old files (removed where there was none).
   // An old file that cannot be renamed back stays under its second name.
+  // Each folder is flushed once its files are back, before the records go:
+  // a power loss could otherwise keep the records' removal and lose the
+  // renames back, the group half new with no record to finish it.
   void restore(std::size_t count) {
+    std::vector<std::string> folders;
     for (std::size_t i = 0; i < count; ++i) {
       const Placement& place = group_[i]->place;
       if (place.inPlace) continue;
@@ -753,7 +757,10 @@ public:
         removeFile(place.destination);
       }
       group_[i]->placed = false;
+      const std::string folder = folderOf(place.destination);
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
+    for (const std::string& folder : folders) platform::flushFolder(folder);
   }
 
 private:

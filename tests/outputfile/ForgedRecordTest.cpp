@@ -234,4 +234,26 @@ TEST_F(ForgedRecordTest, ARecordOfTheOlderFormIsObeyedInItsOwnFolderOnly) {
   EXPECT_EQ(treeOf(root), expected);
 }
 
+// A record of the older form taken back (its ".partial" name, its first
+// record not in place) whose temporary is gone and that names no old file:
+// its writer would have removed the new file it had renamed, but the older
+// form has no size to tell that file from another under the name (a user's
+// meta-kernel a forged record names). Finished back, it removes the record
+// and no destination, and a session that only reads the files loses none.
+TEST_F(ForgedRecordTest, ARecordOfTheOlderFormTakenBackRemovesNoDestination) {
+  const fs::path root = plant();
+  fs::remove(root / "out/export.json.zzzzzz.partial");
+  const std::string record = (root / "out/export.json.zzzzzz.commit.partial").string();
+  qent_test::writeText(record, olderRecord("export.json.zzzzzz.commit",
+                                           {{"", "export.json", "export.json.zzzzzz.partial", ""},
+                                            {"", "notes.txt", "notes.txt.zzzzzz.partial", ""}}));
+  std::map<std::string, std::string> expected = treeOf(root);
+  expected.erase("out/export.json.zzzzzz.commit.partial");
+
+  const qent::InterruptedCommits read = qent::finishInterruptedCommits({(root / "out/export.json").string()});
+  EXPECT_EQ(read.failure, "");
+  EXPECT_EQ(read.finished, std::vector<std::string>{record});
+  EXPECT_EQ(treeOf(root), expected);
+}
+
 }  // namespace

@@ -171,6 +171,36 @@ TEST_F(KilledCommitTest, AGroupKilledWhileItsWriterRollsItBackIsRolledBack) {
   EXPECT_EQ(entriesOf(dir.path() / "out"), std::set<std::string>{"export.json"});
 }
 
+// The same roll-back traced: the old file's rename back is on the disk (its
+// folder flushed) before the first record goes; otherwise a power loss could
+// keep the records' removal and lose the rename back, leaving the new
+// export.json with nothing to finish the group back from.
+TEST_F(KilledCommitTest, ARolledBackGroupsOldFilesAreFlushedBeforeItsRecordsGo) {
+  fs::create_directories(dir.path() / "out");
+  fs::create_directories(dir.path() / "tmp");
+  const std::string target = (dir.path() / "out/export.json").string();
+  const std::string command = "env TMPDIR=" + quoted((dir.path() / "tmp").string()) + " " + QENT_GROUP_WRITER + " " +
+                              quoted(target) + " 'new json' handed:/dev/full 'kernel bytes'";
+  qent_test::writeText(target, "old json");
+  const std::vector<std::string> calls =
+      qent_test::splitLines(qent_test::tracedCalls(command, "fsync,rename,unlink", dir.path()));
+  std::size_t back = calls.size();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].find(" rename(") != std::string::npos && endsWith(calls[i], "/out/export.json\") = 0")) back = i;
+  }
+  ASSERT_LT(back, calls.size()) << "no rename back";
+  bool flushed = false;
+  bool recordRemoved = false;
+  for (std::size_t i = back + 1; i < calls.size() && !recordRemoved; ++i) {
+    flushed = flushed || (calls[i].find(" fsync(") != std::string::npos && calls[i].find("/out>") != std::string::npos);
+    recordRemoved = calls[i].find(" unlink(") != std::string::npos && calls[i].find(".commit") != std::string::npos &&
+                    endsWith(calls[i], "= 0");
+  }
+  EXPECT_TRUE(recordRemoved);
+  EXPECT_TRUE(flushed) << "the record went before the rename back was flushed";
+  EXPECT_EQ(qent_test::readText(target), "old json");
+}
+
 // While the record's lock is held its writer lives: nobody else touches the
 // group, and the reader is told, the record named.
 TEST_F(KilledCommitTest, AGroupWhoseWriterHoldsItsRecordIsLeftToItAndNamed) {
