@@ -47,24 +47,34 @@ bool allowedInXml(unsigned long codePoint) {
   return codePoint != 0xFFFE && codePoint != 0xFFFF;
 }
 
-std::string checked(const std::string& text, bool xml, std::size_t* replaced) {
+// Walks the UTF-8 sequences of `text`, giving each to `rewrite` (a byte that
+// starts none with length 0), which appends its form to the result and says
+// whether that form differs from it; `changed`, when given, counts those.
+template <typename Rewrite>
+std::string rewritten(const std::string& text, std::size_t* changed, Rewrite rewrite) {
   std::string result;
   result.reserve(text.size());
   std::size_t count = 0;
   for (std::size_t at = 0; at < text.size();) {
     unsigned long codePoint = 0;
     const std::size_t length = sequenceAt(text, at, codePoint);
-    if (length == 0 || (xml && !allowedInXml(codePoint))) {
-      result += kReplacement;
-      ++count;
-      at += length == 0 ? 1 : length;
-      continue;
-    }
-    result.append(text, at, length);
-    at += length;
+    if (rewrite(result, at, length, codePoint)) ++count;
+    at += length == 0 ? 1 : length;
   }
-  if (replaced != nullptr) *replaced = count;
+  if (changed != nullptr) *changed = count;
   return result;
+}
+
+std::string checked(const std::string& text, bool xml, std::size_t* replaced) {
+  return rewritten(text, replaced,
+                   [&text, xml](std::string& to, std::size_t at, std::size_t length, unsigned long codePoint) {
+                     if (length == 0 || (xml && !allowedInXml(codePoint))) {
+                       to += kReplacement;
+                       return true;
+                     }
+                     to.append(text, at, length);
+                     return false;
+                   });
 }
 
 }  // namespace
@@ -111,37 +121,25 @@ std::string asciiEscaped(const std::string& text, std::size_t* escaped) {
   const auto hex = [](std::string& to, unsigned long value, int digits) {
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) to += kHex[(value >> shift) & 0xFu];
   };
-  std::string result;
-  result.reserve(text.size());
-  std::size_t count = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    unsigned long codePoint = 0;
-    const std::size_t length = sequenceAt(text, at, codePoint);
-    if (length == 0) {
-      result += "\\x";
-      hex(result, static_cast<unsigned char>(text[at]), 2);
-      ++count;
-      ++at;
-      continue;
-    }
-    at += length;
-    if (codePoint == '\\') {
-      result += "\\\\";
-      ++count;
-    } else if (codePoint >= 0x20 && codePoint <= 0x7E) {
-      result += static_cast<char>(codePoint);
-    } else if (codePoint <= 0xFFFF) {
-      result += "\\u";
-      hex(result, codePoint, 4);
-      ++count;
-    } else {
-      result += "\\U";
-      hex(result, codePoint, 8);
-      ++count;
-    }
-  }
-  if (escaped != nullptr) *escaped = count;
-  return result;
+  return rewritten(text, escaped,
+                   [&text, &hex](std::string& to, std::size_t at, std::size_t length, unsigned long codePoint) {
+                     if (length == 0) {
+                       to += "\\x";
+                       hex(to, static_cast<unsigned char>(text[at]), 2);
+                     } else if (codePoint == '\\') {
+                       to += "\\\\";
+                     } else if (codePoint >= 0x20 && codePoint <= 0x7E) {
+                       to += static_cast<char>(codePoint);
+                       return false;
+                     } else if (codePoint <= 0xFFFF) {
+                       to += "\\u";
+                       hex(to, codePoint, 4);
+                     } else {
+                       to += "\\U";
+                       hex(to, codePoint, 8);
+                     }
+                     return true;
+                   });
 }
 
 std::size_t asciiEscapeLength(const std::string& escapedText, std::size_t at) {

@@ -87,6 +87,17 @@ protected:
     return files;
   }
 
+  // A group that fails after its first rename: export.json (its old file
+  // "old json" in out/) and a kernel that cannot be copied into /dev/full.
+  std::string rolledBackWriter() const {
+    fs::create_directories(dir.path() / "out");
+    fs::create_directories(dir.path() / "tmp");
+    qent_test::writeText(rolledBackTarget(), "old json");
+    return "env TMPDIR=" + quoted((dir.path() / "tmp").string()) + " " + QENT_GROUP_WRITER + " " +
+           quoted(rolledBackTarget()) + " 'new json' handed:/dev/full 'kernel bytes'";
+  }
+  std::string rolledBackTarget() const { return (dir.path() / "out/export.json").string(); }
+
   // Every member holds `text` + its name (null: the old content, or no file
   // where there was none), and its folder nothing but the group's files.
   void expectWhole(const Layout& layout, const char* text, const std::string& when) const {
@@ -156,12 +167,8 @@ TEST_F(KilledCommitTest, AGroupKilledAtEachRenameIsWholeAtItsNextUse) {
 // the roll-back was under way: the next use finishes it back, the old file
 // in place and nothing of the commit left.
 TEST_F(KilledCommitTest, AGroupKilledWhileItsWriterRollsItBackIsRolledBack) {
-  fs::create_directories(dir.path() / "out");
-  fs::create_directories(dir.path() / "tmp");
-  const std::string target = (dir.path() / "out/export.json").string();
-  const std::string command = "env TMPDIR=" + quoted((dir.path() / "tmp").string()) + " " + QENT_GROUP_WRITER + " " +
-                              quoted(target) + " 'new json' handed:/dev/full 'kernel bytes'";
-  qent_test::writeText(target, "old json");
+  const std::string command = rolledBackWriter();
+  const std::string target = rolledBackTarget();
   const int renames = qent_test::renamesOf(command, dir.path());
   EXPECT_EQ(renames, 4);
   qent_test::writeText(target, "old json");
@@ -176,12 +183,8 @@ TEST_F(KilledCommitTest, AGroupKilledWhileItsWriterRollsItBackIsRolledBack) {
 // keep the records' removal and lose the rename back, leaving the new
 // export.json with nothing to finish the group back from.
 TEST_F(KilledCommitTest, ARolledBackGroupsOldFilesAreFlushedBeforeItsRecordsGo) {
-  fs::create_directories(dir.path() / "out");
-  fs::create_directories(dir.path() / "tmp");
-  const std::string target = (dir.path() / "out/export.json").string();
-  const std::string command = "env TMPDIR=" + quoted((dir.path() / "tmp").string()) + " " + QENT_GROUP_WRITER + " " +
-                              quoted(target) + " 'new json' handed:/dev/full 'kernel bytes'";
-  qent_test::writeText(target, "old json");
+  const std::string command = rolledBackWriter();
+  const std::string target = rolledBackTarget();
   const std::vector<std::string> calls =
       qent_test::splitLines(qent_test::tracedCalls(command, "fsync,rename,unlink", dir.path()));
   std::size_t back = calls.size();

@@ -77,6 +77,16 @@ protected:
     fs::copy(dir.path() / "old", dir.path() / "set");
   }
   std::string file(const char* name) const { return (dir.path() / "set" / name).string(); }
+  // The toolkit's message when the set's meta-kernel fails to load (its
+  // error state cleared), empty when it loads.
+  std::string refusedLoad() const {
+    kclear_c();
+    sims::loadKernel(file("qent_synthetic.tm").c_str());
+    if (!failed_c()) return "";
+    const std::string message = qent_test::toolkitMessage();
+    reset_c();
+    return message;
+  }
 
   qent_test::TempDir dir;
   std::map<std::string, std::string> oldSet;
@@ -154,11 +164,8 @@ TEST_F(KilledKernelSetTest, AKilledCommitIsFinishedOnlyWhileNoOtherSessionReadsT
   qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "0");
   qent::FolderLocks reader;
   ASSERT_EQ(reader.take({folder}, qent::FolderAccess::Read), "");
-  kclear_c();
-  sims::loadKernel(file("qent_synthetic.tm").c_str());
-  ASSERT_TRUE(failed_c());
-  const std::string message = qent_test::toolkitMessage();
-  reset_c();
+  const std::string message = refusedLoad();
+  ASSERT_FALSE(message.empty()) << "the set loaded";
   EXPECT_EQ(message, "The kernel " + file("qent_synthetic.tm") +
                          " is not loaded: another process is reading the folder \"" + folder + "\" (waited 0 s)");
   EXPECT_TRUE(filesOf(dir.path() / "set") == killed) << "finished while another session read the set";
@@ -223,11 +230,8 @@ TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortKeepsTheOldSetAndIsRef
     if (partial && name.find(".commit") == std::string::npos && !keptOld) fs::resize_file(entry.path(), 0);
   }
   ASSERT_FALSE(record.empty());
-  kclear_c();
-  sims::loadKernel(file("qent_synthetic.tm").c_str());
-  ASSERT_TRUE(failed_c());
-  const std::string message = qent_test::toolkitMessage();
-  reset_c();
+  const std::string message = refusedLoad();
+  ASSERT_FALSE(message.empty()) << "the set loaded";
   EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
   for (const auto& [name, bytes] : oldSet) {
     EXPECT_TRUE(qent_test::readText(file(name.c_str())) == bytes) << name << " is not the old kernel";
@@ -254,11 +258,8 @@ TEST_F(KilledKernelSetTest, AForgedRecordBesideTheSetIsRefusedByNameAndChangesNo
                                    field("b.txt.yyyyyy.partial") + field("") + "record\n" + field("") + field(first) +
                                    "end\n");
   const std::map<std::string, std::string> set = filesOf(dir.path() / "set");
-  kclear_c();
-  sims::loadKernel(file("qent_synthetic.tm").c_str());
-  ASSERT_TRUE(failed_c());
-  const std::string message = qent_test::toolkitMessage();
-  reset_c();
+  const std::string message = refusedLoad();
+  ASSERT_FALSE(message.empty()) << "the set loaded";
   EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
   EXPECT_NE(message.find("not obeyed"), std::string::npos) << message;
   EXPECT_TRUE(filesOf(dir.path() / "set") == set);

@@ -22,6 +22,25 @@ namespace kernels = qent_kernels;
 
 using qent_test::ephemerisTime;
 
+// Every file of the set is in `folder`.
+void expectWholeSetIn(const std::filesystem::path& folder) {
+  for (const char* file : {"qent_synthetic.tm", "qent_synthetic.tls", "qent_synthetic.tsc", "qent_synthetic.tf",
+                           "qent_synthetic.tpc", "qent_synthetic.bsp", "qent_synthetic_attitude.bc"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / file)) << file;
+  }
+}
+
+// The loaded ephemeris puts the spacecraft 6000 km from the target, where
+// the tool places it.
+void expectSpacecraftAtItsDistance() {
+  double state[6];
+  double lightTime = 0.0;
+  spkezr_c(kernels::kSpacecraftName, ephemerisTime("2031-06-01T12:00:00"), "J2000", "NONE", kernels::kTargetName,
+           state, &lightTime);
+  ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
+  EXPECT_NEAR(std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]), 6000.0, 1e-6);
+}
+
 TEST(SyntheticKernelsTest, SetCoversThePeriodWithItsMargins) {
   qent_test::TempDir dir;
   qent_test::writeAndLoad(dir / "set", {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
@@ -65,17 +84,9 @@ TEST(SyntheticKernelsTest, ASetInAFolderNamedOutsideAsciiIsWrittenThereAndLoads)
   const kernels::KernelSet set =
       qent_test::writeAndLoad(folder.u8string(), {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
   ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
-  for (const char* file : {"qent_synthetic.tm", "qent_synthetic.tls", "qent_synthetic.tsc", "qent_synthetic.tf",
-                           "qent_synthetic.tpc", "qent_synthetic.bsp", "qent_synthetic_attitude.bc"}) {
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder / file)) << file;
-  }
+  expectWholeSetIn(folder);
   EXPECT_EQ(set.metaKernel, (folder / "qent_synthetic.tm").generic_u8string());
-  double state[6];
-  double lightTime = 0.0;
-  spkezr_c(kernels::kSpacecraftName, ephemerisTime("2031-06-01T12:00:00"), "J2000", "NONE", kernels::kTargetName,
-           state, &lightTime);
-  ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
-  EXPECT_NEAR(std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]), 6000.0, 1e-6);
+  expectSpacecraftAtItsDistance();
   furnsh_c(qent::platform::toolkitFileName(set.predictedAttitude).c_str());
   EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
   reset_c();
@@ -95,16 +106,8 @@ TEST(SyntheticKernelsTest, ASetInAFolderInTheLongFormIsWrittenThereAndLoads) {
   ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
   EXPECT_EQ(set.metaKernel, longFolder + "\\qent_synthetic.tm");
   EXPECT_EQ(set.predictedAttitude, longFolder + "\\qent_synthetic_attitude.bc");
-  for (const char* file : {"qent_synthetic.tm", "qent_synthetic.tls", "qent_synthetic.tsc", "qent_synthetic.tf",
-                           "qent_synthetic.tpc", "qent_synthetic.bsp", "qent_synthetic_attitude.bc"}) {
-    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "long" / "kernels" / file)) << file;
-  }
-  double state[6];
-  double lightTime = 0.0;
-  spkezr_c(kernels::kSpacecraftName, ephemerisTime("2031-06-01T12:00:00"), "J2000", "NONE", kernels::kTargetName,
-           state, &lightTime);
-  ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
-  EXPECT_NEAR(std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]), 6000.0, 1e-6);
+  expectWholeSetIn(dir.path() / "long" / "kernels");
+  expectSpacecraftAtItsDistance();
   reset_c();
   kclear_c();
 }
