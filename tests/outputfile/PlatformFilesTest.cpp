@@ -18,6 +18,7 @@
 #include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -40,12 +41,7 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 }
 
 // The files a folder holds, sorted: a temporary left behind shows here.
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> namesIn(const fs::path& folder) { return qent_test::folderNames(folder.string()); }
 
 // Each form of path a user may write, read by both systems' rules: whether it
 // stands as it is (absolute) and what it becomes in the folder "base".
@@ -575,16 +571,26 @@ TEST(PlatformFilesWindows, ACommitLeftInTheLongFormIsFoundAndFinished) {
   const std::string temporary = destination + ".abcdef.partial";
   writeBytes(dir / "x.json", "old export");
   writeBytes(dir / "x.json.abcdef.partial", "new export");
-  auto writer = std::make_unique<qent::CommitRecord>();
-  ASSERT_EQ(writer->write({{destination, temporary, ""}}), 0);
-  ASSERT_EQ(namesIn(dir.path()).size(), 3u);  // the output, its temporary, the record
-  // The writer ends here, before its rename.
+  std::string record;
+  std::string recordText;
+  {
+    qent::CommitRecord writer;
+    ASSERT_EQ(writer.write({{destination, temporary, "", 10}}), 0);  // "new export"
+    const std::vector<std::string> names = namesIn(dir.path());
+    ASSERT_EQ(names.size(), 3u);  // the output, its temporary, the record
+    for (const std::string& name : names) {
+      if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = name;
+    }
+    ASSERT_FALSE(record.empty());
+    recordText = bytesOf(dir / record);
+  }
+  // The writer killed before its rename: its record stays, and nobody holds
+  // it any more (a living writer's record, held, is left to it).
+  writeBytes(dir / record, recordText);
   const qent::InterruptedCommits found = qent::finishInterruptedCommits({destination});
   EXPECT_EQ(found.failure, "");
   EXPECT_EQ(found.finished.size(), 1u);
   EXPECT_EQ(bytesOf(dir / "x.json"), "new export");
-  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.json"});
-  writer.reset();
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.json"});
 }
 

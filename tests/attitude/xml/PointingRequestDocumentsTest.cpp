@@ -252,8 +252,10 @@ TEST_P(DocumentsTest, FaultsOfARequestAreReportedAtTheirLines) {
   // regular file.
 #if defined(_WIN32)
   ASSERT_TRUE(std::filesystem::create_directory(base + "/inc/fifo.xml"));
+  const std::string notRegular = "Is a directory";
 #else
   ASSERT_EQ(mkfifo((base + "/inc/fifo.xml").c_str(), 0600), 0);
+  const std::string notRegular = "not a regular file";
 #endif
   const std::vector<RequestCase> cases = {
       {"segment name without underscore", request(segment("MTP12", timelineOf(kBlocks))),
@@ -279,7 +281,7 @@ TEST_P(DocumentsTest, FaultsOfARequestAreReportedAtTheirLines) {
       {"missing include file", request(segment("MTP_001", timelineOf("<include href='inc/none.xml'/>\n"))),
        {{"inc/none.xml", "Cannot load include file " + base + "/inc/none.xml: No such file or directory"}, {"", kTimelineContext}}},
       {"include file that is a FIFO", request(segment("MTP_001", timelineOf("<include href='inc/fifo.xml'/>\n"))),
-       {{"inc/fifo.xml", "Cannot load include file " + base + "/inc/fifo.xml: not a regular file"}, {"", kTimelineContext}}},
+       {{"inc/fifo.xml", "Cannot load include file " + base + "/inc/fifo.xml: " + notRegular}, {"", kTimelineContext}}},
       {"include file holding a request", request(segment("MTP_001", timelineOf("<include href='inc/prm.xml'/>\n"))),
        {{"#inc/prm.xml:1", "Timeline elements not allowed in include file"},
         {"", "Only blocks are allowed here"},

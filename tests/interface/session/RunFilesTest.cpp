@@ -168,7 +168,8 @@ TEST_F(SessionFileTest, AnOutputNamedByAWindowsDeviceIsRefusedAndTheNullDeviceIs
 
 // The lock file that stands for a folder on Windows ("qent-folder.lock",
 // which the kernel tool's commits and the sessions' loads lock) is never an
-// output, in any case or with trailing dots, on either system.
+// output, in any case or with trailing dots, on either system. Windows also
+// finds the two spellings one file, a third error.
 TEST_F(SessionFileTest, AnOutputNamedAsTheFolderLockFileIsRefused) {
   const int status = read(outputs(R"("simDataFilePath": "qent-folder.lock", "saDataFilePath": "QENT-Folder.LOCK.",
                                      "mgaDataFilePath": "qent-folder.lock.csv")"));
@@ -180,7 +181,7 @@ TEST_F(SessionFileTest, AnOutputNamedAsTheFolderLockFileIsRefused) {
                   (root.path() / "out" / name).string());
   }
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("ERROR", 0) == 0; }),
-            2)
+            qent::platform::kPathRules == qent::platform::PathRules::windows ? 3 : 2)
       << qent_test::logText(log);
 }
 

@@ -106,6 +106,9 @@ TEST_F(KernelSetLockTest, TheToolCannotPutASetInPlaceWhileASessionLoadsIt) {
         set.leapSeconds, "another process is reading the folder \"" + folder + "\" (waited 0 s)");
     EXPECT_EQ(run.err.rfind(named, 0), 0u) << run.err;
     EXPECT_TRUE(filesOf(dir.path() / "set") == before) << "the set changed under the session";
+    // The session ends: its kernels unloaded (on Windows a loaded kernel,
+    // held open, cannot be replaced), its folders let go.
+    kclear_c();
   }
   EXPECT_FALSE(sims::KernelFolders::holding());
   const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");

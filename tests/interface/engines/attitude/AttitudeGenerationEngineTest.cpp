@@ -16,6 +16,7 @@
 #include "tests/interface/engines/attitude/FieldOfViewEvents.h"
 #include "tests/support/CsvReader.h"
 #include "tests/support/Environment.h"
+#include "tests/support/PathTexts.h"
 
 namespace fs = std::filesystem;
 
@@ -100,9 +101,10 @@ TEST_F(AttitudeEngine, TheKernelsAreNotLoadedWhileTheirSetIsWritten) {
   ASSERT_EQ(writer.take({folder}, qent::FolderAccess::Write), "");
   kclear_c();
   EXPECT_FALSE(start());
-  const std::vector<std::string> log = takeLog();
-  const std::string refusal = "ERROR Cannot load SPICE kernel " + session.path("kernels/qent_synthetic.tm") +
-                              ": another process is writing the folder \"" + folder + "\" (waited 0 s)";
+  const std::vector<std::string> log = qent_test::eitherSeparator(takeLog());
+  const std::string refusal = qent_test::eitherSeparator(
+      "ERROR Cannot load SPICE kernel " + session.path("kernels/qent_synthetic.tm") +
+      ": another process is writing the folder \"" + folder + "\" (waited 0 s)");
   EXPECT_NE(std::find(log.begin(), log.end(), refusal), log.end()) << ::testing::PrintToString(log);
   SpiceInt count = -1;
   ktotal_c("ALL", &count);

@@ -133,7 +133,7 @@ TEST_F(FileReaderTest, RecursiveAndMissingIncludesEndOnlyThatInclude) {
   EXPECT_TRUE(hasLines({"DescriptionReader: Error: Recursive include of file self.edf", "   In file self.edf at line 2",
                         "   Called from line 1 of file zorix.edf"}));
   EXPECT_TRUE(hasLines({"DescriptionReader: Error: Can not open description file missing.edf at " +
-                            dir.path().string() + "/missing.edf: No such file or directory",
+                            (dir.path() / "missing.edf").generic_string() + ": No such file or directory",
                         "   In file zorix.edf at line 2"}));
   for (const char* bus : {"S1", "S2", "M1"}) EXPECT_NE(DRGetDataBusL(bus), nullptr) << bus;
   EXPECT_EQ(DRGetNrOfLoadedFiles(), 2);

@@ -305,7 +305,8 @@ TEST_F(DefinitionsTest, IncludesAndFilesThatCannotBeRead) {
   EXPECT_EQ(loadDefinitions(dir.path().string(), "outer.def"), EH_STATE_ERROR);
   EXPECT_EQ(linesFrom("Can not open", 3),
             (std::vector<std::string>{"EventHandler: Error: Can not open events definition file missing.def at " +
-                                          dir.path().string() + "/missing.def: No such file or directory",
+                                          (dir.path() / "missing.def").generic_string() +
+                                          ": No such file or directory",
                                       "   Info: In base directory " + dir.path().string(),
                                       "   Info: Check if environment variable YRK_DATA defined"}));
   EXPECT_EQ(EHNrOfEventDefs, 2);
