@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -51,14 +52,12 @@ std::string join(const std::string& folder, const std::string& name) {
 // in the long form is resolved in its text: the standard's calls keep no long
 // form's opening on Windows.
 std::string resolvedFolder(const std::string& folder) {
-  if (platform::isLongForm(folder)) return platform::absoluteFolder(folder);
-  std::error_code error;
-  const fs::path absolute = fs::absolute(pathOf(folder), error);
-  fs::path resolved = fs::weakly_canonical(absolute, error);
-  if (error || resolved.empty()) return platform::absoluteFolder(folder);
-  // "/work/out/." is "/work/out/": the folder without its last separator.
-  if (resolved.filename().empty() && resolved.has_relative_path()) resolved = resolved.parent_path();
-  return textOf(resolved);
+  if (!platform::isLongForm(folder)) {
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(pathOf(folder), error), error);
+    if (!error && !resolved.empty()) return platform::absoluteFolder(textOf(resolved));
+  }
+  return platform::absoluteFolder(folder);
 }
 
 // `to` as seen from `from` (both resolved): "" for the same folder, else a
@@ -692,6 +691,19 @@ void CommitRecord::remove() {
     if (record->lock >= 0) platform::closeFile(record->lock);
   }
   records_.clear();
+}
+
+bool holdsCommitRecord(const std::string& folder) {
+  for (const std::string& name : recordNames(folder)) {
+    if (endsWith(name, kUnfinishedSuffix)) return true;
+    std::FILE* stream = platform::openRegularForReading(join(folder, name), "rb");
+    if (stream == nullptr) continue;
+    char header[sizeof kRecordHeader] = {};
+    const std::size_t got = std::fread(header, 1, sizeof kRecordHeader - 1, stream);
+    std::fclose(stream);
+    if (got == sizeof kRecordHeader - 1 && std::string(header) == kRecordHeader) return true;
+  }
+  return false;
 }
 
 InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& files) {

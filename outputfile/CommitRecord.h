@@ -97,11 +97,16 @@ struct InterruptedCommits {
 // recorded: the old files stay and the call fails), or back, the temporaries
 // removed; in both cases the second names of the old files and the records
 // themselves go. A record that is not trusted fails the call when it names
-// one of `files`, and is left alone and listed in `ignored` otherwise. Whoever writes a
-// group or reads a set of files written as one calls it first, so that
-// neither a mixed group nor the killed commit's temporaries outlive the next
-// use of the group.
+// one of `files`, and is left alone and listed in `ignored` otherwise.
+// Whoever writes a group or reads a set of files written as one calls it
+// first, so that neither a mixed group nor the killed commit's temporaries
+// outlive the next use of the group.
 InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& files);
+
+// Whether `folder` holds a record for finishInterruptedCommits to look at:
+// one still under its temporary name, or one in place that begins as a
+// record does. A user's own "*.commit" file is none.
+bool holdsCommitRecord(const std::string& folder);
 
 namespace detail {
 // Six characters that make a temporary name unlikely to be taken (OutputFile.cpp).

@@ -300,8 +300,7 @@ int lockWithoutWaiting(int descriptor) {
 }
 
 long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
-  const std::wstring name = wide(folder + "\\" + kFolderLockFileName);
-  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const std::wstring name = wide(pathInFolder(folder, kFolderLockFileName));
   // Only a writer creates it: a reader leaves a folder of kernels as it found it.
   HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                               exclusive ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);

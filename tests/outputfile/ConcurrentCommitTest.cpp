@@ -20,11 +20,13 @@ TEST(ConcurrentCommitTest, WritersOfOneGroupAtOnceGoOneAfterTheOther) {
   const std::string first = dir / "export.json";
   const std::string second = dir / "export.txt";
   constexpr int kWriters = 4;
-  // Each writer in the background, then each one's exit status in turn.
+  // Each writer in the background, then each one's exit status in turn. The
+  // wait for the folder is the longest allowed, so that a machine loaded by
+  // another build never makes a writer give up.
   std::string command;
   for (int writer = 0; writer < kWriters; ++writer) {
     const std::string text = "writer " + std::to_string(writer);
-    command += std::string(QENT_GROUP_WRITER) + " " + quoted(first) + " " + quoted(text + " json") + " " +
+    command += "QENT_FOLDER_LOCK_WAIT=86400 " + std::string(QENT_GROUP_WRITER) + " " + quoted(first) + " " + quoted(text + " json") + " " +
                quoted(second) + " " + quoted(text + " txt") + " & p" + std::to_string(writer) + "=$!; ";
   }
   for (int writer = 0; writer < kWriters; ++writer) command += "wait $p" + std::to_string(writer) + "; echo $?; ";

@@ -4,6 +4,7 @@
 // process conflict as two processes' do.
 #include "outputfile/FolderLock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <string>
@@ -116,6 +117,25 @@ TEST_F(FolderLockTest, AReaderWaitsForTheWriterToLetGo) {
 TEST_F(FolderLockTest, AFolderThatCannotBeLockedIsUsedUnlocked) {
   qent::FolderLocks locks;
   EXPECT_EQ(locks.take({dir / "missing"}, FolderAccess::Write), "");
+}
+
+// A folder in Windows's long form ("\\?\C:\..."), as a session or a group
+// names it there, is the folder in its usual form: its lock conflicts with
+// the usual form's. A failed lock would pass for a folder that takes none.
+TEST_F(FolderLockTest, AFolderInTheLongFormHasTheLockOfItsUsualForm) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's form";
+  std::string usual = folder;
+  std::replace(usual.begin(), usual.end(), '/', '\\');
+  const std::string longFolder = "\\\\?\\" + usual;
+  EXPECT_EQ(qent::lockedFolderOf(longFolder + "\\x.json"), longFolder);
+  for (const auto& [held, asked] : {std::pair{longFolder, usual}, std::pair{usual, longFolder}}) {
+    SCOPED_TRACE(held);
+    qent::FolderLocks reader;
+    ASSERT_EQ(reader.take({qent::lockedFolderOf(held + "\\x.json")}, FolderAccess::Read), "");
+    qent::FolderLocks writer;
+    EXPECT_EQ(writer.take({asked}, FolderAccess::Write),
+              "another process is reading the folder \"" + asked + "\" (waited 0 s)");
+  }
 }
 
 // A group's commit holds the exclusive lock of each of its folders: while a

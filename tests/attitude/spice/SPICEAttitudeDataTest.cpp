@@ -538,7 +538,7 @@ TEST_F(SPICEAttitudeDataTest, ConsecutivePacketsStayOnOneHemisphere) {
   EXPECT_TRUE(scalarChangesSign);
 }
 
-// The PTR, from a folder named outside ASCII: its path and its text
+// A pointing request from a folder named outside ASCII: its path and its text
 // reach the comment area escaped, not stripped to a path that does not exist.
 // Read back with spiceypy's dafec, each escaped line decodes (Python's
 // "unicode_escape") to the original, letters beyond the first plane and a

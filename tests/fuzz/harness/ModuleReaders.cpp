@@ -4,7 +4,10 @@
 // module; the mission database tables and the planning-period definitions as
 // the experiment engine's generators load them; a meta-kernel through the
 // check made before the toolkit loads it; a minimum-slew table as the
-// timeline handler loads it.
+// timeline handler loads it; a group commit's record, which anyone who may
+// write into an output folder can leave there, as the next writer of the
+// group finishes it.
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,6 +28,7 @@
 #include "attitude/spice/SPICEWrapper.h"
 #include "attitude/timeline/MinSlewHandler.h"
 #include "attitude/toolkit/MetaKernel.h"
+#include "outputfile/CommitRecord.h"
 #include "tests/fuzz/harness/ReaderKinds.h"
 #include "tests/fuzz/harness/SessionRun.h"
 #include "tests/fuzz/harness/Workspace.h"
@@ -191,6 +195,42 @@ public:
   }
 };
 
+// A record in an export's folder, named as the library names the record of
+// the export: its folder holds the export's old file and a complete
+// temporary of it, a file of the user's beside them and one in the folder
+// above. Whatever the record says, the user's files stay as they are, and
+// the export is its old text, its new one or none (anything else aborts: a
+// find).
+class CommitRecordReader : public Reader {
+public:
+  bool run(const std::uint8_t* data, std::size_t size) override {
+    const fs::path out = workspace() / "out";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    qent_test::writeText((out / "export.json").string(), kOldExport);
+    qent_test::writeText((out / "export.json.abcdef.partial").string(), kNewExport);
+    qent_test::writeText((out / "notes.txt").string(), kNotes);
+    qent_test::writeText((workspace() / "outside.txt").string(), kNotes);
+    writeInput(out / "export.json.qwerty.commit", data, size);
+    const qent::InterruptedCommits found = qent::finishInterruptedCommits({(out / "export.json").string()});
+    if (qent_test::readText((out / "notes.txt").string()) != kNotes ||
+        qent_test::readText((workspace() / "outside.txt").string()) != kNotes)
+      std::abort();
+    // The export itself is the group's: a record of it may take it back to
+    // no file, never to another text.
+    if (fs::exists(out / "export.json")) {
+      const std::string exported = qent_test::readText((out / "export.json").string());
+      if (exported != kOldExport && exported != kNewExport) std::abort();
+    }
+    return found.failure.empty() && found.ignored.empty();
+  }
+
+private:
+  static constexpr const char* kOldExport = "old export";
+  static constexpr const char* kNewExport = "new export";
+  static constexpr const char* kNotes = "a user's notes";
+};
+
 }  // namespace
 
 std::unique_ptr<Reader> makeSessionFileReader() { return std::make_unique<SessionFileReader>(); }
@@ -200,5 +240,6 @@ std::unique_ptr<Reader> makePlanningPeriodsReader() { return std::make_unique<Pl
 std::unique_ptr<Reader> makePlanningPeriodMapReader() { return std::make_unique<PlanningPeriodsReader>(true); }
 std::unique_ptr<Reader> makeMetaKernelReader() { return std::make_unique<MetaKernelReader>(); }
 std::unique_ptr<Reader> makeMinSlewReader() { return std::make_unique<MinSlewReader>(); }
+std::unique_ptr<Reader> makeCommitRecordReader() { return std::make_unique<CommitRecordReader>(); }
 
 }  // namespace qent_fuzz

@@ -57,5 +57,6 @@ std::unique_ptr<Reader> makePlanningPeriodsReader();
 std::unique_ptr<Reader> makePlanningPeriodMapReader();
 std::unique_ptr<Reader> makeMetaKernelReader();
 std::unique_ptr<Reader> makeMinSlewReader();
+std::unique_ptr<Reader> makeCommitRecordReader();
 
 }  // namespace qent_fuzz

@@ -78,6 +78,7 @@ const std::map<std::string, Maker>& targets() {
       {"planning_period_map", makePlanningPeriodMapReader},
       {"metakernel", makeMetaKernelReader},
       {"min_slew", makeMinSlewReader},
+      {"commit_record", makeCommitRecordReader},
   };
   return table;
 }

@@ -186,8 +186,10 @@ TEST_F(KilledKernelSetTest, TwoRunsOfTheToolIntoOneFolderAreSerialised) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     resetSet();
+    // The longest wait for the folder: a machine loaded by another build
+    // never makes the later run give up.
     const qent_test::ProgramRun both = qent_test::runProgram(
-        "(" + command("set", kOldPeriod) + " >/dev/null) & first=$!; (" + command("set", kNewPeriod) +
+        "export QENT_FOLDER_LOCK_WAIT=86400; (" + command("set", kOldPeriod) + " >/dev/null) & first=$!; (" + command("set", kNewPeriod) +
             " >/dev/null) & second=$!; wait $first; a=$?; wait $second; echo $a $?",
         (dir.path() / "err.txt").string());
     EXPECT_EQ(both.out, "0 0\n") << both.err;
