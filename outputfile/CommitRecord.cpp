@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "outputfile/FileLocation.h"
+#include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 
@@ -18,9 +19,12 @@ namespace qent {
 namespace {
 
 constexpr char kRecordHeader[] = "qent group commit\n";
-// Records of the older form name the group's other folders by their
-// absolute paths; this form names only its own folder's files.
-constexpr char kVersionLine[] = "version 2\n";
+// Records of the oldest form name the group's other folders by their
+// absolute paths; the later ones name only their own folder's files, and
+// this one each new file's identity too. The form before it, still read,
+// has none: a roll-back of it never removes a destination.
+constexpr char kVersionLine[] = "version 3\n";
+constexpr char kUnidentifiedVersionLine[] = "version 2\n";
 constexpr char kRecordSuffix[] = ".commit";
 constexpr char kUnfinishedSuffix[] = ".partial";
 constexpr std::size_t kTagLength = 6;
@@ -178,6 +182,8 @@ struct RecordPlace {
 // their plain names.
 struct Recorded {
   bool older = false;  // the older form, which has no sizes
+  bool identified = false;  // each output with its new file's identity
+  platform::FileIdentity folder;  // the record's folder where they were taken
   std::string tag;
   RecordPlace first;  // the record whose rename is the commit's point
   std::vector<RecordedOutput> outputs;
@@ -194,11 +200,23 @@ void distrust(Recorded& group, const std::string& why) {
   if (group.distrust.empty()) group.distrust = why;
 }
 
-std::string recordText(const std::string& tag, const RecordPlace& first, const std::vector<RecordedOutput>& outputs,
-                       const std::vector<RecordPlace>& records) {
-  std::string text = std::string(kRecordHeader) + kVersionLine;
+std::string recordText(const std::string& tag, const platform::FileIdentity* folder, const RecordPlace& first,
+                       const std::vector<RecordedOutput>& outputs, const std::vector<RecordPlace>& records) {
+  // A writer that could not tell every new file's identity writes the
+  // earlier form, which no roll-back removes a destination by.
+  const bool identified = folder != nullptr && std::all_of(outputs.begin(), outputs.end(), [](const RecordedOutput& output) {
+                            return output.identified;
+                          });
+  std::string text = std::string(kRecordHeader) + (identified ? kVersionLine : kUnidentifiedVersionLine);
   text += "group\n";
   addField(text, tag);
+  if (identified) {
+    // The files' identities hold only in the folder they were taken in: a
+    // copied tree's files are others.
+    text += "folder\n";
+    addField(text, std::to_string(folder->device));
+    addField(text, std::to_string(folder->index));
+  }
   text += "first\n";
   addField(text, first.folder);
   addField(text, first.name);
@@ -208,6 +226,9 @@ std::string recordText(const std::string& tag, const RecordPlace& first, const s
     addField(text, nameOf(output.temporary));
     addField(text, output.kept.empty() ? std::string() : nameOf(output.kept));
     addField(text, std::to_string(output.size));
+    if (!identified) continue;
+    addField(text, std::to_string(output.device));
+    addField(text, std::to_string(output.index));
   }
   for (const RecordPlace& record : records) {
     text += "record\n";
@@ -227,6 +248,18 @@ bool readSize(const std::string& text, long long& size) {
   for (char c : text) {
     if (c < '0' || c > '9') return false;
     size = size * 10 + (c - '0');
+  }
+  return true;
+}
+
+// A device or file number: any unsigned 64-bit count.
+bool readNumber(const std::string& text, unsigned long long& number) {
+  if (text.empty() || text.size() > 20) return false;
+  number = 0;
+  for (char c : text) {
+    const unsigned digit = static_cast<unsigned>(c - '0');
+    if (c < '0' || c > '9' || number > (~0ULL - digit) / 10) return false;
+    number = number * 10 + digit;
   }
   return true;
 }
@@ -254,6 +287,14 @@ bool readOutput(RecordReader& reader, Recorded& group) {
   if (!reader.field(output.destination) || !reader.field(output.temporary) || !reader.field(output.kept) ||
       !reader.field(size) || output.destination.empty() || output.temporary.empty() || !readSize(size, output.size))
     return false;
+  if (group.identified) {
+    std::string device;
+    std::string index;
+    if (!reader.field(device) || !reader.field(index) || !readNumber(device, output.device) ||
+        !readNumber(index, output.index))
+      return false;
+    output.identified = true;
+  }
   group.named.push_back(output.destination);
   group.outputs.push_back(output);
   return true;
@@ -262,8 +303,14 @@ bool readOutput(RecordReader& reader, Recorded& group) {
 bool parseRecord(const std::string& text, Recorded& group) {
   RecordReader reader(text);
   if (!reader.word(kRecordHeader)) return false;
-  group.older = !reader.word(kVersionLine);
+  group.identified = reader.word(kVersionLine);
+  group.older = !group.identified && !reader.word(kUnidentifiedVersionLine);
   if (!group.older && (!reader.word("group\n") || !reader.field(group.tag))) return false;
+  std::string device;
+  std::string index;
+  if (group.identified && (!reader.word("folder\n") || !reader.field(device) || !reader.field(index) ||
+                           !readNumber(device, group.folder.device) || !readNumber(index, group.folder.index)))
+    return false;
   if (!reader.word("first\n") || !readPlace(reader, group.first)) return false;
   while (reader.word("output\n")) {
     if (!(group.older ? readOlderOutput(reader, group) : readOutput(reader, group))) return false;
@@ -355,6 +402,80 @@ void removeIfThere(const std::string& name) {
   if (!name.empty()) platform::removeFile(name);
 }
 
+// ---- Whose files a record names ----
+
+// A record read in another folder than the one it was written in (a copied
+// tree; a moved one keeps its folder) names files whose identities are
+// others: it is taken as the earlier form, sizes alone.
+void forgetIdentitiesElsewhere(Recorded& group, const std::string& folder) {
+  platform::FileIdentity here;
+  if (!group.identified ||
+      (platform::identityOf(folder, here) && here.device == group.folder.device && here.index == group.folder.index))
+    return;
+  group.identified = false;
+  for (RecordedOutput& output : group.outputs) output.identified = false;
+}
+
+// Why the record may not act on the entry `file` (named `shown` in the
+// record): anything but a regular file of the running user with at most
+// `names` names; "" for one it may act on, or one not there (a temporary
+// renamed, an old file that had no second name).
+std::string foreignEntry(const std::string& file, const std::string& shown, unsigned long long names) {
+  platform::EntryOwnership entry;
+  if (platform::ownershipOf(file, entry) != 0) return std::string();
+  if (!entry.regular) return "\"" + shown + "\" is not a regular file";
+  if (entry.ownerKnown && !entry.ownedByUser) return "\"" + shown + "\" is another user's file";
+  if (entry.links > names) return "\"" + shown + "\" has a second name";
+  return std::string();
+}
+
+// Whether the two entries are one file.
+bool namesOneFile(const std::string& one, const std::string& other) {
+  platform::FileIdentity first;
+  platform::FileIdentity second;
+  return platform::identityOf(one, first) && platform::identityOf(other, second) && first.device == second.device &&
+         first.index == second.index;
+}
+
+// Whether the destination `file` is the new file the record gives it.
+bool holdsNewFile(const std::string& file, const RecordedOutput& output) {
+  platform::FileIdentity identity;
+  return output.identified && platform::identityOf(file, identity) && identity.device == output.device &&
+         identity.index == output.index;
+}
+
+// The record, its temporaries and its second names must be the running
+// user's own regular files with one name each (a second name of an old
+// file shares it with the destination until the rename), and nothing it
+// renames or removes another user's file or a file the run reads: a user
+// who may write into the folder (a shared one, mode 1777) could otherwise
+// have another's run put their file in place of one of that user's, remove
+// it, or change the run's inputs.
+void checkOwnership(Recorded& group, const std::string& folder, const std::string& name) {
+  const std::string own = foreignEntry(join(folder, name), name, 1);
+  if (!own.empty()) distrust(group, own);
+  std::vector<FileLocation> read;
+  for (const std::string& file : FilesRead::all()) read.push_back(locate(outputDestination(file)));
+  for (const RecordedOutput& output : group.outputs) {
+    if (!plainName(output.destination)) continue;
+    const std::string destination = join(folder, output.destination);
+    const bool keptShared = !output.kept.empty() && namesOneFile(join(folder, output.kept), destination);
+    const std::string refusals[] = {
+        foreignEntry(destination, output.destination, ~0ULL), foreignEntry(join(folder, output.temporary), output.temporary, 1),
+        output.kept.empty() ? std::string() : foreignEntry(join(folder, output.kept), output.kept, keptShared ? 2 : 1)};
+    for (const std::string& refusal : refusals) {
+      if (!refusal.empty()) distrust(group, refusal);
+    }
+    for (const std::string& entry : {output.destination, output.temporary, output.kept}) {
+      if (entry.empty()) continue;
+      const FileLocation location = locate(join(folder, entry));
+      for (const FileLocation& input : read) {
+        if (sameFile(location, input)) distrust(group, "\"" + entry + "\" is a file the run reads");
+      }
+    }
+  }
+}
+
 // A record found in a folder, locked while it is finished.
 class FoundRecord {
 public:
@@ -379,11 +500,13 @@ public:
   enum class Reading { record, notOne, cut, failed };
 
   // Read, not locked yet. `notOne` for a file so named that is not a record
-  // (a user's), `cut` for a record whose writer was killed while writing it,
-  // or is writing it still (nothing was renamed then, and it cannot tell
-  // which temporaries were the group's); `failed` with the reason in
-  // `failure`. A record read whole may still not be trusted (its
-  // `distrust`).
+  // (a user's), `cut` for one named as a record is and beginning as one that
+  // does not parse (its writer writing it still, or killed or cut off by a
+  // power loss while it wrote it: nothing was renamed then, and it cannot
+  // tell which temporaries were the group's; or a user's own file so named
+  // and begun: nothing tells the two apart, so it is never removed);
+  // `failed` with the reason in `failure`. A record read whole may still
+  // not be trusted (its `distrust`).
   Reading read(std::string& failure) {
     platform::EntryStatus status;
     // Never an open that waits (a FIFO so named).
@@ -396,14 +519,13 @@ public:
     if (!readText(descriptor, text)) return refused(failure, "it cannot be read");
     if (text.compare(0, sizeof kRecordHeader - 1, kRecordHeader) != 0) return Reading::notOne;
     if (parseRecord(text, group_)) {
+      forgetIdentitiesElsewhere(group_, folder_);
       checkTrust(group_, folder_, name_);
+      checkOwnership(group_, folder_, name_);
       return Reading::record;
     }
-    // A file not named as the library names a record is a user's; only a
-    // record being written (or cut while written) is ever removed.
-    if (recordTag(name_).empty()) return Reading::notOne;
-    if (unfinished() && !isLink(file_)) return Reading::cut;
-    return refused(failure, "it cannot be read");
+    // A file not named as the library names a record is a user's.
+    return recordTag(name_).empty() ? Reading::notOne : Reading::cut;
   }
 
   // The record locked, so that nobody finishes a group whose writer still
@@ -426,19 +548,25 @@ public:
     lock_ = -1;
   }
 
-  // The record removed (a finished one under both its names), still locked:
-  // a finisher that gets the lock then finds it gone.
-  void remove(bool bothNames) {
-    if (!bothNames) {
-      platform::removeHeldFile(file_);
-      return;
-    }
-    const std::string bare = unfinished() ? file_.substr(0, file_.size() - sizeof kUnfinishedSuffix + 1) : file_;
-    platform::removeHeldFile(bare + kUnfinishedSuffix);
-    platform::removeHeldFile(bare);
+  // The record removed under both its names, still locked: a finisher that
+  // gets the lock then finds it gone.
+  void remove() {
+    platform::removeHeldFile(bare() + kUnfinishedSuffix);
+    platform::removeHeldFile(bare());
+  }
+
+  // The commit's point taken back, as its writer takes it back before a
+  // roll-back (CommitRecord::revoke), so that a kill during the roll-back
+  // is finished back as well; 0, or the error number.
+  int revoke() {
+    if (unfinished()) return 0;
+    if (platform::replaceFile(file_, file_ + kUnfinishedSuffix) != 0 || platform::flushFolder(folder_) != 0) return errno;
+    return 0;
   }
 
 private:
+  std::string bare() const { return unfinished() ? file_.substr(0, file_.size() - sizeof kUnfinishedSuffix + 1) : file_; }
+
   static Reading refused(std::string& failure, const std::string& reason) {
     failure = reason;
     return Reading::failed;
@@ -464,14 +592,25 @@ bool namesOneOf(const FoundRecord& found, const std::vector<FileLocation>& files
   return false;
 }
 
+// Whether the output's new file is at its destination already: a
+// temporary gone is renamed only when the destination holds the new file
+// (its identity; the earlier form has only its size, the oldest nothing).
+bool renamedAlready(const FoundRecord& found, const RecordedOutput& output) {
+  const std::string destination = found.here(output.destination);
+  if (exists(found.here(output.temporary))) return false;
+  if (output.identified) return holdsNewFile(destination, output);
+  return found.group().older ? exists(destination) : sizeOf(destination) == output.size;
+}
+
 // Forward needs every new file whole: a temporary shorter than recorded (a
-// power loss before its blocks reached the disk) or gone with no file in
-// its place. "" or why the group cannot go forward.
+// power loss before its blocks reached the disk), or gone while its
+// destination does not hold the new file (removed by a writer's roll-back
+// killed midway, or by hand). "" or why the group cannot go forward.
 std::string checkNewFiles(const FoundRecord& found) {
   for (const RecordedOutput& output : found.group().outputs) {
     const std::string temporary = found.here(output.temporary);
     const long long size = sizeOf(temporary);
-    if (size < 0 && !exists(found.here(output.destination)))
+    if (size < 0 && !renamedAlready(found, output))
       return "the new file of \"" + found.here(output.destination) + "\" is missing";
     if (size >= 0 && !found.group().older && size != output.size)
       return "the new file of \"" + found.here(output.destination) + "\" holds " + std::to_string(size) + " of its " +
@@ -488,26 +627,47 @@ std::string settleOutputs(const FoundRecord& found, bool forward) {
     const std::string destination = found.here(output.destination);
     const std::string temporary = found.here(output.temporary);
     const std::string kept = output.kept.empty() ? std::string() : found.here(output.kept);
-    const bool renamed = sizeOf(temporary) < 0;
+    const bool temporaryThere = exists(temporary);
     int error = 0;
-    if (forward && !renamed) {
+    if (forward && temporaryThere) {
       error = platform::replaceFile(temporary, destination);
-    } else if (!forward && !renamed) {
+    } else if (!forward && temporaryThere) {
       removeIfThere(temporary);
     } else if (!forward && !kept.empty()) {
       // Renamed, then its group failed and was being rolled back (the
       // writer revoked the record): the old file goes back, as the writer
-      // would have put it.
-      if (exists(kept)) error = platform::replaceFile(kept, destination);
-    } else if (!forward && !group.older && sizeOf(destination) == output.size) {
-      // There was no file before. The older form has no size to tell the
-      // group's new file from one written since (or a user's file a forged
-      // record names): its destination stays.
+      // would have put it. A destination known not to hold the new file
+      // holds the old one still.
+      const bool renamed = !output.identified || holdsNewFile(destination, output);
+      if (renamed && exists(kept)) error = platform::replaceFile(kept, destination);
+    } else if (!forward && holdsNewFile(destination, output)) {
+      // There was no file before: the group's new file goes, known by its
+      // identity. A record without one cannot tell that file from one
+      // written since (or a user's file a forged record names): its
+      // destination stays.
       removeIfThere(destination);
     }
     if (error != 0) return "\"" + destination + "\" cannot be put in place: " + platform::reason(errno);
   }
   return std::string();
+}
+
+// Whether a group that cannot go forward can still be taken back whole from
+// this record alone: its commit decided here and no other folder's record
+// in the group, every output either not renamed (its temporary there) or
+// renamed (its destination the new file by its identity) with its old file,
+// if it had one, still under its second name. A temporary gone from a
+// destination that does not hold the new file leaves the output's state
+// unknown: the files stay as they are.
+bool canTakeBack(const FoundRecord& found) {
+  const Recorded& group = found.group();
+  if (!group.identified || !found.isFirst() || group.records.size() > 1) return false;
+  for (const RecordedOutput& output : group.outputs) {
+    if (exists(found.here(output.temporary))) continue;
+    if (!holdsNewFile(found.here(output.destination), output)) return false;
+    if (!output.kept.empty() && !exists(found.here(output.kept))) return false;
+  }
+  return true;
 }
 
 enum class Finish { done, waits };
@@ -519,8 +679,15 @@ enum class Finish { done, waits };
 // the first is there). `failure` empty, or why it could not be finished.
 Finish finishGroup(FoundRecord& found, std::string& failure) {
   const Recorded& group = found.group();
-  const bool forward = exists(found.there(group.first));
+  bool forward = exists(found.there(group.first));
   failure = forward ? checkNewFiles(found) : std::string();
+  if (!failure.empty() && canTakeBack(found)) {
+    // Left stuck, the group would block every later use of its files.
+    const int error = found.revoke();
+    if (error != 0) failure += "; its commit could not be taken back: " + platform::reason(error);
+    if (error == 0) failure.clear();
+    forward = false;
+  }
   if (failure.empty()) failure = settleOutputs(found, forward);
   if (!failure.empty()) return Finish::done;
   platform::flushFolder(folderOf(found.file()));
@@ -533,7 +700,7 @@ Finish finishGroup(FoundRecord& found, std::string& failure) {
       if (!record.folder.empty() && (exists(other) || exists(other + kUnfinishedSuffix))) return Finish::waits;
     }
   }
-  found.remove(true);
+  found.remove();
   return Finish::done;
 }
 
@@ -550,10 +717,14 @@ std::vector<std::string> recordNames(const std::string& folder) {
   return names;
 }
 
-std::string distrustText(const FoundRecord& found) {
-  return "the file \"" + found.file() + "\" looks like the record of a group commit but is not obeyed (" +
-         found.group().distrust + "): it and the files it names are left as they are";
+constexpr char kNotObeyedOpening[] = "the file \"";
+constexpr char kNotObeyed[] = "\" looks like the record of a group commit but is not obeyed (";
+
+std::string notObeyedText(const std::string& record, const std::string& why) {
+  return kNotObeyedOpening + record + kNotObeyed + why + "): it and the files it names are left as they are";
 }
+
+std::string distrustText(const FoundRecord& found) { return notObeyedText(found.file(), found.group().distrust); }
 
 // What the call does with one record found; false when it fails the call
 // (`result.failure` says why).
@@ -568,24 +739,21 @@ struct RecordWork {
     std::string failure;
     const FoundRecord::Reading reading = found.read(failure);
     if (reading == FoundRecord::Reading::notOne) return true;
-    const bool ours = reading == FoundRecord::Reading::record && namesOneOf(found, locations);
-    if (reading == FoundRecord::Reading::record && !found.group().distrust.empty()) {
-      if (ours) return fail(distrustText(found));
-      if (!again) result.ignored.push_back(distrustText(found));
-      return true;
-    }
-    if (reading == FoundRecord::Reading::record && !ours) return true;
-    bool stillThere = true;
-    if (reading != FoundRecord::Reading::failed) {
-      const std::string held = found.lock(stillThere);
-      if (!held.empty() && reading == FoundRecord::Reading::cut) return true;  // its writer is still at it
-      if (!held.empty()) return fail("the group of files recorded in \"" + found.file() + "\" " + held);
-    }
-    if (!stillThere) return true;
+    // Nothing tells what one that cannot be read names: it is named, the
+    // files left as they are, and the call goes on.
+    if (reading == FoundRecord::Reading::failed) return ignore(notObeyedText(found.file(), failure), again);
     if (reading == FoundRecord::Reading::cut) {
-      found.remove(false);
-      return true;
+      bool stillThere = true;
+      if (!found.lock(stillThere).empty() || !stillThere) return true;  // its writer is still at it, or done
+      return ignore(notObeyedText(found.file(), "it cannot be read as one"), again);
     }
+    const bool ours = reading == FoundRecord::Reading::record && namesOneOf(found, locations);
+    if (!found.group().distrust.empty()) return ours ? fail(distrustText(found)) : ignore(distrustText(found), again);
+    if (!ours) return true;
+    bool stillThere = true;
+    const std::string held = found.lock(stillThere);
+    if (!held.empty()) return fail("the group of files recorded in \"" + found.file() + "\" " + held);
+    if (!stillThere) return true;
     if (failure.empty() && finishGroup(found, failure) == Finish::waits && !again) waiting.emplace_back(folder, name);
     if (!failure.empty()) {
       return fail("the group of files recorded in \"" + found.file() +
@@ -603,6 +771,11 @@ struct RecordWork {
   bool fail(const std::string& text) {
     result.failure = text;
     return false;
+  }
+
+  bool ignore(const std::string& text, bool again) {
+    if (!again) result.ignored.push_back(text);
+    return true;
   }
 };
 
@@ -647,7 +820,10 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     }
     records_.insert(records_.begin(), record);
     int error = platform::lockWithoutWaiting(record.lock) != 0 ? errno : 0;
-    if (error == 0 && !writeText(record.lock, recordText(tag, others.front(), members[i], others))) error = errno;
+    platform::FileIdentity folder;
+    const bool known = platform::identityOf(folders[i], folder);
+    if (error == 0 && !writeText(record.lock, recordText(tag, known ? &folder : nullptr, others.front(), members[i], others)))
+      error = errno;
     if (error != 0) {
       remove();
       return error;
@@ -691,6 +867,11 @@ void CommitRecord::remove() {
     if (record->lock >= 0) platform::closeFile(record->lock);
   }
   records_.clear();
+}
+
+bool leavesRecordAlone(const std::string& report) {
+  return report.compare(0, sizeof kNotObeyedOpening - 1, kNotObeyedOpening) == 0 &&
+         report.find(kNotObeyed) != std::string::npos;
 }
 
 bool holdsCommitRecord(const std::string& folder) {

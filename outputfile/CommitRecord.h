@@ -28,7 +28,10 @@
 // forms the library makes: anyone who may write into an output folder could
 // leave one. A record that names anything else (a separator, "..", an
 // absolute folder, a link, a name not of the form its destination's
-// temporary or second name takes) is not trusted and not touched.
+// temporary or second name takes), that is not a regular file of the
+// running user with one name, whose temporaries and second names are not
+// so either, or that names a file the run reads or another user's file, is
+// not trusted and not touched.
 namespace qent {
 
 // One output of a group as its record names it: the destination (links
@@ -39,6 +42,12 @@ struct RecordedOutput {
   std::string temporary;
   std::string kept;
   long long size = 0;  // the temporary's, once flushed
+  // Who the temporary is (it keeps its identity across the rename): the
+  // file a roll-back may remove or a finisher may take as renamed already.
+  // Unknown in the records of an earlier form.
+  bool identified = false;
+  unsigned long long device = 0;
+  unsigned long long index = 0;
 };
 
 class CommitRecord {
@@ -82,11 +91,13 @@ struct InterruptedCommits {
   // and finished.
   std::vector<std::string> finished;
   // Empty, or why a record naming one of the files could not be finished
-  // (unreadable, not trusted, a new file shorter than recorded, a rename
-  // refused, another process still writing the group), naming the record.
+  // (not trusted, a new file missing or shorter than recorded in a group
+  // that cannot be taken back, a rename refused, another process still
+  // writing the group), naming the record.
   std::string failure;
   // Records beside the files that are not trusted and name none of them,
-  // left as they are: one text each, naming the record and why.
+  // or that cannot be read (cut short, unreadable), left as they are: one
+  // text each, naming the record and why.
   std::vector<std::string> ignored;
 };
 
@@ -94,14 +105,21 @@ struct InterruptedCommits {
 // (existing or to be written) that names one of them, by the rule of the
 // records above, each record in its own folder: forward, the temporaries
 // still there renamed over their destinations (none when one is shorter than
-// recorded: the old files stay and the call fails), or back, the temporaries
-// removed; in both cases the second names of the old files and the records
-// themselves go. A record that is not trusted fails the call when it names
+// recorded, or gone while its destination is not the new file: then the
+// group is taken back when it can be, else the old files stay and the call
+// fails), or back, the temporaries removed and the renamed outputs given
+// their old files again; in both cases the second names of the old files
+// and the records themselves go. A record that is not trusted fails the call when it names
 // one of `files`, and is left alone and listed in `ignored` otherwise.
 // Whoever writes a group or reads a set of files written as one calls it
 // first, so that neither a mixed group nor the killed commit's temporaries
 // outlive the next use of the group.
 InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& files);
+
+// Whether a writer's report (the group's first output's reporter) is one of
+// `InterruptedCommits::ignored`, a record named and left alone while the
+// group is written all the same, rather than a failure of the group.
+bool leavesRecordAlone(const std::string& report);
 
 // Whether `folder` holds a record for finishInterruptedCommits to look at:
 // one still under its temporary name, or one in place that begins as a

@@ -38,17 +38,24 @@ struct Placement {
   bool replacesFile = false;  // a regular file is at the destination, and the output replaces it
   unsigned replacedMode = 0;  // that file's permissions, which its successor takes
   int refusal = 0;          // what a plain open of the target would fail with, or 0
+  std::string refusalText;  // or why the writer refuses it itself, or ""
 };
 
 // The file a chain of links ends at, also one that does not exist yet (as
 // opening the link for writing would create it): replacing the link itself
 // would cut it from the file it names. Relative links count from their own
-// folder; a chain longer than the system follows is left as it is.
-fs::path linkedFile(const fs::path& target) {
+// folder; a chain longer than the system follows is left as it is. A link
+// the system's rule for shared folders forbids following
+// (platform::forbiddenSharedLink) ends the walk, named in `forbidden`.
+fs::path linkedFile(const fs::path& target, std::string* forbidden = nullptr) {
   constexpr int kMostLinksFollowed = 40;
   fs::path file = target;
   std::error_code error;
   for (int hop = 0; hop < kMostLinksFollowed && fs::is_symlink(file, error); ++hop) {
+    if (forbidden != nullptr && platform::forbiddenSharedLink(platform::utf8FromPath(file))) {
+      *forbidden = platform::utf8FromPath(file);
+      return file;
+    }
     const fs::path next = fs::read_symlink(file, error);
     if (error) return file;
     file = next.is_absolute() ? next : file.parent_path() / next;
@@ -64,7 +71,15 @@ fs::path linkedFile(const fs::path& target) {
 Placement placementOf(const std::string& target) {
   Placement place;
   place.target = target;
-  place.destination = outputDestination(target);
+  // In a shared folder (a system's temporary one) anyone may plant a link
+  // under an output's name, for another user's run to write where it leads.
+  std::string forbidden;
+  place.destination = platform::utf8FromPath(linkedFile(platform::pathFromUtf8(target), &forbidden));
+  if (!forbidden.empty()) {
+    place.refusalText = "the link \"" + forbidden +
+                        "\" is another user's in a folder anyone may write into, and is not followed";
+    return place;
+  }
   platform::EntryStatus info;
   if (platform::statusOf(place.destination, info) != 0) {
     if (errno == ELOOP) place.refusal = ELOOP;
@@ -178,11 +193,12 @@ struct FailureRecord {
   WriteReporter report;
   bool failed = false;
 
-  void fail(const std::string& target, const std::string& reason) {
+  void fail(const std::string& target, const std::string& reason) { failWithText(writeFailureText(target, reason)); }
+  void failWithText(const std::string& text) {
     if (failed) return;
     failed = true;
     WriteFailures::note();
-    if (report) report(writeFailureText(target, reason));
+    if (report) report(text);
   }
 };
 
@@ -386,7 +402,23 @@ struct StagedOutput {
   virtual bool finishWriting() = 0;
   // The temporary renamed over the destination (copied into an entry
   // written in place); false (reported, the temporary removed) otherwise.
-  virtual bool putInPlace() = 0;
+  // `beforeDropping` runs between the failure and the temporary's removal:
+  // a group takes its commit's point back there, so that a kill never
+  // leaves a group recorded as going forward without one of its new files.
+  bool putInPlace(const std::function<void()>& beforeDropping = nullptr) {
+    const int error = moveInPlace();
+    if (error == 0) {
+      placed = true;
+      return true;
+    }
+    fail(error);
+    if (beforeDropping) beforeDropping();
+    removeFile(temporary);
+    temporary.clear();
+    return false;
+  }
+  // The move itself, nothing removed on failure; 0, or the error number.
+  virtual int moveInPlace() = 0;
 
   void fail(int error) {
     if (!record.failed) firstError = error;
@@ -451,16 +483,7 @@ struct OutputFile::State : StagedOutput {
     if (record.failed) removeFile(temporary);
     return !record.failed;
   }
-  bool putInPlace() override {
-    const int error = place.inPlace ? 0 : replaceDestination();
-    if (error != 0) {
-      fail(error);
-      removeFile(temporary);
-      return false;
-    }
-    placed = true;
-    return true;
-  }
+  int moveInPlace() override { return place.inPlace ? 0 : replaceDestination(); }
 
   int descriptor = -1;
   DescriptorBuffer buffer;
@@ -470,6 +493,11 @@ struct OutputFile::State : StagedOutput {
 OutputFile::OutputFile(const std::string& target, WriteReporter report)
     : state_(std::make_unique<State>(target, std::move(report))) {
   State& s = *state_;
+  if (!s.place.refusalText.empty()) {
+    s.refuse(s.place.refusalText);
+    s.stream.setstate(std::ios::badbit);
+    return;
+  }
   if (s.place.refusal != 0) {
     errno = s.place.refusal;
   } else if (s.place.inPlace) {
@@ -558,23 +586,14 @@ struct HandedOutputFile::State : StagedOutput {
     finished = true;
     return !temporary.empty();
   }
-  bool putInPlace() override {
-    int error = 0;
+  int moveInPlace() override {
     if (place.inPlace) {
-      error = copyInto(temporary, place.destination);
+      const int error = copyInto(temporary, place.destination);
       removeFile(temporary);
-    } else {
-      if (place.replacesFile) platform::setMode(temporary, place.replacedMode);
-      error = replaceDestination();
+      return error;
     }
-    if (error != 0) {
-      fail(error);
-      removeFile(temporary);
-      temporary.clear();
-      return false;
-    }
-    placed = true;
-    return true;
+    if (place.replacesFile) platform::setMode(temporary, place.replacedMode);
+    return replaceDestination();
   }
 };
 
@@ -586,6 +605,11 @@ HandedOutputFile::~HandedOutputFile() { discard(); }
 const std::string& HandedOutputFile::writeName() {
   State& s = *state_;
   if (!s.temporary.empty() || s.finished) return s.temporary;
+  if (!s.place.refusalText.empty()) {
+    s.refuse(s.place.refusalText);
+    s.finished = true;
+    return s.temporary;
+  }
   if (s.place.refusal != 0) {
     s.fail(s.place.refusal);
     s.finished = true;
@@ -723,12 +747,15 @@ public:
       StagedOutput& output = *group_[i];
       if (output.place.inPlace) continue;
       platform::EntryStatus written;
-      if (platform::flushFile(output.temporary) != 0 || platform::statusOf(output.temporary, written) != 0) {
+      platform::FileIdentity identity;
+      if (platform::flushFile(output.temporary) != 0 || platform::statusOf(output.temporary, written) != 0 ||
+          !platform::identityOf(output.temporary, identity)) {
         output.fail(errno);
         removeFile(output.temporary);
         return &output;
       }
-      outputs.push_back({output.place.destination, output.temporary, kept_[i], written.size});
+      outputs.push_back(
+          {output.place.destination, output.temporary, kept_[i], written.size, true, identity.device, identity.index});
       recorded.push_back(&output);
     }
     const int error = record.write(outputs);
@@ -810,14 +837,21 @@ StagedOutput* finishKilledCommits(const Group& group) {
 }
 
 // The folders' entries on the disk once every output is in place; the
-// output whose folder the system cannot flush (reported), or null.
+// output whose folder the system cannot flush (reported), or null. The
+// group is in place then, whole: the report says so, and that a power loss
+// may still take the renames back.
 StagedOutput* settleFolders(const Group& group) {
   std::vector<std::string> flushed;
   for (StagedOutput* output : group) {
     const std::string folder = folderOf(output->place.destination);
     if (output->place.inPlace || std::find(flushed.begin(), flushed.end(), folder) != flushed.end()) continue;
     flushed.push_back(folder);
-    if (!output->settle()) return output;
+    if (platform::flushFolder(folder) == 0) continue;
+    output->record.failWithText("The new files of \"" + group.front()->place.target +
+                                "\" and its group are in place, but the folder \"" + folder +
+                                "\" could not be flushed to the disk (" + platform::reason(errno) +
+                                "): they may not be durable");
+    return output;
   }
   return nullptr;
 }
@@ -841,11 +875,11 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs) {
   if (StagedOutput* failed = previous.keep()) return dropAllBut(group, failed);
   if (StagedOutput* failed = previous.record(record)) return dropAllBut(group, failed);
   for (std::size_t i = 0; i < group.size(); ++i) {
-    if (group[i]->putInPlace()) continue;
     // A kill during the roll-back is then finished back as well; were the
-    // record not revoked, it would be finished forward, the old files of the
-    // outputs already given back kept.
-    record.revoke();
+    // record not revoked first, it would be finished forward, the old files
+    // of the outputs already given back kept, and the failed output's
+    // temporary, removed, taken for one renamed already.
+    if (group[i]->putInPlace([&record] { record.revoke(); })) continue;
     previous.restore(i);
     return dropAllBut(group, group[i]);
   }

@@ -159,6 +159,30 @@ struct FileIdentity {
   unsigned long long index = 0;
 };
 bool identityOf(const std::string& name, FileIdentity& identity);
+// What a group commit's record needs to know of an entry before it acts on
+// it (CommitRecord.cpp), the entry itself, a link not followed: anyone who
+// may write into a folder can leave a file there for another user's run to
+// rename or remove. POSIX: lstat, the owner compared with the effective user.
+// Windows: the file's owner (GetSecurityInfo) compared with the process
+// token's user and its default owner (an administrator's files are owned by
+// the Administrators group); `ownerKnown` false where the system gives no
+// owner (a file system without security, FAT), which the caller then cannot
+// hold against the file.
+struct EntryOwnership {
+  bool regular = false;  // a regular file, not a link
+  bool link = false;
+  bool ownerKnown = false;
+  bool ownedByUser = false;
+  unsigned long long links = 0;  // its names (hard links)
+  FileIdentity identity;
+};
+int ownershipOf(const std::string& name, EntryOwnership& ownership);
+// Whether `link` is a symbolic link the system's rule for shared folders
+// forbids following: in a folder that is sticky and anyone may write into
+// (a shared temporary folder), a link whose owner is neither the running
+// user nor the folder's owner may have been planted by anyone there. Never
+// on Windows, which has no such folders.
+bool forbiddenSharedLink(const std::string& link);
 bool identityOfOpen(std::FILE* stream, FileIdentity& identity);
 bool identityOfDescriptor(int descriptor, FileIdentity& identity);
 

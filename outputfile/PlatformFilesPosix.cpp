@@ -149,6 +149,27 @@ int statusOfOpen(int descriptor, EntryStatus& status) {
 
 int mayWrite(const std::string& name) { return ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS); }
 
+int ownershipOf(const std::string& name, EntryOwnership& ownership) {
+  struct stat info {};
+  if (::lstat(name.c_str(), &info) != 0) return -1;
+  ownership.regular = S_ISREG(info.st_mode);
+  ownership.link = S_ISLNK(info.st_mode);
+  ownership.ownerKnown = true;
+  ownership.ownedByUser = info.st_uid == ::geteuid();
+  ownership.links = static_cast<unsigned long long>(info.st_nlink);
+  copyIdentity(info, ownership.identity);
+  return 0;
+}
+
+bool forbiddenSharedLink(const std::string& link) {
+  struct stat info {};
+  if (::lstat(link.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) || info.st_uid == ::geteuid()) return false;
+  const std::string folder = std::filesystem::path(link).parent_path().string();
+  struct stat shared {};
+  if (::stat(folder.empty() ? "." : folder.c_str(), &shared) != 0) return false;
+  return (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0 && info.st_uid != shared.st_uid;
+}
+
 void setMode(int descriptor, unsigned mode) { ::fchmod(descriptor, static_cast<mode_t>(mode)); }
 
 void setMode(const std::string& name, unsigned mode) { ::chmod(name.c_str(), static_cast<mode_t>(mode)); }

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <aclapi.h>
 #include <shellapi.h>
 
 #include <fcntl.h>
@@ -414,6 +415,68 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
 bool identityOfDescriptor(int descriptor, FileIdentity& identity) {
   return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), identity);
 }
+
+namespace {
+
+// The token's user or its default owner for new files, as a copy.
+std::vector<unsigned char> tokenSid(HANDLE token, TOKEN_INFORMATION_CLASS kind) {
+  DWORD size = 0;
+  GetTokenInformation(token, kind, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  if (size == 0 || GetTokenInformation(token, kind, buffer.data(), size, &size) == 0) return {};
+  PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
+                               : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
+  std::vector<unsigned char> copy(GetLengthSid(sid));
+  CopySid(static_cast<DWORD>(copy.size()), copy.data(), sid);
+  return copy;
+}
+
+// Whether the owner of the open file is the process's user (known false
+// when the system gives no owner).
+bool ownedByProcessUser(HANDLE file, bool& known) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  known = GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                          &descriptor) == ERROR_SUCCESS &&
+          owner != nullptr;
+  bool owned = false;
+  HANDLE token = nullptr;
+  if (known && OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) != 0) {
+    for (const TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+      std::vector<unsigned char> sid = tokenSid(token, kind);
+      owned = owned || (!sid.empty() && EqualSid(owner, sid.data()) != 0);
+    }
+    CloseHandle(token);
+  } else {
+    known = false;
+  }
+  if (descriptor != nullptr) LocalFree(descriptor);
+  return owned;
+}
+
+}  // namespace
+
+int ownershipOf(const std::string& name, EntryOwnership& ownership) {
+  HANDLE handle = CreateFileW(wide(name).c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return failedCall();
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(handle, &information) == 0) {
+    const int failed = failedCall();
+    CloseHandle(handle);
+    return failed;
+  }
+  ownership.link = (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  ownership.regular = !ownership.link && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                      GetFileType(handle) == FILE_TYPE_DISK;
+  ownership.links = information.nNumberOfLinks;
+  identityOfHandle(handle, ownership.identity);
+  ownership.ownedByUser = ownedByProcessUser(handle, ownership.ownerKnown);
+  CloseHandle(handle);
+  return 0;
+}
+
+bool forbiddenSharedLink(const std::string&) { return false; }
 
 namespace {
 

@@ -255,7 +255,9 @@ TEST_F(KilledCommitTest, EveryNewFileIsFlushedBeforeTheRecordThatSendsTheGroupFo
 
 // A power loss after the records, before the disk got the new files' blocks
 // (delayed allocation): the temporaries left empty. The group cannot go
-// forward: its next use keeps the old files and fails naming the record.
+// forward: its next use keeps the old files. A group of one folder is taken
+// back whole (nothing of it left beside the old files, so that no later use
+// is blocked); one whose commit spans folders fails naming the record.
 TEST_F(KilledCommitTest, AGroupWhoseNewFilesAreCutShortKeepsItsOldFilesAndIsNamed) {
   for (const Layout& layout : kLayouts) {
     reset(layout);
@@ -274,6 +276,12 @@ TEST_F(KilledCommitTest, AGroupWhoseNewFilesAreCutShortKeepsItsOldFilesAndIsName
     }
     ASSERT_FALSE(record.empty()) << layout.title;
     const qent::InterruptedCommits found = qent::finishInterruptedCommits(targets(layout));
+    if (layout.folders == 1) {
+      EXPECT_EQ(found.failure, "") << layout.title;
+      EXPECT_EQ(found.finished, std::vector<std::string>{record}) << layout.title;
+      expectWhole(layout, nullptr, std::string(layout.title) + ", taken back");
+      continue;
+    }
     EXPECT_NE(found.failure.find("\"" + record + "\""), std::string::npos) << layout.title << ": " << found.failure;
     for (const Member& member : layout.members) {
       if (member.old == nullptr) {

@@ -28,6 +28,19 @@ inline std::string tracedCalls(const std::string& command, const std::string& sy
   return readText(log);
 }
 
+// Runs `command` under strace with faults injected, each an -e inject= value
+// of its own system call ("rename:error=EIO:when=3", "unlink:signal=KILL:when=2"):
+// a call refused as a failing disk refuses it, and a kill at any later call.
+// The calls `syscalls` are traced into `log` (strace -y), one a line.
+inline ProgramRun injectedRun(const std::string& command, const std::vector<std::string>& injections,
+                              const std::string& syscalls, const std::filesystem::path& scratch,
+                              const std::string& log = "/dev/null") {
+  std::string faults;
+  for (const std::string& injection : injections) faults += " -e inject=" + injection;
+  return runProgram("strace -f -qq -y -o '" + log + "' -e trace=" + syscalls + faults + " " + command,
+                    (scratch / "injected.err").string());
+}
+
 // What a trace of fsync, fdatasync and rename (tracedCalls) shows of the
 // flushes: the renames, those whose source was not flushed before (strace
 // names a descriptor's file by its path without doubled separators), and

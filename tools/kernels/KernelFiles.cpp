@@ -1,10 +1,12 @@
 #include "tools/kernels/KernelFiles.h"
 
 #include <cerrno>
+#include <iostream>
 #include <ostream>
 #include <stdexcept>
 
 #include "attitude/toolkit/KernelFileCheck.h"
+#include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 
@@ -28,9 +30,14 @@ KernelFiles::~KernelFiles() = default;
 
 qent::WriteReporter KernelFiles::reporter() {
   // The first failure is the cause; the files of a set not put in place
-  // because of it are reported after it.
+  // because of it are reported after it. A record beside the set that is
+  // not obeyed fails nothing: it is named, as the export names it.
   return [this](const std::string& failure) {
-    if (failure_.empty()) failure_ = failure;
+    if (qent::leavesRecordAlone(failure)) {
+      std::cerr << "ERROR: " << failure << "\n";
+    } else if (failure_.empty()) {
+      failure_ = failure;
+    }
   };
 }
 

@@ -199,7 +199,7 @@ public:
 // the export: its folder holds the export's old file and a complete
 // temporary of it, a file of the user's beside them and one in the folder
 // above. Whatever the record says, the file above stays as it is, the one
-// beside is its own text or gone, and the export is its old text, its new
+// beside keeps its own text, and the export is its old text, its new
 // one or none (anything else aborts: a find).
 class CommitRecordReader : public Reader {
 public:
@@ -213,11 +213,11 @@ public:
     qent_test::writeText((workspace() / "outside.txt").string(), kNotes);
     writeInput(out / "export.json.qwerty.commit", data, size);
     const qent::InterruptedCommits found = qent::finishInterruptedCommits({(out / "export.json").string()});
-    // A record may name any plain file of its own folder: one that names the
-    // notes as a new file of its group, rolled back, removes them as the
-    // roll-back of a killed writer does. Nothing outside the folder changes.
+    // A roll-back removes only the new file its group put there, known by
+    // its identity: never the user's notes, whatever the record says of
+    // them, and nothing outside the folder.
     if (qent_test::readText((workspace() / "outside.txt").string()) != kNotes) std::abort();
-    if (fs::exists(out / "notes.txt") && qent_test::readText((out / "notes.txt").string()) != kNotes) std::abort();
+    if (!fs::exists(out / "notes.txt") || qent_test::readText((out / "notes.txt").string()) != kNotes) std::abort();
     // The export itself is the group's: a record of it may take it back to
     // no file, never to another text.
     if (fs::exists(out / "export.json")) {

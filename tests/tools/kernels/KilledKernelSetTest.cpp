@@ -215,9 +215,11 @@ TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterThe
 }
 
 // A power loss after the set's record, before the disk got the kernels'
-// blocks: the temporaries left empty. The load keeps the old set as it is
-// and fails naming the record.
-TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortKeepsTheOldSetAndIsRefusedByName) {
+// blocks: the temporaries left empty. The set cannot go forward: the load
+// takes it back to the old set, whole, nothing of the new one left beside it
+// (left as it was, it blocked every later load and run of the tool until
+// its record was deleted by hand).
+TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortIsTakenBackToTheOldSet) {
   resetSet();
   // Killed at the first kernel's rename of the set's group: its record is in place.
   ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 2, dir.path()).status, 0);
@@ -232,11 +234,63 @@ TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortKeepsTheOldSetAndIsRef
     if (partial && name.find(".commit") == std::string::npos && !keptOld) fs::resize_file(entry.path(), 0);
   }
   ASSERT_FALSE(record.empty());
-  const std::string message = refusedLoad();
-  ASSERT_FALSE(message.empty()) << "the set loaded";
-  EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
-  for (const auto& [name, bytes] : oldSet) {
-    EXPECT_TRUE(qent_test::readText(file(name.c_str())) == bytes) << name << " is not the old kernel";
+  EXPECT_EQ(refusedLoad(), "");
+  EXPECT_TRUE(filesOf(dir.path() / "set") == oldSet) << "a mixed set, or files left beside it";
+}
+
+// The rename of a kernel refused (a failing disk, EIO) after others of the
+// set are in place: the tool takes the set back. Killed at any flush or
+// removal of that roll-back, the set a session then loads is whole, the old
+// one or the new one, never the new kernels with an old one (the tool once
+// removed the refused kernel's temporary before it took its commit's point
+// back, and a kill in between sent the set forward without that kernel).
+TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
+  const std::string calls = "rename,unlink,fsync,fdatasync";
+  const std::string log = (dir.path() / "strace.log").string();
+  resetSet();
+  // Which rename puts the frames kernel in place.
+  qent_test::injectedRun(command("set", kNewPeriod), {}, "rename", dir.path(), log);
+  int frames = 0;
+  int renames = 0;
+  for (const std::string& line : qent_test::splitLines(qent_test::readText(log))) {
+    if (line.find(" rename(") == std::string::npos) continue;
+    ++renames;
+    if (line.find("qent_synthetic.tf\"") != std::string::npos) frames = renames;
+  }
+  ASSERT_GT(frames, 1);
+  const std::string refused = "rename:error=EIO:when=" + std::to_string(frames);
+  // The calls of the roll-back: each after the refused rename, by its count
+  // among the calls of its name.
+  resetSet();
+  ASSERT_NE(qent_test::injectedRun(command("set", kNewPeriod), {refused}, calls, dir.path(), log).status, 0);
+  std::map<std::string, int> counts;
+  std::vector<std::pair<std::string, int>> killPoints;
+  bool refusedSeen = false;
+  for (const std::string& line : qent_test::splitLines(qent_test::readText(log))) {
+    const std::size_t open = line.find('(');
+    const std::size_t start = line.find(' ');
+    if (open == std::string::npos || start == std::string::npos || start > open) continue;
+    const std::string call = line.substr(start + 1, open - start - 1);
+    if (calls.find(call) == std::string::npos) continue;
+    const int count = ++counts[call];
+    if (refusedSeen && call != "rename") killPoints.emplace_back(call, count);
+    refusedSeen = refusedSeen || line.find("(INJECTED)") != std::string::npos;
+  }
+  ASSERT_TRUE(refusedSeen);
+  ASSERT_FALSE(killPoints.empty());
+  for (const auto& [call, count] : killPoints) {
+    SCOPED_TRACE("killed at " + call + " " + std::to_string(count) + " of the roll-back");
+    resetSet();
+    ASSERT_NE(qent_test::injectedRun(command("set", kNewPeriod),
+                                     {refused, call + ":signal=KILL:when=" + std::to_string(count)}, calls, dir.path())
+                  .status,
+              0);
+    if (!refusedLoad().empty()) continue;  // refused by name: never loaded mixed
+    std::map<std::string, std::string> kernels = filesOf(dir.path() / "set");
+    for (auto entry = kernels.begin(); entry != kernels.end();) {
+      entry = oldSet.count(entry->first) != 0 ? std::next(entry) : kernels.erase(entry);
+    }
+    EXPECT_TRUE(kernels == oldSet || kernels == newSet) << "the set loaded mixed";
   }
 }
 
