@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "outputfile/OutputFile.h"
+#include "outputfile/FilesRead.h"
+#include "tests/outputfile/RecordTexts.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -21,8 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A record's field: its length, a colon, its bytes, a line end.
-std::string field(const std::string& text) { return std::to_string(text.size()) + ":" + text + "\n"; }
+std::string field(const std::string& text) { return qent_test::recordField(text); }
 
 // An output as the older form names it: its folder ("" for the record's own)
 // before its names.
@@ -42,38 +44,11 @@ std::string olderRecord(const std::string& first, const std::vector<OlderOutput>
   return text + "record\n" + field("") + field(first) + "end\n";
 }
 
-struct Output {
-  std::string destination;
-  std::string temporary;
-  std::string kept;
-  std::size_t size;
-};
-
-std::string presentRecord(const std::string& first, const std::vector<Output>& outputs) {
-  std::string text = "qent group commit\nversion 2\ngroup\n" + field("zzzzzz") + "first\n" + field("") + field(first);
-  for (const Output& output : outputs) {
-    text += "output\n" + field(output.destination) + field(output.temporary) + field(output.kept) +
-            field(std::to_string(output.size));
-  }
-  return text + "record\n" + field("") + field(first) + "end\n";
+std::string presentRecord(const std::string& first, const std::vector<qent_test::RecordedName>& outputs) {
+  return qent_test::groupRecord(first, outputs);
 }
 
-// Every entry under `root`, links not followed: its kind and its bytes (a
-// link's target).
-std::map<std::string, std::string> treeOf(const fs::path& root) {
-  std::map<std::string, std::string> tree;
-  for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
-    const std::string name = entry->path().lexically_relative(root).string();
-    if (entry->is_symlink()) {
-      tree[name] = "link to " + fs::read_symlink(entry->path()).string();
-    } else if (entry->is_regular_file()) {
-      tree[name] = "file " + qent_test::readText(entry->path().string());
-    } else {
-      tree[name] = "folder";
-    }
-  }
-  return tree;
-}
+using qent_test::treeOf;
 
 // A forged record in "out", beside the export "out/export.json" (old content
 // "old export") and a user's "out/notes.txt"; the session's input
@@ -254,6 +229,92 @@ TEST_F(ForgedRecordTest, ARecordOfTheOlderFormTakenBackRemovesNoDestination) {
   EXPECT_EQ(read.failure, "");
   EXPECT_EQ(read.finished, std::vector<std::string>{record});
   EXPECT_EQ(treeOf(root), expected);
+}
+
+// Records of the user's own, of the present form and naming the identities
+// of the files they would act on, that still must not be obeyed: they name
+// a file the run reads (the export written into the input folder), or their
+// temporary is a FIFO or a second name of an input. The writer and the
+// reader fail naming the record, and no file changes.
+TEST_F(ForgedRecordTest, ARecordNamingAnInputOrWhoseTemporaryIsNoPlainFileOfItsOwnChangesNothing) {
+  struct Case {
+    const char* title;
+    // The record's outputs, in "attitude" (the input folder), and whether it
+    // is in place (a finished commit) or under its temporary name.
+    std::function<std::vector<qent_test::RecordedName>(const fs::path& folder)> outputs;
+    bool inPlace;
+    std::function<void(const fs::path& folder)> plantTemporary;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"an input replaced by a finished record",
+       [](const fs::path&) {
+         return std::vector<qent_test::RecordedName>{{"export.json", "export.json.zzzzzz.partial", "", 13},
+                                                     {"ptr.xml", "ptr.xml.zzzzzz.partial", "", 9}};
+       },
+       true, [](const fs::path& folder) { qent_test::writeText((folder / "ptr.xml.zzzzzz.partial").string(), "<forged/>"); },
+       "is a file the run reads"},
+      {"an input removed as a new file of a group taken back",
+       [](const fs::path& folder) {
+         return std::vector<qent_test::RecordedName>{
+             {"export.json", "export.json.zzzzzz.partial", "", 13},
+             {"ptr.xml", "ptr.xml.zzzzzz.partial", "", 6, (folder / "ptr.xml").string()}};
+       },
+       false, [](const fs::path&) {}, "is a file the run reads"},
+      {"a FIFO as the temporary",
+       [](const fs::path&) {
+         return std::vector<qent_test::RecordedName>{{"export.json", "export.json.yyyyyy.partial", "", 13}};
+       },
+       true, [](const fs::path& folder) { ASSERT_TRUE(qent_test::makeFifo((folder / "export.json.yyyyyy.partial").string())); },
+       "is not a regular file"},
+      {"a second name of an input as the temporary",
+       [](const fs::path&) {
+         return std::vector<qent_test::RecordedName>{{"export.json", "export.json.yyyyyy.partial", "", 6}};
+       },
+       true, [](const fs::path& folder) { fs::create_hard_link(folder / "ptr.xml", folder / "export.json.yyyyyy.partial"); },
+       "has a second name"},
+  };
+  for (const Case& c : cases) {
+    const fs::path root = plant();
+    const fs::path folder = root / "attitude";
+    qent_test::writeText((folder / "export.json").string(), "old export");
+    qent_test::writeText((folder / "export.json.zzzzzz.partial").string(), "forged export");
+    c.plantTemporary(folder);
+    const std::string record =
+        (folder / (c.inPlace ? "export.json.zzzzzz.commit" : "export.json.zzzzzz.commit.partial")).string();
+    qent_test::writeText(record, qent_test::groupRecord("export.json.zzzzzz.commit", c.outputs(folder), folder.string()));
+    const std::map<std::string, std::string> before = treeOf(root);
+    qent::FilesRead::reset();
+    qent::FilesRead::note((folder / "ptr.xml").string());
+    {
+      const qent::RunOutputs run;
+      const qent::InterruptedCommits read = qent::finishInterruptedCommits({(folder / "export.json").string()});
+      EXPECT_NE(read.failure.find("\"" + record + "\""), std::string::npos) << c.title << ": " << read.failure;
+      EXPECT_NE(read.failure.find(c.why), std::string::npos) << c.title << ": " << read.failure;
+      EXPECT_EQ(treeOf(root), before) << c.title;
+    }
+    qent::FilesRead::reset();
+  }
+}
+
+// A file named as a record is but that is not one the library can read (a
+// record's first line alone, in place or under its temporary name, a user's
+// own notes so named): named and left as it is, it blocks no use of the
+// files beside it.
+TEST_F(ForgedRecordTest, ARecordThatCannotBeReadIsNamedAndLeftAndBlocksNothing) {
+  for (const char* name : {"export.json.aaaaaa.commit", "export.json.aaaaaa.commit.partial"}) {
+    const fs::path root = plant();
+    const std::string record = (root / "out" / name).string();
+    qent_test::writeText(record, "qent group commit\n");
+    const qent::InterruptedCommits read = qent::finishInterruptedCommits({(root / "out/export.json").string()});
+    EXPECT_EQ(read.failure, "") << name;
+    EXPECT_TRUE(anyNames(read.ignored, record)) << name;
+    std::vector<std::string> reported;
+    EXPECT_TRUE(writeExport(root, reported)) << name;
+    EXPECT_TRUE(anyNames(reported, record)) << name;
+    EXPECT_EQ(qent_test::readText(record), "qent group commit\n") << name;
+    EXPECT_EQ(qent_test::readText((root / "out/export.json").string()), "new export") << name;
+  }
 }
 
 }  // namespace

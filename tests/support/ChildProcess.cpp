@@ -32,9 +32,12 @@ int childMain(const std::function<int(std::string&)>& body, const ChildLimits& l
     const rlimit limit{static_cast<rlim_t>(limits.fileSizeLimit), static_cast<rlim_t>(limits.fileSizeLimit)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 120;
   }
-  if (limits.unprivileged && geteuid() == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return 121;
+  const bool another = limits.user >= 0 || limits.unprivileged;
+  const uid_t user = limits.user >= 0 ? static_cast<uid_t>(limits.user) : kNobody;
+  if (another && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) return 121;
   }
+  if (limits.user >= 0 && geteuid() != static_cast<uid_t>(limits.user)) return 121;
   std::string text;
   int status = 122;
   try {

@@ -15,6 +15,10 @@ struct ChildLimits {
   // Runs as the user "nobody" when the tests run as root, so that folder
   // permissions apply.
   bool unprivileged = false;
+  // Or runs as this user id (its group of the same number) when the tests run
+  // as root: two users sharing a folder; negative for none. A child that
+  // cannot take the id exits 121, as for "nobody".
+  long long user = -1;
 };
 
 // The exit code of a child and the text it handed back.

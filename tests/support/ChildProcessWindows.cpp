@@ -15,7 +15,7 @@ namespace qent_test {
 
 ChildResult runInChild(const std::function<int(std::string& text)>& body, const ChildLimits& limits) {
   ChildResult result;
-  if (limits.fileSizeLimit >= 0 || limits.unprivileged) {
+  if (limits.fileSizeLimit >= 0 || limits.unprivileged || limits.user >= 0) {
     result.text = "a Windows program cannot fork a child under a file-size limit or another user";
     return result;
   }

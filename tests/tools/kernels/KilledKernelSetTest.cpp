@@ -294,6 +294,54 @@ TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
   }
 }
 
+// The folder's flush after the set's last rename refused (a failing disk):
+// the new set is in place, and the tool says so and that it may not survive
+// a power loss, rather than that a file could not be written.
+TEST_F(KilledKernelSetTest, AFolderFlushRefusedAfterTheRenamesSaysTheSetIsInPlace) {
+  const std::string log = (dir.path() / "strace.log").string();
+  resetSet();
+  qent_test::injectedRun(command("set", kNewPeriod), {}, "rename,fsync", dir.path(), log);
+  int fsyncs = 0;
+  int afterLastRename = 0;
+  for (const std::string& line : qent_test::splitLines(qent_test::readText(log))) {
+    if (line.find(" rename(") != std::string::npos) afterLastRename = 0;
+    if (line.find(" fsync(") == std::string::npos) continue;
+    ++fsyncs;
+    if (afterLastRename == 0) afterLastRename = fsyncs;
+  }
+  ASSERT_GT(afterLastRename, 0);
+  resetSet();
+  const qent_test::ProgramRun run = qent_test::injectedRun(
+      command("set", kNewPeriod), {"fsync:error=EIO:when=" + std::to_string(afterLastRename)}, "rename,fsync", dir.path());
+  const std::string& err = run.err;
+  EXPECT_EQ(run.status, 1) << err;
+  EXPECT_NE(err.find("are in place, but the folder"), std::string::npos) << err;
+  EXPECT_NE(err.find("(Input/output error): they may not be durable"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Cannot write the file"), std::string::npos) << err;
+  EXPECT_TRUE(filesOf(dir.path() / "set") == newSet);
+}
+
+// A record beside the set that the tool does not obey and that names none
+// of it: the tool names it, as the export does, and writes the set.
+TEST_F(KilledKernelSetTest, TheToolNamesARecordItLeavesAlone) {
+  resetSet();
+  const std::string record = file("notes.txt.zzzzzz.commit");
+  const auto field = [](const std::string& text) { return std::to_string(text.size()) + ":" + text + "\n"; };
+  const std::string text = "qent group commit\nfirst\n" + field("") + field("notes.txt.zzzzzz.commit") + "output\n" +
+                           field("/elsewhere") + field("notes.txt") + field("notes.txt.zzzzzz.partial") + field("") +
+                           "end\n";
+  qent_test::writeText(record, text);
+  const qent_test::ProgramRun written = run("set", kNewPeriod);
+  const std::string& err = written.err;
+  EXPECT_EQ(written.status, 0) << err;
+  EXPECT_NE(err.find("ERROR: the file \"" + record + "\" looks like the record of a group commit but is not obeyed"),
+            std::string::npos)
+      << err;
+  std::map<std::string, std::string> expected = newSet;
+  expected["notes.txt.zzzzzz.commit"] = text;
+  EXPECT_TRUE(filesOf(dir.path() / "set") == expected);
+}
+
 // A record forged in the kernel folder, under a record's temporary name, in
 // the older form: it names the meta-kernel, a "temporary" through '..' and a
 // file by its absolute path. A session that only reads the set obeys none
