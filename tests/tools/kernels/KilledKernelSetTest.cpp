@@ -247,7 +247,15 @@ TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortIsTakenBackToTheOldSet
 TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
   const std::string calls = "rename,unlink,fsync,fdatasync";
   const std::string log = (dir.path() / "strace.log").string();
-  resetSet();
+  // The old frames kernel as its user edited it, so that an old one among
+  // the new shows.
+  std::map<std::string, std::string> oldEdited = oldSet;
+  oldEdited["qent_synthetic.tf"] += "\nEdited by its user.\n";
+  const auto resetEditedSet = [&] {
+    resetSet();
+    qent_test::writeText(file("qent_synthetic.tf"), oldEdited["qent_synthetic.tf"]);
+  };
+  resetEditedSet();
   // Which rename puts the frames kernel in place.
   qent_test::injectedRun(command("set", kNewPeriod), {}, "rename", dir.path(), log);
   int frames = 0;
@@ -261,16 +269,17 @@ TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
   const std::string refused = "rename:error=EIO:when=" + std::to_string(frames);
   // The calls of the roll-back: each after the refused rename, by its count
   // among the calls of its name.
-  resetSet();
+  resetEditedSet();
   ASSERT_NE(qent_test::injectedRun(command("set", kNewPeriod), {refused}, calls, dir.path(), log).status, 0);
   std::map<std::string, int> counts;
   std::vector<std::pair<std::string, int>> killPoints;
   bool refusedSeen = false;
   for (const std::string& line : qent_test::splitLines(qent_test::readText(log))) {
+    // "PID  call(...": strace pads the process id.
     const std::size_t open = line.find('(');
-    const std::size_t start = line.find(' ');
+    const std::size_t start = line.find_first_not_of(' ', line.find(' '));
     if (open == std::string::npos || start == std::string::npos || start > open) continue;
-    const std::string call = line.substr(start + 1, open - start - 1);
+    const std::string call = line.substr(start, open - start);
     if (calls.find(call) == std::string::npos) continue;
     const int count = ++counts[call];
     if (refusedSeen && call != "rename") killPoints.emplace_back(call, count);
@@ -280,7 +289,7 @@ TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
   ASSERT_FALSE(killPoints.empty());
   for (const auto& [call, count] : killPoints) {
     SCOPED_TRACE("killed at " + call + " " + std::to_string(count) + " of the roll-back");
-    resetSet();
+    resetEditedSet();
     ASSERT_NE(qent_test::injectedRun(command("set", kNewPeriod),
                                      {refused, call + ":signal=KILL:when=" + std::to_string(count)}, calls, dir.path())
                   .status,
@@ -290,7 +299,7 @@ TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
     for (auto entry = kernels.begin(); entry != kernels.end();) {
       entry = oldSet.count(entry->first) != 0 ? std::next(entry) : kernels.erase(entry);
     }
-    EXPECT_TRUE(kernels == oldSet || kernels == newSet) << "the set loaded mixed";
+    EXPECT_TRUE(kernels == oldEdited || kernels == newSet) << "the set loaded mixed";
   }
 }
 
