@@ -12,7 +12,8 @@
 // cut to 200 bytes, so that a record fits where the output's temporary fits;
 // one tag for the whole group): the outputs of that folder alone, each as
 // its destination, its temporary, the second name of its old file (plain
-// names of the folder) and the temporary's size, and where the group's other
+// names of the folder) and the temporary's size and identity (with the
+// folder's own, which tells a copied tree), and where the group's other
 // records are, relative to the folder. The record is written whole under
 // "<record>.partial", flushed and renamed into place, and the rename of the
 // first output's folder's record is the commit's point: in place, the group

@@ -336,6 +336,31 @@ TEST(PlatformFiles, IdentityTellsFilesApartAndKnowsASecondNameOfOne) {
   EXPECT_FALSE(platform::identityOf(dir / "missing.txt", opened));
 }
 
+// What a commit record's finisher asks of a file before it acts on it: a
+// file the process created is its user's regular file, with one name until
+// a second is made; a folder is no regular file; a missing one is refused.
+TEST(PlatformFiles, OwnershipTellsTheUsersOwnRegularFileAndCountsItsNames) {
+  qent_test::TempDir dir;
+  writeBytes(dir / "a.txt", "text");
+  platform::EntryOwnership own;
+  ASSERT_EQ(platform::ownershipOf(dir / "a.txt", own), 0) << platform::reason(errno);
+  EXPECT_TRUE(own.regular);
+  EXPECT_FALSE(own.link);
+  EXPECT_TRUE(own.ownerKnown);
+  EXPECT_TRUE(own.ownedByUser);
+  EXPECT_EQ(own.links, 1U);
+  platform::FileIdentity identity;
+  ASSERT_TRUE(platform::identityOf(dir / "a.txt", identity));
+  EXPECT_TRUE(own.identity.device == identity.device && own.identity.index == identity.index);
+  ASSERT_EQ(platform::linkFile(dir / "a.txt", dir / "also_a.txt"), 0) << platform::reason(errno);
+  ASSERT_EQ(platform::ownershipOf(dir / "also_a.txt", own), 0);
+  EXPECT_EQ(own.links, 2U);
+  platform::EntryOwnership folder;
+  ASSERT_EQ(platform::ownershipOf(dir.path().string(), folder), 0);
+  EXPECT_FALSE(folder.regular);
+  EXPECT_NE(platform::ownershipOf(dir / "missing.txt", own), 0);
+}
+
 // The names a folder takes for one entry: Windows compares them without case
 // and without the trailing dots and spaces it drops; a case-sensitive POSIX
 // file system (the temporary folder here) only the same text, also where the
