@@ -726,6 +726,17 @@ std::string notObeyedText(const std::string& record, const std::string& why) {
 
 std::string distrustText(const FoundRecord& found) { return notObeyedText(found.file(), found.group().distrust); }
 
+// Whether the files `files` a writer puts in place hold every file of the
+// record's group: a group of its folder alone, each destination one of them.
+bool replacedWhole(const FoundRecord& found, const std::vector<FileLocation>& files) {
+  const Recorded& group = found.group();
+  if (group.older || !found.isFirst() || group.records.size() > 1 || !group.elsewhere.empty()) return false;
+  return std::all_of(group.named.begin(), group.named.end(), [&](const std::string& name) {
+    const FileLocation recorded = locate(found.here(name));
+    return std::any_of(files.begin(), files.end(), [&](const FileLocation& file) { return sameFile(recorded, file); });
+  });
+}
+
 // What the call does with one record found; false when it fails the call
 // (`result.failure` says why).
 struct RecordWork {
@@ -733,6 +744,7 @@ struct RecordWork {
   const std::vector<FileLocation>& locations;
   std::vector<std::pair<std::string, std::string>> waiting;  // folder, name
   std::vector<std::string> groups;  // the groups finished, by tag or record
+  StuckGroups stuck;
 
   bool take(const std::string& folder, const std::string& name, bool again) {
     FoundRecord found(folder, name);
@@ -755,6 +767,10 @@ struct RecordWork {
     if (!held.empty()) return fail("the group of files recorded in \"" + found.file() + "\" " + held);
     if (!stillThere) return true;
     if (failure.empty() && finishGroup(found, failure) == Finish::waits && !again) waiting.emplace_back(folder, name);
+    if (!failure.empty() && stuck == StuckGroups::replacedWhole && replacedWhole(found, locations)) {
+      result.replaced.push_back(found.file());
+      return true;
+    }
     if (!failure.empty()) {
       return fail("the group of files recorded in \"" + found.file() +
                   "\" was left half put in place by a process that ended inside its commit, and cannot be " +
@@ -869,6 +885,23 @@ void CommitRecord::remove() {
   records_.clear();
 }
 
+void dropReplacedCommits(const std::vector<std::string>& records) {
+  for (const std::string& record : records) {
+    FoundRecord found(folderOf(record), nameOf(record));
+    std::string failure;
+    bool stillThere = true;
+    if (found.read(failure) != FoundRecord::Reading::record || !found.group().distrust.empty() ||
+        !found.lock(stillThere).empty() || !stillThere)
+      continue;
+    for (const RecordedOutput& output : found.group().outputs) {
+      removeIfThere(found.here(output.temporary));
+      if (!output.kept.empty()) removeIfThere(found.here(output.kept));
+    }
+    platform::flushFolder(folderOf(record));
+    found.remove();
+  }
+}
+
 bool leavesRecordAlone(const std::string& report) {
   return report.compare(0, sizeof kNotObeyedOpening - 1, kNotObeyedOpening) == 0 &&
          report.find(kNotObeyed) != std::string::npos;
@@ -887,7 +920,7 @@ bool holdsCommitRecord(const std::string& folder) {
   return false;
 }
 
-InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& files) {
+InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& files, StuckGroups stuck) {
   InterruptedCommits result;
   std::vector<FileLocation> locations;
   std::vector<std::string> folders;
@@ -897,7 +930,7 @@ InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& file
     const std::string folder = folderOf(destination);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
-  RecordWork work{result, locations, {}, {}};
+  RecordWork work{result, locations, {}, {}, stuck};
   for (const std::string& folder : folders) {
     for (const std::string& name : recordNames(folder)) {
       if (!work.take(folder, name, false)) return result;

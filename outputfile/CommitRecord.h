@@ -96,6 +96,11 @@ struct InterruptedCommits {
   // that cannot be taken back, a rename refused, another process still
   // writing the group), naming the record.
   std::string failure;
+  // With `StuckGroups::replacedWhole`: the records of groups that could not
+  // be finished and that the caller's own group replaces whole (every file
+  // they name is one of `files`, all in the record's folder), left as they
+  // are for `dropReplacedCommits` once the caller's group is in place.
+  std::vector<std::string> replaced;
   // Records beside the files that are not trusted and name none of them,
   // or that cannot be read (cut short, unreadable), left as they are: one
   // text each, naming the record and why.
@@ -115,7 +120,19 @@ struct InterruptedCommits {
 // Whoever writes a group or reads a set of files written as one calls it
 // first, so that neither a mixed group nor the killed commit's temporaries
 // outlive the next use of the group.
-InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& files);
+// A writer of a whole group (the kernel tool's set, an export and its
+// summary) asks for `replacedWhole`: a group it writes anew that cannot be
+// finished does not fail it. A reader never does.
+enum class StuckGroups { fail, replacedWhole };
+InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& files,
+                                            StuckGroups stuck = StuckGroups::fail);
+
+// Once the writer's own group is in place and its old files' second names
+// are gone: the records of `InterruptedCommits::replaced` go, with their
+// temporaries and the second names of their old files (the files under the
+// group's names are the writer's now). Its folders held by the writer, as
+// for the finishing.
+void dropReplacedCommits(const std::vector<std::string>& records);
 
 // Whether a writer's report (the group's first output's reporter) is one of
 // `InterruptedCommits::ignored`, a record named and left alone while the

@@ -819,14 +819,18 @@ StagedOutput* lockFolders(const Group& group, FolderLocks& locks) {
 
 // A commit of the same outputs that a killed process left half done is
 // finished first (CommitRecord.h); the output that names the one that cannot
-// be (reported), or null.
-StagedOutput* finishKilledCommits(const Group& group) {
+// be (reported), or null. One that cannot be finished and whose files the
+// group replaces whole is left for the group to replace (`replaced`), its
+// record dropped once the group is in place: a set stuck half new (a new
+// file lost) would otherwise block its own rewriting.
+StagedOutput* finishKilledCommits(const Group& group, std::vector<std::string>& replaced) {
   std::vector<std::string> destinations;
   for (const StagedOutput* output : group) {
     if (!output->place.inPlace) destinations.push_back(output->place.destination);
   }
   if (destinations.empty()) return nullptr;
-  const InterruptedCommits found = finishInterruptedCommits(destinations);
+  const InterruptedCommits found = finishInterruptedCommits(destinations, StuckGroups::replacedWhole);
+  replaced = found.replaced;
   // A record not obeyed is named, the group written all the same.
   for (const std::string& ignored : found.ignored) {
     if (group.front()->record.report) group.front()->record.report(ignored);
@@ -858,16 +862,12 @@ StagedOutput* settleFolders(const Group& group) {
 
 }  // namespace
 
-bool commitTogether(const std::vector<GroupedOutput>& outputs) {
-  Group group;
-  for (const GroupedOutput& output : outputs) group.push_back(output.staged_);
-  std::stable_partition(group.begin(), group.end(), [](const StagedOutput* output) { return !output->place.inPlace; });
-  if (StagedOutput* failed = firstNotWritten(group)) return dropAllBut(group, failed);
-  // Held until the group is in place or rolled back: no reader of the group
-  // sees it half renamed, and a second writer of it waits for this one.
-  FolderLocks locks;
-  if (StagedOutput* failed = lockFolders(group, locks)) return dropAllBut(group, failed);
-  if (StagedOutput* failed = finishKilledCommits(group)) return dropAllBut(group, failed);
+namespace {
+
+// The group recorded and renamed, its folders locked and no killed commit of
+// it left unfinished; rolled back when one rename fails. Its record and the
+// old files' second names are gone when it returns.
+bool putRecordedInPlace(const Group& group) {
   // Gone after the old files' second names (declared first): while it is
   // there, a killed commit is finished from it.
   CommitRecord record;
@@ -884,6 +884,26 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs) {
     return dropAllBut(group, group[i]);
   }
   return settleFolders(group) == nullptr;
+}
+
+}  // namespace
+
+bool commitTogether(const std::vector<GroupedOutput>& outputs) {
+  Group group;
+  for (const GroupedOutput& output : outputs) group.push_back(output.staged_);
+  std::stable_partition(group.begin(), group.end(), [](const StagedOutput* output) { return !output->place.inPlace; });
+  if (StagedOutput* failed = firstNotWritten(group)) return dropAllBut(group, failed);
+  // Held until the group is in place or rolled back: no reader of the group
+  // sees it half renamed, and a second writer of it waits for this one.
+  FolderLocks locks;
+  if (StagedOutput* failed = lockFolders(group, locks)) return dropAllBut(group, failed);
+  std::vector<std::string> replaced;
+  if (StagedOutput* failed = finishKilledCommits(group, replaced)) return dropAllBut(group, failed);
+  if (!putRecordedInPlace(group)) return false;
+  // The stuck groups it replaced go once the old files' second names have
+  // (theirs then have one name each).
+  dropReplacedCommits(replaced);
+  return true;
 }
 
 bool writeWholeFile(const std::string& target, const std::string& text, const WriteReporter& report) {

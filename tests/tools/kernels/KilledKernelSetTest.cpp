@@ -303,6 +303,34 @@ TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
   }
 }
 
+// A set stuck half new: killed after its first kernels' renames, then the
+// meta-kernel's temporary lost (deleted by hand, or by a power loss), so
+// that nothing tells whether it was renamed. A session refuses the set
+// naming the record, and the next run of the tool, which writes every file
+// of it, replaces it whole: no record, no temporary left.
+TEST_F(KilledKernelSetTest, AStuckSetIsRefusedByNameAndTheToolReplacesItWhole) {
+  resetSet();
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 4, dir.path()).status, 0);
+  std::string record;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "set")) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = entry.path().string();
+    const bool keptOld = fs::equivalent(entry.path(), dir.path() / "set" / "qent_synthetic.tm");
+    if (name.rfind("qent_synthetic.tm.", 0) == 0 && name.find(".commit") == std::string::npos && !keptOld)
+      fs::remove(entry.path());
+  }
+  ASSERT_FALSE(record.empty());
+  const std::string message = refusedLoad();
+  EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
+  EXPECT_NE(message.find("is missing"), std::string::npos) << message;
+  ASSERT_EQ(run("set", kNewPeriod).status, 0) << qent_test::readText((dir.path() / "err.txt").string());
+  for (const auto& [name, bytes] : filesOf(dir.path() / "set")) {
+    EXPECT_TRUE(newSet.count(name) != 0 && newSet.at(name) == bytes) << name << " is not the new set's";
+  }
+  EXPECT_TRUE(filesOf(dir.path() / "set") == newSet) << "a mixed set, or files left beside it";
+  EXPECT_EQ(refusedLoad(), "");
+}
+
 // The folder's flush after the set's last rename refused (a failing disk):
 // the new set is in place, and the tool says so and that it may not survive
 // a power loss, rather than that a file could not be written.
