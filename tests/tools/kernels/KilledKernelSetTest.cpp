@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,6 +87,23 @@ protected:
     const std::string message = qent_test::toolkitMessage();
     reset_c();
     return message;
+  }
+
+  // The tool killed at its `rename`-th rename, the record of its set in
+  // place: the record's path, each other entry of the set's folder handed
+  // to `edit` (the damage a power loss or a user does next).
+  std::string killedPastItsRecord(int rename, const std::function<void(const fs::path& entry)>& edit) const {
+    EXPECT_NE(qent_test::killedAtRename(command("set", kNewPeriod), rename, dir.path()).status, 0);
+    std::string record;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "set")) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) {
+        record = entry.path().string();
+      } else {
+        edit(entry.path());
+      }
+    }
+    return record;
   }
 
   qent_test::TempDir dir;
@@ -222,17 +240,14 @@ TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterThe
 TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortIsTakenBackToTheOldSet) {
   resetSet();
   // Killed at the first kernel's rename of the set's group: its record is in place.
-  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 2, dir.path()).status, 0);
-  std::string record;
-  for (const auto& entry : fs::directory_iterator(dir.path() / "set")) {
-    const std::string name = entry.path().filename().string();
+  const std::string record = killedPastItsRecord(2, [&](const fs::path& entry) {
+    const std::string name = entry.filename().string();
     const bool partial = name.size() > 8 && name.compare(name.size() - 8, 8, ".partial") == 0;
-    if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = entry.path().string();
     // A new kernel, not the second name of an old one (a link to it).
     bool keptOld = false;
-    for (const auto& [old, bytes] : oldSet) keptOld = keptOld || fs::equivalent(entry.path(), dir.path() / "set" / old);
-    if (partial && name.find(".commit") == std::string::npos && !keptOld) fs::resize_file(entry.path(), 0);
-  }
+    for (const auto& [old, bytes] : oldSet) keptOld = keptOld || fs::equivalent(entry, dir.path() / "set" / old);
+    if (partial && name.find(".commit") == std::string::npos && !keptOld) fs::resize_file(entry, 0);
+  });
   ASSERT_FALSE(record.empty());
   EXPECT_EQ(refusedLoad(), "");
   EXPECT_TRUE(filesOf(dir.path() / "set") == oldSet) << "a mixed set, or files left beside it";
@@ -310,15 +325,10 @@ TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
 // of it, replaces it whole: no record, no temporary left.
 TEST_F(KilledKernelSetTest, AStuckSetIsRefusedByNameAndTheToolReplacesItWhole) {
   resetSet();
-  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 4, dir.path()).status, 0);
-  std::string record;
-  for (const auto& entry : fs::directory_iterator(dir.path() / "set")) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = entry.path().string();
-    const bool keptOld = fs::equivalent(entry.path(), dir.path() / "set" / "qent_synthetic.tm");
-    if (name.rfind("qent_synthetic.tm.", 0) == 0 && name.find(".commit") == std::string::npos && !keptOld)
-      fs::remove(entry.path());
-  }
+  const std::string record = killedPastItsRecord(4, [&](const fs::path& entry) {
+    const bool keptOld = fs::equivalent(entry, dir.path() / "set" / "qent_synthetic.tm");
+    if (entry.filename().string().rfind("qent_synthetic.tm.", 0) == 0 && !keptOld) fs::remove(entry);
+  });
   ASSERT_FALSE(record.empty());
   const std::string message = refusedLoad();
   EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
