@@ -8,6 +8,7 @@
 #include <share.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -497,6 +498,42 @@ void keepStandardDescriptorsOpen() {
       return;
     }
   }
+}
+
+int privateCopyOfStandard(int standard) {
+  if (_get_osfhandle(standard) == -1) return -1;
+  // The runtime gives a copy the lowest free number, which is one of the
+  // three while one is closed: those are held until a copy lands above them.
+  int low[3] = {-1, -1, -1};
+  int copy = _dup(standard);
+  for (int held = 0; copy >= 0 && copy <= 2 && held < 3; ++held) {
+    low[held] = copy;
+    copy = _dup(standard);
+  }
+  for (const int number : low) {
+    if (number >= 0) _close(number);
+  }
+  if (copy >= 0 && copy <= 2) {
+    _close(copy);
+    return -1;
+  }
+  if (copy >= 0) SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(copy)), HANDLE_FLAG_INHERIT, 0);
+  return copy;
+}
+
+void writeToPrivateCopy(int copy, const char* data, std::size_t size) {
+  if (copy < 0) return;
+  while (size > 0) {
+    const unsigned part = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
+    const int written = _write(copy, data, part);
+    if (written <= 0) return;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void closePrivateCopy(int copy) {
+  if (copy >= 0) _close(copy);
 }
 
 // The toolkit's descriptors belong to its own C runtime (the DLL links UCRT,
