@@ -66,6 +66,35 @@ TEST(PlatformDescriptors, AClosedStandardDescriptorIsOpenedBeforeAFileCanTakeIt)
   }
 }
 
+// The library's copy of standard output lands above the three and writes
+// where descriptor 1 pointed when it was made, though another file holds 1
+// since; of a closed descriptor there is none.
+TEST(PlatformDescriptors, APrivateCopyOfStandardOutputWritesWhereItPointedWhenMade) {
+  qent_test::TempDir dir;
+  const std::string then = dir / "stdout.txt";
+  const std::string since = dir / "other.txt";
+  std::fflush(nullptr);
+  const int saved = dup(1);
+  ASSERT_GE(saved, 3);
+  const int first = platform::createExclusive(then);
+  const int second = platform::createExclusive(since);
+  dup2(first, 1);
+  const int copy = platform::privateCopyOfStandard(1);
+  dup2(second, 1);
+  platform::writeToPrivateCopy(copy, "a line\n", 7);
+  platform::closePrivateCopy(copy);
+  close(1);
+  const int ofClosed = platform::privateCopyOfStandard(1);
+  dup2(saved, 1);
+  close(saved);
+  platform::closeFile(first);
+  platform::closeFile(second);
+  EXPECT_GE(copy, 3);
+  EXPECT_EQ(qent_test::readText(then), "a line\n");
+  EXPECT_EQ(qent_test::readText(since), "");
+  EXPECT_EQ(ofClosed, -1);
+}
+
 #if !defined(_WIN32)
 bool closeOnExec(int descriptor) {
   const int flags = fcntl(descriptor, F_GETFD);
