@@ -55,10 +55,6 @@ private:
   std::string pending_;
 };
 
-// Never destroyed: static objects of other files print through them until
-// the process ends.
-std::ostream& streamOver(void (*print)(std::string_view)) { return *new std::ostream(new LineBuffer(print)); }
-
 }  // namespace
 
 CallStandardStreams::CallStandardStreams() {
@@ -80,13 +76,18 @@ void printToStandardOutput(std::string_view text) { printTo(g_output, stdout, te
 
 void printToStandardError(std::string_view text) { printTo(g_error, stderr, text); }
 
+// Made at their first use, and so gone after the static objects of other
+// files that print through them (the engines' loggers), and with the library
+// when a host unloads it.
 std::ostream& standardOutput() {
-  static std::ostream& stream = streamOver(printToStandardOutput);
+  static LineBuffer buffer(printToStandardOutput);
+  static std::ostream stream(&buffer);
   return stream;
 }
 
 std::ostream& standardError() {
-  static std::ostream& stream = streamOver(printToStandardError);
+  static LineBuffer buffer(printToStandardError);
+  static std::ostream stream(&buffer);
   return stream;
 }
 
