@@ -66,6 +66,54 @@ TEST(PlatformDescriptors, AClosedStandardDescriptorIsOpenedBeforeAFileCanTakeIt)
   }
 }
 
+#if !defined(_WIN32)
+bool closeOnExec(int descriptor) {
+  const int flags = fcntl(descriptor, F_GETFD);
+  return flags != -1 && (flags & FD_CLOEXEC) != 0;
+}
+#endif
+
+// A file the layer opens while a thread of the host has just closed a
+// standard descriptor never keeps that number: it lands above the three, and
+// the number stays free for the host's next open. Kept there, the host's
+// printing to its standard output went into the file (an output's
+// temporary, a commit record).
+TEST(PlatformDescriptors, AFileTheLayerOpensNeverTakesAStandardDescriptor) {
+  qent_test::TempDir dir;
+  const std::string name = (dir / "file.txt");
+  qent_test::writeText(name, "content\n");
+  struct Open {
+    const char* name;
+    int (*call)(const std::string&);
+  };
+  const std::string created = (dir / "created.txt");
+  for (const int closed : {0, 1, 2}) {
+    for (const Open& opening : {Open{"openForReading", platform::openForReading}, Open{"openForWriting", platform::openForWriting},
+                             Open{"openForUpdate", platform::openForUpdate}, Open{"openTruncating", platform::openTruncating},
+                             Open{"createExclusive", platform::createExclusive}}) {
+      SCOPED_TRACE(std::string(opening.name) + " with " + std::to_string(closed) + " closed");
+      std::filesystem::remove(created);
+      std::fflush(nullptr);
+      const int saved = dup(closed);
+      ASSERT_GE(saved, 3);
+      close(closed);
+      const int file = opening.call(opening.call == platform::createExclusive ? created : name);
+      const bool stillClosed = !isOpen(closed);
+#if !defined(_WIN32)
+      const bool kept = file >= 0 && closeOnExec(file);
+#endif
+      dup2(saved, closed);
+      close(saved);
+      EXPECT_GE(file, 3);
+      EXPECT_TRUE(stillClosed) << "the number is not free again";
+#if !defined(_WIN32)
+      EXPECT_TRUE(kept) << "the moved descriptor is not close-on-exec";
+#endif
+      if (file >= 0 && file != closed) platform::closeFile(file);
+    }
+  }
+}
+
 // The library's copy of standard output lands above the three and writes
 // where descriptor 1 pointed when it was made, though another file holds 1
 // since; of a closed descriptor there is none.
@@ -96,11 +144,6 @@ TEST(PlatformDescriptors, APrivateCopyOfStandardOutputWritesWhereItPointedWhenMa
 }
 
 #if !defined(_WIN32)
-bool closeOnExec(int descriptor) {
-  const int flags = fcntl(descriptor, F_GETFD);
-  return flags != -1 && (flags & FD_CLOEXEC) != 0;
-}
-
 // What another library opens inside the scope (the toolkit's kernels, here
 // plain opens without the flag) is close-on-exec when the scope ends; what
 // was open before it, as the host's files, is left as it was, and one the
@@ -174,43 +217,6 @@ TEST(PlatformDescriptors, AKernelOnTheNumberOfAHostDescriptorClosedMeanwhileIsKe
   EXPECT_TRUE(aStartedProgramHolds(reopened));
   close(reused);
   close(reopened);
-}
-
-// A file the layer opens while a thread of the host has just closed a
-// standard descriptor never keeps that number: it lands above the three, and
-// the number stays free for the host's next open. Kept there, the host's
-// printing to its standard output went into the file (an output's
-// temporary, a commit record).
-TEST(PlatformDescriptors, AFileTheLayerOpensNeverTakesAStandardDescriptor) {
-  qent_test::TempDir dir;
-  const std::string name = (dir / "file.txt");
-  qent_test::writeText(name, "content\n");
-  struct Open {
-    const char* name;
-    int (*call)(const std::string&);
-  };
-  const std::string created = (dir / "created.txt");
-  for (const int closed : {0, 1, 2}) {
-    for (const Open& opening : {Open{"openForReading", platform::openForReading}, Open{"openForWriting", platform::openForWriting},
-                             Open{"openForUpdate", platform::openForUpdate}, Open{"openTruncating", platform::openTruncating},
-                             Open{"createExclusive", platform::createExclusive}}) {
-      SCOPED_TRACE(std::string(opening.name) + " with " + std::to_string(closed) + " closed");
-      std::filesystem::remove(created);
-      std::fflush(nullptr);
-      const int saved = dup(closed);
-      ASSERT_GE(saved, 3);
-      close(closed);
-      const int file = opening.call(opening.call == platform::createExclusive ? created : name);
-      const bool stillClosed = !isOpen(closed);
-      const bool kept = file >= 0 && closeOnExec(file);
-      dup2(saved, closed);
-      close(saved);
-      EXPECT_GE(file, 3);
-      EXPECT_TRUE(stillClosed) << "the number is not free again";
-      EXPECT_TRUE(kept) << "the moved descriptor is not close-on-exec";
-      if (file >= 0 && file != closed) platform::closeFile(file);
-    }
-  }
 }
 
 // While the toolkit loads a kernel (or creates one), a thread of the host
