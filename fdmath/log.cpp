@@ -2,6 +2,7 @@
 #include "outputfile/PlatformFiles.h"
 
 #include <iostream>
+#include "outputfile/StandardStreams.h"
 
 LoggerTerm::LoggerTerm(std::ostream& outstr_, const std::string& sPrefix_) : outstr(outstr_), sPrefix(sPrefix_) {}
 
@@ -21,6 +22,6 @@ void LoggerFile::openIfClosed() {
 }
 
 namespace logger {
-LoggerTerm info(std::cout, "");
-LoggerTerm err(std::cerr, "");
+LoggerTerm info(qent::standardOutput(), "");
+LoggerTerm err(qent::standardError(), "");
 }  // namespace logger

@@ -8,6 +8,7 @@
 #include "fdmath/ExceptionTooSmallSize.h"
 #include "fdmath/stdExtension.h"
 #include "outputfile/InputFile.h"
+#include "outputfile/StandardStreams.h"
 
 namespace ext {
 
@@ -72,7 +73,7 @@ bool areFilesIdentical(const std::string& sFilepath1, const std::string& sFilepa
 void sleep(unsigned int) {}
 
 void waitForEnterKeystroke() {
-  std::cout << "\nPress ENTER key to continue ...\n" << std::endl;
+  qent::standardOutput() << "\nPress ENTER key to continue ...\n" << std::endl;
   std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 

@@ -42,21 +42,43 @@ void copyIdentity(const struct stat& info, FileIdentity& identity) {
 
 }  // namespace
 
+namespace {
+
+// A file the library opens never keeps 0, 1 or 2, free only because a thread
+// of the host closed it a moment ago: what the host then printed to its
+// standard output (or read from its input) would reach the file, and the
+// host's next open, meant to take the number again, would not get it. The
+// file moves above the three and the number is free again.
+int aboveStandardDescriptors(int descriptor) {
+  if (descriptor < 0 || descriptor > 2) return descriptor;
+  const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
+  const int error = errno;
+  ::close(descriptor);
+  errno = error;
+  return moved;
+}
+
+int openFile(const std::string& name, int flags, mode_t mode = 0) {
+  return aboveStandardDescriptors(::open(name.c_str(), flags | O_CLOEXEC, mode));
+}
+
+}  // namespace
+
 std::string reason(int error) { return std::strerror(error); }
 
-int createExclusive(const std::string& name) { return ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
+int createExclusive(const std::string& name) { return openFile(name, O_RDWR | O_CREAT | O_EXCL, 0666); }
 
-int openTruncating(const std::string& name) { return ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC); }
+int openTruncating(const std::string& name) { return openFile(name, O_WRONLY | O_TRUNC); }
 
-int openForReading(const std::string& name) { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); }
+int openForReading(const std::string& name) { return openFile(name, O_RDONLY); }
 
 int createExclusiveShared(const std::string& name) { return createExclusive(name); }
 
 int openSharedForReading(const std::string& name) { return openForReading(name); }
 
-int openForWriting(const std::string& name) { return ::open(name.c_str(), O_WRONLY | O_CLOEXEC); }
+int openForWriting(const std::string& name) { return openFile(name, O_WRONLY); }
 
-int openForUpdate(const std::string& name) { return ::open(name.c_str(), O_RDWR | O_CLOEXEC); }
+int openForUpdate(const std::string& name) { return openFile(name, O_RDWR); }
 
 long long writeSome(int descriptor, const char* data, std::size_t size) { return ::write(descriptor, data, size); }
 
@@ -85,11 +107,11 @@ int flushFile(const std::string& name) {
   // Without the flush, a file system that orders no data before a rename
   // (XFS, btrfs, ext4 without auto_da_alloc) can show an empty file under
   // the name after a power loss.
-  int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  int descriptor = openFile(name, O_RDONLY);
   // A new file takes its old file's mode before the rename, and an old file
   // goes back under its name: one its owner may write but not read (0200)
   // is opened for writing, which changes nothing of it either.
-  if (descriptor < 0 && errno == EACCES) descriptor = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0 && errno == EACCES) descriptor = openFile(name, O_WRONLY);
   if (descriptor < 0) return -1;
   const int result = flushed(::fdatasync(descriptor));
   const int error = errno;
@@ -375,7 +397,7 @@ long long sizeOfOpen(std::FILE* stream) {
 }
 
 std::FILE* openRegularForReading(const std::string& name, const char* openMode) {
-  const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor = openFile(name, O_RDONLY | O_NONBLOCK);
   if (descriptor < 0) return nullptr;
   struct stat info {};
   if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -452,6 +474,23 @@ void keepStandardDescriptorsOpen() {
   }
 }
 
+int privateCopyOfStandard(int standard) { return ::fcntl(standard, F_DUPFD_CLOEXEC, 3); }
+
+void writeToPrivateCopy(int copy, const char* data, std::size_t size) {
+  if (copy < 0) return;
+  while (size > 0) {
+    const ssize_t written = ::write(copy, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void closePrivateCopy(int copy) {
+  if (copy >= 0) ::close(copy);
+}
+
 namespace {
 
 bool sameFileAs(const struct stat& info, const std::vector<struct stat>& files) {
@@ -463,7 +502,16 @@ bool sameFileAs(const struct stat& info, const std::vector<struct stat>& files) 
 }  // namespace
 
 NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren(std::vector<std::string> files)
-    : files_(std::move(files)), before_(openDescriptors()) {}
+    : files_(std::move(files)) {
+  const int saved = errno;
+  for (const int descriptor : openDescriptors()) {
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0) continue;
+    before_.push_back({descriptor, static_cast<unsigned long long>(info.st_dev),
+                       static_cast<unsigned long long>(info.st_ino)});
+  }
+  errno = saved;
+}
 
 NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() {
   const int saved = errno;
@@ -476,9 +524,16 @@ NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() {
   }
   if (!kernels.empty()) {
     for (const int descriptor : openDescriptors()) {
-      if (std::binary_search(before_.begin(), before_.end(), descriptor)) continue;
       struct stat info {};
       if (::fstat(descriptor, &info) != 0 || !sameFileAs(info, kernels)) continue;
+      // The host's own when its number held this file before the call: a
+      // number alone would take a kernel the toolkit opened on a number the
+      // host closed meanwhile for the host's.
+      const bool held = std::any_of(before_.begin(), before_.end(), [&](const Held& old) {
+        return old.descriptor == descriptor && old.device == static_cast<unsigned long long>(info.st_dev) &&
+               old.index == static_cast<unsigned long long>(info.st_ino);
+      });
+      if (held) continue;
       const int flags = ::fcntl(descriptor, F_GETFD);
       if (flags != -1 && (flags & FD_CLOEXEC) == 0) ::fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
     }

@@ -9,6 +9,7 @@
 #include <share.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -92,6 +93,39 @@ long long systemWrite(int descriptor, const char* data, std::size_t size, const 
   return static_cast<long long>(written);
 }
 
+// A copy of `descriptor` on a number above the three. The runtime gives the
+// lowest free number, one of the three while one is closed: those are held
+// until a copy lands above them.
+int copyAboveStandard(int descriptor) {
+  int low[3] = {-1, -1, -1};
+  int copy = _dup(descriptor);
+  for (int held = 0; copy >= 0 && copy <= 2 && held < 3; ++held) {
+    low[held] = copy;
+    copy = _dup(descriptor);
+  }
+  for (const int number : low) {
+    if (number >= 0) _close(number);
+  }
+  if (copy >= 0 && copy <= 2) {
+    _close(copy);
+    errno = EMFILE;
+    return -1;
+  }
+  return copy;
+}
+
+// A file the library opens never keeps 0, 1 or 2, free only because a thread
+// of the host closed it a moment before: what the host then printed to that
+// number would reach the file. It moves above them, the number free again.
+int aboveStandardDescriptors(int descriptor) {
+  if (descriptor < 0 || descriptor > 2) return descriptor;
+  const int moved = copyAboveStandard(descriptor);
+  const int error = errno;
+  _close(descriptor);
+  errno = error;
+  return moved;
+}
+
 // Windows refuses a folder opened for writing, or named as the target of a
 // rename, as "access denied", which sends the user to the permissions: the
 // cause is told as POSIX tells it (EISDIR, "Is a directory"). `result` is the
@@ -162,23 +196,26 @@ std::string textOfError(int error, const std::string& subject) {
 std::string reason(int error) { return textOfError(error, std::string()); }
 
 int createExclusive(const std::string& name) {
-  const int descriptor = _wopen(wide(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kBinary, _S_IREAD | _S_IWRITE);
+  const int descriptor =
+      aboveStandardDescriptors(_wopen(wide(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | kBinary, _S_IREAD | _S_IWRITE));
   if (descriptor < 0) refuseAFileAsAFolder(name);
   return descriptor;
 }
 
 int openTruncating(const std::string& name) {
-  return refusedAsFolder(_wopen(wide(name).c_str(), _O_WRONLY | _O_TRUNC | kBinary), name);
+  return refusedAsFolder(aboveStandardDescriptors(_wopen(wide(name).c_str(), _O_WRONLY | _O_TRUNC | kBinary)), name);
 }
 
-int openForReading(const std::string& name) { return _wopen(wide(name).c_str(), _O_RDONLY | kBinary); }
+int openForReading(const std::string& name) {
+  return aboveStandardDescriptors(_wopen(wide(name).c_str(), _O_RDONLY | kBinary));
+}
 
 int openForWriting(const std::string& name) {
-  return refusedAsFolder(_wopen(wide(name).c_str(), _O_WRONLY | kBinary), name);
+  return refusedAsFolder(aboveStandardDescriptors(_wopen(wide(name).c_str(), _O_WRONLY | kBinary)), name);
 }
 
 int openForUpdate(const std::string& name) {
-  return refusedAsFolder(_wopen(wide(name).c_str(), _O_RDWR | kBinary), name);
+  return refusedAsFolder(aboveStandardDescriptors(_wopen(wide(name).c_str(), _O_RDWR | kBinary)), name);
 }
 
 long long writeSome(int descriptor, const char* data, std::size_t size) {
@@ -244,7 +281,7 @@ int sharedDescriptor(const std::string& name, DWORD access, DWORD disposition, i
   }
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
   if (descriptor < 0) CloseHandle(handle);  // errno from the runtime
-  return descriptor;
+  return aboveStandardDescriptors(descriptor);
 }
 
 // The removal with POSIX semantics (FileDispositionInfoEx, named here by
@@ -560,6 +597,28 @@ void keepStandardDescriptorsOpen() {
       return;
     }
   }
+}
+
+int privateCopyOfStandard(int standard) {
+  if (_get_osfhandle(standard) == -1) return -1;
+  const int copy = copyAboveStandard(standard);
+  if (copy >= 0) SetHandleInformation(reinterpret_cast<HANDLE>(_get_osfhandle(copy)), HANDLE_FLAG_INHERIT, 0);
+  return copy;
+}
+
+void writeToPrivateCopy(int copy, const char* data, std::size_t size) {
+  if (copy < 0) return;
+  while (size > 0) {
+    const unsigned part = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
+    const int written = _write(copy, data, part);
+    if (written <= 0) return;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void closePrivateCopy(int copy) {
+  if (copy >= 0) _close(copy);
 }
 
 // The toolkit's descriptors belong to its own C runtime (the DLL links UCRT,

@@ -1,6 +1,7 @@
 #include "attitude/config/Logger.h"
 
 #include <iostream>
+#include "outputfile/StandardStreams.h"
 
 namespace logging {
 
@@ -16,7 +17,7 @@ void Logger::error(std::string message, const std::exception& cause) const {
 void Logger::fatal(std::string message) const { log("FATAL", std::move(message)); }
 
 void Logger::log(std::string level, std::string message) const {
-  std::cout << level << ": " << name << " -> " << message << "\n";
+  qent::standardOutput() << level << ": " << name << " -> " << message << "\n";
 }
 
 }  // namespace logging

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iomanip>
 #include <iostream>
+#include "outputfile/StandardStreams.h"
 
 namespace sims {
 
@@ -296,14 +297,14 @@ bool MathUtils::isNullVector(const double* a) {
 bool MathUtils::isUnitVector(const double* a) { return std::fabs(normVector(a) - 1.0) < kUnitTolerance; }
 
 void MathUtils::printM(const double m[3][3]) {
-  std::cout << std::fixed << std::setprecision(9);
+  qent::standardOutput() << std::fixed << std::setprecision(9);
   for (int i = 0; i < 3; ++i) {
-    std::cout << "  ";
-    for (int j = 0; j < 3; ++j) std::cout << std::setw(12) << m[i][j] << ' ';
-    std::cout << std::endl;
+    qent::standardOutput() << "  ";
+    for (int j = 0; j < 3; ++j) qent::standardOutput() << std::setw(12) << m[i][j] << ' ';
+    qent::standardOutput() << std::endl;
   }
 }
 
-void MathUtils::printV(const double* a) { std::cout << a[0] << ' ' << a[1] << ' ' << a[2] << '\n'; }
+void MathUtils::printV(const double* a) { qent::standardOutput() << a[0] << ' ' << a[1] << ' ' << a[2] << '\n'; }
 
 }  // namespace sims

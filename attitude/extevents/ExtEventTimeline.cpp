@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iostream>
+#include "outputfile/StandardStreams.h"
 
 namespace sims {
 
@@ -38,7 +39,7 @@ void execute(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, null
 // Reports a failed binding on the standard output, a line of its own.
 bool bound(int result, const char* failure) {
   if (result == SQLITE_OK) return true;
-  std::cout << "\n" << failure << std::endl;
+  qent::standardOutput() << "\n" << failure << std::endl;
   return false;
 }
 
@@ -106,7 +107,7 @@ ExtEventTimeline::~ExtEventTimeline() {
 
 bool ExtEventTimeline::initDB() {
   if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
-    std::cerr << "Can't open database: " << sqlite3_errmsg(db) << std::endl;
+    qent::standardError() << "Can't open database: " << sqlite3_errmsg(db) << std::endl;
     sqlite3_close(db);
     db = nullptr;
     return false;
@@ -119,7 +120,7 @@ bool ExtEventTimeline::initDB() {
 bool ExtEventTimeline::createDbTableEventTimeline() {
   char* error = nullptr;
   if (sqlite3_exec(db, kTableSql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::cerr << "SQL error: " << (error != nullptr ? error : sqlite3_errmsg(db)) << std::endl;
+    qent::standardError() << "SQL error: " << (error != nullptr ? error : sqlite3_errmsg(db)) << std::endl;
     sqlite3_free(error);
     return false;
   }
@@ -153,7 +154,7 @@ bool ExtEventTimeline::inserBulktEvent(double time, const std::string& state, co
   const bool done = sqlite3_step(insertStmt) == SQLITE_DONE;
   rewind(insertStmt);
   if (!done) {
-    std::cout << "\nCould not step (execute) stmt." << std::endl;
+    qent::standardOutput() << "\nCould not step (execute) stmt." << std::endl;
     return false;
   }
   ++nextEventId;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include "outputfile/StandardStreams.h"
 
 namespace sims {
 
@@ -81,7 +82,7 @@ double MinSlewHandler::getMinimumGapDuration(const std::string& before, const st
   return entry != nullptr ? entry->getMinimumGapDuration() : defaultMinimumGapDuration;
 }
 
-void MinSlewHandler::dumpData() const { dumpData(std::cout); }
+void MinSlewHandler::dumpData() const { dumpData(qent::standardOutput()); }
 
 void MinSlewHandler::dumpData(std::ostream& out) const {
   if (entries.empty()) return;

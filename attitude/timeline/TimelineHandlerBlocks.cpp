@@ -8,6 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <vector>
+#include "outputfile/StandardStreams.h"
 
 namespace sims {
 
@@ -214,7 +215,7 @@ std::string TimelineHandler::formatBlockTime(double time, const std::string& eve
     try {
       return formatBlockInRelTime(time, eventState);
     } catch (const std::runtime_error& error) {
-      std::cout << "re.what: " << error.what() << std::endl;
+      qent::standardOutput() << "re.what: " << error.what() << std::endl;
     }
   }
   return formatBlockInAbsTime(time);

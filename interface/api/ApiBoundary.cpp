@@ -23,6 +23,7 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/RunFiles.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/StandardStreams.h"
 
 namespace {
 // Built when the library loads: from then on a failing toolkit routine leaves
@@ -50,7 +51,7 @@ void prepareEnv() {
 char* allocateCharFromStr(const std::string& text) {
   char* block = static_cast<char*>(std::malloc(text.size() + 1));
   if (!block) {
-    std::cout << "{allocateCharFromStr} Internal Error please report to the development team" << std::endl;
+    qent::standardOutput() << "{allocateCharFromStr} Internal Error please report to the development team" << std::endl;
     return nullptr;
   }
   std::memcpy(block, text.c_str(), text.size() + 1);

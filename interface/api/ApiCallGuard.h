@@ -3,7 +3,10 @@
 // One exported call at a time in the process, and only from the process that
 // holds the library's state.
 
+#include <optional>
 #include <string>
+
+#include "outputfile/StandardStreams.h"
 
 namespace qent_api {
 
@@ -20,8 +23,10 @@ namespace qent_api {
 // (or waiting for) a call: a call from any other process is refused without
 // taking the lock, and `refusal` says why.
 //
-// Once the lock is taken, descriptors 0, 1 and 2 are made sure to be open
-// (the null device where the host closed one) before the call opens a file.
+// Once the lock is taken, the outermost call takes the library's own copies
+// of standard output and error, which the call prints through, and then makes
+// sure descriptors 0, 1 and 2 are open (the null device where the host closed
+// one) before the call opens a file.
 class CallGuard {
 public:
   // The standard mutex fails to lock only when the system cannot lock at all;
@@ -49,6 +54,7 @@ private:
   unsigned long long owner_ = 0;
   bool ownerHoldsSession_ = false;
   bool insideRun_ = false;
+  std::optional<qent::CallStandardStreams> streams_;
 };
 
 }  // namespace qent_api

@@ -1,6 +1,7 @@
 #include "interface/reporting/ReportHandler.h"
 
 #include "outputfile/OutputFile.h"
+#include "outputfile/StandardStreams.h"
 #include "interface/reporting/JsonText.h"
 #include "interface/reporting/ReportHelper.h"
 
@@ -22,9 +23,7 @@ nlohmann::json& logJson() {
 // Standard output may be closed, a full device or a pipe whose reader has
 // left: the line is then lost, but a message never fails the run that reports
 // it (and the handlers that report failures cannot fail in turn).
-void printLine(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-}
+void printLine(const std::string& line) { qent::printToStandardOutput(line); }
 
 void printMessage(const std::string& level, const std::string& module, const std::string& time,
                   const std::string& text) {

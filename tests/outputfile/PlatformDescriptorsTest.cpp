@@ -8,6 +8,7 @@
 #if defined(_WIN32)
 #include <io.h>
 #else
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -70,7 +71,79 @@ bool closeOnExec(int descriptor) {
   const int flags = fcntl(descriptor, F_GETFD);
   return flags != -1 && (flags & FD_CLOEXEC) != 0;
 }
+#endif
 
+// A file the layer opens while a thread of the host has just closed a
+// standard descriptor never keeps that number: it lands above the three, and
+// the number stays free for the host's next open. Kept there, the host's
+// printing to its standard output went into the file (an output's
+// temporary, a commit record).
+TEST(PlatformDescriptors, AFileTheLayerOpensNeverTakesAStandardDescriptor) {
+  qent_test::TempDir dir;
+  const std::string name = (dir / "file.txt");
+  qent_test::writeText(name, "content\n");
+  struct Open {
+    const char* name;
+    int (*call)(const std::string&);
+  };
+  const std::string created = (dir / "created.txt");
+  for (const int closed : {0, 1, 2}) {
+    for (const Open& opening : {Open{"openForReading", platform::openForReading}, Open{"openForWriting", platform::openForWriting},
+                             Open{"openForUpdate", platform::openForUpdate}, Open{"openTruncating", platform::openTruncating},
+                             Open{"createExclusive", platform::createExclusive}}) {
+      SCOPED_TRACE(std::string(opening.name) + " with " + std::to_string(closed) + " closed");
+      std::filesystem::remove(created);
+      std::fflush(nullptr);
+      const int saved = dup(closed);
+      ASSERT_GE(saved, 3);
+      close(closed);
+      const int file = opening.call(opening.call == platform::createExclusive ? created : name);
+      const bool stillClosed = !isOpen(closed);
+#if !defined(_WIN32)
+      const bool kept = file >= 0 && closeOnExec(file);
+#endif
+      dup2(saved, closed);
+      close(saved);
+      EXPECT_GE(file, 3);
+      EXPECT_TRUE(stillClosed) << "the number is not free again";
+#if !defined(_WIN32)
+      EXPECT_TRUE(kept) << "the moved descriptor is not close-on-exec";
+#endif
+      if (file >= 0 && file != closed) platform::closeFile(file);
+    }
+  }
+}
+
+// The library's copy of standard output lands above the three and writes
+// where descriptor 1 pointed when it was made, though another file holds 1
+// since; of a closed descriptor there is none.
+TEST(PlatformDescriptors, APrivateCopyOfStandardOutputWritesWhereItPointedWhenMade) {
+  qent_test::TempDir dir;
+  const std::string then = dir / "stdout.txt";
+  const std::string since = dir / "other.txt";
+  std::fflush(nullptr);
+  const int saved = dup(1);
+  ASSERT_GE(saved, 3);
+  const int first = platform::createExclusive(then);
+  const int second = platform::createExclusive(since);
+  dup2(first, 1);
+  const int copy = platform::privateCopyOfStandard(1);
+  dup2(second, 1);
+  platform::writeToPrivateCopy(copy, "a line\n", 7);
+  platform::closePrivateCopy(copy);
+  close(1);
+  const int ofClosed = platform::privateCopyOfStandard(1);
+  dup2(saved, 1);
+  close(saved);
+  platform::closeFile(first);
+  platform::closeFile(second);
+  EXPECT_GE(copy, 3);
+  EXPECT_EQ(qent_test::readText(then), "a line\n");
+  EXPECT_EQ(qent_test::readText(since), "");
+  EXPECT_EQ(ofClosed, -1);
+}
+
+#if !defined(_WIN32)
 // What another library opens inside the scope (the toolkit's kernels, here
 // plain opens without the flag) is close-on-exec when the scope ends; what
 // was open before it, as the host's files, is left as it was, and one the
@@ -96,6 +169,54 @@ TEST(PlatformDescriptors, DescriptorsOpenedInTheScopeAreCloseOnExecAndTheOthersA
     close(descriptor);
   }
   close(host);
+}
+
+// Whether a program started now (fork and exec) holds descriptor `number`.
+bool aStartedProgramHolds(int number) {
+  std::fflush(nullptr);
+  const std::string probe = "[ -e /dev/fd/" + std::to_string(number) + " ]";
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", probe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A descriptor of the host open when the toolkit's load begins is closed by
+// another thread of the host during it, and the toolkit's kernel takes its
+// number: remembered by number alone, the kernel was taken for the host's
+// descriptor and left to every program the host started. A descriptor of the
+// host on its own file that took a number the host closed meanwhile is
+// left alone.
+TEST(PlatformDescriptors, AKernelOnTheNumberOfAHostDescriptorClosedMeanwhileIsKeptFromChildren) {
+  qent_test::TempDir dir;
+  const std::string kernel = (dir / "kernel.bsp");
+  const std::string own = (dir / "host.log");
+  qent_test::writeText(kernel, "DAF/SPK");
+  qent_test::writeText(own, "the host's\n");
+  const int reused = open(own.c_str(), O_RDONLY);
+  const int reopened = open(own.c_str(), O_RDONLY);
+  ASSERT_GE(reused, 0);
+  ASSERT_GE(reopened, 0);
+  {
+    const platform::NewDescriptorsKeptFromChildren kept({kernel});
+    // The host's threads close both; the toolkit's open takes the first
+    // number, a file of the host's the second.
+    close(reused);
+    close(reopened);
+    const int toolkit = open(kernel.c_str(), O_RDWR);
+    ASSERT_EQ(toolkit, reused) << "the toolkit's open took another number";
+    ASSERT_EQ(open(own.c_str(), O_RDWR | O_APPEND), reopened);
+  }
+  EXPECT_TRUE(closeOnExec(reused));
+  EXPECT_FALSE(aStartedProgramHolds(reused)) << "a started program holds the kernel";
+  EXPECT_FALSE(closeOnExec(reopened));
+  EXPECT_TRUE(aStartedProgramHolds(reopened));
+  close(reused);
+  close(reopened);
 }
 
 // While the toolkit loads a kernel (or creates one), a thread of the host

@@ -7,6 +7,7 @@
 
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
+#include "outputfile/StandardStreams.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ int YrkInstSimulator::YRK_LOG(const char* format, ...) {
   } else {
     // The core keeps its callback after the facade is gone: its lines go to
     // standard error rather than to a facade that no longer exists.
-    std::fprintf(stderr, "YRK %s\n", text.c_str());
+    qent::printToStandardError("YRK " + text + "\n");
   }
   return 0;
 }
@@ -93,7 +94,7 @@ void YrkInstSimulator::YRK_OUTPUT_FAILURE(const char* text) {
   if (_instance) {
     _instance->logError(text);
   } else {
-    std::fprintf(stderr, "YRK %s\n", text);
+    qent::printToStandardError(std::string("YRK ") + text + "\n");
   }
 }
 

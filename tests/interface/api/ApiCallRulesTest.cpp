@@ -233,7 +233,7 @@ TEST_F(CallRules, ASessionEndedFromAnotherThreadEndsBetweenItsSteps) {
       exported = take(qent_writeFiles((copy.out() / "e.json").string().c_str(), (copy.out() / "e.txt").string().c_str()));
     });
     while (stepper.load() == 0) std::this_thread::yield();
-    // Printing, that is inside its step.
+    // Printing to standard output (the call's copy of it), that is inside its step.
     stepHeld = qent_test::waitUntilBlockedIn(stepper, SYS_write, [&] { return stepReturned.load(); }, 1);
     std::thread ending([&] {
       ender = qent_test::threadId();

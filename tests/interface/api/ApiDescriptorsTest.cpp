@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/interface/api/ScenarioCopy.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
@@ -62,6 +63,82 @@ TEST(RunDescriptors, AClosedStandardDescriptorTakesNoFileOfTheRun) {
     for (const auto& [name, bytes] : before) EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
     const json log = json::parse(qent_test::readText((copy.out() / "log.json").string()), nullptr, false);
     EXPECT_FALSE(log.is_discarded()) << "the run's JSON log is not whole";
+  }
+}
+
+// What a thread of the host does to the standard descriptors while a run goes
+// on, made at a fixed point of the run: at the run's first message it closes
+// them (the next file the run opens would take their numbers), and at the
+// first message that is not a log line it opens a log of its own, which
+// takes the lowest number free then.
+struct HostDuringTheRun {
+  std::vector<int> closed;
+  std::string ownLog;
+  bool closedThem = false;
+  int ownDescriptor = -1;
+};
+HostDuringTheRun g_host;
+
+int closeThenOpenItsOwnLog(std::string text) {
+  if (!g_host.closedThem) {
+    g_host.closedThem = true;
+    for (const int descriptor : g_host.closed) close(descriptor);
+  } else if (g_host.ownDescriptor == -1 && text.find("\"LOGGER\"") == std::string::npos) {
+    g_host.ownDescriptor = open(g_host.ownLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  return 0;
+}
+
+// Whether a text holds a line of the printed log ("[INFO]    <MOD > ...").
+bool holdsPrintedLog(const std::string& text) {
+  return text.find("[DEBUG]") != std::string::npos || text.find("[INFO]") != std::string::npos;
+}
+
+// A thread of the host closed descriptor 1 during a run (and opened its new
+// log later): the file the run opened next, an input kernel or an output's
+// temporary, took the number, and every line printed went into it, the run
+// answering 0. The log goes on where standard output pointed when the call
+// began; the inputs stay as they were, byte for byte, no output and not the
+// host's new log holds a line of it, and the run answers 0 with its outputs.
+TEST(RunDescriptors, AStandardOutputClosedDuringTheRunSendsNoLineIntoAFile) {
+  struct Case {
+    const char* name;
+    std::vector<int> closed;
+  };
+  for (const Case& c : {Case{"standard output", {1}}, Case{"all three", {0, 1, 2}}}) {
+    SCOPED_TRACE(c.name);
+    qent_test::CallbackCopy copy;
+    copy.editSession(printEverything);
+    const qent_test::Outputs before = copy.inputs();
+    qent_test::TempDir host;
+    const std::string printed = host / "stdout.txt";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      const int output = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (output < 0 || dup2(output, 1) != 1) _exit(2);
+      close(output);
+      g_host = HostDuringTheRun{c.closed, host / "own.log"};
+      setCallBack(closeThenOpenItsOwnLog);
+      _exit(copy.run() == 0 && g_host.ownDescriptor != -1 ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run failed, or the host opened no log of its own";
+    const qent_test::Outputs after = copy.inputs();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
+    for (const auto& [name, bytes] : copy.outputs()) EXPECT_FALSE(holdsPrintedLog(bytes)) << name;
+    EXPECT_FALSE(holdsPrintedLog(qent_test::readText(host / "own.log")));
+    // Every record of the run was printed where standard output was.
+    const json log = copy.log();
+    ASSERT_GT(log.size(), 10u);
+    const std::string stdoutText = qent_test::readText(printed);
+    std::size_t missing = 0;
+    for (const json& record : log) missing += stdoutText.find(record.value("text", "(no text)")) == std::string::npos;
+    EXPECT_EQ(missing, 0u) << "of " << log.size() << " records";
   }
 }
 

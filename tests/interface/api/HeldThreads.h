@@ -8,6 +8,7 @@
 
 #if !defined(_WIN32)
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -52,20 +53,26 @@ struct FirstMessageHold {
 // The calling thread's id, as /proc names it.
 inline long threadId() { return static_cast<long>(syscall(SYS_gettid)); }
 
-// The system call the thread `tid` of this process is blocked in, and its
-// first argument; -1 while it runs.
-inline bool blockedIn(long tid, long call, long firstArgument = -1) {
+// Whether the thread `tid` of this process is blocked in the system call
+// `call`; with `sameFileAs`, on a descriptor (its first argument) of the same
+// file as that descriptor (a copy of standard output the call prints
+// through, say).
+inline bool blockedIn(long tid, long call, int sameFileAs = -1) {
   std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
   long number = -1;
   std::string argument;
   if (!(file >> number >> argument) || number != call) return false;
-  return firstArgument < 0 || std::stol(argument, nullptr, 16) == firstArgument;
+  if (sameFileAs < 0) return true;
+  struct stat used {}, reference {};
+  const std::string usedPath = "/proc/self/fd/" + std::to_string(std::stol(argument, nullptr, 16));
+  return stat(usedPath.c_str(), &used) == 0 && fstat(sameFileAs, &reference) == 0 &&
+         used.st_dev == reference.st_dev && used.st_ino == reference.st_ino;
 }
 
 // Waits until the thread `tid` is blocked in `call` (true) or `over` holds
 // (false).
-inline bool waitUntilBlockedIn(long tid, long call, const std::function<bool()>& over, long firstArgument = -1) {
-  while (!blockedIn(tid, call, firstArgument)) {
+inline bool waitUntilBlockedIn(long tid, long call, const std::function<bool()>& over, int sameFileAs = -1) {
+  while (!blockedIn(tid, call, sameFileAs)) {
     if (over()) return false;
     std::this_thread::yield();
   }

@@ -8,6 +8,7 @@
 
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
+#include "outputfile/StandardStreams.h"
 
 namespace {
 std::vector<std::string> OWMessages;
@@ -27,7 +28,7 @@ void OWReportMessage(const char* format, ...) {
   if (extLoggerMessage != nullptr) {
     YRKEmitLine(nullptr, line.c_str());
   } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    qent::printToStandardError(line + "\n");
   }
 }
 

@@ -16,6 +16,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+#include "outputfile/StandardStreams.h"
 
 // The walk through the resolved timeline: entries due in each step are
 // executed in list order (actions started, modes set, observations marked),
@@ -243,7 +244,7 @@ bool executeEntry(IRTimelineEntry_s* entry, bool firstStep) {
     const IRObservationDef_t* observation = entry->observationDef;
     const int e = observation != nullptr ? TEGetExperimentID(observation->experiment) : -1;
     if (e < 0) {
-      std::printf("Observation Label %s\n", observation != nullptr ? observation->observation : "");
+      qent::printToStandardOutput(std::string("Observation Label ") + (observation != nullptr ? observation->observation : "") + "\n");
       return TEReportInternalError(1006) != 0;
     }
     TEExperiment[e]->changes.actionsChanged = 1;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include "outputfile/StandardStreams.h"
 
 YRKExtLogger_t extLoggerMessage = nullptr;
 YRKExtLogger_t extLoggerError = nullptr;
@@ -16,6 +17,12 @@ void YRKEmitLine(FILE* file, const char* line) {
     // The line is an argument, never the format: no input text can act as a
     // directive, whatever the logger does with its format.
     extLoggerMessage("%s", line);
+  } else if (file == stdout) {
+    // The engine's default file: printed where the library prints, never
+    // through a descriptor 1 that a file of the run may hold.
+    qent::printToStandardOutput(line);
+  } else if (file == stderr) {
+    qent::printToStandardError(line);
   } else if (file != nullptr) {
     std::fputs(line, file);
   }

@@ -12,6 +12,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
+#include "outputfile/StandardStreams.h"
 
 // The engine's writers print with the C library; the file under the stream
 // is the library's one kind of output file, which does the placing, the
@@ -36,7 +37,7 @@ void reportFailure(const std::string& text) {
   if (extLoggerMessage != nullptr) {
     YRKEmitLine(nullptr, line.c_str());
   } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    qent::printToStandardError(line + "\n");
   }
 }
 

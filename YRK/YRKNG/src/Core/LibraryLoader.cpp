@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "YRK/YRKNG/src/Core/PluginLibraryPlatform.h"
+#include "outputfile/StandardStreams.h"
 
 namespace yrkng {
 
@@ -20,7 +21,7 @@ bool isNameCharacter(char c) {
 
 LibraryLoader::~LibraryLoader() {
   for (const auto& [name, handle] : libraries_)
-    if (!platform::closeLibrary(handle)) std::cerr << closeFailureLine(name, platform::lastLibraryError(name));
+    if (!platform::closeLibrary(handle)) qent::standardError() << closeFailureLine(name, platform::lastLibraryError(name));
   libraries_.clear();
   errorText_.clear();
 }

@@ -9,6 +9,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <regex>
+#include "outputfile/StandardStreams.h"
 
 namespace yrkng {
 
@@ -26,7 +27,7 @@ RegularExpressionMatch RegularExpression::match(const std::string& text) {
       for (const auto& group : found) texts.push_back(group.matched ? group.str() : std::string());
     captureCount_ = static_cast<int>(texts.size());
   } catch (const std::regex_error& error) {
-    std::cerr << "Syntax error in regular expression: " << error.what() << std::endl;
+    qent::standardError() << "Syntax error in regular expression: " << error.what() << std::endl;
   }
   return RegularExpressionMatch(texts);
 }

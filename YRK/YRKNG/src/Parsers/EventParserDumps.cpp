@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRKNG/src/Parsers/EventParser.h"
+#include "outputfile/StandardStreams.h"
 
 namespace yrkng {
 
@@ -31,10 +32,10 @@ const char* eventName(const EHEventItem_t* occurrence) {
 }  // namespace
 
 void EventParser::printAllEvents() {
-  std::cout << "Number of events: " << EHNrOfInputEvents << "\n";
+  qent::standardOutput() << "Number of events: " << EHNrOfInputEvents << "\n";
   for (int i = 0; i < EHNrOfInputEvents; ++i) {
     const EHEventItem_t* occurrence = EHInputEventList[i];
-    std::cout << "Time: " << dateText(EHEventRefDate + occurrence->time) << " Event Name: " << eventName(occurrence)
+    qent::standardOutput() << "Time: " << dateText(EHEventRefDate + occurrence->time) << " Event Name: " << eventName(occurrence)
               << "\n";
   }
 }
@@ -45,11 +46,11 @@ void EventParser::printAllResources() {
   for (int r = 0; r < CRNrOfResources; ++r) {
     const CRResource_t* resource = CRResource[r];
     if (resource->eventPropertyDefined == 0) continue;
-    std::cout << "event: " << resource->eventLabel << "\n";
+    qent::standardOutput() << "event: " << resource->eventLabel << "\n";
     for (int e = 0; e < resource->nrOfEntries; ++e) {
       const CRResourceEntry_t* entry = resource->entry[e];
       if (entry->kind != CR_ENTRY_DATED) continue;
-      std::cout << dateText(entry->date) << " - " << entry->value.realValue << "\n";
+      qent::standardOutput() << dateText(entry->date) << " - " << entry->value.realValue << "\n";
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginValues.h"
+#include "outputfile/StandardStreams.h"
 
 namespace yrkng {
 
@@ -47,7 +48,7 @@ bool Trigger::passDelay(void* data) {
     if (cycleActive) return false;
     // A second occurrence inside the delay: the run cannot go on. The message
     // also reaches the executor's messages so that the log says why it stopped.
-    std::cerr << kDelayStillActive << std::endl;
+    qent::standardError() << kDelayStillActive << std::endl;
     TEReportError(YRK_SEVERITY_ERROR, kDelayStillActive);
     stopExecutor();
     return false;

@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TETimeline.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginValues.h"
+#include "outputfile/StandardStreams.h"
 
 namespace yrkng {
 
@@ -73,7 +74,7 @@ void YRKInput::update(void* object) {
     refresh(object);
   } catch (const std::exception& error) {
     const std::string text = std::string("Object ") + secondName + " : " + error.what();
-    std::cout << " buffer: " << text << "\n";
+    qent::standardOutput() << " buffer: " << text << "\n";
     throw std::runtime_error(text);
   }
 }
