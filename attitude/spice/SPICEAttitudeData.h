@@ -20,7 +20,8 @@ class SPICEWrapperIF;
 // antenna (boom and dish) and the solar arrays (plus and minus wing). The
 // lists are sampled at a fixed step; sample times become encoded
 // spacecraft-clock ticks. Each profile is one segment (type 5) or
-// mini-segment (type 6), cut where its rotation jumps between two samples.
+// mini-segment (type 6), cut where its rotation jumps between two samples and
+// where its rate changes abruptly at a sample.
 class SPICEAttitudeData : private MessageHandlerIF, private ConfigHandlerIF {
 public:
   explicit SPICEAttitudeData(const ModuleRegistryIF* registry);
