@@ -49,14 +49,14 @@ bool continues(const AttitudeValue& a, const AttitudeValue& b, bool withRates) {
 void turnDeg(const double* a, const double* b, double* turn) {
   // The vector part of conj(a) * b, on the hemisphere of a positive scalar.
   double scalar = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
-  double axis[3] = {a[0] * b[1] - b[0] * a[1] - (a[2] * b[3] - a[3] * b[2]),
-                    a[0] * b[2] - b[0] * a[2] - (a[3] * b[1] - a[1] * b[3]),
-                    a[0] * b[3] - b[0] * a[3] - (a[1] * b[2] - a[2] * b[1])};
+  const double vector[3] = {a[0] * b[1] - b[0] * a[1] - (a[2] * b[3] - a[3] * b[2]),
+                            a[0] * b[2] - b[0] * a[2] - (a[3] * b[1] - a[1] * b[3]),
+                            a[0] * b[3] - b[0] * a[3] - (a[1] * b[2] - a[2] * b[1])};
   const double sign = scalar < 0.0 ? -1.0 : 1.0;
   scalar *= sign;
-  const double length = std::sqrt(MathUtils::dotProduct(axis, axis));
+  const double length = std::sqrt(MathUtils::dotProduct(vector, vector));
   const double angle = 2.0 * std::atan2(length, scalar) * MathUtils::RAD_TO_DEG;
-  for (int k = 0; k < 3; ++k) turn[k] = length > 0.0 ? sign * axis[k] / length * angle : 0.0;
+  for (int k = 0; k < 3; ++k) turn[k] = length > 0.0 ? sign * vector[k] / length * angle : 0.0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // around a time, at three samplings of the run and the kernels, and keep
 // the sample instants they had.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
