@@ -29,4 +29,13 @@ bool isRotationJump(const double* before, const double* after, const double* mid
   return nearer < 0.25 * step;
 }
 
+bool isRateChange(const double* beforeDegPerSec, const double* afterDegPerSec) {
+  double change[3];
+  for (int k = 0; k < 3; ++k) change[k] = afterDegPerSec[k] - beforeDegPerSec[k];
+  const double changed = std::sqrt(MathUtils::dotProduct(change, change));
+  const double larger = std::max(std::sqrt(MathUtils::dotProduct(beforeDegPerSec, beforeDegPerSec)),
+                                 std::sqrt(MathUtils::dotProduct(afterDegPerSec, afterDegPerSec)));
+  return changed > kRateChangeDegPerSec && changed > (1.0 - 1.0 / kRateContrast) * larger;
+}
+
 }  // namespace sims

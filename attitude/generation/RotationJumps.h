@@ -35,4 +35,18 @@ bool isStepJump(double previousDeg, double stepDeg, double nextDeg);
 // attitude halfway between them; all three quaternions in one component order.
 bool isRotationJump(const double* before, const double* after, const double* middle);
 
+// Where a rotation starts, stops or reverses between two samples, its rate
+// changes abruptly: a polynomial through samples on both sides swings past
+// the samples around the change (a unit that turns fast through a 60 s slew
+// and holds still before and after it, read between samples 300 s apart, by
+// up to 34 degrees). The CK writer begins a new interpolation interval at the
+// sample between two steps whose mean angular velocities (deg/s, vectors)
+// differ by more than `kRateChangeDegPerSec` and by more than all but
+// 1 / `kRateContrast` of the larger one: one turns at most a tenth as fast as
+// the other, or the turn reverses. A slew that accelerates or brakes, sampled
+// even every 300 s, changes its rate by less from one step to the next.
+constexpr double kRateChangeDegPerSec = 0.01;
+constexpr double kRateContrast = 10.0;
+bool isRateChange(const double* beforeDegPerSec, const double* afterDegPerSec);
+
 }  // namespace sims

@@ -44,6 +44,21 @@ bool continues(const AttitudeValue& a, const AttitudeValue& b, bool withRates) {
   return true;
 }
 
+// The turn from the attitude of packet `a` to that of packet `b` (scalar
+// first), a rotation vector in degrees about axes of the frame at `a`.
+void turnDeg(const double* a, const double* b, double* turn) {
+  // The vector part of conj(a) * b, on the hemisphere of a positive scalar.
+  double scalar = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+  const double vector[3] = {a[0] * b[1] - b[0] * a[1] - (a[2] * b[3] - a[3] * b[2]),
+                            a[0] * b[2] - b[0] * a[2] - (a[3] * b[1] - a[1] * b[3]),
+                            a[0] * b[3] - b[0] * a[3] - (a[1] * b[2] - a[2] * b[1])};
+  const double sign = scalar < 0.0 ? -1.0 : 1.0;
+  scalar *= sign;
+  const double length = std::sqrt(MathUtils::dotProduct(vector, vector));
+  const double angle = 2.0 * std::atan2(length, scalar) * MathUtils::RAD_TO_DEG;
+  for (int k = 0; k < 3; ++k) turn[k] = length > 0.0 ? sign * vector[k] / length * angle : 0.0;
+}
+
 }  // namespace
 
 SPICEAttitudeData::SPICEAttitudeData(const ModuleRegistryIF* registry)
@@ -378,6 +393,44 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtJumps(const Sa
   return pieces;
 }
 
+std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtRateChanges(std::vector<Samples> pieces,
+                                                                              bool withRates) {
+  const std::size_t size = static_cast<std::size_t>(kernelPacketSize[subtypeOf(withRates)]);
+  std::vector<Samples> split;
+  for (Samples& piece : pieces) {
+    const std::size_t n = piece.ticks.size();
+    if (piece.held || n < 3) {
+      split.push_back(std::move(piece));
+      continue;
+    }
+    const auto packet = [&](std::size_t i) { return &piece.packets[i * size]; };
+    // rates[3 * i]: the mean angular velocity from sample i to sample i + 1.
+    std::vector<double> rates(3 * (n - 1));
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      turnDeg(packet(i), packet(i + 1), &rates[3 * i]);
+      const double seconds = piece.times[i + 1] - piece.times[i];
+      for (std::size_t k = 0; k < 3; ++k) rates[3 * i + k] = seconds > 0.0 ? rates[3 * i + k] / seconds : 0.0;
+    }
+    // Each part ends with the sample the next one starts with: every time
+    // between them stays covered, and both read that sample there.
+    const auto take = [&](Samples& part, std::size_t i) {
+      part.ticks.push_back(piece.ticks[i]);
+      part.times.push_back(piece.times[i]);
+      part.packets.insert(part.packets.end(), packet(i), packet(i) + size);
+    };
+    Samples part;
+    for (std::size_t i = 0; i < n; ++i) {
+      take(part, i);
+      if (i == 0 || i + 1 == n || !isRateChange(&rates[3 * (i - 1)], &rates[3 * i])) continue;
+      split.push_back(std::move(part));
+      part = Samples();
+      take(part, i);
+    }
+    split.push_back(std::move(part));
+  }
+  return split;
+}
+
 template <class Segment>
 bool SPICEAttitudeData::sampleProfiles(std::int64_t clockId, double step, bool withRates, double start, double end,
                                        Segment segment) {
@@ -408,7 +461,7 @@ bool SPICEAttitudeData::sampleProfiles(std::int64_t clockId, double step, bool w
       return false;
     }
     // An overlap within one clock tick holds nothing a segment can take.
-    const std::vector<Samples> pieces = splitAtJumps(samples, withRates, own);
+    const std::vector<Samples> pieces = splitAtRateChanges(splitAtJumps(samples, withRates, own), withRates);
     if (!pieces.empty() && !segment(pieces)) {
       return false;
     }

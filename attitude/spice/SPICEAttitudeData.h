@@ -20,7 +20,8 @@ class SPICEWrapperIF;
 // antenna (boom and dish) and the solar arrays (plus and minus wing). The
 // lists are sampled at a fixed step; sample times become encoded
 // spacecraft-clock ticks. Each profile is one segment (type 5) or
-// mini-segment (type 6), cut where its rotation jumps between two samples.
+// mini-segment (type 6), cut where its rotation jumps between two samples and
+// where its rate changes abruptly at a sample.
 class SPICEAttitudeData : private MessageHandlerIF, private ConfigHandlerIF {
 public:
   explicit SPICEAttitudeData(const ModuleRegistryIF* registry);
@@ -96,6 +97,10 @@ private:
   // over each jump, in time order: no interpolation runs across a jump, and
   // every time of the overlap stays covered.
   static std::vector<Samples> splitAtJumps(const Samples& samples, bool withRates, AttitudeProfile& own);
+  // Each piece cut at the samples where the rotation's rate changes abruptly
+  // (`isRateChange`, RotationJumps.h), the parts sharing the sample there:
+  // no interpolation window straddles a start, a stop or a reversal.
+  static std::vector<Samples> splitAtRateChanges(std::vector<Samples> pieces, bool withRates);
   bool writeCK5Segment(std::int64_t handle, std::int64_t frameId, const char* refFrame, bool withRates, double rate,
                        const Samples& piece);
 

@@ -427,6 +427,82 @@ TEST_F(SPICEAttitudeDataTest, RotationJumpsAreNotInterpolatedAcross) {
   }
 }
 
+// The boom's turn about Z that the kernel reads at a clock time, degrees.
+double kernelBoomAngleDeg(double ticks) {
+  double cmat[3][3];
+  double clkout = 0.0;
+  SpiceBoolean found = 0;
+  ckgp_c(kernels::kMgaBoomFrameId, ticks, 0.0, kernels::kSpacecraftFrame, cmat, &clkout, &found);
+  if (failed_c() || !found) {
+    reset_c();
+    return 1e9;
+  }
+  return std::atan2(cmat[0][1], cmat[0][0]) / kDeg;
+}
+
+// The boom turns about Z, sampled every 10 s, while the kernel samples it
+// every 300 s: where it starts or stops at once, a degree-9
+// interpolation through samples on both sides swings beyond the two samples
+// around a time (the arc between them: here the interval between their
+// angles). Read every 5 s, both kernel types stay within 0.01 degrees of that
+// arc, and a read at a sample instant is the sample. A turn of 90 degrees in
+// 240 s between two samples is no jump (halfway, it has turned by 56).
+TEST_F(SPICEAttitudeDataTest, NoReadSwingsBeyondTheArcWhereARotationStartsOrStops) {
+  struct Motion {
+    const char* name;
+    double (*angleDeg)(double seconds);
+  };
+  const Motion motions[] = {
+      {"held, a turn of 240 s, held",
+       [](double s) { return s < 1500.0 ? 0.0 : s < 1740.0 ? 0.375 * (s - 1500.0) : 90.0; }},
+      {"held, then a turn to the end", [](double s) { return s < 1500.0 ? 0.0 : 0.1 * (s - 1500.0); }}};
+  for (const Motion& motion : motions) {
+    std::vector<AttitudeProfile::AttitudeSample_s> samples;
+    for (double s = 0.0; s <= 3000.0; s += 10.0) {
+      AttitudeProfile::AttitudeSample_s sample;
+      sample.time = start + s;
+      const double half = -0.5 * motion.angleDeg(s) * kDeg;
+      sample.quaternion[0] = 0.0;
+      sample.quaternion[1] = 0.0;
+      sample.quaternion[2] = std::sin(half);
+      sample.quaternion[3] = std::cos(half);
+      samples.push_back(sample);
+    }
+    AttitudeProfileList boom;
+    ASSERT_TRUE(boom.append(AttitudeProfile(start, start + 3000.0, static_cast<int>(samples.size()), samples.data())));
+    for (const char* type : {"CK5", "CK6"}) {
+      const std::string what = std::string(motion.name) + ", " + type;
+      module.setText(PID_AG_GENCKDATATYPE, type);
+      const std::string file = dir / "boom.bc";
+      ASSERT_TRUE(writer.generateMgaCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kMgaBoomFrameId,
+                                           kernels::kSpacecraftFrame, kernels::kMgaDishFrameId,
+                                           kernels::kMgaBoomFrame, boom, boom, 300.0, 0.0, 0.0))
+          << module.texts();
+      furnsh_c(file.c_str());
+      double largest = 0.0;
+      double largestAt = 0.0;
+      for (double from = 0.0; from < 3000.0; from += 300.0) {
+        // The samples lie on whole ticks, the nearest to their times (the
+        // first on the one at or before the period's start).
+        const double first = encodedClock(start + from);
+        const double a = kernelBoomAngleDeg(from == 0.0 ? std::floor(first) : std::round(first));
+        const double b = kernelBoomAngleDeg(std::round(encodedClock(start + from + 300.0)));
+        EXPECT_NEAR(std::fabs(a), motion.angleDeg(from), 1e-7) << what << " at " << from << " s";
+        for (double s = from; s <= from + 300.0; s += 5.0) {
+          const double read = kernelBoomAngleDeg(encodedClock(start + s));
+          const double beyond = std::max({0.0, read - std::max(a, b), std::min(a, b) - read});
+          if (beyond > largest) {
+            largest = beyond;
+            largestAt = s;
+          }
+        }
+      }
+      EXPECT_LT(largest, 0.01) << what << ", at " << largestAt << " s";
+      unload_c(file.c_str());
+    }
+  }
+}
+
 // The period's borders fall anywhere between two clock ticks (eight places an
 // eighth of a tick apart): every kernel, of both types, answers the toolkit's
 // frame rotation at the very first and the very last instant of the period
