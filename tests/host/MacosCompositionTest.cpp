@@ -158,7 +158,8 @@ TEST(MacosCompositionBoundary, EveryExportButTheCallbackSetsTheLocaleWhereTheLin
   std::free(text);
   EXPECT_STREQ(std::getenv("LC_ALL"), "C.UTF-8");
   qent_test::setEnvironment("LC_ALL", "POSIX");
-  EXPECT_EQ(composition().symbol<WriteLog>("qent_writeJsonLog")("unused.json"), 0);
+  const qent_test::TempDir dir;  // no session: nothing is written there
+  EXPECT_EQ(composition().symbol<WriteLog>("qent_writeJsonLog")((dir / "log.json").c_str()), 0);
   EXPECT_STREQ(std::getenv("LC_ALL"), "C.UTF-8");
   if (before != nullptr) {
     qent_test::setEnvironment("LC_ALL", kept);
