@@ -29,8 +29,8 @@ function(qent_macos_composition target)
     target_link_options(${target} PRIVATE -Wl,-exported_symbols_list,${list_file})
     # The install name @rpath/libqent-if.dylib in the build tree too: a host finds
     # the library on its own run paths wherever it lies.
-    set_target_properties(${target} PROPERTIES MACOSX_RPATH ON INSTALL_NAME_DIR "@rpath" BUILD_WITH_INSTALL_NAME_DIR ON
-                                               LINK_DEPENDS ${list_file})
+    set_target_properties(${target} PROPERTIES MACOSX_RPATH ON INSTALL_NAME_DIR "@rpath"
+                                               BUILD_WITH_INSTALL_NAME_DIR ON LINK_DEPENDS ${list_file})
   else()
     list(JOIN exports ";\n    " text)
     set(map_file ${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map)
