@@ -23,7 +23,8 @@ WINDOWS_DIR ?= build-windows
 WINDOWS_FULL_SUITE ?= ON
 # The labels of the cases the Windows runs leave out (tests/WindowsTests.cmake).
 WINDOWS_LEFT_OUT ?= needs_linux_python|posix_only|linux_paths|removes_open_file|long_is_64_bits|timing_bound|no_full_device|linux_setup_script
-JOBS ?= $(shell nproc)
+# nproc is GNU's; macOS counts its cores with sysctl.
+JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 
 .PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz windows clean
 

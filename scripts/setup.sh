@@ -30,8 +30,19 @@ VENV=${QENT_VENV:-$PWD/.venv}
 # The folder itself, not a path into it ("env/" would put the old one aside inside it).
 while [ "$VENV" != "/" ] && [ "${VENV%/}" != "$VENV" ]; do VENV=${VENV%/}; done
 
+# Apple's system has no apt: there the build's tools and libraries come from
+# the user's own package manager, and this script sets up the toolkit alone.
+if [[ "${OSTYPE:-}" == darwin* ]]; then
+  if ! command -v cmake >/dev/null 2>&1 || ! command -v ninja >/dev/null 2>&1; then
+    echo "setup: on macOS install the build's tools and libraries yourself, for example with Homebrew:" >&2
+    echo "  brew install cmake ninja ccache fmt nlohmann-json rapidjson sqlite googletest" >&2
+    echo "  and the header rapidxml_ns/rapidxml_ns.hpp (of svgpp) on the include path" >&2
+  fi
+  APT_PACKAGES=()
+fi
+
 missing=()
-for pkg in "${APT_PACKAGES[@]}"; do
+for pkg in ${APT_PACKAGES[@]+"${APT_PACKAGES[@]}"}; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then

@@ -42,12 +42,6 @@ StepSession& session() {
   return globals;
 }
 
-void prepareEnv() {
-#if defined(__APPLE__)
-  setenv("LC_ALL", "C.UTF-8", 1);
-#endif
-}
-
 char* allocateCharFromStr(const std::string& text) {
   char* block = static_cast<char*>(std::malloc(text.size() + 1));
   if (!block) {

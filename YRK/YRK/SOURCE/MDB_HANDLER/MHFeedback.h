@@ -2,24 +2,26 @@
 
 // Progress and overwrite questions of the MDB handler's generators, passed to
 // a handler that the host registers. Plain C names: a host binds them as they
-// stand.
+// stand; exports of the macOS composition (MHExport.h).
 //
 // Kinds: 0 a long computation starts, 1 its progress (value: percent; a result
 // of 0 asks to stop), 2 it ends, 3 a file generation starts, 4 an output file
 // exists (text: its name; answer: nonzero overwrites), 5 a file generation ends
 // (text: null or a message for the user).
 
+#include "YRK/YRK/SOURCE/MDB_HANDLER/MHExport.h"
+
 extern "C" {
 
 typedef int (*MHFeedbackHandler_t)(void* hostObject, int kind, int value, const char* text, int* answer);
 
 // Replaces any earlier registration; a null handler unregisters.
-void MHRegisterFeedbackHandler(MHFeedbackHandler_t handler, void* hostObject);
+MH_EXPORT void MHRegisterFeedbackHandler(MHFeedbackHandler_t handler, void* hostObject);
 
 // The handler's result unchanged; without a handler 1, and for kind 4 the
 // answer (when given) is set to 1, so existing files are overwritten and no
 // computation is stopped.
-int MHReportFeedback(int kind, int value, const char* text, int* answer);
+MH_EXPORT int MHReportFeedback(int kind, int value, const char* text, int* answer);
 }
 
 enum {

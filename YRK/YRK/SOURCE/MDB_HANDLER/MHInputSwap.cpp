@@ -62,7 +62,3 @@ void MHInputSwap::restoreInitialStates() {
   IRInitDataStore = initDataStore_;
 }
 
-void MHInputSwap::restoreTimelineWindow() {
-  IRTimelineStartTime = timelineStart_;
-  IRTimelineEndTime = timelineEnd_;
-}

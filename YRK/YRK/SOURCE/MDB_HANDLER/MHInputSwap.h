@@ -18,8 +18,6 @@ class MHInputSwap {
   void restoreInitialStates();
   int nrOfTimelineIncludes() const { return nrOfTimelineIncludes_; }
   IRInclude_t* const* timelineIncludes() const { return timelineInclude_; }
-  // Puts the saved timeline window back (the entries stay swapped).
-  void restoreTimelineWindow();
 
  private:
   double timelineStart_;

@@ -145,7 +145,10 @@ class PIORRun {
     MHIncludeList mtpIncludes;
     for (int cp = single ? cp_ : firstCP; cp <= (single ? cp_ : lastCP); ++cp)
       if (!processCP(cp, cp == lastCP, mtpIncludes)) return false;
-    swap.restoreTimelineWindow();
+    // The MTP payload's window is the MTP's, not that of the whole timeline
+    // the CPs were cut from.
+    IRTimelineStartTime = start_ - IRGetTimelineRefDate();
+    IRTimelineEndTime = end_ - IRGetTimelineRefDate();
     mtpIncludes.addNotExpanded(swap.nrOfTimelineIncludes(), swap.timelineIncludes());
     if (mtpIncludes.empty() || single) return true;
     MHNameFields fields = fields_;
