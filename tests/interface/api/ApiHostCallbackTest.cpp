@@ -14,6 +14,7 @@
 
 #include "tests/interface/api/HeldThreads.h"
 #include "tests/interface/api/ScenarioCopy.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TextFiles.h"
 #include "tests/support/TestNames.h"
 
@@ -117,8 +118,10 @@ TEST_F(HostCallback, GetsTheToolkitsErrorWithEveryOtherMessageOfTheRun) {
     if (record["module"] == "SPICE" && record["severity"] == "ERROR") toolkitErrors.push_back(record["text"]);
   }
   ASSERT_EQ(toolkitErrors.size(), 1u) << log.dump(1);
-  const std::string& error = toolkitErrors.front();
-  EXPECT_EQ(error.rfind("Cannot load SPICE kernel " + metaKernel + ": SPICE(BADVARASSIGN)", 0), 0u) << error;
+  const std::string error = qent_test::eitherSeparator(toolkitErrors.front());
+  EXPECT_EQ(error.rfind(qent_test::eitherSeparator("Cannot load SPICE kernel " + metaKernel + ": SPICE(BADVARASSIGN)"), 0),
+            0u)
+      << error;
   EXPECT_NE(error.find("line 2 of the text kernel file"), std::string::npos) << error;
 }
 
