@@ -271,6 +271,20 @@ constexpr PathRules kPathRules = PathRules::posix;
 // names a folder relative to a current folder the library does not know, so
 // joined to a folder it makes a name the system refuses, and the run names it.
 bool isAbsolutePath(const std::string& path, PathRules rules = kPathRules);
+// Whether `path` names a drive without its root ("C:plans", "C:a.json"): a
+// path from the current folder the process keeps for that drive, which the
+// library does not know (from a working folder on another drive, "C:a.json"
+// is a file at the root of C:). Never under the POSIX rules, where "C:" is
+// part of a name.
+bool isDriveRelative(const std::string& path, PathRules rules = kPathRules);
+// Why a folder named `path` cannot hold the files joined to it, or empty
+// ("ends with " ", which Windows drops ...", after the folder's name): at
+// the end of a path Windows drops the spaces and dots a name ends with, and
+// inside one a single dot, so "C:\plan 3 " is found as "C:\plan 3", while in
+// "C:\plan 3 \Lage" the name "plan 3 " is kept and names a folder that is not
+// there ("C:\plan 3.\Lage" is "C:\plan 3\Lage"). Never under the POSIX rules,
+// nor in the long form, where the system keeps every name as written.
+std::string droppedEndingRefusal(const std::string& path, PathRules rules = kPathRules);
 
 // Whether `path` is in the system's long form ("\\?\C:\...",
 // "\\?\UNC\server\share\..."), in which Windows resolves nothing: '/' is an

@@ -25,16 +25,28 @@ namespace qent::platform {
 namespace {
 
 // The library's narrow texts are UTF-8: the one conversion to the system's
-// UTF-16 and back. A name in the long form ("\\?\C:\...") is resolved first
-// (resolvedLongForm): the system takes '/' there for a character of a name
-// and ".." for a name, and the engines join their folders and files with '/'.
-std::wstring wide(const std::string& name) {
-  const std::string text = resolvedLongForm(name);
+// UTF-16 and back.
+std::wstring utf16(const std::string& text) {
   if (text.empty()) return std::wstring();
   const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring result(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
   if (size > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
   return result;
+}
+
+// The name the system's calls are given for a path of the library's. A name
+// in the long form ("\\?\C:\...") is resolved first (resolvedLongForm): the
+// system takes '/' there for a character of a name and ".." for a name, and
+// the engines join their folders and files with '/'. The long form knows no
+// device names either: "\\?\C:\out\NUL" made a file named NUL, which
+// ordinary tools can neither open nor remove, where "NUL" and "C:\out\nul.txt"
+// discard. The null device is the null device in every form; the other
+// devices' names are refused by the session's checks in every form before
+// anything opens them.
+std::wstring wide(const std::string& name) {
+  const std::string text = resolvedLongForm(name);
+  if (isLongForm(text) && reservedDeviceName(text) == "NUL") return L"\\\\.\\NUL";
+  return utf16(text);
 }
 
 std::string utf8(const std::wstring& text) {
@@ -175,7 +187,7 @@ std::string textOfError(int error, const std::string& subject) {
   // ("Bad EXE format for %1."): every insert is filled with the subject. The
   // texts come wide, so that they reach the library in UTF-8 whatever the
   // ANSI code page.
-  const std::wstring named = wide(subject.empty() ? std::string("the file") : subject);
+  const std::wstring named = utf16(subject.empty() ? std::string("the file") : resolvedLongForm(subject));
   DWORD_PTR inserts[99];
   for (DWORD_PTR& insert : inserts) insert = reinterpret_cast<DWORD_PTR>(named.c_str());
   wchar_t* text = nullptr;
@@ -801,7 +813,11 @@ std::string missingDependency(const std::string& fileName) {
 
 }  // namespace
 
-std::filesystem::path pathFromUtf8(const std::string& text) { return std::filesystem::path(wide(text)); }
+// A path keeps the name the user gave: the null device of the long form is
+// the device for the system's calls alone (wide).
+std::filesystem::path pathFromUtf8(const std::string& text) {
+  return std::filesystem::path(utf16(resolvedLongForm(text)));
+}
 
 std::string utf8FromPath(const std::filesystem::path& path) { return utf8(path.native()); }
 

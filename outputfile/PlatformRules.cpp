@@ -28,6 +28,16 @@ std::string upperCase(std::string text) {
 
 constexpr const char* kLongFormPrefix = "\\\\?\\";
 
+bool namesADrive(const std::string& path) { return path.size() >= 2 && isLetter(path[0]) && path[1] == ':'; }
+
+// Where the last name of a path begins: after its last separator, or after
+// the drive of "C:aux".
+std::size_t lastNameStart(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  if (separator != std::string::npos) return separator + 1;
+  return namesADrive(path) ? 2 : 0;
+}
+
 }  // namespace
 
 bool isAbsolutePath(const std::string& path, PathRules rules) {
@@ -37,8 +47,25 @@ bool isAbsolutePath(const std::string& path, PathRules rules) {
   if (isSeparator(path[0], rules)) return true;
   // A drive and its root; the engines take "C:\" on every system, so that a
   // plan's names read alike wherever it runs.
-  const bool drive = path.size() >= 3 && isLetter(path[0]) && path[1] == ':';
-  return drive && (path[2] == '\\' || (rules == PathRules::windows && path[2] == '/'));
+  return namesADrive(path) && path.size() >= 3 &&
+         (path[2] == '\\' || (rules == PathRules::windows && path[2] == '/'));
+}
+
+bool isDriveRelative(const std::string& path, PathRules rules) {
+  return rules == PathRules::windows && namesADrive(path) && !isAbsolutePath(path, rules);
+}
+
+std::string droppedEndingRefusal(const std::string& path, PathRules rules) {
+  if (rules == PathRules::posix || isLongForm(path, rules)) return std::string();
+  // At the end of a path Windows drops every space and dot a name ends with,
+  // inside a path one dot only: a name that reads the same both ways ("plan
+  // 3." is "plan 3" everywhere) holds its files. "." and ".." are no names.
+  const std::string name = path.substr(lastNameStart(path));
+  const std::size_t kept = name.find_last_not_of(". ");
+  if (kept == std::string::npos) return std::string();
+  const std::string dropped = name.substr(kept + 1);
+  if (dropped.empty() || dropped == ".") return std::string();
+  return "ends with \"" + dropped + "\", which Windows drops from the folder's name but not from the paths joined to it";
 }
 
 bool isLongForm(const std::string& path, PathRules rules) {
@@ -158,10 +185,8 @@ std::string absoluteFolder(const std::string& folder, PathRules rules) {
 
 std::string reservedDeviceName(const std::string& path, PathRules rules) {
   if (rules == PathRules::posix) return std::string();
-  std::size_t start = path.find_last_of("/\\");
-  start = start == std::string::npos ? 0 : start + 1;
   // "C:aux" names the device as well.
-  if (start == 0 && path.size() >= 2 && isLetter(path[0]) && path[1] == ':') start = 2;
+  const std::size_t start = lastNameStart(path);
   // The device's name ends at the first dot (an extension, or the dots that
   // Windows drops from the end of a name), at a colon ("COM1:") or at the
   // spaces that Windows drops.

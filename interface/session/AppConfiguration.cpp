@@ -8,6 +8,7 @@
 #include "interface/session/FileUtils.h"
 #include "interface/session/JsonFile.h"
 #include "interface/session/SessionKeys.h"
+#include "outputfile/PlatformFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +24,13 @@ const rapidjson::Value* findMember(const rapidjson::Value& object, const char* k
 AppConfiguration::AppConfiguration(ReportHandler& handler) : ReportHelper("CONF", &handler) {}
 
 int AppConfiguration::setRootPath(const std::string& root) {
+  // Found without its last spaces or dots, while every path joined to it
+  // keeps them: refused at once, rather than each file as missing.
+  const std::string dropped = qent::platform::droppedEndingRefusal(root);
+  if (!dropped.empty()) {
+    logError(fmt::format("Scenario Root path \"{}\" {}", root, dropped));
+    return -1;
+  }
   if (!root.empty() && FileUtils::pathExists(qent::platform::pathFromUtf8(root))) {
     rootPath_ = qent::platform::pathFromUtf8(root);
     return 0;

@@ -27,7 +27,7 @@ fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
   // "C:plans" (a drive's current folder) joins the folder as the engines
   // join it, into a name the system refuses, rather than take the place of
   // the folder as std::filesystem would.
-  if (file.has_root_name()) return (fs::path(folder) += fs::path::value_type('/')) += file;
+  if (platform::isDriveRelative(fileText)) return (fs::path(folder) += fs::path::value_type('/')) += file;
   return folder / file;
 }
 

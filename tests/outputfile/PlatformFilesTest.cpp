@@ -17,6 +17,7 @@
 
 #include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -44,30 +45,33 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 std::vector<std::string> namesIn(const fs::path& folder) { return qent_test::folderNames(folder.string()); }
 
 // Each form of path a user may write, read by both systems' rules: whether it
-// stands as it is (absolute) and what it becomes in the folder "base".
+// stands as it is (absolute), and whether Windows takes it from the current
+// folder of a drive, which the library does not know.
 struct PathForm {
   const char* path;
   bool absoluteOnPosix;
   bool absoluteOnWindows;
+  bool driveRelativeOnWindows;
 };
 
 constexpr PathForm kPathForms[] = {
-    {"/plans/p1", true, true},              // POSIX root; on Windows the current drive's root
-    {"C:\\plans\\p1", true, true},          // drive and root, backslash: the engines' rule everywhere
-    {"C:/plans/p1", false, true},           // drive and root, forward slash
-    {"c:/plan.itl", false, true},           // a lower-case drive letter
-    {"\\\\server\\share\\sa.csv", false, true},  // a share
-    {"//server/share/sa.csv", true, true},  // a share written with '/'; on POSIX the root
-    {"\\\\?\\C:\\plans\\sa.csv", false, true},  // the system's long form
-    {"\\\\.\\COM1", false, true},           // the device namespace
-    {"\\plans", false, true},               // the current drive's root
-    {"C:plans", false, false},              // a drive's current folder: joined, and refused by the system
-    {"C:", false, false},
-    {"1:/plans", false, false},             // no drive letter
-    {"plans/p1", false, false},
-    {"plans\\p1", false, false},
-    {".", false, false},
-    {"", false, false},
+    {"/plans/p1", true, true, false},              // POSIX root; on Windows the current drive's root
+    {"C:\\plans\\p1", true, true, false},          // drive and root, backslash: the engines' rule everywhere
+    {"C:/plans/p1", false, true, false},           // drive and root, forward slash
+    {"c:/plan.itl", false, true, false},           // a lower-case drive letter
+    {"\\\\server\\share\\sa.csv", false, true, false},  // a share
+    {"//server/share/sa.csv", true, true, false},  // a share written with '/'; on POSIX the root
+    {"\\\\?\\C:\\plans\\sa.csv", false, true, false},  // the system's long form
+    {"\\\\.\\COM1", false, true, false},           // the device namespace
+    {"\\plans", false, true, false},               // the current drive's root
+    {"C:plans", false, false, true},               // a drive's current folder: joined, and refused by the system
+    {"c:a.json", false, false, true},
+    {"C:", false, false, true},
+    {"1:/plans", false, false, false},             // no drive letter
+    {"plans/p1", false, false, false},
+    {"plans\\p1", false, false, false},
+    {".", false, false, false},
+    {"", false, false, false},
 };
 
 TEST(PlatformPaths, EachFormOfPathIsAbsoluteOrNotByTheRulesOfEachSystem) {
@@ -76,6 +80,35 @@ TEST(PlatformPaths, EachFormOfPathIsAbsoluteOrNotByTheRulesOfEachSystem) {
     EXPECT_EQ(platform::isAbsolutePath(form.path, platform::PathRules::windows), form.absoluteOnWindows) << form.path;
     const bool here = platform::kPathRules == platform::PathRules::windows ? form.absoluteOnWindows : form.absoluteOnPosix;
     EXPECT_EQ(platform::isAbsolutePath(form.path), here) << form.path;
+    EXPECT_EQ(platform::isDriveRelative(form.path, platform::PathRules::windows), form.driveRelativeOnWindows)
+        << form.path;
+    EXPECT_FALSE(platform::isDriveRelative(form.path, platform::PathRules::posix)) << form.path;
+  }
+}
+
+// Windows drops the spaces and dots a path's last name ends with, and one
+// dot only from a name inside a path: a folder named "plan 3 " is found, and
+// no path joined to it ("plan 3 \Lage" keeps the space), where "plan 3." is
+// "plan 3" in both places. Such a folder is named by its ending; the long
+// form keeps every name, and "." and ".." are no names.
+TEST(PlatformPaths, AFolderWhoseLastNameWindowsCutsIsNamedByItsEnding) {
+  const struct {
+    const char* path;
+    const char* dropped;  // empty: the folder holds its files
+  } cases[] = {
+      {"C:\\Benutzer\\plan 3 ", " "},  {"plan 3..", ".."},     {"C:/plan 3/k. .", ". ."},
+      {"C:plan ", " "},                  {"plan 3 .", " ."},     {"plan 3.", ""},
+      {"C:\\plan 3 \\", ""},             {"C:\\plan 3\\.", ""},  {"..", ""},
+      {"plan 3", ""},                    {"\\\\?\\C:\\plan 3 ", ""}, {"", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string expected =
+        *c.dropped == '\0'
+            ? std::string()
+            : "ends with \"" + std::string(c.dropped) +
+                  "\", which Windows drops from the folder's name but not from the paths joined to it";
+    EXPECT_EQ(platform::droppedEndingRefusal(c.path, platform::PathRules::windows), expected) << c.path;
+    EXPECT_EQ(platform::droppedEndingRefusal(c.path, platform::PathRules::posix), "") << c.path;
   }
 }
 
@@ -617,6 +650,40 @@ TEST(PlatformFilesWindows, ACommitLeftInTheLongFormIsFoundAndFinished) {
   EXPECT_EQ(found.finished.size(), 1u);
   EXPECT_EQ(bytesOf(dir / "x.json"), "new export");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"x.json"});
+}
+
+// The null device named in the long form ("\\?\C:\...\NUL", with an
+// extension too) discards what it is given, as "NUL" and "C:\...\nul.txt"
+// do: a single output, a handed one (the toolkit's kernel) and the export's
+// first file in a group. Each became a file named NUL (or nul.txt), which
+// ordinary tools can neither open nor remove.
+TEST(PlatformFilesWindows, TheNullDeviceInTheLongFormDiscardsItsOutputs) {
+  qent_test::TempDir dir;
+  std::vector<std::string> reports;
+  const auto report = [&reports](const std::string& text) { reports.push_back(text); };
+  for (const char* name : {"NUL", "nul.txt", "Nul.bc"}) {
+    const std::string device = qent_test::longForm(dir / name);
+    SCOPED_TRACE(device);
+    EXPECT_TRUE(qent::writeWholeFile(device, "discarded\n", report));
+    {
+      qent::HandedOutputFile kernel(device, report);
+      const std::string written = kernel.writeName();
+      ASSERT_FALSE(written.empty());
+      writeBytes(written, "kernel bytes");
+      EXPECT_TRUE(kernel.publish());
+    }
+    {
+      qent::OutputFile exported(device, report);
+      qent::OutputFile summary(qent_test::longForm(dir / "summary.txt"), report);
+      exported.stream() << "export\n";
+      summary.stream() << "summary\n";
+      EXPECT_TRUE(qent::commitTogether({exported, summary}));
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"summary.txt"});
+    EXPECT_EQ(bytesOf(dir / "summary.txt"), "summary\n");
+    fs::remove(dir.path() / "summary.txt");
+  }
 }
 
 TEST(PlatformFilesWindows, AReadOnlyFileIsRefusedWithTheSystemsReasonAndStaysAsItWas) {

@@ -23,4 +23,12 @@ inline std::vector<std::string> eitherSeparator(std::vector<std::string> lines) 
   return lines;
 }
 
+// `path` in Windows's long form ("\\?\C:\work\x.json"), where the system
+// resolves nothing and takes '/' for a character of a name: its separators
+// made '\' after the form's opening.
+inline std::string longForm(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return "\\\\?\\" + path;
+}
+
 }  // namespace qent_test

@@ -3,6 +3,13 @@
 #include <random>
 #include <system_error>
 
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#endif
+
 namespace qent_test {
 
 TempDir::TempDir() {
@@ -19,10 +26,17 @@ TempDir::~TempDir() {
 #if defined(_WIN32)
   // Windows removes no read-only file: a test's read-only files get their
   // write permission back first.
+  // A file that a fault left under a device's name ("NUL", made through the
+  // long form) is reached through the long form alone: removed so, where the
+  // plain name is the device and the removal of the folder never ended.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
     if (entry.is_regular_file(ignored)) {
       std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
                                    std::filesystem::perm_options::add, ignored);
+    } else if (!entry.is_directory(ignored)) {
+      std::wstring name = entry.path().wstring();
+      std::replace(name.begin(), name.end(), L'/', L'\\');
+      DeleteFileW((L"\\\\?\\" + name).c_str());
     }
   }
 #endif

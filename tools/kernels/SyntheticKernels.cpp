@@ -56,6 +56,10 @@ int makeFolders(const std::string& folder) {
 KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   sims::returnOnToolkitErrors();
 
+  // Found, or made, without its last spaces or dots, while the kernels
+  // joined to it keep them.
+  const std::string dropped = qent::platform::droppedEndingRefusal(directory);
+  if (!dropped.empty()) throw std::runtime_error("The kernel folder '" + directory + "' " + dropped);
   const int error = makeFolders(directory);
   if (error != 0) {
     throw std::runtime_error("Cannot create the kernel folder '" + directory + "': " + qent::platform::reason(error));

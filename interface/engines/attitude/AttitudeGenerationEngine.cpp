@@ -21,18 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Reports a toolkit message under "SPICE" through a handler made for it: it
-// reaches standard output and the JSON log, not the host's callback.
-void reportSpiceError(const std::string& text) {
-  ReportHandler spiceHandler;
-  ReportHelper::LOG_ERROR(text, "SPICE", &spiceHandler);
+// Reports a toolkit message under "SPICE" through the session's handler, as
+// every other message of the run: standard output at the session's level,
+// the JSON log and the host's callback alike.
+void reportSpiceError(const std::string& text, ReportHandler& handler) {
+  ReportHelper::LOG_ERROR(text, "SPICE", &handler);
 }
 
 }  // namespace
 
 namespace SpiceHandler {
 
-std::string getCharVariableValue(const std::string& name) {
+std::string getCharVariableValue(const std::string& name, ReportHandler& handler) {
   constexpr int kValueSize = 1841;
   try {
     char value[kValueSize] = {};
@@ -40,12 +40,12 @@ std::string getCharVariableValue(const std::string& name) {
     int count = 0;
     gcpool_c(name.c_str(), 0, 1, kValueSize, &count, value, &found);
     if (failed_c()) {
-      reportSpiceError(sims::takeToolkitError());
+      reportSpiceError(sims::takeToolkitError(), handler);
       return std::string();
     }
     return found && count > 0 ? std::string(value) : std::string();
   } catch (const std::exception& e) {
-    reportSpiceError("SpiceHandler::getCharVariableValue(variableName=" + name + ") error: " + e.what());
+    reportSpiceError("SpiceHandler::getCharVariableValue(variableName=" + name + ") error: " + e.what(), handler);
     return std::string();
   }
 }
@@ -120,11 +120,11 @@ int AttitudeGenerationEngine::init(const std::string& ageConfigFile, const std::
   std::string device = spiceErrorFile.empty() ? std::string("SCREEN") : spiceErrorFile;
   errdev_c("SET", static_cast<int>(device.size() + 1), &device[0]);
   if (!loadKernels(kernels)) return -1;
-  const std::string identifier = SpiceHandler::getCharVariableValue("MK_IDENTIFIER");
+  const std::string identifier = SpiceHandler::getCharVariableValue("MK_IDENTIFIER", *log());
   if (!identifier.empty()) {
     logInfo("SPICE MK_IDENTIFIER: " + identifier);
   } else {
-    const std::string version = SpiceHandler::getCharVariableValue("SKD_VERSION");
+    const std::string version = SpiceHandler::getCharVariableValue("SKD_VERSION", *log());
     if (!version.empty()) logInfo("SPICE SKD_VERSION: " + version);
   }
 
@@ -198,7 +198,7 @@ bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels)
     // The kernels before the failing one stay loaded. The toolkit's message
     // names the file it could not read, which for a meta-kernel is a file it
     // lists: the kernel of the session is named first.
-    reportSpiceError("Cannot load SPICE kernel " + file + ": " + sims::takeToolkitError());
+    reportSpiceError("Cannot load SPICE kernel " + file + ": " + sims::takeToolkitError(), *log());
     logError("Error loading SPICE kernels");
     return false;
   }

@@ -118,7 +118,7 @@ private:
 };
 
 // The first value of a character variable of the SPICE kernel pool; empty
-// when the pool has none.
+// when the pool has none. A toolkit error is reported through `handler`.
 namespace SpiceHandler {
-std::string getCharVariableValue(const std::string& name);
+std::string getCharVariableValue(const std::string& name, ReportHandler& handler);
 }

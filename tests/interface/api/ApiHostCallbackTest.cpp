@@ -14,6 +14,8 @@
 
 #include "tests/interface/api/HeldThreads.h"
 #include "tests/interface/api/ScenarioCopy.h"
+#include "tests/support/PathTexts.h"
+#include "tests/support/TextFiles.h"
 #include "tests/support/TestNames.h"
 
 namespace {
@@ -96,6 +98,31 @@ TEST_F(HostCallback, ARunKeepsItsCallbackWhenAnotherThreadRegistersOne) {
   EXPECT_EQ(json(g_first.logger), first.log());
   EXPECT_EQ(json(g_second.logger), second.log());
   EXPECT_GT(g_second.logger.size(), 10u);
+}
+
+// A meta-kernel the toolkit cannot parse: the toolkit's error, with the
+// file and the line it names, reaches the callback as it reaches the log,
+// and so does every other message of the run. It went to the log and the
+// standard output alone, and the callback heard only "Error loading SPICE
+// kernels".
+TEST_F(HostCallback, GetsTheToolkitsErrorWithEveryOtherMessageOfTheRun) {
+  const Copy copy;
+  const std::string metaKernel = copy.files.dir / "kernels/qent_synthetic.tm";
+  qent_test::writeText(metaKernel, "\\begindata\nKERNELS_TO_LOAD = = ( 'qent_synthetic.tls' )\n\\begintext\n");
+  setCallBack(firstCallback);
+  EXPECT_EQ(copy.run(), -1);
+  const json log = copy.log();
+  EXPECT_EQ(json(g_first.logger), log);
+  std::vector<std::string> toolkitErrors;
+  for (const json& record : g_first.logger) {
+    if (record["module"] == "SPICE" && record["severity"] == "ERROR") toolkitErrors.push_back(record["text"]);
+  }
+  ASSERT_EQ(toolkitErrors.size(), 1u) << log.dump(1);
+  const std::string error = qent_test::eitherSeparator(toolkitErrors.front());
+  EXPECT_EQ(error.rfind(qent_test::eitherSeparator("Cannot load SPICE kernel " + metaKernel + ": SPICE(BADVARASSIGN)"), 0),
+            0u)
+      << error;
+  EXPECT_NE(error.find("line 2 of the text kernel file"), std::string::npos) << error;
 }
 
 // The registration cleared during a run, by the callback itself or by

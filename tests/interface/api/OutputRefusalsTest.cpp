@@ -404,6 +404,28 @@ TEST_F(OutputRefusals, TheExportRefusesALinkToAnInput) {
   EXPECT_TRUE(fs::is_symlink(out / "ptr-link.xml"));
 }
 
+// Names from a drive's current folder ("C:a.json", which the process keeps
+// for each drive): from a working folder on another drive the export was
+// written at the root of C:, the folder's lock file left there. Refused,
+// naming them, as a session's folders must be given with their root: nothing
+// is written, in the working folder (the output folder, on C: here) or at
+// the root of C:.
+TEST_F(OutputRefusals, TheExportRefusesANameFromADrivesCurrentFolder) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's drives";
+  const auto refusal = [](const std::string& what, const std::string& name) {
+    return "qent_writeFiles refused: " + what + " names a path from the current folder of the drive " +
+           name.substr(0, 2) + ", which the library does not know: " + name;
+  };
+  expectExportsRefused(session(), {
+      {"C:a.json", output("summary.txt"), refusal("the first file", "C:a.json")},
+      {output("x.json"), "c:b.txt", refusal("the second file", "c:b.txt")},
+  });
+  for (const fs::path& folder : {out, fs::path("C:\\")}) {
+    for (const char* name : {"a.json", "b.txt"}) EXPECT_FALSE(fs::exists(folder / name)) << (folder / name);
+  }
+  EXPECT_FALSE(fs::exists(out / "x.json"));
+}
+
 void OutputRefusals::expectExportsRefused(const std::string& sessionFile, const std::vector<RefusedExport>& exports) {
   const std::string sessionBytes = qent_test::readText(sessionFile);
   const Result result = stepped(sessionFile, [&](std::string& errors) {

@@ -7,7 +7,10 @@
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "interface/session/FileUtils.h"
 #include "outputfile/PlatformFiles.h"
@@ -39,6 +42,38 @@ TEST_F(SessionFileTest, RootAndFileProblemsStopTheReading) {
   EXPECT_EQ(config->readFromJsonFile(at("none.json")), -1);
   EXPECT_EQ(qent_test::takeLog(), (std::vector<std::string>{"ERROR Configuration JSON file doesn't exist",
                                                            "INFO Cannot locate path: " + at("none.json")}));
+}
+
+// Windows drops the spaces and dots a path's last name ends with, and one
+// dot only from a name inside a path: a root "plan 3 " was found as "plan 3",
+// and then no file in it, every joined path keeping the space ("plan 3
+// \att\fixed.xml" is not there). Refused at once, naming the root and its
+// ending; "plan 3." is "plan 3" everywhere, and holds the session. POSIX
+// keeps every name: there "plan 3 " is a folder of its own.
+TEST_F(SessionFileTest, ARootWhoseLastNameWindowsCutsIsRefusedByItsEnding) {
+  fs::create_directory(root.path() / "plan 3");
+  fs::create_directory(root.path() / "plan 3" / "att");
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
+  for (const std::string ending : {" ", "..", " ."}) {
+    const std::string folder = at("plan 3") + ending;
+    SCOPED_TRACE(folder);
+    if (windows) {
+      EXPECT_EQ(config->setRootPath(folder), -1);
+      EXPECT_EQ(qent_test::takeLog(), std::vector<std::string>{"ERROR Scenario Root path \"" + folder +
+                                                               "\" ends with \"" + ending +
+                                                               "\", which Windows drops from the folder's name but "
+                                                               "not from the paths joined to it"});
+    } else {
+      fs::create_directory(folder);
+      EXPECT_EQ(config->setRootPath(folder), 0);
+      EXPECT_EQ(qent_test::takeLog(), std::vector<std::string>{});
+    }
+  }
+  if (windows) {
+    EXPECT_EQ(config->setRootPath(at("plan 3") + "."), 0);
+    EXPECT_TRUE(FileUtils::pathExists(FileUtils::joined(config->getRootPath(), "att")));
+    EXPECT_EQ(qent_test::takeLog(), std::vector<std::string>{});
+  }
 }
 
 #if !defined(_WIN32)

@@ -131,6 +131,29 @@ TEST_F(KernelsProgramTest, WritesTheSetIntoAFolderInTheLongForm) {
   EXPECT_EQ(qent_test::folderNames((work / "long" / "k").string()).size(), 7u);
 }
 
+// A folder whose last name ends with a space (or dots that Windows drops
+// from a last name but not from one inside a path): "set " was found, or
+// made, as "set", and then every kernel joined to it failed ("...\set
+// \qent_synthetic.tls"). Refused at once, naming it and its ending, and
+// nothing is written, whether the folder without the ending exists or not.
+TEST_F(KernelsProgramTest, AFolderWhoseNameWindowsCutsIsRefused) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows drops the ending";
+  fs::create_directory(work / "set");
+  const struct {
+    const char* folder;
+    const char* dropped;
+  } cases[] = {{"set ", " "}, {"set..", ".."}, {"new .", " ."}};
+  for (const auto& c : cases) {
+    const ProgramRun run = kernels(std::string("\"") + c.folder + "\" 2031-03-01T00:00:00 2031-03-02T00:00:00");
+    EXPECT_EQ(run.status, 1) << c.folder << "\n" << run.out;
+    EXPECT_EQ(run.err, std::string("The kernel folder '") + c.folder + "' ends with \"" + c.dropped +
+                           "\", which Windows drops from the folder's name but not from the paths joined to it\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(qent_test::folderNames(work.string()), std::vector<std::string>{"set"}) << c.folder;
+    EXPECT_TRUE(fs::is_empty(work / "set")) << c.folder;
+  }
+}
+
 // Every entry of a folder: a file's bytes, where a link leads, or what a
 // folder holds.
 std::map<std::string, std::string> folderBytes(const fs::path& folder) {

@@ -2,6 +2,7 @@
 #include "tools/kernels/SyntheticAttitude.h"
 
 #include "attitude/toolkit/CSpice.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tests/tools/kernels/LoadedKernelSet.h"
@@ -112,18 +113,20 @@ TEST(SyntheticKernelsTest, ASetInAFolderInTheLongFormIsWrittenThereAndLoads) {
   kclear_c();
 }
 
-// An attitude kernel named the null device ("NUL" on Windows, in any folder,
-// "/dev/null" on POSIX) is written by the toolkit and discarded. Its
-// temporary, made in the system's temporary folder, was named after it
-// ("NUL.XXXXXX.partial"), which Windows takes for the device as well, and
-// the toolkit refused to create it ("Attempt to create new file ...").
+// An attitude kernel named the null device ("NUL" on Windows, in any folder
+// and in the long form too, "/dev/null" on POSIX) is written by the toolkit
+// and discarded. Its temporary, made in the system's temporary folder, was
+// named after it ("NUL.XXXXXX.partial"), which Windows takes for the device
+// as well, and the toolkit refused to create it ("Attempt to create new file
+// ..."). In the long form the kernel became a file named NUL.
 TEST(SyntheticKernelsTest, AnAttitudeKernelNamedTheNullDeviceIsWrittenAndDiscarded) {
   qent_test::TempDir dir;
   qent_test::writeAndLoad(dir / "set", {"2031-06-01T00:00:00", "2031-06-02T00:00:00"});
   ASSERT_FALSE(failed_c()) << qent_test::toolkitMessage();
   const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
   const std::vector<std::string> devices =
-      windows ? std::vector<std::string>{"NUL", "nul.bc", dir / "NUL"} : std::vector<std::string>{"/dev/null"};
+      windows ? std::vector<std::string>{"NUL", "nul.bc", dir / "NUL", qent_test::longForm(dir / "NUL")}
+              : std::vector<std::string>{"/dev/null"};
   for (const std::string& device : devices) {
     EXPECT_NO_THROW(kernels::writeInertialAttitude(device, ephemerisTime("2031-06-01T00:00:00"),
                                                    ephemerisTime("2031-06-02T00:00:00")))
