@@ -38,7 +38,9 @@ TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
                            "local-memory", "negative-rate", "every-umbra", "second-umbra", "umbra-count", "short-slew",
                            "long-action", "out-of-order", "end-at-24", "end-at-date", "no-file", "charge-efficiency",
                            "duration-as-time", "update-at-end", "segment-name", "seven-seconds", "overrun-7s",
-                           "overrun-10s", "ends-at-end", "run-list", "run-list-seconds", "run-list-at-end", "run-list-past-end",
+                           "overrun-10s", "ends-at-end", "run-list", "run-list-seconds", "run-list-at-end",
+                           "run-list-past-end", "second-call", "open-on-full", "open-on-full-warning",
+                           "missing-companion",
                            "run-type-misspelt"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
