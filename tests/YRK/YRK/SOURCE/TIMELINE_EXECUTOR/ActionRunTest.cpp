@@ -165,10 +165,7 @@ TEST_F(ActionRunTest, AtThePeriodsEndRunListsAndRepetitionsAreJudgedByTheirPlan)
     } else {
       action(3.0, "T", c.label);
     }
-    TEStopTimeDefined = 1;
-    TEStopAtDateTime = refDate + c.stop;
-    initialise();
-    TEStepLength = 10.0;
+    initialisePeriod(c.stop, 10.0);
     std::vector<std::string> overruns;
     for (double t = 0.0; t <= c.stop; t += 10.0) {
       step(t);

@@ -181,10 +181,7 @@ class PeriodEndTest : public DriverTest, public ::testing::WithParamInterface<Pe
 TEST_P(PeriodEndTest, ThePeriodsEndIsCheckedAtItsLastStepOnTheGridOrOff) {
   const PeriodEnd& c = GetParam();
   action(c.entry, c.experiment, c.action);
-  TEStopTimeDefined = 1;
-  TEStopAtDateTime = refDate + c.stop;
-  initialise();
-  TEStepLength = 10.0;
+  initialisePeriod(c.stop, 10.0);
   std::vector<std::string> overruns;
   for (double t = 0.0; t <= c.lastStep; t += 10.0) {
     step(t);
