@@ -1,6 +1,9 @@
 // The action keywords that read lists: state updates with their conditions,
 // saved and loaded states, and run actions.
+#include <cstring>
+
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRNaming.h"
+#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRMemory.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRActionKeywords.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRDataHandler.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
@@ -264,6 +267,20 @@ void DRReadStateOperation(DRAction_s* action, int keyword, int nrOfItems, DRSynt
   }
 }
 
+namespace {
+
+// The line of a run-list call, for the findings of the check made once the
+// file is closed. Without memory the call keeps none.
+void keepPosition(DRActionCall_t* call, int line) {
+  char text[DR_POSITION_SIZE];
+  DRGetPosition(text, sizeof text, line);
+  if (text[0] == '\0') return;
+  call->position = static_cast<char*>(DR_ALLOCATE(std::strlen(text) + 1));
+  if (call->position != nullptr) std::memcpy(call->position, text, std::strlen(text) + 1);
+}
+
+}  // namespace
+
 void DRReadRunActions(DRAction_s* action, int nrOfItems, DRSyntaxItem_t** items) {
   DRFreeList(action->runAction, action->nrOfRunActions, DRFreeActionCall);
   int i = 0;
@@ -282,9 +299,12 @@ void DRReadRunActions(DRAction_s* action, int nrOfItems, DRSyntaxItem_t** items)
     if (CRCheckIfTMCheck(call->label)) {
       DRFreeActionCall(call);
       DRRemoveAt(action->runAction, action->nrOfRunActions, action->nrOfRunActions - 1);
-    } else if (timed) {
+      continue;
+    }
+    if (timed) {
       call->hasTime = 1;
       call->time = delay;
     }
+    keepPosition(call, items[position]->lineNumber);
   }
 }

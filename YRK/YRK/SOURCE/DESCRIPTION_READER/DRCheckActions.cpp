@@ -261,7 +261,12 @@ void DRCheckActionCall(DRActionCall_t* call, int kind, const char* expLabel, con
     // A number in a run list is a time in the wrong form or at the wrong
     // place (seconds, or after its action): "Unknown action 120" would name
     // the wrong cause.
-    DR_CHECK_ERROR(DR_RUN_LIST_TIME_ERROR, call->label);
+    // The line that holds it, not the action's: a list may run over several.
+    if (call->position != nullptr) {
+      DR_CHECK_ERROR(DR_RUN_LIST_TIME_ERROR " (%s)", call->label, call->position);
+    } else {
+      DR_CHECK_ERROR(DR_RUN_LIST_TIME_ERROR, call->label);
+    }
     DR_NOTE("Referenced by %s", referenceText(kind, expLabel, owner, msLabel).c_str());
     return;
   }

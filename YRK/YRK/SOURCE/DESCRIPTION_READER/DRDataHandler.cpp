@@ -323,6 +323,7 @@ void DRFreeActionCall(DRActionCall_t* call) {
     for (int i = 0; i < call->nrOfParameters; ++i) DRFreeParameterCall(call->parameter[i]);
     DRFreeMemory(call->parameter);
   }
+  DRFreeMemory(call->position);
   DRFreeMemory(call);
 }
 

@@ -200,6 +200,9 @@ typedef struct {
   DRParameterCall_t** parameter;  // exactly nrOfParameters entries
   struct DRAction_s* action;      // cached by DRGetActionAC
   int hasPlaceholder;             // set by the input reader for next-generation placeholders
+  // Where a call of a "Run_actions" list was read ("in file NAME at line N",
+  // owned); null for other calls. A finding on the call names its own line.
+  char* position;
 } DRActionCall_t;
 
 // One data-rate, data-volume or parameter-driven rate entry.

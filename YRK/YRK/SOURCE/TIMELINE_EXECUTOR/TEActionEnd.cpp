@@ -189,6 +189,7 @@ int TEEndAction(int id, int depth) {
   if (action->stateSaveKind == TE_LOAD_WHEN_READY) TELoadState(action);
   if (action->stateSaveKind == TE_SAVE_WHEN_READY) TESaveState(action, experiment);
   const bool wasRunning = action->state == TE_ACTION_RUNNING;
+  TEKeepPlannedEnd(action);
   TEDeleteAction(id);
   if (action->repeatDefined != 0 && wasRunning && action->repeatsLeft > 0) {
     action->state = TE_ACTION_REPEATING;
@@ -223,6 +224,7 @@ int TERepeatAction(int id) {
   action->previousStartTime = action->startTime;
   action->startTime = TERelativeNow();
   action->startLag = 0.0;
+  TEPlanRepetition(action);
   if (TEProfileGeneration()) TERestartProfiles(action);
   if (action->actionType == TE_ACTION_NESTED && action->parentIndex >= 0) {
     action->observationsRecorded = TEAction[action->parentIndex]->observationsRecorded;

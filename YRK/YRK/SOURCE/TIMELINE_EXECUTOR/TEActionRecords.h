@@ -90,6 +90,7 @@ typedef struct {
   int actionIndex;
   YRKBool_t hasTime;
   double time;  // seconds until the entry is due
+  double plannedTime;  // when the plan has it start, relative to the reference date
   YRKBool_t started;
   DRActionCall_t* call;
   TENestedCall_t* nestedCall;  // null for a parameter run
@@ -167,11 +168,19 @@ typedef struct {
   TEProfileInputs_t profiles;
   YRKBool_t observationsRecorded;
   double startTime;
-  // How much later than its timeline time this start took effect: a time off
-  // the grid of steps starts at the first step at or after it. 0 for any other
-  // start (nested, repetitions). The period's end judges the action by its
-  // planned end, not by where the grid put its start.
+  // How much later than the planned time of its call this start took effect:
+  // a time off the grid of steps starts at the first step at or after it. Set
+  // for a timeline line and for a call of a run list, 0 for repetitions and
+  // module-state repeat actions. The first calls of its own run list count
+  // from its planned time.
   double startLag;
+  // The plan, relative to the reference date, which judges an action still
+  // running at the period's end (not where the grid put its starts): this
+  // run's planned start, the latest planned end of the calls of this run that
+  // have ended, and the planned end of the last run that ended (repetitions).
+  double plannedStart;
+  double plannedCallsEnd;
+  double plannedRunEnd;
   int nrOfStartUpdates;
   TEActionUpdate_t** startUpdates;
   int nrOfReadyUpdates;

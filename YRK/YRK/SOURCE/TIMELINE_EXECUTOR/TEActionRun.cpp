@@ -80,12 +80,27 @@ bool fillRunList(TEAction_t* action) {
     if (relative && nested->hasSequenceDuration != 0) sum += nested->sequenceDuration;
     if (sequential) break;
   }
-  if (nothingQueued && action->startTimeParamIndex >= 0) {
+  if (nothingQueued) {
+    // The first calls count from the action's planned start, not from the
+    // step that the grid put it at: each is then due at its own planned time
+    // and takes effect at the first step at or after it, as a timeline line
+    // does. A run start time is a time of its own, counted from now.
+    const double shift = action->startTimeParamIndex >= 0 ? action->startDelay : -action->startLag;
+    action->plannedCallsEnd = action->plannedStart;
     for (int r = first; r < action->nrOfRunEntries; ++r) {
       TERunEntry_t& entry = action->runList[r];
-      entry.time = entry.hasTime != 0 ? entry.time + action->startDelay : action->startDelay;
+      entry.time = entry.hasTime != 0 ? entry.time + shift : shift;
       entry.hasTime = 1;
+      entry.plannedTime = action->startTimeParamIndex >= 0 ? TERelativeNow() + entry.time
+                                                           : action->plannedStart + entry.time - shift;
     }
+    return true;
+  }
+  // A later call of a SEQUENTIAL run starts once the one before it has
+  // ended; the plan has it start once the one before it was planned to end.
+  for (int r = first; r < action->nrOfRunEntries; ++r) {
+    TERunEntry_t& entry = action->runList[r];
+    entry.plannedTime = action->plannedCallsEnd + (entry.hasTime != 0 ? entry.time : 0.0);
   }
   return true;
 }
@@ -177,6 +192,14 @@ bool startDueEntries(TEAction_t* action, int id, int depth) {
         TENewAction(entry.actionIndex, values.empty() ? nullptr : values.data(),
                     background ? TE_ACTION_TOP_LEVEL : TE_ACTION_NESTED, background ? TE_NONE : id, action->source,
                     action->level, nullptr, nullptr, nullptr);
+    // How much later than its planned time the call took effect: its own
+    // calls count from that planned time, and its planned end too.
+    if (started != 0) {
+      TEAction_t* call = TEAction[entry.actionIndex];
+      call->startLag = entry.hasTime != 0 && entry.time < 0.0 ? -entry.time : 0.0;
+      call->plannedStart = entry.plannedTime;
+      call->plannedCallsEnd = entry.plannedTime;
+    }
     if (background || started == 0) {
       removeRunEntry(action, r);
       if (background && started != 0) TECheckAction(entry.actionIndex, 0);

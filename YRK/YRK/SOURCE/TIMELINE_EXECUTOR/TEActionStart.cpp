@@ -385,6 +385,8 @@ int TENewAction(int id, TEParamValue_t* values, TEActionType_t type, int parent,
   registerStart(action, id, type, parent, source, level, profiles);
   action->startLag =
       isTimelineStart(type, source) && timeEntry != nullptr ? std::max(0.0, action->startTime - timeEntry->time) : 0.0;
+  action->plannedStart = action->startTime - action->startLag;
+  action->plannedCallsEnd = action->plannedStart;
   if (type == TE_ACTION_NESTED && parent >= 0) {
     action->place = TEAction[parent]->place;
   } else {

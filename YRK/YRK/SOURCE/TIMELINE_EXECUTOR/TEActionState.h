@@ -33,6 +33,18 @@ void TECancelAction(int action, int depth);
 void TEDeleteAction(int action);
 double TEGetNestedSeqDuration(const char* experimentLabel, DRAction_s* action, int depth);
 
+// The plan of a running or repeating action, relative to the reference date
+// (TEActionPlan.cpp): when it is planned to end, its repetitions included
+// (infinity when that cannot be told); the end of a run kept as it ends (for
+// its repetitions and its caller); a repetition's planned start.
+double TEPlannedEnd(const TEAction_t* action);
+void TEKeepPlannedEnd(TEAction_t* action);
+void TEPlanRepetition(TEAction_t* action);
+// The calls of the run lists of running timeline actions planned by `end`
+// (relative to the reference date) that never started, reported at the end
+// of the run as timeline lines that were not executed.
+void TEReportCallsNotExecuted(double end);
+
 // The step tolerance: 1/1000 of the step, or 1e-6 s for a step of (almost) no length.
 double TEStepTolerance();
 double TERelativeNow();

@@ -54,6 +54,19 @@ int TERemoveDownlinkFile(TEDataStore_t* store, const char* name);
 // Whether misuse of the files layer is an error (setting
 // STOP_ON_FILES_LAYER_ERROR, on by default) rather than a warning.
 int TEShallStopOnFilesLayerError();
+// While one lives, misuse of the files layer names the timeline line whose
+// action called it (" (in file NAME at line N)" after the message), when the
+// place has a file: the line the planner has to change.
+class TEFilesLayerCaller {
+ public:
+  explicit TEFilesLayerCaller(const TETimelinePlace_t* place);
+  ~TEFilesLayerCaller();
+  TEFilesLayerCaller(const TEFilesLayerCaller&) = delete;
+  TEFilesLayerCaller& operator=(const TEFilesLayerCaller&) = delete;
+
+ private:
+  const TETimelinePlace_t* previous_;
+};
 // The downlink sent `bytes` of the file at the head of the store's download
 // queue: its downlink starts now when it has not yet, and the bytes count
 // while its downlink has not ended.

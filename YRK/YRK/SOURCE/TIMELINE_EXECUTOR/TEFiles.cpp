@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
@@ -35,10 +36,26 @@ struct Now {
 
 int misuseSeverity() { return TEShallStopOnFilesLayerError() != 0 ? YRK_SEVERITY_ERROR : YRK_SEVERITY_WARNING; }
 
+// The timeline line whose action uses the files layer now, null or without
+// file when none does.
+const TETimelinePlace_t* callerPlace = nullptr;
+
+// A misuse message: its text about a file and the date, then the line of the
+// caller when there is one.
+void reportMisuse(const char* format, const char* name) {
+  const Now now;
+  char text[TE_CONFLICT_TEXT_SIZE];
+  std::snprintf(text, sizeof text, format, name, now.date);
+  if (callerPlace != nullptr && callerPlace->file[0] != '\0') {
+    TEReportErrorFormat(misuseSeverity(), "%s (in file %s at line %d)", text, callerPlace->file, callerPlace->line);
+  } else {
+    TEReportError(misuseSeverity(), text);
+  }
+}
+
 // The misuse message about a file, then the store's ID.
 void misuse(const TEDataStore_t* store, const char* format, const char* name) {
-  const Now now;
-  TEReportErrorFormat(misuseSeverity(), format, name, now.date);
+  reportMisuse(format, name);
   TEReportErrorFormat(YRK_SEVERITY_INFO, "For Datastore with Id [%d]", store->description->id);
 }
 
@@ -161,6 +178,10 @@ int TERemoveDownlinkFile(TEDataStore_t* store, const char* name) {
   return 0;
 }
 
+TEFilesLayerCaller::TEFilesLayerCaller(const TETimelinePlace_t* place) : previous_(callerPlace) { callerPlace = place; }
+
+TEFilesLayerCaller::~TEFilesLayerCaller() { callerPlace = previous_; }
+
 int TEShallStopOnFilesLayerError() { return CRGetYRKBooleanSetting(STOP_ON_FILES_LAYER_ERROR) != 0 ? 1 : 0; }
 
 void TEOpenFile(TEDataStore_t* store, const char* name) {
@@ -178,10 +199,8 @@ void TEOpenFile(TEDataStore_t* store, const char* name) {
     return;
   }
   if (const TEFile_t* open = TEGetOpenFile(store)) {
-    const Now now;
-    TEReportErrorFormat(misuseSeverity(),
-                        "OPEN_FILE: Only one open file per datastore is supported. File [%s] is already open at '%s'",
-                        open->name, now.date);
+    reportMisuse("OPEN_FILE: Only one open file per datastore is supported. File [%s] is already open at '%s'",
+                 open->name);
     TEReportErrorFormat(YRK_SEVERITY_INFO, "When opening file [%s]", name);
     TEReportErrorFormat(YRK_SEVERITY_INFO, "For Datastore with Id [%d]", store->description->id);
     return;

@@ -1,6 +1,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionStart.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEDataStores.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
@@ -107,6 +108,7 @@ void releaseFileParameter(int* binding) {
 }
 
 bool fileOperation(const TEAction_t* action, const TEStartValues_t* values) {
+  const TEFilesLayerCaller caller(&action->place);
   const int e = action->experimentIndex;
   const int source = values->hasSource ? TEGetDataStoreByID(e, values->sourceStore) : -1;
   const bool ready = source >= 0 && values->hasFileName;

@@ -258,6 +258,9 @@ bool executeEntry(IRTimelineEntry_s* entry, bool firstStep) {
   return executeStatement(entry);
 }
 
+// The stop date relative to the reference date, as the actions' times are.
+double stopTime() { return TEStopAtDateTime - IRGetTimelineRefDate(); }
+
 // Whether this is the period's last step: the driver's next step would lie
 // past the stop date. An end off the grid of steps is never stepped itself,
 // so its checks are made at the step before it. The sum is the one the
@@ -267,17 +270,16 @@ bool lastStepBeforeStop() {
 }
 
 // Whether an action still running once the period's end is reached runs on
-// past the stop date. An action of a plain duration (no run list, no
-// repetition to come) is judged by its planned end, its timeline time plus its
-// duration: the grid of steps may start it up to a step late (a time off the
-// grid takes effect at the first step at or after it), and may end the period
-// before the end (at a last step before an end off the grid), but neither
-// decides the verdict, which is the plan's. Every other one overruns.
+// past the stop date. It is judged by its planned end: its timeline time plus
+// its duration, or, for one that runs others, the latest planned end of its
+// calls and its minimum duration, its repetitions to come included. The grid
+// of steps may start it, and each of its calls, up to a step late (a time off
+// the grid takes effect at the first step at or after it), and may end the
+// period before the end (at a last step before an end off the grid), but
+// neither decides the verdict, which is the plan's.
 bool runsPastStop(const TEAction_t* action) {
-  if (TEStopTimeDefined == 0 || action->hasRunList != 0 || action->state != TE_ACTION_RUNNING) return true;
-  if (action->repeatDefined != 0 && action->repeatsLeft >= 1) return true;
-  const double plannedEnd = TECurrentDateTime + action->remainingDuration - action->startLag;
-  return plannedEnd > TEStopAtDateTime + TEStepTolerance();
+  if (TEStopTimeDefined == 0) return true;
+  return TEPlannedEnd(action) > stopTime() + TEStepTolerance();
 }
 
 // The stop criterion, met at the stop date or at the period's last step
@@ -439,6 +441,9 @@ void TETimelineCleanup(YRKBool_t completion) {
       TEReportErrorInt(YRK_SEVERITY_WARNING, "%d timeline entries not executed at completion", remaining);
       TEReportErrorString(YRK_SEVERITY_INFO, "Entries defined after end time %s", dateText(TECurrentDateTime).c_str());
     }
+    // A call of a run list planned inside the period with no step at or
+    // after its time before the end is reported as a timeline line is.
+    if (TEStopTimeDefined != 0) TEReportCallsNotExecuted(stopTime());
     for (int a = 0; a < TENrOfActions; ++a) {
       const TEAction_t* action = TEAction[a];
       if (action->state == TE_ACTION_IDLE || action->actionType != TE_ACTION_TOP_LEVEL) continue;

@@ -97,7 +97,8 @@ TEST_F(CheckActionCallsTest, CallsAndTheirParameterLists) {
 // action named by the number: the finding says what a run list expects
 // instead of "Unknown action 120". An action that is named by a number is
 // still called. A time with colons that reads as none is refused as it is
-// read, with its line, instead of as an "Invalid identifier".
+// read, with its line, instead of as an "Invalid identifier". Both name the
+// line that holds the item, not the action's.
 TEST_F(CheckActionCallsTest, ANumberInARunListIsATimeInTheWrongForm) {
   const auto readAs = [](const char* item) {
     return std::vector<std::string>{
@@ -107,12 +108,17 @@ TEST_F(CheckActionCallsTest, ANumberInARunListIsATimeInTheWrongForm) {
         "   Info: [delta time] | action call"};
   };
   const std::string caller = "  Action: CALLER\n    Action_type: SEQUENCE\n    Run_type: RELATIVE\n    Run_actions: ";
-  const std::vector<std::string> wrongTime = {
-      error("Invalid time 120 in Run_actions: a time is expected before each action, written as 00:02:00"),
-      "   Info: Referenced by exp E action CALLER"};
+  // Named at the line that holds it (CALLER is at line 35, its list at 38).
+  const auto wrongTime = [this](int line) {
+    return std::vector<std::string>{
+        error("Invalid time 120 in Run_actions: a time is expected before each action, written as 00:02:00 (in file " +
+              edf() + " at line " + std::to_string(line) + ")"),
+        "   Info: Referenced by exp E action CALLER"};
+  };
   expectLoads({
-      {"seconds after the action", with(caller + "SEQ (P=1) 120\n"), wrongTime},
-      {"seconds before the action", with(caller + "120 SEQ (P=1)\n"), wrongTime},
+      {"seconds after the action", with(caller + "SEQ (P=1) 120\n"), wrongTime(38)},
+      {"seconds before the action", with(caller + "120 SEQ (P=1)\n"), wrongTime(38)},
+      {"seconds on a continued line", with(caller + "SEQ (P=1) \\\n                 120 SEQ (P=2)\n"), wrongTime(39)},
       {"the time before the action", with(caller + "00:02:00 SEQ (P=1)\n"), {}},
       {"seconds beyond a minute", with(caller + "00:02:60 SEQ (P=1)\n"), readAs("00:02:60")},
       {"minutes and seconds alone", with(caller + "SEQ (P=1) 2:00 SEQ (P=2)\n"), readAs("2:00")},

@@ -138,3 +138,44 @@ TEST_F(ActionRunTest, RepeatActionWithoutDurationRunsOncePerStep) {
                                       "30 T PULSE RUNNING"}));
   EXPECT_EQ(TEAction[id("T", "PULSE")]->state, TE_ACTION_RUNNING);
 }
+
+// At the period's end an action that runs others, or repeats, is judged by
+// its planned end, in steps of 10 s, the lines 3 s off the grid (each action
+// starts at 10 s). SEQ runs D25 then D20: planned 3 to 28 and 28 to 48, run
+// 10 to 40 and 40 to 60. R20 (20 s, 3 runs 60 s apart from each start):
+// planned 3, 63 and 123 s, each for 20 s, so to 143 s; run at 10, 70 and
+// 130 s, to 150 s. D20 (SEQUENTIAL, 20 s, 2 runs 60 s apart from each end):
+// planned 3 to 23 and 83 to 103; run 10 to 30 and 90 to 110. Before its last
+// run (at 100 s) R20 is planned to run to 143 s.
+TEST_F(ActionRunTest, AtThePeriodsEndRunListsAndRepetitionsAreJudgedByTheirPlan) {
+  const struct {
+    const char* label;
+    int count;  // runs; 0 for no repetition
+    double separation;
+    double stop;
+    bool overrun;
+  } cases[] = {{"SEQ", 0, 0.0, 50.0, false},  {"SEQ", 0, 0.0, 45.0, true},   {"R20", 3, 60.0, 145.0, false},
+               {"R20", 3, 60.0, 140.0, true}, {"R20", 3, 60.0, 100.0, true}, {"D20", 2, 60.0, 105.0, false},
+               {"D20", 2, 60.0, 102.0, true}};
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    if (c.count > 0) {
+      repeated(3.0, c.label, c.count, c.separation);
+    } else {
+      action(3.0, "T", c.label);
+    }
+    initialisePeriod(c.stop, 10.0);
+    std::vector<std::string> overruns;
+    for (double t = 0.0; t <= c.stop; t += 10.0) {
+      step(t);
+      for (const std::string& conflict : conflicts)
+        if (conflict.find("OVERRUN_TIMELINE") != std::string::npos) overruns.push_back(conflict);
+    }
+    EXPECT_EQ(overruns.size(), c.overrun ? 1u : 0u) << c.label << " stop " << c.stop;
+    logger.clear();
+    TimelineExecutorFinish();
+    TimelineExecutorCleanup();
+    EXPECT_EQ(logged("forced to stop"), c.overrun) << c.label << " stop " << c.stop << "\n" << allLines();
+  }
+}

@@ -389,6 +389,42 @@ TEST_F(DataStoreTest, FilesLayerMisuseIsReportedWithTheStoreAndChangesNothing) {
   EXPECT_EQ(TEFindFile(store("SEL"), "OPEN"), nullptr);
 }
 
+// A misuse names the timeline line whose action made it, while one does, and
+// only then: the place is the caller's for the time of its call.
+TEST_F(DataStoreTest, FilesLayerMisuseNamesTheTimelineLineOfItsCaller) {
+  TEDataStore_t* spare = store("SPARE");
+  spare->filesLayer = 1;
+  at(10.0);
+  TEOpenFile(spare, "OPEN");
+  TETimelinePlace_t place{};
+  YRKSafeStrCopy(place.file, sizeof place.file, "plans/plan.itl");
+  place.line = 12;
+  TETimelinePlace_t none{};
+  logger.clear();
+  {
+    const TEFilesLayerCaller caller(&place);
+    TEOpenFile(spare, "SECOND");
+    TECloseFile(spare, "NONE");
+    {
+      const TEFilesLayerCaller header(&none);
+      TECloseFile(spare, "OTHER");
+    }
+  }
+  TECloseFile(spare, "LAST");
+  const std::string date = "at '1-January-2030_00:00:10'";
+  EXPECT_EQ(executorLines(),
+            (std::vector<std::string>{
+                "TimelineExecutor: Error: OPEN_FILE: Only one open file per datastore is supported. File [OPEN] is already "
+                "open " + date + " (in file plans/plan.itl at line 12)",
+                "   Info: When opening file [SECOND]", "   Info: For Datastore with Id [3]",
+                "TimelineExecutor: Error: CLOSE_FILE: File not found [NONE] " + date + " (in file plans/plan.itl at line 12)",
+                "   Info: For Datastore with Id [3]",
+                "TimelineExecutor: Error: CLOSE_FILE: File not found [OTHER] " + date,
+                "   Info: For Datastore with Id [3]",
+                "TimelineExecutor: Error: CLOSE_FILE: File not found [LAST] " + date,
+                "   Info: For Datastore with Id [3]"}));
+}
+
 // The list and queue operations of a files-layer store, each keeping head and
 // tail consistent wherever the entry it takes out lies.
 TEST_F(DataStoreTest, FileListAndQueueOperationsKeepHeadAndTail) {

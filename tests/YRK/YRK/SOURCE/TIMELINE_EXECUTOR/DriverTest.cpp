@@ -165,7 +165,8 @@ TEST_F(DriverTest, EachStepBooksTheIntervalUpToTheNextStepInsideThePeriod) {
 // 30 s, lying past the end). An action overruns when it would still run at
 // the stop date: POWER_UP 20 s, TAKE 10 s, TOGGLE 30 s, SCAN 5 s. An entry
 // off the grid starts at the next step and runs its duration from there, but
-// the verdict is its planned end, the entry's time plus the duration.
+// the verdict is its planned end, the entry's time plus the duration; for an
+// action that runs others, the latest planned end of its calls.
 struct PeriodEnd {
   double stop;
   double entry;
@@ -180,10 +181,7 @@ class PeriodEndTest : public DriverTest, public ::testing::WithParamInterface<Pe
 TEST_P(PeriodEndTest, ThePeriodsEndIsCheckedAtItsLastStepOnTheGridOrOff) {
   const PeriodEnd& c = GetParam();
   action(c.entry, c.experiment, c.action);
-  TEStopTimeDefined = 1;
-  TEStopAtDateTime = refDate + c.stop;
-  initialise();
-  TEStepLength = 10.0;
+  initialisePeriod(c.stop, 10.0);
   std::vector<std::string> overruns;
   for (double t = 0.0; t <= c.lastStep; t += 10.0) {
     step(t);
@@ -218,7 +216,16 @@ INSTANTIATE_TEST_SUITE_P(Ends, PeriodEndTest,
                                            // Started at 20 s, planned to 36 s.
                                            PeriodEnd{35.0, 16.0, "CAM", "POWER_UP", 30.0, true},
                                            // Started at the stop, 30 s, simulated to 35 s, planned to 27 s.
-                                           PeriodEnd{30.0, 22.0, "SPEC", "SCAN", 30.0, false}),
+                                           PeriodEnd{30.0, 22.0, "SPEC", "SCAN", 30.0, false},
+                                           // An action that runs others, by its calls' planned ends:
+                                           // SERIES takes images of 10 s at 0, 20 and 40 s after
+                                           // its time. At 0 s planned to 50 s, at the stop.
+                                           PeriodEnd{50.0, 0.0, "CAM", "SERIES", 50.0, false},
+                                           // At 3 s it starts at 10 s, its images at 30 and 50 s
+                                           // (planned 23 and 43 s), simulated to 60 s, planned to 53 s.
+                                           PeriodEnd{55.0, 3.0, "CAM", "SERIES", 50.0, false},
+                                           // At 6 s planned to 56 s.
+                                           PeriodEnd{55.0, 6.0, "CAM", "SERIES", 50.0, true}),
                          qent_test::namedBy([](const PeriodEnd& c) {
                            return qent_test::words(c.action, "at", c.entry, "stop", c.stop);
                          }));

@@ -201,6 +201,13 @@ IRTimelineEntry_s* ExecutorFixture::statementEntry(double time, const char* expe
   return entry;
 }
 
+void ExecutorFixture::initialisePeriod(double stop, double stepLength) {
+  TEStopTimeDefined = 1;
+  TEStopAtDateTime = refDate + stop;
+  initialise();
+  TEStepLength = stepLength;
+}
+
 void ExecutorFixture::initialise(double start) {
   now = start;
   TECurrentDateTime = refDate + start;

@@ -54,6 +54,9 @@ class ExecutorFixture : public yrk_test::ReaderFixture {
   IRTimelineEntry_s* modeEntry(double time, const char* experiment, const char* mode);
   // Initialises the executor at a time relative to the reference date.
   void initialise(double start = 0.0);
+  // Initialises at the reference date for a period that ends `stop` seconds
+  // later, stepped as a driver does, every `stepLength` seconds.
+  void initialisePeriod(double stop, double stepLength);
   // One step at a time relative to the reference date; the step's records are kept.
   void step(double time);
   // Steps of `length` seconds from the current time up to `end`.
