@@ -422,7 +422,7 @@ public:
   }
 
   void unlock() {
-    if (lock_ >= 0) platform::closeFile(lock_);
+    if (lock_ >= 0) platform::closeLocked(lock_);
     lock_ = -1;
   }
 
@@ -688,7 +688,7 @@ void CommitRecord::remove() {
     const std::string file = join(record->folder, record->name);
     platform::removeHeldFile(file + kUnfinishedSuffix);
     platform::removeHeldFile(file);
-    if (record->lock >= 0) platform::closeFile(record->lock);
+    if (record->lock >= 0) platform::closeLocked(record->lock);
   }
   records_.clear();
 }

@@ -778,13 +778,13 @@ bool dropAllBut(const Group& group, const StagedOutput* failed) {
 
 // The exclusive lock of every folder of the group (FolderLock.h); an entry
 // written in place (a device, a FIFO) has no group file beside it to guard.
-// The first output, refused naming the folder another process holds, or null.
-StagedOutput* lockFolders(const Group& group, FolderLocks& locks) {
+// The first output, refused naming the folder that stays locked, or null.
+StagedOutput* lockFolders(const Group& group, FolderLocks& locks, const LockWaitNotice& waiting) {
   std::vector<std::string> folders;
   for (const StagedOutput* output : group) {
     if (!output->place.inPlace) folders.push_back(folderOf(output->place.destination));
   }
-  const std::string refusal = locks.take(folders, FolderAccess::Write);
+  const std::string refusal = locks.take(folders, FolderAccess::Write, waiting);
   if (refusal.empty()) return nullptr;
   group.front()->refuse(refusal);
   return group.front();
@@ -824,7 +824,7 @@ StagedOutput* settleFolders(const Group& group) {
 
 }  // namespace
 
-bool commitTogether(const std::vector<GroupedOutput>& outputs) {
+bool commitTogether(const std::vector<GroupedOutput>& outputs, const LockWaitNotice& waiting) {
   Group group;
   for (const GroupedOutput& output : outputs) group.push_back(output.staged_);
   std::stable_partition(group.begin(), group.end(), [](const StagedOutput* output) { return !output->place.inPlace; });
@@ -832,7 +832,7 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs) {
   // Held until the group is in place or rolled back: no reader of the group
   // sees it half renamed, and a second writer of it waits for this one.
   FolderLocks locks;
-  if (StagedOutput* failed = lockFolders(group, locks)) return dropAllBut(group, failed);
+  if (StagedOutput* failed = lockFolders(group, locks, waiting)) return dropAllBut(group, failed);
   if (StagedOutput* failed = finishKilledCommits(group)) return dropAllBut(group, failed);
   // Gone after the old files' second names (declared first): while it is
   // there, a killed commit is finished from it.

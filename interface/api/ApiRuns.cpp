@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "outputfile/FolderLock.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
@@ -335,7 +336,13 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     qent::OutputFile jsonFile(first, report);
     qent::OutputFile summary(second, report);
     globals.plm->exportJsonTimeline(jsonFile.stream(), summary.stream());
-    qent::commitTogether({jsonFile, summary});
+    if (const std::string problem = qent::folderLockWaitProblem(); !problem.empty()) {
+      ReportHelper::LOG_WARN(problem, "QENT", logger);
+    }
+    qent::commitTogether({jsonFile, summary}, [logger](const std::string& folder) {
+      ReportHelper("QENT", logger).logInfo("Waiting for the output folder \"" + folder +
+                                           "\": it is locked (by this process or another)");
+    });
     // Counted before the log is handed out, so that the count goes with it.
     const bool written = outputsWritten(*logger);
     return stepResult(written, ReportHandler::getErrorJson());

@@ -1,7 +1,7 @@
 #include "tools/kernels/KernelFiles.h"
 
 #include <cerrno>
-#include <ostream>
+#include <iostream>
 #include <stdexcept>
 
 #include "attitude/toolkit/KernelFileCheck.h"
@@ -114,7 +114,11 @@ void KernelFiles::publish() {
   for (const auto& staged : staged_) {
     group.push_back(staged->text ? qent::GroupedOutput(*staged->text) : qent::GroupedOutput(*staged->handed));
   }
-  if (!qent::commitTogether(group)) fail();
+  // The tool says why it stands still while a session loads the set.
+  const bool committed = qent::commitTogether(group, [](const std::string& folder) {
+    std::cerr << "qent-kernels: waiting for the folder \"" << folder << "\": it is locked (by this process or another)\n";
+  });
+  if (!committed) fail();
   staged_.clear();
 }
 
