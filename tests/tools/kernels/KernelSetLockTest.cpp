@@ -1,9 +1,16 @@
 // The kernel set read and written under its folder's lock: a session loads
 // one set whole, and the kernel tool never puts another in place between its
-// loads. Each holder is the test's own (qent::FolderLocks,
-// sims::KernelFolders), with no wait (QENT_FOLDER_LOCK_WAIT=0), so that what
+// loads. Each holder is the test's own (a ForeignFolderLock for another
+// process, sims::KernelFolders for a session), with no wait (QENT_FOLDER_LOCK_WAIT=0), so that what
 // a holder keeps out is refused at once rather than after the wait.
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #include <filesystem>
 #include <map>
@@ -17,6 +24,7 @@
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 #include "tests/support/Environment.h"
+#include "tests/support/ForeignFolderLock.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -67,9 +75,10 @@ protected:
 // attitude kernel, alone or as a session's list, is refused naming the folder
 // and the writer, and nothing is loaded.
 TEST_F(KernelSetLockTest, ALoadWhileTheSetIsWrittenIsRefusedNamingTheFolder) {
-  qent::FolderLocks writer;
-  ASSERT_EQ(writer.take({folder}, qent::FolderAccess::Write), "");
-  const std::string writing = "another process is writing the folder \"" + folder + "\" (waited 0 s)";
+  qent_test::ForeignFolderLock writer(folder, qent::FolderAccess::Write);
+  ASSERT_TRUE(writer.held());
+  const std::string writing =
+      "the folder \"" + folder + "\" is locked (by this process or another) for writing (waited 0 s)";
   for (const std::string& kernel : {set.metaKernel, set.predictedAttitude}) {
     SCOPED_TRACE(kernel);
     sims::loadKernel(kernel.c_str());
@@ -103,7 +112,7 @@ TEST_F(KernelSetLockTest, TheToolCannotPutASetInPlaceWhileASessionLoadsIt) {
     EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
     EXPECT_EQ(run.status, 1) << run.err;
     const std::string named = qent::writeFailureText(
-        set.leapSeconds, "another process is reading the folder \"" + folder + "\" (waited 0 s)");
+        set.leapSeconds, "the folder \"" + folder + "\" is locked (by this process or another) for reading (waited 0 s)");
     EXPECT_EQ(run.err.rfind(named, 0), 0u) << run.err;
     EXPECT_TRUE(filesOf(dir.path() / "set") == before) << "the set changed under the session";
     // The session ends: its kernels unloaded (on Windows a loaded kernel,
@@ -121,12 +130,66 @@ TEST_F(KernelSetLockTest, TheToolCannotPutASetInPlaceWhileASessionLoadsIt) {
 // does not wait for the folder alone (for the other sessions to be done).
 TEST_F(KernelSetLockTest, SessionsLoadTogetherBesideAUsersCommitFile) {
   qent_test::writeText((dir.path() / "set" / "notes.commit").string(), "a user's notes\n");
-  qent::FolderLocks otherSession;
-  ASSERT_EQ(otherSession.take({folder}, qent::FolderAccess::Read), "");
+  qent_test::ForeignFolderLock otherSession(folder, qent::FolderAccess::Read);
+  ASSERT_TRUE(otherSession.held());
   sims::loadKernel(set.metaKernel.c_str());
   sims::loadKernel(set.predictedAttitude.c_str());
   EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
   EXPECT_EQ(qent_test::readText((dir.path() / "set" / "notes.commit").string()), "a user's notes\n");
 }
+
+// The tool says why it stands still: while a session reads the set, it
+// names the folder it waits for before it gives up; a wait it cannot take
+// as written is named with its value, and the default waited.
+TEST_F(KernelSetLockTest, TheToolSaysThatItWaitsAndNamesAWaitItCannotTake) {
+  {
+    qent_test::ForeignFolderLock session(folder, qent::FolderAccess::Read);
+    ASSERT_TRUE(session.held());
+    qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
+    const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("qent-kernels: waiting for the folder \"" + folder +
+                           "\": it is locked (by this process or another)\n"),
+              std::string::npos)
+        << run.err;
+  }
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "5s");
+  const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "qent-kernels: QENT_FOLDER_LOCK_WAIT is \"5s\", not a whole number of seconds from 0 to 86400: the folder "
+            "locks are waited for 30 s\n");
+}
+
+#if !defined(_WIN32)
+// A worker that the host forks without exec while a session holds the
+// kernel folder keeps no lock of it: once the session's load is done, the
+// tool in another process puts a set in place at once, the worker alive.
+TEST_F(KernelSetLockTest, AWorkerForkedDuringALoadKeepsTheToolOutOfNothing) {
+  int toWorker[2];
+  ASSERT_EQ(::pipe(toWorker), 0);
+  pid_t worker = -1;
+  {
+    sims::KernelFolders session;
+    ASSERT_EQ(session.hold({set.metaKernel, set.predictedAttitude}), "");
+    worker = ::fork();
+    ASSERT_GE(worker, 0);
+    if (worker == 0) {
+      // Lives until the test is done with its check.
+      char done = 0;
+      ::close(toWorker[1]);
+      while (::read(toWorker[0], &done, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);
+    }
+  }
+  ::close(toWorker[0]);
+  const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");
+  ::close(toWorker[1]);
+  int status = 0;
+  ::waitpid(worker, &status, 0);
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+#endif
 
 }  // namespace
