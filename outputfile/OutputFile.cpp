@@ -174,6 +174,11 @@ std::string nameOfNoDevice(const std::string& name) {
 }
 
 // Reports a failure once and counts it.
+// Why an output of a group is not written when another of it failed.
+std::string notWrittenWith(const std::string& failedTarget) {
+  return "not written, since \"" + failedTarget + "\" could not be written with it";
+}
+
 struct FailureRecord {
   WriteReporter report;
   bool failed = false;
@@ -425,7 +430,7 @@ struct StagedOutput {
     if (!placed) removeFile(temporary);
     placed = false;
     finished = true;
-    record.fail(place.target, "not written, since \"" + failedTarget + "\" could not be written with it");
+    record.fail(place.target, notWrittenWith(failedTarget));
   }
 
   Placement place;
@@ -850,6 +855,19 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs, const LockWaitNot
     return dropAllBut(group, group[i]);
   }
   return settleFolders(group) == nullptr;
+}
+
+bool lockGroupFolders(const std::vector<std::string>& targets, FolderLocks& locks, const WriteReporter& report,
+                      const LockWaitNotice& waiting) {
+  std::vector<std::string> folders;
+  for (const std::string& target : targets) folders.push_back(lockedFolderOf(target));
+  const std::string refusal = locks.take(folders, FolderAccess::Write, waiting);
+  if (refusal.empty()) return true;
+  for (const std::string& target : targets) {
+    FailureRecord record{report};
+    record.fail(target, target == targets.front() ? refusal : notWrittenWith(targets.front()));
+  }
+  return false;
 }
 
 bool writeWholeFile(const std::string& target, const std::string& text, const WriteReporter& report) {
