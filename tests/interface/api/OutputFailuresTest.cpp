@@ -25,6 +25,8 @@
 
 #include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Environment.h"
+#include "tests/support/ForeignFolderLock.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
@@ -492,6 +494,52 @@ TEST_F(OutputFailures, AKernelPathTooLongForTheToolkitIsRefusedBeforeTheRun) {
   for (const std::string& output : kOutputs) EXPECT_FALSE(fs::exists(out / output)) << output;
   EXPECT_NE(qent_test::readText(output("qent_crash.json")).find("the most a SPICE kernel path may have"),
             std::string::npos);
+}
+
+// The export's two files naming their one folder in two ways ("out/x.json"
+// and "out/./y.txt"; on Windows with '\\' and '/', the long form and the
+// usual one) are written at once: the export never waits for its own lock.
+// While the host holds a lock of its own on the folder, the export fails
+// after the wait, the folder named as locked "by this process or another".
+TEST_F(OutputFailures, TheExportNamingItsFolderInTwoWaysIsWrittenAtOnce) {
+  const std::string sessionFile = session();
+  const std::string rootPath = root->path().string();
+  const std::string folder = out.string();
+  std::vector<std::pair<std::string, std::string>> exports = {{folder + "/x.json", folder + "/./y.txt"}};
+  if (qent::platform::kPathRules == qent::platform::PathRules::windows) {
+    std::string usual = folder;
+    std::replace(usual.begin(), usual.end(), '/', '\\');
+    exports.insert(exports.end(), {{usual + "\\x.json", folder + "/y.txt"}, {"\\\\?\\" + usual + "\\x.json", usual + "\\y.txt"}});
+  }
+  const auto answer = [](char* reply) {
+    const json parsed = json::parse(reply);
+    std::free(reply);
+    return parsed;
+  };
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
+  ASSERT_TRUE(answer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(answer(qent_executeStep())["isSuccessfull"].get<bool>());
+  for (const auto& [first, second] : exports) {
+    SCOPED_TRACE(first + " with " + second);
+    const json exported = answer(qent_writeFiles(first.c_str(), second.c_str()));
+    EXPECT_TRUE(exported["isSuccessfull"].get<bool>()) << exported.dump(1);
+    EXPECT_EQ(exported.dump().find("Waiting for"), std::string::npos) << exported.dump(1);
+    EXPECT_TRUE(json::parse(qent_test::readText(output("x.json")), nullptr, false).is_object());
+  }
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "0");
+  {
+    qent_test::ForeignFolderLock host(folder, qent::FolderAccess::Read);
+    ASSERT_TRUE(host.held());
+    const json refused = answer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
+    EXPECT_FALSE(refused["isSuccessfull"].get<bool>());
+    EXPECT_EQ(refused["log"][0]["text"], "Cannot write the file \"" + folder + "/x.json\": the folder \"" + folder +
+                                             "\" is locked (by this process or another) for reading (waited 0 s)")
+        << refused.dump(1);
+    EXPECT_EQ(refused["log"][1]["text"], "Cannot write the file \"" + folder + "/y.txt\": not written, since \"" +
+                                             folder + "/x.json\" could not be written with it");
+  }
+  qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
+  qent_close();
 }
 
 // The stepped session's export in Windows's long form ("\\?\C:\..."), in the
