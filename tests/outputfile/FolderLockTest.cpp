@@ -261,9 +261,11 @@ TEST_F(FolderLockTest, AGroupNamingItsFolderInTwoWaysIsPutInPlaceAtOnce) {
     qent::OutputFile b(second, report);
     a.stream() << "export of " << second;
     b.stream() << "summary of " << first;
-    EXPECT_TRUE(qent::commitTogether({a, b}, [&](const std::string&) { waited = true; }));
+    const bool committed = qent::commitTogether({a, b}, [&](const std::string&) { waited = true; });
+    EXPECT_TRUE(committed);
     EXPECT_FALSE(waited) << "the commit waited for its own lock";
     EXPECT_EQ(reports, std::vector<std::string>{});
+    if (!committed) continue;
     EXPECT_EQ(qent_test::readText(dir / "x.json"), "export of " + second);
     EXPECT_EQ(qent_test::readText(dir / "y.txt"), "summary of " + first);
   }
