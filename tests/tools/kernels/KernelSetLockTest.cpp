@@ -12,9 +12,11 @@
 #include <cerrno>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/KernelChanges.h"
@@ -136,6 +138,41 @@ TEST_F(KernelSetLockTest, SessionsLoadTogetherBesideAUsersCommitFile) {
   sims::loadKernel(set.predictedAttitude.c_str());
   EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
   EXPECT_EQ(qent_test::readText((dir.path() / "set" / "notes.commit").string()), "a user's notes\n");
+}
+
+// A session that names the kernel folder otherwise than the meta-kernel's
+// PATH_VALUES ("set/." against "set"; on Windows with the other separator)
+// and finds a commit record there to finish takes that one folder alone,
+// never waiting for its own lock, and loads: the record a writer cut while
+// writing it is gone.
+TEST_F(KernelSetLockTest, ASessionNamingTheFolderOtherwiseFinishesWithoutWaiting) {
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
+  std::vector<std::string> spellings = {(dir.path() / "set" / ".").string()};
+  if (qent::platform::kPathRules == qent::platform::PathRules::windows) {
+    for (const char separator : {'/', '\\'}) {
+      std::string other = (dir.path() / "set").string();
+      std::replace(other.begin(), other.end(), separator == '/' ? '\\' : '/', separator);
+      spellings.push_back(other);
+    }
+  }
+  const std::string cut = (dir.path() / "set" / "qent_synthetic.tm.a1b2c3.commit.partial").string();
+  for (const std::string& otherwise : spellings) {
+    SCOPED_TRACE(otherwise);
+    qent_test::writeText(cut, "qent group commit\n");
+    bool waited = false;
+    {
+      sims::KernelFolders session;
+      EXPECT_EQ(session.hold({otherwise + "/qent_synthetic.tm", otherwise + "/qent_synthetic_attitude.bc"},
+                             [&](const std::string&) { waited = true; }),
+                "");
+      sims::loadKernel((otherwise + "/qent_synthetic.tm").c_str());
+      EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
+      reset_c();
+      kclear_c();
+    }
+    EXPECT_FALSE(waited) << "the session waited for its own lock";
+    EXPECT_FALSE(fs::exists(cut)) << "the cut record was left";
+  }
 }
 
 // The tool says why it stands still: while a session reads the set, it
