@@ -16,17 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ForeignFolderLock.h"
+#include "tests/support/ForkedWorker.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -322,24 +317,10 @@ TEST_F(FolderLockTest, AWorkerForkedWhileAFolderIsHeldKeepsNoLock) {
     SCOPED_TRACE(static_cast<int>(access));
     qent::FolderLocks locks;
     ASSERT_EQ(locks.take({folder}, access), "");
-    int toWorker[2];
-    ASSERT_EQ(::pipe(toWorker), 0);
-    const pid_t worker = ::fork();
-    ASSERT_GE(worker, 0);
-    if (worker == 0) {
-      // Lives until the test is done with its check.
-      char done = 0;
-      ::close(toWorker[1]);
-      while (::read(toWorker[0], &done, 1) < 0 && errno == EINTR) {
-      }
-      ::_exit(0);
-    }
-    ::close(toWorker[0]);
+    const qent_test::ForkedWorker worker;
+    ASSERT_TRUE(worker.started());
     locks.release();
     EXPECT_TRUE(ForeignFolderLock(folder, FolderAccess::Write).held()) << "the forked worker keeps the lock";
-    ::close(toWorker[1]);
-    int status = 0;
-    ::waitpid(worker, &status, 0);
   }
 }
 #endif

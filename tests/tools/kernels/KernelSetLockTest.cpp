@@ -5,16 +5,11 @@
 // a holder keeps out is refused at once rather than after the wait.
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +22,7 @@
 #include "outputfile/PlatformFiles.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ForeignFolderLock.h"
+#include "tests/support/ForkedWorker.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -203,28 +199,14 @@ TEST_F(KernelSetLockTest, TheToolSaysThatItWaitsAndNamesAWaitItCannotTake) {
 // kernel folder keeps no lock of it: once the session's load is done, the
 // tool in another process puts a set in place at once, the worker alive.
 TEST_F(KernelSetLockTest, AWorkerForkedDuringALoadKeepsTheToolOutOfNothing) {
-  int toWorker[2];
-  ASSERT_EQ(::pipe(toWorker), 0);
-  pid_t worker = -1;
+  std::unique_ptr<qent_test::ForkedWorker> worker;
   {
     sims::KernelFolders session;
     ASSERT_EQ(session.hold({set.metaKernel, set.predictedAttitude}), "");
-    worker = ::fork();
-    ASSERT_GE(worker, 0);
-    if (worker == 0) {
-      // Lives until the test is done with its check.
-      char done = 0;
-      ::close(toWorker[1]);
-      while (::read(toWorker[0], &done, 1) < 0 && errno == EINTR) {
-      }
-      ::_exit(0);
-    }
+    worker = std::make_unique<qent_test::ForkedWorker>();
+    ASSERT_TRUE(worker->started());
   }
-  ::close(toWorker[0]);
   const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");
-  ::close(toWorker[1]);
-  int status = 0;
-  ::waitpid(worker, &status, 0);
   EXPECT_EQ(run.status, 0) << run.err;
 }
 #endif
