@@ -542,6 +542,43 @@ TEST_F(OutputFailures, TheExportNamingItsFolderInTwoWaysIsWrittenAtOnce) {
   qent_close();
 }
 
+// An export that has to wait for its folder says so, an INFO naming the
+// folder before the refusal at the wait's end; one whose wait cannot be
+// taken as written names the variable.
+TEST_F(OutputFailures, AnExportThatWaitsForItsFolderSaysSo) {
+  const std::string sessionFile = session();
+  const std::string rootPath = root->path().string();
+  const std::string folder = out.string();
+  const auto answer = [](char* reply) {
+    const json parsed = json::parse(reply);
+    std::free(reply);
+    return parsed;
+  };
+  ASSERT_TRUE(answer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(answer(qent_executeStep())["isSuccessfull"].get<bool>());
+  // A wait the locks cannot take as written is a WARNING naming it.
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1 s");
+  const json warned = answer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
+  EXPECT_TRUE(warned["isSuccessfull"].get<bool>()) << warned.dump(1);
+  EXPECT_EQ(warned["log"][0], (json{{"module", "QENT"}, {"severity", "WARNING"}, {"time", ""},
+                                    {"text", "QENT_FOLDER_LOCK_WAIT is \"1 s\", not a whole number of seconds from 0 "
+                                             "to 86400: the folder locks are waited for 30 s"}}))
+      << warned.dump(1);
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
+  qent_test::ForeignFolderLock holder(folder, qent::FolderAccess::Write);
+  ASSERT_TRUE(holder.held());
+  const json exported = answer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
+  qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
+  qent_close();
+  EXPECT_FALSE(exported["isSuccessfull"].get<bool>());
+  ASSERT_GE(exported["log"].size(), 2u) << exported.dump(1);
+  EXPECT_EQ(exported["log"][0]["severity"], "INFO");
+  EXPECT_EQ(exported["log"][0]["text"],
+            "Waiting for the output folder \"" + folder + "\": it is locked (by this process or another)");
+  EXPECT_EQ(exported["log"][1]["text"], "Cannot write the file \"" + folder + "/x.json\": the folder \"" + folder +
+                                            "\" is locked (by this process or another) for writing (waited 1 s)");
+}
+
 // The stepped session's export in Windows's long form ("\\?\C:\..."), in the
 // output folder and in a folder of its own: both files are written. The
 // group's record was created as "C:\?\C:\...\export.json.XXXXXX.commit.partial"
