@@ -19,12 +19,13 @@
 // volume and the file index), never by its spelling: "out", "out/." and
 // "/work/out" are one folder, "C:\out", "C:/out", "\\?\C:\out" and its
 // short form too. The process holds one lock of each folder, whatever
-// number of its FolderLocks hold it under whatever names: a take of a
-// folder the process holds already is granted at once (a read inside the
-// process's read or write, a write inside its write), never waited for, as
-// the system would make a second open of the folder wait for the first. A
-// write asked while the process only reads the folder is refused at once:
-// the process's own reader holds it still. Folders are locked in the order
+// number of its FolderLocks hold it under whatever names: the system's lock
+// belongs to one open of the folder, and a second open of the same process
+// would wait for the first. A take of a folder the process holds already is
+// granted at once (a read inside the process's read or write, a write
+// inside its write); a write asked while the process only reads the folder
+// is refused at once, never waited for: the process's own reader holds it
+// still, and the library runs one call at a time. Folders are locked in the order
 // of their identities, which every process sees alike, so that two
 // processes locking the same folders never wait for each other in a
 // circle.

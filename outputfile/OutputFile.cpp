@@ -173,12 +173,12 @@ std::string nameOfNoDevice(const std::string& name) {
   return platform::reservedDeviceName(name).empty() ? name : "qent-" + name;
 }
 
-// Reports a failure once and counts it.
 // Why an output of a group is not written when another of it failed.
 std::string notWrittenWith(const std::string& failedTarget) {
   return "not written, since \"" + failedTarget + "\" could not be written with it";
 }
 
+// Reports a failure once and counts it.
 struct FailureRecord {
   WriteReporter report;
   bool failed = false;
@@ -860,7 +860,13 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs, const LockWaitNot
 bool lockGroupFolders(const std::vector<std::string>& targets, FolderLocks& locks, const WriteReporter& report,
                       const LockWaitNotice& waiting) {
   std::vector<std::string> folders;
-  for (const std::string& target : targets) folders.push_back(lockedFolderOf(target));
+  for (const std::string& target : targets) {
+    // An entry written in place (a device, a FIFO) has no group file beside
+    // it to guard, as at the commit.
+    platform::EntryStatus status;
+    if (platform::statusOf(outputDestination(target), status) == 0 && !status.regular) continue;
+    folders.push_back(lockedFolderOf(target));
+  }
   const std::string refusal = locks.take(folders, FolderAccess::Write, waiting);
   if (refusal.empty()) return true;
   for (const std::string& target : targets) {

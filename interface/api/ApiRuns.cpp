@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "outputfile/FolderLock.h"
 #include "outputfile/FilesRead.h"
+#include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 #include "attitude/toolkit/ToolkitErrors.h"
