@@ -100,6 +100,13 @@ bool hasRecord(const std::vector<std::string>& lines, const std::string& start, 
   return false;
 }
 
+// A step's answer, parsed, its text freed.
+json stepAnswer(char* reply) {
+  const json parsed = json::parse(reply);
+  std::free(reply);
+  return parsed;
+}
+
 class OutputFailures : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -511,17 +518,12 @@ TEST_F(OutputFailures, TheExportNamingItsFolderInTwoWaysIsWrittenAtOnce) {
     std::replace(usual.begin(), usual.end(), '/', '\\');
     exports.insert(exports.end(), {{usual + "\\x.json", folder + "/y.txt"}, {"\\\\?\\" + usual + "\\x.json", usual + "\\y.txt"}});
   }
-  const auto answer = [](char* reply) {
-    const json parsed = json::parse(reply);
-    std::free(reply);
-    return parsed;
-  };
   qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
-  ASSERT_TRUE(answer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
-  ASSERT_TRUE(answer(qent_executeStep())["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(stepAnswer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(stepAnswer(qent_executeStep())["isSuccessfull"].get<bool>());
   for (const auto& [first, second] : exports) {
     SCOPED_TRACE(first + " with " + second);
-    const json exported = answer(qent_writeFiles(first.c_str(), second.c_str()));
+    const json exported = stepAnswer(qent_writeFiles(first.c_str(), second.c_str()));
     EXPECT_TRUE(exported["isSuccessfull"].get<bool>()) << exported.dump(1);
     EXPECT_EQ(exported.dump().find("Waiting for"), std::string::npos) << exported.dump(1);
     EXPECT_TRUE(json::parse(qent_test::readText(output("x.json")), nullptr, false).is_object());
@@ -530,7 +532,7 @@ TEST_F(OutputFailures, TheExportNamingItsFolderInTwoWaysIsWrittenAtOnce) {
   {
     qent_test::ForeignFolderLock host(folder, qent::FolderAccess::Read);
     ASSERT_TRUE(host.held());
-    const json refused = answer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
+    const json refused = stepAnswer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
     EXPECT_FALSE(refused["isSuccessfull"].get<bool>());
     EXPECT_EQ(refused["log"][0]["text"], "Cannot write the file \"" + folder + "/x.json\": the folder \"" + folder +
                                              "\" is locked (by this process or another) for reading (waited 0 s)")
@@ -549,16 +551,11 @@ TEST_F(OutputFailures, AnExportThatWaitsForItsFolderSaysSo) {
   const std::string sessionFile = session();
   const std::string rootPath = root->path().string();
   const std::string folder = out.string();
-  const auto answer = [](char* reply) {
-    const json parsed = json::parse(reply);
-    std::free(reply);
-    return parsed;
-  };
-  ASSERT_TRUE(answer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
-  ASSERT_TRUE(answer(qent_executeStep())["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(stepAnswer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(stepAnswer(qent_executeStep())["isSuccessfull"].get<bool>());
   // A wait the locks cannot take as written is a WARNING naming it.
   qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1 s");
-  const json warned = answer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
+  const json warned = stepAnswer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
   EXPECT_TRUE(warned["isSuccessfull"].get<bool>()) << warned.dump(1);
   EXPECT_EQ(warned["log"][0], (json{{"module", "QENT"}, {"severity", "WARNING"}, {"time", ""},
                                     {"text", "QENT_FOLDER_LOCK_WAIT is \"1 s\", not a whole number of seconds from 0 "
@@ -567,7 +564,7 @@ TEST_F(OutputFailures, AnExportThatWaitsForItsFolderSaysSo) {
   qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
   qent_test::ForeignFolderLock holder(folder, qent::FolderAccess::Write);
   ASSERT_TRUE(holder.held());
-  const json exported = answer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
+  const json exported = stepAnswer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
   qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
   qent_close();
   EXPECT_FALSE(exported["isSuccessfull"].get<bool>());
@@ -591,19 +588,14 @@ TEST_F(OutputFailures, TheExportInTheLongFormIsWritten) {
   std::string folder = out.string();
   std::replace(folder.begin(), folder.end(), '/', '\\');
   const std::string longOut = "\\\\?\\" + folder;
-  const auto answer = [](char* reply) {
-    const json parsed = json::parse(reply);
-    std::free(reply);
-    return parsed;
-  };
-  ASSERT_TRUE(answer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
-  ASSERT_TRUE(answer(qent_executeStep())["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(stepAnswer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(stepAnswer(qent_executeStep())["isSuccessfull"].get<bool>());
   const std::pair<std::string, std::string> exports[] = {
       {longOut + "\\x.json", longOut + "\\y.txt"},
       {longOut + "\\x.json", longOut + "\\summaries\\y.txt"},
   };
   for (const auto& [first, second] : exports) {
-    const json exported = answer(qent_writeFiles(first.c_str(), second.c_str()));
+    const json exported = stepAnswer(qent_writeFiles(first.c_str(), second.c_str()));
     EXPECT_TRUE(exported["isSuccessfull"].get<bool>()) << exported.dump(1);
   }
   qent_close();
