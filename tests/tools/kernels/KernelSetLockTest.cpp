@@ -5,6 +5,10 @@
 // a holder keeps out is refused at once rather than after the wait.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 
 #include <algorithm>
 #include <filesystem>
@@ -42,6 +46,20 @@ std::map<std::string, std::string> filesOf(const fs::path& folder) {
     if (name != qent::platform::kFolderLockFileName) files[name] = qent_test::readText(entry.path().string());
   }
   return files;
+}
+
+// The folder's short 8.3 form, as a meta-kernel may name it on Windows
+// (empty when the system gives none); the name itself elsewhere.
+std::string shortForm(const std::string& folder) {
+#if defined(_WIN32)
+  const std::wstring wide = fs::path(folder).wstring();
+  wchar_t shortName[MAX_PATH] = {};
+  const DWORD length = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::string();
+  return qent::platform::utf8FromPath(fs::path(shortName));
+#else
+  return folder;
+#endif
 }
 
 class KernelSetLockTest : public ::testing::Test {
@@ -137,10 +155,10 @@ TEST_F(KernelSetLockTest, SessionsLoadTogetherBesideAUsersCommitFile) {
 }
 
 // A session that names the kernel folder otherwise than the meta-kernel's
-// PATH_VALUES ("set/." against "set"; on Windows with the other separator)
-// and finds a commit record there to finish takes that one folder alone,
-// never waiting for its own lock, and loads: the record a writer cut while
-// writing it is gone.
+// PATH_VALUES ("set/." against "set"; on Windows with the other separator,
+// or by its short 8.3 form) and finds a commit record there to finish takes
+// that one folder alone, never waiting for its own lock, and loads: the
+// record a writer cut while writing it is gone.
 TEST_F(KernelSetLockTest, ASessionNamingTheFolderOtherwiseFinishesWithoutWaiting) {
   qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
   std::vector<std::string> spellings = {(dir.path() / "set" / ".").string()};
@@ -150,10 +168,12 @@ TEST_F(KernelSetLockTest, ASessionNamingTheFolderOtherwiseFinishesWithoutWaiting
       std::replace(other.begin(), other.end(), separator == '/' ? '\\' : '/', separator);
       spellings.push_back(other);
     }
+    spellings.push_back(shortForm((dir.path() / "set").string()));
   }
   const std::string cut = (dir.path() / "set" / "qent_synthetic.tm.a1b2c3.commit.partial").string();
   for (const std::string& otherwise : spellings) {
     SCOPED_TRACE(otherwise);
+    ASSERT_FALSE(otherwise.empty());
     qent_test::writeText(cut, "qent group commit\n");
     bool waited = false;
     {
