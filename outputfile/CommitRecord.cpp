@@ -27,6 +27,10 @@ constexpr char kVersionLine[] = "version 3\n";
 constexpr char kUnidentifiedVersionLine[] = "version 2\n";
 constexpr char kRecordSuffix[] = ".commit";
 constexpr char kUnfinishedSuffix[] = ".partial";
+// The name a record is given on its way out where the system removes no open
+// file's name at once (platform::removeHeldFile): a kill before the removal
+// leaves it under that name.
+constexpr char kRemovedSuffix[] = ".removed";
 constexpr std::size_t kTagLength = 6;
 // A record names a handful of files: anything longer is not one.
 constexpr long long kLongestRecord = 1 << 20;
@@ -479,14 +483,16 @@ void checkOwnership(Recorded& group, const std::string& folder, const std::strin
 // A record found in a folder, locked while it is finished.
 class FoundRecord {
 public:
-  FoundRecord(const std::string& folder, const std::string& name)
-      : folder_(folder), name_(name), file_(join(folder, name)) {}
+  // `onDisk`, when given, is the entry that holds the record named `name`
+  // (one left on its way out, "<name>.removed").
+  FoundRecord(const std::string& folder, const std::string& name, const std::string& onDisk = std::string())
+      : folder_(folder), name_(name), file_(join(folder, onDisk.empty() ? name : onDisk)) {}
   ~FoundRecord() { unlock(); }
   FoundRecord(const FoundRecord&) = delete;
   FoundRecord& operator=(const FoundRecord&) = delete;
 
   const std::string& file() const { return file_; }
-  bool unfinished() const { return endsWith(file_, kUnfinishedSuffix); }
+  bool unfinished() const { return endsWith(name_, kUnfinishedSuffix); }
   const Recorded& group() const { return group_; }
   // The group's own files, each in the record's folder.
   std::string here(const std::string& name) const { return join(folder_, name); }
@@ -544,9 +550,12 @@ public:
   }
 
   void unlock() {
-    if (lock_ >= 0) platform::closeFile(lock_);
+    if (lock_ >= 0) platform::closeLocked(lock_);
     lock_ = -1;
   }
+
+  // The entry itself removed, still locked: a record left on its way out.
+  void removeEntry() { platform::removeFile(file_); }
 
   // The record removed under both its names, still locked: a finisher that
   // gets the lock then finds it gone.
@@ -710,7 +719,8 @@ std::vector<std::string> recordNames(const std::string& folder) {
   std::error_code error;
   for (fs::directory_iterator entry(pathOf(folder), error), end; !error && entry != end; entry.increment(error)) {
     const std::string name = textOf(entry->path().filename());
-    if (endsWith(name, kRecordSuffix) || endsWith(name, std::string(kRecordSuffix) + kUnfinishedSuffix)) {
+    const std::string bare = endsWith(name, kRemovedSuffix) ? name.substr(0, name.size() - sizeof kRemovedSuffix + 1) : name;
+    if (endsWith(bare, kRecordSuffix) || endsWith(bare, std::string(kRecordSuffix) + kUnfinishedSuffix)) {
       names.push_back(name);
     }
   }
@@ -746,7 +756,26 @@ struct RecordWork {
   std::vector<std::string> groups;  // the groups finished, by tag or record
   StuckGroups stuck;
 
+  // A record of one of the files left on its way out: its group was done
+  // with, and it goes as its remover would have removed it. Anything else so
+  // named (a user's file, another group's record, one cut or not trusted, one a
+  // live process still holds) is left as it is.
+  bool takeLeftOnItsWayOut(const std::string& folder, const std::string& name) {
+    const std::string record = name.substr(0, name.size() - sizeof kRemovedSuffix + 1);
+    if (recordTag(record).empty() || isLink(join(folder, name))) return true;
+    FoundRecord found(folder, record, name);
+    std::string failure;
+    const FoundRecord::Reading reading = found.read(failure);
+    const bool ours = reading == FoundRecord::Reading::record && found.group().distrust.empty() &&
+                      namesOneOf(found, locations);
+    if (!ours) return true;
+    bool stillThere = true;
+    if (found.lock(stillThere).empty() && stillThere) found.removeEntry();
+    return true;
+  }
+
   bool take(const std::string& folder, const std::string& name, bool again) {
+    if (endsWith(name, kRemovedSuffix)) return takeLeftOnItsWayOut(folder, name);
     FoundRecord found(folder, name);
     std::string failure;
     const FoundRecord::Reading reading = found.read(failure);
@@ -880,7 +909,7 @@ void CommitRecord::remove() {
     const std::string file = join(record->folder, record->name);
     platform::removeHeldFile(file + kUnfinishedSuffix);
     platform::removeHeldFile(file);
-    if (record->lock >= 0) platform::closeFile(record->lock);
+    if (record->lock >= 0) platform::closeLocked(record->lock);
   }
   records_.clear();
 }

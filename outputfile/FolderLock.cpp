@@ -3,25 +3,102 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
 
 namespace qent {
 
 namespace {
 
 constexpr std::chrono::seconds kDefaultWait{30};
+constexpr long long kLongestWait = 86400;
 // Between two tries: short against a commit's few renames, long enough not
 // to keep a processor busy.
 constexpr std::chrono::milliseconds kRetryPause{10};
 
-bool heldByAnother() { return errno == EWOULDBLOCK || errno == EAGAIN; }
+bool sameFolder(const platform::FileIdentity& one, const platform::FileIdentity& other) {
+  return one.device == other.device && one.index == other.index;
+}
 
-// Who holds a folder that a writer cannot lock: readers when a shared lock
-// is granted at once.
-std::string holder(const std::string& folder, FolderAccess access) {
+bool before(const platform::FileIdentity& one, const platform::FileIdentity& other) {
+  return std::tie(one.device, one.index) < std::tie(other.device, other.index);
+}
+
+// A folder asked for: who it is, and the name it is known by in messages
+// (the first of its names, sorted).
+struct AskedFolder {
+  platform::FileIdentity identity;
+  std::string name;
+};
+
+// The folders of `names` that exist, each once, in the order of their
+// identities. A folder not there cannot be locked: it is used unlocked.
+std::vector<AskedFolder> askedFolders(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  std::vector<AskedFolder> folders;
+  for (const std::string& name : names) {
+    AskedFolder folder{{}, name};
+    if (!platform::identityOf(name, folder.identity)) continue;
+    const bool known = std::any_of(folders.begin(), folders.end(), [&](const AskedFolder& other) {
+      return sameFolder(other.identity, folder.identity);
+    });
+    if (!known) folders.push_back(folder);
+  }
+  std::stable_sort(folders.begin(), folders.end(),
+                   [](const AskedFolder& one, const AskedFolder& other) { return before(one.identity, other.identity); });
+  return folders;
+}
+
+// The process's lock of a folder and how many takes hold it.
+struct HeldFolder {
+  platform::FileIdentity identity;
+  long long handle = -1;
+  bool exclusive = false;
+  int holders = 0;
+};
+
+std::mutex heldMutex;
+std::vector<HeldFolder> heldFolders;
+
+std::vector<HeldFolder>::iterator heldFolder(const platform::FileIdentity& identity) {
+  return std::find_if(heldFolders.begin(), heldFolders.end(),
+                      [&](const HeldFolder& held) { return sameFolder(held.identity, identity); });
+}
+
+enum class Take { granted, unlockable, heldElsewhere, readHere };
+
+// One try, without waiting: the process's own lock of the folder serves
+// when it has one that grants `exclusive`; else the system's.
+Take takeOnce(const AskedFolder& folder, bool exclusive) {
+  const std::lock_guard<std::mutex> guard(heldMutex);
+  const auto held = heldFolder(folder.identity);
+  if (held != heldFolders.end()) {
+    if (exclusive && !held->exclusive) return Take::readHere;
+    ++held->holders;
+    return Take::granted;
+  }
+  const long long handle = platform::lockFolderWithoutWaiting(folder.name, exclusive);
+  if (handle >= 0) {
+    heldFolders.push_back({folder.identity, handle, exclusive, 1});
+    return Take::granted;
+  }
+  return errno == EWOULDBLOCK || errno == EAGAIN ? Take::heldElsewhere : Take::unlockable;
+}
+
+void letGo(const platform::FileIdentity& identity) {
+  const std::lock_guard<std::mutex> guard(heldMutex);
+  const auto held = heldFolder(identity);
+  if (held == heldFolders.end() || --held->holders > 0) return;
+  platform::releaseFolderLock(held->handle);
+  heldFolders.erase(held);
+}
+
+// What the holder of a folder that a take cannot lock does: it reads when a
+// shared lock is granted at once.
+std::string holdersWork(const std::string& folder, FolderAccess access) {
   if (access == FolderAccess::Write) {
     const long long probe = platform::lockFolderWithoutWaiting(folder, false);
     if (probe >= 0) {
@@ -36,17 +113,29 @@ std::string waitedText(std::chrono::milliseconds waited) {
   return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waited).count()) + " s";
 }
 
+// The wait the variable asks for, or -1 when it asks for none that can be had.
+long long askedWait(const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  const long long seconds = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || seconds < 0 || seconds > kLongestWait) return -1;
+  return seconds;
+}
+
 }  // namespace
 
 std::chrono::milliseconds folderLockWait() {
   const char* text = std::getenv("QENT_FOLDER_LOCK_WAIT");
   if (text == nullptr || *text == '\0') return kDefaultWait;
-  char* end = nullptr;
-  errno = 0;
-  const long long seconds = std::strtoll(text, &end, 10);
-  // A value that is not a whole number of seconds, or one past a day, is a mistake: the default.
-  if (*end != '\0' || errno != 0 || seconds < 0 || seconds > 86400) return kDefaultWait;
-  return std::chrono::seconds(seconds);
+  const long long seconds = askedWait(text);
+  return seconds < 0 ? std::chrono::milliseconds(kDefaultWait) : std::chrono::seconds(seconds);
+}
+
+std::string folderLockWaitProblem() {
+  const char* text = std::getenv("QENT_FOLDER_LOCK_WAIT");
+  if (text == nullptr || *text == '\0' || askedWait(text) >= 0) return std::string();
+  return "QENT_FOLDER_LOCK_WAIT is \"" + std::string(text) + "\", not a whole number of seconds from 0 to " +
+         std::to_string(kLongestWait) + ": the folder locks are waited for " + waitedText(kDefaultWait);
 }
 
 std::string lockedFolderOf(const std::string& file) {
@@ -57,34 +146,34 @@ std::string lockedFolderOf(const std::string& file) {
 FolderLocks::~FolderLocks() { release(); }
 
 void FolderLocks::release() {
-  for (const long long handle : held_) platform::releaseFolderLock(handle);
+  for (const platform::FileIdentity& identity : held_) letGo(identity);
   held_.clear();
 }
 
 std::string FolderLocks::take(std::vector<std::string> folders, FolderAccess access,
                               const std::function<void(const std::string&)>& waiting) {
-  std::sort(folders.begin(), folders.end());
-  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  const bool exclusive = access == FolderAccess::Write;
   const std::chrono::milliseconds bound = folderLockWait();
-  for (const std::string& folder : folders) {
+  for (const AskedFolder& folder : askedFolders(std::move(folders))) {
     const auto start = std::chrono::steady_clock::now();
     bool told = false;
     for (;;) {
-      const long long handle = platform::lockFolderWithoutWaiting(folder, access == FolderAccess::Write);
-      if (handle >= 0) {
-        held_.push_back(handle);
-        break;
+      const Take taken = takeOnce(folder, exclusive);
+      if (taken == Take::granted) held_.push_back(folder.identity);
+      if (taken == Take::granted || taken == Take::unlockable) break;
+      if (taken == Take::readHere) {
+        release();
+        return "this process reads the folder \"" + folder.name + "\" and cannot write it meanwhile";
       }
-      if (!heldByAnother()) break;  // a folder that takes no lock is used unlocked
       const auto waited =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
       if (waited >= bound) {
-        const std::string reason = "another process is " + holder(folder, access) + " the folder \"" + folder +
-                                   "\" (waited " + waitedText(bound) + ")";
+        const std::string reason = "the folder \"" + folder.name + "\" is locked (by this process or another) for " +
+                                   holdersWork(folder.name, access) + " (waited " + waitedText(bound) + ")";
         release();
         return reason;
       }
-      if (!told && waiting) waiting(folder);
+      if (!told && waiting) waiting(folder.name);
       told = true;
       std::this_thread::sleep_for(kRetryPause);
     }

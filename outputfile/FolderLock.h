@@ -5,15 +5,30 @@
 #include <string>
 #include <vector>
 
+#include "outputfile/PlatformFiles.h"
+
 // Locks on whole folders, so that files written as one group (the kernel
 // set, an export and its summary) are never read or written half by one
 // process while another puts the group in place. A reader of a group holds
 // the shared lock of each of its folders while it reads them (the session
 // loading its kernel set); a writer the exclusive one while it commits
-// (commitTogether). Folders are locked in one order, their names sorted, so
-// that two processes locking the same folders never wait for each other in
-// a circle. Waiting is bounded: after folderLockWait() the take fails,
-// naming the folder and the process that holds it (writing or reading).
+// (commitTogether). Waiting is bounded: after folderLockWait() the take
+// fails, naming the folder and what its holder does (writing or reading).
+//
+// A folder is known by its identity (device and inode; on Windows the
+// volume and the file index), never by its spelling: "out", "out/." and
+// "/work/out" are one folder, "C:\out", "C:/out", "\\?\C:\out" and its
+// short form too. The process holds one lock of each folder, whatever
+// number of its FolderLocks hold it under whatever names: the system's lock
+// belongs to one open of the folder, and a second open of the same process
+// would wait for the first. A take of a folder the process holds already is
+// granted at once (a read inside the process's read or write, a write
+// inside its write); a write asked while the process only reads the folder
+// is refused at once, never waited for: the process's own reader holds it
+// still, and the library runs one call at a time. Folders are locked in the order
+// of their identities, which every process sees alike, so that two
+// processes locking the same folders never wait for each other in a
+// circle.
 //
 // A folder that cannot be locked at all (it does not exist yet, it cannot be
 // opened, its file system takes no lock, on Windows a folder without the
@@ -24,8 +39,15 @@ namespace qent {
 enum class FolderAccess { Read, Write };
 
 // How long a lock is waited for: the environment variable
-// QENT_FOLDER_LOCK_WAIT in whole seconds (0: not at all), else 30 s.
+// QENT_FOLDER_LOCK_WAIT in whole seconds from 0 (not at all) to 86400, else
+// 30 s.
 std::chrono::milliseconds folderLockWait();
+// Why QENT_FOLDER_LOCK_WAIT is not taken as it is written ("QENT_FOLDER_LOCK_WAIT
+// is "5s", not a whole number of seconds from 0 to 86400: the folder locks
+// are waited for 30 s"), or "" when it is (or not set). Each writer and
+// reader that takes folder locks reports it where it reports its other
+// warnings.
+std::string folderLockWaitProblem();
 
 // The folder whose lock guards the file `file`: the folder of the file it
 // reaches (outputDestination, its links followed), also for a file not
@@ -40,19 +62,20 @@ public:
   FolderLocks(const FolderLocks&) = delete;
   FolderLocks& operator=(const FolderLocks&) = delete;
 
-  // Takes `access` to every folder of `folders` (each once, in the sorted
-  // order), waiting at most folderLockWait() for each; `waiting`, when
-  // given, is told the folder once when the take has to wait for it. Empty
-  // when every folder is held (or cannot be locked at all); else the reason,
-  // "another process is writing the folder "<folder>"" (or "reading"), and
-  // none of them is held.
+  // Takes `access` to every folder of `folders` (each folder once, however
+  // many of its names are given), waiting at most folderLockWait() for
+  // each; `waiting`, when given, is told the folder once when the take has
+  // to wait for it. Empty when every folder is held (or cannot be locked at
+  // all); else the reason, "the folder "<folder>" is locked (by this process
+  // or another) for writing (waited N s)" (or "for reading"), and none of
+  // them is held.
   std::string take(std::vector<std::string> folders, FolderAccess access,
                    const std::function<void(const std::string&)>& waiting = {});
   // Lets every held folder go.
   void release();
 
 private:
-  std::vector<long long> held_;
+  std::vector<platform::FileIdentity> held_;
 };
 
 }  // namespace qent

@@ -188,6 +188,11 @@ std::string nameOfNoDevice(const std::string& name) {
   return platform::reservedDeviceName(name).empty() ? name : "qent-" + name;
 }
 
+// Why an output of a group is not written when another of it failed.
+std::string notWrittenWith(const std::string& failedTarget) {
+  return "not written, since \"" + failedTarget + "\" could not be written with it";
+}
+
 // Reports a failure once and counts it.
 struct FailureRecord {
   WriteReporter report;
@@ -457,7 +462,7 @@ struct StagedOutput {
     if (!placed) removeFile(temporary);
     placed = false;
     finished = true;
-    record.fail(place.target, "not written, since \"" + failedTarget + "\" could not be written with it");
+    record.fail(place.target, notWrittenWith(failedTarget));
   }
 
   Placement place;
@@ -805,13 +810,13 @@ bool dropAllBut(const Group& group, const StagedOutput* failed) {
 
 // The exclusive lock of every folder of the group (FolderLock.h); an entry
 // written in place (a device, a FIFO) has no group file beside it to guard.
-// The first output, refused naming the folder another process holds, or null.
-StagedOutput* lockFolders(const Group& group, FolderLocks& locks) {
+// The first output, refused naming the folder that stays locked, or null.
+StagedOutput* lockFolders(const Group& group, FolderLocks& locks, const LockWaitNotice& waiting) {
   std::vector<std::string> folders;
   for (const StagedOutput* output : group) {
     if (!output->place.inPlace) folders.push_back(folderOf(output->place.destination));
   }
-  const std::string refusal = locks.take(folders, FolderAccess::Write);
+  const std::string refusal = locks.take(folders, FolderAccess::Write, waiting);
   if (refusal.empty()) return nullptr;
   group.front()->refuse(refusal);
   return group.front();
@@ -888,7 +893,7 @@ bool putRecordedInPlace(const Group& group) {
 
 }  // namespace
 
-bool commitTogether(const std::vector<GroupedOutput>& outputs) {
+bool commitTogether(const std::vector<GroupedOutput>& outputs, const LockWaitNotice& waiting) {
   Group group;
   for (const GroupedOutput& output : outputs) group.push_back(output.staged_);
   std::stable_partition(group.begin(), group.end(), [](const StagedOutput* output) { return !output->place.inPlace; });
@@ -896,7 +901,7 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs) {
   // Held until the group is in place or rolled back: no reader of the group
   // sees it half renamed, and a second writer of it waits for this one.
   FolderLocks locks;
-  if (StagedOutput* failed = lockFolders(group, locks)) return dropAllBut(group, failed);
+  if (StagedOutput* failed = lockFolders(group, locks, waiting)) return dropAllBut(group, failed);
   std::vector<std::string> replaced;
   if (StagedOutput* failed = finishKilledCommits(group, replaced)) return dropAllBut(group, failed);
   if (!putRecordedInPlace(group)) return false;
@@ -904,6 +909,25 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs) {
   // (theirs then have one name each).
   dropReplacedCommits(replaced);
   return true;
+}
+
+bool lockGroupFolders(const std::vector<std::string>& targets, FolderLocks& locks, const WriteReporter& report,
+                      const LockWaitNotice& waiting) {
+  std::vector<std::string> folders;
+  for (const std::string& target : targets) {
+    // An entry written in place (a device, a FIFO) has no group file beside
+    // it to guard, as at the commit.
+    platform::EntryStatus status;
+    if (platform::statusOf(outputDestination(target), status) == 0 && !status.regular) continue;
+    folders.push_back(lockedFolderOf(target));
+  }
+  const std::string refusal = locks.take(folders, FolderAccess::Write, waiting);
+  if (refusal.empty()) return true;
+  for (const std::string& target : targets) {
+    FailureRecord record{report};
+    record.fail(target, target == targets.front() ? refusal : notWrittenWith(targets.front()));
+  }
+  return false;
 }
 
 bool writeWholeFile(const std::string& target, const std::string& text, const WriteReporter& report) {

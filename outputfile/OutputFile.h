@@ -158,6 +158,11 @@ std::string toolkitFolderRefusal(const std::string& target);
 constexpr const char* kUnreachableFolder =
     "the folder's name holds letters outside ASCII and has no short 8.3 form";
 
+class FolderLocks;
+
+// Told the folder whose lock a commit waits for.
+using LockWaitNotice = std::function<void(const std::string& folder)>;
+
 // One output of a group put in place together (`commitTogether`): an
 // OutputFile or a HandedOutputFile, neither committed yet, taken by
 // reference, so that `commitTogether({exportFile, summary})` reads as it does.
@@ -167,7 +172,7 @@ public:
   GroupedOutput(HandedOutputFile& output);  // NOLINT: as above
 
 private:
-  friend bool commitTogether(const std::vector<GroupedOutput>& outputs);
+  friend bool commitTogether(const std::vector<GroupedOutput>& outputs, const LockWaitNotice& waiting);
   StagedOutput* staged_;
 };
 
@@ -180,8 +185,22 @@ private:
 // each of the others as "not written, since "<that output>" could not be
 // written with it". An entry written in place (a device, a FIFO) cannot be
 // taken back: those go last, after every rename, and an OutputFile's has
-// taken its bytes while written.
-bool commitTogether(const std::vector<GroupedOutput>& outputs);
+// taken its bytes while written. `waiting`, when given, is told each folder
+// whose lock the commit has to wait for (FolderLocks::take), so that the
+// writer says why it stands still.
+bool commitTogether(const std::vector<GroupedOutput>& outputs, const LockWaitNotice& waiting = {});
+
+// The exclusive locks of the folders of a group's `targets`, taken by
+// `locks` before the writer first looks at them (its checks, its
+// OutputFiles) and held until after its commitTogether, whose own take of
+// them the process's lock then grants at once: on Windows a file that
+// another writer of the folder only looks at for a moment (its checks
+// before its own commit) refuses a rename over it, so the two writers must
+// go one after the other from their first look. False when a folder stays
+// locked: the first target reported as commitTogether reports it, each other
+// one "not written, since ...", every one counted as not written.
+bool lockGroupFolders(const std::vector<std::string>& targets, FolderLocks& locks, const WriteReporter& report,
+                      const LockWaitNotice& waiting = {});
 
 // The whole text as the file's content; false (reported) when it cannot be.
 bool writeWholeFile(const std::string& target, const std::string& text, const WriteReporter& report = {});

@@ -104,10 +104,16 @@ int removeHeldFile(const std::string& name);
 // mandatory for the bytes they cover, so the lock there covers one byte far
 // past any content.
 int lockWithoutWaiting(int descriptor);
+// Closes a descriptor locked by lockWithoutWaiting, its lock let go first
+// (flock's LOCK_UN on POSIX): a child forked without exec holds a copy of
+// the descriptor, and the lock would otherwise stay with that copy until
+// the child ends. releaseFolderLock does the same.
+int closeLocked(int descriptor);
 // A lock that stands for a whole folder (FolderLock.h), taken without
 // waiting: shared by any number of readers, or exclusive to one writer. The
-// handle (>= 0) holds it until `releaseFolderLock`, or the process's end
-// however it ends; -1 with errno EWOULDBLOCK while another holder's lock
+// handle (>= 0) holds it until `releaseFolderLock` (which lets the lock go
+// before it closes the handle, whatever copies of it a fork made), or the
+// process's end however it ends; -1 with errno EWOULDBLOCK while another holder's lock
 // conflicts with it (in this process or another), or with the reason the
 // folder cannot be locked at all. POSIX: flock on the folder itself, opened
 // for reading. Windows, whose LockFileEx takes no folder: the lock file

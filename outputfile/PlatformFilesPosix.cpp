@@ -147,7 +147,15 @@ long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
   return -1;
 }
 
-void releaseFolderLock(long long handle) { ::close(static_cast<int>(handle)); }
+// Unlocked before the close: a copy of the descriptor in a child forked
+// without exec (a host's worker) would keep a lock that goes with the last
+// close alone.
+int closeLocked(int descriptor) {
+  ::flock(descriptor, LOCK_UN);
+  return ::close(descriptor);
+}
+
+void releaseFolderLock(long long handle) { closeLocked(static_cast<int>(handle)); }
 
 int mayReplace(const std::string&) { return 0; }
 

@@ -349,6 +349,10 @@ int lockWithoutWaiting(int descriptor) {
   return failedCall();
 }
 
+// No process inherits a descriptor of the library's (no fork, and its
+// descriptors are not inherited): the close lets the lock go.
+int closeLocked(int descriptor) { return closeFile(descriptor); }
+
 long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
   const std::wstring name = wide(pathInFolder(folder, kFolderLockFileName));
   // Only a writer creates it: a reader leaves a folder of kernels as it found it.

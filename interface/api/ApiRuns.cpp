@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "outputfile/FilesRead.h"
+#include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 #include "attitude/toolkit/ToolkitErrors.h"
@@ -238,6 +239,13 @@ bool exportReplacesNothing(const AppConfiguration& configuration, PlanManagerEng
   return clashes.empty();
 }
 
+// The answer of a call that writes files: counted before the log is handed
+// out, so that the count goes with it.
+char* answerOfWrites(ReportHandler& logger) {
+  const bool written = outputsWritten(logger);
+  return stepResult(written, ReportHandler::getErrorJson());
+}
+
 }  // namespace
 
 extern "C" {
@@ -332,6 +340,21 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     const std::string second = hostText(secondPath, "second output file");
     qent::WriteFailures::reset();
     const qent::RunOutputs outputsOfThisCall;
+    ReportHandler* logger = globals.logger;
+    const qent::WriteReporter report = [logger](const std::string& text) {
+      ReportHelper::LOG_ERROR(text, "QENT", logger);
+    };
+    const qent::LockWaitNotice waiting = [logger](const std::string& folder) {
+      ReportHelper("QENT", logger).logInfo("Waiting for the output folder \"" + folder +
+                                           "\": it is locked (by this process or another)");
+    };
+    if (const std::string problem = qent::folderLockWaitProblem(); !problem.empty()) {
+      ReportHelper::LOG_WARN(problem, "QENT", logger);
+    }
+    // Another writer of the folder waits from before the first look at the
+    // files to their commit.
+    qent::FolderLocks exportFolders;
+    if (!qent::lockGroupFolders({first, second}, exportFolders, report, waiting)) return answerOfWrites(*logger);
     if (!exportReplacesNothing(*globals.appConfig, *globals.plm, first, second, *globals.logger)) {
       return stepResult(false, ReportHandler::getErrorJson());
     }
@@ -339,17 +362,11 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     // Each file replaces an old one only once both are written whole; one
     // that cannot be written is reported with the system's reason, keeps the
     // other as it was, and fails the answer.
-    ReportHandler* logger = globals.logger;
-    const qent::WriteReporter report = [logger](const std::string& text) {
-      ReportHelper::LOG_ERROR(text, "QENT", logger);
-    };
     qent::OutputFile jsonFile(first, report);
     qent::OutputFile summary(second, report);
     globals.plm->exportJsonTimeline(jsonFile.stream(), summary.stream());
-    qent::commitTogether({jsonFile, summary});
-    // Counted before the log is handed out, so that the count goes with it.
-    const bool written = outputsWritten(*logger);
-    return stepResult(written, ReportHandler::getErrorJson());
+    qent::commitTogether({jsonFile, summary}, waiting);
+    return answerOfWrites(*logger);
   });
 }
 

@@ -1,11 +1,13 @@
 // The folder locks that keep a group of files from being read or written
-// half by one process while another puts the group in place. Each holder is
-// a FolderLocks of its own: the locks belong to their opens, so two of one
-// process conflict as two processes' do.
+// half by one process while another puts the group in place. Another
+// process's lock is a ForeignFolderLock (an open of the folder of its own,
+// which conflicts with the process's as another process's does); the
+// process's own FolderLocks share its one lock of each folder.
 #include "outputfile/FolderLock.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
@@ -14,15 +16,24 @@
 
 #include <gtest/gtest.h>
 
+
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 #include "tests/support/Environment.h"
+#include "tests/support/ForeignFolderLock.h"
+#include "tests/support/ForkedWorker.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
 
 using qent::FolderAccess;
+using qent_test::ForeignFolderLock;
+
+// A refusal after the wait, naming the folder and what its holder does.
+std::string lockedText(const std::string& folder, const std::string& holder) {
+  return "the folder \"" + folder + "\" is locked (by this process or another) for " + holder + " (waited 0 s)";
+}
 
 class FolderLockTest : public ::testing::Test {
 protected:
@@ -46,23 +57,23 @@ TEST_F(FolderLockTest, ReadersShareAFolderAndAWriterHasItAlone) {
   const struct {
     FolderAccess held;
     FolderAccess asked;
-    const char* refusal;  // empty when granted
+    const char* holder;  // empty when granted
   } cases[] = {
       {FolderAccess::Read, FolderAccess::Read, ""},
-      {FolderAccess::Read, FolderAccess::Write, "another process is reading the folder"},
-      {FolderAccess::Write, FolderAccess::Read, "another process is writing the folder"},
-      {FolderAccess::Write, FolderAccess::Write, "another process is writing the folder"},
+      {FolderAccess::Read, FolderAccess::Write, "reading"},
+      {FolderAccess::Write, FolderAccess::Read, "writing"},
+      {FolderAccess::Write, FolderAccess::Write, "writing"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.refusal);
-    qent::FolderLocks holder;
-    ASSERT_EQ(holder.take({folder}, c.held), "");
+    SCOPED_TRACE(c.holder);
+    ForeignFolderLock holder(folder, c.held);
+    ASSERT_TRUE(holder.held());
     qent::FolderLocks other;
     const std::string refusal = other.take({folder}, c.asked);
-    if (*c.refusal == '\0') {
+    if (*c.holder == '\0') {
       EXPECT_EQ(refusal, "");
     } else {
-      EXPECT_EQ(refusal, std::string(c.refusal) + " \"" + folder + "\" (waited 0 s)");
+      EXPECT_EQ(refusal, lockedText(folder, c.holder));
     }
     holder.release();
     other.release();
@@ -78,8 +89,8 @@ TEST_F(FolderLockTest, ARefusedTakeLetsTheFoldersItTookGo) {
   const std::string second = dir / "b";
   qent::platform::makeDirectory(first);
   qent::platform::makeDirectory(second);
-  qent::FolderLocks writer;
-  ASSERT_EQ(writer.take({second}, FolderAccess::Write), "");
+  ForeignFolderLock writer(second, FolderAccess::Write);
+  ASSERT_TRUE(writer.held());
   qent::FolderLocks reader;
   EXPECT_NE(reader.take({second, first, first}, FolderAccess::Read), "");
   qent::FolderLocks probe;
@@ -90,8 +101,8 @@ TEST_F(FolderLockTest, ARefusedTakeLetsTheFoldersItTookGo) {
 // is told that it waits, and has the folder only after the writer released it.
 TEST_F(FolderLockTest, AReaderWaitsForTheWriterToLetGo) {
   waitFor("600");
-  qent::FolderLocks writer;
-  ASSERT_EQ(writer.take({folder}, FolderAccess::Write), "");
+  ForeignFolderLock writer(folder, FolderAccess::Write);
+  ASSERT_TRUE(writer.held());
   std::promise<void> waiting;
   std::atomic<bool> released{false};
   std::string refusal = "not taken";
@@ -130,11 +141,10 @@ TEST_F(FolderLockTest, AFolderInTheLongFormHasTheLockOfItsUsualForm) {
   EXPECT_EQ(qent::lockedFolderOf(longFolder + "\\x.json"), longFolder);
   for (const auto& [held, asked] : {std::pair{longFolder, usual}, std::pair{usual, longFolder}}) {
     SCOPED_TRACE(held);
-    qent::FolderLocks reader;
-    ASSERT_EQ(reader.take({qent::lockedFolderOf(held + "\\x.json")}, FolderAccess::Read), "");
+    ForeignFolderLock reader(qent::lockedFolderOf(held + "\\x.json"), FolderAccess::Read);
+    ASSERT_TRUE(reader.held());
     qent::FolderLocks writer;
-    EXPECT_EQ(writer.take({asked}, FolderAccess::Write),
-              "another process is reading the folder \"" + asked + "\" (waited 0 s)");
+    EXPECT_EQ(writer.take({asked}, FolderAccess::Write), lockedText(asked, "reading"));
   }
 }
 
@@ -152,8 +162,8 @@ TEST_F(FolderLockTest, AGroupIsNotPutInPlaceWhileAnotherHoldsItsFolder) {
     qent_test::writeText(second, "old summary");
     std::vector<std::string> reports;
     const qent::WriteReporter report = [&](const std::string& text) { reports.push_back(text); };
-    qent::FolderLocks other;
-    ASSERT_EQ(other.take({qent::lockedFolderOf(first)}, held), "");
+    ForeignFolderLock other(qent::lockedFolderOf(first), held);
+    ASSERT_TRUE(other.held());
     const auto commit = [&]() {
       qent::OutputFile a(first, report);
       qent::OutputFile b(second, report);
@@ -165,8 +175,7 @@ TEST_F(FolderLockTest, AGroupIsNotPutInPlaceWhileAnotherHoldsItsFolder) {
     EXPECT_EQ(qent_test::readText(first), "old export");
     EXPECT_EQ(qent_test::readText(second), "old summary");
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0], qent::writeFailureText(first, "another process is " + std::string(holder) + " the folder \"" +
-                                                             qent::lockedFolderOf(first) + "\" (waited 0 s)"));
+    EXPECT_EQ(reports[0], qent::writeFailureText(first, lockedText(qent::lockedFolderOf(first), holder)));
     EXPECT_EQ(reports[1],
               qent::writeFailureText(second, "not written, since \"" + first + "\" could not be written with it"));
     EXPECT_EQ(qent_test::folderNames(folder), (std::vector<std::string>{"export.json", "summary.txt"}))
@@ -177,5 +186,143 @@ TEST_F(FolderLockTest, AGroupIsNotPutInPlaceWhileAnotherHoldsItsFolder) {
     EXPECT_EQ(qent_test::readText(second), "new summary");
   }
 }
+
+// The process's takes of one folder share its one lock, never waiting for
+// it: a read inside the process's read or write, a write inside its write. A
+// write while the process only reads the folder is refused at once, naming
+// it. The lock goes with the last of them, and while any holds it another
+// process's take is refused.
+TEST_F(FolderLockTest, TheTakesOfOneProcessShareItsLockOfAFolder) {
+  waitFor("1");
+  const struct {
+    FolderAccess held;
+    FolderAccess asked;
+    bool granted;
+  } cases[] = {
+      {FolderAccess::Read, FolderAccess::Read, true},
+      {FolderAccess::Write, FolderAccess::Read, true},
+      {FolderAccess::Write, FolderAccess::Write, true},
+      {FolderAccess::Read, FolderAccess::Write, false},
+  };
+  const std::string other = folder + "/.";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.held)) + " then " + std::to_string(static_cast<int>(c.asked)));
+    bool waited = false;
+    const auto waiting = [&](const std::string&) { waited = true; };
+    qent::FolderLocks first;
+    ASSERT_EQ(first.take({folder}, c.held, waiting), "");
+    qent::FolderLocks second;
+    const std::string refusal = second.take({other}, c.asked, waiting);
+    EXPECT_FALSE(waited) << "the process waited for its own lock";
+    if (!c.granted) {
+      EXPECT_EQ(refusal, "this process reads the folder \"" + other + "\" and cannot write it meanwhile");
+      continue;
+    }
+    EXPECT_EQ(refusal, "");
+    first.release();
+    EXPECT_FALSE(ForeignFolderLock(folder, FolderAccess::Write).held()) << "the second take holds nothing";
+    second.release();
+    EXPECT_TRUE(ForeignFolderLock(folder, FolderAccess::Write).held()) << "the lock outlived its last holder";
+  }
+}
+
+// A group whose files name their one folder in two ways (the export pair
+// "out/x.json" and "out/./y.txt", or on Windows with '\\' and '/', the long
+// form and the usual one, a doubled separator) is one folder to its commit:
+// it goes in place at once, never waiting for its own lock.
+TEST_F(FolderLockTest, AGroupNamingItsFolderInTwoWaysIsPutInPlaceAtOnce) {
+  waitFor("1");
+  qent::platform::makeDirectory(dir / "sub");
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {folder + "/x.json", folder + "/./y.txt"},
+      {folder + "/x.json", folder + "/sub/../y.txt"},
+  };
+  if (qent::platform::kPathRules == qent::platform::PathRules::windows) {
+    std::string usual = folder;
+    std::replace(usual.begin(), usual.end(), '/', '\\');
+    std::string forward = folder;
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    pairs.insert(pairs.end(), {{usual + "\\x.json", forward + "/y.txt"},
+                               {"\\\\?\\" + usual + "\\x.json", usual + "\\y.txt"},
+                               {usual + "\\x.json", usual + "\\.\\y.txt"},
+                               {usual + "\\x.json", usual + "\\\\y.txt"}});
+  }
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(first + " with " + second);
+    std::vector<std::string> reports;
+    const qent::WriteReporter report = [&](const std::string& text) { reports.push_back(text); };
+    bool waited = false;
+    qent::OutputFile a(first, report);
+    qent::OutputFile b(second, report);
+    a.stream() << "export of " << second;
+    b.stream() << "summary of " << first;
+    const bool committed = qent::commitTogether({a, b}, [&](const std::string&) { waited = true; });
+    EXPECT_TRUE(committed);
+    EXPECT_FALSE(waited) << "the commit waited for its own lock";
+    EXPECT_EQ(reports, std::vector<std::string>{});
+    if (!committed) continue;
+    EXPECT_EQ(qent_test::readText(dir / "x.json"), "export of " + second);
+    EXPECT_EQ(qent_test::readText(dir / "y.txt"), "summary of " + first);
+  }
+}
+
+// A writer that has to wait for a folder says so, naming the folder, and
+// goes on once the holder let go.
+TEST_F(FolderLockTest, AWriterThatWaitsForAFolderIsToldSo) {
+  waitFor("600");
+  const std::string target = dir / "export.json";
+  ForeignFolderLock reader(qent::lockedFolderOf(target), FolderAccess::Read);
+  ASSERT_TRUE(reader.held());
+  std::vector<std::string> told;
+  qent::OutputFile output(target, [](const std::string&) {});
+  output.stream() << "new";
+  EXPECT_TRUE(qent::commitTogether({output}, [&](const std::string& named) {
+    told.push_back(named);
+    reader.release();
+  }));
+  EXPECT_EQ(told, std::vector<std::string>{qent::lockedFolderOf(target)});
+  EXPECT_EQ(qent_test::readText(target), "new");
+}
+
+// A wait that is not a whole number of seconds from 0 to a day is named
+// with its variable and its value, and the default is waited; one that is,
+// or none, is not named.
+TEST_F(FolderLockTest, AWaitThatIsNoWholeNumberOfSecondsIsNamed) {
+  const struct {
+    const char* value;
+    bool named;
+    long long seconds;
+  } cases[] = {
+      {"", false, 30},   {"0", false, 0},     {"86400", false, 86400}, {"5s", true, 30},
+      {"1.5", true, 30}, {"-1", true, 30},    {"86401", true, 30},     {"abc", true, 30},
+      {" ", true, 30},   {"99999999999999999999", true, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    waitFor(c.value);
+    EXPECT_EQ(qent::folderLockWait(), std::chrono::seconds(c.seconds));
+    EXPECT_EQ(qent::folderLockWaitProblem(),
+              c.named ? "QENT_FOLDER_LOCK_WAIT is \"" + std::string(c.value) +
+                            "\", not a whole number of seconds from 0 to 86400: the folder locks are waited for 30 s"
+                      : std::string());
+  }
+}
+
+#if !defined(_WIN32)
+// A worker the host forks without exec while the library holds a folder
+// holds a copy of the lock's descriptor: once the library lets the folder
+// go, nobody holds it, however long the worker lives.
+TEST_F(FolderLockTest, AWorkerForkedWhileAFolderIsHeldKeepsNoLock) {
+  for (const FolderAccess access : {FolderAccess::Write, FolderAccess::Read}) {
+    SCOPED_TRACE(static_cast<int>(access));
+    qent::FolderLocks locks;
+    ASSERT_EQ(locks.take({folder}, access), "");
+    const qent_test::ForkedWorker worker;
+    ASSERT_TRUE(worker.started());
+    locks.release();
+    EXPECT_TRUE(ForeignFolderLock(folder, FolderAccess::Write).held()) << "the forked worker keeps the lock";
+  }
+}
+#endif
 
 }  // namespace

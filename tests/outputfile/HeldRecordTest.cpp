@@ -153,4 +153,39 @@ TEST_F(HeldRecordTest, ARecordItsKilledWriterLeftIsFinished) {
                                                          {"text/summary.txt", "new summary"}}));
 }
 
+// A record on its way out (renamed to "<record>.removed" where the system
+// removes no open file's name at once) that a kill left there goes at the
+// group's next use, the group as it was put in place; a file of that name
+// that is not such a record of the group stays.
+TEST_F(HeldRecordTest, ARecordAKillLeftOnItsWayOutIsRemovedAtTheNextUse) {
+  std::map<std::string, std::string> left;
+  {
+    qent::CommitRecord record;
+    ASSERT_EQ(record.write(outputs), 0);
+    for (const std::string& file : records()) left[file] = qent_test::readText(file);
+  }
+  ASSERT_EQ(left.size(), 2U);
+  // The group in place, its records left under their names on the way out.
+  qent_test::writeText(json(), "new json");
+  qent_test::writeText(summary(), "new summary");
+  fs::remove(json() + ".a1b2c3.partial");
+  fs::remove(summary() + ".d4e5f6.partial");
+  for (const auto& [file, text] : left) qent_test::writeText(file + ".removed", text);
+  const std::map<std::string, std::string> kept = {
+      {"json/notes.commit.removed", "a user's notes"},
+      {"json/export.json.zzzzzz.commit.removed", "a user's file of a record's name"},
+      {"json/other.json.a1b2c3.commit.removed", left.begin()->second},
+  };
+  for (const auto& [file, text] : kept) qent_test::writeText((dir.path() / file).string(), text);
+  const qent::InterruptedCommits found = qent::finishInterruptedCommits({json(), summary()});
+  EXPECT_EQ(found.failure, "");
+  std::map<std::string, std::string> expected = kept;
+  expected["json/export.json"] = "new json";
+  expected["text/summary.txt"] = "new summary";
+  EXPECT_EQ(files(), expected);
+  // A folder that holds one is one a reader takes alone to finish it.
+  for (const auto& [file, text] : left) qent_test::writeText(file + ".removed", text);
+  EXPECT_TRUE(qent::holdsCommitRecord((dir.path() / "text").string()));
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
 #include "tests/support/PathTexts.h"
+#include "tests/support/ForkedWorker.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -274,6 +275,27 @@ TEST(PlatformFiles, AWriteTheFileRefusesGivesTheSystemsReason) {
 // one on Windows) shows it. The names expected come from the standard's own
 // UTF-8 conversion (u8path). On Windows the texts were once read in the ANSI
 // code page: "données_é.csv" was written as "donnÃ©es_Ã©.csv".
+#if !defined(_WIN32)
+// A file's lock let go at its close (a commit record's) is let go for the
+// copy of its descriptor a worker forked without exec holds too: another
+// open of the file takes it while the worker lives.
+TEST(PlatformFiles, AClosedLockIsNotKeptByAForkedCopyOfItsDescriptor) {
+  qent_test::TempDir dir;
+  const std::string file = dir / "record.commit";
+  qent_test::writeText(file, "held");
+  const int held = qent::platform::openSharedForReading(file);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(qent::platform::lockWithoutWaiting(held), 0);
+  const qent_test::ForkedWorker worker;
+  ASSERT_TRUE(worker.started());
+  EXPECT_EQ(qent::platform::closeLocked(held), 0);
+  const int other = qent::platform::openSharedForReading(file);
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(qent::platform::lockWithoutWaiting(other), 0) << "the forked worker keeps the lock";
+  qent::platform::closeLocked(other);
+}
+#endif
+
 TEST(PlatformFiles, AFileNamedOutsideAsciiIsWrittenUnderThatName) {
   qent_test::TempDir dir;
   const fs::path folder = dir.path() / fs::u8path(u8"\u00dcbung d\u00e9mo");

@@ -121,7 +121,11 @@ void KernelFiles::publish() {
   for (const auto& staged : staged_) {
     group.push_back(staged->text ? qent::GroupedOutput(*staged->text) : qent::GroupedOutput(*staged->handed));
   }
-  if (!qent::commitTogether(group)) fail();
+  // The tool says why it stands still while a session loads the set.
+  const bool committed = qent::commitTogether(group, [](const std::string& folder) {
+    std::cerr << "qent-kernels: waiting for the folder \"" << folder << "\": it is locked (by this process or another)\n";
+  });
+  if (!committed) fail();
   staged_.clear();
 }
 

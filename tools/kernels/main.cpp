@@ -1,4 +1,5 @@
 // Writes the synthetic kernel set: qent-kernels <output folder> [<start UTC> <end UTC>]
+#include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformDescriptors.h"
 #include "outputfile/PlatformFiles.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     period.startUtc = positional[1];
     period.endUtc = positional[2];
   }
+  if (const std::string problem = qent::folderLockWaitProblem(); !problem.empty())
+    std::cerr << "qent-kernels: " << problem << "\n";
   try {
     const qent_kernels::KernelSet set = qent_kernels::writeKernelSet(positional[0], period);
     std::cout << set.metaKernel << "\n";

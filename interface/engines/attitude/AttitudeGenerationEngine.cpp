@@ -15,6 +15,7 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
+#include "outputfile/FolderLock.h"
 #include "outputfile/PlatformFiles.h"
 
 namespace fs = std::filesystem;
@@ -165,9 +166,10 @@ bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels)
   // the kernel tool cannot put another in place between two of them.
   std::vector<std::string> files;
   for (const fs::path& kernel : kernels) files.push_back(qent::platform::utf8FromPath(kernel));
+  if (const std::string problem = qent::folderLockWaitProblem(); !problem.empty()) logWarn(problem);
   sims::KernelFolders held;
   const std::string locked = held.hold(files, [this](const std::string& folder) {
-    logInfo("Waiting for the kernel folder \"" + folder + "\": another process is using it");
+    logInfo("Waiting for the kernel folder \"" + folder + "\": it is locked (by this process or another)");
   });
   if (!locked.empty()) {
     logError("Cannot load SPICE kernel " + files.front() + ": " + locked);

@@ -25,6 +25,8 @@
 
 #include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Environment.h"
+#include "tests/support/ForeignFolderLock.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
@@ -96,6 +98,13 @@ bool hasRecord(const std::vector<std::string>& lines, const std::string& start, 
     if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
   }
   return false;
+}
+
+// A step's answer, parsed, its text freed.
+json stepAnswer(char* reply) {
+  const json parsed = json::parse(reply);
+  std::free(reply);
+  return parsed;
 }
 
 class OutputFailures : public ::testing::Test {
@@ -494,6 +503,79 @@ TEST_F(OutputFailures, AKernelPathTooLongForTheToolkitIsRefusedBeforeTheRun) {
             std::string::npos);
 }
 
+// The export's two files naming their one folder in two ways ("out/x.json"
+// and "out/./y.txt"; on Windows with '\\' and '/', the long form and the
+// usual one) are written at once: the export never waits for its own lock.
+// While the host holds a lock of its own on the folder, the export fails
+// after the wait, the folder named as locked "by this process or another".
+TEST_F(OutputFailures, TheExportNamingItsFolderInTwoWaysIsWrittenAtOnce) {
+  const std::string sessionFile = session();
+  const std::string rootPath = root->path().string();
+  const std::string folder = out.string();
+  std::vector<std::pair<std::string, std::string>> exports = {{folder + "/x.json", folder + "/./y.txt"}};
+  if (qent::platform::kPathRules == qent::platform::PathRules::windows) {
+    std::string usual = folder;
+    std::replace(usual.begin(), usual.end(), '/', '\\');
+    exports.insert(exports.end(), {{usual + "\\x.json", folder + "/y.txt"}, {"\\\\?\\" + usual + "\\x.json", usual + "\\y.txt"}});
+  }
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
+  ASSERT_TRUE(stepAnswer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(stepAnswer(qent_executeStep())["isSuccessfull"].get<bool>());
+  for (const auto& [first, second] : exports) {
+    SCOPED_TRACE(first + " with " + second);
+    const json exported = stepAnswer(qent_writeFiles(first.c_str(), second.c_str()));
+    EXPECT_TRUE(exported["isSuccessfull"].get<bool>()) << exported.dump(1);
+    EXPECT_EQ(exported.dump().find("Waiting for"), std::string::npos) << exported.dump(1);
+    EXPECT_TRUE(json::parse(qent_test::readText(output("x.json")), nullptr, false).is_object());
+  }
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "0");
+  {
+    qent_test::ForeignFolderLock host(folder, qent::FolderAccess::Read);
+    ASSERT_TRUE(host.held());
+    const json refused = stepAnswer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
+    EXPECT_FALSE(refused["isSuccessfull"].get<bool>());
+    EXPECT_EQ(refused["log"][0]["text"], "Cannot write the file \"" + folder + "/x.json\": the folder \"" + folder +
+                                             "\" is locked (by this process or another) for reading (waited 0 s)")
+        << refused.dump(1);
+    EXPECT_EQ(refused["log"][1]["text"], "Cannot write the file \"" + folder + "/y.txt\": not written, since \"" +
+                                             folder + "/x.json\" could not be written with it");
+  }
+  qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
+  qent_close();
+}
+
+// An export that has to wait for its folder says so, an INFO naming the
+// folder before the refusal at the wait's end; one whose wait cannot be
+// taken as written names the variable.
+TEST_F(OutputFailures, AnExportThatWaitsForItsFolderSaysSo) {
+  const std::string sessionFile = session();
+  const std::string rootPath = root->path().string();
+  const std::string folder = out.string();
+  ASSERT_TRUE(stepAnswer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(stepAnswer(qent_executeStep())["isSuccessfull"].get<bool>());
+  // A wait the locks cannot take as written is a WARNING naming it.
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1 s");
+  const json warned = stepAnswer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
+  EXPECT_TRUE(warned["isSuccessfull"].get<bool>()) << warned.dump(1);
+  EXPECT_EQ(warned["log"][0], (json{{"module", "QENT"}, {"severity", "WARNING"}, {"time", ""},
+                                    {"text", "QENT_FOLDER_LOCK_WAIT is \"1 s\", not a whole number of seconds from 0 "
+                                             "to 86400: the folder locks are waited for 30 s"}}))
+      << warned.dump(1);
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
+  qent_test::ForeignFolderLock holder(folder, qent::FolderAccess::Write);
+  ASSERT_TRUE(holder.held());
+  const json exported = stepAnswer(qent_writeFiles((folder + "/x.json").c_str(), (folder + "/y.txt").c_str()));
+  qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
+  qent_close();
+  EXPECT_FALSE(exported["isSuccessfull"].get<bool>());
+  ASSERT_GE(exported["log"].size(), 2u) << exported.dump(1);
+  EXPECT_EQ(exported["log"][0]["severity"], "INFO");
+  EXPECT_EQ(exported["log"][0]["text"],
+            "Waiting for the output folder \"" + folder + "\": it is locked (by this process or another)");
+  EXPECT_EQ(exported["log"][1]["text"], "Cannot write the file \"" + folder + "/x.json\": the folder \"" + folder +
+                                            "\" is locked (by this process or another) for writing (waited 1 s)");
+}
+
 // The stepped session's export in Windows's long form ("\\?\C:\..."), in the
 // output folder and in a folder of its own: both files are written. The
 // group's record was created as "C:\?\C:\...\export.json.XXXXXX.commit.partial"
@@ -506,19 +588,14 @@ TEST_F(OutputFailures, TheExportInTheLongFormIsWritten) {
   std::string folder = out.string();
   std::replace(folder.begin(), folder.end(), '/', '\\');
   const std::string longOut = "\\\\?\\" + folder;
-  const auto answer = [](char* reply) {
-    const json parsed = json::parse(reply);
-    std::free(reply);
-    return parsed;
-  };
-  ASSERT_TRUE(answer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
-  ASSERT_TRUE(answer(qent_executeStep())["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(stepAnswer(qent_initStep(rootPath.c_str(), sessionFile.c_str()))["isSuccessfull"].get<bool>());
+  ASSERT_TRUE(stepAnswer(qent_executeStep())["isSuccessfull"].get<bool>());
   const std::pair<std::string, std::string> exports[] = {
       {longOut + "\\x.json", longOut + "\\y.txt"},
       {longOut + "\\x.json", longOut + "\\summaries\\y.txt"},
   };
   for (const auto& [first, second] : exports) {
-    const json exported = answer(qent_writeFiles(first.c_str(), second.c_str()));
+    const json exported = stepAnswer(qent_writeFiles(first.c_str(), second.c_str()));
     EXPECT_TRUE(exported["isSuccessfull"].get<bool>()) << exported.dump(1);
   }
   qent_close();

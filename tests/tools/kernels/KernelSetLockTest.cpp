@@ -1,13 +1,21 @@
 // The kernel set read and written under its folder's lock: a session loads
 // one set whole, and the kernel tool never puts another in place between its
-// loads. Each holder is the test's own (qent::FolderLocks,
-// sims::KernelFolders), with no wait (QENT_FOLDER_LOCK_WAIT=0), so that what
+// loads. Each holder is the test's own (a ForeignFolderLock for another
+// process, sims::KernelFolders for a session), with no wait (QENT_FOLDER_LOCK_WAIT=0), so that what
 // a holder keeps out is refused at once rather than after the wait.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/KernelChanges.h"
@@ -17,6 +25,8 @@
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformFiles.h"
 #include "tests/support/Environment.h"
+#include "tests/support/ForeignFolderLock.h"
+#include "tests/support/ForkedWorker.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -36,6 +46,20 @@ std::map<std::string, std::string> filesOf(const fs::path& folder) {
     if (name != qent::platform::kFolderLockFileName) files[name] = qent_test::readText(entry.path().string());
   }
   return files;
+}
+
+// The folder's short 8.3 form, as a meta-kernel may name it on Windows
+// (empty when the system gives none); the name itself elsewhere.
+std::string shortForm(const std::string& folder) {
+#if defined(_WIN32)
+  const std::wstring wide = fs::path(folder).wstring();
+  wchar_t shortName[MAX_PATH] = {};
+  const DWORD length = GetShortPathNameW(wide.c_str(), shortName, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::string();
+  return qent::platform::utf8FromPath(fs::path(shortName));
+#else
+  return folder;
+#endif
 }
 
 class KernelSetLockTest : public ::testing::Test {
@@ -67,9 +91,10 @@ protected:
 // attitude kernel, alone or as a session's list, is refused naming the folder
 // and the writer, and nothing is loaded.
 TEST_F(KernelSetLockTest, ALoadWhileTheSetIsWrittenIsRefusedNamingTheFolder) {
-  qent::FolderLocks writer;
-  ASSERT_EQ(writer.take({folder}, qent::FolderAccess::Write), "");
-  const std::string writing = "another process is writing the folder \"" + folder + "\" (waited 0 s)";
+  qent_test::ForeignFolderLock writer(folder, qent::FolderAccess::Write);
+  ASSERT_TRUE(writer.held());
+  const std::string writing =
+      "the folder \"" + folder + "\" is locked (by this process or another) for writing (waited 0 s)";
   for (const std::string& kernel : {set.metaKernel, set.predictedAttitude}) {
     SCOPED_TRACE(kernel);
     sims::loadKernel(kernel.c_str());
@@ -103,7 +128,7 @@ TEST_F(KernelSetLockTest, TheToolCannotPutASetInPlaceWhileASessionLoadsIt) {
     EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
     EXPECT_EQ(run.status, 1) << run.err;
     const std::string named = qent::writeFailureText(
-        set.leapSeconds, "another process is reading the folder \"" + folder + "\" (waited 0 s)");
+        set.leapSeconds, "the folder \"" + folder + "\" is locked (by this process or another) for reading (waited 0 s)");
     EXPECT_EQ(run.err.rfind(named, 0), 0u) << run.err;
     EXPECT_TRUE(filesOf(dir.path() / "set") == before) << "the set changed under the session";
     // The session ends: its kernels unloaded (on Windows a loaded kernel,
@@ -121,12 +146,89 @@ TEST_F(KernelSetLockTest, TheToolCannotPutASetInPlaceWhileASessionLoadsIt) {
 // does not wait for the folder alone (for the other sessions to be done).
 TEST_F(KernelSetLockTest, SessionsLoadTogetherBesideAUsersCommitFile) {
   qent_test::writeText((dir.path() / "set" / "notes.commit").string(), "a user's notes\n");
-  qent::FolderLocks otherSession;
-  ASSERT_EQ(otherSession.take({folder}, qent::FolderAccess::Read), "");
+  qent_test::ForeignFolderLock otherSession(folder, qent::FolderAccess::Read);
+  ASSERT_TRUE(otherSession.held());
   sims::loadKernel(set.metaKernel.c_str());
   sims::loadKernel(set.predictedAttitude.c_str());
   EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
   EXPECT_EQ(qent_test::readText((dir.path() / "set" / "notes.commit").string()), "a user's notes\n");
 }
+
+// A session that names the kernel folder otherwise than the meta-kernel's
+// PATH_VALUES ("set/." against "set"; on Windows with the other separator,
+// or by its short 8.3 form) and finds a commit record there to finish takes
+// that one folder alone, never waiting for its own lock, and loads: the
+// record a writer cut while writing it is gone.
+TEST_F(KernelSetLockTest, ASessionNamingTheFolderOtherwiseFinishesWithoutWaiting) {
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
+  std::vector<std::string> spellings = {(dir.path() / "set" / ".").string()};
+  if (qent::platform::kPathRules == qent::platform::PathRules::windows) {
+    for (const char separator : {'/', '\\'}) {
+      std::string other = (dir.path() / "set").string();
+      std::replace(other.begin(), other.end(), separator == '/' ? '\\' : '/', separator);
+      spellings.push_back(other);
+    }
+    spellings.push_back(shortForm((dir.path() / "set").string()));
+  }
+  const std::string cut = (dir.path() / "set" / "qent_synthetic.tm.a1b2c3.commit.partial").string();
+  for (const std::string& otherwise : spellings) {
+    SCOPED_TRACE(otherwise);
+    ASSERT_FALSE(otherwise.empty());
+    qent_test::writeText(cut, "qent group commit\n");
+    bool waited = false;
+    {
+      sims::KernelFolders session;
+      EXPECT_EQ(session.hold({otherwise + "/qent_synthetic.tm", otherwise + "/qent_synthetic_attitude.bc"},
+                             [&](const std::string&) { waited = true; }),
+                "");
+      sims::loadKernel((otherwise + "/qent_synthetic.tm").c_str());
+      EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
+      reset_c();
+      kclear_c();
+    }
+    EXPECT_FALSE(waited) << "the session waited for its own lock";
+    EXPECT_FALSE(fs::exists(cut)) << "the cut record was left";
+  }
+}
+
+// The tool says why it stands still: while a session reads the set, it
+// names the folder it waits for before it gives up; a wait it cannot take
+// as written is named with its value, and the default waited.
+TEST_F(KernelSetLockTest, TheToolSaysThatItWaitsAndNamesAWaitItCannotTake) {
+  {
+    qent_test::ForeignFolderLock session(folder, qent::FolderAccess::Read);
+    ASSERT_TRUE(session.held());
+    qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
+    const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("qent-kernels: waiting for the folder \"" + folder +
+                           "\": it is locked (by this process or another)\n"),
+              std::string::npos)
+        << run.err;
+  }
+  qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "5s");
+  const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "qent-kernels: QENT_FOLDER_LOCK_WAIT is \"5s\", not a whole number of seconds from 0 to 86400: the folder "
+            "locks are waited for 30 s\n");
+}
+
+#if !defined(_WIN32)
+// A worker that the host forks without exec while a session holds the
+// kernel folder keeps no lock of it: once the session's load is done, the
+// tool in another process puts a set in place at once, the worker alive.
+TEST_F(KernelSetLockTest, AWorkerForkedDuringALoadKeepsTheToolOutOfNothing) {
+  std::unique_ptr<qent_test::ForkedWorker> worker;
+  {
+    sims::KernelFolders session;
+    ASSERT_EQ(session.hold({set.metaKernel, set.predictedAttitude}), "");
+    worker = std::make_unique<qent_test::ForkedWorker>();
+    ASSERT_TRUE(worker->started());
+  }
+  const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+#endif
 
 }  // namespace

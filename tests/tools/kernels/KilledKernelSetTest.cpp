@@ -19,9 +19,11 @@
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/KernelChanges.h"
+#include "attitude/toolkit/KernelFolders.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "outputfile/FolderLock.h"
 #include "tests/support/Environment.h"
+#include "tests/support/ForeignFolderLock.h"
 #include "tests/support/KilledRuns.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -180,12 +182,13 @@ TEST_F(KilledKernelSetTest, AKilledCommitIsFinishedOnlyWhileNoOtherSessionReadsT
   const std::map<std::string, std::string> killed = filesOf(dir.path() / "set");
   const std::string folder = qent::lockedFolderOf(file("qent_synthetic.tm"));
   qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "0");
-  qent::FolderLocks reader;
-  ASSERT_EQ(reader.take({folder}, qent::FolderAccess::Read), "");
+  qent_test::ForeignFolderLock reader(folder, qent::FolderAccess::Read);
+  ASSERT_TRUE(reader.held());
   const std::string message = refusedLoad();
   ASSERT_FALSE(message.empty()) << "the set loaded";
   EXPECT_EQ(message, "The kernel " + file("qent_synthetic.tm") +
-                         " is not loaded: another process is reading the folder \"" + folder + "\" (waited 0 s)");
+                         " is not loaded: the folder \"" + folder +
+                         "\" is locked (by this process or another) for reading (waited 0 s)");
   EXPECT_TRUE(filesOf(dir.path() / "set") == killed) << "finished while another session read the set";
   reader.release();
   sims::loadKernel(file("qent_synthetic.tm").c_str());
@@ -193,6 +196,35 @@ TEST_F(KilledKernelSetTest, AKilledCommitIsFinishedOnlyWhileNoOtherSessionReadsT
   qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
   EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
   EXPECT_TRUE(filesOf(dir.path() / "set") == newSet);
+}
+
+// A session that names the kernel folder otherwise than the meta-kernel's
+// PATH_VALUES ("set/." against "set") finishes the killed tool's commit in
+// that one folder, without waiting for its own lock, and loads the new set
+// whole.
+TEST_F(KilledKernelSetTest, ASessionNamingTheFolderOtherwiseFinishesAKilledCommitAtOnce) {
+  const std::string otherwise = (dir.path() / "set" / ".").string();
+  for (const int n : {1, 4}) {
+    SCOPED_TRACE("killed at rename " + std::to_string(n));
+    resetSet();
+    ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), n, dir.path()).status, 0);
+    qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
+    kclear_c();
+    bool waited = false;
+    {
+      sims::KernelFolders session;
+      const std::string held = session.hold({otherwise + "/qent_synthetic.tm", otherwise + "/qent_synthetic_attitude.bc"},
+                                            [&](const std::string&) { waited = true; });
+      EXPECT_EQ(held, "");
+      sims::loadKernel((otherwise + "/qent_synthetic.tm").c_str());
+      sims::loadKernel((otherwise + "/qent_synthetic_attitude.bc").c_str());
+    }
+    qent_test::unsetEnvironment("QENT_FOLDER_LOCK_WAIT");
+    EXPECT_FALSE(waited) << "the session waited for its own lock";
+    EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
+    reset_c();
+    EXPECT_TRUE(filesOf(dir.path() / "set") == (n > 1 ? newSet : oldSet)) << "a mixed set, or files left beside it";
+  }
 }
 
 // Two runs of the tool into one folder at once, for two periods: the second

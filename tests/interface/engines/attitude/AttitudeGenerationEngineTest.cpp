@@ -16,6 +16,7 @@
 #include "tests/interface/engines/attitude/FieldOfViewEvents.h"
 #include "tests/support/CsvReader.h"
 #include "tests/support/Environment.h"
+#include "tests/support/ForeignFolderLock.h"
 #include "tests/support/PathTexts.h"
 
 namespace fs = std::filesystem;
@@ -97,14 +98,14 @@ TEST_F(AttitudeEngine, InitFailuresStopBeforeTheModuleIsBuilt) {
 TEST_F(AttitudeEngine, TheKernelsAreNotLoadedWhileTheirSetIsWritten) {
   qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "0");
   const std::string folder = qent::lockedFolderOf(session.kernels.metaKernel);
-  qent::FolderLocks writer;
-  ASSERT_EQ(writer.take({folder}, qent::FolderAccess::Write), "");
+  qent_test::ForeignFolderLock writer(folder, qent::FolderAccess::Write);
+  ASSERT_TRUE(writer.held());
   kclear_c();
   EXPECT_FALSE(start());
   const std::vector<std::string> log = qent_test::eitherSeparator(takeLog());
   const std::string refusal = qent_test::eitherSeparator(
       "ERROR Cannot load SPICE kernel " + session.path("kernels/qent_synthetic.tm") +
-      ": another process is writing the folder \"" + folder + "\" (waited 0 s)");
+      ": the folder \"" + folder + "\" is locked (by this process or another) for writing (waited 0 s)");
   EXPECT_NE(std::find(log.begin(), log.end(), refusal), log.end()) << ::testing::PrintToString(log);
   SpiceInt count = -1;
   ktotal_c("ALL", &count);
