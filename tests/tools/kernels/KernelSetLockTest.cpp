@@ -156,9 +156,10 @@ TEST_F(KernelSetLockTest, SessionsLoadTogetherBesideAUsersCommitFile) {
 
 // A session that names the kernel folder otherwise than the meta-kernel's
 // PATH_VALUES ("set/." against "set"; on Windows with the other separator,
-// or by its short 8.3 form) and finds a commit record there to finish takes
-// that one folder alone, never waiting for its own lock, and loads: the
-// record a writer cut while writing it is gone.
+// or by its short 8.3 form) and finds a commit record there takes that one
+// folder alone, never waiting for its own lock, and loads; a record a writer
+// cut while writing it cannot tell which files were its group's, so it stays
+// where it is and blocks nothing.
 TEST_F(KernelSetLockTest, ASessionNamingTheFolderOtherwiseFinishesWithoutWaiting) {
   qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
   std::vector<std::string> spellings = {(dir.path() / "set" / ".").string()};
@@ -187,7 +188,7 @@ TEST_F(KernelSetLockTest, ASessionNamingTheFolderOtherwiseFinishesWithoutWaiting
       kclear_c();
     }
     EXPECT_FALSE(waited) << "the session waited for its own lock";
-    EXPECT_FALSE(fs::exists(cut)) << "the cut record was left";
+    EXPECT_TRUE(fs::exists(cut)) << "a record that cannot be read as one was removed";
   }
 }
 
