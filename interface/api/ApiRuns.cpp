@@ -215,27 +215,42 @@ int executeSession(const char* rootPath, const char* sessionFile) {
   }
 }
 
-// The export's two files are named from a known folder, and may replace no
-// input of the session, no file its readers opened, none of the outputs it
-// and its engines write, and not each other; each clash is reported.
-bool exportReplacesNothing(const AppConfiguration& configuration, PlanManagerEngine& plm, const std::string& first,
-                           const std::string& second, ReportHandler& handler) {
-  const std::vector<qent::NamedFile> exported = {{"the first file", first}, {"the second file", second}};
+namespace {
+
+void reportExportRefusals(const std::vector<std::string>& clashes, ReportHandler& handler) {
+  for (const std::string& clash : clashes) {
+    ReportHelper::LOG_ERROR("qent_writeFiles refused: " + clash, "QENT", &handler);
+  }
+}
+
+}  // namespace
+
+// The export's two files are named from a known folder: "C:a.json" is a file
+// in the current folder the process keeps for C:, which the host may not know
+// either (from another drive, the root of C:), refused as a session's folders
+// must be given with their root. Told from the names alone, before anything
+// (the folder's lock included) touches that folder.
+bool exportNamesKnownFolders(const std::string& first, const std::string& second, ReportHandler& handler) {
   std::vector<std::string> clashes;
-  // "C:a.json" is a file in the current folder the process keeps for C:,
-  // which the host may not know either (from another drive, the root of C:):
-  // refused, as a session's folders must be given with their root.
-  for (const qent::NamedFile& file : exported) {
+  for (const qent::NamedFile& file : {qent::NamedFile{"the first file", first}, qent::NamedFile{"the second file", second}}) {
     const std::string name = qent::platform::utf8FromPath(file.file);
     if (qent::platform::isDriveRelative(name))
       clashes.push_back(fmt::format("{} names a path from the current folder of the drive {}, which the library "
                                     "does not know: {}",
                                     file.what, name.substr(0, 2), name));
   }
-  if (clashes.empty()) clashes = qent::outputClashes(configuration.runInputs(), exported, plm.runOutputs());
-  for (const std::string& clash : clashes) {
-    ReportHelper::LOG_ERROR("qent_writeFiles refused: " + clash, "QENT", &handler);
-  }
+  reportExportRefusals(clashes, handler);
+  return clashes.empty();
+}
+
+// The export's two files may replace no input of the session, no file its
+// readers opened, none of the outputs it and its engines write, and not each
+// other; each clash is reported.
+bool exportReplacesNothing(const AppConfiguration& configuration, PlanManagerEngine& plm, const std::string& first,
+                           const std::string& second, ReportHandler& handler) {
+  const std::vector<qent::NamedFile> exported = {{"the first file", first}, {"the second file", second}};
+  const std::vector<std::string> clashes = qent::outputClashes(configuration.runInputs(), exported, plm.runOutputs());
+  reportExportRefusals(clashes, handler);
   return clashes.empty();
 }
 
@@ -353,6 +368,7 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     }
     // Another writer of the folder waits from before the first look at the
     // files to their commit.
+    if (!exportNamesKnownFolders(first, second, *logger)) return stepResult(false, ReportHandler::getErrorJson());
     qent::FolderLocks exportFolders;
     if (!qent::lockGroupFolders({first, second}, exportFolders, report, waiting)) return answerOfWrites(*logger);
     if (!exportReplacesNothing(*globals.appConfig, *globals.plm, first, second, *globals.logger)) {

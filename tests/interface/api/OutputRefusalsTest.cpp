@@ -194,13 +194,16 @@ protected:
     return {child.status == 0 ? 0 : (child.status == 1 ? -1 : 1000 + child.status), child.text};
   }
 
-  // The names of the folder's entries (sub-folders' too) that are not in `expected`.
+  // The names of the folder's entries (sub-folders' too) that are not in
+  // `expected`; on Windows without the folder's lock file, which a writer of
+  // the folder leaves there once it has looked at its files, written or not.
   std::vector<std::string> namesBesides(const std::vector<std::string>& expected) const {
     std::vector<std::string> names;
     // A loop of links is an entry like any other.
     std::error_code error;
     for (fs::recursive_directory_iterator entry(out, error), end; !error && entry != end; entry.increment(error)) {
       const std::string name = entry->path().lexically_relative(out).string();
+      if (qent::platform::kFolderLockOnFile && name == qent::platform::kFolderLockFileName) continue;
       if (std::find(expected.begin(), expected.end(), name) == expected.end()) names.push_back(name);
     }
     return names;
