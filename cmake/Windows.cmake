@@ -65,6 +65,11 @@ file(CONFIGURE OUTPUT ${QENT_WINE_RUN} @ONLY CONTENT [=[#!/bin/sh
 # Runs a Windows program of this build under wine.
 export WINEDEBUG=-all WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPATH="Z:@PROJECT_BINARY_DIR@/bin${WINEPATH:+;$WINEPATH}"
+# Wine gives a Windows name its bytes on Linux in the charset of the caller's
+# locale: under the C locale a name outside ASCII has none, and the programs'
+# UTF-8 names (the demo's "Übung démo") could not be made. The build's files
+# are UTF-8 whatever locale the build was started in.
+export LC_ALL=C.UTF-8
 # A server and wine's own programs (services, the desktop), which outlive the
 # program, must hold none of its streams: a test runner would wait for the
 # server's end to see the program's output end. So with no server running,
