@@ -865,10 +865,6 @@ StagedOutput* settleFolders(const Group& group) {
   return nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 // The group recorded and renamed, its folders locked and no killed commit of
 // it left unfinished; rolled back when one rename fails. Its record and the
 // old files' second names are gone when it returns.

@@ -40,10 +40,6 @@ void copyIdentity(const struct stat& info, FileIdentity& identity) {
   identity.index = static_cast<unsigned long long>(info.st_ino);
 }
 
-}  // namespace
-
-namespace {
-
 // A file the library opens never keeps 0, 1 or 2, free only because a thread
 // of the host closed it a moment ago: what the host then printed to its
 // standard output (or read from its input) would reach the file, and the
