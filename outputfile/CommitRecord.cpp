@@ -727,11 +727,9 @@ std::vector<std::string> recordNames(const std::string& folder) {
   return names;
 }
 
-constexpr char kNotObeyedOpening[] = "the file \"";
-constexpr char kNotObeyed[] = "\" looks like the record of a group commit but is not obeyed (";
-
 std::string notObeyedText(const std::string& record, const std::string& why) {
-  return kNotObeyedOpening + record + kNotObeyed + why + "): it and the files it names are left as they are";
+  return "the file \"" + record + "\" looks like the record of a group commit but is not obeyed (" + why +
+         "): it and the files it names are left as they are";
 }
 
 std::string distrustText(const FoundRecord& found) { return notObeyedText(found.file(), found.group().distrust); }
@@ -929,11 +927,6 @@ void dropReplacedCommits(const std::vector<std::string>& records) {
     platform::flushFolder(folderOf(record));
     found.remove();
   }
-}
-
-bool leavesRecordAlone(const std::string& report) {
-  return report.compare(0, sizeof kNotObeyedOpening - 1, kNotObeyedOpening) == 0 &&
-         report.find(kNotObeyed) != std::string::npos;
 }
 
 bool holdsCommitRecord(const std::string& folder) {

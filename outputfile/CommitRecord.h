@@ -134,11 +134,6 @@ InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& file
 // for the finishing.
 void dropReplacedCommits(const std::vector<std::string>& records);
 
-// Whether a writer's report (the group's first output's reporter) is one of
-// `InterruptedCommits::ignored`, a record named and left alone while the
-// group is written all the same, rather than a failure of the group.
-bool leavesRecordAlone(const std::string& report);
-
 // Whether `folder` holds a record for finishInterruptedCommits to look at:
 // one still under its temporary name, or one in place that begins as a
 // record does. A user's own "*.commit" file is none.

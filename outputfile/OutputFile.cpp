@@ -828,7 +828,8 @@ StagedOutput* lockFolders(const Group& group, FolderLocks& locks, const LockWait
 // group replaces whole is left for the group to replace (`replaced`), its
 // record dropped once the group is in place: a set stuck half new (a new
 // file lost) would otherwise block its own rewriting.
-StagedOutput* finishKilledCommits(const Group& group, std::vector<std::string>& replaced) {
+StagedOutput* finishKilledCommits(const Group& group, const WriteReporter& recordLeftAlone,
+                                  std::vector<std::string>& replaced) {
   std::vector<std::string> destinations;
   for (const StagedOutput* output : group) {
     if (!output->place.inPlace) destinations.push_back(output->place.destination);
@@ -837,8 +838,9 @@ StagedOutput* finishKilledCommits(const Group& group, std::vector<std::string>& 
   const InterruptedCommits found = finishInterruptedCommits(destinations, StuckGroups::replacedWhole);
   replaced = found.replaced;
   // A record not obeyed is named, the group written all the same.
+  const WriteReporter& tell = recordLeftAlone ? recordLeftAlone : group.front()->record.report;
   for (const std::string& ignored : found.ignored) {
-    if (group.front()->record.report) group.front()->record.report(ignored);
+    if (tell) tell(ignored);
   }
   if (found.failure.empty()) return nullptr;
   group.front()->refuse(found.failure);
@@ -889,7 +891,7 @@ bool putRecordedInPlace(const Group& group) {
 
 }  // namespace
 
-bool commitTogether(const std::vector<GroupedOutput>& outputs, const LockWaitNotice& waiting) {
+bool commitTogether(const std::vector<GroupedOutput>& outputs, const CommitNotices& notices) {
   Group group;
   for (const GroupedOutput& output : outputs) group.push_back(output.staged_);
   std::stable_partition(group.begin(), group.end(), [](const StagedOutput* output) { return !output->place.inPlace; });
@@ -897,9 +899,10 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs, const LockWaitNot
   // Held until the group is in place or rolled back: no reader of the group
   // sees it half renamed, and a second writer of it waits for this one.
   FolderLocks locks;
-  if (StagedOutput* failed = lockFolders(group, locks, waiting)) return dropAllBut(group, failed);
+  if (StagedOutput* failed = lockFolders(group, locks, notices.waiting)) return dropAllBut(group, failed);
   std::vector<std::string> replaced;
-  if (StagedOutput* failed = finishKilledCommits(group, replaced)) return dropAllBut(group, failed);
+  if (StagedOutput* failed = finishKilledCommits(group, notices.recordLeftAlone, replaced))
+    return dropAllBut(group, failed);
   if (!putRecordedInPlace(group)) return false;
   // The stuck groups it replaced go once the old files' second names have
   // (theirs then have one name each).

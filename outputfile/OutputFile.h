@@ -163,6 +163,18 @@ class FolderLocks;
 // Told the folder whose lock a commit waits for.
 using LockWaitNotice = std::function<void(const std::string& folder)>;
 
+// What a group's commit tells its writer besides the failures of its
+// outputs. `waiting` is told each folder whose lock the commit has to wait
+// for (FolderLocks::take), so that the writer says why it stands still;
+// `recordLeftAlone` each record beside the group that is not obeyed and is
+// left as it is ("the file "R" looks like the record of a group commit but
+// is not obeyed (why): ..."), the group written all the same; when it is not
+// given, the group's first output's reporter is told.
+struct CommitNotices {
+  LockWaitNotice waiting;
+  WriteReporter recordLeftAlone;
+};
+
 // One output of a group put in place together (`commitTogether`): an
 // OutputFile or a HandedOutputFile, neither committed yet, taken by
 // reference, so that `commitTogether({exportFile, summary})` reads as it does.
@@ -172,7 +184,7 @@ public:
   GroupedOutput(HandedOutputFile& output);  // NOLINT: as above
 
 private:
-  friend bool commitTogether(const std::vector<GroupedOutput>& outputs, const LockWaitNotice& waiting);
+  friend bool commitTogether(const std::vector<GroupedOutput>& outputs, const CommitNotices& notices);
   StagedOutput* staged_;
 };
 
@@ -185,10 +197,9 @@ private:
 // each of the others as "not written, since "<that output>" could not be
 // written with it". An entry written in place (a device, a FIFO) cannot be
 // taken back: those go last, after every rename, and an OutputFile's has
-// taken its bytes while written. `waiting`, when given, is told each folder
-// whose lock the commit has to wait for (FolderLocks::take), so that the
-// writer says why it stands still.
-bool commitTogether(const std::vector<GroupedOutput>& outputs, const LockWaitNotice& waiting = {});
+// taken its bytes while written. `notices` says what else the writer is
+// told.
+bool commitTogether(const std::vector<GroupedOutput>& outputs, const CommitNotices& notices = {});
 
 // The exclusive locks of the folders of a group's `targets`, taken by
 // `locks` before the writer first looks at them (its checks, its

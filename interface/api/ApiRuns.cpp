@@ -381,7 +381,7 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     qent::OutputFile jsonFile(first, report);
     qent::OutputFile summary(second, report);
     globals.plm->exportJsonTimeline(jsonFile.stream(), summary.stream());
-    qent::commitTogether({jsonFile, summary}, waiting);
+    qent::commitTogether({jsonFile, summary}, {waiting, {}});
     return answerOfWrites(*logger);
   });
 }

@@ -30,14 +30,9 @@ KernelFiles::~KernelFiles() = default;
 
 qent::WriteReporter KernelFiles::reporter() {
   // The first failure is the cause; the files of a set not put in place
-  // because of it are reported after it. A record beside the set that is
-  // not obeyed fails nothing: it is named, as the export names it.
+  // because of it are reported after it.
   return [this](const std::string& failure) {
-    if (qent::leavesRecordAlone(failure)) {
-      std::cerr << "ERROR: " << failure << "\n";
-    } else if (failure_.empty()) {
-      failure_ = failure;
-    }
+    if (failure_.empty()) failure_ = failure;
   };
 }
 
@@ -121,10 +116,15 @@ void KernelFiles::publish() {
   for (const auto& staged : staged_) {
     group.push_back(staged->text ? qent::GroupedOutput(*staged->text) : qent::GroupedOutput(*staged->handed));
   }
-  // The tool says why it stands still while a session loads the set.
-  const bool committed = qent::commitTogether(group, [](const std::string& folder) {
+  // The tool says why it stands still while a session loads the set. A
+  // record beside the set that is not obeyed fails nothing: it is named, as
+  // the export names it.
+  qent::CommitNotices notices;
+  notices.waiting = [](const std::string& folder) {
     std::cerr << "qent-kernels: waiting for the folder \"" << folder << "\": it is locked (by this process or another)\n";
-  });
+  };
+  notices.recordLeftAlone = [](const std::string& record) { std::cerr << "ERROR: " << record << "\n"; };
+  const bool committed = qent::commitTogether(group, notices);
   if (!committed) fail();
   staged_.clear();
 }
