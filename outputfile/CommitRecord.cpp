@@ -1045,13 +1045,15 @@ void CommitRecord::remove() {
   // take for one not reached. A record of another folder that stays (its
   // removal failed) keeps the first one too: without it, the next use would
   // take that folder's part back and remove its new files, the rest of the
-  // group new.
+  // group new. So does one whose removal its folder's flush cannot vouch
+  // for: a power loss could keep the first one's removal and lose it.
   bool othersGone = true;
   for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
     const std::string file = join(record->folder, record->name);
     const bool first = std::next(record) == records_.rend();
     platform::removeHeldFile(file + kUnfinishedSuffix);
     if ((!first || othersGone) && platform::removeHeldFile(file) != 0 && errno != ENOENT) othersGone = false;
+    if (!first && othersGone && platform::flushFolder(record->folder) != 0) othersGone = false;
     if (record->lock >= 0) platform::closeLocked(record->lock);
   }
   records_.clear();

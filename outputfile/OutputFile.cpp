@@ -709,6 +709,13 @@ namespace {
 
 using Group = std::vector<StagedOutput*>;
 
+// Adds `folder` to `folders` unless it is there; whether it was not.
+bool addOnce(std::vector<std::string>& folders, const std::string& folder) {
+  if (std::find(folders.begin(), folders.end(), folder) != folders.end()) return false;
+  folders.push_back(folder);
+  return true;
+}
+
 // The pre-check: every output written whole and closed before any is put in
 // place. The first that is not (reported), or null; an output committed or
 // dropped before it joined the group is not.
@@ -728,8 +735,18 @@ StagedOutput* firstNotWritten(const Group& group) {
 class PreviousFiles {
 public:
   explicit PreviousFiles(const Group& group) : group_(group), kept_(group.size()) {}
+  // Each folder's removals on the disk before the records go (declared
+  // before it, the record is removed after): a power loss could otherwise
+  // keep a record's removal and lose a second name's, which no record
+  // would name any more.
   ~PreviousFiles() {
-    for (const std::string& name : kept_) removeFile(name);
+    std::vector<std::string> folders;
+    for (const std::string& name : kept_) {
+      if (name.empty()) continue;
+      removeFile(name);
+      addOnce(folders, folderOf(name));
+    }
+    for (const std::string& folder : folders) platform::flushFolder(folder);
   }
   PreviousFiles(const PreviousFiles&) = delete;
   PreviousFiles& operator=(const PreviousFiles&) = delete;
@@ -771,6 +788,17 @@ public:
       outputs.push_back(
           {output.place.destination, output.temporary, kept_[i], written.size, true, identity.device, identity.index});
       recorded.push_back(&output);
+    }
+    // The temporaries' and second names' entries too: a record put in place
+    // while a folder's names are not on the disk could outlive them after a
+    // power loss, and send the group forward without a new file.
+    std::vector<std::string> flushed;
+    for (StagedOutput* output : recorded) {
+      if (!addOnce(flushed, folderOf(output->place.destination)) || platform::flushFolder(flushed.back()) == 0)
+        continue;
+      output->fail(errno);
+      removeFile(output->temporary);
+      return output;
     }
     const int error = record.write(outputs);
     if (error == 0) return nullptr;

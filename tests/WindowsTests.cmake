@@ -14,7 +14,8 @@
 # Windows has not carry a label and the run leaves them out.
 add_library(qent_test_support STATIC support/ChildProcessWindows.cpp support/CsvReader.cpp support/FifoWindows.cpp
                                      support/OutsideReadersWindows.cpp support/TempDir.cpp support/TestNames.cpp
-                                     support/TextFiles.cpp support/CommaLocaleWindows.cpp support/InjectedFaults.cpp)
+                                     support/TextFiles.cpp support/CommaLocaleWindows.cpp support/InjectedFaults.cpp
+                                     support/PowerLoss.cpp)
 target_include_directories(qent_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(qent_test_support PRIVATE ${QENT_WARNINGS})
 target_compile_definitions(qent_test_support PRIVATE QENT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")

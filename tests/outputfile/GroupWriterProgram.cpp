@@ -9,13 +9,16 @@
 // program's start (tests/support/InjectedFaults.h): the process stops as a
 // kill ends it at the N-th call of KIND (exit status 86), or that call fails
 // with ERROR (EIO, ENOSPC), or it stops there as a machine that loses its
-// power, the files whose bytes the disk would lose listed in LIST.
+// power, what its disk may lose of the targets' folders journaled in LIST
+// (tests/support/PowerLoss.h); a run that ends before the call journals
+// what a power loss just after its end may lose.
 //
 // A TARGET "handed:PATH" is written as the toolkit writes a kernel
 // (qent::HandedOutputFile): the program writes TEXT under the name it hands out.
 //
 // Exit status 0 when the group is in place, 1 when it is not (the failures on
 // standard error), 2 on a usage error.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -39,10 +42,19 @@ int main(int argc, char** argv) {
     std::cerr << usage;
     return 2;
   }
-  qent_test::FaultInjector injector(fault, powerLoss ? argv[3] : "");
+  const std::string handed = "handed:";
+  std::vector<std::string> folders;
+  for (int i = first; i + 1 < argc; i += 2) {
+    std::string target = argv[i];
+    if (target.rfind(handed, 0) == 0) target = target.substr(handed.size());
+    const std::filesystem::path folder = qent::platform::pathFromUtf8(target).parent_path();
+    folders.push_back(folder.empty() ? std::string(".") : qent::platform::utf8FromPath(folder));
+  }
+  std::unique_ptr<qent_test::PowerLossJournal> journal;
+  if (powerLoss) journal = std::make_unique<qent_test::PowerLossJournal>(argv[3], folders);
+  qent_test::FaultInjector injector(fault, journal.get());
   if (injected) qent::platform::observeCalls(&injector);
   const qent::WriteReporter report = [](const std::string& text) { std::cerr << text << "\n"; };
-  const std::string handed = "handed:";
   std::vector<std::unique_ptr<qent::OutputFile>> files;
   std::vector<std::unique_ptr<qent::HandedOutputFile>> handedFiles;
   std::vector<qent::GroupedOutput> group;
@@ -50,7 +62,9 @@ int main(int argc, char** argv) {
     const std::string target = argv[i];
     if (target.rfind(handed, 0) == 0) {
       handedFiles.push_back(std::make_unique<qent::HandedOutputFile>(target.substr(handed.size()), report));
-      std::ofstream(handedFiles.back()->writeName(), std::ios::binary) << argv[i + 1];
+      const std::string& name = handedFiles.back()->writeName();
+      std::ofstream(qent::platform::pathFromUtf8(name), std::ios::binary) << argv[i + 1];
+      if (journal) journal->writtenOutside(name);
       group.emplace_back(*handedFiles.back());
       continue;
     }
@@ -58,5 +72,7 @@ int main(int argc, char** argv) {
     files.back()->stream() << argv[i + 1];
     group.emplace_back(*files.back());
   }
-  return qent::commitTogether(group) ? 0 : 1;
+  const bool inPlace = qent::commitTogether(group);
+  if (journal) journal->close();
+  return inPlace ? 0 : 1;
 }

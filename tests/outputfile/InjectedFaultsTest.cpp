@@ -184,71 +184,124 @@ std::set<std::string> kindsMade(bool oldFiles) {
   return kinds;
 }
 
-// How a run is stopped: killed, or the machine's power lost (the bytes
-// written since their file's last flush lost too, tests/support/InjectedFaults.h).
+// How a run is stopped: killed, or the machine's power lost (the bytes and
+// the names the disk had not made its own lost too,
+// tests/support/PowerLoss.h).
 enum class Stop { kill, powerLoss };
 
 class StoppedGroupTest : public InjectedFaultsTest {
 protected:
-  std::vector<std::string> folders() const {
-    std::vector<std::string> all;
-    for (const Member& member : shape().members) all.push_back((dir.path() / member.folder).string());
-    return all;
-  }
+  std::string journal() const { return (dir.path() / "lost.txt").string(); }
 
-  // The group written with the old files in place, stopped at `call`.
-  qent_test::ProgramRun stopped(Stop stop, const std::string& call) const {
+  // The group written with the old files in place, stopped at `call`; after
+  // a power loss, the folders as the disk holds them in outcome `outcome`
+  // (tests/support/PowerLoss.h), `lost` naming the names whose changes it lost.
+  qent_test::ProgramRun stopped(Stop stop, const std::string& call, int outcome, std::string& lost) const {
     reset();
-    const std::string lost = (dir.path() / "lost.txt").string();
     if (stop == Stop::kill) return write("--stop-at " + call, "new ");
-    const qent_test::ProgramRun run = write("--power-loss-at " + call + " " + quoted(lost), "new ");
-    if (run.status == qent_test::kStoppedStatus) qent_test::cutShortAfterPowerLoss(lost, folders());
+    const qent_test::ProgramRun run = write("--power-loss-at " + call + " " + quoted(journal()), "new ");
+    std::vector<std::string> names;
+    const std::string failure = qent_test::afterPowerLoss(journal(), outcome, &names);
+    EXPECT_EQ(failure, "") << call;
+    lost.clear();
+    for (const std::string& name : names) lost += (lost.empty() ? " (lost: " : ", ") + name;
+    if (!lost.empty()) lost += ")";
     return run;
   }
 
-  // Stopped at the N-th call of each kind, for every N the run reaches. The
-  // next use is a reader's finishing, or the next writer, which finishes
-  // the stopped group and puts its own in place.
+  // Whether the first output's folder holds a record in place.
+  bool commitRecordInPlace() const {
+    const std::string folder = (dir.path() / shape().members.front().folder).string();
+    for (const std::string& name : qent_test::folderNames(folder)) {
+      if (endsWith(name, ".commit")) return true;
+    }
+    return false;
+  }
+
+  // Whether a stop at a call of `kind` is tried in every outcome of the
+  // names the disk may lose: a power loss just before a folder's flush,
+  // where the most changes are outstanding, or before a rename or a
+  // removal, which the group's state turns on. A stop at another call is
+  // tried with every change kept (the bytes lost); the changes outstanding
+  // there are outstanding at the next flush, rename or removal too.
+  static bool losesNames(Stop stop, const std::string& kind) {
+    return stop == Stop::powerLoss && (kind == "flushFolder" || kind == "rename" || kind == "remove");
+  }
+
+  // Stopped at the N-th call of each kind, for every N the run reaches; a
+  // power loss in each of its outcomes (losesNames). The next use is a reader's
+  // finishing, or the next writer, which finishes the stopped group and puts
+  // its own in place.
   void expectEveryStopWhole(Stop stop) const {
     std::set<std::string> reached;
     for (const char* kind : qent_test::kCallNames) {
       for (int n = 1; n <= kCallsBound; ++n) {
-        const std::string when = std::string(shape().title) + ", stopped at " + describe(kind, n) +
-                                 (stop == Stop::powerLoss ? " by a power loss" : "");
-        const qent_test::ProgramRun run = stopped(stop, callAt(kind, n));
+        const std::string point = std::string(shape().title) + ", stopped at " + describe(kind, n) +
+                                  (stop == Stop::powerLoss ? " by a power loss" : "");
+        std::string lost;
+        const qent_test::ProgramRun run = stopped(stop, callAt(kind, n), 0, lost);
         if (run.status == 0) {
           // The run made fewer calls of the kind: it is whole, nothing beside.
-          expectWhole(Expected::newGroup, "new ", Beside::nothing, when + " (not reached)");
+          expectWhole(Expected::newGroup, "new ", Beside::nothing, point + " (not reached)");
           break;
         }
-        ASSERT_EQ(run.status, qent_test::kStoppedStatus) << when << "\n" << run.err;
-        ASSERT_NE(run.err.find("stopped at " + describe(kind, n)), std::string::npos) << when << "\n" << run.err;
+        ASSERT_EQ(run.status, qent_test::kStoppedStatus) << point << "\n" << run.err;
+        ASSERT_NE(run.err.find("stopped at " + describe(kind, n)), std::string::npos) << point << "\n" << run.err;
         reached.insert(kind);
         const int renames = renamesBeforeStop(run.err);
-        ASSERT_GE(renames, 0) << when << "\n" << run.err;
+        ASSERT_GE(renames, 0) << point << "\n" << run.err;
         const bool pointPassed = renames >= shape().folders;
-        const Expected expected = pointPassed ? Expected::newGroup : Expected::oldGroup;
-        const Beside beside = pointPassed ? Beside::nothing : Beside::unrecorded;
+        const int outcomes = losesNames(stop, kind) ? qent_test::powerLossOutcomes(journal()) : 1;
+        for (int outcome = 0; outcome < outcomes; ++outcome) {
+          if (outcome > 0) stopped(stop, callAt(kind, n), outcome, lost);
+          const std::string when = point + lost;
+          // Once past the point, the group is new, unless the disk lost the
+          // point's own rename: then it is whole either way.
+          const bool eitherWay = pointPassed && outcome > 0 && !commitRecordInPlace();
+          const qent::InterruptedCommits found = qent::finishInterruptedCommits(targets());
+          EXPECT_EQ(found.failure, "") << when;
+          const bool renewed = pointPassed && (!eitherWay || isWhole(Expected::newGroup, "new "));
+          const Expected expected = renewed ? Expected::newGroup : Expected::oldGroup;
+          const Beside beside = expected == Expected::newGroup ? Beside::nothing : Beside::unrecorded;
+          expectWhole(expected, "new ", beside, when + ", then read");
+          // The next writer finishes with the same finisher: once is enough
+          // for the names a disk lost, where the finishing failed nowhere.
+          if (outcome > 0) continue;
 
-        const qent::InterruptedCommits found = qent::finishInterruptedCommits(targets());
-        EXPECT_EQ(found.failure, "") << when;
-        expectWhole(expected, "new ", beside, when + ", then read");
-
-        ASSERT_EQ(stopped(stop, callAt(kind, n)).status, qent_test::kStoppedStatus) << when;
-        const qent_test::ProgramRun next = write("", "newer ");
-        ASSERT_EQ(next.status, 0) << when << "\n" << next.err;
-        expectWhole(Expected::newGroup, "newer ", beside, when + ", then written again");
+          ASSERT_EQ(stopped(stop, callAt(kind, n), outcome, lost).status, qent_test::kStoppedStatus) << when;
+          const qent_test::ProgramRun next = write("", "newer ");
+          ASSERT_EQ(next.status, 0) << when << "\n" << next.err;
+          expectWhole(Expected::newGroup, "newer ", beside, when + ", then written again");
+        }
       }
     }
     EXPECT_EQ(reached, kindsMade(GetParam().oldFiles)) << shape().title;
+    if (stop == Stop::powerLoss) expectWholeAfterPowerLossAtTheEnd();
+  }
+
+  // The power lost once the run has put the group in place: whatever names
+  // the disk keeps of what came after the folders' last flush, the group is
+  // new at its next use, nothing beside.
+  void expectWholeAfterPowerLossAtTheEnd() const {
+    const std::string never = callAt(qent_test::kCallNames[0], kCallsBound);
+    std::string lost;
+    ASSERT_EQ(stopped(Stop::powerLoss, never, 0, lost).status, 0) << shape().title;
+    const int outcomes = qent_test::powerLossOutcomes(journal());
+    for (int outcome = 1; outcome < outcomes; ++outcome) {
+      ASSERT_EQ(stopped(Stop::powerLoss, never, outcome, lost).status, 0) << shape().title;
+      const std::string when = std::string(shape().title) + ", power lost after the run" + lost;
+      EXPECT_EQ(qent::finishInterruptedCommits(targets()).failure, "") << when;
+      expectWhole(Expected::newGroup, "new ", Beside::nothing, when + ", then read");
+    }
   }
 };
 
 TEST_P(StoppedGroupTest, AGroupKilledAtAnyCallIsWholeAtItsNextUse) { expectEveryStopWhole(Stop::kill); }
 
 // Every new file is on the disk before the record that sends its group
-// forward, and every record before its rename: a power loss at any call
-// leaves nothing the next use cannot finish whole.
+// forward, every record before its rename, and each folder's names before
+// the next step counts on them: a power loss at any call, whatever names
+// the disk keeps, leaves nothing the next use cannot finish whole.
 TEST_P(StoppedGroupTest, AGroupWhosePowerIsLostAtAnyCallIsWholeAtItsNextUse) { expectEveryStopWhole(Stop::powerLoss); }
 
 // The N-th call of each kind fails with EIO, for every N the run reaches:

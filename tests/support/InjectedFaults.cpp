@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 namespace qent_test {
 
@@ -54,7 +52,7 @@ bool parseInjectedFault(const std::string& text, bool stop, InjectedFault& fault
 int FaultInjector::before(qent::platform::Call call, const std::string& name, int descriptor) {
   const int count = ++counts_[indexOf(call)];
   if (call != fault_.call || count != fault_.n) {
-    noteBytes(call, name, descriptor);
+    if (powerLoss_ != nullptr) powerLoss_->before(call, name, descriptor);
     return 0;
   }
   const char* kind = kCallNames[indexOf(call)];
@@ -62,40 +60,11 @@ int FaultInjector::before(qent::platform::Call call, const std::string& name, in
     std::fprintf(stderr, "failed %s %d\n", kind, count);
     return fault_.error;
   }
-  if (!lostBytesFile_.empty()) writeLostBytes();
+  if (powerLoss_ != nullptr) powerLoss_->close();
   // The call stopped at is not made.
   const int renames = counts_[indexOf(qent::platform::Call::rename)] - (call == qent::platform::Call::rename ? 1 : 0);
   std::fprintf(stderr, "stopped at %s %d, %d renames made\n", kind, count, renames);
   stopProcess();
-}
-
-void FaultInjector::noteBytes(qent::platform::Call call, const std::string& name, int descriptor) {
-  if (lostBytesFile_.empty()) return;
-  qent::platform::FileIdentity identity;
-  if (call == qent::platform::Call::write && qent::platform::identityOfDescriptor(descriptor, identity))
-    unflushed_.insert({identity.device, identity.index});
-  if (call == qent::platform::Call::flushFile && qent::platform::identityOf(name, identity))
-    unflushed_.erase({identity.device, identity.index});
-}
-
-void FaultInjector::writeLostBytes() const {
-  std::ofstream list(qent::platform::pathFromUtf8(lostBytesFile_), std::ios::binary);
-  for (const auto& [device, index] : unflushed_) list << device << " " << index << "\n";
-}
-
-void cutShortAfterPowerLoss(const std::string& lostBytesFile, const std::vector<std::string>& folders) {
-  std::set<std::pair<unsigned long long, unsigned long long>> lost;
-  std::ifstream list(qent::platform::pathFromUtf8(lostBytesFile), std::ios::binary);
-  for (unsigned long long device = 0, index = 0; list >> device >> index;) lost.insert({device, index});
-  for (const std::string& folder : folders) {
-    for (const auto& entry : std::filesystem::directory_iterator(qent::platform::pathFromUtf8(folder))) {
-      qent::platform::FileIdentity identity;
-      const std::string name = qent::platform::utf8FromPath(entry.path());
-      if (entry.is_regular_file() && qent::platform::identityOf(name, identity) &&
-          lost.count({identity.device, identity.index}) > 0)
-        std::filesystem::resize_file(entry.path(), 0);
-    }
-  }
 }
 
 }  // namespace qent_test
