@@ -831,10 +831,16 @@ Finish finishGroup(FoundRecord& found, std::string& failure, std::vector<std::st
   if (failure.empty()) failure = settleOutputs(found, forward, log);
   if (!failure.empty()) return Finish::done;
   platform::flushFolder(folderOf(found.file()));
+  bool keptRemoved = false;
   for (const RecordedOutput& output : group.outputs) {
     const std::string kept = found.here(output.kept);
-    if (!output.kept.empty() && platform::removeFile(kept) == 0) log.tell("\"" + kept + "\", an old file's second name, removed");
+    if (output.kept.empty() || platform::removeFile(kept) != 0) continue;
+    log.tell("\"" + kept + "\", an old file's second name, removed");
+    keptRemoved = true;
   }
+  // On the disk before the record goes: a power loss could otherwise keep
+  // the record's removal and lose a second name's, which nothing names then.
+  if (keptRemoved) platform::flushFolder(folderOf(found.file()));
   if (forward && found.isFirst()) {
     for (const RecordPlace& record : group.records) {
       const std::string other = found.there(record);

@@ -304,6 +304,43 @@ TEST_P(StoppedGroupTest, AGroupKilledAtAnyCallIsWholeAtItsNextUse) { expectEvery
 // the disk keeps, leaves nothing the next use cannot finish whole.
 TEST_P(StoppedGroupTest, AGroupWhosePowerIsLostAtAnyCallIsWholeAtItsNextUse) { expectEveryStopWhole(Stop::powerLoss); }
 
+// A group killed past its point (one temporary renamed), then finished by
+// the next writer, whose power is lost at any of its removals: whatever
+// names the disk keeps, the group is whole, the killed run's or the
+// writer's, and no old file stays beside it under a second name that no
+// record names any more.
+TEST_P(StoppedGroupTest, AGroupFinishedByAWriterWhosePowerIsLostLeavesNoOldFileBehind) {
+  const std::string kill = callAt("rename", shape().folders + 1);
+  for (int n = 1; n <= kCallsBound; ++n) {
+    const std::string removal = callAt("remove", n);
+    std::string lost;
+    ASSERT_EQ(stopped(Stop::kill, kill, 0, lost).status, qent_test::kStoppedStatus) << shape().title;
+    const qent_test::ProgramRun run = write("--power-loss-at " + removal + " " + quoted(journal()), "newer ");
+    const int outcomes = qent_test::powerLossOutcomes(journal());
+    for (int outcome = 0; outcome < outcomes; ++outcome) {
+      if (outcome > 0) {
+        stopped(Stop::kill, kill, 0, lost);
+        write("--power-loss-at " + removal + " " + quoted(journal()), "newer ");
+      }
+      std::vector<std::string> names;
+      EXPECT_EQ(qent_test::afterPowerLoss(journal(), outcome, &names), "");
+      std::string when = std::string(shape().title) + ", the finishing writer's power lost at " + removal;
+      for (const std::string& name : names) when += " " + name;
+      EXPECT_EQ(qent::finishInterruptedCommits(targets()).failure, "") << when;
+      EXPECT_TRUE(isWhole(Expected::newGroup, "newer ") || isWhole(Expected::newGroup, "new ")) << when;
+      for (const Member& member : shape().members) {
+        for (const std::string& name : qent_test::folderNames((dir.path() / member.folder).string())) {
+          const fs::path file = dir.path() / member.folder / name;
+          if (fs::is_regular_file(file) && qent_test::readText(file.string()).rfind("old ", 0) == 0) {
+            EXPECT_EQ(name, member.name) << when << ": an old file left in " << member.folder;
+          }
+        }
+      }
+    }
+    if (run.status == 0) break;
+  }
+}
+
 // The N-th call of each kind fails with EIO, for every N the run reaches:
 // the run fails naming the reason, the old group in place, or the new one
 // when the group was in place already and the run says so (a folder that
