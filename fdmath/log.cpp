@@ -1,5 +1,5 @@
 #include "fdmath/log.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 #include <iostream>
 #include <locale>

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "fdmath/ExceptionOpeningFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "fdmath/ExceptionTooSmallSize.h"
 #include "fdmath/stdExtension.h"
 #include "outputfile/InputFile.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace platform = qent::platform;
 

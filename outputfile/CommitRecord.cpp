@@ -11,8 +11,8 @@
 #include "outputfile/FileLocation.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformDescriptors.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformDescriptors.h"
+#include "platform/PlatformFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include "outputfile/FilesRead.h"
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 #include <filesystem>
 #include <mutex>

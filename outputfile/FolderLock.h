@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 // Locks on whole folders, so that files written as one group (the kernel
 // set, an export and its summary) are never read or written half by one

@@ -6,8 +6,8 @@
 #include <locale>
 #include <utility>
 
-#include "outputfile/DescriptorBuffer.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/DescriptorBuffer.h"
+#include "platform/PlatformFiles.h"
 
 namespace qent {
 

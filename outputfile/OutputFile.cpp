@@ -18,7 +18,7 @@
 #include "outputfile/FolderLock.h"
 #include "outputfile/FileLocation.h"
 #include "outputfile/FilesRead.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace fs = std::filesystem;
 

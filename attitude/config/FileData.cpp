@@ -1,5 +1,5 @@
 #include "attitude/config/FileData.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "attitude/config/FileUtils.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 #include "attitude/config/StringUtils.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/InputFile.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 #include <cstdio>
 #include <filesystem>

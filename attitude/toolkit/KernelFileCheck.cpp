@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "outputfile/InputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace sims {
 

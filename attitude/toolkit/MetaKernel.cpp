@@ -1,7 +1,7 @@
 #include "attitude/toolkit/MetaKernel.h"
 
 #include "outputfile/InputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 #include <cstring>
 #include <filesystem>

@@ -12,7 +12,7 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/reporting/ReportHelper.h"
 #include "interface/session/AppConfiguration.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace qent_api {
 

@@ -12,7 +12,7 @@
 #include "outputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/api/ApiCallGuard.h"
 #include "interface/api/ApiCallbackNeeds.h"

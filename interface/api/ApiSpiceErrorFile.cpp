@@ -10,7 +10,7 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/RunFiles.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace qent_api {
 

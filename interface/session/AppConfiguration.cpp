@@ -8,7 +8,7 @@
 #include "interface/session/FileUtils.h"
 #include "interface/session/JsonFile.h"
 #include "interface/session/SessionKeys.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace fs = std::filesystem;
 

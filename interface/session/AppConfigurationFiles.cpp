@@ -8,7 +8,7 @@
 #include <rapidjson/document.h>
 
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
 

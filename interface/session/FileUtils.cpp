@@ -9,7 +9,7 @@
 
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "interface/reporting/ReportHelper.h"
 #include "outputfile/InputFile.h"
 

@@ -5,10 +5,10 @@
 
 #include <fmt/core.h>
 
-#include "outputfile/CaseFolding.h"
+#include "platform/CaseFolding.h"
 #include "outputfile/FileLocation.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace fs = std::filesystem;
 

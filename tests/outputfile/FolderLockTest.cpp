@@ -26,7 +26,7 @@
 #endif
 
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ForeignFolderLock.h"
 #include "tests/support/ForkedWorker.h"

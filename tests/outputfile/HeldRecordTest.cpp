@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

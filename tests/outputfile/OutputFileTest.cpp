@@ -1,5 +1,5 @@
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

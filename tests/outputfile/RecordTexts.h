@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "tests/support/TextFiles.h"
 
 namespace qent_test {

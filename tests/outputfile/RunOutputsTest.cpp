@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "outputfile/FilesRead.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

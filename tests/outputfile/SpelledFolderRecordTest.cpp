@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "tests/outputfile/RecordTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace qent_test {
 

@@ -1,6 +1,6 @@
 #include "tests/support/TextFiles.h"
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "attitude/toolkit/KernelFileCheck.h"
 #include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace qent_kernels {
 

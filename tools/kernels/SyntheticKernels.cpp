@@ -1,5 +1,5 @@
 #include "tools/kernels/SyntheticKernels.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"

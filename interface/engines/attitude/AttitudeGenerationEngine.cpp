@@ -16,7 +16,7 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
 #include "outputfile/FolderLock.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include "attitude/generation/AttitudeProfileList.h"
 #include "attitude/generation/AttitudeValue.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/spice/SPICEEnvironment.h"

@@ -19,7 +19,7 @@
 #include "YRK/YRKNG/src/OutputWriters/ModeMSChangesTable.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "interface/session/FileUtils.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 

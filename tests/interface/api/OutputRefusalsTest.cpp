@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
 #if !defined(_WIN32)

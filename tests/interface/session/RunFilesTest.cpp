@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "tests/interface/session/SessionFileFixture.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ForeignFolderLock.h"
 #include "tests/support/ForkedWorker.h"

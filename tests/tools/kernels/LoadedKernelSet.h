@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attitude/toolkit/CSpice.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/kernels/SyntheticKernels.h"
 

@@ -15,7 +15,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogicalLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 EHTraceEntry_t** EHTraceStack = nullptr;
 int EHRecursiveEntries = 0;

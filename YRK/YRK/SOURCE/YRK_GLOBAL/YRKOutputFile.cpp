@@ -11,7 +11,7 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 #include "outputfile/StandardStreams.h"
 
 // The engine's writers print with the C library; the file under the stream

@@ -21,7 +21,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinitionFile.h"
 #include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/Parsers/TimelineJsonParser.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace yrkng {
 

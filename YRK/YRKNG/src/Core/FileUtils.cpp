@@ -6,7 +6,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/InputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace yrkng::fileutils {
 

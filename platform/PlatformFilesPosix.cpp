@@ -32,9 +32,9 @@
 #include <utility>
 #include <vector>
 
-#include "outputfile/CaseFolding.h"
-#include "outputfile/PlatformDescriptors.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/CaseFolding.h"
+#include "platform/PlatformDescriptors.h"
+#include "platform/PlatformFiles.h"
 
 namespace qent::platform {
 

@@ -17,8 +17,8 @@
 #include <system_error>
 #include <vector>
 
-#include "outputfile/PlatformDescriptors.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformDescriptors.h"
+#include "platform/PlatformFiles.h"
 
 namespace qent::platform {
 

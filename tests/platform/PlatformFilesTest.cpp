@@ -1,4 +1,4 @@
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 #include <gtest/gtest.h>
 

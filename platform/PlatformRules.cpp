@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace qent::platform {
 

@@ -1,10 +1,10 @@
-#include "outputfile/DescriptorBuffer.h"
+#include "platform/DescriptorBuffer.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformFiles.h"
 
 namespace qent {
 
