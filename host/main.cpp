@@ -10,7 +10,8 @@
 #include "host/StepAnswers.h"
 #include "outputfile/OutputFile.h"
 #include "platform/PlatformDescriptors.h"
-#include "platform/PlatformFiles.h"
+#include "platform/Program.h"
+#include "platform/Utf8Paths.h"
 
 namespace {
 

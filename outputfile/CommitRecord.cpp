@@ -11,8 +11,13 @@
 #include "outputfile/FileLocation.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
-#include "platform/PlatformFiles.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 

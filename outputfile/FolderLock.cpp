@@ -8,6 +8,10 @@
 #include <tuple>
 
 #include "outputfile/OutputFile.h"
+#include "platform/FileStatus.h"
+#include "platform/Locks.h"
+#include "platform/Program.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent {
 

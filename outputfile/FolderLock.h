@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformFiles.h"
+#include "platform/FileStatus.h"
 
 // Locks on whole folders, so that files written as one group (the kernel
 // set, an export and its summary) are never read or written half by one

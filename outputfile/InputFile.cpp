@@ -7,7 +7,10 @@
 #include <utility>
 
 #include "platform/DescriptorBuffer.h"
-#include "platform/PlatformFiles.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent {
 

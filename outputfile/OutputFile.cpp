@@ -15,10 +15,17 @@
 #include <vector>
 
 #include "outputfile/CommitRecord.h"
-#include "outputfile/FolderLock.h"
 #include "outputfile/FileLocation.h"
 #include "outputfile/FilesRead.h"
-#include "platform/PlatformFiles.h"
+#include "outputfile/FolderLock.h"
+#include "outputfile/ToolkitFileName.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/LinksOnTheWay.h"
+#include "platform/PathTexts.h"
+#include "platform/Program.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -664,7 +671,7 @@ std::string HandedOutputFile::toolkitWriteName(std::size_t longest) {
   state_->asciiTemporary = true;
   const std::string& name = writeName();
   if (name.empty()) return name;
-  const std::string narrow = platform::toolkitFileName(name);
+  const std::string narrow = toolkitFileName(name);
   if (narrow.empty()) {
     fail("the SPICE toolkit cannot open its temporary " + name + ": " + kUnreachableFolder);
     return narrow;
@@ -698,7 +705,7 @@ std::string toolkitFolderRefusal(const std::string& target) {
   const std::string folder = target.substr(0, separator + 1);
   platform::EntryStatus status;
   if (isAscii(folder) || platform::statusOf(folder, status) != 0 || !status.directory) return std::string();
-  return platform::toolkitFileName(folder).empty() ? kUnreachableFolder : std::string();
+  return toolkitFileName(folder).empty() ? kUnreachableFolder : std::string();
 }
 
 GroupedOutput::GroupedOutput(OutputFile& output) : staged_(output.state_.get()) {}

@@ -4,7 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/PlatformFiles.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
 
 namespace qent {
 

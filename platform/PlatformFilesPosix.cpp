@@ -32,9 +32,20 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Calendar.h"
+#include "platform/CallObserver.h"
 #include "platform/CaseFolding.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/LinksOnTheWay.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
-#include "platform/PlatformFiles.h"
+#include "platform/Program.h"
+#include "platform/SharedLibraries.h"
+#include "platform/Streams.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent::platform {
 
@@ -888,7 +899,7 @@ std::filesystem::path pathFromUtf8(const std::string& text) { return std::filesy
 
 std::string utf8FromPath(const std::filesystem::path& path) { return path.string(); }
 
-std::string toolkitFileName(const std::string& name) { return name; }
+std::string shortPathName(const std::string&) { return std::string(); }
 
 std::vector<std::string> programArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 

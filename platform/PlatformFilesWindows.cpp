@@ -17,8 +17,19 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Calendar.h"
+#include "platform/CallObserver.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/LinksOnTheWay.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
-#include "platform/PlatformFiles.h"
+#include "platform/Program.h"
+#include "platform/SharedLibraries.h"
+#include "platform/Streams.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent::platform {
 
@@ -802,27 +813,18 @@ bool CapturedStream::take(std::string& text) {
 
 // ---- The texts of paths, the program's arguments, shared libraries ----
 
-namespace {
-
-bool isAscii(const std::string& text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-// The short 8.3 form of an existing entry, when the volume keeps one and it
-// is ASCII; else empty.
-std::string shortAsciiForm(const std::wstring& path) {
+std::string shortPathName(const std::string& name) {
+  const std::wstring path = wide(name);
   const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
   if (size == 0) return std::string();
   std::wstring form(size, L'\0');
   const DWORD written = GetShortPathNameW(path.c_str(), form.data(), size);
   if (written == 0 || written >= size) return std::string();
   form.resize(written);
-  const std::string text = utf8(form);
-  return isAscii(text) ? text : std::string();
+  return utf8(form);
 }
+
+namespace {
 
 // The error of this thread's last load or FreeLibrary, read at once: any
 // later system call may change GetLastError.
@@ -946,22 +948,6 @@ std::filesystem::path pathFromUtf8(const std::string& text) {
 }
 
 std::string utf8FromPath(const std::filesystem::path& path) { return utf8(path.native()); }
-
-std::string toolkitFileName(const std::string& given) {
-  // The toolkit's narrow calls hand the name to the system as it is.
-  const std::string name = systemPathText(given);
-  if (isAscii(name)) return name;
-  const std::wstring path = wide(name);
-  const std::string whole = shortAsciiForm(path);
-  if (!whole.empty()) return whole;
-  // A file not created yet has no short form; its folder may.
-  const std::size_t separator = name.find_last_of("/\\");
-  if (separator == std::string::npos || !isAscii(name.substr(separator + 1))) return std::string();
-  const std::string folder = shortAsciiForm(wide(name.substr(0, separator + 1)));
-  if (folder.empty()) return std::string();
-  const bool separated = folder.back() == '\\' || folder.back() == '/';
-  return folder + (separated ? "" : "\\") + name.substr(separator + 1);
-}
 
 std::vector<std::string> programArguments(int argc, char** argv) {
   int count = 0;

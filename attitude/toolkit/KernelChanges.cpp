@@ -9,8 +9,8 @@
 #include "attitude/toolkit/KernelFolders.h"
 #include "attitude/toolkit/MetaKernel.h"
 #include "outputfile/CommitRecord.h"
+#include "platform/FileStatus.h"
 #include "platform/PlatformDescriptors.h"
-#include "platform/PlatformFiles.h"
 
 namespace sims {
 

@@ -6,8 +6,8 @@
 
 #include <fmt/core.h>
 
-#include "platform/PlatformFiles.h"
 #include "platform/PlatformDescriptors.h"
+#include "platform/Program.h"
 
 namespace qent_api {
 

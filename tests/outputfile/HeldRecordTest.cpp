@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformFiles.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

@@ -8,7 +8,7 @@
 // kill as after a power loss; a run that fails reports it and leaves the
 // group whole.
 #include "outputfile/CommitRecord.h"
-#include "platform/PlatformFiles.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 

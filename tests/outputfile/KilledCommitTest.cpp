@@ -2,7 +2,7 @@
 // (a reader's check, the next writer) finds it whole, all new or all old,
 // and none of the killed commit's files beside it.
 #include "outputfile/CommitRecord.h"
-#include "platform/PlatformFiles.h"
+#include "platform/Locks.h"
 
 #include <gtest/gtest.h>
 

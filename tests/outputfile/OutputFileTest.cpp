@@ -1,5 +1,6 @@
 #include "outputfile/OutputFile.h"
-#include "platform/PlatformFiles.h"
+#include "platform/FileStatus.h"
+#include "platform/PathTexts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

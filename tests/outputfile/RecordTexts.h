@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformFiles.h"
+#include "platform/Locks.h"
 #include "tests/support/TextFiles.h"
 
 namespace qent_test {

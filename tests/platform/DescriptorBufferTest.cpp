@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/PlatformFiles.h"
+#include "platform/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "outputfile/InputFile.h"
-#include "platform/PlatformFiles.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

@@ -1,4 +1,7 @@
 #include "tests/support/InjectedFaults.h"
+#include "platform/CallObserver.h"
+#include "platform/FileStatus.h"
+#include "platform/Utf8Paths.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/PlatformFiles.h"
+#include "platform/CallObserver.h"
 
 namespace qent_test {
 

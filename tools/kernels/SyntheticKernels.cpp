@@ -1,5 +1,11 @@
 #include "tools/kernels/SyntheticKernels.h"
-#include "platform/PlatformFiles.h"
+#include "outputfile/ToolkitFileName.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/LinksOnTheWay.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
@@ -84,7 +90,7 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
                                    : qent::platform::utf8FromPath(fs::absolute(qent::platform::pathFromUtf8(directory)));
   // The toolkit opens the kernels the meta-kernel lists, and those it is
   // given, with its narrow C calls: the folder as they can name it.
-  const std::string toolkitForm = qent::platform::toolkitFileName(dir);
+  const std::string toolkitForm = qent::toolkitFileName(dir);
   const std::string toolkitDir =
       longForm ? toolkitForm : qent::platform::pathFromUtf8(toolkitForm).generic_string();
   if (toolkitDir.empty()) {

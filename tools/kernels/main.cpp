@@ -2,7 +2,7 @@
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
 #include "platform/PlatformDescriptors.h"
-#include "platform/PlatformFiles.h"
+#include "platform/Program.h"
 #include "tools/kernels/SyntheticKernels.h"
 
 #include <exception>
