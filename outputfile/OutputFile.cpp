@@ -18,11 +18,11 @@
 #include "outputfile/FileLocation.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
+#include "outputfile/SharedFolderLinks.h"
 #include "outputfile/ToolkitFileName.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
-#include "platform/LinksOnTheWay.h"
 #include "platform/PathTexts.h"
 #include "platform/Program.h"
 #include "platform/Utf8Paths.h"
@@ -59,13 +59,13 @@ std::string folderOf(const std::string& file) {
 // would cut it from the file it names. Relative links count from their own
 // folder; a chain longer than the system follows is left as it is. A link
 // the system's rule for shared folders forbids following
-// (platform::forbiddenSharedLink) ends the walk, named in `forbidden`.
+// (forbiddenSharedLink) ends the walk, named in `forbidden`.
 fs::path linkedFile(const fs::path& target, std::string* forbidden = nullptr) {
   constexpr int kMostLinksFollowed = 40;
   fs::path file = target;
   std::error_code error;
   for (int hop = 0; hop < kMostLinksFollowed && fs::is_symlink(file, error); ++hop) {
-    if (forbidden != nullptr && platform::forbiddenSharedLink(platform::utf8FromPath(file))) {
+    if (forbidden != nullptr && forbiddenSharedLink(platform::utf8FromPath(file))) {
       *forbidden = platform::utf8FromPath(file);
       return file;
     }
@@ -88,11 +88,11 @@ Placement placementOf(const std::string& target) {
   // under an output's name, or under a folder's name on its way, for another
   // user's run to write where it leads: the way to the target is checked
   // link by link, and so is the way to the file its own links lead to.
-  std::string forbidden = platform::forbiddenLinkOnTheWay(folderOf(target));
+  std::string forbidden = forbiddenLinkOnTheWay(folderOf(target));
   place.destination = target;
   if (forbidden.empty()) {
     place.destination = platform::utf8FromPath(linkedFile(platform::pathFromUtf8(target), &forbidden));
-    if (forbidden.empty() && place.destination != target) forbidden = platform::forbiddenLinkOnTheWay(folderOf(place.destination));
+    if (forbidden.empty() && place.destination != target) forbidden = forbiddenLinkOnTheWay(folderOf(place.destination));
   }
   if (!forbidden.empty()) {
     place.refusalText = "the link \"" + forbidden +

@@ -14,6 +14,7 @@ struct EntryStatus {
   bool directory = false;
   unsigned mode = 0;  // the permission bits (07777)
   long long size = 0;
+  unsigned long long owner = 0;  // the owner's user id (POSIX; 0 on Windows)
 };
 int statusOf(const std::string& name, EntryStatus& status);
 int statusOfOpen(int descriptor, EntryStatus& status);
@@ -42,6 +43,7 @@ struct EntryOwnership {
   bool ownerKnown = false;
   bool ownedByUser = false;
   unsigned long long links = 0;  // its names (hard links)
+  unsigned long long owner = 0;  // the owner's user id (POSIX; 0 on Windows)
   FileIdentity identity;
 };
 int ownershipOf(const std::string& name, EntryOwnership& ownership);

@@ -31,8 +31,9 @@ int closeLocked(int descriptor);
 // another process opens it would give two lock files, two locks). Only an
 // exclusive lock creates it: a shared one in a folder without it answers
 // that the folder cannot be locked (ENOENT). POSIX: flock of the file,
-// opened through the folder opened once (O_DIRECTORY | O_NOFOLLOW after its
-// path was checked link by link, forbiddenLinkOnTheWay), created
+// opened through the folder opened once (O_DIRECTORY | O_NOFOLLOW: `folder`
+// is a path without links, as its caller checked and resolved it link by
+// link, FolderLock.cpp), created
 // O_EXCL | O_NOFOLLOW with mode 0600 (by root in another user's folder,
 // given to the folder's owner), and taken only when it is a regular file of
 // the running user or of the folder's owner (EPERM otherwise): a folder

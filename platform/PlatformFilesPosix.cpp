@@ -38,7 +38,6 @@
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
-#include "platform/LinksOnTheWay.h"
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
@@ -55,6 +54,7 @@ void copyStatus(const struct stat& info, EntryStatus& status) {
   status.regular = S_ISREG(info.st_mode);
   status.directory = S_ISDIR(info.st_mode);
   status.mode = info.st_mode & 07777;
+  status.owner = static_cast<unsigned long long>(info.st_uid);
   status.size = static_cast<long long>(info.st_size);
 }
 
@@ -254,18 +254,14 @@ int lockWithoutWaiting(int descriptor) { return ::flock(descriptor, LOCK_EX | LO
 namespace {
 
 // The folder's lock file, opened (an exclusive take creates it) through the
-// folder itself opened once, its path checked link by link: a descriptor of
+// folder itself opened once, its path without links (as its caller checked
+// and resolved it): a descriptor of
 // a regular file that only its owner may open, the running user or the
 // folder's owner (who may replace any file of the folder anyway). Anyone
 // who could open it could hold its lock for ever; a lock file of anyone
 // else leaves the folder unlocked (EPERM).
 int openFolderLockFile(const std::string& folder, bool exclusive) {
-  std::string resolved;
-  if (!forbiddenLinkOnTheWay(folder, &resolved).empty()) {
-    errno = ELOOP;
-    return -1;
-  }
-  const int directory = aboveStandardDescriptors(::open(resolved.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const int directory = aboveStandardDescriptors(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (directory < 0) return -1;
   struct stat folderInfo {};
   if (::fstat(directory, &folderInfo) != 0) folderInfo.st_uid = ::geteuid();
@@ -379,60 +375,10 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   ownership.link = S_ISLNK(info.st_mode);
   ownership.ownerKnown = true;
   ownership.ownedByUser = info.st_uid == ::geteuid();
+  ownership.owner = static_cast<unsigned long long>(info.st_uid);
   ownership.links = static_cast<unsigned long long>(info.st_nlink);
   copyIdentity(info, ownership.identity);
   return 0;
-}
-
-std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolved) {
-  namespace fs = std::filesystem;
-  constexpr int kMostLinksFollowed = 40;
-  const fs::path given(folder);
-  fs::path reached = given.root_path();
-  std::vector<fs::path> rest;  // the names still to walk, the next last
-  for (const fs::path& part : given.relative_path()) rest.insert(rest.begin(), part);
-  int links = 0;
-  while (!rest.empty()) {
-    const fs::path part = rest.back();
-    rest.pop_back();
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      // A folder reached holds no link any more: its parent is its text's.
-      const bool climbs = reached.empty() || reached.filename() == "..";
-      reached = climbs ? reached / part : reached.has_relative_path() ? reached.parent_path() : reached;
-      continue;
-    }
-    const fs::path next = reached / part;
-    struct stat info {};
-    if (::lstat(next.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) || ++links > kMostLinksFollowed) {
-      // A name not there (yet) leads nowhere further: the rest as written.
-      reached = next;
-      continue;
-    }
-    if (forbiddenSharedLink(next.string())) return next.string();
-    std::error_code error;
-    const fs::path target = fs::read_symlink(next, error);
-    if (error) {
-      reached = next;
-      continue;
-    }
-    // The link's own names walked next, before the rest, each checked too.
-    if (target.is_absolute()) reached = target.root_path();
-    const fs::path names = target.relative_path();
-    const std::vector<fs::path> linked(names.begin(), names.end());
-    rest.insert(rest.end(), linked.rbegin(), linked.rend());
-  }
-  if (resolved != nullptr) *resolved = reached.empty() ? std::string(".") : reached.string();
-  return std::string();
-}
-
-bool forbiddenSharedLink(const std::string& link) {
-  struct stat info {};
-  if (::lstat(link.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) || info.st_uid == ::geteuid()) return false;
-  const std::string folder = std::filesystem::path(link).parent_path().string();
-  struct stat shared {};
-  if (::stat(folder.empty() ? "." : folder.c_str(), &shared) != 0) return false;
-  return (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0 && info.st_uid != shared.st_uid;
 }
 
 void setMode(int descriptor, unsigned mode) { ::fchmod(descriptor, static_cast<mode_t>(mode)); }

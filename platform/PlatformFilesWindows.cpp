@@ -22,7 +22,6 @@
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
-#include "platform/LinksOnTheWay.h"
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
@@ -610,13 +609,6 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   ownership.ownedByUser = ownedByProcessUser(handle, ownership.ownerKnown);
   CloseHandle(handle);
   return 0;
-}
-
-bool forbiddenSharedLink(const std::string&) { return false; }
-
-std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolved) {
-  if (resolved != nullptr) *resolved = folder;
-  return std::string();
 }
 
 OwnFileMove replaceOwnFile(const std::string& from, const std::string& to) {

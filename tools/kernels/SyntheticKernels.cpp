@@ -1,9 +1,9 @@
 #include "tools/kernels/SyntheticKernels.h"
+#include "outputfile/SharedFolderLinks.h"
 #include "outputfile/ToolkitFileName.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
-#include "platform/LinksOnTheWay.h"
 #include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
@@ -75,7 +75,7 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
                              ", which takes no files");
   // Nor is a folder made, nor a kernel written, through another user's link
   // on the way, planted in a shared folder.
-  const std::string link = qent::platform::forbiddenLinkOnTheWay(directory);
+  const std::string link = qent::forbiddenLinkOnTheWay(directory);
   if (!link.empty())
     throw std::runtime_error("Cannot create the kernel folder '" + directory + "': the link \"" + link +
                              "\" is another user's in a folder anyone may write into, and is not followed");

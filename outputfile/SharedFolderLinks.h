@@ -2,9 +2,11 @@
 
 #include <string>
 
-// The links on the way to a file that may have been planted by another user
-// of a shared folder.
-namespace qent::platform {
+// The links on the way to a file that the library does not follow: in a
+// folder anyone may write into, a link may have been planted by another
+// user, and a run that followed it would write the victim's own files
+// wherever that user pointed it.
+namespace qent {
 
 // Whether `link` is a symbolic link the system's rule for shared folders
 // forbids following: in a folder that is sticky and anyone may write into
@@ -21,4 +23,4 @@ bool forbiddenSharedLink(const std::string& link);
 // Windows ("", `resolved` the folder as given).
 std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolved = nullptr);
 
-}  // namespace qent::platform
+}  // namespace qent
