@@ -198,8 +198,9 @@ TEST_F(ForgedRecordTest, ARecordNamingFilesBeyondItsFolderIsRefusedByNameAndNoth
 TEST_F(ForgedRecordTest, ARecordOfOtherFilesThatIsNotTrustedIsNamedAndLeftAlone) {
   const fs::path root = plant();
   const std::string record = (root / "out/elsewhere.zzzzzz.commit").string();
-  qent_test::writeText(record, olderRecord("elsewhere.zzzzzz.commit",
-                                           {{(root / "outside").string(), "victim.txt", "other.txt", ""}}));
+  qent_test::writeText(record, releasedRecord("elsewhere.zzzzzz.commit",
+                                              {{(root / "outside/victim.txt").string(), "other.txt", "", 6}},
+                                              root / "out"));
   const std::string usersFile = (root / "out/draft.commit.partial").string();
   qent_test::writeText(usersFile, "qent group commit\nmy own notes\n");
   const std::map<std::string, std::string> before = treeOf(root);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "outputfile/PlatformFiles.h"
+#include "tests/support/KilledRecords.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -25,18 +25,6 @@ namespace fs = std::filesystem;
 bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
-
-// Every removal refused while one lives: a writer's records then stay as a
-// kill leaves them, each under its name and held by nobody once the writer
-// has let go of it.
-class RemovalsRefused : public qent::platform::CallObserver {
-public:
-  RemovalsRefused() { qent::platform::observeCalls(this); }
-  ~RemovalsRefused() override { qent::platform::observeCalls(nullptr); }
-  int before(qent::platform::Call call, const std::string&, int) override {
-    return call == qent::platform::Call::remove ? EIO : 0;
-  }
-};
 
 // A group of two folders, its new files written and flushed as a writer
 // leaves them before its record: "json/export.json" replaces an old file,
@@ -50,25 +38,13 @@ protected:
     qent_test::writeText(json(), "old json");
     qent_test::writeText(json() + ".a1b2c3.partial", "new json");
     qent_test::writeText(summary() + ".d4e5f6.partial", "new summary");
-    outputs = {newFile(json(), ".a1b2c3.partial"), newFile(summary(), ".d4e5f6.partial")};
-  }
-
-  // The output whose new file is the temporary `destination` + `suffix`, with its size and identity.
-  static qent::RecordedOutput newFile(const std::string& destination, const std::string& suffix) {
-    qent::RecordedOutput output{destination, destination + suffix, "",
-                                static_cast<long long>(fs::file_size(destination + suffix)), true};
-    qent::platform::FileIdentity identity;
-    EXPECT_TRUE(qent::platform::identityOf(output.temporary, identity)) << output.temporary;
-    output.device = identity.device;
-    output.index = identity.index;
-    return output;
+    outputs = {qent_test::newFileOutput(json(), ".a1b2c3.partial"),
+               qent_test::newFileOutput(summary(), ".d4e5f6.partial")};
   }
 
   // The group's records as a writer killed after it wrote them leaves them.
-  std::vector<std::string> recordsLeftByAKill() {
-    const RemovalsRefused kill;
-    qent::CommitRecord record;
-    EXPECT_EQ(record.write(outputs), 0);
+  std::vector<std::string> recordsLeftByAKill() const {
+    qent_test::leaveRecordsAsAKill(outputs);
     return records();
   }
 
