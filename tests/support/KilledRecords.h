@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,10 +26,13 @@ public:
 };
 
 // The output whose new file is the complete temporary `destination` +
-// `suffix`, with its size and identity, as a writer records it.
+// `suffix`, with its size and identity, as a writer records it (any path
+// the platform layer takes, the long form too).
 inline qent::RecordedOutput newFileOutput(const std::string& destination, const std::string& suffix) {
-  qent::RecordedOutput output{destination, destination + suffix, "",
-                              static_cast<long long>(std::filesystem::file_size(destination + suffix)), true};
+  qent::RecordedOutput output{destination, destination + suffix, "", 0, true};
+  qent::platform::EntryStatus status;
+  EXPECT_EQ(qent::platform::statusOf(output.temporary, status), 0) << output.temporary;
+  output.size = status.size;
   qent::platform::FileIdentity identity;
   EXPECT_TRUE(qent::platform::identityOf(output.temporary, identity)) << output.temporary;
   output.device = identity.device;
