@@ -169,6 +169,14 @@ std::string lockedFolderOf(const std::string& file) {
   return folder.empty() ? std::string(".") : folder;
 }
 
+bool holdsFolderExclusively(const std::string& folder) {
+  platform::FileIdentity identity;
+  if (!platform::identityOf(folder, identity)) return false;
+  const std::lock_guard<std::mutex> guard(heldMutex);
+  const auto held = heldFolder(identity);
+  return held != heldFolders.end() && held->exclusive;
+}
+
 FolderLocks::~FolderLocks() { release(); }
 
 void FolderLocks::release() {

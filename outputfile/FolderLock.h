@@ -55,6 +55,10 @@ std::string folderLockWaitProblem();
 // created yet.
 std::string lockedFolderOf(const std::string& file);
 
+// Whether this process holds the exclusive lock of `folder` (under any of
+// its names) now.
+bool holdsFolderExclusively(const std::string& folder);
+
 // The locks this process took on a list of folders, released when it goes.
 class FolderLocks {
 public:

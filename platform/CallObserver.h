@@ -14,9 +14,10 @@ namespace qent::platform {
 // flushFile, and the flush replaceFile and replaceOwnFile make before their
 // rename; `flushFolder`: flushFolder (nothing to do on Windows, reported
 // all the same); `rename`: replaceFile, replaceOwnFile; `link`: linkFile;
-// `remove`: removeFile, removeHeldFile. Each is reported once per call,
-// before the system is asked.
-enum class Call { create, write, flushFile, flushFolder, rename, link, remove };
+// `remove`: removeFile, removeHeldFile; `identity`: identityOf,
+// identityOfDescriptor (a file system that numbers no file, refused as
+// such). Each is reported once per call, before the system is asked.
+enum class Call { create, write, flushFile, flushFolder, rename, link, remove, identity };
 class CallObserver {
 public:
   virtual ~CallObserver() = default;

@@ -387,7 +387,7 @@ void setMode(const std::string& name, unsigned mode) { ::chmod(name.c_str(), sta
 
 bool identityOf(const std::string& name, FileIdentity& identity) {
   struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) return false;
+  if (detail::callRefused(Call::identity, name) || ::stat(name.c_str(), &info) != 0) return false;
   copyIdentity(info, identity);
   return true;
 }
@@ -401,7 +401,7 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
 
 bool identityOfDescriptor(int descriptor, FileIdentity& identity) {
   struct stat info {};
-  if (::fstat(descriptor, &info) != 0) return false;
+  if (detail::callRefused(Call::identity, std::string()) || ::fstat(descriptor, &info) != 0) return false;
   copyIdentity(info, identity);
   return true;
 }

@@ -475,6 +475,7 @@ void setMode(int, unsigned) {}
 void setMode(const std::string&, unsigned) {}
 
 bool identityOf(const std::string& name, FileIdentity& identity) {
+  if (detail::callRefused(Call::identity, name)) return false;
   HANDLE handle = attributeHandle(name);
   const bool known = identityOfHandle(handle, identity);
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
@@ -487,6 +488,7 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
 }
 
 bool identityOfDescriptor(int descriptor, FileIdentity& identity) {
+  if (detail::callRefused(Call::identity, std::string())) return false;
   return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), identity);
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -474,6 +475,54 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherAreAllWrittenOrNone) {
                          "written with it"}));
   EXPECT_EQ(qent::WriteFailures::count(), 2u);
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "summary.txt"}));
+}
+
+// The identities a group's record gives (its folder's, its own file's) are
+// what tells its writer's files from others; where the system gives none
+// (here refused at the N-th look at an identity after the record's
+// creation), no record is written and the group fails cleanly: the old
+// files stay, nothing is left beside them, the failure names the first
+// output and the system's reason.
+class IdentityRefusedAfterTheRecord : public qent::platform::CallObserver {
+public:
+  explicit IdentityRefusedAfterTheRecord(int n) : n_(n) { qent::platform::observeCalls(this); }
+  ~IdentityRefusedAfterTheRecord() override { qent::platform::observeCalls(nullptr); }
+  int before(qent::platform::Call call, const std::string& name, int) override {
+    const std::string record = ".commit.partial";
+    if (call == qent::platform::Call::create && name.size() > record.size() &&
+        name.compare(name.size() - record.size(), record.size(), record) == 0)
+      created_ = true;
+    return created_ && call == qent::platform::Call::identity && --n_ == 0 ? EIO : 0;
+  }
+
+private:
+  int n_;
+  bool created_ = false;
+};
+
+TEST_F(OutputFileTest, AGroupWhoseRecordCannotTellItsIdentitiesIsNotWritten) {
+  const std::string first = dir / "export.json";
+  const std::string second = dir / "summary.txt";
+  qent_test::writeText(first, "old export");
+  // The folder's identity, then the record's own.
+  for (int n : {1, 2}) {
+    reports.clear();
+    {
+      qent::OutputFile a(first, recorder());
+      qent::OutputFile b(second, recorder());
+      a.stream() << "new export";
+      b.stream() << "new summary";
+      const IdentityRefusedAfterTheRecord refused(n);
+      EXPECT_FALSE(qent::commitTogether({a, b})) << n;
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           "Cannot write the file \"" + first + "\": " + qent::platform::reason(EIO),
+                           "Cannot write the file \"" + second + "\": not written, since \"" + first +
+                               "\" could not be written with it"}))
+        << n;
+    EXPECT_EQ(qent_test::readText(first), "old export") << n;
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"export.json"}) << n;
+  }
 }
 
 // A group takes the longest name a single output takes (its temporary's

@@ -24,6 +24,7 @@
 #include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
 #include "tests/support/ForkedWorker.h"
+#include "tests/support/KilledRecords.h"
 #include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -677,25 +678,12 @@ TEST(PlatformFilesWindows, ACommitLeftInTheLongFormIsFoundAndFinished) {
   std::string folder = dir.path().string();
   std::replace(folder.begin(), folder.end(), '/', '\\');
   const std::string destination = "\\\\?\\" + folder + "\\x.json";
-  const std::string temporary = destination + ".abcdef.partial";
   writeBytes(dir / "x.json", "old export");
   writeBytes(dir / "x.json.abcdef.partial", "new export");
-  std::string record;
-  std::string recordText;
-  {
-    qent::CommitRecord writer;
-    ASSERT_EQ(writer.write({{destination, temporary, "", 10}}), 0);  // "new export"
-    const std::vector<std::string> names = namesIn(dir.path());
-    ASSERT_EQ(names.size(), 3u);  // the output, its temporary, the record
-    for (const std::string& name : names) {
-      if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = name;
-    }
-    ASSERT_FALSE(record.empty());
-    recordText = bytesOf(dir / record);
-  }
   // The writer killed before its rename: its record stays, and nobody holds
   // it any more (a living writer's record, held, is left to it).
-  writeBytes(dir / record, recordText);
+  qent_test::leaveRecordsAsAKill({qent_test::newFileOutput(destination, ".abcdef.partial")});
+  EXPECT_EQ(namesIn(dir.path()).size(), 3u);  // the output, its temporary, the record
   const qent::InterruptedCommits found = qent::finishInterruptedCommits({destination});
   EXPECT_EQ(found.failure, "");
   EXPECT_EQ(found.finished.size(), 1u);

@@ -55,6 +55,7 @@ bool parseInjectedFault(const std::string& text, bool stop, InjectedFault& fault
 }
 
 int FaultInjector::before(qent::platform::Call call, const std::string& name, int descriptor) {
+  if (indexOf(call) >= kCallKinds) return 0;
   const int count = ++counts_[indexOf(call)];
   if (call != fault_.call || count != fault_.n) {
     noteBytes(call, name, descriptor);

@@ -25,7 +25,8 @@ namespace qent_test {
 // The exit status of a process stopped by an injected fault.
 constexpr int kStoppedStatus = 86;
 
-// The kinds of calls, by the names the faults are written with.
+// The kinds of calls, by the names the faults are written with; the
+// others (`identity`, asked at every look at a file) are let go uncounted.
 constexpr const char* kCallNames[] = {"create", "write", "flushFile", "flushFolder", "rename", "link", "remove"};
 constexpr int kCallKinds = sizeof kCallNames / sizeof kCallNames[0];
 

@@ -82,15 +82,20 @@ protected:
   }
   std::string file(const char* name) const { return (dir.path() / "set" / name).string(); }
   // The toolkit's message when the set's meta-kernel fails to load (its
-  // error state cleared), empty when it loads.
+  // error state cleared), empty when it loads; what the load told of the
+  // files it recovered in `loadTold`.
   std::string refusedLoad() const {
     kclear_c();
+    loadTold.clear();
+    const sims::KernelRecoveryReport report([this](const std::string& text) { loadTold.push_back(text); });
     sims::loadKernel(file("qent_synthetic.tm").c_str());
     if (!failed_c()) return "";
     const std::string message = qent_test::toolkitMessage();
     reset_c();
     return message;
   }
+
+  mutable std::vector<std::string> loadTold;
 
   // The tool killed at its `rename`-th rename, the record of its set in
   // place: the record's path, each other entry of the set's folder handed
@@ -286,6 +291,31 @@ TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortIsTakenBackToTheOldSet
   EXPECT_TRUE(filesOf(dir.path() / "set") == oldSet) << "a mixed set, or files left beside it";
 }
 
+// A load outside a session's kernel folders (the set's meta-kernel loaded
+// alone) that finishes a killed set tells each file it put in place, naming
+// the record, as a session's log does.
+TEST_F(KilledKernelSetTest, ALoadOutsideASessionTellsWhatItRecovered) {
+  resetSet();
+  int newKernelsLeft = 0;
+  const std::string record = killedPastItsRecord(2, [&](const fs::path& entry) {
+    const std::string name = entry.filename().string();
+    bool keptOld = false;
+    for (const auto& [old, bytes] : oldSet) keptOld = keptOld || fs::equivalent(entry, dir.path() / "set" / old);
+    const bool partial = name.size() > 8 && name.compare(name.size() - 8, 8, ".partial") == 0;
+    if (partial && name.find(".commit") == std::string::npos && !keptOld) ++newKernelsLeft;
+  });
+  ASSERT_FALSE(record.empty());
+  ASSERT_GT(newKernelsLeft, 0);
+  EXPECT_EQ(refusedLoad(), "");
+  EXPECT_TRUE(filesOf(dir.path() / "set") == newSet);
+  int renamed = 0;
+  for (const std::string& text : loadTold) {
+    EXPECT_EQ(text.rfind("The group of files recorded in \"" + record + "\" was finished: \"", 0), 0U) << text;
+    if (text.find("\" renamed to \"" + dir.path().string() + "/set/") != std::string::npos) ++renamed;
+  }
+  EXPECT_EQ(renamed, newKernelsLeft);
+}
+
 // The rename of a kernel refused (a failing disk, EIO) after others of the
 // set are in place: the tool takes the set back. Killed at any flush or
 // removal of that roll-back, the set a session then loads is whole, the old
@@ -479,10 +509,11 @@ TEST_F(KilledKernelSetTest, TheToolNamesARecordItLeavesAlone) {
 }
 
 // A record forged in the kernel folder, under a record's temporary name, in
-// the older form: it names the meta-kernel, a "temporary" through '..' and a
-// file by its absolute path. A session that only reads the set obeys none
-// of it: the load fails naming it, and no file changes.
-TEST_F(KilledKernelSetTest, AForgedRecordBesideTheSetIsRefusedByNameAndChangesNothing) {
+// the oldest form, which no release wrote: it names the meta-kernel, a
+// "temporary" through '..' and a file by its absolute path. A load of the
+// set obeys none of it: it names the record, loads the set and changes no
+// file.
+TEST_F(KilledKernelSetTest, AForgedRecordBesideTheSetIsNamedAndChangesNothing) {
   resetSet();
   const fs::path outside = dir.path() / "outside";
   fs::create_directories(outside);
@@ -498,10 +529,11 @@ TEST_F(KilledKernelSetTest, AForgedRecordBesideTheSetIsRefusedByNameAndChangesNo
                                    field("b.txt.yyyyyy.partial") + field("") + "record\n" + field("") + field(first) +
                                    "end\n");
   const std::map<std::string, std::string> set = filesOf(dir.path() / "set");
-  const std::string message = refusedLoad();
-  ASSERT_FALSE(message.empty()) << "the set loaded";
-  EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
-  EXPECT_NE(message.find("not obeyed"), std::string::npos) << message;
+  EXPECT_EQ(refusedLoad(), "");
+  EXPECT_EQ(loadTold, std::vector<std::string>{"the file \"" + record +
+                                               "\" looks like the record of a group commit but is not obeyed (it is "
+                                               "of a form no release of the library wrote): it and the files it names "
+                                               "are left as they are"});
   EXPECT_TRUE(filesOf(dir.path() / "set") == set);
   EXPECT_EQ(filesOf(outside), (std::map<std::string, std::string>{{"a.txt", "a"}, {"b.txt", "b"}}));
 }
