@@ -13,6 +13,7 @@
 #include "outputfile/OutputFile.h"
 #include "outputfile/PlatformDescriptors.h"
 #include "outputfile/PlatformFiles.h"
+#include "outputfile/PlatformFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -972,6 +973,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   std::vector<std::vector<RecordedOutput>> members;
   std::vector<RecordPlace> names;
   std::vector<std::size_t> firstOutputs;  // of each folder
+  std::vector<const platform::Folder*> opened;  // of each folder
   const std::string tag = detail::temporaryTag();
   for (std::size_t index = 0; index < outputs.size(); ++index) {
     const RecordedOutput& output = outputs[index];
@@ -982,6 +984,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
       continue;
     }
     folders.push_back(folder);
+    opened.push_back(output.folder);
     members.push_back({output});
     firstOutputs.push_back(index);
     names.push_back({folder, recordStem(nameOf(output.destination)) + "." + tag + kRecordSuffix});
@@ -991,9 +994,13 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   for (std::size_t i = folders.size(); i-- > 0;) {
     std::vector<RecordPlace> others;
     for (const RecordPlace& record : names) others.push_back({relativeFolder(folders[i], record.folder), record.name});
-    Written record{folders[i], names[i].name};
+    Written record{folders[i], names[i].name, -1, opened[i], nullptr};
     failedOutput_ = firstOutputs[i];
-    record.lock = platform::createExclusiveShared(join(folders[i], names[i].name) + kUnfinishedSuffix);
+    if (record.opened == nullptr) {
+      record.own = std::make_shared<platform::Folder>(platform::Folder::open(folders[i], platform::forbiddenSharedLink));
+      record.opened = record.own.get();
+    }
+    record.lock = record.opened->createExclusiveShared(names[i].name + kUnfinishedSuffix);
     if (record.lock < 0) {
       const int error = errno;
       remove();
@@ -1002,7 +1009,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     records_.insert(records_.begin(), record);
     int error = platform::lockWithoutWaiting(record.lock) != 0 ? errno : 0;
     RecordIdentities identities;
-    const bool known = platform::identityOf(folders[i], identities.folder) &&
+    const bool known = record.opened->identity(identities.folder) &&
                        platform::identityOfDescriptor(record.lock, identities.itself);
     if (error == 0 &&
         !writeText(record.lock, recordText(tag, known ? &identities : nullptr, others.front(), members[i], others)))
@@ -1015,11 +1022,11 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   // The first output's record is the commit's point: it goes in place last.
   for (std::size_t i = records_.size(); i-- > 0;) {
     Written& record = records_[i];
-    const std::string file = join(record.folder, record.name);
     failedOutput_ = firstOutputs[i];
     // Renamed while it is held open and locked (createExclusiveShared).
-    int error = platform::replaceFile(file + kUnfinishedSuffix, file) != 0 ? errno : 0;
-    if (error == 0 && platform::flushFolder(record.folder) != 0) error = errno;
+    const platform::Folder& folder = *record.opened;
+    int error = folder.replace(record.name + kUnfinishedSuffix, folder, record.name) != 0 ? errno : 0;
+    if (error == 0 && folder.flush() != 0) error = errno;
     if (error != 0) {
       remove();
       return error;
@@ -1031,9 +1038,8 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
 int CommitRecord::revoke() {
   if (records_.empty()) return 0;
   const Written& first = records_.front();
-  const std::string file = join(first.folder, first.name);
-  if (platform::replaceFile(file, file + kUnfinishedSuffix) != 0 || platform::flushFolder(first.folder) != 0)
-    return errno;
+  const platform::Folder& folder = *first.opened;
+  if (folder.replace(first.name, folder, first.name + kUnfinishedSuffix) != 0 || folder.flush() != 0) return errno;
   return 0;
 }
 
@@ -1048,10 +1054,10 @@ void CommitRecord::remove() {
   // group new.
   bool othersGone = true;
   for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
-    const std::string file = join(record->folder, record->name);
+    const platform::Folder& folder = *record->opened;
     const bool first = std::next(record) == records_.rend();
-    platform::removeHeldFile(file + kUnfinishedSuffix);
-    if ((!first || othersGone) && platform::removeHeldFile(file) != 0 && errno != ENOENT) othersGone = false;
+    folder.removeHeld(record->name + kUnfinishedSuffix);
+    if ((!first || othersGone) && folder.removeHeld(record->name) != 0 && errno != ENOENT) othersGone = false;
     if (record->lock >= 0) platform::closeLocked(record->lock);
   }
   records_.clear();

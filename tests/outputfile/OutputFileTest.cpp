@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -505,23 +506,22 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherTakeTheLongestNameASingleOutputTa
 #endif
 
 // A group is recorded in each of its folders; when one folder takes no
-// record, the failure names that folder's output, not the group's first: a
-// folder whose path leaves room for an output's temporary but not for the
-// record's longer name ("File name too long"). The first output was named.
-// (POSIX: a whole path of 4096 bytes.)
-#if !defined(_WIN32)
+// record, the failure names that folder's output, not the group's first: the
+// record of "y" refused as a full disk refuses it. The first output was
+// named.
 TEST_F(OutputFileTest, AGroupNamesTheOutputWhoseFolderTakesNoRecord) {
-  const long longestPath = pathconf("/", _PC_PATH_MAX);
-  ASSERT_GT(longestPath, 1024);
-  // "<deep>/y" and its temporary, 15 bytes longer, fit; the record "<deep>/y.XXXXXX.commit.partial" does not.
-  const std::size_t deepLength = static_cast<std::size_t>(longestPath) - 1 - 2 - qent::kTemporarySuffixLength - 3;
-  std::string deep = dir.path().string();
-  while (deep.size() < deepLength) {
-    // Folders of 200 bytes, the last one at least 1.
-    const std::size_t room = deepLength - deep.size() - 1;
-    deep += "/" + std::string(room <= 200 ? room : room == 201 ? 199 : 200, 'd');
-  }
-  ASSERT_EQ(deep.size(), deepLength);
+  // Refuses to create the records named after "y" (ENOSPC).
+  class RecordOfYRefused : public qent::platform::CallObserver {
+  public:
+    int before(qent::platform::Call call, const std::string& name, int) override {
+      const std::string entry = qent::platform::entryName(name);
+      const std::string record = ".commit.partial";
+      const bool recordOfY = entry.rfind("y.", 0) == 0 && entry.size() > record.size() &&
+                             entry.compare(entry.size() - record.size(), record.size(), record) == 0;
+      return call == qent::platform::Call::create && recordOfY ? ENOSPC : 0;
+    }
+  } refused;
+  const std::string deep = dir / "summaries";
   fs::create_directories(deep);
   const std::string first = dir / "x.json";
   const std::string second = deep + "/y";
@@ -531,16 +531,17 @@ TEST_F(OutputFileTest, AGroupNamesTheOutputWhoseFolderTakesNoRecord) {
     a.stream() << "export";
     b.stream() << "summary";
     EXPECT_TRUE(a.flush() && b.flush());
+    qent::platform::observeCalls(&refused);
     EXPECT_FALSE(qent::commitTogether({a, b}));
+    qent::platform::observeCalls(nullptr);
   }
   EXPECT_EQ(reports, (std::vector<std::string>{
-                         "Cannot write the file \"" + second + "\": File name too long",
+                         "Cannot write the file \"" + second + "\": " + qent::platform::reason(ENOSPC),
                          "Cannot write the file \"" + first + "\": not written, since \"" + second +
                              "\" could not be written with it"}));
   EXPECT_FALSE(fs::exists(first));
   EXPECT_TRUE(qent_test::folderNames(deep).empty());
 }
-#endif
 
 // A handed output (the toolkit's kernel) for the null device is written in
 // the system's temporary folder under a name that is no device's there, and
