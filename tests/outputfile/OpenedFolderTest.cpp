@@ -1,6 +1,7 @@
 // An output acts in the folder it opened: once its temporary is made, the
 // folder renamed away and another folder linked under its name changes
-// nothing of what the output does, and the other folder is left as it was.
+// nothing of what the output or its group does, and the other folder is left
+// as it was.
 // And the folder's walk refuses another user's link on the way in a shared
 // folder, naming it.
 #include "outputfile/PlatformFolder.h"
@@ -14,10 +15,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "outputfile/OutputFile.h"
+#include "tests/support/CallHook.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -34,10 +38,12 @@ std::map<std::string, std::string> contentsOf(const fs::path& folder) {
 }
 
 // An output made in `work/export.json` and finished after its folder was
-// swapped; whether it says it was put in place.
+// swapped; whether it says it was put in place, and the names the folder it
+// opened then holds.
 struct SwappedCase {
   const char* what;
   std::function<bool(const std::string& target, const std::function<void()>& swap)> write;
+  std::vector<std::string> names;
 };
 
 TEST(OpenedFolderTest, AnOutputFinishesInTheFolderItOpenedWhenThatFolderIsSwappedForALink) {
@@ -48,7 +54,8 @@ TEST(OpenedFolderTest, AnOutputFinishesInTheFolderItOpenedWhenThatFolderIsSwappe
          output.stream() << "new export";
          swap();
          return output.commit();
-       }},
+       },
+       {"export.json"}},
       {"a handed output",
        [](const std::string& target, const std::function<void()>& swap) {
          qent::HandedOutputFile output(target);
@@ -56,7 +63,21 @@ TEST(OpenedFolderTest, AnOutputFinishesInTheFolderItOpenedWhenThatFolderIsSwappe
          qent_test::writeText(name, "new export");
          swap();
          return output.publish();
-       }},
+       },
+       {"export.json"}},
+      // Swapped once its folder is locked and its killed commits looked
+      // for: the old file's second name, the record, the renames and the
+      // removals are the group's steps left.
+      {"a group at its first second name",
+       [](const std::string& target, const std::function<void()>& swap) {
+         qent::OutputFile output(target);
+         qent::OutputFile summary((fs::path(target).parent_path() / "summary.txt").string());
+         output.stream() << "new export";
+         summary.stream() << "new summary";
+         const qent_test::BeforeFirstCall swapped(qent::platform::Call::link, swap);
+         return qent::commitTogether({output, summary});
+       },
+       {"export.json", "summary.txt"}},
   };
   for (const SwappedCase& c : cases) {
     qent_test::TempDir dir;
@@ -74,9 +95,38 @@ TEST(OpenedFolderTest, AnOutputFinishesInTheFolderItOpenedWhenThatFolderIsSwappe
     };
     EXPECT_TRUE(c.write((work / "export.json").string(), swap)) << c.what;
     EXPECT_EQ(qent_test::readText((dir.path() / "moved" / "export.json").string()), "new export") << c.what;
-    EXPECT_EQ(qent_test::folderNames((dir.path() / "moved").string()), std::vector<std::string>{"export.json"})
-        << c.what;
+    EXPECT_EQ(qent_test::folderNames((dir.path() / "moved").string()), c.names) << c.what;
     EXPECT_EQ(contentsOf(other), before) << c.what;
+  }
+}
+
+// The file a toolkit wrote under a handed output's temporary name, swapped
+// for a link or a FIFO before it is put in place: it is opened once in the
+// folder, found no regular file, and never renamed over the target, which
+// keeps its old file (a link put there would send the target's next
+// readers and writers wherever it leads).
+TEST(OpenedFolderTest, AHandedOutputsFileSwappedForALinkOrAFifoIsNotPutInPlace) {
+  const std::pair<const char*, std::function<bool(const std::string& name, const std::string& elsewhere)>> swaps[] = {
+      {"a link", [](const std::string& name, const std::string& elsewhere) { return ::symlink(elsewhere.c_str(), name.c_str()) == 0; }},
+      {"a FIFO", [](const std::string& name, const std::string&) { return qent_test::makeFifo(name); }},
+  };
+  for (const auto& [what, swap] : swaps) {
+    qent_test::TempDir dir;
+    const std::string target = dir / "export.json";
+    const std::string elsewhere = dir / "elsewhere.txt";
+    qent_test::writeText(target, "old export");
+    qent_test::writeText(elsewhere, "another file");
+    std::string reported;
+    qent::HandedOutputFile output(target, [&reported](const std::string& line) { reported += line; });
+    const std::string name = output.writeName();
+    qent_test::writeText(name, "new export");
+    fs::remove(name);
+    ASSERT_TRUE(swap(name, elsewhere)) << what;
+    EXPECT_FALSE(output.publish()) << what;
+    EXPECT_NE(reported.find("Cannot write the file \"" + target + "\""), std::string::npos) << what << ": " << reported;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << what;
+    EXPECT_EQ(qent_test::readText(target), "old export") << what;
+    EXPECT_EQ(qent_test::readText(elsewhere), "another file") << what;
   }
 }
 

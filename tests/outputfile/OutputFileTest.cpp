@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CallHook.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/FileModes.h"
@@ -542,6 +543,31 @@ TEST_F(OutputFileTest, AGroupNamesTheOutputWhoseFolderTakesNoRecord) {
   EXPECT_FALSE(fs::exists(first));
   EXPECT_TRUE(qent_test::folderNames(deep).empty());
 }
+
+#if defined(_WIN32)
+// A group's folder is held while the group is put in place: renamed away
+// in the middle of its commit (at its first second name), it is refused,
+// and the group goes into the folder it opened, under its own name.
+TEST_F(OutputFileTest, AGroupsFolderCannotBeRenamedAwayDuringItsCommit) {
+  const fs::path work = dir.path() / "work";
+  fs::create_directories(work);
+  qent_test::writeText((work / "export.json").string(), "old export");
+  std::error_code renamed;
+  {
+    qent::OutputFile a((work / "export.json").string(), recorder());
+    qent::OutputFile b((work / "summary.txt").string(), recorder());
+    a.stream() << "new export";
+    b.stream() << "new summary";
+    const qent_test::BeforeFirstCall moved(qent::platform::Call::link,
+                                           [&] { fs::rename(work, dir.path() / "moved", renamed); });
+    EXPECT_TRUE(qent::commitTogether({a, b}));
+  }
+  EXPECT_TRUE(renamed) << "the folder was renamed during its commit";
+  EXPECT_EQ(qent_test::readText((work / "export.json").string()), "new export");
+  EXPECT_EQ(qent_test::folderNames(work.string()), (std::vector<std::string>{"export.json", "summary.txt"}));
+  EXPECT_EQ(reports, std::vector<std::string>{});
+}
+#endif
 
 // A handed output (the toolkit's kernel) for the null device is written in
 // the system's temporary folder under a name that is no device's there, and
