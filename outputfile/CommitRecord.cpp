@@ -12,12 +12,14 @@
 #include "outputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/SharedFolderLinks.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
+#include "platform/PlatformFolder.h"
 #include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
@@ -233,9 +235,9 @@ struct RecordIdentities {
 // The identities of the record's folder and of its own open file; 0, or
 // the error number: a record without them could not tell its writer's new
 // files from others, and none is written.
-int takeIdentities(const std::string& folder, int descriptor, RecordIdentities& identities) {
+int takeIdentities(const platform::Folder& folder, int descriptor, RecordIdentities& identities) {
   errno = 0;
-  if (platform::identityOf(folder, identities.folder) && platform::identityOfDescriptor(descriptor, identities.itself))
+  if (folder.identity(identities.folder) && platform::identityOfDescriptor(descriptor, identities.itself))
     return 0;
   return errno != 0 ? errno : EIO;
 }
@@ -1006,6 +1008,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   std::vector<std::vector<RecordedOutput>> members;
   std::vector<RecordPlace> names;
   std::vector<std::size_t> firstOutputs;  // of each folder
+  std::vector<const platform::Folder*> opened;  // of each folder
   const std::string tag = detail::temporaryTag();
   for (std::size_t index = 0; index < outputs.size(); ++index) {
     const RecordedOutput& output = outputs[index];
@@ -1016,6 +1019,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
       continue;
     }
     folders.push_back(folder);
+    opened.push_back(output.folder);
     members.push_back({output});
     firstOutputs.push_back(index);
     names.push_back({folder, recordStem(nameOf(output.destination)) + "." + tag + kRecordSuffix});
@@ -1025,9 +1029,13 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   for (std::size_t i = folders.size(); i-- > 0;) {
     std::vector<RecordPlace> others;
     for (const RecordPlace& record : names) others.push_back({relativeFolder(folders[i], record.folder), record.name});
-    Written record{folders[i], names[i].name};
+    Written record{folders[i], names[i].name, -1, opened[i], nullptr};
     failedOutput_ = firstOutputs[i];
-    record.lock = platform::createExclusiveShared(join(folders[i], names[i].name) + kUnfinishedSuffix);
+    if (record.opened == nullptr) {
+      record.own = std::make_shared<platform::Folder>(platform::Folder::open(folders[i], forbiddenSharedLink));
+      record.opened = record.own.get();
+    }
+    record.lock = record.opened->createExclusiveShared(names[i].name + kUnfinishedSuffix);
     if (record.lock < 0) {
       const int error = errno;
       remove();
@@ -1036,7 +1044,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     records_.insert(records_.begin(), record);
     int error = platform::lockWithoutWaiting(record.lock) != 0 ? errno : 0;
     RecordIdentities identities;
-    if (error == 0) error = takeIdentities(folders[i], record.lock, identities);
+    if (error == 0) error = takeIdentities(*record.opened, record.lock, identities);
     if (error == 0 && !writeText(record.lock, recordText(tag, identities, others.front(), members[i], others)))
       error = errno;
     if (error != 0) {
@@ -1047,11 +1055,11 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   // The first output's record is the commit's point: it goes in place last.
   for (std::size_t i = records_.size(); i-- > 0;) {
     Written& record = records_[i];
-    const std::string file = join(record.folder, record.name);
     failedOutput_ = firstOutputs[i];
     // Renamed while it is held open and locked (createExclusiveShared).
-    int error = platform::replaceFile(file + kUnfinishedSuffix, file) != 0 ? errno : 0;
-    if (error == 0 && platform::flushFolder(record.folder) != 0) error = errno;
+    const platform::Folder& folder = *record.opened;
+    int error = folder.replace(record.name + kUnfinishedSuffix, folder, record.name) != 0 ? errno : 0;
+    if (error == 0 && folder.flush() != 0) error = errno;
     if (error != 0) {
       remove();
       return error;
@@ -1063,9 +1071,8 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
 int CommitRecord::revoke() {
   if (records_.empty()) return 0;
   const Written& first = records_.front();
-  const std::string file = join(first.folder, first.name);
-  if (platform::replaceFile(file, file + kUnfinishedSuffix) != 0 || platform::flushFolder(first.folder) != 0)
-    return errno;
+  const platform::Folder& folder = *first.opened;
+  if (folder.replace(first.name, folder, first.name + kUnfinishedSuffix) != 0 || folder.flush() != 0) return errno;
   return 0;
 }
 
@@ -1080,10 +1087,10 @@ void CommitRecord::remove() {
   // group new.
   bool othersGone = true;
   for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
-    const std::string file = join(record->folder, record->name);
+    const platform::Folder& folder = *record->opened;
     const bool first = std::next(record) == records_.rend();
-    platform::removeHeldFile(file + kUnfinishedSuffix);
-    if ((!first || othersGone) && platform::removeHeldFile(file) != 0 && errno != ENOENT) othersGone = false;
+    folder.removeHeld(record->name + kUnfinishedSuffix);
+    if ((!first || othersGone) && folder.removeHeld(record->name) != 0 && errno != ENOENT) othersGone = false;
     if (record->lock >= 0) platform::closeLocked(record->lock);
   }
   records_.clear();

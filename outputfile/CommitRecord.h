@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@
 // the name of a temporary renamed already is someone else's, left alone.
 namespace qent {
 
+namespace platform {
+class Folder;
+}
+
 // One output of a group as its record names it: the destination (links
 // followed), the complete temporary beside it, and the second name that keeps
 // the destination's old file (empty when the output replaces none).
@@ -56,6 +61,9 @@ struct RecordedOutput {
   // destination holds the new file), and another entry has taken its name
   // since, someone else's, which the finisher leaves alone.
   bool nameTaken = false;
+  // The folder the writer opened for the output (null in a record read
+  // back): its record is made, renamed and removed there.
+  const platform::Folder* folder = nullptr;
 };
 
 class CommitRecord {
@@ -92,6 +100,10 @@ private:
     std::string folder;
     std::string name;
     int lock = -1;
+    // The folder, as its outputs opened it (or as the record opened it
+    // for outputs that came without theirs, `own`).
+    const platform::Folder* opened = nullptr;
+    std::shared_ptr<const platform::Folder> own;
   };
   std::vector<Written> records_;  // the first output's folder's first
   std::size_t failedOutput_ = 0;

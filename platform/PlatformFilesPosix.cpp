@@ -41,6 +41,7 @@
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
+#include "platform/PlatformPosixCalls.h"
 #include "platform/Program.h"
 #include "platform/SharedLibraries.h"
 #include "platform/Streams.h"
@@ -48,27 +49,12 @@
 
 namespace qent::platform {
 
-namespace {
-
-void copyStatus(const struct stat& info, EntryStatus& status) {
-  status.regular = S_ISREG(info.st_mode);
-  status.directory = S_ISDIR(info.st_mode);
-  status.mode = info.st_mode & 07777;
-  status.owner = static_cast<unsigned long long>(info.st_uid);
-  status.size = static_cast<long long>(info.st_size);
-}
-
-void copyIdentity(const struct stat& info, FileIdentity& identity) {
-  identity.device = static_cast<unsigned long long>(info.st_dev);
-  identity.index = static_cast<unsigned long long>(info.st_ino);
-}
-
 // A file the library opens never keeps 0, 1 or 2, free only because a thread
 // of the host closed it a moment ago: what the host then printed to its
 // standard output (or read from its input) would reach the file, and the
 // host's next open, meant to take the number again, would not get it. The
 // file moves above the three and the number is free again.
-int aboveStandardDescriptors(int descriptor) {
+int detail::aboveStandardDescriptors(int descriptor) {
   if (descriptor < 0 || descriptor > 2) return descriptor;
   const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
   const int error = errno;
@@ -76,6 +62,25 @@ int aboveStandardDescriptors(int descriptor) {
   errno = error;
   return moved;
 }
+
+void detail::copyStatus(const struct stat& info, EntryStatus& status) {
+  status.regular = S_ISREG(info.st_mode);
+  status.directory = S_ISDIR(info.st_mode);
+  status.mode = info.st_mode & 07777;
+  status.owner = static_cast<unsigned long long>(info.st_uid);
+  status.size = static_cast<long long>(info.st_size);
+}
+
+void detail::copyIdentity(const struct stat& info, FileIdentity& identity) {
+  identity.device = static_cast<unsigned long long>(info.st_dev);
+  identity.index = static_cast<unsigned long long>(info.st_ino);
+}
+
+namespace {
+
+using detail::aboveStandardDescriptors;
+using detail::copyIdentity;
+using detail::copyStatus;
 
 int openFile(const std::string& name, int flags, mode_t mode = 0) {
   return aboveStandardDescriptors(::open(name.c_str(), flags | O_CLOEXEC, mode));
@@ -149,21 +154,22 @@ int closeFile(int descriptor) { return ::close(descriptor); }
 
 int removeFile(const std::string& name) {
   if (detail::callRefused(Call::remove, name)) return -1;
-  return ::unlink(name.c_str());
+  // One system call for every removal of the layer, by path or in a folder
+  // opened once (PlatformFolderPosix.cpp), as for its renames: a trace of
+  // the layer's removals, or a fault made at the N-th, counts them all.
+  return ::unlinkat(AT_FDCWD, name.c_str(), 0);
 }
 
 int removeHeldFile(const std::string& name) { return removeFile(name); }
 
-namespace {
-
 // A file system that has nothing to flush (EINVAL) has done it.
-int flushed(int result) { return result == 0 || errno == EINVAL ? 0 : -1; }
+int detail::flushed(int result) { return result == 0 || errno == EINVAL ? 0 : -1; }
 
 // The file's data on the disk. macOS's fsync hands it to the drive, whose
 // cache a power loss empties: F_FULLFSYNC has the drive write it, and fsync
 // serves a file system that refuses that (a network or FUSE volume). Linux's
 // fdatasync reaches the disk, without the times no reader needs.
-int dataToDisk(int descriptor) {
+int detail::dataToDisk(int descriptor) {
 #if defined(__APPLE__)
   if (::fcntl(descriptor, F_FULLFSYNC) == 0) return 0;
   return ::fsync(descriptor);
@@ -173,12 +179,18 @@ int dataToDisk(int descriptor) {
 }
 
 // A folder's entries on the disk (fsync; on macOS F_FULLFSYNC, as above).
-int entriesToDisk(int descriptor) {
+int detail::entriesToDisk(int descriptor) {
 #if defined(__APPLE__)
   if (::fcntl(descriptor, F_FULLFSYNC) == 0) return 0;
 #endif
   return ::fsync(descriptor);
 }
+
+namespace {
+
+using detail::dataToDisk;
+using detail::entriesToDisk;
+using detail::flushed;
 
 }  // namespace
 
@@ -203,7 +215,8 @@ int flushFile(const std::string& name) {
 
 int replaceFile(const std::string& from, const std::string& to) {
   if (flushFile(from) != 0 || detail::callRefused(Call::rename, from)) return -1;
-  return ::rename(from.c_str(), to.c_str());
+  // renameat, as in a folder opened once: one call for every rename.
+  return ::renameat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
 }
 
 OwnFileMove replaceOwnFile(const std::string& from, const std::string& to) {
@@ -221,14 +234,15 @@ OwnFileMove replaceOwnFile(const std::string& from, const std::string& to) {
   } else if (checked.st_uid != ::geteuid()) {
     result = OwnFileMove::anotherUsers;
   } else if (detail::callRefused(Call::flushFile, from) || flushed(dataToDisk(descriptor)) != 0 ||
-             detail::callRefused(Call::rename, from) || ::rename(from.c_str(), to.c_str()) != 0) {
+             detail::callRefused(Call::rename, from) ||
+             ::renameat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) != 0) {
     result = OwnFileMove::failed;
   } else {
     // Whoever may rename entries in the folder may have swapped another in
     // between the check and the rename: that one goes back out of the set.
     struct stat placed {};
     if (::lstat(to.c_str(), &placed) != 0 || placed.st_dev != checked.st_dev || placed.st_ino != checked.st_ino) {
-      ::rename(to.c_str(), from.c_str());
+      ::renameat(AT_FDCWD, to.c_str(), AT_FDCWD, from.c_str());
       result = OwnFileMove::swapped;
     }
   }

@@ -25,6 +25,7 @@
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
+#include "platform/PlatformWindowsCalls.h"
 #include "platform/Program.h"
 #include "platform/SharedLibraries.h"
 #include "platform/Streams.h"
@@ -538,13 +539,47 @@ std::string usualFormWhereAlike(const std::string& longForm) {
 
 }  // namespace
 
+std::string detail::finalPathOfFolderHandle(std::intptr_t handle) {
+  const std::wstring path = finalPathOf(reinterpret_cast<HANDLE>(handle));
+  return path.empty() ? std::string() : usualFormWhereAlike(utf8(path));
+}
+
 std::string finalFolderPath(const std::string& folder) {
   const HANDLE handle = attributeHandle(folder);
   if (handle == INVALID_HANDLE_VALUE) return std::string();
-  const std::wstring path = finalPathOf(handle);
+  const std::string path = detail::finalPathOfFolderHandle(reinterpret_cast<std::intptr_t>(handle));
   CloseHandle(handle);
-  return path.empty() ? std::string() : usualFormWhereAlike(utf8(path));
+  return path;
 }
+
+std::intptr_t detail::openFolderHandle(const std::string& folder) {
+  // Shared for reading and writing, not for deletion: while it is held the
+  // folder can be neither renamed nor removed, so its final path stays its.
+  const HANDLE handle = CreateFileW(wide(folder).c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return failedCall();
+    // Told as POSIX tells it: "Not a directory" where a file stands on the way.
+    errno = ENOENT;
+    refuseAFileAsAFolder(pathInFolder(folder, "x"));
+    return -1;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(handle, &information) == 0 ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    CloseHandle(handle);
+    errno = ENOTDIR;
+    return -1;
+  }
+  return reinterpret_cast<std::intptr_t>(handle);
+}
+
+bool detail::identityOfFolderHandle(std::intptr_t handle, FileIdentity& identity) {
+  return identityOfHandle(reinterpret_cast<HANDLE>(handle), identity);
+}
+
+void detail::closeFolderHandle(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
 namespace {
 

@@ -32,13 +32,6 @@ std::set<std::string> entriesOf(const fs::path& folder) {
   return names;
 }
 
-// The first quoted text after `from` in a line of strace's.
-std::string quotedAfter(const std::string& line, std::size_t from) {
-  const std::size_t open = line.find('"', from);
-  if (open == std::string::npos) return std::string();
-  return line.substr(open + 1, line.find('"', open + 1) - open - 1);
-}
-
 class DemoKilled : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -63,7 +56,8 @@ protected:
 // Every rename of a one-shot run (the engines' reports, the kernels, the
 // CSV files, the log) has its file's content flushed before it.
 TEST_F(DemoKilled, EveryOutputOfARunIsFlushedBeforeItsRename) {
-  const std::string calls = qent_test::tracedCalls(oneShot(), "fsync,fdatasync,rename", dir.path());
+  const std::string calls =
+      qent_test::tracedCalls(oneShot(), std::string("fsync,fdatasync,") + qent_test::kRenameCall, dir.path());
   const qent_test::FlushOrder order = qent_test::flushOrder(calls, (root / "output").string());
   EXPECT_EQ(order.unflushed, std::vector<std::string>{});
   // The demo's one-shot run puts 18 files in place, the last in its output folder.
@@ -79,11 +73,12 @@ TEST_F(DemoKilled, ASteppedExportKilledBetweenItsRenamesIsWholeAfterTheNextRun) 
   const fs::path out = root / "output/stepped";
   std::vector<int> pairRenames;
   int n = 0;
-  for (const std::string& line : qent_test::splitLines(qent_test::tracedCalls(stepped(), "rename", dir.path()))) {
-    const std::size_t rename = line.find(" rename(");
-    if (rename == std::string::npos) continue;
+  for (const std::string& line :
+       qent_test::splitLines(qent_test::tracedCalls(stepped(), qent_test::kRenameCall, dir.path()))) {
+    qent_test::TracedRename rename;
+    if (!qent_test::tracedRename(line, rename)) continue;
     ++n;
-    const std::string from = fs::path(quotedAfter(line, rename)).filename().string();
+    const std::string from = fs::path(rename.from).filename().string();
     if (from.rfind("export.", 0) == 0) pairRenames.push_back(n);
   }
   ASSERT_EQ(pairRenames.size(), 3u);

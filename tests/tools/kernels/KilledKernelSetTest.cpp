@@ -261,7 +261,7 @@ TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterThe
   resetSet();
   const fs::path set = fs::canonical(dir.path() / "set");
   const std::string calls = qent_test::tracedCalls(std::string(QENT_KERNELS) + " '" + set.string() + "' " + kNewPeriod,
-                                                   "fsync,fdatasync,rename", dir.path());
+                                                   std::string("fsync,fdatasync,") + qent_test::kRenameCall, dir.path());
   const qent_test::FlushOrder order = qent_test::flushOrder(calls, set.string());
   EXPECT_EQ(order.unflushed, std::vector<std::string>{});
   // And before the record that sends its group forward after a power loss.
@@ -323,7 +323,7 @@ TEST_F(KilledKernelSetTest, ALoadOutsideASessionTellsWhatItRecovered) {
 // removed the refused kernel's temporary before it took its commit's point
 // back, and a kill in between sent the set forward without that kernel).
 TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
-  const std::string calls = "rename,unlink,fsync,fdatasync";
+  const std::string calls = std::string(qent_test::kRenameCall) + "," + qent_test::kRemoveCall + ",fsync,fdatasync";
   const std::string log = (dir.path() / "strace.log").string();
   // The old frames kernel as its user edited it, so that an old one among
   // the new shows.
@@ -335,16 +335,17 @@ TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
   };
   resetEditedSet();
   // Which rename puts the frames kernel in place.
-  qent_test::injectedRun(command("set", kNewPeriod), {}, "rename", dir.path(), log);
+  qent_test::injectedRun(command("set", kNewPeriod), {}, qent_test::kRenameCall, dir.path(), log);
   int frames = 0;
   int renames = 0;
   for (const std::string& line : qent_test::splitLines(qent_test::readText(log))) {
-    if (line.find(" rename(") == std::string::npos) continue;
+    qent_test::TracedRename rename;
+    if (!qent_test::tracedRename(line, rename)) continue;
     ++renames;
-    if (line.find("qent_synthetic.tf\"") != std::string::npos) frames = renames;
+    if (fs::path(rename.to).filename() == "qent_synthetic.tf") frames = renames;
   }
   ASSERT_GT(frames, 1);
-  const std::string refused = "rename:error=EIO:when=" + std::to_string(frames);
+  const std::string refused = std::string(qent_test::kRenameCall) + ":error=EIO:when=" + std::to_string(frames);
   // The calls of the roll-back: each after the refused rename, by its count
   // among the calls of its name.
   resetEditedSet();
@@ -360,7 +361,7 @@ TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
     const std::string call = line.substr(start, open - start);
     if (calls.find(call) == std::string::npos) continue;
     const int count = ++counts[call];
-    if (refusedSeen && call != "rename") killPoints.emplace_back(call, count);
+    if (refusedSeen && call != qent_test::kRenameCall) killPoints.emplace_back(call, count);
     refusedSeen = refusedSeen || line.find("(INJECTED)") != std::string::npos;
   }
   ASSERT_TRUE(refusedSeen);
@@ -466,11 +467,13 @@ TEST_F(KilledKernelSetTest, AnEntryUnderTheNameOfATemporaryRenamedAlreadyIsLeftA
 TEST_F(KilledKernelSetTest, AFolderFlushRefusedAfterTheRenamesSaysTheSetIsInPlace) {
   const std::string log = (dir.path() / "strace.log").string();
   resetSet();
-  qent_test::injectedRun(command("set", kNewPeriod), {}, "rename,fsync", dir.path(), log);
+  const std::string traced = std::string(qent_test::kRenameCall) + ",fsync";
+  qent_test::injectedRun(command("set", kNewPeriod), {}, traced, dir.path(), log);
   int fsyncs = 0;
   int afterLastRename = 0;
   for (const std::string& line : qent_test::splitLines(qent_test::readText(log))) {
-    if (line.find(" rename(") != std::string::npos) afterLastRename = 0;
+    qent_test::TracedRename rename;
+    if (qent_test::tracedRename(line, rename)) afterLastRename = 0;
     if (line.find(" fsync(") == std::string::npos) continue;
     ++fsyncs;
     if (afterLastRename == 0) afterLastRename = fsyncs;
@@ -478,7 +481,7 @@ TEST_F(KilledKernelSetTest, AFolderFlushRefusedAfterTheRenamesSaysTheSetIsInPlac
   ASSERT_GT(afterLastRename, 0);
   resetSet();
   const qent_test::ProgramRun run = qent_test::injectedRun(
-      command("set", kNewPeriod), {"fsync:error=EIO:when=" + std::to_string(afterLastRename)}, "rename,fsync", dir.path());
+      command("set", kNewPeriod), {"fsync:error=EIO:when=" + std::to_string(afterLastRename)}, traced, dir.path());
   const std::string& err = run.err;
   EXPECT_EQ(run.status, 1) << err;
   EXPECT_NE(err.find("are in place, but the folder"), std::string::npos) << err;
