@@ -1,4 +1,6 @@
 #include "outputfile/OutputFile.h"
+#include "platform/CallObserver.h"
+#include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
 
