@@ -1,5 +1,5 @@
 #include "fdmath/log.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Utf8Paths.h"
 
 #include <iostream>
 #include <locale>

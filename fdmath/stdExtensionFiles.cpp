@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "fdmath/ExceptionOpeningFile.h"
-#include "outputfile/PlatformFiles.h"
 #include "fdmath/ExceptionTooSmallSize.h"
 #include "fdmath/stdExtension.h"
 #include "outputfile/InputFile.h"
 #include "outputfile/StandardStreams.h"
+#include "platform/Utf8Paths.h"
 
 namespace ext {
 

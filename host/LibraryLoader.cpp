@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/Program.h"
+#include "platform/SharedLibraries.h"
+#include "platform/Utf8Paths.h"
 
 namespace platform = qent::platform;
 

@@ -9,8 +9,9 @@
 #include "host/LibraryLoader.h"
 #include "host/StepAnswers.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformDescriptors.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformDescriptors.h"
+#include "platform/Program.h"
+#include "platform/Utf8Paths.h"
 
 namespace {
 

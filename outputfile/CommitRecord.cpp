@@ -10,9 +10,17 @@
 
 #include "outputfile/FileLocation.h"
 #include "outputfile/FilesRead.h"
+#include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformDescriptors.h"
-#include "outputfile/PlatformFiles.h"
+#include "outputfile/SharedFolderLinks.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
+#include "platform/PlatformDescriptors.h"
+#include "platform/PlatformFolder.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -21,16 +29,16 @@ namespace qent {
 namespace {
 
 constexpr char kRecordHeader[] = "qent group commit\n";
-// Records of the oldest form name the group's other folders by their
-// absolute paths; the later ones name only their own folder's files, and
-// this one each new file's identity and the record's own too, so that a
-// record copied into the folder or written there by hand is told from the
-// one its writer made. The two forms before it, still read, are obeyed by
-// sizes alone ("version 3" gave the new files' identities but not its own,
-// "version 2" none): a roll-back of them never removes a destination.
+// The form written gives each new file's identity and the record's own,
+// so that a record copied into the folder or written there by hand is told
+// from the one its writer made. The form the last release wrote, "version
+// 3", gave the new files' identities but not its own: it is obeyed by sizes
+// alone, and a roll-back of it never removes a destination. Two forms no
+// release wrote ("version 2", and one without a version line whose first
+// record follows the header) are named and never obeyed.
 constexpr char kVersionLine[] = "version 4\n";
 constexpr char kIdentifiedWithoutItselfLine[] = "version 3\n";
-constexpr char kUnidentifiedVersionLine[] = "version 2\n";
+constexpr const char* kUnwrittenFormLines[] = {"version 2\n", "first\n"};
 constexpr char kRecordSuffix[] = ".commit";
 constexpr char kUnfinishedSuffix[] = ".partial";
 // The name a record is given on its way out where the system removes no open
@@ -200,7 +208,6 @@ struct RecordPlace {
 // A group as one of its records gives it: the outputs of its own folder by
 // their plain names.
 struct Recorded {
-  bool older = false;  // the older form, which has no sizes
   bool identified = false;  // each output with its new file's identity
   bool withoutItself = false;  // "version 3": identities, but not the record's own
   platform::FileIdentity folder;  // the record's folder where they were taken
@@ -210,10 +217,8 @@ struct Recorded {
   std::vector<RecordedOutput> outputs;
   std::vector<RecordPlace> records;
   // Every destination as written, for the question whether the record
-  // names a given file: those of its own folder, and those the older form
-  // gives by an absolute folder, which it never acts on.
+  // names a given file.
   std::vector<std::string> named;
-  std::vector<std::string> elsewhere;
   std::string distrust;  // why the record is not obeyed, or ""
 };
 
@@ -227,26 +232,31 @@ struct RecordIdentities {
   platform::FileIdentity itself;
 };
 
-std::string recordText(const std::string& tag, const RecordIdentities* identities, const RecordPlace& first,
+// The identities of the record's folder and of its own open file; 0, or
+// the error number: a record without them could not tell its writer's new
+// files from others, and none is written.
+int takeIdentities(const platform::Folder& folder, int descriptor, RecordIdentities& identities) {
+  errno = 0;
+  if (folder.identity(identities.folder) && platform::identityOfDescriptor(descriptor, identities.itself))
+    return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+// The record of a folder's outputs, each with its new file's identity
+// (taken by the writer before: an output without one fails there).
+std::string recordText(const std::string& tag, const RecordIdentities& identities, const RecordPlace& first,
                        const std::vector<RecordedOutput>& outputs, const std::vector<RecordPlace>& records) {
-  // A writer that could not tell every new file's identity writes the
-  // earlier form, which no roll-back removes a destination by.
-  const bool identified = identities != nullptr && std::all_of(outputs.begin(), outputs.end(), [](const RecordedOutput& output) {
-                            return output.identified;
-                          });
-  std::string text = std::string(kRecordHeader) + (identified ? kVersionLine : kUnidentifiedVersionLine);
+  std::string text = std::string(kRecordHeader) + kVersionLine;
   text += "group\n";
   addField(text, tag);
-  if (identified) {
-    // The files' identities hold only in the folder they were taken in: a
-    // copied tree's files are others.
-    text += "folder\n";
-    addField(text, std::to_string(identities->folder.device));
-    addField(text, std::to_string(identities->folder.index));
-    text += "itself\n";
-    addField(text, std::to_string(identities->itself.device));
-    addField(text, std::to_string(identities->itself.index));
-  }
+  // The files' identities hold only in the folder they were taken in: a
+  // copied tree's files are others.
+  text += "folder\n";
+  addField(text, std::to_string(identities.folder.device));
+  addField(text, std::to_string(identities.folder.index));
+  text += "itself\n";
+  addField(text, std::to_string(identities.itself.device));
+  addField(text, std::to_string(identities.itself.index));
   text += "first\n";
   addField(text, first.folder);
   addField(text, first.name);
@@ -256,7 +266,6 @@ std::string recordText(const std::string& tag, const RecordIdentities* identitie
     addField(text, nameOf(output.temporary));
     addField(text, output.kept.empty() ? std::string() : nameOf(output.kept));
     addField(text, std::to_string(output.size));
-    if (!identified) continue;
     addField(text, std::to_string(output.device));
     addField(text, std::to_string(output.index));
   }
@@ -294,37 +303,18 @@ bool readNumber(const std::string& text, unsigned long long& number) {
   return true;
 }
 
-// An output as the older form gives it: its folder ("" for the record's own,
-// else absolute) before its names. Only its own folder's are acted on.
-bool readOlderOutput(RecordReader& reader, Recorded& group) {
-  std::string folder;
-  RecordedOutput output;
-  if (!reader.field(folder) || !reader.field(output.destination) || !reader.field(output.temporary) ||
-      !reader.field(output.kept) || output.destination.empty() || output.temporary.empty())
-    return false;
-  if (!folder.empty()) {
-    group.elsewhere.push_back(join(folder, output.destination));
-    return true;
-  }
-  group.named.push_back(output.destination);
-  group.outputs.push_back(output);
-  return true;
-}
-
 bool readOutput(RecordReader& reader, Recorded& group) {
   RecordedOutput output;
   std::string size;
   if (!reader.field(output.destination) || !reader.field(output.temporary) || !reader.field(output.kept) ||
       !reader.field(size) || output.destination.empty() || output.temporary.empty() || !readSize(size, output.size))
     return false;
-  if (group.identified || group.withoutItself) {
-    std::string device;
-    std::string index;
-    if (!reader.field(device) || !reader.field(index) || !readNumber(device, output.device) ||
-        !readNumber(index, output.index))
-      return false;
-    output.identified = group.identified;
-  }
+  std::string device;
+  std::string index;
+  if (!reader.field(device) || !reader.field(index) || !readNumber(device, output.device) ||
+      !readNumber(index, output.index))
+    return false;
+  output.identified = group.identified;
   group.named.push_back(output.destination);
   group.outputs.push_back(output);
   return true;
@@ -344,21 +334,36 @@ bool parseRecord(const std::string& text, Recorded& group) {
   if (!reader.word(kRecordHeader)) return false;
   group.identified = reader.word(kVersionLine);
   group.withoutItself = !group.identified && reader.word(kIdentifiedWithoutItselfLine);
-  group.older = !group.identified && !group.withoutItself && !reader.word(kUnidentifiedVersionLine);
-  if (!group.older && (!reader.word("group\n") || !reader.field(group.tag))) return false;
-  if ((group.identified || group.withoutItself) && !readIdentity(reader, "folder\n", group.folder)) return false;
+  if (!group.identified && !group.withoutItself) return false;
+  if (!reader.word("group\n") || !reader.field(group.tag)) return false;
+  if (!readIdentity(reader, "folder\n", group.folder)) return false;
   if (group.identified && !readIdentity(reader, "itself\n", group.itself)) return false;
   if (!reader.word("first\n") || !readPlace(reader, group.first)) return false;
   while (reader.word("output\n")) {
-    if (!(group.older ? readOlderOutput(reader, group) : readOutput(reader, group))) return false;
+    if (!readOutput(reader, group)) return false;
   }
   while (reader.word("record\n")) {
     RecordPlace record;
     if (!readPlace(reader, record)) return false;
-    // The older form's other folders are absolute: never looked at.
-    if (!group.older || record.folder.empty()) group.records.push_back(record);
+    group.records.push_back(record);
   }
-  return reader.word("end\n") && reader.atEnd() && !(group.named.empty() && group.elsewhere.empty());
+  return reader.word("end\n") && reader.atEnd() && !group.named.empty();
+}
+
+// Whether the text after a record's header is of a form no release wrote.
+bool ofUnwrittenForm(const std::string& text) {
+  return std::any_of(std::begin(kUnwrittenFormLines), std::end(kUnwrittenFormLines), [&text](const char* line) {
+    return text.compare(sizeof kRecordHeader - 1, std::string(line).size(), line) == 0;
+  });
+}
+
+// Whether the text is the beginning of a record of the form written now:
+// what a writer ended between the record's creation and its last byte
+// leaves (nothing at all, or a part of it).
+bool beginsAsWritten(const std::string& text) {
+  const std::string start = std::string(kRecordHeader) + kVersionLine;
+  return text.size() <= start.size() ? start.compare(0, text.size(), text) == 0
+                                     : text.compare(0, start.size(), start) == 0;
 }
 
 // Whether the record found as `name` in `folder` may be obeyed: every name
@@ -369,8 +374,6 @@ void checkTrust(Recorded& group, const std::string& folder, const std::string& n
   for (const std::string& named : group.named) {
     if (!plainName(named)) distrust(group, "it names \"" + named + "\", which is not a file of its own folder");
   }
-  if (group.older && !group.first.folder.empty())
-    distrust(group, "it is of an older form and its group's commit was decided in another folder");
   const std::string tag = recordTag(name);
   bool namedAfterOne = false;
   for (const RecordedOutput& output : group.outputs) {
@@ -385,13 +388,12 @@ void checkTrust(Recorded& group, const std::string& folder, const std::string& n
       if (!entry.empty() && isLink(join(folder, entry))) distrust(group, "\"" + entry + "\" is a link");
     }
   }
-  if (!namedAfterOne || (!group.older && tag != group.tag))
+  if (!namedAfterOne || tag != group.tag)
     distrust(group, "its own name is not that of a record of the files it names");
   std::vector<RecordPlace> places = group.records;
   places.push_back(group.first);
   for (const RecordPlace& place : places) {
-    if (!plainName(place.name) || !endsWith(place.name, kRecordSuffix) ||
-        (!group.older && platform::isAbsolutePath(place.folder)))
+    if (!plainName(place.name) || !endsWith(place.name, kRecordSuffix) || platform::isAbsolutePath(place.folder))
       distrust(group, "it names the record \"" + join(place.folder, place.name) + "\" outside its group's folders");
   }
 }
@@ -445,7 +447,7 @@ void forgetIdentities(Recorded& group) {
 // The identities a record gives hold only where its writer took them. Read
 // in another folder (a copied tree; a moved one keeps its folder), it names
 // files whose identities are others: it is taken by sizes alone, as the
-// earlier forms are. Read in its own folder from another file than the one
+// form before is. Read in its own folder from another file than the one
 // its writer made (`descriptor`'s), it was copied in or written by hand,
 // and the identities it gives may be those of any file there (anyone who
 // may look at the folder can learn them): it is not obeyed.
@@ -486,9 +488,9 @@ bool namesOneFile(const std::string& one, const std::string& other) {
 // the other by its absolute folder, which no finisher trusts: such a folder
 // that is the record's own, by its identity, is read as its own, and the two
 // are finished as one group. Windows alone: no other build named an absolute
-// folder in a record of the present forms.
+// folder in a record of the forms obeyed.
 void readOwnFolderAsOwn(Recorded& group, const std::string& folder) {
-  if (group.older || platform::kPathRules != platform::PathRules::windows) return;
+  if (platform::kPathRules != platform::PathRules::windows) return;
   const auto own = [&folder](RecordPlace& place) {
     if (platform::isAbsolutePath(place.folder) && namesOneFile(place.folder, folder)) place.folder.clear();
   };
@@ -577,6 +579,7 @@ public:
   FoundRecord& operator=(const FoundRecord&) = delete;
 
   const std::string& file() const { return file_; }
+  bool begunAsWritten() const { return begunAsWritten_; }
   bool unfinished() const { return endsWith(name_, kUnfinishedSuffix); }
   const Recorded& group() const { return group_; }
   // The group's own files, each in the record's folder.
@@ -588,16 +591,17 @@ public:
            (group_.first.name == name_ || group_.first.name + kUnfinishedSuffix == name_);
   }
 
-  enum class Reading { record, notOne, cut, failed };
+  enum class Reading { record, notOne, cut, unwritten, failed };
 
   // Read, not locked yet. `notOne` for a file so named that is not a record
   // (a user's), `cut` for one named as a record is and beginning as one that
   // does not parse (its writer writing it still, or killed or cut off by a
   // power loss while it wrote it: nothing was renamed then, and it cannot
   // tell which temporaries were the group's; or a user's own file so named
-  // and begun: nothing tells the two apart, so it is never removed);
+  // and begun); `unwritten` for one so named of a form no release wrote;
   // `failed` with the reason in `failure`. A record read whole may still
-  // not be trusted (its `distrust`).
+  // not be trusted (its `distrust`). `begunAsWritten()` tells a record of
+  // the form written now that its writer left before its last byte.
   Reading read(std::string& failure) {
     // Shared, so that its writer can still rename and remove it meanwhile;
     // opened once, never waiting, and read through that one descriptor (a
@@ -611,7 +615,9 @@ public:
     lock_ = descriptor;
     std::string text;
     if (!readText(descriptor, text)) return refused(failure, "it cannot be read");
+    begunAsWritten_ = beginsAsWritten(text);
     if (text.compare(0, sizeof kRecordHeader - 1, kRecordHeader) != 0) return Reading::notOne;
+    if (!recordTag(name_).empty() && ofUnwrittenForm(text)) return Reading::unwritten;
     if (parseRecord(text, group_)) {
       readOwnFolderAsOwn(group_, folder_);
       weighIdentities(group_, folder_, descriptor);
@@ -676,13 +682,12 @@ private:
   std::string file_;
   Recorded group_;
   int lock_ = -1;
+  bool begunAsWritten_ = false;
 };
 
 // Whether the group names one of `files`.
 bool namesOneOf(const FoundRecord& found, const std::vector<FileLocation>& files) {
-  std::vector<std::string> named = found.group().named;
-  named.insert(named.end(), found.group().elsewhere.begin(), found.group().elsewhere.end());
-  for (const std::string& name : named) {
+  for (const std::string& name : found.group().named) {
     const FileLocation recorded = locate(found.here(name));
     for (const FileLocation& file : files) {
       if (sameFile(recorded, file)) return true;
@@ -699,12 +704,12 @@ bool temporaryThere(const FoundRecord& found, const RecordedOutput& output) {
 
 // Whether the output's new file is at its destination already: a
 // temporary gone is renamed only when the destination holds the new file
-// (its identity; the earlier form has only its size, the oldest nothing).
+// (its identity; the form before has only its size).
 bool renamedAlready(const FoundRecord& found, const RecordedOutput& output) {
   const std::string destination = found.here(output.destination);
   if (temporaryThere(found, output)) return false;
   if (output.identified) return holdsNewFile(destination, output);
-  return found.group().older ? exists(destination) : sizeOf(destination) == output.size;
+  return sizeOf(destination) == output.size;
 }
 
 // Forward needs every new file whole: a temporary shorter than recorded (a
@@ -716,7 +721,7 @@ std::string checkNewFiles(const FoundRecord& found) {
     const long long size = temporaryThere(found, output) ? sizeOf(found.here(output.temporary)) : -1;
     if (size < 0 && !renamedAlready(found, output))
       return "the new file of \"" + found.here(output.destination) + "\" is missing";
-    if (size >= 0 && !found.group().older && size != output.size)
+    if (size >= 0 && size != output.size)
       return "the new file of \"" + found.here(output.destination) + "\" holds " + std::to_string(size) + " of its " +
              std::to_string(output.size) + " bytes, so the old files stay";
   }
@@ -881,7 +886,7 @@ std::string distrustText(const FoundRecord& found) { return notObeyedText(found.
 // record's group: a group of its folder alone, each destination one of them.
 bool replacedWhole(const FoundRecord& found, const std::vector<FileLocation>& files) {
   const Recorded& group = found.group();
-  if (group.older || !found.isFirst() || group.records.size() > 1 || !group.elsewhere.empty()) return false;
+  if (!found.isFirst() || group.records.size() > 1) return false;
   return std::all_of(group.named.begin(), group.named.end(), [&](const std::string& name) {
     const FileLocation recorded = locate(found.here(name));
     return std::any_of(files.begin(), files.end(), [&](const FileLocation& file) { return sameFile(recorded, file); });
@@ -894,7 +899,7 @@ struct RecordWork {
   InterruptedCommits& result;
   const std::vector<FileLocation>& locations;
   std::vector<std::pair<std::string, std::string>> waiting;  // folder, name
-  std::vector<std::string> groups;  // the groups finished, by tag or record
+  std::vector<std::string> groups;  // the groups finished, by tag
   StuckGroups stuck;
 
   // A record of one of the files left on its way out: its group was done
@@ -915,12 +920,37 @@ struct RecordWork {
     return true;
   }
 
+  // A record's temporary that its writer ended before its last byte (a
+  // kill between its creation and its writing: nothing was renamed then,
+  // and it tells no group) goes once nobody may be writing it still: this
+  // process holds the folder exclusively (a writer holds it so while it
+  // writes its records, unless it could not lock the folder at all), the
+  // record's own lock is free (a writer that runs unlocked holds that one),
+  // and it is the running user's regular file with one name. Told in
+  // `recovered`; false when it stays.
+  bool removeLeftUnwritten(FoundRecord& found, const std::string& folder) {
+    const std::string name = nameOf(found.file());
+    if (!found.unfinished() || recordTag(name).empty() || !found.begunAsWritten() || !holdsFolderExclusively(folder) ||
+        !foreignEntry(found.file(), name, 1).empty())
+      return false;
+    bool stillThere = true;
+    if (!found.lock(stillThere).empty() || !stillThere || platform::removeFile(found.file()) != 0) return false;
+    result.recovered.push_back("The file \"" + found.file() +
+                               "\", the record of a group commit whose writer ended before it was written whole, "
+                               "was removed");
+    return true;
+  }
+
   bool take(const std::string& folder, const std::string& name, bool again) {
     if (endsWith(name, kRemovedSuffix)) return takeLeftOnItsWayOut(folder, name);
     FoundRecord found(folder, name);
     std::string failure;
     const FoundRecord::Reading reading = found.read(failure);
+    const bool unparsed = reading == FoundRecord::Reading::notOne || reading == FoundRecord::Reading::cut;
+    if (unparsed && removeLeftUnwritten(found, folder)) return true;
     if (reading == FoundRecord::Reading::notOne) return true;
+    if (reading == FoundRecord::Reading::unwritten)
+      return ignore(notObeyedText(found.file(), "it is of a form no release of the library wrote"), again);
     // Nothing tells what one that cannot be read names: it is named, the
     // files left as they are, and the call goes on.
     if (reading == FoundRecord::Reading::failed) return ignore(notObeyedText(found.file(), failure), again);
@@ -947,9 +977,8 @@ struct RecordWork {
                   "\" was left half put in place by a process that ended inside its commit, and cannot be " +
                   "finished: " + failure);
     }
-    const std::string group = found.group().older ? found.file() : found.group().tag;
-    if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
-      groups.push_back(group);
+    if (std::find(groups.begin(), groups.end(), found.group().tag) == groups.end()) {
+      groups.push_back(found.group().tag);
       result.finished.push_back(found.file());
     }
     return true;
@@ -972,12 +1001,20 @@ CommitRecord::~CommitRecord() { remove(); }
 
 int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   if (outputs.empty()) return 0;
+  // A record tells its group's new files by their identities: an output
+  // whose identity is unknown gets none.
+  const auto unknown = std::find_if(outputs.begin(), outputs.end(), [](const RecordedOutput& output) { return !output.identified; });
+  if (unknown != outputs.end()) {
+    failedOutput_ = static_cast<std::size_t>(unknown - outputs.begin());
+    return EINVAL;
+  }
   // One record in each folder of the group, the first output's first, each
   // naming its own folder's outputs; one tag for the group.
   std::vector<std::string> folders;
   std::vector<std::vector<RecordedOutput>> members;
   std::vector<RecordPlace> names;
   std::vector<std::size_t> firstOutputs;  // of each folder
+  std::vector<const platform::Folder*> opened;  // of each folder
   const std::string tag = detail::temporaryTag();
   for (std::size_t index = 0; index < outputs.size(); ++index) {
     const RecordedOutput& output = outputs[index];
@@ -988,6 +1025,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
       continue;
     }
     folders.push_back(folder);
+    opened.push_back(output.folder);
     members.push_back({output});
     firstOutputs.push_back(index);
     names.push_back({folder, recordStem(nameOf(output.destination)) + "." + tag + kRecordSuffix});
@@ -997,9 +1035,13 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   for (std::size_t i = folders.size(); i-- > 0;) {
     std::vector<RecordPlace> others;
     for (const RecordPlace& record : names) others.push_back({relativeFolder(folders[i], record.folder), record.name});
-    Written record{folders[i], names[i].name};
+    Written record{folders[i], names[i].name, -1, opened[i], nullptr};
     failedOutput_ = firstOutputs[i];
-    record.lock = platform::createExclusiveShared(join(folders[i], names[i].name) + kUnfinishedSuffix);
+    if (record.opened == nullptr) {
+      record.own = std::make_shared<platform::Folder>(platform::Folder::open(folders[i], forbiddenSharedLink));
+      record.opened = record.own.get();
+    }
+    record.lock = record.opened->createExclusiveShared(names[i].name + kUnfinishedSuffix);
     if (record.lock < 0) {
       const int error = errno;
       remove();
@@ -1008,10 +1050,8 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     records_.insert(records_.begin(), record);
     int error = platform::lockWithoutWaiting(record.lock) != 0 ? errno : 0;
     RecordIdentities identities;
-    const bool known = platform::identityOf(folders[i], identities.folder) &&
-                       platform::identityOfDescriptor(record.lock, identities.itself);
-    if (error == 0 &&
-        !writeText(record.lock, recordText(tag, known ? &identities : nullptr, others.front(), members[i], others)))
+    if (error == 0) error = takeIdentities(*record.opened, record.lock, identities);
+    if (error == 0 && !writeText(record.lock, recordText(tag, identities, others.front(), members[i], others)))
       error = errno;
     if (error != 0) {
       remove();
@@ -1021,11 +1061,11 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   // The first output's record is the commit's point: it goes in place last.
   for (std::size_t i = records_.size(); i-- > 0;) {
     Written& record = records_[i];
-    const std::string file = join(record.folder, record.name);
     failedOutput_ = firstOutputs[i];
     // Renamed while it is held open and locked (createExclusiveShared).
-    int error = platform::replaceFile(file + kUnfinishedSuffix, file) != 0 ? errno : 0;
-    if (error == 0 && platform::flushFolder(record.folder) != 0) error = errno;
+    const platform::Folder& folder = *record.opened;
+    int error = folder.replace(record.name + kUnfinishedSuffix, folder, record.name) != 0 ? errno : 0;
+    if (error == 0 && folder.flush() != 0) error = errno;
     if (error != 0) {
       remove();
       return error;
@@ -1037,9 +1077,8 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
 int CommitRecord::revoke() {
   if (records_.empty()) return 0;
   const Written& first = records_.front();
-  const std::string file = join(first.folder, first.name);
-  if (platform::replaceFile(file, file + kUnfinishedSuffix) != 0 || platform::flushFolder(first.folder) != 0)
-    return errno;
+  const platform::Folder& folder = *first.opened;
+  if (folder.replace(first.name, folder, first.name + kUnfinishedSuffix) != 0 || folder.flush() != 0) return errno;
   return 0;
 }
 
@@ -1055,11 +1094,11 @@ void CommitRecord::remove() {
   // for: a power loss could keep the first one's removal and lose it.
   bool othersGone = true;
   for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
-    const std::string file = join(record->folder, record->name);
+    const platform::Folder& folder = *record->opened;
     const bool first = std::next(record) == records_.rend();
-    platform::removeHeldFile(file + kUnfinishedSuffix);
-    if ((!first || othersGone) && platform::removeHeldFile(file) != 0 && errno != ENOENT) othersGone = false;
-    if (!first && othersGone && platform::flushFolder(record->folder) != 0) othersGone = false;
+    folder.removeHeld(record->name + kUnfinishedSuffix);
+    if ((!first || othersGone) && folder.removeHeld(record->name) != 0 && errno != ENOENT) othersGone = false;
+    if (!first && othersGone && folder.flush() != 0) othersGone = false;
     if (record->lock >= 0) platform::closeLocked(record->lock);
   }
   records_.clear();

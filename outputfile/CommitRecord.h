@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@
 // the name of a temporary renamed already is someone else's, left alone.
 namespace qent {
 
+namespace platform {
+class Folder;
+}
+
 // One output of a group as its record names it: the destination (links
 // followed), the complete temporary beside it, and the second name that keeps
 // the destination's old file (empty when the output replaces none).
@@ -48,7 +53,7 @@ struct RecordedOutput {
   long long size = 0;  // the temporary's, once flushed
   // Who the temporary is (it keeps its identity across the rename): the
   // file a roll-back may remove or a finisher may take as renamed already.
-  // Unknown in the records of an earlier form.
+  // Unknown in a record of the form before, or read in another folder.
   bool identified = false;
   unsigned long long device = 0;
   unsigned long long index = 0;
@@ -56,6 +61,9 @@ struct RecordedOutput {
   // destination holds the new file), and another entry has taken its name
   // since, someone else's, which the finisher leaves alone.
   bool nameTaken = false;
+  // The folder the writer opened for the output (null in a record read
+  // back): its record is made, renamed and removed there.
+  const platform::Folder* folder = nullptr;
 };
 
 class CommitRecord {
@@ -68,10 +76,13 @@ public:
 
   // Writes the records of the group, each folder's flushed and in place, the
   // first output's folder's last; 0, or the error number (nothing recorded).
-  // Every temporary is complete and flushed before, its size recorded.
+  // Every temporary is complete and flushed before, its size and identity
+  // recorded (EINVAL for an output without one); a folder's or a record's
+  // own identity the system does not give fails it with the system's error:
+  // a record without them could not tell the writer's files from others.
   int write(const std::vector<RecordedOutput>& outputs);
-  // After a failed write: the index in its outputs of the first output of
-  // the folder that took no record, the output a failure names.
+  // After a failed write: the index in its outputs of the output a failure
+  // names (the first of the folder that took no record).
   std::size_t failedOutput() const { return failedOutput_; }
   // The group failed before all of it was in place: the commit's point is
   // taken back before the writer rolls the group back (the first record
@@ -89,6 +100,10 @@ private:
     std::string folder;
     std::string name;
     int lock = -1;
+    // The folder, as its outputs opened it (or as the record opened it
+    // for outputs that came without theirs, `own`).
+    const platform::Folder* opened = nullptr;
+    std::shared_ptr<const platform::Folder> own;
   };
   std::vector<Written> records_;  // the first output's folder's first
   std::size_t failedOutput_ = 0;
@@ -110,12 +125,16 @@ struct InterruptedCommits {
   // are for `dropReplacedCommits` once the caller's group is in place.
   std::vector<std::string> replaced;
   // Records beside the files that are not trusted and name none of them,
-  // or that cannot be read (cut short, unreadable), left as they are: one
+  // that cannot be read (cut short, unreadable), or that are of a form no
+  // release wrote (never obeyed, whatever they name), left as they are: one
   // text each, naming the record and why.
   std::vector<std::string> ignored;
   // What the finishing did to files, for the log: each file it renamed,
   // gave back or removed, and each entry it left alone under the name of a
-  // temporary renamed already, each text naming the record.
+  // temporary renamed already, each text naming the record; and each
+  // record's temporary a writer left empty or cut in the form written that
+  // it removed (only while this process holds the folder exclusively and
+  // the record's lock is free).
   std::vector<std::string> recovered;
 };
 

@@ -1,4 +1,6 @@
 #include "outputfile/FileLocation.h"
+#include "platform/FileStatus.h"
+#include "platform/Utf8Paths.h"
 
 #include <system_error>
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/FileStatus.h"
 
 // Who a file is, or would be once created, whatever name reaches it: an
 // existing file by its identity (device and inode, on Windows the volume and

@@ -1,6 +1,7 @@
 #include "outputfile/FilesRead.h"
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 #include <filesystem>
 #include <mutex>

@@ -8,6 +8,11 @@
 #include <tuple>
 
 #include "outputfile/OutputFile.h"
+#include "outputfile/SharedFolderLinks.h"
+#include "platform/FileStatus.h"
+#include "platform/Locks.h"
+#include "platform/Program.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent {
 
@@ -70,6 +75,15 @@ std::vector<HeldFolder>::iterator heldFolder(const platform::FileIdentity& ident
 
 enum class Take { granted, unlockable, heldElsewhere, readHere };
 
+// The folder's path with every link replaced by its target, as the
+// platform's lock opens it (a link on its way is not followed there); empty
+// when another user's link in a shared folder is on the way, and the folder
+// is then used unlocked.
+std::string lockablePath(const std::string& folder) {
+  std::string resolved;
+  return forbiddenLinkOnTheWay(folder, &resolved).empty() ? resolved : std::string();
+}
+
 // One try, without waiting: the process's own lock of the folder serves
 // when it has one that grants `exclusive`; else the system's.
 Take takeOnce(const AskedFolder& folder, bool exclusive) {
@@ -80,7 +94,9 @@ Take takeOnce(const AskedFolder& folder, bool exclusive) {
     ++held->holders;
     return Take::granted;
   }
-  const long long handle = platform::lockFolderWithoutWaiting(folder.name, exclusive);
+  const std::string path = lockablePath(folder.name);
+  if (path.empty()) return Take::unlockable;
+  const long long handle = platform::lockFolderWithoutWaiting(path, exclusive);
   if (handle >= 0) {
     heldFolders.push_back({folder.identity, handle, exclusive, 1});
     return Take::granted;
@@ -100,7 +116,8 @@ void letGo(const platform::FileIdentity& identity) {
 // shared lock is granted at once.
 std::string holdersWork(const std::string& folder, FolderAccess access) {
   if (access == FolderAccess::Write) {
-    const long long probe = platform::lockFolderWithoutWaiting(folder, false);
+    const std::string path = lockablePath(folder);
+    const long long probe = path.empty() ? -1 : platform::lockFolderWithoutWaiting(path, false);
     if (probe >= 0) {
       platform::releaseFolderLock(probe);
       return "reading";
@@ -150,6 +167,14 @@ std::string folderLockWaitProblem() {
 std::string lockedFolderOf(const std::string& file) {
   const std::string folder = platform::utf8FromPath(platform::pathFromUtf8(outputDestination(file)).parent_path());
   return folder.empty() ? std::string(".") : folder;
+}
+
+bool holdsFolderExclusively(const std::string& folder) {
+  platform::FileIdentity identity;
+  if (!platform::identityOf(folder, identity)) return false;
+  const std::lock_guard<std::mutex> guard(heldMutex);
+  const auto held = heldFolder(identity);
+  return held != heldFolders.end() && held->exclusive;
 }
 
 FolderLocks::~FolderLocks() { release(); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/FileStatus.h"
 
 // Locks on whole folders, so that files written as one group (the kernel
 // set, an export and its summary) are never read or written half by one
@@ -54,6 +54,10 @@ std::string folderLockWaitProblem();
 // reaches (outputDestination, its links followed), also for a file not
 // created yet.
 std::string lockedFolderOf(const std::string& file);
+
+// Whether this process holds the exclusive lock of `folder` (under any of
+// its names) now.
+bool holdsFolderExclusively(const std::string& folder);
 
 // The locks this process took on a list of folders, released when it goes.
 class FolderLocks {

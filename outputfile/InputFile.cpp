@@ -6,8 +6,11 @@
 #include <locale>
 #include <utility>
 
-#include "outputfile/DescriptorBuffer.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/DescriptorBuffer.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent {
 

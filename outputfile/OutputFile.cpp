@@ -15,10 +15,18 @@
 #include <vector>
 
 #include "outputfile/CommitRecord.h"
-#include "outputfile/FolderLock.h"
 #include "outputfile/FileLocation.h"
 #include "outputfile/FilesRead.h"
-#include "outputfile/PlatformFiles.h"
+#include "outputfile/FolderLock.h"
+#include "outputfile/SharedFolderLinks.h"
+#include "outputfile/ToolkitFileName.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/PathTexts.h"
+#include "platform/PlatformFolder.h"
+#include "platform/Program.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -52,13 +60,13 @@ std::string folderOf(const std::string& file) {
 // would cut it from the file it names. Relative links count from their own
 // folder; a chain longer than the system follows is left as it is. A link
 // the system's rule for shared folders forbids following
-// (platform::forbiddenSharedLink) ends the walk, named in `forbidden`.
+// (forbiddenSharedLink) ends the walk, named in `forbidden`.
 fs::path linkedFile(const fs::path& target, std::string* forbidden = nullptr) {
   constexpr int kMostLinksFollowed = 40;
   fs::path file = target;
   std::error_code error;
   for (int hop = 0; hop < kMostLinksFollowed && fs::is_symlink(file, error); ++hop) {
-    if (forbidden != nullptr && platform::forbiddenSharedLink(platform::utf8FromPath(file))) {
+    if (forbidden != nullptr && forbiddenSharedLink(platform::utf8FromPath(file))) {
       *forbidden = platform::utf8FromPath(file);
       return file;
     }
@@ -67,6 +75,11 @@ fs::path linkedFile(const fs::path& target, std::string* forbidden = nullptr) {
     file = next.is_absolute() ? next : file.parent_path() / next;
   }
   return fs::is_symlink(file, error) ? target : file;
+}
+
+// Why the output is not written where the link `link` leads.
+std::string sharedLinkRefusal(const std::string& link) {
+  return "the link \"" + link + "\" is another user's in a folder anyone may write into, and is not followed";
 }
 
 // The refusals a plain open for writing would give, kept although the file
@@ -81,15 +94,14 @@ Placement placementOf(const std::string& target) {
   // under an output's name, or under a folder's name on its way, for another
   // user's run to write where it leads: the way to the target is checked
   // link by link, and so is the way to the file its own links lead to.
-  std::string forbidden = platform::forbiddenLinkOnTheWay(folderOf(target));
+  std::string forbidden = forbiddenLinkOnTheWay(folderOf(target));
   place.destination = target;
   if (forbidden.empty()) {
     place.destination = platform::utf8FromPath(linkedFile(platform::pathFromUtf8(target), &forbidden));
-    if (forbidden.empty() && place.destination != target) forbidden = platform::forbiddenLinkOnTheWay(folderOf(place.destination));
+    if (forbidden.empty() && place.destination != target) forbidden = forbiddenLinkOnTheWay(folderOf(place.destination));
   }
   if (!forbidden.empty()) {
-    place.refusalText = "the link \"" + forbidden +
-                        "\" is another user's in a folder anyone may write into, and is not followed";
+    place.refusalText = sharedLinkRefusal(forbidden);
     return place;
   }
   platform::EntryStatus info;
@@ -124,12 +136,15 @@ std::string uniqueTag() {
   return tag;
 }
 
-// Creates a fresh "<base>.XXXXXX.partial", open for reading too so that a
-// header can go in front later: its descriptor, or -1 with errno set.
-int createTemporary(const std::string& base, std::string& name) {
+// Creates a fresh "<base>.XXXXXX.partial" in `folder`, the folder of
+// `base`, open for reading too so that a header can go in front later: its
+// descriptor, or -1 with errno set. `name` is its path, `base` joined with
+// the suffix, as the messages and the records name it.
+int createTemporary(const platform::Folder& folder, const std::string& base, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = base + "." + uniqueTag() + ".partial";
-    const int descriptor = platform::createExclusive(name);
+    const std::string suffix = "." + uniqueTag() + ".partial";
+    name = base + suffix;
+    const int descriptor = folder.createExclusive(platform::entryName(base) + suffix);
     if (descriptor >= 0 || errno != EEXIST) {
       if (descriptor < 0) name.clear();
       return descriptor;
@@ -184,10 +199,6 @@ int copyDescriptor(int source, int sink) {
 
 // A close whose failure (a deferred write error, a full quota) is the file's.
 bool closeDescriptor(int descriptor) { return platform::closeFile(descriptor) == 0 || errno == EINTR; }
-
-void removeFile(const std::string& name) {
-  if (!name.empty()) platform::removeFile(name);
-}
 
 // A name of a file in a folder that names no device there: the name itself,
 // or for a name Windows reserves ("NUL", "nul.bc") the name after "qent-".
@@ -269,9 +280,10 @@ private:
 };
 
 
-// Copies the file `from` into the existing entry `to`; 0, or the error number.
-int copyInto(const std::string& from, const std::string& to) {
-  const int source = platform::openForReading(from);
+// Copies the file `from` of `folder` into the existing entry `to`; 0, or
+// the error number.
+int copyInto(const platform::Folder& folder, const std::string& from, const std::string& to) {
+  const int source = folder.openExisting(platform::entryName(from), platform::Folder::Access::read);
   if (source < 0) return errno;
   const int sink = platform::openTruncating(to);
   int error = sink < 0 ? errno : copyDescriptor(source, sink);
@@ -280,25 +292,27 @@ int copyInto(const std::string& from, const std::string& to) {
   return error;
 }
 
-// A second name of the file at `file`, under which the old content survives a
-// rename over it: a hard link, or a copy where the file system has none. 0,
-// or the error number.
-int keepUnderSecondName(const std::string& file, std::string& kept) {
+// A second name of the file at `file` in `folder`, under which the old
+// content survives a rename over it: a hard link, or a copy where the file
+// system has none. 0, or the error number.
+int keepUnderSecondName(const platform::Folder& folder, const std::string& file, std::string& kept) {
   // A file that cannot be replaced now fails its output before it has a
   // second name, which could not be removed while the file is held either.
   if (platform::mayReplace(file) != 0) return errno;
+  const std::string name = platform::entryName(file);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    kept = file + "." + uniqueTag() + ".partial";
-    if (platform::linkFile(file, kept) == 0) return 0;
+    const std::string suffix = "." + uniqueTag() + ".partial";
+    kept = file + suffix;
+    if (folder.link(name, name + suffix) == 0) return 0;
     if (errno != EEXIST) break;
   }
-  const int copy = createTemporary(file, kept);
+  const int copy = createTemporary(folder, file, kept);
   if (copy < 0) return errno;
-  const int source = platform::openForReading(file);
+  const int source = folder.openExisting(name, platform::Folder::Access::read);
   int error = source < 0 ? errno : copyDescriptor(source, copy);
   if (source >= 0) platform::closeFile(source);
   if (!closeDescriptor(copy) && error == 0) error = errno;
-  if (error != 0) removeFile(kept);
+  if (error != 0) folder.remove(platform::entryName(kept));
   return error;
 }
 
@@ -403,6 +417,7 @@ void ignoreWriteSignals() {
 struct StagedOutput {
   StagedOutput(const std::string& target, WriteReporter report) : place(placementOf(target)) {
     record.report = std::move(report);
+    if (place.refusalText.empty() && place.refusal == 0 && !place.inPlace) openFolder(folderOf(place.destination));
   }
   virtual ~StagedOutput() = default;
   StagedOutput(const StagedOutput&) = delete;
@@ -425,9 +440,25 @@ struct StagedOutput {
     }
     fail(error);
     if (beforeDropping) beforeDropping();
-    removeFile(temporary);
+    removeFromFolder(temporary);
     temporary.clear();
     return false;
+  }
+  // The folder the temporary is made in, opened once: every later step
+  // acts in it, whatever is renamed or linked on the way meanwhile. A link
+  // on the way that another user planted in a shared folder is refused.
+  void openFolder(const std::string& path) {
+    std::string link;
+    folder = platform::Folder::open(path, forbiddenSharedLink, &link);
+    if (!link.empty()) {
+      place.refusalText = sharedLinkRefusal(link);
+    } else if (!folder.isOpen()) {
+      place.refusal = errno;
+    }
+  }
+  // Removes the file `file` (a path) of the folder, when there is one.
+  void removeFromFolder(const std::string& file) const {
+    if (!file.empty()) folder.remove(platform::entryName(file));
   }
   // The move itself, nothing removed on failure; 0, or the error number.
   virtual int moveInPlace() = 0;
@@ -447,14 +478,15 @@ struct StagedOutput {
       record.fail(place.target, refusal);
       return EEXIST;
     }
-    if (platform::replaceFile(temporary, place.destination) != 0) return errno;
+    const std::string name = platform::entryName(place.destination);
+    if (folder.replace(platform::entryName(temporary), folder, name) != 0) return errno;
     notePlaced(place.destination);
     return 0;
   }
   // The folder's entry on the disk once the output is in place; false
   // (reported) when the system cannot say it is.
   bool settle() {
-    if (place.inPlace || platform::flushFolder(folderOf(place.destination)) == 0) return true;
+    if (place.inPlace || folder.flush() == 0) return true;
     fail(errno);
     return false;
   }
@@ -462,17 +494,18 @@ struct StagedOutput {
   void refuse(const std::string& reason) {
     if (!record.failed) firstError = EEXIST;
     record.fail(place.target, reason);
-    removeFile(temporary);
+    removeFromFolder(temporary);
   }
   // Not put in place, since `failedTarget` of its group could not be written.
   void dropSince(const std::string& failedTarget) {
-    if (!placed) removeFile(temporary);
+    if (!placed) removeFromFolder(temporary);
     placed = false;
     finished = true;
     record.fail(place.target, notWrittenWith(failedTarget));
   }
 
   Placement place;
+  platform::Folder folder;  // the temporary's
   FailureRecord record;
   int firstError = 0;
   std::string temporary;  // empty for an entry an OutputFile writes in place
@@ -492,7 +525,7 @@ struct OutputFile::State : StagedOutput {
       if (!closed) fail(errno);
       descriptor = -1;
     }
-    if (record.failed) removeFile(temporary);
+    if (record.failed) removeFromFolder(temporary);
     return !record.failed;
   }
   int moveInPlace() override { return place.inPlace ? 0 : replaceDestination(); }
@@ -517,7 +550,7 @@ OutputFile::OutputFile(const std::string& target, WriteReporter report)
   } else if (s.place.inPlace) {
     s.descriptor = platform::openTruncating(s.place.destination);
   } else {
-    s.descriptor = createTemporary(s.place.destination, s.temporary);
+    s.descriptor = createTemporary(s.folder, s.place.destination, s.temporary);
     if (s.descriptor >= 0 && s.place.replacesFile) platform::setMode(s.descriptor, s.place.replacedMode);
   }
   if (s.descriptor < 0) {
@@ -550,19 +583,19 @@ bool OutputFile::prepend(const std::string& text) {
     return flush();
   }
   std::string name;
-  const int descriptor = createTemporary(s.place.destination, name);
+  const int descriptor = createTemporary(s.folder, s.place.destination, name);
   int error = descriptor < 0 ? errno : 0;
   if (error == 0 && s.place.replacesFile) platform::setMode(descriptor, s.place.replacedMode);
   if (error == 0 && !writeAll(descriptor, text.data(), text.size())) error = errno;
   if (error == 0) error = copyDescriptor(s.descriptor, descriptor);
   if (error != 0) {
     if (descriptor >= 0) platform::closeFile(descriptor);
-    removeFile(name);
+    s.removeFromFolder(name);
     s.fail(error);
     return false;
   }
   platform::closeFile(s.descriptor);
-  removeFile(s.temporary);
+  s.removeFromFolder(s.temporary);
   s.descriptor = descriptor;
   s.temporary = name;
   s.buffer.attach(descriptor);
@@ -581,7 +614,7 @@ void OutputFile::discard() {
   s.finished = true;
   if (s.descriptor >= 0) platform::closeFile(s.descriptor);
   s.descriptor = -1;
-  removeFile(s.temporary);
+  s.removeFromFolder(s.temporary);
 }
 
 bool OutputFile::committed() const { return state_->placed; }
@@ -602,11 +635,17 @@ struct HandedOutputFile::State : StagedOutput {
   }
   int moveInPlace() override {
     if (place.inPlace) {
-      const int error = copyInto(temporary, place.destination);
-      removeFile(temporary);
+      const int error = copyInto(folder, temporary, place.destination);
+      removeFromFolder(temporary);
       return error;
     }
-    if (place.replacesFile) platform::setMode(temporary, place.replacedMode);
+    if (place.replacesFile) {
+      const int written = folder.openExisting(platform::entryName(temporary), platform::Folder::Access::read);
+      if (written >= 0) {
+        platform::setMode(written, place.replacedMode);
+        platform::closeFile(written);
+      }
+    }
     return replaceDestination();
   }
 };
@@ -619,6 +658,12 @@ HandedOutputFile::~HandedOutputFile() { discard(); }
 const std::string& HandedOutputFile::writeName() {
   State& s = *state_;
   if (!s.temporary.empty() || s.finished) return s.temporary;
+  // Nothing may be created beside a device or a FIFO: the file goes to the
+  // system's temporary folder, under a name that is no device's there
+  // ("NUL.XXXXXX.partial" is the null device on Windows, in every folder).
+  std::error_code ignored;
+  const std::string temporaryFolder = platform::utf8FromPath(fs::temp_directory_path(ignored));
+  if (s.place.inPlace && !s.folder.isOpen()) s.openFolder(temporaryFolder);
   if (!s.place.refusalText.empty()) {
     s.refuse(s.place.refusalText);
     s.finished = true;
@@ -629,15 +674,10 @@ const std::string& HandedOutputFile::writeName() {
     s.finished = true;
     return s.temporary;
   }
-  // Nothing may be created beside a device or a FIFO: the file goes to the
-  // system's temporary folder, under a name that is no device's there
-  // ("NUL.XXXXXX.partial" is the null device on Windows, in every folder).
-  std::error_code ignored;
   const std::string base =
-      s.place.inPlace ? platform::pathInFolder(platform::utf8FromPath(fs::temp_directory_path(ignored)),
-                                               nameOfNoDevice(platform::entryName(s.place.destination)))
+      s.place.inPlace ? platform::pathInFolder(temporaryFolder, nameOfNoDevice(platform::entryName(s.place.destination)))
                       : s.place.destination;
-  const int descriptor = createTemporary(s.asciiTemporary ? asciiLastPart(base) : base, s.temporary);
+  const int descriptor = createTemporary(s.folder, s.asciiTemporary ? asciiLastPart(base) : base, s.temporary);
   if (descriptor < 0) {
     s.fail(errno);
     s.finished = true;
@@ -645,7 +685,7 @@ const std::string& HandedOutputFile::writeName() {
   }
   platform::closeFile(descriptor);
   // The writer creates the file itself.
-  platform::removeFile(s.temporary);
+  s.removeFromFolder(s.temporary);
   return s.temporary;
 }
 
@@ -664,7 +704,7 @@ std::string HandedOutputFile::toolkitWriteName(std::size_t longest) {
   state_->asciiTemporary = true;
   const std::string& name = writeName();
   if (name.empty()) return name;
-  const std::string narrow = platform::toolkitFileName(name);
+  const std::string narrow = toolkitFileName(name);
   if (narrow.empty()) {
     fail("the SPICE toolkit cannot open its temporary " + name + ": " + kUnreachableFolder);
     return narrow;
@@ -685,7 +725,7 @@ void HandedOutputFile::fail(const std::string& reason) {
 
 void HandedOutputFile::discard() {
   State& s = *state_;
-  if (!s.placed) removeFile(s.temporary);
+  if (!s.placed) s.removeFromFolder(s.temporary);
   s.finished = true;
   s.temporary.clear();
 }
@@ -698,7 +738,7 @@ std::string toolkitFolderRefusal(const std::string& target) {
   const std::string folder = target.substr(0, separator + 1);
   platform::EntryStatus status;
   if (isAscii(folder) || platform::statusOf(folder, status) != 0 || !status.directory) return std::string();
-  return platform::toolkitFileName(folder).empty() ? kUnreachableFolder : std::string();
+  return toolkitFileName(folder).empty() ? kUnreachableFolder : std::string();
 }
 
 GroupedOutput::GroupedOutput(OutputFile& output) : staged_(output.state_.get()) {}
@@ -740,13 +780,10 @@ public:
   // keep a record's removal and lose a second name's, which no record
   // would name any more.
   ~PreviousFiles() {
-    std::vector<std::string> folders;
-    for (const std::string& name : kept_) {
-      if (name.empty()) continue;
-      removeFile(name);
-      addOnce(folders, folderOf(name));
-    }
-    for (const std::string& folder : folders) platform::flushFolder(folder);
+    for (std::size_t i = 0; i < kept_.size(); ++i) group_[i]->removeFromFolder(kept_[i]);
+    std::vector<std::string> flushed;
+    for (std::size_t i = 0; i < kept_.size(); ++i)
+      if (!kept_[i].empty() && addOnce(flushed, folderOf(kept_[i]))) group_[i]->folder.flush();
   }
   PreviousFiles(const PreviousFiles&) = delete;
   PreviousFiles& operator=(const PreviousFiles&) = delete;
@@ -757,11 +794,11 @@ public:
     for (std::size_t i = 0; i < group_.size(); ++i) {
       StagedOutput& output = *group_[i];
       if (!output.place.replacesFile) continue;
-      const int error = keepUnderSecondName(output.place.destination, kept_[i]);
+      const int error = keepUnderSecondName(output.folder, output.place.destination, kept_[i]);
       if (error == 0) continue;
       kept_[i].clear();
       output.fail(error);
-      removeFile(output.temporary);
+      output.removeFromFolder(output.temporary);
       return &output;
     }
     return nullptr;
@@ -779,14 +816,13 @@ public:
       if (output.place.inPlace) continue;
       platform::EntryStatus written;
       platform::FileIdentity identity;
-      if (platform::flushFile(output.temporary) != 0 || platform::statusOf(output.temporary, written) != 0 ||
-          !platform::identityOf(output.temporary, identity)) {
+      if (output.folder.flushFile(platform::entryName(output.temporary), &written, &identity) != 0) {
         output.fail(errno);
-        removeFile(output.temporary);
+        output.removeFromFolder(output.temporary);
         return &output;
       }
-      outputs.push_back(
-          {output.place.destination, output.temporary, kept_[i], written.size, true, identity.device, identity.index});
+      outputs.push_back({output.place.destination, output.temporary, kept_[i], written.size, true, identity.device,
+                         identity.index, false, &output.folder});
       recorded.push_back(&output);
     }
     // The temporaries' and second names' entries too: a record put in place
@@ -794,17 +830,16 @@ public:
     // power loss, and send the group forward without a new file.
     std::vector<std::string> flushed;
     for (StagedOutput* output : recorded) {
-      if (!addOnce(flushed, folderOf(output->place.destination)) || platform::flushFolder(flushed.back()) == 0)
-        continue;
+      if (!addOnce(flushed, folderOf(output->place.destination)) || output->folder.flush() == 0) continue;
       output->fail(errno);
-      removeFile(output->temporary);
+      output->removeFromFolder(output->temporary);
       return output;
     }
     const int error = record.write(outputs);
     if (error == 0) return nullptr;
     StagedOutput* failed = recorded[record.failedOutput()];
     failed->fail(error);
-    removeFile(failed->temporary);
+    failed->removeFromFolder(failed->temporary);
     return failed;
   }
 
@@ -815,21 +850,24 @@ public:
   // a power loss could otherwise keep the records' removal and lose the
   // renames back, the group half new with no record to finish it.
   void restore(std::size_t count) {
-    std::vector<std::string> folders;
+    std::vector<const platform::Folder*> folders;
     for (std::size_t i = 0; i < count; ++i) {
-      const Placement& place = group_[i]->place;
+      StagedOutput& output = *group_[i];
+      const Placement& place = output.place;
       if (place.inPlace) continue;
       if (place.replacesFile) {
-        platform::replaceFile(kept_[i], place.destination);
+        output.folder.replace(platform::entryName(kept_[i]), output.folder, platform::entryName(place.destination));
         kept_[i].clear();
       } else {
-        removeFile(place.destination);
+        output.removeFromFolder(place.destination);
       }
-      group_[i]->placed = false;
-      const std::string folder = folderOf(place.destination);
-      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+      output.placed = false;
+      const bool flushed = std::any_of(folders.begin(), folders.end(), [&output](const platform::Folder* folder) {
+        return folder->name() == output.folder.name();
+      });
+      if (!flushed) folders.push_back(&output.folder);
     }
-    for (const std::string& folder : folders) platform::flushFolder(folder);
+    for (const platform::Folder* folder : folders) folder->flush();
   }
 
 private:
@@ -900,7 +938,7 @@ StagedOutput* settleFolders(const Group& group) {
     const std::string folder = folderOf(output->place.destination);
     if (output->place.inPlace || std::find(flushed.begin(), flushed.end(), folder) != flushed.end()) continue;
     flushed.push_back(folder);
-    if (platform::flushFolder(folder) == 0) continue;
+    if (output->folder.flush() == 0) continue;
     output->record.failWithText("The new files of \"" + group.front()->place.target +
                                 "\" and its group are in place, but the folder \"" + folder +
                                 "\" could not be flushed to the disk (" + platform::reason(errno) +

@@ -129,7 +129,7 @@ public:
   // that it takes a file there; empty (reported) when it does not.
   const std::string& writeName();
   // The write name as the SPICE toolkit's narrow C calls take it
-  // (platform::toolkitFileName), of at most `longest` bytes; empty, the
+  // (toolkitFileName), of at most `longest` bytes; empty, the
   // output failed with the reason, when there is no such name. Asked before
   // writeName, it names the temporary in ASCII (each byte of the target's
   // name outside ASCII made '_'), since a file not created yet has no short

@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <string>
 
-#include "outputfile/PlatformDescriptors.h"
+#include "platform/PlatformDescriptors.h"
 
 namespace qent {
 

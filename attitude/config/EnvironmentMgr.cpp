@@ -1,6 +1,7 @@
 #include "attitude/config/EnvironmentMgr.h"
 
 #include "attitude/config/HixKeywords.h"
+#include "attitude/config/MessageHandlerIF.h"
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/MetaKernel.h"
@@ -23,7 +24,7 @@ EnvironmentMgrBase::~EnvironmentMgrBase() {
 
 std::string EnvironmentMgrBase::getSpiceErrorMsg() { return sims::pendingToolkitError(); }
 
-void EnvironmentMgrBase::prepareSetup(const std::string& kernelPath) {
+void EnvironmentMgrBase::prepareSetup(const std::string& kernelPath, const sims::MessageHandlerIF* messages) {
   environmentSetup.objects.clear();
   environmentSetup.frames.clear();
   environmentSetup.sunObjectId = environmentSetup.earthObjectId = -1;
@@ -34,6 +35,9 @@ void EnvironmentMgrBase::prepareSetup(const std::string& kernelPath) {
     // its meta-kernel lists (a missing one gets the toolkit's own message).
     const std::string refused = sims::firstKernelNotARegularFile(kernelPath);
     if (!refused.empty()) throw std::runtime_error("Cannot load kernel " + refused + ": not a regular file");
+    const sims::KernelRecoveryReport recovered([messages](const std::string& change) {
+      if (messages != nullptr) messages->reportWarning(change, 0.0);
+    });
     sims::loadKernel(kernelPath.c_str());
     // Under the RETURN error action a refused kernel leaves the toolkit returning at once.
     if (return_c()) throw std::runtime_error("Cannot load kernel " + kernelPath + ": " + getSpiceErrorMsg());

@@ -43,7 +43,9 @@ protected:
 
   // Empties the set-up's lists and sets its indices to -1, then furnishes a
   // non-empty kernel path; throws with the SPICE message when it is refused.
-  void prepareSetup(const std::string& kernelPath);
+  // What the load's finishing of a killed commit changed is a warning of
+  // `messages` (when given).
+  void prepareSetup(const std::string& kernelPath, const sims::MessageHandlerIF* messages);
   // Throws unless both reference indices are set.
   void checkReferences() const;
 
@@ -66,7 +68,7 @@ public:
 
   // Prepares a new set-up; with a kernel path, furnishes it and creates the environment.
   void init(sims::MessageHandlerIF* messages, const std::string& kernelPath) {
-    prepareSetup(kernelPath);
+    prepareSetup(kernelPath, messages);
     if (!kernelPath.empty()) environment = std::make_unique<SpiceEnvironment>(&spiceWrapper, messages);
   }
 

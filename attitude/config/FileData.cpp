@@ -1,5 +1,5 @@
 #include "attitude/config/FileData.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Utf8Paths.h"
 
 #include <cstdint>
 #include <cstring>

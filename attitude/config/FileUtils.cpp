@@ -1,11 +1,12 @@
 #include "attitude/config/FileUtils.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Files.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 #include "attitude/config/StringUtils.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/InputFile.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
 
 #include <cstdio>
 #include <filesystem>

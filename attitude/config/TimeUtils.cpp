@@ -2,7 +2,7 @@
 
 #include "attitude/config/StringUtils.h"
 #include "fdmath/TimeCalendar.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Calendar.h"
 
 #include <fmt/format.h>
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "outputfile/PlatformDescriptors.h"
+#include "platform/PlatformDescriptors.h"
 #include "outputfile/StandardStreams.h"
 
 namespace sims {

@@ -8,6 +8,7 @@
 #include "attitude/spice/CKInterpolation.h"
 #include "attitude/spice/CKTemplates.h"
 #include "attitude/generation/RotationJumps.h"
+#include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/KernelFileCheck.h"
 #include "attitude/spice/SpiceFailure.h"
 #include "attitude/spice/UnitSteps.h"
@@ -804,7 +805,11 @@ bool SPICEAttitudeData::loadSpiceKernels(const std::string& file) {
     reportInfo("Cannot load kernel " + refused + ": not a regular file", 0.0);
     return false;
   }
-  wrapper->spice_furnsh(file.c_str());
+  {
+    // A killed commit of the kernel's set finished by the load is told.
+    const KernelRecoveryReport recovered([this](const std::string& change) { reportWarning(change, 0.0); });
+    wrapper->spice_furnsh(file.c_str());
+  }
   if (wrapper->spice_failed()) {
     reportToolkitFailure("Errors found while loading kernels");
     return false;

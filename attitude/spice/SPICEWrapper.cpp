@@ -5,7 +5,7 @@
 #include "attitude/toolkit/EphemerisTime.h"
 #include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/ToolkitErrors.h"
-#include "outputfile/PlatformDescriptors.h"
+#include "platform/PlatformDescriptors.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,9 @@
 #include "attitude/toolkit/KernelChanges.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attitude/toolkit/CSpice.h"
@@ -9,8 +11,8 @@
 #include "attitude/toolkit/KernelFolders.h"
 #include "attitude/toolkit/MetaKernel.h"
 #include "outputfile/CommitRecord.h"
-#include "outputfile/PlatformDescriptors.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/FileStatus.h"
+#include "platform/PlatformDescriptors.h"
 
 namespace sims {
 
@@ -27,14 +29,32 @@ constexpr int kKernelsWatchedCount = static_cast<int>(sizeof kKernelsWatched / s
 
 std::uint64_t generation = 0;
 bool watching = false;
+const KernelRecoveryReport* innermostReport = nullptr;
 
 }  // namespace
+
+KernelRecoveryReport::KernelRecoveryReport(std::function<void(const std::string&)> tell)
+    : tell_(std::move(tell)), outer_(innermostReport) {
+  innermostReport = this;
+}
+
+KernelRecoveryReport::~KernelRecoveryReport() { innermostReport = outer_; }
+
+void KernelRecoveryReport::tell(const std::string& text) {
+  if (innermostReport != nullptr && innermostReport->tell_) innermostReport->tell_(text);
+}
 
 void loadKernel(const char* file) {
   // The kernel's folders held still for its load, unless the caller holds
   // them for several loads (a session's whole kernel list).
   KernelFolders own;
-  const std::string locked = KernelFolders::holding() ? std::string() : own.hold({file});
+  // What the finishing did, each text once: the hold's and the load's own
+  // may both find a record they leave alone.
+  std::vector<std::string> told;
+  const auto note = [&told](const std::string& text) {
+    if (std::find(told.begin(), told.end(), text) == told.end()) told.push_back(text);
+  };
+  const std::string locked = KernelFolders::holding() ? std::string() : own.hold({file}, {}, note);
   // A set written together (the kernel tool's) that a killed writer left
   // half in place is finished first; one that cannot be is never loaded
   // mixed. A meta-kernel's kernels are loaded by the toolkit itself: they are
@@ -43,6 +63,9 @@ void loadKernel(const char* file) {
   kernels.insert(kernels.begin(), file);
   const qent::InterruptedCommits interrupted =
       locked.empty() ? qent::finishInterruptedCommits(kernels) : qent::InterruptedCommits{};
+  for (const std::string& change : interrupted.recovered) note(change);
+  for (const std::string& leftAlone : interrupted.ignored) note(leftAlone);
+  for (const std::string& text : told) KernelRecoveryReport::tell(text);
   if (!locked.empty()) {
     setmsg_c(("The kernel " + std::string(file) + " is not loaded: " + locked).c_str());
     sigerr_c("SPICE(KERNELSETLOCKED)");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace sims {
@@ -19,6 +20,26 @@ namespace sims {
 // Permission denied", and nothing is loaded.
 void loadKernel(const char* file);
 void unloadKernel(const char* file);
+
+// While one lives, each file that loadKernel's own finishing of a killed
+// commit changes or leaves alone (qent::InterruptedCommits::recovered, a load
+// outside a session's KernelFolders), and each record it leaves as it is
+// (`ignored`), is told to it, one text each: the WARNING lines of the
+// caller's log. The innermost one live is told; with none, nobody is.
+class KernelRecoveryReport {
+public:
+  explicit KernelRecoveryReport(std::function<void(const std::string&)> tell);
+  ~KernelRecoveryReport();
+  KernelRecoveryReport(const KernelRecoveryReport&) = delete;
+  KernelRecoveryReport& operator=(const KernelRecoveryReport&) = delete;
+
+  // Tells the innermost report live, if any.
+  static void tell(const std::string& text);
+
+private:
+  std::function<void(const std::string&)> tell_;
+  const KernelRecoveryReport* outer_;
+};
 void clearKernels();
 // Where a kernel's name cannot be handed to the toolkit (on Windows a name
 // outside ASCII without a short 8.3 form, which a file not there never has):

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "outputfile/InputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
 
 namespace sims {
 

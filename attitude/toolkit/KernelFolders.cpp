@@ -46,7 +46,10 @@ std::string KernelFolders::hold(const std::vector<std::string>& kernels,
       const std::string refusal = exclusive.take(folders, qent::FolderAccess::Write, waiting);
       if (!refusal.empty()) return refusal;
       // A record that cannot be finished is refused by name at the load.
-      for (const std::string& change : qent::finishInterruptedCommits(files).recovered) {
+      const qent::InterruptedCommits finished = qent::finishInterruptedCommits(files);
+      std::vector<std::string> told = finished.recovered;
+      if (round == 0) told.insert(told.end(), finished.ignored.begin(), finished.ignored.end());
+      for (const std::string& change : told) {
         if (recovered) recovered(change);
       }
     }

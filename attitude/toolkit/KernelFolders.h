@@ -30,7 +30,8 @@ public:
   // not (another process writing one, the folder named), and then none is held.
   // `waiting`, when given, is told each folder the hold has to wait for,
   // `recovered` each file the finishing of a killed commit changed or left
-  // alone (qent::InterruptedCommits::recovered).
+  // alone (qent::InterruptedCommits::recovered), and once each record it
+  // left as it is (`ignored`: not obeyed, cut, of a form no release wrote).
   std::string hold(const std::vector<std::string>& kernels,
                    const std::function<void(const std::string&)>& waiting = {},
                    const std::function<void(const std::string&)>& recovered = {});

@@ -1,7 +1,8 @@
 #include "attitude/toolkit/MetaKernel.h"
 
 #include "outputfile/InputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/FileStatus.h"
+#include "platform/Utf8Paths.h"
 
 #include <cstring>
 #include <filesystem>

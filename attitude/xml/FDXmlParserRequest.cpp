@@ -4,7 +4,7 @@
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParser.h"
 #include "outputfile/InputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PathTexts.h"
 
 #include <rapidxml_ns/rapidxml_ns.hpp>
 

@@ -23,7 +23,7 @@
 #include "interface/reporting/ReportHelper.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/RunFiles.h"
-#include "outputfile/CallLocale.h"
+#include "platform/CallLocale.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/StandardStreams.h"
 

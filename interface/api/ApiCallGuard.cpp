@@ -6,8 +6,8 @@
 
 #include <fmt/core.h>
 
-#include "outputfile/PlatformFiles.h"
-#include "outputfile/PlatformDescriptors.h"
+#include "platform/PlatformDescriptors.h"
+#include "platform/Program.h"
 
 namespace qent_api {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "outputfile/CallLocale.h"
-#include "outputfile/PlatformDescriptors.h"
+#include "platform/CallLocale.h"
+#include "platform/PlatformDescriptors.h"
 #include "outputfile/StandardStreams.h"
 
 namespace qent_api {

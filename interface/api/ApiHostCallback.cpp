@@ -8,7 +8,7 @@
 
 #include "interface/reporting/ReportHandler.h"
 #include "interface/reporting/ReportHelper.h"
-#include "outputfile/CallLocale.h"
+#include "platform/CallLocale.h"
 
 namespace qent_api {
 

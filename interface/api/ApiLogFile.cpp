@@ -12,7 +12,9 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/reporting/ReportHelper.h"
 #include "interface/session/AppConfiguration.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent_api {
 

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "outputfile/FilesRead.h"
-#include "outputfile/FolderLock.h"
-#include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "interface/api/ApiCallGuard.h"
 #include "interface/api/ApiCallbackNeeds.h"
@@ -26,6 +22,10 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/RunFiles.h"
+#include "outputfile/FilesRead.h"
+#include "outputfile/FolderLock.h"
+#include "outputfile/OutputFile.h"
+#include "platform/Utf8Paths.h"
 
 using namespace qent_api;
 

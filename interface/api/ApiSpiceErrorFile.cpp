@@ -10,7 +10,8 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/RunFiles.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Files.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent_api {
 

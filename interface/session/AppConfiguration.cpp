@@ -8,7 +8,8 @@
 #include "interface/session/FileUtils.h"
 #include "interface/session/JsonFile.h"
 #include "interface/session/SessionKeys.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,6 @@
 #include "interface/reporting/ReportHelper.h"
 #include "interface/session/RunFiles.h"
 #include "interface/session/SessionConfiguration.h"
-#include "outputfile/PlatformFiles.h"
 
 // Reader and holder of the session file. Reports under the module "CONF".
 class AppConfiguration : public ReportHelper {

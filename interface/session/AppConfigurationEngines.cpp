@@ -4,6 +4,7 @@
 
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 

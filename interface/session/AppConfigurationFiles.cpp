@@ -7,10 +7,11 @@
 #include <fmt/core.h>
 #include <rapidjson/document.h>
 
-#include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
+#include "outputfile/OutputFile.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 

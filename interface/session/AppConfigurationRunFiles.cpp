@@ -7,9 +7,10 @@
 #include <fmt/core.h>
 
 #include "attitude/toolkit/MetaKernel.h"
-#include "outputfile/FilesRead.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
+#include "outputfile/FilesRead.h"
+#include "platform/Utf8Paths.h"
 
 namespace {
 

@@ -7,11 +7,14 @@
 
 #include <fmt/core.h>
 
-#include "outputfile/FilesRead.h"
-#include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
 #include "interface/reporting/ReportHelper.h"
+#include "outputfile/FilesRead.h"
 #include "outputfile/InputFile.h"
+#include "outputfile/OutputFile.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 

@@ -5,10 +5,13 @@
 
 #include <fmt/core.h>
 
-#include "outputfile/CaseFolding.h"
 #include "outputfile/FileLocation.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/CaseFolding.h"
+#include "platform/FileStatus.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 

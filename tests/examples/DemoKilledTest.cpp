@@ -32,13 +32,6 @@ std::set<std::string> entriesOf(const fs::path& folder) {
   return names;
 }
 
-// The first quoted text after `from` in a line of strace's.
-std::string quotedAfter(const std::string& line, std::size_t from) {
-  const std::size_t open = line.find('"', from);
-  if (open == std::string::npos) return std::string();
-  return line.substr(open + 1, line.find('"', open + 1) - open - 1);
-}
-
 class DemoKilled : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -63,7 +56,8 @@ protected:
 // Every rename of a one-shot run (the engines' reports, the kernels, the
 // CSV files, the log) has its file's content flushed before it.
 TEST_F(DemoKilled, EveryOutputOfARunIsFlushedBeforeItsRename) {
-  const std::string calls = qent_test::tracedCalls(oneShot(), "fsync,fdatasync,rename", dir.path());
+  const std::string calls =
+      qent_test::tracedCalls(oneShot(), std::string("fsync,fdatasync,") + qent_test::kRenameCall, dir.path());
   const qent_test::FlushOrder order = qent_test::flushOrder(calls, (root / "output").string());
   EXPECT_EQ(order.unflushed, std::vector<std::string>{});
   // The demo's one-shot run puts 18 files in place, the last in its output folder.
@@ -79,11 +73,12 @@ TEST_F(DemoKilled, ASteppedExportKilledBetweenItsRenamesIsWholeAfterTheNextRun) 
   const fs::path out = root / "output/stepped";
   std::vector<int> pairRenames;
   int n = 0;
-  for (const std::string& line : qent_test::splitLines(qent_test::tracedCalls(stepped(), "rename", dir.path()))) {
-    const std::size_t rename = line.find(" rename(");
-    if (rename == std::string::npos) continue;
+  for (const std::string& line :
+       qent_test::splitLines(qent_test::tracedCalls(stepped(), qent_test::kRenameCall, dir.path()))) {
+    qent_test::TracedRename rename;
+    if (!qent_test::tracedRename(line, rename)) continue;
     ++n;
-    const std::string from = fs::path(quotedAfter(line, rename)).filename().string();
+    const std::string from = fs::path(rename.from).filename().string();
     if (from.rfind("export.", 0) == 0) pairRenames.push_back(n);
   }
   ASSERT_EQ(pairRenames.size(), 3u);
@@ -140,12 +135,13 @@ TEST_F(DemoKilled, ASessionOnAKernelSetLeftHalfInPlaceFinishesItOrFailsNamingIt)
   EXPECT_EQ(entriesOf(kernels), set);
 }
 
-// A record forged in the export's folder, in the form the library wrote
-// before records spoke of their own folder only: it names the export, the
-// session's input "attitude/ptr.xml" as a kept old file and a folder outside
-// the project. The stepped export obeys none of it: the run fails naming the
-// record, and the input, the outside files and the export stay as they were.
-TEST_F(DemoKilled, AForgedRecordInTheExportFolderFailsTheRunByNameAndChangesNothing) {
+// A record forged in the export's folder, in a form no release wrote, whose
+// records named other folders by their absolute paths: it names the export,
+// the session's input "attitude/ptr.xml" as a kept old file and a folder
+// outside the project. The stepped export obeys none of it: the run names
+// the record in a warning and writes the export, and the input, the outside
+// files, the record and the files it names stay as they were.
+TEST_F(DemoKilled, AForgedRecordInTheExportFolderIsNamedAndChangesNothing) {
   const fs::path out = root / "output/stepped";
   const fs::path outside = dir.path() / "outside";
   fs::create_directories(outside);
@@ -168,17 +164,20 @@ TEST_F(DemoKilled, AForgedRecordInTheExportFolderFailsTheRunByNameAndChangesNoth
       host("--stepped --export " + (out / "export.json").string() + " " + (out / "export.txt").string() +
            " --json-log " + log + " " + root.string() + " " + (root / "stepped_session.json").string()),
       (dir.path() / "err.txt").string());
-  EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.out.find("qent_writeFiles: false"), std::string::npos) << run.out;
+  EXPECT_EQ(run.status, 0) << qent_test::readText((dir.path() / "err.txt").string());
+  EXPECT_NE(run.out.find("qent_writeFiles: true"), std::string::npos) << run.out;
   const std::string logged = qent_test::readText(log);
-  EXPECT_NE(logged.find(record), std::string::npos) << logged.substr(0, 4000);
+  EXPECT_NE(logged.find(record + "\\\" looks like the record of a group commit but is not obeyed (it is of a form no "
+                        "release of the library wrote)"),
+            std::string::npos)
+      << logged.substr(0, 4000);
   EXPECT_EQ(qent_test::readText((root / "attitude/ptr.xml").string()), input);
   EXPECT_EQ(qent_test::readText((outside / "victim.txt").string()), "victim");
   EXPECT_EQ(qent_test::readText((outside / "other.txt").string()), "other");
-  EXPECT_EQ(qent_test::readText((out / "export.json").string()), "old json");
+  EXPECT_NE(qent_test::readText((out / "export.json").string()), "old json");
   EXPECT_EQ(qent_test::readText((out / "export.json.zzzzzz.partial").string()), "forged json");
   EXPECT_EQ(qent_test::readText(record), forged);
-  EXPECT_FALSE(fs::exists(out / "export.txt"));
+  EXPECT_TRUE(fs::exists(out / "export.txt"));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 #include "host/ExportTypes.h"
 #include "host/LibraryLoader.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Program.h"
 
 namespace {
 

@@ -26,7 +26,9 @@
 #endif
 
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ForeignFolderLock.h"
 #include "tests/support/ForkedWorker.h"

@@ -1,8 +1,9 @@
 // Records the library did not write as they are: left in an output folder by
-// anyone who may write there, or in the older form that named the group's
-// other folders by their absolute paths. The next write and the next read of
-// the group touch no file beyond the names the library gives a group's files
-// in the record's own folder, and name the record they do not obey.
+// anyone who may write there, or of a form no release wrote (one that named
+// the group's other folders by their absolute paths, "version 2"). The next
+// write and the next read of the group touch no file beyond the names the
+// library gives a group's files in the record's own folder, and name the
+// record they do not obey.
 #include "outputfile/CommitRecord.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 std::string field(const std::string& text) { return qent_test::recordField(text); }
 
-// An output as the older form names it: its folder ("" for the record's own)
+// An output as the oldest form names it: its folder ("" for the record's own)
 // before its names.
 struct OlderOutput {
   std::string folder;
@@ -44,8 +45,10 @@ std::string olderRecord(const std::string& first, const std::vector<OlderOutput>
   return text + "record\n" + field("") + field(first) + "end\n";
 }
 
-std::string presentRecord(const std::string& first, const std::vector<qent_test::RecordedName>& outputs) {
-  return qent_test::groupRecord(first, outputs);
+// A record of the form the last release wrote ("version 3"), in `folder`.
+std::string releasedRecord(const std::string& first, const std::vector<qent_test::RecordedName>& outputs,
+                           const fs::path& folder) {
+  return qent_test::groupRecord(first, outputs, folder.string());
 }
 
 using qent_test::treeOf;
@@ -63,37 +66,60 @@ struct Forgery {
 };
 
 const std::vector<Forgery> kForgeries = {
-    {"the older form, an input kept through '..' and an outside folder by its absolute path",
+    {"the form last released, an absolute destination and a temporary through '..'", "export.json.zzzzzz.commit",
+     [](const fs::path& root) {
+       return releasedRecord("export.json.zzzzzz.commit",
+                             {{"export.json", "export.json.zzzzzz.partial", "", 13},
+                              {(root / "outside/victim.txt").string(), "../outside/other.txt", "", 5}},
+                             root / "out");
+     }},
+};
+
+// Records of forms no release wrote, each of which an earlier build would
+// have obeyed in part: an input as a second name, files beyond the folder,
+// a link, a user's file, a commit decided elsewhere, a destination removed
+// going back.
+const std::vector<Forgery> kUnwrittenForms = {
+    {"the oldest form, an input kept through '..' and an outside folder by its absolute path",
      "export.json.zzzzzz.commit",
      [](const fs::path& root) {
        return olderRecord("export.json.zzzzzz.commit",
                           {{"", "export.json", "export.json.zzzzzz.partial", "../attitude/ptr.xml"},
                            {(root / "outside").string(), "victim.txt", "other.txt", ""}});
      }},
-    {"the older form, an input as the temporary", "export.json.zzzzzz.commit",
+    {"the oldest form, an input as the temporary", "export.json.zzzzzz.commit",
      [](const fs::path&) {
        return olderRecord("export.json.zzzzzz.commit", {{"", "export.json", "../attitude/ptr.xml", ""}});
      }},
-    {"the older form, a temporary that is a link out of the folder", "export.json.zzzzzz.commit",
+    {"the oldest form, a temporary that is a link out of the folder", "export.json.zzzzzz.commit",
      [](const fs::path&) {
        return olderRecord("export.json.zzzzzz.commit", {{"", "export.json", "export.json.yyyyyy.partial", ""}});
      },
      "export.json.yyyyyy.partial"},
-    {"the older form, a user's file as the old file's second name", "export.json.zzzzzz.commit",
+    {"the oldest form, a user's file as the old file's second name", "export.json.zzzzzz.commit",
      [](const fs::path&) {
        return olderRecord("export.json.zzzzzz.commit",
                           {{"", "export.json", "export.json.zzzzzz.partial", "notes.txt"}});
      }},
-    {"the older form, the commit decided in another folder", "export.json.zzzzzz.commit",
+    {"the oldest form, the commit decided in another folder", "export.json.zzzzzz.commit",
      [](const fs::path& root) {
        return "qent group commit\nfirst\n" + field((root / "outside").string()) + field("victim.txt") + "output\n" +
               field("") + field("export.json") + field("export.json.zzzzzz.partial") + field("") + "end\n";
      }},
-    {"the present form, an absolute destination and a temporary through '..'", "export.json.zzzzzz.commit",
-     [](const fs::path& root) {
-       return presentRecord("export.json.zzzzzz.commit",
-                            {{"export.json", "export.json.zzzzzz.partial", "", 13},
-                             {(root / "outside/victim.txt").string(), "../outside/other.txt", "", 5}});
+    {"the oldest form taken back, a user's file as a new file that had no old one",
+     "export.json.zzzzzz.commit.partial",
+     [](const fs::path&) {
+       return olderRecord("export.json.zzzzzz.commit",
+                          {{"", "export.json", "export.json.zzzzzz.partial", ""},
+                           {"", "notes.txt", "notes.txt.zzzzzz.partial", ""}});
+     }},
+    {"version 2 in place", "export.json.zzzzzz.commit",
+     [](const fs::path&) {
+       return qent_test::groupRecord("export.json.zzzzzz.commit", {{"export.json", "export.json.zzzzzz.partial", "", 13}});
+     }},
+    {"version 2 taken back, a user's file of the recorded size as a new file", "export.json.zzzzzz.commit.partial",
+     [](const fs::path&) {
+       return qent_test::groupRecord("export.json.zzzzzz.commit", {{"notes.txt", "notes.txt.zzzzzz.partial", "", 8}});
      }},
 };
 
@@ -109,6 +135,15 @@ protected:
     qent_test::writeText((root / "attitude/ptr.xml").string(), "<ptr/>");
     qent_test::writeText((root / "outside/victim.txt").string(), "victim");
     qent_test::writeText((root / "outside/other.txt").string(), "other");
+    return root;
+  }
+
+  // A fresh tree with the forgery's record (its path in `record`) and link.
+  fs::path plantWith(const Forgery& forgery, std::string& record) {
+    const fs::path root = plant();
+    record = (root / "out" / forgery.name).string();
+    qent_test::writeText(record, forgery.text(root));
+    if (forgery.link != nullptr) fs::create_symlink("../outside/victim.txt", root / "out" / forgery.link);
     return root;
   }
 
@@ -141,10 +176,8 @@ private:
 // naming it, and no file changes, the record included.
 TEST_F(ForgedRecordTest, ARecordNamingFilesBeyondItsFolderIsRefusedByNameAndNothingChanges) {
   for (const Forgery& forgery : kForgeries) {
-    const fs::path root = plant();
-    const std::string record = (root / "out" / forgery.name).string();
-    qent_test::writeText(record, forgery.text(root));
-    if (forgery.link != nullptr) fs::create_symlink("../outside/victim.txt", root / "out" / forgery.link);
+    std::string record;
+    const fs::path root = plantWith(forgery, record);
     const std::map<std::string, std::string> before = treeOf(root);
 
     const qent::InterruptedCommits read = qent::finishInterruptedCommits({(root / "out/export.json").string()});
@@ -165,8 +198,9 @@ TEST_F(ForgedRecordTest, ARecordNamingFilesBeyondItsFolderIsRefusedByNameAndNoth
 TEST_F(ForgedRecordTest, ARecordOfOtherFilesThatIsNotTrustedIsNamedAndLeftAlone) {
   const fs::path root = plant();
   const std::string record = (root / "out/elsewhere.zzzzzz.commit").string();
-  qent_test::writeText(record, olderRecord("elsewhere.zzzzzz.commit",
-                                           {{(root / "outside").string(), "victim.txt", "other.txt", ""}}));
+  qent_test::writeText(record, releasedRecord("elsewhere.zzzzzz.commit",
+                                              {{(root / "outside/victim.txt").string(), "other.txt", "", 6}},
+                                              root / "out"));
   const std::string usersFile = (root / "out/draft.commit.partial").string();
   qent_test::writeText(usersFile, "qent group commit\nmy own notes\n");
   const std::map<std::string, std::string> before = treeOf(root);
@@ -186,49 +220,33 @@ TEST_F(ForgedRecordTest, ARecordOfOtherFilesThatIsNotTrustedIsNamedAndLeftAlone)
   EXPECT_EQ(qent_test::readText((root / "out/export.json").string()), "new export");
 }
 
-// A record of the older form, which named the group's other folders by
-// their absolute paths, is obeyed in its own folder alone: its export goes
-// forward, the files it names elsewhere stay as they are.
-TEST_F(ForgedRecordTest, ARecordOfTheOlderFormIsObeyedInItsOwnFolderOnly) {
-  const fs::path root = plant();
-  const std::string record = (root / "out/export.json.zzzzzz.commit").string();
-  qent_test::writeText(record, olderRecord("export.json.zzzzzz.commit",
-                                           {{"", "export.json", "export.json.zzzzzz.partial", ""},
-                                            {(root / "outside").string(), "victim.txt", "other.txt", ""}}));
-  const qent::InterruptedCommits read = qent::finishInterruptedCommits({(root / "out/export.json").string()});
-  EXPECT_EQ(read.failure, "");
-  EXPECT_EQ(read.finished, std::vector<std::string>{record});
-  std::map<std::string, std::string> expected = {{"out", "folder"},
-                                                 {"out/export.json", "file forged export"},
-                                                 {"out/notes.txt", "file my notes"},
-                                                 {"attitude", "folder"},
-                                                 {"attitude/ptr.xml", "file <ptr/>"},
-                                                 {"outside", "folder"},
-                                                 {"outside/victim.txt", "file victim"},
-                                                 {"outside/other.txt", "file other"}};
-  EXPECT_EQ(treeOf(root), expected);
-}
+// A record of a form no release wrote is named at every read and write of
+// the files beside it and left as it is with every file it names; it blocks
+// nothing: the writer puts its group in place.
+TEST_F(ForgedRecordTest, ARecordOfAFormNoReleaseWroteIsNamedAndLeftAsItIs) {
+  for (const Forgery& form : kUnwrittenForms) {
+    std::string record;
+    const fs::path root = plantWith(form, record);
+    std::map<std::string, std::string> expected = treeOf(root);
 
-// A record of the older form taken back (its ".partial" name, its first
-// record not in place) whose temporary is gone and that names no old file:
-// its writer would have removed the new file it had renamed, but the older
-// form has no size to tell that file from another under the name (a user's
-// meta-kernel a forged record names). Finished back, it removes the record
-// and no destination, and a session that only reads the files loses none.
-TEST_F(ForgedRecordTest, ARecordOfTheOlderFormTakenBackRemovesNoDestination) {
-  const fs::path root = plant();
-  fs::remove(root / "out/export.json.zzzzzz.partial");
-  const std::string record = (root / "out/export.json.zzzzzz.commit.partial").string();
-  qent_test::writeText(record, olderRecord("export.json.zzzzzz.commit",
-                                           {{"", "export.json", "export.json.zzzzzz.partial", ""},
-                                            {"", "notes.txt", "notes.txt.zzzzzz.partial", ""}}));
-  std::map<std::string, std::string> expected = treeOf(root);
-  expected.erase("out/export.json.zzzzzz.commit.partial");
+    const qent::InterruptedCommits read = qent::finishInterruptedCommits({(root / "out/export.json").string()});
+    EXPECT_EQ(read.failure, "") << form.title;
+    EXPECT_TRUE(read.finished.empty()) << form.title;
+    ASSERT_EQ(read.ignored.size(), 1U) << form.title;
+    EXPECT_EQ(read.ignored.front(), "the file \"" + record +
+                                        "\" looks like the record of a group commit but is not obeyed (it is of a "
+                                        "form no release of the library wrote): it and the files it names are left "
+                                        "as they are")
+        << form.title;
+    EXPECT_EQ(treeOf(root), expected) << form.title << ", read";
 
-  const qent::InterruptedCommits read = qent::finishInterruptedCommits({(root / "out/export.json").string()});
-  EXPECT_EQ(read.failure, "");
-  EXPECT_EQ(read.finished, std::vector<std::string>{record});
-  EXPECT_EQ(treeOf(root), expected);
+    std::vector<std::string> reported;
+    EXPECT_TRUE(writeExport(root, reported)) << form.title;
+    EXPECT_TRUE(anyNames(reported, record)) << form.title;
+    expected["out/export.json"] = "file new export";
+    expected["out/summary.txt"] = "file new summary";
+    EXPECT_EQ(treeOf(root), expected) << form.title << ", written";
+  }
 }
 
 // Records of the user's own, of the present form and naming the identities
@@ -393,21 +411,29 @@ TEST_F(ForgedRecordTest, ARecordNamingAFileItsGroupNeverMadeChangesNothing) {
 
 // A file named as a record is but that is not one the library can read (a
 // record's first line alone, in place or under its temporary name, a user's
-// own notes so named): named and left as it is, it blocks no use of the
-// files beside it.
+// own notes so named): named and left as it is by a reader, it blocks no use
+// of the files beside it. Under its temporary name it is what a writer
+// killed while it wrote its record leaves: the next writer, which holds the
+// folder alone, removes it and says so.
 TEST_F(ForgedRecordTest, ARecordThatCannotBeReadIsNamedAndLeftAndBlocksNothing) {
-  for (const char* name : {"export.json.aaaaaa.commit", "export.json.aaaaaa.commit.partial"}) {
+  const struct {
+    const char* name;
+    bool removedByWriter;
+  } cases[] = {{"export.json.aaaaaa.commit", false}, {"export.json.aaaaaa.commit.partial", true}};
+  for (const auto& c : cases) {
     const fs::path root = plant();
-    const std::string record = (root / "out" / name).string();
+    const std::string record = (root / "out" / c.name).string();
     qent_test::writeText(record, "qent group commit\n");
     const qent::InterruptedCommits read = qent::finishInterruptedCommits({(root / "out/export.json").string()});
-    EXPECT_EQ(read.failure, "") << name;
-    EXPECT_TRUE(anyNames(read.ignored, record)) << name;
+    EXPECT_EQ(read.failure, "") << c.name;
+    EXPECT_TRUE(anyNames(read.ignored, record)) << c.name;
+    EXPECT_EQ(qent_test::readText(record), "qent group commit\n") << c.name;
     std::vector<std::string> reported;
-    EXPECT_TRUE(writeExport(root, reported)) << name;
-    EXPECT_TRUE(anyNames(reported, record)) << name;
-    EXPECT_EQ(qent_test::readText(record), "qent group commit\n") << name;
-    EXPECT_EQ(qent_test::readText((root / "out/export.json").string()), "new export") << name;
+    EXPECT_TRUE(writeExport(root, reported)) << c.name;
+    EXPECT_TRUE(anyNames(reported, record)) << c.name;
+    EXPECT_EQ(fs::exists(record), !c.removedByWriter) << c.name;
+    if (!c.removedByWriter) EXPECT_EQ(qent_test::readText(record), "qent group commit\n") << c.name;
+    EXPECT_EQ(qent_test::readText((root / "out/export.json").string()), "new export") << c.name;
   }
 }
 

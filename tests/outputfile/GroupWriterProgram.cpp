@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "outputfile/OutputFile.h"
+#include "platform/CallObserver.h"
 #include "tests/support/InjectedFaults.h"
 
 int main(int argc, char** argv) {

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
+#include "tests/support/KilledRecords.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -37,7 +40,14 @@ protected:
     qent_test::writeText(json(), "old json");
     qent_test::writeText(json() + ".a1b2c3.partial", "new json");
     qent_test::writeText(summary() + ".d4e5f6.partial", "new summary");
-    outputs = {{json(), json() + ".a1b2c3.partial", "", 8}, {summary(), summary() + ".d4e5f6.partial", "", 11}};
+    outputs = {qent_test::newFileOutput(json(), ".a1b2c3.partial"),
+               qent_test::newFileOutput(summary(), ".d4e5f6.partial")};
+  }
+
+  // The group's records as a writer killed after it wrote them leaves them.
+  std::vector<std::string> recordsLeftByAKill() const {
+    qent_test::leaveRecordsAsAKill(outputs);
+    return records();
   }
 
   std::string json() const { return dir / "json/export.json"; }
@@ -138,14 +148,7 @@ TEST_F(HeldRecordTest, ARecordRemovedWhileAFinisherHoldsItIsGoneByItsName) {
 // A writer killed inside its commit leaves its records with no lock on them:
 // the next use of the group finishes it forward.
 TEST_F(HeldRecordTest, ARecordItsKilledWriterLeftIsFinished) {
-  std::map<std::string, std::string> left;
-  {
-    qent::CommitRecord record;
-    ASSERT_EQ(record.write(outputs), 0);
-    for (const std::string& file : records()) left[file] = qent_test::readText(file);
-  }
-  // As the killed writer left them: the same records, held by nobody.
-  for (const auto& [file, text] : left) qent_test::writeText(file, text);
+  ASSERT_EQ(recordsLeftByAKill().size(), 2U);
   const qent::InterruptedCommits found = qent::finishInterruptedCommits({json(), summary()});
   EXPECT_EQ(found.failure, "");
   EXPECT_EQ(found.finished.size(), 1U);
@@ -158,23 +161,16 @@ TEST_F(HeldRecordTest, ARecordItsKilledWriterLeftIsFinished) {
 // group's next use, the group as it was put in place; a file of that name
 // that is not such a record of the group stays.
 TEST_F(HeldRecordTest, ARecordAKillLeftOnItsWayOutIsRemovedAtTheNextUse) {
-  std::map<std::string, std::string> left;
-  {
-    qent::CommitRecord record;
-    ASSERT_EQ(record.write(outputs), 0);
-    for (const std::string& file : records()) left[file] = qent_test::readText(file);
-  }
+  const std::vector<std::string> left = recordsLeftByAKill();
   ASSERT_EQ(left.size(), 2U);
   // The group in place, its records left under their names on the way out.
-  qent_test::writeText(json(), "new json");
-  qent_test::writeText(summary(), "new summary");
-  fs::remove(json() + ".a1b2c3.partial");
-  fs::remove(summary() + ".d4e5f6.partial");
-  for (const auto& [file, text] : left) qent_test::writeText(file + ".removed", text);
+  fs::rename(json() + ".a1b2c3.partial", json());
+  fs::rename(summary() + ".d4e5f6.partial", summary());
+  for (const std::string& file : left) fs::rename(file, file + ".removed");
   const std::map<std::string, std::string> kept = {
       {"json/notes.commit.removed", "a user's notes"},
       {"json/export.json.zzzzzz.commit.removed", "a user's file of a record's name"},
-      {"json/other.json.a1b2c3.commit.removed", left.begin()->second},
+      {"json/other.json.a1b2c3.commit.removed", qent_test::readText(left.front() + ".removed")},
   };
   for (const auto& [file, text] : kept) qent_test::writeText((dir.path() / file).string(), text);
   const qent::InterruptedCommits found = qent::finishInterruptedCommits({json(), summary()});
@@ -184,7 +180,7 @@ TEST_F(HeldRecordTest, ARecordAKillLeftOnItsWayOutIsRemovedAtTheNextUse) {
   expected["text/summary.txt"] = "new summary";
   EXPECT_EQ(files(), expected);
   // A folder that holds one is one a reader takes alone to finish it.
-  for (const auto& [file, text] : left) qent_test::writeText(file + ".removed", text);
+  for (const std::string& file : left) qent_test::writeText(file + ".removed", "qent group commit\n");
   EXPECT_TRUE(qent::holdsCommitRecord((dir.path() / "text").string()));
 }
 

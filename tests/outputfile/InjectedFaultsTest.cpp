@@ -8,7 +8,7 @@
 // kill as after a power loss; a run that fails reports it and leaves the
 // group whole.
 #include "outputfile/CommitRecord.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +379,45 @@ TEST_P(InjectedFaultsTest, AGroupWhoseCallFailsIsWholeAndTheFailureNamed) {
     }
   }
   EXPECT_EQ(reached, kindsMade(GetParam().oldFiles)) << shape().title;
+}
+
+// The records' temporaries in the group's folders that hold nothing: what a
+// kill between a record's creation and its first byte leaves.
+std::vector<std::string> emptyRecords(const fs::path& root, const Shape& shape) {
+  std::set<std::string> found;
+  for (const Member& member : shape.members) {
+    for (const std::string& name : qent_test::folderNames((root / member.folder).string())) {
+      const fs::path file = root / member.folder / name;
+      if (endsWith(name, ".commit.partial") && fs::file_size(file) == 0) found.insert(file.string());
+    }
+  }
+  return {found.begin(), found.end()};
+}
+
+// A kill between a record's creation and its first byte leaves it empty
+// (the first write of the run that leaves one, found call by call). A reader
+// leaves it, as a writer may still be at it for all a reader holds; the next
+// writer, which holds the folder alone, removes it, says so, and puts its
+// group in place.
+TEST_P(InjectedFaultsTest, ARecordAKillLeftEmptyIsRemovedByTheNextWriter) {
+  std::vector<std::string> left;
+  for (int n = 1; n <= kCallsBound && left.empty(); ++n) {
+    reset();
+    if (write("--stop-at " + callAt("write", n), "new ").status != qent_test::kStoppedStatus) break;
+    left = emptyRecords(dir.path(), shape());
+  }
+  ASSERT_EQ(left.size(), 1U) << shape().title;
+  EXPECT_EQ(qent::finishInterruptedCommits(targets()).failure, "") << shape().title;
+  EXPECT_EQ(emptyRecords(dir.path(), shape()), left) << shape().title << ", read";
+
+  const qent_test::ProgramRun next = write("", "newer ");
+  ASSERT_EQ(next.status, 0) << shape().title << "\n" << next.err;
+  EXPECT_NE(next.err.find("\"" + left.front() + "\", the record of a group commit whose writer ended before it was "
+                          "written whole, was removed"),
+            std::string::npos)
+      << shape().title << "\n" << next.err;
+  EXPECT_TRUE(emptyRecords(dir.path(), shape()).empty()) << shape().title;
+  expectWhole(Expected::newGroup, "newer ", Beside::unrecorded, shape().title + std::string(", written again"));
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& each) { return each.param.name; }

@@ -2,7 +2,7 @@
 // (a reader's check, the next writer) finds it whole, all new or all old,
 // and none of the killed commit's files beside it.
 #include "outputfile/CommitRecord.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Locks.h"
 
 #include <gtest/gtest.h>
 
@@ -193,17 +193,22 @@ TEST_F(KilledCommitTest, ARolledBackGroupsOldFilesAreFlushedBeforeItsRecordsGo) 
   const std::string command = rolledBackWriter();
   const std::string target = rolledBackTarget();
   const std::vector<std::string> calls =
-      qent_test::splitLines(qent_test::tracedCalls(command, "fsync,rename,unlink", dir.path()));
+      qent_test::splitLines(qent_test::tracedCalls(command, std::string("fsync,") + qent_test::kRenameCall + "," +
+                                                                qent_test::kRemoveCall,
+                                                    dir.path()));
   std::size_t back = calls.size();
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    if (calls[i].find(" rename(") != std::string::npos && endsWith(calls[i], "/out/export.json\") = 0")) back = i;
+    qent_test::TracedRename rename;
+    if (qent_test::tracedRename(calls[i], rename) && endsWith(rename.to, "/out/export.json") && endsWith(calls[i], "= 0"))
+      back = i;
   }
   ASSERT_LT(back, calls.size()) << "no rename back";
   bool flushed = false;
   bool recordRemoved = false;
   for (std::size_t i = back + 1; i < calls.size() && !recordRemoved; ++i) {
     flushed = flushed || (calls[i].find(" fsync(") != std::string::npos && calls[i].find("/out>") != std::string::npos);
-    recordRemoved = calls[i].find(" unlink(") != std::string::npos && calls[i].find(".commit") != std::string::npos &&
+    recordRemoved = calls[i].find(std::string(" ") + qent_test::kRemoveCall + "(") != std::string::npos &&
+                    calls[i].find(".commit") != std::string::npos &&
                     endsWith(calls[i], "= 0");
   }
   EXPECT_TRUE(recordRemoved);
@@ -254,7 +259,8 @@ TEST_F(KilledCommitTest, EveryNewFileIsFlushedBeforeTheRecordThatSendsTheGroupFo
                                                     " 'kernel bytes'");
   for (const auto& [title, command] : commands) {
     fs::remove(dir.path() / "out/k.bsp");
-    const std::string calls = qent_test::tracedCalls(command, "fsync,fdatasync,rename", dir.path());
+    const std::string calls =
+        qent_test::tracedCalls(command, std::string("fsync,fdatasync,") + qent_test::kRenameCall, dir.path());
     ASSERT_NE(calls.find(".commit.partial"), std::string::npos) << title << ": no record renamed";
     EXPECT_EQ(qent_test::unflushedAtCommitPoint(calls), std::vector<std::string>{}) << title;
   }

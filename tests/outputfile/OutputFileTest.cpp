@@ -1,11 +1,15 @@
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/CallObserver.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/PathTexts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CallHook.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/FileModes.h"
@@ -475,6 +480,54 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherAreAllWrittenOrNone) {
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"export.json", "summary.txt"}));
 }
 
+// The identities a group's record gives (its folder's, its own file's) are
+// what tells its writer's files from others; where the system gives none
+// (here refused at the N-th look at an identity after the record's
+// creation), no record is written and the group fails cleanly: the old
+// files stay, nothing is left beside them, the failure names the first
+// output and the system's reason.
+class IdentityRefusedAfterTheRecord : public qent::platform::CallObserver {
+public:
+  explicit IdentityRefusedAfterTheRecord(int n) : n_(n) { qent::platform::observeCalls(this); }
+  ~IdentityRefusedAfterTheRecord() override { qent::platform::observeCalls(nullptr); }
+  int before(qent::platform::Call call, const std::string& name, int) override {
+    const std::string record = ".commit.partial";
+    if (call == qent::platform::Call::create && name.size() > record.size() &&
+        name.compare(name.size() - record.size(), record.size(), record) == 0)
+      created_ = true;
+    return created_ && call == qent::platform::Call::identity && --n_ == 0 ? EIO : 0;
+  }
+
+private:
+  int n_;
+  bool created_ = false;
+};
+
+TEST_F(OutputFileTest, AGroupWhoseRecordCannotTellItsIdentitiesIsNotWritten) {
+  const std::string first = dir / "export.json";
+  const std::string second = dir / "summary.txt";
+  qent_test::writeText(first, "old export");
+  // The folder's identity, then the record's own.
+  for (int n : {1, 2}) {
+    reports.clear();
+    {
+      qent::OutputFile a(first, recorder());
+      qent::OutputFile b(second, recorder());
+      a.stream() << "new export";
+      b.stream() << "new summary";
+      const IdentityRefusedAfterTheRecord refused(n);
+      EXPECT_FALSE(qent::commitTogether({a, b})) << n;
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           "Cannot write the file \"" + first + "\": " + qent::platform::reason(EIO),
+                           "Cannot write the file \"" + second + "\": not written, since \"" + first +
+                               "\" could not be written with it"}))
+        << n;
+    EXPECT_EQ(qent_test::readText(first), "old export") << n;
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"export.json"}) << n;
+  }
+}
+
 // A group takes the longest name a single output takes (its temporary's
 // name, ".XXXXXX.partial" longer, the longest the file system takes): the
 // group's record beside it, named after the first output, may not need a
@@ -505,23 +558,22 @@ TEST_F(OutputFileTest, OutputsCommittedTogetherTakeTheLongestNameASingleOutputTa
 #endif
 
 // A group is recorded in each of its folders; when one folder takes no
-// record, the failure names that folder's output, not the group's first: a
-// folder whose path leaves room for an output's temporary but not for the
-// record's longer name ("File name too long"). The first output was named.
-// (POSIX: a whole path of 4096 bytes.)
-#if !defined(_WIN32)
+// record, the failure names that folder's output, not the group's first: the
+// record of "y" refused as a full disk refuses it. The first output was
+// named.
 TEST_F(OutputFileTest, AGroupNamesTheOutputWhoseFolderTakesNoRecord) {
-  const long longestPath = pathconf("/", _PC_PATH_MAX);
-  ASSERT_GT(longestPath, 1024);
-  // "<deep>/y" and its temporary, 15 bytes longer, fit; the record "<deep>/y.XXXXXX.commit.partial" does not.
-  const std::size_t deepLength = static_cast<std::size_t>(longestPath) - 1 - 2 - qent::kTemporarySuffixLength - 3;
-  std::string deep = dir.path().string();
-  while (deep.size() < deepLength) {
-    // Folders of 200 bytes, the last one at least 1.
-    const std::size_t room = deepLength - deep.size() - 1;
-    deep += "/" + std::string(room <= 200 ? room : room == 201 ? 199 : 200, 'd');
-  }
-  ASSERT_EQ(deep.size(), deepLength);
+  // Refuses to create the records named after "y" (ENOSPC).
+  class RecordOfYRefused : public qent::platform::CallObserver {
+  public:
+    int before(qent::platform::Call call, const std::string& name, int) override {
+      const std::string entry = qent::platform::entryName(name);
+      const std::string record = ".commit.partial";
+      const bool recordOfY = entry.rfind("y.", 0) == 0 && entry.size() > record.size() &&
+                             entry.compare(entry.size() - record.size(), record.size(), record) == 0;
+      return call == qent::platform::Call::create && recordOfY ? ENOSPC : 0;
+    }
+  } refused;
+  const std::string deep = dir / "summaries";
   fs::create_directories(deep);
   const std::string first = dir / "x.json";
   const std::string second = deep + "/y";
@@ -531,14 +583,40 @@ TEST_F(OutputFileTest, AGroupNamesTheOutputWhoseFolderTakesNoRecord) {
     a.stream() << "export";
     b.stream() << "summary";
     EXPECT_TRUE(a.flush() && b.flush());
+    qent::platform::observeCalls(&refused);
     EXPECT_FALSE(qent::commitTogether({a, b}));
+    qent::platform::observeCalls(nullptr);
   }
   EXPECT_EQ(reports, (std::vector<std::string>{
-                         "Cannot write the file \"" + second + "\": File name too long",
+                         "Cannot write the file \"" + second + "\": " + qent::platform::reason(ENOSPC),
                          "Cannot write the file \"" + first + "\": not written, since \"" + second +
                              "\" could not be written with it"}));
   EXPECT_FALSE(fs::exists(first));
   EXPECT_TRUE(qent_test::folderNames(deep).empty());
+}
+
+#if defined(_WIN32)
+// A group's folder is held while the group is put in place: renamed away
+// in the middle of its commit (at its first second name), it is refused,
+// and the group goes into the folder it opened, under its own name.
+TEST_F(OutputFileTest, AGroupsFolderCannotBeRenamedAwayDuringItsCommit) {
+  const fs::path work = dir.path() / "work";
+  fs::create_directories(work);
+  qent_test::writeText((work / "export.json").string(), "old export");
+  std::error_code renamed;
+  {
+    qent::OutputFile a((work / "export.json").string(), recorder());
+    qent::OutputFile b((work / "summary.txt").string(), recorder());
+    a.stream() << "new export";
+    b.stream() << "new summary";
+    const qent_test::BeforeFirstCall moved(qent::platform::Call::link,
+                                           [&] { fs::rename(work, dir.path() / "moved", renamed); });
+    EXPECT_TRUE(qent::commitTogether({a, b}));
+  }
+  EXPECT_TRUE(renamed) << "the folder was renamed during its commit";
+  EXPECT_EQ(qent_test::readText((work / "export.json").string()), "new export");
+  EXPECT_EQ(qent_test::folderNames(work.string()), (std::vector<std::string>{"export.json", "summary.txt"}));
+  EXPECT_EQ(reports, std::vector<std::string>{});
 }
 #endif
 

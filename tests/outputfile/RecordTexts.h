@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/Locks.h"
 #include "tests/support/TextFiles.h"
 
 namespace qent_test {
@@ -34,10 +34,10 @@ inline std::string identityFields(const std::string& file) {
 }
 
 // A record of the group "zzzzzz" whose commit's point is `first`: of the
-// earliest form with sizes when `folder` is empty, else with its folder's
-// identity and each new file's: of the form before the present one when
-// `itself` is empty, else of the present one, giving the identity of the
-// file `itself` as the record's own.
+// form "version 2", which no release wrote, when `folder` is empty, else
+// with its folder's identity and each new file's: of the form the last
+// release wrote ("version 3") when `itself` is empty, else of the one
+// written now, giving the identity of the file `itself` as the record's own.
 inline std::string groupRecord(const std::string& first, const std::vector<RecordedName>& outputs,
                                const std::string& folder = std::string(), const std::string& itself = std::string()) {
   const char* version = folder.empty() ? "version 2\n" : itself.empty() ? "version 3\n" : "version 4\n";

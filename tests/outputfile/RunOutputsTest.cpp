@@ -13,7 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "outputfile/FilesRead.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

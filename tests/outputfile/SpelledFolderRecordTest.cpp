@@ -20,7 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
 #include "tests/outputfile/RecordTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"

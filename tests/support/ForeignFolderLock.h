@@ -3,7 +3,7 @@
 #include <string>
 
 #include "outputfile/FolderLock.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Locks.h"
 
 namespace qent_test {
 

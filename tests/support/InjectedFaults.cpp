@@ -1,4 +1,7 @@
 #include "tests/support/InjectedFaults.h"
+#include "platform/CallObserver.h"
+#include "platform/FileStatus.h"
+#include "platform/Utf8Paths.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -50,6 +53,7 @@ bool parseInjectedFault(const std::string& text, bool stop, InjectedFault& fault
 }
 
 int FaultInjector::before(qent::platform::Call call, const std::string& name, int descriptor) {
+  if (indexOf(call) >= kCallKinds) return 0;
   const int count = ++counts_[indexOf(call)];
   if (call != fault_.call || count != fault_.n) {
     if (powerLoss_ != nullptr) powerLoss_->before(call, name, descriptor);

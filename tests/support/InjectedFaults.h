@@ -8,7 +8,7 @@
 // tests/support/PowerLoss.h).
 #include <string>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/CallObserver.h"
 #include "tests/support/PowerLoss.h"
 
 namespace qent_test {
@@ -16,7 +16,8 @@ namespace qent_test {
 // The exit status of a process stopped by an injected fault.
 constexpr int kStoppedStatus = 86;
 
-// The kinds of calls, by the names the faults are written with.
+// The kinds of calls, by the names the faults are written with; the
+// others (`identity`, asked at every look at a file) are let go uncounted.
 constexpr const char* kCallNames[] = {"create", "write", "flushFile", "flushFolder", "rename", "link", "remove"};
 constexpr int kCallKinds = sizeof kCallNames / sizeof kCallNames[0];
 

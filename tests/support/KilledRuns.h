@@ -18,6 +18,41 @@ namespace qent_test {
 
 inline bool straceAvailable() { return std::system("strace -V >/dev/null 2>&1") == 0; }
 
+// The system calls the output layer renames and removes entries with, by
+// path (from AT_FDCWD) as in a folder it opened once.
+constexpr const char* kRenameCall = "renameat";
+constexpr const char* kRemoveCall = "unlinkat";
+
+// A rename as strace -y prints it ("renameat(5</a/out>, \"x.partial\",
+// 5</a/out>, \"x\") = 0"): each name joined to its folder's path, a name
+// given absolute as it is. False for a line of any other call.
+struct TracedRename {
+  std::string from;
+  std::string to;
+};
+inline bool tracedRename(const std::string& line, TracedRename& rename) {
+  const std::string call = std::string(kRenameCall) + "(";
+  std::size_t at = line.find(call);
+  if (at == std::string::npos) return false;
+  at += call.size();
+  std::string paths[2];
+  for (std::string& path : paths) {
+    const std::size_t folder = line.find('<', at);
+    const std::size_t folderEnd = line.find('>', folder);
+    const std::size_t name = line.find('"', folderEnd);
+    const std::size_t nameEnd = line.find('"', name + 1);
+    if (nameEnd == std::string::npos) return false;
+    const std::filesystem::path entry(line.substr(name + 1, nameEnd - name - 1));
+    path = (entry.is_absolute() ? entry
+                                : std::filesystem::path(line.substr(folder + 1, folderEnd - folder - 1)) / entry)
+               .lexically_normal()
+               .string();
+    at = nameEnd + 1;
+  }
+  rename = {paths[0], paths[1]};
+  return true;
+}
+
 // The calls `syscalls` (strace's -e trace= list) that `command` makes, as
 // strace prints them with the descriptors' paths (-y), one a line.
 inline std::string tracedCalls(const std::string& command, const std::string& syscalls,
@@ -29,7 +64,7 @@ inline std::string tracedCalls(const std::string& command, const std::string& sy
 }
 
 // Runs `command` under strace with faults injected, each an -e inject= value
-// of its own system call ("rename:error=EIO:when=3", "unlink:signal=KILL:when=2"):
+// of its own system call ("renameat:error=EIO:when=3", "unlinkat:signal=KILL:when=2"):
 // a call refused as a failing disk refuses it, and a kill at any later call.
 // The calls `syscalls` are traced into `log` (strace -y), one a line.
 inline ProgramRun injectedRun(const std::string& command, const std::vector<std::string>& injections,
@@ -62,10 +97,9 @@ inline FlushOrder flushOrder(const std::string& calls, const std::string& folder
       flushed.insert(file);
       order.folderFlushedAfterLast = order.folderFlushedAfterLast || file == folder;
     }
-    const std::size_t rename = line.find(" rename(\"");
-    if (rename == std::string::npos) continue;
-    const std::size_t from = rename + 9;
-    const std::string source = std::filesystem::path(line.substr(from, line.find('"', from) - from)).lexically_normal().string();
+    TracedRename rename;
+    if (!tracedRename(line, rename)) continue;
+    const std::string& source = rename.from;
     ++order.renames;
     if (flushed.count(source) == 0) order.unflushed.push_back(line);
     order.folderFlushedAfterLast = false;
@@ -90,11 +124,9 @@ inline std::vector<std::string> unflushedAtCommitPoint(const std::string& calls)
     if ((line.find(" fsync(") != std::string::npos || line.find(" fdatasync(") != std::string::npos) &&
         open != std::string::npos)
       flushed.insert(line.substr(open + 1, line.find('>', open) - open - 1));
-    const std::size_t rename = line.find(" rename(\"");
-    if (rename == std::string::npos) continue;
-    const std::size_t from = rename + 9;
-    const std::string source =
-        std::filesystem::path(line.substr(from, line.find('"', from) - from)).lexically_normal().string();
+    TracedRename rename;
+    if (!tracedRename(line, rename)) continue;
+    const std::string& source = rename.from;
     const bool record = source.size() > recordName.size() &&
                         source.compare(source.size() - recordName.size(), recordName.size(), recordName) == 0;
     if (record && !inRecords) atPoint = flushed;
@@ -107,15 +139,17 @@ inline std::vector<std::string> unflushedAtCommitPoint(const std::string& calls)
 
 // How many renames `command` makes when nothing stops it.
 inline int renamesOf(const std::string& command, const std::filesystem::path& scratch) {
-  const std::string calls = tracedCalls(command, "rename", scratch);
+  const std::string calls = tracedCalls(command, kRenameCall, scratch);
   int count = 0;
-  for (std::size_t at = calls.find("rename("); at != std::string::npos; at = calls.find("rename(", at + 1)) ++count;
+  TracedRename rename;
+  for (const std::string& line : splitLines(calls)) count += tracedRename(line, rename) ? 1 : 0;
   return count;
 }
 
 // Runs `command` killed as it enters its `n`-th rename (counted from 1).
 inline ProgramRun killedAtRename(const std::string& command, int n, const std::filesystem::path& scratch) {
-  return runProgram("strace -f -qq -o /dev/null -e trace=rename -e inject=rename:signal=KILL:when=" +
+  return runProgram(std::string("strace -f -qq -o /dev/null -e trace=") + kRenameCall + " -e inject=" + kRenameCall +
+                        ":signal=KILL:when=" +
                         std::to_string(n) + " " + command,
                     (scratch / "killed.err").string());
 }
@@ -126,13 +160,13 @@ inline ProgramRun killedAtRename(const std::string& command, int n, const std::f
 inline std::vector<std::string> temporariesRenamedBeforeKill(const std::string& command, int n,
                                                              const std::filesystem::path& scratch) {
   const std::string log = (scratch / "renames.log").string();
-  injectedRun(command, {"rename:signal=KILL:when=" + std::to_string(n)}, "rename", scratch, log);
+  injectedRun(command, {std::string(kRenameCall) + ":signal=KILL:when=" + std::to_string(n)}, kRenameCall, scratch, log);
   const std::string partial = ".partial";
   std::vector<std::string> renamed;
   for (const std::string& line : splitLines(readText(log))) {
-    const std::size_t from = line.find("rename(\"");
-    if (from == std::string::npos || line.find(") = 0") == std::string::npos) continue;
-    const std::string source = line.substr(from + 8, line.find('"', from + 8) - from - 8);
+    TracedRename rename;
+    if (!tracedRename(line, rename) || line.find(") = 0") == std::string::npos) continue;
+    const std::string& source = rename.from;
     const bool temporary = source.size() > partial.size() &&
                            source.compare(source.size() - partial.size(), partial.size(), partial) == 0;
     if (temporary && source.find(".commit") == std::string::npos) renamed.push_back(source);

@@ -25,7 +25,8 @@
 #include <utility>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/CallObserver.h"
+#include "platform/FileStatus.h"
 
 namespace qent_test {
 

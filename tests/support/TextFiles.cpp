@@ -1,6 +1,6 @@
 #include "tests/support/TextFiles.h"
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/Locks.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,7 +8,8 @@
 #include "attitude/toolkit/KernelFileCheck.h"
 #include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace qent_kernels {
 

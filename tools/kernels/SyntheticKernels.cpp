@@ -1,5 +1,11 @@
 #include "tools/kernels/SyntheticKernels.h"
-#include "outputfile/PlatformFiles.h"
+#include "outputfile/SharedFolderLinks.h"
+#include "outputfile/ToolkitFileName.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 #include "attitude/toolkit/CSpice.h"
 #include "attitude/toolkit/ToolkitErrors.h"
@@ -69,7 +75,7 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
                              ", which takes no files");
   // Nor is a folder made, nor a kernel written, through another user's link
   // on the way, planted in a shared folder.
-  const std::string link = qent::platform::forbiddenLinkOnTheWay(directory);
+  const std::string link = qent::forbiddenLinkOnTheWay(directory);
   if (!link.empty())
     throw std::runtime_error("Cannot create the kernel folder '" + directory + "': the link \"" + link +
                              "\" is another user's in a folder anyone may write into, and is not followed");
@@ -84,7 +90,7 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
                                    : qent::platform::utf8FromPath(fs::absolute(qent::platform::pathFromUtf8(directory)));
   // The toolkit opens the kernels the meta-kernel lists, and those it is
   // given, with its narrow C calls: the folder as they can name it.
-  const std::string toolkitForm = qent::platform::toolkitFileName(dir);
+  const std::string toolkitForm = qent::toolkitFileName(dir);
   const std::string toolkitDir =
       longForm ? toolkitForm : qent::platform::pathFromUtf8(toolkitForm).generic_string();
   if (toolkitDir.empty()) {

@@ -1,8 +1,8 @@
 // Writes the synthetic kernel set: qent-kernels <output folder> [<start UTC> <end UTC>]
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformDescriptors.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PlatformDescriptors.h"
+#include "platform/Program.h"
 #include "tools/kernels/SyntheticKernels.h"
 
 #include <exception>

@@ -16,7 +16,8 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
 #include "outputfile/FolderLock.h"
-#include "outputfile/PlatformFiles.h"
+#include "outputfile/ToolkitFileName.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -197,7 +198,7 @@ bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels)
     // The toolkit opens the file with its narrow C calls, which on Windows
     // read the name in the ANSI code page. A file that is not there has no
     // short form: it is named missing, as the toolkit names one it is given.
-    const std::string toolkitName = qent::platform::toolkitFileName(file);
+    const std::string toolkitName = qent::toolkitFileName(file);
     if (!toolkitName.empty()) {
       sims::loadKernel(toolkitName.c_str());
     } else if (!sims::signalKernelNotThere(file)) {

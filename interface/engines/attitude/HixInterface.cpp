@@ -13,8 +13,6 @@
 #include "attitude/config/TimeUtils.h"
 #include "attitude/generation/AttitudeProfileList.h"
 #include "attitude/generation/AttitudeValue.h"
-#include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/spice/SPICEEnvironment.h"
@@ -23,6 +21,8 @@
 #include "interface/engines/attitude/HixEnvironmentHandler.h"
 #include "interface/engines/attitude/SlewEstimationEngine.h"
 #include "interface/session/FileUtils.h"
+#include "outputfile/OutputFile.h"
+#include "platform/Utf8Paths.h"
 
 namespace {
 

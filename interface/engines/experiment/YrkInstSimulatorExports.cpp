@@ -18,10 +18,10 @@
 #include "YRK/YRKNG/src/OutputWriters/JsonTimelineWriterProxy.h"
 #include "YRK/YRKNG/src/OutputWriters/ModeMSChangesTable.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
-#include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
-#include "interface/session/FileUtils.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
+#include "interface/session/FileUtils.h"
+#include "outputfile/OutputFile.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 

@@ -3,6 +3,7 @@
 #include "attitude/config/EnvironmentMgr.h"
 #include "attitude/toolkit/CSpice.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/KilledRecords.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -138,6 +139,36 @@ TEST_F(EnvironmentMgrTest, SetUpNeedsReferencesAndAnEnvironment) {
   EXPECT_EQ(errorOf([&] { manager.onEnvironmentSetupReady(); }),
             "No reference frame defined in frame list, add 'isReferenceFrame=\"true\"' to one frame in the HIX "
             "configuration file.");
+}
+
+// A kernel whose commit a killed writer left past its point (its record in
+// place, the new kernel under its temporary name): the set-up's load
+// finishes it and says so in the module's warnings, naming the record and
+// the file it put in place, then loads the new kernel.
+TEST(EnvironmentMgr, AKilledCommitTheSetUpFinishesIsAWarning) {
+  qent_test::TempDir dir;
+  const std::string kernel = dir / "test.tk";
+  const std::string temporary = kernel + ".a1b2c3.partial";
+  qent_test::writeText(kernel, "KPL/PCK\n\\begindata\nQENT_TEST_VALUE = 1\n\\begintext\n");
+  const std::string newKernel = "KPL/PCK\n\\begindata\nQENT_TEST_VALUE = 2\n\\begintext\n";
+  qent_test::writeText(temporary, newKernel);
+  qent_test::leaveRecordsAsAKill({qent_test::newFileOutput(kernel, ".a1b2c3.partial")});
+  std::string record;
+  for (const std::string& name : qent_test::folderNames(dir.path().string())) {
+    if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = dir / name;
+  }
+  ASSERT_FALSE(record.empty());
+  qent_test::ModuleFixture module;
+  {
+    Manager manager;
+    manager.init(module.config.get(), kernel);
+    EXPECT_NE(module.bufferedTexts().find("The group of files recorded in \"" + record + "\" was finished: \"" +
+                                          temporary + "\" renamed to \"" + kernel + "\"\n"),
+              std::string::npos)
+        << module.bufferedTexts();
+    EXPECT_EQ(qent_test::readText(kernel), newKernel);
+  }
+  EXPECT_EQ(qent_test::folderNames(dir.path().string()), std::vector<std::string>{"test.tk"});
 }
 
 TEST(EnvironmentMgr, FurnishedKernelGivesAnEnvironmentAndIsUnloaded) {

@@ -5,7 +5,7 @@
 // for byte. Every run goes in a child process, so that a run may be limited,
 // cut or killed without touching the test's own process.
 #include "interface/api/qent_api.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PathTexts.h"
 
 #include <unistd.h>
 

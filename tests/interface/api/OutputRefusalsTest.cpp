@@ -21,7 +21,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
 #include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
 #if !defined(_WIN32)

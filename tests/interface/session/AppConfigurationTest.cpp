@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "interface/session/FileUtils.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PathTexts.h"
 #include "tests/interface/session/SessionFileFixture.h"
 #include "tests/support/ChildProcess.h"
 

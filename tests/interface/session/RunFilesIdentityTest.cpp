@@ -15,7 +15,7 @@
 #include "interface/session/RunFiles.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

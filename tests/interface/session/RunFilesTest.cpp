@@ -10,7 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
 #include "tests/interface/session/SessionFileFixture.h"
 
 namespace {

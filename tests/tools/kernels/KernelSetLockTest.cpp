@@ -23,7 +23,10 @@
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
+#include "platform/Program.h"
+#include "platform/Utf8Paths.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ForeignFolderLock.h"
 #include "tests/support/ForkedWorker.h"
@@ -164,8 +167,8 @@ TEST_F(KernelSetLockTest, SessionsLoadTogetherBesideAUsersCommitFile) {
 // PATH_VALUES ("set/." against "set"; on Windows with the other separator,
 // or by its short 8.3 form) and finds a commit record there takes that one
 // folder alone, never waiting for its own lock, and loads; a record a writer
-// cut while writing it cannot tell which files were its group's, so it stays
-// where it is and blocks nothing.
+// was killed writing (its first line alone) tells no group: the session,
+// holding the folder alone to finish, removes it and says so.
 TEST_F(KernelSetLockTest, ASessionNamingTheFolderOtherwiseFinishesWithoutWaiting) {
   qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "1");
   std::vector<std::string> spellings = {(dir.path() / "set" / ".").string()};
@@ -183,10 +186,12 @@ TEST_F(KernelSetLockTest, ASessionNamingTheFolderOtherwiseFinishesWithoutWaiting
     ASSERT_FALSE(otherwise.empty());
     qent_test::writeText(cut, "qent group commit\n");
     bool waited = false;
+    std::vector<std::string> told;
     {
       sims::KernelFolders session;
       EXPECT_EQ(session.hold({otherwise + "/qent_synthetic.tm", otherwise + "/qent_synthetic_attitude.bc"},
-                             [&](const std::string&) { waited = true; }),
+                             [&](const std::string&) { waited = true; },
+                             [&](const std::string& text) { told.push_back(text); }),
                 "");
       sims::loadKernel((otherwise + "/qent_synthetic.tm").c_str());
       EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
@@ -194,7 +199,12 @@ TEST_F(KernelSetLockTest, ASessionNamingTheFolderOtherwiseFinishesWithoutWaiting
       kclear_c();
     }
     EXPECT_FALSE(waited) << "the session waited for its own lock";
-    EXPECT_TRUE(fs::exists(cut)) << "a record that cannot be read as one was removed";
+    EXPECT_FALSE(fs::exists(cut)) << "the record a kill left cut was not removed";
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_NE(told.front().find("qent_synthetic.tm.a1b2c3.commit.partial\", the record of a group commit whose writer "
+                                "ended before it was written whole, was removed"),
+              std::string::npos)
+        << told.front();
   }
 }
 

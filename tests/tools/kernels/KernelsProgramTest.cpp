@@ -1,5 +1,6 @@
 // qent-kernels run as the user runs it, in a folder of its own.
-#include "outputfile/PlatformFiles.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"

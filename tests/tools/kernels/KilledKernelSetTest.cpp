@@ -82,15 +82,20 @@ protected:
   }
   std::string file(const char* name) const { return (dir.path() / "set" / name).string(); }
   // The toolkit's message when the set's meta-kernel fails to load (its
-  // error state cleared), empty when it loads.
+  // error state cleared), empty when it loads; what the load told of the
+  // files it recovered in `loadTold`.
   std::string refusedLoad() const {
     kclear_c();
+    loadTold.clear();
+    const sims::KernelRecoveryReport report([this](const std::string& text) { loadTold.push_back(text); });
     sims::loadKernel(file("qent_synthetic.tm").c_str());
     if (!failed_c()) return "";
     const std::string message = qent_test::toolkitMessage();
     reset_c();
     return message;
   }
+
+  mutable std::vector<std::string> loadTold;
 
   // The tool killed at its `rename`-th rename, the record of its set in
   // place: the record's path, each other entry of the set's folder handed
@@ -256,7 +261,7 @@ TEST_F(KilledKernelSetTest, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterThe
   resetSet();
   const fs::path set = fs::canonical(dir.path() / "set");
   const std::string calls = qent_test::tracedCalls(std::string(QENT_KERNELS) + " '" + set.string() + "' " + kNewPeriod,
-                                                   "fsync,fdatasync,rename", dir.path());
+                                                   std::string("fsync,fdatasync,") + qent_test::kRenameCall, dir.path());
   const qent_test::FlushOrder order = qent_test::flushOrder(calls, set.string());
   EXPECT_EQ(order.unflushed, std::vector<std::string>{});
   // And before the record that sends its group forward after a power loss.
@@ -286,6 +291,31 @@ TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortIsTakenBackToTheOldSet
   EXPECT_TRUE(filesOf(dir.path() / "set") == oldSet) << "a mixed set, or files left beside it";
 }
 
+// A load outside a session's kernel folders (the set's meta-kernel loaded
+// alone) that finishes a killed set tells each file it put in place, naming
+// the record, as a session's log does.
+TEST_F(KilledKernelSetTest, ALoadOutsideASessionTellsWhatItRecovered) {
+  resetSet();
+  int newKernelsLeft = 0;
+  const std::string record = killedPastItsRecord(2, [&](const fs::path& entry) {
+    const std::string name = entry.filename().string();
+    bool keptOld = false;
+    for (const auto& [old, bytes] : oldSet) keptOld = keptOld || fs::equivalent(entry, dir.path() / "set" / old);
+    const bool partial = name.size() > 8 && name.compare(name.size() - 8, 8, ".partial") == 0;
+    if (partial && name.find(".commit") == std::string::npos && !keptOld) ++newKernelsLeft;
+  });
+  ASSERT_FALSE(record.empty());
+  ASSERT_GT(newKernelsLeft, 0);
+  EXPECT_EQ(refusedLoad(), "");
+  EXPECT_TRUE(filesOf(dir.path() / "set") == newSet);
+  int renamed = 0;
+  for (const std::string& text : loadTold) {
+    EXPECT_EQ(text.rfind("The group of files recorded in \"" + record + "\" was finished: \"", 0), 0U) << text;
+    if (text.find("\" renamed to \"" + dir.path().string() + "/set/") != std::string::npos) ++renamed;
+  }
+  EXPECT_EQ(renamed, newKernelsLeft);
+}
+
 // The rename of a kernel refused (a failing disk, EIO) after others of the
 // set are in place: the tool takes the set back. Killed at any flush or
 // removal of that roll-back, the set a session then loads is whole, the old
@@ -293,7 +323,7 @@ TEST_F(KilledKernelSetTest, ASetWhoseNewKernelsAreCutShortIsTakenBackToTheOldSet
 // removed the refused kernel's temporary before it took its commit's point
 // back, and a kill in between sent the set forward without that kernel).
 TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
-  const std::string calls = "rename,unlink,fsync,fdatasync";
+  const std::string calls = std::string(qent_test::kRenameCall) + "," + qent_test::kRemoveCall + ",fsync,fdatasync";
   const std::string log = (dir.path() / "strace.log").string();
   // The old frames kernel as its user edited it, so that an old one among
   // the new shows.
@@ -305,16 +335,17 @@ TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
   };
   resetEditedSet();
   // Which rename puts the frames kernel in place.
-  qent_test::injectedRun(command("set", kNewPeriod), {}, "rename", dir.path(), log);
+  qent_test::injectedRun(command("set", kNewPeriod), {}, qent_test::kRenameCall, dir.path(), log);
   int frames = 0;
   int renames = 0;
   for (const std::string& line : qent_test::splitLines(qent_test::readText(log))) {
-    if (line.find(" rename(") == std::string::npos) continue;
+    qent_test::TracedRename rename;
+    if (!qent_test::tracedRename(line, rename)) continue;
     ++renames;
-    if (line.find("qent_synthetic.tf\"") != std::string::npos) frames = renames;
+    if (fs::path(rename.to).filename() == "qent_synthetic.tf") frames = renames;
   }
   ASSERT_GT(frames, 1);
-  const std::string refused = "rename:error=EIO:when=" + std::to_string(frames);
+  const std::string refused = std::string(qent_test::kRenameCall) + ":error=EIO:when=" + std::to_string(frames);
   // The calls of the roll-back: each after the refused rename, by its count
   // among the calls of its name.
   resetEditedSet();
@@ -330,7 +361,7 @@ TEST_F(KilledKernelSetTest, ASetKilledWhileTheToolTakesItBackLoadsWhole) {
     const std::string call = line.substr(start, open - start);
     if (calls.find(call) == std::string::npos) continue;
     const int count = ++counts[call];
-    if (refusedSeen && call != "rename") killPoints.emplace_back(call, count);
+    if (refusedSeen && call != qent_test::kRenameCall) killPoints.emplace_back(call, count);
     refusedSeen = refusedSeen || line.find("(INJECTED)") != std::string::npos;
   }
   ASSERT_TRUE(refusedSeen);
@@ -436,11 +467,13 @@ TEST_F(KilledKernelSetTest, AnEntryUnderTheNameOfATemporaryRenamedAlreadyIsLeftA
 TEST_F(KilledKernelSetTest, AFolderFlushRefusedAfterTheRenamesSaysTheSetIsInPlace) {
   const std::string log = (dir.path() / "strace.log").string();
   resetSet();
-  qent_test::injectedRun(command("set", kNewPeriod), {}, "rename,fsync", dir.path(), log);
+  const std::string traced = std::string(qent_test::kRenameCall) + ",fsync";
+  qent_test::injectedRun(command("set", kNewPeriod), {}, traced, dir.path(), log);
   int fsyncs = 0;
   int afterLastRename = 0;
   for (const std::string& line : qent_test::splitLines(qent_test::readText(log))) {
-    if (line.find(" rename(") != std::string::npos) afterLastRename = 0;
+    qent_test::TracedRename rename;
+    if (qent_test::tracedRename(line, rename)) afterLastRename = 0;
     if (line.find(" fsync(") == std::string::npos) continue;
     ++fsyncs;
     if (afterLastRename == 0) afterLastRename = fsyncs;
@@ -448,7 +481,7 @@ TEST_F(KilledKernelSetTest, AFolderFlushRefusedAfterTheRenamesSaysTheSetIsInPlac
   ASSERT_GT(afterLastRename, 0);
   resetSet();
   const qent_test::ProgramRun run = qent_test::injectedRun(
-      command("set", kNewPeriod), {"fsync:error=EIO:when=" + std::to_string(afterLastRename)}, "rename,fsync", dir.path());
+      command("set", kNewPeriod), {"fsync:error=EIO:when=" + std::to_string(afterLastRename)}, traced, dir.path());
   const std::string& err = run.err;
   EXPECT_EQ(run.status, 1) << err;
   EXPECT_NE(err.find("are in place, but the folder"), std::string::npos) << err;
@@ -479,10 +512,11 @@ TEST_F(KilledKernelSetTest, TheToolNamesARecordItLeavesAlone) {
 }
 
 // A record forged in the kernel folder, under a record's temporary name, in
-// the older form: it names the meta-kernel, a "temporary" through '..' and a
-// file by its absolute path. A session that only reads the set obeys none
-// of it: the load fails naming it, and no file changes.
-TEST_F(KilledKernelSetTest, AForgedRecordBesideTheSetIsRefusedByNameAndChangesNothing) {
+// the oldest form, which no release wrote: it names the meta-kernel, a
+// "temporary" through '..' and a file by its absolute path. A load of the
+// set obeys none of it: it names the record, loads the set and changes no
+// file.
+TEST_F(KilledKernelSetTest, AForgedRecordBesideTheSetIsNamedAndChangesNothing) {
   resetSet();
   const fs::path outside = dir.path() / "outside";
   fs::create_directories(outside);
@@ -498,10 +532,11 @@ TEST_F(KilledKernelSetTest, AForgedRecordBesideTheSetIsRefusedByNameAndChangesNo
                                    field("b.txt.yyyyyy.partial") + field("") + "record\n" + field("") + field(first) +
                                    "end\n");
   const std::map<std::string, std::string> set = filesOf(dir.path() / "set");
-  const std::string message = refusedLoad();
-  ASSERT_FALSE(message.empty()) << "the set loaded";
-  EXPECT_NE(message.find("\"" + record + "\""), std::string::npos) << message;
-  EXPECT_NE(message.find("not obeyed"), std::string::npos) << message;
+  EXPECT_EQ(refusedLoad(), "");
+  EXPECT_EQ(loadTold, std::vector<std::string>{"the file \"" + record +
+                                               "\" looks like the record of a group commit but is not obeyed (it is "
+                                               "of a form no release of the library wrote): it and the files it names "
+                                               "are left as they are"});
   EXPECT_TRUE(filesOf(dir.path() / "set") == set);
   EXPECT_EQ(filesOf(outside), (std::map<std::string, std::string>{{"a.txt", "a"}, {"b.txt", "b"}}));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attitude/toolkit/CSpice.h"
-#include "outputfile/PlatformFiles.h"
+#include "outputfile/ToolkitFileName.h"
 #include "tests/support/TempDir.h"
 #include "tools/kernels/SyntheticKernels.h"
 
@@ -29,7 +29,7 @@ inline std::string toolkitMessage() {
 inline qent_kernels::KernelSet writeAndLoad(const std::string& folder, const qent_kernels::Period& period) {
   const qent_kernels::KernelSet set = qent_kernels::writeKernelSet(folder, period);
   kclear_c();
-  furnsh_c(qent::platform::toolkitFileName(set.metaKernel).c_str());
+  furnsh_c(qent::toolkitFileName(set.metaKernel).c_str());
   return set;
 }
 

@@ -2,6 +2,7 @@
 #include "tools/kernels/SyntheticAttitude.h"
 
 #include "attitude/toolkit/CSpice.h"
+#include "platform/PathTexts.h"
 #include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -88,7 +89,7 @@ TEST(SyntheticKernelsTest, ASetInAFolderNamedOutsideAsciiIsWrittenThereAndLoads)
   expectWholeSetIn(folder);
   EXPECT_EQ(set.metaKernel, (folder / "qent_synthetic.tm").generic_u8string());
   expectSpacecraftAtItsDistance();
-  furnsh_c(qent::platform::toolkitFileName(set.predictedAttitude).c_str());
+  furnsh_c(qent::toolkitFileName(set.predictedAttitude).c_str());
   EXPECT_FALSE(failed_c()) << qent_test::toolkitMessage();
   reset_c();
   kclear_c();

@@ -15,7 +15,8 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogicalLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Files.h"
+#include "platform/PathTexts.h"
 
 EHTraceEntry_t** EHTraceStack = nullptr;
 int EHRecursiveEntries = 0;

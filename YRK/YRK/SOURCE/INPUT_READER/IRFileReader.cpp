@@ -14,7 +14,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Files.h"
 
 char IRBaseDirectory[YRK_DIRECTORY_LIST_SIZE] = ".";
 

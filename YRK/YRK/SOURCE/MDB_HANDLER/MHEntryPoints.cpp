@@ -7,7 +7,7 @@
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHSequenceFiles.h"
 #include "YRK/YRK/SOURCE/MDB_HANDLER/MHTimelineFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
-#include "outputfile/CallLocale.h"
+#include "platform/CallLocale.h"
 
 // Each entry point is a call of the host: the thread is in the C locale for
 // its length (qent::CallLocale), as in every export of the library.

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "outputfile/CallLocale.h"
+#include "platform/CallLocale.h"
 
 namespace {
 

@@ -13,7 +13,10 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/InputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/PathTexts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/FileStatus.h"
 
 bool YRKIncludeTooDeep(int openFiles) { return openFiles >= YRK_MAX_INCLUDE_DEPTH; }
 

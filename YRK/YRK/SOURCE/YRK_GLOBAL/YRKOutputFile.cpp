@@ -11,8 +11,9 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/PlatformFiles.h"
 #include "outputfile/StandardStreams.h"
+#include "platform/Errors.h"
+#include "platform/Streams.h"
 
 // The engine's writers print with the C library; the file under the stream
 // is the library's one kind of output file, which does the placing, the

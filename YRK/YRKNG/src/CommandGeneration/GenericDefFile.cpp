@@ -15,13 +15,13 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
-#include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/ActivityDefinitionFile.h"
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinitionFile.h"
+#include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/Parsers/TimelineJsonParser.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Utf8Paths.h"
 
 namespace yrkng {
 

@@ -6,7 +6,8 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/InputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 namespace yrkng::fileutils {
 

@@ -5,6 +5,7 @@
 
 #include "YRK/YRKNG/src/Core/PluginLibraryPlatform.h"
 #include "outputfile/StandardStreams.h"
+#include "platform/SharedLibraries.h"
 
 namespace yrkng {
 

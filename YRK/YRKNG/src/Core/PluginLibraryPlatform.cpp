@@ -1,6 +1,6 @@
 #include "YRK/YRKNG/src/Core/PluginLibraryPlatform.h"
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/SharedLibraries.h"
 
 namespace yrkng::platform {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 // The platform calls of the plugin library loader, over the library's
-// platform layer (outputfile/PlatformFiles.h), which holds each system's form:
+// platform layer (platform/SharedLibraries.h), which holds each system's form:
 // dlopen on Linux; on Windows LoadLibraryW (the name converted from UTF-8),
 // or for a name with a folder LoadLibraryExW, which finds its DLLs beside it;
 // the macOS form differs from the Linux one in the file name

@@ -20,7 +20,7 @@
 #include "YRK/YRKNG/src/Core/YRKNGLogger.h"
 #include "YRK/YRKNG/src/OutputWriters/ExtAppMetaData.h"
 #include "YRK/YRKNG/src/OutputWriters/WriterTexts.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Streams.h"
 
 namespace yrkng {
 

@@ -12,7 +12,7 @@
 #include "attitude/toolkit/CSpice.h"
 #include "interface/engines/attitude/HixInterface.h"
 #include "outputfile/FolderLock.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Utf8Paths.h"
 #include "tests/interface/engines/attitude/AttitudeSession.h"
 #include "tests/interface/engines/attitude/FieldOfViewEvents.h"
 #include "tests/support/CsvReader.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/PathTexts.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"

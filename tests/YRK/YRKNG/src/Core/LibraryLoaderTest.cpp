@@ -7,7 +7,7 @@
 #include <string>
 
 #include "YRK/YRKNG/src/Core/PluginLibraryPlatform.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/SharedLibraries.h"
 #include "tests/support/TempDir.h"
 
 #if defined(_WIN32)

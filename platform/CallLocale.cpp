@@ -1,6 +1,6 @@
 // The calls' locale scopes of a thread, innermost last; the system's part is
 // CallLocalePosix.cpp or CallLocaleWindows.cpp.
-#include "outputfile/CallLocale.h"
+#include "platform/CallLocale.h"
 
 namespace qent {
 

@@ -1,7 +1,7 @@
 // The case folding a drive that folds case compares names by: Unicode's
 // simple folding, one letter for one, the expected letters read from the
 // Unicode code charts (not from the table the build generates).
-#include "outputfile/CaseFolding.h"
+#include "platform/CaseFolding.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,10 @@
 #include <system_error>
 #include <vector>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/CallObserver.h"
+#include "platform/Errors.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent::platform {
 

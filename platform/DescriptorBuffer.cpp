@@ -1,10 +1,11 @@
-#include "outputfile/DescriptorBuffer.h"
+#include "platform/DescriptorBuffer.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
 
 namespace qent {
 

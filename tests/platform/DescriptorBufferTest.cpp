@@ -3,7 +3,7 @@
 // Apple's C++ library does not have), read as std::istream reads a file:
 // across its refills, with seeks from each origin, tellg, unget after a
 // refill, past the end, and its close.
-#include "outputfile/DescriptorBuffer.h"
+#include "platform/DescriptorBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "outputfile/PlatformFiles.h"
+#include "platform/Files.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

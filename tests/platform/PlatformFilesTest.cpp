@@ -1,4 +1,10 @@
-#include "outputfile/PlatformFiles.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
+#include "platform/Streams.h"
+#include "platform/Utf8Paths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +23,9 @@
 
 #include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
-#include "tests/support/PathTexts.h"
 #include "tests/support/ForkedWorker.h"
+#include "tests/support/KilledRecords.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -369,45 +376,6 @@ TEST(PlatformFiles, AFileNamedOutsideAsciiIsWrittenUnderThatName) {
   EXPECT_EQ(status.size, 4);
 }
 
-// The SPICE toolkit opens files with its narrow C calls, which on Windows
-// read a name in the ANSI code page: the name it is given reaches the file
-// in a folder named outside ASCII (its short 8.3 form there), also a file
-// not created yet (its folder's short form and its own name).
-TEST(PlatformFiles, TheToolkitsNameOfAFileOutsideAsciiReachesThatFile) {
-  qent_test::TempDir dir;
-  const fs::path folder = dir.path() / fs::u8path(u8"\u00dcbung d\u00e9mo");
-  fs::create_directory(folder);
-  std::ofstream(folder / "leap.tls", std::ios::binary) << "KPL/LSK\n";
-  const std::string existing = platform::toolkitFileName((folder / "leap.tls").u8string());
-  ASSERT_FALSE(existing.empty());
-  const auto ascii = [](const std::string& name) {
-    return std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
-  };
-#if defined(_WIN32)
-  EXPECT_TRUE(ascii(existing)) << existing;
-#else
-  // Linux's calls take the UTF-8 name itself.
-  EXPECT_FALSE(ascii(existing)) << existing;
-#endif
-  std::FILE* read = std::fopen(existing.c_str(), "rb");
-  ASSERT_NE(read, nullptr) << existing;
-  char text[16] = {};
-  EXPECT_EQ(std::fread(text, 1, sizeof text, read), 8U);
-  std::fclose(read);
-  EXPECT_EQ(std::string(text), "KPL/LSK\n");
-
-  const std::string fresh = platform::toolkitFileName((folder / "attitude.bc").u8string());
-  ASSERT_FALSE(fresh.empty());
-  std::FILE* written = std::fopen(fresh.c_str(), "wb");
-  ASSERT_NE(written, nullptr) << fresh;
-  std::fputs("DAF/CK", written);
-  std::fclose(written);
-  std::ifstream back(folder / "attitude.bc", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), std::istreambuf_iterator<char>()), "DAF/CK");
-  // An ASCII name is given as it is.
-  EXPECT_EQ(platform::toolkitFileName(dir / "plain.bsp"), dir / "plain.bsp");
-}
-
 TEST(PlatformFiles, ReplaceFilePutsTheNewFileInPlaceOfAnExistingOne) {
   qent_test::TempDir dir;
   writeBytes(dir / "target.txt", "old content");
@@ -710,25 +678,12 @@ TEST(PlatformFilesWindows, ACommitLeftInTheLongFormIsFoundAndFinished) {
   std::string folder = dir.path().string();
   std::replace(folder.begin(), folder.end(), '/', '\\');
   const std::string destination = "\\\\?\\" + folder + "\\x.json";
-  const std::string temporary = destination + ".abcdef.partial";
   writeBytes(dir / "x.json", "old export");
   writeBytes(dir / "x.json.abcdef.partial", "new export");
-  std::string record;
-  std::string recordText;
-  {
-    qent::CommitRecord writer;
-    ASSERT_EQ(writer.write({{destination, temporary, "", 10}}), 0);  // "new export"
-    const std::vector<std::string> names = namesIn(dir.path());
-    ASSERT_EQ(names.size(), 3u);  // the output, its temporary, the record
-    for (const std::string& name : names) {
-      if (name.size() > 7 && name.compare(name.size() - 7, 7, ".commit") == 0) record = name;
-    }
-    ASSERT_FALSE(record.empty());
-    recordText = bytesOf(dir / record);
-  }
   // The writer killed before its rename: its record stays, and nobody holds
   // it any more (a living writer's record, held, is left to it).
-  writeBytes(dir / record, recordText);
+  qent_test::leaveRecordsAsAKill({qent_test::newFileOutput(destination, ".abcdef.partial")});
+  EXPECT_EQ(namesIn(dir.path()).size(), 3u);  // the output, its temporary, the record
   const qent::InterruptedCommits found = qent::finishInterruptedCommits({destination});
   EXPECT_EQ(found.failure, "");
   EXPECT_EQ(found.finished.size(), 1u);

@@ -1,6 +1,6 @@
 // The standard descriptors a host closed, and the descriptors a started
 // program inherits.
-#include "outputfile/PlatformDescriptors.h"
+#include "platform/PlatformDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "outputfile/InputFile.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

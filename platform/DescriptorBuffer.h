@@ -8,7 +8,7 @@
 namespace qent {
 
 // A stream buffer that reads an open file descriptor of the platform layer
-// (PlatformFiles.h), as std::filebuf reads the file it opens: buffered, with
+// (Files.h), as std::filebuf reads the file it opens: buffered, with
 // seeks from the start, the current place and the end, tellg, and a few
 // characters that may be put back after each refill. It owns the descriptor:
 // close() or the destructor closes it. The input streams of the library use

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <locale.h>
 
-#include "outputfile/CallLocale.h"
+#include "platform/CallLocale.h"
 
 namespace qent {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "outputfile/CallLocale.h"
+#include "platform/CallLocale.h"
 #include "outputfile/InputFile.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/StandardStreams.h"

@@ -17,8 +17,19 @@
 #include <system_error>
 #include <vector>
 
-#include "outputfile/PlatformDescriptors.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Calendar.h"
+#include "platform/CallObserver.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
+#include "platform/PlatformDescriptors.h"
+#include "platform/PlatformWindowsCalls.h"
+#include "platform/Program.h"
+#include "platform/SharedLibraries.h"
+#include "platform/Streams.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent::platform {
 
@@ -465,6 +476,7 @@ void setMode(int, unsigned) {}
 void setMode(const std::string&, unsigned) {}
 
 bool identityOf(const std::string& name, FileIdentity& identity) {
+  if (detail::callRefused(Call::identity, name)) return false;
   HANDLE handle = attributeHandle(name);
   const bool known = identityOfHandle(handle, identity);
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
@@ -477,6 +489,7 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
 }
 
 bool identityOfDescriptor(int descriptor, FileIdentity& identity) {
+  if (detail::callRefused(Call::identity, std::string())) return false;
   return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), identity);
 }
 
@@ -526,13 +539,47 @@ std::string usualFormWhereAlike(const std::string& longForm) {
 
 }  // namespace
 
+std::string detail::finalPathOfFolderHandle(std::intptr_t handle) {
+  const std::wstring path = finalPathOf(reinterpret_cast<HANDLE>(handle));
+  return path.empty() ? std::string() : usualFormWhereAlike(utf8(path));
+}
+
 std::string finalFolderPath(const std::string& folder) {
   const HANDLE handle = attributeHandle(folder);
   if (handle == INVALID_HANDLE_VALUE) return std::string();
-  const std::wstring path = finalPathOf(handle);
+  const std::string path = detail::finalPathOfFolderHandle(reinterpret_cast<std::intptr_t>(handle));
   CloseHandle(handle);
-  return path.empty() ? std::string() : usualFormWhereAlike(utf8(path));
+  return path;
 }
+
+std::intptr_t detail::openFolderHandle(const std::string& folder) {
+  // Shared for reading and writing, not for deletion: while it is held the
+  // folder can be neither renamed nor removed, so its final path stays its.
+  const HANDLE handle = CreateFileW(wide(folder).c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) return failedCall();
+    // Told as POSIX tells it: "Not a directory" where a file stands on the way.
+    errno = ENOENT;
+    refuseAFileAsAFolder(pathInFolder(folder, "x"));
+    return -1;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(handle, &information) == 0 ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    CloseHandle(handle);
+    errno = ENOTDIR;
+    return -1;
+  }
+  return reinterpret_cast<std::intptr_t>(handle);
+}
+
+bool detail::identityOfFolderHandle(std::intptr_t handle, FileIdentity& identity) {
+  return identityOfHandle(reinterpret_cast<HANDLE>(handle), identity);
+}
+
+void detail::closeFolderHandle(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
 namespace {
 
@@ -599,13 +646,6 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   ownership.ownedByUser = ownedByProcessUser(handle, ownership.ownerKnown);
   CloseHandle(handle);
   return 0;
-}
-
-bool forbiddenSharedLink(const std::string&) { return false; }
-
-std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolved) {
-  if (resolved != nullptr) *resolved = folder;
-  return std::string();
 }
 
 OwnFileMove replaceOwnFile(const std::string& from, const std::string& to) {
@@ -802,27 +842,18 @@ bool CapturedStream::take(std::string& text) {
 
 // ---- The texts of paths, the program's arguments, shared libraries ----
 
-namespace {
-
-bool isAscii(const std::string& text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-// The short 8.3 form of an existing entry, when the volume keeps one and it
-// is ASCII; else empty.
-std::string shortAsciiForm(const std::wstring& path) {
+std::string shortPathName(const std::string& name) {
+  const std::wstring path = wide(name);
   const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
   if (size == 0) return std::string();
   std::wstring form(size, L'\0');
   const DWORD written = GetShortPathNameW(path.c_str(), form.data(), size);
   if (written == 0 || written >= size) return std::string();
   form.resize(written);
-  const std::string text = utf8(form);
-  return isAscii(text) ? text : std::string();
+  return utf8(form);
 }
+
+namespace {
 
 // The error of this thread's last load or FreeLibrary, read at once: any
 // later system call may change GetLastError.
@@ -946,22 +977,6 @@ std::filesystem::path pathFromUtf8(const std::string& text) {
 }
 
 std::string utf8FromPath(const std::filesystem::path& path) { return utf8(path.native()); }
-
-std::string toolkitFileName(const std::string& given) {
-  // The toolkit's narrow calls hand the name to the system as it is.
-  const std::string name = systemPathText(given);
-  if (isAscii(name)) return name;
-  const std::wstring path = wide(name);
-  const std::string whole = shortAsciiForm(path);
-  if (!whole.empty()) return whole;
-  // A file not created yet has no short form; its folder may.
-  const std::size_t separator = name.find_last_of("/\\");
-  if (separator == std::string::npos || !isAscii(name.substr(separator + 1))) return std::string();
-  const std::string folder = shortAsciiForm(wide(name.substr(0, separator + 1)));
-  if (folder.empty()) return std::string();
-  const bool separated = folder.back() == '\\' || folder.back() == '/';
-  return folder + (separated ? "" : "\\") + name.substr(separator + 1);
-}
 
 std::vector<std::string> programArguments(int argc, char** argv) {
   int count = 0;

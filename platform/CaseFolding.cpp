@@ -1,4 +1,4 @@
-#include "outputfile/CaseFolding.h"
+#include "platform/CaseFolding.h"
 
 #include <algorithm>
 #include <cstddef>

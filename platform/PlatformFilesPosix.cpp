@@ -32,32 +32,29 @@
 #include <utility>
 #include <vector>
 
-#include "outputfile/CaseFolding.h"
-#include "outputfile/PlatformDescriptors.h"
-#include "outputfile/PlatformFiles.h"
+#include "platform/Calendar.h"
+#include "platform/CallObserver.h"
+#include "platform/CaseFolding.h"
+#include "platform/Errors.h"
+#include "platform/FileStatus.h"
+#include "platform/Files.h"
+#include "platform/Locks.h"
+#include "platform/PathTexts.h"
+#include "platform/PlatformDescriptors.h"
+#include "platform/PlatformPosixCalls.h"
+#include "platform/Program.h"
+#include "platform/SharedLibraries.h"
+#include "platform/Streams.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent::platform {
-
-namespace {
-
-void copyStatus(const struct stat& info, EntryStatus& status) {
-  status.regular = S_ISREG(info.st_mode);
-  status.directory = S_ISDIR(info.st_mode);
-  status.mode = info.st_mode & 07777;
-  status.size = static_cast<long long>(info.st_size);
-}
-
-void copyIdentity(const struct stat& info, FileIdentity& identity) {
-  identity.device = static_cast<unsigned long long>(info.st_dev);
-  identity.index = static_cast<unsigned long long>(info.st_ino);
-}
 
 // A file the library opens never keeps 0, 1 or 2, free only because a thread
 // of the host closed it a moment ago: what the host then printed to its
 // standard output (or read from its input) would reach the file, and the
 // host's next open, meant to take the number again, would not get it. The
 // file moves above the three and the number is free again.
-int aboveStandardDescriptors(int descriptor) {
+int detail::aboveStandardDescriptors(int descriptor) {
   if (descriptor < 0 || descriptor > 2) return descriptor;
   const int moved = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 3);
   const int error = errno;
@@ -65,6 +62,25 @@ int aboveStandardDescriptors(int descriptor) {
   errno = error;
   return moved;
 }
+
+void detail::copyStatus(const struct stat& info, EntryStatus& status) {
+  status.regular = S_ISREG(info.st_mode);
+  status.directory = S_ISDIR(info.st_mode);
+  status.mode = info.st_mode & 07777;
+  status.owner = static_cast<unsigned long long>(info.st_uid);
+  status.size = static_cast<long long>(info.st_size);
+}
+
+void detail::copyIdentity(const struct stat& info, FileIdentity& identity) {
+  identity.device = static_cast<unsigned long long>(info.st_dev);
+  identity.index = static_cast<unsigned long long>(info.st_ino);
+}
+
+namespace {
+
+using detail::aboveStandardDescriptors;
+using detail::copyIdentity;
+using detail::copyStatus;
 
 int openFile(const std::string& name, int flags, mode_t mode = 0) {
   return aboveStandardDescriptors(::open(name.c_str(), flags | O_CLOEXEC, mode));
@@ -138,21 +154,22 @@ int closeFile(int descriptor) { return ::close(descriptor); }
 
 int removeFile(const std::string& name) {
   if (detail::callRefused(Call::remove, name)) return -1;
-  return ::unlink(name.c_str());
+  // One system call for every removal of the layer, by path or in a folder
+  // opened once (PlatformFolderPosix.cpp), as for its renames: a trace of
+  // the layer's removals, or a fault made at the N-th, counts them all.
+  return ::unlinkat(AT_FDCWD, name.c_str(), 0);
 }
 
 int removeHeldFile(const std::string& name) { return removeFile(name); }
 
-namespace {
-
 // A file system that has nothing to flush (EINVAL) has done it.
-int flushed(int result) { return result == 0 || errno == EINVAL ? 0 : -1; }
+int detail::flushed(int result) { return result == 0 || errno == EINVAL ? 0 : -1; }
 
 // The file's data on the disk. macOS's fsync hands it to the drive, whose
 // cache a power loss empties: F_FULLFSYNC has the drive write it, and fsync
 // serves a file system that refuses that (a network or FUSE volume). Linux's
 // fdatasync reaches the disk, without the times no reader needs.
-int dataToDisk(int descriptor) {
+int detail::dataToDisk(int descriptor) {
 #if defined(__APPLE__)
   if (::fcntl(descriptor, F_FULLFSYNC) == 0) return 0;
   return ::fsync(descriptor);
@@ -162,12 +179,18 @@ int dataToDisk(int descriptor) {
 }
 
 // A folder's entries on the disk (fsync; on macOS F_FULLFSYNC, as above).
-int entriesToDisk(int descriptor) {
+int detail::entriesToDisk(int descriptor) {
 #if defined(__APPLE__)
   if (::fcntl(descriptor, F_FULLFSYNC) == 0) return 0;
 #endif
   return ::fsync(descriptor);
 }
+
+namespace {
+
+using detail::dataToDisk;
+using detail::entriesToDisk;
+using detail::flushed;
 
 }  // namespace
 
@@ -192,7 +215,8 @@ int flushFile(const std::string& name) {
 
 int replaceFile(const std::string& from, const std::string& to) {
   if (flushFile(from) != 0 || detail::callRefused(Call::rename, from)) return -1;
-  return ::rename(from.c_str(), to.c_str());
+  // renameat, as in a folder opened once: one call for every rename.
+  return ::renameat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
 }
 
 OwnFileMove replaceOwnFile(const std::string& from, const std::string& to) {
@@ -210,14 +234,15 @@ OwnFileMove replaceOwnFile(const std::string& from, const std::string& to) {
   } else if (checked.st_uid != ::geteuid()) {
     result = OwnFileMove::anotherUsers;
   } else if (detail::callRefused(Call::flushFile, from) || flushed(dataToDisk(descriptor)) != 0 ||
-             detail::callRefused(Call::rename, from) || ::rename(from.c_str(), to.c_str()) != 0) {
+             detail::callRefused(Call::rename, from) ||
+             ::renameat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) != 0) {
     result = OwnFileMove::failed;
   } else {
     // Whoever may rename entries in the folder may have swapped another in
     // between the check and the rename: that one goes back out of the set.
     struct stat placed {};
     if (::lstat(to.c_str(), &placed) != 0 || placed.st_dev != checked.st_dev || placed.st_ino != checked.st_ino) {
-      ::rename(to.c_str(), from.c_str());
+      ::renameat(AT_FDCWD, to.c_str(), AT_FDCWD, from.c_str());
       result = OwnFileMove::swapped;
     }
   }
@@ -243,18 +268,14 @@ int lockWithoutWaiting(int descriptor) { return ::flock(descriptor, LOCK_EX | LO
 namespace {
 
 // The folder's lock file, opened (an exclusive take creates it) through the
-// folder itself opened once, its path checked link by link: a descriptor of
+// folder itself opened once, its path without links (as its caller checked
+// and resolved it): a descriptor of
 // a regular file that only its owner may open, the running user or the
 // folder's owner (who may replace any file of the folder anyway). Anyone
 // who could open it could hold its lock for ever; a lock file of anyone
 // else leaves the folder unlocked (EPERM).
 int openFolderLockFile(const std::string& folder, bool exclusive) {
-  std::string resolved;
-  if (!forbiddenLinkOnTheWay(folder, &resolved).empty()) {
-    errno = ELOOP;
-    return -1;
-  }
-  const int directory = aboveStandardDescriptors(::open(resolved.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const int directory = aboveStandardDescriptors(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (directory < 0) return -1;
   struct stat folderInfo {};
   if (::fstat(directory, &folderInfo) != 0) folderInfo.st_uid = ::geteuid();
@@ -368,60 +389,10 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   ownership.link = S_ISLNK(info.st_mode);
   ownership.ownerKnown = true;
   ownership.ownedByUser = info.st_uid == ::geteuid();
+  ownership.owner = static_cast<unsigned long long>(info.st_uid);
   ownership.links = static_cast<unsigned long long>(info.st_nlink);
   copyIdentity(info, ownership.identity);
   return 0;
-}
-
-std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolved) {
-  namespace fs = std::filesystem;
-  constexpr int kMostLinksFollowed = 40;
-  const fs::path given(folder);
-  fs::path reached = given.root_path();
-  std::vector<fs::path> rest;  // the names still to walk, the next last
-  for (const fs::path& part : given.relative_path()) rest.insert(rest.begin(), part);
-  int links = 0;
-  while (!rest.empty()) {
-    const fs::path part = rest.back();
-    rest.pop_back();
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      // A folder reached holds no link any more: its parent is its text's.
-      const bool climbs = reached.empty() || reached.filename() == "..";
-      reached = climbs ? reached / part : reached.has_relative_path() ? reached.parent_path() : reached;
-      continue;
-    }
-    const fs::path next = reached / part;
-    struct stat info {};
-    if (::lstat(next.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) || ++links > kMostLinksFollowed) {
-      // A name not there (yet) leads nowhere further: the rest as written.
-      reached = next;
-      continue;
-    }
-    if (forbiddenSharedLink(next.string())) return next.string();
-    std::error_code error;
-    const fs::path target = fs::read_symlink(next, error);
-    if (error) {
-      reached = next;
-      continue;
-    }
-    // The link's own names walked next, before the rest, each checked too.
-    if (target.is_absolute()) reached = target.root_path();
-    const fs::path names = target.relative_path();
-    const std::vector<fs::path> linked(names.begin(), names.end());
-    rest.insert(rest.end(), linked.rbegin(), linked.rend());
-  }
-  if (resolved != nullptr) *resolved = reached.empty() ? std::string(".") : reached.string();
-  return std::string();
-}
-
-bool forbiddenSharedLink(const std::string& link) {
-  struct stat info {};
-  if (::lstat(link.c_str(), &info) != 0 || !S_ISLNK(info.st_mode) || info.st_uid == ::geteuid()) return false;
-  const std::string folder = std::filesystem::path(link).parent_path().string();
-  struct stat shared {};
-  if (::stat(folder.empty() ? "." : folder.c_str(), &shared) != 0) return false;
-  return (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0 && info.st_uid != shared.st_uid;
 }
 
 void setMode(int descriptor, unsigned mode) { ::fchmod(descriptor, static_cast<mode_t>(mode)); }
@@ -430,7 +401,7 @@ void setMode(const std::string& name, unsigned mode) { ::chmod(name.c_str(), sta
 
 bool identityOf(const std::string& name, FileIdentity& identity) {
   struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) return false;
+  if (detail::callRefused(Call::identity, name) || ::stat(name.c_str(), &info) != 0) return false;
   copyIdentity(info, identity);
   return true;
 }
@@ -444,7 +415,7 @@ bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
 
 bool identityOfDescriptor(int descriptor, FileIdentity& identity) {
   struct stat info {};
-  if (::fstat(descriptor, &info) != 0) return false;
+  if (detail::callRefused(Call::identity, std::string()) || ::fstat(descriptor, &info) != 0) return false;
   copyIdentity(info, identity);
   return true;
 }
@@ -888,7 +859,7 @@ std::filesystem::path pathFromUtf8(const std::string& text) { return std::filesy
 
 std::string utf8FromPath(const std::filesystem::path& path) { return path.string(); }
 
-std::string toolkitFileName(const std::string& name) { return name; }
+std::string shortPathName(const std::string&) { return std::string(); }
 
 std::vector<std::string> programArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 

@@ -6,7 +6,7 @@
 #include <xlocale.h>
 #endif
 
-#include "outputfile/CallLocale.h"
+#include "platform/CallLocale.h"
 
 namespace qent {
 

@@ -1,10 +1,10 @@
 // A standard descriptor that a thread of the host takes between the layer's
 // look at it and its open of the null device. The moment is made, not waited
 // for: this program is linked with the system's open wrapped (--wrap=open,
-// tests/outputfile/CMakeLists.txt), and the wrapper opens the host's file
+// tests/platform/CMakeLists.txt), and the wrapper opens the host's file
 // itself just before the layer's open of "/dev/null" goes on, as the host's
 // thread would in between. POSIX only.
-#include "outputfile/PlatformDescriptors.h"
+#include "platform/PlatformDescriptors.h"
 
 #include <gtest/gtest.h>
 

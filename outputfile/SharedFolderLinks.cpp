@@ -1,0 +1,82 @@
+// The shared-folder link rule, over the platform's look at an entry itself
+// (ownershipOf, a link not followed) and at its folder (statusOf).
+#include "outputfile/SharedFolderLinks.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/FileStatus.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
+
+namespace qent {
+
+namespace {
+
+// Windows has no folder that is sticky and writable by anyone: there a link
+// is followed as the system follows it.
+constexpr bool kFoldersMayBeShared = platform::kPathRules == platform::PathRules::posix;
+constexpr unsigned kStickyBit = 01000;
+constexpr unsigned kOthersMayWrite = 0002;
+
+}  // namespace
+
+bool forbiddenSharedLink(const std::string& link) {
+  if (!kFoldersMayBeShared) return false;
+  platform::EntryOwnership entry;
+  if (platform::ownershipOf(link, entry) != 0 || !entry.link || entry.ownedByUser) return false;
+  const std::string folder = platform::utf8FromPath(platform::pathFromUtf8(link).parent_path());
+  platform::EntryStatus shared;
+  if (platform::statusOf(folder.empty() ? "." : folder, shared) != 0) return false;
+  return (shared.mode & kStickyBit) != 0 && (shared.mode & kOthersMayWrite) != 0 && entry.owner != shared.owner;
+}
+
+std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolved) {
+  if (!kFoldersMayBeShared) {
+    if (resolved != nullptr) *resolved = folder;
+    return std::string();
+  }
+  namespace fs = std::filesystem;
+  constexpr int kMostLinksFollowed = 40;
+  const fs::path given = platform::pathFromUtf8(folder);
+  fs::path reached = given.root_path();
+  std::vector<fs::path> rest;  // the names still to walk, the next last
+  for (const fs::path& part : given.relative_path()) rest.insert(rest.begin(), part);
+  int links = 0;
+  while (!rest.empty()) {
+    const fs::path part = rest.back();
+    rest.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      // A folder reached holds no link any more: its parent is its text's.
+      const bool climbs = reached.empty() || reached.filename() == "..";
+      reached = climbs ? reached / part : reached.has_relative_path() ? reached.parent_path() : reached;
+      continue;
+    }
+    const fs::path next = reached / part;
+    const std::string nextName = platform::utf8FromPath(next);
+    platform::EntryOwnership entry;
+    if (platform::ownershipOf(nextName, entry) != 0 || !entry.link || ++links > kMostLinksFollowed) {
+      // A name not there (yet) leads nowhere further: the rest as written.
+      reached = next;
+      continue;
+    }
+    if (forbiddenSharedLink(nextName)) return nextName;
+    std::error_code error;
+    const fs::path target = fs::read_symlink(next, error);
+    if (error) {
+      reached = next;
+      continue;
+    }
+    // The link's own names walked next, before the rest, each checked too.
+    if (target.is_absolute()) reached = target.root_path();
+    const fs::path names = target.relative_path();
+    const std::vector<fs::path> linked(names.begin(), names.end());
+    rest.insert(rest.end(), linked.rbegin(), linked.rend());
+  }
+  if (resolved != nullptr) *resolved = reached.empty() ? std::string(".") : platform::utf8FromPath(reached);
+  return std::string();
+}
+
+}  // namespace qent

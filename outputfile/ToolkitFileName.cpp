@@ -1,0 +1,44 @@
+// Which name the toolkit's narrow calls are given for a file, over the
+// system's short names of its entries (platform::shortPathName).
+#include "outputfile/ToolkitFileName.h"
+
+#include <algorithm>
+
+#include "platform/FileStatus.h"
+#include "platform/PathTexts.h"
+
+namespace qent {
+
+namespace {
+
+bool isAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The short form of an existing entry, when the volume keeps one and it is
+// ASCII; else empty.
+std::string shortAsciiForm(const std::string& name) {
+  const std::string form = platform::shortPathName(name);
+  return isAscii(form) ? form : std::string();
+}
+
+}  // namespace
+
+std::string toolkitFileName(const std::string& given) {
+  // Linux's and macOS's calls take the UTF-8 bytes themselves.
+  if (platform::kPathRules == platform::PathRules::posix) return given;
+  // The toolkit's narrow calls hand the name to the system as it is.
+  const std::string name = platform::systemPathText(given);
+  if (isAscii(name)) return name;
+  const std::string whole = shortAsciiForm(name);
+  if (!whole.empty()) return whole;
+  // A file not created yet has no short form; its folder may.
+  const std::size_t separator = name.find_last_of("/\\");
+  if (separator == std::string::npos || !isAscii(name.substr(separator + 1))) return std::string();
+  const std::string folder = shortAsciiForm(name.substr(0, separator + 1));
+  if (folder.empty()) return std::string();
+  const bool separated = folder.back() == '\\' || folder.back() == '/';
+  return folder + (separated ? "" : "\\") + name.substr(separator + 1);
+}
+
+}  // namespace qent

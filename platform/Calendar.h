@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ctime>
+
+// The system's parser of calendar texts, where it has one.
+namespace qent::platform {
+
+// The system's strptime (POSIX), or null where the system has none (Windows).
+using CalendarParser = const char* (*)(const char* text, const char* format, std::tm* calendar);
+CalendarParser systemCalendarParser();
+
+}  // namespace qent::platform

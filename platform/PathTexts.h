@@ -1,0 +1,104 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The rules a path's text is read by: pure functions of the text, the rules
+// of either system tried on any build (PlatformRules.cpp).
+namespace qent::platform {
+
+// The rules a path's text is read by: the checks below are functions of the
+// text alone, and the Windows rules can be tried on any build.
+enum class PathRules { posix, windows };
+#if defined(_WIN32)
+constexpr PathRules kPathRules = PathRules::windows;
+#else
+constexpr PathRules kPathRules = PathRules::posix;
+#endif
+
+// Whether `path` stands as it is, never joined to the folder it is named in.
+// POSIX: a leading '/', or a drive letter, ':' and '\\' (the engines' rule on
+// every system). Windows: a drive and its root ("C:\", "C:/"), a share
+// ("\\server\share\...", also written with '/'), the system's own forms
+// ("\\?\...", "\\.\...") and a path from the root of the current drive
+// ("\plans", "/plans"). A drive without its root ("C:plans") is not: it
+// names a folder relative to a current folder the library does not know, so
+// joined to a folder it makes a name the system refuses, and the run names it.
+bool isAbsolutePath(const std::string& path, PathRules rules = kPathRules);
+// Whether `path` names a drive without its root ("C:plans", "C:a.json"): a
+// path from the current folder the process keeps for that drive, which the
+// library does not know (from a working folder on another drive, "C:a.json"
+// is a file at the root of C:). Never under the POSIX rules, where "C:" is
+// part of a name.
+bool isDriveRelative(const std::string& path, PathRules rules = kPathRules);
+// Why a folder named `path` cannot hold the files joined to it, or empty
+// ("ends with " ", which Windows drops ...", after the folder's name): at
+// the end of a path Windows drops the spaces and dots a name ends with, and
+// inside one a single dot, so "C:\plan 3 " is found as "C:\plan 3", while in
+// "C:\plan 3 \Lage" the name "plan 3 " is kept and names a folder that is not
+// there ("C:\plan 3.\Lage" is "C:\plan 3\Lage"). Never under the POSIX rules,
+// nor in the long form, where the system keeps every name as written.
+std::string droppedEndingRefusal(const std::string& path, PathRules rules = kPathRules);
+
+// Whether `path` is in one of the system's own forms: the long form
+// ("\\?\C:\...", "\\?\UNC\server\share\..."), in which Windows resolves
+// nothing ('/' is an ordinary character there, and "." and ".." are names),
+// or the device form ("\\.\C:\...", also written "//./" or "//?/"), which
+// the library reads as the long form: resolved by the library and handed to
+// the system in the long form (systemPathText), so that both forms reach the
+// same files. Never under the POSIX rules.
+bool isLongForm(const std::string& path, PathRules rules = kPathRules);
+// A path in the system's own forms with '\' between its names and its "."
+// and ".." resolved in the text, never above the form's root (its drive,
+// volume or share), as the system resolves a path in any other form, its
+// opening "\\?\", or "\\.\" for the device form; any other path as it is.
+std::string resolvedLongForm(const std::string& path, PathRules rules = kPathRules);
+// The text the system's calls (and the toolkit's) are given for `path`:
+// resolvedLongForm, and a device form that reaches a drive's, a volume's or
+// a share's files in the long form ("\\.\C:\a\..\b" is "\\?\C:\b"). The
+// system would resolve a device form once more, and its ".." climbs above the
+// drive there, into the devices ("\\.\C:\..\COM1" is the port). A device
+// form that names a device ("\\.\NUL", "\\.\COM1") stays as it is.
+std::string systemPathText(const std::string& path, PathRules rules = kPathRules);
+// `file` named in the folder `folder`, as every reader and writer of a
+// session's paths joins them: `file` itself when it is absolute, `file` when
+// `folder` is empty, else the two joined with '/', which both systems read as
+// a separator. A path in the long form (the folder's, or `file`'s own) is
+// joined with '\' and resolved (resolvedLongForm) before it is handed on.
+std::string joinedPath(const std::string& folder, const std::string& file, PathRules rules = kPathRules);
+// `path` with its "." and ".." resolved and its separators the system's, as
+// std::filesystem's lexically_normal gives it, except that a path in the
+// system's own forms ("\\?\", "\\.\") is resolved as resolvedLongForm
+// resolves it, its opening kept, where lexically_normal takes one of its
+// backslashes for a separator to drop and prints "\\?\C:\x" as "\?\C:\x".
+std::filesystem::path lexicallyNormal(const std::filesystem::path& path);
+
+// A file's folder and its name there, and the two joined again, as the group
+// commit's records name their files (CommitRecord.cpp): the standard's
+// parent_path, filename and operator/, except for a path in the long form,
+// which is resolved (resolvedLongForm) and cut at its last '\', never inside
+// its root ("\\?\C:\x.json" is in "\\?\C:\"), and joined with '\'. mingw's
+// std::filesystem keeps no long form's opening: a record named after
+// "\\?\C:\work\x.json" was created as "C:\?\C:\work\x.json...", one
+// backslash lost. The folder of a plain name is empty.
+std::string parentFolder(const std::string& file, PathRules rules = kPathRules);
+std::string entryName(const std::string& file, PathRules rules = kPathRules);
+std::string pathInFolder(const std::string& folder, const std::string& name, PathRules rules = kPathRules);
+// A folder absolute and normal, as the standard's absolute and lexically
+// normal forms give it (from the current folder for a relative one), without
+// a separator at its end but a root's; a folder in the long form, absolute
+// already, resolved in its text (resolvedLongForm).
+std::string absoluteFolder(const std::string& folder, PathRules rules = kPathRules);
+
+// The device a Windows path names: the one its last part reserves in every
+// folder ("CON", "PRN", "AUX", "NUL", the console's "CONIN$" and "CONOUT$",
+// "COM0" to "COM9", "COM¹", "COM²", "COM³" and the same of "LPT", in any
+// letter case, with any extension and trailing dots or spaces: "aux.json",
+// "com1.csv", "Nul. ", "lpt²"), upper-cased; or, for a path in the system's
+// own forms whose root is no drive, volume or share, that root, as written
+// ("\\.\PhysicalDrive0", "\\.\pipe\x", the volume "\\.\C:" itself) or as
+// its reserved name ("\\.\nul" is "NUL"). Empty when `path` names no device
+// (always under the POSIX rules, where these are ordinary names).
+std::string reservedDeviceName(const std::string& path, PathRules rules = kPathRules);
+
+}  // namespace qent::platform

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/FileStatus.h"
+#include "platform/PathTexts.h"
+
+// A folder opened once, and every change a group of outputs makes in it
+// made through that one open: whatever is renamed, swapped or linked on the
+// way to the folder after it was opened, the files created, renamed,
+// linked, flushed and removed are the ones in the folder it opened.
+//
+// POSIX (Linux, macOS): a descriptor of the folder, reached from the root
+// or the working folder one name at a time (openat, O_DIRECTORY |
+// O_NOFOLLOW), each link met on the way read where it is (readlinkat),
+// checked by the caller's rule and walked in its turn, 40 links at most; a
+// name swapped for a link between the look and the open is looked at again,
+// never followed by the open. Its entries are reached with openat,
+// renameat, linkat, unlinkat and fstatat, none following a link. Windows:
+// the folder's handle, shared for reading and writing but not for deletion
+// (so the folder can be neither renamed nor removed while it is held), and
+// the final path the system gives for that handle, by which every entry is
+// named: one folder has one name whatever its spellings.
+//
+// Every member that changes something first asks the call observer as the
+// path-based primitives do (detail::callRefused, the entry named by its
+// path in the folder), so a test stops or fails them at the same calls.
+// Failures answer -1 (false) with errno set, as the primitives do.
+namespace qent::platform {
+
+// Whether the link at the path `link` is one the folder's walk must not
+// follow: the caller's rule (forbiddenSharedLink for a shared folder's
+// links), so that this layer holds no rule of its own.
+using LinkRefused = bool (*)(const std::string& link);
+
+class Folder {
+public:
+  // No folder: every member fails (EBADF).
+  Folder() = default;
+  ~Folder() { close(); }
+  Folder(Folder&& other) noexcept : handle_(other.handle_), name_(std::move(other.name_)) { other.handle_ = kNone; }
+  Folder& operator=(Folder&& other) noexcept {
+    if (this != &other) {
+      close();
+      handle_ = other.handle_;
+      name_ = std::move(other.name_);
+      other.handle_ = kNone;
+    }
+    return *this;
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  // The existing folder `path` ("" is the working folder), opened once. A
+  // link on the way that `refused` refuses ends the walk, unopened, errno
+  // ELOOP and the link's path in `refusedLink`; so does a chain of more
+  // than 40 links.
+  static Folder open(const std::string& path, LinkRefused refused = nullptr, std::string* refusedLink = nullptr);
+
+  bool isOpen() const { return handle_ != kNone; }
+  // The folder's one name, for messages and paths handed to others (the
+  // toolkit writes its files by path): the path as the walk reached it,
+  // links resolved (POSIX), or its final path (Windows).
+  const std::string& name() const { return name_; }
+  // The path of the entry `entry` (a plain name) in the folder.
+  std::string pathOf(const std::string& entry) const { return pathInFolder(name_, entry); }
+
+  // A new regular file `entry` (EEXIST when the name is taken), open for
+  // reading and writing, with the permission bits `mode` less the umask;
+  // close-on-exec and never on 0-2.
+  int createExclusive(const std::string& entry, unsigned mode = 0666) const;
+  // The same, after which the file may still be renamed and removed by name
+  // while it is open (a group commit's record, held locked from its creation
+  // to its removal): createExclusiveShared in the folder.
+  int createExclusiveShared(const std::string& entry) const;
+  // The existing regular file `entry` opened once, never waiting and never
+  // through a link (ELOOP; a FIFO or device EINVAL, a folder EISDIR), for
+  // reading, writing or both.
+  enum class Access { read, write, update };
+  int openExisting(const std::string& entry, Access access) const;
+  // The regular file `entry`'s content on the disk, through one open that
+  // also tells what it flushed (either pointer may be null), as flushFile
+  // does by path.
+  int flushFile(const std::string& entry, EntryStatus* status = nullptr, FileIdentity* identity = nullptr) const;
+  // `from` flushed (flushFile) and renamed to `to` in the folder `into`
+  // (this one or another), replacing a file there in one step; on failure
+  // `to` is as it was. As replaceFile does by path.
+  int replace(const std::string& from, const Folder& into, const std::string& to) const;
+  // A second name `entry` of the existing file `existing` (a hard link; a
+  // link at `existing` is not followed). EEXIST for a taken name.
+  int link(const std::string& existing, const std::string& entry) const;
+  int remove(const std::string& entry) const;
+  // Removes `entry`, which may be held open: once it returns, no open by
+  // that name reaches the file (removeHeldFile in the folder).
+  int removeHeld(const std::string& entry) const;
+  // The folder's entries on the disk (flushFolder of this folder).
+  int flush() const;
+
+  // What the entry `entry` is, a link not followed (status: neither regular
+  // nor a directory; on Windows the system's own links followed), and who: 0 / true, or -1 / false with errno set.
+  int status(const std::string& entry, EntryStatus& status) const;
+  bool identity(const std::string& entry, FileIdentity& identity) const;
+  // Who the folder opened is.
+  bool identity(FileIdentity& identity) const;
+
+private:
+  static constexpr std::intptr_t kNone = -1;
+  Folder(std::intptr_t handle, std::string name) : handle_(handle), name_(std::move(name)) {}
+  void close();
+
+  std::intptr_t handle_ = kNone;  // POSIX: the descriptor; Windows: the HANDLE
+  std::string name_;
+};
+
+}  // namespace qent::platform

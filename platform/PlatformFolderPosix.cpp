@@ -1,0 +1,218 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/CallObserver.h"
+#include "platform/Files.h"
+#include "platform/PlatformFolder.h"
+#include "platform/PlatformPosixCalls.h"
+
+namespace qent::platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMostLinksFollowed = 40;
+
+// A folder on the way is only passed through: Linux opens it for that
+// alone, so a folder the user may search but not list (0711) is passed as a
+// path would pass it; elsewhere it is opened for reading.
+#if defined(O_PATH)
+constexpr int kPassThrough = O_PATH;
+#elif defined(O_SEARCH)
+constexpr int kPassThrough = O_SEARCH;
+#else
+constexpr int kPassThrough = O_RDONLY;
+#endif
+
+int openInFolder(int folder, const char* name, int flags, mode_t mode = 0) {
+  return detail::aboveStandardDescriptors(::openat(folder, name, flags | O_CLOEXEC, mode));
+}
+
+int closedWith(int descriptor, int error) {
+  if (descriptor >= 0) ::close(descriptor);
+  errno = error;
+  return -1;
+}
+
+// The names of `path` still to walk, the next one last.
+void pushNames(const fs::path& path, std::vector<std::string>& rest) {
+  const fs::path names = path.relative_path();
+  std::vector<std::string> parts;
+  for (const fs::path& part : names) parts.push_back(part.string());
+  rest.insert(rest.end(), parts.rbegin(), parts.rend());
+}
+
+// The text of the folder reached once `part` is passed: ".." climbs in the
+// text, above the start only where the start was the working folder.
+fs::path reachedAfter(const fs::path& reached, const std::string& part) {
+  if (part != "..") return reached / part;
+  if (reached.empty() || reached.filename() == "..") return reached / part;
+  return reached.has_relative_path() ? reached.parent_path() : reached;
+}
+
+}  // namespace
+
+Folder Folder::open(const std::string& path, LinkRefused refused, std::string* refusedLink) {
+  const fs::path given(path.empty() ? std::string(".") : path);
+  fs::path reached = given.root_path();
+  int current = openInFolder(AT_FDCWD, reached.empty() ? "." : reached.c_str(), kPassThrough | O_DIRECTORY);
+  if (current < 0) return Folder();
+  std::vector<std::string> rest;
+  pushNames(given, rest);
+  int links = 0;
+  const auto unopened = [&current](int error) {
+    closedWith(current, error);
+    return Folder();
+  };
+  while (!rest.empty()) {
+    const std::string part = rest.back();
+    rest.pop_back();
+    if (part.empty() || part == ".") continue;
+    struct stat info {};
+    if (::fstatat(current, part.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return unopened(errno);
+    if (S_ISLNK(info.st_mode)) {
+      const std::string link = (reached / part).string();
+      if (++links > kMostLinksFollowed) return unopened(ELOOP);
+      if (refused != nullptr && refused(link)) {
+        if (refusedLink != nullptr) *refusedLink = link;
+        return unopened(ELOOP);
+      }
+      char target[PATH_MAX];
+      const ssize_t size = ::readlinkat(current, part.c_str(), target, sizeof target);
+      if (size < 0 && errno == EINVAL) {
+        rest.push_back(part);  // no link any more: looked at again
+        continue;
+      }
+      if (size < 0) return unopened(errno);
+      const fs::path linked(std::string(target, static_cast<std::size_t>(size)));
+      if (linked.is_absolute()) {
+        const int root = openInFolder(AT_FDCWD, "/", kPassThrough | O_DIRECTORY);
+        if (root < 0) return unopened(errno);
+        ::close(current);
+        current = root;
+        reached = linked.root_path();
+      }
+      pushNames(linked, rest);
+      continue;
+    }
+    const int next = openInFolder(current, part.c_str(), kPassThrough | O_DIRECTORY | O_NOFOLLOW);
+    if (next < 0 && errno == ELOOP && ++links <= kMostLinksFollowed) {
+      rest.push_back(part);  // swapped for a link since the look: looked at again
+      continue;
+    }
+    if (next < 0) return unopened(errno);
+    ::close(current);
+    current = next;
+    reached = reachedAfter(reached, part);
+  }
+  // The folder reached, opened for reading: a flush needs a descriptor of it.
+  const int folder = openInFolder(current, ".", O_RDONLY | O_DIRECTORY);
+  if (folder < 0) return unopened(errno);
+  ::close(current);
+  return Folder(folder, reached.empty() ? std::string(".") : reached.string());
+}
+
+void Folder::close() {
+  if (handle_ != kNone) ::close(static_cast<int>(handle_));
+  handle_ = kNone;
+}
+
+int Folder::createExclusive(const std::string& entry, unsigned mode) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::create, pathOf(entry))) return -1;
+  return openInFolder(static_cast<int>(handle_), entry.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+                static_cast<mode_t>(mode));
+}
+
+int Folder::createExclusiveShared(const std::string& entry) const { return createExclusive(entry); }
+
+int Folder::openExisting(const std::string& entry, Access access) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  const int mode = access == Access::read ? O_RDONLY : access == Access::write ? O_WRONLY : O_RDWR;
+  const int descriptor = openInFolder(static_cast<int>(handle_), entry.c_str(), mode | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return -1;
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) return closedWith(descriptor, errno);
+  if (!S_ISREG(info.st_mode)) return closedWith(descriptor, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  // The flag only kept the open from waiting for a FIFO's writer.
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags == -1 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return closedWith(descriptor, errno);
+  return descriptor;
+}
+
+int Folder::flushFile(const std::string& entry, EntryStatus* status, FileIdentity* identity) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::flushFile, pathOf(entry))) return -1;
+  // A new file takes its old file's mode before the rename, and an old file
+  // goes back under its name: one its owner may write but not read (0200)
+  // is opened for writing, which changes nothing of it either.
+  int descriptor = openExisting(entry, Access::read);
+  if (descriptor < 0 && errno == EACCES) descriptor = openExisting(entry, Access::write);
+  if (descriptor < 0) return -1;
+  struct stat info {};
+  if (detail::flushed(detail::dataToDisk(descriptor)) != 0 || ::fstat(descriptor, &info) != 0)
+    return closedWith(descriptor, errno);
+  if (status != nullptr) detail::copyStatus(info, *status);
+  if (identity != nullptr) detail::copyIdentity(info, *identity);
+  ::close(descriptor);
+  return 0;
+}
+
+int Folder::replace(const std::string& from, const Folder& into, const std::string& to) const {
+  if (!isOpen() || !into.isOpen()) return closedWith(-1, EBADF);
+  if (flushFile(from) != 0 || detail::callRefused(Call::rename, pathOf(from))) return -1;
+  return ::renameat(static_cast<int>(handle_), from.c_str(), static_cast<int>(into.handle_), to.c_str());
+}
+
+int Folder::link(const std::string& existing, const std::string& entry) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::link, pathOf(entry))) return -1;
+  const int folder = static_cast<int>(handle_);
+  return ::linkat(folder, existing.c_str(), folder, entry.c_str(), 0);
+}
+
+int Folder::remove(const std::string& entry) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::remove, pathOf(entry))) return -1;
+  return ::unlinkat(static_cast<int>(handle_), entry.c_str(), 0);
+}
+
+int Folder::removeHeld(const std::string& entry) const { return remove(entry); }
+
+int Folder::flush() const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::flushFolder, name_)) return -1;
+  return detail::flushed(detail::entriesToDisk(static_cast<int>(handle_)));
+}
+
+int Folder::status(const std::string& entry, EntryStatus& status) const {
+  struct stat info {};
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (::fstatat(static_cast<int>(handle_), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  detail::copyStatus(info, status);
+  if (S_ISLNK(info.st_mode)) status.regular = status.directory = false;
+  return 0;
+}
+
+bool Folder::identity(const std::string& entry, FileIdentity& identity) const {
+  struct stat info {};
+  if (!isOpen() || detail::callRefused(Call::identity, pathOf(entry)) ||
+      ::fstatat(static_cast<int>(handle_), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return false;
+  detail::copyIdentity(info, identity);
+  return true;
+}
+
+bool Folder::identity(FileIdentity& identity) const {
+  return isOpen() && identityOfDescriptor(static_cast<int>(handle_), identity);
+}
+
+}  // namespace qent::platform

@@ -1,0 +1,92 @@
+#include <cerrno>
+#include <string>
+
+#include "platform/CallObserver.h"
+#include "platform/Files.h"
+#include "platform/PlatformFolder.h"
+#include "platform/PlatformWindowsCalls.h"
+
+// Windows reaches entries by path alone: each is named by the folder's final
+// path, taken from the handle held, which keeps the folder where it is
+// (no share of deletion) for as long as it is open. Links on the way are
+// the system's own (junctions) and followed as the system follows them.
+namespace qent::platform {
+
+namespace {
+
+int unopened() {
+  errno = EBADF;
+  return -1;
+}
+
+}  // namespace
+
+Folder Folder::open(const std::string& path, LinkRefused, std::string*) {
+  const std::intptr_t handle = detail::openFolderHandle(path.empty() ? std::string(".") : path);
+  if (handle == kNone) return Folder();
+  std::string name = detail::finalPathOfFolderHandle(handle);
+  return Folder(handle, name.empty() ? absoluteFolder(path.empty() ? std::string(".") : path) : name);
+}
+
+void Folder::close() {
+  if (handle_ != kNone) detail::closeFolderHandle(handle_);
+  handle_ = kNone;
+}
+
+int Folder::createExclusive(const std::string& entry, unsigned) const {
+  return isOpen() ? platform::createExclusive(pathOf(entry)) : unopened();
+}
+
+int Folder::createExclusiveShared(const std::string& entry) const {
+  return isOpen() ? platform::createExclusiveShared(pathOf(entry)) : unopened();
+}
+
+int Folder::openExisting(const std::string& entry, Access access) const {
+  if (!isOpen()) return unopened();
+  EntryStatus status;
+  if (statusOf(pathOf(entry), status) == 0 && !status.regular) {
+    errno = status.directory ? EISDIR : EINVAL;
+    return -1;
+  }
+  const std::string path = pathOf(entry);
+  return access == Access::read ? openForReading(path) : access == Access::write ? openForWriting(path) : openForUpdate(path);
+}
+
+int Folder::flushFile(const std::string& entry, EntryStatus* status, FileIdentity* identity) const {
+  if (!isOpen()) return unopened();
+  const std::string path = pathOf(entry);
+  if (platform::flushFile(path) != 0) return -1;
+  if (status != nullptr && statusOf(path, *status) != 0) return -1;
+  if (identity != nullptr && !identityOf(path, *identity)) return -1;
+  return 0;
+}
+
+int Folder::replace(const std::string& from, const Folder& into, const std::string& to) const {
+  return isOpen() && into.isOpen() ? replaceFile(pathOf(from), into.pathOf(to)) : unopened();
+}
+
+int Folder::link(const std::string& existing, const std::string& entry) const {
+  return isOpen() ? linkFile(pathOf(existing), pathOf(entry)) : unopened();
+}
+
+int Folder::remove(const std::string& entry) const { return isOpen() ? removeFile(pathOf(entry)) : unopened(); }
+
+int Folder::removeHeld(const std::string& entry) const {
+  return isOpen() ? removeHeldFile(pathOf(entry)) : unopened();
+}
+
+int Folder::flush() const { return isOpen() ? flushFolder(name_) : unopened(); }
+
+int Folder::status(const std::string& entry, EntryStatus& status) const {
+  return isOpen() ? statusOf(pathOf(entry), status) : unopened();
+}
+
+bool Folder::identity(const std::string& entry, FileIdentity& identity) const {
+  return isOpen() && identityOf(pathOf(entry), identity);
+}
+
+bool Folder::identity(FileIdentity& identity) const {
+  return isOpen() && !detail::callRefused(Call::identity, name_) && detail::identityOfFolderHandle(handle_, identity);
+}
+
+}  // namespace qent::platform

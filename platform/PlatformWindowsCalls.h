@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/FileStatus.h"
+
+// The Windows calls the platform's Windows files share
+// (PlatformFilesWindows.cpp, PlatformFolderWindows.cpp), a HANDLE passed as
+// an integer so that this header needs no <windows.h>.
+namespace qent::platform::detail {
+
+// The existing folder `folder` opened, shared for reading and writing but
+// not for deletion (FILE_FLAG_BACKUP_SEMANTICS); -1 with errno set (ENOENT,
+// ENOTDIR as POSIX says them, else the system's code).
+std::intptr_t openFolderHandle(const std::string& folder);
+// The final path of the folder open at `handle`, in the usual form where
+// that form reaches the same folder (finalFolderPath), or empty.
+std::string finalPathOfFolderHandle(std::intptr_t handle);
+bool identityOfFolderHandle(std::intptr_t handle, FileIdentity& identity);
+void closeFolderHandle(std::intptr_t handle);
+
+}  // namespace qent::platform::detail

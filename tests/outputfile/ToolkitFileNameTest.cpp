@@ -1,0 +1,57 @@
+#include "outputfile/ToolkitFileName.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The SPICE toolkit opens files with its narrow C calls, which on Windows
+// read a name in the ANSI code page: the name it is given reaches the file
+// in a folder named outside ASCII (its short 8.3 form there), also a file
+// not created yet (its folder's short form and its own name).
+TEST(ToolkitFileName, TheToolkitsNameOfAFileOutsideAsciiReachesThatFile) {
+  qent_test::TempDir dir;
+  const fs::path folder = dir.path() / fs::u8path(u8"\u00dcbung d\u00e9mo");
+  fs::create_directory(folder);
+  std::ofstream(folder / "leap.tls", std::ios::binary) << "KPL/LSK\n";
+  const std::string existing = qent::toolkitFileName((folder / "leap.tls").u8string());
+  ASSERT_FALSE(existing.empty());
+  const auto ascii = [](const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+  };
+#if defined(_WIN32)
+  EXPECT_TRUE(ascii(existing)) << existing;
+#else
+  // Linux's calls take the UTF-8 name itself.
+  EXPECT_FALSE(ascii(existing)) << existing;
+#endif
+  std::FILE* read = std::fopen(existing.c_str(), "rb");
+  ASSERT_NE(read, nullptr) << existing;
+  char text[16] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, read), 8U);
+  std::fclose(read);
+  EXPECT_EQ(std::string(text), "KPL/LSK\n");
+
+  const std::string fresh = qent::toolkitFileName((folder / "attitude.bc").u8string());
+  ASSERT_FALSE(fresh.empty());
+  std::FILE* written = std::fopen(fresh.c_str(), "wb");
+  ASSERT_NE(written, nullptr) << fresh;
+  std::fputs("DAF/CK", written);
+  std::fclose(written);
+  std::ifstream back(folder / "attitude.bc", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), std::istreambuf_iterator<char>()), "DAF/CK");
+  // An ASCII name is given as it is.
+  EXPECT_EQ(qent::toolkitFileName(dir / "plain.bsp"), dir / "plain.bsp");
+}
+
+}  // namespace
