@@ -158,9 +158,10 @@ std::string recordTag(const std::string& name) {
   return bare.substr(bare.size() - tail + 1, kTagLength);
 }
 
-bool isLink(const std::string& name) {
-  std::error_code error;
-  return fs::is_symlink(fs::symlink_status(pathOf(name), error));
+// Whether the entry `name` of the opened folder is a link.
+bool isLink(const platform::Folder& folder, const std::string& name) {
+  platform::EntryOwnership entry;
+  return folder.ownership(name, entry) == 0 && entry.link;
 }
 
 // ---- The record's text ----
@@ -368,9 +369,8 @@ bool beginsAsWritten(const std::string& text) {
 
 // Whether the record found as `name` in `folder` may be obeyed: every name
 // it acts on of the forms the library makes, in its own folder, no link.
-void checkTrust(Recorded& group, const std::string& folder, const std::string& name) {
-  const std::string file = join(folder, name);
-  if (isLink(file)) distrust(group, "it is a link");
+void checkTrust(Recorded& group, const platform::Folder& folder, const std::string& name) {
+  if (isLink(folder, name)) distrust(group, "it is a link");
   for (const std::string& named : group.named) {
     if (!plainName(named)) distrust(group, "it names \"" + named + "\", which is not a file of its own folder");
   }
@@ -385,7 +385,7 @@ void checkTrust(Recorded& group, const std::string& folder, const std::string& n
     if (!output.kept.empty() && !taggedName(output.kept, output.destination, kUnfinishedSuffix))
       distrust(group, "\"" + output.kept + "\" is not a second name of \"" + output.destination + "\"");
     for (const std::string& entry : {output.destination, output.nameTaken ? std::string() : output.temporary, output.kept}) {
-      if (!entry.empty() && isLink(join(folder, entry))) distrust(group, "\"" + entry + "\" is a link");
+      if (!entry.empty() && isLink(folder, entry)) distrust(group, "\"" + entry + "\" is a link");
     }
   }
   if (!namedAfterOne || tag != group.tag)
@@ -426,15 +426,17 @@ bool readText(int descriptor, std::string& text) {
   }
 }
 
-bool exists(const std::string& name) {
+// Whether the opened folder has an entry `name` (a link not followed).
+bool exists(const platform::Folder& folder, const std::string& name) {
   platform::EntryStatus ignored;
-  return platform::statusOf(name, ignored) == 0;
+  return folder.status(name, ignored) == 0;
 }
 
-// The size of the regular file `name`, or -1 when there is none.
-long long sizeOf(const std::string& name) {
+// The size of the regular file `name` of the opened folder, or -1 when there
+// is none.
+long long sizeOf(const platform::Folder& folder, const std::string& name) {
   platform::EntryStatus status;
-  return platform::statusOf(name, status) == 0 && status.regular ? status.size : -1;
+  return folder.status(name, status) == 0 && status.regular ? status.size : -1;
 }
 
 // ---- Whose files a record names ----
@@ -451,36 +453,35 @@ void forgetIdentities(Recorded& group) {
 // its writer made (`descriptor`'s), it was copied in or written by hand,
 // and the identities it gives may be those of any file there (anyone who
 // may look at the folder can learn them): it is not obeyed.
-void weighIdentities(Recorded& group, const std::string& folder, int descriptor) {
+void weighIdentities(Recorded& group, const platform::Folder& folder, int descriptor) {
   if (group.withoutItself) forgetIdentities(group);
   if (!group.identified) return;
   platform::FileIdentity here;
   platform::FileIdentity held;
-  const bool ownFolder = platform::identityOf(folder, here) && sameIdentity(here, group.folder);
+  const bool ownFolder = folder.identity(here) && sameIdentity(here, group.folder);
   if (!ownFolder) return forgetIdentities(group);
   if (!platform::identityOfDescriptor(descriptor, held) || !sameIdentity(held, group.itself))
     distrust(group, "it is not the record its writer made in its folder, but a copy or a file written by hand");
 }
 
-// Why the record may not act on the entry `file` (named `shown` in the
-// record): anything but a regular file of the running user with at most
-// `names` names; "" for one it may act on, or one not there (a temporary
-// renamed, an old file that had no second name).
-std::string foreignEntry(const std::string& file, const std::string& shown, unsigned long long names) {
+// Why the record may not act on the entry `name` of its folder: anything
+// but a regular file of the running user with at most `names` names; "" for
+// one it may act on, or one not there (a temporary renamed, an old file that
+// had no second name).
+std::string foreignEntry(const platform::Folder& folder, const std::string& name, unsigned long long names) {
   platform::EntryOwnership entry;
-  if (platform::ownershipOf(file, entry) != 0) return std::string();
-  if (!entry.regular) return "\"" + shown + "\" is not a regular file";
-  if (entry.ownerKnown && !entry.ownedByUser) return "\"" + shown + "\" is another user's file";
-  if (entry.links > names) return "\"" + shown + "\" has a second name";
+  if (folder.ownership(name, entry) != 0) return std::string();
+  if (!entry.regular) return "\"" + name + "\" is not a regular file";
+  if (entry.ownerKnown && !entry.ownedByUser) return "\"" + name + "\" is another user's file";
+  if (entry.links > names) return "\"" + name + "\" has a second name";
   return std::string();
 }
 
-// Whether the two entries are one file.
-bool namesOneFile(const std::string& one, const std::string& other) {
+// Whether the two entries of the folder are one file.
+bool namesOneFile(const platform::Folder& folder, const std::string& one, const std::string& other) {
   platform::FileIdentity first;
   platform::FileIdentity second;
-  return platform::identityOf(one, first) && platform::identityOf(other, second) && first.device == second.device &&
-         first.index == second.index;
+  return folder.identity(one, first) && folder.identity(other, second) && sameIdentity(first, second);
 }
 
 // An earlier build gave one folder spelled two ways ("C:\Work\a.json" and
@@ -489,21 +490,25 @@ bool namesOneFile(const std::string& one, const std::string& other) {
 // that is the record's own, by its identity, is read as its own, and the two
 // are finished as one group. Windows alone: no other build named an absolute
 // folder in a record of the forms obeyed.
-void readOwnFolderAsOwn(Recorded& group, const std::string& folder) {
+void readOwnFolderAsOwn(Recorded& group, const platform::Folder& folder) {
   if (platform::kPathRules != platform::PathRules::windows) return;
-  const auto own = [&folder](RecordPlace& place) {
-    if (platform::isAbsolutePath(place.folder) && namesOneFile(place.folder, folder)) place.folder.clear();
+  platform::FileIdentity here;
+  if (!folder.identity(here)) return;
+  const auto own = [&here](RecordPlace& place) {
+    platform::FileIdentity named;
+    if (platform::isAbsolutePath(place.folder) && platform::identityOf(place.folder, named) && sameIdentity(named, here))
+      place.folder.clear();
   };
   own(group.first);
   for (RecordPlace& place : group.records) own(place);
 }
 
-// Whether the destination `file` is the new file the record gives it: its
-// identity and its size.
-bool holdsNewFile(const std::string& file, const RecordedOutput& output) {
+// Whether the output's destination in the record's folder is the new file
+// the record gives it: its identity and its size.
+bool holdsNewFile(const platform::Folder& folder, const RecordedOutput& output) {
   platform::FileIdentity identity;
-  return output.identified && platform::identityOf(file, identity) && sameIdentity(identity, {output.device, output.index}) &&
-         sizeOf(file) == output.size;
+  return output.identified && folder.identity(output.destination, identity) &&
+         sameIdentity(identity, {output.device, output.index}) && sizeOf(folder, output.destination) == output.size;
 }
 
 // Every temporary still there checked against the identity the record
@@ -514,18 +519,18 @@ bool holdsNewFile(const std::string& file, const RecordedOutput& output) {
 // folder): the group is finished without it, the entry left alone
 // (`nameTaken`). Any other names a temporary the group never made: the
 // record is not obeyed.
-void checkTemporaries(Recorded& group, const std::string& folder) {
+void checkTemporaries(Recorded& group, const platform::Folder& folder) {
   if (!group.identified) return;
   for (RecordedOutput& output : group.outputs) {
     if (!plainName(output.destination) || !plainName(output.temporary)) continue;
     platform::EntryOwnership entry;
-    if (platform::ownershipOf(join(folder, output.temporary), entry) != 0) {
+    if (folder.ownership(output.temporary, entry) != 0) {
       if (errno != ENOENT && errno != ENOTDIR)
         distrust(group, "\"" + output.temporary + "\" cannot be looked at: " + platform::reason(errno));
       continue;
     }
     if (sameIdentity(entry.identity, {output.device, output.index})) continue;
-    if (holdsNewFile(join(folder, output.destination), output)) {
+    if (holdsNewFile(folder, output)) {
       output.nameTaken = true;
     } else {
       distrust(group, "\"" + output.temporary + "\" is not the new file it records for \"" + output.destination + "\"");
@@ -540,20 +545,19 @@ void checkTemporaries(Recorded& group, const std::string& folder) {
 // who may write into the folder (a shared one, mode 1777) could otherwise
 // have another's run put their file in place of one of that user's, remove
 // it, or change the run's inputs.
-void checkOwnership(Recorded& group, const std::string& folder, const std::string& name) {
-  const std::string own = foreignEntry(join(folder, name), name, 1);
+void checkOwnership(Recorded& group, const platform::Folder& opened, const std::string& folder, const std::string& name) {
+  const std::string own = foreignEntry(opened, name, 1);
   if (!own.empty()) distrust(group, own);
   std::vector<FileLocation> read;
   for (const std::string& file : FilesRead::all()) read.push_back(locate(outputDestination(file)));
   for (const RecordedOutput& output : group.outputs) {
     if (!plainName(output.destination)) continue;
-    const std::string destination = join(folder, output.destination);
-    const bool keptShared = !output.kept.empty() && namesOneFile(join(folder, output.kept), destination);
+    const bool keptShared = !output.kept.empty() && namesOneFile(opened, output.kept, output.destination);
     const std::string temporary = output.nameTaken ? std::string() : output.temporary;
     const std::string refusals[] = {
-        foreignEntry(destination, output.destination, ~0ULL),
-        temporary.empty() ? std::string() : foreignEntry(join(folder, temporary), temporary, 1),
-        output.kept.empty() ? std::string() : foreignEntry(join(folder, output.kept), output.kept, keptShared ? 2 : 1)};
+        foreignEntry(opened, output.destination, ~0ULL),
+        temporary.empty() ? std::string() : foreignEntry(opened, temporary, 1),
+        output.kept.empty() ? std::string() : foreignEntry(opened, output.kept, keptShared ? 2 : 1)};
     for (const std::string& refusal : refusals) {
       if (!refusal.empty()) distrust(group, refusal);
     }
@@ -567,18 +571,32 @@ void checkOwnership(Recorded& group, const std::string& folder, const std::strin
   }
 }
 
-// A record found in a folder, locked while it is finished.
+// The folder `name` opened for a look at its records; one reached through a
+// link another user planted on the way is not opened, the link in `refused`.
+platform::Folder recordFolder(const std::string& name, std::string& refused) {
+  return platform::Folder::open(name, forbiddenSharedLink, &refused);
+}
+
+// A record found in a folder, locked while it is finished. Every look at the
+// group's files and every change of them is made through the folder opened
+// once (`opened`), named `folder` in messages: whatever is renamed or linked
+// on the way meanwhile, the finisher acts in the folder whose record it read.
 class FoundRecord {
 public:
   // `onDisk`, when given, is the entry that holds the record named `name`
   // (one left on its way out, "<name>.removed").
-  FoundRecord(const std::string& folder, const std::string& name, const std::string& onDisk = std::string())
-      : folder_(folder), name_(name), file_(join(folder, onDisk.empty() ? name : onDisk)) {}
+  FoundRecord(const platform::Folder& opened, const std::string& folder, const std::string& name,
+              const std::string& onDisk = std::string())
+      : opened_(opened), folder_(folder), name_(name), entry_(onDisk.empty() ? name : onDisk),
+        file_(join(folder, entry_)) {}
   ~FoundRecord() { unlock(); }
   FoundRecord(const FoundRecord&) = delete;
   FoundRecord& operator=(const FoundRecord&) = delete;
 
   const std::string& file() const { return file_; }
+  // The entry that holds the record, in its folder.
+  const std::string& entry() const { return entry_; }
+  const platform::Folder& folder() const { return opened_; }
   bool begunAsWritten() const { return begunAsWritten_; }
   bool unfinished() const { return endsWith(name_, kUnfinishedSuffix); }
   const Recorded& group() const { return group_; }
@@ -606,7 +624,7 @@ public:
     // Shared, so that its writer can still rename and remove it meanwhile;
     // opened once, never waiting, and read through that one descriptor (a
     // FIFO swapped in under the name is no record).
-    const int descriptor = platform::openSharedForReading(file_);
+    const int descriptor = opened_.openShared(entry_);
     if (descriptor < 0 && errno == ELOOP) return refused(failure, "it is a link");
     if (descriptor < 0) {
       return errno == ENOENT || errno == EINVAL || errno == EISDIR ? Reading::notOne
@@ -619,11 +637,11 @@ public:
     if (text.compare(0, sizeof kRecordHeader - 1, kRecordHeader) != 0) return Reading::notOne;
     if (!recordTag(name_).empty() && ofUnwrittenForm(text)) return Reading::unwritten;
     if (parseRecord(text, group_)) {
-      readOwnFolderAsOwn(group_, folder_);
-      weighIdentities(group_, folder_, descriptor);
-      checkTemporaries(group_, folder_);
-      checkTrust(group_, folder_, name_);
-      checkOwnership(group_, folder_, name_);
+      readOwnFolderAsOwn(group_, opened_);
+      weighIdentities(group_, opened_, descriptor);
+      checkTemporaries(group_, opened_);
+      checkTrust(group_, opened_, name_);
+      checkOwnership(group_, opened_, folder_, name_);
       return Reading::record;
     }
     // A file not named as the library names a record is a user's.
@@ -640,8 +658,8 @@ public:
       return errno == EWOULDBLOCK ? "is being written by another process" : platform::reason(errno);
     platform::FileIdentity held;
     platform::FileIdentity named;
-    stillThere = platform::identityOfDescriptor(lock_, held) && platform::identityOf(file_, named) &&
-                 held.device == named.device && held.index == named.index;
+    stillThere = platform::identityOfDescriptor(lock_, held) && opened_.identity(entry_, named) &&
+                 sameIdentity(held, named);
     return std::string();
   }
 
@@ -651,13 +669,13 @@ public:
   }
 
   // The entry itself removed, still locked: a record left on its way out.
-  void removeEntry() { platform::removeFile(file_); }
+  void removeEntry() { opened_.remove(entry_); }
 
   // The record removed under both its names, still locked: a finisher that
   // gets the lock then finds it gone.
   void remove() {
-    platform::removeHeldFile(bare() + kUnfinishedSuffix);
-    platform::removeHeldFile(bare());
+    opened_.removeHeld(bare() + kUnfinishedSuffix);
+    opened_.removeHeld(bare());
   }
 
   // The commit's point taken back, as its writer takes it back before a
@@ -665,20 +683,35 @@ public:
   // is finished back as well; 0, or the error number.
   int revoke() {
     if (unfinished()) return 0;
-    if (platform::replaceFile(file_, file_ + kUnfinishedSuffix) != 0 || platform::flushFolder(folder_) != 0) return errno;
+    if (opened_.replace(entry_, opened_, entry_ + kUnfinishedSuffix) != 0 || opened_.flush() != 0) return errno;
     return 0;
   }
 
+  // Whether the group's record `place`, or its temporary name with
+  // `unfinishedToo`, is there: in this folder through its open, in
+  // another opened for the look. A folder reached through a link another
+  // user planted on the way tells nothing: `refused` names the link.
+  bool holds(const RecordPlace& place, bool unfinishedToo, std::string& refused) const {
+    platform::Folder other;
+    if (!place.folder.empty()) other = recordFolder(join(folder_, place.folder), refused);
+    const platform::Folder& there = place.folder.empty() ? opened_ : other;
+    return exists(there, place.name) || (unfinishedToo && exists(there, place.name + kUnfinishedSuffix));
+  }
+
 private:
-  std::string bare() const { return unfinished() ? file_.substr(0, file_.size() - sizeof kUnfinishedSuffix + 1) : file_; }
+  std::string bare() const {
+    return unfinished() ? entry_.substr(0, entry_.size() - sizeof kUnfinishedSuffix + 1) : entry_;
+  }
 
   static Reading refused(std::string& failure, const std::string& reason) {
     failure = reason;
     return Reading::failed;
   }
 
+  const platform::Folder& opened_;
   std::string folder_;
   std::string name_;
+  std::string entry_;
   std::string file_;
   Recorded group_;
   int lock_ = -1;
@@ -699,17 +732,16 @@ bool namesOneOf(const FoundRecord& found, const std::vector<FileLocation>& files
 // Whether the output's temporary is still there as the group's: an entry
 // that took the name of one renamed already is not.
 bool temporaryThere(const FoundRecord& found, const RecordedOutput& output) {
-  return !output.nameTaken && exists(found.here(output.temporary));
+  return !output.nameTaken && exists(found.folder(), output.temporary);
 }
 
 // Whether the output's new file is at its destination already: a
 // temporary gone is renamed only when the destination holds the new file
 // (its identity; the form before has only its size).
 bool renamedAlready(const FoundRecord& found, const RecordedOutput& output) {
-  const std::string destination = found.here(output.destination);
   if (temporaryThere(found, output)) return false;
-  if (output.identified) return holdsNewFile(destination, output);
-  return sizeOf(destination) == output.size;
+  if (output.identified) return holdsNewFile(found.folder(), output);
+  return sizeOf(found.folder(), output.destination) == output.size;
 }
 
 // Forward needs every new file whole: a temporary shorter than recorded (a
@@ -718,7 +750,7 @@ bool renamedAlready(const FoundRecord& found, const RecordedOutput& output) {
 // killed midway, or by hand). "" or why the group cannot go forward.
 std::string checkNewFiles(const FoundRecord& found) {
   for (const RecordedOutput& output : found.group().outputs) {
-    const long long size = temporaryThere(found, output) ? sizeOf(found.here(output.temporary)) : -1;
+    const long long size = temporaryThere(found, output) ? sizeOf(found.folder(), output.temporary) : -1;
     if (size < 0 && !renamedAlready(found, output))
       return "the new file of \"" + found.here(output.destination) + "\" is missing";
     if (size >= 0 && size != output.size)
@@ -738,14 +770,15 @@ struct FinishLog {
   }
 };
 
-// Puts the file `file` (named `shown` in the record) at `destination`, the
-// type and owner that the record's check found checked again at the open
+// Puts the entry `file` of the record's folder at the output's `destination`,
+// the type and owner that the record's check found checked again at the open
 // through which it is renamed: another user who may rename entries in the
 // folder (one anyone may write into, not sticky) may have put theirs under
 // the name since. "" or the failure.
-std::string putOwnFileInPlace(const std::string& file, const std::string& shown, const std::string& destination) {
-  const std::string refusal = "\"" + destination + "\" cannot be put in place: \"" + shown + "\" ";
-  switch (platform::replaceOwnFile(file, destination)) {
+std::string putOwnFileInPlace(const FoundRecord& found, const std::string& file, const std::string& name) {
+  const std::string destination = found.here(name);
+  const std::string refusal = "\"" + destination + "\" cannot be put in place: \"" + file + "\" ";
+  switch (found.folder().replaceOwn(file, name)) {
     case platform::OwnFileMove::renamed: return std::string();
     case platform::OwnFileMove::notRegular: return refusal + "is not a regular file";
     case platform::OwnFileMove::anotherUsers: return refusal + "is another user's file";
@@ -769,28 +802,28 @@ std::string settleOutputs(const FoundRecord& found, bool forward, const FinishLo
                "to \"" + destination + "\"), and is left as it is");
     }
     if (forward && temporaryHere) {
-      const std::string refusal = putOwnFileInPlace(temporary, output.temporary, destination);
+      const std::string refusal = putOwnFileInPlace(found, output.temporary, output.destination);
       if (!refusal.empty()) return refusal;
       log.tell("\"" + temporary + "\" renamed to \"" + destination + "\"");
     } else if (!forward && temporaryHere) {
-      if (platform::removeFile(temporary) == 0) log.tell("\"" + temporary + "\" removed");
+      if (found.folder().remove(output.temporary) == 0) log.tell("\"" + temporary + "\" removed");
     } else if (!forward && !kept.empty()) {
       // Renamed, then its group failed and was being rolled back (the
       // writer revoked the record): the old file goes back, as the writer
       // would have put it. A destination known not to hold the new file
       // holds the old one still.
-      const bool renamed = (!output.identified || holdsNewFile(destination, output)) && exists(kept);
+      const bool renamed = (!output.identified || holdsNewFile(found.folder(), output)) && exists(found.folder(), output.kept);
       if (renamed) {
-        const std::string refusal = putOwnFileInPlace(kept, output.kept, destination);
+        const std::string refusal = putOwnFileInPlace(found, output.kept, output.destination);
         if (!refusal.empty()) return refusal;
         log.tell("\"" + destination + "\" given its old file \"" + kept + "\" back");
       }
-    } else if (!forward && holdsNewFile(destination, output)) {
+    } else if (!forward && holdsNewFile(found.folder(), output)) {
       // There was no file before: the group's new file goes, known by its
       // identity. A record without one cannot tell that file from one
       // written since (or a user's file a forged record names): its
       // destination stays.
-      if (platform::removeFile(destination) == 0) log.tell("\"" + destination + "\", a new file of the group, removed");
+      if (found.folder().remove(output.destination) == 0) log.tell("\"" + destination + "\", a new file of the group, removed");
     }
   }
   return std::string();
@@ -808,8 +841,8 @@ bool canTakeBack(const FoundRecord& found) {
   if (!group.identified || !found.isFirst() || group.records.size() > 1) return false;
   for (const RecordedOutput& output : group.outputs) {
     if (temporaryThere(found, output)) continue;
-    if (!holdsNewFile(found.here(output.destination), output)) return false;
-    if (!output.kept.empty() && !exists(found.here(output.kept))) return false;
+    if (!holdsNewFile(found.folder(), output)) return false;
+    if (!output.kept.empty() && !exists(found.folder(), output.kept)) return false;
   }
   return true;
 }
@@ -824,7 +857,16 @@ enum class Finish { done, waits };
 Finish finishGroup(FoundRecord& found, std::string& failure, std::vector<std::string>& told) {
   const FinishLog log{found, told};
   const Recorded& group = found.group();
-  bool forward = exists(found.there(group.first));
+  std::string refused;
+  // Whether the record `place` is there; a folder reached through another
+  // user's link fails the finishing, naming it.
+  const auto holds = [&](const RecordPlace& place, bool unfinishedToo) {
+    const bool there = found.holds(place, unfinishedToo, refused);
+    if (!refused.empty()) failure = "the record \"" + found.there(place) + "\" is not looked at: " + sharedLinkRefusal(refused);
+    return there;
+  };
+  bool forward = holds(group.first, false);
+  if (!failure.empty()) return Finish::done;
   failure = forward ? checkNewFiles(found) : std::string();
   if (!failure.empty() && canTakeBack(found)) {
     // Left stuck, the group would block every later use of its files.
@@ -835,38 +877,33 @@ Finish finishGroup(FoundRecord& found, std::string& failure, std::vector<std::st
   }
   if (failure.empty()) failure = settleOutputs(found, forward, log);
   if (!failure.empty()) return Finish::done;
-  platform::flushFolder(folderOf(found.file()));
+  found.folder().flush();
   bool keptRemoved = false;
   for (const RecordedOutput& output : group.outputs) {
-    const std::string kept = found.here(output.kept);
-    if (output.kept.empty() || platform::removeFile(kept) != 0) continue;
-    log.tell("\"" + kept + "\", an old file's second name, removed");
+    if (output.kept.empty() || found.folder().remove(output.kept) != 0) continue;
+    log.tell("\"" + found.here(output.kept) + "\", an old file's second name, removed");
     keptRemoved = true;
   }
   // On the disk before the record goes: a power loss could otherwise keep
   // the record's removal and lose a second name's, which nothing names then.
-  if (keptRemoved) platform::flushFolder(folderOf(found.file()));
+  if (keptRemoved) found.folder().flush();
   if (forward && found.isFirst()) {
     for (const RecordPlace& record : group.records) {
-      const std::string other = found.there(record);
       // Another record in the same folder: an earlier build's of one
       // folder spelled two ways (readOwnFolderAsOwn).
       const bool itself = record.folder.empty() && record.name == group.first.name;
-      if (!itself && (exists(other) || exists(other + kUnfinishedSuffix))) return Finish::waits;
+      if (!itself && holds(record, true)) return Finish::waits;
+      if (!failure.empty()) return Finish::done;
     }
   }
   found.remove();
   return Finish::done;
 }
 
-// The names in `folder` a record may have.
-std::vector<std::string> recordNames(const std::string& folder) {
+// The names in the opened folder a record may have.
+std::vector<std::string> recordNames(const platform::Folder& folder) {
   std::vector<std::string> names;
-  // The listing's descriptor lands above the standard numbers.
-  const platform::StandardNumbersHeld standardNumbers;
-  std::error_code error;
-  for (fs::directory_iterator entry(pathOf(folder), error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = textOf(entry->path().filename());
+  for (const std::string& name : folder.entries()) {
     const std::string bare = endsWith(name, kRemovedSuffix) ? name.substr(0, name.size() - sizeof kRemovedSuffix + 1) : name;
     if (endsWith(bare, kRecordSuffix) || endsWith(bare, std::string(kRecordSuffix) + kUnfinishedSuffix)) {
       names.push_back(name);
@@ -893,12 +930,18 @@ bool replacedWhole(const FoundRecord& found, const std::vector<FileLocation>& fi
   });
 }
 
+// A folder looked in for records: as the files name it, and opened once.
+struct SearchedFolder {
+  std::string name;
+  platform::Folder opened;
+};
+
 // What the call does with one record found; false when it fails the call
 // (`result.failure` says why).
 struct RecordWork {
   InterruptedCommits& result;
   const std::vector<FileLocation>& locations;
-  std::vector<std::pair<std::string, std::string>> waiting;  // folder, name
+  std::vector<std::pair<const SearchedFolder*, std::string>> waiting;  // folder, name
   std::vector<std::string> groups;  // the groups finished, by tag
   StuckGroups stuck;
 
@@ -906,10 +949,10 @@ struct RecordWork {
   // with, and it goes as its remover would have removed it. Anything else so
   // named (a user's file, another group's record, one cut or not trusted, one a
   // live process still holds) is left as it is.
-  bool takeLeftOnItsWayOut(const std::string& folder, const std::string& name) {
+  bool takeLeftOnItsWayOut(const SearchedFolder& folder, const std::string& name) {
     const std::string record = name.substr(0, name.size() - sizeof kRemovedSuffix + 1);
-    if (recordTag(record).empty() || isLink(join(folder, name))) return true;
-    FoundRecord found(folder, record, name);
+    if (recordTag(record).empty() || isLink(folder.opened, name)) return true;
+    FoundRecord found(folder.opened, folder.name, record, name);
     std::string failure;
     const FoundRecord::Reading reading = found.read(failure);
     const bool ours = reading == FoundRecord::Reading::record && found.group().distrust.empty() &&
@@ -929,25 +972,25 @@ struct RecordWork {
   // and it is the running user's regular file with one name. Told in
   // `recovered`; false when it stays.
   bool removeLeftUnwritten(FoundRecord& found, const std::string& folder) {
-    const std::string name = nameOf(found.file());
+    const std::string& name = found.entry();
     if (!found.unfinished() || recordTag(name).empty() || !found.begunAsWritten() || !holdsFolderExclusively(folder) ||
-        !foreignEntry(found.file(), name, 1).empty())
+        !foreignEntry(found.folder(), name, 1).empty())
       return false;
     bool stillThere = true;
-    if (!found.lock(stillThere).empty() || !stillThere || platform::removeFile(found.file()) != 0) return false;
+    if (!found.lock(stillThere).empty() || !stillThere || found.folder().remove(name) != 0) return false;
     result.recovered.push_back("The file \"" + found.file() +
                                "\", the record of a group commit whose writer ended before it was written whole, "
                                "was removed");
     return true;
   }
 
-  bool take(const std::string& folder, const std::string& name, bool again) {
+  bool take(const SearchedFolder& folder, const std::string& name, bool again) {
     if (endsWith(name, kRemovedSuffix)) return takeLeftOnItsWayOut(folder, name);
-    FoundRecord found(folder, name);
+    FoundRecord found(folder.opened, folder.name, name);
     std::string failure;
     const FoundRecord::Reading reading = found.read(failure);
     const bool unparsed = reading == FoundRecord::Reading::notOne || reading == FoundRecord::Reading::cut;
-    if (unparsed && removeLeftUnwritten(found, folder)) return true;
+    if (unparsed && removeLeftUnwritten(found, folder.name)) return true;
     if (reading == FoundRecord::Reading::notOne) return true;
     if (reading == FoundRecord::Reading::unwritten)
       return ignore(notObeyedText(found.file(), "it is of a form no release of the library wrote"), again);
@@ -967,7 +1010,7 @@ struct RecordWork {
     if (!held.empty()) return fail("the group of files recorded in \"" + found.file() + "\" " + held);
     if (!stillThere) return true;
     if (failure.empty() && finishGroup(found, failure, result.recovered) == Finish::waits && !again)
-      waiting.emplace_back(folder, name);
+      waiting.emplace_back(&folder, name);
     if (!failure.empty() && stuck == StuckGroups::replacedWhole && replacedWhole(found, locations)) {
       result.replaced.push_back(found.file());
       return true;
@@ -1107,7 +1150,8 @@ void CommitRecord::remove() {
 std::vector<std::string> dropReplacedCommits(const std::vector<std::string>& records) {
   std::vector<std::string> told;
   for (const std::string& record : records) {
-    FoundRecord found(folderOf(record), nameOf(record));
+    const platform::Folder folder = platform::Folder::open(folderOf(record), forbiddenSharedLink);
+    FoundRecord found(folder, folderOf(record), nameOf(record));
     std::string failure;
     bool stillThere = true;
     if (found.read(failure) != FoundRecord::Reading::record || !found.group().distrust.empty() ||
@@ -1115,27 +1159,32 @@ std::vector<std::string> dropReplacedCommits(const std::vector<std::string>& rec
       continue;
     for (const RecordedOutput& output : found.group().outputs) {
       for (const std::string& name : {output.nameTaken ? std::string() : output.temporary, output.kept}) {
-        const std::string file = found.here(name);
-        if (!name.empty() && platform::removeFile(file) == 0)
-          told.push_back("The group of files recorded in \"" + found.file() + "\" was replaced whole: \"" + file +
-                         "\", which it left, removed");
+        if (!name.empty() && folder.remove(name) == 0)
+          told.push_back("The group of files recorded in \"" + found.file() + "\" was replaced whole: \"" +
+                         found.here(name) + "\", which it left, removed");
       }
     }
-    platform::flushFolder(folderOf(record));
+    folder.flush();
     found.remove();
   }
   return told;
 }
 
 bool holdsCommitRecord(const std::string& folder) {
-  for (const std::string& name : recordNames(folder)) {
+  std::string refused;
+  const platform::Folder opened = recordFolder(folder, refused);
+  // Refused by name when its records are looked for.
+  if (!refused.empty()) return true;
+  for (const std::string& name : recordNames(opened)) {
     if (endsWith(name, kUnfinishedSuffix)) return true;
-    std::FILE* stream = platform::openRegularForReading(join(folder, name), "rb");
-    if (stream == nullptr) continue;
+    const int descriptor = opened.openExisting(name, platform::Folder::Access::read);
+    // A link so named is named by the finishing, which never follows it.
+    if (descriptor < 0 && errno == ELOOP) return true;
+    if (descriptor < 0) continue;
     char header[sizeof kRecordHeader] = {};
-    const std::size_t got = std::fread(header, 1, sizeof kRecordHeader - 1, stream);
-    std::fclose(stream);
-    if (got == sizeof kRecordHeader - 1 && std::string(header) == kRecordHeader) return true;
+    const long long got = platform::readAt(descriptor, header, sizeof kRecordHeader - 1, 0);
+    platform::closeFile(descriptor);
+    if (got == static_cast<long long>(sizeof kRecordHeader - 1) && std::string(header) == kRecordHeader) return true;
   }
   return false;
 }
@@ -1143,23 +1192,35 @@ bool holdsCommitRecord(const std::string& folder) {
 InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& files, StuckGroups stuck) {
   InterruptedCommits result;
   std::vector<FileLocation> locations;
-  std::vector<std::string> folders;
+  std::vector<std::string> names;
   for (const std::string& file : files) {
     const std::string destination = outputDestination(file);
     locations.push_back(locate(destination));
     const std::string folder = folderOf(destination);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    if (std::find(names.begin(), names.end(), folder) == names.end()) names.push_back(folder);
+  }
+  // Each folder opened once, before any record is taken: a folder that
+  // cannot be opened (not there yet) holds none.
+  std::vector<SearchedFolder> folders;
+  for (const std::string& name : names) {
+    std::string refused;
+    folders.push_back({name, recordFolder(name, refused)});
+    if (!refused.empty()) {
+      result.failure = "the records of killed commits in the folder \"" + name + "\" are not looked at: " +
+                       sharedLinkRefusal(refused);
+      return result;
+    }
   }
   RecordWork work{result, locations, {}, {}, stuck};
-  for (const std::string& folder : folders) {
-    for (const std::string& name : recordNames(folder)) {
+  for (const SearchedFolder& folder : folders) {
+    for (const std::string& name : recordNames(folder.opened)) {
       if (!work.take(folder, name, false)) return result;
     }
   }
   // A first record that waited for its group's other folders, finished
   // since.
   for (const auto& [folder, name] : work.waiting) {
-    if (!work.take(folder, name, true)) return result;
+    if (!work.take(*folder, name, true)) return result;
   }
   return result;
 }

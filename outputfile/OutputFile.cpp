@@ -77,11 +77,6 @@ fs::path linkedFile(const fs::path& target, std::string* forbidden = nullptr) {
   return fs::is_symlink(file, error) ? target : file;
 }
 
-// Why the output is not written where the link `link` leads.
-std::string sharedLinkRefusal(const std::string& link) {
-  return "the link \"" + link + "\" is another user's in a folder anyone may write into, and is not followed";
-}
-
 // The refusals a plain open for writing would give, kept although the file
 // is replaced by a rename, which asks only the folder: a previous output the
 // writer may not write (read-only, another user's) stays untouched, and a

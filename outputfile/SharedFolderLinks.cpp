@@ -32,6 +32,10 @@ bool forbiddenSharedLink(const std::string& link) {
   return (shared.mode & kStickyBit) != 0 && (shared.mode & kOthersMayWrite) != 0 && entry.owner != shared.owner;
 }
 
+std::string sharedLinkRefusal(const std::string& link) {
+  return "the link \"" + link + "\" is another user's in a folder anyone may write into, and is not followed";
+}
+
 std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolved) {
   if (!kFoldersMayBeShared) {
     if (resolved != nullptr) *resolved = folder;

@@ -14,6 +14,9 @@ namespace qent {
 // user nor the folder's owner may have been planted by anyone there. Never
 // on Windows, which has no such folders.
 bool forbiddenSharedLink(const std::string& link);
+// Why nothing is done where the link `link` (one forbiddenSharedLink
+// forbids) leads, for the refusal's message.
+std::string sharedLinkRefusal(const std::string& link);
 // The first link on the way to the folder `folder` (any name of its path,
 // the folder's own included, each link's own target walked in its turn)
 // that forbiddenSharedLink forbids, as the walk reached it ("T/d"), or ""

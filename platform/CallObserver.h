@@ -11,12 +11,14 @@ namespace qent::platform {
 // calls on both systems. The library itself never sets one; without it a
 // call costs one pointer test more. `create`: createExclusive,
 // createExclusiveShared; `write`: writeSome, writeAt; `flushFile`:
-// flushFile, and the flush replaceFile and replaceOwnFile make before their
-// rename; `flushFolder`: flushFolder (nothing to do on Windows, reported
-// all the same); `rename`: replaceFile, replaceOwnFile; `link`: linkFile;
-// `remove`: removeFile, removeHeldFile; `identity`: identityOf,
-// identityOfDescriptor (a file system that numbers no file, refused as
-// such). Each is reported once per call, before the system is asked.
+// flushFile, and the flush replaceFile and Folder::replaceOwn make before
+// their rename; `flushFolder`: flushFolder (nothing to do on Windows,
+// reported all the same); `rename`: replaceFile, Folder::replaceOwn;
+// `link`: linkFile; `remove`: removeFile, removeHeldFile; `identity`:
+// identityOf, identityOfDescriptor (a file system that numbers no file,
+// refused as such); the members of an opened folder (PlatformFolder.h) as
+// the calls they stand for. Each is reported once per call, before the
+// system is asked.
 enum class Call { create, write, flushFile, flushFolder, rename, link, remove, identity };
 class CallObserver {
 public:

@@ -41,15 +41,6 @@ int removeFile(const std::string& name);
 // empty one; on Windows the move is written through as well (MoveFileExW with
 // MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
 int replaceFile(const std::string& from, const std::string& to);
-// replaceFile for a recovery, whose `from` is named by a record in a folder
-// others may write into: renamed only when the entry is, at the one open
-// through which it is flushed, a regular file of the running user (POSIX:
-// O_NOFOLLOW | O_NONBLOCK, checked with fstat; a FIFO never waited for),
-// and taken out again (`swapped`) when the entry renamed is not the one
-// checked (another user renamed theirs under the name in between). Windows:
-// the owner as ownershipOf gives it, then replaceFile.
-enum class OwnFileMove { renamed, notRegular, anotherUsers, swapped, failed /* errno */ };
-OwnFileMove replaceOwnFile(const std::string& from, const std::string& to);
 // The content of the existing file `name` on the disk (POSIX: fdatasync,
 // Windows: FlushFileBuffers), as replaceFile does before its rename; a file
 // system that cannot flush (EINVAL) counts as done. A group commit flushes

@@ -219,39 +219,6 @@ int replaceFile(const std::string& from, const std::string& to) {
   return ::renameat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
 }
 
-OwnFileMove replaceOwnFile(const std::string& from, const std::string& to) {
-  // The same open as flushFile's, but a link is not followed and a FIFO
-  // opens without waiting for a writer.
-  int descriptor = openFile(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-  if (descriptor < 0 && errno == EACCES) descriptor = openFile(from, O_WRONLY | O_NOFOLLOW | O_NONBLOCK);
-  if (descriptor < 0) return errno == ELOOP || errno == ENXIO ? OwnFileMove::notRegular : OwnFileMove::failed;
-  struct stat checked {};
-  OwnFileMove result = OwnFileMove::renamed;
-  if (::fstat(descriptor, &checked) != 0) {
-    result = OwnFileMove::failed;
-  } else if (!S_ISREG(checked.st_mode)) {
-    result = OwnFileMove::notRegular;
-  } else if (checked.st_uid != ::geteuid()) {
-    result = OwnFileMove::anotherUsers;
-  } else if (detail::callRefused(Call::flushFile, from) || flushed(dataToDisk(descriptor)) != 0 ||
-             detail::callRefused(Call::rename, from) ||
-             ::renameat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) != 0) {
-    result = OwnFileMove::failed;
-  } else {
-    // Whoever may rename entries in the folder may have swapped another in
-    // between the check and the rename: that one goes back out of the set.
-    struct stat placed {};
-    if (::lstat(to.c_str(), &placed) != 0 || placed.st_dev != checked.st_dev || placed.st_ino != checked.st_ino) {
-      ::renameat(AT_FDCWD, to.c_str(), AT_FDCWD, from.c_str());
-      result = OwnFileMove::swapped;
-    }
-  }
-  const int error = errno;
-  ::close(descriptor);
-  errno = error;
-  return result;
-}
-
 int flushFolder(const std::string& folder) {
   if (detail::callRefused(Call::flushFolder, folder)) return -1;
   const int descriptor = openFolder(folder.c_str());
@@ -382,9 +349,7 @@ int statusOfOpen(int descriptor, EntryStatus& status) {
 
 int mayWrite(const std::string& name) { return ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS); }
 
-int ownershipOf(const std::string& name, EntryOwnership& ownership) {
-  struct stat info {};
-  if (::lstat(name.c_str(), &info) != 0) return -1;
+void detail::copyOwnership(const struct stat& info, EntryOwnership& ownership) {
   ownership.regular = S_ISREG(info.st_mode);
   ownership.link = S_ISLNK(info.st_mode);
   ownership.ownerKnown = true;
@@ -392,6 +357,12 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   ownership.owner = static_cast<unsigned long long>(info.st_uid);
   ownership.links = static_cast<unsigned long long>(info.st_nlink);
   copyIdentity(info, ownership.identity);
+}
+
+int ownershipOf(const std::string& name, EntryOwnership& ownership) {
+  struct stat info {};
+  if (::lstat(name.c_str(), &info) != 0) return -1;
+  detail::copyOwnership(info, ownership);
   return 0;
 }
 

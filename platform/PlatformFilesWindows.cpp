@@ -648,14 +648,6 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   return 0;
 }
 
-OwnFileMove replaceOwnFile(const std::string& from, const std::string& to) {
-  EntryOwnership entry;
-  if (ownershipOf(from, entry) != 0) return OwnFileMove::failed;
-  if (!entry.regular) return OwnFileMove::notRegular;
-  if (entry.ownerKnown && !entry.ownedByUser) return OwnFileMove::anotherUsers;
-  return replaceFile(from, to) == 0 ? OwnFileMove::renamed : OwnFileMove::failed;
-}
-
 unsigned long long folderLockHolder(const std::string&) { return 0; }
 
 namespace {

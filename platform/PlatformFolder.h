@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
@@ -34,6 +35,9 @@ namespace qent::platform {
 // follow: the caller's rule (forbiddenSharedLink for a shared folder's
 // links), so that this layer holds no rule of its own.
 using LinkRefused = bool (*)(const std::string& link);
+
+// How a recovery's rename of a file named by a record went (Folder::replaceOwn).
+enum class OwnFileMove { renamed, notRegular, anotherUsers, swapped, failed /* errno */ };
 
 class Folder {
 public:
@@ -80,6 +84,11 @@ public:
   // reading, writing or both.
   enum class Access { read, write, update };
   int openExisting(const std::string& entry, Access access) const;
+  // The existing regular file `entry` opened once for reading, as
+  // openExisting does, after which it may still be renamed and removed by
+  // name while it is open (a record a finisher reads and locks while its
+  // writer may still be at it): Windows shares deletion too.
+  int openShared(const std::string& entry) const;
   // The regular file `entry`'s content on the disk, through one open that
   // also tells what it flushed (either pointer may be null), as flushFile
   // does by path.
@@ -88,6 +97,15 @@ public:
   // (this one or another), replacing a file there in one step; on failure
   // `to` is as it was. As replaceFile does by path.
   int replace(const std::string& from, const Folder& into, const std::string& to) const;
+  // replace in this folder for a recovery, whose `from` is named by a record
+  // in a folder others may write into: renamed only when the entry is, at
+  // the one open through which it is flushed, a regular file of the running
+  // user (POSIX: O_NOFOLLOW | O_NONBLOCK, checked with fstat; a FIFO never
+  // waited for), and taken out again (`swapped`) when the entry renamed is
+  // not the one checked (another user renamed theirs under the name in
+  // between, in a folder anyone may write into without the sticky bit).
+  // Windows: the owner as ownershipOf gives it, then replace.
+  OwnFileMove replaceOwn(const std::string& from, const std::string& to) const;
   // A second name `entry` of the existing file `existing` (a hard link; a
   // link at `existing` is not followed). EEXIST for a taken name.
   int link(const std::string& existing, const std::string& entry) const;
@@ -102,8 +120,15 @@ public:
   // nor a directory; on Windows the system's own links followed), and who: 0 / true, or -1 / false with errno set.
   int status(const std::string& entry, EntryStatus& status) const;
   bool identity(const std::string& entry, FileIdentity& identity) const;
+  // What a record needs to know of the entry before it acts on it, a link
+  // not followed, as ownershipOf says it by path.
+  int ownership(const std::string& entry, EntryOwnership& ownership) const;
   // Who the folder opened is.
   bool identity(FileIdentity& identity) const;
+  // The names of the folder's entries ("." and ".." left out), read through
+  // the folder opened (POSIX: a new open of it, from its descriptor);
+  // empty when it cannot be listed.
+  std::vector<std::string> entries() const;
 
 private:
   static constexpr std::intptr_t kNone = -1;

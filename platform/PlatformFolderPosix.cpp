@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,14 +149,25 @@ int Folder::openExisting(const std::string& entry, Access access) const {
   return descriptor;
 }
 
+int Folder::openShared(const std::string& entry) const { return openExisting(entry, Access::read); }
+
+namespace {
+
+// The regular file `entry` opened for its flush. A new file takes its old
+// file's mode before the rename, and an old file goes back under its name:
+// one its owner may write but not read (0200) is opened for writing, which
+// changes nothing of it either.
+int openToFlush(const Folder& folder, const std::string& entry) {
+  const int descriptor = folder.openExisting(entry, Folder::Access::read);
+  return descriptor < 0 && errno == EACCES ? folder.openExisting(entry, Folder::Access::write) : descriptor;
+}
+
+}  // namespace
+
 int Folder::flushFile(const std::string& entry, EntryStatus* status, FileIdentity* identity) const {
   if (!isOpen()) return closedWith(-1, EBADF);
   if (detail::callRefused(Call::flushFile, pathOf(entry))) return -1;
-  // A new file takes its old file's mode before the rename, and an old file
-  // goes back under its name: one its owner may write but not read (0200)
-  // is opened for writing, which changes nothing of it either.
-  int descriptor = openExisting(entry, Access::read);
-  if (descriptor < 0 && errno == EACCES) descriptor = openExisting(entry, Access::write);
+  const int descriptor = openToFlush(*this, entry);
   if (descriptor < 0) return -1;
   struct stat info {};
   if (detail::flushed(detail::dataToDisk(descriptor)) != 0 || ::fstat(descriptor, &info) != 0)
@@ -170,6 +182,42 @@ int Folder::replace(const std::string& from, const Folder& into, const std::stri
   if (!isOpen() || !into.isOpen()) return closedWith(-1, EBADF);
   if (flushFile(from) != 0 || detail::callRefused(Call::rename, pathOf(from))) return -1;
   return ::renameat(static_cast<int>(handle_), from.c_str(), static_cast<int>(into.handle_), to.c_str());
+}
+
+OwnFileMove Folder::replaceOwn(const std::string& from, const std::string& to) const {
+  if (!isOpen()) {
+    errno = EBADF;
+    return OwnFileMove::failed;
+  }
+  const int descriptor = openToFlush(*this, from);
+  if (descriptor < 0)
+    return errno == ELOOP || errno == ENXIO || errno == EINVAL || errno == EISDIR ? OwnFileMove::notRegular
+                                                                                 : OwnFileMove::failed;
+  const int folder = static_cast<int>(handle_);
+  struct stat checked {};
+  OwnFileMove result = OwnFileMove::renamed;
+  if (::fstat(descriptor, &checked) != 0) {
+    result = OwnFileMove::failed;
+  } else if (checked.st_uid != ::geteuid()) {
+    result = OwnFileMove::anotherUsers;
+  } else if (detail::callRefused(Call::flushFile, pathOf(from)) || detail::flushed(detail::dataToDisk(descriptor)) != 0 ||
+             detail::callRefused(Call::rename, pathOf(from)) ||
+             ::renameat(folder, from.c_str(), folder, to.c_str()) != 0) {
+    result = OwnFileMove::failed;
+  } else {
+    // Whoever may rename entries in the folder may have swapped another in
+    // between the check and the rename: that one goes back out of the set.
+    struct stat placed {};
+    if (::fstatat(folder, to.c_str(), &placed, AT_SYMLINK_NOFOLLOW) != 0 || placed.st_dev != checked.st_dev ||
+        placed.st_ino != checked.st_ino) {
+      ::renameat(folder, to.c_str(), folder, from.c_str());
+      result = OwnFileMove::swapped;
+    }
+  }
+  const int error = errno;
+  ::close(descriptor);
+  errno = error;
+  return result;
 }
 
 int Folder::link(const std::string& existing, const std::string& entry) const {
@@ -211,8 +259,35 @@ bool Folder::identity(const std::string& entry, FileIdentity& identity) const {
   return true;
 }
 
+int Folder::ownership(const std::string& entry, EntryOwnership& ownership) const {
+  struct stat info {};
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (::fstatat(static_cast<int>(handle_), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+  detail::copyOwnership(info, ownership);
+  return 0;
+}
+
 bool Folder::identity(FileIdentity& identity) const {
   return isOpen() && identityOfDescriptor(static_cast<int>(handle_), identity);
+}
+
+std::vector<std::string> Folder::entries() const {
+  std::vector<std::string> names;
+  // A new open of the folder: a copy of the descriptor would share its
+  // position with every later listing.
+  const int descriptor = isOpen() ? openInFolder(static_cast<int>(handle_), ".", O_RDONLY | O_DIRECTORY) : -1;
+  if (descriptor < 0) return names;
+  DIR* listing = ::fdopendir(descriptor);
+  if (listing == nullptr) {
+    ::close(descriptor);
+    return names;
+  }
+  while (const struct dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(listing);
+  return names;
 }
 
 }  // namespace qent::platform

@@ -1,10 +1,14 @@
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "platform/CallObserver.h"
 #include "platform/Files.h"
 #include "platform/PlatformFolder.h"
 #include "platform/PlatformWindowsCalls.h"
+#include "platform/Utf8Paths.h"
 
 // Windows reaches entries by path alone: each is named by the folder's final
 // path, taken from the handle held, which keeps the folder where it is
@@ -41,15 +45,30 @@ int Folder::createExclusiveShared(const std::string& entry) const {
   return isOpen() ? platform::createExclusiveShared(pathOf(entry)) : unopened();
 }
 
+namespace {
+
+// 0 for a regular file or an entry not there (the open tells), else -1 with
+// errno: a folder, a device, a pipe is no file of a group.
+int regularOrMissing(const std::string& path) {
+  EntryStatus status;
+  if (statusOf(path, status) != 0 || status.regular) return 0;
+  errno = status.directory ? EISDIR : EINVAL;
+  return -1;
+}
+
+}  // namespace
+
 int Folder::openExisting(const std::string& entry, Access access) const {
   if (!isOpen()) return unopened();
-  EntryStatus status;
-  if (statusOf(pathOf(entry), status) == 0 && !status.regular) {
-    errno = status.directory ? EISDIR : EINVAL;
-    return -1;
-  }
   const std::string path = pathOf(entry);
+  if (regularOrMissing(path) != 0) return -1;
   return access == Access::read ? openForReading(path) : access == Access::write ? openForWriting(path) : openForUpdate(path);
+}
+
+int Folder::openShared(const std::string& entry) const {
+  if (!isOpen()) return unopened();
+  const std::string path = pathOf(entry);
+  return regularOrMissing(path) != 0 ? -1 : openSharedForReading(path);
 }
 
 int Folder::flushFile(const std::string& entry, EntryStatus* status, FileIdentity* identity) const {
@@ -63,6 +82,14 @@ int Folder::flushFile(const std::string& entry, EntryStatus* status, FileIdentit
 
 int Folder::replace(const std::string& from, const Folder& into, const std::string& to) const {
   return isOpen() && into.isOpen() ? replaceFile(pathOf(from), into.pathOf(to)) : unopened();
+}
+
+OwnFileMove Folder::replaceOwn(const std::string& from, const std::string& to) const {
+  EntryOwnership entry;
+  if (ownership(from, entry) != 0) return OwnFileMove::failed;
+  if (!entry.regular) return OwnFileMove::notRegular;
+  if (entry.ownerKnown && !entry.ownedByUser) return OwnFileMove::anotherUsers;
+  return replace(from, *this, to) == 0 ? OwnFileMove::renamed : OwnFileMove::failed;
 }
 
 int Folder::link(const std::string& existing, const std::string& entry) const {
@@ -85,8 +112,23 @@ bool Folder::identity(const std::string& entry, FileIdentity& identity) const {
   return isOpen() && identityOf(pathOf(entry), identity);
 }
 
+int Folder::ownership(const std::string& entry, EntryOwnership& ownership) const {
+  return isOpen() ? ownershipOf(pathOf(entry), ownership) : unopened();
+}
+
 bool Folder::identity(FileIdentity& identity) const {
   return isOpen() && !detail::callRefused(Call::identity, name_) && detail::identityOfFolderHandle(handle_, identity);
+}
+
+std::vector<std::string> Folder::entries() const {
+  std::vector<std::string> names;
+  if (!isOpen()) return names;
+  // The final path names the folder held, which cannot be renamed meanwhile.
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(pathFromUtf8(name_), error), end; !error && entry != end;
+       entry.increment(error))
+    names.push_back(utf8FromPath(entry->path().filename()));
+  return names;
 }
 
 }  // namespace qent::platform

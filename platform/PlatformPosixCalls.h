@@ -21,5 +21,7 @@ int flushed(int result);
 // What the system said of an entry, as the layer tells it.
 void copyStatus(const struct stat& info, EntryStatus& status);
 void copyIdentity(const struct stat& info, FileIdentity& identity);
+// The entry's kind and owner (of a link: the link's), as ownershipOf tells them.
+void copyOwnership(const struct stat& info, EntryOwnership& ownership);
 
 }  // namespace qent::platform::detail

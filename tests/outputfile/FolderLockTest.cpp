@@ -266,7 +266,7 @@ TEST_F(FolderLockTest, AGroupNamingItsFolderInTwoWaysIsPutInPlaceAtOnce) {
     qent::OutputFile b(second, report);
     a.stream() << "export of " << second;
     b.stream() << "summary of " << first;
-    const bool committed = qent::commitTogether({a, b}, {[&](const std::string&) { waited = true; }, {}});
+    const bool committed = qent::commitTogether({a, b}, {[&](const std::string&) { waited = true; }, {}, {}});
     EXPECT_TRUE(committed);
     EXPECT_FALSE(waited) << "the commit waited for its own lock";
     EXPECT_EQ(reports, std::vector<std::string>{});
@@ -290,7 +290,7 @@ TEST_F(FolderLockTest, AWriterThatWaitsForAFolderIsToldSo) {
     told.push_back(named);
     reader.release();
   };
-  EXPECT_TRUE(qent::commitTogether({output}, {waiting, {}}));
+  EXPECT_TRUE(qent::commitTogether({output}, {waiting, {}, {}}));
   EXPECT_EQ(told, std::vector<std::string>{qent::lockedFolderOf(target)});
   EXPECT_EQ(qent_test::readText(target), "new");
 }

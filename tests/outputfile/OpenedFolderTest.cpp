@@ -1,7 +1,8 @@
 // An output acts in the folder it opened: once its temporary is made, the
 // folder renamed away and another folder linked under its name changes
 // nothing of what the output or its group does, and the other folder is left
-// as it was.
+// as it was. So does the finishing of a killed group, in the folder it
+// opened to read the group's record.
 // And the folder's walk refuses another user's link on the way in a shared
 // folder, naming it.
 #include "platform/PlatformFolder.h"
@@ -23,6 +24,7 @@
 #include "tests/support/CallHook.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/KilledRecords.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -79,6 +81,17 @@ TEST(OpenedFolderTest, AnOutputFinishesInTheFolderItOpenedWhenThatFolderIsSwappe
          return qent::commitTogether({output, summary});
        },
        {"export.json", "summary.txt"}},
+      // Swapped once the killed group's record is read and locked: its
+      // rename and the record's removal are the finishing's steps left.
+      {"a killed group's finishing at its first rename",
+       [](const std::string& target, const std::function<void()>& swap) {
+         qent_test::writeText(target + ".k3x9qa.partial", "new export");
+         qent_test::leaveRecordsAsAKill({qent_test::newFileOutput(target, ".k3x9qa.partial")});
+         const qent_test::BeforeFirstCall swapped(qent::platform::Call::rename, swap);
+         const qent::InterruptedCommits found = qent::finishInterruptedCommits({target});
+         return found.failure.empty() && found.finished.size() == 1;
+       },
+       {"export.json"}},
   };
   for (const SwappedCase& c : cases) {
     qent_test::TempDir dir;

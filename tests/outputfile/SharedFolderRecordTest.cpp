@@ -20,6 +20,7 @@
 
 #include "outputfile/OutputFile.h"
 #include "tests/outputfile/RecordTexts.h"
+#include "tests/support/KilledRecords.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EntrySwapper.h"
 #include "tests/support/Fifo.h"
@@ -399,5 +400,49 @@ TEST_F(SharedFolderRecordTest, AnEntrySwappedForAKilledCommitsTemporaryNeverEnte
   }
 }
 #endif
+
+// A killed group in the victim's own folder, named through a link another
+// user planted in the shared folder: its finishing (a loader's, a writer's)
+// follows no link, is refused naming that link and leaves the record, the
+// temporary and the old file as the kill left them; through the victim's own
+// link there, the group is finished.
+TEST_F(SharedFolderRecordTest, AKilledGroupReachedThroughAnotherUsersLinkIsNotFinished) {
+  for (const long long victim : {-1LL, kVictim}) {
+    const fs::path shared = share(victim);
+    const fs::path work = dir.path() / ("killed" + std::to_string(victim));
+    fs::create_directories(work);
+    ASSERT_EQ(::chown(work.c_str(), static_cast<uid_t>(victim), static_cast<gid_t>(victim)), 0);
+    const std::string target = (work / "export.json").string();
+    ASSERT_TRUE(doneAs(victim, [&] {
+      qent_test::writeText(target, "old export");
+      qent_test::writeText(target + ".k3x9qa.partial", "new export");
+      qent_test::leaveRecordsAsAKill({qent_test::newFileOutput(target, ".k3x9qa.partial")});
+      fs::create_symlink(work, shared / "own");
+    }));
+    ASSERT_TRUE(doneAs(kForger, [&] { fs::create_symlink(work, shared / "d"); }));
+    const std::vector<std::string> killed = qent_test::folderNames(work.string());
+    ASSERT_EQ(killed.size(), 3u);
+    const auto finishedAs = [&](const fs::path& through) {
+      std::string text;
+      as(victim,
+         [&](std::string& told) {
+           const qent::InterruptedCommits found = qent::finishInterruptedCommits({(through / "export.json").string()});
+           told = found.failure + (found.finished.size() == 1 ? "" : " (not finished)");
+           return 0;
+         },
+         &text);
+      return text;
+    };
+    const std::string link = (shared / "d").string();
+    EXPECT_EQ(finishedAs(shared / "d"),
+              "the records of killed commits in the folder \"" + link + "\" are not looked at: the link \"" + link +
+                  "\" is another user's in a folder anyone may write into, and is not followed (not finished)");
+    EXPECT_EQ(qent_test::folderNames(work.string()), killed);
+    EXPECT_EQ(qent_test::readText(target), "old export");
+    EXPECT_EQ(finishedAs(shared / "own"), "");
+    EXPECT_EQ(qent_test::folderNames(work.string()), std::vector<std::string>{"export.json"});
+    EXPECT_EQ(qent_test::readText(target), "new export");
+  }
+}
 
 }  // namespace
