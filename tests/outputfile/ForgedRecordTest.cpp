@@ -432,7 +432,9 @@ TEST_F(ForgedRecordTest, ARecordThatCannotBeReadIsNamedAndLeftAndBlocksNothing) 
     EXPECT_TRUE(writeExport(root, reported)) << c.name;
     EXPECT_TRUE(anyNames(reported, record)) << c.name;
     EXPECT_EQ(fs::exists(record), !c.removedByWriter) << c.name;
-    if (!c.removedByWriter) EXPECT_EQ(qent_test::readText(record), "qent group commit\n") << c.name;
+    if (!c.removedByWriter) {
+      EXPECT_EQ(qent_test::readText(record), "qent group commit\n") << c.name;
+    }
     EXPECT_EQ(qent_test::readText((root / "out/export.json").string()), "new export") << c.name;
   }
 }

@@ -27,6 +27,7 @@
 
 #include "outputfile/OutputFile.h"
 #include "platform/CallObserver.h"
+#include "platform/Utf8Paths.h"
 #include "tests/support/InjectedFaults.h"
 
 int main(int argc, char** argv) {

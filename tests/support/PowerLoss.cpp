@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/Utf8Paths.h"
+
 namespace qent_test {
 
 namespace fs = std::filesystem;
