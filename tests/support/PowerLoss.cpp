@@ -6,7 +6,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/FileStatus.h"
 #include "platform/Utf8Paths.h"
 
 namespace qent_test {
