@@ -77,7 +77,7 @@ bench: configure
 # build folder (clang is installed here, not by the set-up) and runs each for
 # FUZZ_SECONDS (60); FUZZ_TARGETS and FUZZ_JOBS choose and parallelise.
 fuzz: setup
-	@FUZZ_DIR=$(FUZZ_DIR) JOBS=$(JOBS) bash scripts/fuzz.sh
+	@FUZZ_DIR=$(FUZZ_DIR) JOBS=$(JOBS) QENT_VENV=$(VENV) bash scripts/fuzz.sh
 
 # The set-up of the Windows build (scripts/setup-windows.sh) runs only here.
 windows: build-demo

@@ -10,6 +10,7 @@
 #   FUZZ_MAX_LEN  longest input in bytes (131072)
 #   FUZZ_DIR      build folder (build-fuzz)
 #   JOBS          compile jobs (nproc)
+#   QENT_VENV     the virtual environment that holds spiceypy (.venv)
 #
 # Each target's corpus grows in FUZZ_DIR/corpus/<target>, seeded from
 # tests/fuzz/corpus/<target> and tests/fuzz/regressions/<target>; what it
@@ -23,6 +24,7 @@ FUZZ_JOBS=${FUZZ_JOBS:-1}
 # Inputs up to 128 KB: long lines are tried (a seed holds one of 70,000 characters).
 FUZZ_MAX_LEN=${FUZZ_MAX_LEN:-131072}
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
+QENT_VENV=${QENT_VENV:-$PWD/.venv}
 JOBS=${JOBS:-$(nproc)}
 
 # A clang whose runtime has libFuzzer: the fuzzer needs no more than that.
@@ -40,7 +42,7 @@ if ! fuzzer_links; then
 fi
 
 CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQENT_FUZZ=ON \
-  -DQENT_BUILD_TESTS=OFF >/dev/null
+  -DQENT_BUILD_TESTS=OFF -DQENT_PYTHON="$QENT_VENV/bin/python3" >/dev/null
 cmake --build "$FUZZ_DIR" -j "$JOBS" --target qent-fuzz-targets
 
 targets=${FUZZ_TARGETS:-$(cd tests/fuzz/corpus && ls -d */ | tr -d /)}
