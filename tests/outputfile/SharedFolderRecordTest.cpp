@@ -346,7 +346,10 @@ TEST_F(SharedFolderRecordTest, AFifoSwappedUnderARecordsNameNeverHangsARun) {
 // swapped in between goes out of the set again: the destination is never
 // the forger's, whichever the race gives, and no run hangs.
 TEST_F(SharedFolderRecordTest, AnEntrySwappedForAKilledCommitsTemporaryNeverEntersTheSet) {
+  // How often the swapper wins depends on the machine's load: the races go on
+  // past kRaces until one finishing got through whole, up to kMostRaces.
   constexpr int kRaces = 40;
+  constexpr int kMostRaces = 1000;
   for (const bool fifo : {false, true}) {
     const fs::path open = dir.path() / (fifo ? "open-fifo" : "open-file");
     fs::create_directories(open);
@@ -355,7 +358,7 @@ TEST_F(SharedFolderRecordTest, AnEntrySwappedForAKilledCommitsTemporaryNeverEnte
     const std::string temporary = (open / "export.json.zzzzzz.partial").string();
     const std::string forged = (open / "forged").string();
     int finished = 0;
-    for (int race = 0; race < kRaces; ++race) {
+    for (int race = 0; race < kRaces || (finished == 0 && race < kMostRaces); ++race) {
       const std::string title = std::string(fifo ? "a FIFO" : "a file") + ", race " + std::to_string(race);
       // The last race's files gone, whatever it left (a record taken back).
       for (const auto& entry : fs::directory_iterator(open)) fs::remove(entry.path());
