@@ -15,10 +15,13 @@
 //   45 s the store would hold 81 runs' bytes at 01:00:00, not 97).
 // - REP runs the same 37 s pulse as a repeated timeline call, 194 runs 37 s
 //   apart from 00:00:00: its store holds the same at every row.
-// - HOF: states HIGH (its repeat action HPULSE, 0.25 W) and OFF, modes HIGH
-//   and OFF; it would start in HIGH (sorted first) but its `Init_mode: HOF
-//   OFF` sets OFF, which stops HPULSE at the start: 0 W and no data at
-//   every row.
+// - HOF: states OFF and HIGH (its repeat action HPULSE, 0.25 W), modes OFF
+//   and HIGH, each listed first in the file; it would start in HIGH (sorted
+//   first) but its `Init_mode: HOF OFF` sets OFF, which stops HPULSE at the
+//   start: 0 W and no data at every row.
+// - The final states restate every mode and module state other than the one
+//   sorted first, the one a plan without initial states starts in: PUL's
+//   HIGH, and HOF's OFF although the file lists it first.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -84,14 +87,14 @@ Experiment: HOF "Pulses while HIGH, set OFF at the start"
   Nr_of_modules: 1
   Module: M "Module"
     Nr_of_module_states: 2
+    Module_state: OFF "Off"
     Module_state: HIGH "Pulsing"
       Repeat_action: HPULSE
-    Module_state: OFF "Off"
   Nr_of_modes: 2
-  Mode: HIGH "Pulsing"
-    Module_states: M HIGH
   Mode: OFF "Off"
     Module_states: M OFF
+  Mode: HIGH "Pulsing"
+    Module_states: M HIGH
   Nr_of_actions: 2
   Action: HPULSE "One pulse"
     Action_type: MODELLING
@@ -146,7 +149,12 @@ class ModuleStateRun : public ::testing::Test {
   void prepare(int step) {
     fs::remove_all(root);
     fs::create_directories(root);
-    qent_plan::preparePlan(root, kernels->path(), {kDescription, kPlan, kEvents, ""}, session(step));
+    std::string configuration =
+        qent_test::readText((fs::path(QENT_EXAMPLES_DIR) / "demo/instrument/yrk.cfg").string());
+    const std::string outputs = "Output_files: POWER_AVG DATA_RATE_AVG";
+    ASSERT_NE(configuration.find(outputs), std::string::npos);
+    configuration.replace(configuration.find(outputs), outputs.size(), outputs + " FINAL_STATES");
+    qent_plan::preparePlan(root, kernels->path(), {kDescription, kPlan, kEvents, configuration}, session(step));
   }
 
   static std::unique_ptr<qent_test::TempDir> kernels;
@@ -185,6 +193,11 @@ TEST_F(ModuleStateRun, StatesSetAtTheStartPulseAndEveryPulseKeepsItsPlannedTime)
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(rows, static_cast<int>(kEnd) / step + 1);
+    std::vector<std::string> states;
+    for (const std::string& line : qent_test::splitLines(qent_test::readText((root / "output/yrk/final_states.out").string())))
+      if (line.rfind("Init_mode:", 0) == 0 || line.rfind("Init_MS:", 0) == 0) states.push_back(line);
+    EXPECT_EQ(states, (std::vector<std::string>{"Init_mode: PUL HIGH", "Init_mode: HOF OFF", "Init_MS: PUL M HIGH",
+                                                "Init_MS: HOF M OFF"}));
   }
 }
 
