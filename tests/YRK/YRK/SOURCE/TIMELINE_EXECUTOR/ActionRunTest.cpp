@@ -17,7 +17,7 @@ const char* const kTimed =
     "Experiment: T \"Timed actions\"\n"
     "  Nr_of_modules: 1\n"
     "  Module: M \"Module\"\n"
-    "    Nr_of_module_states: 4\n"
+    "    Nr_of_module_states: 5\n"
     "    Module_state: IDLE \"Idle\"\n"
     "    Module_state: PULSING \"Pulsing\"\n"
     "      Repeat_action: PULSE\n"
@@ -25,7 +25,9 @@ const char* const kTimed =
     "      Repeat_action: TICK\n"
     "    Module_state: WAVING \"Waving\"\n"
     "      Repeat_action: WAVE\n"
-    "  Nr_of_actions: 14\n"
+    "    Module_state: ZIPPING \"Zipping\"\n"
+    "      Repeat_action: ZIP\n"
+    "  Nr_of_actions: 16\n"
     "  Action: D25 \"25 s\"\n"
     "    Action_type: COMMAND\n"
     "    Duration: 25 [sec]\n"
@@ -71,7 +73,13 @@ const char* const kTimed =
     "    Duration: 37 [sec]\n"
     "  Action: WAVER \"Module waving\"\n"
     "    Action_type: BLOCK\n"
-    "    Update_at_start: MS M WAVING\n";
+    "    Update_at_start: MS M WAVING\n"
+    "  Action: ZIP \"Just over 0.3 s, restarted while ZIPPING\"\n"
+    "    Action_type: BLOCK\n"
+    "    Duration: 0.3005 [sec]\n"
+    "  Action: ZIPPER \"Module zipping\"\n"
+    "    Action_type: BLOCK\n"
+    "    Update_at_start: MS M ZIPPING\n";
 
 }  // namespace
 
@@ -360,4 +368,25 @@ TEST_F(ActionRunTest, AModuleStatesRepeatActionKeepsItsPlannedStartsAtEveryStep)
       EXPECT_EQ(lines[24], "450 T WAVE RUNNING");
     }
   }
+}
+
+// A repeat action far shorter than the step (0.3005 s in steps of 300 s,
+// just above the step's tolerance: 998 runs a step, each restart nested in the
+// one before) restarts within the step as long as the nesting allows, then
+// goes on from the next step, instead of stopping the run at the recursion
+// limit.
+TEST_F(ActionRunTest, AVeryShortRepeatActionNeitherStopsTheRunNorStops) {
+  action(0.0, "T", "ZIPPER");
+  action(5000.0, "T", "D0");
+  initialise();
+  step(0.0);
+  runTo(1500.0, 300.0);
+  EXPECT_EQ(TEExecutionState, TE_STATE_EXECUTING) << allLines();
+  EXPECT_FALSE(logged("Maximum recursion level exceeded"));
+  EXPECT_EQ(TEAction[id("T", "ZIP")]->state, TE_ACTION_RUNNING);
+  int restarts = 0;
+  for (const std::string& line : history)
+    if (line.find(" ZIP RUNNING") != std::string::npos) ++restarts;
+  // Hundreds a step, not one.
+  EXPECT_GT(restarts, 5 * 400);
 }
