@@ -1,4 +1,3 @@
-#include <cmath>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
