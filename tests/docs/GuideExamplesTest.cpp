@@ -43,7 +43,8 @@ TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
                            "missing-companion", "run-type-misspelt", "after-last-step", "call-duration",
                            "call-duration-raw", "call-duration-dual", "no-init-mode", "run-list-increase", "profile",
                            "profile-not-global", "modelling-profile", "event-delta-uncovered", "event-delta",
-                           "star-no-action", "negative-duration", "call-duration-negative", "call-duration-text"}) {
+                           "star-no-action", "negative-duration", "call-duration-negative", "call-duration-text",
+                           "call-duration-negative-default"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
 }
