@@ -41,7 +41,10 @@ TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
                            "overrun-10s", "ends-at-end", "run-list", "run-list-seconds", "run-list-at-end",
                            "run-list-past-end", "second-call", "open-on-full", "open-on-full-warning",
                            "missing-companion", "run-type-misspelt", "after-last-step", "call-duration",
-                           "call-duration-raw", "call-duration-dual"}) {
+                           "call-duration-raw", "call-duration-dual", "no-init-mode", "run-list-increase", "profile",
+                           "profile-not-global", "modelling-profile", "event-delta-uncovered", "event-delta",
+                           "star-no-action", "negative-duration", "call-duration-negative", "call-duration-text",
+                           "call-duration-negative-default"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
 }
@@ -309,3 +312,4 @@ TEST(GuideExamples, AnEndSixHoursBeforeTheStatedOneIsFound) {
 }
 
 }  // namespace
+

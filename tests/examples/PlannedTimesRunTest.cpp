@@ -43,6 +43,7 @@
 #include <nlohmann/json.hpp>
 
 #include "interface/api/qent_api.h"
+#include "tests/examples/PlanRun.h"
 #include "tests/support/RunReadings.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -153,29 +154,11 @@ Output_files: POWER_AVG DATA_RATE_AVG
 )";
 
 std::string session(int step) {
-  const std::string h = std::to_string(step);
-  return R"({"sessionConfiguration": {
-  "sessionID": "planned-times",
-  "simulationConfiguration": {"timeStep": )" + h + R"(, "outputTimeStep": )" + h + R"(},
-  "attitudeSimulationConfiguration": {
-    "kernelsList": {"baselineRelPath": "kernels",
-                    "fileList": [{"fileRelPath": "qent_synthetic.tm"}, {"fileRelPath": "qent_synthetic_attitude.bc"}]},
-    "baselineRelPath": "attitude", "ageConfigFileName": "hix_config.xml",
-    "fixedDefinitionsFile": "fixed_definitions.xml", "predefinedBlockFile": "predefined_blocks.xml",
-    "eventDefinitionsFile": "events.xml"},
-  "instrumentSimulationConfiguration": {"baselineRelPath": "instrument", "unitFileName": "units.def",
-                                        "configFileName": "yrk.cfg", "eventDefFileName": "events.def"},
-  "inputFiles": {"xmlPtrPath": "attitude/ptr.xml", "segmentTimelineFilePath": "instrument/plan.itl",
-                 "eventTimelineFilePath": "instrument/eclipses.evf",
-                 "modellingConfiguration": {"baselineRelPath": "instrument", "edfFileName": "instrument.edf"}},
-  "outputFiles": {"baselineRelPath": "output", "simOutputFilesPath": "yrk",
-    "dataPacks": [{"filePath": "plan.csv", "timeStep": )" + h + R"(, "precision": 6, "fields": [
-      {"type": "time", "label": "UTC"},
+  return qent_plan::planSession(step, "planned-times", R"(
       {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "REP", "label": "REP"},
       {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "HEATER", "label": "HEATER"},
       {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "SCANNER", "label": "SCANNER"},
-      {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "REP", "label": "store"}]}]},
-  "logging": {"stdOutLogLevel": "NONE", "jsonLogFile": "log.json"}}})";
+      {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "REP", "label": "store"})");
 }
 
 // By hand: the first step of the grid (multiples of `step` from 00:00:00) at
@@ -260,23 +243,13 @@ class PlannedTimesRun : public ::testing::Test {
   void prepare(int step) {
     fs::remove_all(root);
     fs::create_directories(root);
-    const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
-    fs::copy(demo / "attitude", root / "attitude", fs::copy_options::recursive);
-    fs::copy(kernels->path(), root / "kernels", fs::copy_options::recursive);
-    fs::create_directories(root / "instrument");
-    fs::create_directories(root / "output");
-    for (const char* name : {"units.def", "events.def"}) fs::copy_file(demo / "instrument" / name, root / "instrument" / name);
+    qent_plan::preparePlan(root, kernels->path(), {kDescription, kPlan, kEvents, kConfiguration}, session(step));
     const std::string ptr = (root / "attitude/ptr.xml").string();
     std::string pointing = qent_test::readText(ptr);
     const std::string end = "<endTime>2031-03-01T06:00:00</endTime>";
     ASSERT_NE(pointing.find(end), std::string::npos);
     pointing.replace(pointing.find(end), end.size(), "<endTime>2031-03-02T02:00:00</endTime>");
     qent_test::writeText(ptr, pointing);
-    qent_test::writeText((root / "instrument/instrument.edf").string(), kDescription);
-    qent_test::writeText((root / "instrument/plan.itl").string(), kPlan);
-    qent_test::writeText((root / "instrument/eclipses.evf").string(), kEvents);
-    qent_test::writeText((root / "instrument/yrk.cfg").string(), kConfiguration);
-    qent_test::writeText((root / "session.json").string(), session(step));
   }
 
   static std::unique_ptr<qent_test::TempDir> kernels;

@@ -187,6 +187,16 @@ void readSeparation(DRAction_s* action, int keyword, const DRSyntaxItem_t* item)
   action->separation = 0.0;
 }
 
+// A duration below zero would plan the action for no time at all, so that
+// it never shows: refused, the duration left at 0.
+void readDuration(double* duration, int keyword, DRSyntaxItem_t** items) {
+  *duration = DRReadItemValue(keyword, items, 0);
+  if (*duration >= 0.0) return;
+  DRSetExplicitLineNumber(items[0]->lineNumber);
+  DR_ERROR("%s %s shall not be a negative value", DRDataKeyword[keyword].label, items[0]->text);
+  *duration = 0.0;
+}
+
 void readZRecord(DRAction_s* action, const DRSyntaxItem_t* item) {
   if (YRKCompareLabels(item->text, "TRUE")) {
     action->writeToZRecord = 1;
@@ -228,10 +238,10 @@ void processActionKeyword(DRAction_s* action, int keyword, int nrOfItems, DRSynt
       readComputedParameters(action, nrOfItems, items);
       break;
     case DR_KW_DURATION:
-      action->duration = DRReadItemValue(keyword, items, 0);
+      readDuration(&action->duration, keyword, items);
       break;
     case DR_KW_MINIMUM_DURATION:
-      action->minimumDuration = DRReadItemValue(keyword, items, 0);
+      readDuration(&action->minimumDuration, keyword, items);
       break;
     case DR_KW_COMPRESSION:
       action->compression = DRReadItemValue(keyword, items, 0);

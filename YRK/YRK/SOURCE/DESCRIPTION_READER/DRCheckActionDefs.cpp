@@ -333,17 +333,31 @@ class ActionCheck {
 
   void checkProfiles() const {
     const int type = action_->actionType;
-    if (action_->globalAction != 0 || type == DR_ACTION_BLOCK || type == DR_ACTION_SEQUENCE) return;
-    if (action_->nrOfPowerProfileValues > 0) {
-      DR_CHECK_ERROR("Power profile not allowed on action %s", action_->label);
-    } else if (action_->nrOfDataRateProfileValues > 0) {
-      DR_CHECK_ERROR("Data rate profile not allowed on action %s", action_->label);
-    } else {
+    const bool power = action_->nrOfPowerProfileValues > 0;
+    const bool rate = action_->nrOfDataRateProfileValues > 0;
+    if (!power && !rate) return;
+    if (action_->globalAction == 0 && type != DR_ACTION_BLOCK && type != DR_ACTION_SEQUENCE) {
+      DR_CHECK_ERROR(power ? "Power profile not allowed on action %s" : "Data rate profile not allowed on action %s",
+                     action_->label);
+      DR_NOTE("Profiles only allowed on global actions,");
+      DR_NOTE("or on actions of type BLOCK or SEQUENCE");
+      DR_NOTE("In action of experiment %s", expLabel_);
       return;
     }
-    DR_NOTE("Profiles only allowed on global actions,");
-    DR_NOTE("or on actions of type BLOCK or SEQUENCE");
-    DR_NOTE("In action of experiment %s", expLabel_);
+    // A global action of these types passes the rule above (every MODELLING
+    // action is global), yet the run never starts a profile for them: said
+    // here, rather than the profile dropped without a word.
+    if (type < DR_ACTION_INTERNAL || type > DR_ACTION_MODELLING_BLOCKING) return;
+    const struct {
+      bool given;
+      const char* warning;
+    } profiles[] = {{power, "Power profile of action %s not used"}, {rate, "Data rate profile of action %s not used"}};
+    for (const auto& profile : profiles) {
+      if (!profile.given) continue;
+      DR_CHECK_WARNING(profile.warning, action_->label);
+      DR_NOTE("Actions of type %s never take a profile", typeLabel(type));
+      DR_NOTE("In action of experiment %s", expLabel_);
+    }
   }
 
   void checkObservationIds() const {

@@ -51,6 +51,13 @@ class ValueCheck {
     if (packetSize) {
       fail("Packet size shall not be a negative value. Invalid value %s for parameter %s", formatted().c_str(), parLabel_);
     }
+    // A negative duration would plan the action that takes it for no time at
+    // all: a default, a value of an action's parameter list or one a run
+    // action passes is refused as a timeline call's is.
+    const int resource = parameter_->resource;
+    if ((resource == DR_RES_DURATION || resource == DR_RES_MIN_DURATION) && value_->realValue < 0.0) {
+      fail("Duration shall not be a negative value. Invalid value %s for parameter %s", formatted().c_str(), parLabel_);
+    }
     if (error_ || warning_) reportContext();
     return error_ ? 0 : 1;
   }

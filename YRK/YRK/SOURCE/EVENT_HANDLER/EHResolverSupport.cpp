@@ -1,11 +1,15 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHResolverSupport.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHLevelTimes.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHStateHandler.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -13,6 +17,15 @@
 namespace {
 
 const double kResolverTolerance = 1e-6;
+
+// A delta as a timeline writes it, hh:mm:ss, whole seconds rounded up: the
+// margin the event file needs at least.
+std::string deltaText(double seconds) {
+  const long long whole = static_cast<long long>(std::ceil(seconds - kResolverTolerance));
+  char text[64];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+  return text;
+}
 
 }  // namespace
 
@@ -101,18 +114,30 @@ bool EHCheckResolverWindow(double listStart, double listEnd, double maxOffset, d
   *resolverEnd = listEnd - minOffset;
   const double eventStart = EHEventRefDate + EHEventStartTime;
   const double eventEnd = EHEventRefDate + EHEventEndTime;
+  // The Error names the event file and the Info after the window says what
+  // to change: events are looked for as far before the list's start as its
+  // largest event delta, and as far after its end as its most negative one.
+  const char* file = EventHandlerGetInFileName(0);
   if (*resolverStart + kResolverTolerance < eventStart) {
-    EH_ERROR_NO_TRACE("Resolver start time before event start time");
+    EH_ERROR_NO_TRACE("Resolver start time before event start time of event file %s", file);
     EH_NOTE("%s", context);
     EH_NOTE("Resolver start time %s", EHDateText(*resolverStart).c_str());
     EH_NOTE("Event input file start time %s", EHDateText(eventStart).c_str());
+    EH_NOTE("The event file must start at %s or earlier, the largest event delta (%s) before the start %s",
+            EHDateText(*resolverStart).c_str(), deltaText(maxOffset).c_str(), EHDateText(listStart).c_str());
     return false;
   }
   if (*resolverEnd - kResolverTolerance > eventEnd) {
-    EH_ERROR_NO_TRACE("Resolver end time after event end time");
+    EH_ERROR_NO_TRACE("Resolver end time after event end time of event file %s", file);
     EH_NOTE("%s", context);
     EH_NOTE("Resolver end time %s", EHDateText(*resolverEnd).c_str());
     EH_NOTE("Event input file end time %s", EHDateText(eventEnd).c_str());
+    if (minOffset < 0.0) {
+      EH_NOTE("The event file must end at %s or later, the most negative event delta (-%s) after the end %s",
+              EHDateText(*resolverEnd).c_str(), deltaText(-minOffset).c_str(), EHDateText(listEnd).c_str());
+    } else {
+      EH_NOTE("The event file must end at %s or later, the end", EHDateText(*resolverEnd).c_str());
+    }
     return false;
   }
   return true;

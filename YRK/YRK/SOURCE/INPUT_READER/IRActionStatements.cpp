@@ -74,6 +74,13 @@ void IRProcessActionStatement(IRStatement& s) {
   const char* keyword = s.items[s.index]->text;
   if (std::strcmp(keyword, "*") != 0) YRKSafeStrCopy(mode, sizeof mode, keyword);
   s.index = IRNextItem(s.items, s.index);
+  // "*" keeps the mode as it is: without an action the line would ask the
+  // run for nothing, which it cannot execute.
+  if (mode[0] == '\0' && s.index >= s.nrOfItems) {
+    IR_ERROR("No action found after * for experiment %s", s.experiment);
+    IR_NOTE("Give an action, or a mode in place of *");
+    return IRDropStatement(s);
+  }
   // A telemetry check is read but neither checked nor kept; it lives until
   // the entry of the next action has taken its time.
   IRTimelineEntry_s* telemetryCheck = nullptr;

@@ -29,6 +29,16 @@ bool isUnsignedType(int rawType) {
   return rawType == DR_RAW_BOOL || rawType == DR_RAW_ENUM || rawType == DR_RAW_UINT;
 }
 
+const char* rawTypeName(int type) {
+  static const char* const kNames[] = {"", "BOOL", "ENUM", "UINT", "INT", "REAL", "OCTET", "STRING", "DATE", "TIME"};
+  return type >= DR_RAW_BOOL && type <= DR_RAW_TIME ? kNames[type] : "";
+}
+
+const char* engTypeName(int type) {
+  static const char* const kNames[] = {"", "UINT", "INT", "REAL", "TEXT"};
+  return type >= DR_ENG_UINT && type <= DR_ENG_TEXT ? kNames[type] : "";
+}
+
 const char* textOf(const DRParamValue_t* value) {
   return value->hasLongText != 0 && value->longText != nullptr ? value->longText : value->text;
 }
@@ -80,6 +90,15 @@ class ValueCheck {
   // An Error about the value, the value line and the context.
   bool refuseValue(const char* message) const {
     IR_ERROR("%s", message);
+    valueLine();
+    context();
+    return false;
+  }
+  // A quoted value for a parameter of another type: the parameter and the
+  // type it takes named in the Error itself, which is all a log of errors
+  // shows.
+  bool refuseString(const char* side, const char* typeName) const {
+    IR_ERROR("No string value expected for parameter %s, which takes %s %s values", label_, side, typeName);
     valueLine();
     context();
     return false;
@@ -147,7 +166,7 @@ class ValueCheck {
       if (value_->isString == 0 && kind_ == IR_ACTION_FROM_ITL) return refuseValue("String value expected");
       return true;
     }
-    return value_->isString == 0 || refuseValue("No string value expected");
+    return value_->isString == 0 || refuseString("RAW", rawTypeName(type));
   }
 
   bool rawRadix(int type) {
@@ -251,7 +270,14 @@ class ValueCheck {
       IR_NOTE("Expected parameter unit %s", targetUnit);
       return false;
     }
-    const bool packetSize = parameter_->resource == DR_RES_DATA_STORE_PACKET_SIZE && value_->calibType == DR_CALIB_ENG;
+    const int resource = parameter_->resource;
+    if ((resource == DR_RES_DURATION || resource == DR_RES_MIN_DURATION) && converted < 0) {
+      // A negative duration would plan the action for no time at all.
+      IR_ERROR("Duration shall not be a negative value. Invalid value %s for parameter %s", value_->text, label_);
+      context();
+      return false;
+    }
+    const bool packetSize = resource == DR_RES_DATA_STORE_PACKET_SIZE && value_->calibType == DR_CALIB_ENG;
     if (packetSize) {
       // Reported, but the value is kept as read.
       if (converted < 0) {
@@ -353,7 +379,7 @@ class ValueCheck {
   // Steps 10 to 13 on the engineering side.
   bool checkEngineering() {
     const int type = parameter_->engType;
-    if (value_->isString != 0 && type != DR_ENG_TEXT) return refuseValue("No string value expected");
+    if (value_->isString != 0 && type != DR_ENG_TEXT) return refuseString("ENG", engTypeName(type));
     if (type == DR_ENG_TEXT && value_->isString != 0 && value_->hasLongText != 0)
       return refuseValue("Multi-string or long value not allowed");
     if (value_->radix > DR_RADIX_NONE) return refuseValue("Value radix not allowed on engineering type");

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
@@ -97,15 +96,17 @@ bool removeFromParentRunList(TEAction_t* parent, int id) {
 }
 
 // A module-state repeat action starts again as soon as it ends: planned at
-// the planned end of the run before, which the grid reached at this step, so
-// that runs of at least a step follow each other as planned instead of each
-// starting at the step where the one before took effect. When the instance
-// that ended had started in this same step (no duration, or shorter than its
-// lateness), the new one starts now and is checked only at the next step, so
-// that it runs once per step instead of restarting within the step until the
-// recursion limit.
+// the planned end of the run before, so that the runs follow each other as
+// planned instead of each starting at the step where the one before took
+// effect. A run planned to end within this step ends and starts the next
+// within it, as a repetition does, however many the step holds. A run with
+// no planned length would restart within the step without end: it starts
+// now and is checked only at the next step, so that it runs once per step.
+// So does a run once the restarts within one step run too deep, which only a
+// run far shorter than the step reaches.
 int restartRepeatAction(TEAction_t* action, int id, int depth) {
-  const bool defer = action->deferredInstance != 0 || std::fabs(action->startTime - TERelativeNow()) < TEStepTolerance();
+  const bool empty = action->plannedRunEnd - action->plannedStart < TEStepTolerance();
+  const bool defer = empty || depth >= TE_MAX_RECURSION_LEVEL / 2;
   const double planned = !defer && action->plannedRunEnd > TEPreviousTime ? action->plannedRunEnd : TE_UNPLANNED;
   std::vector<TEParamValue_t> values(static_cast<size_t>(action->nrOfParameters));
   for (int p = 0; p < action->nrOfParameters; ++p) {
@@ -115,7 +116,6 @@ int restartRepeatAction(TEAction_t* action, int id, int depth) {
   if (TENewAction(id, values.empty() ? nullptr : values.data(), TE_ACTION_TOP_LEVEL, TE_NONE, TE_SOURCE_REPEAT_ACTION,
                   action->definition->level, nullptr, nullptr, nullptr, planned) == 0)
     return 0;
-  action->deferredInstance = defer ? 1 : 0;
   action->restartDeferred = defer ? 1 : 0;
   if (defer) return 1;
   return TECheckAction(id, depth + 1);

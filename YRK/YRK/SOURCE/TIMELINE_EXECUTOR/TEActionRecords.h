@@ -252,10 +252,9 @@ typedef struct {
   char stateParamName[TE_LABEL_SIZE];
   char stateModuleName[TE_LABEL_SIZE];
   int stateSaveKind;
-  // A module-state repeat action that ended in the step it started is
-  // restarted at once but checked only at the next step (one run per step).
+  // A module-state repeat action restarted without a planned length (or too
+  // deep within one step) is checked only at the next step: one run per step.
   YRKBool_t restartDeferred;
-  YRKBool_t deferredInstance;
   // The timeline line of this start (a nested action's is its parent's): the
   // place of the modes its updates set.
   TETimelinePlace_t place;

@@ -356,7 +356,6 @@ void registerStart(TEAction_t* action, int id, TEActionType_t type, int parent, 
   action->state = TE_ACTION_RUNNING;
   action->activeThisStep = 1;
   action->restartDeferred = 0;
-  action->deferredInstance = 0;
   if (action->hasResourceValues != 0) TEMarkActionRates(experiment);
   TEClearActionOverrides(action);
   checkActionConstraints(action);

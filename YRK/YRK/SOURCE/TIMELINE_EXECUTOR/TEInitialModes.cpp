@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
@@ -39,6 +40,21 @@ void checkListedStates(TEExperiment_t* experiment) {
   }
 }
 
+// The module states an initial mode sets switch the repeat actions of the
+// modules they change, as a change during the run does: the state left stops
+// its repeat action, the state entered starts its own.
+void applyInitialModeStates(TEExperiment_t* experiment, const DRMode_t* mode) {
+  std::vector<const DRModuleState_t*> before(static_cast<size_t>(experiment->nrOfModules));
+  for (int m = 0; m < experiment->nrOfModules; ++m) before[static_cast<size_t>(m)] = experiment->modules[m]->state;
+  TEApplyModeStates(experiment, mode, 1);
+  for (int m = 0; m < experiment->nrOfModules && TEExecutionState != TE_STATE_STOPPED; ++m) {
+    TEModule_t* module = experiment->modules[m];
+    if (module->state == before[static_cast<size_t>(m)]) continue;
+    if (module->stateAction != TE_NONE) TEStopAction(module->stateAction);
+    if (TEExecutionState != TE_STATE_STOPPED) TEStartRepeatAction(module, experiment->label);
+  }
+}
+
 void restoreConditionalMode(TEExperiment_t* experiment, DRMode_t* mode, void*) {
   if (YRKCompareLabels(experiment->modeLabel, mode->label) != 0) return;
   TEReportConflictFormat(experiment->label, "INIT_MODE_MS", "MODE_MS", 2, 0,
@@ -68,7 +84,7 @@ void TEInitialiseMode(const char* experimentLabel, const char* modeLabel) {
   if (!TEResolveConstraints(experiment->label, mode->constraint, mode->nrOfConstraints, experiment->modeConstraints,
                             experiment->nrOfModeConstraints, 2012))
     return;
-  if (CRDetailLevel != 0 && experiment->description->moduleStatesStyle == 1) TEApplyModeStates(experiment, mode, 1);
+  if (CRDetailLevel != 0 && experiment->description->moduleStatesStyle == 1) applyInitialModeStates(experiment, mode);
   if (TEUpdateExpFlowData(e) == 0) TEReportInternalError(2135);
 }
 

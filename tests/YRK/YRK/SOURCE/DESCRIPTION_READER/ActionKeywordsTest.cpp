@@ -271,4 +271,35 @@ TEST_F(ActionKeywordsTest, SeparationAndZRecordRefuseBadValues) {
                         "   Info: Boolean value should be of: TRUE|FALSE"}));
 }
 
+// A negative duration or minimum duration would plan the action for no time
+// at all: refused with the file and the line, left at 0. Zero is a duration.
+TEST_F(ActionKeywordsTest, NegativeDurationsAreRefusedWithTheirLine) {
+  const struct {
+    const char* line;
+    const char* error;  // empty when accepted
+    double duration;
+    double minimum;
+  } cases[] = {
+      {"  Duration: -50\n", "DescriptionReader: Error: Duration -50 shall not be a negative value", 0.0, 0.0},
+      {"  Duration: -1 [min]\n", "DescriptionReader: Error: Duration -1 shall not be a negative value", 0.0, 0.0},
+      {"  Minimum_duration: -0.5\n", "DescriptionReader: Error: Minimum_duration -0.5 shall not be a negative value",
+       0.0, 0.0},
+      {"  Duration: 0\n  Minimum_duration: 2 [min]\n", "", 0.0, 120.0},
+  };
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    readAction(c.line);
+    ASSERT_NE(action(), nullptr) << c.line;
+    EXPECT_EQ(action()->duration, c.duration) << c.line;
+    EXPECT_EQ(action()->minimumDuration, c.minimum) << c.line;
+    if (c.error[0] != '\0') {
+      EXPECT_TRUE(hasLines({c.error, "   In file zorix.edf at line 3"})) << allLines();
+    } else {
+      // Only the marker line after the body is refused.
+      EXPECT_EQ(DRErrorBuffer.nrOfMessages, 1) << allLines();
+    }
+  }
+}
+
 }  // namespace

@@ -175,6 +175,28 @@ TEST_F(CheckActionDefinitionsTest, RepetitionProfilesAndObservationIDs) {
   });
 }
 
+// MODELLING actions are global, so their profiles pass the rule of global
+// actions, yet a run never starts a profile for an action of these types: a
+// Warning names the action and why, once per profile; the description loads.
+TEST_F(CheckActionDefinitionsTest, ProfilesOfModellingActionsAreNamedAsNotUsed) {
+  const int severity =
+      load(withActions("Action: M\n  Action_type: MODELLING\n  Power_profile: 00:00:00 1 00:01:00 0\n"
+                       "  Data_rate_profile: 00:00:00 8\n"
+                       "Action: MB\n  Action_type: MODELLING_BLOCKING\n  Data_rate_profile: 00:00:00 8\n"
+                       "Action: S\n  Action_type: SEQUENCE\n  Power_profile: 00:00:00 1\n"));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"DescriptionReader: Warning: Power profile of action M not used",
+                                               "   Info: Actions of type MODELLING never take a profile",
+                                               "   Info: In action of experiment E",
+                                               "DescriptionReader: Warning: Data rate profile of action M not used",
+                                               "   Info: Actions of type MODELLING never take a profile",
+                                               "   Info: In action of experiment E",
+                                               "DescriptionReader: Warning: Data rate profile of action MB not used",
+                                               "   Info: Actions of type MODELLING_BLOCKING never take a profile",
+                                               "   Info: In action of experiment E"}));
+  EXPECT_EQ(severity, YRK_SEVERITY_WARNING);
+  ASSERT_NE(DRGetActionL("E", "M"), nullptr);
+}
+
 TEST_F(CheckActionDefinitionsTest, RunStartTimesAndDeltaTimes) {
   const std::string sequence = "Action: A\n  Action_type: SEQUENCE\n";
   const std::string command = "Action: C\n  Action_type: COMMAND\n";

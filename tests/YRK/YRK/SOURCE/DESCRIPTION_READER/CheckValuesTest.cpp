@@ -31,6 +31,8 @@ class CheckValuesTest : public DescriptionReaderFixture {
                    "Parameter: PS\n  Eng_type: REAL\n  Unit: bytes\n  Resource: DATA_STORE_PACKET_SIZE\n"
                    "  Eng_limits: 0 4096\n"
                    "Parameter: FX\n  Eng_type: REAL\n  Default_value: 1 [FIXED]\n"
+                   "Parameter: DU\n  Eng_type: REAL\n  Unit: sec\n  Resource: DURATION\n"
+                   "Parameter: MD\n  Eng_type: REAL\n  Unit: sec\n  Resource: MIN_DURATION\n"
                    "Parameter: EU\n  Eng_type: UINT\n"),
               YRK_SEVERITY_OK)
         << allLines();
@@ -119,6 +121,15 @@ TEST_F(CheckValuesTest, RawAndEngineeringValues) {
       {"PS", "-1", "", 0, 1, 0, DR_VALUE_REAL,
        {error("Eng value -1 for par PS out of limits"),
         error("Packet size shall not be a negative value. Invalid value -1 for parameter PS")}},
+      // A negative duration would plan its action for no time.
+      {"DU", "-50", "", 0, 0, 0, DR_VALUE_REAL,
+       {error("Duration shall not be a negative value. Invalid value -50 for parameter DU")}},
+      {"DU", "-1", "min", 0, 0, 0, DR_VALUE_REAL,
+       {error("Duration shall not be a negative value. Invalid value -60 for parameter DU")}},
+      {"MD", "-0.5", "", 0, 0, 0, DR_VALUE_REAL,
+       {error("Duration shall not be a negative value. Invalid value -0.5 for parameter MD")}},
+      {"DU", "0", "", 0, 0, 1, DR_VALUE_REAL, {}},
+      {"MD", "2", "min", 0, 0, 1, DR_VALUE_REAL, {}},
   };
   for (const ValueCase& c : cases) {
     DRParamValue_t v = value(c.text, c.unit, c.calib);

@@ -125,10 +125,24 @@ TEST_F(ResolutionTest, PassesStopOnAnUndefinedDelayOrAWindowOutsideTheEventFile)
   EHExecutionState = EH_STATE_INITIALISED;
   EXPECT_EQ(resolve("PERI_ON(COUNT=1) 01:00:00 CAM IDLE\n"), EH_STATE_ERROR);
   EXPECT_EQ(logger.lines(),
-            (std::vector<std::string>{"EventHandler: Error: Resolver start time before event start time",
-                                      "   Info: In resolving input timeline events",
-                                      "   Info: Resolver start time 31-December-2030_23:30:00",
-                                      "   Info: Event input file start time 1-January-2031_00:00:00"}));
+            (std::vector<std::string>{
+                "EventHandler: Error: Resolver start time before event start time of event file test.evf",
+                "   Info: In resolving input timeline events", "   Info: Resolver start time 31-December-2030_23:30:00",
+                "   Info: Event input file start time 1-January-2031_00:00:00",
+                "   Info: The event file must start at 31-December-2030_23:30:00 or earlier, the largest event delta "
+                "(01:00:00) before the start 1-January-2031_00:30:00"}));
+  // An hour and a half before the occurrence, up to half an hour before the
+  // event file's end, widens it an hour past that end.
+  EHExecutionState = EH_STATE_INITIALISED;
+  EXPECT_EQ(resolve("PERI_ON(COUNT=1) -00:10:00 CAM IDLE\nPERI_ON(COUNT=1) -01:30:00 CAM SCIENCE\n", "23:30:00"),
+            EH_STATE_ERROR);
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{
+                "EventHandler: Error: Resolver end time after event end time of event file test.evf",
+                "   Info: In resolving input timeline events", "   Info: Resolver end time 2-January-2031_01:00:00",
+                "   Info: Event input file end time 2-January-2031_00:00:00",
+                "   Info: The event file must end at 2-January-2031_01:00:00 or later, the most negative event delta "
+                "(-01:30:00) after the end 1-January-2031_23:30:00"}));
 }
 
 struct CountCase {

@@ -14,7 +14,7 @@ namespace {
 const char* const kDescription =
     "Nr_of_experiments: 1\n"
     "Experiment: VAL \"Values\"\n"
-    "  Nr_of_parameters: 19\n"
+    "  Nr_of_parameters: 21\n"
     "  Parameter: B\n    Raw_type: BOOL\n"
     "  Parameter: E\n    Raw_type: ENUM\n    Nr_of_parameter_values: 2\n"
     "    Parameter_value: 1\n    Parameter_value: 4\n"
@@ -35,6 +35,8 @@ const char* const kDescription =
     "    Parameter_value: 1 A\n    Parameter_value: 5 E\n    Parameter_value: 7 G\n"
     "  Parameter: NT\n    Eng_type: TEXT\n"
     "  Parameter: PS\n    Eng_type: REAL\n    Unit: bytes\n    Resource: DATA_STORE_PACKET_SIZE\n"
+    "  Parameter: DU\n    Eng_type: REAL\n    Unit: sec\n    Resource: DURATION\n"
+    "  Parameter: MD\n    Eng_type: REAL\n    Unit: sec\n    Resource: MIN_DURATION\n"
     "  Parameter: FX\n    Raw_type: UINT\n    Default_value: 1 [FIXED]\n"
     "  Parameter: LEVEL\n    State_parameter: YES\n    Eng_type: INT\n    Eng_limits: 0 9\n    Default_value: 0\n"
     "  Nr_of_actions: 2\n"
@@ -178,7 +180,8 @@ TEST_F(ParamValueTest, RawValuesOfTimelineCalls) {
       {"U", "20", "", kNone, kAsRead, kITL, "20", {}},
       {"U", "21", "", kNone, kAsRead, kITL, "", error("Raw value 21 for par U out of limits", {kContext})},
       {"U", "\"5\"", "", kNone, kAsRead, kITL, "",
-       error("No string value expected", {"For value \"5\" of parameter U", kContext})},
+       error("No string value expected for parameter U, which takes RAW UINT values",
+             {"For value \"5\" of parameter U", kContext})},
       {"U", "5", "sec", kNone, kAsRead, kITL, "",
        error("Unknown or incompatible unit sec",
              {"For value 5 of parameter U", "No RAW parameter unit has been defined", kContext})},
@@ -244,7 +247,8 @@ TEST_F(ParamValueTest, EngineeringValues) {
       {"EU", "0x10", "", kNone, kAsRead, kITL, "16", {}},
       {"EI", "-7", "", kNone, kAsRead, kITL, "-7", {}},
       {"EI", "\"7\"", "", kNone, kAsRead, kITL, "",
-       error("No string value expected", {"For value \"7\" of parameter EI", kContext})},
+       error("No string value expected for parameter EI, which takes ENG INT values",
+             {"For value \"7\" of parameter EI", kContext})},
       {"ER", "0.5", "km", kNone, kAsRead, kITL, "500[m]", {}},
       {"ER", "2", "km", kNone, kAsRead, kITL, "", error("Eng value 2000 for par ER out of limits", {kContext})},
       {"ER", "2", "W", kNone, kAsRead, kITL, "",
@@ -262,6 +266,18 @@ TEST_F(ParamValueTest, EngineeringValues) {
       // A negative packet size is reported but kept.
       {"PS", "-8", "", kNone, kAsRead, kITL, "-8[bytes]",
        error("Packet size shall not be a negative value. Invalid value -8 for parameter PS", {kContext})},
+      // A negative duration would plan the action for no time: refused.
+      {"DU", "-50", "", kNone, kAsRead, kITL, "",
+       error("Duration shall not be a negative value. Invalid value -50 for parameter DU", {kContext})},
+      {"DU", "-1", "min", kNone, kAsRead, kITL, "",
+       error("Duration shall not be a negative value. Invalid value -1 for parameter DU", {kContext})},
+      {"MD", "-0.5", "", kNone, kAsRead, kITL, "",
+       error("Duration shall not be a negative value. Invalid value -0.5 for parameter MD", {kContext})},
+      {"DU", "0", "", kNone, kAsRead, kITL, "0[sec]", {}},
+      {"DU", "2", "min", kNone, kAsRead, kITL, "120[sec]", {}},
+      {"DU", "\"long\"", "", kNone, kAsRead, kITL, "",
+       error("No string value expected for parameter DU, which takes ENG REAL values",
+             {"For value \"long\" of parameter DU", kContext})},
   });
 }
 

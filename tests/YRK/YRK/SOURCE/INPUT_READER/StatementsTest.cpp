@@ -93,7 +93,8 @@ TEST_F(StatementsTest, ModesActionsAndTheirChecks) {
   expectStatements({
       {"00:10:00 CAM * TAKE", {"600 CAM * TAKE"}, {}},
       {"00:10:00 cam * shot", {"600 cam * shot"}, {}},
-      {"00:10:00 CAM *", {"600 CAM *"}, {}},
+      // "*" without an action asks the run for nothing it can execute.
+      {"00:10:00 CAM *", {}, error("No action found after * for experiment CAM", {"Give an action, or a mode in place of *"})},
       {"00:10:00 CAM SCIENCE TAKE(EXPOSURE=2 [sec]) PREP",
        {"600 CAM SCIENCE TAKE(EXPOSURE=2[sec] ENG)", "600 CAM SCIENCE PREP"},
        {}},
@@ -113,6 +114,16 @@ TEST_F(StatementsTest, ModesActionsAndTheirChecks) {
       {"00:10:00 CAM * TAKE \"x\"", {"600 CAM * TAKE"}, error("Invalid action identifier x")},
       {"00:10:00 CAM * TAKE NOPE", {"600 CAM * TAKE"}, error("Undefined action NOPE for experiment CAM")},
   });
+}
+
+// A line of time, experiment and "*" alone is refused where it stands, in the
+// file it is in; the lines around it stay.
+TEST_F(StatementsTest, AStarWithoutAnActionIsRefusedWithItsFileAndLine) {
+  write("sub.itl", "00:01:00 CAM * TAKE\n00:02:00 CAM *\n");
+  readText(header() + "00:10:00 CAM *\n00:20:00 CAM STANDBY\n00:30:00 INCLUDE \"sub.itl\"\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"1200 CAM STANDBY", "1860 CAM * TAKE"}));
+  EXPECT_EQ(placedErrors(), (std::vector<std::string>{"No action found after * for experiment CAM @main.itl:5",
+                                                      "No action found after * for experiment CAM @sub.itl:2"}));
 }
 
 TEST_F(StatementsTest, OnlyTheFirstEntryOfALineTakesItsCommentsAndTelemetryChecksAreDropped) {
@@ -161,12 +172,12 @@ TEST_F(StatementsTest, CommentsActivitiesAndTheirRefusals) {
 
 TEST_F(StatementsTest, IncludeStatementsReadTheirFileRelativeToTheirTime) {
   write("sub.itl", "00:00:00 CAM STANDBY\n00:05:00 CAM * TAKE\n");
-  write("other.itl", "00:00:00 MM *\n");
+  write("other.itl", "00:00:00 MM COMMENT \"stores\"\n");
   readText(header() + "Comment: \"moves\"\n00:10:00 CAM INCLUDE \"sub.itl\"\nAOS(COUNT=1) 00:01:00 CAM INCLUDE \"sub.itl\"\n"
                       "00:20:00 INCLUDE \"other.itl\"\n");
   EXPECT_TRUE(findings().empty()) << allLines();
   EXPECT_EQ(entries(), (std::vector<std::string>{"AOS_1+60 CAM STANDBY", "AOS_1+360 CAM * TAKE", "600 CAM STANDBY",
-                                                 "900 CAM * TAKE", "1200 MM *"}));
+                                                 "900 CAM * TAKE", "1200 MM COMMENT \"stores\""}));
   // The comment waiting for the INCLUDE goes to the first statement of the file.
   ASSERT_EQ(IRGetTimelineEntry(2)->nrOfMessages, 1);
   EXPECT_STREQ(IRGetTimelineEntry(2)->messages[0]->text, "moves");

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,13 +17,17 @@ const char* const kTimed =
     "Experiment: T \"Timed actions\"\n"
     "  Nr_of_modules: 1\n"
     "  Module: M \"Module\"\n"
-    "    Nr_of_module_states: 3\n"
+    "    Nr_of_module_states: 5\n"
     "    Module_state: IDLE \"Idle\"\n"
     "    Module_state: PULSING \"Pulsing\"\n"
     "      Repeat_action: PULSE\n"
     "    Module_state: TICKING \"Ticking\"\n"
     "      Repeat_action: TICK\n"
-    "  Nr_of_actions: 12\n"
+    "    Module_state: WAVING \"Waving\"\n"
+    "      Repeat_action: WAVE\n"
+    "    Module_state: ZIPPING \"Zipping\"\n"
+    "      Repeat_action: ZIP\n"
+    "  Nr_of_actions: 16\n"
     "  Action: D25 \"25 s\"\n"
     "    Action_type: COMMAND\n"
     "    Duration: 25 [sec]\n"
@@ -62,7 +67,19 @@ const char* const kTimed =
     "    Duration: 25 [sec]\n"
     "  Action: TICKER \"Module ticking\"\n"
     "    Action_type: BLOCK\n"
-    "    Update_at_start: MS M TICKING\n";
+    "    Update_at_start: MS M TICKING\n"
+    "  Action: WAVE \"37 s, restarted while WAVING\"\n"
+    "    Action_type: BLOCK\n"
+    "    Duration: 37 [sec]\n"
+    "  Action: WAVER \"Module waving\"\n"
+    "    Action_type: BLOCK\n"
+    "    Update_at_start: MS M WAVING\n"
+    "  Action: ZIP \"Just over 0.3 s, restarted while ZIPPING\"\n"
+    "    Action_type: BLOCK\n"
+    "    Duration: 0.3005 [sec]\n"
+    "  Action: ZIPPER \"Module zipping\"\n"
+    "    Action_type: BLOCK\n"
+    "    Update_at_start: MS M ZIPPING\n";
 
 }  // namespace
 
@@ -306,4 +323,70 @@ TEST_F(ActionRunTest, ARepetitionsEventDeltaIsItsPlannedDistanceFromTheFirstRun)
   step(0.0);
   runTo(100.0, 10.0);
   EXPECT_EQ(deltas, (std::vector<double>{3.0, 64.0}));
+}
+
+// A module state's repeat action restarts at its planned times at every step,
+// as a repetition does: WAVE (37 s) is planned back to back from 0 s, run k
+// from 37 k to 37 (k + 1) s, and each run starts at the first step at or
+// after its planned start, a run that ends within a step restarting within
+// it. By hand, with the runs' planned ends: at every step t, each run whose
+// end lies in the step (after t - step, up to t) ends and the next starts.
+// At 45 s the 12th run (from 0), planned at 444 s, starts at 450 s; counted
+// from the step where the run before took effect, it started at 495 s.
+TEST_F(ActionRunTest, AModuleStatesRepeatActionKeepsItsPlannedStartsAtEveryStep) {
+  constexpr double kLength = 37.0;
+  constexpr double kUntil = 600.0;
+  for (const double length : {30.0, 45.0, 60.0, 90.0}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(length)) + " s steps");
+    TearDown();
+    SetUp();
+    history.clear();
+    action(0.0, "T", "WAVER");
+    action(1000.0, "T", "D0");
+    initialise();
+    step(0.0);
+    runTo(kUntil, length);
+    std::vector<std::string> lines;
+    for (const std::string& line : history)
+      if (line.find(" WAVE ") != std::string::npos) lines.push_back(line);
+    std::vector<std::string> expected{"0 T WAVE RUNNING"};
+    int starts = 1;
+    for (double t = length; t <= kUntil; t += length)
+      for (int k = 1; k * kLength <= t; ++k)
+        if (k * kLength > t - length) {
+          const std::string at = std::to_string(static_cast<int>(t));
+          expected.push_back(at + " T WAVE IDLE");
+          expected.push_back(at + " T WAVE RUNNING");
+          ++starts;
+        }
+    EXPECT_EQ(lines, expected);
+    // Every run planned to start by the last step has started.
+    const double lastStep = std::floor(kUntil / length) * length;
+    EXPECT_EQ(starts, static_cast<int>(lastStep / kLength) + 1);
+    if (length == 45.0) {
+      ASSERT_GE(lines.size(), 25u);
+      EXPECT_EQ(lines[24], "450 T WAVE RUNNING");
+    }
+  }
+}
+
+// A repeat action far shorter than the step (0.3005 s in steps of 300 s,
+// just above the step's tolerance: 998 runs a step, each restart nested in the
+// one before) restarts within the step as long as the nesting allows, then
+// goes on from the next step, instead of stopping the run at the recursion
+// limit.
+TEST_F(ActionRunTest, AVeryShortRepeatActionNeitherStopsTheRunNorStops) {
+  action(0.0, "T", "ZIPPER");
+  action(5000.0, "T", "D0");
+  initialise();
+  step(0.0);
+  runTo(1500.0, 300.0);
+  EXPECT_EQ(TEExecutionState, TE_STATE_EXECUTING) << allLines();
+  EXPECT_FALSE(logged("Maximum recursion level exceeded"));
+  EXPECT_EQ(TEAction[id("T", "ZIP")]->state, TE_ACTION_RUNNING);
+  int restarts = 0;
+  for (const std::string& line : history)
+    if (line.find(" ZIP RUNNING") != std::string::npos) ++restarts;
+  // Hundreds a step, not one.
+  EXPECT_GT(restarts, 5 * 400);
 }

@@ -221,3 +221,77 @@ TEST_F(ModesTest, StatesThatSwitchEachOtherBackStopTheRunInsteadOfRecursingWitho
   EXPECT_TRUE(logged("   Info: While changing experiment LOOP M to "));
   EXPECT_TRUE(logged("   Info: mode and module state changes form a cycle"));
 }
+
+// A module state set at the start stops the repeat action of the state it
+// leaves and starts that of the state it enters, as a change during the run
+// does. Without an initial mode an experiment starts in the mode whose label
+// sorts first, each module in its first state so sorted: HI and HO start in
+// HIGH (its 37 s pulse running), LO and LN in AOFF (no pulse). HI's initial mode OFF and
+// HO's initial state OFF stop the pulse; LO's initial mode HIGH and LN's
+// initial state HIGH start it, and it restarts when it ends at 37 s.
+TEST_F(ModesTest, ModuleStatesSetAtTheStartSwitchTheirRepeatActions) {
+  const struct {
+    const char* label;
+    bool highFirst;  // HIGH and OFF, else AOFF and HIGH
+    bool modes;      // a mode for each state, the first mode's state first
+  } experiments[] = {{"HI", true, true}, {"HO", true, false}, {"LO", false, true}, {"LN", false, false}};
+  std::string edf = "Nr_of_experiments: 4\n";
+  for (const auto& x : experiments) {
+    const std::string first = x.highFirst ? "HIGH" : "AOFF";
+    const std::string second = x.highFirst ? "OFF" : "HIGH";
+    edf += std::string("Experiment: ") + x.label + " \"Pulsed\"\n" +
+           "  Nr_of_modules: 1\n"
+           "  Module: M \"Module\"\n"
+           "    Nr_of_module_states: 2\n" +
+           (x.highFirst ? "" : "    Module_state: AOFF \"Off\"\n") +
+           "    Module_state: HIGH \"Pulsing\"\n"
+           "      Repeat_action: PUL\n" +
+           (x.highFirst ? "    Module_state: OFF \"Off\"\n" : "");
+    if (x.modes)
+      edf += "  Nr_of_modes: 2\n  Mode: " + first + " \"First\"\n    Module_states: M " + first + "\n  Mode: " +
+             second + " \"Second\"\n    Module_states: M " + second + "\n";
+    edf +=
+        "  Nr_of_actions: 1\n"
+        "  Action: PUL \"Pulse\"\n"
+        "    Action_type: BLOCK\n"
+        "    Duration: 37 [sec]\n"
+        "    Power_increase: 0.25 [W]\n";
+  }
+  describe(edf);
+  initialMode("HI", "OFF");
+  initialState("HO", "M", "OFF");
+  initialMode("LO", "HIGH");
+  initialState("LN", "M", "HIGH");
+  action(1000.0, "HO", "PUL");  // keeps the run going
+  initialise();
+  ASSERT_EQ(TEExecutionState, TE_STATE_INITIALISED) << allLines();
+  EXPECT_EQ(conflicts, std::vector<std::string>{});
+  EXPECT_STREQ(module("HI", "M")->stateLabel, "OFF");
+  EXPECT_STREQ(module("HO", "M")->stateLabel, "OFF");
+  EXPECT_STREQ(module("LO", "M")->stateLabel, "HIGH");
+  EXPECT_STREQ(module("LN", "M")->stateLabel, "HIGH");
+  step(0.0);
+  runTo(80.0, 10.0);
+  ASSERT_EQ(TEExecutionState, TE_STATE_EXECUTING) << allLines();
+  // The pulse's starts and ends after the start of the run, by experiment.
+  auto pulses = [this](const char* label) {
+    std::vector<std::string> lines;
+    for (const std::string& line : history)
+      if (std::stod(line) > 0.0 && line.find(std::string(" ") + label + " PUL ") != std::string::npos)
+        lines.push_back(line);
+    return lines;
+  };
+  for (const char* label : {"HI", "HO"}) {
+    EXPECT_EQ(actionOf(label, "PUL")->state, TE_ACTION_IDLE) << label;
+    EXPECT_EQ(pulses(label), std::vector<std::string>{}) << label;
+  }
+  for (const char* label : {"LO", "LN"}) {
+    SCOPED_TRACE(label);
+    EXPECT_EQ(actionOf(label, "PUL")->state, TE_ACTION_RUNNING);
+    EXPECT_EQ(actionOf(label, "PUL")->source, TE_SOURCE_REPEAT_ACTION);
+    const std::string name = std::string(" ") + label + " PUL ";
+    EXPECT_EQ(pulses(label),
+              (std::vector<std::string>{"40" + name + "IDLE", "40" + name + "RUNNING", "80" + name + "IDLE",
+                                        "80" + name + "RUNNING"}));
+  }
+}

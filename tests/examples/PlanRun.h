@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// A plan of the test's own over the demo's attitude inputs, run through the
+// library: its instrument files, a session stepped at one step size, and the
+// pack of experiment-engine values it reads back.
+namespace qent_plan {
+
+struct PlanFiles {
+  std::string description;    // instrument/instrument.edf
+  std::string timeline;       // instrument/plan.itl
+  std::string events;         // instrument/eclipses.evf
+  std::string configuration;  // instrument/yrk.cfg; empty: the demo's
+};
+
+// The session of a plan stepped every `step` seconds from 00:00:00, its pack
+// "plan.csv" written at each step with a time column and `fields` (the JSON
+// objects of the pack's other fields, comma separated).
+std::string planSession(int step, const std::string& sessionId, const std::string& fields);
+
+// Fills the empty folder `root`: the demo's attitude folder, the kernels of
+// `kernels`, the demo's units and event definitions, the plan's files and
+// the session of `step` seconds.
+void preparePlan(const std::filesystem::path& root, const std::filesystem::path& kernels, const PlanFiles& files,
+                 const std::string& session);
+
+}  // namespace qent_plan
