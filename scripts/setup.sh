@@ -15,8 +15,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# unicode-data: CaseFolding.txt, from which the build makes the case folding
-# table (platform/CaseFolding.cpp); exfat-fuse, exfatprogs and fusefat: the
+# unicode-data: CaseFolding.txt and UnicodeData.txt, against which a test
+# checks the Unicode tables kept in the sources (a build needs neither);
+# exfat-fuse, exfatprogs and fusefat: the
 # exFAT and FAT drives the tests of names on a drive that folds case mount;
 # strace: the tests that kill a run at a chosen rename (they skip without it);
 # locales: the sources from which the tests of a host in a locale with a
