@@ -17,7 +17,7 @@ import check_macos_build as build_check  # noqa: E402
 import check_macos_tests as check  # noqa: E402
 
 BUILD = None
-PROGRAM = os.path.join("tests", "platform", "test_platform_files")
+PROGRAM = os.path.join("tests", "interface", "api", "test_interface_api")
 
 
 class MacosTestsCheck(unittest.TestCase):
