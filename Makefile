@@ -117,7 +117,8 @@ macos:
 # that the suite keeps building on a Mac: arm64 alone (the second
 # architecture compiles the same sources again), in the arm64 build folder
 # of `make macos`, whose library objects they reuse; then each program is
-# checked to find what it loads (scripts/check_macos_tests.py). A later
+# checked to find what it loads and to take nothing newer than its oldest
+# macOS (scripts/check_macos_tests.py, and its test). A later
 # `make macos` configures the folder without them again.
 macos-tests:
 	@QENT_VENV=$(VENV) bash scripts/setup.sh

@@ -10,7 +10,11 @@ would load them, with LLVM's tools: nothing of them runs here.
     dependency folders left out) finds each library it loads through @rpath
     in a folder of its run paths (@loader_path and @executable_path being
     its own folder): there the loader looks, and a test program that cannot
-    load what it links fails before its first case.
+    load what it links fails before its first case;
+  - no program takes a symbol of the system newer than its oldest macOS
+    (the SDK headers' availability, as check_macos_build.py reads it, from
+    the headers beside BUILD's folder): the loader would leave it unbound
+    on an older Mac.
 Prints each failure and the line "macos-tests-check: N passed, M failed";
 exits 1 on a failure.
 """
@@ -56,9 +60,13 @@ def programs(build):
                 yield path
 
 
+def architecture(program):
+    return "arm64" if "arm64" in check.architectures(program) else "x86_64"
+
+
 def unreachable(program):
     """The @rpath libraries `program` loads that no folder of its run paths holds."""
-    arch = "arm64" if "arm64" in check.architectures(program) else "x86_64"
+    arch = architecture(program)
     folder = os.path.dirname(program)
     paths = [re.sub(r"^@(loader|executable)_path", folder, entry) for entry in check.run_paths(program, arch)]
     missing = []
@@ -69,8 +77,13 @@ def unreachable(program):
     return missing, paths
 
 
-def checks(build):
-    results = []
+def checks(build, headers=None):
+    """Every check of the build folder `build`, the imports against the SDK
+    headers in `headers` (by default those beside the build's folder)."""
+    headers = headers or check.sdk_headers(build)
+    available = check.header_availability(headers) if os.path.isdir(headers) else None
+    results = [("the SDK headers are there",
+                None if available is not None else f"the SDK headers {headers} are missing")]
     options = gnu_link_options(build)
     results.append(("no link passes an option of GNU ld's",
                     "; ".join(f"{option} in the link of {', '.join(sorted(targets)[:5])}"
@@ -83,6 +96,13 @@ def checks(build):
         results.append((f"{name} finds what it loads",
                         f"{name} loads {', '.join(missing)}, which none of its run paths "
                         f"[{', '.join(paths)}] holds" if missing else None))
+        if available is not None:
+            arch = architecture(program)
+            oldest = check.minimum_version(program, arch) or check.ARCHS[arch]
+            late = check.too_new(check.imports(program, arch), available, oldest)
+            results.append((f"{name} takes nothing newer than macOS {oldest}",
+                            f"{name} takes {', '.join(late[:10])}, newer than its oldest macOS {oldest}"
+                            if late else None))
     return results
 
 

@@ -40,7 +40,7 @@ class MacosTestsCheck(unittest.TestCase):
         return os.path.join(self.folder, name)
 
     def failures(self):
-        return [failure for _, failure in check.checks(self.folder) if failure]
+        return [failure for _, failure in check.checks(self.folder, build_check.sdk_headers(BUILD)) if failure]
 
     def test_the_copies_as_made_pass(self):
         self.assertEqual(self.failures(), [])
@@ -51,6 +51,16 @@ class MacosTestsCheck(unittest.TestCase):
         self.assertEqual(len(failures), 1, failures)
         self.assertIn(f"{PROGRAM} loads @rpath/libcspice.dylib, @rpath/libqent-if.dylib, which none of its run "
                       f"paths [{os.path.dirname(self.path(PROGRAM))}] holds", failures[0])
+
+    def test_an_import_newer_than_the_oldest_macos(self):
+        # pipe2 came with macOS 27: the program, for 11.0 on, taking it (in
+        # place of a name of the same length it takes).
+        with open(self.path(PROGRAM), "rb") as program:
+            data = bytearray(program.read())
+        data[:] = bytes(data).replace(b"\0_chdir\0", b"\0_pipe2\0")
+        with open(self.path(PROGRAM), "wb") as program:
+            program.write(data)
+        self.assertIn(f"{PROGRAM} takes _pipe2 (macOS 27.0), newer than its oldest macOS 11.0", self.failures())
 
     def test_a_link_with_an_option_of_gnu_ld(self):
         with open(self.path("build.ninja"), "a", encoding="utf-8") as ninja:
