@@ -17,7 +17,10 @@
 # PyPI) and LLVM's Mach-O linker, each architecture in a build folder of its
 # own, joins each file's two into one universal file in $(MACOS_DIR)/bin and
 # checks them as Mach-O files (scripts/check_macos_build.py, whose own test
-# makes each fault it catches in copies of them); nothing of them runs here.
+# makes each fault it catches in copies of them); nothing of them runs here,
+# and it needs Debian (on a Mac it stops and says so). `make macos-tests`
+# cross-compiles and links the test programs for arm64 and checks that each
+# finds what it loads.
 BUILD_DIR ?= build
 # The virtual environment that holds the SPICE toolkit's package (spiceypy).
 VENV ?= $(CURDIR)/.venv
@@ -33,7 +36,7 @@ WINDOWS_LEFT_OUT ?= needs_linux_python|posix_only|linux_paths|removes_open_file|
 # nproc is GNU's; macOS counts its cores with sysctl.
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 
-.PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz windows macos clean
+.PHONY: setup configure build build-demo demo test sanitize compile-alone bench fuzz windows macos macos-tests clean
 
 setup:
 	@QENT_VENV=$(VENV) bash scripts/setup.sh
@@ -91,9 +94,15 @@ windows: build-demo
 	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(WINDOWS_LEFT_OUT)'
 	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR) $(VENV)/bin/python3
 
-# The set-up of the macOS build (scripts/setup-macos.sh) runs only here. Only
-# the library and the two programs are built: no test program.
-macos: setup
+# The set-up of the macOS build (scripts/setup-macos.sh) runs only here and
+# in macos-tests. Only the library and the two programs are built: no test
+# program.
+# On a Mac it stops before anything is set up: it needs Debian's tools.
+macos:
+	@if [ "$$(uname -s)" = Darwin ]; then \
+	  echo "make macos cross-builds on Debian (dpkg, apt-get): on a Mac, make demo builds for this Mac alone;" \
+	    "docs/DEVELOPING.md's \"Building on a Mac\" says how to get the universal files" >&2; exit 1; fi
+	@QENT_VENV=$(VENV) bash scripts/setup.sh
 	@QENT_VENV=$(VENV) bash scripts/setup-macos.sh $(MACOS_DIR)/deps
 	@for arch in $(MACOS_ARCHS); do \
 	  cmake -S . -B $(MACOS_DIR)/$$arch -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/zig-macos.cmake \
@@ -103,6 +112,23 @@ macos: setup
 	done
 	@$(VENV)/bin/python3 scripts/check_macos_build.py $(MACOS_DIR)/bin $(addprefix $(MACOS_DIR)/,$(MACOS_ARCHS))
 	@$(VENV)/bin/python3 scripts/check_macos_build_test.py $(MACOS_DIR)/bin
+
+# The test programs cross-compiled and linked for macOS, none of them run, so
+# that the suite keeps building on a Mac: arm64 alone (the second
+# architecture compiles the same sources again), in the arm64 build folder
+# of `make macos`, whose library objects they reuse; then each program is
+# checked to find what it loads and to take nothing newer than its oldest
+# macOS (scripts/check_macos_tests.py, and its test). A later
+# `make macos` configures the folder without them again.
+macos-tests:
+	@QENT_VENV=$(VENV) bash scripts/setup.sh
+	@QENT_VENV=$(VENV) bash scripts/setup-macos.sh $(MACOS_DIR)/deps
+	@cmake -S . -B $(MACOS_DIR)/arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/zig-macos.cmake \
+	  -DQENT_MACOS_ARCH=arm64 -DQENT_MACOS_DEPS=$(CURDIR)/$(MACOS_DIR)/deps -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQENT_BUILD_TESTS=ON -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
+	@cmake --build $(MACOS_DIR)/arm64 -j $(JOBS)
+	@$(VENV)/bin/python3 scripts/check_macos_tests.py $(MACOS_DIR)/arm64
+	@$(VENV)/bin/python3 scripts/check_macos_tests_test.py $(MACOS_DIR)/arm64
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(ALONE_DIR) $(WINDOWS_DIR) $(MACOS_DIR)

@@ -20,3 +20,12 @@ function(qent_cross_dependencies deps)
   target_compile_options(qent_sqlite3 PRIVATE -w)
   add_library(SQLite::SQLite3 ALIAS qent_sqlite3)
 endfunction()
+
+# GoogleTest built from Debian's sources (the googletest package) with the
+# cross compilers, for a cross build's test programs.
+macro(qent_cross_gtest)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  # It names its targets GTest::gtest and GTest::gtest_main itself.
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endmacro()

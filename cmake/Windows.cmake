@@ -120,11 +120,3 @@ foreach(script IN ITEMS ${QENT_WINE_RUN} ${QENT_WINE_INIT})
   file(CHMOD ${script} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QENT_WINE_RUN})
-
-# GoogleTest built from Debian's sources with the cross compilers.
-macro(qent_windows_gtest)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  # It names its targets GTest::gtest and GTest::gtest_main itself.
-  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-endmacro()

@@ -4,9 +4,9 @@
 
 // Unicode's simple case folding: one letter for one, the way a file system
 // that folds case compares two names ("PLANÉ.ITL" and "plané.itl" are one
-// name on an exFAT drive). The table comes from the Unicode data of the build
-// machine (CaseFolding.txt, its common and simple foldings), generated at
-// build time. A fold of one letter to several ("ß" to "ss") is not simple,
+// name on an exFAT drive). The table comes from Unicode's CaseFolding.txt (its
+// common and simple foldings), kept in the sources with the release it came
+// from (platform/CaseFoldingTable.inc). A fold of one letter to several ("ß" to "ss") is not simple,
 // and no file system compares names by it: "ß" stays "ß".
 namespace qent {
 

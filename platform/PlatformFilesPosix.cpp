@@ -34,6 +34,7 @@
 
 #include "platform/Calendar.h"
 #include "platform/CallObserver.h"
+#include "platform/CanonicalEquivalence.h"
 #include "platform/CaseFolding.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
@@ -165,14 +166,19 @@ int removeHeldFile(const std::string& name) { return removeFile(name); }
 // A file system that has nothing to flush (EINVAL) has done it.
 int detail::flushed(int result) { return result == 0 || errno == EINVAL ? 0 : -1; }
 
+// A file system that does not take F_FULLFSYNC (a network or FUSE volume,
+// a descriptor that is no file) refuses it with one of these; any other
+// failure (a drive's EIO) is the write's own, which fsync must not hide.
+bool detail::fullSyncRefused(int error) { return error == ENOTSUP || error == EINVAL || error == ENOTTY; }
+
 // The file's data on the disk. macOS's fsync hands it to the drive, whose
 // cache a power loss empties: F_FULLFSYNC has the drive write it, and fsync
-// serves a file system that refuses that (a network or FUSE volume). Linux's
+// serves a file system that refuses that (fullSyncRefused). Linux's
 // fdatasync reaches the disk, without the times no reader needs.
 int detail::dataToDisk(int descriptor) {
 #if defined(__APPLE__)
   if (::fcntl(descriptor, F_FULLFSYNC) == 0) return 0;
-  return ::fsync(descriptor);
+  return fullSyncRefused(errno) ? ::fsync(descriptor) : -1;
 #else
   return ::fdatasync(descriptor);
 #endif
@@ -182,6 +188,7 @@ int detail::dataToDisk(int descriptor) {
 int detail::entriesToDisk(int descriptor) {
 #if defined(__APPLE__)
   if (::fcntl(descriptor, F_FULLFSYNC) == 0) return 0;
+  if (!fullSyncRefused(errno)) return -1;
 #endif
   return ::fsync(descriptor);
 }
@@ -546,10 +553,38 @@ bool nearestFolder(const std::filesystem::path& path, std::filesystem::path& fol
   return S_ISDIR(info.st_mode);
 }
 
+#if defined(__APPLE__)
+// Whether the folder is on one of macOS's own volumes (APFS, HFS+), which
+// take canonically equivalent spellings for one name.
+bool normalisesNames(const std::string& folder) {
+  struct statfs system {};
+  if (::statfs(folder.c_str(), &system) != 0) return false;
+  const std::string type = system.f_fstypename;
+  return type == "apfs" || type == "hfs";
+}
+#endif
+
+// A path's text as its volume compares it: folded, and on macOS's own
+// volumes canonically decomposed as well.
+std::string foldedAsVolumeCompares(const std::string& folder, const std::string& text) {
+#if defined(__APPLE__)
+  if (normalisesNames(folder)) return nameAsMacosVolumeCompares(text, true);
+#else
+  (void)folder;
+#endif
+  return foldedCase(text);
+}
+
 }  // namespace
 
 bool sameEntryName(const std::string& folder, const std::string& one, const std::string& other) {
   if (one == other) return true;
+#if defined(__APPLE__)
+  if (normalisesNames(folder)) {
+    const bool folds = ::pathconf(folder.c_str(), _PC_CASE_SENSITIVE) == 0;
+    return nameAsMacosVolumeCompares(one, folds) == nameAsMacosVolumeCompares(other, folds);
+  }
+#endif
   return foldedCase(one) == foldedCase(other) && foldsCase(folder, one, other);
 }
 
@@ -576,7 +611,7 @@ bool placeOnFoldingVolume(const std::string& name, FoldedPlace& place) {
   }
   if (system == FileSystem::fuse && !fuseVolumeFoldsCase(root, folder)) return false;
   copyIdentity(rootInfo, place.volume);
-  place.path = foldedCase(path.lexically_relative(root).string());
+  place.path = foldedAsVolumeCompares(folder.string(), path.lexically_relative(root).string());
   return true;
 }
 

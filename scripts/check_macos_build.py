@@ -17,12 +17,26 @@ BIN is checked for each architecture:
   - every symbol the library and the kernel tool take from the toolkit is one
     the wheel's libcspice.dylib of that architecture exports, and every other
     they take is bound to the system library;
-  - libcspice.dylib keeps its install name @rpath/libcspice.dylib.
+  - libcspice.dylib keeps its install name @rpath/libcspice.dylib;
+  - every arm64 slice of the build's own files carries a code signature
+    (macOS runs no unsigned arm64 code), and in every signed slice each page
+    hash of each code directory (SHA-256, SHA-1) is the hash of its page
+    (macOS kills a process at the page whose hash does not match);
+  - no symbol the build's own files take from the system is newer than the
+    file's oldest macOS (LC_BUILD_VERSION): each symbol's first macOS is the
+    one the availability annotations of the SDK headers the build compiles
+    with (zig's, HEADERS) give; a symbol they annotate nowhere is taken as
+    old as the system.
+The SDK headers are zig's in the build's dependency folder, BIN/../deps
+(scripts/setup-macos.sh), unless QENT_MACOS_SDK_HEADERS names a folder.
 Prints each failure and the line "macos-check: N passed, M failed"; exits 1
 on a failure.
 """
+import functools
+import hashlib
 import os
 import re
+import struct
 import subprocess
 import sys
 
@@ -39,6 +53,17 @@ LOADS = {LIBRARY: {TOOLKIT_NAME, SYSTEM}, KERNELS: {TOOLKIT_NAME, SYSTEM}, HOST:
 # generators, the planning periods, the output CSV subscriber.
 MACOS_CODE = ("MHGeneratePORG(", "MHGenerateEDF(", "yrkng::PlanningPeriods::loadPlanningPeriods(",
               "yrkng::FileSet::createFileSet(", "sims::OutputCSVSubscriber::onSimulationTimestep(")
+
+
+# Where zig keeps the macOS C library's headers, below the dependency folder.
+ZIG_SDK_HEADERS = os.path.join("zig", "ziglang", "lib", "libc", "include", "any-darwin-any")
+# The build's own files: the toolkit's signature and imports are its wheel's.
+OWN = (LIBRARY, HOST, KERNELS)
+CPU_TYPES = {0x0100000C: "arm64", 0x01000007: "x86_64"}
+FAT_MAGIC, MACHO_64_MAGIC = 0xCAFEBABE, 0xFEEDFACF
+LC_CODE_SIGNATURE = 0x1D
+SUPER_BLOB, CODE_DIRECTORY = 0xFADE0CC0, 0xFADE0C02
+HASHES = {1: hashlib.sha1, 2: hashlib.sha256}
 
 
 def run(tool, *arguments):
@@ -112,8 +137,151 @@ def expected_exports():
         return {"_" + name.strip() for name in listed if name.strip()}
 
 
-def checks(folder):
-    """(what was checked, the failure or None) for every check of the files in `folder`."""
+def slices(path):
+    """{architecture: the slice's bytes} of a universal or thin Mach-O file."""
+    with open(path, "rb") as file:
+        data = file.read()
+    if struct.unpack_from(">I", data)[0] != FAT_MAGIC:
+        return {CPU_TYPES.get(struct.unpack_from("<I", data, 4)[0], "unknown"): data}
+    held = {}
+    for index in range(struct.unpack_from(">I", data, 4)[0]):
+        cpu, _, offset, size, _ = struct.unpack_from(">iiIII", data, 8 + 20 * index)
+        held[CPU_TYPES.get(cpu & 0xFFFFFFFF, str(cpu))] = data[offset:offset + size]
+    return held
+
+
+def code_signature(data):
+    """(offset, size) of the slice's signature (LC_CODE_SIGNATURE), or None."""
+    if struct.unpack_from("<I", data)[0] != MACHO_64_MAGIC:
+        return None
+    at = 32
+    for _ in range(struct.unpack_from("<I", data, 16)[0]):
+        command, size = struct.unpack_from("<II", data, at)
+        if command == LC_CODE_SIGNATURE:
+            return struct.unpack_from("<II", data, at + 8)
+        at += size
+    return None
+
+
+def signature_faults(data):
+    """What is wrong with the slice's code signature: no signature (None
+    returned), or each code directory's pages whose hash does not match
+    (an empty list when all do)."""
+    found = code_signature(data)
+    if found is None:
+        return None
+    offset, size = found
+    blob = data[offset:offset + size]
+    if len(blob) < 12 or struct.unpack_from(">I", blob)[0] != SUPER_BLOB:
+        return ["its signature is no signature blob"]
+    faults, directories = [], 0
+    for index in range(struct.unpack_from(">I", blob, 8)[0]):
+        _, at = struct.unpack_from(">II", blob, 12 + 8 * index)
+        if struct.unpack_from(">I", blob, at)[0] != CODE_DIRECTORY:
+            continue
+        directories += 1
+        (hash_offset, _, _, code_slots, code_limit, hash_size, hash_type, _,
+         page_shift) = struct.unpack_from(">IIIIIBBBB", blob, at + 16)
+        if hash_type not in HASHES:
+            faults.append(f"a code directory of unknown hash type {hash_type}")
+            continue
+        if code_limit != offset:
+            faults.append(f"its code directory covers {code_limit} bytes, not the {offset} before the signature")
+        page = 1 << page_shift if page_shift else code_limit
+        wrong = []
+        for slot in range(code_slots):
+            start = at + hash_offset + slot * hash_size
+            content = data[slot * page:min((slot + 1) * page, code_limit)]
+            if HASHES[hash_type](content).digest()[:hash_size] != blob[start:start + hash_size]:
+                wrong.append(slot)
+        if code_slots * page < code_limit:
+            faults.append(f"its code directory hashes {code_slots} pages of {page} bytes, fewer than its code")
+        if wrong:
+            faults.append(f"the {HASHES[hash_type]().name} hash of page {', '.join(map(str, wrong[:5]))}"
+                          f"{' ...' if len(wrong) > 5 else ''} (of {page} bytes) does not match the page")
+    return faults if directories else ["its signature holds no code directory"]
+
+
+AVAILABILITY = (
+    re.compile(r"\b__OSX_AVAILABLE\(\s*([0-9.]+)\s*\)"),
+    re.compile(r"\b__OSX_AVAILABLE_(?:STARTING|BUT_DEPRECATED(?:_MSG)?)\(\s*__MAC_([0-9_]+)\b"),
+    re.compile(r"\b(?:__)?API_(?:AVAILABLE|DEPRECATED(?:_WITH_REPLACEMENT)?)\((?:[^()]|\([^()]*\))*?\bmacosx?\(\s*([0-9.]+)"),
+)
+COMMENT = re.compile(r"/\*.*?\*/|//[^\n]*", re.S)
+OBJECT_MACRO = re.compile(r"^\s*#\s*define\s+([A-Za-z_][A-Za-z0-9_]*)[ \t]+(.*)$", re.M)
+# An annotation's call (`__OSX_AVAILABLE(10.12)`, `_LIBC_SIZE(__len)`), its
+# arguments nested two deep; then the first other name called is the one
+# declared.
+MACRO_CALL = re.compile(r"\b[A-Z_][A-Z0-9_]*\s*\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)")
+CALLED_NAME = re.compile(r"\b([A-Za-z_][A-Za-z0-9_]*)\s*\(")
+
+
+def first_macos(text):
+    """The first macOS version an availability annotation of `text` names."""
+    for pattern in AVAILABILITY:
+        found = pattern.search(text)
+        if found:
+            return version(found.group(1).replace("_", "."))
+    return None
+
+
+@functools.lru_cache(maxsize=None)
+def header_availability(folder):
+    """{function: the first macOS that has it} from the availability
+    annotations of the headers below `folder`: each declaration (the text
+    between two of ";", "{", "}", its preprocessor lines left out) that
+    carries one, written out or through an object-like macro
+    (`__CLOCK_AVAILABILITY`), gives the name its first call-like name that
+    is no macro's. The earliest version wins where two headers differ."""
+    texts = []
+    for base, folders, names in os.walk(folder):
+        folders.sort()
+        for name in sorted(names):
+            if name.endswith(".h"):
+                with open(os.path.join(base, name), encoding="utf-8", errors="replace") as header:
+                    texts.append(COMMENT.sub(" ", header.read()).replace("\\\n", " "))
+    macros = {}
+    for text in texts:
+        for name, body in OBJECT_MACRO.findall(text):
+            if first_macos(body) and name not in macros:
+                macros[name] = body
+    by_macro = re.compile(r"\b(" + "|".join(map(re.escape, macros)) + r")\b") if macros else None
+    found = {}
+    for text in texts:
+        text = "\n".join(line for line in text.split("\n") if not line.lstrip().startswith("#"))
+        if by_macro:
+            text = by_macro.sub(lambda used: macros[used.group(1)], text)
+        for declaration in re.split(r"[;{}]", text):
+            since = first_macos(declaration)
+            if since is None:
+                continue
+            names = [name for name in CALLED_NAME.findall(MACRO_CALL.sub(" ", declaration))
+                     if not name.startswith("__") and not re.fullmatch(r"[A-Z0-9_]+", name)]
+            if names and (names[0] not in found or since < found[names[0]]):
+                found[names[0]] = since
+    return found
+
+
+def sdk_headers(folder):
+    return os.environ.get("QENT_MACOS_SDK_HEADERS") or \
+        os.path.join(os.path.dirname(os.path.abspath(folder)), "deps", ZIG_SDK_HEADERS)
+
+
+def too_new(taken, available, oldest):
+    """The system's symbols of `taken` (Mach-O names: "_strchrnul",
+    "_fopen$DARWIN_EXTSN") that first came in a macOS after `oldest`."""
+    late = []
+    for symbol, where in sorted(taken.items()):
+        name = symbol[1:].split("$")[0]
+        if where == "libSystem" and name in available and available[name] > version(oldest):
+            late.append(f"{symbol} (macOS {'.'.join(map(str, available[name]))})")
+    return late
+
+
+def checks(folder, headers=None):
+    """(what was checked, the failure or None) for every check of the files
+    in `folder`, the imports against the SDK headers in `headers` (by
+    default sdk_headers(folder))."""
     results = []
 
     def check(what, failure):
@@ -176,6 +344,26 @@ def checks(folder):
             lacking = [function for function in MACOS_CODE if " " + function not in table]
             check(f"{LIBRARY} ({arch}) holds the code of the macOS build's own subsystems",
                   None if not lacking else f"{LIBRARY} ({arch}) lacks {', '.join(lacking)}...")
+    for name in present & set(OWN):
+        for arch, data in sorted(slices(paths[name]).items()):
+            faults = signature_faults(data)
+            if faults is None:
+                check(f"{name} ({arch}) is signed", f"{name} ({arch}) has no code signature" if arch == "arm64" else None)
+                continue
+            check(f"{name} ({arch}) matches its code signature",
+                  f"{name} ({arch}) code signature: {'; '.join(faults)}" if faults else None)
+
+    headers = headers or sdk_headers(folder)
+    if not os.path.isdir(headers):
+        check("the SDK headers are there", f"the SDK headers {headers} are missing: no import's availability checked")
+        return results
+    available = header_availability(headers)
+    for arch, oldest in ARCHS.items():
+        for name in present & set(OWN):
+            found = minimum_version(paths[name], arch) or oldest
+            late = too_new(imports(paths[name], arch), available, found)
+            check(f"{name} ({arch}) takes nothing newer than macOS {found}",
+                  f"{name} ({arch}) takes {', '.join(late[:10])}, newer than its oldest macOS {found}" if late else None)
     return results
 
 
@@ -194,11 +382,15 @@ def main(arguments):
     folder, builds = arguments[0], arguments[1:]
     if builds:
         join(folder, builds)
-    results = checks(folder)
+    return report(checks(folder), "macos-check")
+
+
+def report(results, name):
+    """Prints each failure of `results` and the count; the exit status."""
     failed = [failure for _, failure in results if failure]
     for failure in failed:
-        print(f"macos-check: {failure}")
-    print(f"macos-check: {len(results) - len(failed)} passed, {len(failed)} failed")
+        print(f"{name}: {failure}")
+    print(f"{name}: {len(results) - len(failed)} passed, {len(failed)} failed")
     return 1 if failed else 0
 
 

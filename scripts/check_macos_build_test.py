@@ -17,26 +17,52 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_macos_build as check  # noqa: E402
 
 BIN = None
-LC_BUILD_VERSION = 0x32
+LC_SEGMENT_64, LC_BUILD_VERSION = 0x19, 0x32
+# The linker's ad-hoc signatures hash pages of 4 KiB.
+SIGNED_PAGE = 4096
 
 
-def raise_minimum(path, arch, major, minor):
-    """The architecture's LC_BUILD_VERSION names macOS major.minor as its oldest."""
+def change_slice(path, arch, change):
+    """The architecture's slice of `path` changed in place by `change`
+    (called with the slice's bytes, a bytearray)."""
     thin = path + ".thin"
     check.run("llvm-lipo", path, "-thin", arch, "-output", thin)
     with open(thin, "rb") as slice_file:
         data = bytearray(slice_file.read())
-    commands = struct.unpack_from("<I", data, 16)[0]
-    at = 32  # after a 64-bit Mach-O header
-    for _ in range(commands):
-        command, size = struct.unpack_from("<II", data, at)
-        if command == LC_BUILD_VERSION:
-            struct.pack_into("<I", data, at + 12, major << 16 | minor << 8)
-        at += size
+    change(data)
     with open(thin, "wb") as slice_file:
         slice_file.write(data)
     check.run("llvm-lipo", path, "-replace", arch, thin, "-output", path)
     os.remove(thin)
+
+
+def load_commands(data):
+    """(command, offset) of each load command of a 64-bit Mach-O slice."""
+    at = 32  # after a 64-bit Mach-O header
+    for _ in range(struct.unpack_from("<I", data, 16)[0]):
+        command, size = struct.unpack_from("<II", data, at)
+        yield command, at
+        at += size
+
+
+def raise_minimum(path, arch, major, minor):
+    """The architecture's LC_BUILD_VERSION names macOS major.minor as its oldest."""
+    def change(data):
+        for command, at in load_commands(data):
+            if command == LC_BUILD_VERSION:
+                struct.pack_into("<I", data, at + 12, major << 16 | minor << 8)
+    change_slice(path, arch, change)
+
+
+def text_offset(data):
+    """Where the slice's __TEXT,__text section starts in it."""
+    for command, at in load_commands(data):
+        if command == LC_SEGMENT_64 and data[at + 8:at + 24].rstrip(b"\0") == b"__TEXT":
+            for index in range(struct.unpack_from("<I", data, at + 64)[0]):
+                section = at + 72 + 80 * index
+                if data[section:section + 16].rstrip(b"\0") == b"__text":
+                    return struct.unpack_from("<I", data, section + 48)[0]
+    raise AssertionError("no __TEXT,__text section")
 
 
 class MacosBuildCheck(unittest.TestCase):
@@ -52,7 +78,7 @@ class MacosBuildCheck(unittest.TestCase):
         return os.path.join(self.folder, name)
 
     def failures(self):
-        return [failure for _, failure in check.checks(self.folder) if failure]
+        return [failure for _, failure in check.checks(self.folder, check.sdk_headers(BIN)) if failure]
 
     def expect_failure(self, *texts):
         failures = self.failures()
@@ -92,6 +118,42 @@ class MacosBuildCheck(unittest.TestCase):
     def test_exports_of_another_library(self):
         shutil.copy2(self.path(check.TOOLKIT), self.path(check.LIBRARY))
         self.expect_failure("libqent-if.dylib (arm64) lacks [_MDBHandlerDoCrossCheck", "and exports [_")
+
+    def test_a_changed_byte_of_signed_code(self):
+        # One instruction byte of the arm64 code, as a copy damaged after the
+        # link would have it: macOS would kill the process at that page.
+        changed = []
+
+        def change(data):
+            at = text_offset(data) + 5000
+            data[at] ^= 0xFF
+            changed.append(at)
+        change_slice(self.path(check.LIBRARY), "arm64", change)
+        self.expect_failure(f"libqent-if.dylib (arm64) code signature: the sha256 hash of page "
+                            f"{changed[0] // SIGNED_PAGE} (of {SIGNED_PAGE} bytes) does not match the page")
+        self.assertFalse(any(failure.startswith(("qent-", "libqent-if.dylib (x86_64)")) for failure in self.failures()))
+
+    def test_an_unsigned_arm64_slice(self):
+        def unsign(data):
+            for command, at in load_commands(data):
+                if command == check.LC_CODE_SIGNATURE:
+                    struct.pack_into("<I", data, at, 0x7FFFFFF0)  # a command no reader knows
+        change_slice(self.path(check.HOST), "arm64", unsign)
+        self.expect_failure("qent-host (arm64) has no code signature")
+
+    def test_an_import_newer_than_the_oldest_macos(self):
+        # strchrnul came with macOS 15.4: the x86_64 slice, for 10.15 on,
+        # taking it (in place of nanosleep, a name of the same length).
+        def take_strchrnul(data):
+            data[:] = bytes(data).replace(b"_nanosleep\0", b"_strchrnul\0")
+        change_slice(self.path(check.LIBRARY), "x86_64", take_strchrnul)
+        self.expect_failure("libqent-if.dylib (x86_64) takes _strchrnul (macOS 15.4), newer than its oldest macOS 10.15")
+        self.assertFalse(any("(arm64) takes" in failure for failure in self.failures()))
+
+    def test_the_sdk_headers_missing(self):
+        failures = [failure for _, failure in check.checks(self.folder, os.path.join(self.folder, "none")) if failure]
+        self.assertEqual(failures, [f"the SDK headers {os.path.join(self.folder, 'none')} are missing: "
+                                    "no import's availability checked"])
 
     def test_a_toolkit_without_the_symbols_taken(self):
         shutil.copy2(self.path(check.LIBRARY), self.path(check.TOOLKIT))

@@ -15,8 +15,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# unicode-data: CaseFolding.txt, from which the build makes the case folding
-# table (platform/CaseFolding.cpp); exfat-fuse, exfatprogs and fusefat: the
+# unicode-data: CaseFolding.txt and UnicodeData.txt, against which a test
+# checks the Unicode tables kept in the sources (a build needs neither);
+# exfat-fuse, exfatprogs and fusefat: the
 # exFAT and FAT drives the tests of names on a drive that folds case mount;
 # strace: the tests that kill a run at a chosen rename (they skip without it);
 # locales: the sources from which the tests of a host in a locale with a
@@ -126,7 +127,7 @@ MACOS_NEEDS=("command cmake|brew install cmake" "command ninja|brew install ninj
              "command c++|xcode-select --install (Apple's clang, libc++ and the SDK)"
              "header fmt/core.h|brew install fmt" "header nlohmann/json.hpp|brew install nlohmann-json"
              "header rapidjson/document.h|brew install rapidjson" "header gtest/gtest.h|brew install googletest"
-             "header rapidxml_ns/rapidxml_ns.hpp|svgpp's header of rapidxml with namespaces, under an include folder below")
+             "header rapidxml_ns/rapidxml_ns.hpp|svgpp's rapidxml with namespaces, three headers and no build (Homebrew has none; Debian's libsvgpp-dev ships them): git clone https://github.com/svgpp/rapidxml_ns and copy its rapidxml_ns*.hpp into rapidxml_ns/ of an include folder below")
 if $MACOS; then
   prefixes=(${HOMEBREW_PREFIX:+"$HOMEBREW_PREFIX"} /opt/homebrew /usr/local)
   lacking=()

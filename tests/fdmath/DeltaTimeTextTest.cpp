@@ -166,7 +166,7 @@ TEST_F(DurationReadingFailures, RefusedTexts) {
       {"DHMS", {NAN, INFINITY, -INFINITY, 1e20, -1e20}}, {"DHMS.0.0", {NAN, 1e20}}, {"SEC.3", {NAN, -INFINITY}}};
   for (const auto& [format, values] : unwritable) {
     for (double days : values) {
-      EXPECT_EQ(whatOf([&] { DeltaTime(days).getStr(std::string(format)); }),
+      EXPECT_EQ(whatOf([&, name = format] { DeltaTime(days).getStr(std::string(name)); }),
                 "Input double " + ext::toString(days, "") + " cannot be represented with the format: " +
                     DeltaTimePrintInfo(format).toString())
           << format << " " << days;

@@ -102,7 +102,7 @@ TEST(CallerChain, ConvertsStandardExceptionsOnlyWhenAllHandlersApply) {
   std::string converted;
   std::string trace = stderrOf([&] {
     try {
-      withCallerChain("op()", [] { std::vector<int>().at(3); });
+      withCallerChain("op()", [] { (void)std::vector<int>().at(3); });
     } catch (const ExceptionString& e) {
       converted = e.what();
     }

@@ -38,7 +38,6 @@ constexpr int kNoUser = 121;  // the child could not take the user id
 // by a run that waits for good, which it then fails instead of hanging the
 // suite.
 constexpr unsigned kWatchdogSeconds = 60;
-constexpr int kHung = -1;  // the child's status when the watchdog ended it
 
 class SharedFolderRecordTest : public ::testing::Test {
 protected:
@@ -301,6 +300,8 @@ TEST_F(SharedFolderRecordTest, AnotherUsersLinkOnTheWayToAnOutputIsNotFollowed) 
 }
 
 #if defined(__linux__)
+constexpr int kHung = -1;  // the child's status when the watchdog ended it
+
 // The forger swaps its own file under a record's name with a FIFO of its
 // own, again and again: a run that checked the name's entry and then opened
 // it by name again opened the FIFO and waited in it for good, holding the

@@ -278,7 +278,9 @@ TEST_F(SetupScript, OnMacosWhatTheBuildLacksIsNamedOnEveryRun) {
     EXPECT_NE(named.output.find(lacking), std::string::npos) << named.output;
     for (const char* line : {"  ninja: brew install ninja\n", "  c++: xcode-select --install",
                              "  nlohmann/json.hpp: brew install nlohmann-json\n",
-                             "  rapidjson/document.h: brew install rapidjson\n", "  rapidxml_ns/rapidxml_ns.hpp: svgpp's"}) {
+                             "  rapidjson/document.h: brew install rapidjson\n", "  rapidxml_ns/rapidxml_ns.hpp: svgpp's",
+                             "git clone https://github.com/svgpp/rapidxml_ns and copy its rapidxml_ns*.hpp into "
+                             "rapidxml_ns/ of an include folder below"}) {
       EXPECT_NE(named.output.find(line), std::string::npos) << line << "\n" << named.output;
     }
     for (const char* present : {"cmake:", "fmt/core.h", "gtest/gtest.h"}) {

@@ -14,7 +14,6 @@ namespace {
 
 using namespace fdslew;
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 // The slew estimator's time unit, in seconds.
 constexpr double kUnit = 43200.0;

@@ -205,7 +205,8 @@ TEST_P(CallFromAnotherThread, WaitsUntilTheRunningRunHasReturned) {
 INSTANTIATE_TEST_SUITE_P(EachKind, CallFromAnotherThread, ::testing::ValuesIn(otherThreadCalls()),
                          qent_test::namedBy([](const OtherThreadCall& param) { return std::string(param.name); }));
 
-#if !defined(_WIN32)
+// Linux alone tells the system call a thread waits in (/proc).
+#if defined(__linux__)
 // A session ended from another thread while its execution runs: the
 // execution is held inside the call (its printing waits on a full standard
 // output) until the other thread waits in qent_close; the end waits for the

@@ -147,7 +147,13 @@ TEST(RunDescriptors, AStandardOutputClosedDuringTheRunSendsNoLineIntoAFile) {
 std::vector<std::pair<int, std::string>> descriptorsOfAStartedProgram() {
   std::vector<std::pair<int, std::string>> held;
   int channel[2];
+#if defined(__linux__)
   if (pipe2(channel, O_CLOEXEC) != 0) return held;
+#else
+  // macOS has pipe2 from macOS 27 on only.
+  if (pipe(channel) != 0) return held;
+  for (const int end : channel) fcntl(end, F_SETFD, FD_CLOEXEC);
+#endif
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {

@@ -4,13 +4,16 @@
 // waits in one, without a sleep: a one-shot run's callback that holds it at
 // its first message, standard output turned into a full pipe that a step's
 // printing waits on, and the system call a thread of this process is blocked
-// in (Linux, /proc; Windows has the hold alone).
+// in (Linux, /proc; macOS has the hold and the full pipe, Windows the hold
+// alone).
 
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
+#endif
+#if defined(__linux__)
+#include <sys/syscall.h>
 #endif
 
 #include <condition_variable>
@@ -49,7 +52,7 @@ struct FirstMessageHold {
   }
 };
 
-#if !defined(_WIN32)
+#if defined(__linux__)
 // The calling thread's id, as /proc names it.
 inline long threadId() { return static_cast<long>(syscall(SYS_gettid)); }
 
@@ -78,7 +81,9 @@ inline bool waitUntilBlockedIn(long tid, long call, const std::function<bool()>&
   }
   return true;
 }
+#endif
 
+#if !defined(_WIN32)
 // Standard output made a pipe that nobody reads, full from the start: a
 // thread that writes to it waits there until `release` has the pipe read.
 // Restored at the end.

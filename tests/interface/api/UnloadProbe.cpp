@@ -12,10 +12,15 @@
 // judges instead. On Windows, where the C runtime's allocation functions
 // cannot be replaced, the blocks in use on the C runtime's heap (msvcrt's,
 // which the DLL's C++ runtime allocates from too) are walked and counted
-// (_heapwalk); the toolkit's DLL keeps a heap of its own runtime (UCRT).
+// (_heapwalk); the toolkit's DLL keeps a heap of its own runtime (UCRT). On
+// macOS the allocator's zones tell the bytes in use (malloc_zone_statistics).
 #if defined(_WIN32)
 #include <malloc.h>
 #include <windows.h>
+#elif defined(__APPLE__)
+#include <dirent.h>
+#include <dlfcn.h>
+#include <malloc/malloc.h>
 #else
 #include <dirent.h>
 #include <dlfcn.h>
@@ -44,6 +49,18 @@ long long heapInUse() {
     if (entry._useflag == _USEDENTRY) inUse += static_cast<long long>(entry._size);
   }
   return status == _HEAPEND || status == _HEAPEMPTY ? inUse : -1;
+}
+}  // namespace
+
+#elif defined(__APPLE__)
+
+// macOS's allocator has no second name of its functions to count through
+// (__libc_malloc): its zones' statistics give the bytes in use instead.
+namespace {
+long long heapInUse() {
+  malloc_statistics_t statistics{};
+  malloc_zone_statistics(nullptr, &statistics);
+  return static_cast<long long>(statistics.size_in_use);
 }
 }  // namespace
 
@@ -137,9 +154,14 @@ bool stillLoaded(const char* path) {
   if (still) dlclose(still);
   return still != nullptr;
 }
-// The open descriptors, less the one that reads the folder.
+// The open descriptors, less the one that reads the folder (macOS lists
+// them in /dev/fd).
 long long handlesHeld() {
+#if defined(__APPLE__)
+  DIR* folder = opendir("/dev/fd");
+#else
   DIR* folder = opendir("/proc/self/fd");
+#endif
   if (!folder) return -1;
   long long held = -1;
   while (const dirent* entry = readdir(folder)) {

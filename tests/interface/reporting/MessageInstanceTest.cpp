@@ -73,7 +73,7 @@ TEST(MessageInstance, InvalidUtf8NeverLosesTheLog) {
   MessageInstance record(AbsTime(0.0), MessageInstance::ERROR, "path \xE9t\xE9");
   handler.reportMessage(record);
   ASSERT_EQ(received.size(), 1u);
-  EXPECT_NO_THROW(nlohmann::json::parse(received[0]));
+  EXPECT_TRUE(nlohmann::json::accept(received[0])) << received[0];
   EXPECT_EQ(ReportHandler::getErrorJson().size(), 1u);
 }
 
