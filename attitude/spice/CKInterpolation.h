@@ -25,7 +25,8 @@ namespace sims {
 // stays on their arc; around the samples where it does not, a stretch of its
 // own takes a form that does, of a lower degree (a shorter window) or, where
 // the samples carry the angular velocity, the Hermite form through those
-// rates.
+// rates. With rates, it also keeps the angular velocity the toolkit answers
+// on the turn of the quaternions it reads.
 namespace ckinterpolation {
 
 // The CK subtypes of types 5 and 6 and their packet sizes.
