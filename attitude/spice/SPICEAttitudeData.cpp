@@ -408,6 +408,12 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtJumps(const Sa
       hold.degree = 1;
       append(hold, i, i + 1);
       append(hold, i + 1, i + 1);
+      if (withRates) {
+        // The held piece does not turn: without the later sample's rates,
+        // the toolkit answers the angular velocity of that, none.
+        hold.packets = ckinterpolation::quaternionPackets(hold.packets);
+        hold.subtype = ckinterpolation::kLagrangeQuaternions;
+      }
       pieces.push_back(std::move(hold));
     }
   }

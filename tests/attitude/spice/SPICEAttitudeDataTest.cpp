@@ -341,6 +341,29 @@ double kernelAngleFrom(int frameId, const char* ref, double ticks, const double*
   return std::acos(std::max(-1.0, std::min(1.0, 0.5 * (trace - 1.0)))) / kDeg;
 }
 
+// A spin that jumps ahead by `jumpDeg` just after `jumpAfter`, and its
+// samples every 5 s over 2000 s.
+struct JumpingSpin {
+  Spin spin;
+  double jumpAfter;
+  double jumpDeg;
+  void quaternionAt(double t, double* q) const {
+    Spin shifted = spin;
+    if (t > jumpAfter) shifted.t0 -= jumpDeg / spin.rate;
+    shifted.quaternionAt(t, q);
+  }
+  std::vector<AttitudeProfile::AttitudeSample_s> samples(double from) const {
+    std::vector<AttitudeProfile::AttitudeSample_s> table;
+    for (double t = from; t <= from + 2000.0 + 1e-9; t += 5.0) {
+      AttitudeProfile::AttitudeSample_s sample;
+      sample.time = t;
+      quaternionAt(t, sample.quaternion);
+      table.push_back(sample);
+    }
+    return table;
+  }
+};
+
 // The antenna's boom turns smoothly, then jumps by 168 degrees between two of
 // its steps 5 s apart (1000 and 1005 s), as it does where the dish passes its
 // elevation of 90 degrees, inside a gap of the kernels' samples (1000 and
@@ -356,18 +379,9 @@ TEST_F(SPICEAttitudeDataTest, RotationJumpsAreNotInterpolatedAcross) {
   const Spin spin = spinFromStart();
   const double jumpAfter = start + 1000.0;
   const double jumpDeg = 168.0;
-  const auto boomAt = [&](double t, double* q) {
-    Spin shifted = spin;
-    if (t > jumpAfter) shifted.t0 -= jumpDeg / spin.rate;
-    shifted.quaternionAt(t, q);
-  };
-  std::vector<AttitudeProfile::AttitudeSample_s> samples;
-  for (double t = start; t <= start + 2000.0 + 1e-9; t += 5.0) {
-    AttitudeProfile::AttitudeSample_s sample;
-    sample.time = t;
-    boomAt(t, sample.quaternion);
-    samples.push_back(sample);
-  }
+  const JumpingSpin jumping{spin, jumpAfter, jumpDeg};
+  const auto boomAt = [&](double t, double* q) { jumping.quaternionAt(t, q); };
+  const std::vector<AttitudeProfile::AttitudeSample_s> samples = jumping.samples(start);
   AttitudeProfileList boom;
   ASSERT_TRUE(boom.append(AttitudeProfile(start, start + 2000.0, static_cast<int>(samples.size()), samples.data())));
   // The run's list: up to the step after the jump, holding the step before it.
@@ -858,6 +872,48 @@ TEST_F(SPICEAttitudeDataTest, SpacecraftRatesFollowTheTurnOfASlewLostBetweenTwoS
       }
       unload_c(file.c_str());
     }
+  }
+}
+
+// Where the spacecraft's spin jumps by 168 degrees between two samples of
+// its kernel (1000 and 1020 s), the kernel holds the later sample between
+// them: it does not turn there, and the angular velocity it answers is none,
+// not the spin's 0.2 degrees a second of the samples' rates (which it
+// answered before). Before and after the jump it answers the spin's rate.
+// Read with the toolkit in both kernel types.
+TEST_F(SPICEAttitudeDataTest, SpacecraftRatesHoldStillWhereTheKernelHoldsAJump) {
+  const Spin spin = spinFromStart();
+  const std::vector<AttitudeProfile::AttitudeSample_s> samples = JumpingSpin{spin, start + 1000.0, 168.0}.samples(start);
+  AttitudeProfileList list;
+  ASSERT_TRUE(list.append(AttitudeProfile(start, start + 2000.0, static_cast<int>(samples.size()), samples.data())));
+  for (const char* type : {"CK5", "CK6"}) {
+    module.setText(PID_AG_GENCKDATATYPE, type);
+    ASSERT_TRUE(writer.setProfileList(list));
+    const std::string file = dir / "held-jump.bc";
+    ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 20.0, true, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(file.c_str());
+    for (const double dt : {-490.0, -15.0, 3.0, 10.0, 17.0, 33.0, 500.0}) {
+      const bool held = dt > 0.0 && dt < 20.0;
+      const double ticks = encodedClock(start + 1000.0 + dt);
+      double cmat[3][3];
+      double av[3];
+      double clkout = 0.0;
+      SpiceBoolean found = 0;
+      ckgpav_c(kernels::kSpacecraftFrameId, ticks, 0.0, "J2000", cmat, av, &clkout, &found);
+      ASSERT_TRUE(found) << type << " " << dt;
+      const std::array<double, 3> turn = kernelTurnRate(ticks, 0.01 * kernels::kClockTicksPerSecond);
+      for (int k = 0; k < 3; ++k) {
+        const double spinning = held ? 0.0 : spin.rate * kDeg * spin.axis[k];
+        // Just before the jump the kernel follows the profile's own bend
+        // towards it (2e-4 degrees off the spin): 1e-6 rad/s, a thousandth
+        // of the spin's rate.
+        EXPECT_NEAR(av[k], spinning, 1e-6) << type << ", " << dt << " s after the jump's first sample, axis " << k;
+        EXPECT_NEAR(turn[static_cast<std::size_t>(k)], spinning, 1e-6) << type << ", " << dt << " s, axis " << k;
+      }
+    }
+    unload_c(file.c_str());
   }
 }
 
