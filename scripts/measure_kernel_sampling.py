@@ -6,9 +6,10 @@ shortened or replaced, at the sampling steps asked for, and reads the three
 attitude kernels it writes (spacecraft, solar arrays, antenna) with spiceypy
 every second and every 0.1 s around each slew, against the same plan run at
 timeStep 1 and ckTimeStep 1 (the truth). For each kernel frame it prints the
-largest angle off the truth and the largest angle by which a read lies beyond
+largest angle off the truth, the largest angle by which a read lies beyond
 the arc between the two samples around it (the shorter rotation from one to
-the other), in degrees, with their times.
+the other), and how much further beyond that arc the kernel goes between two
+samples than the truth goes there, in degrees, the first with its time.
 
     scripts/measure_kernel_sampling.py [--build build] [--jobs 3]
         [--plans flip,slews60] [--samplings 10/10,10/20,17/60]
@@ -169,6 +170,9 @@ def measure(build, work, plan, step, ck_step):
         want = read_kernel(sp, meta, os.path.join(truth, kernel), times)
         for frame, (reads, samples) in got.items():
             off, off_at, beyond, beyond_at, k = 0.0, None, 0.0, None, 0
+            # Between each two samples, how far the kernel and the truth go
+            # beyond their arc at the most.
+            reach = {}
             for t, q, w in zip(times, reads, want[frame][0]):
                 if q is None or w is None:
                     continue
@@ -181,8 +185,16 @@ def measure(build, work, plan, step, ck_step):
                     e = beyond_arc(q, samples[k][1], samples[k + 1][1])
                     if e > beyond:
                         beyond, beyond_at = e, t
+                    kernel, run, at = reach.get(k, (0.0, 0.0, t))
+                    run = max(run, beyond_arc(w, samples[k][1], samples[k + 1][1]))
+                    reach[k] = (e, run, t) if e > kernel else (kernel, run, at)
+            further, further_at = 0.0, None
+            for kernel, run, at in reach.values():
+                if kernel - run > further:
+                    further, further_at = kernel - run, at
             stamp = lambda t: '' if t is None else sp.et2utc(t, 'ISOC', 1)[11:]
-            result[str(frame)] = {'off': off, 'offAt': stamp(off_at), 'beyond': beyond, 'beyondAt': stamp(beyond_at)}
+            result[str(frame)] = {'off': off, 'offAt': stamp(off_at), 'beyond': beyond, 'beyondAt': stamp(beyond_at),
+                                  'further': further, 'furtherAt': stamp(further_at)}
     return plan, step, ck_step, result
 
 
@@ -210,10 +222,11 @@ def main():
             figures = [job.result() for job in jobs]
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print('plan      step/ck  ' + '  '.join('%-27s' % n for n in NAMES.values()))
-    print('                   ' + '  '.join('%-27s' % 'off truth / beyond arc' for _ in NAMES))
+    print('plan      step/ck  ' + '  '.join('%-34s' % n for n in NAMES.values()))
+    print('                   ' + '  '.join('%-34s' % 'off truth / beyond arc / further' for _ in NAMES))
     for plan, step, ck_step, result in figures:
-        cells = ['%7.3f@%-8s %6.3f' % (result[f]['off'], result[f]['offAt'][:8], result[f]['beyond'])
+        cells = ['%7.3f@%-8s %6.3f %6.3f' % (result[f]['off'], result[f]['offAt'][:8], result[f]['beyond'],
+                                            result[f]['further'])
                  for f in NAMES if f in result]
         print('%-9s %3d/%-4d %s' % (plan, step, ck_step, '  '.join(cells)))
     if args.json:

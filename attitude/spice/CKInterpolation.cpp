@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace sims {
 
@@ -32,16 +33,53 @@ double angleDeg(const double* a, const double* b) {
   return 2.0 * std::atan2(std::sqrt(across), std::fabs(along)) * MathUtils::RAD_TO_DEG;
 }
 
-// The Lagrange polynomial through the window's components, at `time`.
-void lagrange(const IntervalSamples& samples, std::size_t first, std::size_t last, double time, double* out) {
+// The window of samples the toolkit reads a time between the samples `gap`
+// and `gap` + 1 from: the sample at or before the time is `gap`, and the
+// window reaches back by half its size less one and forward by half its
+// size, within the interval.
+void windowAround(const IntervalSamples& samples, const Interpolation& interpolation, std::size_t gap,
+                  std::size_t& first, std::size_t& last) {
+  const std::size_t window =
+      std::min(kMaxWindow, static_cast<std::size_t>(isHermite(interpolation.subtype) ? (interpolation.degree + 1) / 2
+                                                                                     : interpolation.degree + 1));
+  const std::size_t back = window / 2 - 1;
+  first = gap > back ? gap - back : 0;
+  last = std::min(samples.count - 1, gap + window / 2);
+}
+
+// The Lagrange polynomial through the window's components `offset` to
+// `offset` + `count` - 1, at `time`.
+void lagrange(const IntervalSamples& samples, std::size_t first, std::size_t last, double time, double* out,
+              std::size_t offset = 0, std::size_t count = 4) {
   const std::size_t size = static_cast<std::size_t>(kPacketSize[samples.subtype]);
-  for (int c = 0; c < 4; ++c) out[c] = 0.0;
+  for (std::size_t c = 0; c < count; ++c) out[c] = 0.0;
   for (std::size_t j = first; j <= last; ++j) {
     double weight = 1.0;
     for (std::size_t k = first; k <= last; ++k) {
       if (k != j) weight *= (time - samples.times[k]) / (samples.times[j] - samples.times[k]);
     }
-    for (int c = 0; c < 4; ++c) out[c] += weight * samples.packets[j * size + static_cast<std::size_t>(c)];
+    for (std::size_t c = 0; c < count; ++c) out[c] += weight * samples.packets[j * size + offset + c];
+  }
+}
+
+// The derivative (per second) of the Lagrange polynomial through the
+// window's quaternions, at `time`: each weight's derivative by the product
+// rule, which stays finite at the samples.
+void lagrangeDerivative(const IntervalSamples& samples, std::size_t first, std::size_t last, double time,
+                        double* out) {
+  const std::size_t size = static_cast<std::size_t>(kPacketSize[samples.subtype]);
+  for (int c = 0; c < 4; ++c) out[c] = 0.0;
+  for (std::size_t j = first; j <= last; ++j) {
+    double slope = 0.0;
+    for (std::size_t m = first; m <= last; ++m) {
+      if (m == j) continue;
+      double term = 1.0 / (samples.times[j] - samples.times[m]);
+      for (std::size_t k = first; k <= last; ++k) {
+        if (k != j && k != m) term *= (time - samples.times[k]) / (samples.times[j] - samples.times[k]);
+      }
+      slope += term;
+    }
+    for (int c = 0; c < 4; ++c) out[c] += slope * samples.packets[j * size + static_cast<std::size_t>(c)];
   }
 }
 
@@ -110,23 +148,36 @@ void readBetweenAllSamples(const IntervalSamples& samples, const Interpolation& 
   }
 }
 
+// What the writer knows of the run's own motion (see `chooseInterpolations`).
+struct Run {
+  const OwnAttitude& at;
+  const OwnReach& reach;
+  bool betweenSamples;
+};
+
 // The gaps between two samples where a read lies farther beyond their arc
-// than the run's own attitude there, by more than kArcToleranceDeg, and,
-// where that attitude is known between the samples (`ownBetweenSamples`), lies
-// more than kOwnToleranceDeg from it; only the first when `first`.
+// than the run's own rotation reaches between them (its steps there, or its
+// attitude at the read's time), by more than kArcToleranceDeg; only the
+// first when `first`.
 std::vector<std::size_t> gapsOffTheArcs(const IntervalSamples& samples, const Interpolation& interpolation,
-                                        const OwnAttitude& own, bool ownBetweenSamples, bool first) {
+                                        const Run& run, bool first) {
   std::vector<std::size_t> gaps;
+  // The run's reach beyond the arc of the gap asked last, asked once a gap.
+  std::size_t reachGap = samples.count;
+  double reach = 0.0;
   readBetweenAllSamples(samples, interpolation, kArcChecksPerStep,
                         [&](std::size_t gap, double time, const double* read, const double* a, const double* b) {
                           if (!gaps.empty() && gaps.back() == gap) return true;
                           const double beyond = angleBeyondArcDeg(read, a, b);
                           if (beyond <= kArcToleranceDeg) return true;
+                          if (reachGap != gap) {
+                            reachGap = gap;
+                            reach = run.reach ? run.reach(samples.times[gap], samples.times[gap + 1], a, b) : 0.0;
+                          }
+                          if (beyond <= reach + kArcToleranceDeg) return true;
                           double q[4];
-                          const bool known = own && own(time, q);
-                          const double ownBeyond = known ? angleBeyondArcDeg(q, a, b) : 0.0;
+                          const double ownBeyond = run.at && run.at(time, q) ? angleBeyondArcDeg(q, a, b) : 0.0;
                           if (beyond <= ownBeyond + kArcToleranceDeg) return true;
-                          if (known && ownBetweenSamples && angleDeg(read, q) <= kOwnToleranceDeg) return true;
                           gaps.push_back(gap);
                           return !first;
                         });
@@ -169,23 +220,22 @@ bool carriesRates(const IntervalSamples& samples) { return samples.subtype == kL
 
 // The gaps where degree 9 does not keep to the run: off the arcs without
 // rates, off the run's attitude with them.
-std::vector<std::size_t> gapsOffDegree9(const IntervalSamples& samples, const OwnAttitude& own,
-                                        bool ownBetweenSamples) {
+std::vector<std::size_t> gapsOffDegree9(const IntervalSamples& samples, const Run& run) {
   const Interpolation nominal{samples.subtype, kNominalDegree};
-  return carriesRates(samples) ? gapsOffTheRun(samples, nominal, own)
-                               : gapsOffTheArcs(samples, nominal, own, ownBetweenSamples, false);
+  return carriesRates(samples) ? gapsOffTheRun(samples, nominal, run.at) : gapsOffTheArcs(samples, nominal, run, false);
 }
 
 // The interpolation of a stretch where degree 9 does not keep to the run
 // (see `chooseInterpolations`).
-Interpolation fallbackFor(const IntervalSamples& samples, const OwnAttitude& own, bool ownBetweenSamples) {
+Interpolation fallbackFor(const IntervalSamples& samples, const Run& run) {
+  const OwnAttitude& own = run.at;
   const std::vector<Interpolation> forms = lagrangeForms(samples.subtype);
   if (!carriesRates(samples)) {
     Interpolation chosen = forms.back();
-    double nearest = ownBetweenSamples ? largestDeviationDeg(samples, chosen, own) : 0.0;
+    double nearest = run.betweenSamples ? largestDeviationDeg(samples, chosen, own) : 0.0;
     for (std::size_t i = 0; i + 1 < forms.size(); ++i) {
-      if (!gapsOffTheArcs(samples, forms[i], own, ownBetweenSamples, true).empty()) continue;
-      if (!ownBetweenSamples) return forms[i];
+      if (!gapsOffTheArcs(samples, forms[i], run, true).empty()) continue;
+      if (!run.betweenSamples) return forms[i];
       const double deviation = largestDeviationDeg(samples, forms[i], own);
       if (deviation < nearest) {
         chosen = forms[i];
@@ -231,8 +281,7 @@ enum class Cutting {
 };
 
 struct SpanSearch {
-  const OwnAttitude& own;
-  bool ownBetweenSamples;
+  const Run& run;
   Cutting cutting;
   std::vector<Span>& spans;
 };
@@ -243,7 +292,7 @@ struct SpanSearch {
 // end).
 void appendSpans(const IntervalSamples& samples, std::size_t offset, std::size_t margin, SpanSearch& search) {
   const std::size_t last = samples.count - 1;
-  const std::vector<std::size_t> gaps = gapsOffDegree9(samples, search.own, search.ownBetweenSamples);
+  const std::vector<std::size_t> gaps = gapsOffDegree9(samples, search.run);
   if (gaps.empty()) {
     search.spans.push_back({offset, offset + last, {samples.subtype, kNominalDegree}});
     return;
@@ -255,7 +304,7 @@ void appendSpans(const IntervalSamples& samples, std::size_t offset, std::size_t
       appendSpans(part(samples, gap, last), offset + gap, margin, search);
       return;
     }
-    search.spans.push_back({offset, offset + 1, fallbackFor(part(samples, 0, 1), search.own, search.ownBetweenSamples)});
+    search.spans.push_back({offset, offset + 1, fallbackFor(part(samples, 0, 1), search.run)});
     if (last > 1) appendSpans(part(samples, 1, last), offset + 1, margin, search);
     return;
   }
@@ -266,7 +315,7 @@ void appendSpans(const IntervalSamples& samples, std::size_t offset, std::size_t
     for (++i; i < gaps.size() && gaps[i] <= to + margin; ++i) to = std::min(last, gaps[i] + 1 + margin);
     if (from > done) appendSpans(part(samples, done, from), offset + done, margin, search);
     const IntervalSamples stretch = part(samples, from, to);
-    const Interpolation fallback = fallbackFor(stretch, search.own, search.ownBetweenSamples);
+    const Interpolation fallback = fallbackFor(stretch, search.run);
     if (fallback.degree == 1 && margin > 0 && stretch.count > 2) {
       appendSpans(stretch, offset + from, 0, search);
     } else {
@@ -294,26 +343,79 @@ double largestDeviationDeg(const IntervalSamples& samples, const std::vector<Spa
   return largest;
 }
 
+// The largest difference (degrees per second) between the angular velocity
+// the toolkit reads from the samples' rates, degree `degree`, and the turn of
+// the quaternions it reads, at the samples and between every two of them.
+double largestRateDisagreementDegPerS(const IntervalSamples& samples, int degree) {
+  const Interpolation byRates{kLagrangeQuaternionsWithRates, degree};
+  const Interpolation byTurn{kLagrangeQuaternions, degree};
+  double largest = 0.0;
+  for (std::size_t gap = 0; gap + 1 < samples.count; ++gap) {
+    const double from = samples.times[gap];
+    const double span = samples.times[gap + 1] - from;
+    for (int k = 0; k <= kOwnChecksPerStep; ++k) {
+      const double time = from + span * k / kOwnChecksPerStep;
+      double rates[3];
+      double turn[3];
+      angularVelocityBetweenSamples(samples, byRates, gap, time, rates);
+      angularVelocityBetweenSamples(samples, byTurn, gap, time, turn);
+      const double d[3] = {rates[0] - turn[0], rates[1] - turn[1], rates[2] - turn[2]};
+      largest = std::max(largest, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * MathUtils::RAD_TO_DEG);
+    }
+  }
+  return largest;
+}
+
+// Spans of the Lagrange form with rates whose rates do not follow the turn
+// of their quaternions take the Lagrange form of the quaternions alone,
+// whose angular velocity the toolkit makes from that turn: the same reads.
+void keepRatesOnTheTurn(const IntervalSamples& samples, std::vector<Span>& spans) {
+  for (Span& span : spans) {
+    if (span.interpolation.subtype != kLagrangeQuaternionsWithRates) continue;
+    const double off = largestRateDisagreementDegPerS(part(samples, span.first, span.last), span.interpolation.degree);
+    if (off > kRateToleranceDegPerS) span.interpolation.subtype = kLagrangeQuaternions;
+  }
+}
+
 }  // namespace
 
 void readBetweenSamples(const IntervalSamples& samples, const Interpolation& interpolation, std::size_t gap,
                         double time, double* q) {
-  const bool byRates = isHermite(interpolation.subtype);
-  const std::size_t window = std::min(
-      kMaxWindow, static_cast<std::size_t>(byRates ? (interpolation.degree + 1) / 2 : interpolation.degree + 1));
-  // The sample at or before the time is `gap`: the window reaches back by
-  // half its size less one and forward by half its size, within the interval.
-  const std::size_t back = window / 2 - 1;
-  const std::size_t first = gap > back ? gap - back : 0;
-  const std::size_t last = std::min(samples.count - 1, gap + window / 2);
+  std::size_t first = 0;
+  std::size_t last = 0;
+  windowAround(samples, interpolation, gap, first, last);
   double u[4];
-  if (byRates) {
+  if (isHermite(interpolation.subtype)) {
     hermite(samples, first, last, time, u);
   } else {
     lagrange(samples, first, last, time, u);
   }
   const double norm = std::sqrt(dot4(u, u));
   for (int c = 0; c < 4; ++c) q[c] = norm > 0.0 ? u[c] / norm : 0.0;
+}
+
+void angularVelocityBetweenSamples(const IntervalSamples& samples, const Interpolation& interpolation,
+                                   std::size_t gap, double time, double* av) {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  windowAround(samples, interpolation, gap, first, last);
+  if (interpolation.subtype == kLagrangeQuaternionsWithRates) {
+    lagrange(samples, first, last, time, av, 4, 3);
+    return;
+  }
+  // The turn of the read: with u = (s, v) the polynomial and u' its
+  // derivative, -2 times the vector part of conj(u) u' over |u|^2, which is
+  // that of the unit quaternion u / |u| (the part of u' along u only changes
+  // its length).
+  double u[4];
+  double du[4];
+  lagrange(samples, first, last, time, u);
+  lagrangeDerivative(samples, first, last, time, du);
+  const double norm2 = dot4(u, u);
+  const double* v = u + 1;
+  const double* dv = du + 1;
+  const double cross[3] = {v[1] * dv[2] - v[2] * dv[1], v[2] * dv[0] - v[0] * dv[2], v[0] * dv[1] - v[1] * dv[0]};
+  for (int k = 0; k < 3; ++k) av[k] = norm2 > 0.0 ? -2.0 * (u[0] * dv[k] - du[0] * v[k] - cross[k]) / norm2 : 0.0;
 }
 
 double angleBeyondArcDeg(const double* q, const double* a, const double* b) {
@@ -367,19 +469,34 @@ std::vector<double> hermitePackets(const std::vector<double>& packetsWithRates) 
   return packets;
 }
 
+std::vector<double> quaternionPackets(const std::vector<double>& packetsWithRates) {
+  const std::size_t from = static_cast<std::size_t>(kPacketSize[kLagrangeQuaternionsWithRates]);
+  std::vector<double> packets;
+  packets.reserve(packetsWithRates.size() / from * 4);
+  for (std::size_t i = 0; i + from <= packetsWithRates.size(); i += from) {
+    packets.insert(packets.end(), packetsWithRates.begin() + static_cast<std::ptrdiff_t>(i),
+                   packetsWithRates.begin() + static_cast<std::ptrdiff_t>(i + 4));
+  }
+  return packets;
+}
+
 std::vector<Span> chooseInterpolations(const IntervalSamples& samples, const OwnAttitude& own,
-                                       bool ownBetweenSamples) {
+                                       bool ownBetweenSamples, const OwnReach& reach) {
   std::vector<Span> around;
   if (samples.count < 2) return around;
-  SpanSearch aroundTheGaps{own, ownBetweenSamples, Cutting::AroundTheGaps, around};
+  const Run run{own, reach, ownBetweenSamples};
+  SpanSearch aroundTheGaps{run, Cutting::AroundTheGaps, around};
   appendSpans(samples, 0, 1, aroundTheGaps);
-  if (!ownBetweenSamples || around.size() == 1) return around;
-  // Where the run's own attitude is known between the samples, the cutting
-  // whose reads lie nearer it.
-  std::vector<Span> at;
-  SpanSearch atTheGaps{own, ownBetweenSamples, Cutting::AtTheGaps, at};
-  appendSpans(samples, 0, 1, atTheGaps);
-  return largestDeviationDeg(samples, at, own) < largestDeviationDeg(samples, around, own) ? at : around;
+  if (ownBetweenSamples && around.size() > 1) {
+    // Where the run's own attitude is known between the samples, the cutting
+    // whose reads lie nearer it.
+    std::vector<Span> at;
+    SpanSearch atTheGaps{run, Cutting::AtTheGaps, at};
+    appendSpans(samples, 0, 1, atTheGaps);
+    if (largestDeviationDeg(samples, at, own) < largestDeviationDeg(samples, around, own)) around = std::move(at);
+  }
+  if (carriesRates(samples)) keepRatesOnTheTurn(samples, around);
+  return around;
 }
 
 }  // namespace ckinterpolation

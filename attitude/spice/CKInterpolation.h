@@ -25,7 +25,8 @@ namespace sims {
 // stays on their arc; around the samples where it does not, a stretch of its
 // own takes a form that does, of a lower degree (a shorter window) or, where
 // the samples carry the angular velocity, the Hermite form through those
-// rates.
+// rates. With rates, it also keeps the angular velocity the toolkit answers
+// on the turn of the quaternions it reads.
 namespace ckinterpolation {
 
 // The CK subtypes of types 5 and 6 and their packet sizes.
@@ -37,17 +38,16 @@ enum Subtype {
 };
 constexpr std::int32_t kPacketSize[4] = {8, 4, 14, 7};
 
-// A unit's read beyond the arc may lie this close (degrees) to the unit's own
-// rotation where that is known between the kernel's samples (its steps, which
-// lie between them): the steps' own interpolation is no closer to the unit.
-constexpr double kOwnToleranceDeg = 0.1;
-
 // The degree written wherever it stays on the arc.
 constexpr int kNominalDegree = 9;
 
 // A read between two samples may lie this far beyond their arc (degrees)
 // beyond what the run's own motion does there.
 constexpr double kArcToleranceDeg = 0.01;
+
+// The angular velocity read from the samples' rates may differ this much
+// (degrees per second) from the turn of the quaternions read with it.
+constexpr double kRateToleranceDegPerS = 0.01;
 
 struct Interpolation {
   int subtype;
@@ -70,6 +70,13 @@ struct IntervalSamples {
 void readBetweenSamples(const IntervalSamples& samples, const Interpolation& interpolation, std::size_t gap,
                         double time, double* q);
 
+// The angular velocity (radians per second, about the reference frame's
+// axes) the toolkit reads at `time` between the samples `gap` and `gap` + 1
+// with a Lagrange `interpolation`: with rates the polynomial through the
+// samples' rates, without them the turn of the quaternion it reads.
+void angularVelocityBetweenSamples(const IntervalSamples& samples, const Interpolation& interpolation,
+                                   std::size_t gap, double time, double* av);
+
 // The angle (degrees) by which the attitude `q` lies beyond the arc from `a`
 // to `b`, the shorter rotation between them: its distance to the nearest
 // attitude on the arc. All three quaternions scalar first (q and -q alike).
@@ -80,9 +87,18 @@ double angleBeyondArcDeg(const double* q, const double* a, const double* b);
 // velocity in radians per second about the reference frame's axes).
 std::vector<double> hermitePackets(const std::vector<double>& packetsWithRates);
 
+// Packets of subtype kLagrangeQuaternions from packets of
+// kLagrangeQuaternionsWithRates: the quaternions alone.
+std::vector<double> quaternionPackets(const std::vector<double>& packetsWithRates);
+
 // The run's own attitude (scalar first) at a time between two samples, false
 // where it has none (the arc then stands for it).
 using OwnAttitude = std::function<bool(double time, double* q)>;
+
+// How far (degrees) the run's own rotation reaches beyond the arc from `a` to
+// `b` (scalar first) between the times `from` and `to`, at most: where it
+// turns out and back between two samples, a read may go as far.
+using OwnReach = std::function<double(double from, double to, const double* a, const double* b)>;
 
 // A stretch of an interval's samples, `first` to `last`, and its
 // interpolation: each becomes an interval of its own, the stretches sharing
@@ -96,10 +112,10 @@ struct Span {
 // The stretches an interval is written as. Degree 9 where it keeps to the
 // run: without rates (a unit's rotation, known at the run's steps) where no
 // read between two samples lies farther beyond their arc than the run's own
-// rotation there, by more than kArcToleranceDeg (or, where that rotation is
-// known between the samples, lies within kOwnToleranceDeg of it); with rates (the
-// spacecraft, whose attitude the run knows at every instant) where every read
-// lies within kArcToleranceDeg of that attitude. Each gap between two
+// rotation reaches between them (`reach`, or where that is not given its
+// rotation at the read's time), by more than kArcToleranceDeg; with rates
+// (the spacecraft, whose attitude the run knows at every instant) where every
+// read lies within kArcToleranceDeg of that attitude. Each gap between two
 // samples where it does not, with a sample on either side (those that touch
 // joined), takes a stretch of its own: without rates, the first Lagrange form
 // (subtype 1) of degree 9, 7, 5, 3 that keeps to the arcs there, or at last
@@ -117,9 +133,14 @@ struct Span {
 // keep to the arcs are then taken by the same measure. The reads are checked
 // at 23 instants between each two samples against the arc (the run's own
 // rotation asked only where a read leaves it), at 7 against the run's
-// attitude.
+// attitude. A stretch of degree 9 with rates whose angular velocity, read
+// from the samples' rates, leaves the turn of its quaternions by more than
+// kRateToleranceDegPerS at the samples or at 7 instants between two of them
+// (a turn lost between two samples at rest reads no rate) takes the Lagrange
+// form without rates (subtype 1, packets made by `quaternionPackets`): the
+// same reads, and an angular velocity that the toolkit makes from their turn.
 std::vector<Span> chooseInterpolations(const IntervalSamples& samples, const OwnAttitude& own,
-                                       bool ownBetweenSamples);
+                                       bool ownBetweenSamples, const OwnReach& reach = nullptr);
 
 }  // namespace ckinterpolation
 

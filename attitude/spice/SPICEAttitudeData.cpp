@@ -408,6 +408,12 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtJumps(const Sa
       hold.degree = 1;
       append(hold, i, i + 1);
       append(hold, i + 1, i + 1);
+      if (withRates) {
+        // The held piece does not turn: without the later sample's rates,
+        // the toolkit answers the angular velocity of that, none.
+        hold.packets = ckinterpolation::quaternionPackets(hold.packets);
+        hold.subtype = ckinterpolation::kLagrangeQuaternions;
+      }
       pieces.push_back(std::move(hold));
     }
   }
@@ -468,6 +474,10 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::chooseInterpolations(
     q[3] = v[2];
     return true;
   };
+  // A unit's steps between two samples: how far it turns out of their arc.
+  const ckinterpolation::OwnReach ownReach = [&](double from, double to, const double* a, const double* b) {
+    return unitsteps::largestBeyondArcDeg(own, from, to, a, b);
+  };
   const std::size_t size = static_cast<std::size_t>(kernelPacketSize[subtypeOf(withRates)]);
   std::vector<Samples> written;
   for (Samples& piece : pieces) {
@@ -481,12 +491,17 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::chooseInterpolations(
         withRates || unitsteps::stepsWithin(own, piece.times.front(), piece.times.back()) > piece.times.size();
     for (const ckinterpolation::Span& span : ckinterpolation::chooseInterpolations(
              {piece.times.data(), piece.packets.data(), piece.ticks.size(), subtypeOf(withRates)}, ownAttitude,
-             ownBetweenSamples)) {
+             ownBetweenSamples, ownReach)) {
       Samples stretch;
       stretch.ticks.assign(piece.ticks.begin() + span.first, piece.ticks.begin() + span.last + 1);
       stretch.times.assign(piece.times.begin() + span.first, piece.times.begin() + span.last + 1);
       stretch.packets.assign(piece.packets.begin() + span.first * size, piece.packets.begin() + (span.last + 1) * size);
-      if (span.interpolation.subtype != piece.subtype) stretch.packets = ckinterpolation::hermitePackets(stretch.packets);
+      if (span.interpolation.subtype == ckinterpolation::kHermiteQuaternions && piece.subtype != span.interpolation.subtype) {
+        stretch.packets = ckinterpolation::hermitePackets(stretch.packets);
+      } else if (span.interpolation.subtype == ckinterpolation::kLagrangeQuaternions &&
+                 piece.subtype == ckinterpolation::kLagrangeQuaternionsWithRates) {
+        stretch.packets = ckinterpolation::quaternionPackets(stretch.packets);
+      }
       stretch.subtype = span.interpolation.subtype;
       stretch.degree = span.interpolation.degree;
       written.push_back(std::move(stretch));

@@ -67,6 +67,23 @@ std::size_t stepsWithin(const AttitudeProfile& profile, double from, double to) 
                                   std::lower_bound(table, end, from, byTime));
 }
 
+double largestBeyondArcDeg(const AttitudeProfile& profile, double from, double to, const double* a, const double* b) {
+  if (profile.getProfileType() != AttitudeProfile::SAMPLES_TABLE) return 0.0;
+  const Sample* table = profile.getSamplesTable();
+  const Sample* end = table + profile.getNrOfTableSamples();
+  const Sample* sample =
+      std::lower_bound(table, end, from, [](const Sample& s, double time) { return s.time < time; });
+  double largest = 0.0;
+  for (; sample != end && sample->time <= to; ++sample) {
+    const double* q = sample->quaternion;
+    const double norm = MathUtils::normQuaternion(q);
+    if (!(norm > 0.0)) continue;
+    const double scalarFirst[4] = {q[3] / norm, q[0] / norm, q[1] / norm, q[2] / norm};
+    largest = std::max(largest, ckinterpolation::angleBeyondArcDeg(scalarFirst, a, b));
+  }
+  return largest;
+}
+
 }  // namespace unitsteps
 
 }  // namespace sims

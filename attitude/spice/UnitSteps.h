@@ -24,6 +24,12 @@ void keepOnTheArc(const AttitudeProfile& profile, double t, AttitudeValue& value
 // of another kind).
 std::size_t stepsWithin(const AttitudeProfile& profile, double from, double to);
 
+// The largest angle (degrees) by which a sample of the profile from `from`
+// to `to` lies beyond the arc from `a` to `b` (unit quaternions, scalar
+// first): how far the unit itself turns out of that arc there, the profile
+// lying on the arcs between its samples. 0 for a profile of another kind.
+double largestBeyondArcDeg(const AttitudeProfile& profile, double from, double to, const double* a, const double* b);
+
 }  // namespace unitsteps
 
 }  // namespace sims

@@ -61,7 +61,13 @@ namespace {
 // and for the spacecraft frame
 // - "offText", "offTextAt": the largest angle between the kernel and the
 //   run's attitude text (every 10 s, many of them between two samples), and
-//   its time.
+//   its time;
+// - "rateOffTurn", "rateOffTurnAt": the largest difference, degrees a second,
+//   between the angular velocity the kernel answers (ckgpav) and the turn of
+//   its own attitude from 0.01 s before to 0.01 s after (ckgp), read every
+//   0.25 s through the slews (given last, as [first, last] seconds from
+//   00:00) but within 0.1 s of a sample, where the kernel's turn may change
+//   at once, and its time.
 const char* const kKernelReader = R"(
 import csv, json, math, os, sys
 import numpy as np
@@ -69,6 +75,7 @@ import spiceypy as sp
 
 meta, clock, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 UNITS = {int(frame): spec for frame, spec in json.loads(sys.argv[4]).items()}
+SLEWS = json.loads(sys.argv[5])
 kernels = [os.path.join(folder, name) for name in ('qentsat_attitude.bc', 'qentsat_solar_arrays.bc', 'qentsat_mga.bc')]
 sp.furnsh(meta)
 for kernel in kernels:
@@ -149,6 +156,20 @@ for kernel in kernels:
                 if angle > off:
                     off, off_at = angle, sp.et2utc(et, 'ISOC', 0)
             found.update({'offText': off, 'offTextAt': off_at})
+            day = sp.str2et('2031-03-01T00:00:00')
+            rate_off, rate_off_at = 0.0, ''
+            for first, last in SLEWS:
+                for k in range(int((last - first) * 4) + 1):
+                    et = day + first + 0.25 * k
+                    if min(abs(et - e) for e in epochs) < 0.1:
+                        continue
+                    encoded = sp.sce2c(clock, et)
+                    av = np.array(sp.ckgpav(frame, encoded, 0.0, sp.frmnam(reference))[1])
+                    axis, turned = sp.raxisa(cmat(et + 0.01).T @ cmat(et - 0.01))
+                    off = math.degrees(float(np.linalg.norm(av - np.array(axis) * turned / 0.02)))
+                    if off > rate_off:
+                        rate_off, rate_off_at = off, sp.et2utc(et, 'ISOC', 2)
+            found.update({'rateOffTurn': rate_off, 'rateOffTurnAt': rate_off_at})
             continue
         axis, csv_name, column, sign, offset = UNITS[frame]
         other = [k for k in range(3) if k != axis]
@@ -231,7 +252,10 @@ class DemoShortSlews : public ::testing::TestWithParam<Sampling> {};
 // the spacecraft, the +Y wing held -4.538 degrees through 00:10:15 of the flip
 // at 30/30 (the run at 1 s: -31.2); before a sample between two steps took the
 // arc between them, the boom's sample at 00:10:00 at 17/60 was 64.069 degrees,
-// beyond its steps' 61.911 and 56.538.
+// beyond its steps' 61.911 and 56.538. Before the spacecraft kernel's angular
+// velocity followed the turn of its quaternions, it answered the rates of
+// the two samples at rest around a slew lost between them: none, 2.6 degrees
+// a second off the kernel's own turn at 03:30:30 at 10/60 and 10/300.
 TEST_P(DemoShortSlews, KernelsFollowTheRunBetweenTheirSamples) {
   const Sampling& sampling = GetParam();
   const qent_test::TempDir root;
@@ -262,9 +286,11 @@ TEST_P(DemoShortSlews, KernelsFollowTheRunBetweenTheirSamples) {
                       {std::to_string(qent_kernels::kDefaultMgaDishFrameId), {1, "mga.csv", 1, 1, -180.0}},
                       {std::to_string(qent_kernels::kSaPlusFrameId), {1, "solar_arrays.csv", 1, 1, 0.0}},
                       {std::to_string(qent_kernels::kSaMinusFrameId), {1, "solar_arrays.csv", 2, 1, 0.0}}};
+  // The slews, and 30 s either side of them.
+  const json slews = sampling.plan == Plan::RollFlip ? json{{570, 690}} : json{{5370, 5490}, {12570, 12690}};
   const qent_test::PythonRun read =
       qent_test::runPython(kKernelReader, {kernels.metaKernel, std::to_string(qent_kernels::kClockId),
-                                           root / "output", units.dump()});
+                                           root / "output", units.dump(), slews.dump()});
   ASSERT_EQ(read.status, 0) << read.output;
   const json frames = json::parse(read.output);
   const std::vector<std::pair<int, std::string>> expected = {
@@ -296,6 +322,7 @@ TEST_P(DemoShortSlews, KernelsFollowTheRunBetweenTheirSamples) {
   EXPECT_EQ(spacecraft["coverage"], "00:00:00-06:00:00");
   EXPECT_LT(spacecraft["sampleRead"].get<double>(), 1e-9);
   EXPECT_LT(spacecraft["offText"].get<double>(), sampling.spacecraftOffText) << "at " << spacecraft["offTextAt"];
+  EXPECT_LT(spacecraft["rateOffTurn"].get<double>(), 0.01) << "at " << spacecraft["rateOffTurnAt"];
 }
 
 INSTANTIATE_TEST_SUITE_P(

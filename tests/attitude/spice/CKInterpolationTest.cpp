@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,6 +73,17 @@ struct Track {
     return packets;
   }
 };
+
+// The instants a mini-segment of the track is read at: near either sample
+// and halfway of every gap (the first and the last, where the window is cut
+// at the interval's ends, included), with the gap each lies in.
+std::vector<std::pair<std::size_t, double>> readInstants(const Track& track) {
+  std::vector<std::pair<std::size_t, double>> instants;
+  for (std::size_t gap = 0; gap + 1 < track.times.size(); ++gap) {
+    for (const double fraction : {0.05, 0.5, 0.93}) instants.emplace_back(gap, track.times[gap] + 20.0 * fraction);
+  }
+  return instants;
+}
 
 class CKInterpolationTest : public ::testing::Test {
 protected:
@@ -137,20 +149,17 @@ TEST_F(CKInterpolationTest, ReadsBetweenSamplesAsTheToolkitDoes) {
     writeKernel(file, track, form, packets);
     const ck::IntervalSamples samples{track.times.data(), packets.data(), track.times.size(), form.subtype};
     double largest = 0.0;
-    for (std::size_t gap = 0; gap + 1 < track.times.size(); ++gap) {
-      for (const double fraction : {0.05, 0.5, 0.93}) {
-        const double t = track.times[gap] + 20.0 * fraction;
-        double read[4];
-        ck::readBetweenSamples(samples, form, gap, t, read);
-        double cmat[3][3];
-        double clkout = 0.0;
-        SpiceBoolean found = 0;
-        ckgp_c(kernels::kSpacecraftFrameId, ticksAt(t), 0.0, "J2000", cmat, &clkout, &found);
-        ASSERT_TRUE(found) << what;
-        double toolkit[4];
-        m2q_c(cmat, toolkit);
-        largest = std::max(largest, angleDeg(read, toolkit));
-      }
+    for (const auto& [gap, t] : readInstants(track)) {
+      double read[4];
+      ck::readBetweenSamples(samples, form, gap, t, read);
+      double cmat[3][3];
+      double clkout = 0.0;
+      SpiceBoolean found = 0;
+      ckgp_c(kernels::kSpacecraftFrameId, ticksAt(t), 0.0, "J2000", cmat, &clkout, &found);
+      ASSERT_TRUE(found) << what;
+      double toolkit[4];
+      m2q_c(cmat, toolkit);
+      largest = std::max(largest, angleDeg(read, toolkit));
     }
     // The toolkit's polynomials are evaluated on clock ticks of some 1e13:
     // its reads agree to about 1e-6 degrees.
@@ -172,6 +181,45 @@ TEST_F(CKInterpolationTest, HermitePacketsGiveTheToolkitTheSamplesAngularVelocit
     ckgpav_c(kernels::kSpacecraftFrameId, ticksAt(track.times[i]), 1.0, "J2000", cmat, av, &clkout, &found);
     ASSERT_TRUE(found) << i;
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(av[k], track.withRates[7 * i + 4 + static_cast<std::size_t>(k)], 1e-9) << i;
+  }
+}
+
+// The angular velocity the toolkit answers between the samples of a
+// mini-segment is the one the writer replays: with rates, their Lagrange
+// polynomial; without, the turn of the quaternion read (the track's rates
+// are any three numbers, so the two differ and a replay of the one would be
+// far off the other's read).
+TEST_F(CKInterpolationTest, AngularVelocityBetweenSamplesAsTheToolkitReadsIt) {
+  const Track track;
+  const std::vector<double> quaternions = track.quaternions();
+  const ck::Interpolation forms[] = {{ck::kLagrangeQuaternions, 1}, {ck::kLagrangeQuaternions, 3},
+                                     {ck::kLagrangeQuaternions, 9}, {ck::kLagrangeQuaternionsWithRates, 3},
+                                     {ck::kLagrangeQuaternionsWithRates, 9}};
+  for (const ck::Interpolation& form : forms) {
+    const std::vector<double>& packets = form.subtype == ck::kLagrangeQuaternions ? quaternions : track.withRates;
+    const std::string what = "subtype " + std::to_string(form.subtype) + " degree " + std::to_string(form.degree);
+    const std::string file = dir / ("rate-" + std::to_string(form.subtype) + "-" + std::to_string(form.degree) + ".bc");
+    writeKernel(file, track, form, packets);
+    const ck::IntervalSamples samples{track.times.data(), packets.data(), track.times.size(), form.subtype};
+    double largest = 0.0;
+    double largestRate = 0.0;
+    for (const auto& [gap, t] : readInstants(track)) {
+      double av[3];
+      ck::angularVelocityBetweenSamples(samples, form, gap, t, av);
+      double cmat[3][3];
+      double toolkit[3];
+      double clkout = 0.0;
+      SpiceBoolean found = 0;
+      ckgpav_c(kernels::kSpacecraftFrameId, ticksAt(t), 0.0, "J2000", cmat, toolkit, &clkout, &found);
+      ASSERT_TRUE(found) << what;
+      for (int k = 0; k < 3; ++k) {
+        largest = std::max(largest, std::fabs(av[k] - toolkit[k]));
+        largestRate = std::max(largestRate, std::fabs(toolkit[k]));
+      }
+    }
+    EXPECT_GT(largestRate, 1e-3) << what;
+    EXPECT_LT(largest, 1e-9) << what;
+    unload_c(file.c_str());
   }
 }
 

@@ -95,6 +95,19 @@ protected:
     return ticks;
   }
 
+  // Calls `gap(from, a, b)` for each gap of `step` s of a unit kernel over
+  // `period` s from the start: its time and the angles (`angleAt` a clock
+  // time) of its two samples, which lie on whole ticks, the nearest to their
+  // times (the first on the one at or before the period's start).
+  template <class Gap>
+  void forEachKernelGap(double (*angleAt)(double ticks), double period, double step, Gap gap) const {
+    for (double from = 0.0; from < period; from += step) {
+      const double first = encodedClock(start + from);
+      gap(from, angleAt(from == 0.0 ? std::floor(first) : std::round(first)),
+          angleAt(std::round(encodedClock(start + from + step))));
+    }
+  }
+
   // Checks the kernel's attitude (and rate) of the frame against the spin.
   void expectSpinInKernel(const std::string& file, int frameId, const char* ref, const Spin& spin, double from,
                           double to, bool withRates) {
@@ -328,6 +341,29 @@ double kernelAngleFrom(int frameId, const char* ref, double ticks, const double*
   return std::acos(std::max(-1.0, std::min(1.0, 0.5 * (trace - 1.0)))) / kDeg;
 }
 
+// A spin that jumps ahead by `jumpDeg` just after `jumpAfter`, and its
+// samples every 5 s over 2000 s.
+struct JumpingSpin {
+  Spin spin;
+  double jumpAfter;
+  double jumpDeg;
+  void quaternionAt(double t, double* q) const {
+    Spin shifted = spin;
+    if (t > jumpAfter) shifted.t0 -= jumpDeg / spin.rate;
+    shifted.quaternionAt(t, q);
+  }
+  std::vector<AttitudeProfile::AttitudeSample_s> samples(double from) const {
+    std::vector<AttitudeProfile::AttitudeSample_s> table;
+    for (double t = from; t <= from + 2000.0 + 1e-9; t += 5.0) {
+      AttitudeProfile::AttitudeSample_s sample;
+      sample.time = t;
+      quaternionAt(t, sample.quaternion);
+      table.push_back(sample);
+    }
+    return table;
+  }
+};
+
 // The antenna's boom turns smoothly, then jumps by 168 degrees between two of
 // its steps 5 s apart (1000 and 1005 s), as it does where the dish passes its
 // elevation of 90 degrees, inside a gap of the kernels' samples (1000 and
@@ -343,18 +379,9 @@ TEST_F(SPICEAttitudeDataTest, RotationJumpsAreNotInterpolatedAcross) {
   const Spin spin = spinFromStart();
   const double jumpAfter = start + 1000.0;
   const double jumpDeg = 168.0;
-  const auto boomAt = [&](double t, double* q) {
-    Spin shifted = spin;
-    if (t > jumpAfter) shifted.t0 -= jumpDeg / spin.rate;
-    shifted.quaternionAt(t, q);
-  };
-  std::vector<AttitudeProfile::AttitudeSample_s> samples;
-  for (double t = start; t <= start + 2000.0 + 1e-9; t += 5.0) {
-    AttitudeProfile::AttitudeSample_s sample;
-    sample.time = t;
-    boomAt(t, sample.quaternion);
-    samples.push_back(sample);
-  }
+  const JumpingSpin jumping{spin, jumpAfter, jumpDeg};
+  const auto boomAt = [&](double t, double* q) { jumping.quaternionAt(t, q); };
+  const std::vector<AttitudeProfile::AttitudeSample_s> samples = jumping.samples(start);
   AttitudeProfileList boom;
   ASSERT_TRUE(boom.append(AttitudeProfile(start, start + 2000.0, static_cast<int>(samples.size()), samples.data())));
   // The run's list: up to the step after the jump, holding the step before it.
@@ -535,12 +562,7 @@ TEST_F(SPICEAttitudeDataTest, NoReadSwingsBeyondTheArcWhereARotationStartsOrStop
       furnsh_c(file.c_str());
       double largest = 0.0;
       double largestAt = 0.0;
-      for (double from = 0.0; from < motion.period; from += motion.kernelStep) {
-        // The samples lie on whole ticks, the nearest to their times (the
-        // first on the one at or before the period's start).
-        const double first = encodedClock(start + from);
-        const double a = kernelBoomAngleDeg(from == 0.0 ? std::floor(first) : std::round(first));
-        const double b = kernelBoomAngleDeg(std::round(encodedClock(start + from + motion.kernelStep)));
+      forEachKernelGap(kernelBoomAngleDeg, motion.period, motion.kernelStep, [&](double from, double a, double b) {
         EXPECT_NEAR(a, motion.angleDeg(from), 1e-7) << what << " at " << from << " s";
         for (double s = from; s <= from + motion.kernelStep; s += motion.readStep) {
           const double read = kernelBoomAngleDeg(encodedClock(start + s));
@@ -550,8 +572,82 @@ TEST_F(SPICEAttitudeDataTest, NoReadSwingsBeyondTheArcWhereARotationStartsOrStop
             largestAt = s;
           }
         }
-      }
+      });
       EXPECT_LT(largest, 0.02) << what << ", at " << largestAt << " s";
+      unload_c(file.c_str());
+    }
+  }
+}
+
+// The +Y wing's rotation about Y that the kernel reads at a clock time,
+// degrees.
+double kernelWingAngleDeg(double ticks) {
+  return kernelUnitAngleDeg(kernels::kSaPlusFrameId, kernels::kSpacecraftFrame, 1, ticks);
+}
+
+// A wing run every 10 s and its kernel sampled every 300 s. Where it creeps
+// to its stop at -30 degrees (0.0065 degrees a second, too slow a change of
+// rate to begin an interval there) and holds, degree 9 read it at -30.09
+// between two samples of -30: a limit check against the kernel saw a
+// violation that never happened. Now no read lies beyond the two samples
+// around it by more than 0.01 degrees, and the wing at rest reads within
+// 0.01 of its stop. Where the wing turns out and back between two samples
+// (both at 2.25 degrees, its turn reaching 3 between them), the kernel still
+// follows it out of their arc (to 2.53), never beyond its turn by more than
+// 0.01. Read every 5 s with the toolkit, in both kernel types.
+TEST_F(SPICEAttitudeDataTest, NoUnitReadBeyondWhereTheUnitItselfTurns) {
+  const struct {
+    double (*angleDeg)(double seconds);
+    // From where it rests between two samples (at -30 degrees, and at 0),
+    // and its own turn beyond the arc of the samples 1800 and 2100 s.
+    double restFrom, reachDeg;
+    const char* name;
+  } motions[] = {
+      {[](double s) { return s < 1620.0 ? -30.0 + 0.0065 * (1620.0 - s) : -30.0; }, 1800.0, 0.0,
+       "creeping to its stop"},
+      {[](double s) {
+         const double u = std::min(1.0, std::max(0.0, (s - 1500.0) / 900.0));
+         const double sine = std::sin(std::acos(-1.0) * u);
+         return 3.0 * sine * sine;
+       },
+       2400.0, 0.75, "out and back"}};
+  const double period = 3600.0;
+  for (const auto& motion : motions) {
+    const AttitudeProfileList wing = stepList(start, period, 10.0, motion.angleDeg, 1);
+    for (const char* type : {"CK5", "CK6"}) {
+      const std::string what = std::string(motion.name) + ", " + type;
+      module.setText(PID_AG_GENCKDATATYPE, type);
+      const std::string file = dir / "wings.bc";
+      ASSERT_TRUE(writer.generateSaCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSaPlusFrameId,
+                                          kernels::kSpacecraftFrame, kernels::kSaMinusFrameId,
+                                          kernels::kSpacecraftFrame, wing, wing, 300.0, 0.0, 0.0))
+          << module.texts();
+      furnsh_c(file.c_str());
+      double largest = 0.0;
+      double largestAt = 0.0;
+      double farthest = -1e9;
+      forEachKernelGap(kernelWingAngleDeg, period, 300.0, [&](double from, double a, double b) {
+        EXPECT_NEAR(a, motion.angleDeg(from), 1e-7) << what << " at " << from << " s";
+        const double reach = from == 1800.0 ? motion.reachDeg : 0.0;
+        for (double s = from + 5.0; s < from + 300.0; s += 5.0) {
+          const double read = kernelWingAngleDeg(encodedClock(start + s));
+          const double beyond = std::max({0.0, read - std::max(a, b), std::min(a, b) - read}) - reach;
+          if (beyond > largest) {
+            largest = beyond;
+            largestAt = s;
+          }
+          if (s >= motion.restFrom) {
+            EXPECT_NEAR(read, motion.angleDeg(motion.restFrom), 0.01) << what << " at " << s << " s";
+          }
+          if (from == 1800.0) farthest = std::max(farthest, read);
+        }
+      });
+      EXPECT_LT(largest, 0.01) << what << ", at " << largestAt << " s";
+      // Out and back: the kernel turns out of its samples' 2.25 degrees with
+      // the wing, by at least a quarter of the wing's own 0.75.
+      if (motion.reachDeg > 0.0) {
+        EXPECT_GT(farthest, 2.25 + 0.25 * 0.75) << what;
+      }
       unload_c(file.c_str());
     }
   }
@@ -665,6 +761,158 @@ TEST_F(SPICEAttitudeDataTest, SpacecraftKernelFollowsAFastFlipThroughItsSamplesR
       }
     }
     EXPECT_LT(largest, 0.05) << type << " at " << largestAt << " s";
+    unload_c(file.c_str());
+  }
+}
+
+// The angular velocity of the kernel's own turn at a clock time (radians
+// per second about J2000's axes): the rotation from its attitude `h` ticks
+// before to its attitude `h` ticks after, over that time, as the toolkit
+// reads both (no tolerance).
+std::array<double, 3> kernelTurnRate(double ticks, double h) {
+  double before[3][3];
+  double after[3][3];
+  double clkout = 0.0;
+  SpiceBoolean found = 0;
+  ckgp_c(kernels::kSpacecraftFrameId, ticks - h, 0.0, "J2000", before, &clkout, &found);
+  ckgp_c(kernels::kSpacecraftFrameId, ticks + h, 0.0, "J2000", after, &clkout, &found);
+  // The frame's axes at the later time in J2000 are those at the earlier
+  // one turned by after^T * before.
+  double turned[3][3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      turned[i][j] = 0.0;
+      for (int k = 0; k < 3; ++k) turned[i][j] += after[k][i] * before[k][j];
+    }
+  }
+  // Its rotation vector, from the toolkit's quaternion of that rotation.
+  double q[4];
+  m2q_c(turned, q);
+  const double sine = std::sqrt(q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+  const double angle = 2.0 * std::atan2(sine, std::fabs(q[0]));
+  const double scale = sine > 0.0 ? (q[0] < 0.0 ? -angle : angle) / sine / (2.0 * h / kernels::kClockTicksPerSecond)
+                                  : 0.0;
+  return {q[1] * scale, q[2] * scale, q[3] * scale};
+}
+
+// A slew no longer than the kernel's step is lost between two samples, both
+// at rest: the kernel turns from one to the other, 136 degrees about a tilted
+// axis, and the angular velocity it answers must be that turn's, not the
+// samples' rates of zero (which the rates' own interpolation gave, 0 against
+// 0.6 to 0.9 degrees a second through a slew of 180 s sampled every 300 s).
+// Read with the toolkit at instants through the slew, away from its samples,
+// against the turn between two reads 0.01 s either side, in both kernel
+// types; the blocks around it at rest answer no rate.
+TEST_F(SPICEAttitudeDataTest, SpacecraftRatesFollowTheTurnOfASlewLostBetweenTwoSamples) {
+  const struct {
+    double slew;
+    double step;
+  } cases[] = {{180.0, 300.0}, {10.0, 10.0}, {60.0, 60.0}};
+  for (const auto& c : cases) {
+    const double from = start + 600.0;
+    const double to = from + c.slew;
+    // Rest to rest: at a constant rate between a start and a stop each a
+    // tenth of the slew long, the chord from one sample to the other nearer
+    // the turn than the Hermite form through the samples' rates of zero.
+    const double ramp = 0.1 * c.slew;
+    const double rate = 136.0 / (c.slew - ramp);
+    const auto slewAt = [&](double t) {
+      const double u = std::min(c.slew, std::max(0.0, t - from));
+      const double deg = u < ramp                ? 0.5 * rate * u * u / ramp
+                         : u < c.slew - ramp ? rate * (u - 0.5 * ramp)
+                                             : 136.0 - 0.5 * rate * (c.slew - u) * (c.slew - u) / ramp;
+      return moduleTurn(deg, 0.8, 0.6, 0.0);
+    };
+    std::vector<AttitudeProfile::AttitudeSample_s> samples;
+    for (double t = from; t <= to + 1e-9; t += 0.1) {
+      AttitudeProfile::AttitudeSample_s sample;
+      sample.time = t;
+      const std::array<double, 4> q = slewAt(t);
+      std::copy(q.begin(), q.end(), sample.quaternion);
+      samples.push_back(sample);
+    }
+    const std::array<double, 4> q0 = slewAt(from);
+    const std::array<double, 4> q1 = slewAt(to);
+    AttitudeProfileList list;
+    ASSERT_TRUE(list.append(constantProfile(start, from, q0[0], q0[1], q0[2], q0[3])));
+    ASSERT_TRUE(list.append(AttitudeProfile(from, to, static_cast<int>(samples.size()), samples.data())));
+    ASSERT_TRUE(list.append(constantProfile(to, to + 600.0, q1[0], q1[1], q1[2], q1[3])));
+    for (const char* type : {"CK5", "CK6"}) {
+      const std::string what = fmt::format("{} s slew every {} s, {}", c.slew, c.step, type);
+      module.setText(PID_AG_GENCKDATATYPE, type);
+      ASSERT_TRUE(writer.setProfileList(list));
+      const std::string file = dir / "lost-slew.bc";
+      ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId,
+                                          kernels::kSpacecraftFrameId, "J2000", c.step, true, 0.0, 0.0))
+          << module.texts();
+      furnsh_c(file.c_str());
+      const double h = 0.01 * kernels::kClockTicksPerSecond;
+      for (const double f : {-0.5, 0.05, 0.3, 0.5, 0.75, 0.95, 1.5}) {
+        const double ticks = encodedClock(from + f * c.slew);
+        double cmat[3][3];
+        double av[3];
+        double clkout = 0.0;
+        SpiceBoolean found = 0;
+        ckgpav_c(kernels::kSpacecraftFrameId, ticks, 0.0, "J2000", cmat, av, &clkout, &found);
+        ASSERT_TRUE(found) << what << " at " << f;
+        const std::array<double, 3> turn = kernelTurnRate(ticks, h);
+        const double turning = std::sqrt(turn[0] * turn[0] + turn[1] * turn[1] + turn[2] * turn[2]);
+        // Inside the slew the kernel turns (it reads the chord from one
+        // sample to the other, at half to twice the slew's mean rate);
+        // outside it, not at all.
+        if (f > 0.0 && f < 1.0) {
+          EXPECT_GT(turning, 0.5 * 136.0 * kDeg / c.slew) << what << " at " << f;
+        } else {
+          EXPECT_LT(turning, 1e-9) << what << " at " << f;
+        }
+        for (int k = 0; k < 3; ++k) {
+          EXPECT_NEAR(av[k], turn[static_cast<std::size_t>(k)], 1e-4 * turning + 1e-9)
+              << what << " at " << f << ", axis " << k;
+        }
+      }
+      unload_c(file.c_str());
+    }
+  }
+}
+
+// Where the spacecraft's spin jumps by 168 degrees between two samples of
+// its kernel (1000 and 1020 s), the kernel holds the later sample between
+// them: it does not turn there, and the angular velocity it answers is none,
+// not the spin's 0.2 degrees a second of the samples' rates (which it
+// answered before). Before and after the jump it answers the spin's rate.
+// Read with the toolkit in both kernel types.
+TEST_F(SPICEAttitudeDataTest, SpacecraftRatesHoldStillWhereTheKernelHoldsAJump) {
+  const Spin spin = spinFromStart();
+  const std::vector<AttitudeProfile::AttitudeSample_s> samples = JumpingSpin{spin, start + 1000.0, 168.0}.samples(start);
+  AttitudeProfileList list;
+  ASSERT_TRUE(list.append(AttitudeProfile(start, start + 2000.0, static_cast<int>(samples.size()), samples.data())));
+  for (const char* type : {"CK5", "CK6"}) {
+    module.setText(PID_AG_GENCKDATATYPE, type);
+    ASSERT_TRUE(writer.setProfileList(list));
+    const std::string file = dir / "held-jump.bc";
+    ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 20.0, true, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(file.c_str());
+    for (const double dt : {-490.0, -15.0, 3.0, 10.0, 17.0, 33.0, 500.0}) {
+      const bool held = dt > 0.0 && dt < 20.0;
+      const double ticks = encodedClock(start + 1000.0 + dt);
+      double cmat[3][3];
+      double av[3];
+      double clkout = 0.0;
+      SpiceBoolean found = 0;
+      ckgpav_c(kernels::kSpacecraftFrameId, ticks, 0.0, "J2000", cmat, av, &clkout, &found);
+      ASSERT_TRUE(found) << type << " " << dt;
+      const std::array<double, 3> turn = kernelTurnRate(ticks, 0.01 * kernels::kClockTicksPerSecond);
+      for (int k = 0; k < 3; ++k) {
+        const double spinning = held ? 0.0 : spin.rate * kDeg * spin.axis[k];
+        // Just before the jump the kernel follows the profile's own bend
+        // towards it (2e-4 degrees off the spin): 1e-6 rad/s, a thousandth
+        // of the spin's rate.
+        EXPECT_NEAR(av[k], spinning, 1e-6) << type << ", " << dt << " s after the jump's first sample, axis " << k;
+        EXPECT_NEAR(turn[static_cast<std::size_t>(k)], spinning, 1e-6) << type << ", " << dt << " s, axis " << k;
+      }
+    }
     unload_c(file.c_str());
   }
 }
