@@ -29,6 +29,10 @@ struct StepSession {
   bool ready = false;
   // The two files the last qent_writeFiles wrote, which no JSON log may replace.
   std::vector<std::string> exported;
+  // What the last qent_executeStep left: the export writes only a plan that
+  // an execution answering true made.
+  enum class Execution { none, failed, succeeded };
+  Execution lastExecution = Execution::none;
 };
 StepSession& session();
 

@@ -213,6 +213,10 @@ const std::vector<Breakage>& breakages() {
   return cases;
 }
 
+const std::string kExportAfterAFailedExecution =
+    "qent_writeFiles refused: the last qent_executeStep failed, so the plan it left is not one to export; the files "
+    "are left as they are";
+
 class BrokenRunThenGoodRun : public ApiRunSequence, public ::testing::WithParamInterface<Breakage> {
 protected:
   void SetUp() override {
@@ -263,8 +267,16 @@ TEST_P(BrokenRunThenGoodRun, SteppedSessionFailsWithItsReasonsAndTheNextGoodRunI
       for (const auto& record : steps.back()["log"]) reasons.push_back(record);
     }
     EXPECT_EQ(steps[1], steps[0]);
+    // The export of a failed execution's plan is refused and leaves the files
+    // an earlier export wrote.
+    qent_test::writeText(broken.dir / "export.json", "{\"earlier\": 1}\n");
+    qent_test::writeText(broken.dir / "export.txt", "earlier\n");
     const auto exported = answerOf(qent_writeFiles((broken.dir / "export.json").c_str(), (broken.dir / "export.txt").c_str()));
-    EXPECT_EQ(exported["isSuccessfull"], static_cast<bool>(init["isSuccessfull"])) << exported.dump(1);
+    EXPECT_FALSE(exported["isSuccessfull"]) << exported.dump(1);
+    const std::string refusal = init["isSuccessfull"] ? kExportAfterAFailedExecution : "QENT initialisation failed";
+    EXPECT_TRUE(anyContains(textsAt(exported["log"], "ERROR"), refusal)) << exported.dump(1);
+    EXPECT_EQ(qent_test::readText(broken.dir / "export.json"), "{\"earlier\": 1}\n");
+    EXPECT_EQ(qent_test::readText(broken.dir / "export.txt"), "earlier\n");
     EXPECT_EQ(qent_close(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(anyContains(textsAt(reasons, "ERROR"), GetParam().reason) ||
@@ -305,6 +317,34 @@ TEST_F(ApiRunSequence, EveryExecutionOfOneSessionAnswersAndWritesTheSame) {
     expectSameOutputs(withoutLog, expected);
   }
   EXPECT_EQ(openFilesUnder(good->files.dir.path()), std::vector<std::string>());
+}
+
+// An export before any execution of the session has no plan to write: it is
+// refused, and the files of the last export stay as they were; once an
+// execution answered true the export writes them again.
+TEST_F(ApiRunSequence, AnExportBeforeAnyExecutionIsRefusedAndKeepsTheLastExport) {
+  runGoodStepped();
+  const std::string first = (good->out / "export.json").string();
+  const std::string second = (good->out / "export.txt").string();
+  const std::string exportedJson = qent_test::readText(first);
+  const std::string exportedSummary = qent_test::readText(second);
+  ASSERT_NE(exportedJson.find("segment_timeline"), std::string::npos) << exportedJson;
+
+  const auto init = answerOf(qent_initStep(good->files.root().c_str(), good->files.sessionFile().c_str()));
+  ASSERT_TRUE(init["isSuccessfull"]) << init.dump(1);
+  const auto refused = answerOf(qent_writeFiles(first.c_str(), second.c_str()));
+  EXPECT_EQ(refused, nlohmann::json::parse(R"({"isSuccessfull": false, "log": [{"severity": "ERROR", "module": "QENT",
+      "time": "", "text": "qent_writeFiles refused: no qent_executeStep has run in this session, so there is no plan to export; the files are left as they are"}]})"));
+  EXPECT_EQ(qent_test::readText(first), exportedJson);
+  EXPECT_EQ(qent_test::readText(second), exportedSummary);
+
+  fs::remove(first);
+  const auto executed = answerOf(qent_executeStep());
+  ASSERT_TRUE(executed["isSuccessfull"]) << executed.dump(1);
+  const auto exported = answerOf(qent_writeFiles(first.c_str(), second.c_str()));
+  EXPECT_TRUE(exported["isSuccessfull"]) << exported.dump(1);
+  EXPECT_EQ(qent_test::withoutGenerationTime(qent_test::readText(first)), good->stepped.at("export.json"));
+  qent_close();
 }
 
 // The engines' state is process-wide: a one-shot run while a session holds
