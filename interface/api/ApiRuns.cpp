@@ -216,7 +216,8 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     // The engines write their last files (the experiment engine's event file) as they go.
     plm.reset();
     spiceErrors->write(handler, *configuration, timelinesRead);
-    return endRun(outputsWritten(handler), handler, host);
+    const bool unchanged = inputsUnchanged(handler);
+    return endRun(outputsWritten(handler) && unchanged, handler, host);
   } catch (const std::exception& e) {
     return abortRun(e.what(), handler, configuration.get(), sessionRead, timelinesRead, host,
                     spiceErrors ? &*spiceErrors : nullptr);
@@ -367,7 +368,8 @@ char* qent_executeStep() {
     }
     if (globals.plm->executeTimeline() < 0) return answer(false);
     if (globals.appConfig->getSessionConfig().attitudeSimulationConfigured) globals.plm->writeOuputFiles();
-    return answer(outputsWritten(*globals.logger));
+    const bool unchanged = inputsUnchanged(*globals.logger);
+    return answer(outputsWritten(*globals.logger) && unchanged);
   });
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -345,6 +346,72 @@ TEST_F(ApiRunSequence, AnExportBeforeAnyExecutionIsRefusedAndKeepsTheLastExport)
   EXPECT_TRUE(exported["isSuccessfull"]) << exported.dump(1);
   EXPECT_EQ(qent_test::withoutGenerationTime(qent_test::readText(first)), good->stepped.at("export.json"));
   qent_close();
+}
+
+// The file the host callback below writes into at each message.
+std::string g_fileChangedByTheHost;
+
+int writeIntoTheFile(std::string) {
+  std::ofstream(g_fileChangedByTheHost, std::ios::app) << "HOST LINE\n";
+  return 0;
+}
+
+// An input that changes while the run reads it (the host's line that went
+// into a kernel the toolkit holds open, through a descriptor number the host
+// lost and opened again): the run fails, naming the file and what changed,
+// and a good run after it is untouched. The ephemeris is one the meta-kernel
+// lists; a stepped session's file read when it began (the session file) is
+// held to what it was then.
+TEST_F(ApiRunSequence, ARunWhoseInputChangesUnderItFailsNamingIt) {
+  qent_test::TwoEngineSession changing;
+  qent_test::TwoEngineInstrument instrument;
+  instrument.callbackPack = true;
+  changing.write(instrument, "log.json");
+  const fs::path ephemeris = changing.dir / "kernels/qent_synthetic.bsp";
+  const std::string changed = "An input changed during the run, whose results may then hold parts of it from before "
+                              "and after the change: \"";
+  g_fileChangedByTheHost = ephemeris.string();
+  const auto sizeBefore = fs::file_size(ephemeris);
+  setCallBack(writeIntoTheFile);
+  EXPECT_EQ(qent_execute(changing.root().c_str(), changing.sessionFile().c_str()), -1);
+  const auto grown = fs::file_size(ephemeris);
+  ASSERT_GT(grown, sizeBefore + 10) << "the callback was called more than once";
+  // The scenario's own conflict is an ERROR too.
+  const auto changes = [&changed](const nlohmann::json& log) {
+    std::vector<std::string> found;
+    for (const std::string& error : textsAt(log, "ERROR"))
+      if (error.rfind(changed, 0) == 0) found.push_back(error.substr(changed.size()));
+    return found;
+  };
+  const std::vector<std::string> errors =
+      changes(nlohmann::json::parse(qent_test::readText(changing.dir / "out/log.json")));
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  // The callback goes on writing after the check: the size at the run's end
+  // lies between the first and the last.
+  const std::string named = ephemeris.string() + "\": its size went from ";
+  ASSERT_EQ(errors[0].rfind(named, 0), 0u) << errors[0];
+  unsigned long long from = 0, to = 0;
+  ASSERT_EQ(std::sscanf(errors[0].c_str() + named.size(), "%llu to %llu bytes", &from, &to), 2) << errors[0];
+  EXPECT_GE(from, sizeBefore);
+  EXPECT_GT(to, from);
+  EXPECT_LE(to, grown);
+
+  changing.write(qent_test::TwoEngineInstrument(), "log.json");
+  const auto init = answerOf(qent_initStep(changing.root().c_str(), changing.sessionFile().c_str()));
+  ASSERT_TRUE(init["isSuccessfull"]) << init.dump(1);
+  const std::string sessionFile = changing.sessionFile();
+  const auto sessionSize = fs::file_size(sessionFile);
+  std::ofstream(sessionFile, std::ios::app) << "\n";
+  const auto executed = answerOf(qent_executeStep());
+  EXPECT_FALSE(executed["isSuccessfull"]);
+  EXPECT_EQ(changes(executed["log"]),
+            std::vector<std::string>{sessionFile + "\": its size went from " + std::to_string(sessionSize) +
+                                     " to " + std::to_string(sessionSize + 1) + " bytes"})
+      << executed.dump(1);
+  qent_close();
+
+  EXPECT_EQ(runGoodOneShot(), 0);
+  expectSameOutputs(readOutputs(good->out), good->oneShot);
 }
 
 // The engines' state is process-wide: a one-shot run while a session holds
