@@ -28,7 +28,7 @@ TEST(InputStamps, EachKindOfChangeIsNamed) {
   };
   const Change changes[] = {
       {"untouched", [](const std::string&) {}, ""},
-      {"grown", [](const std::string& file) { std::ofstream(file, std::ios::app) << "HOST LINE\n"; },
+      {"grown", [](const std::string& file) { std::ofstream(file, std::ios::app | std::ios::binary) << "HOST LINE\n"; },
        "its size went from 8 to 18 bytes"},
       // Written over in place, as a line at the kernel's current offset is:
       // the size stays, the modification time moves on (here by 2 s more,

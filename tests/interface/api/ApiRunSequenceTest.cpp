@@ -352,7 +352,7 @@ TEST_F(ApiRunSequence, AnExportBeforeAnyExecutionIsRefusedAndKeepsTheLastExport)
 std::string g_fileChangedByTheHost;
 
 int writeIntoTheFile(std::string) {
-  std::ofstream(g_fileChangedByTheHost, std::ios::app) << "HOST LINE\n";
+  std::ofstream(g_fileChangedByTheHost, std::ios::app | std::ios::binary) << "HOST LINE\n";
   return 0;
 }
 
@@ -388,10 +388,13 @@ TEST_F(ApiRunSequence, ARunWhoseInputChangesUnderItFailsNamingIt) {
   ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
   // The callback goes on writing after the check: the size at the run's end
   // lies between the first and the last.
-  const std::string named = ephemeris.string() + "\": its size went from ";
-  ASSERT_EQ(errors[0].rfind(named, 0), 0u) << errors[0];
+  // Named as the meta-kernel lists it (on Windows with '/').
+  const std::string named = "\": its size went from ";
+  const std::size_t at = errors[0].find(named);
+  ASSERT_NE(at, std::string::npos) << errors[0];
+  EXPECT_EQ(fs::path(errors[0].substr(0, at)).lexically_normal(), ephemeris.lexically_normal()) << errors[0];
   unsigned long long from = 0, to = 0;
-  ASSERT_EQ(std::sscanf(errors[0].c_str() + named.size(), "%llu to %llu bytes", &from, &to), 2) << errors[0];
+  ASSERT_EQ(std::sscanf(errors[0].c_str() + at + named.size(), "%llu to %llu bytes", &from, &to), 2) << errors[0];
   EXPECT_GE(from, sizeBefore);
   EXPECT_GT(to, from);
   EXPECT_LE(to, grown);
@@ -401,7 +404,7 @@ TEST_F(ApiRunSequence, ARunWhoseInputChangesUnderItFailsNamingIt) {
   ASSERT_TRUE(init["isSuccessfull"]) << init.dump(1);
   const std::string sessionFile = changing.sessionFile();
   const auto sessionSize = fs::file_size(sessionFile);
-  std::ofstream(sessionFile, std::ios::app) << "\n";
+  std::ofstream(sessionFile, std::ios::app | std::ios::binary) << "\n";
   const auto executed = answerOf(qent_executeStep());
   EXPECT_FALSE(executed["isSuccessfull"]);
   EXPECT_EQ(changes(executed["log"]),

@@ -518,9 +518,9 @@ TEST_F(OutputRefusals, TheExportIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(qent_test::readText(exportFile), "previous export\n");
   EXPECT_EQ(qent_test::readText(summaryFile), "previous summary\n");
   // Besides what the execution wrote.
-  std::vector<std::string> names = {"session.json",         "yrk",          "export.json",        "summary.txt",
-                                    "run_log.json",         "plan.json",    "yrk/power_avg.out",  "yrk/data_rate_avg.out",
-                                    "resolved_ptr.xml",     "qentsat_attitude.bc"};
+  std::vector<std::string> names = {"session.json", "yrk",          "export.json",     "summary.txt",
+                                    "run_log.json", "plan.json",    "resolved_ptr.xml", "qentsat_attitude.bc"};
+  for (const char* report : {"power_avg.out", "data_rate_avg.out"}) names.push_back((fs::path("yrk") / report).string());
   if (fs::path(full).parent_path() == out) names.push_back(fs::path(full).filename().string());
   EXPECT_EQ(namesBesides(names), std::vector<std::string>{});
 }
