@@ -1,5 +1,7 @@
 #include "outputfile/FilesRead.h"
 
+#include "outputfile/InputStamps.h"
+
 #include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
@@ -30,6 +32,7 @@ void FilesRead::reset() {
   const std::lock_guard<std::mutex> hold(r.lock);
   r.files.clear();
   r.known.clear();
+  InputStamps::reset();
 }
 
 void FilesRead::note(const std::string& path) {
@@ -41,6 +44,7 @@ void FilesRead::note(const std::string& path) {
   const std::filesystem::path whole = platform::isLongForm(path) ? named : std::filesystem::absolute(named, failure);
   std::string absolute = platform::utf8FromPath(platform::lexicallyNormal(whole));
   if (failure) absolute = path;
+  InputStamps::note(absolute);
   Record& r = record();
   const std::lock_guard<std::mutex> hold(r.lock);
   // A file opened again (each load of a stepped session) is listed once.

@@ -12,8 +12,10 @@ namespace qent {
 
 class FilesRead {
 public:
+  // Resets the InputStamps too.
   static void reset();
-  // Records a file a reader opened, as an absolute path.
+  // Records a file a reader opened, as an absolute path, and its stamp
+  // (InputStamps) as it is now.
   static void note(const std::string& path);
   // The files recorded, each once, in the order they were first opened.
   static std::vector<std::string> all();

@@ -6,6 +6,7 @@
 
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 namespace qent {
 
@@ -28,8 +29,15 @@ std::string toolkitFileName(const std::string& given) {
   // Linux's and macOS's calls take the UTF-8 bytes themselves.
   if (platform::kPathRules == platform::PathRules::posix) return given;
   // The toolkit's narrow calls hand the name to the system as it is.
-  const std::string name = platform::systemPathText(given);
-  if (isAscii(name)) return name;
+  const std::string handed = platform::systemPathText(given);
+  if (isAscii(handed)) return handed;
+  // The system resolves "." and ".." in the text, through folders that need
+  // not exist ("C:\x\Nirgendwo_ß\..\Übung" is "C:\x\Übung"); the short
+  // form is asked for each folder of the path as written, one missing among
+  // them failing it. The long form, resolved already, keeps its names.
+  const std::string name = platform::isLongForm(handed)
+                               ? handed
+                               : platform::utf8FromPath(platform::lexicallyNormal(platform::pathFromUtf8(handed)));
   const std::string whole = shortAsciiForm(name);
   if (!whole.empty()) return whole;
   // A file not created yet has no short form; its folder may.

@@ -11,6 +11,7 @@
 #include "attitude/toolkit/KernelFolders.h"
 #include "attitude/toolkit/MetaKernel.h"
 #include "outputfile/CommitRecord.h"
+#include "outputfile/InputStamps.h"
 #include "platform/FileStatus.h"
 #include "platform/PlatformDescriptors.h"
 
@@ -81,6 +82,9 @@ void loadKernel(const char* file) {
     // callback must not inherit them. Only they are marked, the host's
     // threads' own descriptors of the meantime staying as they are.
     const qent::platform::NewDescriptorsKeptFromChildren kept(kernels);
+    // The toolkit reads them as the run goes: the run's end tells whether
+    // one changed meanwhile.
+    for (const std::string& kernel : kernels) qent::InputStamps::note(kernel);
     furnsh_c(file);
   }
   ++generation;

@@ -24,6 +24,7 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/RunFiles.h"
 #include "platform/CallLocale.h"
+#include "outputfile/InputStamps.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/StandardStreams.h"
 
@@ -81,6 +82,16 @@ bool outputsWritten(ReportHandler& handler) {
   if (failed == 0) return true;
   ReportHelper::LOG_ERROR(fmt::format("{} output file(s) could not be written", failed), "QENT", &handler);
   return false;
+}
+
+bool inputsUnchanged(ReportHandler& handler) {
+  const std::vector<std::string> changes = qent::InputStamps::changes();
+  for (const std::string& change : changes) {
+    ReportHelper::LOG_ERROR("An input changed during the run, whose results may then hold parts of it from before "
+                            "and after the change: " + change,
+                            "QENT", &handler);
+  }
+  return changes.empty();
 }
 
 namespace {

@@ -216,7 +216,8 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     // The engines write their last files (the experiment engine's event file) as they go.
     plm.reset();
     spiceErrors->write(handler, *configuration, timelinesRead);
-    return endRun(outputsWritten(handler), handler, host);
+    const bool unchanged = inputsUnchanged(handler);
+    return endRun(outputsWritten(handler) && unchanged, handler, host);
   } catch (const std::exception& e) {
     return abortRun(e.what(), handler, configuration.get(), sessionRead, timelinesRead, host,
                     spiceErrors ? &*spiceErrors : nullptr);
@@ -235,6 +236,23 @@ void reportExportRefusals(const std::vector<std::string>& clashes, ReportHandler
 }
 
 }  // namespace
+
+// An export of a plan no execution made whole (none ran yet, or the last one
+// answered false: a refused timeline leaves an empty or partial plan) would
+// replace a good export with an empty one and answer true; the files stay.
+std::string noPlanToExport(StepSession::Execution last) {
+  switch (last) {
+    case StepSession::Execution::succeeded:
+      return "";
+    case StepSession::Execution::none:
+      return "qent_writeFiles refused: no qent_executeStep has run in this session, so there is no plan to export; "
+             "the files are left as they are";
+    case StepSession::Execution::failed:
+      break;
+  }
+  return "qent_writeFiles refused: the last qent_executeStep failed, so the plan it left is not one to export; the "
+         "files are left as they are";
+}
 
 // The export's two files are named from a known folder: "C:a.json" is a file
 // in the current folder the process keeps for C:, which the host may not know
@@ -332,7 +350,12 @@ char* qent_executeStep() {
     StepSession& globals = session();
     if (!globals.logger) return notInitialisedAnswer();
     if (!globals.ready) return notSetUpAnswer();
-    const auto answer = [](bool ok) { return stepResult(ok, ReportHandler::getErrorJson()); };
+    // Until this execution answers true the plan manager holds no plan to export.
+    globals.lastExecution = StepSession::Execution::failed;
+    const auto answer = [&globals](bool ok) {
+      if (ok) globals.lastExecution = StepSession::Execution::succeeded;
+      return stepResult(ok, ReportHandler::getErrorJson());
+    };
     // Every execution runs the period afresh: an error a failed one left
     // pending in the toolkit is not this one's.
     sims::resetToolkitError();
@@ -345,7 +368,8 @@ char* qent_executeStep() {
     }
     if (globals.plm->executeTimeline() < 0) return answer(false);
     if (globals.appConfig->getSessionConfig().attitudeSimulationConfigured) globals.plm->writeOuputFiles();
-    return answer(outputsWritten(*globals.logger));
+    const bool unchanged = inputsUnchanged(*globals.logger);
+    return answer(outputsWritten(*globals.logger) && unchanged);
   });
 }
 
@@ -356,6 +380,10 @@ char* qent_writeFiles(const char* firstPath, const char* secondPath) {
     if (!globals.ready) return notSetUpAnswer();
     const std::string first = hostText(firstPath, "first output file");
     const std::string second = hostText(secondPath, "second output file");
+    if (const std::string refusal = noPlanToExport(globals.lastExecution); !refusal.empty()) {
+      ReportHelper::LOG_ERROR(refusal, "QENT", globals.logger);
+      return stepResult(false, ReportHandler::getErrorJson());
+    }
     qent::WriteFailures::reset();
     const qent::RunOutputs outputsOfThisCall;
     ReportHandler* logger = globals.logger;

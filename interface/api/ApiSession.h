@@ -29,6 +29,10 @@ struct StepSession {
   bool ready = false;
   // The two files the last qent_writeFiles wrote, which no JSON log may replace.
   std::vector<std::string> exported;
+  // What the last qent_executeStep left: the export writes only a plan that
+  // an execution answering true made.
+  enum class Execution { none, failed, succeeded };
+  Execution lastExecution = Execution::none;
 };
 StepSession& session();
 
@@ -48,6 +52,10 @@ void reportQuietly(const std::string& text, ReportHandler* handler) noexcept;
 // not be was reported when it failed; a count above zero is an ERROR, and
 // fails the call.
 bool outputsWritten(ReportHandler& handler);
+// Whether every file the run read (the readers' files, the kernels) is still
+// what it was when it was read; each that is not is an ERROR naming it and
+// what changed, and fails the call.
+bool inputsUnchanged(ReportHandler& handler);
 // A call of `name` made from inside a run (from the host callback) is
 // refused and leaves the run as it was: its ERROR is printed and joins the
 // process-wide log, and never goes to the host callback, whose next message

@@ -35,6 +35,8 @@ QENT_EXPORT int qent_execute(const char* rootPath, const char* sessionFile);
 // {"isSuccessfull":false,"log":{"ERROR":"QENT not initialised"}}.
 QENT_EXPORT char* qent_initStep(const char* rootPath, const char* sessionFile);
 QENT_EXPORT char* qent_executeStep();
+// Exports the plan of the last qent_executeStep; false, both files left as
+// they were, when none has run in the session or the last answered false.
 QENT_EXPORT char* qent_writeFiles(const char* firstPath, const char* secondPath);
 // Writes the records no answer has handed out yet to the file: 0 when they
 // were written, or when there were none (the file is then checked and left as

@@ -58,6 +58,9 @@ namespace {
 // The checks of an output's path, each problem logged under the label; the
 // reason the path cannot take the file, empty when it can.
 std::string pathRefusal(const fs::path& path, const std::string& label, ReportHelper* reporter) {
+  // The null device takes any output in each of its forms ("NUL", "\\.\NUL",
+  // "//./NUL", "\\?\NUL"), whose folder ("\\.") is no folder to look at.
+  if (qent::platform::reservedDeviceName(qent::platform::utf8FromPath(path)) == "NUL") return std::string();
   std::error_code ignored;
   if (fs::is_directory(path, ignored)) {
     reporter->logError(label + fmt::format(" path \"{}\" should be a file", path.string()));

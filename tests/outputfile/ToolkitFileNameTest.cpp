@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/PathTexts.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -52,6 +53,29 @@ TEST(ToolkitFileName, TheToolkitsNameOfAFileOutsideAsciiReachesThatFile) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), std::istreambuf_iterator<char>()), "DAF/CK");
   // An ASCII name is given as it is.
   EXPECT_EQ(qent::toolkitFileName(dir / "plain.bsp"), dir / "plain.bsp");
+}
+
+// A path that climbs out of a folder that does not exist ("Nirgendwo_ß\..")
+// into one named outside ASCII: Windows opens it, resolving ".." in the
+// text, and so does the toolkit's name for it. The short form was asked for
+// the path as written, and the missing folder failed it.
+TEST(ToolkitFileName, AClimbThroughAMissingFolderIsResolvedAsWindowsResolvesIt) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows resolves \"..\" in the text";
+  qent_test::TempDir dir;
+  const fs::path folder = dir.path() / fs::u8path(u8"\u00dcbung \u03a9");
+  fs::create_directory(folder);
+  std::ofstream(folder / "leap.tls", std::ios::binary) << "KPL/LSK\n";
+  const std::string climbing = dir.path().u8string() + u8"\\Nirgendwo_\u00df\\..\\\u00dcbung \u03a9";
+  for (const std::string& name : {climbing + "\\leap.tls", climbing + "\\fresh.bc"}) {
+    SCOPED_TRACE(name);
+    const std::string given = qent::toolkitFileName(name);
+    ASSERT_FALSE(given.empty());
+    EXPECT_EQ(given.find("Nirgendwo"), std::string::npos) << given;
+  }
+  std::FILE* read = std::fopen(qent::toolkitFileName(climbing + "\\leap.tls").c_str(), "rb");
+  ASSERT_NE(read, nullptr);
+  std::fclose(read);
+  EXPECT_FALSE(fs::exists(dir.path() / fs::u8path(u8"Nirgendwo_\u00df")));
 }
 
 }  // namespace

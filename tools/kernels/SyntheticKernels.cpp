@@ -66,6 +66,14 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   // joined to it keep them.
   const std::string dropped = qent::platform::droppedEndingRefusal(directory);
   if (!dropped.empty()) throw std::runtime_error("The kernel folder '" + directory + "' " + dropped);
+  // "C:Kernel_x" is a folder in the current folder the process keeps for C:,
+  // which the user may not know either (from another drive, the root of C:):
+  // refused, as sessions and exports refuse such names.
+  if (qent::platform::isDriveRelative(directory)) {
+    throw std::runtime_error("The kernel folder '" + directory + "' names a path from the current folder of the drive " +
+                             directory.substr(0, 2) + ", which the kernel tool does not know: give it with its root (" +
+                             directory.substr(0, 2) + "\\...)");
+  }
   // A name Windows gives a device ("lpt²"), or a path in the system's own
   // forms whose root is one ("\\.\PhysicalDrive0\k"): nothing is opened there,
   // not even to look.

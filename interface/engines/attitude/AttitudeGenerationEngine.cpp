@@ -17,6 +17,7 @@
 #include "interface/session/FileUtils.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/ToolkitFileName.h"
+#include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
@@ -277,6 +278,10 @@ int AttitudeGenerationEngine::writeTimeline(const char*& text, const std::string
 bool AttitudeGenerationEngine::prepareKernelPath(const std::string& directory, const std::string& fileName,
                                                  const char* unit, bool& replacing) {
   const fs::path path = qent::platform::pathFromUtf8(directory) / qent::platform::pathFromUtf8(fileName);
+  // The null device takes the kernel in each of its forms, whose folder
+  // ("\\.", "\\?") is no folder to look for.
+  replacing = false;
+  if (qent::platform::reservedDeviceName(qent::platform::utf8FromPath(path)) == "NUL") return true;
   // The old kernel is replaced only once its successor is complete.
   replacing = FileUtils::pathExists(path);
   if (replacing) {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -213,6 +214,10 @@ const std::vector<Breakage>& breakages() {
   return cases;
 }
 
+const std::string kExportAfterAFailedExecution =
+    "qent_writeFiles refused: the last qent_executeStep failed, so the plan it left is not one to export; the files "
+    "are left as they are";
+
 class BrokenRunThenGoodRun : public ApiRunSequence, public ::testing::WithParamInterface<Breakage> {
 protected:
   void SetUp() override {
@@ -263,8 +268,16 @@ TEST_P(BrokenRunThenGoodRun, SteppedSessionFailsWithItsReasonsAndTheNextGoodRunI
       for (const auto& record : steps.back()["log"]) reasons.push_back(record);
     }
     EXPECT_EQ(steps[1], steps[0]);
+    // The export of a failed execution's plan is refused and leaves the files
+    // an earlier export wrote.
+    qent_test::writeText(broken.dir / "export.json", "{\"earlier\": 1}\n");
+    qent_test::writeText(broken.dir / "export.txt", "earlier\n");
     const auto exported = answerOf(qent_writeFiles((broken.dir / "export.json").c_str(), (broken.dir / "export.txt").c_str()));
-    EXPECT_EQ(exported["isSuccessfull"], static_cast<bool>(init["isSuccessfull"])) << exported.dump(1);
+    EXPECT_FALSE(exported["isSuccessfull"]) << exported.dump(1);
+    const std::string refusal = init["isSuccessfull"] ? kExportAfterAFailedExecution : "QENT initialisation failed";
+    EXPECT_TRUE(anyContains(textsAt(exported["log"], "ERROR"), refusal)) << exported.dump(1);
+    EXPECT_EQ(qent_test::readText(broken.dir / "export.json"), "{\"earlier\": 1}\n");
+    EXPECT_EQ(qent_test::readText(broken.dir / "export.txt"), "earlier\n");
     EXPECT_EQ(qent_close(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(anyContains(textsAt(reasons, "ERROR"), GetParam().reason) ||
@@ -305,6 +318,103 @@ TEST_F(ApiRunSequence, EveryExecutionOfOneSessionAnswersAndWritesTheSame) {
     expectSameOutputs(withoutLog, expected);
   }
   EXPECT_EQ(openFilesUnder(good->files.dir.path()), std::vector<std::string>());
+}
+
+// An export before any execution of the session has no plan to write: it is
+// refused, and the files of the last export stay as they were; once an
+// execution answered true the export writes them again.
+TEST_F(ApiRunSequence, AnExportBeforeAnyExecutionIsRefusedAndKeepsTheLastExport) {
+  runGoodStepped();
+  const std::string first = (good->out / "export.json").string();
+  const std::string second = (good->out / "export.txt").string();
+  const std::string exportedJson = qent_test::readText(first);
+  const std::string exportedSummary = qent_test::readText(second);
+  ASSERT_NE(exportedJson.find("segment_timeline"), std::string::npos) << exportedJson;
+
+  const auto init = answerOf(qent_initStep(good->files.root().c_str(), good->files.sessionFile().c_str()));
+  ASSERT_TRUE(init["isSuccessfull"]) << init.dump(1);
+  const auto refused = answerOf(qent_writeFiles(first.c_str(), second.c_str()));
+  EXPECT_EQ(refused, nlohmann::json::parse(R"({"isSuccessfull": false, "log": [{"severity": "ERROR", "module": "QENT",
+      "time": "", "text": "qent_writeFiles refused: no qent_executeStep has run in this session, so there is no plan to export; the files are left as they are"}]})"));
+  EXPECT_EQ(qent_test::readText(first), exportedJson);
+  EXPECT_EQ(qent_test::readText(second), exportedSummary);
+
+  fs::remove(first);
+  const auto executed = answerOf(qent_executeStep());
+  ASSERT_TRUE(executed["isSuccessfull"]) << executed.dump(1);
+  const auto exported = answerOf(qent_writeFiles(first.c_str(), second.c_str()));
+  EXPECT_TRUE(exported["isSuccessfull"]) << exported.dump(1);
+  EXPECT_EQ(qent_test::withoutGenerationTime(qent_test::readText(first)), good->stepped.at("export.json"));
+  qent_close();
+}
+
+// The file the host callback below writes into at each message.
+std::string g_fileChangedByTheHost;
+
+int writeIntoTheFile(std::string) {
+  std::ofstream(g_fileChangedByTheHost, std::ios::app | std::ios::binary) << "HOST LINE\n";
+  return 0;
+}
+
+// An input that changes while the run reads it (the host's line that went
+// into a kernel the toolkit holds open, through a descriptor number the host
+// lost and opened again): the run fails, naming the file and what changed,
+// and a good run after it is untouched. The ephemeris is one the meta-kernel
+// lists; a stepped session's file read when it began (the session file) is
+// held to what it was then.
+TEST_F(ApiRunSequence, ARunWhoseInputChangesUnderItFailsNamingIt) {
+  qent_test::TwoEngineSession changing;
+  qent_test::TwoEngineInstrument instrument;
+  instrument.callbackPack = true;
+  changing.write(instrument, "log.json");
+  const fs::path ephemeris = changing.dir / "kernels/qent_synthetic.bsp";
+  const std::string changed = "An input changed during the run, whose results may then hold parts of it from before "
+                              "and after the change: \"";
+  g_fileChangedByTheHost = ephemeris.string();
+  const auto sizeBefore = fs::file_size(ephemeris);
+  setCallBack(writeIntoTheFile);
+  EXPECT_EQ(qent_execute(changing.root().c_str(), changing.sessionFile().c_str()), -1);
+  const auto grown = fs::file_size(ephemeris);
+  ASSERT_GT(grown, sizeBefore + 10) << "the callback was called more than once";
+  // The scenario's own conflict is an ERROR too.
+  const auto changes = [&changed](const nlohmann::json& log) {
+    std::vector<std::string> found;
+    for (const std::string& error : textsAt(log, "ERROR"))
+      if (error.rfind(changed, 0) == 0) found.push_back(error.substr(changed.size()));
+    return found;
+  };
+  const std::vector<std::string> errors =
+      changes(nlohmann::json::parse(qent_test::readText(changing.dir / "out/log.json")));
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  // The callback goes on writing after the check: the size at the run's end
+  // lies between the first and the last.
+  // Named as the meta-kernel lists it (on Windows with '/').
+  const std::string named = "\": its size went from ";
+  const std::size_t at = errors[0].find(named);
+  ASSERT_NE(at, std::string::npos) << errors[0];
+  EXPECT_EQ(fs::path(errors[0].substr(0, at)).lexically_normal(), ephemeris.lexically_normal()) << errors[0];
+  unsigned long long from = 0, to = 0;
+  ASSERT_EQ(std::sscanf(errors[0].c_str() + at + named.size(), "%llu to %llu bytes", &from, &to), 2) << errors[0];
+  EXPECT_GE(from, sizeBefore);
+  EXPECT_GT(to, from);
+  EXPECT_LE(to, grown);
+
+  changing.write(qent_test::TwoEngineInstrument(), "log.json");
+  const auto init = answerOf(qent_initStep(changing.root().c_str(), changing.sessionFile().c_str()));
+  ASSERT_TRUE(init["isSuccessfull"]) << init.dump(1);
+  const std::string sessionFile = changing.sessionFile();
+  const auto sessionSize = fs::file_size(sessionFile);
+  std::ofstream(sessionFile, std::ios::app | std::ios::binary) << "\n";
+  const auto executed = answerOf(qent_executeStep());
+  EXPECT_FALSE(executed["isSuccessfull"]);
+  EXPECT_EQ(changes(executed["log"]),
+            std::vector<std::string>{sessionFile + "\": its size went from " + std::to_string(sessionSize) +
+                                     " to " + std::to_string(sessionSize + 1) + " bytes"})
+      << executed.dump(1);
+  qent_close();
+
+  EXPECT_EQ(runGoodOneShot(), 0);
+  expectSameOutputs(readOutputs(good->out), good->oneShot);
 }
 
 // The engines' state is process-wide: a one-shot run while a session holds

@@ -576,6 +576,27 @@ TEST_F(OutputFailures, AnExportThatWaitsForItsFolderSaysSo) {
                                             "\" is locked (by this process or another) for writing (waited 1 s)");
 }
 
+// Windows's null device in each of its forms takes the three attitude
+// kernels and the JSON instrument timeline as it takes every other output:
+// the whole run succeeds and nothing is written for them. Their folder
+// ("\\.") was looked for ("CK KERNEL file path: "\\." doesn't exist") after
+// the whole plan had run, and the run failed.
+TEST_F(OutputFailures, TheNullDeviceInEveryFormTakesTheKernelsAndThePlan) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's forms";
+  const std::pair<const char*, const char*> forms[] = {{R"(\\.\NUL)", "//./NUL"}, {R"(\\?\NUL)", R"(\\.\NUL)"}};
+  for (const auto& [spacecraft, other] : forms) {
+    SCOPED_TRACE(std::string(spacecraft) + " and " + other);
+    const std::string file =
+        session({{"jsonItlPath", other}, {"ckSaFilePath", other}, {"ckMgaFilePath", spacecraft}}, spacecraft);
+    const Run result = run(file);
+    EXPECT_EQ(result.status, 0) << joined(result.log);
+    EXPECT_FALSE(hasRecord(result.log, "ERROR", "")) << joined(result.log);
+    EXPECT_FALSE(hasRecord(result.log, "WARNING", "NUL")) << joined(result.log);
+    for (const char* written : {"plan.json", "qentsat_attitude.bc"}) EXPECT_FALSE(fs::exists(out / written)) << written;
+    EXPECT_TRUE(fs::is_regular_file(out / "simulation_data.csv"));
+  }
+}
+
 // The stepped session's export in Windows's long form ("\\?\C:\...") and in
 // the device form ("\\.\C:\...", which reaches the same files), in the
 // output folder and in a folder of its own: both files are written. The

@@ -406,7 +406,8 @@ TEST_F(OutputRefusals, TheExportRefusesAnInputAnOutputOrOneFileGivenTwice) {
            output("resolved_ptr.xml")},
   });
   EXPECT_FALSE(fs::exists(out / "same.json"));
-  EXPECT_FALSE(fs::exists(out / "resolved_ptr.xml"));
+  // The execution's pointing request, not the export's summary.
+  EXPECT_EQ(qent_test::readText(output("resolved_ptr.xml")).rfind("<?xml", 0), 0u);
 }
 
 // Nor a symbolic link to an input, which stays a link.
@@ -463,7 +464,10 @@ TEST_F(OutputRefusals, TheExportRefusesADeviceBeforeTouchingEitherFolder) {
 void OutputRefusals::expectExportsRefused(const std::string& sessionFile, const std::vector<RefusedExport>& exports) {
   const std::string sessionBytes = qent_test::readText(sessionFile);
   const Result result = stepped(sessionFile, [&](std::string& errors) {
-    bool allFalse = true;
+    // Only an executed plan is exported.
+    bool executed = false;
+    errors += answerErrors(qent_executeStep(), executed);
+    bool allFalse = executed;
     for (const RefusedExport& e : exports) {
       bool written = true;
       errors += "--\n" + answerErrors(qent_writeFiles(e.first.c_str(), e.second.c_str()), written);
@@ -489,11 +493,13 @@ TEST_F(OutputRefusals, TheExportIsWrittenWholeOrNotAtAll) {
   const std::string summaryFile = output("summary.txt");
   qent_test::writeText(exportFile, "previous export\n");
   qent_test::writeText(summaryFile, "previous summary\n");
-  // The export holds the session's description, the summary of a session
-  // not executed nothing: a full device fails the first file.
+  // A full device fails the first file, a missing folder the second.
   const std::string full = qent_test::refusedFileIn(out);
   const std::string missing = output("missing/summary.txt");
   const Result result = stepped(sessionFile, [&](std::string& errors) {
+    bool executed = false;
+    errors += answerErrors(qent_executeStep(), executed);
+    if (!executed) return false;
     bool fullWritten = true;
     errors += answerErrors(qent_writeFiles(full.c_str(), summaryFile.c_str()), fullWritten);
     bool missingWritten = true;
@@ -511,7 +517,10 @@ TEST_F(OutputRefusals, TheExportIsWrittenWholeOrNotAtAll) {
   }
   EXPECT_EQ(qent_test::readText(exportFile), "previous export\n");
   EXPECT_EQ(qent_test::readText(summaryFile), "previous summary\n");
-  std::vector<std::string> names = {"session.json", "yrk", "export.json", "summary.txt", "run_log.json"};
+  // Besides what the execution wrote.
+  std::vector<std::string> names = {"session.json", "yrk",          "export.json",     "summary.txt",
+                                    "run_log.json", "plan.json",    "resolved_ptr.xml", "qentsat_attitude.bc"};
+  for (const char* report : {"power_avg.out", "data_rate_avg.out"}) names.push_back((fs::path("yrk") / report).string());
   if (fs::path(full).parent_path() == out) names.push_back(fs::path(full).filename().string());
   EXPECT_EQ(namesBesides(names), std::vector<std::string>{});
 }

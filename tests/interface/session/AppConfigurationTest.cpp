@@ -456,6 +456,24 @@ TEST_F(SessionFileTest, AFolderAndFilesNamedOutsideAsciiAreReadAsUtf8) {
   EXPECT_EQ(session().outputFiles.powerFilePath.filename().u8string(), u8"donn\u00e9es_\u00e9.csv");
 }
 
+// A root spelled through a folder that does not exist ("Nirgendwo_ß\.."),
+// which Windows resolves in the text, into a folder named outside ASCII: its
+// kernel outputs' folder is reached through the folder's short form. It was
+// refused as having none ("the folder's name holds letters outside ASCII and
+// has no short 8.3 form"), the short form asked for the path as written.
+TEST_F(SessionFileTest, ARootThatClimbsThroughAMissingFolderIsTakenAsWindowsResolvesIt) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows resolves \"..\" in the text";
+  const fs::path folder = root.path() / fs::u8path(u8"\u00dcbung \u03a9");
+  fs::create_directories(folder / "out");
+  std::ofstream(folder / "session.json") << R"({"sessionConfiguration": {
+      "outputFiles": {"baselineRelPath": "out", "ckAttitudeFilePath": "sc.bc", "ckSaFilePath": "sa.bc"}}})";
+  const std::string climbing = root.path().u8string() + u8"\\Nirgendwo_\u00df\\..\\\u00dcbung \u03a9";
+  config = std::make_unique<AppConfiguration>(handler);
+  ASSERT_EQ(config->setRootPath(climbing), 0) << logText(qent_test::takeLog());
+  EXPECT_EQ(config->readFromJsonFile(climbing + "\\session.json"), 0) << logText(qent_test::takeLog());
+  EXPECT_FALSE(fs::exists(root.path() / fs::u8path(u8"Nirgendwo_\u00df")));
+}
+
 // The outputs' folder is refused when it is missing and when a regular file
 // takes its place: every output of the run would fail after it.
 TEST_F(SessionFileTest, TheOutputsFolderMustBeAFolder) {

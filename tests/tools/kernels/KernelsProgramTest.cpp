@@ -154,6 +154,44 @@ TEST_F(KernelsProgramTest, WritesTheSetIntoAFolderInTheSystemsOwnForms) {
   EXPECT_EQ(qent_test::folderNames(work.string()), (std::vector<std::string>{"device", "long"}));
 }
 
+// A folder spelled through one that does not exist ("Nirgendwo_ß\.."),
+// which Windows resolves in the text, into one named outside ASCII: the set
+// is written there, and the missing folder is not made. It was refused as
+// having no short 8.3 form, which it has.
+TEST_F(KernelsProgramTest, AFolderThatClimbsThroughAMissingOneIsWrittenWhereWindowsResolvesIt) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows resolves \"..\" in the text";
+  std::string folder = work.string();
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  const ProgramRun run = kernels("\"" + folder + u8"\\Nirgendwo_\u00df\\..\\\u00dcbung \u03a9\" 2031-03-01T00:00:00 2031-03-02T00:00:00");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.err.empty()) << run.err;
+  const fs::path set = work / fs::u8path(u8"\u00dcbung \u03a9");
+  for (const char* file : {"qent_synthetic.tm", "qent_synthetic.bsp", "qent_synthetic_attitude.bc"}) {
+    EXPECT_TRUE(fs::is_regular_file(set / file)) << file;
+  }
+  EXPECT_EQ(qent_test::folderNames(work.string()), std::vector<std::string>{u8"\u00dcbung \u03a9"});
+}
+
+// A folder named from a drive's current folder ("C:Kernel_x"), which the
+// program would resolve from the folder the process keeps for that drive (from
+// another drive, its root), is refused as sessions and exports refuse such
+// names, and nothing is written. It wrote the set into C:\Kernel_x.
+TEST_F(KernelsProgramTest, AFolderFromADrivesCurrentFolderIsRefused) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's drives";
+  const std::string name = "qent_test_drive_relative_kernels";
+  const fs::path atRoot = fs::path("C:\\") / name;
+  const ProgramRun run = kernels("C:" + name + " 2031-03-01T00:00:00 2031-03-02T00:00:00");
+  const bool written = fs::exists(atRoot);
+  std::error_code ignored;
+  fs::remove_all(atRoot, ignored);
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_EQ(run.err, "The kernel folder 'C:" + name + "' names a path from the current folder of the drive C:, which "
+                     "the kernel tool does not know: give it with its root (C:\\...)\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(workIsEmpty());
+}
+
 // A folder whose last name ends with a space (or dots that Windows drops
 // from a last name but not from one inside a path): "set " was found, or
 // made, as "set", and then every kernel joined to it failed ("...\set

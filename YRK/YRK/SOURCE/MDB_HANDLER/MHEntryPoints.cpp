@@ -14,23 +14,19 @@
 
 namespace {
 
-// Whether the generators may run: the description reader holds a description
-// read without an Error. After a refused one (a label given twice stops the
-// session's initialisation) its records hold what was read up to there, and a
-// generator would write files from half a description without a word. Else
-// the Error naming why, published as a generator publishes its findings.
-bool descriptionLoaded(const char* entryPoint) {
-  const int state = DescriptionReaderState();
-  if (state == DR_DESCRIPTION_VALID) return true;
+// Whether the generators may run: not after a refused description (a label
+// given twice stops the session's initialisation), whose records hold what
+// was read up to there, from which a generator would write files from half a
+// description without a word; then the Error naming why, published as a
+// generator publishes its findings. With no description loaded at all the
+// generators run and give their own answers (no planning periods, an unknown
+// experiment or sequence), which a host may match.
+bool descriptionUsable(const char* entryPoint) {
+  if (DescriptionReaderState() != DR_DESCRIPTION_REFUSED) return true;
   MHResetErrorBuffer();
-  if (state == DR_DESCRIPTION_REFUSED) {
-    MHReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_NONE,
-                        "%s refused: the experiment description %s was refused when it was read; nothing is generated",
-                        entryPoint, DescriptionReaderGetFileName(0));
-  } else {
-    MHReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_NONE,
-                        "%s refused: no experiment description is loaded; nothing is generated", entryPoint);
-  }
+  MHReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_NONE,
+                      "%s refused: the experiment description %s was refused when it was read; nothing is generated",
+                      entryPoint, DescriptionReaderGetFileName(0));
   MHPublishFindings();
   return false;
 }
@@ -39,20 +35,20 @@ bool descriptionLoaded(const char* entryPoint) {
 
 void MDBHandlerWriteSequences(const char* outputDir, int mode, const char* name) {
   const qent::CallLocale locale;
-  if (descriptionLoaded("MDBHandlerWriteSequences")) MHWriteSequences(outputDir, mode, name);
+  if (descriptionUsable("MDBHandlerWriteSequences")) MHWriteSequences(outputDir, mode, name);
   MHResetErrorBuffer();
 }
 
 void MDBHandlerDoCrossCheck(const char* mdbDir, int checkSequences, int checkCommands, const char* experiment) {
   const qent::CallLocale locale;
-  if (descriptionLoaded("MDBHandlerDoCrossCheck")) MHDoCrossCheck(mdbDir, checkSequences, checkCommands, experiment);
+  if (descriptionUsable("MDBHandlerDoCrossCheck")) MHDoCrossCheck(mdbDir, checkSequences, checkCommands, experiment);
   MHResetErrorBuffer();
 }
 
 void MDBHandlerGenerateEDF(const char* mdbDir, const char* outputDir, const char* fileName, const char* discardedName,
                            int generateSequences, int generateCommands, const char* experiment, const char* commandLine) {
   const qent::CallLocale locale;
-  if (descriptionLoaded("MDBHandlerGenerateEDF")) {
+  if (descriptionUsable("MDBHandlerGenerateEDF")) {
     MHGenerateEDF(mdbDir, outputDir, fileName, discardedName, generateSequences, generateCommands, experiment,
                   commandLine);
   }
@@ -61,20 +57,20 @@ void MDBHandlerGenerateEDF(const char* mdbDir, const char* outputDir, const char
 
 void MDBHandlerWriteSeqPars(const char* outputDir, const char* fileName, const char* experiment) {
   const qent::CallLocale locale;
-  if (descriptionLoaded("MDBHandlerWriteSeqPars")) MHWriteSeqPars(outputDir, fileName, experiment);
+  if (descriptionUsable("MDBHandlerWriteSeqPars")) MHWriteSeqPars(outputDir, fileName, experiment);
   MHResetErrorBuffer();
 }
 
 void MDBHandlerGenerateITLPTR(const char* outputDir, int mtp, const char* experiment) {
   const qent::CallLocale locale;
-  if (descriptionLoaded("MDBHandlerGenerateITLPTR")) MHGenerateITLPTR(outputDir, mtp, experiment);
+  if (descriptionUsable("MDBHandlerGenerateITLPTR")) MHGenerateITLPTR(outputDir, mtp, experiment);
   MHResetErrorBuffer();
 }
 
 void MDBHandlerGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue, char pValue, int qValue, int ttValue,
                             char uValue, char vValue, const char* experiment, int reset) {
   const qent::CallLocale locale;
-  if (descriptionLoaded("MDBHandlerGeneratePIOR")) {
+  if (descriptionUsable("MDBHandlerGeneratePIOR")) {
     MHGeneratePIOR(outputDir, mtp, cp, mmValue, pValue, qValue, ttValue, uValue, vValue, experiment);
   }
   if (reset != 0) MHResetErrorBuffer();
@@ -83,7 +79,7 @@ void MDBHandlerGeneratePIOR(const char* outputDir, int mtp, int cp, int mmValue,
 void MDBHandlerGeneratePORG(const char* outputDir, int firstCP, int lastCP, int mmValue, int porl, int firstNumber,
                             int ttValue, char uValue, char vValue, const char* experiment, int reset) {
   const qent::CallLocale locale;
-  if (descriptionLoaded("MDBHandlerGeneratePORG")) {
+  if (descriptionUsable("MDBHandlerGeneratePORG")) {
     MHGeneratePORG(outputDir, firstCP, lastCP, mmValue, porl, firstNumber, ttValue, uValue, vValue, experiment);
   }
   if (reset != 0) MHResetErrorBuffer();

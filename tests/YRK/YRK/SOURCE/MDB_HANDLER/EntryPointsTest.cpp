@@ -1,6 +1,7 @@
-// The seven entry points without a valid description: none loaded, or one
-// whose reading was refused, whose records hold what was read up to where it
-// stopped. Each refuses with one Error naming why, and writes nothing.
+// The seven entry points without a valid description: none loaded, where the
+// generators give their own answers, or one whose reading was refused, whose
+// records hold what was read up to where it stopped, where each refuses with
+// one Error naming why, and writes nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,12 +58,48 @@ protected:
   qent_test::TempDir out;
 };
 
-TEST_F(EntryPointsTest, WithoutADescriptionEveryEntryPointRefusesAndWritesNothing) {
+// With no description loaded at all each generator runs and gives its own
+// answer, with its severity; PIOR and PORG with a reset flag of 0 keep their
+// buffer for the host to read, the others leave it empty.
+TEST_F(EntryPointsTest, WithoutADescriptionTheGeneratorsGiveTheirOwnAnswers) {
   ASSERT_LE(loadCamera(), YRK_SEVERITY_WARNING) << loadMessages;
-  EXPECT_EQ(DescriptionReaderState(), DR_DESCRIPTION_VALID);
   DescriptionReaderCleanup();
-  EXPECT_EQ(DescriptionReaderState(), DR_DESCRIPTION_NONE);
-  expectEveryEntryPointRefused("no experiment description is loaded");
+  ASSERT_EQ(DescriptionReaderState(), DR_DESCRIPTION_NONE);
+  const std::string folder = out.path().string();
+  const std::string mdb = qent_test::fixturePath("YRK/mdb_handler/mdb");
+  const std::string noPlanningPeriods = "MDBHandler: Error: Planning periods not defined in CFG file";
+  struct Answer {
+    const char* name;
+    std::function<void()> call;
+    std::vector<std::string> lines;
+    int severityAfter;
+  };
+  const Answer answers[] = {
+      {"PIOR", [folder] { MDBHandlerGeneratePIOR(folder.c_str(), 1, 0, 0, '-', 0, 0, '-', '-', nullptr, 0); },
+       {noPlanningPeriods}, YRK_SEVERITY_ERROR},
+      {"PORG", [folder] { MDBHandlerGeneratePORG(folder.c_str(), 1, 1, 0, 0, 1, 0, '-', '-', nullptr, 0); },
+       {noPlanningPeriods}, YRK_SEVERITY_ERROR},
+      {"ITLPTR", [folder] { MDBHandlerGenerateITLPTR(folder.c_str(), 1, "CAM"); }, {noPlanningPeriods},
+       YRK_SEVERITY_OK},
+      {"WriteSeqPars", [folder] { MDBHandlerWriteSeqPars(folder.c_str(), "seqpars.edf", "NOEXP"); },
+       {"MDBHandler: Error: Experiment NOEXP not defined in EDF", "   Info: When writing sequence parameters"},
+       YRK_SEVERITY_OK},
+      {"WriteSequences", [folder] { MDBHandlerWriteSequences(folder.c_str(), 2, "NOSEQ"); },
+       {"MDBHandler: Error: Sequence NOSEQ not found", "   Info: When generating sequence files"},
+       YRK_SEVERITY_OK},
+      {"DoCrossCheck", [mdb] { MDBHandlerDoCrossCheck(mdb.c_str(), 1, 1, "NOPE1"); },
+       {"MDBHandler: Error: Experiment NOPE1 not defined in EDF",
+        "   Info: When checking EDF data with MDB tables"},
+       YRK_SEVERITY_OK},
+  };
+  for (const Answer& answer : answers) {
+    logger.clear();
+    answer.call();
+    EXPECT_EQ(logger.lines(), answer.lines) << answer.name;
+    EXPECT_EQ(MHGetErrorSeverity(), answer.severityAfter) << answer.name;
+    EXPECT_TRUE(fs::is_empty(out.path())) << answer.name << " writes nothing";
+    MHResetErrorBuffer();
+  }
 }
 
 // The camera's sequence IMAGING given twice: the load is refused at the

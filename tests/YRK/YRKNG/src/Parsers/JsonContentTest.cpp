@@ -132,23 +132,73 @@ TEST(JsonCommon, LinesOfErrorsValuesAndNamesCarryTheOffset) {
   EXPECT_EQ(JsonParsersCommon::GetLineAndColumn("ab\ncd", 4), std::make_pair(2, 2));
 }
 
+// The texts by RapidJSON's own numbering of validation errors (its
+// ValidateErrorCode: kValidateErrors -1, kValidateErrorNone 0, then the
+// keywords from multipleOf at 1 to writeOnly at 27), each keyword reported
+// with its code: a table one place off gave code 4 (minimum) the
+// exclusiveMinimum text and code 15 (required) the additionalProperties one.
+TEST(JsonCommon, ValidationTextsFollowRapidJsonsCodes) {
+  struct Code {
+    int code;
+    const char* keyword;
+    const char* text;
+  };
+  const Code codes[] = {
+      {-1, "", "One or more validation errors have occurred"},
+      {0, "", "No error."},
+      {1, "multipleOf", "Number '%actual' is not a multiple of the 'multipleOf' value '%expected'."},
+      {2, "maximum", "Number '%actual' is greater than the 'maximum' value '%expected'."},
+      {3, "exclusiveMaximum", "Number '%actual' is greater than or equal to the 'exclusiveMaximum' value '%expected'."},
+      {4, "minimum", "Number '%actual' is less than the 'minimum' value '%expected'."},
+      {5, "exclusiveMinimum", "Number '%actual' is less than or equal to the 'exclusiveMinimum' value '%expected'."},
+      {6, "maxLength", "String '%actual' is longer than the 'maxLength' value '%expected'."},
+      {7, "minLength", "String '%actual' is shorter than the 'minLength' value '%expected'."},
+      {8, "pattern", "String '%actual' does not match the 'pattern' regular expression."},
+      {9, "maxItems", "Array of length '%actual' is longer than the 'maxItems' value '%expected'."},
+      {10, "minItems", "Array of length '%actual' is shorter than the 'minItems' value '%expected'."},
+      {11, "uniqueItems", "Array has duplicate items at indices '%duplicates' but 'uniqueItems' is true."},
+      {12, "additionalItems", "Array has an additional item at index '%disallowed' that is not allowed by the schema."},
+      {13, "maxProperties", "Object has '%actual' members which is more than 'maxProperties' value '%expected'."},
+      {14, "minProperties", "Object has '%actual' members which is less than 'minProperties' value '%expected'."},
+      {15, "required", "Object is missing the following members required by the schema: '%missing'."},
+      {16, "additionalProperties", "Object has an additional member '%disallowed' that is not allowed by the schema."},
+      {17, "patternProperties", "Object has 'patternProperties' that are not allowed by the schema."},
+      {18, "dependencies", "Object has missing property or schema dependencies, refer to following errors."},
+      {19, "enum", "Property has a value that is not one of its allowed enumerated values."},
+      {20, "type", "Property has a type '%actual' that is not in the following list: '%expected'."},
+      {21, "oneOf", "Property did not match any of the sub-schemas specified by 'oneOf', refer to following errors."},
+      {22, "oneOfMatch", "Property matched more than one of the sub-schemas specified by 'oneOf', indices '%matches'."},
+      {23, "allOf", "Property did not match all of the sub-schemas specified by 'allOf', refer to following errors."},
+      {24, "anyOf", "Property did not match any of the sub-schemas specified by 'anyOf', refer to following errors."},
+      {25, "not", "Property matched the sub-schema specified by 'not'."},
+      {26, "readOnly", "Property is read-only but has been provided when validation is for writing."},
+      {27, "writeOnly", "Property is write-only but has been provided when validation is for reading."},
+  };
+  for (const Code& c : codes) {
+    EXPECT_EQ(JsonParsersCommon::validationMessage(c.code), c.text) << c.code;
+    if (*c.keyword) EXPECT_EQ(JsonParsersCommon::validationCode(c.keyword), c.code) << c.keyword;
+  }
+  for (const int outside : {-2, 28, 1000}) EXPECT_EQ(JsonParsersCommon::validationMessage(outside), "Unknown error.");
+}
+
 TEST(JsonCommon, ValidationReportsBecomeReadableTexts) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"{\"type\": {\"errorCode\": 20, \"actual\": \"string\", \"expected\": [\"object\", \"array\"]}}",
        {"Property has a type 'string' that is not in the following list: 'object,array'."}},
       {"{\"x\": {\"errorCode\": 30}, \"y\": {}, \"z\": []}", {"Unknown error."}},
-      {"{\"required\": [{\"errorCode\": 14, \"missing\": [\"id\"]}, {\"errorCode\": 4, \"actual\": 1.5, "
+      {"{\"required\": [{\"errorCode\": 15, \"missing\": [\"id\"]}, {\"errorCode\": 5, \"actual\": 1.5, "
        "\"expected\": 2}]}",
        {"Object is missing the following members required by the schema: 'id'.",
         "Number '1.5' is less than or equal to the 'exclusiveMinimum' value '2'."}},
       {"{\"oneOf\": {\"errorCode\": 21, \"errors\": [{\"type\": {\"errorCode\": 20, \"actual\": \"null\", "
-       "\"expected\": \"string\"}}, {\"required\": {\"errorCode\": 14, \"missing\": [\"name\", \"x\"]}}]}}",
+       "\"expected\": \"string\"}}, {\"required\": {\"errorCode\": 15, \"missing\": [\"name\", \"x\"]}}]}}",
        {"Property did not match any of the sub-schemas specified by 'oneOf', refer to following errors.",
         "Property has a type 'null' that is not in the following list: 'string'.",
         "Object is missing the following members required by the schema: 'name,x'."}},
   };
   for (const auto& c : cases) EXPECT_EQ(JsonParsersCommon::CreateErrorMessages(parsed(c.first), 0, ""), c.second) << c.first;
   EXPECT_EQ(JsonParsersCommon::validationCode("type"), 20);
+  EXPECT_EQ(JsonParsersCommon::validationCode("dependencySchema"), -1);
   EXPECT_EQ(JsonParsersCommon::GetString(parsed("[true]")[0]), "true");
   EXPECT_EQ(JsonParsersCommon::GetString(parsed("[0.1234567]")[0]), "0.123457");
   EXPECT_EQ(JsonParsersCommon::GetString(parsed("[-4]")[0]), "-4");
