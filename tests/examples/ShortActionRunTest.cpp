@@ -11,6 +11,8 @@
 //   30 ms) it ends at the next step and holds its own.
 // - A flash's 1,024 bytes reach the store at the step where it ends: at a row
 //   of time t the store holds 1,024 bytes for every flash ended by t.
+// - WINKS's initial mode sets WINKING, whose repeat action WINK is a 50 ms
+//   wink (below).
 // Before, the flashes at 00:00:00 stopped the run at the next step with
 // "An internal error [code 3047] has occurred", naming no file or line.
 #include <cmath>
@@ -35,12 +37,13 @@ namespace {
 constexpr double kEnd = 3600.0;  // 01-Mar-2031 01:00:00
 constexpr double kBytesPerMByte = 1048576.0;
 
-const char* const kDescription = R"(Nr_of_experiments: 3
+const char* const kDescription = R"(Nr_of_experiments: 4
 
 Experiment: SSMM "Mass memory"
-  Nr_of_data_stores: 2
+  Nr_of_data_stores: 3
   Data_store: FIRST 500 [Mbytes] 1024 [bytes] 5 2
   Data_store: REP 500 [Mbytes] 1024 [bytes] 5 3
+  Data_store: WINKS 500 [Mbytes] 1024 [bytes] 5 4
 
 Experiment: FIRST "Flashes from the timeline"
   Dataflow: TO SSMM
@@ -59,12 +62,34 @@ Experiment: REP "Repeated flashes"
     Duration: 0.05
     Power_increase: 100 [W]
     Data_volume: 1024 [bytes]
+
+Experiment: WINKS "Winks while WINKING"
+  Dataflow: TO SSMM
+  Nr_of_modules: 1
+  Module: M "Module"
+    Nr_of_module_states: 2
+    Module_state: AOFF "Off"
+    Module_state: WINKING "Winking"
+      Repeat_action: WINK
+  Nr_of_modes: 2
+  Mode: AOFF "Off"
+    Module_states: M AOFF
+  Mode: WINKING "Winking"
+    Module_states: M WINKING
+  Nr_of_actions: 1
+  Action: WINK "One wink"
+    Action_type: MODELLING
+    Duration: 0.05
+    Power_increase: 0.25 [W]
+    Data_volume: 1024 [bytes]
 )";
 
 const char* const kPlan = R"(Version: 1
 Ref_date: 01-Mar-2031
 Start_time: 00:00:00
 End_time: 01:00:00
+
+Init_mode: WINKS WINKING
 
 00:00:00 FIRST * FLASH
 00:00:00 REP * RFLASH(REPEAT=3 SEPARATION=00:10:00)
@@ -83,7 +108,9 @@ std::string session(int step) {
       {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "FIRST", "label": "FIRST"},
       {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "REP", "label": "REP"},
       {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "FIRST", "label": "first"},
-      {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "REP", "label": "repeats"})");
+      {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "REP", "label": "repeats"},
+      {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "WINKS", "label": "WINKS"},
+      {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "WINKS", "label": "winks"})");
 }
 
 // By hand: the step a 50 ms flash planned at `start` (on the grid) ends at.
@@ -166,3 +193,32 @@ TEST_F(ShortActionRun, AFlashShorterThanTheStepsWindowEndsAtItsStepAndTheRunGoes
 }
 
 }  // namespace
+
+// WINK, the 50 ms repeat action of the state WINKING that the initial mode
+// sets, starts at the initialisation, at 00:00:00. Within the first step's
+// window (1e-6 s) it does not end there: its first run ends at the second
+// step; then, shorter than the window of 0.1 % of the step, it ends and starts
+// again once at every step. So at the row of time t the store holds 1,024
+// bytes for each step after the first up to t, t / step runs, and WINKS draws
+// 0.25 W at every row. Before, the second step stopped the run with "An
+// internal error [code 3047] has occurred".
+TEST_F(ShortActionRun, AVeryShortRepeatActionSetAtTheStartRunsOnceAStepFromTheSecond) {
+  for (const int step : {60, 120, 300}) {
+    SCOPED_TRACE(std::to_string(step) + " s steps");
+    prepare(step);
+    ASSERT_EQ(qent_execute(root.string().c_str(), (root / "session.json").string().c_str()), 0);
+    qent_test::RunReadings run;
+    run.readPack((root / "output/plan.csv").string());
+    int wrong = 0;
+    for (const auto& [time, row] : run.packRows()) {
+      if (time.rfind("2031-03-01", 0) != 0) continue;
+      const double t = qent_plan::rowSeconds(time);
+      const double megabytes = 1024.0 * (t / step) / kBytesPerMByte;
+      if (std::fabs(std::stod(row.at("winks")) - megabytes) > 1.0001e-6 && ++wrong <= 10)
+        ADD_FAILURE() << "winks at " << time << ": " << row.at("winks") << ", by hand " << megabytes;
+      if (std::stod(row.at("WINKS")) != 0.25 && ++wrong <= 10)
+        ADD_FAILURE() << "WINKS at " << time << ": " << row.at("WINKS") << ", by hand 0.25";
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
