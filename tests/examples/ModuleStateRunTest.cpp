@@ -133,11 +133,6 @@ std::string session(int step) {
       {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "REP", "label": "repeats"})");
 }
 
-// The time of a pack row, seconds after 01-Mar-2031 00:00:00.
-double rowTime(const std::string& text) {
-  return 3600.0 * std::stoi(text.substr(11, 2)) + 60.0 * std::stoi(text.substr(14, 2)) + std::stoi(text.substr(17, 2));
-}
-
 class ModuleStateRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -180,7 +175,7 @@ TEST_F(ModuleStateRun, StatesSetAtTheStartPulseAndEveryPulseKeepsItsPlannedTime)
     int wrong = 0;
     for (const auto& [time, row] : run.packRows()) {
       if (time.rfind("2031-03-01", 0) != 0) continue;
-      const double t = rowTime(time);
+      const double t = qent_plan::rowSeconds(time);
       ++rows;
       const double expected = pulsesEndedBy(t) * 1024.0 / kBytesPerMByte;
       for (const char* store : {"pulses", "repeats"})

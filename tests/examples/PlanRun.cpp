@@ -29,6 +29,11 @@ std::string planSession(int step, const std::string& sessionId, const std::strin
   "logging": {"stdOutLogLevel": "NONE", "jsonLogFile": "log.json"}}})";
 }
 
+double rowSeconds(const std::string& time) {
+  return 86400.0 * (std::stoi(time.substr(8, 2)) - 1) + 3600.0 * std::stoi(time.substr(11, 2)) +
+         60.0 * std::stoi(time.substr(14, 2)) + std::stoi(time.substr(17, 2));
+}
+
 void preparePlan(const fs::path& root, const fs::path& kernels, const PlanFiles& files, const std::string& session) {
   const fs::path demo = fs::path(QENT_EXAMPLES_DIR) / "demo";
   fs::copy(demo / "attitude", root / "attitude", fs::copy_options::recursive);

@@ -20,6 +20,10 @@ struct PlanFiles {
 // objects of the pack's other fields, comma separated).
 std::string planSession(int step, const std::string& sessionId, const std::string& fields);
 
+// The time of a pack row ("2031-03-02T01:00:00"), seconds after
+// 01-Mar-2031 00:00:00.
+double rowSeconds(const std::string& time);
+
 // Fills the empty folder `root`: the demo's attitude folder, the kernels of
 // `kernels`, the demo's units and event definitions, the plan's files and
 // the session of `step` seconds.

@@ -183,12 +183,6 @@ Held heldBetween(double from, double to, int step) {
 
 bool holds(const Held& held, double t) { return t >= held.from && t < held.to; }
 
-// The time of a pack row, seconds after 01-Mar-2031 00:00:00 ("2031-03-02T01:00:00").
-double rowTime(const std::string& text) {
-  return 86400.0 * (std::stoi(text.substr(8, 2)) - 1) + 3600.0 * std::stoi(text.substr(11, 2)) +
-         60.0 * std::stoi(text.substr(14, 2)) + std::stoi(text.substr(17, 2));
-}
-
 // The messages about the period's end and what it did not run, as "SEVERITY
 // [time ]text", the folder of a file they name left out.
 Lines endRecords(const nlohmann::json& log) {
@@ -300,7 +294,7 @@ TEST_F(PlannedTimesRun, EveryRunCallAndRepetitionTakesEffectAtItsPlannedTime) {
     double lastFill = -1.0;
     for (const auto& [time, row] : run.packRows()) {
       if (time.rfind("2031-03-0", 0) != 0) continue;
-      const double t = rowTime(time);
+      const double t = qent_plan::rowSeconds(time);
       ++rows;
       // The power at the row's time; the store at the end of the step that
       // starts there, the last step's up to the end.

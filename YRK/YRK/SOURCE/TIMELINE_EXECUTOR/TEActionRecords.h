@@ -255,6 +255,10 @@ typedef struct {
   // A module-state repeat action restarted without a planned length (or too
   // deep within one step) is checked only at the next step: one run per step.
   YRKBool_t restartDeferred;
+  // The step window of this action's last check. A time left below it was
+  // due at that check; one below only the wider window of a later step (the
+  // first step's is 1e-6 s, the others' 0.1 % of the step) falls due now.
+  double checkedWindow;
   // The timeline line of this start (a nested action's is its parent's): the
   // place of the modes its updates set.
   TETimelinePlace_t place;

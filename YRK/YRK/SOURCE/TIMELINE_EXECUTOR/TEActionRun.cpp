@@ -248,10 +248,14 @@ int TEUpdateAction(int id, int depth) {
     if (action->hasRunList == 0) action->remainingDuration = action->plannedEnd - TERelativeNow();
     return TECheckAction(id, depth + 1);
   }
-  const double tolerance = TEStepTolerance();
+  // Overdue is what the last check saw due and did not act on: judged by the
+  // window of that check, not by this step's, which is wider after the first
+  // step, so that a time within 0.1 % of the step planned at the first step
+  // takes effect here, at the first step at or after it.
+  const double overdue = action->checkedWindow;
   const bool counting = repetitionCounting(action);
   if (counting) {
-    if (tolerance > action->timeToNextRepeat) return TEReportInternalError(3046);
+    if (overdue > action->timeToNextRepeat) return TEReportInternalError(3046);
     action->timeToNextRepeat = action->repeatDue - TERelativeNow();
     if (action->state == TE_ACTION_REPEATING) return TECheckAction(id, depth + 1);
   }
@@ -288,12 +292,12 @@ int TEUpdateAction(int id, int depth) {
         if (action->runList[r].call == call && action->runList[r].started == 0) entry = &action->runList[r];
       if (entry == nullptr) return TEReportInternalError(3048);
       if (entry->hasTime == 0) return TEReportInternalError(3049);
-      if (entry->time < tolerance) return TEReportInternalError(3050);
+      if (entry->time < overdue) return TEReportInternalError(3050);
       entry->time = entry->plannedTime - TERelativeNow();
     }
     if (!counting && action->state != TE_ACTION_RUNNING) return 1;
   } else {
-    if (action->remainingDuration < tolerance) return TEReportInternalError(3047);
+    if (action->remainingDuration < overdue) return TEReportInternalError(3047);
     action->remainingDuration = action->plannedEnd - TERelativeNow();
   }
   return TECheckAction(id, depth + 1);
@@ -307,6 +311,7 @@ int TECheckAction(int id, int depth) {
   }
   if (action->state == TE_ACTION_IDLE) return TEReportInternalError(3037);
   const double tolerance = TEStepTolerance();
+  action->checkedWindow = tolerance;
   const bool counting = action->repeatDefined != 0 && action->repeatsLeft >= 1 &&
                         (action->state == TE_ACTION_REPEATING || action->definition->runType != DR_RUN_SEQUENTIAL);
   const bool repetitionDue = counting && tolerance > action->timeToNextRepeat;

@@ -17,7 +17,7 @@ const char* const kTimed =
     "Experiment: T \"Timed actions\"\n"
     "  Nr_of_modules: 1\n"
     "  Module: M \"Module\"\n"
-    "    Nr_of_module_states: 5\n"
+    "    Nr_of_module_states: 6\n"
     "    Module_state: IDLE \"Idle\"\n"
     "    Module_state: PULSING \"Pulsing\"\n"
     "      Repeat_action: PULSE\n"
@@ -27,7 +27,9 @@ const char* const kTimed =
     "      Repeat_action: WAVE\n"
     "    Module_state: ZIPPING \"Zipping\"\n"
     "      Repeat_action: ZIP\n"
-    "  Nr_of_actions: 16\n"
+    "    Module_state: WINKING \"Winking\"\n"
+    "      Repeat_action: WINK\n"
+    "  Nr_of_actions: 20\n"
     "  Action: D25 \"25 s\"\n"
     "    Action_type: COMMAND\n"
     "    Duration: 25 [sec]\n"
@@ -79,7 +81,38 @@ const char* const kTimed =
     "    Duration: 0.3005 [sec]\n"
     "  Action: ZIPPER \"Module zipping\"\n"
     "    Action_type: BLOCK\n"
-    "    Update_at_start: MS M ZIPPING\n";
+    "    Update_at_start: MS M ZIPPING\n"
+    "  Action: SHORT \"5 ms\"\n"
+    "    Action_type: BLOCK\n"
+    "    Duration: 0.005 [sec]\n"
+    "  Action: SOON \"Runs D0 a second after its start\"\n"
+    "    Action_type: SEQUENCE\n"
+    "    Run_type: RELATIVE\n"
+    "    Run_actions: 00:00:01 D0\n"
+    "  Action: WINK \"5 ms, restarted while WINKING\"\n"
+    "    Action_type: BLOCK\n"
+    "    Duration: 0.005 [sec]\n"
+    "  Action: WINKER \"Module winking\"\n"
+    "    Action_type: BLOCK\n"
+    "    Update_at_start: MS M WINKING\n";
+
+// A timeline call of a table of cases and the changes expected of it.
+struct PlannedCall {
+  const char* label;
+  double planned;
+  int count;  // runs; 0 for no repetition
+  double separation;
+  double step;
+  std::vector<std::string> history;
+};
+
+// The action whose changes a case compares: the one a call runs, or the
+// repeat action of the state it sets.
+const char* tracedOf(const char* label) {
+  if (std::string(label) == "SOON") return "D0";
+  if (std::string(label) == "WINKER") return "WINK";
+  return label;
+}
 
 }  // namespace
 
@@ -99,6 +132,18 @@ class ActionRunTest : public ExecutorFixture {
     statement->repeatCount = count;
     statement->separation = separation;
     return entry;
+  }
+  // A fresh executor whose timeline calls `label` at `planned`, `count` times
+  // `separation` seconds apart (once when `count` is 0).
+  void startAfresh(const char* label, double planned, int count, double separation) {
+    TearDown();
+    SetUp();
+    history.clear();
+    if (count > 0) {
+      repeated(planned, label, count, separation);
+    } else {
+      action(planned, "T", label);
+    }
   }
   std::vector<std::string> historyOf(const char* label) const {
     std::vector<std::string> lines;
@@ -235,14 +280,7 @@ TEST_F(ActionRunTest, AtThePeriodsEndRunListsAndRepetitionsAreJudgedByTheirPlan)
 //   at 0-30, 30-50, 50-80 and 80-100 (each from the step of the one before:
 //   0-30, 30-60, 60-90).
 TEST_F(ActionRunTest, EachEndStartAndRepetitionCountsFromThePlanNotFromTheStep) {
-  const struct {
-    const char* label;
-    double planned;
-    int count;  // runs; 0 for no repetition
-    double separation;
-    double step;
-    std::vector<std::string> history;
-  } cases[] = {
+  const PlannedCall cases[] = {
       {"D25", 3.0, 0, 0.0, 10.0, {"10 T D25 RUNNING", "30 T D25 IDLE"}},
       {"D25", 3.0, 0, 0.0, 7.0, {"7 T D25 RUNNING", "28 T D25 IDLE"}},
       {"R20", 3.0, 3, 61.0, 10.0,
@@ -261,14 +299,7 @@ TEST_F(ActionRunTest, EachEndStartAndRepetitionCountsFromThePlanNotFromTheStep) 
         "80 T TICK IDLE", "80 T TICK RUNNING", "100 T TICK IDLE", "100 T TICK RUNNING"}},
   };
   for (const auto& c : cases) {
-    TearDown();
-    SetUp();
-    history.clear();
-    if (c.count > 0) {
-      repeated(c.planned, c.label, c.count, c.separation);
-    } else {
-      action(c.planned, "T", c.label);
-    }
+    startAfresh(c.label, c.planned, c.count, c.separation);
     action(1000.0, "T", "D0");
     initialise();
     step(0.0);
@@ -389,4 +420,61 @@ TEST_F(ActionRunTest, AVeryShortRepeatActionNeitherStopsTheRunNorStops) {
     if (line.find(" ZIP RUNNING") != std::string::npos) ++restarts;
   // Hundreds a step, not one.
   EXPECT_GT(restarts, 5 * 400);
+}
+
+// A time shorter than 0.1 % of the step planned at the first step: the first
+// step's window is 1e-6 s, so the time is not reached there and takes effect
+// at the next step, the first at or after it, as a timeline line planned at
+// that time does; at a later step (window 0.1 % of the step) it takes effect
+// in the step itself. Before, the next step took the time not reached at the
+// first step for one overdue and stopped the run with an internal error
+// (3047 for the end, 3046 for a repetition, 3050 for a call). By hand, in
+// steps of 10 s unless said:
+// - SHORT (5 ms) at 0 s: ends at 10 s; at 20 s it ends at 20 s; in steps of
+//   1 s (window 1 ms) at 0 s it ends at 1 s, at 20 s at 21 s;
+// - SHORT three times 20 s apart from 0 s: 0-10, then 20-20 and 40-40;
+// - D0 (no duration) twice 5 ms apart: from 0 s the second run is due at
+//   5 ms, at 10 s; from 20 s both at 20 s;
+// - SOON runs D0 1 s after its start, in steps of 2,000 s (window 2 s): from
+//   0 s at 2,000 s, from 2,000 s at 2,000 s;
+// - WINK, the 5 ms repeat action of WINKING, set at 0 s: its first run ends
+//   at 10 s, then, shorter than the step's window, it runs once per step; set
+//   at 20 s it ends at once and runs once per step from there.
+TEST_F(ActionRunTest, ATimeWithinTheFirstStepsWindowTakesEffectAtTheNextStep) {
+  const PlannedCall cases[] = {
+      {"SHORT", 0.0, 0, 0.0, 10.0, {"0 T SHORT RUNNING", "10 T SHORT IDLE"}},
+      {"SHORT", 20.0, 0, 0.0, 10.0, {"20 T SHORT RUNNING", "20 T SHORT IDLE"}},
+      {"SHORT", 0.0, 0, 0.0, 1.0, {"0 T SHORT RUNNING", "1 T SHORT IDLE"}},
+      {"SHORT", 20.0, 0, 0.0, 1.0, {"20 T SHORT RUNNING", "21 T SHORT IDLE"}},
+      {"SHORT", 0.0, 3, 20.0, 10.0,
+       {"0 T SHORT RUNNING", "10 T SHORT IDLE", "20 T SHORT RUNNING", "20 T SHORT IDLE", "40 T SHORT RUNNING",
+        "40 T SHORT IDLE"}},
+      {"D0", 0.0, 2, 0.005, 10.0, {"0 T D0 RUNNING", "0 T D0 IDLE", "10 T D0 RUNNING", "10 T D0 IDLE"}},
+      {"D0", 20.0, 2, 0.005, 10.0, {"20 T D0 RUNNING", "20 T D0 IDLE", "20 T D0 RUNNING", "20 T D0 IDLE"}},
+      {"SOON", 0.0, 0, 0.0, 2000.0, {"2000 T D0 RUNNING", "2000 T D0 IDLE"}},
+      {"SOON", 2000.0, 0, 0.0, 2000.0, {"2000 T D0 RUNNING", "2000 T D0 IDLE"}},
+      {"WINKER", 0.0, 0, 0.0, 10.0,
+       {"0 T WINK RUNNING", "10 T WINK IDLE", "10 T WINK RUNNING", "20 T WINK IDLE", "20 T WINK RUNNING",
+        "30 T WINK IDLE", "30 T WINK RUNNING", "40 T WINK IDLE", "40 T WINK RUNNING"}},
+      {"WINKER", 20.0, 0, 0.0, 10.0,
+       {"20 T WINK RUNNING", "20 T WINK IDLE", "20 T WINK RUNNING", "30 T WINK IDLE", "30 T WINK RUNNING",
+        "40 T WINK IDLE", "40 T WINK RUNNING"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " at " + std::to_string(static_cast<int>(c.planned)) + " s, steps of " +
+                 std::to_string(static_cast<int>(c.step)) + " s");
+    startAfresh(c.label, c.planned, c.count, c.separation);
+    action(10000.0, "T", "D25");
+    // To 40 s, or two steps of 2,000 s.
+    const double until = c.step > 100.0 ? 4000.0 : 40.0;
+    initialise();
+    step(0.0);
+    runTo(until, c.step);
+    EXPECT_EQ(TEExecutionState, TE_STATE_EXECUTING) << allLines();
+    EXPECT_FALSE(logged("internal error")) << allLines();
+    std::vector<std::string> lines;
+    for (const std::string& line : historyOf(tracedOf(c.label)))
+      if (std::stod(line) <= until) lines.push_back(line);
+    EXPECT_EQ(lines, c.history);
+  }
 }
