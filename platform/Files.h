@@ -17,7 +17,8 @@ namespace qent::platform {
 // A new file, created exclusively (fails with EEXIST when the name is taken),
 // open for reading and writing, permissions 0666 less the umask.
 int createExclusive(const std::string& name);
-// An existing entry opened for writing and truncated.
+// An existing entry opened for writing and truncated, never through a link
+// (ELOOP) and never waiting: a FIFO without a reader fails ENXIO (POSIX).
 int openTruncating(const std::string& name);
 int openForReading(const std::string& name);
 // An existing file opened for writing (resp. reading and writing), not

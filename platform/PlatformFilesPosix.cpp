@@ -68,6 +68,8 @@ void detail::copyStatus(const struct stat& info, EntryStatus& status) {
   status.directory = S_ISDIR(info.st_mode);
   status.mode = info.st_mode & 07777;
   status.owner = static_cast<unsigned long long>(info.st_uid);
+  status.ownedByUser = info.st_uid == ::geteuid();
+  status.fifo = S_ISFIFO(info.st_mode);
   status.size = static_cast<long long>(info.st_size);
 }
 
@@ -110,7 +112,19 @@ int createExclusive(const std::string& name) {
   return openFile(name, O_RDWR | O_CREAT | O_EXCL, 0666);
 }
 
-int openTruncating(const std::string& name) { return openFile(name, O_WRONLY | O_TRUNC); }
+int openTruncating(const std::string& name) {
+  const int descriptor = openFile(name, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return -1;
+  // The flag only kept the open from waiting for a FIFO's reader.
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags == -1 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return -1;
+  }
+  return descriptor;
+}
 
 int openForReading(const std::string& name) { return openFile(name, O_RDONLY); }
 

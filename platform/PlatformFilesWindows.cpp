@@ -581,6 +581,20 @@ bool detail::identityOfFolderHandle(std::intptr_t handle, FileIdentity& identity
 
 void detail::closeFolderHandle(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
+int detail::moveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0) return 0;
+  const DWORD code = GetLastError();
+  if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+    errno = EEXIST;
+    return -1;
+  }
+  return failedCall();
+}
+
+int detail::removeEmptyFolder(const std::string& folder) {
+  return RemoveDirectoryW(wide(folder).c_str()) != 0 ? 0 : failedCall();
+}
+
 namespace {
 
 // The token's user or its default owner for new files, as a copy.

@@ -116,6 +116,23 @@ public:
   // The folder's entries on the disk (flushFolder of this folder).
   int flush() const;
 
+  // A new folder `entry` (EEXIST when the name is taken) with the permission
+  // bits `mode` less the umask, made in this folder.
+  int makeFolder(const std::string& entry, unsigned mode) const;
+  // The folder `entry` of this folder, opened through it, never through a
+  // link (ELOOP), and only when it is the running user's and nobody else
+  // may write into it (EPERM): a folder of the writer's own, in which no one
+  // else can put an entry under a name it hands to another library.
+  Folder openPrivateFolder(const std::string& entry) const;
+  // Removes the empty folder `entry`.
+  int removeFolder(const std::string& entry) const;
+  // The file `entry` given the name `to` in the folder `into` (on the same
+  // volume) in place of its own, never replacing an entry there (EEXIST): a
+  // hard link and the old name removed, or where the file system has none a
+  // rename to a name seen free. A step of a file's writing before any group
+  // commit begins: no call observer is asked.
+  int moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const;
+
   // What the entry `entry` is, a link not followed (status: neither regular
   // nor a directory; on Windows the system's own links followed), and who: 0 / true, or -1 / false with errno set.
   int status(const std::string& entry, EntryStatus& status) const;

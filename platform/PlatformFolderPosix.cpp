@@ -241,6 +241,57 @@ int Folder::flush() const {
   return detail::flushed(detail::entriesToDisk(static_cast<int>(handle_)));
 }
 
+int Folder::makeFolder(const std::string& entry, unsigned mode) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::create, pathOf(entry))) return -1;
+  return ::mkdirat(static_cast<int>(handle_), entry.c_str(), static_cast<mode_t>(mode));
+}
+
+Folder Folder::openPrivateFolder(const std::string& entry) const {
+  if (!isOpen()) {
+    errno = EBADF;
+    return Folder();
+  }
+  const int folder = openInFolder(static_cast<int>(handle_), entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (folder < 0) return Folder();
+  struct stat info {};
+  if (::fstat(folder, &info) != 0) {
+    closedWith(folder, errno);
+    return Folder();
+  }
+  if (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    closedWith(folder, EPERM);
+    return Folder();
+  }
+  return Folder(folder, pathOf(entry));
+}
+
+int Folder::removeFolder(const std::string& entry) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::remove, pathOf(entry))) return -1;
+  return ::unlinkat(static_cast<int>(handle_), entry.c_str(), AT_REMOVEDIR);
+}
+
+int Folder::moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const {
+  if (!isOpen() || !into.isOpen()) return closedWith(-1, EBADF);
+  const int from = static_cast<int>(handle_);
+  const int folder = static_cast<int>(into.handle_);
+  if (::linkat(from, entry.c_str(), folder, to.c_str(), 0) == 0) {
+    if (::unlinkat(from, entry.c_str(), 0) == 0) return 0;
+    // A file of two names is no temporary of a group.
+    const int error = errno;
+    ::unlinkat(folder, to.c_str(), 0);
+    errno = error;
+    return -1;
+  }
+  if (errno == EEXIST) return -1;
+  // FAT and exFAT give no file a second name.
+  struct stat info {};
+  if (::fstatat(folder, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return closedWith(-1, EEXIST);
+  if (errno != ENOENT) return -1;
+  return ::renameat(from, entry.c_str(), folder, to.c_str());
+}
+
 int Folder::status(const std::string& entry, EntryStatus& status) const {
   struct stat info {};
   if (!isOpen()) return closedWith(-1, EBADF);
