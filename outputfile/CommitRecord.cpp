@@ -29,16 +29,13 @@ namespace qent {
 namespace {
 
 constexpr char kRecordHeader[] = "qent group commit\n";
-// The form written gives each new file's identity and the record's own,
-// so that a record copied into the folder or written there by hand is told
-// from the one its writer made. The form the last release wrote, "version
-// 3", gave the new files' identities but not its own: it is obeyed by sizes
-// alone, and a roll-back of it never removes a destination. Two forms no
-// release wrote ("version 2", and one without a version line whose first
-// record follows the header) are named and never obeyed.
+// The one form written gives each new file's identity and the record's
+// own, so that a record copied into the folder or written there by hand is
+// told from the one its writer made. A record of any other form ("version
+// 3", "version 2", one without a version line whose first record follows
+// the header) was never written by a release: it is named and never obeyed.
 constexpr char kVersionLine[] = "version 4\n";
-constexpr char kIdentifiedWithoutItselfLine[] = "version 3\n";
-constexpr const char* kUnwrittenFormLines[] = {"version 2\n", "first\n"};
+constexpr const char* kUnwrittenFormLines[] = {"version 3\n", "version 2\n", "first\n"};
 constexpr char kRecordSuffix[] = ".commit";
 constexpr char kUnfinishedSuffix[] = ".partial";
 // The name a record is given on its way out where the system removes no open
@@ -210,7 +207,6 @@ struct RecordPlace {
 // their plain names.
 struct Recorded {
   bool identified = false;  // each output with its new file's identity
-  bool withoutItself = false;  // "version 3": identities, but not the record's own
   platform::FileIdentity folder;  // the record's folder where they were taken
   platform::FileIdentity itself;  // the record's own file, as its writer made it
   std::string tag;
@@ -334,11 +330,10 @@ bool parseRecord(const std::string& text, Recorded& group) {
   RecordReader reader(text);
   if (!reader.word(kRecordHeader)) return false;
   group.identified = reader.word(kVersionLine);
-  group.withoutItself = !group.identified && reader.word(kIdentifiedWithoutItselfLine);
-  if (!group.identified && !group.withoutItself) return false;
+  if (!group.identified) return false;
   if (!reader.word("group\n") || !reader.field(group.tag)) return false;
   if (!readIdentity(reader, "folder\n", group.folder)) return false;
-  if (group.identified && !readIdentity(reader, "itself\n", group.itself)) return false;
+  if (!readIdentity(reader, "itself\n", group.itself)) return false;
   if (!reader.word("first\n") || !readPlace(reader, group.first)) return false;
   while (reader.word("output\n")) {
     if (!readOutput(reader, group)) return false;
@@ -373,6 +368,9 @@ void checkTrust(Recorded& group, const platform::Folder& folder, const std::stri
   if (isLink(folder, name)) distrust(group, "it is a link");
   for (const std::string& named : group.named) {
     if (!plainName(named)) distrust(group, "it names \"" + named + "\", which is not a file of its own folder");
+    // Replaced or removed while a process holds it, the lock would be two.
+    else if (platform::sameEntryName(folder.name(), named, platform::kFolderLockFileName))
+      distrust(group, "it names the folder's lock file \"" + named + "\"");
   }
   const std::string tag = recordTag(name);
   bool namedAfterOne = false;
@@ -448,13 +446,12 @@ void forgetIdentities(Recorded& group) {
 
 // The identities a record gives hold only where its writer took them. Read
 // in another folder (a copied tree; a moved one keeps its folder), it names
-// files whose identities are others: it is taken by sizes alone, as the
-// form before is. Read in its own folder from another file than the one
-// its writer made (`descriptor`'s), it was copied in or written by hand,
+// files whose identities are others: it is taken by sizes alone. Read in
+// its own folder from another file than the one its writer made
+// (`descriptor`'s), it was copied in or written by hand,
 // and the identities it gives may be those of any file there (anyone who
 // may look at the folder can learn them): it is not obeyed.
 void weighIdentities(Recorded& group, const platform::Folder& folder, int descriptor) {
-  if (group.withoutItself) forgetIdentities(group);
   if (!group.identified) return;
   platform::FileIdentity here;
   platform::FileIdentity held;

@@ -175,7 +175,8 @@ TEST_F(SharedFolderRecordTest, AnotherUsersRecordChangesNothingOfTheRunsUser) {
                      if (forgery.namesExport) outputs.insert(outputs.begin(), {"export.json", "export.json.zzzzzz.partial", "", 6});
                      qent_test::writeText((shared / "notes.txt.zzzzzz.partial").string(), "forged");
                      qent_test::writeText((shared / "export.json.zzzzzz.partial").string(), "forged");
-                     qent_test::writeText(record, qent_test::groupRecord("export.json.zzzzzz.commit", outputs, shared.string()));
+                     qent_test::writeText(record, qent_test::handMadeRecord(record, "export.json.zzzzzz.commit", outputs,
+                                                                             shared.string()));
                      return 0;
                    }),
                 0)
@@ -368,10 +369,10 @@ TEST_F(SharedFolderRecordTest, AnEntrySwappedForAKilledCommitsTemporaryNeverEnte
       for (const auto& entry : fs::directory_iterator(open)) fs::remove(entry.path());
       ASSERT_TRUE(doneAs(kVictim, [&] {
         qent_test::writeText(temporary, "new export");
-        qent_test::writeText((open / "export.json.zzzzzz.commit").string(),
-                             qent_test::groupRecord("export.json.zzzzzz.commit",
-                                                    {{"export.json", "export.json.zzzzzz.partial", "", 10, temporary}},
-                                                    open.string()));
+        const std::string record = (open / "export.json.zzzzzz.commit").string();
+        qent_test::writeText(record, qent_test::handMadeRecord(
+                                         record, "export.json.zzzzzz.commit",
+                                         {{"export.json", "export.json.zzzzzz.partial", "", 10, temporary}}, open.string()));
       }));
       ASSERT_EQ(as(kForger, [&](std::string&) {
                   if (fifo) return qent_test::makeFifo(forged) ? 0 : 1;

@@ -208,8 +208,10 @@ TEST_F(SpelledFolderRecordTest, TheTwoRecordsAnEarlierBuildLeftInOneFolderAreFin
       const std::vector<qent::RecordedOutput> outputs = group(usual, other);
       const auto record = [&](std::size_t index, const std::string& firstFolder, const std::string& secondFolder) {
         const qent::RecordedOutput& output = outputs[index];
-        return "qent group commit\nversion 3\ngroup\n" + recordField("zzzzzz") + "folder\n" + identity(usual) +
-               "first\n" + recordField(firstFolder) + recordField(first) + "output\n" +
+        const std::string itself = dir / (index == 0 ? first : second);
+        qent_test::writeText(itself, "");
+        return "qent group commit\nversion 4\ngroup\n" + recordField("zzzzzz") + "folder\n" + identity(usual) +
+               "itself\n" + identity(itself) + "first\n" + recordField(firstFolder) + recordField(first) + "output\n" +
                recordField(qent::platform::entryName(output.destination)) +
                recordField(qent::platform::entryName(output.temporary)) + recordField("") + recordField("5") +
                identity(output.temporary) + "record\n" + recordField(firstFolder) + recordField(first) + "record\n" +
