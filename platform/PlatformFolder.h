@@ -31,10 +31,21 @@
 // Failures answer -1 (false) with errno set, as the primitives do.
 namespace qent::platform {
 
-// Whether the link at the path `link` is one the folder's walk must not
-// follow: the caller's rule (forbiddenSharedLink for a shared folder's
-// links), so that this layer holds no rule of its own.
-using LinkRefused = bool (*)(const std::string& link);
+// A link met on the way, as the walk saw it through the folder it holds:
+// its path, its owner, and the owner and permission bits of the folder it
+// is in. The walk reads the link only while it is still the entry seen, so
+// the rule judges the link that is followed.
+struct LinkOnTheWay {
+  std::string path;
+  unsigned long long owner = 0;
+  bool ownedByUser = false;
+  unsigned long long folderOwner = 0;
+  unsigned folderMode = 0;
+};
+// Whether the link is one the folder's walk must not follow: the caller's
+// rule (forbiddenSharedLink for a shared folder's links), so that this
+// layer holds no rule of its own.
+using LinkRefused = bool (*)(const LinkOnTheWay& link);
 
 // How a recovery's rename of a file named by a record went (Folder::replaceOwn).
 enum class OwnFileMove { renamed, notRegular, anotherUsers, swapped, failed /* errno */ };
@@ -120,7 +131,9 @@ public:
   // bits `mode` less the umask, made in this folder.
   int makeFolder(const std::string& entry, unsigned mode) const;
   // The folder `entry` of this folder, opened through it, never through a
-  // link (ELOOP), and only when it is the running user's and nobody else
+  // link (ELOOP; Windows: the system's own links followed).
+  Folder openFolder(const std::string& entry) const;
+  // openFolder, only when the folder is the running user's and nobody else
   // may write into it (EPERM): a folder of the writer's own, in which no one
   // else can put an entry under a name it hands to another library.
   Folder openPrivateFolder(const std::string& entry) const;

@@ -37,6 +37,15 @@ int openInFolder(int folder, const char* name, int flags, mode_t mode = 0) {
   return detail::aboveStandardDescriptors(::openat(folder, name, flags | O_CLOEXEC, mode));
 }
 
+// The entry's change time, which a rename of it sets.
+bool sameChangeTime(const struct stat& one, const struct stat& other) {
+#if defined(__APPLE__)
+  return one.st_ctimespec.tv_sec == other.st_ctimespec.tv_sec && one.st_ctimespec.tv_nsec == other.st_ctimespec.tv_nsec;
+#else
+  return one.st_ctim.tv_sec == other.st_ctim.tv_sec && one.st_ctim.tv_nsec == other.st_ctim.tv_nsec;
+#endif
+}
+
 int closedWith(int descriptor, int error) {
   if (descriptor >= 0) ::close(descriptor);
   errno = error;
@@ -82,7 +91,12 @@ Folder Folder::open(const std::string& path, LinkRefused refused, std::string* r
     if (S_ISLNK(info.st_mode)) {
       const std::string link = (reached / part).string();
       if (++links > kMostLinksFollowed) return unopened(ELOOP);
-      if (refused != nullptr && refused(link)) {
+      struct stat folder {};
+      if (::fstat(current, &folder) != 0) return unopened(errno);
+      const LinkOnTheWay seen{link, static_cast<unsigned long long>(info.st_uid), info.st_uid == ::geteuid(),
+                              static_cast<unsigned long long>(folder.st_uid),
+                              static_cast<unsigned>(folder.st_mode & 07777)};
+      if (refused != nullptr && refused(seen)) {
         if (refusedLink != nullptr) *refusedLink = link;
         return unopened(ELOOP);
       }
@@ -93,6 +107,15 @@ Folder Folder::open(const std::string& path, LinkRefused refused, std::string* r
         continue;
       }
       if (size < 0) return unopened(errno);
+      // The link read is the one judged only when nothing was renamed
+      // under the name in between (a rename changes the entry's number, or
+      // the moved file's change time).
+      struct stat after {};
+      if (::fstatat(current, part.c_str(), &after, AT_SYMLINK_NOFOLLOW) != 0 || after.st_ino != info.st_ino ||
+          after.st_dev != info.st_dev || !sameChangeTime(after, info)) {
+        rest.push_back(part);
+        continue;
+      }
       const fs::path linked(std::string(target, static_cast<std::size_t>(size)));
       if (linked.is_absolute()) {
         const int root = openInFolder(AT_FDCWD, "/", kPassThrough | O_DIRECTORY);
@@ -247,23 +270,27 @@ int Folder::makeFolder(const std::string& entry, unsigned mode) const {
   return ::mkdirat(static_cast<int>(handle_), entry.c_str(), static_cast<mode_t>(mode));
 }
 
-Folder Folder::openPrivateFolder(const std::string& entry) const {
+Folder Folder::openFolder(const std::string& entry) const {
   if (!isOpen()) {
     errno = EBADF;
     return Folder();
   }
   const int folder = openInFolder(static_cast<int>(handle_), entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
   if (folder < 0) return Folder();
+  std::string name = entry == "." ? name_ : entry == ".." ? parentFolder(name_) : pathOf(entry);
+  return Folder(folder, name.empty() ? std::string(".") : name);
+}
+
+Folder Folder::openPrivateFolder(const std::string& entry) const {
+  Folder folder = openFolder(entry);
   struct stat info {};
-  if (::fstat(folder, &info) != 0) {
-    closedWith(folder, errno);
-    return Folder();
-  }
+  if (!folder.isOpen()) return folder;
+  if (::fstat(static_cast<int>(folder.handle_), &info) != 0) return Folder();
   if (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    closedWith(folder, EPERM);
+    errno = EPERM;
     return Folder();
   }
-  return Folder(folder, pathOf(entry));
+  return folder;
 }
 
 int Folder::removeFolder(const std::string& entry) const {

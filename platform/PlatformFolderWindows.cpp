@@ -110,16 +110,18 @@ int Folder::makeFolder(const std::string& entry, unsigned) const {
   return makeDirectory(pathOf(entry));
 }
 
-// Windows has no folder another user shares with the writer by its
-// permissions alone (a user's folders are the user's): the folder made is
-// the writer's.
-Folder Folder::openPrivateFolder(const std::string& entry) const {
+Folder Folder::openFolder(const std::string& entry) const {
   if (!isOpen()) {
     errno = EBADF;
     return Folder();
   }
   return open(pathOf(entry));
 }
+
+// Windows has no folder another user shares with the writer by its
+// permissions alone (a user's folders are the user's): the folder made is
+// the writer's.
+Folder Folder::openPrivateFolder(const std::string& entry) const { return openFolder(entry); }
 
 int Folder::removeFolder(const std::string& entry) const {
   if (!isOpen()) return unopened();
