@@ -51,9 +51,12 @@ struct Placement {
   std::string refusalText;  // or why the writer refuses it itself, or ""
 };
 
+// The folder of `file` by the platform's path rules: a file at the root of
+// a drive in the long form ("\\?\E:\x.csv") is in the root "\\?\E:\",
+// where the standard's parent_path gives the volume "\\?\E:", no folder.
 std::string folderOf(const std::string& file) {
-  const fs::path folder = platform::pathFromUtf8(file).parent_path();
-  return folder.empty() ? std::string(".") : platform::utf8FromPath(folder);
+  const std::string folder = platform::parentFolder(file);
+  return folder.empty() ? std::string(".") : folder;
 }
 
 // The file a chain of links ends at, also one that does not exist yet (as

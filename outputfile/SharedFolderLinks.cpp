@@ -91,7 +91,7 @@ std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolv
   return std::string();
 }
 
-int makeMissingFolders(const std::string& folder, std::string& refusedLink) {
+int makeMissingFolders(const std::string& folder, std::string& refusedLink, bool withParents) {
   refusedLink.clear();
   // The deepest folder there, and the names to make below it, the next one
   // last.
@@ -104,6 +104,7 @@ int makeMissingFolders(const std::string& folder, std::string& refusedLink) {
       break;
     }
     if (errno != ENOENT) return errno;
+    if (!withParents && !missing.empty()) return ENOENT;
     const std::string parent = platform::parentFolder(existing);
     const std::string name = platform::entryName(existing);
     if (!name.empty()) missing.push_back(name);

@@ -36,7 +36,9 @@ std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolv
 // forbiddenSharedLink forbids ending it (named in `refusedLink`, ELOOP),
 // and each folder made entered through the one it was made in, never
 // through a link. Nothing is made where the walk did not look, whatever is
-// swapped on the way meanwhile. 0, or the error number.
-int makeMissingFolders(const std::string& folder, std::string& refusedLink);
+// swapped on the way meanwhile. 0, or the error number. Without
+// `withParents` only the folder itself is made (ENOENT when the folder
+// above it is missing too).
+int makeMissingFolders(const std::string& folder, std::string& refusedLink, bool withParents = true);
 
 }  // namespace qent
