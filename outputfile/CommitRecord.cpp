@@ -1055,16 +1055,25 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   std::vector<RecordPlace> names;
   std::vector<std::size_t> firstOutputs;  // of each folder
   std::vector<const platform::Folder*> opened;  // of each folder
+  // A folder is its identity, whatever its spelling: one reached by two
+  // paths (a bind mount) holds one record.
+  std::vector<std::pair<bool, platform::FileIdentity>> folderIdentities;
   const std::string tag = detail::temporaryTag();
   for (std::size_t index = 0; index < outputs.size(); ++index) {
     const RecordedOutput& output = outputs[index];
     const std::string folder = resolvedFolder(folderOf(output.destination));
-    const auto known = std::find(folders.begin(), folders.end(), folder);
-    if (known != folders.end()) {
-      members[static_cast<std::size_t>(known - folders.begin())].push_back(output);
+    platform::FileIdentity identity;
+    const bool identified = output.folder != nullptr && output.folder->identity(identity);
+    std::size_t known = 0;
+    while (known < folders.size() && folders[known] != folder &&
+           !(identified && folderIdentities[known].first && sameIdentity(folderIdentities[known].second, identity)))
+      ++known;
+    if (known < folders.size()) {
+      members[known].push_back(output);
       continue;
     }
     folders.push_back(folder);
+    folderIdentities.emplace_back(identified, identity);
     opened.push_back(output.folder);
     members.push_back({output});
     firstOutputs.push_back(index);

@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BindMount.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/KilledRuns.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -438,6 +440,37 @@ TEST_F(KilledCommitTest, EachRecordIsRemovedBeforeItsWriterLetsGoOfIt) {
     EXPECT_EQ(records, layout.folders) << layout.title;
     expectWhole(layout, "new ", layout.title);
   }
+}
+
+// One folder under two names (a bind mount), an output under each: a
+// record per name made two records of one group in one folder, each naming
+// the other by its name. A folder is its identity: killed with its records
+// written, the group holds one record, and the next use takes it back whole.
+TEST_F(KilledCommitTest, AFolderUnderTwoNamesHoldsOneRecordOfAGroup) {
+  const fs::path folder = dir.path() / "a";
+  fs::create_directories(folder);
+  const qent_test::BindMount second(folder, dir.path() / "b");
+  if (!second.mounted()) GTEST_SKIP() << "cannot bind-mount (needs root)";
+  qent_test::writeText((folder / "x.json").string(), "old x");
+  qent_test::writeText((folder / "y.txt").string(), "old y");
+  const std::string x = (folder / "x.json").string();
+  const std::string y = (dir.path() / "b/y.txt").string();
+  const qent_test::ProgramRun run =
+      qent_test::runProgram(std::string(QENT_GROUP_WRITER) + " --stop-at rename:1 " + quoted(x) + " 'new x' " +
+                                quoted(y) + " 'new y'",
+                            (dir.path() / "err.txt").string());
+  ASSERT_NE(run.status, 0) << run.err;
+  std::vector<std::string> records;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".commit") != std::string::npos)
+      records.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(records.size(), 1u) << ::testing::PrintToString(records);
+  const qent::InterruptedCommits found = qent::finishInterruptedCommits({x, y});
+  EXPECT_EQ(found.failure, "");
+  EXPECT_EQ(qent_test::readText(x), "old x");
+  EXPECT_EQ(qent_test::readText(y), "old y");
+  EXPECT_EQ(entriesOf(folder), (std::set<std::string>{"x.json", "y.txt"}));
 }
 
 }  // namespace

@@ -305,7 +305,9 @@ TEST_F(OutputFileTest, AHandedOutputIsPlacedWhenPublishedAndDroppedOtherwise) {
     // A fresh name that the writer creates itself, in a folder beside the
     // target that is the writer's alone.
     EXPECT_EQ(fs::path(name).parent_path().parent_path(), dir.path());
+#if !defined(_WIN32)
     EXPECT_EQ(fs::status(fs::path(name).parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
     EXPECT_TRUE(endsWith(fs::path(name).parent_path().string(), ".partial"));
     EXPECT_EQ(fs::path(name).filename(), "sc.bc");
     EXPECT_EQ(name.size(), path.size() + qent::kTemporarySuffixLength);
