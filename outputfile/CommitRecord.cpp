@@ -450,13 +450,19 @@ void forgetIdentities(Recorded& group) {
 // its own folder from another file than the one its writer made
 // (`descriptor`'s), it was copied in or written by hand,
 // and the identities it gives may be those of any file there (anyone who
-// may look at the folder can learn them): it is not obeyed.
+// may look at the folder can learn them): it is not obeyed. On a volume
+// whose driver numbers its files anew at each mount (an exFAT drive
+// unplugged and plugged in again, a power loss) no identity it gives holds
+// after a remount, and the writer's own record cannot be told from a copy:
+// it is taken by the names of its own (its tag, its temporaries' random
+// names) and the sizes alone, as a copy is, which on such a volume, with
+// no owners of its files, anyone who may write there could match anyway.
 void weighIdentities(Recorded& group, const platform::Folder& folder, int descriptor) {
   if (!group.identified) return;
   platform::FileIdentity here;
   platform::FileIdentity held;
   const bool ownFolder = folder.identity(here) && sameIdentity(here, group.folder);
-  if (!ownFolder) return forgetIdentities(group);
+  if (!ownFolder || !folder.keepsIdentities()) return forgetIdentities(group);
   if (!platform::identityOfDescriptor(descriptor, held) || !sameIdentity(held, group.itself))
     distrust(group, "it is not the record its writer made in its folder, but a copy or a file written by hand");
 }

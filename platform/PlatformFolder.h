@@ -155,6 +155,11 @@ public:
   int ownership(const std::string& entry, EntryOwnership& ownership) const;
   // Who the folder opened is.
   bool identity(FileIdentity& identity) const;
+  // Whether the identities of the folder's files outlive the volume's
+  // mount: not on a FAT or exFAT drive, nor on any FUSE volume, whose driver
+  // numbers files anew at each mount (always on Windows, whose file indexes
+  // are the volume's own).
+  bool keepsIdentities() const;
   // The names of the folder's entries ("." and ".." left out), read through
   // the folder opened (POSIX: a new open of it, from its descriptor);
   // empty when it cannot be listed.

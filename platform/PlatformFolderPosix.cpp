@@ -1,6 +1,10 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -347,6 +351,21 @@ int Folder::ownership(const std::string& entry, EntryOwnership& ownership) const
 
 bool Folder::identity(FileIdentity& identity) const {
   return isOpen() && identityOfDescriptor(static_cast<int>(handle_), identity);
+}
+
+bool Folder::keepsIdentities() const {
+  struct statfs system {};
+  if (!isOpen() || ::fstatfs(static_cast<int>(handle_), &system) != 0) return true;
+#if defined(__APPLE__)
+  const std::string type = system.f_fstypename;
+  return type != "msdos" && type != "exfat" && type.find("fuse") == std::string::npos;
+#else
+  constexpr long kFatMagic = 0x4d44;
+  constexpr long kExfatMagic = 0x2011BAB0;
+  constexpr long kFuseMagic = 0x65735546;
+  const long type = static_cast<long>(system.f_type);
+  return type != kFatMagic && type != kExfatMagic && type != kFuseMagic;
+#endif
 }
 
 std::vector<std::string> Folder::entries() const {

@@ -149,6 +149,8 @@ bool Folder::identity(FileIdentity& identity) const {
   return isOpen() && !detail::callRefused(Call::identity, name_) && detail::identityOfFolderHandle(handle_, identity);
 }
 
+bool Folder::keepsIdentities() const { return true; }
+
 std::vector<std::string> Folder::entries() const {
   std::vector<std::string> names;
   if (!isOpen()) return names;

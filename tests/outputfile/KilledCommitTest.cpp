@@ -20,6 +20,7 @@
 #include "tests/support/BindMount.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/FoldingDrive.h"
 #include "tests/support/KilledRuns.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
@@ -471,6 +472,34 @@ TEST_F(KilledCommitTest, AFolderUnderTwoNamesHoldsOneRecordOfAGroup) {
   EXPECT_EQ(qent_test::readText(x), "old x");
   EXPECT_EQ(qent_test::readText(y), "old y");
   EXPECT_EQ(entriesOf(folder), (std::set<std::string>{"x.json", "y.txt"}));
+}
+
+// A set killed half renamed on an exFAT drive, which is then unmounted and
+// mounted again (unplugged, a power loss): its FUSE driver numbers every
+// file anew, and the genuine record read as a copy or one written by hand,
+// refusing every use of the set. On such a volume the record is taken by
+// its own names and the recorded sizes: the next use finishes the set, new
+// whole, and nothing of the commit is left.
+TEST_F(KilledCommitTest, ASetKilledOnADriveMountedAgainIsFinishedByItsNextUse) {
+  qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat);
+  if (!drive.mounted()) GTEST_SKIP() << "cannot mount an exFAT drive";
+  const std::vector<std::string> files = {drive / "a.tf", drive / "b.bsp", drive / "c.tm"};
+  std::string command = std::string(QENT_GROUP_WRITER) + " --stop-at rename:3";
+  for (const std::string& file : files) {
+    qent_test::writeText(file, "old " + fs::path(file).filename().string());
+    command += " " + quoted(file) + " " + quoted("new " + fs::path(file).filename().string());
+  }
+  const qent_test::ProgramRun run = qent_test::runProgram(command, (dir.path() / "err.txt").string());
+  ASSERT_NE(run.status, 0) << run.err;
+  ASSERT_EQ(qent_test::readText(files[0]), "new a.tf") << "killed past its commit's point, one file renamed";
+  ASSERT_EQ(qent_test::readText(files[2]), "old c.tm");
+  ASSERT_TRUE(drive.remount());
+  const qent::InterruptedCommits found = qent::finishInterruptedCommits(files);
+  EXPECT_EQ(found.failure, "");
+  EXPECT_EQ(found.finished.size(), 1u);
+  for (const std::string& file : files)
+    EXPECT_EQ(qent_test::readText(file), "new " + fs::path(file).filename().string()) << file;
+  EXPECT_EQ(entriesOf(drive / ""), (std::set<std::string>{"a.tf", "b.bsp", "c.tm"}));
 }
 
 }  // namespace
