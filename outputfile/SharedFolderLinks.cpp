@@ -103,14 +103,17 @@ int makeMissingFolders(const std::string& folder, std::string& refusedLink, bool
       if (!status.directory) return ENOTDIR;
       break;
     }
-    if (errno != ENOENT) return errno;
-    if (!withParents && !missing.empty()) return ENOENT;
+    const int error = errno;
     const std::string parent = platform::parentFolder(existing);
+    // A root the system does not show (a share's, a drive's in the long
+    // form "\\?\D:\") is opened all the same.
+    if (parent == existing) break;
+    if (error != ENOENT) return error;
+    if (!withParents && !missing.empty()) return ENOENT;
     const std::string name = platform::entryName(existing);
     if (!name.empty()) missing.push_back(name);
-    // A root the system does not show (a share's) is opened all the same.
-    if (parent.empty() || parent == existing) {
-      if (parent.empty()) existing = ".";
+    if (parent.empty()) {
+      existing = ".";
       break;
     }
     existing = parent;
