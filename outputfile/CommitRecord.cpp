@@ -41,7 +41,7 @@ constexpr char kUnfinishedSuffix[] = ".partial";
 // The name a record is given on its way out where the system removes no open
 // file's name at once (platform::removeHeldFile): a kill before the removal
 // leaves it under that name.
-constexpr char kRemovedSuffix[] = ".removed";
+const std::string kRemovedSuffix = platform::kHeldFileRemovedSuffix;
 constexpr std::size_t kTagLength = 6;
 // A record names a handful of files: anything longer is not one.
 constexpr long long kLongestRecord = 1 << 20;
@@ -907,7 +907,7 @@ Finish finishGroup(FoundRecord& found, std::string& failure, std::vector<std::st
 std::vector<std::string> recordNames(const platform::Folder& folder) {
   std::vector<std::string> names;
   for (const std::string& name : folder.entries()) {
-    const std::string bare = endsWith(name, kRemovedSuffix) ? name.substr(0, name.size() - sizeof kRemovedSuffix + 1) : name;
+    const std::string bare = endsWith(name, kRemovedSuffix) ? name.substr(0, name.size() - kRemovedSuffix.size()) : name;
     if (endsWith(bare, kRecordSuffix) || endsWith(bare, std::string(kRecordSuffix) + kUnfinishedSuffix)) {
       names.push_back(name);
     }
@@ -953,7 +953,7 @@ struct RecordWork {
   // named (a user's file, another group's record, one cut or not trusted, one a
   // live process still holds) is left as it is.
   bool takeLeftOnItsWayOut(const SearchedFolder& folder, const std::string& name) {
-    const std::string record = name.substr(0, name.size() - sizeof kRemovedSuffix + 1);
+    const std::string record = name.substr(0, name.size() - kRemovedSuffix.size());
     if (recordTag(record).empty() || isLink(folder.opened, name)) return true;
     FoundRecord found(folder.opened, folder.name, record, name);
     std::string failure;

@@ -74,7 +74,9 @@ int openSharedForReading(const std::string& name);
 // handle closes and opens by that name still reach it (wine does not even
 // report the removal pending), so the file is first renamed to
 // "<name>.removed" and removed under that name, which then goes with the
-// last close (a rename refused: removed under its own name).
+// last close (a rename refused: removed under its own name). A kill between
+// the two leaves the file under that name, which a group's finisher knows.
+constexpr const char* kHeldFileRemovedSuffix = ".removed";
 int removeHeldFile(const std::string& name);
 
 // 0 when the existing file `name` may be replaced by a rename now, else -1

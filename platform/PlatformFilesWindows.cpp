@@ -348,7 +348,7 @@ int removeHeldFile(const std::string& name) {
   const std::wstring path = wide(name);
   if (removedAtOnce(path)) return 0;
   // The name goes now, the file with its last handle.
-  const std::wstring away = path + L".removed";
+  const std::wstring away = wide(name + kHeldFileRemovedSuffix);
   if (MoveFileExW(path.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
     return DeleteFileW(path.c_str()) != 0 ? 0 : failedCall();
   return DeleteFileW(away.c_str()) != 0 ? 0 : failedCall();
