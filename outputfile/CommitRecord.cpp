@@ -369,7 +369,7 @@ void checkTrust(Recorded& group, const platform::Folder& folder, const std::stri
   for (const std::string& named : group.named) {
     if (!plainName(named)) distrust(group, "it names \"" + named + "\", which is not a file of its own folder");
     // Replaced or removed while a process holds it, the lock would be two.
-    else if (platform::sameEntryName(folder.name(), named, platform::kFolderLockFileName))
+    else if (platform::sameEntryName(folder.name(), named, kFolderLockFileName))
       distrust(group, "it names the folder's lock file \"" + named + "\"");
   }
   const std::string tag = recordTag(name);

@@ -374,8 +374,8 @@ int lockWithoutWaiting(int descriptor) {
 // descriptors are not inherited): the close lets the lock go.
 int closeLocked(int descriptor) { return closeFile(descriptor); }
 
-long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
-  const std::wstring name = wide(pathInFolder(folder, kFolderLockFileName));
+long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive, const std::string& lockFile) {
+  const std::wstring name = wide(pathInFolder(folder, lockFile));
   // Only a writer creates it: a reader leaves a folder of kernels as it found it.
   HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                               exclusive ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
@@ -662,7 +662,7 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   return 0;
 }
 
-unsigned long long folderLockHolder(const std::string&) { return 0; }
+unsigned long long folderLockHolder(const std::string&, const std::string&) { return 0; }
 
 namespace {
 

@@ -2,7 +2,7 @@
 // (a reader's check, the next writer) finds it whole, all new or all old,
 // and none of the killed commit's files beside it.
 #include "outputfile/CommitRecord.h"
-#include "platform/Locks.h"
+#include "outputfile/FolderLock.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ std::string quoted(const std::string& text) { return "'" + text + "'"; }
 std::map<std::string, std::string> contentsOf(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file() && entry.path().filename() != qent::platform::kFolderLockFileName)
+    if (entry.is_regular_file() && entry.path().filename() != qent::kFolderLockFileName)
       files[entry.path().lexically_relative(root).string()] = qent_test::readText(entry.path().string());
   }
   return files;

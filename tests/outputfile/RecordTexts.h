@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Locks.h"
+#include "outputfile/FolderLock.h"
 #include "tests/support/TextFiles.h"
 
 namespace qent_test {
@@ -70,7 +70,7 @@ inline std::map<std::string, std::string> treeOf(const std::filesystem::path& ro
   std::map<std::string, std::string> tree;
   for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
     const std::string name = entry->path().lexically_relative(root).string();
-    if (entry->path().filename() == qent::platform::kFolderLockFileName) continue;
+    if (entry->path().filename() == qent::kFolderLockFileName) continue;
     if (entry->is_symlink()) {
       tree[name] = "link to " + fs::read_symlink(entry->path()).string();
     } else if (entry->is_regular_file()) {

@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "outputfile/FolderLock.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
-#include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "tests/outputfile/RecordTexts.h"
 #include "tests/support/TempDir.h"
@@ -116,7 +116,7 @@ protected:
     std::map<std::string, std::string> found;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && name != qent::platform::kFolderLockFileName)
+      if (entry.is_regular_file() && name != qent::kFolderLockFileName)
         found[name] = qent_test::readText(entry.path().string());
     }
     return found;

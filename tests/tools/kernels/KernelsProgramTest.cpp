@@ -1,5 +1,5 @@
 // qent-kernels run as the user runs it, in a folder of its own.
-#include "platform/Locks.h"
+#include "outputfile/FolderLock.h"
 #include "platform/PathTexts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
@@ -149,7 +149,7 @@ TEST_F(KernelsProgramTest, WritesTheSetIntoAFolderInTheSystemsOwnForms) {
     // Nothing else: no temporary, no record, no folder named after the form's opening.
     std::size_t entries = 0;
     for (const auto& entry : fs::directory_iterator(set))
-      entries += entry.path().filename() != qent::platform::kFolderLockFileName ? 1 : 0;
+      entries += entry.path().filename() != qent::kFolderLockFileName ? 1 : 0;
     EXPECT_EQ(entries, 7u);
   }
   EXPECT_EQ(qent_test::folderNames(work.string()), (std::vector<std::string>{"device", "long"}));
