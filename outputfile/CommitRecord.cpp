@@ -29,22 +29,19 @@ namespace qent {
 namespace {
 
 constexpr char kRecordHeader[] = "qent group commit\n";
-// The form written gives each new file's identity and the record's own,
-// so that a record copied into the folder or written there by hand is told
-// from the one its writer made. The form the last release wrote, "version
-// 3", gave the new files' identities but not its own: it is obeyed by sizes
-// alone, and a roll-back of it never removes a destination. Two forms no
-// release wrote ("version 2", and one without a version line whose first
-// record follows the header) are named and never obeyed.
+// The one form written gives each new file's identity and the record's
+// own, so that a record copied into the folder or written there by hand is
+// told from the one its writer made. A record of any other form ("version
+// 3", "version 2", one without a version line whose first record follows
+// the header) was never written by a release: it is named and never obeyed.
 constexpr char kVersionLine[] = "version 4\n";
-constexpr char kIdentifiedWithoutItselfLine[] = "version 3\n";
-constexpr const char* kUnwrittenFormLines[] = {"version 2\n", "first\n"};
+constexpr const char* kUnwrittenFormLines[] = {"version 3\n", "version 2\n", "first\n"};
 constexpr char kRecordSuffix[] = ".commit";
 constexpr char kUnfinishedSuffix[] = ".partial";
 // The name a record is given on its way out where the system removes no open
 // file's name at once (platform::removeHeldFile): a kill before the removal
 // leaves it under that name.
-constexpr char kRemovedSuffix[] = ".removed";
+const std::string kRemovedSuffix = platform::kHeldFileRemovedSuffix;
 constexpr std::size_t kTagLength = 6;
 // A record names a handful of files: anything longer is not one.
 constexpr long long kLongestRecord = 1 << 20;
@@ -210,7 +207,6 @@ struct RecordPlace {
 // their plain names.
 struct Recorded {
   bool identified = false;  // each output with its new file's identity
-  bool withoutItself = false;  // "version 3": identities, but not the record's own
   platform::FileIdentity folder;  // the record's folder where they were taken
   platform::FileIdentity itself;  // the record's own file, as its writer made it
   std::string tag;
@@ -334,11 +330,10 @@ bool parseRecord(const std::string& text, Recorded& group) {
   RecordReader reader(text);
   if (!reader.word(kRecordHeader)) return false;
   group.identified = reader.word(kVersionLine);
-  group.withoutItself = !group.identified && reader.word(kIdentifiedWithoutItselfLine);
-  if (!group.identified && !group.withoutItself) return false;
+  if (!group.identified) return false;
   if (!reader.word("group\n") || !reader.field(group.tag)) return false;
   if (!readIdentity(reader, "folder\n", group.folder)) return false;
-  if (group.identified && !readIdentity(reader, "itself\n", group.itself)) return false;
+  if (!readIdentity(reader, "itself\n", group.itself)) return false;
   if (!reader.word("first\n") || !readPlace(reader, group.first)) return false;
   while (reader.word("output\n")) {
     if (!readOutput(reader, group)) return false;
@@ -373,6 +368,9 @@ void checkTrust(Recorded& group, const platform::Folder& folder, const std::stri
   if (isLink(folder, name)) distrust(group, "it is a link");
   for (const std::string& named : group.named) {
     if (!plainName(named)) distrust(group, "it names \"" + named + "\", which is not a file of its own folder");
+    // Replaced or removed while a process holds it, the lock would be two.
+    else if (platform::sameEntryName(folder.name(), named, kFolderLockFileName))
+      distrust(group, "it names the folder's lock file \"" + named + "\"");
   }
   const std::string tag = recordTag(name);
   bool namedAfterOne = false;
@@ -448,18 +446,23 @@ void forgetIdentities(Recorded& group) {
 
 // The identities a record gives hold only where its writer took them. Read
 // in another folder (a copied tree; a moved one keeps its folder), it names
-// files whose identities are others: it is taken by sizes alone, as the
-// form before is. Read in its own folder from another file than the one
-// its writer made (`descriptor`'s), it was copied in or written by hand,
+// files whose identities are others: it is taken by sizes alone. Read in
+// its own folder from another file than the one its writer made
+// (`descriptor`'s), it was copied in or written by hand,
 // and the identities it gives may be those of any file there (anyone who
-// may look at the folder can learn them): it is not obeyed.
+// may look at the folder can learn them): it is not obeyed. On a volume
+// whose driver numbers its files anew at each mount (an exFAT drive
+// unplugged and plugged in again, a power loss) no identity it gives holds
+// after a remount, and the writer's own record cannot be told from a copy:
+// it is taken by the names of its own (its tag, its temporaries' random
+// names) and the sizes alone, as a copy is, which on such a volume, with
+// no owners of its files, anyone who may write there could match anyway.
 void weighIdentities(Recorded& group, const platform::Folder& folder, int descriptor) {
-  if (group.withoutItself) forgetIdentities(group);
   if (!group.identified) return;
   platform::FileIdentity here;
   platform::FileIdentity held;
   const bool ownFolder = folder.identity(here) && sameIdentity(here, group.folder);
-  if (!ownFolder) return forgetIdentities(group);
+  if (!ownFolder || !folder.keepsIdentities()) return forgetIdentities(group);
   if (!platform::identityOfDescriptor(descriptor, held) || !sameIdentity(held, group.itself))
     distrust(group, "it is not the record its writer made in its folder, but a copy or a file written by hand");
 }
@@ -904,7 +907,7 @@ Finish finishGroup(FoundRecord& found, std::string& failure, std::vector<std::st
 std::vector<std::string> recordNames(const platform::Folder& folder) {
   std::vector<std::string> names;
   for (const std::string& name : folder.entries()) {
-    const std::string bare = endsWith(name, kRemovedSuffix) ? name.substr(0, name.size() - sizeof kRemovedSuffix + 1) : name;
+    const std::string bare = endsWith(name, kRemovedSuffix) ? name.substr(0, name.size() - kRemovedSuffix.size()) : name;
     if (endsWith(bare, kRecordSuffix) || endsWith(bare, std::string(kRecordSuffix) + kUnfinishedSuffix)) {
       names.push_back(name);
     }
@@ -950,7 +953,7 @@ struct RecordWork {
   // named (a user's file, another group's record, one cut or not trusted, one a
   // live process still holds) is left as it is.
   bool takeLeftOnItsWayOut(const SearchedFolder& folder, const std::string& name) {
-    const std::string record = name.substr(0, name.size() - sizeof kRemovedSuffix + 1);
+    const std::string record = name.substr(0, name.size() - kRemovedSuffix.size());
     if (recordTag(record).empty() || isLink(folder.opened, name)) return true;
     FoundRecord found(folder.opened, folder.name, record, name);
     std::string failure;
@@ -1058,16 +1061,25 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   std::vector<RecordPlace> names;
   std::vector<std::size_t> firstOutputs;  // of each folder
   std::vector<const platform::Folder*> opened;  // of each folder
+  // A folder is its identity, whatever its spelling: one reached by two
+  // paths (a bind mount) holds one record.
+  std::vector<std::pair<bool, platform::FileIdentity>> folderIdentities;
   const std::string tag = detail::temporaryTag();
   for (std::size_t index = 0; index < outputs.size(); ++index) {
     const RecordedOutput& output = outputs[index];
     const std::string folder = resolvedFolder(folderOf(output.destination));
-    const auto known = std::find(folders.begin(), folders.end(), folder);
-    if (known != folders.end()) {
-      members[static_cast<std::size_t>(known - folders.begin())].push_back(output);
+    platform::FileIdentity identity;
+    const bool identified = output.folder != nullptr && output.folder->identity(identity);
+    std::size_t known = 0;
+    while (known < folders.size() && folders[known] != folder &&
+           !(identified && folderIdentities[known].first && sameIdentity(folderIdentities[known].second, identity)))
+      ++known;
+    if (known < folders.size()) {
+      members[known].push_back(output);
       continue;
     }
     folders.push_back(folder);
+    folderIdentities.emplace_back(identified, identity);
     opened.push_back(output.folder);
     members.push_back({output});
     firstOutputs.push_back(index);

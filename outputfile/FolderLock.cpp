@@ -96,7 +96,7 @@ Take takeOnce(const AskedFolder& folder, bool exclusive) {
   }
   const std::string path = lockablePath(folder.name);
   if (path.empty()) return Take::unlockable;
-  const long long handle = platform::lockFolderWithoutWaiting(path, exclusive);
+  const long long handle = platform::lockFolderWithoutWaiting(path, exclusive, kFolderLockFileName);
   if (handle >= 0) {
     heldFolders.push_back({folder.identity, handle, exclusive, 1});
     return Take::granted;
@@ -117,7 +117,7 @@ void letGo(const platform::FileIdentity& identity) {
 std::string holdersWork(const std::string& folder, FolderAccess access) {
   if (access == FolderAccess::Write) {
     const std::string path = lockablePath(folder);
-    const long long probe = path.empty() ? -1 : platform::lockFolderWithoutWaiting(path, false);
+    const long long probe = path.empty() ? -1 : platform::lockFolderWithoutWaiting(path, false, kFolderLockFileName);
     if (probe >= 0) {
       platform::releaseFolderLock(probe);
       return "reading";
@@ -130,7 +130,7 @@ std::string holdersWork(const std::string& folder, FolderAccess access) {
 // process by its id; this process's own other open, or a holder the system
 // does not name, as either.
 std::string holderText(const std::string& folder) {
-  const unsigned long long holder = platform::folderLockHolder(folder);
+  const unsigned long long holder = platform::folderLockHolder(folder, kFolderLockFileName);
   if (holder == 0 || holder == platform::processId()) return "by this process or another";
   return "by process " + std::to_string(holder);
 }

@@ -39,6 +39,11 @@ namespace qent {
 
 enum class FolderAccess { Read, Write };
 
+// The file of each folder whose lock stands for the folder's: created by the
+// first writer, never removed (removed while another process opens it, there
+// would be two locks), never a member of a group, and refused as an output.
+constexpr const char* kFolderLockFileName = "qent-folder.lock";
+
 // How long a lock is waited for: the environment variable
 // QENT_FOLDER_LOCK_WAIT in whole seconds from 0 (not at all) to 86400, else
 // 30 s.

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <streambuf>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "outputfile/CommitRecord.h"
@@ -50,9 +51,12 @@ struct Placement {
   std::string refusalText;  // or why the writer refuses it itself, or ""
 };
 
+// The folder of `file` by the platform's path rules: a file at the root of
+// a drive in the long form ("\\?\E:\x.csv") is in the root "\\?\E:\",
+// where the standard's parent_path gives the volume "\\?\E:", no folder.
 std::string folderOf(const std::string& file) {
-  const fs::path folder = platform::pathFromUtf8(file).parent_path();
-  return folder.empty() ? std::string(".") : platform::utf8FromPath(folder);
+  const std::string folder = platform::parentFolder(file);
+  return folder.empty() ? std::string(".") : folder;
 }
 
 // The file a chain of links ends at, also one that does not exist yet (as
@@ -75,6 +79,43 @@ fs::path linkedFile(const fs::path& target, std::string* forbidden = nullptr) {
     file = next.is_absolute() ? next : file.parent_path() / next;
   }
   return fs::is_symlink(file, error) ? target : file;
+}
+
+// Why a FIFO of another user is not written into: its reader (anyone who
+// may write into its folder may have made it) would get the run's bytes, and
+// a FIFO nobody reads would hold the run for good.
+std::string anotherUsersFifo(const std::string& fifo) {
+  return "the FIFO \"" + fifo + "\" is another user's, and is not written into";
+}
+
+// The existing entry `destination` written in place (a device, a FIFO, a
+// terminal), opened once it is checked: each open never waits, and what it
+// opened is looked at through the descriptor, so another user's FIFO
+// swapped in under the name is refused (`refusal`) and never waited for. The
+// user's own FIFO without a reader yet is opened again every 10 ms until its
+// reader comes, as a writer of it waits. The descriptor, or -1 with errno
+// set (EPERM with `refusal`).
+int openInPlace(const std::string& destination, std::string& refusal) {
+  for (;;) {
+    const int descriptor = platform::openTruncating(destination);
+    platform::EntryStatus entry;
+    if (descriptor >= 0) {
+      if (platform::statusOfOpen(descriptor, entry) == 0 && entry.fifo && !entry.ownedByUser) {
+        platform::closeFile(descriptor);
+        refusal = anotherUsersFifo(destination);
+        errno = EPERM;
+        return -1;
+      }
+      return descriptor;
+    }
+    if (errno != ENXIO || platform::statusOf(destination, entry) != 0 || !entry.fifo) return -1;
+    if (!entry.ownedByUser) {
+      refusal = anotherUsersFifo(destination);
+      errno = EPERM;
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // The refusals a plain open for writing would give, kept although the file
@@ -105,6 +146,10 @@ Placement placementOf(const std::string& target) {
     return place;
   }
   if (!info.regular) {
+    if (info.fifo && !info.ownedByUser) {
+      place.refusalText = anotherUsersFifo(place.destination);
+      return place;
+    }
     place.inPlace = true;
   } else if (platform::mayWrite(place.destination) != 0) {
     place.refusal = errno;
@@ -275,12 +320,12 @@ private:
 };
 
 
-// Copies the file `from` of `folder` into the existing entry `to`; 0, or
-// the error number.
-int copyInto(const platform::Folder& folder, const std::string& from, const std::string& to) {
+// Copies the file `from` of `folder` into the existing entry `to` (opened
+// as openInPlace opens it, `refusal` its refusal); 0, or the error number.
+int copyInto(const platform::Folder& folder, const std::string& from, const std::string& to, std::string& refusal) {
   const int source = folder.openExisting(platform::entryName(from), platform::Folder::Access::read);
   if (source < 0) return errno;
-  const int sink = platform::openTruncating(to);
+  const int sink = openInPlace(to, refusal);
   int error = sink < 0 ? errno : copyDescriptor(source, sink);
   if (sink >= 0 && !closeDescriptor(sink) && error == 0) error = errno;
   platform::closeFile(source);
@@ -543,7 +588,13 @@ OutputFile::OutputFile(const std::string& target, WriteReporter report)
   if (s.place.refusal != 0) {
     errno = s.place.refusal;
   } else if (s.place.inPlace) {
-    s.descriptor = platform::openTruncating(s.place.destination);
+    std::string refusal;
+    s.descriptor = openInPlace(s.place.destination, refusal);
+    if (!refusal.empty()) {
+      s.refuse(refusal);
+      s.stream.setstate(std::ios::badbit);
+      return;
+    }
   } else {
     s.descriptor = createTemporary(s.folder, s.place.destination, s.temporary);
     if (s.descriptor >= 0 && s.place.replacesFile) platform::setMode(s.descriptor, s.place.replacedMode);
@@ -616,22 +667,56 @@ bool OutputFile::committed() const { return state_->placed; }
 
 const std::string& OutputFile::target() const { return state_->place.target; }
 
+// The file another library writes by name is written in a folder of the
+// writer's own (mode 0700), "XXXXXX.partial", made and opened through the
+// output's folder, under the target's own name (in ASCII): a name in the
+// output's folder itself, handed over and opened by path, creating and
+// truncating, following links, is one that anyone who may write into that
+// folder (a shared one) could put a link under, to a file of the writer's
+// elsewhere. The handed path is as long as a temporary's. Once the writer
+// is done, its file takes a fresh temporary's name "<target>.XXXXXX.partial"
+// in the output's folder, from the folder of its own, both opened, and from
+// there on it is the output's temporary as an OutputFile's is.
 struct HandedOutputFile::State : StagedOutput {
   using StagedOutput::StagedOutput;
 
   // The temporary is named in ASCII (the SPICE toolkit's).
   bool asciiTemporary = false;
+  std::string base;            // the temporary's path less its suffix
+  platform::Folder ownFolder;  // where the writer writes
+  std::string ownFolderName;   // its name in `folder`
+  std::string handedName;      // the path handed to the writer
 
-  // The writer has closed the file it created under the temporary name.
+  // The writer has closed the file it created under the handed name: it
+  // becomes the temporary.
   bool finishWriting() override {
     if (finished) return false;
     finished = true;
-    return !temporary.empty();
+    if (handedName.empty()) return false;
+    const std::string written = platform::entryName(handedName);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+      temporary = base + "." + uniqueTag() + ".partial";
+      error = ownFolder.moveWithoutReplacing(written, folder, platform::entryName(temporary)) == 0 ? 0 : errno;
+    }
+    if (error != 0) {
+      temporary.clear();
+      fail(error);
+      dropOwnFolder();
+      return false;
+    }
+    dropOwnFolder();
+    return true;
   }
   int moveInPlace() override {
     if (place.inPlace) {
-      const int error = copyInto(folder, temporary, place.destination);
+      std::string refusal;
+      const int error = copyInto(folder, temporary, place.destination, refusal);
       removeFromFolder(temporary);
+      if (!refusal.empty() && !record.failed) {
+        firstError = error;
+        record.fail(place.target, refusal);
+      }
       return error;
     }
     if (place.replacesFile) {
@@ -643,6 +728,36 @@ struct HandedOutputFile::State : StagedOutput {
     }
     return replaceDestination();
   }
+  // The folder of the writer's own, with what the writer left in it.
+  void dropOwnFolder() {
+    if (ownFolderName.empty()) return;
+    ownFolder.remove(platform::entryName(handedName));
+    ownFolder = platform::Folder();
+    folder.removeFolder(ownFolderName);
+    ownFolderName.clear();
+  }
+  // The folder of the writer's own made beside the output, and the name
+  // handed in it; 0, or the error number (nothing left).
+  int makeOwnFolder() {
+    for (int attempt = 0; attempt < 100 && ownFolderName.empty(); ++attempt) {
+      const std::string name = uniqueTag() + ".partial";
+      if (folder.makeFolder(name, 0700) == 0) {
+        ownFolderName = name;
+      } else if (errno != EEXIST) {
+        return errno;
+      }
+    }
+    if (ownFolderName.empty()) return EEXIST;
+    ownFolder = folder.openPrivateFolder(ownFolderName);
+    if (!ownFolder.isOpen()) {
+      const int error = errno;
+      folder.removeFolder(ownFolderName);
+      ownFolderName.clear();
+      return error;
+    }
+    handedName = ownFolder.pathOf(platform::entryName(base));
+    return 0;
+  }
 };
 
 HandedOutputFile::HandedOutputFile(const std::string& target, WriteReporter report)
@@ -652,7 +767,7 @@ HandedOutputFile::~HandedOutputFile() { discard(); }
 
 const std::string& HandedOutputFile::writeName() {
   State& s = *state_;
-  if (!s.temporary.empty() || s.finished) return s.temporary;
+  if (!s.handedName.empty() || s.finished) return s.handedName;
   // Nothing may be created beside a device or a FIFO: the file goes to the
   // system's temporary folder, under a name that is no device's there
   // ("NUL.XXXXXX.partial" is the null device on Windows, in every folder).
@@ -662,26 +777,23 @@ const std::string& HandedOutputFile::writeName() {
   if (!s.place.refusalText.empty()) {
     s.refuse(s.place.refusalText);
     s.finished = true;
-    return s.temporary;
+    return s.handedName;
   }
   if (s.place.refusal != 0) {
     s.fail(s.place.refusal);
     s.finished = true;
-    return s.temporary;
+    return s.handedName;
   }
   const std::string base =
       s.place.inPlace ? platform::pathInFolder(temporaryFolder, nameOfNoDevice(platform::entryName(s.place.destination)))
                       : s.place.destination;
-  const int descriptor = createTemporary(s.folder, s.asciiTemporary ? asciiLastPart(base) : base, s.temporary);
-  if (descriptor < 0) {
-    s.fail(errno);
+  s.base = s.asciiTemporary ? asciiLastPart(base) : base;
+  const int error = s.makeOwnFolder();
+  if (error != 0) {
+    s.fail(error);
     s.finished = true;
-    return s.temporary;
   }
-  platform::closeFile(descriptor);
-  // The writer creates the file itself.
-  s.removeFromFolder(s.temporary);
-  return s.temporary;
+  return s.handedName;
 }
 
 bool HandedOutputFile::publish() {
@@ -721,6 +833,7 @@ void HandedOutputFile::fail(const std::string& reason) {
 void HandedOutputFile::discard() {
   State& s = *state_;
   if (!s.placed) s.removeFromFolder(s.temporary);
+  s.dropOwnFolder();
   s.finished = true;
   s.temporary.clear();
 }

@@ -2,12 +2,14 @@
 // (ownershipOf, a link not followed) and at its folder (statusOf).
 #include "outputfile/SharedFolderLinks.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
+#include "platform/PlatformFolder.h"
 #include "platform/Utf8Paths.h"
 
 namespace qent {
@@ -22,14 +24,20 @@ constexpr unsigned kOthersMayWrite = 0002;
 
 }  // namespace
 
+bool forbiddenSharedLink(const platform::LinkOnTheWay& link) {
+  if (!kFoldersMayBeShared || link.ownedByUser) return false;
+  return (link.folderMode & kStickyBit) != 0 && (link.folderMode & kOthersMayWrite) != 0 &&
+         link.owner != link.folderOwner;
+}
+
 bool forbiddenSharedLink(const std::string& link) {
   if (!kFoldersMayBeShared) return false;
   platform::EntryOwnership entry;
-  if (platform::ownershipOf(link, entry) != 0 || !entry.link || entry.ownedByUser) return false;
+  if (platform::ownershipOf(link, entry) != 0 || !entry.link) return false;
   const std::string folder = platform::utf8FromPath(platform::pathFromUtf8(link).parent_path());
   platform::EntryStatus shared;
   if (platform::statusOf(folder.empty() ? "." : folder, shared) != 0) return false;
-  return (shared.mode & kStickyBit) != 0 && (shared.mode & kOthersMayWrite) != 0 && entry.owner != shared.owner;
+  return forbiddenSharedLink(platform::LinkOnTheWay{link, entry.owner, entry.ownedByUser, shared.owner, shared.mode});
 }
 
 std::string sharedLinkRefusal(const std::string& link) {
@@ -81,6 +89,47 @@ std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolv
   }
   if (resolved != nullptr) *resolved = reached.empty() ? std::string(".") : platform::utf8FromPath(reached);
   return std::string();
+}
+
+int makeMissingFolders(const std::string& folder, std::string& refusedLink, bool withParents) {
+  refusedLink.clear();
+  // The deepest folder there, and the names to make below it, the next one
+  // last.
+  std::string existing = folder.empty() ? std::string(".") : folder;
+  std::vector<std::string> missing;
+  for (;;) {
+    platform::EntryStatus status;
+    if (platform::statusOf(existing, status) == 0) {
+      if (!status.directory) return ENOTDIR;
+      break;
+    }
+    const int error = errno;
+    const std::string parent = platform::parentFolder(existing);
+    // A root the system does not show (a share's, a drive's in the long
+    // form "\\?\D:\") is opened all the same.
+    if (parent == existing) break;
+    if (error != ENOENT) return error;
+    if (!withParents && !missing.empty()) return ENOENT;
+    const std::string name = platform::entryName(existing);
+    if (!name.empty()) missing.push_back(name);
+    if (parent.empty()) {
+      existing = ".";
+      break;
+    }
+    existing = parent;
+  }
+  platform::Folder current = platform::Folder::open(existing, forbiddenSharedLink, &refusedLink);
+  if (!current.isOpen()) return errno != 0 ? errno : ENOENT;
+  while (!missing.empty()) {
+    const std::string name = missing.back();
+    missing.pop_back();
+    // Made meanwhile by another run, it is entered all the same.
+    if (current.makeFolder(name, 0777) != 0 && errno != EEXIST) return errno;
+    platform::Folder next = current.openFolder(name);
+    if (!next.isOpen()) return errno;
+    current = std::move(next);
+  }
+  return 0;
 }
 
 }  // namespace qent

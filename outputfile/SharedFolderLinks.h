@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/PlatformFolder.h"
+
 // The links on the way to a file that the library does not follow: in a
 // folder anyone may write into, a link may have been planted by another
 // user, and a run that followed it would write the victim's own files
@@ -14,6 +16,8 @@ namespace qent {
 // user nor the folder's owner may have been planted by anyone there. Never
 // on Windows, which has no such folders.
 bool forbiddenSharedLink(const std::string& link);
+// The same rule of a link as a folder's walk saw it (platform::Folder::open).
+bool forbiddenSharedLink(const platform::LinkOnTheWay& link);
 // Why nothing is done where the link `link` (one forbiddenSharedLink
 // forbids) leads, for the refusal's message.
 std::string sharedLinkRefusal(const std::string& link);
@@ -25,5 +29,16 @@ std::string sharedLinkRefusal(const std::string& link);
 // (a name not there yet ends the walk: the rest as written). Never on
 // Windows ("", `resolved` the folder as given).
 std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolved = nullptr);
+
+// The folder `folder` and those above it that are missing, each made in the
+// folder above it as that one was opened (platform::Folder), never by path:
+// the way to the deepest existing one walked link by link, a link that
+// forbiddenSharedLink forbids ending it (named in `refusedLink`, ELOOP),
+// and each folder made entered through the one it was made in, never
+// through a link. Nothing is made where the walk did not look, whatever is
+// swapped on the way meanwhile. 0, or the error number. Without
+// `withParents` only the folder itself is made (ENOENT when the folder
+// above it is missing too).
+int makeMissingFolders(const std::string& folder, std::string& refusedLink, bool withParents = true);
 
 }  // namespace qent

@@ -15,6 +15,8 @@ struct EntryStatus {
   unsigned mode = 0;  // the permission bits (07777)
   long long size = 0;
   unsigned long long owner = 0;  // the owner's user id (POSIX; 0 on Windows)
+  bool ownedByUser = true;       // the owner is the running (effective) user; always on Windows
+  bool fifo = false;             // a FIFO, whose reader is another process
 };
 int statusOf(const std::string& name, EntryStatus& status);
 int statusOfOpen(int descriptor, EntryStatus& status);

@@ -17,7 +17,8 @@ namespace qent::platform {
 // A new file, created exclusively (fails with EEXIST when the name is taken),
 // open for reading and writing, permissions 0666 less the umask.
 int createExclusive(const std::string& name);
-// An existing entry opened for writing and truncated.
+// An existing entry opened for writing and truncated, never through a link
+// (ELOOP) and never waiting: a FIFO without a reader fails ENXIO (POSIX).
 int openTruncating(const std::string& name);
 int openForReading(const std::string& name);
 // An existing file opened for writing (resp. reading and writing), not
@@ -73,7 +74,9 @@ int openSharedForReading(const std::string& name);
 // handle closes and opens by that name still reach it (wine does not even
 // report the removal pending), so the file is first renamed to
 // "<name>.removed" and removed under that name, which then goes with the
-// last close (a rename refused: removed under its own name).
+// last close (a rename refused: removed under its own name). A kill between
+// the two leaves the file under that name, which a group's finisher knows.
+constexpr const char* kHeldFileRemovedSuffix = ".removed";
 int removeHeldFile(const std::string& name);
 
 // 0 when the existing file `name` may be replaced by a rename now, else -1

@@ -27,7 +27,8 @@ int closeLocked(int descriptor);
 // process's end however it ends; -1 with errno EWOULDBLOCK while another holder's lock
 // conflicts with it (in this process or another), or with the reason the
 // folder cannot be locked at all. The lock is held on the lock file
-// kFolderLockFileName in the folder, never removed (removing it while
+// `lockFile` in the folder (its name is the caller's: outputfile/'s
+// kFolderLockFileName), never removed (removing it while
 // another process opens it would give two lock files, two locks). Only an
 // exclusive lock creates it: a shared one in a folder without it answers
 // that the folder cannot be locked (ENOENT). POSIX: flock of the file,
@@ -40,11 +41,11 @@ int closeLocked(int descriptor);
 // anyone may read can no longer be locked for ever by anyone. Windows,
 // whose LockFileEx takes no folder: created hidden, opened with every share
 // mode, for reading alone where the folder takes no new file.
-constexpr const char* kFolderLockFileName = "qent-folder.lock";
-long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive);
+long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive, const std::string& lockFile);
 void releaseFolderLock(long long handle);
-// The process that holds the lock of `folder`, where the system tells (on
-// Linux /proc/locks, by the lock file's device and inode), else 0.
-unsigned long long folderLockHolder(const std::string& folder);
+// The process that holds the lock of `folder` on its `lockFile`, where the
+// system tells (on Linux /proc/locks, by the lock file's device and inode),
+// else 0.
+unsigned long long folderLockHolder(const std::string& folder, const std::string& lockFile);
 
 }  // namespace qent::platform

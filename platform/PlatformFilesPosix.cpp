@@ -69,6 +69,8 @@ void detail::copyStatus(const struct stat& info, EntryStatus& status) {
   status.directory = S_ISDIR(info.st_mode);
   status.mode = info.st_mode & 07777;
   status.owner = static_cast<unsigned long long>(info.st_uid);
+  status.ownedByUser = info.st_uid == ::geteuid();
+  status.fifo = S_ISFIFO(info.st_mode);
   status.size = static_cast<long long>(info.st_size);
 }
 
@@ -111,7 +113,19 @@ int createExclusive(const std::string& name) {
   return openFile(name, O_RDWR | O_CREAT | O_EXCL, 0666);
 }
 
-int openTruncating(const std::string& name) { return openFile(name, O_WRONLY | O_TRUNC); }
+int openTruncating(const std::string& name) {
+  const int descriptor = openFile(name, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return -1;
+  // The flag only kept the open from waiting for a FIFO's reader.
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags == -1 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return -1;
+  }
+  return descriptor;
+}
 
 int openForReading(const std::string& name) { return openFile(name, O_RDONLY); }
 
@@ -248,21 +262,21 @@ namespace {
 // folder's owner (who may replace any file of the folder anyway). Anyone
 // who could open it could hold its lock for ever; a lock file of anyone
 // else leaves the folder unlocked (EPERM).
-int openFolderLockFile(const std::string& folder, bool exclusive) {
+int openFolderLockFile(const std::string& folder, bool exclusive, const char* lockFile) {
   const int directory = aboveStandardDescriptors(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (directory < 0) return -1;
   struct stat folderInfo {};
   if (::fstat(directory, &folderInfo) != 0) folderInfo.st_uid = ::geteuid();
   constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  int descriptor = ::openat(directory, kFolderLockFileName, kFlags);
+  int descriptor = ::openat(directory, lockFile, kFlags);
   if (descriptor < 0 && errno == ENOENT && exclusive) {
-    descriptor = ::openat(directory, kFolderLockFileName, kFlags | O_CREAT | O_EXCL, 0600);
+    descriptor = ::openat(directory, lockFile, kFlags | O_CREAT | O_EXCL, 0600);
     // Made by root in another user's folder, it is that user's, whose own
     // runs could not open it otherwise.
     if (descriptor >= 0 && ::geteuid() == 0 && folderInfo.st_uid != 0)
       (void)::fchown(descriptor, folderInfo.st_uid, folderInfo.st_gid);
     // Another process made it a moment ago.
-    if (descriptor < 0 && errno == EEXIST) descriptor = ::openat(directory, kFolderLockFileName, kFlags);
+    if (descriptor < 0 && errno == EEXIST) descriptor = ::openat(directory, lockFile, kFlags);
   }
   const int error = errno;
   ::close(directory);
@@ -282,8 +296,8 @@ int openFolderLockFile(const std::string& folder, bool exclusive) {
 
 }  // namespace
 
-long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
-  const int descriptor = openFolderLockFile(folder, exclusive);
+long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive, const std::string& lockFile) {
+  const int descriptor = openFolderLockFile(folder, exclusive, lockFile.c_str());
   if (descriptor < 0) return -1;
   if (::flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return descriptor;
   const int error = errno;
@@ -292,10 +306,10 @@ long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
   return -1;
 }
 
-unsigned long long folderLockHolder(const std::string& folder) {
+unsigned long long folderLockHolder(const std::string& folder, const std::string& lockFile) {
 #if defined(__linux__)
   struct stat lock {};
-  if (::lstat(pathInFolder(folder, kFolderLockFileName).c_str(), &lock) != 0) return 0;
+  if (::lstat(pathInFolder(folder, lockFile).c_str(), &lock) != 0) return 0;
   // "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF", a waiter's line
   // with "->" after its number; the device's major and minor in hex.
   std::FILE* locks = std::fopen("/proc/locks", "re");
@@ -317,6 +331,7 @@ unsigned long long folderLockHolder(const std::string& folder) {
   return holder;
 #else
   (void)folder;
+  (void)lockFile;
   return 0;
 #endif
 }

@@ -348,7 +348,7 @@ int removeHeldFile(const std::string& name) {
   const std::wstring path = wide(name);
   if (removedAtOnce(path)) return 0;
   // The name goes now, the file with its last handle.
-  const std::wstring away = path + L".removed";
+  const std::wstring away = wide(name + kHeldFileRemovedSuffix);
   if (MoveFileExW(path.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
     return DeleteFileW(path.c_str()) != 0 ? 0 : failedCall();
   return DeleteFileW(away.c_str()) != 0 ? 0 : failedCall();
@@ -374,8 +374,8 @@ int lockWithoutWaiting(int descriptor) {
 // descriptors are not inherited): the close lets the lock go.
 int closeLocked(int descriptor) { return closeFile(descriptor); }
 
-long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
-  const std::wstring name = wide(pathInFolder(folder, kFolderLockFileName));
+long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive, const std::string& lockFile) {
+  const std::wstring name = wide(pathInFolder(folder, lockFile));
   // Only a writer creates it: a reader leaves a folder of kernels as it found it.
   HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
                               exclusive ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
@@ -581,6 +581,20 @@ bool detail::identityOfFolderHandle(std::intptr_t handle, FileIdentity& identity
 
 void detail::closeFolderHandle(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
+int detail::moveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0) return 0;
+  const DWORD code = GetLastError();
+  if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+    errno = EEXIST;
+    return -1;
+  }
+  return failedCall();
+}
+
+int detail::removeEmptyFolder(const std::string& folder) {
+  return RemoveDirectoryW(wide(folder).c_str()) != 0 ? 0 : failedCall();
+}
+
 namespace {
 
 // The token's user or its default owner for new files, as a copy.
@@ -648,7 +662,7 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   return 0;
 }
 
-unsigned long long folderLockHolder(const std::string&) { return 0; }
+unsigned long long folderLockHolder(const std::string&, const std::string&) { return 0; }
 
 namespace {
 

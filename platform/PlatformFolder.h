@@ -31,10 +31,21 @@
 // Failures answer -1 (false) with errno set, as the primitives do.
 namespace qent::platform {
 
-// Whether the link at the path `link` is one the folder's walk must not
-// follow: the caller's rule (forbiddenSharedLink for a shared folder's
-// links), so that this layer holds no rule of its own.
-using LinkRefused = bool (*)(const std::string& link);
+// A link met on the way, as the walk saw it through the folder it holds:
+// its path, its owner, and the owner and permission bits of the folder it
+// is in. The walk reads the link only while it is still the entry seen, so
+// the rule judges the link that is followed.
+struct LinkOnTheWay {
+  std::string path;
+  unsigned long long owner = 0;
+  bool ownedByUser = false;
+  unsigned long long folderOwner = 0;
+  unsigned folderMode = 0;
+};
+// Whether the link is one the folder's walk must not follow: the caller's
+// rule (forbiddenSharedLink for a shared folder's links), so that this
+// layer holds no rule of its own.
+using LinkRefused = bool (*)(const LinkOnTheWay& link);
 
 // How a recovery's rename of a file named by a record went (Folder::replaceOwn).
 enum class OwnFileMove { renamed, notRegular, anotherUsers, swapped, failed /* errno */ };
@@ -116,6 +127,25 @@ public:
   // The folder's entries on the disk (flushFolder of this folder).
   int flush() const;
 
+  // A new folder `entry` (EEXIST when the name is taken) with the permission
+  // bits `mode` less the umask, made in this folder.
+  int makeFolder(const std::string& entry, unsigned mode) const;
+  // The folder `entry` of this folder, opened through it, never through a
+  // link (ELOOP; Windows: the system's own links followed).
+  Folder openFolder(const std::string& entry) const;
+  // openFolder, only when the folder is the running user's and nobody else
+  // may write into it (EPERM): a folder of the writer's own, in which no one
+  // else can put an entry under a name it hands to another library.
+  Folder openPrivateFolder(const std::string& entry) const;
+  // Removes the empty folder `entry`.
+  int removeFolder(const std::string& entry) const;
+  // The file `entry` given the name `to` in the folder `into` (on the same
+  // volume) in place of its own, never replacing an entry there (EEXIST): a
+  // hard link and the old name removed, or where the file system has none a
+  // rename to a name seen free. A step of a file's writing before any group
+  // commit begins: no call observer is asked.
+  int moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const;
+
   // What the entry `entry` is, a link not followed (status: neither regular
   // nor a directory; on Windows the system's own links followed), and who: 0 / true, or -1 / false with errno set.
   int status(const std::string& entry, EntryStatus& status) const;
@@ -125,6 +155,11 @@ public:
   int ownership(const std::string& entry, EntryOwnership& ownership) const;
   // Who the folder opened is.
   bool identity(FileIdentity& identity) const;
+  // Whether the identities of the folder's files outlive the volume's
+  // mount: not on a FAT or exFAT drive, nor on any FUSE volume, whose driver
+  // numbers files anew at each mount (always on Windows, whose file indexes
+  // are the volume's own).
+  bool keepsIdentities() const;
   // The names of the folder's entries ("." and ".." left out), read through
   // the folder opened (POSIX: a new open of it, from its descriptor);
   // empty when it cannot be listed.

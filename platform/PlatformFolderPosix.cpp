@@ -1,6 +1,10 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +39,15 @@ constexpr int kPassThrough = O_RDONLY;
 
 int openInFolder(int folder, const char* name, int flags, mode_t mode = 0) {
   return detail::aboveStandardDescriptors(::openat(folder, name, flags | O_CLOEXEC, mode));
+}
+
+// The entry's change time, which a rename of it sets.
+bool sameChangeTime(const struct stat& one, const struct stat& other) {
+#if defined(__APPLE__)
+  return one.st_ctimespec.tv_sec == other.st_ctimespec.tv_sec && one.st_ctimespec.tv_nsec == other.st_ctimespec.tv_nsec;
+#else
+  return one.st_ctim.tv_sec == other.st_ctim.tv_sec && one.st_ctim.tv_nsec == other.st_ctim.tv_nsec;
+#endif
 }
 
 int closedWith(int descriptor, int error) {
@@ -82,7 +95,12 @@ Folder Folder::open(const std::string& path, LinkRefused refused, std::string* r
     if (S_ISLNK(info.st_mode)) {
       const std::string link = (reached / part).string();
       if (++links > kMostLinksFollowed) return unopened(ELOOP);
-      if (refused != nullptr && refused(link)) {
+      struct stat folder {};
+      if (::fstat(current, &folder) != 0) return unopened(errno);
+      const LinkOnTheWay seen{link, static_cast<unsigned long long>(info.st_uid), info.st_uid == ::geteuid(),
+                              static_cast<unsigned long long>(folder.st_uid),
+                              static_cast<unsigned>(folder.st_mode & 07777)};
+      if (refused != nullptr && refused(seen)) {
         if (refusedLink != nullptr) *refusedLink = link;
         return unopened(ELOOP);
       }
@@ -93,6 +111,15 @@ Folder Folder::open(const std::string& path, LinkRefused refused, std::string* r
         continue;
       }
       if (size < 0) return unopened(errno);
+      // The link read is the one judged only when nothing was renamed
+      // under the name in between (a rename changes the entry's number, or
+      // the moved file's change time).
+      struct stat after {};
+      if (::fstatat(current, part.c_str(), &after, AT_SYMLINK_NOFOLLOW) != 0 || after.st_ino != info.st_ino ||
+          after.st_dev != info.st_dev || !sameChangeTime(after, info)) {
+        rest.push_back(part);
+        continue;
+      }
       const fs::path linked(std::string(target, static_cast<std::size_t>(size)));
       if (linked.is_absolute()) {
         const int root = openInFolder(AT_FDCWD, "/", kPassThrough | O_DIRECTORY);
@@ -241,6 +268,61 @@ int Folder::flush() const {
   return detail::flushed(detail::entriesToDisk(static_cast<int>(handle_)));
 }
 
+int Folder::makeFolder(const std::string& entry, unsigned mode) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::create, pathOf(entry))) return -1;
+  return ::mkdirat(static_cast<int>(handle_), entry.c_str(), static_cast<mode_t>(mode));
+}
+
+Folder Folder::openFolder(const std::string& entry) const {
+  if (!isOpen()) {
+    errno = EBADF;
+    return Folder();
+  }
+  const int folder = openInFolder(static_cast<int>(handle_), entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (folder < 0) return Folder();
+  std::string name = entry == "." ? name_ : entry == ".." ? parentFolder(name_) : pathOf(entry);
+  return Folder(folder, name.empty() ? std::string(".") : name);
+}
+
+Folder Folder::openPrivateFolder(const std::string& entry) const {
+  Folder folder = openFolder(entry);
+  struct stat info {};
+  if (!folder.isOpen()) return folder;
+  if (::fstat(static_cast<int>(folder.handle_), &info) != 0) return Folder();
+  if (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    errno = EPERM;
+    return Folder();
+  }
+  return folder;
+}
+
+int Folder::removeFolder(const std::string& entry) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::remove, pathOf(entry))) return -1;
+  return ::unlinkat(static_cast<int>(handle_), entry.c_str(), AT_REMOVEDIR);
+}
+
+int Folder::moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const {
+  if (!isOpen() || !into.isOpen()) return closedWith(-1, EBADF);
+  const int from = static_cast<int>(handle_);
+  const int folder = static_cast<int>(into.handle_);
+  if (::linkat(from, entry.c_str(), folder, to.c_str(), 0) == 0) {
+    if (::unlinkat(from, entry.c_str(), 0) == 0) return 0;
+    // A file of two names is no temporary of a group.
+    const int error = errno;
+    ::unlinkat(folder, to.c_str(), 0);
+    errno = error;
+    return -1;
+  }
+  if (errno == EEXIST) return -1;
+  // FAT and exFAT give no file a second name.
+  struct stat info {};
+  if (::fstatat(folder, to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return closedWith(-1, EEXIST);
+  if (errno != ENOENT) return -1;
+  return ::renameat(from, entry.c_str(), folder, to.c_str());
+}
+
 int Folder::status(const std::string& entry, EntryStatus& status) const {
   struct stat info {};
   if (!isOpen()) return closedWith(-1, EBADF);
@@ -269,6 +351,21 @@ int Folder::ownership(const std::string& entry, EntryOwnership& ownership) const
 
 bool Folder::identity(FileIdentity& identity) const {
   return isOpen() && identityOfDescriptor(static_cast<int>(handle_), identity);
+}
+
+bool Folder::keepsIdentities() const {
+  struct statfs system {};
+  if (!isOpen() || ::fstatfs(static_cast<int>(handle_), &system) != 0) return true;
+#if defined(__APPLE__)
+  const std::string type = system.f_fstypename;
+  return type != "msdos" && type != "exfat" && type.find("fuse") == std::string::npos;
+#else
+  constexpr long kFatMagic = 0x4d44;
+  constexpr long kExfatMagic = 0x2011BAB0;
+  constexpr long kFuseMagic = 0x65735546;
+  const long type = static_cast<long>(system.f_type);
+  return type != kFatMagic && type != kExfatMagic && type != kFuseMagic;
+#endif
 }
 
 std::vector<std::string> Folder::entries() const {

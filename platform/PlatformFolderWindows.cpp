@@ -104,6 +104,35 @@ int Folder::removeHeld(const std::string& entry) const {
 
 int Folder::flush() const { return isOpen() ? flushFolder(name_) : unopened(); }
 
+int Folder::makeFolder(const std::string& entry, unsigned) const {
+  if (!isOpen()) return unopened();
+  if (detail::callRefused(Call::create, pathOf(entry))) return -1;
+  return makeDirectory(pathOf(entry));
+}
+
+Folder Folder::openFolder(const std::string& entry) const {
+  if (!isOpen()) {
+    errno = EBADF;
+    return Folder();
+  }
+  return open(pathOf(entry));
+}
+
+// Windows has no folder another user shares with the writer by its
+// permissions alone (a user's folders are the user's): the folder made is
+// the writer's.
+Folder Folder::openPrivateFolder(const std::string& entry) const { return openFolder(entry); }
+
+int Folder::removeFolder(const std::string& entry) const {
+  if (!isOpen()) return unopened();
+  if (detail::callRefused(Call::remove, pathOf(entry))) return -1;
+  return detail::removeEmptyFolder(pathOf(entry));
+}
+
+int Folder::moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const {
+  return isOpen() && into.isOpen() ? detail::moveWithoutReplacing(pathOf(entry), into.pathOf(to)) : unopened();
+}
+
 int Folder::status(const std::string& entry, EntryStatus& status) const {
   return isOpen() ? statusOf(pathOf(entry), status) : unopened();
 }
@@ -119,6 +148,8 @@ int Folder::ownership(const std::string& entry, EntryOwnership& ownership) const
 bool Folder::identity(FileIdentity& identity) const {
   return isOpen() && !detail::callRefused(Call::identity, name_) && detail::identityOfFolderHandle(handle_, identity);
 }
+
+bool Folder::keepsIdentities() const { return true; }
 
 std::vector<std::string> Folder::entries() const {
   std::vector<std::string> names;

@@ -19,5 +19,9 @@ std::intptr_t openFolderHandle(const std::string& folder);
 std::string finalPathOfFolderHandle(std::intptr_t handle);
 bool identityOfFolderHandle(std::intptr_t handle, FileIdentity& identity);
 void closeFolderHandle(std::intptr_t handle);
+// RemoveDirectoryW: 0, or -1 with errno set.
+int removeEmptyFolder(const std::string& folder);
+// MoveFileExW without replacing (EEXIST for a taken name), written through.
+int moveWithoutReplacing(const std::string& from, const std::string& to);
 
 }  // namespace qent::platform::detail

@@ -104,5 +104,40 @@ add_test(NAME a_fault_fails_the_windows_test
          COMMAND ${CMAKE_COMMAND} -DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR} -DPROGRAM=$<TARGET_FILE:qent_windows_fault_probe>
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/windows_fault/CheckFaultFails.cmake)
 
+# Outputs at the root of a drive in the long form ("\\?\Q:\name"), whose
+# folder is the root itself, not the volume "\\?\Q:" that a path's parent
+# gives. The drive is a link in the build's own wine prefix to a fresh folder
+# of the build's (tests/fixtures/windows_drive_root), made before the cases
+# and taken away after them.
+set(drive_root_dir ${PROJECT_SOURCE_DIR}/tests/fixtures/windows_drive_root)
+set(drive_root_args -DPREFIX=${PROJECT_BINARY_DIR}/wineprefix -DLETTER=q -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/drive_root_q)
+add_test(NAME a_drive_root_is_linked COMMAND ${CMAKE_COMMAND} ${drive_root_args} -P ${drive_root_dir}/DriveLetter.cmake)
+add_test(NAME a_drive_root_is_unlinked COMMAND ${CMAKE_COMMAND} ${drive_root_args} -DACTION=unlink
+                                               -P ${drive_root_dir}/DriveLetter.cmake)
+set_tests_properties(a_drive_root_is_linked PROPERTIES FIXTURES_SETUP drive_root_q RESOURCE_LOCK drive_root_q)
+set_tests_properties(a_drive_root_is_unlinked PROPERTIES FIXTURES_CLEANUP drive_root_q RESOURCE_LOCK drive_root_q)
+# qent_windows_drive_root_test(<name> <program> WRITE <arguments> EXPECT <names> [PRINTED <text>])
+function(qent_windows_drive_root_test name program)
+  cmake_parse_arguments(ARG "" "PRINTED" "WRITE;EXPECT" ${ARGN})
+  string(REPLACE ";" "$<SEMICOLON>" write "${ARG_WRITE}")
+  string(REPLACE ";" "$<SEMICOLON>" expect "${ARG_EXPECT}")
+  set(printed "")
+  if(ARG_PRINTED)
+    set(printed "-DPRINTED=${ARG_PRINTED}")
+  endif()
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${drive_root_args} -DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}
+                                -DPROGRAM=$<TARGET_FILE:${program}> "-DWRITE=${write}" "-DEXPECT=${expect}" ${printed}
+                                -P ${drive_root_dir}/CheckDriveRoot.cmake)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED drive_root_q RESOURCE_LOCK drive_root_q TIMEOUT 300)
+endfunction()
+# A written output and one the toolkit writes (handed), committed together.
+qent_windows_drive_root_test(outputs_at_a_long_form_drive_root_land_in_the_root qent-test-group-writer
+                             WRITE @ROOT@simulation_data.csv "@RUN@ table" handed:@ROOT@attitude.bc "@RUN@ kernel"
+                             EXPECT "simulation_data.csv=@RUN@ table" "attitude.bc=@RUN@ kernel" qent-folder.lock)
+qent_windows_drive_root_test(
+  the_kernel_set_at_a_long_form_drive_root_lands_in_the_root qent-kernels WRITE @ROOT@ PRINTED @ROOT@qent_synthetic.tm
+  EXPECT qent_synthetic.bsp qent_synthetic.tf qent_synthetic.tls qent_synthetic.tm qent_synthetic.tpc qent_synthetic.tsc
+         qent_synthetic_attitude.bc qent-folder.lock)
+
 add_test(NAME ctest_names_are_readable
          COMMAND ${CMAKE_COMMAND} -DTESTS_DIR=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestNames.cmake)

@@ -6,10 +6,10 @@
 #include <fmt/core.h>
 
 #include "outputfile/FileLocation.h"
+#include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
 #include "platform/CaseFolding.h"
 #include "platform/FileStatus.h"
-#include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
@@ -57,14 +57,14 @@ std::vector<IdentifiedFile> identified(const std::vector<NamedFile>& files) {
 bool namesFolderLock(const fs::path& file) {
   std::string name = platform::utf8FromPath(file.filename());
   while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
-  if (foldedCase(name) == platform::kFolderLockFileName) return true;
+  if (foldedCase(name) == kFolderLockFileName) return true;
   const std::string path = platform::utf8FromPath(file);
   // A device is never opened to be told apart.
   if (!platform::reservedDeviceName(path).empty()) return false;
   platform::FileIdentity named;
   platform::FileIdentity lock;
   return platform::identityOf(path, named) &&
-         platform::identityOf(platform::pathInFolder(platform::parentFolder(path), platform::kFolderLockFileName), lock) &&
+         platform::identityOf(platform::pathInFolder(platform::parentFolder(path), kFolderLockFileName), lock) &&
          named.device == lock.device && named.index == lock.index;
 }
 
@@ -111,7 +111,7 @@ std::vector<std::string> outputNameRefusals(const std::vector<NamedFile>& output
     // the lock of the kernel tool and of a session's loads is held on it.
     if (namesFolderLock(output.file))
       clashes.push_back(fmt::format("{} names the folder's lock file {}, which takes no output file: {}", output.what,
-                                    platform::kFolderLockFileName, output.file.string()));
+                                    kFolderLockFileName, output.file.string()));
   }
   return clashes;
 }

@@ -355,7 +355,7 @@ TEST_F(FolderLockTest, NoOtherUserHoldsAFolderForGoodAndAHolderIsNamed) {
     SCOPED_TRACE(locked);
     // Before any writer of the folder, and after one.
     for (int writers = 0; writers < 2; ++writers) {
-      const std::string lockFile = locked + "/" + qent::platform::kFolderLockFileName;
+      const std::string lockFile = locked + "/" + qent::kFolderLockFileName;
       const qent_test::ForkedWorker stranger([&] {
         if (::setgroups(0, nullptr) != 0 || ::setgid(kStranger) != 0 || ::setuid(kStranger) != 0) return 2;
         if (locked == shared && writers == 0) qent_test::writeText(lockFile, "");
@@ -373,7 +373,7 @@ TEST_F(FolderLockTest, NoOtherUserHoldsAFolderForGoodAndAHolderIsNamed) {
     }
   }
   // Another process of the user, holding the folder: named by its id.
-  const qent_test::ForkedWorker holder([&] { return qent::platform::lockFolderWithoutWaiting(kernels, true) >= 0 ? 1 : 0; });
+  const qent_test::ForkedWorker holder([&] { return qent::platform::lockFolderWithoutWaiting(kernels, true, qent::kFolderLockFileName) >= 0 ? 1 : 0; });
   ASSERT_EQ(holder.answer(), 1);
   qent::FolderLocks writer;
 #if defined(__linux__)

@@ -45,10 +45,11 @@ std::string olderRecord(const std::string& first, const std::vector<OlderOutput>
   return text + "record\n" + field("") + field(first) + "end\n";
 }
 
-// A record of the form the last release wrote ("version 3"), in `folder`.
-std::string releasedRecord(const std::string& first, const std::vector<qent_test::RecordedName>& outputs,
+// A record of the form written now, made by hand as `name` in `folder`
+// with its own file's identity.
+std::string handMadeRecord(const std::string& name, const std::vector<qent_test::RecordedName>& outputs,
                            const fs::path& folder) {
-  return qent_test::groupRecord(first, outputs, folder.string());
+  return qent_test::handMadeRecord((folder / name).string(), "export.json.zzzzzz.commit", outputs, folder.string());
 }
 
 using qent_test::treeOf;
@@ -66,12 +67,34 @@ struct Forgery {
 };
 
 const std::vector<Forgery> kForgeries = {
-    {"the form last released, an absolute destination and a temporary through '..'", "export.json.zzzzzz.commit",
+    {"by hand, an absolute destination and a temporary through '..'", "export.json.zzzzzz.commit",
      [](const fs::path& root) {
-       return releasedRecord("export.json.zzzzzz.commit",
+       return handMadeRecord("export.json.zzzzzz.commit",
                              {{"export.json", "export.json.zzzzzz.partial", "", 13},
                               {(root / "outside/victim.txt").string(), "../outside/other.txt", "", 5}},
                              root / "out");
+     }},
+    // Replaced while a process holds it, the lock would be two locks.
+    {"by hand, the folder's lock file as a destination", "export.json.zzzzzz.commit",
+     [](const fs::path& root) {
+       qent_test::writeText((root / "out/qent-folder.lock.zzzzzz.partial").string(), "lock");
+       return handMadeRecord("export.json.zzzzzz.commit",
+                             {{"export.json", "export.json.zzzzzz.partial", "", 13,
+                               (root / "out/export.json.zzzzzz.partial").string()},
+                              {"qent-folder.lock", "qent-folder.lock.zzzzzz.partial", "", 4,
+                               (root / "out/qent-folder.lock.zzzzzz.partial").string()}},
+                             root / "out");
+     }},
+    {"by hand taken back, the folder's lock file as a new file", "export.json.zzzzzz.commit.partial",
+     [](const fs::path& root) {
+       qent_test::writeText((root / "out/qent-folder.lock").string(), "");
+       return qent_test::handMadeRecord((root / "out/export.json.zzzzzz.commit.partial").string(),
+                                        "export.json.zzzzzz.commit",
+                                        {{"export.json", "export.json.zzzzzz.partial", "", 13,
+                                          (root / "out/export.json.zzzzzz.partial").string()},
+                                         {"qent-folder.lock", "qent-folder.lock.zzzzzz.partial", "", 0,
+                                          (root / "out/qent-folder.lock").string()}},
+                                        (root / "out").string());
      }},
 };
 
@@ -120,6 +143,23 @@ const std::vector<Forgery> kUnwrittenForms = {
     {"version 2 taken back, a user's file of the recorded size as a new file", "export.json.zzzzzz.commit.partial",
      [](const fs::path&) {
        return qent_test::groupRecord("export.json.zzzzzz.commit", {{"notes.txt", "notes.txt.zzzzzz.partial", "", 8}});
+     }},
+    // A build's form of a few hours, by sizes alone: a cut file given as the
+    // export's old file replaced the complete export.
+    {"version 3 in place, a cut file as the export's old one", "export.json.zzzzzz.commit",
+     [](const fs::path& root) {
+       qent_test::writeText((root / "out/export.json.yyyyyy.partial").string(), "cut");
+       return qent_test::groupRecord("export.json.zzzzzz.commit",
+                                     {{"export.json", "export.json.zzzzzz.partial", "export.json.yyyyyy.partial", 10}},
+                                     (root / "out").string());
+     }},
+    {"version 3 taken back, the folder's lock file as a new file", "export.json.zzzzzz.commit.partial",
+     [](const fs::path& root) {
+       qent_test::writeText((root / "out/qent-folder.lock").string(), "");
+       return qent_test::groupRecord("export.json.zzzzzz.commit",
+                                     {{"export.json", "export.json.zzzzzz.partial", "", 13},
+                                      {"qent-folder.lock", "qent-folder.lock.zzzzzz.partial", "", 0}},
+                                     (root / "out").string());
      }},
 };
 
@@ -198,9 +238,9 @@ TEST_F(ForgedRecordTest, ARecordNamingFilesBeyondItsFolderIsRefusedByNameAndNoth
 TEST_F(ForgedRecordTest, ARecordOfOtherFilesThatIsNotTrustedIsNamedAndLeftAlone) {
   const fs::path root = plant();
   const std::string record = (root / "out/elsewhere.zzzzzz.commit").string();
-  qent_test::writeText(record, releasedRecord("elsewhere.zzzzzz.commit",
-                                              {{(root / "outside/victim.txt").string(), "other.txt", "", 6}},
-                                              root / "out"));
+  qent_test::writeText(record, qent_test::handMadeRecord(record, "elsewhere.zzzzzz.commit",
+                                                        {{(root / "outside/victim.txt").string(), "other.txt", "", 6}},
+                                                        (root / "out").string()));
   const std::string usersFile = (root / "out/draft.commit.partial").string();
   qent_test::writeText(usersFile, "qent group commit\nmy own notes\n");
   const std::map<std::string, std::string> before = treeOf(root);
@@ -266,28 +306,31 @@ TEST_F(ForgedRecordTest, ARecordNamingAnInputOrWhoseTemporaryIsNoPlainFileOfItsO
   };
   const std::vector<Case> cases = {
       {"an input replaced by a finished record",
-       [](const fs::path&) {
-         return std::vector<qent_test::RecordedName>{{"export.json", "export.json.zzzzzz.partial", "", 13},
-                                                     {"ptr.xml", "ptr.xml.zzzzzz.partial", "", 9}};
+       [](const fs::path& folder) {
+         return std::vector<qent_test::RecordedName>{
+             {"export.json", "export.json.zzzzzz.partial", "", 13, (folder / "export.json.zzzzzz.partial").string()},
+             {"ptr.xml", "ptr.xml.zzzzzz.partial", "", 9, (folder / "ptr.xml.zzzzzz.partial").string()}};
        },
        true, [](const fs::path& folder) { qent_test::writeText((folder / "ptr.xml.zzzzzz.partial").string(), "<forged/>"); },
        "is a file the run reads"},
       {"an input removed as a new file of a group taken back",
        [](const fs::path& folder) {
          return std::vector<qent_test::RecordedName>{
-             {"export.json", "export.json.zzzzzz.partial", "", 13},
+             {"export.json", "export.json.zzzzzz.partial", "", 13, (folder / "export.json.zzzzzz.partial").string()},
              {"ptr.xml", "ptr.xml.zzzzzz.partial", "", 6, (folder / "ptr.xml").string()}};
        },
        false, [](const fs::path&) {}, "is a file the run reads"},
       {"a FIFO as the temporary",
-       [](const fs::path&) {
-         return std::vector<qent_test::RecordedName>{{"export.json", "export.json.yyyyyy.partial", "", 13}};
+       [](const fs::path& folder) {
+         return std::vector<qent_test::RecordedName>{
+             {"export.json", "export.json.yyyyyy.partial", "", 13, (folder / "export.json.yyyyyy.partial").string()}};
        },
        true, [](const fs::path& folder) { ASSERT_TRUE(qent_test::makeFifo((folder / "export.json.yyyyyy.partial").string())); },
        "is not a regular file"},
       {"a second name of an input as the temporary",
-       [](const fs::path&) {
-         return std::vector<qent_test::RecordedName>{{"export.json", "export.json.yyyyyy.partial", "", 6}};
+       [](const fs::path& folder) {
+         return std::vector<qent_test::RecordedName>{
+             {"export.json", "export.json.yyyyyy.partial", "", 6, (folder / "export.json.yyyyyy.partial").string()}};
        },
        true, [](const fs::path& folder) { fs::create_hard_link(folder / "ptr.xml", folder / "export.json.yyyyyy.partial"); },
        "has a second name"},
@@ -300,7 +343,8 @@ TEST_F(ForgedRecordTest, ARecordNamingAnInputOrWhoseTemporaryIsNoPlainFileOfItsO
     c.plantTemporary(folder);
     const std::string record =
         (folder / (c.inPlace ? "export.json.zzzzzz.commit" : "export.json.zzzzzz.commit.partial")).string();
-    qent_test::writeText(record, qent_test::groupRecord("export.json.zzzzzz.commit", c.outputs(folder), folder.string()));
+    qent_test::writeText(record, qent_test::handMadeRecord(record, "export.json.zzzzzz.commit", c.outputs(folder),
+                                                            folder.string()));
     const std::map<std::string, std::string> before = treeOf(root);
     qent::FilesRead::reset();
     qent::FilesRead::note((folder / "ptr.xml").string());
@@ -364,7 +408,7 @@ TEST_F(ForgedRecordTest, ARecordNamingAFileItsGroupNeverMadeChangesNothing) {
        [&](const fs::path& set, const fs::path&) {
          return std::vector<qent_test::RecordedName>{kernelAsNewFile(set, "synthetic.tls.yyyyyy.partial")};
        }},
-      {"the previous form, taken back: the kernel as a new file that had no old one", Made::previousForm, false,
+      {"version 3, taken back: the kernel as a new file that had no old one", Made::previousForm, false,
        [&](const fs::path& set, const fs::path&) { return std::vector<qent_test::RecordedName>{kernelAsNewFile(set, "")}; }},
   };
   for (const Case& c : cases) {
@@ -400,7 +444,7 @@ TEST_F(ForgedRecordTest, ARecordNamingAFileItsGroupNeverMadeChangesNothing) {
     const qent::InterruptedCommits read = qent::finishInterruptedCommits(kernels);
     if (c.made == Made::previousForm) {
       EXPECT_EQ(read.failure, "") << c.title;
-      expected.erase("kernels/" + name);
+      EXPECT_TRUE(anyNames(read.ignored, record)) << c.title;
     } else {
       EXPECT_NE(read.failure.find("\"" + record + "\""), std::string::npos) << c.title << ": " << read.failure;
       EXPECT_NE(read.failure.find("not obeyed"), std::string::npos) << c.title << ": " << read.failure;

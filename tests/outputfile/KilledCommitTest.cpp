@@ -2,7 +2,7 @@
 // (a reader's check, the next writer) finds it whole, all new or all old,
 // and none of the killed commit's files beside it.
 #include "outputfile/CommitRecord.h"
-#include "platform/Locks.h"
+#include "outputfile/FolderLock.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/BindMount.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/FoldingDrive.h"
 #include "tests/support/KilledRuns.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -38,7 +41,7 @@ std::string quoted(const std::string& text) { return "'" + text + "'"; }
 std::map<std::string, std::string> contentsOf(const fs::path& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file() && entry.path().filename() != qent::platform::kFolderLockFileName)
+    if (entry.is_regular_file() && entry.path().filename() != qent::kFolderLockFileName)
       files[entry.path().lexically_relative(root).string()] = qent_test::readText(entry.path().string());
   }
   return files;
@@ -438,6 +441,65 @@ TEST_F(KilledCommitTest, EachRecordIsRemovedBeforeItsWriterLetsGoOfIt) {
     EXPECT_EQ(records, layout.folders) << layout.title;
     expectWhole(layout, "new ", layout.title);
   }
+}
+
+// One folder under two names (a bind mount), an output under each: a
+// record per name made two records of one group in one folder, each naming
+// the other by its name. A folder is its identity: killed with its records
+// written, the group holds one record, and the next use takes it back whole.
+TEST_F(KilledCommitTest, AFolderUnderTwoNamesHoldsOneRecordOfAGroup) {
+  const fs::path folder = dir.path() / "a";
+  fs::create_directories(folder);
+  const qent_test::BindMount second(folder, dir.path() / "b");
+  if (!second.mounted()) GTEST_SKIP() << "cannot bind-mount (needs root)";
+  qent_test::writeText((folder / "x.json").string(), "old x");
+  qent_test::writeText((folder / "y.txt").string(), "old y");
+  const std::string x = (folder / "x.json").string();
+  const std::string y = (dir.path() / "b/y.txt").string();
+  const qent_test::ProgramRun run =
+      qent_test::runProgram(std::string(QENT_GROUP_WRITER) + " --stop-at rename:1 " + quoted(x) + " 'new x' " +
+                                quoted(y) + " 'new y'",
+                            (dir.path() / "err.txt").string());
+  ASSERT_NE(run.status, 0) << run.err;
+  std::vector<std::string> records;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".commit") != std::string::npos)
+      records.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(records.size(), 1u) << ::testing::PrintToString(records);
+  const qent::InterruptedCommits found = qent::finishInterruptedCommits({x, y});
+  EXPECT_EQ(found.failure, "");
+  EXPECT_EQ(qent_test::readText(x), "old x");
+  EXPECT_EQ(qent_test::readText(y), "old y");
+  EXPECT_EQ(entriesOf(folder), (std::set<std::string>{"x.json", "y.txt"}));
+}
+
+// A set killed half renamed on an exFAT drive, which is then unmounted and
+// mounted again (unplugged, a power loss): its FUSE driver numbers every
+// file anew, and the genuine record read as a copy or one written by hand,
+// refusing every use of the set. On such a volume the record is taken by
+// its own names and the recorded sizes: the next use finishes the set, new
+// whole, and nothing of the commit is left.
+TEST_F(KilledCommitTest, ASetKilledOnADriveMountedAgainIsFinishedByItsNextUse) {
+  qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat);
+  if (!drive.mounted()) GTEST_SKIP() << "cannot mount an exFAT drive";
+  const std::vector<std::string> files = {drive / "a.tf", drive / "b.bsp", drive / "c.tm"};
+  std::string command = std::string(QENT_GROUP_WRITER) + " --stop-at rename:3";
+  for (const std::string& file : files) {
+    qent_test::writeText(file, "old " + fs::path(file).filename().string());
+    command += " " + quoted(file) + " " + quoted("new " + fs::path(file).filename().string());
+  }
+  const qent_test::ProgramRun run = qent_test::runProgram(command, (dir.path() / "err.txt").string());
+  ASSERT_NE(run.status, 0) << run.err;
+  ASSERT_EQ(qent_test::readText(files[0]), "new a.tf") << "killed past its commit's point, one file renamed";
+  ASSERT_EQ(qent_test::readText(files[2]), "old c.tm");
+  ASSERT_TRUE(drive.remount());
+  const qent::InterruptedCommits found = qent::finishInterruptedCommits(files);
+  EXPECT_EQ(found.failure, "");
+  EXPECT_EQ(found.finished.size(), 1u);
+  for (const std::string& file : files)
+    EXPECT_EQ(qent_test::readText(file), "new " + fs::path(file).filename().string()) << file;
+  EXPECT_EQ(entriesOf(drive / ""), (std::set<std::string>{"a.tf", "b.bsp", "c.tm"}));
 }
 
 }  // namespace

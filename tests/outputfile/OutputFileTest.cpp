@@ -302,9 +302,14 @@ TEST_F(OutputFileTest, AHandedOutputIsPlacedWhenPublishedAndDroppedOtherwise) {
   {
     qent::HandedOutputFile output(path, recorder());
     const std::string name = output.writeName();
-    // A fresh name beside the target that the writer creates itself.
-    EXPECT_EQ(fs::path(name).parent_path(), dir.path());
-    EXPECT_TRUE(endsWith(name, ".partial"));
+    // A fresh name that the writer creates itself, in a folder beside the
+    // target that is the writer's alone.
+    EXPECT_EQ(fs::path(name).parent_path().parent_path(), dir.path());
+#if !defined(_WIN32)
+    EXPECT_EQ(fs::status(fs::path(name).parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+#endif
+    EXPECT_TRUE(endsWith(fs::path(name).parent_path().string(), ".partial"));
+    EXPECT_EQ(fs::path(name).filename(), "sc.bc");
     EXPECT_EQ(name.size(), path.size() + qent::kTemporarySuffixLength);
     EXPECT_FALSE(fs::exists(name));
     qent_test::writeText(name, "new kernel");
@@ -385,7 +390,7 @@ TEST_F(OutputFileTest, AHandedOutputOnADeviceIsCopiedIntoIt) {
     reports.clear();
     qent::HandedOutputFile output(device, recorder());
     const std::string name = output.writeName();
-    EXPECT_EQ(fs::path(name).parent_path(), fs::temp_directory_path());
+    EXPECT_EQ(fs::path(name).parent_path().parent_path(), fs::temp_directory_path());
     qent_test::writeText(name, "kernel bytes");
     const bool full = std::string(device) == "/dev/full";
     EXPECT_EQ(output.publish(), !full);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Locks.h"
+#include "outputfile/FolderLock.h"
 #include "tests/support/TextFiles.h"
 
 namespace qent_test {
@@ -53,6 +53,16 @@ inline std::string groupRecord(const std::string& first, const std::vector<Recor
   return text + "record\n" + recordField("") + recordField(first) + "end\n";
 }
 
+// A record of the form written now made by hand at `record` (in `folder`):
+// the file made first, its identity then written in as the record's own,
+// as anyone who may look at the file can. The text to write there.
+inline std::string handMadeRecord(const std::string& record, const std::string& first,
+                                  const std::vector<RecordedName>& outputs, const std::string& folder) {
+  struct stat info {};
+  if (::stat(record.c_str(), &info) != 0) writeText(record, "");
+  return groupRecord(first, outputs, folder, record);
+}
+
 // Every entry under `root`, links not followed: its kind and its bytes (a
 // link's target).
 inline std::map<std::string, std::string> treeOf(const std::filesystem::path& root) {
@@ -60,7 +70,7 @@ inline std::map<std::string, std::string> treeOf(const std::filesystem::path& ro
   std::map<std::string, std::string> tree;
   for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
     const std::string name = entry->path().lexically_relative(root).string();
-    if (entry->path().filename() == qent::platform::kFolderLockFileName) continue;
+    if (entry->path().filename() == qent::kFolderLockFileName) continue;
     if (entry->is_symlink()) {
       tree[name] = "link to " + fs::read_symlink(entry->path()).string();
     } else if (entry->is_regular_file()) {

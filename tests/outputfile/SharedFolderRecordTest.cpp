@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +26,7 @@
 #include "tests/support/KilledRecords.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EntrySwapper.h"
+#include "tests/support/LinkPlanter.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -170,7 +174,8 @@ TEST_F(SharedFolderRecordTest, AnotherUsersRecordChangesNothingOfTheRunsUser) {
                      if (forgery.namesExport) outputs.insert(outputs.begin(), {"export.json", "export.json.zzzzzz.partial", "", 6});
                      qent_test::writeText((shared / "notes.txt.zzzzzz.partial").string(), "forged");
                      qent_test::writeText((shared / "export.json.zzzzzz.partial").string(), "forged");
-                     qent_test::writeText(record, qent_test::groupRecord("export.json.zzzzzz.commit", outputs, shared.string()));
+                     qent_test::writeText(record, qent_test::handMadeRecord(record, "export.json.zzzzzz.commit", outputs,
+                                                                             shared.string()));
                      return 0;
                    }),
                 0)
@@ -365,10 +370,10 @@ TEST_F(SharedFolderRecordTest, AnEntrySwappedForAKilledCommitsTemporaryNeverEnte
       for (const auto& entry : fs::directory_iterator(open)) fs::remove(entry.path());
       ASSERT_TRUE(doneAs(kVictim, [&] {
         qent_test::writeText(temporary, "new export");
-        qent_test::writeText((open / "export.json.zzzzzz.commit").string(),
-                             qent_test::groupRecord("export.json.zzzzzz.commit",
-                                                    {{"export.json", "export.json.zzzzzz.partial", "", 10, temporary}},
-                                                    open.string()));
+        const std::string record = (open / "export.json.zzzzzz.commit").string();
+        qent_test::writeText(record, qent_test::handMadeRecord(
+                                         record, "export.json.zzzzzz.commit",
+                                         {{"export.json", "export.json.zzzzzz.partial", "", 10, temporary}}, open.string()));
       }));
       ASSERT_EQ(as(kForger, [&](std::string&) {
                   if (fifo) return qent_test::makeFifo(forged) ? 0 : 1;
@@ -401,6 +406,118 @@ TEST_F(SharedFolderRecordTest, AnEntrySwappedForAKilledCommitsTemporaryNeverEnte
     }
     // The races let some finishings through whole.
     EXPECT_GT(finished, 0) << (fifo ? "a FIFO" : "a file");
+  }
+}
+
+// A FIFO of the forger's under an output's name in the shared folder: the
+// victim's run opened it to write in place and waited for good (holding its
+// folder's lock), and a reader there would have got the victim's bytes. An
+// output written through a stream, a handed kernel and one of a group are
+// refused naming the FIFO, at once; the FIFO stays, nothing else is left.
+TEST_F(SharedFolderRecordTest, AnotherUsersFifoUnderAnOutputsNameIsRefusedWithoutWaiting) {
+  for (const long long victim : {-1LL, kVictim}) {
+    const fs::path shared = share(victim);
+    const std::vector<std::string> fifos = {(shared / "timeline.json").string(), (shared / "sc.bc").string(),
+                                            (shared / "summary.txt").string()};
+    ASSERT_TRUE(doneAs(kForger, [&] {
+      for (const std::string& fifo : fifos)
+        if (!qent_test::makeFifo(fifo)) std::abort();
+    }));
+    const std::vector<std::string> before = qent_test::folderNames(shared.string());
+    std::string reported;
+    const int status = watched(
+        victim,
+        [&](std::string& text) {
+          const qent::WriteReporter report = reportInto(text);
+          const bool streamed = qent::writeWholeFile(fifos[0], "timeline", report);
+          qent::HandedOutputFile kernel(fifos[1], report);
+          const bool handed = !kernel.writeName().empty();
+          qent::OutputFile json((shared / "export.json").string(), report);
+          qent::OutputFile summary(fifos[2], report);
+          json.stream() << "new export";
+          summary.stream() << "new summary";
+          const bool grouped = qent::commitTogether({json, summary});
+          return streamed || handed || grouped ? 1 : 0;
+        },
+        &reported);
+    const std::string title = victim < 0 ? "root's run" : "the victim's run";
+    ASSERT_NE(status, kHung) << title << " hung in a FIFO";
+    EXPECT_EQ(status, 0) << title << ": " << reported;
+    for (const std::string& fifo : fifos) {
+      EXPECT_NE(reported.find("Cannot write the file \"" + fifo + "\": the FIFO \"" + fifo +
+                              "\" is another user's, and is not written into\n"),
+                std::string::npos)
+          << title << ": " << reported;
+    }
+    EXPECT_NE(reported.find("Cannot write the file \"" + (shared / "export.json").string() + "\": not written, since"),
+              std::string::npos)
+        << title << ": " << reported;
+    EXPECT_EQ(qent_test::readText((shared / "export.json").string()), "old export") << title;
+    EXPECT_EQ(qent_test::folderNames(shared.string()), before) << title;
+  }
+}
+
+// The forger puts a link to a file of the victim's elsewhere under the name
+// the victim's run hands to the toolkit, which opens it by path, creating
+// and truncating, following links (as fopen "wb" does here): a name in the
+// shared folder, a placeholder removed and handed over, let the toolkit
+// overwrite the victim's file with the kernel. A kernel beside its target
+// and one written into a device (its temporary in the system's temporary
+// folder, here the shared one) are handed a name the forger cannot take;
+// the victim's file stays as it was, the kernel is where it was asked for
+// and nothing else of the run's is left in the shared folder.
+TEST_F(SharedFolderRecordTest, ALinkUnderANameHandedToTheToolkitChangesNoFileOfTheVictim) {
+  for (const long long victim : {-1LL, kVictim}) {
+    for (const bool device : {false, true}) {
+      const std::string title = std::string(device ? "into a device" : "beside its target") +
+                                (victim < 0 ? ", root's run" : ", the victim's run");
+      const fs::path shared = share(victim);
+      const fs::path home = dir.path() / ("home" + std::to_string(victim) + (device ? "d" : ""));
+      fs::create_directories(home);
+      ASSERT_EQ(::chown(home.c_str(), static_cast<uid_t>(victim), static_cast<gid_t>(victim)), 0);
+      const std::string precious = (home / "precious.txt").string();
+      ASSERT_TRUE(doneAs(victim, [&] { qent_test::writeText(precious, "precious"); }));
+      const qent_test::LinkPlanter forger(kForger, precious);
+      ASSERT_TRUE(forger.started());
+      const std::string target = device ? std::string("/dev/null") : (shared / "sc.bc").string();
+      const std::vector<std::string> before = qent_test::folderNames(shared.string());
+      std::string reported;
+      const int status = as(
+          victim,
+          [&](std::string& text) {
+            // Root's run is this process's: its own folder for temporaries
+            // comes back after it.
+            const char* const given = std::getenv("TMPDIR");
+            const std::string temporaries = given != nullptr ? given : "";
+            struct Restored {
+              const char* given;
+              std::string value;
+              ~Restored() { given != nullptr ? ::setenv("TMPDIR", value.c_str(), 1) : ::unsetenv("TMPDIR"); }
+            } restored{given, temporaries};
+            if (device) ::setenv("TMPDIR", shared.c_str(), 1);
+            qent::HandedOutputFile kernel(target, reportInto(text));
+            const std::string name = kernel.toolkitWriteName(255);
+            if (name.empty()) return 2;
+            if (forger.plant(name)) text += "planted under " + name + "\n";
+            std::FILE* written = std::fopen(name.c_str(), "wb");
+            if (written == nullptr) return 3;
+            std::fputs("kernel bytes", written);
+            if (std::fclose(written) != 0) return 4;
+            return kernel.publish() ? 0 : 1;
+          },
+          &reported);
+      EXPECT_EQ(status, 0) << title << ": " << reported;
+      EXPECT_EQ(reported, "") << title;
+      EXPECT_EQ(qent_test::readText(precious), "precious") << title;
+      EXPECT_EQ(qent_test::folderNames(home.string()), std::vector<std::string>{"precious.txt"}) << title;
+      std::vector<std::string> after = before;
+      if (!device) {
+        EXPECT_EQ(qent_test::readText(target), "kernel bytes") << title;
+        after.push_back("sc.bc");
+        std::sort(after.begin(), after.end());
+      }
+      EXPECT_EQ(qent_test::folderNames(shared.string()), after) << title;
+    }
   }
 }
 #endif

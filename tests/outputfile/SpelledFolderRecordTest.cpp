@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "outputfile/FolderLock.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
-#include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "tests/outputfile/RecordTexts.h"
 #include "tests/support/TempDir.h"
@@ -116,7 +116,7 @@ protected:
     std::map<std::string, std::string> found;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
-      if (entry.is_regular_file() && name != qent::platform::kFolderLockFileName)
+      if (entry.is_regular_file() && name != qent::kFolderLockFileName)
         found[name] = qent_test::readText(entry.path().string());
     }
     return found;
@@ -208,8 +208,10 @@ TEST_F(SpelledFolderRecordTest, TheTwoRecordsAnEarlierBuildLeftInOneFolderAreFin
       const std::vector<qent::RecordedOutput> outputs = group(usual, other);
       const auto record = [&](std::size_t index, const std::string& firstFolder, const std::string& secondFolder) {
         const qent::RecordedOutput& output = outputs[index];
-        return "qent group commit\nversion 3\ngroup\n" + recordField("zzzzzz") + "folder\n" + identity(usual) +
-               "first\n" + recordField(firstFolder) + recordField(first) + "output\n" +
+        const std::string itself = dir / (index == 0 ? first : second);
+        qent_test::writeText(itself, "");
+        return "qent group commit\nversion 4\ngroup\n" + recordField("zzzzzz") + "folder\n" + identity(usual) +
+               "itself\n" + identity(itself) + "first\n" + recordField(firstFolder) + recordField(first) + "output\n" +
                recordField(qent::platform::entryName(output.destination)) +
                recordField(qent::platform::entryName(output.temporary)) + recordField("") + recordField("5") +
                identity(output.temporary) + "record\n" + recordField(firstFolder) + recordField(first) + "record\n" +

@@ -129,7 +129,7 @@ TEST(PlatformDescriptors, AFolderTheLayerOpensNeverTakesAStandardDescriptor) {
     const int saved = dup(closed);
     ASSERT_GE(saved, 3);
     close(closed);
-    const long long lock = platform::lockFolderWithoutWaiting(dir.path().string(), true);
+    const long long lock = platform::lockFolderWithoutWaiting(dir.path().string(), true, "folder.lock");
     const bool freeWhileLocked = !isOpen(closed);
     const int flushed = platform::flushFolder(dir.path().string());
     const bool freeAfterFlush = !isOpen(closed);

@@ -62,11 +62,15 @@ FoldingDrive::FoldingDrive(const fs::path& dir, Kind kind)
                run("timeout 20 fusefat -o rw+ '" + image_.string() + "' '" + folder_.string() + "'" + quiet);
     return;
   }
-  const std::string device = (dir / "device").string();
-  if (!run("truncate -s 16M '" + image_.string() + "'" + quiet) ||
-      !run("mkfs.exfat '" + image_.string() + "'" + quiet) ||
-      !run("losetup -f --show '" + image_.string() + "' > '" + device + "' 2>/dev/null"))
+  if (!run("truncate -s 16M '" + image_.string() + "'" + quiet) || !run("mkfs.exfat '" + image_.string() + "'" + quiet))
     return;
+  mountExfat();
+}
+
+void FoldingDrive::mountExfat() {
+  const std::string quiet = " >/dev/null 2>&1";
+  const std::string device = (image_.parent_path() / "device").string();
+  if (!run("losetup -f --show '" + image_.string() + "' > '" + device + "' 2>/dev/null")) return;
   loop_ = readText(device);
   while (!loop_.empty() && loop_.back() == '\n') loop_.pop_back();
   mounted_ = !loop_.empty() && run("timeout 20 mount.exfat-fuse '" + loop_ + "' '" + folder_.string() + "'" + quiet);
@@ -74,6 +78,14 @@ FoldingDrive::FoldingDrive(const fs::path& dir, Kind kind)
   // it when the driver lets it go at the unmount, even after a test that
   // never came to its end.
   if (!loop_.empty()) run("losetup -d '" + loop_ + "'" + quiet);
+}
+
+bool FoldingDrive::remount() {
+  if (kind_ != Kind::exfat || !mounted_) return false;
+  mounted_ = false;
+  if (!run("umount '" + folder_.string() + "' >/dev/null 2>&1")) return false;
+  mountExfat();
+  return mounted_;
 }
 
 FoldingDrive::~FoldingDrive() {

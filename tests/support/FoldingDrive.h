@@ -26,11 +26,18 @@ public:
   FoldingDrive& operator=(const FoldingDrive&) = delete;
 
   bool mounted() const { return mounted_; }
+  // The exFAT drive unmounted and mounted again (unplugged and plugged in,
+  // or the machine restarted): its driver numbers every file anew. Whether
+  // it is mounted again.
+  bool remount();
   const char* name() const { return kind_ == Kind::exfat ? "exFAT" : "FAT"; }
   // A path on the drive.
   std::string operator/(const std::string& name) const { return (folder_ / name).string(); }
 
 private:
+  // The exFAT image on a loop device, mounted by its FUSE driver.
+  void mountExfat();
+
   Kind kind_;
   std::filesystem::path image_;
   std::filesystem::path folder_;

@@ -14,7 +14,8 @@ namespace qent_test {
 class ForeignFolderLock {
 public:
   ForeignFolderLock(const std::string& folder, qent::FolderAccess access)
-      : handle_(qent::platform::lockFolderWithoutWaiting(folder, access == qent::FolderAccess::Write)) {}
+      : handle_(qent::platform::lockFolderWithoutWaiting(folder, access == qent::FolderAccess::Write,
+                                                    qent::kFolderLockFileName)) {}
   ~ForeignFolderLock() { release(); }
   ForeignFolderLock(const ForeignFolderLock&) = delete;
   ForeignFolderLock& operator=(const ForeignFolderLock&) = delete;

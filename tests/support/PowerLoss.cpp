@@ -34,6 +34,10 @@ std::map<std::string, FileId> namesIn(const std::string& folder) {
   std::map<std::string, FileId> names;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(pathOf(folder), error)) {
+    // The folder a handed output's writer writes in holds no name of a
+    // group: what the disk keeps of it changes nothing of one.
+    std::error_code kind;
+    if (entry.is_directory(kind)) continue;
     FileId id;
     if (identityOf(entry.path(), id)) names[qent::platform::utf8FromPath(entry.path().filename())] = id;
   }

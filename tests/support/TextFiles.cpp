@@ -1,6 +1,6 @@
 #include "tests/support/TextFiles.h"
 
-#include "platform/Locks.h"
+#include "outputfile/FolderLock.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -95,7 +95,7 @@ std::vector<std::string> folderNames(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name != qent::platform::kFolderLockFileName) names.push_back(name);
+    if (name != qent::kFolderLockFileName) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -2,8 +2,6 @@
 #include "outputfile/SharedFolderLinks.h"
 #include "outputfile/ToolkitFileName.h"
 #include "platform/Errors.h"
-#include "platform/FileStatus.h"
-#include "platform/Files.h"
 #include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
@@ -14,7 +12,6 @@
 #include "tools/kernels/SyntheticAttitude.h"
 #include "tools/kernels/SyntheticEphemeris.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
@@ -37,24 +34,6 @@ double toEphemerisTime(const std::string& utc, const std::string& leapSeconds) {
   str2et_c(utc.c_str(), &et);
   checkToolkit("Cannot convert the time '" + utc + "' with the leap seconds of", leapSeconds);
   return et;
-}
-
-// The folder and those above it that are missing, made through the platform
-// layer, whose rules keep a folder in the long form ("\\?\C:\...") as it
-// is: the standard's create_directories took that form's opening for folders
-// to make, and refused it ("Not a directory"). 0, or the system's reason.
-// A parent the system does not show may be there all the same (the root of
-// a share): the folder is made whatever its parent's answer, and a failure
-// gives the parent's reason first.
-int makeFolders(const std::string& folder) {
-  qent::platform::EntryStatus status;
-  if (qent::platform::statusOf(folder, status) == 0) return status.directory ? 0 : ENOTDIR;
-  const std::string parent = qent::platform::parentFolder(folder);
-  const int parentError = !parent.empty() && parent != folder ? makeFolders(parent) : 0;
-  if (qent::platform::makeDirectory(folder) == 0) return 0;
-  const int error = errno;
-  if (qent::platform::statusOf(folder, status) == 0 && status.directory) return 0;
-  return parentError != 0 ? parentError : error;
 }
 
 }  // namespace
@@ -82,12 +61,13 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
     throw std::runtime_error("The kernel folder '" + directory + "' names the device " + device +
                              ", which takes no files");
   // Nor is a folder made, nor a kernel written, through another user's link
-  // on the way, planted in a shared folder.
-  const std::string link = qent::forbiddenLinkOnTheWay(directory);
+  // on the way, planted in a shared folder: each folder is made in the one
+  // above it as that one was checked and opened, so a folder on the way
+  // swapped for a link meanwhile gets nothing either.
+  std::string link;
+  const int error = qent::makeMissingFolders(directory, link);
   if (!link.empty())
-    throw std::runtime_error("Cannot create the kernel folder '" + directory + "': the link \"" + link +
-                             "\" is another user's in a folder anyone may write into, and is not followed");
-  const int error = makeFolders(directory);
+    throw std::runtime_error("Cannot create the kernel folder '" + directory + "': " + qent::sharedLinkRefusal(link));
   if (error != 0) {
     throw std::runtime_error("Cannot create the kernel folder '" + directory + "': " + qent::platform::reason(error));
   }

@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1369,10 +1370,15 @@ TEST_F(SPICEAttitudeDataTest, AKernelIsReplacedOnlyWhole) {
     fs::permissions(folder, fs::perms::owner_all);
     if (c.killed) {
       EXPECT_EQ(child.status, -1);
-      const auto names = qent_test::folderNames(folder.string());
+      // The kernel cut short stays in the folder the toolkit was writing in,
+      // the writer's own, beside the old one.
+      auto names = qent_test::folderNames(folder.string());
       ASSERT_EQ(names.size(), 2u);
+      if (names[1] == "sc.bc") std::swap(names[0], names[1]);
       EXPECT_EQ(names[0], "sc.bc");
+      ASSERT_GT(names[1].size(), 8u);
       EXPECT_EQ(names[1].substr(names[1].size() - 8), ".partial");
+      EXPECT_EQ(qent_test::folderNames((folder / names[1]).string()), std::vector<std::string>{"sc.bc"});
     } else {
       EXPECT_EQ(child.status, 1);
       // The system's reason, after what the toolkit itself found.
@@ -1433,7 +1439,7 @@ TEST_F(SPICEAttitudeDataTest, ALinkToAPathTooLongForTheToolkitIsRefused) {
   EXPECT_FALSE(writer.generateScCKFile(dir / "link.bc", kernels::kSpacecraftId, kernels::kClockId,
                                        kernels::kSpacecraftFrameId, "J2000", 10.0, true, 0.0, 0.0));
   EXPECT_NE(module.texts().find("Cannot write the file \"" + (dir / "link.bc") + "\": its temporary name " +
-                                real.string() + "."),
+                                deep.string() + "/"),
             std::string::npos)
       << module.texts();
   EXPECT_NE(module.texts().find("is longer than the SPICE toolkit's 255 characters"), std::string::npos);

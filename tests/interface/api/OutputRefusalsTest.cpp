@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/Locks.h"
+#include "outputfile/FolderLock.h"
 #include "platform/PathTexts.h"
 #include "tests/interface/api/RefusedOutputs.h"
 #include "tests/support/ChildProcess.h"
@@ -86,7 +86,7 @@ bool holdsLine(const std::string& lines, const std::string& line) {
 std::map<std::string, std::string> filesUnder(const fs::path& folder) {
   std::map<std::string, std::string> bytes;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file() && entry.path().filename() != qent::platform::kFolderLockFileName)
+    if (entry.is_regular_file() && entry.path().filename() != qent::kFolderLockFileName)
       bytes[entry.path().string()] = qent_test::readText(entry.path().string());
   }
   return bytes;
@@ -208,7 +208,7 @@ protected:
     std::error_code error;
     for (fs::recursive_directory_iterator entry(out, error), end; !error && entry != end; entry.increment(error)) {
       const std::string name = entry->path().lexically_relative(out).string();
-      if (name == qent::platform::kFolderLockFileName) continue;
+      if (name == qent::kFolderLockFileName) continue;
       if (std::find(expected.begin(), expected.end(), name) == expected.end()) names.push_back(name);
     }
     return names;

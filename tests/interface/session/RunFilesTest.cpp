@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Locks.h"
+#include "outputfile/FolderLock.h"
 #include "platform/PathTexts.h"
 #include "tests/interface/session/SessionFileFixture.h"
 
@@ -255,7 +255,7 @@ TEST_F(SessionFileTest, AnOutputNamedAsTheFolderLockFileIsRefused) {
 // the lock file too: refused by name as its full name is, never replaced (a
 // rename over it failed "Access denied." at the run's end).
 TEST_F(SessionFileTest, AnOutputNamedByTheFolderLockFilesShortNameIsRefused) {
-  const fs::path lockFile = root.path() / "out" / qent::platform::kFolderLockFileName;
+  const fs::path lockFile = root.path() / "out" / qent::kFolderLockFileName;
   qent_test::writeText(lockFile.string(), "");
   const std::string shortName = qent_test::shortName(lockFile.string());
   if (shortName.empty()) GTEST_SKIP() << "no short name here (Windows gives them)";

@@ -23,7 +23,6 @@
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
-#include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "platform/Program.h"
 #include "platform/Utf8Paths.h"
@@ -46,7 +45,7 @@ std::map<std::string, std::string> filesOf(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    if (name != qent::platform::kFolderLockFileName) files[name] = qent_test::readText(entry.path().string());
+    if (name != qent::kFolderLockFileName) files[name] = qent_test::readText(entry.path().string());
   }
   return files;
 }

@@ -1,5 +1,5 @@
 // qent-kernels run as the user runs it, in a folder of its own.
-#include "platform/Locks.h"
+#include "outputfile/FolderLock.h"
 #include "platform/PathTexts.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -148,7 +149,7 @@ TEST_F(KernelsProgramTest, WritesTheSetIntoAFolderInTheSystemsOwnForms) {
     // Nothing else: no temporary, no record, no folder named after the form's opening.
     std::size_t entries = 0;
     for (const auto& entry : fs::directory_iterator(set))
-      entries += entry.path().filename() != qent::platform::kFolderLockFileName ? 1 : 0;
+      entries += entry.path().filename() != qent::kFolderLockFileName ? 1 : 0;
     EXPECT_EQ(entries, 7u);
   }
   EXPECT_EQ(qent_test::folderNames(work.string()), (std::vector<std::string>{"device", "long"}));
@@ -375,6 +376,29 @@ TEST_F(KernelsProgramTest, AnotherUsersLinkToTheFolderIsNotFollowed) {
   for (const auto& entry : fs::directory_iterator(work / "own"))
     after[entry.path().filename().string()] = qent_test::readText(entry.path().string());
   EXPECT_TRUE(after == before) << "the set changed through the link";
+}
+
+// A FIFO another user (uid 1002) made under the meta-kernel's name in a
+// shared kernel folder (mode 1777): the tool opened it to write in place
+// and waited for a reader for good, holding the folder's lock. It is
+// refused at once, naming the FIFO, and the set is not put in place. (A
+// tool that still waits is ended after a minute, and fails the test.)
+TEST_F(KernelsProgramTest, AnotherUsersFifoUnderAKernelsNameIsRefusedWithoutWaiting) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the FIFO to another user";
+  const fs::path set = dir.path() / "shared";
+  fs::create_directory(set);
+  fs::permissions(set, fs::perms::all | fs::perms::sticky_bit);
+  const std::string fifo = (set / "qent_synthetic.tm").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  ASSERT_EQ(::lchown(fifo.c_str(), 1002, 1002), 0);
+  const ProgramRun run = kernels("'" + set.string() + "' 2031-04-01T00:00:00 2031-04-03T00:00:00", "timeout 60 ");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("Cannot write the file \"" + fifo + "\": the FIFO \"" + fifo +
+                         "\" is another user's, and is not written into"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_FALSE(fs::exists(set / "qent_synthetic.bsp"));
 }
 #endif
 

@@ -3,12 +3,16 @@
 
 #include "attitude/toolkit/CSpice.h"
 #include "platform/PathTexts.h"
+#include "tests/support/EntrySwapper.h"
 #include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tests/tools/kernels/LoadedKernelSet.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -167,6 +171,43 @@ TEST(SyntheticKernelsTest, RefusesAPeriodThatEndsBeforeItStarts) {
   qent_test::writeText(dir / "file", "x");
   EXPECT_THROW(kernels::writeKernelSet(dir / "file"), std::runtime_error);
 }
+
+#if defined(__linux__)
+// Another user (uid 1002) swaps a folder of its own on the way to the
+// kernel folder, in a shared folder (mode 1777), with its link to the
+// user's private folder, again and again: a folder checked and then made by
+// its path was made in the private folder whenever the swap fell in
+// between. Each folder is made in the one above it as that one was opened:
+// the private folder gets nothing, whatever the tool made or refused. (The
+// period is refused after the folders are made, so each try stops there.)
+TEST(SyntheticKernelsTest, AFolderSwappedOnTheWayGetsNoFolderOfTheSet) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+  namespace fs = std::filesystem;
+  constexpr long long kForger = 1002;
+  constexpr int kTries = 2000;
+  qent_test::TempDir dir;
+  const fs::path shared = dir.path() / "shared";
+  const fs::path own = dir.path() / "own";
+  fs::create_directories(shared / "d");
+  fs::create_directories(own);
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::permissions(own, fs::perms::owner_all);
+  fs::permissions(shared / "d", fs::perms::all);
+  fs::create_symlink(own, shared / "e");
+  ASSERT_EQ(::lchown((shared / "d").c_str(), kForger, kForger), 0);
+  ASSERT_EQ(::lchown((shared / "e").c_str(), kForger, kForger), 0);
+  const qent_test::EntrySwapper swapper(kForger, (shared / "d").string(), (shared / "e").string());
+  if (!swapper.started()) GTEST_SKIP() << "cannot run as uid 1002";
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    const std::string folder = (shared / "d" / ("k" + std::to_string(attempt)) / "set").string();
+    EXPECT_THROW(kernels::writeKernelSet(folder, {"not a time", "2031-05-01T00:00:00"}), std::runtime_error);
+    reset_c();
+    kclear_c();
+  }
+  EXPECT_EQ(qent_test::folderNames(own.string()), std::vector<std::string>{});
+}
+#endif
 
 // The session's defaults that no key changes (the spacecraft id -28 of every
 // attitude kernel, the antenna kernel's frames -28042 and -28046) get names

@@ -13,6 +13,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/InputFile.h"
+#include "outputfile/SharedFolderLinks.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
@@ -253,9 +254,17 @@ const char* YRKGetFileDir(const char* directories, const char* name) {
 }
 
 YRKBool_t YRKCreateDirectory(const char* path) {
-  if (qent::platform::makeDirectory(path) == 0) return 1;
+  // Made in its parent as that was opened, the way to it walked link by
+  // link: a report folder reached through another user's link in a shared
+  // folder is not made where the link leads (ELOOP), nor where a folder
+  // swapped on the way leads meanwhile.
+  std::string refusedLink;
+  const int error = qent::makeMissingFolders(path, refusedLink, false);
+  if (error == 0) return 1;
+  // A file under the name: the name is taken.
   qent::platform::EntryStatus info;
-  return errno == EEXIST && qent::platform::statusOf(path, info) == 0 && info.directory ? 1 : 0;
+  errno = error == ENOTDIR && qent::platform::statusOf(path, info) == 0 && !info.directory ? EEXIST : error;
+  return 0;
 }
 
 YRKBool_t YRKCreateRecursiveDirectory(const char* path) {
@@ -268,20 +277,14 @@ YRKBool_t YRKCreateRecursiveDirectory(const char* path) {
     return 0;
   }
   if (pathExists(path)) return 1;
-  // The missing ancestors, nearest first, created from the outermost inwards.
-  // A loop rather than a call per path component: a long path of short
-  // components would otherwise take a deep stack.
-  std::vector<std::string> missing;
-  std::string parent(path);
-  while (true) {
-    std::vector<char> buffer(parent.size() + 1);
-    YRKDirName(parent.c_str(), buffer.data());
-    parent = buffer.data();
-    if (parent.empty() || pathExists(parent.c_str())) break;
-    missing.push_back(parent);
-  }
-  for (auto ancestor = missing.rbegin(); ancestor != missing.rend(); ++ancestor) YRKCreateDirectory(ancestor->c_str());
-  return YRKCreateDirectory(path);
+  // One walk to the deepest folder there, then each missing one made in the
+  // one above it (a loop, not a call per component: a long path of short
+  // components would otherwise take a deep stack, or a walk per level).
+  std::string refusedLink;
+  const int error = qent::makeMissingFolders(path, refusedLink);
+  if (error == 0) return 1;
+  errno = error;
+  return 0;
 }
 
 YRKBool_t YRKChooseDataDirectory(const char* callerDirectory, const char* configuredDirectory, const char* variable,

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
@@ -133,6 +138,29 @@ TEST_F(FileUtilsTest, PathHelpers) {
   EXPECT_EQ(YRKCreateRecursiveDirectory((dir / "a/x/y/z").c_str()), 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a/x/y/z"));
 }
+
+#if !defined(_WIN32)
+// A link another user (uid 1002) made in a shared folder (mode 1777) to a
+// folder of the user's: the session's report folder below it ("yrk") was
+// made where the link leads before the session refused its outputs there.
+// Neither it nor a folder below it is made; the user's folder stays empty.
+TEST_F(FileUtilsTest, NoFolderIsMadeThroughAnotherUsersLinkInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the link to another user";
+  namespace fs = std::filesystem;
+  const fs::path shared = dir.path() / "shared";
+  const fs::path own = dir.path() / "own";
+  fs::create_directories(shared);
+  fs::create_directories(own);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::create_symlink(own, shared / "d");
+  ASSERT_EQ(::lchown((shared / "d").c_str(), 1002, 1002), 0);
+  errno = 0;
+  EXPECT_EQ(YRKCreateDirectory((shared / "d/yrk").c_str()), 0);
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_EQ(YRKCreateRecursiveDirectory((shared / "d/yrk/run").c_str()), 0);
+  EXPECT_EQ(qent_test::folderNames(own.string()), std::vector<std::string>{});
+}
+#endif
 
 // A path of 1,712 one-letter components: one stack frame per component
 // would need more stack than a thread has.
