@@ -126,14 +126,12 @@ if(NOT CMAKE_UNITY_BUILD AND CMAKE_CURRENT_SOURCE_DIR STREQUAL CMAKE_SOURCE_DIR)
 endif()
 
 # qent_unity_setup(<target>): the target compiled in the project's checked
-# batches (when CMAKE_UNITY_BUILD is on).
-# The batches are made at the end of the target's directory
-# (qent_unity_directory).
-# GCC warns of a class whose base or member has a type of an anonymous
-# namespace when the class is defined in an included file (a header's type
-# of another translation unit's namespace); a batch includes its sources,
-# whose test fixtures (GoogleTest's TEST_F) are such classes of their own
-# translation unit, the batch.
+# batches (when CMAKE_UNITY_BUILD is on), made at the end of the target's
+# directory (qent_unity_directory). GCC warns of a class whose base or member
+# has a type of an anonymous namespace when the class is defined in an
+# included file (a header's type of another translation unit's namespace); a
+# batch includes its sources, whose test fixtures (GoogleTest's TEST_F) are
+# such classes of their own translation unit, the batch: not in a batch.
 function(qent_unity_setup name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP UNITY_BUILD_BATCH_SIZE ${QENT_UNITY_BATCH_SIZE})
   target_compile_options(${name} PRIVATE $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)

@@ -112,16 +112,16 @@ def ctest_table(build_dir, longest=5):
     path = os.path.join(build_dir, "Testing", "Temporary", "CTestCostData.txt")
     if not os.path.exists(path):
         return []
-    tests = {}
+    tests = []  # (name, seconds): two programs may hold cases of one name
     with open(path, encoding="utf-8") as handle:
         for line in handle:
             fields = line.split()
             if line.startswith("---"):
                 break  # the failed tests' names follow
             if len(fields) == 3:
-                tests[fields[0]] = float(fields[2])
-    total = sum(tests.values())
-    top = sorted(tests.items(), key=lambda item: -item[1])[:longest]
+                tests.append((fields[0], float(fields[2])))
+    total = sum(seconds for _, seconds in tests)
+    top = sorted(tests, key=lambda item: -item[1])[:longest]
     return ["", f"CTest's timings: {len(tests):,} tests, {total:,.0f} seconds summed; longest: "
             + ", ".join(f"`{name}` {seconds:.1f} s" for name, seconds in top) + "."]
 
