@@ -40,7 +40,11 @@ function(qent_test_reached_parts)
     # reader services, and those the event-file writer (its double: the
     # core's tests write no event file).
     test_yrkng_core qent_yrk_event_reader_services
-    test_yrkng_core qent_double_yrk_evf_writer)
+    test_yrkng_core qent_double_yrk_evf_writer
+    # The plugin interface's program reaches the MDB handler's generators and
+    # their feedback through the writers it links (the sanitizers' build pulls
+    # that object in).
+    test_yrkng_plugin_api_impl qent_yrk_mdb_generation)
   while(reached)
     list(POP_FRONT reached program part)
     if(TARGET ${program})
