@@ -1,12 +1,13 @@
 # The two entry points: `make demo` and `make test`. Both install what is
 # missing, build, and run; `make demo` builds only what the demo runs (the
-# library, the host and the kernel tool), `make test` builds everything.
+# library, the host and the kernel tool), `make test` builds everything but the benchmark
+# program (`make bench` builds it).
 # `make sanitize` runs the whole suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in its own build folder; `make bench` prints the
 # speed and memory figures beside their targets (see tools/bench); `make fuzz`
 # fuzzes every reader (tests/fuzz) for FUZZ_SECONDS each; `make compile-alone`
-# compiles every source of the library, the host and the kernel tool on its
-# own (CMake's unity build off, its own build folder). `make windows`
+# compiles every source of the library, the programs and the tests on its own,
+# for the syntax alone (CMake's unity build off, its own build folder). `make windows`
 # cross-compiles the Windows DLL, the two programs and the test suite with
 # mingw-w64 in its own build folder, runs the tests under wine and ends with
 # the demo through the DLL, compared with the Linux demo's outputs (its
@@ -62,12 +63,13 @@ sanitize: setup
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# No source leans on an include or a `using namespace` that an earlier file of
-# its unity batch brought along.
+# No source (of the library, the programs or the tests) leans on an include or
+# a `using namespace` that an earlier file of its unity batch brought along:
+# each is compiled on its own with -fsyntax-only (scripts/check_compile_alone.py).
 compile-alone: setup
 	@cmake -S . -B $(ALONE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=OFF \
-	  -DQENT_BUILD_TESTS=OFF -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
-	@cmake --build $(ALONE_DIR) -j $(JOBS) --target qent-if qent-host qent-kernels
+	  -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
+	@$(VENV)/bin/python3 scripts/check_compile_alone.py $(ALONE_DIR) $(JOBS)
 
 # Attitude-only runs of 1, 7 and 30 days at 1 s steps (buffer off and on) beside
 # the toolkit queries they need, both engines for a day, the readers, and the

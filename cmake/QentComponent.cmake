@@ -1,6 +1,12 @@
 # Helpers shared by every component and test directory.
 
 set(QENT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
+# The test programs' own code (their sources, doubles and support) is not
+# optimised: the library code they test is its components', optimised as
+# shipped, and a test's own calls and checks gain nothing from it, while
+# optimising them took more than half of their compile time. A Debug build
+# has none anyway.
+set(QENT_TEST_CODE_OPTIONS ${QENT_WARNINGS} -O0)
 
 # Adds every directory below the given roots that holds a CMakeLists.txt.
 # Components are leaves: an intermediate directory has no CMakeLists.txt.
@@ -23,10 +29,10 @@ endfunction()
 # optimised once per batch instead of once per file (docs/DEVELOPING.md gives the
 # figures). It is on by default; -DCMAKE_UNITY_BUILD=OFF compiles every file
 # on its own, the build for an edit-compile cycle (an edit recompiles its
-# file, not its batch) and the check that each file includes and declares
-# what it uses. Only the components are batched: test programs, test doubles,
-# the host and the tools set UNITY_BUILD off on their targets
-# (qent_compile_file_by_file).
+# file, not its batch) and the one `make compile-alone` checks each file in
+# (scripts/check_compile_alone.py). The components, the test programs and the
+# test doubles are batched; the host, the tools and the fuzz harness set
+# UNITY_BUILD off on their targets (qent_compile_file_by_file).
 #
 # The batches are the project's own: CMake's GROUP mode compiles together the
 # sources of one UNITY_GROUP, which qent_unity_batches sets (in its default
@@ -46,8 +52,7 @@ set(QENT_UNITY_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_unity_batches.py)
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
 # qent_compile_file_by_file(<target>...): the targets compile each source on
-# its own whatever CMAKE_UNITY_BUILD says (their files keep helpers of the
-# same name, which no check reads).
+# its own whatever CMAKE_UNITY_BUILD says.
 function(qent_compile_file_by_file)
   set_target_properties(${ARGN} PROPERTIES UNITY_BUILD OFF)
 endfunction()
@@ -57,9 +62,14 @@ endfunction()
 # too. Puts the target's sources, in their order, into batches of its
 # UNITY_BUILD_BATCH_SIZE (a UNITY_GROUP each) and makes the check of the
 # batches a source of the target, built before any batch compiles.
+#
+# With CMAKE_UNITY_BUILD off (the build folder of `make compile-alone`) the
+# batches are made all the same, not compiled: the sources after the first of
+# each batch are the ones that could lean on what an earlier file of theirs
+# brought along, and qent_list_batched_sources writes them out for the check.
 function(qent_unity_batches name)
   get_target_property(unity ${name} UNITY_BUILD)
-  if(NOT unity)
+  if(NOT unity AND CMAKE_UNITY_BUILD)
     return()
   endif()
   get_target_property(size ${name} UNITY_BUILD_BATCH_SIZE)
@@ -78,6 +88,9 @@ function(qent_unity_batches name)
       list(APPEND arguments --batch)
     endif()
     set_source_files_properties(${path} PROPERTIES UNITY_GROUP ${group})
+    if(count GREATER 0)
+      set_property(GLOBAL APPEND PROPERTY QENT_BATCHED_LATER_SOURCES ${path})
+    endif()
     list(APPEND arguments ${path})
     list(APPEND paths ${path})
     math(EXPR count "${count} + 1")
@@ -86,7 +99,7 @@ function(qent_unity_batches name)
       set(count 0)
     endif()
   endforeach()
-  if(NOT paths)
+  if(NOT paths OR NOT unity)
     return()
   endif()
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}.unity-checked)
@@ -97,12 +110,76 @@ function(qent_unity_batches name)
   target_sources(${name} PRIVATE ${stamp})
 endfunction()
 
+# qent_list_batched_sources(): at the end of the configuration, writes
+# batched-later-sources.txt into the build folder: every source that follows
+# another in its batch, one a line. A source compiled on its own in the build
+# (the first of its batch, one of a target compiled file by file, one kept out
+# of the batches) already shows there whether it compiles on its own.
+function(qent_list_batched_sources)
+  get_property(sources GLOBAL PROPERTY QENT_BATCHED_LATER_SOURCES)
+  list(REMOVE_DUPLICATES sources)
+  list(JOIN sources "\n" text)
+  file(WRITE ${PROJECT_BINARY_DIR}/batched-later-sources.txt "${text}\n")
+endfunction()
+if(NOT CMAKE_UNITY_BUILD AND CMAKE_CURRENT_SOURCE_DIR STREQUAL CMAKE_SOURCE_DIR)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qent_list_batched_sources)
+endif()
+
+# qent_unity_setup(<target>): the target compiled in the project's checked
+# batches (when CMAKE_UNITY_BUILD is on), made at the end of the target's
+# directory (qent_unity_directory). GCC warns of a class whose base or member
+# has a type of an anonymous namespace when the class is defined in an
+# included file (a header's type of another translation unit's namespace); a
+# batch includes its sources, whose test fixtures (GoogleTest's TEST_F) are
+# such classes of their own translation unit, the batch: not in a batch.
+function(qent_unity_setup name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP UNITY_BUILD_BATCH_SIZE ${QENT_UNITY_BATCH_SIZE})
+  target_compile_options(${name} PRIVATE $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)
+  get_property(targets DIRECTORY PROPERTY QENT_UNITY_TARGETS)
+  if(NOT targets)
+    cmake_language(DEFER CALL qent_unity_directory)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY QENT_UNITY_TARGETS ${name})
+endfunction()
+
+# qent_unity_directory(): the batches of every target of the directory. A
+# source's batch (its UNITY_GROUP) is a property of the source in its
+# directory, not of the target: a source two targets of the directory compile
+# (a shared fixture) could be put in a batch of each and end in the last one
+# set, which another target's check did not read. Such a source compiles on
+# its own in each.
+function(qent_unity_directory)
+  get_property(targets DIRECTORY PROPERTY QENT_UNITY_TARGETS)
+  set(seen)
+  set(shared)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    set(own)
+    foreach(source IN LISTS sources)
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND own ${path})
+    endforeach()
+    list(REMOVE_DUPLICATES own)
+    foreach(path IN LISTS own)
+      if(path IN_LIST seen)
+        list(APPEND shared ${path})
+      endif()
+    endforeach()
+    list(APPEND seen ${own})
+  endforeach()
+  if(shared)
+    set_source_files_properties(${shared} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  foreach(target IN LISTS targets)
+    qent_unity_batches(${target})
+  endforeach()
+endfunction()
+
 # Sets a library up as a part of the engine: batched for the unity build, its
 # directory and the project root on the include path of its dependants
 # ("fdmath/Vector3.h", "interface/reporting/ReportHandler.h", ...).
 function(qent_library_setup name)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP UNITY_BUILD_BATCH_SIZE ${QENT_UNITY_BATCH_SIZE})
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL qent_unity_batches [[${name}]])")
+  qent_unity_setup(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${QENT_WARNINGS})
 endfunction()
@@ -142,9 +219,9 @@ endfunction()
 function(qent_test_double name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} OBJECT ${ARG_SOURCES})
-  qent_compile_file_by_file(${name})
+  qent_unity_setup(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE ${QENT_WARNINGS})
+  target_compile_options(${name} PRIVATE ${QENT_TEST_CODE_OPTIONS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
@@ -216,8 +293,12 @@ function(qent_test_program name)
   else()
     add_executable(${name} ${ARG_SOURCES})
   endif()
-  qent_compile_file_by_file(${name})
-  target_compile_options(${name} PRIVATE ${QENT_WARNINGS})
+  qent_unity_setup(${name})
+  # Linked whole, nothing unreached dropped: a program that links an object
+  # links every part that object calls, the parts it runs or not
+  # (tests/ReachedParts.cmake), whichever linker and platform.
+  set_target_properties(${name} PROPERTIES QENT_KEEP_UNREACHED_CODE ON)
+  target_compile_options(${name} PRIVATE ${QENT_TEST_CODE_OPTIONS})
   target_compile_definitions(${name} PRIVATE QENT_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qent_test_support GTest::gtest GTest::gtest_main)
 endfunction()

@@ -93,7 +93,7 @@ def declared_name(head):
     head = re.sub(r"^\s*template\s*<[^{;]*?>\s*", "", head.strip())
     if not head or head.startswith(("using namespace", "#", "extern \"", "static_assert", "friend")):
         return None
-    alias = re.match(r"using\s+([A-Za-z_]\w*)\s*=", head)
+    alias = re.match(r"(?:using|namespace)\s+([A-Za-z_]\w*)\s*=", head)
     if alias:
         return alias.group(1)
     if head.startswith("using "):
@@ -116,12 +116,32 @@ def declared_name(head):
             match = re.search(r"(::\s*)?(~?[A-Za-z_]\w*)$", before)
             if not match or match.group(1) or "operator" in before.split()[-1:]:
                 return None
+            if before == match.group(2):
+                return None  # no type before the name: a macro's call (GoogleTest's TEST(...) {...})
+            if match.group(2) == "PrintTo":
+                # GoogleTest's printer of a file's own type, as an operator<< is:
+                # found through that type, never picked for another's.
+                return None
             name = match.group(2)
             return None if name in KEYWORDS else name
-    # A variable or constant: the last identifier before the initialiser or the bounds.
-    words = IDENTIFIER.findall(re.split(r"[=\[{]", head, maxsplit=1)[0])
+    # A variable or constant: the last identifier before the initialiser or the
+    # bounds, unless it is qualified (a static member of a class defined here).
+    declarator = re.split(r"[=\[{]", head, maxsplit=1)[0]
+    if re.search(r"::\s*[A-Za-z_]\w*\s*$", declarator):
+        return None
+    words = IDENTIFIER.findall(declarator)
     names = [name for name in words if name not in KEYWORDS]
     return names[-1] if len(words) >= 2 and names else None
+
+
+def alias_of(head):
+    """("using", type) for a type alias (a typedef of a plain type too), ("namespace",
+    name) for a namespace alias, else None: two equal ones are one type, one namespace."""
+    alias = re.match(r"(using|namespace)\s+[A-Za-z_]\w*\s*=\s*(.*)$", head)
+    if alias:
+        return alias.group(1, 2)
+    typedef = re.match(r"typedef\s+([^()]*?)\s*\b[A-Za-z_]\w*$", head)
+    return ("using", typedef.group(1)) if typedef else None
 
 
 def internal_constant(head):
@@ -135,7 +155,8 @@ def internal_constant(head):
 
 def file_local_names(text):
     """{name: (line, alias)} for the names the file keeps to itself at namespace
-    scope; alias is the text of a type alias (two equal aliases are one type), else None."""
+    scope; alias is the kind and the text of a type or namespace alias (two equal
+    aliases are one type, one namespace), else None."""
     names = {}
     stack = []  # per open brace that is a namespace: "anonymous" or "named"
     statement_start = 0
@@ -182,8 +203,7 @@ def file_local_names(text):
                 for name in IDENTIFIER.findall(re.split(r"[=\[{]", head, maxsplit=1)[0]):
                     record(name, where)
             elif kept_to_itself(head):
-                alias = re.match(r"using\s+[A-Za-z_]\w*\s*=\s*(.*)$", head)
-                record(declared_name(head), where, alias.group(1) if alias else None)
+                record(declared_name(head), where, alias_of(head))
             after_type = False
             statement_start = i + 1
         elif re.match(r"^(inline\s+)?namespace$", head):

@@ -78,33 +78,3 @@ qent_windows_label(test_interface_outputs needs_linux_python "DecimalNumber.Read
 qent_windows_label(test_interface_experiment_engine posix_only
                    "FacadeSession.AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking")
 qent_windows_label(test_interface_experiment_engine needs_linux_python "TwoEngineRun.ARunStoppedByAnExceptionWritesItsLog")
-
-# The parts the Windows link asks for, which the Linux link drops with the
-# unreferenced code that calls them: the toolkit wrapper's decomposition.
-function(qent_windows_suite_links)
-  foreach(program test_attitude_events test_attitude_hix test_attitude_pointing test_attitude_timeline
-                  test_interface_engines_attitude test_docs)
-    target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
-  endforeach()
-  target_link_libraries(test_yrkng_events PRIVATE qent_double_yrk_executor)
-  foreach(program test_interface_outputs test_interface_reporting)
-    target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
-  endforeach()
-  target_link_libraries(test_yrkng_parsers PRIVATE qent_double_yrk_evf_writer qent_double_yrk_executor)
-  # The common copies reach the event handler, the executor and the output
-  # writer only through the core's code they leave unreferenced.
-  target_link_libraries(test_yrkng_common PRIVATE qent_double_yrk_event_lookups qent_double_yrk_event_reader_services
-                                                  qent_double_yrk_executor)
-  # The timeline writers' program reaches the event-file writer through the
-  # event handler and the writers manager it does not run.
-  target_link_libraries(test_yrkng_timeline_writers PRIVATE qent_double_yrk_evf_writer)
-  # The attitude module's generation, toolkit and XML; time and environment: the
-  # environment engine's scheduling core also reaches the executor, the output
-  # writer and the event handler's lookups, which its tests never call.
-  foreach(program test_attitude_generation test_attitude_spice test_attitude_xml test_interface_time
-                  test_interface_engines_environment)
-    target_link_libraries(${program} PRIVATE qent_fdmath_optwrap)
-  endforeach()
-  target_link_libraries(test_interface_engines_environment PRIVATE qent_double_yrk_executor
-                        qent_double_yrk_event_lookups qent_double_yrk_event_reader_services)
-endfunction()

@@ -17,7 +17,7 @@ add_library(qent_test_support STATIC support/ChildProcessWindows.cpp support/Csv
                                      support/TextFiles.cpp support/CommaLocaleWindows.cpp support/InjectedFaults.cpp
                                      support/PowerLoss.cpp)
 target_include_directories(qent_test_support PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_options(qent_test_support PRIVATE ${QENT_WARNINGS})
+target_compile_options(qent_test_support PRIVATE ${QENT_TEST_CODE_OPTIONS})
 target_compile_definitions(qent_test_support PRIVATE QENT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 
 set(QENT_WINDOWS_TEST_DIRS platform outputfile YRK/YRK/SOURCE/YRK_GLOBAL YRK/YRKNG/src/Core YRK/YRKNG/src/PluginApiImpl
@@ -91,12 +91,8 @@ endif()
 foreach(dir IN LISTS QENT_WINDOWS_TEST_DIRS)
   add_subdirectory(${dir})
 endforeach()
-# The parts the Windows link asks for, which the Linux link drops with the
-# unreferenced code that calls them: the toolkit wrapper's decomposition.
-target_link_libraries(test_interface_session PRIVATE qent_fdmath_optwrap)
-if(QENT_WINDOWS_FULL_SUITE)
-  qent_windows_suite_links()
-endif()
+include(ReachedParts.cmake)
+qent_test_reached_parts()
 
 # A program that ends by a fault fails under wine as it fails on Windows.
 add_executable(qent_windows_fault_probe ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/windows_fault/Fault.cpp)

@@ -185,7 +185,7 @@ bool holds(const Held& held, double t) { return t >= held.from && t < held.to; }
 
 // The messages about the period's end and what it did not run, as "SEVERITY
 // [time ]text", the folder of a file they name left out.
-Lines endRecords(const nlohmann::json& log) {
+Lines plannedEndRecords(const nlohmann::json& log) {
   Lines lines;
   for (const auto& record : log) {
     std::string text = record.at("text");
@@ -202,14 +202,14 @@ Lines endRecords(const nlohmann::json& log) {
   return lines;
 }
 
-Lines overrun(const std::string& lastStep) {
+Lines plannedOverrun(const std::string& lastStep) {
   return {"ERROR 2031-03-02T" + lastStep +
               "Z Conflict for SPACECRAFT start Action LATE_ON still running after Timeline End, Group: TIMELINE",
           "WARNING TimelineExecutor: Action still running at timeline completion",
           "INFO Experiment LATE action LATE_ON forced to stop"};
 }
 
-std::string answerOf(char* result) {
+std::string plannedAnswerOf(char* result) {
   std::string text = result != nullptr ? result : "";
   std::free(result);
   return text;
@@ -259,9 +259,9 @@ struct StepCase {
   Lines records;
 };
 
-const StepCase kCases[] = {
-    {30, 90.8203125, overrun("02:00:00")},
-    {45, 90.8349609375, overrun("02:00:00")},
+const StepCase kPlannedCases[] = {
+    {30, 90.8203125, plannedOverrun("02:00:00")},
+    {45, 90.8349609375, plannedOverrun("02:00:00")},
     {7,
      90.822265625,
      {"WARNING TimelineExecutor: 1 timeline entries not executed at completion",
@@ -269,21 +269,21 @@ const StepCase kCases[] = {
       "2-March-2031_01:59:57 (in file plan.itl at line 11)",
       "WARNING TimelineExecutor: 1 repetitions not executed at completion",
       "INFO Experiment HEATER action BLIP run 2 of 2 due at 2-March-2031_01:59:58"}},
-    {11, 90.8251953125, overrun("01:59:59")},
-    {13, 90.822265625, overrun("02:00:00")},
+    {11, 90.8251953125, plannedOverrun("01:59:59")},
+    {13, 90.822265625, plannedOverrun("02:00:00")},
 };
 
 // The pack of the one-shot run (read with Python's csv module) row by row:
 // each experiment's power and the store by hand; the log (Python's json).
 TEST_F(PlannedTimesRun, EveryRunCallAndRepetitionTakesEffectAtItsPlannedTime) {
-  for (const StepCase& c : kCases) {
+  for (const StepCase& c : kPlannedCases) {
     SCOPED_TRACE(std::to_string(c.step) + " s steps");
     prepare(c.step);
     ASSERT_EQ(qent_execute(root.string().c_str(), (root / "session.json").string().c_str()), 0);
     qent_test::RunReadings run;
     run.readPack((root / "output/plan.csv").string());
     run.readLog((root / "output/log.json").string());
-    EXPECT_EQ(endRecords(run.log()), c.records);
+    EXPECT_EQ(plannedEndRecords(run.log()), c.records);
 
     const std::vector<Held> repetitions = repetitionsHeld(c.step);
     const Held heater = heldBetween(36000.0, 37200.0, c.step);
@@ -327,20 +327,20 @@ TEST_F(PlannedTimesRun, EveryRunCallAndRepetitionTakesEffectAtItsPlannedTime) {
 // experiment's power and every store at every step) and the same messages as
 // the one-shot run.
 TEST_F(PlannedTimesRun, TheSteppedSessionAgreesWithTheOneShotRun) {
-  for (const StepCase& c : kCases) {
+  for (const StepCase& c : kPlannedCases) {
     SCOPED_TRACE(std::to_string(c.step) + " s steps");
     prepare(c.step);
     ASSERT_EQ(qent_execute(root.string().c_str(), (root / "session.json").string().c_str()), 0);
-    EXPECT_EQ(endRecords(nlohmann::json::parse(qent_test::readText((root / "output/log.json").string()))), c.records);
+    EXPECT_EQ(plannedEndRecords(nlohmann::json::parse(qent_test::readText((root / "output/log.json").string()))), c.records);
     const std::string power = report(root / "output/yrk/power_avg.out");
     const std::string rates = report(root / "output/yrk/data_rate_avg.out");
     EXPECT_NE(power.find("02-Mar-2031_01:5"), std::string::npos);
-    const std::string init = answerOf(qent_initStep(root.string().c_str(), (root / "session.json").string().c_str()));
+    const std::string init = plannedAnswerOf(qent_initStep(root.string().c_str(), (root / "session.json").string().c_str()));
     EXPECT_NE(init.find("\"isSuccessfull\":true"), std::string::npos) << init;
-    const nlohmann::json executed = nlohmann::json::parse(answerOf(qent_executeStep()));
+    const nlohmann::json executed = nlohmann::json::parse(plannedAnswerOf(qent_executeStep()));
     EXPECT_EQ(executed.value("isSuccessfull", false), true) << executed.dump();
     qent_close();
-    EXPECT_EQ(endRecords(executed.at("log")), c.records);
+    EXPECT_EQ(plannedEndRecords(executed.at("log")), c.records);
     EXPECT_EQ(report(root / "output/yrk/power_avg.out"), power);
     EXPECT_EQ(report(root / "output/yrk/data_rate_avg.out"), rates);
   }

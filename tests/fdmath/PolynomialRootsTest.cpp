@@ -97,7 +97,7 @@ TEST(QuarticSolve, RootsSatisfyThePolynomialWhereTheResolventDegenerates) {
   }
 }
 
-void expectNear(const Matrix3& actual, const Matrix3& expected) {
+void expectMatricesNear(const Matrix3& actual, const Matrix3& expected) {
   for (unsigned int i = 0; i < 3; ++i) {
     for (unsigned int j = 0; j < 3; ++j) {
       EXPECT_NEAR(actual.at(i, j), expected.at(i, j), 1e-9) << i << ", " << j;
@@ -114,11 +114,11 @@ TEST(SymmetricEigen, DiagonalAndRepeatedCases) {
   EXPECT_NEAR(values.x, 3, 1e-9);
   EXPECT_NEAR(values.y, 2, 1e-9);
   EXPECT_NEAR(values.z, 1, 1e-9);
-  expectNear(vectors, Matrix3(0, 0, 1, 0, -1, 0, 1, 0, 0));
+  expectMatricesNear(vectors, Matrix3(0, 0, 1, 0, -1, 0, 1, 0, 0));
 
   auto [pair, pairVectors] = SymmetricMatrix3Diagonalization(Matrix3(2, 0, 0, 0, 1, 0, 0, 0, 1));
   EXPECT_NEAR(pair.x, 2, 1e-9);
-  expectNear(pairVectors, Matrix3(1, 0, 0, 0, 0, -1, 0, 1, 0));
+  expectMatricesNear(pairVectors, Matrix3(1, 0, 0, 0, 0, -1, 0, 1, 0));
 }
 
 TEST(SymmetricEigen, GeneralMatrixDecomposes) {
@@ -127,7 +127,7 @@ TEST(SymmetricEigen, GeneralMatrixDecomposes) {
   EXPECT_GT(values.x, values.y);
   EXPECT_GT(values.y, values.z);
   const Matrix3 diagonal(values.x, 0, 0, 0, values.y, 0, 0, 0, values.z);
-  expectNear(vectors * diagonal * transpose(vectors), a);
+  expectMatricesNear(vectors * diagonal * transpose(vectors), a);
   EXPECT_NEAR(det(vectors), 1.0, 1e-9);
 }
 

@@ -18,13 +18,13 @@
 
 namespace {
 
-const Time kStart(200.0);
-const Time kEnd(200.0 + 1200.0 / 86400.0);
+const Time kPathStart(200.0);
+const Time kPathEnd(200.0 + 1200.0 / 86400.0);
 const Quaternion kNoMotion(0, 0, 0, 0);
 
 // Two attitudes far apart about axes that are no frame axis.
-const Quaternion kFrom = Quaternion(normalise(Vector3(0.3, -0.5, 0.8)), 0.7);
-const Quaternion kTo = Quaternion(normalise(Vector3(-0.6, 0.2, 0.4)), 2.1) * kFrom;
+const Quaternion kPathFrom = Quaternion(normalise(Vector3(0.3, -0.5, 0.8)), 0.7);
+const Quaternion kPathTo = Quaternion(normalise(Vector3(-0.6, 0.2, 0.4)), 2.1) * kPathFrom;
 
 struct PathFrame {
   Quaternion qRef;
@@ -78,9 +78,9 @@ PathFrame frameOf(const std::string& path) {
   if (path.rfind("normal to ", 0) == 0) {
     return normalTo(axisOf("+" + path.substr(10, 1)), axisOf(path.substr(path.size() - 2)));
   }
-  if (path.rfind("nadir ", 0) == 0) return nadir(path.substr(6), kFrom, kTo);
+  if (path.rfind("nadir ", 0) == 0) return nadir(path.substr(6), kPathFrom, kPathTo);
   if (path == "constant roll") return constantRoll();
-  return eigenaxis(kFrom, kTo);
+  return eigenaxis(kPathFrom, kPathTo);
 }
 
 // The 1-3-2 angles (about x, z, y) of an attitude: A = R2(psi) R3(theta) R1(phi).
@@ -107,8 +107,8 @@ double directed(const std::string& direction, double start, double end) {
 // The attitude of the slew at the fraction tau of its span, sign as computed.
 Quaternion expectedAt(const std::string& path, const std::string& direction, double tau) {
   const PathFrame frame = frameOf(path);
-  std::vector<double> start = anglesOf(inv(frame.qRef) * kFrom * inv(frame.qRot));
-  std::vector<double> end = anglesOf(inv(frame.qRef) * kTo * inv(frame.qRot));
+  std::vector<double> start = anglesOf(inv(frame.qRef) * kPathFrom * inv(frame.qRot));
+  std::vector<double> end = anglesOf(inv(frame.qRef) * kPathTo * inv(frame.qRot));
   const int k = frame.adjustedAngle == 1 ? 0 : 2;
   end[k] = directed(direction, start[k], end[k]);
   if (direction == "short" && std::fabs(end[0] - start[0]) > PI) end[0] -= TWOPI * (end[0] > start[0] ? 1 : -1);
@@ -130,13 +130,13 @@ class SlewPathGeometry : public testing::TestWithParam<PathAndDirection> {};
 TEST_P(SlewPathGeometry, InteriorAttitudesFollowThePathFrameAndTheDirection) {
   const std::string path = GetParam().path;
   const std::string direction = GetParam().direction;
-  const F_Slew slew(kStart, kEnd, kFrom, kTo, kNoMotion, kNoMotion, kNoMotion, kNoMotion, nullptr, path, direction,
-                    "1 segment constant rate", Vector3(), kStart, kEnd, F_Slew::ATTITUDE);
-  Quaternion previous = kFrom;
+  const F_Slew slew(kPathStart, kPathEnd, kPathFrom, kPathTo, kNoMotion, kNoMotion, kNoMotion, kNoMotion, nullptr, path, direction,
+                    "1 segment constant rate", Vector3(), kPathStart, kPathEnd, F_Slew::ATTITUDE);
+  Quaternion previous = kPathFrom;
   for (double tau : {0.0, 0.2, 0.45, 0.7, 1.0, 0.1, 0.95, 0.5}) {
     Quaternion expected = expectedAt(path, direction, tau);
     if (dot(expected, previous) < 0.5) expected *= -1.0;
-    const Vector result = slew(Time(kStart.getTdb() + tau * (kEnd.getTdb() - kStart.getTdb())));
+    const Vector result = slew(Time(kPathStart.getTdb() + tau * (kPathEnd.getTdb() - kPathStart.getTdb())));
     ASSERT_EQ(result.size(), 4u);
     EXPECT_NEAR(result[0], expected.x, 1e-9) << path << " / " << direction << " at " << tau;
     EXPECT_NEAR(result[1], expected.y, 1e-9) << path << " / " << direction << " at " << tau;
@@ -167,15 +167,15 @@ INSTANTIATE_TEST_SUITE_P(AllPathsAndDirections, SlewPathGeometry, testing::Value
 // axis that takes the start attitude to the end one: the spherical
 // interpolation of the two quaternions.
 TEST(SlewPathGeometry, EigenaxisPathIsTheSphericalInterpolation) {
-  const F_Slew slew(kStart, kEnd, kFrom, kTo, kNoMotion, kNoMotion, kNoMotion, kNoMotion, nullptr, "eigenaxis",
-                    "short", "1 segment constant rate", Vector3(), kStart, kEnd, F_Slew::ATTITUDE);
-  const double sign = dot(kFrom, kTo) < 0 ? -1.0 : 1.0;
-  const double omega = std::acos(std::fabs(dot(kFrom, kTo)));
+  const F_Slew slew(kPathStart, kPathEnd, kPathFrom, kPathTo, kNoMotion, kNoMotion, kNoMotion, kNoMotion, nullptr, "eigenaxis",
+                    "short", "1 segment constant rate", Vector3(), kPathStart, kPathEnd, F_Slew::ATTITUDE);
+  const double sign = dot(kPathFrom, kPathTo) < 0 ? -1.0 : 1.0;
+  const double omega = std::acos(std::fabs(dot(kPathFrom, kPathTo)));
   for (double tau : {0.1, 0.3, 0.5, 0.8}) {
     const double a = std::sin((1 - tau) * omega) / std::sin(omega);
     const double b = sign * std::sin(tau * omega) / std::sin(omega);
-    const Quaternion expected = a * kFrom + b * kTo;
-    const Vector result = slew(Time(kStart.getTdb() + tau * (kEnd.getTdb() - kStart.getTdb())));
+    const Quaternion expected = a * kPathFrom + b * kPathTo;
+    const Vector result = slew(Time(kPathStart.getTdb() + tau * (kPathEnd.getTdb() - kPathStart.getTdb())));
     const double s = result[3] * expected.w < 0 ? -1.0 : 1.0;
     EXPECT_NEAR(s * result[0], expected.x, 1e-9) << tau;
     EXPECT_NEAR(s * result[1], expected.y, 1e-9) << tau;

@@ -41,36 +41,36 @@ const char* typeWord() {
 }
 
 template <class T>
-TextCase text(T value, const std::string& code, const std::string& expected) {
+TextCase textCase(T value, const std::string& code, const std::string& expected) {
   return TextCase{qent_test::words(typeWord<T>(), value, code), [value, code] { return ext::toString<T>(value, code); },
                   expected};
 }
 
 INSTANTIATE_TEST_SUITE_P(Integers, ValueText,
-                         testing::Values(text(42, "", "42"), text(-42, "", "-42"),
-                                         text(std::numeric_limits<unsigned long>::max(), "", "18446744073709551615"),
-                                         text(42, "I5", "   42"), text(-42, "I5", "  -42"), text(42, "I05", "   42"),
-                                         text(5, "I2.2", "05"), text(-7, "I2.2", "-7"), text(7, "I3.3", "007"),
-                                         text(42, "I5.3", "  042"), text(-7, "I5.3", "  -07"), text(255, "X4", "  FF"),
-                                         text(255, "x4", "  ff"), text(8, "O4", "  10"), text(-1, "X", "FFFFFFFF"),
-                                         text(-1L, "X", "FFFFFFFFFFFFFFFF"), text(12u, "(I3)", " 12")),
+                         testing::Values(textCase(42, "", "42"), textCase(-42, "", "-42"),
+                                         textCase(std::numeric_limits<unsigned long>::max(), "", "18446744073709551615"),
+                                         textCase(42, "I5", "   42"), textCase(-42, "I5", "  -42"), textCase(42, "I05", "   42"),
+                                         textCase(5, "I2.2", "05"), textCase(-7, "I2.2", "-7"), textCase(7, "I3.3", "007"),
+                                         textCase(42, "I5.3", "  042"), textCase(-7, "I5.3", "  -07"), textCase(255, "X4", "  FF"),
+                                         textCase(255, "x4", "  ff"), textCase(8, "O4", "  10"), textCase(-1, "X", "FFFFFFFF"),
+                                         textCase(-1L, "X", "FFFFFFFFFFFFFFFF"), textCase(12u, "(I3)", " 12")),
                          qent_test::namedBy([](const TextCase& c) { return c.name; }));
 
 INSTANTIATE_TEST_SUITE_P(
     Reals, ValueText,
-    testing::Values(text(1234.5678, "", "1234.57"), text(2.0, "", "2"), text(0.00001, "", "1e-05"),
-                    text(123456789.0, "", "1.23457e+08"), text(12.5, "F6.2", " 12.50"), text(0.125, "F5.2", " 0.12"),
-                    text(12.7, "F6", "   13."), text(2.5, "F3", " 2."), text(-1.5, "F06.2", "-01.50"),
-                    text(1.5, "F", "1.500000"), text(2.5, "I3", "  3"), text(-2.5, "I3", " -3"),
-                    text(1000.4, "I", "1000"), text(0.5, "E10.3", " 0.500E+00"), text(0.0625, "E10.3", " 0.625E-01"),
-                    text(0.0, "E10.3", " 0.000E+00"), text(1234.0, "E12.4", "  0.1234E+04"),
-                    text(1234.0, "e12.4", "  0.1234e+04"), text(1234.0, "E12.4E3", " 0.1234E+004"),
-                    text(-1.5, "E011.3", "-00.150E+01"), text(1234.0, "E", "0.123400E+04"),
-                    text(1234.0, "E8.1", " 0.1E+04"), text(1234.0, "ES12.4", "  1.2340E+03"),
-                    text(1234.0, "es12.4", "  1.2340e+03"), text(1234.0, "ES12.4E3", " 1.2340E+003"),
-                    text(1234.0, "ES", "1.234000E+03"), text(0.1f, "F12.10", "0.1000000015"),
-                    text(std::string("abc"), "A10", "       abc"), text(std::string("abc"), "A", "abc"),
-                    text(std::string("abc"), "I10", "       abc")),
+    testing::Values(textCase(1234.5678, "", "1234.57"), textCase(2.0, "", "2"), textCase(0.00001, "", "1e-05"),
+                    textCase(123456789.0, "", "1.23457e+08"), textCase(12.5, "F6.2", " 12.50"), textCase(0.125, "F5.2", " 0.12"),
+                    textCase(12.7, "F6", "   13."), textCase(2.5, "F3", " 2."), textCase(-1.5, "F06.2", "-01.50"),
+                    textCase(1.5, "F", "1.500000"), textCase(2.5, "I3", "  3"), textCase(-2.5, "I3", " -3"),
+                    textCase(1000.4, "I", "1000"), textCase(0.5, "E10.3", " 0.500E+00"), textCase(0.0625, "E10.3", " 0.625E-01"),
+                    textCase(0.0, "E10.3", " 0.000E+00"), textCase(1234.0, "E12.4", "  0.1234E+04"),
+                    textCase(1234.0, "e12.4", "  0.1234e+04"), textCase(1234.0, "E12.4E3", " 0.1234E+004"),
+                    textCase(-1.5, "E011.3", "-00.150E+01"), textCase(1234.0, "E", "0.123400E+04"),
+                    textCase(1234.0, "E8.1", " 0.1E+04"), textCase(1234.0, "ES12.4", "  1.2340E+03"),
+                    textCase(1234.0, "es12.4", "  1.2340e+03"), textCase(1234.0, "ES12.4E3", " 1.2340E+003"),
+                    textCase(1234.0, "ES", "1.234000E+03"), textCase(0.1f, "F12.10", "0.1000000015"),
+                    textCase(std::string("abc"), "A10", "       abc"), textCase(std::string("abc"), "A", "abc"),
+                    textCase(std::string("abc"), "I10", "       abc")),
     qent_test::namedBy([](const TextCase& c) { return c.name; }));
 
 TEST(ValueText, MathsTypesIgnoreTheFormat) {

@@ -26,7 +26,7 @@ namespace {
 using UnequalVectors = ExceptionUnequalSize<Vector, Vector>;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string printed(const Vector& v) {
+std::string printedVector(const Vector& v) {
   std::ostringstream os;
   os << v;
   return os.str();
@@ -45,8 +45,8 @@ TEST(VectorConstruction, SizesValuesAndConversions) {
   // A negative count is refused as the allocation it cannot be.
   EXPECT_THROW(Vector(-1), std::bad_alloc);
   EXPECT_THROW(Vector(-3, 1.0), std::bad_alloc);
-  EXPECT_EQ(printed(Vector({1, 2.5})), "{ 1, 2.5 }");
-  EXPECT_EQ(printed(Vector()), "{  }");
+  EXPECT_EQ(printedVector(Vector({1, 2.5})), "{ 1, 2.5 }");
+  EXPECT_EQ(printedVector(Vector()), "{  }");
 }
 
 TEST(VectorConstruction, ThreeVectorNeedsThreeElements) {

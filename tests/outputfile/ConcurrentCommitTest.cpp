@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string inQuotes(const std::string& text) { return "'" + text + "'"; }
 
 TEST(ConcurrentCommitTest, WritersOfOneGroupAtOnceGoOneAfterTheOther) {
   qent_test::TempDir dir;
@@ -26,8 +26,8 @@ TEST(ConcurrentCommitTest, WritersOfOneGroupAtOnceGoOneAfterTheOther) {
   std::string command;
   for (int writer = 0; writer < kWriters; ++writer) {
     const std::string text = "writer " + std::to_string(writer);
-    command += "QENT_FOLDER_LOCK_WAIT=86400 " + std::string(QENT_GROUP_WRITER) + " " + quoted(first) + " " + quoted(text + " json") + " " +
-               quoted(second) + " " + quoted(text + " txt") + " & p" + std::to_string(writer) + "=$!; ";
+    command += "QENT_FOLDER_LOCK_WAIT=86400 " + std::string(QENT_GROUP_WRITER) + " " + inQuotes(first) + " " + inQuotes(text + " json") + " " +
+               inQuotes(second) + " " + inQuotes(text + " txt") + " & p" + std::to_string(writer) + "=$!; ";
   }
   for (int writer = 0; writer < kWriters; ++writer) command += "wait $p" + std::to_string(writer) + "; echo $?; ";
   for (int round = 0; round < 5; ++round) {

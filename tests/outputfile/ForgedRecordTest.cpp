@@ -59,14 +59,14 @@ using qent_test::treeOf;
 // "attitude/ptr.xml" and the files "outside/victim.txt" and
 // "outside/other.txt" are beyond the group. "out/export.json.zzzzzz.partial"
 // holds a forged new export.
-struct Forgery {
+struct RecordForgery {
   const char* title;
   const char* name;  // the record's name in "out"
   std::function<std::string(const fs::path& root)> text;
   const char* link = nullptr;  // a link made in "out" to "../outside/victim.txt"
 };
 
-const std::vector<Forgery> kForgeries = {
+const std::vector<RecordForgery> kForgeries = {
     {"by hand, an absolute destination and a temporary through '..'", "export.json.zzzzzz.commit",
      [](const fs::path& root) {
        return handMadeRecord("export.json.zzzzzz.commit",
@@ -102,7 +102,7 @@ const std::vector<Forgery> kForgeries = {
 // have obeyed in part: an input as a second name, files beyond the folder,
 // a link, a user's file, a commit decided elsewhere, a destination removed
 // going back.
-const std::vector<Forgery> kUnwrittenForms = {
+const std::vector<RecordForgery> kUnwrittenForms = {
     {"the oldest form, an input kept through '..' and an outside folder by its absolute path",
      "export.json.zzzzzz.commit",
      [](const fs::path& root) {
@@ -179,7 +179,7 @@ protected:
   }
 
   // A fresh tree with the forgery's record (its path in `record`) and link.
-  fs::path plantWith(const Forgery& forgery, std::string& record) {
+  fs::path plantWith(const RecordForgery& forgery, std::string& record) {
     const fs::path root = plant();
     record = (root / "out" / forgery.name).string();
     qent_test::writeText(record, forgery.text(root));
@@ -215,7 +215,7 @@ private:
 // not of the library's forms: the reader and the writer of the group fail
 // naming it, and no file changes, the record included.
 TEST_F(ForgedRecordTest, ARecordNamingFilesBeyondItsFolderIsRefusedByNameAndNothingChanges) {
-  for (const Forgery& forgery : kForgeries) {
+  for (const RecordForgery& forgery : kForgeries) {
     std::string record;
     const fs::path root = plantWith(forgery, record);
     const std::map<std::string, std::string> before = treeOf(root);
@@ -264,7 +264,7 @@ TEST_F(ForgedRecordTest, ARecordOfOtherFilesThatIsNotTrustedIsNamedAndLeftAlone)
 // the files beside it and left as it is with every file it names; it blocks
 // nothing: the writer puts its group in place.
 TEST_F(ForgedRecordTest, ARecordOfAFormNoReleaseWroteIsNamedAndLeftAsItIs) {
-  for (const Forgery& form : kUnwrittenForms) {
+  for (const RecordForgery& form : kUnwrittenForms) {
     std::string record;
     const fs::path root = plantWith(form, record);
     std::map<std::string, std::string> expected = treeOf(root);

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool endsWith(const std::string& text, const std::string& end) {
+bool hasEnding(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
@@ -69,7 +69,7 @@ protected:
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
-      if (endsWith(name, ".commit") || endsWith(name, ".commit.partial")) found.push_back(entry.path().string());
+      if (hasEnding(name, ".commit") || hasEnding(name, ".commit.partial")) found.push_back(entry.path().string());
     }
     return found;
   }

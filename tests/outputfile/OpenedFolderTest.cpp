@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every file of `folder` by name, with its content.
-std::map<std::string, std::string> contentsOf(const fs::path& folder) {
+std::map<std::string, std::string> folderContents(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
     files[entry.path().filename().string()] = qent_test::readText(entry.path().string());
@@ -102,7 +102,7 @@ TEST(OpenedFolderTest, AnOutputFinishesInTheFolderItOpenedWhenThatFolderIsSwappe
     qent_test::writeText((work / "export.json").string(), "old export");
     qent_test::writeText((other / "export.json").string(), "another's export");
     qent_test::writeText((other / "notes.txt").string(), "another's notes");
-    const std::map<std::string, std::string> before = contentsOf(other);
+    const std::map<std::string, std::string> before = folderContents(other);
     const auto swap = [&] {
       fs::rename(work, dir.path() / "moved");
       fs::create_directory_symlink(other, work);
@@ -110,7 +110,7 @@ TEST(OpenedFolderTest, AnOutputFinishesInTheFolderItOpenedWhenThatFolderIsSwappe
     EXPECT_TRUE(c.write((work / "export.json").string(), swap)) << c.what;
     EXPECT_EQ(qent_test::readText((dir.path() / "moved" / "export.json").string()), "new export") << c.what;
     EXPECT_EQ(qent_test::folderNames((dir.path() / "moved").string()), c.names) << c.what;
-    EXPECT_EQ(contentsOf(other), before) << c.what;
+    EXPECT_EQ(folderContents(other), before) << c.what;
   }
 }
 

@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool endsWith(const std::string& text, const std::string& end) {
+bool endsIn(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
@@ -106,7 +106,7 @@ protected:
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
-      if (endsWith(name, ".commit") || endsWith(name, ".commit.partial")) found.push_back(name);
+      if (endsIn(name, ".commit") || endsIn(name, ".commit.partial")) found.push_back(name);
     }
     return found;
   }

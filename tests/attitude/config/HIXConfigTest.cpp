@@ -15,7 +15,7 @@ namespace {
 
 using qent_test::errorOf;
 
-model::HIXObject object(const std::string& mnemonic, bool isBodyDefined) {
+model::HIXObject hixObject(const std::string& mnemonic, bool isBodyDefined) {
   return model::HIXObject("p", mnemonic, "s", false, 0, false, 0, false, false, isBodyDefined, false, 0, "", "", "", 0);
 }
 
@@ -88,9 +88,9 @@ TEST(HIXConfig, NamesAndIntegrationLookups) {
 }
 
 TEST(HIXObject, EnvironmentKindFollowsTheMnemonic) {
-  EXPECT_EQ(object("earth", false).getEnvObjType(0), std::make_pair(1, 4));
-  EXPECT_EQ(object("Spacecraft", false).getEnvObjType(0), std::make_pair(3, 0));
-  EXPECT_EQ(object("probe", true).getEnvObjType(7), std::make_pair(2, 7));
-  EXPECT_EQ(errorOf([] { object("probe", true).getEnvObjType(-1); }), "No environment object defined for mnemonic: PROBE");
-  EXPECT_EQ(errorOf([] { object("probe", false).getEnvObjType(7); }), "No environment object defined for mnemonic: PROBE");
+  EXPECT_EQ(hixObject("earth", false).getEnvObjType(0), std::make_pair(1, 4));
+  EXPECT_EQ(hixObject("Spacecraft", false).getEnvObjType(0), std::make_pair(3, 0));
+  EXPECT_EQ(hixObject("probe", true).getEnvObjType(7), std::make_pair(2, 7));
+  EXPECT_EQ(errorOf([] { hixObject("probe", true).getEnvObjType(-1); }), "No environment object defined for mnemonic: PROBE");
+  EXPECT_EQ(errorOf([] { hixObject("probe", false).getEnvObjType(7); }), "No environment object defined for mnemonic: PROBE");
 }

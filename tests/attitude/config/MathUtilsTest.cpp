@@ -9,14 +9,14 @@ using sims::MathUtils;
 
 namespace {
 
-constexpr double kTolerance = 1e-12;
+constexpr double kMathTolerance = 1e-12;
 
-void expectVector(const double* actual, std::initializer_list<double> expected, double tolerance = kTolerance) {
+void expectVectorNear(const double* actual, std::initializer_list<double> expected, double tolerance = kMathTolerance) {
   int i = 0;
   for (double value : expected) EXPECT_NEAR(actual[i++], value, tolerance) << "component " << i - 1;
 }
 
-void expectMatrix(const double actual[3][3], const double expected[3][3], double tolerance = kTolerance) {
+void expectMatrix(const double actual[3][3], const double expected[3][3], double tolerance = kMathTolerance) {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(actual[i][j], expected[i][j], tolerance) << i << "," << j;
   }
@@ -29,22 +29,22 @@ TEST(MathUtils, VectorAlgebraAndZeroLengths) {
   const double b[3] = {4.0, 6.0, 3.0};
   double out[3];
   MathUtils::vecDiff(a, b, out);
-  expectVector(out, {3.0, 4.0, 0.0});
+  expectVectorNear(out, {3.0, 4.0, 0.0});
   EXPECT_EQ(MathUtils::directionVector(a, b, out), 5.0);
-  expectVector(out, {0.6, 0.8, 0.0});
+  expectVectorNear(out, {0.6, 0.8, 0.0});
   MathUtils::crossProduct(a, b, out);
-  expectVector(out, {-12.0, 9.0, -2.0});
+  expectVectorNear(out, {-12.0, 9.0, -2.0});
 
   double zero[3] = {0.0, 0.0, 0.0};
   EXPECT_EQ(MathUtils::directionVector(zero, out), 0.0);
-  expectVector(out, {0.0, 0.0, 0.0});
+  expectVectorNear(out, {0.0, 0.0, 0.0});
   EXPECT_EQ(MathUtils::normaliseVector(zero), 0.0);
   const double x[3] = {1.0, 0.0, 0.0};
   EXPECT_EQ(MathUtils::computeAngle(zero, x), 90.0);
 
   const double n[3] = {0.0, 0.0, 1.0};
   MathUtils::projVecToPlane(a, n, out);
-  expectVector(out, {1.0, 2.0, 0.0});
+  expectVectorNear(out, {1.0, 2.0, 0.0});
 }
 
 TEST(MathUtils, HugeAndTinyComponentsKeepTheirLengthAndDirection) {
@@ -62,12 +62,12 @@ TEST(MathUtils, HugeAndTinyComponentsKeepTheirLengthAndDirection) {
     EXPECT_NEAR(MathUtils::normVector(row.v) / row.length, 1.0, 1e-15) << row.v[0];
     double v[3] = {row.v[0], row.v[1], row.v[2]};
     EXPECT_NEAR(MathUtils::normaliseVector(v) / row.length, 1.0, 1e-15) << row.v[0];
-    expectVector(v, {row.direction[0], row.direction[1], row.direction[2]}, 1e-15);
+    expectVectorNear(v, {row.direction[0], row.direction[1], row.direction[2]}, 1e-15);
   }
   // A length beyond the largest double has no unit vector to give.
   double beyond[3] = {1.5e308, 1.5e308, 1.5e308};
   EXPECT_TRUE(std::isinf(MathUtils::normaliseVector(beyond)));
-  expectVector(beyond, {0.0, 0.0, 0.0});
+  expectVectorNear(beyond, {0.0, 0.0, 0.0});
 }
 
 TEST(MathUtils, AnglesStayInTheirRanges) {
@@ -78,9 +78,9 @@ TEST(MathUtils, AnglesStayInTheirRanges) {
 
   double a[3] = {2.0, 0.0, 0.0}, b[3] = {0.0, 3.0, 0.0};
   const double up[3] = {0.0, 0.0, 1.0}, down[3] = {0.0, 0.0, -1.0};
-  EXPECT_NEAR(MathUtils::relAngle(a, b, up), 90.0, kTolerance);
-  expectVector(a, {1.0, 0.0, 0.0});
-  EXPECT_NEAR(MathUtils::relAngle(a, b, down), -90.0, kTolerance);
+  EXPECT_NEAR(MathUtils::relAngle(a, b, up), 90.0, kMathTolerance);
+  expectVectorNear(a, {1.0, 0.0, 0.0});
+  EXPECT_NEAR(MathUtils::relAngle(a, b, down), -90.0, kMathTolerance);
   double same[3] = {2.0, 0.0, 0.0}, copy[3] = {2.0, 0.0, 0.0};
   EXPECT_EQ(MathUtils::relAngle(same, copy, up), 0.0);
 
@@ -100,7 +100,7 @@ TEST(MathUtils, AnglesStayInTheirRanges) {
 TEST(MathUtils, QuaternionsAndMatrices) {
   double q[4] = {0.0, 0.0, 0.0, -2.0};
   MathUtils::normaliseQuaternion(q);
-  expectVector(q, {0.0, 0.0, 0.0, 1.0});
+  expectVectorNear(q, {0.0, 0.0, 0.0, 1.0});
   double zero[4] = {0.0, 0.0, 0.0, 0.0};
   MathUtils::normaliseQuaternion(zero);
   EXPECT_EQ(zero[3], 1.0);
@@ -109,7 +109,7 @@ TEST(MathUtils, QuaternionsAndMatrices) {
   MathUtils::identityMatrix(identity);
   double fromIdentity[4];
   MathUtils::matrixToQ(identity, fromIdentity);
-  expectVector(fromIdentity, {0.0, 0.0, 0.0, 1.0});
+  expectVectorNear(fromIdentity, {0.0, 0.0, 0.0, 1.0});
 
   // Round trips through the matrix, for each largest component and both signs of w.
   const double samples[][4] = {{0.1, 0.2, 0.3, 0.9}, {0.7, 0.1, -0.2, 0.3}, {-0.1, 0.8, 0.3, -0.2},
@@ -125,7 +125,7 @@ TEST(MathUtils, QuaternionsAndMatrices) {
     double m[3][3], back[4];
     MathUtils::qToMatrix(unit, m);
     MathUtils::matrixToQ(m, back);
-    expectVector(back, {sign * unit[0], sign * unit[1], sign * unit[2], sign * unit[3]}, 1e-12);
+    expectVectorNear(back, {sign * unit[0], sign * unit[1], sign * unit[2], sign * unit[3]}, 1e-12);
   }
 
   // A component near zero keeps its digits: a root of its rounded square would
@@ -146,9 +146,9 @@ TEST(MathUtils, QuaternionsAndMatrices) {
   const double r[4] = {0.1, 0.2, 0.3, 0.9};
   double product[4];
   MathUtils::multiplyQQ(qi, r, product);
-  expectVector(product, {0.1, 0.2, 0.3, 0.9});
+  expectVectorNear(product, {0.1, 0.2, 0.3, 0.9});
   MathUtils::multiplyQQ(r, qi, product);
-  expectVector(product, {0.1, 0.2, 0.3, 0.9});
+  expectVectorNear(product, {0.1, 0.2, 0.3, 0.9});
 
   double p[4] = {1.0, 0.0, 0.0, 0.0};
   MathUtils::smoothQuat(qi, p);
@@ -178,9 +178,9 @@ TEST(MathUtils, ProductsFollowTheirTransposes) {
   const double v[3] = {1, 0, -1};
   double mv[3];
   MathUtils::multiplyMV(m, v, mv);
-  expectVector(mv, {-2, -2, -3});
+  expectVectorNear(mv, {-2, -2, -3});
   MathUtils::multiplyMTV(m, v, mv);
-  expectVector(mv, {-6, -6, -7});
+  expectVectorNear(mv, {-6, -6, -7});
 
   // M [v]x u equals M (v x u).
   const double u[3] = {0.5, -2.0, 3.0};
@@ -189,7 +189,7 @@ TEST(MathUtils, ProductsFollowTheirTransposes) {
   MathUtils::multiplyMV(m, cross, expected);
   MathUtils::multiplyMVM(m, v, skew);
   MathUtils::multiplyMV(skew, u, viaMatrix);
-  expectVector(viaMatrix, {expected[0], expected[1], expected[2]});
+  expectVectorNear(viaMatrix, {expected[0], expected[1], expected[2]});
 
   MathUtils::multiplyVVM(v, u, out);
   EXPECT_EQ(out[2][1], 2.0);

@@ -11,18 +11,18 @@ using sims::TimeUtils;
 
 namespace {
 
-constexpr double kUnset = -1.0e30;
+constexpr double kUnsetTime = -1.0e30;
 
 // The parsed time, or kUnset when the text is refused (the out value must then stay unchanged).
 double absolute(const std::string& text, int parseMsecs = 0, int useMsecs = 0, int useZulu = 0) {
-  double time = kUnset;
+  double time = kUnsetTime;
   TimeUtils::parseAbsoluteTime(text, time, static_cast<TimeUtils::parse_msecs_e>(parseMsecs),
                                static_cast<TimeUtils::use_msecs_e>(useMsecs), static_cast<TimeUtils::use_zulu_e>(useZulu));
   return time;
 }
 
 double relative(const std::string& text, int parseMsecs = 0, int useMsecs = 0) {
-  double duration = kUnset;
+  double duration = kUnsetTime;
   TimeUtils::parseRelativeTime(text, duration, static_cast<TimeUtils::parse_msecs_e>(parseMsecs),
                                static_cast<TimeUtils::use_msecs_e>(useMsecs));
   return duration;
@@ -65,9 +65,9 @@ TEST(TimeUtils, AbsoluteTextsAtTheEndsOfTheRange) {
   for (const char* refused : {"1949-12-31T23:59:59", "2050-01-01T00:00:00", "2001-02-29T00:00:00",
                               "2000-04-31T00:00:00", "2020-01-01T24:00:00", "2020-01-01T23:59:60",
                               "2020-01-01T00:00:00.5", "2020-01-01 00:00:00", "2020-01-01T00:00", ""}) {
-    EXPECT_EQ(absolute(refused, 1, 1, 1), kUnset) << refused;
+    EXPECT_EQ(absolute(refused, 1, 1, 1), kUnsetTime) << refused;
   }
-  EXPECT_NE(absolute("2000-02-29T00:00:00"), kUnset);
+  EXPECT_NE(absolute("2000-02-29T00:00:00"), kUnsetTime);
 
   EXPECT_EQ(formatAbsolute(last, 0, 0), "2049-12-31T23:59:59");
   EXPECT_EQ(formatAbsolute(first, 0, 1), "1950-01-01T00:00:00Z");
@@ -88,11 +88,11 @@ TEST(TimeUtils, MillisecondsAndZoneLetterOptions) {
   const double whole = absolute("2020-01-01T00:00:00");
   EXPECT_EQ(absolute("2020-01-01T00:00:00.500", 1, 0, 0), whole);
   EXPECT_EQ(absolute("2020-01-01T00:00:00.500", 1, 1, 0), whole + 0.5);
-  EXPECT_EQ(absolute("2020-01-01T00:00:00.500", 0, 0, 0), kUnset);
-  EXPECT_EQ(absolute("2020-01-01T00:00:00Z"), kUnset);
+  EXPECT_EQ(absolute("2020-01-01T00:00:00.500", 0, 0, 0), kUnsetTime);
+  EXPECT_EQ(absolute("2020-01-01T00:00:00Z"), kUnsetTime);
   EXPECT_EQ(absolute("2020-01-01T00:00:00Z", 0, 0, 1), whole);
   EXPECT_EQ(absolute("2020-01-01T00:00:00.500Z", 1, 1, 1), whole + 0.5);
-  EXPECT_EQ(absolute("2020-01-01T00:00:00Z ", 1, 1, 1), kUnset);
+  EXPECT_EQ(absolute("2020-01-01T00:00:00Z ", 1, 1, 1), kUnsetTime);
 
   EXPECT_EQ(formatAbsolute(0.0, 0, 1), "2000-01-01T12:00:00Z");
   EXPECT_EQ(formatAbsolute(0.5, 0, 0), "2000-01-01T12:00:01");
@@ -113,17 +113,17 @@ TEST(TimeUtils, RelativeTexts) {
                         {"+00:00:01", 1.0},
                         {"00:05:30.250", 330.0},
                         {"999T23:59:59", 86399999.0},
-                        {"05", kUnset},
-                        {"1:02:03", kUnset},
-                        {"1234T01:02:03", kUnset},
-                        {"1T5:30", kUnset},
-                        {"01:02:03Z", kUnset},
-                        {"05:30.250", kUnset},
-                        {"24:00:00", kUnset},
-                        {"", kUnset}};
+                        {"05", kUnsetTime},
+                        {"1:02:03", kUnsetTime},
+                        {"1234T01:02:03", kUnsetTime},
+                        {"1T5:30", kUnsetTime},
+                        {"01:02:03Z", kUnsetTime},
+                        {"05:30.250", kUnsetTime},
+                        {"24:00:00", kUnsetTime},
+                        {"", kUnsetTime}};
   for (const Case& c : cases) EXPECT_EQ(relative(c.text, 1, 0), c.expected) << c.text;
   EXPECT_EQ(relative("-001T00:00:01.500", 1, 1), -(86400.0 + 1.5));
-  EXPECT_EQ(relative("00:05:30.250", 0, 0), kUnset);
+  EXPECT_EQ(relative("00:05:30.250", 0, 0), kUnsetTime);
 
   EXPECT_EQ(formatRelative(5, 0, 0, 0), "05");
   EXPECT_EQ(formatRelative(65, 0, 0, 0), "01:05");

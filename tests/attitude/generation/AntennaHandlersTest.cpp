@@ -23,8 +23,8 @@ using M = qent_test::GenerationModule;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
-const double kIdentity[4] = {0.0, 0.0, 0.0, 1.0};
-const double kZero[3] = {0.0, 0.0, 0.0};
+const double kIdentityQuaternion[4] = {0.0, 0.0, 0.0, 1.0};
+const double kZeroVector[3] = {0.0, 0.0, 0.0};
 
 // Scalar-last Hamilton product and the active rotation q v q*.
 void rotate(const double* q, const double* v, double* out) {
@@ -100,7 +100,7 @@ TEST_F(AntennaTest, HgaSolutionsPointAtTheEarth) {
                {{0.0, -0.3, 0.9}, 90.0, -180.0 + std::asin(0.3 / std::sqrt(0.9)) / kDeg}};
   for (const Case& c : cases) {
     earthAlong(c.e[0], c.e[1], c.e[2]);
-    ASSERT_TRUE(hga.update(2000.0, kIdentity, kZero, kZero, module.environment.get(), false, nullptr, nullptr));
+    ASSERT_TRUE(hga.update(2000.0, kIdentityQuaternion, kZeroVector, kZeroVector, module.environment.get(), false, nullptr, nullptr));
     AttitudeData_s record;
     hga.updateAttitudeData(record);
     EXPECT_TRUE(record.hgaDataValid);
@@ -181,7 +181,7 @@ TEST_F(AntennaTest, HgaRangeShadeAndRateBreaksLatch) {
   for (const Step& step : steps) {
     earthAlong(step.e[0], step.e[1], step.e[2]);
     const double rate[3] = {0.0, step.rateY, 0.0};
-    ASSERT_TRUE(hga.update(2000.0, kIdentity, rate, kZero, module.environment.get(), false, nullptr, nullptr));
+    ASSERT_TRUE(hga.update(2000.0, kIdentityQuaternion, rate, kZeroVector, module.environment.get(), false, nullptr, nullptr));
     bool breakFlag = false;
     bool result = false;
     EXPECT_EQ(messagesOf([&] { result = hga.getInError(false, true, step.type, breakFlag, true); }), step.messages);
@@ -190,7 +190,7 @@ TEST_F(AntennaTest, HgaRangeShadeAndRateBreaksLatch) {
   }
   // The achievable position clamps what is out of range.
   earthAlong(std::cos(45 * kDeg), 0, -std::sin(45 * kDeg));
-  ASSERT_TRUE(hga.update(2000.0, kIdentity, kZero, kZero, module.environment.get(), false, nullptr, nullptr));
+  ASSERT_TRUE(hga.update(2000.0, kIdentityQuaternion, kZeroVector, kZeroVector, module.environment.get(), false, nullptr, nullptr));
   AttitudeData_s record;
   hga.updateAttitudeData(record);
   EXPECT_NEAR(record.hgaElevation, 45.0, 1e-9);
@@ -209,7 +209,7 @@ TEST_F(AntennaTest, HgaAxisRatesSwitchFormulaAtFortyFiveDegrees) {
   } cases[] = {{45.0, 0.5 / std::cos(45 * kDeg)}, {60.0, 0.3 / std::sin(60 * kDeg)}, {20.0, 0.5 / std::cos(20 * kDeg)}};
   for (const Case& c : cases) {
     earthAlong(std::cos(c.elevation * kDeg), 0, -std::sin(c.elevation * kDeg));
-    ASSERT_TRUE(hga.update(2000.0, kIdentity, rate, rate, module.environment.get(), false, nullptr, nullptr));
+    ASSERT_TRUE(hga.update(2000.0, kIdentityQuaternion, rate, rate, module.environment.get(), false, nullptr, nullptr));
     AttitudeData_s record;
     hga.updateAttitudeData(record);
     EXPECT_NEAR(record.hgaElevation, c.elevation, 1e-9);
@@ -241,7 +241,7 @@ TEST_F(AntennaTest, HgaRepositioningLastsItsDuration) {
   };
   for (const Step& step : steps) {
     earthAlong(std::cos(step.elevation * kDeg), 0, -std::sin(step.elevation * kDeg));
-    ASSERT_TRUE(hga.update(step.t, kIdentity, kZero, kZero, module.environment.get(), true, nullptr, nullptr));
+    ASSERT_TRUE(hga.update(step.t, kIdentityQuaternion, kZeroVector, kZeroVector, module.environment.get(), true, nullptr, nullptr));
     bool breakFlag = false;
     EXPECT_EQ(messagesOf([&] { hga.getInError(false, true, CHECK_TRANSITIONS, breakFlag, true); }), step.messages)
         << step.t;
@@ -254,7 +254,7 @@ TEST_F(AntennaTest, HgaWithoutLimitsOrWithAPlumeEnvelopeAloneIsNotChecked) {
   ASSERT_TRUE(hga.configureConstraintChecks());
   EXPECT_FALSE(hga.hasConstraintsDefined());
   // Not even the environment is asked.
-  EXPECT_TRUE(hga.update(2000.0, kIdentity, kZero, kZero, nullptr, false, nullptr, nullptr));
+  EXPECT_TRUE(hga.update(2000.0, kIdentityQuaternion, kZeroVector, kZeroVector, nullptr, false, nullptr, nullptr));
 }
 
 TEST_F(AntennaTest, MgaCasesLookAtTheEarth) {
@@ -271,7 +271,7 @@ TEST_F(AntennaTest, MgaCasesLookAtTheEarth) {
                 std::atan2(-0.6, 0.48) / kDeg - 90.0, std::asin(0.64) / kDeg}};
   for (const Case& c : cases) {
     earthAlong(c.e[0], c.e[1], c.e[2]);
-    ASSERT_TRUE(mga.update(2000.0, kIdentity, kZero, kZero, module.environment.get(), true, nullptr, nullptr));
+    ASSERT_TRUE(mga.update(2000.0, kIdentityQuaternion, kZeroVector, kZeroVector, module.environment.get(), true, nullptr, nullptr));
     const auto& minus = mga.getStatus(sims::MGA_CASE_MINUS_Y);
     const auto& plus = mga.getStatus(sims::MGA_CASE_PLUS_Y);
     EXPECT_NEAR(minus.status.boomRotation, c.boomMinus, 1e-9) << c.e[0] << c.e[1] << c.e[2];
@@ -287,7 +287,7 @@ TEST_F(AntennaTest, MgaCasesLookAtTheEarth) {
   // Without boom limits the combined case stays at boom 90, offset 90: it
   // misses the Earth by the Earth's longitude in the antenna frame.
   earthAlong(std::cos(30 * kDeg), std::sin(30 * kDeg), 0);
-  ASSERT_TRUE(mga.update(2000.0, kIdentity, kZero, kZero, module.environment.get(), true, nullptr, nullptr));
+  ASSERT_TRUE(mga.update(2000.0, kIdentityQuaternion, kZeroVector, kZeroVector, module.environment.get(), true, nullptr, nullptr));
   const auto& combined = mga.getStatus(sims::MGA_CASE_COMBINED);
   EXPECT_NEAR(combined.status.boomRotation, 90.0, 1e-12);
   EXPECT_NEAR(combined.status.angle, 30.0, 1e-6);
@@ -316,7 +316,7 @@ TEST_F(AntennaTest, MgaBoomLimitsChooseTheCombinedCase) {
                {-20, 60, true}};    // b1 = 70, b2 = -110: both out, b1 above the maximum
   for (const Case& c : cases) {
     earthAlong(std::cos(c.longitude * kDeg), std::sin(c.longitude * kDeg), 0);
-    ASSERT_TRUE(mga.update(2000.0, kIdentity, kZero, kZero, module.environment.get(), true, nullptr, nullptr));
+    ASSERT_TRUE(mga.update(2000.0, kIdentityQuaternion, kZeroVector, kZeroVector, module.environment.get(), true, nullptr, nullptr));
     const auto& combined = mga.getStatus(sims::MGA_CASE_COMBINED);
     EXPECT_NEAR(combined.status.boomRotation, c.boom, 1e-9) << c.longitude;
     EXPECT_FALSE(combined.outOfRange) << c.longitude;
@@ -344,7 +344,7 @@ TEST_F(AntennaTest, MgaDefaultRequests) {
     }
     ASSERT_TRUE(mga.notifyEnvironmentInitialised(module.environment.get()));
     earthAlong(0, 1, 0);
-    ASSERT_TRUE(mga.update(2000.0, kIdentity, kZero, kZero, module.environment.get(), true, nullptr, nullptr));
+    ASSERT_TRUE(mga.update(2000.0, kIdentityQuaternion, kZeroVector, kZeroVector, module.environment.get(), true, nullptr, nullptr));
     AttitudeData_s record;
     mga.updateAttitudeData(record);
     EXPECT_TRUE(record.mgaDataValid);

@@ -10,11 +10,11 @@ namespace {
 using sims::AttitudeProfile;
 using sims::AttitudeValue;
 
-constexpr double kDeg = 0.017453292519943295;
+constexpr double kDegree = 0.017453292519943295;
 
 // Quaternion (scalar last) of a body turning about Z at `rate` deg/s from t = 0.
 void spinAboutZ(double t, double rate, double* q) {
-  const double half = -0.5 * rate * kDeg * t;
+  const double half = -0.5 * rate * kDegree * t;
   q[0] = 0.0;
   q[1] = 0.0;
   q[2] = std::sin(half);

@@ -17,7 +17,7 @@ using namespace fdslew;
 constexpr double kTwoPi = 6.283185307179586;
 // The slew estimator's time unit, in seconds.
 constexpr double kUnit = 43200.0;
-const double kIdentity[4] = {0.0, 0.0, 0.0, 1.0};
+const double kIdentityAttitude[4] = {0.0, 0.0, 0.0, 1.0};
 
 void normalise(double* q) {
   const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
@@ -71,7 +71,7 @@ FitResult fit(const Slew& s, int path, int segments, int direction = 2) {
 void evaluate(const Slew& s, const FitResult& r, int segments, double t, double* q, double* qd, int* status) {
   double qdd[4];
   pcm_slew_t_coeftoqqd(t, 0.0, s.t1, segments, r.qA, r.qB, 10.0 / kUnit, s.t1 - 10.0 / kUnit, r.c[0], r.c[1],
-                       r.c[2], kIdentity, q, qd, qdd, status);
+                       r.c[2], kIdentityAttitude, q, qd, qdd, status);
 }
 
 // q and qd equal the expected pair up to one common sign.
@@ -173,7 +173,7 @@ TEST(SlewFitterTest, DirectionCodesMoveTheFirstAngleByWholeTurns) {
     int pair[2];
     int directionOut = 99;
     int status = -1;
-    pcm_slew_calc_xs(sun, c.direction, kIdentity, still, q1, still, qA, qB, states[0], states[1], states[2],
+    pcm_slew_calc_xs(sun, c.direction, kIdentityAttitude, still, q1, still, qA, qB, states[0], states[1], states[2],
                      states[3], states[4], states[5], pair, &directionOut, &status);
     ASSERT_EQ(status, 0);
     EXPECT_NEAR(states[3][0], c.expectedEnd, 1e-14) << "direction " << c.direction;
@@ -193,7 +193,7 @@ TEST(SlewFitterTest, SunLinePairFlagsAThirdAngleBeyondAQuarterTurn) {
   int pair[2] = {-1, -1};
   int directionOut = 0;
   int status = -1;
-  pcm_slew_calc_xs(sun, 2, kIdentity, still, q1, still, qA, qB, states[0], states[1], states[2], states[3],
+  pcm_slew_calc_xs(sun, 2, kIdentityAttitude, still, q1, still, qA, qB, states[0], states[1], states[2], states[3],
                    states[4], states[5], pair, &directionOut, &status);
   ASSERT_EQ(status, 0);
   EXPECT_NEAR(states[5][0], 2.5, 1e-14);
@@ -235,7 +235,7 @@ TEST(SlewFitterTest, FailuresAreStatusCodesWithoutNumbersThatAreNot) {
     int pair[2];
     int directionOut = 0;
     int status = -1;
-    pcm_slew_calc(c.sun, 2, c.path, 0.0, 1.0, kIdentity, still, c.q1, still, c.segments, 0.1, 0.9, qA, qB, coef[0],
+    pcm_slew_calc(c.sun, 2, c.path, 0.0, 1.0, kIdentityAttitude, still, c.q1, still, c.segments, 0.1, 0.9, qA, qB, coef[0],
                   coef[1], coef[2], pair, &directionOut, &status);
     EXPECT_EQ(status, c.expectedStatus) << c.name;
     if (c.expectedStatus == SLEW_CALC_SEGMENTS || c.expectedStatus == SLEW_CALC_PATH) {
@@ -252,7 +252,7 @@ TEST(SlewFitterTest, FailuresAreStatusCodesWithoutNumbersThatAreNot) {
   int pair[2];
   int directionOut = 0;
   int status = -1;
-  pcm_slew_calc(zero, 2, 2, 0.0, 1.0, kIdentity, still, turn, still, 1, 0.0, 0.0, qA, qB, coef[0], coef[1], coef[2],
+  pcm_slew_calc(zero, 2, 2, 0.0, 1.0, kIdentityAttitude, still, turn, still, 1, 0.0, 0.0, qA, qB, coef[0], coef[1], coef[2],
                 pair, &directionOut, &status);
   EXPECT_EQ(status, 0);
 }
@@ -367,7 +367,7 @@ TEST(SlewFitterTest, MatrixRatesOfTheAnglesAndTheirQuaternionAreExact) {
   }
   // No quaternion for a matrix that is not a number.
   m[1][1] = std::nan("");
-  pcm_slew_t_atoqd(kIdentity, m, mD, mDD, q, qd, qdd, &status);
+  pcm_slew_t_atoqd(kIdentityAttitude, m, mD, mDD, q, qd, qdd, &status);
   EXPECT_EQ(status, 1);
 }
 

@@ -20,7 +20,7 @@ using Coef = AttitudeProfile::AttitudePolyCoef_s;
 
 constexpr double kDeg = 0.017453292519943295;
 // The slew estimator's time unit, in seconds.
-constexpr double kUnit = 43200.0;
+constexpr double kProfileUnit = 43200.0;
 constexpr double kStart = 1000.0;
 
 // One end of a slew: the block attitude (x, y, z, scalar last) and the body
@@ -33,9 +33,9 @@ struct End {
 // The slew description the estimator makes from two ends, for a path of the
 // fitter (0 to 3) or of the slew model.
 Coef makeSlew(const End& from, const End& to, double duration, int path, int segments) {
-  const double span = duration / kUnit;
-  const double break1 = segments == 3 ? 10.0 / kUnit : 0.0;
-  const double break2 = segments == 3 ? span - 10.0 / kUnit : 0.0;
+  const double span = duration / kProfileUnit;
+  const double break1 = segments == 3 ? 10.0 / kProfileUnit : 0.0;
+  const double break2 = segments == 3 ? span - 10.0 / kProfileUnit : 0.0;
   // The algorithms take the conjugate attitude and its rate per 43200 s.
   double q[2][4];
   double qd[2][4];
@@ -43,13 +43,13 @@ Coef makeSlew(const End& from, const End& to, double duration, int path, int seg
   for (int k = 0; k < 2; ++k) {
     fdslew::Slew_QuaInv(ends[k]->attitude, q[k]);
     double rate[3];
-    for (int i = 0; i < 3; ++i) rate[i] = ends[k]->rate[i] * kDeg * kUnit;
+    for (int i = 0; i < 3; ++i) rate[i] = ends[k]->rate[i] * kDeg * kProfileUnit;
     fdslew::Slew_RatQua(q[k], rate, qd[k]);
   }
   Coef coef;
   coef.segments = segments;
-  coef.t1 = break1 * kUnit;
-  coef.t2 = break2 * kUnit;
+  coef.t1 = break1 * kProfileUnit;
+  coef.t2 = break2 * kProfileUnit;
   if (path <= 3) {
     const double sun[3] = {0.6, 0.0, 0.8};
     int pair[2];
@@ -67,12 +67,12 @@ Coef makeSlew(const End& from, const End& to, double duration, int path, int seg
   return coef;
 }
 
-double dot4(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
+double quaternionDot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; }
 
 void expectAttitude(const AttitudeValue& value, const double* attitude, const double* rate, double rateTolerance) {
   ASSERT_TRUE(value.getValueDefined());
   EXPECT_GE(value.getQuaternion()[3], 0.0);
-  const double dot = dot4(value.getQuaternion(), attitude);
+  const double dot = quaternionDot(value.getQuaternion(), attitude);
   const double sign = dot < 0.0 ? -1.0 : 1.0;
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(value.getQuaternion()[i], sign * attitude[i], 1e-9) << "component " << i;
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(value.getBodyRate()[i], rate[i], rateTolerance) << "rate " << i;

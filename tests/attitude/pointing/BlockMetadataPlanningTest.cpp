@@ -7,9 +7,9 @@
 namespace {
 
 using sims::BlockMetadataPlanning;
-using List = BlockMetadataPlanning::NameValueList;
+using PlanningList = BlockMetadataPlanning::NameValueList;
 
-std::string valueOf(const List& pairs, const std::string& name) {
+std::string valueOf(const PlanningList& pairs, const std::string& name) {
   for (const auto& pair : pairs) {
     if (pair.first == name) {
       return pair.second;
@@ -49,7 +49,7 @@ TEST(BlockMetadataPlanningTest, ObservationsGetTimesFromTheBlockAndTheirDeltas) 
 TEST(BlockMetadataPlanningTest, SubNodesAccumulateAndNameListsAreFixed) {
   qent_test::PointingModule module;
   BlockMetadataPlanning metadata(module.registry());
-  const List pairs = {{"status", "new"}, {"designer", "X"}};
+  const PlanningList pairs = {{"status", "new"}, {"designer", "X"}};
   metadata.setMetadataPlanningSubNodes(pairs);
   metadata.setMetadataPlanningSubNodes(pairs);
   metadata.addMetadataPlanningSubNodes("origin", "ops");

@@ -18,7 +18,7 @@ using sims::PositionDefinition;
 using Type = DirectionDefinition::DirectionType_e;
 using Frame = sims::EnvironmentIF::ReferenceFrame_e;
 
-constexpr double kT = 5000.0;
+constexpr double kDirectionTime = 5000.0;
 
 class DirectionDefinitionTest : public ::testing::Test {
 protected:
@@ -84,7 +84,7 @@ TEST_F(DirectionDefinitionTest, CoordinatesInConstantFramesAreComputedOnce) {
   EXPECT_FALSE(tilted.getIsDynamic());
 
   DirectionDefinition zero = coordinates(0.0, 0.0, 0.0, OrbitEnvironment::EME2000);
-  ASSERT_TRUE(zero.getDirection(kT, out));
+  ASSERT_TRUE(zero.getDirection(kDirectionTime, out));
   expectNear(vec(out), Vec{0.0, 0.0, 0.0}, 0.0);
 }
 
@@ -93,7 +93,7 @@ TEST_F(DirectionDefinitionTest, CoordinatesInBodyFixedFramesTurnWithTheBody) {
   double out[3];
   EXPECT_FALSE(fixed.getDirection(out));
   EXPECT_TRUE(module.mentions("Cannot compute static direction vector\nDirectionDefinition: Direction definition is dynamic"));
-  for (double t : {0.0, kT, 50000.0}) {
+  for (double t : {0.0, kDirectionTime, 50000.0}) {
     double m[3][3];
     OrbitEnvironment::marsFixed(t, m);
     expectNear(at(fixed, t), mat(m) * Vec{1.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0}, 1e-14);
@@ -121,11 +121,11 @@ TEST_F(DirectionDefinitionTest, FrameNamesAreLookedUpAndUnknownNamesLeaveTheDire
 
 TEST_F(DirectionDefinitionTest, OriginTargetDirectionsFollowPositionsOrVelocities) {
   DirectionDefinition toSun = between(OrbitEnvironment::QENTSAT, OrbitEnvironment::SUN, false);
-  expectNear(at(toSun, kT), unit(state(OrbitEnvironment::SUN, kT, false) - state(OrbitEnvironment::QENTSAT, kT, false)),
+  expectNear(at(toSun, kDirectionTime), unit(state(OrbitEnvironment::SUN, kDirectionTime, false) - state(OrbitEnvironment::QENTSAT, kDirectionTime, false)),
              1e-15);
   DirectionDefinition relative = between(OrbitEnvironment::MARS, OrbitEnvironment::QENTSAT, true);
-  expectNear(at(relative, kT),
-             unit(state(OrbitEnvironment::QENTSAT, kT, true) - state(OrbitEnvironment::MARS, kT, true)), 1e-15);
+  expectNear(at(relative, kDirectionTime),
+             unit(state(OrbitEnvironment::QENTSAT, kDirectionTime, true) - state(OrbitEnvironment::MARS, kDirectionTime, true)), 1e-15);
 
   DirectionDefinition same = between(OrbitEnvironment::MARS, OrbitEnvironment::MARS, false);
   EXPECT_FALSE(same.resolve_and_evaluate());
@@ -140,8 +140,8 @@ TEST_F(DirectionDefinitionTest, OriginTargetDirectionsFollowPositionsOrVelocitie
   DirectionDefinition across(module.registry());
   across.setOriginTarget(first, second, false);
   double m[3][3];
-  OrbitEnvironment::marsFixed(kT, m);
-  expectNear(at(across, kT), mat(m) * unit(Vec{-1.0, 1.0, 0.0}), 1e-14);
+  OrbitEnvironment::marsFixed(kDirectionTime, m);
+  expectNear(at(across, kDirectionTime), mat(m) * unit(Vec{-1.0, 1.0, 0.0}), 1e-14);
 
   module.clearMessages();
   DirectionDefinition landmarkVelocity(module.registry());
@@ -176,7 +176,7 @@ TEST_F(DirectionDefinitionTest, ConstantCompositesBecomeCoordinatesAndEvaluateAg
 
   DirectionDefinition parallel(module.registry());
   parallel.setCrossDirVec(x, x);
-  ASSERT_TRUE(parallel.getDirection(kT, out));
+  ASSERT_TRUE(parallel.getDirection(kDirectionTime, out));
   expectNear(vec(out), Vec{0.0, 0.0, 0.0}, 0.0);
   DirectionDefinition flattened(module.registry());
   flattened.setProjVecToPlaneDirVec(z, z);
@@ -201,7 +201,7 @@ TEST_F(DirectionDefinitionTest, DynamicCompositesWalkTheirPartsAtEachTime) {
   projected.setProjVecToPlaneDirVec(toSun, normal);
   DirectionDefinition turned(module.registry());
   turned.setRotatedDirVec(z, toMars, -40.0);
-  for (double t : {0.0, kT, 40000.0}) {
+  for (double t : {0.0, kDirectionTime, 40000.0}) {
     const Vec sc = state(OrbitEnvironment::QENTSAT, t, false);
     const Vec s = unit(state(OrbitEnvironment::SUN, t, false) - sc);
     const Vec m = unit(state(OrbitEnvironment::MARS, t, false) - sc);
@@ -226,8 +226,8 @@ TEST_F(DirectionDefinitionTest, GroundTrackIsTheVelocityOverTheRotatingSurface) 
   double rate[3];
   OrbitEnvironment::spin(rate);
   const Vec omega = kDegree * vec(rate);
-  const Vec r = state(OrbitEnvironment::QENTSAT, kT, false) - state(OrbitEnvironment::MARS, kT, false);
-  const Vec v = state(OrbitEnvironment::QENTSAT, kT, true) - state(OrbitEnvironment::MARS, kT, true);
+  const Vec r = state(OrbitEnvironment::QENTSAT, kDirectionTime, false) - state(OrbitEnvironment::MARS, kDirectionTime, false);
+  const Vec v = state(OrbitEnvironment::QENTSAT, kDirectionTime, true) - state(OrbitEnvironment::MARS, kDirectionTime, true);
   const Vec expected = unit(v - cross(omega, r));
 
   // The same over a planet that is not at the environment's origin.
@@ -240,7 +240,7 @@ TEST_F(DirectionDefinitionTest, GroundTrackIsTheVelocityOverTheRotatingSurface) 
     DirectionDefinition track(on->registry());
     track.setGTrackDirVec(make.object(OrbitEnvironment::QENTSAT), make.marsSphere(3.4e6));
     double out[3];
-    ASSERT_TRUE(track.getDirection(kT, out)) << on->texts();
+    ASSERT_TRUE(track.getDirection(kDirectionTime, out)) << on->texts();
     expectNear(vec(out), expected, 1e-12);
   }
 }
@@ -252,11 +252,11 @@ TEST_F(DirectionDefinitionTest, NamedDirectionsResolveThroughTheStore) {
   DirectionDefinition user(module.registry());
   user.setReferenceName("PLUSY");
   double out[3];
-  ASSERT_TRUE(user.getDirection(kT, out));
+  ASSERT_TRUE(user.getDirection(kDirectionTime, out));
   expectNear(vec(out), Vec{0.0, 1.0, 0.0}, 0.0);
   DirectionDefinition missing(module.registry());
   missing.setReferenceName("MinusY");
-  EXPECT_FALSE(missing.getDirection(kT, out));
+  EXPECT_FALSE(missing.getDirection(kDirectionTime, out));
   EXPECT_TRUE(module.mentions("Cannot resolve direction definition MinusY\n"
                               "DirectionDefinition: DirectionDefinition::getDirection ->  Cannot resolve reference"));
 }

@@ -35,7 +35,7 @@ using sims::ConfigDefinitions::PID_AG_GENCKDATATYPE;
 namespace kernels = qent_kernels;
 namespace fs = std::filesystem;
 
-constexpr double kDeg = 0.017453292519943295;
+constexpr double kDegree = 0.017453292519943295;
 
 // A body that spins about an axis tilted from Z at `rate` deg/s from t0:
 // attitude quaternion (scalar last) of the module's convention.
@@ -46,7 +46,7 @@ struct Spin {
   void quaternionAt(double t, double* q) const {
     // The body turns by +angle about the axis: its quaternion is the
     // conjugate of the active rotation.
-    const double half = -0.5 * rate * kDeg * (t - t0);
+    const double half = -0.5 * rate * kDegree * (t - t0);
     q[0] = std::sin(half) * axis[0];
     q[1] = std::sin(half) * axis[1];
     q[2] = std::sin(half) * axis[2];
@@ -134,7 +134,7 @@ protected:
       }
       if (withRates) {
         for (int i = 0; i < 3; ++i) {
-          EXPECT_NEAR(av[i], spin.rate * kDeg * spin.axis[i], 1e-7) << "t=" << t - from;
+          EXPECT_NEAR(av[i], spin.rate * kDegree * spin.axis[i], 1e-7) << "t=" << t - from;
         }
       }
     }
@@ -339,7 +339,7 @@ double kernelAngleFrom(int frameId, const char* ref, double ticks, const double*
   for (int i = 0; i < 3; ++i) {
     for (int k = 0; k < 3; ++k) trace += cmat[i][k] * attitude[k][i];
   }
-  return std::acos(std::max(-1.0, std::min(1.0, 0.5 * (trace - 1.0)))) / kDeg;
+  return std::acos(std::max(-1.0, std::min(1.0, 0.5 * (trace - 1.0)))) / kDegree;
 }
 
 // A spin that jumps ahead by `jumpDeg` just after `jumpAfter`, and its
@@ -486,7 +486,7 @@ AttitudeProfileList stepList(double start, double period, double step, double (*
   for (double s = 0.0; s <= period + 1e-9; s += step) {
     AttitudeProfile::AttitudeSample_s sample;
     sample.time = start + s;
-    const double half = -0.5 * angleDeg(s) * kDeg;
+    const double half = -0.5 * angleDeg(s) * kDegree;
     for (int k = 0; k < 3; ++k) sample.quaternion[k] = k == axis ? std::sin(half) : 0.0;
     sample.quaternion[3] = std::cos(half);
     samples.push_back(sample);
@@ -509,7 +509,7 @@ double kernelUnitAngleDeg(int frameId, const char* ref, int axis, double ticks) 
   }
   const int a = (axis + 1) % 3;
   const int b = (axis + 2) % 3;
-  return std::atan2(cmat[a][b], cmat[a][a]) / kDeg;
+  return std::atan2(cmat[a][b], cmat[a][a]) / kDegree;
 }
 
 double kernelBoomAngleDeg(double ticks) {
@@ -709,7 +709,7 @@ TEST_F(SPICEAttitudeDataTest, UnitSamplesBetweenTwoStepsLieOnTheArcBetweenThem) 
 
 // A module quaternion (x, y, z, w) of a turn by `deg` about a unit axis.
 std::array<double, 4> moduleTurn(double deg, double x, double y, double z) {
-  const double half = 0.5 * deg * kDeg;
+  const double half = 0.5 * deg * kDegree;
   return {std::sin(half) * x, std::sin(half) * y, std::sin(half) * z, std::cos(half)};
 }
 

@@ -22,7 +22,7 @@ std::string sc(const char* element, double x, double y, double z) {
   return text;
 }
 
-struct Case {
+struct DefinitionCase {
   const char* name;
   H::ParseType_e context;
   std::string xml;
@@ -32,8 +32,8 @@ struct Case {
 class FDXmlDefinitionsTest : public ::testing::Test {
 protected:
   template <class Definition, class Reader>
-  void runCases(const std::vector<Case>& cases, Reader reader) {
-    for (const Case& c : cases) {
+  void runCases(const std::vector<DefinitionCase>& cases, Reader reader) {
+    for (const DefinitionCase& c : cases) {
       Definition definition(xml.pointing.registry());
       const bool ok = reader(xml.read(c.xml, c.context), definition);
       EXPECT_EQ(ok, c.expected.empty()) << c.name;
@@ -56,7 +56,7 @@ void expectVector(const double* actual, double x, double y, double z) {
 TEST_F(FDXmlDefinitionsTest, PositionsAreCheckedAgainstTheTargetBody) {
   const char* pre = "I When parsing predefined block position definition";
   const std::string xyz = "<x units='m'>1</x><y units='m'>1</y><z units='m'>1</z>";
-  const std::vector<Case> cases = {
+  const std::vector<DefinitionCase> cases = {
       {"reference without name in a fixed file", H::FIXED_DEFINITIONS, "<orbit ref='lander'/>",
        {"E [<fixed definitions>:1] Position name mandatory on fixed definition",
         "I When parsing fixed position definition"}},
@@ -162,7 +162,7 @@ TEST_F(FDXmlDefinitionsTest, DirectionFaults) {
   const char* pre = "I When parsing predefined block direction definition";
   const std::string x = sc("dirVector", 1, 0, 0);
   const std::string y = sc("dirVector", 0, 1, 0);
-  const std::vector<Case> cases = {
+  const std::vector<DefinitionCase> cases = {
       {"rotation without angle", H::PREDEFINED_BLOCKS,
        "<d\n ref='rotate'>" + sc("axis", 1, 0, 0) + sc("rotationAxis", 0, 0, 1) + "</d>",
        {"E [<predefined blocks>:2] Missing parameter for rotated direction vector",
@@ -360,7 +360,7 @@ TEST_F(FDXmlDefinitionsTest, SurfaceFaults) {
                   std::cos(t));
     return std::string(text);
   };
-  const std::vector<Case> cases = {
+  const std::vector<DefinitionCase> cases = {
       {"reference only", H::PREDEFINED_BLOCKS, "<surface ref='mars_s'/>", {}},
       {"reference with frame", H::PREDEFINED_BLOCKS, "<surface ref='m' frame='IAU_MARS'/>",
        {"E [<predefined blocks>:1] No frame allowed when reference given",

@@ -7,6 +7,7 @@ namespace {
 using qent_test::messageLines;
 using qent_test::TestXmlHandler;
 using Handler = sims::FDXmlHandler;
+using H = sims::FDXmlHandler;
 using Rows = Handler::SubDefList;
 
 class FDXmlHandlerTest : public ::testing::Test {
@@ -28,7 +29,6 @@ struct CheckCase {
 };
 
 TEST_F(FDXmlHandlerTest, ElementCheckReportsEveryProblemOnceWithItsLine) {
-  using H = Handler;
   const std::vector<CheckCase> cases = {
       {"optional attribute three times", "<a x='1' x='2' x='3'/>", false, {{"x", H::SUB_OPTIONAL}}, {}, H::DATA_NONE,
        {"E [<predefined blocks>:1] Duplicate attribute \"x\" found in element <a>"}},
@@ -83,7 +83,6 @@ struct WithinCase {
 // only what the narrower tables add is reported, while every fault, reported
 // before or now, still fails the check.
 TEST_F(FDXmlHandlerTest, ACheckWithinWiderTablesReportsOnlyWhatTheyAdd) {
-  using H = Handler;
   const Rows outer = {{"a", H::SUB_OPTIONAL}, {"b", H::SUB_OPTIONAL}, {"r", H::SUB_REPEATABLE},
                       {"m", H::SUB_MANDATORY}};
   const Rows outerAttributes = {{"ref", H::SUB_MANDATORY}, {"x", H::SUB_OPTIONAL}, {"y", H::SUB_REPEATABLE}};

@@ -12,9 +12,9 @@ using qent_test::TestXmlHandler;
 using H = sims::FDXmlHandler;
 using Lines = std::vector<std::string>;
 
-const double kPi = std::acos(-1.0);
+const double kPiRadians = std::acos(-1.0);
 // 2030-01-01T00:00:00 in seconds past 2000-01-01T12:00:00: 10957.5 days.
-const double k2030 = 10957.5 * 86400.0;
+const double kYear2030 = 10957.5 * 86400.0;
 
 class FDXmlHandlerValuesTest : public ::testing::Test {
 protected:
@@ -38,10 +38,10 @@ struct RealCase {
 TEST_F(FDXmlHandlerValuesTest, RealValuesWithUnits) {
   const double fails = std::nan("");
   const std::vector<RealCase> cases = {
-      {"<v units='rad'>90</v>", H::UNIT_ANGLE, 90.0 * 180.0 / kPi, {}},
+      {"<v units='rad'>90</v>", H::UNIT_ANGLE, 90.0 * 180.0 / kPiRadians, {}},
       {"<v units='DEG'>90</v>", H::UNIT_ANGLE, 90.0, {}},
       {"<v units='arcSec'>36</v>", H::UNIT_ANGLE, 0.01, {}},
-      {"<v units='rad/hour'>3600</v>", H::UNIT_ANGULAR_VELOCITY, 180.0 / kPi, {}},
+      {"<v units='rad/hour'>3600</v>", H::UNIT_ANGULAR_VELOCITY, 180.0 / kPiRadians, {}},
       {"<v units='AU'>2</v>", H::UNIT_DISTANCE, 2.0 * 149597870700.0, {}},
       {"<v units='min'>1.5</v>", H::UNIT_DELTA_TIME, 90.0, {}},
       {"<v units='dhms'>01:30</v>", H::UNIT_DELTA_TIME, 90.0, {}},
@@ -168,12 +168,12 @@ TEST_F(FDXmlHandlerValuesTest, ListsOfReals) {
 TEST_F(FDXmlHandlerValuesTest, AbsoluteTimesAndTheirOptions) {
   double time = -1.0;
   EXPECT_TRUE(handler.parseTimeValue(open("<t>2030-01-01T00:00:10</t>"), time));
-  EXPECT_EQ(time, k2030 + 10.0);
+  EXPECT_EQ(time, kYear2030 + 10.0);
   EXPECT_TRUE(handler.parseTimeValue(open("<t>2030-01-01T00:00:10.500</t>"), time));
-  EXPECT_EQ(time, k2030 + 10.0);  // milliseconds read, not used
+  EXPECT_EQ(time, kYear2030 + 10.0);  // milliseconds read, not used
   handler.shouldUseMsecsInAbsTimes(true);
   EXPECT_TRUE(handler.parseTimeValue(open("<t>2030-01-01T00:00:10.500</t>"), time));
-  EXPECT_EQ(time, k2030 + 10.5);
+  EXPECT_EQ(time, kYear2030 + 10.5);
   handler.shouldParseMsecsInAbsTimes(false);
   for (const char* refused : {"<t>2030-01-01T00:00:10.500</t>", "<t>2030-01-01T00:00:10Z</t>",
                               "<t>1949-12-31T23:59:59</t>", "<t>2050-01-01T00:00:00</t>"}) {
@@ -191,8 +191,8 @@ TEST_F(FDXmlHandlerValuesTest, ListsOfAbsoluteTimes) {
   ASSERT_TRUE(handler.parseTimeList(open("<e>2030-01-01T00:00:10 2030-01-01T00:01:00</e>"), count, times));
   std::unique_ptr<double[]> owned(times);
   ASSERT_EQ(count, 2);
-  EXPECT_EQ(times[0], k2030 + 10.0);
-  EXPECT_EQ(times[1], k2030 + 60.0);
+  EXPECT_EQ(times[0], kYear2030 + 10.0);
+  EXPECT_EQ(times[1], kYear2030 + 60.0);
   times = nullptr;
   EXPECT_FALSE(handler.parseTimeList(open("<e>2030-01-01T00:00:10\n2030-13-01T00:01:00</e>"), count, times));
   EXPECT_EQ(times, nullptr);

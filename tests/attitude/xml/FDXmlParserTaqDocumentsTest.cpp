@@ -14,7 +14,7 @@ using sims::TimelineDefinitions::MTPMetadata_s;
 using sims::TimelineDefinitions::VSTPMetadata_s;
 using Slew = sims::BlockReference::SlewType_e;
 
-const std::string kNadir = "<attitude ref='nadirPowerOptimised'/>";
+const std::string kNadirAttitude = "<attitude ref='nadirPowerOptimised'/>";
 
 // A line of the document holding the text.
 int lineOfText(const std::string& document, const std::string& text) {
@@ -40,7 +40,7 @@ std::string segment(const std::string& name, const std::string& content,
 std::string stp(int number) { return "<stpNumber>" + std::to_string(number) + "</stpNumber>"; }
 
 std::string nadirBlock(int start, int end, const std::string& metadata = "") {
-  return taqBlock(start, end, metadata, kNadir);
+  return taqBlock(start, end, metadata, kNadirAttitude);
 }
 
 class FDXmlParserTaqDocumentsTest : public ::testing::Test {
@@ -99,7 +99,7 @@ TEST_F(FDXmlParserTaqDocumentsTest, ATimelineOfSegmentsVstpsAndAnIncludeFile) {
                                        nadirBlock(45, 50));
   const std::string eventEnd = "<block ref='OBS'><startTime>" + at(20) + "</startTime><endTime ref='fromEvent'>"
                                "<event>AOS</event><count>1</count><eventDelta units='sec'>60</eventDelta></endTime>" +
-                               kNadir + "</block>\n";
+                               kNadirAttitude + "</block>\n";
   const std::string document =
       request(segment("MTP_001", nadirBlock(0, 10, stp(1)) + "<block ref='SLEW'/>\n" + nadirBlock(12, 20, stp(2)) +
                                      eventEnd,

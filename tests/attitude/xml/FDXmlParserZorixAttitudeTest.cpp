@@ -29,7 +29,7 @@ std::string track(const std::string& children, const std::string& phaseAngle = k
   return obs(trackOf(children, phaseAngle, target));
 }
 
-struct Case {
+struct ZorixCase {
   const char* name;
   std::string text;
   Lines expected;
@@ -38,8 +38,8 @@ struct Case {
 class FDXmlParserZorixAttitudeTest : public ::testing::Test {
 protected:
   FDXmlParserZorixAttitudeTest() { m.parser->setFileTraceData("", "", "predefined.xml", "timeline.xml"); }
-  void runRefused(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+  void runRefused(const std::vector<ZorixCase>& cases) {
+    for (const ZorixCase& c : cases) {
       m.clear();
       B definition(m.pointing.registry());
       EXPECT_FALSE(m.parser->parseSingleBlock(c.text.c_str(), definition)) << c.name;

@@ -26,7 +26,7 @@ std::string withMetadata(const std::string& metadata) {
   return "<block ref='OBS'>" + trackAttitude() + "<metadata>" + metadata + "</metadata></block>";
 }
 
-struct Case {
+struct MetadataCase {
   const char* name;
   std::string metadata;
   Lines expected;  // before the metadata, block and single-block contexts
@@ -43,8 +43,8 @@ protected:
     }
     m.pointing.module.setDouble(PID_AC_RW_WMM_MAXASSMOMENTUM, assembly);
   }
-  void runRefused(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+  void runRefused(const std::vector<MetadataCase>& cases) {
+    for (const MetadataCase& c : cases) {
       m.clear();
       B definition(m.pointing.registry());
       EXPECT_FALSE(m.parser->parseSingleBlock(withMetadata(c.metadata).c_str(), definition)) << c.name;

@@ -84,7 +84,7 @@ std::string missionItems(B& b) {
 }
 
 // A request of blocks, and a piece of text its first writing must hold.
-struct RequestCase {
+struct RoundTripCase {
   const char* name;
   std::string blocks;
   const char* written = "";
@@ -92,7 +92,7 @@ struct RequestCase {
 
 // The cases, and those both grammars read alike: a slew between two
 // observations and a GSEP block.
-std::vector<RequestCase> withSharedCases(std::vector<RequestCase> cases) {
+std::vector<RoundTripCase> withSharedCases(std::vector<RoundTripCase> cases) {
   cases.push_back({"slew between blocks", obsBlock(0, 60) + "<block ref='SLEW'/>" + obsBlock(70, 90)});
   cases.push_back({"GSEP", "<block ref='GSEP'><startTime>" + at(0) + "</startTime><endTime>" + at(60) +
                                "</endTime><pointedAxis frame='SC'><x>1</x><y>0</y><z>0</z></pointedAxis>"
@@ -137,7 +137,7 @@ protected:
   // Reads the request, writes it back, reads that and writes it again: the two
   // readings give the same blocks with the same given flags, the two writings
   // the same text.
-  void roundTrip(const RequestCase& c) {
+  void roundTrip(const RoundTripCase& c) {
     const std::string& name = c.name;
     const std::string& request = c.blocks;
     m.clear();
@@ -194,7 +194,7 @@ TEST_F(PointingRoundTripTest, BlocksReadBackAsTheyWereRead) {
     return "<block ref='OBS'>" + times + content + (metadata.empty() ? "" : "<metadata>" + metadata + "</metadata>") +
            "</block>";
   };
-  const std::vector<RequestCase> cases = withSharedCases({
+  const std::vector<RoundTripCase> cases = withSharedCases({
       {"inertial", block(attitude("inertial", "<target frame='EME2000'><x>0.6</x><y>0</y><z>-0.8</z></target>"))},
       {"track", block(attitude("track", target))},
       {"rotated boresight", block("<attitude ref='track'><boresight ref='tilted'/>" + target + powerOptimised + "</attitude>")},
@@ -260,7 +260,7 @@ TEST_F(PointingRoundTripTest, BlocksReadBackAsTheyWereRead) {
       {"metadata", block(attitude("track", target), "<hgaRequest>track_when_possible</hgaRequest>"
                                                     "<comment>a &lt; b &amp; c</comment><comment>second</comment>")},
   });
-  for (const RequestCase& c : cases) {
+  for (const RoundTripCase& c : cases) {
     roundTrip(c);
   }
 }
@@ -291,7 +291,7 @@ TEST_P(DialectRoundTripTest, BlocksReadBackWithTheMissionsGrammar) {
   const std::string keyword = GetParam().fixedPowerOptimised;
   const std::string fixed = "<phaseAngle ref='" + keyword + "'><refEpoch>" + at(10) +
                             "</refEpoch><deltaTime units='sec'>120</deltaTime></phaseAngle>";
-  const std::vector<RequestCase> cases = {
+  const std::vector<RoundTripCase> cases = {
       {"fixed power-optimised", obsBlock(0, 60, "", head + fixed + "</attitude>"),
        GetParam().fixedPowerOptimised},
       {"power-optimised",
@@ -309,7 +309,7 @@ TEST_P(DialectRoundTripTest, BlocksReadBackWithTheMissionsGrammar) {
   // The Taq grammar reads its phase angles with its own pointing modes, none
   // of which takes a fixed power-optimised one: its blocks round-trip by mode.
   const std::string boresight = "<boresight frame='SC'><x>0</x><y>1</y><z>0</z></boresight>";
-  const std::vector<RequestCase> taqCases = {
+  const std::vector<RoundTripCase> taqCases = {
       {"Sun tracking", obsBlock(0, 60, "", "<attitude ref='sunTracking'>" + boresight +
                                                "<azi units='deg'>30</azi></attitude>")},
       {"nadir power-optimised", obsBlock(0, 60, "", "<attitude ref='nadirPowerOptimised'/>")},
@@ -318,7 +318,7 @@ TEST_P(DialectRoundTripTest, BlocksReadBackWithTheMissionsGrammar) {
                                               "</SCAxis><inertialAxis frame='EME2000'><x>0</x><y>0</y><z>1</z>"
                                               "</inertialAxis></phaseAngle></attitude>")},
   };
-  for (const RequestCase& c : GetParam().grammar == Grammar::TAQ ? taqCases : cases) roundTrip(c);
+  for (const RoundTripCase& c : GetParam().grammar == Grammar::TAQ ? taqCases : cases) roundTrip(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, DialectRoundTripTest,
@@ -378,7 +378,7 @@ TEST_F(ZorixRoundTripTest, BlocksReadBackAsTheyWereRead) {
   };
   auto offsets = [&](const std::string& angles) { return attitude("track", target + offsetAxis + angles); };
   const std::string allowReset = "<planning resetWheelMomentum='true'/>";
-  const std::vector<RequestCase> cases = withSharedCases({
+  const std::vector<RoundTripCase> cases = withSharedCases({
       {"inertial", block(attitude("inertial", "<target frame='EME2000'><x>0.6</x><y>0</y><z>-0.8</z></target>"))},
       {"track", block(attitude("track", target))},
       {"track with a target offset",
@@ -494,7 +494,7 @@ TEST_F(ZorixRoundTripTest, BlocksReadBackAsTheyWereRead) {
              "<solarArrays><fixedRotationAngle units='deg'>-30.5</fixedRotationAngle></solarArrays>"),
        "<fixedRotationAngle units=\"deg\">-30.5</fixedRotationAngle>"},
   });
-  for (const RequestCase& c : cases) {
+  for (const RoundTripCase& c : cases) {
     roundTrip(c);
   }
   // Again with the times relative to the closest occurrence of the configured event.
@@ -503,7 +503,7 @@ TEST_F(ZorixRoundTripTest, BlocksReadBackAsTheyWereRead) {
   m.events.inserBulktEvent(atTime(45), "PERI", "PERI", 2);
   m.events.stopBulkEventInsertion();
   relativeTimes = true;
-  for (const RequestCase& c : cases) {
+  for (const RoundTripCase& c : cases) {
     roundTrip(c);
   }
 }

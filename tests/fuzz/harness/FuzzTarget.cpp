@@ -6,6 +6,8 @@
 
 #include "tests/fuzz/harness/Readers.h"
 
+const char* qent_fuzz::targetName() { return QENT_FUZZ_TARGET; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   qent_fuzz::readerNamed(QENT_FUZZ_TARGET).run(data, size);
   return 0;

@@ -21,4 +21,8 @@ public:
 // The reader of the target, its workspace prepared; throws for an unknown name.
 Reader& readerNamed(const std::string& target);
 
+// The target the program is built for (FuzzTarget.cpp, compiled for each):
+// the replay's main is one object all the replay programs share.
+const char* targetName();
+
 }  // namespace qent_fuzz

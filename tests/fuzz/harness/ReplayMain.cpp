@@ -36,7 +36,7 @@ std::vector<fs::path> inputsOf(const fs::path& path) {
 
 int main(int argc, char** argv) {
   const bool mustLoad = argc > 1 && std::string(argv[1]) == "--must-load";
-  qent_fuzz::Reader& reader = qent_fuzz::readerNamed(QENT_FUZZ_TARGET);
+  qent_fuzz::Reader& reader = qent_fuzz::readerNamed(qent_fuzz::targetName());
   int count = 0;
   int refused = 0;
   for (int i = mustLoad ? 2 : 1; i < argc; ++i) {

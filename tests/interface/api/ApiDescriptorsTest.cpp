@@ -178,7 +178,7 @@ std::vector<std::pair<int, std::string>> descriptorsOfAStartedProgram() {
   return held;
 }
 
-std::vector<std::pair<int, std::string>> g_held;
+std::vector<std::pair<int, std::string>> g_heldMessages;
 bool g_listed = false;
 
 // At the first message that is not a log line (a constraint query or a data
@@ -186,7 +186,7 @@ bool g_listed = false;
 int startAProgram(std::string text) {
   if (!g_listed && text.find("\"LOGGER\"") == std::string::npos) {
     g_listed = true;
-    g_held = descriptorsOfAStartedProgram();
+    g_heldMessages = descriptorsOfAStartedProgram();
   }
   return 0;
 }
@@ -197,21 +197,21 @@ int startAProgram(std::string text) {
 // output, no log.
 TEST(RunDescriptors, AProgramStartedFromTheCallbackHoldsNoFileOfTheRun) {
   qent_test::CallbackCopy copy;
-  g_held.clear();
+  g_heldMessages.clear();
   g_listed = false;
   setCallBack(startAProgram);
   EXPECT_EQ(copy.run(), 0);
   setCallBack(nullptr);
   ASSERT_TRUE(g_listed) << "the run called the host with no query";
-  ASSERT_FALSE(g_held.empty()) << "ls listed nothing";
+  ASSERT_FALSE(g_heldMessages.empty()) << "ls listed nothing";
   const std::string folder = std::filesystem::canonical(copy.files.dir.path()).string() + "/";
-  for (const auto& [number, target] : g_held) {
+  for (const auto& [number, target] : g_heldMessages) {
     EXPECT_NE(target.rfind(folder, 0), 0u) << "descriptor " << number << " of the started program: " << target;
   }
   // Its own three are there.
   for (const int standard : {0, 1, 2}) {
     bool found = false;
-    for (const auto& held : g_held) found = found || held.first == standard;
+    for (const auto& held : g_heldMessages) found = found || held.first == standard;
     EXPECT_TRUE(found) << standard;
   }
 }

@@ -135,10 +135,10 @@ TEST_F(ForkedProcess, IsRefusedTheSessionItsParentOpened) {
 // A run holds at its first message while the test forks: the child's calls
 // are refused at once instead of waiting for a lock that no thread of the
 // child will ever release, and the parent's run ends as it does alone.
-qent_test::FirstMessageHold* g_hold = nullptr;
+qent_test::FirstMessageHold* g_forkHold = nullptr;
 
-int holdAtFirstMessage(std::string) {
-  g_hold->atFirstMessage();
+int holdForkAtFirstMessage(std::string) {
+  g_forkHold->atFirstMessage();
   return 0;
 }
 
@@ -148,8 +148,8 @@ TEST_F(ForkedProcess, IsRefusedWithoutWaitingDuringItsParentsRun) {
   const qent_test::Outputs alone = copy.outputs();
   copy.clearOutputs();
   qent_test::FirstMessageHold hold;
-  g_hold = &hold;
-  setCallBack(holdAtFirstMessage);
+  g_forkHold = &hold;
+  setCallBack(holdForkAtFirstMessage);
   int status = -2;
   std::thread runner([&] { status = copy.run(); });
   hold.waitUntilHeld();
@@ -160,7 +160,7 @@ TEST_F(ForkedProcess, IsRefusedWithoutWaitingDuringItsParentsRun) {
   });
   hold.release();
   runner.join();
-  g_hold = nullptr;
+  g_forkHold = nullptr;
   ASSERT_EQ(answers.size(), 4u) << ::testing::PrintToString(answers);
   const std::string child = answers[0];
   EXPECT_EQ(answers[1], "-1");

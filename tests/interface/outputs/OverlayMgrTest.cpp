@@ -14,7 +14,7 @@ namespace {
 
 using Overlays::OverlayMgr;
 
-::dataPackField_s overlayField(const std::string& mnemonic, const std::string& p1 = "", const std::string& p2 = "",
+::dataPackField_s overlayDataField(const std::string& mnemonic, const std::string& p1 = "", const std::string& p2 = "",
                                const std::string& label = "", const std::string& unit = "") {
   ::dataPackField_s field;
   field.type = dataPackFieldType_e::QENT;
@@ -71,7 +71,7 @@ TEST(OverlayCatalogue, MnemonicLookupIsExact) {
   for (const char* text : {"total_power", " TOTAL_POWER", "TOTAL_POWER ", "", "TOTAL"}) {
     EXPECT_EQ(OverlayMgr::parseOverlayMnemonic(text), Overlays::NO_OVERLAY) << text;
     try {
-      sims::DataPackHelper::convertDataField(overlayField(text));
+      sims::DataPackHelper::convertDataField(overlayDataField(text));
       ADD_FAILURE() << "converted " << text;
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), std::string("Invalid overlayId: ") + text);
@@ -100,7 +100,7 @@ TEST(DataPackConversion, TimeFieldsKeepTheirFormatOnly) {
   EXPECT_TRUE(converted.parameter1.empty() && converted.parameter2.empty() && converted.unit.empty());
   EXPECT_EQ(converted.unitFactor, 1.0);
 
-  ::dataPackField_s overlay = overlayField("HIX_PROFILE", "p1", "p2", "lab", "u");
+  ::dataPackField_s overlay = overlayDataField("HIX_PROFILE", "p1", "p2", "lab", "u");
   overlay.type = dataPackFieldType_e::TULQA;
   overlay.precision = 7;
   overlay.vector = std::array<double, 3>{0.5, -1, 2};
@@ -123,7 +123,7 @@ TEST(DataPackConversion, APackFailsWholeOnOneUnknownField) {
   ::dataPack_s pack;
   pack.filePath = "/out/dir/pack.csv";
   pack.timeStep = 30;
-  pack.fields = {overlayField("TOTAL_POWER"), overlayField("NOPE")};
+  pack.fields = {overlayDataField("TOTAL_POWER"), overlayDataField("NOPE")};
   EXPECT_THROW(sims::DataPackHelper::convertDataPack(pack), std::runtime_error);
   pack.fields.pop_back();
   const auto converted = sims::DataPackHelper::convertDataPack(pack);
@@ -192,18 +192,18 @@ TEST(OverlayHeaders, HeadersAndUnitsOfFields) {
   // Headers and units need no engine...
   check({{time, "time", "utc"},
          {labelledTime, "t", "doy"},
-         {overlayField("BODY_RATE_X"), "BODY_RATE_X", "degs/sec"},
-         {overlayField("BODY_RATE_X", "", "", "", "rad/s"), "BODY_RATE_X", "rad/s"},
-         {overlayField("BODY_RATE_X", "", "", "rate, x"), "rate, x", "degs/sec"},
-         {overlayField("DS_MEMORY", "ABC", "SSMM"), "DS_MEMORY_ABC_SSMM", "MBytes"},
-         {overlayField("EXP_POWER", "", "MOD"), "EXP_POWER", "Watts"},
-         {overlayField("EXP_POWER", "ABC"), "EXP_POWER_ABC", "Watts"},
+         {overlayDataField("BODY_RATE_X"), "BODY_RATE_X", "degs/sec"},
+         {overlayDataField("BODY_RATE_X", "", "", "", "rad/s"), "BODY_RATE_X", "rad/s"},
+         {overlayDataField("BODY_RATE_X", "", "", "rate, x"), "rate, x", "degs/sec"},
+         {overlayDataField("DS_MEMORY", "ABC", "SSMM"), "DS_MEMORY_ABC_SSMM", "MBytes"},
+         {overlayDataField("EXP_POWER", "", "MOD"), "EXP_POWER", "Watts"},
+         {overlayDataField("EXP_POWER", "ABC"), "EXP_POWER_ABC", "Watts"},
          // A unit on an overlay without default unit is not shown.
-         {overlayField("HIX_ATT_VALID", "", "", "", "kW"), "HIX_ATT_VALID", ""}},
+         {overlayDataField("HIX_ATT_VALID", "", "", "", "kW"), "HIX_ATT_VALID", ""}},
         false);
   // ...except a state parameter's unit, which comes from the record the preparation resolves.
-  check({{overlayField("STATE_PARAM", "ABC", "WITH_UNIT"), "STATE_PARAM_ABC_WITH_UNIT", "degC"},
-         {overlayField("STATE_PARAM", "ABC", "NO_UNIT"), "STATE_PARAM_ABC_NO_UNIT", ""}},
+  check({{overlayDataField("STATE_PARAM", "ABC", "WITH_UNIT"), "STATE_PARAM_ABC_WITH_UNIT", "degC"},
+         {overlayDataField("STATE_PARAM", "ABC", "NO_UNIT"), "STATE_PARAM_ABC_NO_UNIT", ""}},
         true);
 }
 

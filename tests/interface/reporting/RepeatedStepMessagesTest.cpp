@@ -36,13 +36,13 @@ using Step = std::vector<Message>;
 
 Message error(const std::string& text) { return {MessageInstance::ERROR, text}; }
 
-struct Case {
+struct RepeatedStepCase {
   const char* name;
   std::vector<Step> steps;  // one a second from kStart
   std::vector<std::string> log;
 };
 
-class RepeatedStepMessagesTest : public ::testing::TestWithParam<Case> {
+class RepeatedStepMessagesTest : public ::testing::TestWithParam<RepeatedStepCase> {
 protected:
   void SetUp() override {
     ReportHandler::resetErrorJson();
@@ -72,7 +72,7 @@ TEST_P(RepeatedStepMessagesTest, Log) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, RepeatedStepMessagesTest,
     ::testing::Values(
-        Case{"EveryStep",
+        RepeatedStepCase{"EveryStep",
              {{error("Sun lost at 2031-03-01T10:00:00 ")},
               {error("Sun lost at 2031-03-01T10:00:01 ")},
               {error("Sun lost at 2031-03-01T10:00:02 ")},
@@ -81,16 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
              {"ERROR||Sun lost at 2031-03-01T10:00:00 ",
               "ERROR|2031-03-01T10:00:04Z|Repeated at 5 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:04Z: "
               "Sun lost at 2031-03-01T10:00:00 "}},
-        Case{"AStepWithoutItEndsTheRun",
+        RepeatedStepCase{"AStepWithoutItEndsTheRun",
              {{error("E")}, {}, {error("E")}, {error("E")}, {}},
              {"ERROR||E", "ERROR||E",
               "ERROR|2031-03-01T10:00:03Z|Repeated at 2 steps from 2031-03-01T10:00:02Z to 2031-03-01T10:00:03Z: E"}},
-        Case{"ARunEndsAfterTheMessagesOfTheStepThatDidNotContinueIt",
+        RepeatedStepCase{"ARunEndsAfterTheMessagesOfTheStepThatDidNotContinueIt",
              {{error("E at 10:00:00")}, {error("E at 10:00:01")}, {error("E at 10:00:02")}, {error("F")}, {}},
              {"ERROR||E at 10:00:00", "ERROR||F",
               "ERROR|2031-03-01T10:00:02Z|Repeated at 3 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:02Z: "
               "E at 10:00:00"}},
-        Case{"TwiceAStepCountsOneStep",
+        RepeatedStepCase{"TwiceAStepCountsOneStep",
              {{error("E at 10:00:00.1"), error("E at 10:00:00.2")}, {error("E at 10:00:01.1"), error("E at 10:00:01.2")}},
              {"ERROR||E at 10:00:00.1", "ERROR||E at 10:00:00.2",
               "ERROR|2031-03-01T10:00:01Z|Repeated at 2 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:01Z: "
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers other than the step's time tell messages apart: each
         // store's overflow is reported, and so is its growth from step to
         // step; only what comes back unchanged is counted.
-        Case{"OtherNumbersAreDifferentMessages",
+        RepeatedStepCase{"OtherNumbersAreDifferentMessages",
              {{error("Data store 1 overflow by 2 Mbit at 01-Mar-2031_10:00:00"),
                error("Data store 2 overflow by 900 Mbit at 01-Mar-2031_10:00:00")},
               {error("Data store 1 overflow by 2 Mbit at 01-Mar-2031_10:00:01"),
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
               "ERROR||Data store 2 overflow by 901 Mbit at 01-Mar-2031_10:00:01",
               "ERROR|2031-03-01T10:00:02Z|Repeated at 3 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:02Z: "
               "Data store 1 overflow by 2 Mbit at 01-Mar-2031_10:00:00"}},
-        Case{"NamesWithDigitsAreDifferentMessages",
+        RepeatedStepCase{"NamesWithDigitsAreDifferentMessages",
              {{error("Wheel W1 saturated"), error("Wheel W2 saturated")},
               {error("Wheel W1 saturated"), error("Wheel W2 saturated")}},
              {"ERROR||Wheel W1 saturated", "ERROR||Wheel W2 saturated",
@@ -117,11 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
               "Wheel W1 saturated",
               "ERROR|2031-03-01T10:00:01Z|Repeated at 2 steps from 2031-03-01T10:00:00Z to 2031-03-01T10:00:01Z: "
               "Wheel W2 saturated"}},
-        Case{"LevelsAreDifferentMessages",
+        RepeatedStepCase{"LevelsAreDifferentMessages",
              {{error("E")}, {{MessageInstance::WARNING, "E"}}},
              {"ERROR||E", "WARNING||E"}},
-        Case{"OneStepOnly", {{error("E")}}, {"ERROR||E"}}),
-    [](const ::testing::TestParamInfo<Case>& tested) { return std::string(tested.param.name); });
+        RepeatedStepCase{"OneStepOnly", {{error("E")}}, {"ERROR||E"}}),
+    [](const ::testing::TestParamInfo<RepeatedStepCase>& tested) { return std::string(tested.param.name); });
 
 TEST(RepeatedStepMessages, MessagesOutsideTheStepsAreAllReported) {
   ReportHandler::resetErrorJson();

@@ -38,10 +38,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const qent_kernels::Period kOldPeriod{"2031-03-01T00:00:00", "2031-03-02T00:00:00"};
+const qent_kernels::Period kLockedOldPeriod{"2031-03-01T00:00:00", "2031-03-02T00:00:00"};
 
 // The bytes of each file of the folder but its lock file (Windows), by name.
-std::map<std::string, std::string> filesOf(const fs::path& folder) {
+std::map<std::string, std::string> lockFolderFiles(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
@@ -69,7 +69,7 @@ protected:
   void SetUp() override {
     sims::returnOnToolkitErrors();
     qent_test::setEnvironment("QENT_FOLDER_LOCK_WAIT", "0");
-    set = qent_kernels::writeKernelSet((dir.path() / "set").string(), kOldPeriod);
+    set = qent_kernels::writeKernelSet((dir.path() / "set").string(), kLockedOldPeriod);
     folder = qent::lockedFolderOf(set.metaKernel);
     kclear_c();
   }
@@ -119,7 +119,7 @@ TEST_F(KernelSetLockTest, ALoadWhileTheSetIsWrittenIsRefusedNamingTheFolder) {
 // session is done, it writes the new set whole. The session's loads between
 // see its one set.
 TEST_F(KernelSetLockTest, TheToolCannotPutASetInPlaceWhileASessionLoadsIt) {
-  const std::map<std::string, std::string> before = filesOf(dir.path() / "set");
+  const std::map<std::string, std::string> before = lockFolderFiles(dir.path() / "set");
   {
     sims::KernelFolders session;
     ASSERT_EQ(session.hold({set.metaKernel, set.predictedAttitude}), "");
@@ -138,7 +138,7 @@ TEST_F(KernelSetLockTest, TheToolCannotPutASetInPlaceWhileASessionLoadsIt) {
     const std::string named = qent::writeFailureText(
         set.leapSeconds, "the folder \"" + folder + "\" is locked (" + holder + ") for reading (waited 0 s)");
     EXPECT_EQ(run.err.rfind(named, 0), 0u) << run.err;
-    EXPECT_TRUE(filesOf(dir.path() / "set") == before) << "the set changed under the session";
+    EXPECT_TRUE(lockFolderFiles(dir.path() / "set") == before) << "the set changed under the session";
     // The session ends: its kernels unloaded (on Windows a loaded kernel,
     // held open, cannot be replaced), its folders let go.
     kclear_c();
@@ -146,7 +146,7 @@ TEST_F(KernelSetLockTest, TheToolCannotPutASetInPlaceWhileASessionLoadsIt) {
   EXPECT_FALSE(sims::KernelFolders::holding());
   const qent_test::ProgramRun run = kernels("2031-04-01T00:00:00 2031-04-03T00:00:00");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(filesOf(dir.path() / "set") != before);
+  EXPECT_TRUE(lockFolderFiles(dir.path() / "set") != before);
 }
 
 // Sessions load one set at once, each under a shared lock; a file of the

@@ -23,7 +23,6 @@ const std::string kItems =
     "  Action: TRANS\n    Action_type: SEQUENCE\n    Update_when_ready: MODE MO\n";
 
 std::string with(const std::string& text) { return kItems + text; }
-std::string error(const std::string& text) { return "DescriptionReader: Error: " + text; }
 std::vector<std::string> calledFrom(const char* call, const char* caller = "CALLER") {
   return {std::string("   Info: In run action ") + call, std::string("   Info: In action ") + caller + " in exp E"};
 }

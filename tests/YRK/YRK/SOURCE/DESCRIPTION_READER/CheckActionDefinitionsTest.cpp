@@ -14,7 +14,6 @@ const std::string kParameters =
     "Parameter: REP\n  Raw_type: UINT\n  Resource: REPEAT\n  Default_value: 1\n";
 
 std::string withActions(const std::string& actions) { return "Experiment: E\n" + kParameters + actions; }
-std::string error(const std::string& text) { return "DescriptionReader: Error: " + text; }
 const std::string kContext = "   Info: In action A in exp E";
 
 TEST_F(CheckActionDefinitionsTest, RunActionTypesAndHeader) {

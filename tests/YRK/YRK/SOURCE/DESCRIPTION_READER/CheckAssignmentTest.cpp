@@ -56,8 +56,6 @@ class CheckAssignmentTest : public DescriptionReaderFixture {
   DRParamValue_t last{};
 };
 
-std::string error(const std::string& text) { return "DescriptionReader: Error: " + text; }
-
 struct AssignCase {
   const char* target;
   const char* source;

@@ -6,7 +6,6 @@ namespace {
 // lists of data-rate values and the sub-module trees.
 class CheckDataflowTest : public DescriptionReaderFixture {};
 
-std::string error(const std::string& text) { return "DescriptionReader: Error: " + text; }
 const std::string kMassMemory = "Experiment: MM\n  Local_memory: 1 [Mbytes]\n";
 
 TEST_F(CheckDataflowTest, DefaultDataflows) {

@@ -6,8 +6,6 @@ namespace {
 // definitions, checked across experiments after the experiments themselves.
 class CheckStorageTest : public DescriptionReaderFixture {};
 
-std::string error(const std::string& text) { return "DescriptionReader: Error: " + text; }
-
 TEST_F(CheckStorageTest, VirtualChannels) {
   expectLoads({
       {"channels of an experiment that does not downlink",

@@ -67,8 +67,6 @@ struct ValueCase {
   std::vector<std::string> lines;  // without the default-value context line
 };
 
-std::string error(const std::string& text) { return "DescriptionReader: Error: " + text; }
-
 TEST_F(CheckValuesTest, RawAndEngineeringValues) {
   const ValueCase cases[] = {
       {"B", "1", "", 0, 0, 1, DR_VALUE_BOOL, {}},

@@ -14,6 +14,9 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 #include "tests/YRK/support/ReaderFixture.h"
 
+// The line the description reader publishes for an error.
+inline std::string error(const std::string& text) { return "DescriptionReader: Error: " + text; }
+
 // A whole description and every line its load publishes (base-directory
 // lines aside); the load is an Error when there are lines.
 struct LoadCase {

@@ -10,7 +10,7 @@ namespace {
 // The pericentre every hour with count 3 missing, so that counts from 4 on
 // stand one place before their expected position; an occultation whose list
 // starts with the end of count 3.
-const std::string kEvents =
+const std::string kLookupEvents =
     "Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
     "00:30:00 OCC_END (COUNT = 3)\n01:00:00 PERI_ON (COUNT = 1)\n01:30:00 OCC_START (COUNT = 4)\n"
     "02:00:00 PERI_ON (COUNT = 2)\n02:30:00 OCC_END (COUNT = 4)\n03:30:00 OCC_START (COUNT = 5)\n"
@@ -21,7 +21,7 @@ class LookupTest : public ResolutionFixture {
  protected:
   void SetUp() override {
     ResolutionFixture::SetUp();
-    useEvents(kEvents);
+    useEvents(kLookupEvents);
   }
   void TearDown() override {
     CRResolveToEventDefined = 0;

@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const kDefinitions =
+const char* const kRelatedDefinitions =
     "1 PASS P_ON P_OFF PP PQ TRUE - 0 FIXED CONTINUOUS INACTIVE\n"
     "2 PASS_A A_ON A_OFF PP PQ FALSE KA 0 FIXED CONTINUOUS INACTIVE\n"
     "10 LIGHT L_ON L_OFF - - FALSE - 0 PTB CONTINUOUS INACTIVE - - 1 station LABEL - BOTH 0\n"
@@ -18,7 +18,7 @@ const char* const kDefinitions =
     "32 REL2 Q_ON Q_OFF QS QE FALSE - 0 GLOBAL CONTINUOUS INACTIVE\n"
     "33 REL3 T_ON T_OFF TS TE FALSE - 0 GLOBAL CONTINUOUS INACTIVE\n";
 
-const std::string kHeader = "Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n";
+const std::string kEventHeader = "Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n";
 
 class OutputAndRelatedEventsTest : public EventHandlerFixture {
  protected:
@@ -26,7 +26,7 @@ class OutputAndRelatedEventsTest : public EventHandlerFixture {
     if (!configuration.empty()) {
       ASSERT_EQ(configure(configuration), YRK_SEVERITY_OK) << allLines();
     }
-    ASSERT_EQ(loadDefinitionText(kDefinitions), EH_STATE_UNDEFINED) << allLines();
+    ASSERT_EQ(loadDefinitionText(kRelatedDefinitions), EH_STATE_UNDEFINED) << allLines();
   }
   static std::vector<std::string> outputEvents() {
     std::vector<std::string> texts;
@@ -40,7 +40,7 @@ TEST_F(OutputAndRelatedEventsTest, InitialOutputOccurrences) {
   define();
   allTargets();
   EHCheckOutputEvents();
-  ASSERT_EQ(loadEventText(kHeader + "Init_value: L_ON\nInit_value: M_ON (COUNT = 20)\nInit_value: S_ON\n"),
+  ASSERT_EQ(loadEventText(kEventHeader + "Init_value: L_ON\nInit_value: M_ON (COUNT = 20)\nInit_value: S_ON\n"),
             EH_STATE_INITIALISED)
       << allLines();
   // Only states that differ from the default, never a momentary event or a parent.
@@ -49,7 +49,7 @@ TEST_F(OutputAndRelatedEventsTest, InitialOutputOccurrences) {
 
   EventHandlerEventsCleanup();
   EHInitValues = 2;
-  ASSERT_EQ(loadEventText(kHeader + "Init_value: L_ON\n"), EH_STATE_INITIALISED);
+  ASSERT_EQ(loadEventText(kEventHeader + "Init_value: L_ON\n"), EH_STATE_INITIALISED);
   EXPECT_EQ(outputEvents(),
             (std::vector<std::string>{"A_OFF init", "L_ON init", "M_OFF init #10", "M_OFF init #20", "S_ON init",
                                       "X_OFF init", "R_OFF init", "Q_OFF init", "T_OFF init"}));
@@ -58,7 +58,7 @@ TEST_F(OutputAndRelatedEventsTest, InitialOutputOccurrences) {
 TEST_F(OutputAndRelatedEventsTest, ChangesOfTheSelectedEventsWithCopiesOfTheirProperties) {
   define("Output_events: LIGHT FLASH\n");
   allTargets();
-  ASSERT_EQ(loadEventText(kHeader + "00:00:10 L_ON (COUNT = 2)\n00:00:10 X_ON\n00:00:20 F_ON\n00:00:30 L_OFF\n"),
+  ASSERT_EQ(loadEventText(kEventHeader + "00:00:10 L_ON (COUNT = 2)\n00:00:10 X_ON\n00:00:20 F_ON\n00:00:30 L_OFF\n"),
             EH_STATE_INITIALISED)
       << allLines();
   // The occurrence applied at 10 s carries a station the output must copy.
@@ -82,7 +82,7 @@ TEST_F(OutputAndRelatedEventsTest, ChangesOfTheSelectedEventsWithCopiesOfTheirPr
 
 TEST_F(OutputAndRelatedEventsTest, RelatedEventsStartAndEndInsideTheMainWindow) {
   define("Related_events: MAIN REL1 REL2\n");
-  ASSERT_EQ(loadEventText(kHeader + "00:00:10 X_ON (COUNT = 4)\n00:00:12 Q_ON\n00:00:15 Q_OFF\n"
+  ASSERT_EQ(loadEventText(kEventHeader + "00:00:10 X_ON (COUNT = 4)\n00:00:12 Q_ON\n00:00:15 Q_OFF\n"
                                     "00:00:20 X_OFF (COUNT = 4)\n00:00:30 R_ON\n"),
             EH_STATE_INITIALISED)
       << allLines();
@@ -97,7 +97,7 @@ TEST_F(OutputAndRelatedEventsTest, RelatedEventsStartAndEndInsideTheMainWindow) 
 
 TEST_F(OutputAndRelatedEventsTest, OccurrencesInsertedForOneConfigurationStayReferencedAfterTheNext) {
   define("Related_events: MAIN REL1\nRelated_events: REL2 REL3\n");
-  ASSERT_EQ(loadEventText(kHeader + "00:00:05 Q_ON\n00:00:10 X_ON\n00:00:20 X_OFF\n00:00:30 Q_OFF\n"),
+  ASSERT_EQ(loadEventText(kEventHeader + "00:00:05 Q_ON\n00:00:10 X_ON\n00:00:20 X_OFF\n00:00:30 Q_OFF\n"),
             EH_STATE_INITIALISED)
       << allLines();
   EXPECT_EQ(inputEvents(), (std::vector<std::string>{"T_ON 5", "Q_ON 5", "R_ON 10", "X_ON 10", "X_OFF 20", "R_OFF 20",

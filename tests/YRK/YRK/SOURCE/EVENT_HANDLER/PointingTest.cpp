@@ -13,7 +13,7 @@ namespace {
 // The pericentre every hour, counts 1 to 9, and one occultation from 02:30:00
 // to 05:30:00; the pointing list spans 01:00:00 to 10:00:00 of the event
 // file's reference day.
-const std::string kEvents =
+const std::string kPointingEvents =
     "Ref_date: 01-Jan-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
     "01:00:00 PERI_ON (COUNT = 1)\n02:00:00 PERI_ON (COUNT = 2)\n02:30:00 OCC_START (COUNT = 1)\n"
     "03:00:00 PERI_ON (COUNT = 3)\n04:00:00 PERI_ON (COUNT = 4)\n05:00:00 PERI_ON (COUNT = 5)\n"
@@ -27,7 +27,7 @@ class PointingTest : public ResolutionFixture {
  protected:
   void SetUp() override {
     ResolutionFixture::SetUp();
-    useEvents(kEvents);
+    useEvents(kPointingEvents);
     InputReaderCleanup();
     IRPointingRefDate = EHEventRefDate;
     IRPointingStartTime = 3600;

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::string> error(const std::string& text, const char* context = "In timeline entry") {
+std::vector<std::string> eventError(const std::string& text, const char* context = "In timeline entry") {
   std::vector<std::string> lines{kError + text};
   if (context != nullptr) lines.push_back(kInfo + context);
   return lines;
@@ -62,29 +62,29 @@ TEST_F(EventChecksTest, QualifiersAndCountsByKindOfEvent) {
   const std::string positive = ". The 'eventCount' should be a positive number";
   const std::vector<Case> cases = {
       {"AOS", 0, 0, {}},
-      {"NOPE", 0, 0, error("Unknown event state NOPE")},
+      {"NOPE", 0, 0, eventError("Unknown event state NOPE")},
       {"FOV_IN(EXP=CAM ITEM=DET)", 0, 0, {}},
-      {"FOV_IN", 0, 0, error("YRK event FOV_IN needs an experiment item")},
-      {"FOV_IN(EXP=NOEXP ITEM=DET)", 0, 0, error("Invalid experiment NOEXP for YRK event FOV_IN")},
-      {"FOV_IN(EXP=CAM ITEM=LENS)", 0, 0, error("Invalid item LENS for YRK event FOV_IN")},
+      {"FOV_IN", 0, 0, eventError("YRK event FOV_IN needs an experiment item")},
+      {"FOV_IN(EXP=NOEXP ITEM=DET)", 0, 0, eventError("Invalid experiment NOEXP for YRK event FOV_IN")},
+      {"FOV_IN(EXP=CAM ITEM=LENS)", 0, 0, eventError("Invalid item LENS for YRK event FOV_IN")},
       // Qualifiers end the check before the counts.
-      {"AOS(EXP=CAM ITEM=DET COUNT=1)", -1, 0, error("No item allowed for fixed event AOS")},
-      {"ECL(EXP=CAM ITEM=DET)", 0, 0, error("No item allowed for global event ECL")},
-      {"SLEW(EXP=CAM ITEM=DET)", 0, 0, error("No item allowed for PTB event SLEW")},
+      {"AOS(EXP=CAM ITEM=DET COUNT=1)", -1, 0, eventError("No item allowed for fixed event AOS")},
+      {"ECL(EXP=CAM ITEM=DET)", 0, 0, eventError("No item allowed for global event ECL")},
+      {"SLEW(EXP=CAM ITEM=DET)", 0, 0, eventError("No item allowed for PTB event SLEW")},
       {"AOS(COUNT=3)", 3, 0, {}},
       {"AOS(COUNT=3)", 3, 3, {}},
       {"AOS(COUNT=3)", 3, 2,
-       error("Event AOS with eventCount 3 greater than eventCount2 2. The eventCount should be smaller than eventCount")},
+       eventError("Event AOS with eventCount 3 greater than eventCount2 2. The eventCount should be smaller than eventCount")},
       {"AOS(COUNT=3)", -2, -1,
        [&] {
-         std::vector<std::string> lines = error("Event AOS with 'eventCount' -2" + positive);
-         for (const std::string& line : error("Event AOS with 'eventCount2' -1. The 'eventCount2' should be a positive number"))
+         std::vector<std::string> lines = eventError("Event AOS with 'eventCount' -2" + positive);
+         for (const std::string& line : eventError("Event AOS with 'eventCount2' -1. The 'eventCount2' should be a positive number"))
            lines.push_back(line);
          return lines;
        }()},
       {"FOV_IN(EXP=CAM ITEM=DET COUNT=1)", 2, 1,
-       error("Event FOV_IN with eventCount 2 greater than eventCount2 1. The eventCount should be smaller than eventCount")},
-      {"SLEW(COUNT=1)", 1, 4, error("Event SLEW with 'eventCount2' cannot be of type: PTB", nullptr)},
+       eventError("Event FOV_IN with eventCount 2 greater than eventCount2 1. The eventCount should be smaller than eventCount")},
+      {"SLEW(COUNT=1)", 1, 4, eventError("Event SLEW with 'eventCount2' cannot be of type: PTB", nullptr)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(checked(c.reference, c.from, c.to), c.findings) << c.reference << " " << c.from << " " << c.to;

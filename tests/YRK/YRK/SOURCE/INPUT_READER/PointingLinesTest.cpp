@@ -11,7 +11,7 @@ namespace {
 
 const std::string kRange = "Ref_date: 01-Jan-2030\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n";
 
-std::vector<std::string> error(const std::string& text, const std::vector<std::string>& notes = {}) {
+std::vector<std::string> pointingError(const std::string& text, const std::vector<std::string>& notes = {}) {
   std::vector<std::string> lines{kError + text};
   for (const std::string& note : notes) lines.push_back(kInfo + note);
   return lines;
@@ -103,16 +103,16 @@ TEST_F(PointingLinesTest, PlanRangeOfAFlightDynamicsPointingFile) {
   };
   const std::vector<Case> cases = {
       {"PLANBEGIN=2030-01-01T01:00:00Z\nPLANBEGIN=2030-01-01T02:00:00Z\n",
-       error("Start time already found in current file")},
-      {"PLANEND=2030-01-01T02:00:00Z\n", error("End time set but start time not found yet")},
+       pointingError("Start time already found in current file")},
+      {"PLANEND=2030-01-01T02:00:00Z\n", pointingError("End time set but start time not found yet")},
       {"PLANBEGIN=01:00:00\n",
-       error("Invalid start date 01:00:00 on parameter PLANBEGIN", {"Start date shall be an absolute time value"})},
-      {"PLANBEGIN=someday\n", error("Invalid start date someday on parameter PLANBEGIN")},
+       pointingError("Invalid start date 01:00:00 on parameter PLANBEGIN", {"Start date shall be an absolute time value"})},
+      {"PLANBEGIN=someday\n", pointingError("Invalid start date someday on parameter PLANBEGIN")},
       // The end is checked against the file's window first.
       {"PLANBEGIN=2030-01-01T02:00:00Z\nPLANEND=2030-01-01T01:00:00Z\n",
-       error("Time value 2030-01-01T01:00:00Z before file start time 1-January-2030_02:00:00")},
+       pointingError("Time value 2030-01-01T01:00:00Z before file start time 1-January-2030_02:00:00")},
       {"PLANBEGIN=2030-01-01T01:00:00Z\nPLANEND=02:00:00\n",
-       error("Invalid end date 02:00:00 on parameter PLANEND", {"End date shall be an absolute time value"})},
+       pointingError("Invalid end date 02:00:00 on parameter PLANEND", {"End date shall be an absolute time value"})},
   };
   for (const Case& c : cases) {
     readPointing(c.lines + block("02") + "END\n");

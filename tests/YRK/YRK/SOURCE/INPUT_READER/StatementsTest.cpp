@@ -32,7 +32,7 @@ class StatementsTest : public InputReaderFixture {
   }
 };
 
-std::vector<std::string> error(const std::string& text, const std::vector<std::string>& notes = {}) {
+std::vector<std::string> statementError(const std::string& text, const std::vector<std::string>& notes = {}) {
   std::vector<std::string> lines{kError + text};
   for (const std::string& note : notes) lines.push_back(kInfo + note);
   return lines;
@@ -48,14 +48,14 @@ TEST_F(StatementsTest, TimeFieldsGiveTimesEventsAndTags) {
       {"START 00:01:00 CAM * TAKE", {"START+60 CAM * TAKE"}, {}},
       {"AOS(COUNT=2) 00:05:00 CAM * TAKE", {"AOS_2+300 CAM * TAKE"}, {}},
       {"AOS CAM * TAKE", {"AOS CAM * TAKE"}, {}},
-      {"START_OBS CAM * TAKE", {}, error("Invalid time specification CAM for TAG entry")},
-      {"abc=1 CAM STANDBY", {}, error("Invalid time or event specification abc")},
-      {"00:10:00", {}, error("Incomplete timeline entry, not enough items")},
-      {"00:10:00 CAM", {}, error("Incomplete timeline entry, not enough items")},
-      {"2_00:00:00 CAM STANDBY", {}, error("Time value 2_00:00:00 after file end time 1_00:00:00")},
+      {"START_OBS CAM * TAKE", {}, statementError("Invalid time specification CAM for TAG entry")},
+      {"abc=1 CAM STANDBY", {}, statementError("Invalid time or event specification abc")},
+      {"00:10:00", {}, statementError("Incomplete timeline entry, not enough items")},
+      {"00:10:00 CAM", {}, statementError("Incomplete timeline entry, not enough items")},
+      {"2_00:00:00 CAM STANDBY", {}, statementError("Time value 2_00:00:00 after file end time 1_00:00:00")},
       {"31-Dec-2029_23:00:00 CAM STANDBY", {},
-       error("Time value 31-Dec-2029_23:00:00 before file start time 1-January-2030_00:00:00")},
-      {"AOS(COUNT=0) CAM * TAKE", {}, error("Parameter value 0 out of range", {"In parameter COUNT of event AOS"})},
+       statementError("Time value 31-Dec-2029_23:00:00 before file start time 1-January-2030_00:00:00")},
+      {"AOS(COUNT=0) CAM * TAKE", {}, statementError("Parameter value 0 out of range", {"In parameter COUNT of event AOS"})},
   });
 }
 
@@ -64,11 +64,11 @@ TEST_F(StatementsTest, WindowsAreANonPositiveThenANonNegativeDelta) {
       {"00:10:00 -00:01:00 00:02:00 CAM STANDBY", {"600 CAM STANDBY"}, {}},
       {"00:10:00 00:00:00 00:00:00 CAM STANDBY", {"600 CAM STANDBY"}, {}},
       {"00:10:00 00:01:00 00:02:00 CAM STANDBY", {},
-       error("Invalid earliest delta time 00:01:00", {"Earliest delta time value must be negative"})},
+       statementError("Invalid earliest delta time 00:01:00", {"Earliest delta time value must be negative"})},
       {"00:10:00 -00:01:00 -00:02:00 CAM STANDBY", {},
-       error("Invalid latest delta time -00:02:00", {"Latest delta time value must be positive"})},
+       statementError("Invalid latest delta time -00:02:00", {"Latest delta time value must be positive"})},
       {"00:10:00 -00:01:00 CAM STANDBY", {},
-       error("Missing latest delta time in time window", {"Expected relative time value, got CAM"})},
+       statementError("Missing latest delta time in time window", {"Expected relative time value, got CAM"})},
   });
   // After an event the first relative time is its delta.
   readText(header() + "00:10:00 -00:01:00 00:02:00 CAM STANDBY\nAOS 00:01:00 -00:00:30 00:00:30 CAM STANDBY\n");
@@ -99,20 +99,20 @@ TEST_F(StatementsTest, ModesActionsAndTheirChecks) {
        {"600 CAM SCIENCE TAKE(EXPOSURE=2[sec] ENG)", "600 CAM SCIENCE PREP"},
        {}},
       {"00:10:00 CAM STANDBY POWER_ON", {"600 CAM STANDBY POWER_ON"}, {}},
-      {"00:10:00 SOC STANDBY", {}, error("Invalid SOC experiment for timeline entry")},
-      {"00:10:00 \"CAM\" STANDBY", {}, error("Invalid experiment identifier CAM")},
-      {"00:10:00 CAM \"STANDBY\"", {}, error("Invalid mode identifier STANDBY")},
-      {"00:10:00 NOEXP STANDBY", {}, error("Undefined experiment NOEXP")},
-      {"00:10:00 CAM NOMODE", {}, error("Undefined mode NOMODE for experiment CAM")},
-      {"00:10:00 CAM * NOPE", {}, error("Undefined action NOPE for experiment CAM")},
-      {"00:10:00 CAM STANDBY IMAGING", {}, error("Action IMAGING not allowed for mode STANDBY")},
+      {"00:10:00 SOC STANDBY", {}, statementError("Invalid SOC experiment for timeline entry")},
+      {"00:10:00 \"CAM\" STANDBY", {}, statementError("Invalid experiment identifier CAM")},
+      {"00:10:00 CAM \"STANDBY\"", {}, statementError("Invalid mode identifier STANDBY")},
+      {"00:10:00 NOEXP STANDBY", {}, statementError("Undefined experiment NOEXP")},
+      {"00:10:00 CAM NOMODE", {}, statementError("Undefined mode NOMODE for experiment CAM")},
+      {"00:10:00 CAM * NOPE", {}, statementError("Undefined action NOPE for experiment CAM")},
+      {"00:10:00 CAM STANDBY IMAGING", {}, statementError("Action IMAGING not allowed for mode STANDBY")},
       // COMMAND actions and BLOCKs that run them go in every mode; PREP is listed as global.
       {"00:10:00 CAM STANDBY TAKE CALIB PREP",
        {"600 CAM STANDBY TAKE", "600 CAM STANDBY CALIB", "600 CAM STANDBY PREP"},
        {}},
       // A later action of the line fails alone: the earlier entries stay.
-      {"00:10:00 CAM * TAKE \"x\"", {"600 CAM * TAKE"}, error("Invalid action identifier x")},
-      {"00:10:00 CAM * TAKE NOPE", {"600 CAM * TAKE"}, error("Undefined action NOPE for experiment CAM")},
+      {"00:10:00 CAM * TAKE \"x\"", {"600 CAM * TAKE"}, statementError("Invalid action identifier x")},
+      {"00:10:00 CAM * TAKE NOPE", {"600 CAM * TAKE"}, statementError("Undefined action NOPE for experiment CAM")},
   });
 }
 
@@ -154,19 +154,19 @@ TEST_F(StatementsTest, RepeatedActionsBecomeTheirRepetitions) {
 TEST_F(StatementsTest, CommentsActivitiesAndTheirRefusals) {
   expectStatements({
       {"00:10:00 CAM COMMENT \"one\" \"two\"", {"600 CAM COMMENT \"one\" \"two\""}, {}},
-      {"00:10:00 CAM COMMENT", {}, error("Incomplete timeline entry, not enough items")},
-      {"00:10:00 SOC COMMENT \"x\"", {}, error("Invalid SOC experiment for timeline entry")},
-      {"00:10:00 NOEXP COMMENT \"x\"", {}, error("Undefined experiment NOEXP")},
+      {"00:10:00 CAM COMMENT", {}, statementError("Incomplete timeline entry, not enough items")},
+      {"00:10:00 SOC COMMENT \"x\"", {}, statementError("Invalid SOC experiment for timeline entry")},
+      {"00:10:00 NOEXP COMMENT \"x\"", {}, statementError("Undefined experiment NOEXP")},
       {"00:10:00 CAM COMMENT \"x\" word", {},
-       error("Invalid (non-string) item word", {"COMMENT statement expects a set of string values"})},
+       statementError("Invalid (non-string) item word", {"COMMENT statement expects a set of string values"})},
       {"00:10:00 CAM ACTIVITY OBSERVE(N=1 M)", {"600 CAM ACTIVITY OBSERVE(N=1 M)"}, {}},
-      {"00:10:00 SOC ACTIVITY OBSERVE", {}, error("Invalid SOC experiment for activity entry")},
-      {"00:10:00 CAM ACTIVITY", {}, error("No activity found on ACTIVITY tag")},
-      {"00:10:00 CAM ACTIVITY \"x\"", {}, error("Invalid activity identifier x")},
-      {"00:10:00 CAM ACTIVITY OBSERVE X", {}, error("Excess items found after activity OBSERVE")},
-      {"00:10:00 CAM ACTIVITY OBSERVE(M [s])", {}, error("No unit allowed for item M")},
+      {"00:10:00 SOC ACTIVITY OBSERVE", {}, statementError("Invalid SOC experiment for activity entry")},
+      {"00:10:00 CAM ACTIVITY", {}, statementError("No activity found on ACTIVITY tag")},
+      {"00:10:00 CAM ACTIVITY \"x\"", {}, statementError("Invalid activity identifier x")},
+      {"00:10:00 CAM ACTIVITY OBSERVE X", {}, statementError("Excess items found after activity OBSERVE")},
+      {"00:10:00 CAM ACTIVITY OBSERVE(M [s])", {}, statementError("No unit allowed for item M")},
       // ACTIVITY and OBS_END are keywords in capitals only.
-      {"00:10:00 CAM activity OBSERVE", {}, error("Undefined mode activity for experiment CAM")},
+      {"00:10:00 CAM activity OBSERVE", {}, statementError("Undefined mode activity for experiment CAM")},
   });
 }
 
@@ -201,13 +201,13 @@ TEST_F(StatementsTest, IncludeStatementsThatCannotBeRead) {
   const std::string longName = std::string(110, 'f') + ".itl";
   write(std::string(99, 'f'), "00:00:00 CAM STANDBY\n");  // the file the cut name would open
   expectStatements({
-      {"00:10:00 CAM INCLUDE", {}, error("Incomplete timeline entry, not enough items")},
+      {"00:10:00 CAM INCLUDE", {}, statementError("Incomplete timeline entry, not enough items")},
       {"00:10:00 CAM INCLUDE sub", {},
-       error("Invalid (non-string) item sub", {"INCLUDE statement expects a single string value"})},
+       statementError("Invalid (non-string) item sub", {"INCLUDE statement expects a single string value"})},
       {"00:10:00 CAM INCLUDE \"a.itl\" \"b.itl\"", {},
-       error("Too may items specified for INCLUDE statement", {"INCLUDE statement expects a single string value"})},
+       statementError("Too may items specified for INCLUDE statement", {"INCLUDE statement expects a single string value"})},
       {"START_OBS 00:00:00 CAM INCLUDE \"sub.itl\"", {},
-       error("INCLUDE statement not allowed relative to a tag",
+       statementError("INCLUDE statement not allowed relative to a tag",
              {"An included file needs a time or an event as its origin"})},
   });
   readText(header() + "00:10:00 CAM INCLUDE \"" + longName + "\"\n");
@@ -232,10 +232,10 @@ TEST_F(StatementsTest, IncludesKeptAsEntriesWhenTheirFilesAreNotToBeRead) {
 TEST_F(StatementsTest, PointingStatementsOfATimelineNeedItsPermission) {
   // Without permission they are refused, or dropped when the setting says so.
   expectStatements({
-      {"00:10:00 CAM PTR INERT", {}, error("PTR statement not allowed in timeline file")},
-      {"BEGIN\nTBEG=2030-001T00:10:00Z\nEND", {}, error("BEGIN statement not allowed in timeline file")},
-      {"FILE_END", {}, error("FILE_END statement not allowed in timeline file")},
-      {"PLANBEGIN=01-Jan-2030", {}, error("PLANBEGIN statement not allowed in timeline file")},
+      {"00:10:00 CAM PTR INERT", {}, statementError("PTR statement not allowed in timeline file")},
+      {"BEGIN\nTBEG=2030-001T00:10:00Z\nEND", {}, statementError("BEGIN statement not allowed in timeline file")},
+      {"FILE_END", {}, statementError("FILE_END statement not allowed in timeline file")},
+      {"PLANBEGIN=01-Jan-2030", {}, statementError("PLANBEGIN statement not allowed in timeline file")},
   });
   CRSetting[PTR_IN_ITL_IGNORED].value.boolValue = 1;
   expectStatements({{"00:10:00 CAM PTR INERT", {}, {}}});

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kDefinitions =
+const char* const kListingDefinitions =
     "1 PASS P_ON P_OFF PP PQ FALSE - 0 FIXED CONTINUOUS INACTIVE\n"
     "10 LIGHT L_ON L_OFF - - FALSE - 0 PTB CONTINUOUS INACTIVE\n";
 
@@ -20,7 +20,7 @@ class EventsListingTest : public EventHandlerFixture {
  protected:
   void SetUp() override {
     EventHandlerFixture::SetUp();
-    ASSERT_EQ(loadDefinitionText(kDefinitions), EH_STATE_UNDEFINED) << allLines();
+    ASSERT_EQ(loadDefinitionText(kListingDefinitions), EH_STATE_UNDEFINED) << allLines();
     write("input.evf",
           "Ref_date: 1-January-2031\nStart_time: 00:00:00\nEnd_time: 1_00:00:00\n"
           "000_01:00:00   P_ON (COUNT = 1)\n000_02:00:00   P_OFF (COUNT = 1)\n"

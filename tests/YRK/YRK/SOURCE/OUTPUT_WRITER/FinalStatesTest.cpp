@@ -26,7 +26,7 @@ double batteryDoD() { return 42.5; }
 int yes() { return 1; }
 
 template <size_t N>
-void copy(char (&target)[N], const char* text) {
+void copyLabel(char (&target)[N], const char* text) {
   std::snprintf(target, N, "%s", text);
 }
 
@@ -83,30 +83,30 @@ class FinalStatesTest : public yrk_test::ReaderFixture {
     ASSERT_NE(mm, nullptr);
     TEBytesPerMegaByte = kMB;
     camera = TEExperiment_t{};
-    copy(camera.label, "CAM");
+    copyLabel(camera.label, "CAM");
     camera.description = cam;
     camera.mode = cam->mode[1];  // SCIENCE, not the first mode
-    copy(camera.modeLabel, "SCIENCE");
+    copyLabel(camera.modeLabel, "SCIENCE");
     camera.nominalPID = 100;
     camera.resources.value[TE_RES_MEMORY] = 2.5;
     camera.resources.value[TE_RES_ACCUMULATED] = 1.25;
     for (int m = 0; m < 2; ++m) {
       modules[m] = TEModule_t{};
-      copy(modules[m].label, cam->module[m]->label);
+      copyLabel(modules[m].label, cam->module[m]->label);
       modules[m].description = cam->module[m];
       modules[m].nominalPID = -1;
     }
     modules[0].state = cam->module[0]->moduleState[1];  // DET ON
-    copy(modules[0].stateLabel, "ON");
+    copyLabel(modules[0].stateLabel, "ON");
     modules[1].state = cam->module[1]->moduleState[0];  // HEATER IDLE, its first state
-    copy(modules[1].stateLabel, "IDLE");
+    copyLabel(modules[1].stateLabel, "IDLE");
     moduleList[0] = &modules[0];
     moduleList[1] = &modules[1];
     camera.nrOfModules = 2;
     camera.modules = moduleList;
 
     memory = TEExperiment_t{};
-    copy(memory.label, "MM");
+    copyLabel(memory.label, "MM");
     memory.description = mm;
     memory.noModes = 1;
     memory.nominalPID = -1;
@@ -122,7 +122,7 @@ class FinalStatesTest : public yrk_test::ReaderFixture {
     stores[0].resources.value[TE_RES_ACCUMULATED] = 1.5;
     // Created at the reference time itself, closed ten minutes later.
     file = TEFile_t{};
-    copy(file.name, "IMG_0001");
+    copyLabel(file.name, "IMG_0001");
     file.size = 2 * kMB;
     file.openTime = 0;
     file.closeTime = 600;
@@ -140,8 +140,8 @@ class FinalStatesTest : public yrk_test::ReaderFixture {
     TEExperiment = experimentList;
 
     temperature = TEStateParam_t{};
-    copy(temperature.experimentName, "CAM");
-    copy(temperature.parameterName, "TEMP");
+    copyLabel(temperature.experimentName, "CAM");
+    copyLabel(temperature.parameterName, "TEMP");
     temperature.value.valueType = DR_VALUE_REAL;
     temperature.value.realValue = 25;
     stateParamList[0] = &temperature;
@@ -310,7 +310,7 @@ class ObservationReportsTest : public FinalStatesTest {
       definitions[i].experimentGiven = requesters[i] != nullptr;
       definitions[i].experiment = const_cast<char*>(requesters[i]);
       definitions[i].request.groupTagGiven = tags[i][0] != '\0';
-      copy(definitions[i].request.groupTag, tags[i]);
+      copyLabel(definitions[i].request.groupTag, tags[i]);
       entries[i] = IRTimelineEntry_s{};
       entries[i].entryKind = 1;
       entries[i].pointingDef = &definitions[i];

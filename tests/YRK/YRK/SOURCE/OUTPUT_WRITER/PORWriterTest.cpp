@@ -18,7 +18,7 @@ class PORWriterTest : public TimelineWriterFixture {
   }
 };
 
-const char* const kTimeline =
+const char* const kPorTimeline =
     "Version: 3\n"
     "Ref_date: 01-Jan-2030_12:30:00\n"
     "Start_time: 00:00:00\n"
@@ -30,7 +30,7 @@ const char* const kTimeline =
     "02:00:00 CAM * CALIB\n";
 
 TEST_F(PORWriterTest, RequestsReadBackThroughThePORReader) {
-  write("in.itl", kTimeline);
+  write("in.itl", kPorTimeline);
   ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
   writePOR("POR_out.por");
   EXPECT_EQ(OWGetPOROverflow(), 0);
@@ -51,7 +51,7 @@ TEST_F(PORWriterTest, RequestsReadBackThroughThePORReader) {
 }
 
 TEST_F(PORWriterTest, HeadersAndRecords) {
-  write("in.itl", kTimeline);
+  write("in.itl", kPorTimeline);
   ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
   writePOR("POR_out.por");
   const std::vector<std::string> all = lines("POR_out.por");
@@ -120,7 +120,7 @@ TEST_F(PORWriterTest, IdentifiersNeverRepeatInOneFile) {
 }
 
 TEST_F(PORWriterTest, AnnotationsThatCannotBeQuotedAreSaidToBeLeftOut) {
-  write("in.itl", kTimeline);
+  write("in.itl", kPorTimeline);
   ASSERT_LE(readTimeline("in.itl"), YRK_SEVERITY_WARNING) << logger.text();
   std::snprintf(IRGetTimelineEntry(0)->messages[0]->text, IR_TEXT_SIZE, "two\nlines");
   writePOR("POR_out.por");

@@ -8,7 +8,7 @@ namespace {
 using ph_test::kStatementLine;
 using Messages = std::vector<std::string>;
 
-struct Case {
+struct ParameterCase {
   std::string statement;
   Messages expected;  // empty: the statement passes
 };
@@ -19,8 +19,8 @@ class ParameterCheckTest : public PointingFixture {
     PointingFixture::SetUp();
     atLine(kStatementLine);
   }
-  void runCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+  void runCases(const std::vector<ParameterCase>& cases) {
+    for (const ParameterCase& c : cases) {
       IRResetErrorBuffer();
       level()->mosaicState = PH_MOSAIC_NONE;
       auto line = ph_test::statement(c.statement);

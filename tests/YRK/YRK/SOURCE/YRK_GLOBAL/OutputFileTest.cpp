@@ -172,18 +172,18 @@ TEST_F(EngineOutputFile, AMissingFolderIsRefusedWithItsReasonAndCountsOnce) {
 }
 
 // What the output reporter was handed, in order.
-std::vector<std::string>& reported() {
+std::vector<std::string>& reportedTexts() {
   static std::vector<std::string> texts;
   return texts;
 }
-void keepReport(const char* text) { reported().push_back(text); }
+void keepReportText(const char* text) { reportedTexts().push_back(text); }
 
 class EngineOutputFailures : public EngineOutputFile {
 protected:
   void SetUp() override {
     EngineOutputFile::SetUp();
-    reported().clear();
-    YRKOutputFileSetReporter(keepReport);
+    reportedTexts().clear();
+    YRKOutputFileSetReporter(keepReportText);
   }
   void TearDown() override { YRKOutputFileSetReporter(nullptr); }
 };
@@ -200,7 +200,7 @@ TEST_F(EngineOutputFailures, RefusedNamesAreReportedAndCounted) {
   EXPECT_EQ(YRKFileOpen(";;", "modes.out", 1), nullptr);
   EXPECT_EQ(errno, ENOENT);
   EXPECT_EQ(YRKFileOpen(dir.path().string().c_str(), "", 1), nullptr);
-  EXPECT_EQ(reported(), (std::vector<std::string>{
+  EXPECT_EQ(reportedTexts(), (std::vector<std::string>{
                             "Cannot write the file \"" + dir.path().string() + "/" + longName + "\": File name too long",
                             "Cannot write the file \"modes.out\": No such file or directory",
                             "Cannot write the file \"\": No such file or directory"}));
@@ -210,7 +210,7 @@ TEST_F(EngineOutputFailures, RefusedNamesAreReportedAndCounted) {
   EXPECT_EQ(YRKFileOpen(dir.path().string().c_str(), longName.c_str(), 0), nullptr);
   EXPECT_EQ(YRKFileOpen(";;", "modes.out", 0), nullptr);
   EXPECT_EQ(qent::WriteFailures::count(), 3u);
-  EXPECT_EQ(reported().size(), 3u);
+  EXPECT_EQ(reportedTexts().size(), 3u);
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
@@ -224,16 +224,16 @@ TEST_F(EngineOutputFailures, AWriteRefusedMidwayIsReportedOnceByTheStream) {
   writeLines(dropped, 500);
   const std::vector<std::string> full{"Cannot write the file \"" + (dir / "versions.out") +
                                       "\": No space left on device"};
-  EXPECT_EQ(reported(), full) << "reported when the write fails, before any close";
+  EXPECT_EQ(reportedTexts(), full) << "reported when the write fails, before any close";
   YRKOutputFileDiscard(dropped);
-  EXPECT_EQ(reported(), full);
+  EXPECT_EQ(reportedTexts(), full);
 
   FILE* closed = YRKFileOpen(dir.path().string().c_str(), "versions.out", 1);
   ASSERT_NE(closed, nullptr);
   writeLines(closed, 500);
   EXPECT_EQ(YRKFileClose(closed), -1);
-  EXPECT_EQ(reported().size(), 2u);
-  EXPECT_EQ(reported()[1], full[0]);
+  EXPECT_EQ(reportedTexts().size(), 2u);
+  EXPECT_EQ(reportedTexts()[1], full[0]);
   EXPECT_EQ(qent::WriteFailures::count(), 2u);
 }
 

@@ -52,24 +52,24 @@ struct Calls {
   std::vector<std::string> events;
   std::vector<std::string> json;
 };
-Calls& calls() {
+Calls& recordedCalls() {
   static Calls recorded;
   return recorded;
 }
 class EventsDouble : public yrkng::XmlEventsParser {
  public:
-  void parseEventsFile(const char* text) override { calls().events.push_back(text); }
+  void parseEventsFile(const char* text) override { recordedCalls().events.push_back(text); }
 };
 class JsonDouble : public yrkng::JsonTimelineParser {
  public:
   bool parseJSONTimelineFromFile(const std::string& path) override {
-    calls().json.push_back(path);
+    recordedCalls().json.push_back(path);
     return true;
   }
 };
 
 TEST_F(ManagerTest, TheEventsAndJsonHooksReachTheReadersTheirFactoriesMake) {
-  calls() = Calls();
+  recordedCalls() = Calls();
   ParsersManager::setEventsParserFactory([] { return std::make_unique<EventsDouble>(); });
   ParsersManager::setJsonTimelineFactory([] { return std::make_unique<JsonDouble>(); });
   manager.reset();
@@ -80,8 +80,8 @@ TEST_F(ManagerTest, TheEventsAndJsonHooksReachTheReadersTheirFactoriesMake) {
   yrkngParseJsonTimeline("/data/plan.json");
   ParsersManager::setEventsParserFactory(nullptr);
   ParsersManager::setJsonTimelineFactory(nullptr);
-  EXPECT_EQ(calls().events, std::vector<std::string>({"<events/>"}));
-  EXPECT_EQ(calls().json, std::vector<std::string>({"/data/plan.json"}));
+  EXPECT_EQ(recordedCalls().events, std::vector<std::string>({"<events/>"}));
+  EXPECT_EQ(recordedCalls().json, std::vector<std::string>({"/data/plan.json"}));
 }
 
 TEST(ManagerLines, LinesAreCountedInTheTextAsRead) {

@@ -10,13 +10,13 @@ typedef std::vector<std::string> Lines;
 
 class PorTest : public ParsersFixture {};
 
-const std::string kRange = absoluteRange("2030-001T00:00:00Z", "2030-002T00:00:00Z");
+const std::string kPorRange = absoluteRange("2030-001T00:00:00Z", "2030-002T00:00:00Z");
 
 std::string at(const std::string& date) { return "<executionTime><actionTime>" + date + "</actionTime></executionTime>\n"; }
 
 TEST_F(PorTest, AcceptedSequencesBecomeEntriesAtTheirTimes) {
   const int severity = readXml(requestDocument(
-      "POR", kRange,
+      "POR", kPorRange,
       porSequence("IMAGING", at("2030-001T01:00:00Z")) +
           porSequence("SURVEY", at("2030-001T02:00:30Z"),
                       "<parameterList count=\"0\"/>\n<profileList count=\"1\">\n<profile type=\"PWR_MW\">"
@@ -39,7 +39,7 @@ namespace {
 const std::string kNoTime;
 
 TEST_F(PorTest, AHeaderWithoutTypeIsReadAsPorAndTheListCountsEveryChild) {
-  const std::string text = requestDocument("", kRange, porSequence("IMAGING", at("2030-001T01:00:00Z")) + "<event/>\n", 3);
+  const std::string text = requestDocument("", kPorRange, porSequence("IMAGING", at("2030-001T01:00:00Z")) + "<event/>\n", 3);
   for (const char* end : {"\n", "\r\n", "\r"}) {
     readXml(withLineEnds(text, end));
     EXPECT_EQ(messages(), Lines({"Error: Mandatory attribute \"type\" not found in element <header> @4",
@@ -61,7 +61,7 @@ TEST_F(PorTest, MessagesDeepInALongTimelineNameTheirLinesWhateverTheOrderAskedIn
     if (k == 24) occurrence.replace(occurrence.find("Insert"), 6, "Replace");
     occurrences += occurrence;
   }
-  const std::string text = requestDocument("POR", kRange, occurrences, 31);
+  const std::string text = requestDocument("POR", kPorRange, occurrences, 31);
   for (const char* end : {"\n", "\r\n", "\r"}) {
     readXml(withLineEnds(text, end));
     EXPECT_EQ(messages("Error"),
@@ -71,7 +71,7 @@ TEST_F(PorTest, MessagesDeepInALongTimelineNameTheirLinesWhateverTheOrderAskedIn
 }
 
 TEST_F(PorTest, SchemaLocationsNeedTheirNamespace) {
-  const std::string document = requestDocument("POR", kRange, porSequence("IMAGING", at("2030-001T01:00:00Z")), 1);
+  const std::string document = requestDocument("POR", kPorRange, porSequence("IMAGING", at("2030-001T01:00:00Z")), 1);
   std::string text = document;
   text.replace(text.find("<planningData>"), 14,
                "<planningData\n xsi:schemaLocation=\"a b\"\n xsi:noNamespaceSchemaLocation=\"c\">");
@@ -87,7 +87,7 @@ TEST_F(PorTest, SchemaLocationsNeedTheirNamespace) {
 }
 
 TEST_F(PorTest, AnOccurrenceWithoutExecutionTimeIsRefusedNotHandedOverUntimed) {
-  readXml(requestDocument("POR", kRange, porSequence("IMAGING", kNoTime), 1));
+  readXml(requestDocument("POR", kPorRange, porSequence("IMAGING", kNoTime), 1));
   EXPECT_EQ(messages("Error"), Lines({"Occurrence IMAGING has no execution time @12"}));
   EXPECT_EQ(IRGetNrOfTimelineEntries(), 0);
 }
@@ -109,7 +109,7 @@ TEST_P(PorIdentification, IsCheckedAgainstTheConfiguredLists) {
                                  "</uniqueID>\n<insertOrDeleteFlag>" + c.flag + "</insertOrDeleteFlag>\n<source>" +
                                  c.source + "</source>\n<destination>" + c.destination + "</destination>\n" +
                                  at("2030-001T01:00:00Z") + "</sequence>\n";
-  readXml(requestDocument("POR", kRange, occurrence, 1));
+  readXml(requestDocument("POR", kPorRange, occurrence, 1));
   EXPECT_EQ(messages(), c.messages);
   EXPECT_EQ(IRGetNrOfTimelineEntries(), c.messages.empty() ? 1 : 0);
 }
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PorTest, ADeleteFlagInCapitalsIsOperationOne) {
   std::string occurrence = porSequence("IMAGING", at("2030-001T01:00:00Z"));
   occurrence.replace(occurrence.find(">Insert<"), 8, ">DELETE<");
-  readXml(requestDocument("POR", kRange, occurrence, 1));
+  readXml(requestDocument("POR", kPorRange, occurrence, 1));
   ASSERT_EQ(IRGetNrOfTimelineEntries(), 1) << allLines();
   EXPECT_EQ(IRGetTimelineEntries()[0]->actionDef->operationType, 1);
 }
@@ -192,7 +192,7 @@ struct TimeFault {
 class PorTimeFaults : public PorTest, public ::testing::WithParamInterface<TimeFault> {};
 
 TEST_P(PorTimeFaults, RefuseTheOccurrence) {
-  readXml(requestDocument("POR", kRange, porSequence("IMAGING", GetParam().executionTime + "\n"), 1));
+  readXml(requestDocument("POR", kPorRange, porSequence("IMAGING", GetParam().executionTime + "\n"), 1));
   EXPECT_EQ(messages(), GetParam().messages);
   EXPECT_EQ(IRGetNrOfTimelineEntries(), 0);
 }
@@ -239,7 +239,7 @@ class PorEventTimes : public PorTest, public ::testing::WithParamInterface<Event
 
 TEST_P(PorEventTimes, BecomeEventEntriesOfTheirKind) {
   const EventCase& c = GetParam();
-  readXml(requestDocument("POR", kRange,
+  readXml(requestDocument("POR", kPorRange,
                           porSequence("IMAGING", "<executionTime>\n<eventID>AOS</eventID>" + c.children +
                                                      "<delta>-00:10:00</delta><propagationFactor>2</propagationFactor>"
                                                      "</executionTime>\n"),
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PorTest, EventReferencesAreCheckedBeforeAnEntryIsMade) {
   readXml(requestDocument(
-      "POR", kRange,
+      "POR", kPorRange,
       porSequence("IMAGING", "<executionTime><eventID>AOS</eventID><eventCount>5</eventCount>"
                              "<eventCount2>2</eventCount2></executionTime>\n") +
           porSequence("IMAGING", "<executionTime><eventID>ABCDE</eventID></executionTime>\n", "", "CAMX_2") +
