@@ -41,13 +41,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kEnd = 7200.0;  // 01-Mar-2031 02:00:00
+constexpr double kStateRunEnd = 7200.0;  // 01-Mar-2031 02:00:00
 constexpr double kLength = 37.0;
 constexpr int kRepetitions = 194;  // 194 x 37 = 7,178 s
-constexpr double kBytesPerMByte = 1048576.0;
-constexpr double kPackRounding = 1.0001e-6;
+constexpr double kStateRunBytesPerMByte = 1048576.0;
+constexpr double kStateRunPackRounding = 1.0001e-6;
 
-const char* const kDescription = R"(Nr_of_experiments: 4
+const char* const kStateRunDescription = R"(Nr_of_experiments: 4
 
 Experiment: SSMM "Mass memory"
   Nr_of_data_stores: 2
@@ -104,7 +104,7 @@ Experiment: HOF "Pulses while HIGH, set OFF at the start"
     Action_type: MODELLING
 )";
 
-const char* const kPlan = R"(Version: 1
+const char* const kStateRunPlan = R"(Version: 1
 Ref_date: 01-Mar-2031
 Start_time: 00:00:00
 End_time: 02:00:00
@@ -116,7 +116,7 @@ Init_mode: HOF OFF
 01:59:00 HOF * HNOTE
 )";
 
-const char* const kEvents = R"(Ref_date: 01-Mar-2031
+const char* const kStateRunEvents = R"(Ref_date: 01-Mar-2031
 Start_time: 00:00:00
 End_time: 02:00:00
 00:50:00   PENUMBRA_START
@@ -125,7 +125,7 @@ End_time: 02:00:00
 01:30:00   PENUMBRA_END
 )";
 
-std::string session(int step) {
+std::string stateRunSession(int step) {
   return qent_plan::planSession(step, "module-states", R"(
       {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "PUL", "label": "PUL"},
       {"type": "QENT", "overlayId": "EXP_POWER", "parameter1": "HOF", "label": "HOF"},
@@ -149,7 +149,8 @@ class ModuleStateRun : public ::testing::Test {
     const std::string outputs = "Output_files: POWER_AVG DATA_RATE_AVG";
     ASSERT_NE(configuration.find(outputs), std::string::npos);
     configuration.replace(configuration.find(outputs), outputs.size(), outputs + " FINAL_STATES");
-    qent_plan::preparePlan(root, kernels->path(), {kDescription, kPlan, kEvents, configuration}, session(step));
+    qent_plan::preparePlan(root, kernels->path(),
+                           {kStateRunDescription, kStateRunPlan, kStateRunEvents, configuration}, stateRunSession(step));
   }
 
   static std::unique_ptr<qent_test::TempDir> kernels;
@@ -177,9 +178,9 @@ TEST_F(ModuleStateRun, StatesSetAtTheStartPulseAndEveryPulseKeepsItsPlannedTime)
       if (time.rfind("2031-03-01", 0) != 0) continue;
       const double t = qent_plan::rowSeconds(time);
       ++rows;
-      const double expected = pulsesEndedBy(t) * 1024.0 / kBytesPerMByte;
+      const double expected = pulsesEndedBy(t) * 1024.0 / kStateRunBytesPerMByte;
       for (const char* store : {"pulses", "repeats"})
-        if (std::fabs(std::stod(row.at(store)) - expected) > kPackRounding && ++wrong <= 10)
+        if (std::fabs(std::stod(row.at(store)) - expected) > kStateRunPackRounding && ++wrong <= 10)
           ADD_FAILURE() << store << " at " << time << ": " << row.at(store) << ", by hand " << expected;
       if (std::stod(row.at("PUL")) != 0.25 && ++wrong <= 10)
         ADD_FAILURE() << "PUL at " << time << ": " << row.at("PUL") << ", by hand 0.25";
@@ -187,7 +188,7 @@ TEST_F(ModuleStateRun, StatesSetAtTheStartPulseAndEveryPulseKeepsItsPlannedTime)
         ADD_FAILURE() << "HOF at " << time << ": " << row.at("HOF") << ", by hand 0";
     }
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(rows, static_cast<int>(kEnd) / step + 1);
+    EXPECT_EQ(rows, static_cast<int>(kStateRunEnd) / step + 1);
     std::vector<std::string> states;
     for (const std::string& line : qent_test::splitLines(qent_test::readText((root / "output/yrk/final_states.out").string())))
       if (line.rfind("Init_mode:", 0) == 0 || line.rfind("Init_MS:", 0) == 0) states.push_back(line);

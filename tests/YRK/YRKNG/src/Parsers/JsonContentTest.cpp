@@ -176,7 +176,9 @@ TEST(JsonCommon, ValidationTextsFollowRapidJsonsCodes) {
   };
   for (const Code& c : codes) {
     EXPECT_EQ(JsonParsersCommon::validationMessage(c.code), c.text) << c.code;
-    if (*c.keyword) EXPECT_EQ(JsonParsersCommon::validationCode(c.keyword), c.code) << c.keyword;
+    if (*c.keyword) {
+      EXPECT_EQ(JsonParsersCommon::validationCode(c.keyword), c.code) << c.keyword;
+    }
   }
   for (const int outside : {-2, 28, 1000}) EXPECT_EQ(JsonParsersCommon::validationMessage(outside), "Unknown error.");
 }
