@@ -24,7 +24,6 @@
 //   HIGH, and HOF's OFF although the file lists it first.
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,7 @@
 #include "interface/api/qent_api.h"
 #include "tests/examples/PlanRun.h"
 #include "tests/support/RunReadings.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
-#include "tools/kernels/SyntheticKernels.h"
 
 namespace fs = std::filesystem;
 
@@ -133,32 +130,19 @@ std::string stateRunSession(int step) {
       {"type": "QENT", "overlayId": "DS_MEMORY", "parameter1": "SSMM", "parameter2": "REP", "label": "repeats"})");
 }
 
-class ModuleStateRun : public ::testing::Test {
+class ModuleStateRun : public qent_plan::PlanRunSuite {
  protected:
-  static void SetUpTestSuite() {
-    kernels = std::make_unique<qent_test::TempDir>();
-    qent_kernels::writeKernelSet(kernels->path().string(), {"2031-03-01T00:00:00", "2031-03-01T02:00:00"});
-  }
-  static void TearDownTestSuite() { kernels.reset(); }
+  static void SetUpTestSuite() { writeKernels("2031-03-01T02:00:00"); }
 
   void prepare(int step) {
-    fs::remove_all(root);
-    fs::create_directories(root);
     std::string configuration =
         qent_test::readText((fs::path(QENT_EXAMPLES_DIR) / "demo/instrument/yrk.cfg").string());
     const std::string outputs = "Output_files: POWER_AVG DATA_RATE_AVG";
     ASSERT_NE(configuration.find(outputs), std::string::npos);
     configuration.replace(configuration.find(outputs), outputs.size(), outputs + " FINAL_STATES");
-    qent_plan::preparePlan(root, kernels->path(),
-                           {kStateRunDescription, kStateRunPlan, kStateRunEvents, configuration}, stateRunSession(step));
+    preparePlanRun({kStateRunDescription, kStateRunPlan, kStateRunEvents, configuration}, stateRunSession(step));
   }
-
-  static std::unique_ptr<qent_test::TempDir> kernels;
-  qent_test::TempDir folder;
-  fs::path root = folder.path();
 };
-
-std::unique_ptr<qent_test::TempDir> ModuleStateRun::kernels;
 
 // By hand: the pulses whose planned end, 37 (k + 1) s, lies at or before a time.
 double pulsesEndedBy(double time) {

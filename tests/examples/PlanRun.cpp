@@ -1,6 +1,7 @@
 #include "tests/examples/PlanRun.h"
 
 #include "tests/support/TextFiles.h"
+#include "tools/kernels/SyntheticKernels.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +51,24 @@ void preparePlan(const fs::path& root, const fs::path& kernels, const PlanFiles&
   qent_test::writeText((root / "instrument/plan.itl").string(), files.timeline);
   qent_test::writeText((root / "instrument/eclipses.evf").string(), files.events);
   qent_test::writeText((root / "session.json").string(), session);
+}
+
+std::unique_ptr<qent_test::TempDir>& PlanRunSuite::kernels() {
+  static std::unique_ptr<qent_test::TempDir> folder;
+  return folder;
+}
+
+void PlanRunSuite::writeKernels(const std::string& end) {
+  kernels() = std::make_unique<qent_test::TempDir>();
+  qent_kernels::writeKernelSet(kernels()->path().string(), {"2031-03-01T00:00:00", end});
+}
+
+void PlanRunSuite::TearDownTestSuite() { kernels().reset(); }
+
+void PlanRunSuite::preparePlanRun(const PlanFiles& files, const std::string& session) {
+  fs::remove_all(root);
+  fs::create_directories(root);
+  preparePlan(root, kernels()->path(), files, session);
 }
 
 }  // namespace qent_plan

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
 
 // A plan of the test's own over the demo's attitude inputs, run through the
 // library: its instrument files, a session stepped at one step size, and the
@@ -29,5 +34,22 @@ double rowSeconds(const std::string& time);
 // the session of `step` seconds.
 void preparePlan(const std::filesystem::path& root, const std::filesystem::path& kernels, const PlanFiles& files,
                  const std::string& session);
+
+// A suite of plans run over one kernel set, written once for the suite from
+// 01-Mar-2031 00:00:00 to the end a suite gives in its SetUpTestSuite
+// (`writeKernels`), each case in a folder of its own.
+class PlanRunSuite : public ::testing::Test {
+ protected:
+  static void writeKernels(const std::string& end);
+  static void TearDownTestSuite();
+  // Empties the case's folder and prepares the plan there.
+  void preparePlanRun(const PlanFiles& files, const std::string& session);
+
+  qent_test::TempDir folder;
+  std::filesystem::path root = folder.path();
+
+ private:
+  static std::unique_ptr<qent_test::TempDir>& kernels();
+};
 
 }  // namespace qent_plan

@@ -35,7 +35,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,9 +44,7 @@
 #include "interface/api/qent_api.h"
 #include "tests/examples/PlanRun.h"
 #include "tests/support/RunReadings.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
-#include "tools/kernels/SyntheticKernels.h"
 
 namespace fs = std::filesystem;
 
@@ -224,20 +221,14 @@ std::string report(const fs::path& file) {
   return text;
 }
 
-class PlannedTimesRun : public ::testing::Test {
+class PlannedTimesRun : public qent_plan::PlanRunSuite {
  protected:
-  static void SetUpTestSuite() {
-    kernels = std::make_unique<qent_test::TempDir>();
-    qent_kernels::writeKernelSet(kernels->path().string(), {"2031-03-01T00:00:00", "2031-03-02T02:00:00"});
-  }
-  static void TearDownTestSuite() { kernels.reset(); }
+  static void SetUpTestSuite() { writeKernels("2031-03-02T02:00:00"); }
 
   // The demo's attitude inputs, its last pointing block to the plan's end,
   // and the plan's instrument files, stepped at `step` seconds.
   void prepare(int step) {
-    fs::remove_all(root);
-    fs::create_directories(root);
-    qent_plan::preparePlan(root, kernels->path(), {kDescription, kPlan, kEvents, kConfiguration}, session(step));
+    preparePlanRun({kDescription, kPlan, kEvents, kConfiguration}, session(step));
     const std::string ptr = (root / "attitude/ptr.xml").string();
     std::string pointing = qent_test::readText(ptr);
     const std::string end = "<endTime>2031-03-01T06:00:00</endTime>";
@@ -245,13 +236,7 @@ class PlannedTimesRun : public ::testing::Test {
     pointing.replace(pointing.find(end), end.size(), "<endTime>2031-03-02T02:00:00</endTime>");
     qent_test::writeText(ptr, pointing);
   }
-
-  static std::unique_ptr<qent_test::TempDir> kernels;
-  qent_test::TempDir folder;
-  fs::path root = folder.path();
 };
-
-std::unique_ptr<qent_test::TempDir> PlannedTimesRun::kernels;
 
 struct StepCase {
   int step;

@@ -17,7 +17,6 @@
 // "An internal error [code 3047] has occurred", naming no file or line.
 #include <cmath>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,7 @@
 #include "interface/api/qent_api.h"
 #include "tests/examples/PlanRun.h"
 #include "tests/support/RunReadings.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
-#include "tools/kernels/SyntheticKernels.h"
 
 namespace fs = std::filesystem;
 
@@ -136,26 +133,12 @@ struct Flashes {
   }
 };
 
-class ShortActionRun : public ::testing::Test {
+class ShortActionRun : public qent_plan::PlanRunSuite {
  protected:
-  static void SetUpTestSuite() {
-    kernels = std::make_unique<qent_test::TempDir>();
-    qent_kernels::writeKernelSet(kernels->path().string(), {"2031-03-01T00:00:00", "2031-03-01T01:00:00"});
-  }
-  static void TearDownTestSuite() { kernels.reset(); }
+  static void SetUpTestSuite() { writeKernels("2031-03-01T01:00:00"); }
 
-  void prepare(int step) {
-    fs::remove_all(root);
-    fs::create_directories(root);
-    qent_plan::preparePlan(root, kernels->path(), {kDescription, kPlan, kEvents, ""}, session(step));
-  }
-
-  static std::unique_ptr<qent_test::TempDir> kernels;
-  qent_test::TempDir folder;
-  fs::path root = folder.path();
+  void prepare(int step) { preparePlanRun({kDescription, kPlan, kEvents, ""}, session(step)); }
 };
-
-std::unique_ptr<qent_test::TempDir> ShortActionRun::kernels;
 
 TEST_F(ShortActionRun, AFlashShorterThanTheStepsWindowEndsAtItsStepAndTheRunGoesOn) {
   const Flashes first{{0.0, 1800.0}};
