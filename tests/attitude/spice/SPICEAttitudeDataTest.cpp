@@ -862,7 +862,7 @@ TEST_F(SPICEAttitudeDataTest, SpacecraftRatesFollowTheTurnOfASlewLostBetweenTwoS
         // sample to the other, at half to twice the slew's mean rate);
         // outside it, not at all.
         if (f > 0.0 && f < 1.0) {
-          EXPECT_GT(turning, 0.5 * 136.0 * kDeg / c.slew) << what << " at " << f;
+          EXPECT_GT(turning, 0.5 * 136.0 * kDegree / c.slew) << what << " at " << f;
         } else {
           EXPECT_LT(turning, 1e-9) << what << " at " << f;
         }
@@ -906,7 +906,7 @@ TEST_F(SPICEAttitudeDataTest, SpacecraftRatesHoldStillWhereTheKernelHoldsAJump) 
       ASSERT_TRUE(found) << type << " " << dt;
       const std::array<double, 3> turn = kernelTurnRate(ticks, 0.01 * kernels::kClockTicksPerSecond);
       for (int k = 0; k < 3; ++k) {
-        const double spinning = held ? 0.0 : spin.rate * kDeg * spin.axis[k];
+        const double spinning = held ? 0.0 : spin.rate * kDegree * spin.axis[k];
         // Just before the jump the kernel follows the profile's own bend
         // towards it (2e-4 degrees off the spin): 1e-6 rad/s, a thousandth
         // of the spin's rate.
