@@ -5,8 +5,10 @@ set(QENT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
 # optimised: the library code they test is its components', optimised as
 # shipped, and a test's own calls and checks gain nothing from it, while
 # optimising them took more than half of their compile time. A Debug build
-# has none anyway.
-set(QENT_TEST_CODE_OPTIONS ${QENT_WARNINGS} -O0)
+# has none anyway. Nor is their code put in a section per function and
+# variable: a test program keeps every section it links, and the sections of
+# its own code alone made GNU ld's Windows links some ten times slower.
+set(QENT_TEST_CODE_OPTIONS ${QENT_WARNINGS} -O0 -fno-function-sections -fno-data-sections)
 
 # Adds every directory below the given roots that holds a CMakeLists.txt.
 # Components are leaves: an intermediate directory has no CMakeLists.txt.

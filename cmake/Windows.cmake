@@ -50,8 +50,9 @@ find_program(QENT_WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_DEFAULT_PAT
 find_program(QENT_SETARCH setarch REQUIRED)
 set(QENT_WINE_RUN ${PROJECT_BINARY_DIR}/wine-run)
 file(CONFIGURE OUTPUT ${QENT_WINE_RUN} @ONLY CONTENT [=[#!/bin/sh
-# Runs a Windows program of this build under wine.
-export WINEDEBUG=-all WINEPREFIX="@PROJECT_BINARY_DIR@/wineprefix" WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+# Runs a Windows program of this build under wine, in the build's prefix or
+# in the one QENT_WINE_PREFIX names (a copy that some cases change alone).
+export WINEDEBUG=-all WINEPREFIX="${QENT_WINE_PREFIX:-@PROJECT_BINARY_DIR@/wineprefix}" WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEPATH="Z:@PROJECT_BINARY_DIR@/bin${WINEPATH:+;$WINEPATH}"
 # Wine gives a Windows name its bytes on Linux in the charset of the caller's
 # locale: under the C locale a name outside ASCII has none, and the programs'

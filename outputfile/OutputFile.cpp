@@ -240,9 +240,14 @@ int copyDescriptor(int source, int sink) {
 // A close whose failure (a deferred write error, a full quota) is the file's.
 bool closeDescriptor(int descriptor) { return platform::closeFile(descriptor) == 0 || errno == EINTR; }
 
-// A name of a file in a folder that names no device there: the name itself,
-// or for a name Windows reserves ("NUL", "nul.bc") the name after "qent-".
-std::string nameOfNoDevice(const std::string& name) {
+// The name of a file in a folder that stands in for the device `device`,
+// naming no device there: the device's last part, or for a name Windows
+// reserves ("NUL", "nul.bc") that name after "qent-". A device's own form
+// may have no last part at all ("\\.\NUL", "\\?\NUL": its root), and
+// its stand-in is then "qent-device".
+std::string nameOfNoDevice(const std::string& device) {
+  const std::string name = platform::entryName(device);
+  if (name.empty()) return "qent-device";
   return platform::reservedDeviceName(name).empty() ? name : "qent-" + name;
 }
 
@@ -785,7 +790,7 @@ const std::string& HandedOutputFile::writeName() {
     return s.handedName;
   }
   const std::string base =
-      s.place.inPlace ? platform::pathInFolder(temporaryFolder, nameOfNoDevice(platform::entryName(s.place.destination)))
+      s.place.inPlace ? platform::pathInFolder(temporaryFolder, nameOfNoDevice(s.place.destination))
                       : s.place.destination;
   s.base = s.asciiTemporary ? asciiLastPart(base) : base;
   const int error = s.makeOwnFolder();
