@@ -773,6 +773,22 @@ struct FinishLog {
   }
 };
 
+// Whether an open of an entry failed because it is no regular file: a link
+// (ELOOP), a FIFO or a device (ENXIO, EINVAL), a folder (EISDIR).
+bool refusedAsNoFile(int error) { return error == ELOOP || error == ENXIO || error == EINVAL || error == EISDIR; }
+
+// Why a recovery may not rename the entry open at `descriptor`, or "": the
+// files a record names are its writer's, so one is renamed only when it is,
+// at the one open through which it is renamed, a regular file of the
+// running user.
+std::string notOwnFile(int descriptor, const std::string& refusal, const std::string& failure) {
+  platform::EntryOwnership entry;
+  if (platform::ownershipOfOpen(descriptor, entry) != 0) return failure + platform::reason(errno);
+  if (!entry.regular) return refusal + "is not a regular file";
+  if (entry.ownerKnown && !entry.ownedByUser) return refusal + "is another user's file";
+  return std::string();
+}
+
 // Puts the entry `file` of the record's folder at the output's `destination`,
 // the type and owner that the record's check found checked again at the open
 // through which it is renamed: another user who may rename entries in the
@@ -780,15 +796,20 @@ struct FinishLog {
 // the name since. "" or the failure.
 std::string putOwnFileInPlace(const FoundRecord& found, const std::string& file, const std::string& name) {
   const std::string destination = found.here(name);
-  const std::string refusal = "\"" + destination + "\" cannot be put in place: \"" + file + "\" ";
-  switch (found.folder().replaceOwn(file, name)) {
-    case platform::OwnFileMove::renamed: return std::string();
-    case platform::OwnFileMove::notRegular: return refusal + "is not a regular file";
-    case platform::OwnFileMove::anotherUsers: return refusal + "is another user's file";
-    case platform::OwnFileMove::swapped: return refusal + "was swapped for another entry while it was renamed";
-    case platform::OwnFileMove::failed: break;
+  const std::string failure = "\"" + destination + "\" cannot be put in place: ";
+  const std::string refusal = failure + "\"" + file + "\" ";
+  const int opened = found.folder().openToRename(file);
+  if (opened < 0) return refusedAsNoFile(errno) ? refusal + "is not a regular file" : failure + platform::reason(errno);
+  std::string why = notOwnFile(opened, refusal, failure);
+  if (why.empty()) {
+    switch (found.folder().replaceOpened(opened, file, name)) {
+      case platform::OpenedFileMove::renamed: break;
+      case platform::OpenedFileMove::swapped: why = refusal + "was swapped for another entry while it was renamed"; break;
+      case platform::OpenedFileMove::failed: why = failure + platform::reason(errno); break;
+    }
   }
-  return "\"" + destination + "\" cannot be put in place: " + platform::reason(errno);
+  platform::closeFile(opened);
+  return why;
 }
 
 // Puts the group's outputs of the record's folder forward or back, each

@@ -10,7 +10,9 @@
 #include "outputfile/OutputFile.h"
 #include "outputfile/SharedFolderLinks.h"
 #include "platform/FileStatus.h"
+#include "platform/Files.h"
 #include "platform/Locks.h"
+#include "platform/PlatformFolder.h"
 #include "platform/Program.h"
 #include "platform/Utf8Paths.h"
 
@@ -60,7 +62,7 @@ std::vector<AskedFolder> askedFolders(std::vector<std::string> names) {
 // The process's lock of a folder and how many takes hold it.
 struct HeldFolder {
   platform::FileIdentity identity;
-  long long handle = -1;
+  int lock = -1;
   bool exclusive = false;
   int holders = 0;
 };
@@ -75,8 +77,28 @@ std::vector<HeldFolder>::iterator heldFolder(const platform::FileIdentity& ident
 
 enum class Take { granted, unlockable, heldElsewhere, readHere };
 
-// The folder's path with every link replaced by its target, as the
-// platform's lock opens it (a link on its way is not followed there); empty
+// Whether the lock file may stand for its folder: a regular file of the
+// running user or of the folder's owner, none that another user could open
+// and hold locked for ever.
+bool trustedLockFile(const platform::EntryStatus& lockFile, const platform::EntryStatus* folder) {
+  return lockFile.regular && (lockFile.ownedByUser || (folder != nullptr && lockFile.owner == folder->owner));
+}
+
+// Whether the lock file just made is root's (a new file is its maker's) in a
+// folder of another user, to whom it is then given.
+bool madeByRootForAnother(const platform::EntryStatus& lockFile, const platform::EntryStatus* folder) {
+  return lockFile.ownedByUser && lockFile.owner == 0 && folder != nullptr && folder->owner != 0;
+}
+
+// Closes the lock file, which then holds no lock: -1 with `error`.
+int failedWith(int lock, int error) {
+  platform::closeFile(lock);
+  errno = error;
+  return -1;
+}
+
+// The folder's path with every link replaced by its target, as its lock
+// opens it (a link met there is judged again, lockFolderWithoutWaiting); empty
 // when another user's link in a shared folder is on the way, and the folder
 // is then used unlocked.
 std::string lockablePath(const std::string& folder) {
@@ -96,9 +118,9 @@ Take takeOnce(const AskedFolder& folder, bool exclusive) {
   }
   const std::string path = lockablePath(folder.name);
   if (path.empty()) return Take::unlockable;
-  const long long handle = platform::lockFolderWithoutWaiting(path, exclusive, kFolderLockFileName);
-  if (handle >= 0) {
-    heldFolders.push_back({folder.identity, handle, exclusive, 1});
+  const int lock = lockFolderWithoutWaiting(path, exclusive);
+  if (lock >= 0) {
+    heldFolders.push_back({folder.identity, lock, exclusive, 1});
     return Take::granted;
   }
   return errno == EWOULDBLOCK || errno == EAGAIN ? Take::heldElsewhere : Take::unlockable;
@@ -108,7 +130,7 @@ void letGo(const platform::FileIdentity& identity) {
   const std::lock_guard<std::mutex> guard(heldMutex);
   const auto held = heldFolder(identity);
   if (held == heldFolders.end() || --held->holders > 0) return;
-  platform::releaseFolderLock(held->handle);
+  releaseFolderLock(held->lock);
   heldFolders.erase(held);
 }
 
@@ -117,9 +139,9 @@ void letGo(const platform::FileIdentity& identity) {
 std::string holdersWork(const std::string& folder, FolderAccess access) {
   if (access == FolderAccess::Write) {
     const std::string path = lockablePath(folder);
-    const long long probe = path.empty() ? -1 : platform::lockFolderWithoutWaiting(path, false, kFolderLockFileName);
+    const int probe = path.empty() ? -1 : lockFolderWithoutWaiting(path, false);
     if (probe >= 0) {
-      platform::releaseFolderLock(probe);
+      releaseFolderLock(probe);
       return "reading";
     }
   }
@@ -149,6 +171,24 @@ long long askedWait(const char* text) {
 }
 
 }  // namespace
+
+int lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
+  const platform::Folder opened = platform::Folder::open(folder, forbiddenSharedLink);
+  if (!opened.isOpen()) return -1;
+  platform::EntryStatus folderStatus;
+  const platform::EntryStatus* folderKnown = opened.status(".", folderStatus) == 0 ? &folderStatus : nullptr;
+  bool created = false;
+  const int lock = opened.openForLocking(kFolderLockFileName, exclusive, 0600, created);
+  if (lock < 0) return -1;
+  platform::EntryStatus status;
+  if (platform::statusOfOpen(lock, status) != 0 || !trustedLockFile(status, folderKnown)) return failedWith(lock, EPERM);
+  if (created && madeByRootForAnother(status, folderKnown))
+    (void)platform::giveOwnership(lock, folderStatus.owner, folderStatus.group);
+  if ((status.mode & 077) != 0) platform::setMode(lock, status.mode & 0700);
+  return platform::lockWithoutWaiting(lock, exclusive) == 0 ? lock : failedWith(lock, errno);
+}
+
+void releaseFolderLock(int lock) { platform::closeLocked(lock); }
 
 std::chrono::milliseconds folderLockWait() {
   const char* text = std::getenv("QENT_FOLDER_LOCK_WAIT");

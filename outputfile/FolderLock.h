@@ -60,6 +60,27 @@ std::string folderLockWaitProblem();
 // created yet.
 std::string lockedFolderOf(const std::string& file);
 
+// The system's lock of the folder `folder` (a path without links, as
+// FolderLocks resolves and judges it link by link), taken once without
+// waiting and apart from the process's count of FolderLocks: shared by any
+// number of readers, or exclusive to one writer, on the folder's lock file
+// opened through the folder opened once. Only an exclusive take creates the
+// file (mode 0600; a reader leaves a folder as it found it: ENOENT); root's,
+// made in another user's folder, is given to the folder's owner, whose own
+// runs could not open it otherwise. The lock is taken only when the file is
+// a regular file of the running user or of the folder's owner (who may
+// replace any file of the folder anyway), its permission bits made the
+// owner's alone again when widened: anyone who could open it could hold the
+// folder for ever, so a lock file of anyone else leaves the folder unlocked
+// (EPERM). The descriptor (>= 0) holds the lock until releaseFolderLock or
+// the process's end, however it ends; -1 with errno EWOULDBLOCK while
+// another holder's lock conflicts (in this process or another), or with the
+// reason the folder cannot be locked at all.
+int lockFolderWithoutWaiting(const std::string& folder, bool exclusive);
+// Lets the lock go before it closes its file, whatever copies of it a fork
+// made.
+void releaseFolderLock(int lock);
+
 // Whether this process holds the exclusive lock of `folder` (under any of
 // its names) now.
 bool holdsFolderExclusively(const std::string& folder);

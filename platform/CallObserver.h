@@ -11,9 +11,9 @@ namespace qent::platform {
 // calls on both systems. The library itself never sets one; without it a
 // call costs one pointer test more. `create`: createExclusive,
 // createExclusiveShared; `write`: writeSome, writeAt; `flushFile`:
-// flushFile, and the flush replaceFile and Folder::replaceOwn make before
+// flushFile, and the flush replaceFile and Folder::replaceOpened make before
 // their rename; `flushFolder`: flushFolder (nothing to do on Windows,
-// reported all the same); `rename`: replaceFile, Folder::replaceOwn;
+// reported all the same); `rename`: replaceFile, Folder::replaceOpened;
 // `link`: linkFile; `remove`: removeFile, removeHeldFile; `identity`:
 // identityOf, identityOfDescriptor (a file system that numbers no file,
 // refused as such); the members of an opened folder (PlatformFolder.h) as

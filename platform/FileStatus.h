@@ -15,6 +15,7 @@ struct EntryStatus {
   unsigned mode = 0;  // the permission bits (07777)
   long long size = 0;
   unsigned long long owner = 0;  // the owner's user id (POSIX; 0 on Windows)
+  unsigned long long group = 0;  // the owning group's id (POSIX; 0 on Windows)
   bool ownedByUser = true;       // the owner is the running (effective) user; always on Windows
   bool fifo = false;             // a FIFO, whose reader is another process
 };
@@ -49,6 +50,9 @@ struct EntryOwnership {
   FileIdentity identity;
 };
 int ownershipOf(const std::string& name, EntryOwnership& ownership);
+// The same of the file open at `descriptor`, as that open reached it (a
+// link only where the open did not follow it: Folder::openToRename).
+int ownershipOfOpen(int descriptor, EntryOwnership& ownership);
 
 bool identityOfOpen(std::FILE* stream, FileIdentity& identity);
 bool identityOfDescriptor(int descriptor, FileIdentity& identity);

@@ -6,7 +6,8 @@
 
 // The system's calls on files and folders by name and on open descriptors,
 // one implementation per build (PlatformFilesPosix.cpp,
-// PlatformFilesWindows.cpp). The POSIX form is the POSIX call itself.
+// PlatformFilesWindows.cpp); the changes by name that only the layer makes
+// are in PlatformPathForms.h. The POSIX form is the POSIX call itself.
 // Descriptors are the C library's: POSIX descriptors, or on Windows the C
 // runtime's, always in binary mode (no line-end translation) and not
 // inherited by child processes. Every call fails as Errors.h says; the calls
@@ -35,41 +36,11 @@ long long writeAt(int descriptor, const char* data, std::size_t size, long long 
 int closeFile(int descriptor);
 
 int removeFile(const std::string& name);
-// Puts `from` in place of `to`, replacing a file there in one step; on
-// failure `to` is as it was. The content of `from` reaches the disk first
-// (POSIX: fdatasync, Windows: FlushFileBuffers), so that a machine losing
-// power after the rename shows the whole new file or the old one, never an
-// empty one; on Windows the move is written through as well (MoveFileExW with
-// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
-int replaceFile(const std::string& from, const std::string& to);
-// The content of the existing file `name` on the disk (POSIX: fdatasync,
-// Windows: FlushFileBuffers), as replaceFile does before its rename; a file
-// system that cannot flush (EINVAL) counts as done. A group commit flushes
-// every member before its record makes the commit's point durable.
-int flushFile(const std::string& name);
-// The folder's entries (the names created, renamed and removed in it) on the
-// disk: fsync of the folder on POSIX; nothing on Windows, whose moves are
-// written through. A file system that cannot flush a folder (EINVAL) counts
-// as done.
-int flushFolder(const std::string& folder);
-// Opens after which the file may still be renamed (replaceFile) and removed
-// (removeHeldFile) by name, by this process or another, while the open lasts:
-// a group commit's record, which its writer holds locked from its creation
-// until after its removal, and a finisher while it reads, locks and removes
-// it. POSIX: createExclusive and openForReading. Windows: CreateFileW sharing
-// read, write and delete access (the C runtime's opens share no delete
-// access, so that a file it holds open can be neither renamed nor removed),
-// as a C runtime descriptor; a name taken fails with EEXIST, a missing one
-// with ENOENT, as the runtime's opens say them. openSharedForReading opens
-// a regular file alone, once: on POSIX without following a link (ELOOP) nor
-// waiting (a FIFO swapped in under the name is refused at once, EINVAL), so
-// that what is read is what was checked.
-int createExclusiveShared(const std::string& name);
-int openSharedForReading(const std::string& name);
-// Removes `name`, which this process or another may hold open (an open of
-// the calls above): once the call returns, no open by that name reaches the
-// file. POSIX: unlink. Windows: a removal with POSIX semantics where the file
-// system has one (Windows 10 and later on NTFS); elsewhere (an older
+// Removes `name`, which this process or another may hold open (a group
+// commit's record, Folder::createExclusiveShared, Folder::openShared): once
+// the call returns, no open by that name reaches the file. POSIX: unlink.
+// Windows: a removal with POSIX semantics where the file system has one
+// (Windows 10 and later on NTFS); elsewhere (an older
 // system, FAT, wine) a file removed while open keeps its name until its last
 // handle closes and opens by that name still reach it (wine does not even
 // report the removal pending), so the file is first renamed to
@@ -85,13 +56,14 @@ int removeHeldFile(const std::string& name);
 // FILE_SHARE_DELETE, and a second name made for the file then could not be
 // removed either until that program closes it.
 int mayReplace(const std::string& name);
-// A second name of an existing file (a hard link).
-int linkFile(const std::string& existing, const std::string& name);
-int makeDirectory(const std::string& name);
 
 // 0 when the process may write the existing file `name` (the effective ids
 // decide, as for an open), else -1 with the refusal in errno.
 int mayWrite(const std::string& name);
+// Gives the file open at `descriptor` the owner `owner` and the group
+// `group` (POSIX fchown, which only root may do for another user; nothing
+// on Windows, whose files have no such ids): 0, or -1 with errno set.
+int giveOwnership(int descriptor, unsigned long long owner, unsigned long long group);
 // Gives the file open at `descriptor` (resp. the file `name`) the permission
 // bits `mode`. Windows keeps no such bits: nothing is done there, a file the
 // process may not write having been refused before.

@@ -42,6 +42,7 @@
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
+#include "platform/PlatformPathForms.h"
 #include "platform/PlatformPosixCalls.h"
 #include "platform/Program.h"
 #include "platform/SharedLibraries.h"
@@ -69,6 +70,7 @@ void detail::copyStatus(const struct stat& info, EntryStatus& status) {
   status.directory = S_ISDIR(info.st_mode);
   status.mode = info.st_mode & 07777;
   status.owner = static_cast<unsigned long long>(info.st_uid);
+  status.group = static_cast<unsigned long long>(info.st_gid);
   status.ownedByUser = info.st_uid == ::geteuid();
   status.fifo = S_ISFIFO(info.st_mode);
   status.size = static_cast<long long>(info.st_size);
@@ -251,59 +253,8 @@ int flushFolder(const std::string& folder) {
   return result;
 }
 
-int lockWithoutWaiting(int descriptor) { return ::flock(descriptor, LOCK_EX | LOCK_NB); }
-
-namespace {
-
-// The folder's lock file, opened (an exclusive take creates it) through the
-// folder itself opened once, its path without links (as its caller checked
-// and resolved it): a descriptor of
-// a regular file that only its owner may open, the running user or the
-// folder's owner (who may replace any file of the folder anyway). Anyone
-// who could open it could hold its lock for ever; a lock file of anyone
-// else leaves the folder unlocked (EPERM).
-int openFolderLockFile(const std::string& folder, bool exclusive, const char* lockFile) {
-  const int directory = aboveStandardDescriptors(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (directory < 0) return -1;
-  struct stat folderInfo {};
-  if (::fstat(directory, &folderInfo) != 0) folderInfo.st_uid = ::geteuid();
-  constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  int descriptor = ::openat(directory, lockFile, kFlags);
-  if (descriptor < 0 && errno == ENOENT && exclusive) {
-    descriptor = ::openat(directory, lockFile, kFlags | O_CREAT | O_EXCL, 0600);
-    // Made by root in another user's folder, it is that user's, whose own
-    // runs could not open it otherwise.
-    if (descriptor >= 0 && ::geteuid() == 0 && folderInfo.st_uid != 0)
-      (void)::fchown(descriptor, folderInfo.st_uid, folderInfo.st_gid);
-    // Another process made it a moment ago.
-    if (descriptor < 0 && errno == EEXIST) descriptor = ::openat(directory, lockFile, kFlags);
-  }
-  const int error = errno;
-  ::close(directory);
-  errno = error;
-  descriptor = aboveStandardDescriptors(descriptor);
-  if (descriptor < 0) return -1;
-  struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
-      (info.st_uid != ::geteuid() && info.st_uid != folderInfo.st_uid)) {
-    ::close(descriptor);
-    errno = EPERM;
-    return -1;
-  }
-  if ((info.st_mode & 077) != 0) ::fchmod(descriptor, info.st_mode & 0700);
-  return descriptor;
-}
-
-}  // namespace
-
-long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive, const std::string& lockFile) {
-  const int descriptor = openFolderLockFile(folder, exclusive, lockFile.c_str());
-  if (descriptor < 0) return -1;
-  if (::flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return descriptor;
-  const int error = errno;
-  ::close(descriptor);
-  errno = error;
-  return -1;
+int lockWithoutWaiting(int descriptor, bool exclusive) {
+  return ::flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
 }
 
 unsigned long long folderLockHolder(const std::string& folder, const std::string& lockFile) {
@@ -343,8 +294,6 @@ int closeLocked(int descriptor) {
   ::flock(descriptor, LOCK_UN);
   return ::close(descriptor);
 }
-
-void releaseFolderLock(long long handle) { closeLocked(static_cast<int>(handle)); }
 
 int mayReplace(const std::string&) { return 0; }
 
@@ -386,6 +335,17 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   if (::lstat(name.c_str(), &info) != 0) return -1;
   detail::copyOwnership(info, ownership);
   return 0;
+}
+
+int ownershipOfOpen(int descriptor, EntryOwnership& ownership) {
+  struct stat info {};
+  if (::fstat(descriptor, &info) != 0) return -1;
+  detail::copyOwnership(info, ownership);
+  return 0;
+}
+
+int giveOwnership(int descriptor, unsigned long long owner, unsigned long long group) {
+  return ::fchown(descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group));
 }
 
 void setMode(int descriptor, unsigned mode) { ::fchmod(descriptor, static_cast<mode_t>(mode)); }

@@ -25,6 +25,7 @@
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
+#include "platform/PlatformPathForms.h"
 #include "platform/PlatformWindowsCalls.h"
 #include "platform/Program.h"
 #include "platform/SharedLibraries.h"
@@ -294,25 +295,33 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// A handle that leaves the file renamable and removable by name, as a C
-// runtime descriptor; its failures as the runtime's opens name them.
-int sharedDescriptor(const std::string& name, DWORD access, DWORD disposition, int flags) {
-  const HANDLE handle = CreateFileW(wide(name).c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD code = GetLastError();
-    if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
-      errno = EEXIST;
-    } else if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
-      errno = ENOENT;
-    } else {
-      failedCall();
-    }
-    return -1;
+// A failed open as the C runtime's opens name it: EEXIST for a name taken,
+// ENOENT for one not there, else the system's code.
+int failedOpen() {
+  const DWORD code = GetLastError();
+  if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
+    errno = EEXIST;
+  } else if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+    errno = ENOENT;
+  } else {
+    failedCall();
   }
+  return -1;
+}
+
+// The handle an open just gave, as a C runtime descriptor.
+int descriptorOf(HANDLE handle, int flags) {
+  if (handle == INVALID_HANDLE_VALUE) return failedOpen();
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
   if (descriptor < 0) CloseHandle(handle);  // errno from the runtime
   return aboveStandardDescriptors(descriptor);
+}
+
+// A handle that leaves the file renamable and removable by name, as a C
+// runtime descriptor.
+int sharedDescriptor(const std::string& name, DWORD access, DWORD disposition, int flags) {
+  return descriptorOf(
+      CreateFileW(wide(name).c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr), flags);
 }
 
 // The removal with POSIX semantics (FileDispositionInfoEx, named here by
@@ -354,13 +363,14 @@ int removeHeldFile(const std::string& name) {
   return DeleteFileW(away.c_str()) != 0 ? 0 : failedCall();
 }
 
-int lockWithoutWaiting(int descriptor) {
+int lockWithoutWaiting(int descriptor, bool exclusive) {
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
   if (handle == INVALID_HANDLE_VALUE) return -1;
   // A lock of the content would refuse the other opens its reading.
   OVERLAPPED past{};
   past.OffsetHigh = 0x7FFFFFFF;
-  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &past) != 0) return 0;
+  const DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY;
+  if (LockFileEx(handle, flags, 0, 1, 0, &past) != 0) return 0;
   const DWORD code = GetLastError();
   if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
     errno = EWOULDBLOCK;
@@ -374,30 +384,22 @@ int lockWithoutWaiting(int descriptor) {
 // descriptors are not inherited): the close lets the lock go.
 int closeLocked(int descriptor) { return closeFile(descriptor); }
 
-long long lockFolderWithoutWaiting(const std::string& folder, bool exclusive, const std::string& lockFile) {
-  const std::wstring name = wide(pathInFolder(folder, lockFile));
-  // Only a writer creates it: a reader leaves a folder of kernels as it found it.
+int detail::openForLocking(const std::string& path, bool create, bool& created) {
+  const std::wstring name = wide(path);
   HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
-                              exclusive ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
-  // A folder this user may only read: the lock file as the writers made it.
+                              create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  created = create && handle != INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS;
+  // A folder this user may only read: the file as the others made it.
   if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
     handle = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return failedCall();
-  OVERLAPPED whole{};
-  const DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY;
-  if (LockFileEx(handle, flags, 0, MAXDWORD, MAXDWORD, &whole) != 0) return reinterpret_cast<long long>(handle);
-  const DWORD code = GetLastError();
-  CloseHandle(handle);
-  if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
-    errno = EWOULDBLOCK;
-    return -1;
-  }
-  SetLastError(code);
-  return failedCall();
+  return descriptorOf(handle, _O_RDONLY | kBinary);
 }
 
-// Closing the handle releases its lock.
-void releaseFolderLock(long long handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+int detail::openToRename(const std::string& path) {
+  return descriptorOf(CreateFileW(wide(path).c_str(), READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+                      _O_RDONLY | kBinary);
+}
 
 int mayReplace(const std::string& name) {
   // The access a rename over the file needs, asked alone: it is refused as
@@ -470,6 +472,8 @@ int mayWrite(const std::string& name) {
   CloseHandle(handle);
   return 0;
 }
+
+int giveOwnership(int, unsigned long long, unsigned long long) { return 0; }
 
 void setMode(int, unsigned) {}
 
@@ -635,6 +639,22 @@ bool ownedByProcessUser(HANDLE file, bool& known) {
 
 }  // namespace
 
+namespace {
+
+int ownershipOfHandle(HANDLE handle, EntryOwnership& ownership) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(handle, &information) == 0) return failedCall();
+  ownership.link = (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  ownership.regular = !ownership.link && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                      GetFileType(handle) == FILE_TYPE_DISK;
+  ownership.links = information.nNumberOfLinks;
+  identityOfHandle(handle, ownership.identity);
+  ownership.ownedByUser = ownedByProcessUser(handle, ownership.ownerKnown);
+  return 0;
+}
+
+}  // namespace
+
 int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   HANDLE handle = CreateFileW(wide(name).c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -646,20 +666,18 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership) {
     errno = ENOENT;
     return -1;
   }
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (GetFileInformationByHandle(handle, &information) == 0) {
-    const int failed = failedCall();
-    CloseHandle(handle);
-    return failed;
-  }
-  ownership.link = (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  ownership.regular = !ownership.link && (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-                      GetFileType(handle) == FILE_TYPE_DISK;
-  ownership.links = information.nNumberOfLinks;
-  identityOfHandle(handle, ownership.identity);
-  ownership.ownedByUser = ownedByProcessUser(handle, ownership.ownerKnown);
+  const int result = ownershipOfHandle(handle, ownership);
   CloseHandle(handle);
-  return 0;
+  return result;
+}
+
+int ownershipOfOpen(int descriptor, EntryOwnership& ownership) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return -1;
+  }
+  return ownershipOfHandle(handle, ownership);
 }
 
 unsigned long long folderLockHolder(const std::string&, const std::string&) { return 0; }

@@ -47,8 +47,8 @@ struct LinkOnTheWay {
 // layer holds no rule of its own.
 using LinkRefused = bool (*)(const LinkOnTheWay& link);
 
-// How a recovery's rename of a file named by a record went (Folder::replaceOwn).
-enum class OwnFileMove { renamed, notRegular, anotherUsers, swapped, failed /* errno */ };
+// How the rename of a file held open went (Folder::replaceOpened).
+enum class OpenedFileMove { renamed, swapped, failed /* errno */ };
 
 class Folder {
 public:
@@ -108,15 +108,33 @@ public:
   // (this one or another), replacing a file there in one step; on failure
   // `to` is as it was. As replaceFile does by path.
   int replace(const std::string& from, const Folder& into, const std::string& to) const;
-  // replace in this folder for a recovery, whose `from` is named by a record
-  // in a folder others may write into: renamed only when the entry is, at
-  // the one open through which it is flushed, a regular file of the running
-  // user (POSIX: O_NOFOLLOW | O_NONBLOCK, checked with fstat; a FIFO never
-  // waited for), and taken out again (`swapped`) when the entry renamed is
-  // not the one checked (another user renamed theirs under the name in
-  // between, in a folder anyone may write into without the sticky bit).
-  // Windows: the owner as ownershipOf gives it, then replace.
-  OwnFileMove replaceOwn(const std::string& from, const std::string& to) const;
+  // The existing entry `entry` opened once to be renamed while it is held
+  // (replaceOpened), so that what the caller checks through the open
+  // (ownershipOfOpen) is the file renamed. POSIX: as openExisting opens it
+  // (never through a link, ELOOP; a FIFO or device EINVAL, never waited
+  // for; a folder EISDIR), for reading, or for writing where its owner may
+  // only write it (0200). Windows: the entry itself, a link not followed (a
+  // link or a folder is opened, and tells what it is), for its owner and
+  // attributes alone, sharing every access, deletion too.
+  int openToRename(const std::string& entry) const;
+  // The entry `from`, open at `descriptor` (openToRename), flushed through
+  // that open and renamed to `to` in this folder, replacing a file there in
+  // one step, as replace does. Whoever may rename entries in the folder (one
+  // anyone may write into without the sticky bit) may have put another
+  // entry under the name `from` between the open and the rename: when the
+  // entry renamed is not the file open at `descriptor`, it is put back under
+  // `from` (`swapped`). Windows: renamed by its path as replace renames it,
+  // the entry renamed not compared with the file held.
+  OpenedFileMove replaceOpened(int descriptor, const std::string& from, const std::string& to) const;
+  // The entry `entry` opened to hold a lock of it (lockWithoutWaiting),
+  // never through a link (ELOOP) and never waiting (a FIFO opens at once:
+  // the caller looks at what it opened, statusOfOpen), for reading. When
+  // `create`, made where it is not there (O_EXCL, the permission bits `mode`
+  // less the umask; Windows: hidden), `created` then set, and opened again
+  // when another process made it a moment ago. Windows: shared with every
+  // access, for reading and writing, for reading alone where the user may
+  // not write it.
+  int openForLocking(const std::string& entry, bool create, unsigned mode, bool& created) const;
   // A second name `entry` of the existing file `existing` (a hard link; a
   // link at `existing` is not followed). EEXIST for a taken name.
   int link(const std::string& existing, const std::string& entry) const;

@@ -211,40 +211,40 @@ int Folder::replace(const std::string& from, const Folder& into, const std::stri
   return ::renameat(static_cast<int>(handle_), from.c_str(), static_cast<int>(into.handle_), to.c_str());
 }
 
-OwnFileMove Folder::replaceOwn(const std::string& from, const std::string& to) const {
+int Folder::openToRename(const std::string& entry) const { return openToFlush(*this, entry); }
+
+OpenedFileMove Folder::replaceOpened(int descriptor, const std::string& from, const std::string& to) const {
   if (!isOpen()) {
     errno = EBADF;
-    return OwnFileMove::failed;
+    return OpenedFileMove::failed;
   }
-  const int descriptor = openToFlush(*this, from);
-  if (descriptor < 0)
-    return errno == ELOOP || errno == ENXIO || errno == EINVAL || errno == EISDIR ? OwnFileMove::notRegular
-                                                                                 : OwnFileMove::failed;
   const int folder = static_cast<int>(handle_);
-  struct stat checked {};
-  OwnFileMove result = OwnFileMove::renamed;
-  if (::fstat(descriptor, &checked) != 0) {
-    result = OwnFileMove::failed;
-  } else if (checked.st_uid != ::geteuid()) {
-    result = OwnFileMove::anotherUsers;
-  } else if (detail::callRefused(Call::flushFile, pathOf(from)) || detail::flushed(detail::dataToDisk(descriptor)) != 0 ||
-             detail::callRefused(Call::rename, pathOf(from)) ||
-             ::renameat(folder, from.c_str(), folder, to.c_str()) != 0) {
-    result = OwnFileMove::failed;
-  } else {
-    // Whoever may rename entries in the folder may have swapped another in
-    // between the check and the rename: that one goes back out of the set.
-    struct stat placed {};
-    if (::fstatat(folder, to.c_str(), &placed, AT_SYMLINK_NOFOLLOW) != 0 || placed.st_dev != checked.st_dev ||
-        placed.st_ino != checked.st_ino) {
-      ::renameat(folder, to.c_str(), folder, from.c_str());
-      result = OwnFileMove::swapped;
-    }
-  }
+  struct stat opened {};
+  if (::fstat(descriptor, &opened) != 0 || detail::callRefused(Call::flushFile, pathOf(from)) ||
+      detail::flushed(detail::dataToDisk(descriptor)) != 0 || detail::callRefused(Call::rename, pathOf(from)) ||
+      ::renameat(folder, from.c_str(), folder, to.c_str()) != 0)
+    return OpenedFileMove::failed;
+  struct stat placed {};
+  if (::fstatat(folder, to.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0 && placed.st_dev == opened.st_dev &&
+      placed.st_ino == opened.st_ino)
+    return OpenedFileMove::renamed;
   const int error = errno;
-  ::close(descriptor);
+  ::renameat(folder, to.c_str(), folder, from.c_str());
   errno = error;
-  return result;
+  return OpenedFileMove::swapped;
+}
+
+int Folder::openForLocking(const std::string& entry, bool create, unsigned mode, bool& created) const {
+  created = false;
+  if (!isOpen()) return closedWith(-1, EBADF);
+  constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK;
+  const int folder = static_cast<int>(handle_);
+  const int descriptor = openInFolder(folder, entry.c_str(), kFlags);
+  if (descriptor >= 0 || errno != ENOENT || !create) return descriptor;
+  const int made = openInFolder(folder, entry.c_str(), kFlags | O_CREAT | O_EXCL, static_cast<mode_t>(mode));
+  created = made >= 0;
+  // Another process made it a moment ago.
+  return made < 0 && errno == EEXIST ? openInFolder(folder, entry.c_str(), kFlags) : made;
 }
 
 int Folder::link(const std::string& existing, const std::string& entry) const {

@@ -7,6 +7,7 @@
 #include "platform/CallObserver.h"
 #include "platform/Files.h"
 #include "platform/PlatformFolder.h"
+#include "platform/PlatformPathForms.h"
 #include "platform/PlatformWindowsCalls.h"
 #include "platform/Utf8Paths.h"
 
@@ -84,12 +85,19 @@ int Folder::replace(const std::string& from, const Folder& into, const std::stri
   return isOpen() && into.isOpen() ? replaceFile(pathOf(from), into.pathOf(to)) : unopened();
 }
 
-OwnFileMove Folder::replaceOwn(const std::string& from, const std::string& to) const {
-  EntryOwnership entry;
-  if (ownership(from, entry) != 0) return OwnFileMove::failed;
-  if (!entry.regular) return OwnFileMove::notRegular;
-  if (entry.ownerKnown && !entry.ownedByUser) return OwnFileMove::anotherUsers;
-  return replace(from, *this, to) == 0 ? OwnFileMove::renamed : OwnFileMove::failed;
+int Folder::openToRename(const std::string& entry) const {
+  return isOpen() ? detail::openToRename(pathOf(entry)) : unopened();
+}
+
+// By the entry's path, as replace renames it: the file held is not compared
+// with the entry renamed.
+OpenedFileMove Folder::replaceOpened(int, const std::string& from, const std::string& to) const {
+  return replace(from, *this, to) == 0 ? OpenedFileMove::renamed : OpenedFileMove::failed;
+}
+
+int Folder::openForLocking(const std::string& entry, bool create, unsigned, bool& created) const {
+  created = false;
+  return isOpen() ? detail::openForLocking(pathOf(entry), create, created) : unopened();
 }
 
 int Folder::link(const std::string& existing, const std::string& entry) const {

@@ -24,4 +24,11 @@ int removeEmptyFolder(const std::string& folder);
 // MoveFileExW without replacing (EEXIST for a taken name), written through.
 int moveWithoutReplacing(const std::string& from, const std::string& to);
 
+// The entry `path` opened for its owner and attributes alone, a link not
+// followed, sharing every access (Folder::openToRename): a C runtime
+// descriptor, or -1 with errno set (ENOENT for an entry not there).
+int openToRename(const std::string& path);
+// The file `path` opened to hold its lock (Folder::openForLocking).
+int openForLocking(const std::string& path, bool create, bool& created);
+
 }  // namespace qent::platform::detail

@@ -29,6 +29,7 @@
 #include "platform/Files.h"
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
+#include "platform/PlatformPathForms.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ForeignFolderLock.h"
 #include "tests/support/ForkedWorker.h"
@@ -373,7 +374,7 @@ TEST_F(FolderLockTest, NoOtherUserHoldsAFolderForGoodAndAHolderIsNamed) {
     }
   }
   // Another process of the user, holding the folder: named by its id.
-  const qent_test::ForkedWorker holder([&] { return qent::platform::lockFolderWithoutWaiting(kernels, true, qent::kFolderLockFileName) >= 0 ? 1 : 0; });
+  const qent_test::ForkedWorker holder([&] { return qent::lockFolderWithoutWaiting(kernels, true) >= 0 ? 1 : 0; });
   ASSERT_EQ(holder.answer(), 1);
   qent::FolderLocks writer;
 #if defined(__linux__)
@@ -383,6 +384,33 @@ TEST_F(FolderLockTest, NoOtherUserHoldsAFolderForGoodAndAHolderIsNamed) {
 #endif
   EXPECT_EQ(writer.take({kernels}, FolderAccess::Write),
             "the folder \"" + kernels + "\" is locked (" + named + ") for writing (waited 0 s)");
+}
+
+// Root's run writing into a user's folder makes the lock file that user's,
+// still readable by its owner alone: left root's (mode 0600), the user's
+// own runs could not open it and would use the folder unlocked for good.
+TEST_F(FolderLockTest, ALockFileRootMakesInAUsersFolderIsThatUsers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+  constexpr unsigned kUser = 1002;
+  const std::string kernels = (dir.path() / "kernels").string();
+  std::filesystem::create_directory(kernels);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+  ASSERT_EQ(::chown(kernels.c_str(), kUser, kUser), 0);
+  {
+    qent::FolderLocks root;
+    ASSERT_EQ(root.take({kernels}, FolderAccess::Write), "");
+  }
+  struct stat made {};
+  ASSERT_EQ(::stat((kernels + "/" + qent::kFolderLockFileName).c_str(), &made), 0);
+  EXPECT_EQ(made.st_uid, kUser);
+  EXPECT_EQ(made.st_mode & 0777, 0600u);
+  const qent_test::ForkedWorker user([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0) return 2;
+    return qent::lockFolderWithoutWaiting(kernels, true) >= 0 ? 1 : 0;
+  });
+  ASSERT_TRUE(user.started());
+  if (user.answer() == 2) GTEST_SKIP() << "cannot run as uid 1002";
+  EXPECT_EQ(user.answer(), 1) << "the user's own run cannot lock the folder";
 }
 #endif
 

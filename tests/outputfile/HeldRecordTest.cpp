@@ -16,6 +16,7 @@
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/Locks.h"
+#include "platform/PlatformPathForms.h"
 #include "tests/support/KilledRecords.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"

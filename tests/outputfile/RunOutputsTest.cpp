@@ -15,6 +15,7 @@
 #include "outputfile/FilesRead.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
+#include "platform/PlatformPathForms.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

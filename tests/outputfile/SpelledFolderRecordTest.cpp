@@ -24,6 +24,7 @@
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/PathTexts.h"
+#include "platform/PlatformPathForms.h"
 #include "tests/outputfile/RecordTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"

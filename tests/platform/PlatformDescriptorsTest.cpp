@@ -18,11 +18,14 @@
 #include <ios>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "outputfile/InputFile.h"
 #include "platform/Files.h"
 #include "platform/Locks.h"
+#include "platform/PlatformFolder.h"
+#include "platform/PlatformPathForms.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -129,15 +132,24 @@ TEST(PlatformDescriptors, AFolderTheLayerOpensNeverTakesAStandardDescriptor) {
     const int saved = dup(closed);
     ASSERT_GE(saved, 3);
     close(closed);
-    const long long lock = platform::lockFolderWithoutWaiting(dir.path().string(), true, "folder.lock");
-    const bool freeWhileLocked = !isOpen(closed);
+    int lock = -1;
+    bool freeWhileLocked = false;
+    {
+      const platform::Folder folder = platform::Folder::open(dir.path().string());
+      bool created = false;
+      lock = folder.openForLocking("folder.lock", true, 0600, created);
+      if (lock >= 0 && platform::lockWithoutWaiting(lock, true) != 0) platform::closeLocked(std::exchange(lock, -1));
+      freeWhileLocked = !isOpen(closed);
+    }
+    const bool freeOnceTheFolderGoes = !isOpen(closed);
     const int flushed = platform::flushFolder(dir.path().string());
     const bool freeAfterFlush = !isOpen(closed);
-    if (lock >= 0) platform::releaseFolderLock(lock);
+    if (lock >= 0) platform::closeLocked(lock);
     dup2(saved, closed);
     close(saved);
     EXPECT_GE(lock, 3);
-    EXPECT_TRUE(freeWhileLocked) << "the lock holds the number";
+    EXPECT_TRUE(freeWhileLocked) << "the lock or its folder holds the number";
+    EXPECT_TRUE(freeOnceTheFolderGoes);
     EXPECT_EQ(flushed, 0);
     EXPECT_TRUE(freeAfterFlush);
   }

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
+#include "platform/PlatformPathForms.h"
 #include "platform/Streams.h"
 #include "platform/Utf8Paths.h"
 

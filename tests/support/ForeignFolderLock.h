@@ -3,7 +3,6 @@
 #include <string>
 
 #include "outputfile/FolderLock.h"
-#include "platform/Locks.h"
 
 namespace qent_test {
 
@@ -14,20 +13,19 @@ namespace qent_test {
 class ForeignFolderLock {
 public:
   ForeignFolderLock(const std::string& folder, qent::FolderAccess access)
-      : handle_(qent::platform::lockFolderWithoutWaiting(folder, access == qent::FolderAccess::Write,
-                                                    qent::kFolderLockFileName)) {}
+      : lock_(qent::lockFolderWithoutWaiting(folder, access == qent::FolderAccess::Write)) {}
   ~ForeignFolderLock() { release(); }
   ForeignFolderLock(const ForeignFolderLock&) = delete;
   ForeignFolderLock& operator=(const ForeignFolderLock&) = delete;
 
-  bool held() const { return handle_ >= 0; }
+  bool held() const { return lock_ >= 0; }
   void release() {
-    if (handle_ >= 0) qent::platform::releaseFolderLock(handle_);
-    handle_ = -1;
+    if (lock_ >= 0) qent::releaseFolderLock(lock_);
+    lock_ = -1;
   }
 
 private:
-  long long handle_;
+  int lock_;
 };
 
 }  // namespace qent_test

@@ -16,6 +16,7 @@
 #include "outputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 #include "platform/Files.h"
+#include "platform/PlatformPathForms.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 

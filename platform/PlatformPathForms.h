@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+// The calls by path that only this layer makes: the Windows folder
+// (PlatformFolderWindows.cpp) names every entry by its path and makes its
+// changes through them, the POSIX forms serve the layer's own calls
+// (replaceFile flushes through flushFile), and the tests of the layer and of
+// its callers set their cases up with them. Every other part of the library
+// makes these changes through a folder opened once (PlatformFolder.h), so
+// that nothing renamed or swapped on the way is obeyed; this header is the
+// layer's own, included by no other part of the library. The calls fail as
+// Files.h says.
+namespace qent::platform {
+
+// Puts `from` in place of `to`, replacing a file there in one step; on
+// failure `to` is as it was. The content of `from` reaches the disk first
+// (POSIX: fdatasync, Windows: FlushFileBuffers), so that a machine losing
+// power after the rename shows the whole new file or the old one, never an
+// empty one; on Windows the move is written through as well (MoveFileExW with
+// MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).
+int replaceFile(const std::string& from, const std::string& to);
+// The content of the existing file `name` on the disk (POSIX: fdatasync,
+// Windows: FlushFileBuffers), as replaceFile does before its rename; a file
+// system that cannot flush (EINVAL) counts as done. A group commit flushes
+// every member before its record makes the commit's point durable.
+int flushFile(const std::string& name);
+// The folder's entries (the names created, renamed and removed in it) on the
+// disk: fsync of the folder on POSIX; nothing on Windows, whose moves are
+// written through. A file system that cannot flush a folder (EINVAL) counts
+// as done.
+int flushFolder(const std::string& folder);
+
+// Opens after which the file may still be renamed (replaceFile) and removed
+// (removeHeldFile) by name, by this process or another, while the open lasts:
+// a group commit's record, which its writer holds locked from its creation
+// until after its removal, and a finisher while it reads, locks and removes
+// it. POSIX: createExclusive and openForReading. Windows: CreateFileW sharing
+// read, write and delete access (the C runtime's opens share no delete
+// access, so that a file it holds open can be neither renamed nor removed),
+// as a C runtime descriptor; a name taken fails with EEXIST, a missing one
+// with ENOENT, as the runtime's opens say them. openSharedForReading opens
+// a regular file alone, once: on POSIX without following a link (ELOOP) nor
+// waiting (a FIFO swapped in under the name is refused at once, EINVAL), so
+// that what is read is what was checked.
+int createExclusiveShared(const std::string& name);
+int openSharedForReading(const std::string& name);
+
+// A second name of an existing file (a hard link).
+int linkFile(const std::string& existing, const std::string& name);
+int makeDirectory(const std::string& name);
+
+}  // namespace qent::platform
