@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
-#include <system_error>
 #include <utility>
 
 #include "outputfile/FileLocation.h"
@@ -20,9 +18,6 @@
 #include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
 #include "platform/PlatformFolder.h"
-#include "platform/Utf8Paths.h"
-
-namespace fs = std::filesystem;
 
 namespace qent {
 
@@ -50,9 +45,6 @@ bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-fs::path pathOf(const std::string& text) { return platform::pathFromUtf8(text); }
-std::string textOf(const fs::path& path) { return platform::utf8FromPath(path); }
-
 // A record's folders and names are cut and joined by the platform layer's
 // rules, which keep a folder in the long form ("\\?\C:\...") as it is.
 std::string folderOf(const std::string& file) {
@@ -70,16 +62,14 @@ std::string join(const std::string& folder, const std::string& name) {
 // name each other by the way the system goes from one to the other, and one
 // folder has one name: on Windows the system's final path of the folder,
 // whatever its spelling (letter case, the long form, a short name), so that
-// it takes one record. A folder in the long form is else resolved in its
-// text: the standard's calls keep no long form's opening on Windows.
+// it takes one record; on POSIX the path by which the folder's walk reached
+// it (platform::Folder), each link on the way resolved. A folder that cannot
+// be opened is resolved in its text.
 std::string resolvedFolder(const std::string& folder) {
   if (const std::string finalPath = platform::finalFolderPath(folder); !finalPath.empty())
     return platform::absoluteFolder(finalPath);
-  if (!platform::isLongForm(folder)) {
-    std::error_code error;
-    const fs::path resolved = fs::weakly_canonical(fs::absolute(pathOf(folder), error), error);
-    if (!error && !resolved.empty()) return platform::absoluteFolder(textOf(resolved));
-  }
+  if (const platform::Folder opened = platform::Folder::open(folder); opened.isOpen())
+    return platform::absoluteFolder(opened.name());
   return platform::absoluteFolder(folder);
 }
 
@@ -87,13 +77,12 @@ std::string resolvedFolder(const std::string& folder) {
 // relative path, so that a copied tree's records find the copy's folders.
 std::string relativeFolder(const std::string& from, const std::string& to) {
   if (from == to) return std::string();
-  const fs::path relative = pathOf(to).lexically_relative(pathOf(from));
+  const std::string text = platform::relativePath(from, to);
   // Two drives of Windows have no relative path: the record then names an
   // absolute folder, which no finisher trusts, and the group fails by name.
   // So do two long forms whose roots differ, which the standard's calls
   // take for one root ("\\?\").
-  if (relative.empty()) return to;
-  const std::string text = textOf(relative);
+  if (text.empty()) return to;
   const bool longForm = platform::isLongForm(from) || platform::isLongForm(to);
   return longForm && platform::absoluteFolder(join(from, text)) != to ? to : text;
 }

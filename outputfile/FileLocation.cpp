@@ -1,5 +1,6 @@
 #include "outputfile/FileLocation.h"
 #include "platform/FileStatus.h"
+#include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
 #include <system_error>
@@ -15,12 +16,15 @@ bool sameIdentity(const platform::FileIdentity& one, const platform::FileIdentit
 FileLocation locate(const std::string& destination) {
   FileLocation location;
   location.exists = platform::identityOf(destination, location.file);
-  const fs::path path = platform::pathFromUtf8(destination);
-  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  location.folderPath = platform::utf8FromPath(folder);
-  location.name = platform::utf8FromPath(path.filename());
+  // The folder by the platform's rules: a file at the root of a drive in
+  // the long form ("\\?\E:\x.csv") is in that root, where the standard's
+  // parent_path gives the volume "\\?\E:".
+  const std::string folder = platform::parentFolder(destination);
+  location.folderPath = folder.empty() ? std::string(".") : folder;
+  location.name = platform::entryName(destination);
   location.folderExists = platform::identityOf(location.folderPath, location.folder);
   if (!location.folderExists) {
+    const fs::path path = platform::pathFromUtf8(destination);
     std::error_code error;
     location.place = fs::weakly_canonical(path, error);
     if (error) location.place = fs::absolute(path, error).lexically_normal();

@@ -6,12 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <locale>
 #include <mutex>
 #include <ostream>
 #include <streambuf>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,9 +25,6 @@
 #include "platform/PathTexts.h"
 #include "platform/PlatformFolder.h"
 #include "platform/Program.h"
-#include "platform/Utf8Paths.h"
-
-namespace fs = std::filesystem;
 
 namespace qent {
 
@@ -65,20 +60,20 @@ std::string folderOf(const std::string& file) {
 // folder; a chain longer than the system follows is left as it is. A link
 // the system's rule for shared folders forbids following
 // (forbiddenSharedLink) ends the walk, named in `forbidden`.
-fs::path linkedFile(const fs::path& target, std::string* forbidden = nullptr) {
+std::string linkedFile(const std::string& target, std::string* forbidden = nullptr) {
   constexpr int kMostLinksFollowed = 40;
-  fs::path file = target;
-  std::error_code error;
-  for (int hop = 0; hop < kMostLinksFollowed && fs::is_symlink(file, error); ++hop) {
-    if (forbidden != nullptr && forbiddenSharedLink(platform::utf8FromPath(file))) {
-      *forbidden = platform::utf8FromPath(file);
+  // A path in the system's own forms is named as the system is given it.
+  const std::string given = platform::resolvedLongForm(target);
+  std::string file = given;
+  std::string next;
+  for (int hop = 0; hop < kMostLinksFollowed && platform::linkTargetOf(file, next) == 0; ++hop) {
+    if (forbidden != nullptr && forbiddenSharedLink(file)) {
+      *forbidden = file;
       return file;
     }
-    const fs::path next = fs::read_symlink(file, error);
-    if (error) return file;
-    file = next.is_absolute() ? next : file.parent_path() / next;
+    file = platform::linkedPath(file, next);
   }
-  return fs::is_symlink(file, error) ? target : file;
+  return platform::linkTargetOf(file, next) == 0 ? given : file;
 }
 
 // Why a FIFO of another user is not written into: its reader (anyone who
@@ -133,7 +128,7 @@ Placement placementOf(const std::string& target) {
   std::string forbidden = forbiddenLinkOnTheWay(folderOf(target));
   place.destination = target;
   if (forbidden.empty()) {
-    place.destination = platform::utf8FromPath(linkedFile(platform::pathFromUtf8(target), &forbidden));
+    place.destination = linkedFile(target, &forbidden);
     if (forbidden.empty() && place.destination != target) forbidden = forbiddenLinkOnTheWay(folderOf(place.destination));
   }
   if (!forbidden.empty()) {
@@ -425,7 +420,7 @@ void notePlaced(const std::string& destination) {
 std::string detail::temporaryTag() { return uniqueTag(); }
 
 std::string outputDestination(const std::string& target) {
-  return platform::utf8FromPath(linkedFile(platform::pathFromUtf8(target)));
+  return linkedFile(target);
 }
 
 RunOutputs::RunOutputs() {
@@ -776,8 +771,7 @@ const std::string& HandedOutputFile::writeName() {
   // Nothing may be created beside a device or a FIFO: the file goes to the
   // system's temporary folder, under a name that is no device's there
   // ("NUL.XXXXXX.partial" is the null device on Windows, in every folder).
-  std::error_code ignored;
-  const std::string temporaryFolder = platform::utf8FromPath(fs::temp_directory_path(ignored));
+  const std::string temporaryFolder = platform::temporaryFolder();
   if (s.place.inPlace && !s.folder.isOpen()) s.openFolder(temporaryFolder);
   if (!s.place.refusalText.empty()) {
     s.refuse(s.place.refusalText);

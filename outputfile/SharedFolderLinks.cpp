@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "platform/FileStatus.h"
@@ -34,7 +33,7 @@ bool forbiddenSharedLink(const std::string& link) {
   if (!kFoldersMayBeShared) return false;
   platform::EntryOwnership entry;
   if (platform::ownershipOf(link, entry) != 0 || !entry.link) return false;
-  const std::string folder = platform::utf8FromPath(platform::pathFromUtf8(link).parent_path());
+  const std::string folder = platform::parentFolder(link);
   platform::EntryStatus shared;
   if (platform::statusOf(folder.empty() ? "." : folder, shared) != 0) return false;
   return forbiddenSharedLink(platform::LinkOnTheWay{link, entry.owner, entry.ownedByUser, shared.owner, shared.mode});
@@ -75,12 +74,12 @@ std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolv
       continue;
     }
     if (forbiddenSharedLink(nextName)) return nextName;
-    std::error_code error;
-    const fs::path target = fs::read_symlink(next, error);
-    if (error) {
+    std::string targetText;
+    if (platform::linkTargetOf(nextName, targetText) != 0) {
       reached = next;
       continue;
     }
+    const fs::path target = platform::pathFromUtf8(targetText);
     // The link's own names walked next, before the rest, each checked too.
     if (target.is_absolute()) reached = target.root_path();
     const fs::path names = target.relative_path();

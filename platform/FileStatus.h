@@ -53,6 +53,12 @@ int ownershipOf(const std::string& name, EntryOwnership& ownership);
 // The same of the file open at `descriptor`, as that open reached it (a
 // link only where the open did not follow it: Folder::openToRename).
 int ownershipOfOpen(int descriptor, EntryOwnership& ownership);
+// The text the symbolic link `name` holds (the entry itself, its target not
+// looked at): 0 with `target` set, or -1 with errno set, EINVAL for an entry
+// that is no link. POSIX: readlink. Windows: EINVAL for every entry: the
+// system follows its own links (symbolic links, junctions) at each open of
+// a path, and a rename over one replaces the link itself.
+int linkTargetOf(const std::string& name, std::string& target);
 
 bool identityOfOpen(std::FILE* stream, FileIdentity& identity);
 bool identityOfDescriptor(int descriptor, FileIdentity& identity);

@@ -84,6 +84,14 @@ std::filesystem::path lexicallyNormal(const std::filesystem::path& path);
 std::string parentFolder(const std::string& file, PathRules rules = kPathRules);
 std::string entryName(const std::string& file, PathRules rules = kPathRules);
 std::string pathInFolder(const std::string& folder, const std::string& name, PathRules rules = kPathRules);
+// Where the symbolic link `link` holding the text `target` leads: `target`
+// when the system reads it as absolute, else `target` from the link's own
+// folder (parentFolder, pathInFolder).
+std::string linkedPath(const std::string& link, const std::string& target);
+// The path of `to` from the folder `from`, both absolute and normal, as the
+// standard's lexically_relative gives it: "." for the folder itself, empty
+// where there is none (two drives of Windows).
+std::string relativePath(const std::string& from, const std::string& to);
 // A folder absolute and normal, as the standard's absolute and lexically
 // normal forms give it (from the current folder for a relative one), without
 // a separator at its end but a root's; a folder in the long form, absolute

@@ -348,6 +348,21 @@ int giveOwnership(int descriptor, unsigned long long owner, unsigned long long g
   return ::fchown(descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group));
 }
 
+int linkTargetOf(const std::string& name, std::string& target) {
+  std::string text(256, '\0');
+  for (;;) {
+    const ssize_t size = ::readlink(name.c_str(), text.data(), text.size());
+    if (size < 0) return -1;
+    // A text that fills the buffer may have been cut: read again, larger.
+    if (static_cast<std::size_t>(size) < text.size()) {
+      text.resize(static_cast<std::size_t>(size));
+      target = std::move(text);
+      return 0;
+    }
+    text.resize(text.size() * 2);
+  }
+}
+
 void setMode(int descriptor, unsigned mode) { ::fchmod(descriptor, static_cast<mode_t>(mode)); }
 
 void setMode(const std::string& name, unsigned mode) { ::chmod(name.c_str(), static_cast<mode_t>(mode)); }
@@ -818,6 +833,46 @@ NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() {
 }
 
 unsigned long long processId() { return static_cast<unsigned long long>(::getpid()); }
+
+std::string workingFolder() {
+  std::string folder(256, '\0');
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) return std::string();
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(std::strlen(folder.c_str()));
+  return folder;
+}
+
+int changeWorkingFolder(const std::string& folder) { return ::chdir(folder.c_str()); }
+
+namespace {
+
+// An environment variable, or null where the program runs with others'
+// rights (set-user-ID), whose environment its caller chose.
+const char* trustedVariable(const char* name) {
+#if defined(__GLIBC__)
+  return ::secure_getenv(name);
+#elif defined(__APPLE__)
+  return ::issetugid() ? nullptr : std::getenv(name);
+#else
+  return std::getenv(name);
+#endif
+}
+
+}  // namespace
+
+std::string temporaryFolder() {
+  std::string folder = "/tmp";
+  for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+    if (const char* value = trustedVariable(variable)) {
+      folder = value;
+      break;
+    }
+  }
+  EntryStatus status;
+  return statusOf(folder, status) == 0 && status.directory ? folder : std::string();
+}
 
 CapturedStream::CapturedStream() : stream_(::open_memstream(&buffer_, &size_)) {}
 

@@ -3,6 +3,7 @@
 #include <aclapi.h>
 #include <shellapi.h>
 
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -428,11 +429,12 @@ int makeDirectory(const std::string& name) { return _wmkdir(wide(name).c_str());
 int statusOf(const std::string& name, EntryStatus& status) {
   // The C runtime's stat refuses a folder named with a separator at its end
   // ("out/yrk/"), which POSIX accepts: the separators go, except the one of a
-  // root ("/", "C:\\"); a file so named is refused as POSIX refuses it.
+  // root ("/", "C:\\", "\\?\C:\", without which the long form names the
+  // volume, no folder); a file so named is refused as POSIX refuses it.
   std::wstring path = wide(name);
   const std::size_t named = path.size();
   while (path.size() > 1 && (path.back() == L'/' || path.back() == L'\\') &&
-         !(path.size() == 3 && path[1] == L':'))
+         !(path.size() >= 3 && path[path.size() - 2] == L':'))
     path.pop_back();
   struct _stat64 info {};
   if (_wstat64(path.c_str(), &info) != 0) {
@@ -655,6 +657,11 @@ int ownershipOfHandle(HANDLE handle, EntryOwnership& ownership) {
 
 }  // namespace
 
+int linkTargetOf(const std::string&, std::string&) {
+  errno = EINVAL;
+  return -1;
+}
+
 int ownershipOf(const std::string& name, EntryOwnership& ownership) {
   HANDLE handle = CreateFileW(wide(name).c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -830,6 +837,39 @@ NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren(std::vector<std::
 NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() = default;
 
 unsigned long long processId() { return GetCurrentProcessId(); }
+
+namespace {
+
+// A path the system writes into a buffer it is given (GetCurrentDirectoryW,
+// GetTempPathW): the size it asks for when the buffer is too short.
+template <typename Call>
+std::string pathTheSystemGives(Call call) {
+  std::wstring path(MAX_PATH + 1, L'\0');
+  for (int tries = 0; tries < 3; ++tries) {
+    const DWORD size = call(static_cast<DWORD>(path.size()), path.data());
+    if (size == 0) return std::string();
+    if (size < path.size()) {
+      path.resize(size);
+      return utf8(path);
+    }
+    path.assign(size + 1, L'\0');
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::string workingFolder() {
+  return pathTheSystemGives([](DWORD size, wchar_t* path) { return GetCurrentDirectoryW(size, path); });
+}
+
+int changeWorkingFolder(const std::string& folder) { return _wchdir(wide(folder).c_str()); }
+
+std::string temporaryFolder() {
+  const std::string folder = pathTheSystemGives([](DWORD size, wchar_t* path) { return GetTempPathW(size, path); });
+  EntryStatus status;
+  return !folder.empty() && statusOf(folder, status) == 0 && status.directory ? folder : std::string();
+}
 
 CapturedStream::CapturedStream() {
   // A file in the system's temporary folder that the runtime removes when

@@ -239,6 +239,15 @@ std::string pathInFolder(const std::string& folder, const std::string& name, Pat
   return utf8FromPath(pathFromUtf8(folder) / pathFromUtf8(name));
 }
 
+std::string linkedPath(const std::string& link, const std::string& target) {
+  if (pathFromUtf8(target).is_absolute()) return target;
+  return pathInFolder(parentFolder(link), target);
+}
+
+std::string relativePath(const std::string& from, const std::string& to) {
+  return utf8FromPath(pathFromUtf8(to).lexically_relative(pathFromUtf8(from)));
+}
+
 std::string absoluteFolder(const std::string& folder, PathRules rules) {
   if (isLongForm(folder, rules)) {
     std::string resolved = resolvedLongForm(folder, rules);

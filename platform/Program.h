@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// The running program: its arguments, its file, its process.
+// The running program: its arguments, its file, its process, the folders
+// it works in.
 namespace qent::platform {
 
 // The program's arguments in UTF-8: on Windows read from the wide command
@@ -15,5 +16,17 @@ std::string runningProgramFile();
 
 // The running process's id, the one place that asks the system.
 unsigned long long processId();
+
+// The process's working folder (UTF-8), empty when the system does not
+// tell; and the working folder made `folder`: 0, or -1 with errno set.
+std::string workingFolder();
+int changeWorkingFolder(const std::string& folder);
+
+// The system's folder for temporary files (UTF-8), empty when it names no
+// folder. POSIX: the first of TMPDIR, TMP, TEMP and TEMPDIR that is set
+// (none in a program that runs with others' rights, whose environment is
+// its caller's), else "/tmp". Windows: GetTempPathW (TMP, TEMP, USERPROFILE,
+// else the Windows folder).
+std::string temporaryFolder();
 
 }  // namespace qent::platform

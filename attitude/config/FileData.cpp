@@ -1,11 +1,10 @@
 #include "attitude/config/FileData.h"
+#include "platform/FileStatus.h"
 #include "platform/Utf8Paths.h"
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "outputfile/FilesRead.h"
 #include "outputfile/InputFile.h"
@@ -24,10 +23,9 @@ bool FileData::load() {
   data.reset();
   if (!hasFileName) return false;
   // A FIFO would block the open (forever without a writer): regular files only.
-  std::error_code ignored;
-  const std::filesystem::path path = qent::platform::pathFromUtf8(fileName);
-  if (!std::filesystem::is_regular_file(path, ignored)) return false;
-  qent::InputFile file(path, std::ios::binary);
+  qent::platform::EntryStatus status;
+  if (qent::platform::statusOf(fileName, status) != 0 || !status.regular) return false;
+  qent::InputFile file(qent::platform::pathFromUtf8(fileName), std::ios::binary);
   if (!file.is_open()) return false;
   // Every file a reader opens is an input of the run, which no output may replace.
   qent::FilesRead::note(fileName);

@@ -1,6 +1,8 @@
 #include "attitude/config/FileUtils.h"
+#include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/PathTexts.h"
+#include "platform/Program.h"
 #include "platform/Utf8Paths.h"
 
 #include "attitude/config/StringUtils.h"
@@ -24,10 +26,9 @@ constexpr size_t kMaxResolvedPathLength = 4095;
 // Only a regular file counts: opening a FIFO blocks until a writer comes
 // (forever without one), and a directory or a device has no text to read.
 bool FileUtils::fileExists(const std::string& path) {
-  std::error_code ignored;
-  const std::filesystem::path file = qent::platform::pathFromUtf8(path);
-  if (!std::filesystem::is_regular_file(file, ignored)) return false;
-  return qent::InputFile(file, std::ios::binary).is_open();
+  qent::platform::EntryStatus status;
+  if (qent::platform::statusOf(path, status) != 0 || !status.regular) return false;
+  return qent::InputFile(qent::platform::pathFromUtf8(path), std::ios::binary).is_open();
 }
 
 std::string FileUtils::readFile(const std::string& path) {
@@ -66,17 +67,11 @@ bool FileUtils::writeFile(const std::string& path, const std::string& text, cons
 bool FileUtils::removeFile(const std::string& path) { return qent::platform::removeFile(path) == 0; }
 
 std::string FileUtils::getWorkingDir() {
-  std::error_code error;
-  const std::string directory = qent::platform::utf8FromPath(std::filesystem::current_path(error));
-  if (error || directory.size() > kMaxWorkingDirLength) return "";
-  return directory;
+  const std::string directory = qent::platform::workingFolder();
+  return directory.size() > kMaxWorkingDirLength ? std::string() : directory;
 }
 
-int FileUtils::setWorkingDir(const std::string& path) {
-  std::error_code error;
-  std::filesystem::current_path(qent::platform::pathFromUtf8(path), error);
-  return error ? -1 : 0;
-}
+int FileUtils::setWorkingDir(const std::string& path) { return qent::platform::changeWorkingFolder(path) == 0 ? 0 : -1; }
 
 bool FileUtils::isAbsolutePath(const std::string& path) { return qent::platform::isAbsolutePath(path); }
 

@@ -5,17 +5,13 @@
 #include "platform/Utf8Paths.h"
 
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <locale>
 #include <map>
 #include <sstream>
-#include <system_error>
 
 namespace sims {
 namespace {
-
-namespace fs = std::filesystem;
 
 enum class TokenKind { Word, String, Assign, Append, Open, Close };
 
@@ -204,10 +200,9 @@ std::vector<std::string> kernelsToLoad(const std::string& text) {
 }
 
 std::vector<std::string> kernelsListedBy(const std::string& kernel) {
-  std::error_code ignored;
-  const fs::path path = qent::platform::pathFromUtf8(kernel);
-  if (!fs::is_regular_file(path, ignored)) return {};
-  qent::InputFile file(path, std::ios::binary);
+  qent::platform::EntryStatus status;
+  if (qent::platform::statusOf(kernel, status) != 0 || !status.regular) return {};
+  qent::InputFile file(qent::platform::pathFromUtf8(kernel), std::ios::binary);
   // A binary kernel lists nothing: only its first bytes are read.
   std::string text(8, '\0');
   text.resize(static_cast<std::size_t>(file.read(&text[0], 8).gcount()));

@@ -1,6 +1,5 @@
 // Input files, modelling configuration, output files, CK and power settings.
 
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
 #include "outputfile/OutputFile.h"
+#include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
@@ -154,8 +154,8 @@ bool AppConfiguration::parseOutputFiles(const JsonValue& section) {
     base = FileUtils::joined(rootPath_, outputs.baselineRelPath);
     if (!sectionFolderFound(kOutputs, base)) return false;
     // A regular file there would pass for the folder and fail every output after the run.
-    std::error_code ignored;
-    if (!fs::is_directory(base, ignored)) {
+    qent::platform::EntryStatus folder;
+    if (qent::platform::statusOf(qent::platform::utf8FromPath(base), folder) != 0 || !folder.directory) {
       logError(fmt::format("Wrong configuration: \"baselineRelPath\" at \"{}\" is not a directory: {}", kOutputs,
                            base.string()));
       return false;

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <system_error>
 
 #include <fmt/core.h>
 
@@ -38,19 +37,37 @@ fs::path FileUtils::absolute(const fs::path& path) {
   return qent::platform::isAbsolutePath(qent::platform::utf8FromPath(path)) ? path : fs::absolute(path);
 }
 
-bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
-  if (!fs::status_known(status)) {
-    std::error_code ignored;
-    status = fs::status(path, ignored);
-  }
-  return fs::exists(status);
+namespace {
+
+// What the system says of the entry `path`, false when it is not there. A
+// device Windows reserves in every folder ("NUL", "\\.\NUL") is no entry
+// of a folder there, and not one a session's file is.
+bool lookedAt(const std::string& path, qent::platform::EntryStatus& status) {
+  return qent::platform::statusOf(path, status) == 0 && qent::platform::reservedDeviceName(path).empty();
 }
+
+}  // namespace
+
+bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
+  if (fs::status_known(status)) return fs::exists(status);
+  qent::platform::EntryStatus entry;
+  return lookedAt(qent::platform::utf8FromPath(path), entry);
+}
+
+namespace {
+
+// Why a path whose look failed with `error` cannot be reached, when it is
+// not simply missing (see unreachableReason).
+std::string unreachableBy(int error) {
+  return error == ENOENT || error == ENOTDIR ? std::string() : qent::platform::reason(error);
+}
+
+}  // namespace
 
 std::string FileUtils::unreachableReason(const fs::path& path) {
   qent::platform::EntryStatus status;
   if (qent::platform::statusOf(qent::platform::utf8FromPath(path), status) == 0) return std::string();
-  const int error = errno;
-  return error == ENOENT || error == ENOTDIR ? std::string() : qent::platform::reason(error);
+  return unreachableBy(errno);
 }
 
 namespace {
@@ -58,33 +75,39 @@ namespace {
 // The checks of an output's path, each problem logged under the label; the
 // reason the path cannot take the file, empty when it can.
 std::string pathRefusal(const fs::path& path, const std::string& label, ReportHelper* reporter) {
+  namespace platform = qent::platform;
+  const std::string file = platform::utf8FromPath(path);
   // The null device takes any output in each of its forms ("NUL", "\\.\NUL",
   // "//./NUL", "\\?\NUL"), whose folder ("\\.") is no folder to look at.
-  if (qent::platform::reservedDeviceName(qent::platform::utf8FromPath(path)) == "NUL") return std::string();
-  std::error_code ignored;
-  if (fs::is_directory(path, ignored)) {
-    reporter->logError(label + fmt::format(" path \"{}\" should be a file", path.string()));
+  if (platform::reservedDeviceName(file) == "NUL") return std::string();
+  platform::EntryStatus entry;
+  if (platform::statusOf(file, entry) == 0 && entry.directory) {
+    reporter->logError(label + fmt::format(" path \"{}\" should be a file", file));
     return std::strerror(EISDIR);
   }
-  if (!path.has_parent_path()) return std::string();
-  const fs::path parent = path.parent_path();
+  // The folder by the platform's rules: a file at the root of a drive in the
+  // long form ("\\?\E:\x.csv") is in that root, where the standard's
+  // parent_path gives the volume "\\?\E:".
+  const std::string parent = platform::parentFolder(file);
+  if (parent.empty()) return std::string();
   std::string reason;
-  if (!qent::platform::isAbsolutePath(qent::platform::utf8FromPath(parent))) {
-    reporter->logWarn(label + fmt::format(" file path \"{}\" shall be absolute", parent.string()));
+  if (!platform::isAbsolutePath(parent)) {
+    reporter->logWarn(label + fmt::format(" file path \"{}\" shall be absolute", parent));
     reason = "its folder is not an absolute path";
   }
-  if (!FileUtils::pathExists(parent)) {
-    const std::string unreachable = FileUtils::unreachableReason(parent);
+  platform::EntryStatus folder;
+  if (platform::statusOf(parent, folder) != 0) {
+    const std::string unreachable = unreachableBy(errno);
     if (unreachable.empty()) {
-      reporter->logWarn(label + fmt::format(" file path: \"{}\" doesn't exist", parent.string()));
+      reporter->logWarn(label + fmt::format(" file path: \"{}\" doesn't exist", parent));
       reason = std::strerror(ENOENT);
     } else {
-      reporter->logWarn(label + fmt::format(" file path: \"{}\" cannot be reached: {}", parent.string(), unreachable));
+      reporter->logWarn(label + fmt::format(" file path: \"{}\" cannot be reached: {}", parent, unreachable));
       reason = unreachable;
     }
-  } else if (!fs::is_directory(parent, ignored)) {
+  } else if (!folder.directory) {
     // A regular file in the folder's place cannot take the output either.
-    reporter->logWarn(label + fmt::format(" file path: \"{}\" is not a directory", parent.string()));
+    reporter->logWarn(label + fmt::format(" file path: \"{}\" is not a directory", parent));
     reason = std::strerror(ENOTDIR);
   }
   return reason;
@@ -109,14 +132,14 @@ char* FileUtils::loadTextFromFile(const std::string& fileName, ReportHelper* rep
   if (fileName.empty()) return new char[1]{'\0'};
   // Only a regular file is opened: a directory has no size to read, and a
   // FIFO or a device would block the open (a FIFO without a writer forever).
-  std::error_code ignored;
-  const fs::path file = qent::platform::pathFromUtf8(fileName);
-  if (!fs::is_regular_file(file, ignored)) {
+  qent::platform::EntryStatus status;
+  const bool there = lookedAt(fileName, status);
+  if (!there || !status.regular) {
     reporter->logError("Error in reading the file: " + qent::unopenedFileText(fileName));
-    if (fs::exists(file, ignored)) reporter->logInfo("Not a regular file: " + fileName);
+    if (there) reporter->logInfo("Not a regular file: " + fileName);
     return nullptr;
   }
-  qent::InputFile in(file, std::ios::binary | std::ios::ate);
+  qent::InputFile in(qent::platform::pathFromUtf8(fileName), std::ios::binary | std::ios::ate);
   // Every file a reader opens is an input of the run, which no output may replace.
   if (in.is_open()) qent::FilesRead::note(fileName);
   std::unique_ptr<char[]> buffer;

@@ -277,13 +277,13 @@ int AttitudeGenerationEngine::writeTimeline(const char*& text, const std::string
 
 bool AttitudeGenerationEngine::prepareKernelPath(const std::string& directory, const std::string& fileName,
                                                  const char* unit, bool& replacing) {
-  const fs::path path = qent::platform::pathFromUtf8(directory) / qent::platform::pathFromUtf8(fileName);
+  const std::string path = qent::platform::pathInFolder(directory, fileName);
   // The null device takes the kernel in each of its forms, whose folder
   // ("\\.", "\\?") is no folder to look for.
   replacing = false;
-  if (qent::platform::reservedDeviceName(qent::platform::utf8FromPath(path)) == "NUL") return true;
+  if (qent::platform::reservedDeviceName(path) == "NUL") return true;
   // The old kernel is replaced only once its successor is complete.
-  replacing = FileUtils::pathExists(path);
+  replacing = FileUtils::pathExists(qent::platform::pathFromUtf8(path));
   if (replacing) {
     logWarn(std::string(unit) + " CK file already exists");
     return true;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <fmt/core.h>
-#include <system_error>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileWriter.h"
@@ -21,6 +20,7 @@
 #include "interface/engines/experiment/YrkInstSimulator.h"
 #include "interface/session/FileUtils.h"
 #include "outputfile/OutputFile.h"
+#include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
@@ -58,9 +58,8 @@ int YrkInstSimulator::initOuputProfiles() {
   for (int index = 0; index < getNumExperiments(); ++index) {
     const std::string name = getExperimentName(index);
     if (!outputDir.empty()) {
-      const fs::path file =
-          qent::platform::pathFromUtf8(outputDir) / qent::platform::pathFromUtf8(name + "_profiles.txt");
-      qent::writeWholeFile(file.string(), "", [this](const std::string& failure) { logError(failure); });
+      const std::string file = qent::platform::pathInFolder(outputDir, name + "_profiles.txt");
+      qent::writeWholeFile(file, "", [this](const std::string& failure) { logError(failure); });
     }
     outputProfiles.push_back({name, {{"DataRate", {}}, {"Power", {}}}});
   }
@@ -85,9 +84,9 @@ int YrkInstSimulator::extractDownlinkTimeline() {
   const std::vector<yrkng::TimelineEntryInstance*> actions =
       yrkng::InputReaderExt::Instance()->getInstances(yrkng::ACTION_INSTANCE);
   for (const LinkStates& link : links) {
-    const fs::path path = qent::platform::pathFromUtf8(outputDir.empty() ? "." : outputDir) /
-                          qent::platform::pathFromUtf8(std::string(link.experiment) + "_downlink.txt");
-    qent::OutputFile file(path.string(), [this](const std::string& failure) { logError(failure); });
+    const std::string path =
+        qent::platform::pathInFolder(outputDir.empty() ? "." : outputDir, std::string(link.experiment) + "_downlink.txt");
+    qent::OutputFile file(path, [this](const std::string& failure) { logError(failure); });
     std::ostream& out = file.stream();
     for (const yrkng::TimelineEntryInstance* instance : actions) {
       if (instance->getExperimentLabel() != link.experiment || instance->getInstanceLabel() != link.action) continue;

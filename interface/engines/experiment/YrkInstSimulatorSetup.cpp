@@ -2,7 +2,6 @@
 // the engine's modules, the event file and the instrument timeline, and the
 // cleanup chain that releases the process-wide core between runs.
 #include <filesystem>
-#include <system_error>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
@@ -34,6 +33,7 @@
 #include "YRK/YRKNG/src/PluginApiImpl/PluginApiImpl.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
+#include "platform/FileStatus.h"
 
 namespace fs = std::filesystem;
 
@@ -275,8 +275,8 @@ int YrkInstSimulator::loadInputTimelineFile(const std::string& dir, const std::s
   const std::string derived = yrkng::fileutils::appendPathToAbsPath(EventHandlerGetDefDir(), "derived_events.def");
   // Whatever is there is read, so that a FIFO or a folder of that name is
   // refused by the reader rather than passed over.
-  std::error_code ignored;
-  if (fs::exists(derived, ignored)) {
+  qent::platform::EntryStatus status;
+  if (qent::platform::statusOf(derived, status) == 0) {
     yrkng::DerivedEvents events;
     events.generateDerivedEvents(derived, false);
     if (IRGetErrorSeverity() >= YRK_SEVERITY_ERROR) {

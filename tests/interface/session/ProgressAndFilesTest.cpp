@@ -7,6 +7,8 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/reporting/ReportHelper.h"
 #include "interface/session/FileUtils.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 #include "tests/interface/support/LogRecords.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"
@@ -63,6 +65,18 @@ TEST_F(FileUtilsTest, OutputPathChecks) {
   EXPECT_EQ(qent_test::takeLog(),
             std::vector<std::string>{"ERROR XmlPtr path \"" + (dir.path() / "a").string() + "\" should be a file"});
   testing::internal::GetCapturedStdout();
+}
+
+// An output at the root of a drive in the long form ("\\?\Z:\out.csv") is in
+// that root, a folder: the standard's parent_path gave the volume "\\?\Z:",
+// which is none, and the output was refused.
+TEST_F(FileUtilsTest, AnOutputAtALongFormDriveRootIsInThatRoot) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's long form";
+  const std::string output = "\\\\?\\" + std::filesystem::current_path().u8string().substr(0, 2) + "\\qent-not-written.csv";
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(FileUtils::outputPathChecks(qent::platform::pathFromUtf8(output), "Csv", &reporter));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(qent_test::takeLog(), std::vector<std::string>{});
 }
 
 TEST_F(FileUtilsTest, LoadsWholeFilesAndReportsFailures) {

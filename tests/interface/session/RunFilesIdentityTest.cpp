@@ -17,6 +17,8 @@
 #include "outputfile/OutputFile.h"
 #include "platform/Files.h"
 #include "platform/PlatformPathForms.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -257,6 +259,21 @@ TEST(RunFileIdentity, AFileNamedOutsideAsciiByItsTextIsTheFileItNames) {
   // Not written yet: where it would be created.
   const fs::path fresh = folder / fs::u8path(u8"r\u00e9sultat.csv");
   EXPECT_EQ(qent::outputClashes({}, {{"\"one\"", fresh.u8string()}, {"\"two\"", fresh}}).size(), 1u);
+}
+
+// An output at the root of a drive in the long form ("\\?\Z:\x.csv") and the
+// same output named in the drive's usual form ("Z:\x.csv") are one file: its
+// folder is the drive's root, which the standard's parent_path gave as the
+// volume "\\?\Z:", no folder, so the two once passed for two files.
+TEST(RunFileIdentity, AnOutputAtALongFormDriveRootIsTheOneItsUsualFormNames) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's long form";
+  const std::string drive = fs::current_path().u8string().substr(0, 2);
+  const std::string name = "\\qent-not-written.csv";
+  const std::vector<std::string> twice =
+      qent::outputClashes({}, {{"\"long\"", qent::platform::pathFromUtf8("\\\\?\\" + drive + name)},
+                               {"\"usual\"", qent::platform::pathFromUtf8(drive + name)}});
+  ASSERT_EQ(twice.size(), 1u);
+  EXPECT_EQ(twice[0].rfind("\"usual\" and \"long\" name one file: ", 0), 0u) << twice[0];
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "YRK/YRKNG/src/CommandGeneration/GenericDefFile.h"
 
 #include <cstring>
-#include <filesystem>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
@@ -21,6 +19,7 @@
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/Parsers/TimelineJsonParser.h"
+#include "platform/FileStatus.h"
 #include "platform/Utf8Paths.h"
 
 namespace yrkng {
@@ -245,11 +244,12 @@ bool GenericDefFile::checkLength(const std::string& what, const std::string& tex
 }
 
 bool GenericDefFile::isOpenInChain(const std::string& candidate) const {
+  qent::platform::FileIdentity file;
+  const bool known = qent::platform::identityOf(candidate, file);
   for (const GenericDefFile* reader : openChain) {
-    std::error_code error;
     if (reader->path == candidate) return true;
-    if (std::filesystem::equivalent(qent::platform::pathFromUtf8(reader->path), qent::platform::pathFromUtf8(candidate),
-                                    error))
+    qent::platform::FileIdentity open;
+    if (known && qent::platform::identityOf(reader->path, open) && open.device == file.device && open.index == file.index)
       return true;
   }
   return false;
