@@ -105,9 +105,10 @@ add_test(NAME a_fault_fails_the_windows_test
 # gives. The drive is a link to a fresh folder of the build's, in a copy of
 # the build's wine prefix that the cases run in alone
 # (tests/fixtures/windows_drive_root), made before the cases and taken away
-# after them.
+# after them. The copy sits beside the build's prefix, not in the tests'
+# folder: its drive "z:" is a link to the machine's root.
 set(drive_root_dir ${PROJECT_SOURCE_DIR}/tests/fixtures/windows_drive_root)
-set(drive_root_args -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/drive_root_prefix -DSOURCE_PREFIX=${PROJECT_BINARY_DIR}/wineprefix
+set(drive_root_args -DPREFIX=${PROJECT_BINARY_DIR}/drive_root_prefix -DSOURCE_PREFIX=${PROJECT_BINARY_DIR}/wineprefix
                     -DWINESERVER=${QENT_WINESERVER} -DLETTER=q -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/drive_root_q)
 add_test(NAME a_drive_root_is_linked COMMAND ${CMAKE_COMMAND} ${drive_root_args} -P ${drive_root_dir}/DriveLetter.cmake)
 add_test(NAME a_drive_root_is_unlinked COMMAND ${CMAKE_COMMAND} ${drive_root_args} -DACTION=unlink
