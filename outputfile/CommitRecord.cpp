@@ -26,11 +26,10 @@ namespace {
 constexpr char kRecordHeader[] = "qent group commit\n";
 // The one form written gives each new file's identity and the record's
 // own, so that a record copied into the folder or written there by hand is
-// told from the one its writer made. A record of any other form ("version
-// 3", "version 2", one without a version line whose first record follows
-// the header) was never written by a release: it is named and never obeyed.
+// told from the one its writer made. A file named as a record whose text
+// after the header is not this form's is of no form a release wrote: it is
+// named and never obeyed, whatever it holds.
 constexpr char kVersionLine[] = "version 4\n";
-constexpr const char* kUnwrittenFormLines[] = {"version 3\n", "version 2\n", "first\n"};
 constexpr char kRecordSuffix[] = ".commit";
 constexpr char kUnfinishedSuffix[] = ".partial";
 // The name a record is given on its way out where the system removes no open
@@ -335,13 +334,6 @@ bool parseRecord(const std::string& text, Recorded& group) {
   return reader.word("end\n") && reader.atEnd() && !group.named.empty();
 }
 
-// Whether the text after a record's header is of a form no release wrote.
-bool ofUnwrittenForm(const std::string& text) {
-  return std::any_of(std::begin(kUnwrittenFormLines), std::end(kUnwrittenFormLines), [&text](const char* line) {
-    return text.compare(sizeof kRecordHeader - 1, std::string(line).size(), line) == 0;
-  });
-}
-
 // Whether the text is the beginning of a record of the form written now:
 // what a writer ended between the record's creation and its last byte
 // leaves (nothing at all, or a part of it).
@@ -627,7 +619,7 @@ public:
     if (!readText(descriptor, text)) return refused(failure, "it cannot be read");
     begunAsWritten_ = beginsAsWritten(text);
     if (text.compare(0, sizeof kRecordHeader - 1, kRecordHeader) != 0) return Reading::notOne;
-    if (!recordTag(name_).empty() && ofUnwrittenForm(text)) return Reading::unwritten;
+    if (!recordTag(name_).empty() && !begunAsWritten_) return Reading::unwritten;
     if (parseRecord(text, group_)) {
       readOwnFolderAsOwn(group_, opened_);
       weighIdentities(group_, opened_, descriptor);

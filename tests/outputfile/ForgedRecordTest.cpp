@@ -161,6 +161,10 @@ const std::vector<RecordForgery> kUnwrittenForms = {
                                       {"qent-folder.lock", "qent-folder.lock.zzzzzz.partial", "", 0}},
                                      (root / "out").string());
      }},
+    // Known by no line of its own: what follows the header is not the form
+    // written, whatever it holds.
+    {"the header and then a text of no form", "export.json.zzzzzz.commit",
+     [](const fs::path&) { return std::string("qent group commit\nmy own notes\n"); }},
 };
 
 class ForgedRecordTest : public ::testing::Test {
