@@ -1,11 +1,10 @@
 #include "host/LibraryLoader.h"
 
-#include <filesystem>
 #include <system_error>
 
 #include "platform/Program.h"
+#include "platform/ResolvedPaths.h"
 #include "platform/SharedLibraries.h"
-#include "platform/Utf8Paths.h"
 
 namespace platform = qent::platform;
 
@@ -38,5 +37,5 @@ std::string LibraryLoader::runningProgram(const char* argv0) {
   const std::string self = platform::runningProgramFile();
   if (!self.empty()) return self;
   std::error_code ignored;
-  return platform::utf8FromPath(std::filesystem::absolute(platform::pathFromUtf8(argv0), ignored));
+  return platform::absolutePath(argv0, ignored);
 }

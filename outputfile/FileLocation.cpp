@@ -1,11 +1,10 @@
 #include "outputfile/FileLocation.h"
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
+#include "platform/ResolvedPaths.h"
 #include "platform/Utf8Paths.h"
 
 #include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace qent {
 
@@ -24,10 +23,9 @@ FileLocation locate(const std::string& destination) {
   location.name = platform::entryName(destination);
   location.folderExists = platform::identityOf(location.folderPath, location.folder);
   if (!location.folderExists) {
-    const fs::path path = platform::pathFromUtf8(destination);
     std::error_code error;
-    location.place = fs::weakly_canonical(path, error);
-    if (error) location.place = fs::absolute(path, error).lexically_normal();
+    location.place = platform::pathFromUtf8(platform::weaklyCanonicalPath(destination, error));
+    if (error) location.place = platform::pathFromUtf8(platform::absolutePath(destination, error)).lexically_normal();
   }
   location.onFoldingVolume = platform::placeOnFoldingVolume(destination, location.folded);
   return location;

@@ -3,6 +3,7 @@
 #include "outputfile/InputStamps.h"
 
 #include "platform/PathTexts.h"
+#include "platform/ResolvedPaths.h"
 #include "platform/Utf8Paths.h"
 
 #include <filesystem>
@@ -38,11 +39,10 @@ void FilesRead::reset() {
 void FilesRead::note(const std::string& path) {
   if (path.empty()) return;
   std::error_code failure;
-  // The standard library sees no root in the long form ("\\?\C:\..."), which
-  // is absolute as it stands.
-  const std::filesystem::path named = platform::pathFromUtf8(path);
-  const std::filesystem::path whole = platform::isLongForm(path) ? named : std::filesystem::absolute(named, failure);
-  std::string absolute = platform::utf8FromPath(platform::lexicallyNormal(whole));
+  // The long form ("\\?\C:\..."), in which absolutePath sees no root, is
+  // absolute as it stands.
+  const std::string whole = platform::isLongForm(path) ? path : platform::absolutePath(path, failure);
+  std::string absolute = platform::utf8FromPath(platform::lexicallyNormal(platform::pathFromUtf8(whole)));
   if (failure) absolute = path;
   InputStamps::note(absolute);
   Record& r = record();

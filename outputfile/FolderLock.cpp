@@ -12,9 +12,9 @@
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/Locks.h"
+#include "platform/PathTexts.h"
 #include "platform/PlatformFolder.h"
 #include "platform/Program.h"
-#include "platform/Utf8Paths.h"
 
 namespace qent {
 
@@ -205,7 +205,7 @@ std::string folderLockWaitProblem() {
 }
 
 std::string lockedFolderOf(const std::string& file) {
-  const std::string folder = platform::utf8FromPath(platform::pathFromUtf8(outputDestination(file)).parent_path());
+  const std::string folder = platform::standardParentPath(outputDestination(file));
   return folder.empty() ? std::string(".") : folder;
 }
 

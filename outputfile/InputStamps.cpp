@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "platform/FileStatus.h"
-#include "platform/Utf8Paths.h"
 
 namespace qent {
 
@@ -30,7 +29,7 @@ Stamp stampOf(const std::string& path) {
   stamp.size = status.size;
   stamp.identified = platform::identityOf(path, stamp.identity);
   std::error_code failure;
-  stamp.modified = std::filesystem::last_write_time(platform::pathFromUtf8(path), failure);
+  stamp.modified = platform::modificationTimeOf(path, failure);
   return stamp;
 }
 

@@ -194,8 +194,7 @@ int createTemporary(const platform::Folder& folder, const std::string& base, std
 // bytes, so that the length a target was checked for holds for its
 // temporary too.
 std::string asciiLastPart(std::string name) {
-  const std::size_t separator = name.find_last_of("/\\");
-  for (std::size_t at = separator == std::string::npos ? 0 : separator + 1; at < name.size(); ++at) {
+  for (std::size_t at = platform::cutAtEitherSeparator(name).folder.size(); at < name.size(); ++at) {
     if (static_cast<unsigned char>(name[at]) >= 0x80) name[at] = '_';
   }
   return name;
@@ -840,9 +839,8 @@ void HandedOutputFile::discard() {
 const std::string& HandedOutputFile::target() const { return state_->place.target; }
 
 std::string toolkitFolderRefusal(const std::string& target) {
-  const std::size_t separator = target.find_last_of("/\\");
-  if (separator == std::string::npos) return std::string();
-  const std::string folder = target.substr(0, separator + 1);
+  const std::string folder = platform::cutAtEitherSeparator(target).folder;
+  if (folder.empty()) return std::string();
   platform::EntryStatus status;
   if (isAscii(folder) || platform::statusOf(folder, status) != 0 || !status.directory) return std::string();
   return toolkitFileName(folder).empty() ? kUnreachableFolder : std::string();

@@ -41,12 +41,12 @@ std::string toolkitFileName(const std::string& given) {
   const std::string whole = shortAsciiForm(name);
   if (!whole.empty()) return whole;
   // A file not created yet has no short form; its folder may.
-  const std::size_t separator = name.find_last_of("/\\");
-  if (separator == std::string::npos || !isAscii(name.substr(separator + 1))) return std::string();
-  const std::string folder = shortAsciiForm(name.substr(0, separator + 1));
+  const platform::CutAtSeparator cut = platform::cutAtEitherSeparator(name);
+  if (cut.folder.empty() || !isAscii(cut.name)) return std::string();
+  const std::string folder = shortAsciiForm(cut.folder);
   if (folder.empty()) return std::string();
   const bool separated = folder.back() == '\\' || folder.back() == '/';
-  return folder + (separated ? "" : "\\") + name.substr(separator + 1);
+  return folder + (separated ? "" : "\\") + cut.name;
 }
 
 }  // namespace qent

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 // What the system says about an entry and who a file is: its kind, size and
 // permission bits, its owner, its identity (device and index), the one name
@@ -21,6 +23,10 @@ struct EntryStatus {
 };
 int statusOf(const std::string& name, EntryStatus& status);
 int statusOfOpen(int descriptor, EntryStatus& status);
+// When the file `name` (its links followed) was last written, as
+// std::filesystem::last_write_time tells it: file_time_type::min() where it
+// cannot tell, the reason in `error`.
+std::filesystem::file_time_type modificationTimeOf(const std::string& name, std::error_code& error);
 
 // Who a file is, whatever name reaches it: device and inode, on Windows the
 // volume serial number and the file index. Unknown (false) when the system

@@ -84,6 +84,26 @@ std::filesystem::path lexicallyNormal(const std::filesystem::path& path);
 std::string parentFolder(const std::string& file, PathRules rules = kPathRules);
 std::string entryName(const std::string& file, PathRules rules = kPathRules);
 std::string pathInFolder(const std::string& folder, const std::string& name, PathRules rules = kPathRules);
+// A path's folder and its last name as the standard's parent_path and
+// filename cut it on this build, after pathFromUtf8 (which resolves a long
+// form on Windows): the long form at its last '\' too, so that
+// "\\?\C:\x.json" is "x.json" in the volume "\\?\C:", where parentFolder
+// gives the root folder "\\?\C:\". The folder whose lock guards an output,
+// and the folder and name the engine's loaders are given, are cut so.
+std::string standardParentPath(const std::string& file);
+std::string standardFileName(const std::string& file);
+// `path` cut after its last '/' or '\' under the rules of either system (a
+// backslash cuts on POSIX too, as the toolkit and the attitude configuration
+// read their names): `folder` up to that separator and with it ("C:\x\" of
+// "C:\x\a.bsp", "/" of "/a"), `name` after it; `folder` empty and `name` the
+// whole text where there is neither ("C:a.bsp" too). The text is cut as it
+// is, a long form at its last '\', which for a file below its root is after
+// the root's own ("\\?\C:\" and "a.bsp").
+struct CutAtSeparator {
+  std::string folder;
+  std::string name;
+};
+CutAtSeparator cutAtEitherSeparator(const std::string& path);
 // Where the symbolic link `link` holding the text `target` leads: `target`
 // when the system reads it as absolute, else `target` from the link's own
 // folder (parentFolder, pathInFolder).

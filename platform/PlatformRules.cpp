@@ -15,6 +15,7 @@
 #include "platform/CallObserver.h"
 #include "platform/Errors.h"
 #include "platform/PathTexts.h"
+#include "platform/ResolvedPaths.h"
 #include "platform/Utf8Paths.h"
 
 namespace qent::platform {
@@ -218,7 +219,7 @@ std::size_t longFormLastSeparator(const std::string& resolved) {
 }  // namespace
 
 std::string parentFolder(const std::string& file, PathRules rules) {
-  if (!isLongForm(file, rules)) return utf8FromPath(pathFromUtf8(file).parent_path());
+  if (!isLongForm(file, rules)) return standardParentPath(file);
   const std::string resolved = resolvedLongForm(file, rules);
   const std::size_t root = longFormRootEnd(resolved);
   const std::size_t last = longFormLastSeparator(resolved);
@@ -228,7 +229,7 @@ std::string parentFolder(const std::string& file, PathRules rules) {
 }
 
 std::string entryName(const std::string& file, PathRules rules) {
-  if (!isLongForm(file, rules)) return utf8FromPath(pathFromUtf8(file).filename());
+  if (!isLongForm(file, rules)) return standardFileName(file);
   const std::string resolved = resolvedLongForm(file, rules);
   const std::size_t last = longFormLastSeparator(resolved);
   return last == std::string::npos ? std::string() : resolved.substr(last + 1);
@@ -237,6 +238,16 @@ std::string entryName(const std::string& file, PathRules rules) {
 std::string pathInFolder(const std::string& folder, const std::string& name, PathRules rules) {
   if (isLongForm(folder, rules)) return resolvedLongForm(folder + "\\" + name, rules);
   return utf8FromPath(pathFromUtf8(folder) / pathFromUtf8(name));
+}
+
+std::string standardParentPath(const std::string& file) { return utf8FromPath(pathFromUtf8(file).parent_path()); }
+
+std::string standardFileName(const std::string& file) { return utf8FromPath(pathFromUtf8(file).filename()); }
+
+CutAtSeparator cutAtEitherSeparator(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  if (separator == std::string::npos) return {std::string(), path};
+  return {path.substr(0, separator + 1), path.substr(separator + 1)};
 }
 
 std::string linkedPath(const std::string& link, const std::string& target) {
@@ -256,9 +267,8 @@ std::string absoluteFolder(const std::string& folder, PathRules rules) {
     return resolved;
   }
   std::error_code ignored;
-  const std::filesystem::path given = pathFromUtf8(folder);
-  const std::filesystem::path absolute = std::filesystem::absolute(given, ignored);
-  std::filesystem::path normal = lexicallyNormal(absolute.empty() ? given : absolute);
+  const std::string absolute = absolutePath(folder, ignored);
+  std::filesystem::path normal = lexicallyNormal(pathFromUtf8(absolute.empty() ? folder : absolute));
   // "/work/out/." is "/work/out/": the folder without its last separator.
   if (normal.filename().empty() && normal.has_relative_path()) normal = normal.parent_path();
   return utf8FromPath(normal);

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/PathTexts.h"
 #include "platform/Program.h"
+#include "platform/ResolvedPaths.h"
 #include "platform/Utf8Paths.h"
 
 #include "attitude/config/StringUtils.h"
@@ -76,15 +77,13 @@ int FileUtils::setWorkingDir(const std::string& path) { return qent::platform::c
 bool FileUtils::isAbsolutePath(const std::string& path) { return qent::platform::isAbsolutePath(path); }
 
 std::string FileUtils::getDirFromPath(const std::string& path) {
-  const size_t separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? path : path.substr(0, separator);
+  const std::string folder = qent::platform::cutAtEitherSeparator(path).folder;
+  return folder.empty() ? path : folder.substr(0, folder.size() - 1);
 }
 
-// The canonical path of the platform (std::filesystem::canonical): absolute,
-// without "." and "..", its links followed, written with '/'. On Windows a
-// drive letter stays as the system resolves it, a path without one ("\\dir",
-// "dir") takes the working directory's drive, and the result reads
-// "C:/dir/file". A path that cannot be resolved, such as a file that does not
+// The canonical path of the platform (platform::canonicalPath): absolute,
+// without "." and "..", its links followed, written with '/' ("C:/dir/file"
+// on Windows). A path that cannot be resolved, such as a file that does not
 // exist yet, comes back as given with its backslashes made slashes, on every
 // platform.
 std::string FileUtils::getPlatformValidPath(const std::string& path) {
@@ -93,9 +92,9 @@ std::string FileUtils::getPlatformValidPath(const std::string& path) {
   if (qent::platform::isLongForm(path)) return qent::platform::resolvedLongForm(path);
   const std::string slashed = StringUtils::replace(path, "\\", "/");
   std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::canonical(qent::platform::pathFromUtf8(slashed), error);
+  const std::string resolved = qent::platform::canonicalPath(slashed, error);
   if (error) return slashed;
-  const std::string text = resolved.generic_string();
+  const std::string text = qent::platform::pathFromUtf8(resolved).generic_string();
   return text.size() > kMaxResolvedPathLength ? slashed : text;
 }
 

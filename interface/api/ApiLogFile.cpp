@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <system_error>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -14,7 +14,7 @@
 #include "interface/session/AppConfiguration.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
-#include "platform/Utf8Paths.h"
+#include "platform/ResolvedPaths.h"
 
 namespace qent_api {
 
@@ -115,13 +115,13 @@ void logToCrashFile(ReportHandler& handler, const std::vector<qent::NamedFile>& 
   std::string passedOver;
   const std::string name = crashLogName(inputs, passedOver);
   std::error_code failure;
-  const std::filesystem::path shown = std::filesystem::absolute(qent::platform::pathFromUtf8(name), failure);
+  const std::string shown = qent::platform::absolutePath(name, failure);
   std::string reasons = why;
   if (!passedOver.empty()) {
     reasons += fmt::format("{}\"{}\" {}", reasons.empty() ? "" : "; ", kCrashLogFile, passedOver);
   }
   ReportHelper::LOG_WARN(fmt::format("The log of this run is written to \"{}\"{}, the session's log file is not used",
-                                     failure ? name : shown.string(),
+                                     failure ? name : shown,
                                      reasons.empty() ? std::string() : " (" + reasons + ")"),
                          "QENT", &handler);
   handler.setJsonLogFile(name);

@@ -13,6 +13,7 @@
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
+#include "platform/ResolvedPaths.h"
 #include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,9 @@ fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
 }
 
 fs::path FileUtils::absolute(const fs::path& path) {
-  return qent::platform::isAbsolutePath(qent::platform::utf8FromPath(path)) ? path : fs::absolute(path);
+  namespace platform = qent::platform;
+  const std::string text = platform::utf8FromPath(path);
+  return platform::isAbsolutePath(text) ? path : platform::pathFromUtf8(platform::absolutePath(text));
 }
 
 namespace {

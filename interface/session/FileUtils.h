@@ -19,7 +19,7 @@ public:
   // its "." and ".." resolved (qent::platform::joinedPath).
   static std::filesystem::path joined(const std::filesystem::path& folder, const std::filesystem::path& file);
   // The path made absolute: one absolute by the platform's rules stands as
-  // it is, where std::filesystem::absolute gives a share on Windows the
+  // it is, where qent::platform::absolutePath gives a share on Windows the
   // current drive ("Z:\\srv\\share").
   static std::filesystem::path absolute(const std::filesystem::path& path);
   static bool pathExists(const std::filesystem::path& path,

@@ -254,6 +254,58 @@ TEST(PlatformPaths, AFileInTheLongFormIsCutIntoItsFolderAndNameAndJoinedAgain) {
   EXPECT_EQ(platform::absoluteFolder("/out/./a/../"), "/out");
 }
 
+// The toolkit's names and the attitude configuration's are cut at their last
+// '/' or '\' on every system, a backslash a separator on POSIX too, and a
+// drive no folder ("C:a.bsp" is one name).
+TEST(PlatformPaths, ANameIsCutAfterItsLastSeparatorOfEitherKind) {
+  const std::tuple<const char*, const char*, const char*> cuts[] = {
+      {"/out/kernels/a.bsp", "/out/kernels/", "a.bsp"},
+      {R"(C:\x\a.bsp)", R"(C:\x\)", "a.bsp"},
+      {R"(plans\p1)", R"(plans\)", "p1"},
+      {R"(a\b/c\d.xml)", R"(a\b/c\)", "d.xml"},
+      {R"(a/b\c/d.xml)", R"(a/b\c/)", "d.xml"},
+      {R"(\\?\C:\a.bsp)", R"(\\?\C:\)", "a.bsp"},
+      {"/a", "/", "a"},
+      {"out/", "out/", ""},
+      {"C:a.bsp", "", "C:a.bsp"},
+      {"a.bsp", "", "a.bsp"},
+      {"", "", ""},
+  };
+  for (const auto& [path, folder, name] : cuts) {
+    const platform::CutAtSeparator cut = platform::cutAtEitherSeparator(path);
+    EXPECT_EQ(cut.folder, folder) << path;
+    EXPECT_EQ(cut.name, name) << path;
+  }
+}
+
+// The folder a lock guards and the names the engine's loaders are given are
+// cut as the standard cuts a path on each system: the long form's drive root
+// is its volume there, where parentFolder gives the root folder.
+TEST(PlatformPaths, AFileIsCutAsTheStandardCutsItOnEachSystem) {
+  const bool windows = platform::kPathRules == platform::PathRules::windows;
+  struct Cut {
+    const char* file;
+    const char* folderOnPosix;
+    const char* nameOnPosix;
+    const char* folderOnWindows;
+    const char* nameOnWindows;
+  };
+  const Cut cuts[] = {
+      {"/out/x.json", "/out", "x.json", "/out", "x.json"},
+      {R"(out\x.json)", "", R"(out\x.json)", "out", "x.json"},
+      {R"(\\?\C:\x.json)", "", R"(\\?\C:\x.json)", R"(\\?\C:)", "x.json"},
+      {R"(\\?\C:\work/out/../x.json)", R"(\\?\C:\work/out/..)", "x.json", R"(\\?\C:\work)", "x.json"},
+      {"x.json", "", "x.json", "", "x.json"},
+  };
+  for (const Cut& cut : cuts) {
+    EXPECT_EQ(platform::standardParentPath(cut.file), windows ? cut.folderOnWindows : cut.folderOnPosix) << cut.file;
+    EXPECT_EQ(platform::standardFileName(cut.file), windows ? cut.nameOnWindows : cut.nameOnPosix) << cut.file;
+  }
+  if (windows) {
+    EXPECT_EQ(platform::parentFolder(R"(\\?\C:\x.json)"), R"(\\?\C:\)");
+  }
+}
+
 // A path in a message is shown resolved but as written otherwise: the
 // standard's lexically_normal printed "\\?\Z:\a" as "\?\Z:\a" and "\\.\Z:\a"
 // as "\Z:\a" on Windows.

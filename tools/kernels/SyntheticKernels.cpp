@@ -3,6 +3,7 @@
 #include "outputfile/ToolkitFileName.h"
 #include "platform/Errors.h"
 #include "platform/PathTexts.h"
+#include "platform/ResolvedPaths.h"
 #include "platform/Utf8Paths.h"
 
 #include "attitude/toolkit/CSpice.h"
@@ -18,8 +19,6 @@
 namespace qent_kernels {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kDay = 86400.0;
 
@@ -74,8 +73,8 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   // A folder in the long form is absolute already, and its names are joined
   // with '\' (Windows takes '/' there for a character of a name).
   const bool longForm = qent::platform::isLongForm(directory);
-  const std::string dir = longForm ? qent::platform::resolvedLongForm(directory)
-                                   : qent::platform::utf8FromPath(fs::absolute(qent::platform::pathFromUtf8(directory)));
+  const std::string dir =
+      longForm ? qent::platform::resolvedLongForm(directory) : qent::platform::absolutePath(directory);
   // The toolkit opens the kernels the meta-kernel lists, and those it is
   // given, with its narrow C calls: the folder as they can name it.
   const std::string toolkitForm = qent::toolkitFileName(dir);

@@ -34,6 +34,8 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 #include "platform/FileStatus.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -54,8 +56,9 @@ yrkng::PluginConnection pluginConnection() {
 }
 
 void splitPath(const fs::path& path, std::string& directory, std::string& file) {
-  directory = path.parent_path().string();
-  file = path.filename().string();
+  const std::string text = qent::platform::utf8FromPath(path);
+  directory = qent::platform::standardParentPath(text);
+  file = qent::platform::standardFileName(text);
 }
 
 }  // namespace
