@@ -124,13 +124,13 @@ public:
   // anyone may write into without the sticky bit) may have put another
   // entry under the name `from` between the open and the rename. POSIX
   // renames by name: the entry under `from` is exchanged with the one at
-  // `to` (Linux's RENAME_EXCHANGE; with nothing at `to`, a rename that
-  // replaces nothing), and when it is not the file open at `descriptor` the
+  // `to` (Linux's RENAME_EXCHANGE, macOS's RENAME_SWAP; with nothing at
+  // `to`, a rename that replaces nothing), and when it is not the file open at `descriptor` the
   // same exchange puts both back (`swapped`): the swapped-in entry under
   // `from`, the old file at `to`; else the old file's name `from` is
   // removed (a kill in between leaves the old file under it). Where the
-  // file system has no such rename (macOS here), a plain rename, a
-  // swapped-in entry put back under `from` and the file it replaced gone. Windows renames the handle held itself
+  // file system has no such rename, a plain rename, a swapped-in entry put
+  // back under `from` and the file it replaced gone. Windows renames the handle held itself
   // (SetFileInformationByHandle, FileRenameInfo): the file checked is the
   // file renamed, wherever its name went, and nothing is `swapped`.
   OpenedFileMove replaceOpened(int descriptor, const std::string& from, const std::string& to) const;

@@ -216,14 +216,21 @@ int Folder::openToRename(const std::string& entry) const { return openToFlush(*t
 
 namespace {
 
-// renameat2 in one folder with its flags (Linux). Where there is none
-// (macOS here), each such rename answers EINVAL, as a file system without
-// it does.
+// A rename in one folder with its flags: Linux's renameat2
+// (RENAME_EXCHANGE, RENAME_NOREPLACE), macOS's renameatx_np (RENAME_SWAP,
+// RENAME_EXCL). Where there is none, each such rename answers EINVAL, as a
+// file system without it does.
 #if defined(__linux__) && defined(RENAME_EXCHANGE)
 constexpr unsigned kExchange = RENAME_EXCHANGE;
 constexpr unsigned kNoReplace = RENAME_NOREPLACE;
 int renameInFolder(int folder, const char* from, const char* to, unsigned flags) {
   return ::renameat2(folder, from, folder, to, flags);
+}
+#elif defined(__APPLE__) && defined(RENAME_SWAP)
+constexpr unsigned kExchange = RENAME_SWAP;
+constexpr unsigned kNoReplace = RENAME_EXCL;
+int renameInFolder(int folder, const char* from, const char* to, unsigned flags) {
+  return ::renameatx_np(folder, from, folder, to, flags);
 }
 #else
 constexpr unsigned kExchange = 0;
@@ -233,6 +240,10 @@ int renameInFolder(int, const char*, const char*, unsigned) {
   return -1;
 }
 #endif
+
+// Whether a rename with flags failed for want of them (Linux: EINVAL,
+// macOS: ENOTSUP), not for the entries.
+bool renameFlagsRefused(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
 
 // Whether the entry `entry` is the file `opened` (a link not followed).
 bool holds(int folder, const char* entry, const struct stat& opened) {
@@ -273,7 +284,7 @@ OpenedFileMove Folder::replaceOpened(int descriptor, const std::string& from, co
     return placed ? OpenedFileMove::failed : OpenedFileMove::swapped;
   }
   int moved = errno == ENOENT ? renameInFolder(folder, from.c_str(), to.c_str(), kNoReplace) : -1;
-  if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) moved = ::renameat(folder, from.c_str(), folder, to.c_str());
+  if (moved != 0 && renameFlagsRefused(errno)) moved = ::renameat(folder, from.c_str(), folder, to.c_str());
   if (moved != 0) return OpenedFileMove::failed;
   if (holds(folder, to.c_str(), opened)) return OpenedFileMove::renamed;
   const int error = errno;
