@@ -33,7 +33,7 @@ WINDOWS_FULL_SUITE ?= ON
 MACOS_DIR ?= build-macos
 MACOS_ARCHS := arm64 x86_64
 # The labels of the cases the Windows runs leave out (tests/WindowsTests.cmake).
-WINDOWS_LEFT_OUT ?= needs_linux_python|posix_only|linux_paths|removes_open_file|long_is_64_bits|timing_bound|no_full_device|linux_setup_script
+WINDOWS_LEFT_OUT ?= needs_linux_python|posix_only|linux_paths|removes_open_file|long_is_64_bits|timing_bound|no_full_device|linux_setup_script|wine_renames_by_name
 # nproc is GNU's; macOS counts its cores with sysctl.
 JOBS ?= $(shell nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)
 

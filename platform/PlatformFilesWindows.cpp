@@ -397,9 +397,38 @@ int detail::openForLocking(const std::string& path, bool create, bool& created) 
 }
 
 int detail::openToRename(const std::string& path) {
-  return descriptorOf(CreateFileW(wide(path).c_str(), READ_CONTROL, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
-                      _O_RDONLY | kBinary);
+  // Deletion, for the rename by the handle itself; writing, for the flush
+  // before it, asked where the file allows it (a read-only one then fails
+  // at its flush, as replaceFile's would).
+  const std::wstring name = wide(path);
+  const auto open = [&name](DWORD access) {
+    return CreateFileW(name.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES | DELETE | access, kShareAll, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  };
+  HANDLE handle = open(GENERIC_WRITE);
+  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) handle = open(0);
+  return descriptorOf(handle, _O_RDONLY | kBinary);
+}
+
+int detail::renameHeld(int descriptor, const std::string& from, const std::string& to) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  if (handle == INVALID_HANDLE_VALUE) return -1;  // errno EBADF, from the runtime
+  // The content on the disk before the name that makes it the output.
+  if (detail::callRefused(Call::flushFile, from)) return -1;
+  if (FlushFileBuffers(handle) == 0) return failedCall();
+  if (detail::callRefused(Call::rename, from)) return -1;
+  // The target by its full path: a name relative to a folder's handle
+  // (RootDirectory) is not taken everywhere.
+  const std::wstring target = wide(to);
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t), 0);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  std::memcpy(rename->FileName, target.c_str(), target.size() * sizeof(wchar_t));
+  if (SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) == 0)
+    return refusedAsFolder(failedCall(), to);
+  return 0;
 }
 
 int mayReplace(const std::string& name) {

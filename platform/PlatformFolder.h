@@ -115,16 +115,24 @@ public:
   // for; a folder EISDIR), for reading, or for writing where its owner may
   // only write it (0200). Windows: the entry itself, a link not followed (a
   // link or a folder is opened, and tells what it is), for its owner and
-  // attributes alone, sharing every access, deletion too.
+  // attributes, deletion (its rename) and, where the file allows it,
+  // writing (its flush), sharing every access, deletion too.
   int openToRename(const std::string& entry) const;
   // The entry `from`, open at `descriptor` (openToRename), flushed through
   // that open and renamed to `to` in this folder, replacing a file there in
   // one step, as replace does. Whoever may rename entries in the folder (one
   // anyone may write into without the sticky bit) may have put another
-  // entry under the name `from` between the open and the rename: when the
-  // entry renamed is not the file open at `descriptor`, it is put back under
-  // `from` (`swapped`). Windows: renamed by its path as replace renames it,
-  // the entry renamed not compared with the file held.
+  // entry under the name `from` between the open and the rename. POSIX
+  // renames by name: the entry under `from` is exchanged with the one at
+  // `to` (Linux's RENAME_EXCHANGE, macOS's RENAME_SWAP; with nothing at
+  // `to`, a rename that replaces nothing), and when it is not the file open at `descriptor` the
+  // same exchange puts both back (`swapped`): the swapped-in entry under
+  // `from`, the old file at `to`; else the old file's name `from` is
+  // removed (a kill in between leaves the old file under it). Where the
+  // file system has no such rename, a plain rename, a swapped-in entry put
+  // back under `from` and the file it replaced gone. Windows renames the handle held itself
+  // (SetFileInformationByHandle, FileRenameInfo): the file checked is the
+  // file renamed, wherever its name went, and nothing is `swapped`.
   OpenedFileMove replaceOpened(int descriptor, const std::string& from, const std::string& to) const;
   // The entry `entry` opened to hold a lock of it (lockWithoutWaiting),
   // never through a link (ELOOP) and never waiting (a FIFO opens at once:

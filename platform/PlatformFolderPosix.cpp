@@ -5,6 +5,7 @@
 #if defined(__linux__)
 #include <sys/vfs.h>
 #endif
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -213,6 +214,53 @@ int Folder::replace(const std::string& from, const Folder& into, const std::stri
 
 int Folder::openToRename(const std::string& entry) const { return openToFlush(*this, entry); }
 
+namespace {
+
+// A rename in one folder with its flags: Linux's renameat2
+// (RENAME_EXCHANGE, RENAME_NOREPLACE), macOS's renameatx_np (RENAME_SWAP,
+// RENAME_EXCL). Where there is none, each such rename answers EINVAL, as a
+// file system without it does.
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+constexpr unsigned kExchange = RENAME_EXCHANGE;
+constexpr unsigned kNoReplace = RENAME_NOREPLACE;
+int renameInFolder(int folder, const char* from, const char* to, unsigned flags) {
+  return ::renameat2(folder, from, folder, to, flags);
+}
+#elif defined(__APPLE__) && defined(RENAME_SWAP)
+constexpr unsigned kExchange = RENAME_SWAP;
+constexpr unsigned kNoReplace = RENAME_EXCL;
+int renameInFolder(int folder, const char* from, const char* to, unsigned flags) {
+  return ::renameatx_np(folder, from, folder, to, flags);
+}
+#else
+constexpr unsigned kExchange = 0;
+constexpr unsigned kNoReplace = 0;
+int renameInFolder(int, const char*, const char*, unsigned) {
+  errno = EINVAL;
+  return -1;
+}
+#endif
+
+// Whether a rename with flags failed for want of them (Linux: EINVAL,
+// macOS: ENOTSUP), not for the entries.
+bool renameFlagsRefused(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
+
+// Whether the entry `entry` is the file `opened` (a link not followed).
+bool holds(int folder, const char* entry, const struct stat& opened) {
+  struct stat placed {};
+  return ::fstatat(folder, entry, &placed, AT_SYMLINK_NOFOLLOW) == 0 && placed.st_dev == opened.st_dev &&
+         placed.st_ino == opened.st_ino;
+}
+
+bool isFolder(int folder, const char* entry) {
+  struct stat info {};
+  return ::fstatat(folder, entry, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+// Exchanged, not renamed over `to`: until the entry moved is known to be
+// the file held, the old file is kept, under `from`.
 OpenedFileMove Folder::replaceOpened(int descriptor, const std::string& from, const std::string& to) const {
   if (!isOpen()) {
     errno = EBADF;
@@ -221,13 +269,24 @@ OpenedFileMove Folder::replaceOpened(int descriptor, const std::string& from, co
   const int folder = static_cast<int>(handle_);
   struct stat opened {};
   if (::fstat(descriptor, &opened) != 0 || detail::callRefused(Call::flushFile, pathOf(from)) ||
-      detail::flushed(detail::dataToDisk(descriptor)) != 0 || detail::callRefused(Call::rename, pathOf(from)) ||
-      ::renameat(folder, from.c_str(), folder, to.c_str()) != 0)
+      detail::flushed(detail::dataToDisk(descriptor)) != 0 || detail::callRefused(Call::rename, pathOf(from)))
     return OpenedFileMove::failed;
-  struct stat placed {};
-  if (::fstatat(folder, to.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0 && placed.st_dev == opened.st_dev &&
-      placed.st_ino == opened.st_ino)
-    return OpenedFileMove::renamed;
+  if (renameInFolder(folder, from.c_str(), to.c_str(), kExchange) == 0) {
+    const bool placed = holds(folder, to.c_str(), opened);
+    // A folder at `to` is refused as renameat refuses a file over it.
+    if (placed && !isFolder(folder, from.c_str())) {
+      // The old file's name alone: part of the one replacement.
+      ::unlinkat(folder, from.c_str(), 0);
+      return OpenedFileMove::renamed;
+    }
+    renameInFolder(folder, from.c_str(), to.c_str(), kExchange);
+    if (placed) errno = EISDIR;
+    return placed ? OpenedFileMove::failed : OpenedFileMove::swapped;
+  }
+  int moved = errno == ENOENT ? renameInFolder(folder, from.c_str(), to.c_str(), kNoReplace) : -1;
+  if (moved != 0 && renameFlagsRefused(errno)) moved = ::renameat(folder, from.c_str(), folder, to.c_str());
+  if (moved != 0) return OpenedFileMove::failed;
+  if (holds(folder, to.c_str(), opened)) return OpenedFileMove::renamed;
   const int error = errno;
   ::renameat(folder, to.c_str(), folder, from.c_str());
   errno = error;

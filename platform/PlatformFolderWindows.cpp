@@ -89,10 +89,15 @@ int Folder::openToRename(const std::string& entry) const {
   return isOpen() ? detail::openToRename(pathOf(entry)) : unopened();
 }
 
-// By the entry's path, as replace renames it: the file held is not compared
-// with the entry renamed.
-OpenedFileMove Folder::replaceOpened(int, const std::string& from, const std::string& to) const {
-  return replace(from, *this, to) == 0 ? OpenedFileMove::renamed : OpenedFileMove::failed;
+// By the handle held, never by the entry's name: no entry swapped in under
+// that name is renamed, so none is ever `swapped`.
+OpenedFileMove Folder::replaceOpened(int descriptor, const std::string& from, const std::string& to) const {
+  if (!isOpen()) {
+    unopened();
+    return OpenedFileMove::failed;
+  }
+  return detail::renameHeld(descriptor, pathOf(from), pathOf(to)) == 0 ? OpenedFileMove::renamed
+                                                                        : OpenedFileMove::failed;
 }
 
 int Folder::openForLocking(const std::string& entry, bool create, unsigned, bool& created) const {

@@ -24,10 +24,16 @@ int removeEmptyFolder(const std::string& folder);
 // MoveFileExW without replacing (EEXIST for a taken name), written through.
 int moveWithoutReplacing(const std::string& from, const std::string& to);
 
-// The entry `path` opened for its owner and attributes alone, a link not
-// followed, sharing every access (Folder::openToRename): a C runtime
-// descriptor, or -1 with errno set (ENOENT for an entry not there).
+// The entry `path` opened for its owner and attributes, to be flushed and
+// renamed through that open (renameHeld), a link not followed, sharing
+// every access (Folder::openToRename): a C runtime descriptor, or -1 with
+// errno set (ENOENT for an entry not there).
 int openToRename(const std::string& path);
+// The file open at `descriptor` (openToRename), flushed and renamed to the
+// path `to` by its handle, replacing a file there (SetFileInformationByHandle,
+// FileRenameInfo): whatever entry is under its name `from` by then, the file
+// held is the one renamed. 0, or -1 with errno set.
+int renameHeld(int descriptor, const std::string& from, const std::string& to);
 // The file `path` opened to hold its lock (Folder::openForLocking).
 int openForLocking(const std::string& path, bool create, bool& created);
 

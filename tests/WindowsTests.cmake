@@ -55,6 +55,11 @@ option(QENT_WINDOWS_FULL_SUITE "Build the whole test suite for Windows, not only
 #   linux_setup_script  runs scripts/setup.sh, the set-up of a Linux machine
 #                       (bash, with apt-get, dpkg-query and sudo faked by shell
 #                       scripts beside links to the system's tools)
+#   wine_renames_by_name  renames a file held open after another process
+#                       renamed it away and put another file under its name:
+#                       wine renames the entry under the name the handle was
+#                       opened by (its server keeps no later name of the
+#                       file), where Windows renames the file held
 function(qent_windows_label program label cases)
   set_property(GLOBAL APPEND PROPERTY QENT_WINDOWS_LABELS_${program} "${label}=${cases}")
 endfunction()
@@ -83,6 +88,10 @@ qent_windows_label(test_interface_session linux_paths
                    "SessionFileTest.AttitudeSectionResolvesItsFilesOnRequest:SessionFileTest.OutputFilesAndCkParameters")
 qent_windows_label(test_tools_kernels posix_only "KernelsProgramTest.ASetThatCannotBeWrittenWholeKeepsTheEarlierOne")
 qent_windows_label(test_yrkng_core posix_only "FileUtils.AFifoIsNoFileAndNothingWaitsForIt")
+qent_windows_label(test_platform_files wine_renames_by_name
+                   "PlatformFiles.AFileSwappedOutFromUnderItsHeldNameIsTheOneRenamedOrNoneIs")
+qent_windows_label(test_outputfile wine_renames_by_name
+                   "SwappedTemporaryTest.AKilledGroupsNewFileSwappedForAnotherBeforeItsRenameIsNeverReplacedByTheOther")
 
 if(QENT_WINDOWS_FULL_SUITE)
   include(WindowsSuite.cmake)

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
+#include "platform/PlatformFolder.h"
 #include "platform/PlatformPathForms.h"
 #include "platform/Streams.h"
 #include "platform/Utf8Paths.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -436,6 +438,40 @@ TEST(PlatformFiles, ReplaceFilePutsTheNewFileInPlaceOfAnExistingOne) {
   ASSERT_EQ(platform::replaceFile(dir / "new.tmp", dir / "target.txt"), 0) << platform::reason(errno);
   EXPECT_EQ(bytesOf(dir / "target.txt"), "new");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"target.txt"});
+}
+
+// A file held to be renamed (Folder::openToRename), moved away and another
+// file put under its name before its rename, over an old file or none.
+// POSIX renames by name: the entry renamed is found not to be the file held
+// and both go back, the old file at the destination; Windows renames the
+// handle held: the file held lands at the destination, the swapped-in one
+// stays under the name it took.
+TEST(PlatformFiles, AFileSwappedOutFromUnderItsHeldNameIsTheOneRenamedOrNoneIs) {
+  for (const char* old : {"old export", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(old != nullptr ? "over an old file" : "over none");
+    qent_test::TempDir dir;
+    writeBytes(dir / "export.json.partial", "new export");
+    if (old != nullptr) writeBytes(dir / "export.json", old);
+    const platform::Folder folder = platform::Folder::open(dir.path().string());
+    const int held = folder.openToRename("export.json.partial");
+    ASSERT_GE(held, 0) << platform::reason(errno);
+    fs::rename(dir / "export.json.partial", dir / "held.partial");
+    writeBytes(dir / "export.json.partial", "swapped in");
+    const platform::OpenedFileMove move = folder.replaceOpened(held, "export.json.partial", "export.json");
+    platform::closeFile(held);
+    std::map<std::string, std::string> left;
+    for (const std::string& name : namesIn(dir.path())) left[name] = bytesOf(dir / name);
+#if defined(_WIN32)
+    EXPECT_EQ(move, platform::OpenedFileMove::renamed);
+    const std::map<std::string, std::string> expected = {{"export.json", "new export"},
+                                                         {"export.json.partial", "swapped in"}};
+#else
+    EXPECT_EQ(move, platform::OpenedFileMove::swapped);
+    std::map<std::string, std::string> expected = {{"export.json.partial", "swapped in"}, {"held.partial", "new export"}};
+    if (old != nullptr) expected["export.json"] = old;
+#endif
+    EXPECT_EQ(left, expected);
+  }
 }
 
 TEST(PlatformFiles, AnOutputWrittenTwiceHoldsTheSecondTextByteForByte) {
