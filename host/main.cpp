@@ -1,6 +1,5 @@
 // qent-host: loads libqent-if and runs a session, one-shot or stepped.
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,9 +8,9 @@
 #include "host/LibraryLoader.h"
 #include "host/StepAnswers.h"
 #include "outputfile/OutputFile.h"
+#include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
 #include "platform/Program.h"
-#include "platform/Utf8Paths.h"
 
 namespace {
 
@@ -103,8 +102,8 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, b
 
 std::string defaultLibrary(const std::string& argv0) {
   namespace platform = qent::platform;
-  const std::filesystem::path self = platform::pathFromUtf8(LibraryLoader::runningProgram(argv0.c_str()));
-  return platform::utf8FromPath(self.parent_path() / LibraryLoader::platformFileName("qent-if"));
+  const std::string self = LibraryLoader::runningProgram(argv0.c_str());
+  return platform::pathInFolder(platform::standardParentPath(self), LibraryLoader::platformFileName("qent-if"));
 }
 
 // Takes a step's answer into the session's records and prints whether the

@@ -6,7 +6,7 @@
 #include "attitude/pointing/BlockHandler.h"
 #include "attitude/spice/SPICEAttitudeData.h"
 #include "attitude/timeline/TimelineHandler.h"
-
+#include "platform/PathTexts.h"
 
 // The resolved timeline as PTR text (whole, split into slot files or one
 // block), the definitions, and the spacecraft, antenna and solar-array kernels.
@@ -26,12 +26,6 @@ bool writeTextFile(const std::string& path, const char* text, MessageHandler& me
   return FileUtils::writeFile(path, text, [&messages](const std::string& failure) {
     messages.reportError(failure, 0.0);
   });
-}
-
-// The part of a path after its last separator.
-std::string fileNameOf(const std::string& path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
 }  // namespace
@@ -68,7 +62,7 @@ bool HIX::writeTimeline(bool inTimelineMode, const char*& text, bool writeRelati
 bool HIX::writeSplitTimeline(const std::string& path, bool isTopLevel, const std::vector<PtrSegment_s>& segments) {
   clearMessages();
   const char* text = nullptr;
-  timelineHandler->setTimelineFileName(fileNameOf(path));
+  timelineHandler->setTimelineFileName(qent::platform::cutAtEitherSeparator(path).name);
   if (!timelineHandler->writeTimeline(true, text, false, true, isTopLevel, segments)) return false;
   timelineHandler->resetTimelineFileName();
   if (!writeTextFile(path, text, *messageHandler)) {

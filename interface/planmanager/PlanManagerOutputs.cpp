@@ -10,21 +10,24 @@
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
+namespace platform = qent::platform;
 
 template <typename Writer>
 void PlanManagerEngine::writeCK(const fs::path& path, const char* unit, bool frameLine, Writer writer) {
   if (path.empty() || !FileUtils::outputPathChecks(path, "CK KERNEL", this)) return;
   const ckParameters_s ck = appConfig_->getSessionConfig().outputFiles.ckConfig;
-  const std::string fileName = path.filename().string();
+  const std::string fileName = platform::standardFileName(platform::utf8FromPath(path));
   const auto line = [&](const std::string& text) { ck.ckDefaultParams ? logDebug(text) : logInfo(text); };
   line(fmt::format("Generating {} CK file with the following {} parameters:", unit,
                    ck.ckDefaultParams ? "DEFAULT" : "USER DEFINED"));
   line(fmt::format("{} CK SCLK Id: {}", unit, ck.ckSclkId));
   if (frameLine) line(fmt::format("{} CK frame ID:  {}", unit, ck.ckFrameId));
   line(fmt::format("{} CK time step: {} s", unit, ck.ckTimeStep));
-  if (writer(ck, path.parent_path().string(), fileName) < 0) {
+  if (writer(ck, platform::standardParentPath(platform::utf8FromPath(path)), fileName) < 0) {
     logError(fmt::format("{} CK file: \"{}\" not generated.", unit, fileName));
   } else {
     logInfo(fmt::format("{} CK file: \"{}\" generated", unit, fileName));
@@ -41,7 +44,7 @@ int PlanManagerEngine::writeOuputFiles() {
 
   const fs::path& ptr = outputs.attitudeXmlPtr;
   if (!ptr.empty() && FileUtils::outputPathChecks(ptr, "XML PTR", this)) {
-    const std::string fileName = ptr.filename().string();
+    const std::string fileName = platform::standardFileName(platform::utf8FromPath(ptr));
     const char* text = nullptr;
     bool written = age_->writeTimeline(text, fileName) && text;
     if (written) {
@@ -84,7 +87,7 @@ int PlanManagerEngine::writeOuputFiles() {
   const fs::path& power = outputs.powerFilePath;
   const bool powerWritten = !power.empty() && writtenOutputFiles_.count(power) != 0;
   if (powerWritten && FileUtils::absFilePathChecks(power, "POWER CSV", this)) {
-    logInfo(fmt::format("POWER CSV file: \"{}\" generated", power.filename().string()));
+    logInfo(fmt::format("POWER CSV file: \"{}\" generated", platform::standardFileName(platform::utf8FromPath(power))));
   }
   return 0;
 }

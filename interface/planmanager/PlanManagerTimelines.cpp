@@ -13,8 +13,11 @@
 #include "interface/planmanager/PlanManagerEngine.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
+#include "platform/PathTexts.h"
+#include "platform/Utf8Paths.h"
 
 namespace fs = std::filesystem;
+namespace platform = qent::platform;
 
 namespace {
 
@@ -36,12 +39,14 @@ int PlanManagerEngine::loadTimelines(sims::ProgressHandlerIF* progress) {
 int PlanManagerEngine::loadEngineTimelines(sims::ProgressHandlerIF* progress) {
   const sessionConfiguration_s session = appConfig_->getSessionConfig();
   if (ise_) {
-    const fs::path& events = session.inputFiles.eventTimelineFilePath;
-    logInfo(fmt::format("Load Event File: \"{}\"", events.filename().string()));
-    if (ise_->loadEventsFile(events.parent_path().string(), events.filename().string()) < 0) return -1;
-    const fs::path& timeline = session.inputFiles.segmentTimelineFilePath;
-    logInfo(fmt::format("Load Timeline File: \"{}\"", timeline.filename().string()));
-    if (ise_->loadInputTimelineFile(timeline.parent_path().string(), timeline.filename().string()) < 0) return -1;
+    const std::string events = platform::utf8FromPath(session.inputFiles.eventTimelineFilePath);
+    logInfo(fmt::format("Load Event File: \"{}\"", platform::standardFileName(events)));
+    if (ise_->loadEventsFile(platform::standardParentPath(events), platform::standardFileName(events)) < 0) return -1;
+    const std::string timeline = platform::utf8FromPath(session.inputFiles.segmentTimelineFilePath);
+    logInfo(fmt::format("Load Timeline File: \"{}\"", platform::standardFileName(timeline)));
+    if (ise_->loadInputTimelineFile(platform::standardParentPath(timeline), platform::standardFileName(timeline)) < 0) {
+      return -1;
+    }
     ise_->expandTimeline();
     if (ese_ && age_) {
       loadEclipseProviders();

@@ -10,6 +10,7 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
 #include "outputfile/FilesRead.h"
+#include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
 namespace {
@@ -69,23 +70,26 @@ bool AppConfiguration::checkExperimentFolders() {
   // The experiment engine looks a file up in each folder of a ';' list in
   // turn and writes into the first: a folder "plan;v2" would be searched as
   // "plan" and "v2", and a file there read or written in another folder.
+  const auto folderOf = [](const path& file) {
+    return qent::platform::standardParentPath(qent::platform::utf8FromPath(file));
+  };
   const struct {
     const char* key;
     const char* object;
-    path folder;
+    std::string folder;
   } folders[] = {
-      {"unitFileName", instrumentKey, instrument.unitFileName.parent_path()},
-      {"configFileName", instrumentKey, instrument.configFileName.parent_path()},
-      {"eventDefFileName", instrumentKey, instrument.eventDefFileName.parent_path()},
-      {"edfFileName", "modellingConfiguration", instrument.edfFileName.parent_path()},
-      {"observationDefFileName", "modellingConfiguration", instrument.observationDefFileName.parent_path()},
-      {"eventTimelineFilePath", "inputFiles", inputs.eventTimelineFilePath.parent_path()},
-      {"segmentTimelineFilePath", "inputFiles", inputs.segmentTimelineFilePath.parent_path()},
-      {"simOutputFilesPath", "outputFiles", config_.outputFiles.simOutputFilesPath},
+      {"unitFileName", instrumentKey, folderOf(instrument.unitFileName)},
+      {"configFileName", instrumentKey, folderOf(instrument.configFileName)},
+      {"eventDefFileName", instrumentKey, folderOf(instrument.eventDefFileName)},
+      {"edfFileName", "modellingConfiguration", folderOf(instrument.edfFileName)},
+      {"observationDefFileName", "modellingConfiguration", folderOf(instrument.observationDefFileName)},
+      {"eventTimelineFilePath", "inputFiles", folderOf(inputs.eventTimelineFilePath)},
+      {"segmentTimelineFilePath", "inputFiles", folderOf(inputs.segmentTimelineFilePath)},
+      {"simOutputFilesPath", "outputFiles", qent::platform::utf8FromPath(config_.outputFiles.simOutputFilesPath)},
   };
   std::vector<std::string> refused;  // each folder once, by the first key naming it
   for (const auto& entry : folders) {
-    const std::string folder = qent::platform::utf8FromPath(entry.folder);
+    const std::string& folder = entry.folder;
     if (folder.find(';') == std::string::npos) continue;
     if (std::find(refused.begin(), refused.end(), folder) != refused.end()) continue;
     refused.push_back(folder);

@@ -55,7 +55,7 @@ std::vector<IdentifiedFile> identified(const std::vector<NamedFile>& files) {
 // that file in its folder (on Windows its short 8.3 name, "QENT-F~1.LOC"):
 // the system reaches the lock file by it.
 bool namesFolderLock(const fs::path& file) {
-  std::string name = platform::utf8FromPath(file.filename());
+  std::string name = platform::standardFileName(platform::utf8FromPath(file));
   while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
   if (foldedCase(name) == kFolderLockFileName) return true;
   const std::string path = platform::utf8FromPath(file);

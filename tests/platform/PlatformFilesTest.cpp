@@ -280,6 +280,22 @@ TEST(PlatformPaths, ANameIsCutAfterItsLastSeparatorOfEitherKind) {
   }
 }
 
+// The engine's readers name a file's folder without the separator it ends
+// with, cut at either kind; a name at the root or alone is in no folder.
+TEST(PlatformPaths, AFolderEndsBeforeTheLastSeparatorOfEitherKind) {
+  const std::pair<const char*, const char*> folders[] = {
+      {"/out/plans/a.json", "/out/plans"},
+      {R"(C:\x\a.json)", R"(C:\x)"},
+      {R"(a\b/c)", R"(a\b)"},
+      {R"(a/b\c)", R"(a/b)"},
+      {"out/", "out"},
+      {"/a.json", ""},
+      {"a.json", ""},
+      {"", ""},
+  };
+  for (const auto& [path, folder] : folders) EXPECT_EQ(platform::folderBeforeEitherSeparator(path), folder) << path;
+}
+
 // The folder a lock guards and the names the engine's loaders are given are
 // cut as the standard cuts a path on each system: the long form's drive root
 // is its volume there, where parentFolder gives the root folder.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 
@@ -22,7 +21,7 @@
 #include "interface/engines/attitude/SlewEstimationEngine.h"
 #include "interface/session/FileUtils.h"
 #include "outputfile/OutputFile.h"
-#include "platform/Utf8Paths.h"
+#include "platform/PathTexts.h"
 
 namespace {
 
@@ -189,7 +188,7 @@ int HixInterface::loadTimeline(std::string& ptrFile, sims::ProgressHandlerIF* pr
   logInfo("Loading Attitude Timeline");
   // Relative includes of the request are its own neighbours, wherever the
   // host was started.
-  attitudeModule_.setBaseDirectory(qent::platform::utf8FromPath(qent::platform::pathFromUtf8(ptrFile).parent_path()));
+  attitudeModule_.setBaseDirectory(qent::platform::standardParentPath(ptrFile));
   const bool loaded = attitudeModule_.loadTimelineBlocksFile(ptrFile, false);
   if (relay() > 3 || !loaded || initEventStatesOverTheEnvironment() > 3) return -1;
   const std::int32_t config = getAttitudeDataConfig();

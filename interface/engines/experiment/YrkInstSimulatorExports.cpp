@@ -37,7 +37,7 @@ std::string YrkInstSimulator::getYrkVersion() { return yrkng::YRKNGCore::getYrkV
 void YrkInstSimulator::writeJsonItilFile() {
   if (jsonItlPath.empty()) return;
   const fs::path path = qent::platform::pathFromUtf8(jsonItlPath);
-  const std::string fileName = path.filename().string();
+  const std::string fileName = qent::platform::standardFileName(jsonItlPath);
   logInfo("Writing JSON ITL File: " + fileName);
   if (!FileUtils::outputPathChecks(path, "JSON ITL", this)) return;
   // The writer replaces the file only once the new one is complete, so a
@@ -139,7 +139,7 @@ std::vector<IExperimentEngine::outputFile_s> YrkInstSimulator::getOutputFiles() 
       if (!folder.empty()) reports.push_back(folder + "/" + name);
     }
     for (const std::string& report : reports) {
-      const std::string name = qent::platform::pathFromUtf8(report).filename().string();
+      const std::string name = qent::platform::standardFileName(report);
       files.push_back({fmt::format("the report \"{}\" of the engine configuration", name), report});
     }
   }

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kReadMode = 0;
 
-std::size_t lastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
-
 }  // namespace
 
 void checkFile(const std::string& path, const std::string& what) {
@@ -58,14 +56,10 @@ std::string appendPathToAbsPath(const std::string& base, const std::string& path
 }
 
 std::string getPathWithoutFilename(const std::string& path) {
-  const std::size_t separator = lastSeparator(path);
-  return separator == std::string::npos ? std::string() : path.substr(0, separator);
+  return qent::platform::folderBeforeEitherSeparator(path);
 }
 
-std::string getBasename(const std::string& path) {
-  const std::size_t separator = lastSeparator(path);
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
+std::string getBasename(const std::string& path) { return qent::platform::cutAtEitherSeparator(path).name; }
 
 std::string getFileExtension(const std::string& path) {
   const std::size_t dot = path.rfind('.');

@@ -8,6 +8,7 @@
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRKNG/src/Parsers/ParsersText.h"
+#include "platform/PathTexts.h"
 
 namespace yrkng {
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr int kTimelineFile = 1;
 constexpr int kEmbeddedTimeline = 0;
-
-// Where the path splits into its directory and its file name.
-size_t nameStart(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? 0 : slash + 1;
-}
 
 }  // namespace
 
@@ -37,8 +32,9 @@ bool TimelineJsonParser::parseJSONTimelineFromFile(const std::string& path) {
     convertEntries(result.second, kTimelineFile);
     if (IRGetErrorSeverity() > YRK_SEVERITY_WARNING) return false;
     reportMessage(YRK_SEVERITY_DEBUG,
-                  "JSON timeline in " + path.substr(nameStart(path)) + " file parsed and processed successfully", false,
-                  0);
+                  "JSON timeline in " + qent::platform::cutAtEitherSeparator(path).name +
+                      " file parsed and processed successfully",
+                  false, 0);
     return true;
   } catch (const std::exception& error) {
     reportMessage(YRK_SEVERITY_ERROR, std::string("JSON timeline not read: ") + error.what(), false, 0);
@@ -59,9 +55,9 @@ bool TimelineJsonParser::parseJSONTimelineFromObsDef(const std::string& text) {
 }
 
 TimelineJsonParser::ParseResult TimelineJsonParser::parseJsonFile(const std::string& path) {
-  const size_t start = nameStart(path);
   std::string text;
-  if (!parsers_text::readFileText(path.substr(0, start == 0 ? 0 : start - 1), path.substr(start), text)) {
+  if (!parsers_text::readFileText(qent::platform::folderBeforeEitherSeparator(path),
+                                  qent::platform::cutAtEitherSeparator(path).name, text)) {
     reportMessage(YRK_SEVERITY_ERROR, "Could not open JSON file " + path, false, 0);
     return {false, {}};
   }
