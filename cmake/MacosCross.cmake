@@ -18,6 +18,15 @@ foreach(language C CXX)
   endforeach()
 endforeach()
 
+# No debug information, in the objects or the files: a Mach-O file holds
+# none of its own, only a map naming the objects of the build folder (and of
+# zig's runtime archives) for Apple's dsymutil to gather, so that the files
+# would name this machine's paths on a Mac and give a debugger nothing.
+# Leaving the line tables out (-g0, after the build's -g1) saves a tenth of
+# the compile time; the linker leaves the map out (-S).
+add_compile_options(-g0)
+add_link_options(-Wl,-S)
+
 # zig keeps every object it compiles in its own cache (the dependency
 # folder's zig-cache), keyed on the sources, the headers and the flags: ccache
 # would store each a second time.

@@ -9,6 +9,12 @@ set(QENT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
 # variable: a test program keeps every section it links, and the sections of
 # its own code alone made GNU ld's Windows links some ten times slower.
 set(QENT_TEST_CODE_OPTIONS ${QENT_WARNINGS} -O0 -fno-function-sections -fno-data-sections)
+# Under wine no debugger ever reads a test program (wine's own is kept from
+# starting, cmake/Windows.cmake): the Windows test code has no debug
+# information, which took an eighth of its compile time.
+if(WIN32)
+  list(APPEND QENT_TEST_CODE_OPTIONS -g0)
+endif()
 
 # Adds every directory below the given roots that holds a CMakeLists.txt.
 # Components are leaves: an intermediate directory has no CMakeLists.txt.

@@ -12,6 +12,8 @@ BIN is checked for each architecture:
     exports of interface/api/exports-macos.txt, the code of the subsystems of
     the macOS build alone (its symbol table), run paths that name no folder
     of the machine it was made on, @loader_path among them;
+  - the build's own files carry no debug map (its stabs name the objects
+    of the machine it was made on, which no Mac has);
   - the libraries each file loads: the toolkit through @rpath and the system
     library, nothing else (the C++ runtime is linked in);
   - every symbol the library and the kernel tool take from the toolkit is one
@@ -109,6 +111,12 @@ def loaded_libraries(path, arch):
 def run_paths(path, arch):
     headers = objdump(path, arch, "--private-headers")
     return re.findall(r"cmd LC_RPATH\n\s*cmdsize \d+\n\s*path (.*) \(offset \d+\)", headers)
+
+
+def debug_map(path, arch):
+    """The objects the file's debug map names (its OSO stabs)."""
+    lines = run("llvm-nm", f"--arch={arch}", "-a", path).splitlines()
+    return [line.split(" OSO ", 1)[1] for line in lines if " OSO " in line]
 
 
 def exports(path, arch):
@@ -314,6 +322,10 @@ def checks(folder, headers=None):
                 check(f"{name} ({arch}) finds the toolkit beside it",
                       None if "@loader_path" in paths_run and not absolute else
                       f"{name} ({arch}) has the run paths [{', '.join(paths_run)}], not @loader_path alone")
+        for name in sorted(present - {TOOLKIT}):
+            named = debug_map(paths[name], arch)
+            check(f"{name} ({arch}) names no object of the machine it was made on",
+                  None if not named else f"{name} ({arch}) has a debug map of {len(named)} objects, {named[0]} first")
         if TOOLKIT in present:
             toolkit = exports(paths[TOOLKIT], arch)
             name_of_toolkit = install_name(paths[TOOLKIT], arch)

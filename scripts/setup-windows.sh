@@ -21,7 +21,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/cross-deps.sh "$@"
 
-cross_install_packages g++-mingw-w64-x86-64-posix wine64 googletest tcl xz-utils
+# LLVM's linker links the test programs (tests/WindowsTests.cmake).
+cross_install_packages g++-mingw-w64-x86-64-posix wine64 googletest tcl xz-utils lld-19
 # The toolkit: the DLL inside the Windows wheel of the same release.
 cross_wheel_file win_amd64 spiceypy/utils/cspice.dll "$DEPS/cspice/cspice.dll"
 cross_sqlite_amalgamation

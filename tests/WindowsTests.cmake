@@ -12,6 +12,35 @@
 # the child's body in the test's own process; FifoWindows and
 # OutsideReadersWindows say they cannot run): the cases that need what
 # Windows has not carry a label and the run leaves them out.
+# The programs of the tests (test programs, their helpers, the fuzz replays,
+# the test plugins) are linked by LLVM's linker, which takes a fraction of a
+# second where GNU ld took seconds for each, most of the Windows build's link
+# time. The shipped DLL and programs keep mingw-w64's own linker. GCC's driver
+# takes the linker from collect2, which it looks for first in a -B folder:
+# this one's runs ld.lld with the arguments GNU ld would get, less the LTO
+# plugin's (nothing here is built with LTO). ld.lld links a DLL named on the
+# link line (the toolkit's) as GNU ld does.
+find_program(QENT_TEST_LINKER NAMES ld.lld-19 REQUIRED)
+set(QENT_TEST_LINKER_DIR ${PROJECT_BINARY_DIR}/test-linker)
+file(CONFIGURE OUTPUT ${QENT_TEST_LINKER_DIR}/collect2 @ONLY CONTENT [=[#!/bin/sh
+# The test programs' linker (tests/WindowsTests.cmake): LLVM's, with what
+# GCC's driver hands collect2, less the LTO plugin's options.
+skip=
+for argument; do
+  shift
+  if [ -n "$skip" ]; then skip=; continue; fi
+  case $argument in
+    -plugin) skip=1; continue;;
+    -plugin-opt=*) continue;;
+  esac
+  set -- "$@" "$argument"
+done
+exec "@QENT_TEST_LINKER@" "$@"
+]=])
+file(CHMOD ${QENT_TEST_LINKER_DIR}/collect2 PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+     WORLD_READ WORLD_EXECUTE)
+add_link_options(-B${QENT_TEST_LINKER_DIR}/)
+
 add_library(qent_test_support STATIC support/ChildProcessWindows.cpp support/CsvReader.cpp support/FifoWindows.cpp
                                      support/OutsideReadersWindows.cpp support/TempDir.cpp support/TestNames.cpp
                                      support/TextFiles.cpp support/CommaLocaleWindows.cpp support/InjectedFaults.cpp
