@@ -22,8 +22,9 @@ endforeach()
 # none of its own, only a map naming the objects of the build folder (and of
 # zig's runtime archives) for Apple's dsymutil to gather, so that the files
 # would name this machine's paths on a Mac and give a debugger nothing.
-# Leaving the line tables out (-g0, after the build's -g1) saves a tenth of
-# the compile time; the linker leaves the map out (-S).
+# The line tables are left out (-g0, after the build's -g1), which also
+# takes a few per cent off the compile, and the linker leaves the map out
+# (-S), also that of zig's runtime archives.
 add_compile_options(-g0)
 add_link_options(-Wl,-S)
 

@@ -11,7 +11,7 @@ set(QENT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
 set(QENT_TEST_CODE_OPTIONS ${QENT_WARNINGS} -O0 -fno-function-sections -fno-data-sections)
 # Under wine no debugger ever reads a test program (wine's own is kept from
 # starting, cmake/Windows.cmake): the Windows test code has no debug
-# information, which took an eighth of its compile time.
+# information, which took some 8 % of its compile time.
 if(WIN32)
   list(APPEND QENT_TEST_CODE_OPTIONS -g0)
 endif()

@@ -31,7 +31,7 @@ import sys
 DROPPED_WITH_VALUE = {"-o", "-MF", "-MT", "-MQ"}
 DROPPED = {"-c", "-MD", "-MMD"}
 # GCC collects its garbage as its heap grows; a syntax check of one source
-# stays within a few hundred megabytes, and collecting none saves some 7 % of
+# stays within a few hundred megabytes, and collecting none saves some 5 % of
 # the check's time (clang has no such parameters).
 GCC_NO_COLLECTION = ["--param=ggc-min-expand=1000", "--param=ggc-min-heapsize=2097152"]
 
