@@ -20,6 +20,7 @@ messages and exits 1 if any failed.
 """
 
 import concurrent.futures
+import functools
 import json
 import os
 import shlex
@@ -50,9 +51,15 @@ def syntax_command(entry):
             skip = True
         elif argument not in DROPPED:
             command.append(argument)
-    compiler = os.path.basename(os.path.realpath(shutil.which(command[0]) or command[0]))
-    is_gcc = ("g++" in compiler or "gcc" in compiler) and "clang" not in compiler
-    return command + ["-fsyntax-only"] + (GCC_NO_COLLECTION if is_gcc else [])
+    return command + ["-fsyntax-only"] + (GCC_NO_COLLECTION if is_gcc(command[0]) else [])
+
+
+@functools.lru_cache(maxsize=None)
+def is_gcc(compiler):
+    """Whether the compiler the command names is GCC (c++ may be either);
+    "clang++" holds "g++" too."""
+    name = os.path.basename(os.path.realpath(shutil.which(compiler) or compiler))
+    return ("g++" in name or "gcc" in name) and "clang" not in name
 
 
 def batched_later_sources(build_dir):

@@ -12,6 +12,7 @@
 # the child's body in the test's own process; FifoWindows and
 # OutsideReadersWindows say they cannot run): the cases that need what
 # Windows has not carry a label and the run leaves them out.
+
 # The programs of the tests (test programs, their helpers, the fuzz replays,
 # the test plugins) are linked by LLVM's linker, which takes a fraction of a
 # second where GNU ld took seconds for each, most of the Windows build's link
