@@ -92,8 +92,6 @@ bool YRKIsLeapYear(int32_t year) { return sims::TimeUtils::isLeapYear(year); }
 
 int32_t YRKSecondsInYear(int32_t year) { return sims::TimeUtils::secondsInYear(year); }
 
-int32_t YRKDaysInMonth(int32_t year, int32_t monthIndex) { return sims::TimeUtils::daysInMonth(year, monthIndex); }
-
 bool YRKDateToJulian(int32_t year, int32_t month, int32_t day, double& time) {
   return sims::TimeUtils::calendarToJulianDate(year, month, day, time);
 }
@@ -121,8 +119,8 @@ bool parsePORDate(const char* text, double& time) {
   int month = 0;
   int day = dayOfYear;
   if (day < 1) return false;
-  while (month < 12 && day > YRKDaysInMonth(year, month)) {
-    day -= YRKDaysInMonth(year, month);
+  while (month < 12 && day > sims::TimeUtils::daysInMonth(year, month)) {
+    day -= sims::TimeUtils::daysInMonth(year, month);
     ++month;
   }
   if (month == 12) return false;

@@ -22,7 +22,6 @@ bool isDouble(const std::string& text);
 // A day-of-year date "YYYY-DDDThh:mm:ss[.f]Z" (or a one- or two-digit year
 // after 2000) into absolute time.
 bool parsePORDate(const char* text, double& time);
-int32_t YRKDaysInMonth(int32_t year, int32_t monthIndex);
 // Absolute time of 00:00:00 of the date, for the years 1950 to 2049.
 bool YRKDateToJulian(int32_t year, int32_t month, int32_t day, double& time);
 bool YRKIsLeapYear(int32_t year);

@@ -1,6 +1,7 @@
 #include "attitude/config/Logger.h"
 #include "attitude/config/ParseUtils.h"
 #include "attitude/config/TimeListUtils.h"
+#include "attitude/config/TimeUtils.h"
 #include "attitude/config/XmlUtils.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -95,7 +96,24 @@ TEST(ParseUtils, DayOfYearDates) {
   EXPECT_FALSE(YRKDateToJulian(2001, 2, 29, time));
   EXPECT_EQ(YRKSecondsInYear(1900), 31536000);
   EXPECT_EQ(YRKSecondsInYear(2000), 31622400);
-  EXPECT_EQ(YRKDaysInMonth(2000, 1), 29);
+  EXPECT_EQ(sims::TimeUtils::daysInMonth(2000, 1), 29);
+}
+
+// The days of the year either side of each month's end that the months'
+// lengths decide, in a common and in a leap year (seconds past J2000 noon,
+// from Python's datetime).
+TEST(ParseUtils, DayOfYearDatesCrossTheMonthsAsTheCalendarDoes) {
+  const struct {
+    const char* text;
+    double time;
+  } rows[] = {{"2023-031T00:00:00Z", 728395200}, {"2023-032T00:00:00Z", 728481600},
+              {"2023-059T00:00:00Z", 730814400}, {"2023-060T00:00:00Z", 730900800},
+              {"2023-365T00:00:00Z", 757252800}, {"2024-059T00:00:00Z", 762350400},
+              {"2024-060T00:00:00Z", 762436800}, {"2024-061T00:00:00Z", 762523200},
+              {"2024-366T00:00:00Z", 788875200}, {"2000-060T00:00:00Z", 5054400},
+              {"2000-061T00:00:00Z", 5140800},   {"2023-366T00:00:00Z", kUnset},
+              {"2024-367T00:00:00Z", kUnset}};
+  for (const auto& row : rows) EXPECT_EQ(porDate(row.text), row.time) << row.text;
 }
 
 TEST(ParseUtils, MinAndMaxOfTimeTexts) {

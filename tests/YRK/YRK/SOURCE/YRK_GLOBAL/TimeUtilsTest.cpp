@@ -148,6 +148,21 @@ TEST_F(TimeTest, WritesDatesInEachLayout) {
   EXPECT_EQ(date(YRK_TIME_FORMAT_ITL, 0, 1, -43200), "01-January-2000" + std::string(9, ' '));
 }
 
+// Months count from 1; February has 29 days in the years divisible by 4,
+// except the centuries not divisible by 400.
+TEST(DaysInMonth, EachMonthOfACommonAndALeapYear) {
+  const int common[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int month = 1; month <= 12; ++month) {
+    EXPECT_EQ(YRKDaysInMonth(2023, month), common[month - 1]) << month;
+    EXPECT_EQ(YRKDaysInMonth(2024, month), month == 2 ? 29 : common[month - 1]) << month;
+  }
+  const struct {
+    int year;
+    int days;
+  } februaries[] = {{2000, 29}, {1900, 28}, {2100, 28}, {2096, 29}, {2001, 28}};
+  for (const auto& february : februaries) EXPECT_EQ(YRKDaysInMonth(february.year, 2), february.days) << february.year;
+}
+
 TEST_F(TimeTest, DateRangeLimits) {
   double lastDay = 0, firstOverflow = 0, y2068 = 0;
   ASSERT_EQ(YRKCheckIfPTRDate("2098-12-31T00:00:00", &lastDay), 1);
