@@ -66,6 +66,12 @@ std::string systemPathText(const std::string& path, PathRules rules = kPathRules
 // a separator. A path in the long form (the folder's, or `file`'s own) is
 // joined with '\' and resolved (resolvedLongForm) before it is handed on.
 std::string joinedPath(const std::string& folder, const std::string& file, PathRules rules = kPathRules);
+// `folder`, '/' and `name`, the texts as they are: a folder joined to a name
+// that is relative by construction (a generated name, a sub-folder that may
+// begin with '/'), or a text that goes into a message, a list or a written
+// file as the user gave its parts. joinedPath reads its two texts as a
+// session's paths instead and so may give another text.
+std::string slashJoined(const std::string& folder, const std::string& name);
 // `path` with its "." and ".." resolved and its separators the system's, as
 // std::filesystem's lexically_normal gives it, except that a path in the
 // system's own forms ("\\?\", "\\.\") is resolved as resolvedLongForm

@@ -186,8 +186,10 @@ std::string joinedPath(const std::string& folder, const std::string& file, PathR
   if (isAbsolutePath(file, rules)) return resolvedLongForm(file, rules);
   if (folder.empty()) return file;
   if (isLongForm(folder, rules)) return resolvedLongForm(folder + "\\" + file, rules);
-  return folder + "/" + file;
+  return slashJoined(folder, file);
 }
+
+std::string slashJoined(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 std::filesystem::path lexicallyNormal(const std::filesystem::path& path) {
   const std::string text = utf8FromPath(path);

@@ -72,7 +72,7 @@ bool HIX::writeSplitTimeline(const std::string& path, bool isTopLevel, const std
   timelineHandler->resetObsSliceNumber();
   for (const PtrSegment_s& segment : segments) {
     for (const PtrSlot_s& slot : segment.slots) {
-      const std::string slotPath = slot.directory + "/" + slot.fileName;
+      const std::string slotPath = qent::platform::slashJoined(slot.directory, slot.fileName);
       timelineHandler->setTimelineFileName(slot.fileName);
       // A slot that the timeline cannot be cut to would get the whole timeline.
       if (!timelineHandler->setPartialTimelineTimeRange(slot.startTime, slot.endTime)) {

@@ -292,7 +292,7 @@ int HixInterface::computeEventState(int index, AbsTime time, bool& active, doubl
 
 int HixInterface::generateScSpiceCK(std::string& directory, std::string& fileName, int spacecraftId, int sclkId,
                                     int frameId, double timeStep, double start, double end) {
-  const std::string path = directory + "/" + fileName;
+  const std::string path = qent::platform::slashJoined(directory, fileName);
   if (attitudeModule_.generateScCKFile(path, "", spacecraftId, sclkId, frameId, "J2000", timeStep, true, start,
                                        end)) {
     return 0;
@@ -305,7 +305,7 @@ int HixInterface::generateUnitCK(UnitKernelWriter writer, const std::string& dir
                                  int spacecraftId, int sclkId, int firstFrameId, const char* firstRelativeFrame,
                                  int secondFrameId, const char* secondRelativeFrame, double timeStep, double start,
                                  double end) {
-  if ((attitudeModule_.*writer)(directory + "/" + fileName, "", spacecraftId, sclkId, firstFrameId, firstRelativeFrame,
+  if ((attitudeModule_.*writer)(qent::platform::slashJoined(directory, fileName), "", spacecraftId, sclkId, firstFrameId, firstRelativeFrame,
                                 secondFrameId, secondRelativeFrame, timeStep, start, end)) {
     return 0;
   }

@@ -136,7 +136,7 @@ std::vector<IExperimentEngine::outputFile_s> YrkInstSimulator::getOutputFiles() 
     std::vector<std::string> names = yrkng::YRKNGCore::reportFileNames();
     for (const std::string& name : yrkng::ModeMSChangesTable::reportFileNames()) names.push_back(name);
     for (const std::string& name : names) {
-      if (!folder.empty()) reports.push_back(folder + "/" + name);
+      if (!folder.empty()) reports.push_back(qent::platform::slashJoined(folder, name));
     }
     for (const std::string& report : reports) {
       const std::string name = qent::platform::standardFileName(report);

@@ -269,7 +269,7 @@ int YrkInstSimulator::loadInputTimelineFile(const std::string& dir, const std::s
   InputReaderSetInputType(0, 0, 0);
   InputReaderInitialise();
   if (IRGetErrorSeverity() > YRK_SEVERITY_WARNING) return -1;
-  const std::string name = dir + "/" + file;
+  const std::string name = qent::platform::slashJoined(dir, file);
   InputReaderSetTimelineName(name.c_str());
   InputReaderSetInputType(1, 0, 0);
   InputReaderSetBaseDir(dir.c_str());

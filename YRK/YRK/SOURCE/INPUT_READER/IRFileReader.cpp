@@ -15,6 +15,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "platform/Files.h"
+#include "platform/PathTexts.h"
 
 char IRBaseDirectory[YRK_DIRECTORY_LIST_SIZE] = ".";
 
@@ -55,7 +56,7 @@ std::string absolutePath(const char* fileName) {
     path = fileName;
   } else {
     const char* directory = YRKGetFileDir(IRBaseDirectory, fileName);
-    path = std::string(directory != nullptr && directory[0] != '\0' ? directory : IRBaseDirectory) + "/" + fileName;
+    path = qent::platform::slashJoined(directory != nullptr && directory[0] != '\0' ? directory : IRBaseDirectory, fileName);
   }
   char fixed[YRK_FILE_NAME_SIZE * 2];
   if (path.size() >= sizeof fixed) return path;

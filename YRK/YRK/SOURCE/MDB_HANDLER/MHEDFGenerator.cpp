@@ -12,6 +12,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKQuotedText.h"
+#include "platform/PathTexts.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int edfNewLineDOS = 0;
 using mh_edf::kContext;
 
 std::string pathOf(const char* directory, const char* name) {
-  return directory != nullptr ? std::string(directory) + "/" + name : std::string(name);
+  return qent::platform::joinedPath(directory != nullptr ? directory : "", name);
 }
 
 // The files of one generation. A generation that completes closes them (each

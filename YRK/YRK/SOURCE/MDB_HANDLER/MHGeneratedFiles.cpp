@@ -9,6 +9,7 @@
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
+#include "platform/PathTexts.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 const int kTemplateTypeGroup = 11;
 
 std::string joined(const char* first, const char* second) {
-  if (first != nullptr && second != nullptr) return std::string(first) + "/" + second;
+  if (first != nullptr && second != nullptr) return qent::platform::slashJoined(first, second);
   if (first != nullptr) return first;
   if (second != nullptr) return second;
   return "";
@@ -60,7 +61,7 @@ bool MHFileName(unsigned templateType, const MHNameFields& f, const char* experi
 bool MHWriteFile(const char* outputDir, const char* subDir, const std::string& name, const char* kind,
                  const MHFileWriter_t& writer, bool ask) {
   const std::string directory = joined(outputDir, subDir);
-  const std::string path = directory.empty() ? name : directory + "/" + name;
+  const std::string path = qent::platform::joinedPath(directory, name);
   if (ask) {
     FILE* existing = YRKFileOpen(directory.c_str(), name.c_str(), 0);
     if (existing != nullptr) {

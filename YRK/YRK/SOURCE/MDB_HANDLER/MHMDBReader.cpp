@@ -13,6 +13,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+#include "platform/PathTexts.h"
 
 MHTableData_t MHTableData[MH_NR_OF_TABLES];
 int MHMDBLoaded = 0;
@@ -329,8 +330,7 @@ void loadTable(int table, const char* directory) {
   resetTable(table);
   FILE* file = YRKFileOpen(directory != nullptr ? directory : "", fileName.c_str(), 0);
   if (file == nullptr) {
-    const std::string path =
-        directory != nullptr && directory[0] != '\0' ? std::string(directory) + "/" + fileName : fileName;
+    const std::string path = qent::platform::joinedPath(directory != nullptr ? directory : "", fileName);
     MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Can not open input file %s", path.c_str());
     MHReportError(YRK_SEVERITY_INFO, YRK_TRACE_NONE, "When reading MDB tables");
     return;

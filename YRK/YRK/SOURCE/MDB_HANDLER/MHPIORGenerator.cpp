@@ -19,6 +19,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+#include "platform/PathTexts.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ class PIORRun {
     const char* subDir = nullptr;
     if (CRGetYRKBooleanSetting(CP_FILES_IN_SUBDIR) != 0) {
       if (!MHFileName(CP_SUB_DIR, fields, nullptr, &subDirName)) return false;
-      const std::string path = dir_ != nullptr ? std::string(dir_) + "/" + subDirName : subDirName;
+      const std::string path = dir_ != nullptr ? qent::platform::slashJoined(dir_, subDirName) : subDirName;
       if (YRKCreateDirectory(path.c_str()) == 0) {
         MHReportErrorString(YRK_SEVERITY_ERROR, YRK_TRACE_NONE, "Could not create CP sub-directory %s", path.c_str());
         return false;
@@ -229,7 +230,7 @@ class PIORRun {
   }
 
   static std::string includeName(const char* subDir, const std::string& name) {
-    return subDir != nullptr ? std::string(subDir) + "/" + name : name;
+    return subDir != nullptr ? qent::platform::slashJoined(subDir, name) : name;
   }
 
   static bool lengthFits(const char* subDir, const std::string& name) {

@@ -10,6 +10,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKQuotedText.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "platform/PathTexts.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void MHWriteSeqPars(const char* directory, const char* fileName, const char* exp
     }
   }
   const char* name = fileName != nullptr ? fileName : "generated.edf";
-  const std::string path = directory != nullptr ? std::string(directory) + "/" + name : std::string(name);
+  const std::string path = qent::platform::joinedPath(directory != nullptr ? directory : "", name);
   FILE* file = YRKFileOpen(directory != nullptr ? directory : "", name, 1);
   if (file == nullptr) {
     MHReportOpenFailure("Can not open EDF output file %s: %s", path.c_str(), kContext);

@@ -13,6 +13,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+#include "platform/PathTexts.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ class SequenceWriter {
   }
 
   FILE* open(const std::string& name, std::string& path) {
-    path = dir_ != nullptr ? std::string(dir_) + "/" + name : name;
+    path = qent::platform::joinedPath(dir_ != nullptr ? dir_ : "", name);
     FILE* file = YRKFileOpen(dir_ != nullptr ? dir_ : "", name.c_str(), 1);
     if (file == nullptr) MHReportOpenFailure("Can not open output file %s: %s", path.c_str(), kSequenceContext);
     return file;

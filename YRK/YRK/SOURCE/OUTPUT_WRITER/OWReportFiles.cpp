@@ -19,6 +19,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
+#include "platform/PathTexts.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ bool makeDirectory(const std::string& path) {
 
 // `parent`/`name` when it fits, else reported.
 bool childPath(const std::string& parent, const std::string& name, std::string* path) {
-  *path = parent + "/" + name;
+  *path = qent::platform::slashJoined(parent, name);
   if (path->size() <= kMaxDirectory) return true;
   OWReportMessage("Report directory path longer than %zu characters: %s", kMaxDirectory, path->c_str());
   return false;
@@ -251,7 +252,7 @@ std::vector<std::string> OutputWriterReportPaths(const char* directory) {
   const std::string folder = OutputWriterReportDirectory(directory);
   if (folder.empty()) return paths;
   for (const ReportFile& report : kReportFiles) {
-    if (CRGetOutputFileWritten(report.id) != 0) paths.push_back(folder + "/" + report.name);
+    if (CRGetOutputFileWritten(report.id) != 0) paths.push_back(qent::platform::slashJoined(folder, report.name));
   }
   return paths;
 }

@@ -243,7 +243,7 @@ const char* YRKGetFileDir(const char* directories, const char* name) {
   std::string file;
   if (!prepare(directories, name, list, file) || isAbsolute(name)) return result;
   for (const std::string& entry : listEntries(list)) {
-    FILE* stream = openPath(entry + "/" + file, "rb");
+    FILE* stream = openPath(qent::platform::joinedPath(entry, file), "rb");
     if (stream != nullptr) {
       std::fclose(stream);
       YRKSafeStrCopy(result, sizeof result, entry.c_str());

@@ -20,6 +20,7 @@
 #include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/Parsers/TimelineJsonParser.h"
 #include "platform/FileStatus.h"
+#include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
 namespace yrkng {
@@ -42,7 +43,7 @@ bool isComment(const std::string& line) { return TimelineUtils::lineIsComment(li
 std::string locate(const std::string& fileName, const std::string& directory) {
   if (YRKCheckIfAbsPath(fileName.c_str()) != 0) return fileName;
   const char* found = YRKGetFileDir(directory.c_str(), fileName.c_str());
-  return (found != nullptr && found[0] != '\0' ? std::string(found) : directory) + "/" + fileName;
+  return qent::platform::slashJoined(found != nullptr && found[0] != '\0' ? std::string(found) : directory, fileName);
 }
 
 template <typename T>

@@ -12,6 +12,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/IDefinitionFile.h"
 #include "YRK/YRKNG/src/CommandGeneration/ProfileDefinition.h"
 #include "outputfile/InputFile.h"
+#include "platform/PathTexts.h"
 
 namespace yrkng {
 
@@ -55,7 +56,7 @@ class GenericDefFile : public IDefinitionFile {
   virtual bool processProfile();
   void processPluginParameter();
 
-  std::string getFullFileName() const { return directory + "/" + fileName; }
+  std::string getFullFileName() const { return qent::platform::slashJoined(directory, fileName); }
   void listKeywords(std::ostream& out) const;
   void reportError(const std::string& message);
   void reportFatal(const std::string& message);

@@ -14,6 +14,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/InputReaderExt.h"
 #include "YRK/YRKNG/src/CommandGeneration/ResourceBaselineReader.h"
 #include "outputfile/OutputFile.h"
+#include "platform/PathTexts.h"
 
 namespace yrkng {
 
@@ -120,7 +121,7 @@ int ResourceBaselineGenerator::writeBaselineFile(const char* baseDirectory, char
       return 0;
     }
     appendRecord(fileList, fileCount, label,
-                 subDirectory != nullptr ? std::string(subDirectory) + "/" + name : std::string(name));
+                 subDirectory != nullptr ? qent::platform::slashJoined(subDirectory, name) : std::string(name));
   }
   return 1;
 }

@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CROutputConfig.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRKNG/src/Core/YRKNGLogger.h"
+#include "platform/PathTexts.h"
 
 namespace yrkng {
 
@@ -59,7 +60,7 @@ void ObjectWriter::writeEntry() {
 }
 
 void ObjectWriter::initialiseWriter(const std::string& directory, const std::string& fileName) {
-  filePath = directory + "/" + fileName;
+  filePath = qent::platform::slashJoined(directory, fileName);
   file = std::make_unique<qent::OutputFile>(
       filePath, [](const std::string& failure) { YRKNGLogger().reportMessage(YRKNGLogger::LOG_ERROR, failure); });
   if (isOpen() && !headerAtEnd) out() << headerText();

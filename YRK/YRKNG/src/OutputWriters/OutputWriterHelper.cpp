@@ -20,6 +20,7 @@
 #include "YRK/YRKNG/src/Core/YRKNGLogger.h"
 #include "YRK/YRKNG/src/OutputWriters/ExtAppMetaData.h"
 #include "YRK/YRKNG/src/OutputWriters/WriterTexts.h"
+#include "platform/PathTexts.h"
 #include "platform/Streams.h"
 
 namespace yrkng {
@@ -30,7 +31,7 @@ bool relativeTimes() { return OWGetTimeType() == 1; }
 
 std::string outputPath(const std::string& fileName) {
   const char* directory = OutputWriterDirectoryName();
-  return std::string(directory != nullptr ? directory : ".") + "/" + fileName;
+  return qent::platform::slashJoined(directory != nullptr ? directory : ".", fileName);
 }
 
 // "<directory>/<name>" with the setting WRITE_FILE_DIRS, else the name.
@@ -39,7 +40,7 @@ std::string withDirectory(const char* directory, const char* name) {
   CRGetSetting(WRITE_FILE_DIRS, &setting);
   const std::string bare = name != nullptr ? name : "";
   if (setting.boolValue == 0) return bare;
-  return std::string(directory != nullptr ? directory : "") + "/" + bare;
+  return qent::platform::slashJoined(directory != nullptr ? directory : "", bare);
 }
 
 const char* experimentLabel(int experimentIndex) {

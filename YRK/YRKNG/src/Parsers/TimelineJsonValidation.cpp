@@ -11,6 +11,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRKNG/src/Parsers/ParsersText.h"
 #include "YRK/YRKNG/src/Parsers/TimelineJsonParser.h"
+#include "platform/PathTexts.h"
 
 namespace yrkng {
 
@@ -143,7 +144,7 @@ TimelineJsonParser::ValidationResult TimelineJsonParser::validate(const std::str
   }
 
   const std::string directory = ConfigReaderGetBaseDir() != nullptr ? ConfigReaderGetBaseDir() : "";
-  const std::string schemaPath = directory.empty() ? kSchemaName : directory + "/" + kSchemaName;
+  const std::string schemaPath = qent::platform::joinedPath(directory, kSchemaName);
   std::string schemaText;
   if (!parsers_text::readFileText(directory, kSchemaName, schemaText)) {
     reportMessage(YRK_SEVERITY_ERROR, "Can not open JSON schema file " + schemaPath, false, 0);

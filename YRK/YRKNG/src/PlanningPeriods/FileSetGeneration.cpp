@@ -16,6 +16,7 @@
 #include "YRK/YRKNG/src/PlanningPeriods/GenerationServices.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
+#include "platform/PathTexts.h"
 
 namespace yrkng {
 
@@ -44,7 +45,7 @@ std::string segmentDirectory(const std::string& directory, bool leadingSlash, co
 }
 
 std::string joined(const std::string& directory, const std::string& name) {
-  return directory.empty() ? name : directory + "/" + name;
+  return directory.empty() ? name : qent::platform::slashJoined(directory, name);
 }
 
 // The window of a period cut to [start, end]; (0, 0) cut when not generated.
@@ -123,7 +124,7 @@ bool FileSet::segmentByFileSet(double start, double end, const std::string& dire
     if (segmentInSubDirectory) {
       subDirectory = segmentDirectory(directory, segmentation->hasLeadingSlash, definition, j,
                                       segmentation->hasFolderNrOfDigits, segmentation->folderNrOfDigits);
-      const std::string path = baseDirectory + "/" + subDirectory;
+      const std::string path = qent::platform::slashJoined(baseDirectory, subDirectory);
       if (!YRKCreateDirectory(path.c_str())) return stop(format("Could not create sub-directory %s", path));
     }
     segmentation->baseDirectory = baseDirectory;
@@ -148,10 +149,10 @@ bool FileSet::segmentByPeriod(double start, double end, const std::string& direc
     Segments segments;
     if (segmentTimelineByExperiment(timeline, segments) == 0) continue;
     std::string subDirectory = directory;
-    std::string outputDirectory = baseDirectory + "/" + subDirectory;
+    std::string outputDirectory = qent::platform::slashJoined(baseDirectory, subDirectory);
     if (segmentInSubDirectory) {
       subDirectory = segmentDirectory(directory, hasLeadingSlash, definition, f, hasFolderNrOfDigits, folderNrOfDigits);
-      outputDirectory = baseDirectory + "/" + subDirectory;
+      outputDirectory = qent::platform::slashJoined(baseDirectory, subDirectory);
       if (!YRKCreateDirectory(outputDirectory.c_str()))
         return stop(format("Could not create sub-directory %s", outputDirectory));
     }
@@ -189,7 +190,7 @@ bool FileSet::writeSegment(BasicTimelineWriter* writer, TimelineWriterInput_s& i
   if (file == nullptr) return false;
   std::snprintf(input.fileName, sizeof input.fileName, "%s", fileName.c_str());
   writer->writeFile(&input, file);
-  return MHCloseOutputFile(file, (outputDirectory + "/" + fileName).c_str(), nullptr) != 0;
+  return MHCloseOutputFile(file, qent::platform::joinedPath(outputDirectory, fileName).c_str(), nullptr) != 0;
 }
 
 bool FileSet::writeOwnFiles(double start, double end, const std::string& directory, FileSet* parent) {
@@ -238,7 +239,7 @@ bool FileSet::writeOwnFiles(double start, double end, const std::string& directo
     std::string fileName;
     if (!getTemplateString(middle, &fileTemplate, fileName, segment.first))
       return stop(format("Could not get template attributes for fileSet %s ", name));
-    if (!writeSegment(writer, input, baseDirectory + "/" + directory, fileName)) return false;
+    if (!writeSegment(writer, input, qent::platform::slashJoined(baseDirectory, directory), fileName)) return false;
     const std::string relative = joined(directory, fileName);
     if (parent != nullptr && !parent->addFileToInclude(relative, ""))
       return stop(format("Could not add include file %s to fileSet %s", relative, parent->name));
@@ -256,7 +257,7 @@ FILE* FileSet::checkAndOpenFile(const std::string& directory, const std::string&
   }
   FILE* file = YRKFileOpen(directory.c_str(), fileName.c_str(), 1);
   if (file == nullptr)
-    MHReportOpenFailure("Could not open output file %s: %s", (directory + "/" + fileName).c_str(), nullptr);
+    MHReportOpenFailure("Could not open output file %s: %s", qent::platform::joinedPath(directory, fileName).c_str(), nullptr);
   return file;
 }
 

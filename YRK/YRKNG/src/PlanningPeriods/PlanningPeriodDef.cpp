@@ -15,6 +15,7 @@
 #include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
 #include "outputfile/InputFile.h"
+#include "platform/PathTexts.h"
 
 namespace yrkng {
 
@@ -107,7 +108,7 @@ bool PlanningPeriodDef::resolveChild() {
     return false;
   }
   if (!hasMappingFile) return true;
-  const std::string path = std::string(CRGetBaseDirectory()) + "/" + mappingFileName;
+  const std::string path = qent::platform::slashJoined(CRGetBaseDirectory(), mappingFileName);
   qent::InputFile file;
   fileutils::openRegularFile(file, path, std::ios::in | std::ios::binary);
   if (!file.is_open()) {

@@ -10,6 +10,7 @@
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodParser.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
 #include "outputfile/InputFile.h"
+#include "platform/PathTexts.h"
 
 namespace yrkng {
 
@@ -34,7 +35,7 @@ void narrowToDefinitions(const PlanningPeriods& registry, double& start, double&
 }  // namespace
 
 bool PlanningPeriods::loadPlanningPeriods(const std::string& name) {
-  const std::string path = std::string(CRGetBaseDirectory()) + "/" + name;
+  const std::string path = qent::platform::slashJoined(CRGetBaseDirectory(), name);
   qent::InputFile file;
   fileutils::openRegularFile(file, path, std::ios::in | std::ios::binary);
   if (!file.is_open()) {

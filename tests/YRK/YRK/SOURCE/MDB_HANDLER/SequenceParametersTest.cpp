@@ -107,6 +107,15 @@ TEST_F(SequenceParametersTest, AFileThatCannotBeOpenedIsReported) {
   EXPECT_TRUE(logged("Can not open EDF output file " + (dir / "missing") + "/seqpars.edf")) << allLines();
 }
 
+// The refusal names the file the writer tried: an absolute file name stands
+// on its own, whatever the folder.
+TEST_F(SequenceParametersTest, TheRefusalNamesTheFileTried) {
+  const std::string absolute = (dir / "missing") + "/seqpars.edf";
+  MHWriteSeqPars(out().c_str(), absolute.c_str(), nullptr);
+  EXPECT_EQ(MHGetErrorSeverity(), YRK_SEVERITY_ERROR);
+  EXPECT_TRUE(logged("Can not open EDF output file " + absolute + ": No such file or directory")) << allLines();
+}
+
 TEST_F(SequenceParametersTest, AFullDiskIsAnErrorNotASilentlyCutFile) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   MHWriteSeqPars("/dev", "full", nullptr);
