@@ -1,6 +1,4 @@
-// The decimal reader of the callback messages (a function that did not exist
-// before: the messages read numbers with std::from_chars, which macOS's C++
-// library has for double only from macOS 26), checked against Python's
+// The decimal reader of the callback messages, checked against Python's
 // float(), which rounds correctly: the texts at the doubles' edges, ties
 // between two doubles decided by a digit past the 800th, and random numbers
 // of every length.
