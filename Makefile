@@ -105,7 +105,9 @@ MACOS_DEPS = $(abspath $(MACOS_DIR))/deps
 
 # The set-up of the macOS build (scripts/setup-macos.sh) runs only here and
 # in macos-tests. Only the library and the two programs are built: no test
-# program.
+# program. Last, the headers a host is given are installed as a host gets
+# them, and a C and a C++ host compile against them alone for each
+# architecture.
 macos:
 	$(call stop_on_a_mac,"make demo builds for this Mac alone;" \
 	  "docs/DEVELOPING.md's \"Building on a Mac\" says how to get the universal files")
@@ -119,6 +121,13 @@ macos:
 	done
 	@$(VENV)/bin/python3 scripts/check_macos_build.py $(MACOS_DIR)/bin $(addprefix $(MACOS_DIR)/,$(MACOS_ARCHS))
 	@$(VENV)/bin/python3 scripts/check_macos_build_test.py $(MACOS_DIR)/bin
+	@cmake --install $(MACOS_DIR)/arm64 --component headers --prefix $(MACOS_DIR)/headers >/dev/null
+	@for arch in $(MACOS_ARCHS); do \
+	  cmake -DCC=$(MACOS_DEPS)/bin/$$arch-clang -DCXX=$(MACOS_DEPS)/bin/$$arch-clang++ \
+	    -DC_HOST=tests/host/MdbHandlerCHost.c -DCXX_HOST=tests/host/ShippedHeadersHost.cpp \
+	    -DINCLUDE=$(abspath $(MACOS_DIR))/headers/include -DWORK=$(abspath $(MACOS_DIR))/headers-$$arch \
+	    -P tests/host/CompileShippedHeaders.cmake || exit 1; \
+	done; echo "macos-headers: a C and a C++ host compile against the installed headers alone ($(MACOS_ARCHS))"
 
 # The test programs cross-compiled and linked for macOS, none of them run, so
 # that the suite keeps building on a Mac: arm64 alone (the second
