@@ -96,24 +96,38 @@ windows: build-demo
 	@cd $(WINDOWS_DIR) && ctest --output-on-failure -j $(JOBS) -LE '$(WINDOWS_LEFT_OUT)'
 	@bash examples/compare-windows-demo.sh $(BUILD_DIR) $(WINDOWS_DIR) $(VENV)/bin/python3
 
+# On a Mac the two macOS targets stop before anything is set up, saying what
+# the Mac does instead (the argument): they need Debian's tools. The
+# dependency folder is named absolute, whether MACOS_DIR is relative or not.
+stop_on_a_mac = @if [ "$$(uname -s)" = Darwin ]; then \
+  echo "make $@ cross-builds on Debian (dpkg, apt-get): on a Mac, "$(1) >&2; exit 1; fi
+MACOS_DEPS = $(abspath $(MACOS_DIR))/deps
+
 # The set-up of the macOS build (scripts/setup-macos.sh) runs only here and
 # in macos-tests. Only the library and the two programs are built: no test
-# program.
-# On a Mac it stops before anything is set up: it needs Debian's tools.
+# program. Last, the headers a host is given are installed as a host gets
+# them, and a C and a C++ host compile against them alone for each
+# architecture.
 macos:
-	@if [ "$$(uname -s)" = Darwin ]; then \
-	  echo "make macos cross-builds on Debian (dpkg, apt-get): on a Mac, make demo builds for this Mac alone;" \
-	    "docs/DEVELOPING.md's \"Building on a Mac\" says how to get the universal files" >&2; exit 1; fi
+	$(call stop_on_a_mac,"make demo builds for this Mac alone;" \
+	  "docs/DEVELOPING.md's \"Building on a Mac\" says how to get the universal files")
 	@QENT_VENV=$(VENV) bash scripts/setup.sh
 	@QENT_VENV=$(VENV) bash scripts/setup-macos.sh $(MACOS_DIR)/deps
 	@for arch in $(MACOS_ARCHS); do \
 	  cmake -S . -B $(MACOS_DIR)/$$arch -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/zig-macos.cmake \
-	    -DQENT_MACOS_ARCH=$$arch -DQENT_MACOS_DEPS=$(CURDIR)/$(MACOS_DIR)/deps -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQENT_MACOS_ARCH=$$arch -DQENT_MACOS_DEPS=$(MACOS_DEPS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DQENT_BUILD_TESTS=OFF -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null && \
 	  cmake --build $(MACOS_DIR)/$$arch -j $(JOBS) --target qent-if qent-host qent-kernels || exit 1; \
 	done
 	@$(VENV)/bin/python3 scripts/check_macos_build.py $(MACOS_DIR)/bin $(addprefix $(MACOS_DIR)/,$(MACOS_ARCHS))
 	@$(VENV)/bin/python3 scripts/check_macos_build_test.py $(MACOS_DIR)/bin
+	@cmake --install $(MACOS_DIR)/arm64 --component headers --prefix $(MACOS_DIR)/headers >/dev/null
+	@for arch in $(MACOS_ARCHS); do \
+	  cmake -DCC=$(MACOS_DEPS)/bin/$$arch-clang -DCXX=$(MACOS_DEPS)/bin/$$arch-clang++ \
+	    -DC_HOST=tests/host/MdbHandlerCHost.c -DCXX_HOST=tests/host/ShippedHeadersHost.cpp \
+	    -DINCLUDE=$(abspath $(MACOS_DIR))/headers/include -DWORK=$(abspath $(MACOS_DIR))/headers-$$arch \
+	    -P tests/host/CompileShippedHeaders.cmake || exit 1; \
+	done; echo "macos-headers: a C and a C++ host compile against the installed headers alone ($(MACOS_ARCHS))"
 
 # The test programs cross-compiled and linked for macOS, none of them run, so
 # that the suite keeps building on a Mac: arm64 alone (the second
@@ -123,10 +137,11 @@ macos:
 # macOS (scripts/check_macos_tests.py, and its test). A later
 # `make macos` configures the folder without them again.
 macos-tests:
+	$(call stop_on_a_mac,"make test builds and runs the test programs for this Mac")
 	@QENT_VENV=$(VENV) bash scripts/setup.sh
 	@QENT_VENV=$(VENV) bash scripts/setup-macos.sh $(MACOS_DIR)/deps
 	@cmake -S . -B $(MACOS_DIR)/arm64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/zig-macos.cmake \
-	  -DQENT_MACOS_ARCH=arm64 -DQENT_MACOS_DEPS=$(CURDIR)/$(MACOS_DIR)/deps -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQENT_MACOS_ARCH=arm64 -DQENT_MACOS_DEPS=$(MACOS_DEPS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQENT_BUILD_TESTS=ON -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null
 	@cmake --build $(MACOS_DIR)/arm64 -j $(JOBS)
 	@$(VENV)/bin/python3 scripts/check_macos_tests.py $(MACOS_DIR)/arm64

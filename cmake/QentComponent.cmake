@@ -233,6 +233,26 @@ function(qent_test_double name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# qent_plugin_library(<target>): a library the tests open by plain name, its
+# file named as the engine names a plugin's (platform/SharedLibraries.h):
+# lib<name>.so on Linux, lib<name>.dylib on Apple's systems (a MODULE library
+# of CMake's would be lib<name>.so there), <name>.dll on Windows. The
+# loader's tests take their expected names from the same two parts
+# (QENT_PLUGIN_FILE_PREFIX, QENT_PLUGIN_FILE_SUFFIX).
+if(WIN32)
+  set(QENT_PLUGIN_FILE_PREFIX "")
+  set(QENT_PLUGIN_FILE_SUFFIX ".dll")
+elseif(APPLE)
+  set(QENT_PLUGIN_FILE_PREFIX "lib")
+  set(QENT_PLUGIN_FILE_SUFFIX ".dylib")
+else()
+  set(QENT_PLUGIN_FILE_PREFIX "lib")
+  set(QENT_PLUGIN_FILE_SUFFIX ".so")
+endif()
+function(qent_plugin_library name)
+  set_target_properties(${name} PROPERTIES PREFIX "${QENT_PLUGIN_FILE_PREFIX}" SUFFIX "${QENT_PLUGIN_FILE_SUFFIX}")
+endfunction()
+
 # qent_test(<target> SOURCES ... DEPS ... [ENVIRONMENT VAR=value]): a
 # GoogleTest program registered with CTest, its tests run with the variable
 # set. Tests run from the build's test directory; fixtures are reached through

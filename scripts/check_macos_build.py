@@ -9,9 +9,11 @@ BIN is checked for each architecture:
   - it holds both architectures, each for the oldest macOS the build names
     (arm64 11.0, x86_64 10.15); the toolkit's own oldest is no later;
   - libqent-if.dylib: the install name @rpath/libqent-if.dylib, exactly the
-    exports of interface/api/exports-macos.txt, the code of the subsystems of
-    the macOS build alone (its symbol table), run paths that name no folder
-    of the machine it was made on, @loader_path among them;
+    exports of interface/api/exports-macos.txt, none of them a weak
+    definition, the code of the subsystems of the macOS build alone (its
+    symbol table), @loader_path among its run paths;
+  - no file has a run path that names a folder of the machine it was made
+    on (every one starts with @);
   - the build's own files carry no debug map (its stabs name the objects
     of the machine it was made on, which no Mac has);
   - the libraries each file loads: the toolkit through @rpath and the system
@@ -119,9 +121,19 @@ def debug_map(path, arch):
     return [line.split(" OSO ", 1)[1] for line in lines if " OSO " in line]
 
 
+def export_flags(path, arch):
+    """{exported name: its flags as llvm-objdump prints them ("weak_def",
+    "per-thread", ...; "" for a plain definition)}."""
+    found = {}
+    for line in objdump(path, arch, "--exports-trie").splitlines():
+        entry = re.match(r"\s*0x[0-9A-Fa-f]+\s+(\S+)(?:\s+\[([^]]*)\])?", line)
+        if entry:
+            found[entry.group(1)] = entry.group(2) or ""
+    return found
+
+
 def exports(path, arch):
-    trie = objdump(path, arch, "--exports-trie").splitlines()
-    return {line.split()[1] for line in trie if re.match(r"\s*0x[0-9A-Fa-f]+\s", line)}
+    return set(export_flags(path, arch))
 
 
 def imports(path, arch):
@@ -316,11 +328,17 @@ def checks(folder, headers=None):
             check(f"{name} ({arch}) loads {', '.join(sorted(LOADS[name]))} alone",
                   None if loaded == LOADS[name] else
                   f"{name} ({arch}) loads {', '.join(sorted(loaded))}, not {', '.join(sorted(LOADS[name]))}")
-            if TOOLKIT_NAME in LOADS[name]:
-                paths_run = run_paths(paths[name], arch)
-                absolute = [entry for entry in paths_run if not entry.startswith("@")]
+        # No file may name a folder of this machine: on a Mac the loader
+        # would look there (and the path tells of the machine).
+        for name in sorted(present):
+            paths_run = run_paths(paths[name], arch)
+            foreign = [entry for entry in paths_run if not entry.startswith("@")]
+            check(f"{name} ({arch}) has no run path of the machine it was made on",
+                  None if not foreign else f"{name} ({arch}) has the run paths [{', '.join(paths_run)}], "
+                                           f"{foreign[0]} a folder of the machine it was made on")
+            if TOOLKIT_NAME in LOADS.get(name, ()):
                 check(f"{name} ({arch}) finds the toolkit beside it",
-                      None if "@loader_path" in paths_run and not absolute else
+                      None if "@loader_path" in paths_run and not foreign else
                       f"{name} ({arch}) has the run paths [{', '.join(paths_run)}], not @loader_path alone")
         for name in sorted(present - {TOOLKIT}):
             named = debug_map(paths[name], arch)
@@ -352,6 +370,12 @@ def checks(folder, headers=None):
                   None if found == wanted else
                   f"{LIBRARY} ({arch}) lacks [{', '.join(sorted(wanted - found))}] and exports "
                   f"[{', '.join(sorted(found - wanted)[:10])}]{' ...' if len(found - wanted) > 10 else ''}")
+            # A weak definition may be replaced by another image's of the
+            # same name that the process loaded first: each export is the
+            # library's own.
+            weak = sorted(name for name, flags in export_flags(library, arch).items() if "weak_def" in flags)
+            check(f"{LIBRARY} ({arch}) exports no weak definition",
+                  None if not weak else f"{LIBRARY} ({arch}) exports {', '.join(weak[:10])} as weak definitions")
             table = symbol_table(library, arch)
             lacking = [function for function in MACOS_CODE if " " + function not in table]
             check(f"{LIBRARY} ({arch}) holds the code of the macOS build's own subsystems",

@@ -54,6 +54,52 @@ def raise_minimum(path, arch, major, minor):
     change_slice(path, arch, change)
 
 
+LC_DYLD_INFO_ONLY, LC_DYLD_EXPORTS_TRIE = 0x80000022, 0x80000033
+EXPORT_SYMBOL_FLAGS_WEAK_DEFINITION = 0x04
+
+
+def uleb128(data, at):
+    """(value, the offset after it) of the ULEB128 number at `at`."""
+    value = shift = 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if byte < 0x80:
+            return value, at
+
+
+def mark_weak(path, arch, symbol):
+    """The export `symbol` of the architecture's slice flagged as a weak
+    definition in its exports trie, the way a linker writes an inline or
+    template function's export."""
+    def change(data):
+        trie = None
+        for command, at in load_commands(data):
+            if command == LC_DYLD_INFO_ONLY:
+                trie = struct.unpack_from("<I", data, at + 40)[0]
+            elif command == LC_DYLD_EXPORTS_TRIE:
+                trie = struct.unpack_from("<I", data, at + 8)[0]
+        pending = [(trie, b"")]
+        while pending:
+            node, prefix = pending.pop()
+            size, at = uleb128(data, node)
+            if size and prefix == symbol.encode():
+                assert data[at] < 0x80, "flags of one byte"
+                data[at] |= EXPORT_SYMBOL_FLAGS_WEAK_DEFINITION
+                return
+            at += size
+            children, at = data[at], at + 1
+            for _ in range(children):
+                end = data.index(0, at)
+                edge, at = bytes(data[at:end]), end + 1
+                child, at = uleb128(data, at)
+                pending.append((trie + child, prefix + edge))
+        raise AssertionError(f"no export {symbol}")
+    change_slice(path, arch, change)
+
+
 def text_offset(data):
     """Where the slice's __TEXT,__text section starts in it."""
     for command, at in load_commands(data):
@@ -96,6 +142,18 @@ class MacosBuildCheck(unittest.TestCase):
     def test_a_run_path_of_the_build_machine(self):
         check.run("llvm-install-name-tool", "-add_rpath", "/work/build-macos/arm64/bin", self.path(check.LIBRARY))
         self.expect_failure("libqent-if.dylib (arm64) has the run paths [@loader_path, /work/build-macos/arm64/bin]")
+
+    def test_a_run_path_of_the_build_machine_in_a_program_or_the_toolkit(self):
+        for name in (check.HOST, check.TOOLKIT):
+            check.run("llvm-install-name-tool", "-add_rpath", "/work/build-macos/x86_64/bin", self.path(name))
+        for name in (check.HOST, check.TOOLKIT):
+            self.expect_failure(f"{name} (x86_64) has the run paths [", "/work/build-macos/x86_64/bin], "
+                                f"/work/build-macos/x86_64/bin a folder of the machine it was made on")
+
+    def test_a_weak_export(self):
+        mark_weak(self.path(check.LIBRARY), "x86_64", "_MHReportFeedback")
+        failures = self.failures()
+        self.assertEqual(failures, ["libqent-if.dylib (x86_64) exports _MHReportFeedback as weak definitions"])
 
     def test_no_run_path(self):
         check.run("llvm-install-name-tool", "-delete_rpath", "@loader_path", self.path(check.KERNELS))

@@ -11,6 +11,10 @@ would load them, with LLVM's tools: nothing of them runs here.
     in a folder of its run paths (@loader_path and @executable_path being
     its own folder): there the loader looks, and a test program that cannot
     load what it links fails before its first case;
+  - every library in a folder that a test's LD_LIBRARY_PATH names (the
+    plugins the tests open by plain name, the CTest files below BUILD) is
+    named lib<name>.dylib, the file the engine opens for <name> on a Mac:
+    a library of another name there is never opened, and its tests fail;
   - no program takes a symbol of the system newer than its oldest macOS
     (the SDK headers' availability, as check_macos_build.py reads it, from
     the headers beside BUILD's folder): the loader would leave it unbound
@@ -27,7 +31,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_macos_build as check  # noqa: E402
 
 GNU_LINK_OPTION = re.compile(r"-Wl,(--[A-Za-z][-A-Za-z]*)")
-MH_EXECUTE = 2
+# A test's library path as CTest's files hold it (ENVIRONMENT_MODIFICATION's
+# "set:" form or ENVIRONMENT's plain one), up to the end of the value.
+LIBRARY_PATH = re.compile(r"LD_LIBRARY_PATH=(?:set:)?([^\];\"\s]+)")
+MH_EXECUTE, MH_DYLIB, MH_BUNDLE = 2, 6, 8
 LEFT_OUT = {"deps", "CMakeFiles", "googletest"}
 
 
@@ -45,19 +52,47 @@ def gnu_link_options(build):
     return found
 
 
+def file_type(path):
+    """The Mach-O file type of a thin 64-bit file (MH_EXECUTE, MH_DYLIB, ...), or None."""
+    if os.path.islink(path) or not os.path.isfile(path):
+        return None
+    with open(path, "rb") as file:
+        head = file.read(16)
+    if len(head) == 16 and struct.unpack_from("<I", head)[0] == check.MACHO_64_MAGIC:
+        return struct.unpack_from("<I", head, 12)[0]
+    return None
+
+
 def programs(build):
     """Every Mach-O executable below `build`, the dependency folders left out."""
     for base, folders, names in os.walk(build):
         folders[:] = sorted(folder for folder in folders if folder not in LEFT_OUT)
         for name in sorted(names):
-            path = os.path.join(base, name)
-            if os.path.islink(path) or not os.path.isfile(path):
-                continue
-            with open(path, "rb") as file:
-                head = file.read(16)
-            if len(head) == 16 and struct.unpack_from("<I", head)[0] == check.MACHO_64_MAGIC and \
-                    struct.unpack_from("<I", head, 12)[0] == MH_EXECUTE:
-                yield path
+            if file_type(os.path.join(base, name)) == MH_EXECUTE:
+                yield os.path.join(base, name)
+
+
+def library_path_folders(build):
+    """The folders below `build` that the tests' LD_LIBRARY_PATH names in
+    the CTest files below it."""
+    found = set()
+    root = os.path.abspath(build)
+    for base, folders, names in os.walk(build):
+        folders[:] = sorted(folder for folder in folders if folder not in LEFT_OUT)
+        for name in names:
+            if name.endswith(".cmake"):
+                with open(os.path.join(base, name), encoding="utf-8", errors="replace") as ctest:
+                    for value in LIBRARY_PATH.findall(ctest.read()):
+                        found.update(folder for folder in value.split(":")
+                                     if os.path.abspath(folder).startswith(root + os.sep))
+    return sorted(found)
+
+
+def misnamed_libraries(folder):
+    """The Mach-O libraries in `folder` not named lib<name>.dylib."""
+    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    return [name for name in names if file_type(os.path.join(folder, name)) in (MH_DYLIB, MH_BUNDLE)
+            and not (name.startswith("lib") and name.endswith(".dylib"))]
 
 
 def architecture(program):
@@ -88,6 +123,12 @@ def checks(build, headers=None):
     results.append(("no link passes an option of GNU ld's",
                     "; ".join(f"{option} in the link of {', '.join(sorted(targets)[:5])}"
                               for option, targets in sorted(options.items())) or None))
+    for folder in library_path_folders(build):
+        misnamed = misnamed_libraries(folder)
+        name = os.path.relpath(folder, build)
+        results.append((f"{name} holds its libraries as the engine opens them",
+                        f"{name} holds {', '.join(misnamed)}, which the engine, opening lib<name>.dylib, "
+                        f"never opens" if misnamed else None))
     found = list(programs(build))
     results.append(("the build holds its programs", None if found else f"no Mach-O program below {build}"))
     for program in found:

@@ -2,7 +2,8 @@
 build whose programs load what they link from the faults it is there to
 catch: each case makes a small build folder of copies of the real one's
 files (a test program, the library and the toolkit in bin/, the build's
-rules) with one fault, and expects the check's failure naming it.
+rules, a library the tests open by name) with one fault, and expects the
+check's failure naming it.
 
     check_macos_tests_test.py BUILD    (the folder check_macos_tests.py checked)
 """
@@ -18,6 +19,8 @@ import check_macos_tests as check  # noqa: E402
 
 BUILD = None
 PROGRAM = os.path.join("tests", "interface", "api", "test_interface_api")
+# A library the loader's tests open by plain name.
+PROBE = os.path.join("tests", "YRK", "YRKNG", "src", "Core", "plugins", "libqent_loader_probe.dylib")
 
 
 class MacosTestsCheck(unittest.TestCase):
@@ -61,6 +64,21 @@ class MacosTestsCheck(unittest.TestCase):
         with open(self.path(PROGRAM), "wb") as program:
             program.write(data)
         self.assertIn(f"{PROGRAM} takes _pipe2 (macOS 27.0), newer than its oldest macOS 11.0", self.failures())
+
+    def test_a_library_on_a_tests_library_path_named_as_the_engine_never_opens_it(self):
+        plugins = self.path("plugins")
+        os.makedirs(plugins)
+        with open(self.path(os.path.join("tests", "CTestTestfile.cmake")), "w", encoding="utf-8") as ctest:
+            ctest.write(f'set_tests_properties(x PROPERTIES ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=set:{plugins}")\n')
+        never = "which the engine, opening lib<name>.dylib, never opens"
+        # As the engine opens it; as CMake names a MODULE library on Apple's
+        # systems; without the prefix (the Windows form).
+        for name, failures in (("libqent_loader_probe.dylib", []),
+                               ("libqent_loader_probe.so", [f"plugins holds libqent_loader_probe.so, {never}"]),
+                               ("qent_loader_probe.dylib", [f"plugins holds qent_loader_probe.dylib, {never}"])):
+            shutil.copy2(os.path.join(BUILD, PROBE), os.path.join(plugins, name))
+            self.assertEqual(self.failures(), failures, name)
+            os.remove(os.path.join(plugins, name))
 
     def test_a_link_with_an_option_of_gnu_ld(self):
         with open(self.path("build.ninja"), "a", encoding="utf-8") as ninja:

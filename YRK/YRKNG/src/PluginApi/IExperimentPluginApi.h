@@ -57,6 +57,10 @@ class IExperimentPluginApi {
   virtual IDateHelper* getDateHelper() = 0;
   virtual IPluginParameters* getPluginParameters() = 0;
   virtual ISettings* getSettings() = 0;
+  // Stops the run with the reason; does not return. The engine raises its
+  // own abort_simulation here, so its handlers catch it whatever C++ runtime
+  // the plugin was built with (a plugin's own throw of one is matched only
+  // where the plugin and the library share the type's identity: not on macOS).
   virtual void abortSimulation(const std::string& reason) = 0;
 };
 

@@ -98,6 +98,10 @@ class IPluginApi {
   virtual YRKValue* getSPInitialValue(const char* experiment, const char* parameter, DataType_t type) = 0;
   virtual YRKValue* getYRKConfigValue(const char* key) = 0;
   virtual IPluginParameters* getPluginParameters() const = 0;
+  // Stops the run with the reason; does not return. The engine raises its
+  // own abort_simulation here, so its handlers catch it whatever C++ runtime
+  // the plugin was built with (a plugin's own throw of one is matched only
+  // where the plugin and the library share the type's identity: not on macOS).
   virtual void abortSimulation(const std::string& reason) = 0;
 };
 

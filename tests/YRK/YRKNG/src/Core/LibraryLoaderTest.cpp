@@ -26,6 +26,11 @@ protected:
   LibraryLoader& loader() { return *LibraryLoader::Instance(); }
 };
 
+// The file the engine opens for a plain name, by the build's rule that names
+// the test plugins (qent_plugin_library): the engine's name and the files
+// the tests load are checked against one definition.
+std::string pluginFile(const std::string& name) { return QENT_PLUGIN_FILE_PREFIX + name + QENT_PLUGIN_FILE_SUFFIX; }
+
 int callProbe(void* handle) {
   auto answer = reinterpret_cast<int (*)()>(yrkng::platform::findSymbol(handle, "qentLoaderProbeAnswer"));
   return answer ? answer() : -1;
@@ -37,17 +42,20 @@ bool probeStillLoaded() {
   return GetModuleHandleW(L"qent_loader_probe.dll") != nullptr;
 #else
   // RTLD_NOLOAD answers whether the library is still mapped.
-  return dlopen("libqent_loader_probe.so", RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+  return dlopen(pluginFile("qent_loader_probe").c_str(), RTLD_LAZY | RTLD_NOLOAD) != nullptr;
 #endif
 }
 
 TEST(PluginLibraryFileName, IsThePlatformsNameOfThePlainName) {
+  for (const char* name : {"qent_loader_probe", "mission-plugin.v2"})
+    EXPECT_EQ(yrkng::platform::libraryFileName(name), pluginFile(name));
+  // The rule itself, so that the build and the engine cannot drift together.
 #if defined(_WIN32)
-  EXPECT_EQ(yrkng::platform::libraryFileName("qent_loader_probe"), "qent_loader_probe.dll");
-  EXPECT_EQ(yrkng::platform::libraryFileName("mission-plugin.v2"), "mission-plugin.v2.dll");
+  EXPECT_EQ(pluginFile("mission-plugin.v2"), "mission-plugin.v2.dll");
+#elif defined(__APPLE__)
+  EXPECT_EQ(pluginFile("mission-plugin.v2"), "libmission-plugin.v2.dylib");
 #else
-  EXPECT_EQ(yrkng::platform::libraryFileName("qent_loader_probe"), "libqent_loader_probe.so");
-  EXPECT_EQ(yrkng::platform::libraryFileName("mission-plugin.v2"), "libmission-plugin.v2.so");
+  EXPECT_EQ(pluginFile("mission-plugin.v2"), "libmission-plugin.v2.so");
 #endif
 }
 
@@ -70,7 +78,7 @@ TEST_F(LibraryLoaderTest, MissingLibraryGivesTheLoaderTextAndACachedHandleKeepsI
   // The plain name, without ".dll".
   EXPECT_EQ(error, "Library could not be found: qent_no_such_plugin");
 #else
-  EXPECT_NE(error.find("libqent_no_such_plugin.so"), std::string::npos) << error;
+  EXPECT_NE(error.find(pluginFile("qent_no_such_plugin")), std::string::npos) << error;
 #endif
   // Served from the table: the earlier failure stays readable.
   EXPECT_EQ(loader().getLibraryHandle("qent_loader_probe"), good);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "PluginFixture.h"
@@ -40,6 +41,37 @@ TEST_F(LoadingTest, TheSimulationPluginSetsThePowerOfTheActionItWatches) {
   EXPECT_DOUBLE_EQ(take->powerOverride.value, 7.5);
   EXPECT_NE(TEExecutionState, TE_STATE_STOPPED) << allLines();
   api().notifySimulationEnd();
+}
+
+// A loaded plugin stops the run through its interface's abortSimulation: the
+// engine raises its own abort, which its handlers catch whichever C++
+// runtime the plugin has. The take before the refused one is served; the
+// refused one writes no power.
+TEST_F(LoadingTest, ALoadedPluginStopsTheRunThroughItsInterface) {
+  describePlugins("qent_sim_plugin_stops");
+  action(20.0, "PLG", "TAKE", {{"EXPOSURE", realValue(0.75, "sec")}});
+  action(60.0, "PLG", "TAKE", {{"EXPOSURE", realValue(2.5, "sec")}});
+  initialise();
+  api().initialiseLibraries();
+  ASSERT_TRUE(api().areLibrariesInitialised());
+  api().notifySimulationStart();
+  TEAction_t* take = actionOf("PLG", "TAKE");
+  ASSERT_NE(take, nullptr);
+  step(20.0);
+  EXPECT_DOUBLE_EQ(take->powerOverride.value, 7.5);
+  runTo(50.0, 10.0);
+  EXPECT_NE(TEExecutionState, TE_STATE_STOPPED) << allLines();
+  step(60.0);
+  EXPECT_EQ(TEExecutionState, TE_STATE_STOPPED);
+  EXPECT_EQ(take->powerOverride.overridden, 0);
+  const std::vector<std::string> lines = executorLines();
+  const auto said = [&](const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(said("an exposure beyond 2 s saturates the detector")) << allLines();
+  EXPECT_TRUE(said("Simulation aborted during the execution of qent_sim_plugin_stops for experiment PLG"))
+      << allLines();
 }
 
 TEST_F(LoadingTest, EachStepOfLoadingRefusesALibraryWithItsOwnMessage) {

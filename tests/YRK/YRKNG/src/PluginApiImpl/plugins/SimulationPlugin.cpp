@@ -2,7 +2,9 @@
 // TAKE action starts it reads the action's EXPOSURE and sets the action's
 // power to 10 W per second of exposure. Variants of the build misbehave at
 // loading: another interface version, a factory that returns null, no
-// factory, an initialise that throws.
+// factory, an initialise that throws. The stopping variant refuses an
+// exposure beyond 2 s by asking the interface to stop the run, the way that
+// holds whatever C++ runtime the plugin was built with.
 #include "YRK/YRKNG/src/PluginApi/IPluginApi.h"
 
 #ifndef QENT_PLUGIN_VERSION
@@ -29,6 +31,9 @@ class ExposurePowerPlugin : public yrkng::IPlugin {
   std::uint32_t getApiVersion() override { return QENT_PLUGIN_VERSION; }
 
   std::uint32_t onTakeStarts(std::uint32_t) {
+#ifdef QENT_PLUGIN_STOPS
+    if (exposure->getDouble(0) > 2.0) api->abortSimulation("an exposure beyond 2 s saturates the detector");
+#endif
     power->setDouble(10.0 * exposure->getDouble(0), 0);
     return 0;
   }
