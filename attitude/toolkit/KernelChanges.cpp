@@ -84,7 +84,7 @@ void loadKernel(const char* file) {
     const qent::platform::NewDescriptorsKeptFromChildren kept(kernels);
     // The toolkit reads them as the run goes: the run's end tells whether
     // one changed meanwhile.
-    for (const std::string& kernel : kernels) qent::InputStamps::note(kernel);
+    for (const std::string& kernel : kernels) qent::InputStamps::note(kernel, true);
     furnsh_c(file);
   }
   ++generation;
