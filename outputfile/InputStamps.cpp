@@ -1,5 +1,6 @@
 #include "outputfile/InputStamps.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -19,6 +20,8 @@ struct Stamp {
   platform::FileIdentity identity;
   long long size = 0;
   std::filesystem::file_time_type modified{};
+  std::uint64_t reading = 0;
+  bool readAsTheRunGoes = false;
 };
 
 Stamp stampOf(const std::string& path) {
@@ -51,6 +54,7 @@ struct StampRecord {
   std::mutex lock;
   std::vector<std::pair<std::string, Stamp>> files;
   std::unordered_map<std::string, std::size_t> at;
+  std::uint64_t reading = 0;
 };
 
 StampRecord& stamps() {
@@ -67,17 +71,28 @@ void InputStamps::reset() {
   r.at.clear();
 }
 
-void InputStamps::note(const std::string& path) {
+void InputStamps::note(const std::string& path, bool readAsTheRunGoes) {
   if (path.empty()) return;
   Stamp stamp = stampOf(path);
   StampRecord& r = stamps();
   const std::lock_guard<std::mutex> hold(r.lock);
+  stamp.reading = r.reading;
+  stamp.readAsTheRunGoes = readAsTheRunGoes;
   const auto [found, added] = r.at.emplace(path, r.files.size());
   if (added) {
     r.files.emplace_back(path, std::move(stamp));
   } else {
-    r.files[found->second].second = std::move(stamp);
+    Stamp& kept = r.files[found->second].second;
+    // A kernel also read by a reader is still read as the run goes.
+    stamp.readAsTheRunGoes = stamp.readAsTheRunGoes || kept.readAsTheRunGoes;
+    kept = std::move(stamp);
   }
+}
+
+void InputStamps::newReading() {
+  StampRecord& r = stamps();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  ++r.reading;
 }
 
 std::vector<std::string> InputStamps::changes() {
@@ -85,8 +100,25 @@ std::vector<std::string> InputStamps::changes() {
   const std::lock_guard<std::mutex> hold(r.lock);
   std::vector<std::string> changed;
   for (const auto& [path, stamp] : r.files) {
+    if (stamp.reading != r.reading && !stamp.readAsTheRunGoes) continue;
     const std::string what = difference(stamp, stampOf(path));
     if (!what.empty()) changed.push_back("\"" + path + "\": " + what);
+  }
+  return changed;
+}
+
+std::vector<std::string> InputStamps::keptChanges() {
+  StampRecord& r = stamps();
+  const std::lock_guard<std::mutex> hold(r.lock);
+  std::vector<std::string> changed;
+  for (auto& [path, stamp] : r.files) {
+    if (stamp.reading == r.reading || stamp.readAsTheRunGoes) continue;
+    Stamp now = stampOf(path);
+    const std::string what = difference(stamp, now);
+    if (what.empty()) continue;
+    changed.push_back("\"" + path + "\": " + what);
+    now.reading = stamp.reading;
+    stamp = std::move(now);
   }
   return changed;
 }

@@ -550,7 +550,54 @@ struct StagedOutput {
   std::string temporary;  // empty for an entry an OutputFile writes in place
   bool finished = false;  // nothing more is written
   bool placed = false;
+  bool held = false;        // written whole, waiting in the call's HeldOutputs
+  bool handedOver = false;  // committed: put in place, or held for that
 };
+
+namespace {
+
+using SharedGroup = std::vector<std::shared_ptr<StagedOutput>>;
+
+// The outputs the call holds (HeldOutputs), in the order of their commits.
+struct HeldRecord {
+  std::mutex lock;
+  int open = 0;
+  bool holding = false;
+  std::vector<SharedGroup> groups;
+};
+
+HeldRecord& heldRecord() {
+  static HeldRecord record;
+  return record;
+}
+
+bool holdingOutputs() {
+  HeldRecord& held = heldRecord();
+  const std::lock_guard<std::mutex> hold(held.lock);
+  return held.holding;
+}
+
+// The held groups, taken out; nothing is held from then on.
+std::vector<SharedGroup> takeHeld() {
+  HeldRecord& held = heldRecord();
+  const std::lock_guard<std::mutex> hold(held.lock);
+  held.holding = false;
+  return std::move(held.groups);
+}
+
+// Holds a group whose outputs are written whole and closed.
+bool holdWritten(SharedGroup group) {
+  for (const std::shared_ptr<StagedOutput>& output : group) {
+    output->held = true;
+    output->handedOver = true;
+  }
+  HeldRecord& held = heldRecord();
+  const std::lock_guard<std::mutex> hold(held.lock);
+  held.groups.push_back(std::move(group));
+  return true;
+}
+
+}  // namespace
 
 struct OutputFile::State : StagedOutput {
   State(const std::string& target, WriteReporter report)
@@ -575,7 +622,7 @@ struct OutputFile::State : StagedOutput {
 };
 
 OutputFile::OutputFile(const std::string& target, WriteReporter report)
-    : state_(std::make_unique<State>(target, std::move(report))) {
+    : state_(std::make_shared<State>(target, std::move(report))) {
   State& s = *state_;
   // Numbers in one form whatever the global C++ locale of the host.
   s.stream.imbue(std::locale::classic());
@@ -649,7 +696,10 @@ bool OutputFile::prepend(const std::string& text) {
 
 bool OutputFile::commit() {
   State& s = *state_;
-  if (s.finished) return s.placed;
+  if (s.finished) return s.placed || s.held;
+  // A device or a FIFO has taken its bytes already: only a file is held.
+  if (!s.place.inPlace && holdingOutputs()) return s.finishWriting() && holdWritten({state_});
+  s.handedOver = true;
   return s.finishWriting() && s.putInPlace() && s.settle();
 }
 
@@ -662,7 +712,7 @@ void OutputFile::discard() {
   s.removeFromFolder(s.temporary);
 }
 
-bool OutputFile::committed() const { return state_->placed; }
+bool OutputFile::committed() const { return state_->placed || state_->handedOver; }
 
 const std::string& OutputFile::target() const { return state_->place.target; }
 
@@ -760,7 +810,7 @@ struct HandedOutputFile::State : StagedOutput {
 };
 
 HandedOutputFile::HandedOutputFile(const std::string& target, WriteReporter report)
-    : state_(std::make_unique<State>(target, std::move(report))) {}
+    : state_(std::make_shared<State>(target, std::move(report))) {}
 
 HandedOutputFile::~HandedOutputFile() { discard(); }
 
@@ -796,6 +846,7 @@ const std::string& HandedOutputFile::writeName() {
 
 bool HandedOutputFile::publish() {
   State& s = *state_;
+  if (holdingOutputs()) return s.finishWriting() && holdWritten({state_});
   return s.finishWriting() && s.putInPlace() && s.settle();
 }
 
@@ -830,6 +881,7 @@ void HandedOutputFile::fail(const std::string& reason) {
 
 void HandedOutputFile::discard() {
   State& s = *state_;
+  if (s.held) return;
   if (!s.placed) s.removeFromFolder(s.temporary);
   s.dropOwnFolder();
   s.finished = true;
@@ -846,9 +898,9 @@ std::string toolkitFolderRefusal(const std::string& target) {
   return toolkitFileName(folder).empty() ? kUnreachableFolder : std::string();
 }
 
-GroupedOutput::GroupedOutput(OutputFile& output) : staged_(output.state_.get()) {}
+GroupedOutput::GroupedOutput(OutputFile& output) : staged_(output.state_) {}
 
-GroupedOutput::GroupedOutput(HandedOutputFile& output) : staged_(output.state_.get()) {}
+GroupedOutput::GroupedOutput(HandedOutputFile& output) : staged_(output.state_) {}
 
 namespace {
 
@@ -1075,13 +1127,8 @@ bool putRecordedInPlace(const Group& group) {
   return settleFolders(group) == nullptr;
 }
 
-}  // namespace
-
-bool commitTogether(const std::vector<GroupedOutput>& outputs, const CommitNotices& notices) {
-  Group group;
-  for (const GroupedOutput& output : outputs) group.push_back(output.staged_);
-  std::stable_partition(group.begin(), group.end(), [](const StagedOutput* output) { return !output->place.inPlace; });
-  if (StagedOutput* failed = firstNotWritten(group)) return dropAllBut(group, failed);
+// A group written whole put in place.
+bool placeGroup(const Group& group, const CommitNotices& notices) {
   // Held until the group is in place or rolled back: no reader of the group
   // sees it half renamed, and a second writer of it waits for this one.
   FolderLocks locks;
@@ -1094,6 +1141,81 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs, const CommitNotic
   // (theirs then have one name each).
   tellGroup(group, notices.recovered, dropReplacedCommits(replaced));
   return true;
+}
+
+Group rawGroup(const SharedGroup& shared) {
+  Group group;
+  for (const std::shared_ptr<StagedOutput>& output : shared) group.push_back(output.get());
+  return group;
+}
+
+}  // namespace
+
+bool commitTogether(const std::vector<GroupedOutput>& outputs, const CommitNotices& notices) {
+  SharedGroup shared;
+  for (const GroupedOutput& output : outputs) shared.push_back(output.staged_);
+  std::stable_partition(shared.begin(), shared.end(),
+                        [](const std::shared_ptr<StagedOutput>& output) { return !output->place.inPlace; });
+  const Group group = rawGroup(shared);
+  if (StagedOutput* failed = firstNotWritten(group)) return dropAllBut(group, failed);
+  if (holdingOutputs()) return holdWritten(std::move(shared));
+  for (StagedOutput* output : group) output->handedOver = true;
+  return placeGroup(group, notices);
+}
+
+HeldOutputs::HeldOutputs() {
+  HeldRecord& held = heldRecord();
+  const std::lock_guard<std::mutex> hold(held.lock);
+  outermost_ = held.open++ == 0;
+  if (outermost_) {
+    held.holding = true;
+    held.groups.clear();
+  }
+}
+
+HeldOutputs::~HeldOutputs() {
+  drop();
+  HeldRecord& held = heldRecord();
+  const std::lock_guard<std::mutex> hold(held.lock);
+  --held.open;
+}
+
+bool HeldOutputs::putInPlace(const WriteReporter& report) {
+  if (!outermost_) return true;
+  bool all = true;
+  for (const SharedGroup& shared : takeHeld()) {
+    // The writers that held them may be gone, and their reporters with them.
+    for (const std::shared_ptr<StagedOutput>& output : shared) {
+      output->held = false;
+      output->record.report = report;
+    }
+    if (shared.size() == 1) {
+      StagedOutput& output = *shared.front();
+      all = output.putInPlace() && output.settle() && all;
+    } else {
+      all = placeGroup(rawGroup(shared), {{}, report, report}) && all;
+    }
+  }
+  return all;
+}
+
+void HeldOutputs::drop() {
+  if (!outermost_) return;
+  for (const SharedGroup& shared : takeHeld()) {
+    for (const std::shared_ptr<StagedOutput>& output : shared) {
+      output->held = false;
+      output->removeFromFolder(output->temporary);
+      output->temporary.clear();
+    }
+  }
+}
+
+std::size_t HeldOutputs::count() {
+  HeldRecord& held = heldRecord();
+  const std::lock_guard<std::mutex> hold(held.lock);
+  std::size_t outputs = 0;
+  for (const SharedGroup& group : held.groups) outputs += group.size();
+  return outputs;
 }
 
 bool lockGroupFolders(const std::vector<std::string>& targets, FolderLocks& locks, const WriteReporter& report,

@@ -111,7 +111,8 @@ public:
 private:
   friend class GroupedOutput;
   struct State;
-  std::unique_ptr<State> state_;
+  // Shared with the call's HeldOutputs while it holds the written file.
+  std::shared_ptr<State> state_;
 };
 
 // An output that another library writes itself (the SPICE toolkit creates
@@ -146,7 +147,7 @@ public:
 private:
   friend class GroupedOutput;
   struct State;
-  std::unique_ptr<State> state_;
+  std::shared_ptr<State> state_;
 };
 
 // Why the SPICE toolkit cannot be handed a temporary for the output `target`
@@ -157,6 +158,40 @@ private:
 std::string toolkitFolderRefusal(const std::string& target);
 constexpr const char* kUnreachableFolder =
     "the folder's name holds letters outside ASCII and has no short 8.3 form";
+
+// The outputs of a call whose answer is known only once its work is done: a
+// run's inputs are compared with their stamps at its end, and its callback
+// may throw at any message. While one lives, a commit (OutputFile::commit,
+// HandedOutputFile::publish, commitTogether) finishes writing its outputs
+// and holds them under their temporary names, answering whether they are
+// written whole; nothing of the user's changes. `putInPlace` then puts each
+// in place as its commit would have, in the order they were committed (a
+// group together), and `drop` removes them, every old file kept: a call that
+// answers failure replaces no output. An entry written in place (a device, a
+// FIFO) takes its bytes as they are written and is not held. Holds do not
+// nest: an inner one (a call from inside a run, refused anyway) holds
+// nothing of its own.
+class HeldOutputs {
+public:
+  HeldOutputs();
+  // Drops what is still held.
+  ~HeldOutputs();
+  HeldOutputs(const HeldOutputs&) = delete;
+  HeldOutputs& operator=(const HeldOutputs&) = delete;
+
+  // Puts every held output in place; each failure is reported through
+  // `report` (the writers that held them may be gone) and counted in
+  // WriteFailures, the other outputs put in place all the same. Later
+  // commits are made at once. False when one could not be put in place.
+  bool putInPlace(const WriteReporter& report);
+  // Removes every held output; later commits are made at once.
+  void drop();
+  // How many outputs are held.
+  static std::size_t count();
+
+private:
+  bool outermost_;
+};
 
 class FolderLocks;
 
@@ -189,7 +224,7 @@ public:
 
 private:
   friend bool commitTogether(const std::vector<GroupedOutput>& outputs, const CommitNotices& notices);
-  StagedOutput* staged_;
+  std::shared_ptr<StagedOutput> staged_;
 };
 
 // Puts outputs that belong together in place (an export and its summary, the

@@ -91,18 +91,33 @@ void closePrivateCopy(int copy);
 // `files` that a standard number holds when it goes all the same (a thread of
 // the host closed the number between that look and the other library's open)
 // is remembered by its number and its file: the library's log is never
-// printed there (privateCopyOfStandard). On Windows nothing more is done: the toolkit's DLL keeps
+// printed there (privateCopyOfStandard). A file the call only reads (a kernel
+// it loads, which the toolkit holds open for reading and writing) found on a
+// standard number is made read-only there: the number is given a read-only
+// open of the same file (dup2, the number never free meanwhile), so that
+// what the host then writes to its standard output fails (EBADF) instead of
+// going into the kernel, and the toolkit reads on as before. A file the call
+// writes (a kernel it creates) cannot be: `settle` names the number, and the
+// caller fails the output. On Windows nothing more is done: the toolkit's DLL keeps
 // its descriptors in a C runtime of its own (UCRT, where the library has
 // msvcrt), whose table this library cannot walk (that runtime's query of a
 // descriptor not open ends the process by default).
 class NewDescriptorsKeptFromChildren {
 public:
+  // How the call uses its files.
+  enum class Use { read, write };
   // `files`: the names the call is given for the files it opens (a kernel,
   // and the kernels a meta-kernel lists, as the toolkit reaches them).
-  explicit NewDescriptorsKeptFromChildren(std::vector<std::string> files);
+  explicit NewDescriptorsKeptFromChildren(std::vector<std::string> files, Use use = Use::read);
+  // Settles, if not done yet.
   ~NewDescriptorsKeptFromChildren();
   NewDescriptorsKeptFromChildren(const NewDescriptorsKeptFromChildren&) = delete;
   NewDescriptorsKeptFromChildren& operator=(const NewDescriptorsKeptFromChildren&) = delete;
+
+  // Marks the call's new descriptors as above, once the call is over; the
+  // standard number on which one of `files` stays writable (a file the call
+  // writes, or one that could not be made read-only), or -1.
+  int settle();
 
 private:
   // A descriptor open when the scope began: its number and its file.
@@ -115,7 +130,10 @@ private:
   // and until the last look at them is over.
   StandardNumbersHeld standardNumbers_;
   std::vector<std::string> files_;
+  Use use_;
   std::vector<Held> before_;
+  bool settled_ = false;
+  int writableStandard_ = -1;
 };
 
 }  // namespace qent::platform

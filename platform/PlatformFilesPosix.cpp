@@ -787,10 +787,29 @@ bool sameFileAs(const struct stat& info, const std::vector<struct stat>& files) 
   });
 }
 
+// The standard number `standard`, which holds the file `name` (`info`) open
+// for writing, given a read-only open of that same file in its place: dup2
+// replaces the open in one step, so the number is never free for another
+// open meanwhile. The new open is put at the old one's offset, which the C
+// library's stream over the number takes for its own. Whether it was done.
+bool readOnlyInPlace(int standard, const std::string& name, const struct stat& info) {
+  const int status = ::fcntl(standard, F_GETFL);
+  if (status != -1 && (status & O_ACCMODE) == O_RDONLY) return true;
+  const int readOnly = openFile(name, O_RDONLY);
+  if (readOnly < 0) return false;
+  struct stat opened {};
+  const bool same = ::fstat(readOnly, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino;
+  const off_t offset = ::lseek(standard, 0, SEEK_CUR);
+  const bool placed = same && offset >= 0 && ::lseek(readOnly, offset, SEEK_SET) == offset;
+  const bool moved = placed && ::dup2(readOnly, standard) == standard;
+  ::close(readOnly);
+  return moved;
+}
+
 }  // namespace
 
-NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren(std::vector<std::string> files)
-    : files_(std::move(files)) {
+NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren(std::vector<std::string> files, Use use)
+    : files_(std::move(files)), use_(use) {
   const int saved = errno;
   for (const int descriptor : openDescriptors()) {
     struct stat info {};
@@ -801,14 +820,21 @@ NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren(std::vector<std::
   errno = saved;
 }
 
-NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() {
+NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() { settle(); }
+
+int NewDescriptorsKeptFromChildren::settle() {
+  if (settled_) return writableStandard_;
+  settled_ = true;
   const int saved = errno;
   // Who the files are once the call is over: a kernel it created is there
   // only now.
   std::vector<struct stat> kernels;
+  std::vector<const std::string*> names;
   for (const std::string& name : files_) {
     struct stat info {};
-    if (::stat(name.c_str(), &info) == 0) kernels.push_back(info);
+    if (::stat(name.c_str(), &info) != 0) continue;
+    kernels.push_back(info);
+    names.push_back(&name);
   }
   if (!kernels.empty()) {
     for (const int descriptor : openDescriptors()) {
@@ -823,13 +849,22 @@ NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() {
       });
       if (held) continue;
       // Taken between the look at the standard numbers and the other
-      // library's open: what is printed later must not go there.
-      if (descriptor <= 2) noteForeignFileOnStandard(descriptor, info);
+      // library's open: what is printed later must not go there, nor what
+      // the host writes to the number.
+      if (descriptor <= 2) {
+        noteForeignFileOnStandard(descriptor, info);
+        const std::size_t at = static_cast<std::size_t>(
+            std::find_if(kernels.begin(), kernels.end(),
+                         [&info](const struct stat& file) { return file.st_dev == info.st_dev && file.st_ino == info.st_ino; }) -
+            kernels.begin());
+        if (use_ == Use::write || !readOnlyInPlace(descriptor, *names[at], info)) writableStandard_ = descriptor;
+      }
       const int flags = ::fcntl(descriptor, F_GETFD);
       if (flags != -1 && (flags & FD_CLOEXEC) == 0) ::fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
     }
   }
   errno = saved;
+  return writableStandard_;
 }
 
 unsigned long long processId() { return static_cast<unsigned long long>(::getpid()); }

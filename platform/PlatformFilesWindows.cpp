@@ -861,9 +861,11 @@ void closePrivateCopy(int copy) {
 
 // The toolkit's descriptors belong to its own C runtime (the DLL links UCRT,
 // the library msvcrt): nothing of this runtime reaches them.
-NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren(std::vector<std::string>) {}
+NewDescriptorsKeptFromChildren::NewDescriptorsKeptFromChildren(std::vector<std::string>, Use use) : use_(use) {}
 
 NewDescriptorsKeptFromChildren::~NewDescriptorsKeptFromChildren() = default;
+
+int NewDescriptorsKeptFromChildren::settle() { return -1; }
 
 unsigned long long processId() { return GetCurrentProcessId(); }
 

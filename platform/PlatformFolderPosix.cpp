@@ -16,6 +16,7 @@
 
 #include "platform/CallObserver.h"
 #include "platform/Files.h"
+#include "platform/PlatformDescriptors.h"
 #include "platform/PlatformFolder.h"
 #include "platform/PlatformPosixCalls.h"
 
@@ -157,8 +158,27 @@ void Folder::close() {
 int Folder::createExclusive(const std::string& entry, unsigned mode) const {
   if (!isOpen()) return closedWith(-1, EBADF);
   if (detail::callRefused(Call::create, pathOf(entry))) return -1;
-  return openInFolder(static_cast<int>(handle_), entry.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
-                static_cast<mode_t>(mode));
+  const int folder = static_cast<int>(handle_);
+  constexpr int kCreate = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int created = ::openat(folder, entry.c_str(), kCreate, static_cast<mode_t>(mode));
+  // A standard number that a thread of the host closed a moment ago: what it
+  // writes there meanwhile goes into the new file, ahead of what the library
+  // writes, and moving the file above the three would keep those bytes. The
+  // file is removed and made again, the closed numbers held by the null
+  // device meanwhile (and closed again after), so that no output ever holds
+  // a byte written through 0, 1 or 2.
+  for (int attempt = 0; created >= 0 && created <= 2 && attempt < 3; ++attempt) {
+    struct stat opened {};
+    struct stat named {};
+    const bool same = ::fstat(created, &opened) == 0 &&
+                      ::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    if (same) ::unlinkat(folder, entry.c_str(), 0);
+    ::close(created);
+    const StandardNumbersHeld held;
+    created = ::openat(folder, entry.c_str(), kCreate, static_cast<mode_t>(mode));
+  }
+  return detail::aboveStandardDescriptors(created);
 }
 
 int Folder::createExclusiveShared(const std::string& entry) const { return createExclusive(entry); }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace sims {
@@ -16,6 +17,21 @@ namespace sims {
 namespace {
 
 inline SpiceInt narrow(std::int64_t value) { return static_cast<SpiceInt>(value); }
+
+// A kernel the toolkit opened for writing on a standard number that a thread
+// of the host had just closed would take the host's lines among its records:
+// it is closed again and the open fails, naming it (the output is not put in
+// place).
+void refuseOnStandard(qent::platform::NewDescriptorsKeptFromChildren& kept, const char* fname, SpiceInt& handle) {
+  const int standard = kept.settle();
+  if (standard < 0 || failed_c()) return;
+  dafcls_c(handle);
+  handle = 0;
+  setmsg_c((std::string("The kernel ") + fname + " was opened on the standard descriptor " + std::to_string(standard) +
+            ", where the host's writes would go into it")
+               .c_str());
+  sigerr_c("SPICE(KERNELONSTANDARD)");
+}
 
 }  // namespace
 
@@ -46,8 +62,9 @@ void SPICEWrapper::spice_ckopn(const char* fname, const char* ifname, std::int64
                                std::int64_t* handle) const {
   SpiceInt h = 0;
   // Open while the run goes on: no program the host starts inherits it.
-  const qent::platform::NewDescriptorsKeptFromChildren kept({fname});
+  qent::platform::NewDescriptorsKeptFromChildren kept({fname}, qent::platform::NewDescriptorsKeptFromChildren::Use::write);
   ckopn_c(fname, ifname, narrow(ncomch), &h);
+  refuseOnStandard(kept, fname, h);
   *handle = h;
 }
 
@@ -62,8 +79,9 @@ void SPICEWrapper::spice_ckopn_append(const char* fname, const char* ifname, std
 
 void SPICEWrapper::spice_dafopw(const char* fname, std::int64_t* handle) const {
   SpiceInt h = 0;
-  const qent::platform::NewDescriptorsKeptFromChildren kept({fname});
+  qent::platform::NewDescriptorsKeptFromChildren kept({fname}, qent::platform::NewDescriptorsKeptFromChildren::Use::write);
   dafopw_c(fname, &h);
+  refuseOnStandard(kept, fname, h);
   *handle = h;
 }
 

@@ -81,11 +81,20 @@ void loadKernel(const char* file) {
     // The kernels stay open for the run: a program the host starts from its
     // callback must not inherit them. Only they are marked, the host's
     // threads' own descriptors of the meantime staying as they are.
-    const qent::platform::NewDescriptorsKeptFromChildren kept(kernels);
+    qent::platform::NewDescriptorsKeptFromChildren kept(kernels);
     // The toolkit reads them as the run goes: the run's end tells whether
     // one changed meanwhile.
-    for (const std::string& kernel : kernels) qent::InputStamps::note(kernel);
+    for (const std::string& kernel : kernels) qent::InputStamps::note(kernel, true);
     furnsh_c(file);
+    // One that took a standard number a thread of the host had just closed
+    // is made read-only there; one that cannot be would take the host's
+    // lines into the kernel.
+    if (const int standard = kept.settle(); standard >= 0 && !failed_c()) {
+      setmsg_c(("The kernel " + std::string(file) + " (or one it lists) is open on the standard descriptor " +
+                std::to_string(standard) + ", where the host's writes would go into it, and cannot be made read-only there")
+                   .c_str());
+      sigerr_c("SPICE(KERNELONSTANDARD)");
+    }
   }
   ++generation;
 }

@@ -85,6 +85,13 @@ bool outputsWritten(ReportHandler& handler) {
 }
 
 bool inputsUnchanged(ReportHandler& handler) {
+  // What a stepped session read at its initialisation alone is in memory:
+  // its change is told, and changes nothing of this call's results.
+  for (const std::string& change : qent::InputStamps::keptChanges()) {
+    ReportHelper::LOG_WARN("An input read when the session was initialised changed since; the session goes on with "
+                           "what it read then: " + change,
+                           "QENT", &handler);
+  }
   const std::vector<std::string> changes = qent::InputStamps::changes();
   for (const std::string& change : changes) {
     ReportHelper::LOG_ERROR("An input changed during the run, whose results may then hold parts of it from before "
@@ -92,6 +99,14 @@ bool inputsUnchanged(ReportHandler& handler) {
                             "QENT", &handler);
   }
   return changes.empty();
+}
+
+void settleHeldOutputs(qent::HeldOutputs& held, bool answerAllows, ReportHandler& handler) {
+  if (!answerAllows) {
+    held.drop();
+    return;
+  }
+  held.putInPlace([&handler](const std::string& text) { ReportHelper::LOG_ERROR(text, "QENT", &handler); });
 }
 
 namespace {

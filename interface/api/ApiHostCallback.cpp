@@ -65,6 +65,11 @@ void RunCallback::noteThrown(const char* what, const std::string& text) noexcept
   }
 }
 
+bool runCallbackThrew() noexcept {
+  const RunCallback* run = runUnderWay();
+  return run != nullptr && run->threw();
+}
+
 int onSimulationCallBack(std::string text) noexcept {
   RunCallback* run = runUnderWay();
   if (!run || !run->host_) return 1;

@@ -37,6 +37,8 @@ public:
   // threw ..." is reported through the run's handler and false returned: the
   // run fails.
   bool reportThrown(ReportHandler& handler) const;
+  // Whether the callback threw at a message of this run so far.
+  bool threw() const { return throws_ != 0; }
   // The run ends: the registration is cleared when it still holds the
   // callback this run took; one made meanwhile (by another thread, for the
   // run it waits to make) stays for that run.
@@ -44,6 +46,11 @@ public:
 
 private:
   friend int onSimulationCallBack(std::string text) noexcept;
+
+// Whether the callback of the run under way threw: the run stops at its next
+// step (PlanManagerEngine::setStopRequest) and after each of its phases, and
+// answers failure with no output put in place.
+bool runCallbackThrew() noexcept;
   // Keeps the first exception the callback threw, and counts them.
   void noteThrown(const char* what, const std::string& text) noexcept;
 
@@ -60,5 +67,10 @@ private:
 // is under way). Whatever the callback throws is caught here and answered
 // -1, and the run fails at its end (`RunCallback::reportThrown`).
 int onSimulationCallBack(std::string text) noexcept;
+
+// Whether the callback of the run under way threw: the run stops at its next
+// step (PlanManagerEngine::setStopRequest) and after each of its phases, and
+// answers failure with no output put in place.
+bool runCallbackThrew() noexcept;
 
 }  // namespace qent_api

@@ -24,6 +24,7 @@
 #include "interface/session/RunFiles.h"
 #include "outputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
+#include "outputfile/InputStamps.h"
 #include "outputfile/OutputFile.h"
 #include "platform/Utf8Paths.h"
 
@@ -178,45 +179,59 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     applyLogging(handler, session);
     sessionRead = true;
     spiceErrors.emplace();
-    // A run that fails from here on writes its log to the session's log file
-    // when that may be written, else to the crash file, and the toolkit's
-    // errors to its SPICE error file first.
-    const auto fail = [&](const std::string& text) {
-      keepLogOffInputs(handler, *configuration, timelinesRead);
-      spiceErrors->write(handler, *configuration, timelinesRead);
-      return failRun(text, handler, host);
-    };
-
+    // The run's outputs wait under their temporary names until its answer is
+    // known (its inputs compared with their stamps, its callback's exceptions
+    // counted): a run that fails replaces none of them. Its log and its
+    // SPICE error file are the record of that answer, written after.
+    qent::HeldOutputs held;
     // The subscribers outlive the plan manager that calls them.
     OutputSubscriberList subscribers;
     auto plm = std::make_unique<PlanManagerEngine>(handler);
+    // A run that fails from here on drops what its engines wrote (those
+    // released first, since they write their last files as they go), writes
+    // its log to the session's log file when that may be written, else to
+    // the crash file, and the toolkit's errors to its SPICE error file first.
+    // A callback that threw is the reason, which its ERROR gives.
+    const auto fail = [&](const std::string& text) {
+      plm.reset();
+      held.drop();
+      keepLogOffInputs(handler, *configuration, timelinesRead);
+      spiceErrors->write(handler, *configuration, timelinesRead);
+      if (host.threw()) return endRun(false, handler, host);
+      return failRun(text, handler, host);
+    };
     plm->initConfigInterface(configuration.get());
     if (plm->validateConfiguration() < 0) return fail("Error validating configuration...");
     if (!host.taken()) {
       const std::string refusal = missingCallbackRefusal(session);
       if (!refusal.empty()) return fail(refusal);
     }
-    if (host.taken()) plm->setExternalContraintCallback(onSimulationCallBack);
+    if (host.taken()) {
+      plm->setExternalContraintCallback(onSimulationCallBack);
+      plm->setStopRequest(runCallbackThrew);
+    }
     if (plm->initSimulator(session.attitudeSimulationConfigured, session.attitudeSimulationConfigured,
-                           session.instrumentSimulationConfigured) < 0) {
+                           session.instrumentSimulationConfigured) < 0 ||
+        host.threw()) {
       return fail("Error initialising simulator...");
     }
     ProgressReporter progress(handler.getStdOutLogLevel() < static_cast<int>(MessageInstance::WARNING), 100);
-    if (plm->loadTimelines(&progress) < 0) {
+    if (plm->loadTimelines(&progress) < 0 || host.threw()) {
       timelinesRead = plm->timelinesRead();
       return fail("Error loading timelines...");
     }
     timelinesRead = true;
     attachOutputSubscribers(*configuration, *plm, handler, sessionText, host.taken() ? onSimulationCallBack : nullptr,
                             subscribers);
-    if (plm->executeTimeline() < 0) {
+    if (plm->executeTimeline() < 0 || host.threw()) {
       return fail("PlanManagerEngine: Error while executing timeline.");
     }
     if (session.attitudeSimulationConfigured) plm->writeOuputFiles();
     // The engines write their last files (the experiment engine's event file) as they go.
     plm.reset();
-    spiceErrors->write(handler, *configuration, timelinesRead);
     const bool unchanged = inputsUnchanged(handler);
+    settleHeldOutputs(held, unchanged && !host.threw(), handler);
+    spiceErrors->write(handler, *configuration, timelinesRead);
     return endRun(outputsWritten(handler) && unchanged, handler, host);
   } catch (const std::exception& e) {
     return abortRun(e.what(), handler, configuration.get(), sessionRead, timelinesRead, host,
@@ -360,7 +375,12 @@ char* qent_executeStep() {
     // pending in the toolkit is not this one's.
     sims::resetToolkitError();
     qent::WriteFailures::reset();
+    // What the session read at its initialisation alone is kept in memory;
+    // what this execution reads is this call's.
+    qent::InputStamps::newReading();
     const qent::RunOutputs outputsOfThisRun;
+    // Its outputs are put in place once its answer is known.
+    qent::HeldOutputs held;
     if (globals.plm->loadTimelines(nullptr) < 0) {
       // The session's end writes no log over a file the session reads.
       if (logFileIsAnInput(*globals.appConfig, globals.logger->getJsonLogFile())) globals.logger->setJsonLogFile("");
@@ -369,6 +389,7 @@ char* qent_executeStep() {
     if (globals.plm->executeTimeline() < 0) return answer(false);
     if (globals.appConfig->getSessionConfig().attitudeSimulationConfigured) globals.plm->writeOuputFiles();
     const bool unchanged = inputsUnchanged(*globals.logger);
+    settleHeldOutputs(held, unchanged, *globals.logger);
     return answer(outputsWritten(*globals.logger) && unchanged);
   });
 }

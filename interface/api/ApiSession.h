@@ -13,6 +13,10 @@ class AppConfiguration;
 class PlanManagerEngine;
 class ReportHandler;
 
+namespace qent {
+class HeldOutputs;
+}
+
 namespace qent_api {
 
 class SpiceErrorFile;
@@ -52,10 +56,16 @@ void reportQuietly(const std::string& text, ReportHandler* handler) noexcept;
 // not be was reported when it failed; a count above zero is an ERROR, and
 // fails the call.
 bool outputsWritten(ReportHandler& handler);
-// Whether every file the run read (the readers' files, the kernels) is still
+// Whether every file the call read (the readers' files, the kernels) is still
 // what it was when it was read; each that is not is an ERROR naming it and
-// what changed, and fails the call.
+// what changed, and fails the call. A file a stepped session read only at its
+// initialisation and keeps in memory (the session file) fails nothing: its
+// change is a WARNING.
 bool inputsUnchanged(ReportHandler& handler);
+// Puts the call's held outputs in place when its answer allows it (its
+// inputs unchanged, its callback not thrown), else drops them; the failures
+// of putting them in place are reported through the handler.
+void settleHeldOutputs(qent::HeldOutputs& held, bool answerAllows, ReportHandler& handler);
 // A call of `name` made from inside a run (from the host callback) is
 // refused and leaves the run as it was: its ERROR is printed and joins the
 // process-wide log, and never goes to the host callback, whose next message

@@ -45,6 +45,9 @@ public:
   int validateConfiguration();
   // Handed to the attitude engine when it is created: call before initSimulator.
   void setExternalContraintCallback(ExternalCallback const& callback) { extConstraintCallback_ = callback; }
+  // Asked before each step of executeTimeline: true stops the run there (the
+  // host callback threw, and nothing the run computes after counts).
+  void setStopRequest(bool (*stop)()) { stopRequested_ = stop; }
   // Creates the engines the session asks for: 0, or -1 after reporting why.
   int initSimulator(bool attitude, bool environment, bool instrument);
   int initAttGenEngine();
@@ -136,6 +139,7 @@ private:
   bool notifyEventsToSubscribers_ = false;
   std::unique_ptr<ISolarArrayModel> solarArrays_;
   ExternalCallback extConstraintCallback_ = nullptr;
+  bool (*stopRequested_)() = nullptr;
   bool setUpFailed_ = false;
   // Registered with the environment engine, which only refers to them.
   std::vector<std::unique_ptr<EclipseExtEventsProvider>> eclipseProviders_;

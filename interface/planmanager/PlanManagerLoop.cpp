@@ -94,6 +94,7 @@ int PlanManagerEngine::executeTimeline() {
   // Accumulated steps: the end is stepped only when it lies on that grid;
   // else the experiment engine checks the period's end at the last step.
   for (; t <= end; t += session.timeStep) {
+    if (stopRequested_ && stopRequested_()) return -1;
     stepped.begin(t);
     if (simulateStep(t) < 0) return -1;
     stepped.endStep();

@@ -70,4 +70,35 @@ TEST(InputStamps, EachKindOfChangeIsNamed) {
   EXPECT_EQ(qent::InputStamps::changes(), std::vector<std::string>{});
 }
 
+// A stepped session's later reading: a file of an earlier reading alone (the
+// session file, kept in memory) is no change of this one but a kept change,
+// told once; a file read again, and a kernel read as the run goes, are this
+// reading's.
+TEST(InputStamps, AFileOfAnEarlierReadingAloneIsAKeptChangeToldOnce) {
+  qent_test::TempDir dir;
+  const std::string session = dir / "session.json";
+  const std::string kernel = dir / "ephemeris.bsp";
+  const std::string timeline = dir / "plan.itl";
+  for (const std::string& file : {session, kernel, timeline}) qent_test::writeText(file, "ABCDEFGH");
+  qent::InputStamps::reset();
+  qent::InputStamps::note(session);
+  qent::InputStamps::note(kernel, true);
+  qent::InputStamps::newReading();
+  qent::InputStamps::note(timeline);
+  for (const std::string& file : {session, kernel, timeline}) {
+    std::ofstream(file, std::ios::app | std::ios::binary) << "X";
+  }
+  const std::string grown = "\": its size went from 8 to 9 bytes";
+  EXPECT_EQ(qent::InputStamps::changes(), (std::vector<std::string>{"\"" + kernel + grown, "\"" + timeline + grown}));
+  EXPECT_EQ(qent::InputStamps::keptChanges(), std::vector<std::string>{"\"" + session + grown});
+  EXPECT_EQ(qent::InputStamps::keptChanges(), std::vector<std::string>{});
+  // Noted by a reader too, a kernel is still read as the run goes.
+  qent::InputStamps::newReading();
+  qent::InputStamps::note(kernel);
+  qent::InputStamps::newReading();
+  std::ofstream(kernel, std::ios::app | std::ios::binary) << "Y";
+  EXPECT_EQ(qent::InputStamps::changes(), std::vector<std::string>{"\"" + kernel + "\": its size went from 9 to 10 bytes"});
+  qent::InputStamps::reset();
+}
+
 }  // namespace

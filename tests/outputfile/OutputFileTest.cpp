@@ -508,6 +508,80 @@ private:
   bool created_ = false;
 };
 
+// Outputs committed while a call holds them (a single file, a whole text, a
+// group, a handed kernel): each commit answers true and changes nothing of
+// the user's, the written files waiting under their temporary names; then
+// either all are put in place, in their order, or all dropped, every old file
+// kept and no temporary left. A placement that fails (a folder has taken the
+// destination's name since) is reported through the reporter given then, the
+// writers' own gone, and the other outputs are put in place all the same.
+TEST_F(OutputFileTest, HeldOutputsArePutInPlaceTogetherOrDropped) {
+  struct Case {
+    const char* name;
+    bool putInPlace;
+    bool destinationTaken;  // a folder in place of "single.csv" before the placement
+  };
+  const std::vector<std::string> files = {"single.csv", "whole.txt", "export.json", "summary.txt", "sc.bc"};
+  for (const Case& c : {Case{"put in place", true, false}, Case{"dropped", false, false},
+                        Case{"put in place, one refused", true, true}}) {
+    SCOPED_TRACE(c.name);
+    qent_test::TempDir folder;
+    for (const std::string& file : files) qent_test::writeText(folder / file, "old " + file);
+    reports.clear();
+    qent::WriteFailures::reset();
+    std::vector<std::string> placementReports;
+    {
+      qent::HeldOutputs held;
+      {
+        qent::OutputFile single(folder / "single.csv", recorder());
+        single.stream() << "new single.csv";
+        EXPECT_TRUE(single.commit());
+        EXPECT_TRUE(single.committed());
+        EXPECT_TRUE(qent::writeWholeFile(folder / "whole.txt", "new whole.txt", recorder()));
+        qent::OutputFile a(folder / "export.json", recorder());
+        qent::OutputFile b(folder / "summary.txt", recorder());
+        a.stream() << "new export.json";
+        b.stream() << "new summary.txt";
+        EXPECT_TRUE(qent::commitTogether({a, b}));
+        qent::HandedOutputFile kernel(folder / "sc.bc", recorder());
+        qent_test::writeText(kernel.writeName(), "new sc.bc");
+        EXPECT_TRUE(kernel.publish());
+      }
+      EXPECT_EQ(qent::HeldOutputs::count(), 5u);
+      for (const std::string& file : files) EXPECT_EQ(qent_test::readText(folder / file), "old " + file) << file;
+      EXPECT_EQ(namesIn(folder.path()).size(), 2 * files.size());
+      if (c.destinationTaken) {
+        fs::remove(folder / "single.csv");
+        fs::create_directories(folder.path() / "single.csv" / "inside");
+      }
+      if (c.putInPlace) {
+        EXPECT_EQ(held.putInPlace([&](const std::string& text) { placementReports.push_back(text); }),
+                  !c.destinationTaken);
+      }
+    }
+    EXPECT_EQ(qent::HeldOutputs::count(), 0u);
+    for (const std::string& file : files) {
+      if (c.destinationTaken && file == "single.csv") continue;
+      EXPECT_EQ(qent_test::readText(folder / file), (c.putInPlace ? "new " : "old ") + file) << file;
+    }
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"export.json", "sc.bc", "single.csv", "summary.txt",
+                                                                "whole.txt"}));
+    EXPECT_TRUE(reports.empty()) << ::testing::PrintToString(reports);
+    if (c.destinationTaken) {
+      ASSERT_EQ(placementReports.size(), 1u) << ::testing::PrintToString(placementReports);
+      EXPECT_EQ(placementReports[0].rfind("Cannot write the file \"" + (folder / "single.csv") + "\": ", 0), 0u)
+          << placementReports[0];
+      EXPECT_EQ(qent::WriteFailures::count(), 1u);
+    } else {
+      EXPECT_TRUE(placementReports.empty()) << ::testing::PrintToString(placementReports);
+      EXPECT_EQ(qent::WriteFailures::count(), 0u);
+    }
+  }
+  // Once the hold is over, a commit puts its output in place at once.
+  EXPECT_TRUE(qent::writeWholeFile(dir / "after.txt", "at once"));
+  EXPECT_EQ(qent_test::readText(dir / "after.txt"), "at once");
+}
+
 TEST_F(OutputFileTest, AGroupWhoseRecordCannotTellItsIdentitiesIsNotWritten) {
   const std::string first = dir / "export.json";
   const std::string second = dir / "summary.txt";

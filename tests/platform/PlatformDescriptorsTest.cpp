@@ -326,6 +326,54 @@ TEST(PlatformDescriptors, AKernelOnStandardOutputIsNeverTheLibrarysStandardOutpu
   EXPECT_EQ(qent_test::readText(log), "a line\n");
 }
 
+// The kernel on descriptor 1, opened for reading and writing as the toolkit
+// opens it: loaded, it is made read-only there, at the offset it had, so that
+// the toolkit's next read goes on where it was and the host's line written
+// to 1 is refused, the kernel's bytes unchanged; written by the call (a
+// kernel it creates), it stays, and the scope names the number for the
+// caller to fail it.
+TEST(PlatformDescriptors, AKernelOnAStandardNumberIsMadeReadOnlyThereOrNamed) {
+  using Use = platform::NewDescriptorsKeptFromChildren::Use;
+  for (const Use use : {Use::read, Use::write}) {
+    SCOPED_TRACE(use == Use::read ? "loaded" : "written");
+    qent_test::TempDir dir;
+    const std::string kernel = dir / "kernel.bsp";
+    qent_test::writeText(kernel, "DAF/SPK records");
+    std::fflush(nullptr);
+    const int saved = dup(1);
+    ASSERT_GE(saved, 3);
+    int onOne = -1;
+    int named = -2;
+    {
+      platform::NewDescriptorsKeptFromChildren kept({kernel}, use);
+      close(1);
+      onOne = open(kernel.c_str(), O_RDWR);
+      lseek(onOne, 4, SEEK_SET);
+      named = kept.settle();
+    }
+    const int access = fcntl(1, F_GETFL) & O_ACCMODE;
+    const bool closeOnExec = (fcntl(1, F_GETFD) & FD_CLOEXEC) != 0;
+    char next[3] = {};
+    const ssize_t read = ::read(1, next, sizeof next);
+    const ssize_t written = write(1, "HOST", 4);
+    dup2(saved, 1);
+    close(saved);
+    EXPECT_EQ(onOne, 1);
+    EXPECT_TRUE(closeOnExec);
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(std::string(next, sizeof next), "SPK");
+    if (use == Use::read) {
+      EXPECT_EQ(named, -1);
+      EXPECT_EQ(access, O_RDONLY);
+      EXPECT_EQ(written, -1);
+      EXPECT_EQ(qent_test::readText(kernel), "DAF/SPK records");
+    } else {
+      EXPECT_EQ(named, 1);
+      EXPECT_EQ(access, O_RDWR);
+    }
+  }
+}
+
 // A descriptor of the host open when the toolkit's load begins is closed by
 // another thread of the host during it, and the toolkit's kernel takes its
 // number: remembered by number alone, the kernel was taken for the host's

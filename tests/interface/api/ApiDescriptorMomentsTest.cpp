@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,104 @@ TEST(RunDescriptorMoments, AStandardOutputClosedDuringTheInitialisationSendsNoLi
     }
     // Nothing of the later calls went to the old standard output either.
     EXPECT_EQ(printedText.find("STARTING SIMULATION"), std::string::npos);
+  }
+}
+
+// A thread of the host closes descriptor 1 and prints a line there: as the
+// toolkit opens the ephemeris at the initialisation (the kernel takes the
+// number; the line comes once the call is over), as the library creates the
+// temporary of an execution's first output (the line at once, before the
+// library writes a byte), or as the toolkit creates the spacecraft kernel's
+// temporary (at once too). The line reaches no input and no output: the
+// ephemeris on 1 is read-only there, so the host's write fails, and the
+// session's later execution reads it as before (its outputs those of a run
+// nobody disturbed); the output's temporary is made again above the three;
+// the kernel the toolkit writes through 1 fails its execution, named, and
+// no output is put in place. The line had gone into the user's ephemeris,
+// and into the output, ahead of its content.
+TEST(RunDescriptorMoments, AHostLineThroughAClosedStandardOutputReachesNoKernelAndNoOutput) {
+  const std::string line = "HOST LINE written through descriptor 1\n";
+  struct Case {
+    const char* name;
+    OpenedBy who;
+    const char* fileEnd;
+    bool atTheExecution;  // else at the initialisation
+    bool lineAtOnce;      // else once the call returned
+    bool executes;        // the execution answers true
+  };
+  for (const Case& c : {Case{"the toolkit's open of the ephemeris", OpenedBy::toolkit, "qent_synthetic.bsp", false, false, true},
+                        Case{"the library's creation of an output", OpenedBy::library, ".partial", true, true, true},
+                        Case{"the toolkit's creation of a kernel", OpenedBy::toolkit, "sc.bc", true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    qent_test::Copy copy;
+    copy.editSession([](json& session) {
+      session["outputFiles"]["ckAttitudeFilePath"] = "sc.bc";
+      session["outputFiles"]["ckConfig"] = {{"ckSclkId", -951}, {"ckFrameId", -951000}, {"ckTimeStep", 60}};
+    });
+    const qent_test::Outputs before = copy.inputs();
+    qent_test::TempDir host;
+    const std::string printed = host / "stdout.txt";
+    const std::string report = host / "report.txt";
+    const int status = inAChild([&] {
+      const int output = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (output < 0 || dup2(output, 1) != 1) return 2;
+      close(output);
+      const auto hostPrints = [&line] {
+        if (write(1, line.data(), line.size()) < 0) {
+          // Refused: the line goes nowhere.
+        }
+      };
+      const auto arm = [&] { qent_test::closeAtTheOpenOf(c.who, c.fileEnd, {1}, c.lineAtOnce ? line : ""); };
+      if (!c.atTheExecution) arm();
+      const bool initialised = answeredTrue(copy.init());
+      if (!c.atTheExecution && !c.lineAtOnce) hostPrints();
+      if (c.atTheExecution) arm();
+      const std::string step = qent_test::take(qent_executeStep());
+      const bool executed = answeredTrue(step);
+      const bool closed = qent_close() == 0;
+      qent_test::writeText(report, "moment " + std::to_string(qent_test::momentCame()) + "\ninit " +
+                                       std::to_string(initialised) + "\nstep " + std::to_string(executed) +
+                                       "\nclose " + std::to_string(closed) + "\n" + step);
+      return 0;
+    });
+    ASSERT_EQ(status, 0);
+    const std::string outcome = qent_test::readText(report);
+    EXPECT_EQ(outcome.substr(0, outcome.find("close")),
+              "moment 1\ninit 1\nstep " + std::to_string(c.executes) + "\n")
+        << outcome;
+    if (!c.executes) {
+      EXPECT_NE(outcome.find("was opened on the standard descriptor 1, where the host's writes would go into it"),
+                std::string::npos)
+          << outcome;
+    }
+    const qent_test::Outputs after = copy.inputs();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
+    EXPECT_EQ(outsideReadingOfTheKernels(copy), "");
+    const qent_test::Outputs written = copy.outputs();
+    for (const auto& [name, bytes] : written) {
+      EXPECT_EQ(bytes.find("HOST LINE"), std::string::npos) << name;
+    }
+    if (!c.executes) {
+      EXPECT_EQ(written.count("sc.bc"), 0u);
+      continue;
+    }
+    EXPECT_EQ(written.count("sc.bc"), 1u);
+    // The same outputs as a session nobody disturbed.
+    copy.clearOutputs();
+    ASSERT_TRUE(answeredTrue(copy.init()));
+    ASSERT_TRUE(answeredTrue(qent_test::take(qent_executeStep())));
+    ASSERT_EQ(qent_close(), 0);
+    qent_test::Outputs undisturbed = copy.outputs();
+    qent_test::Outputs disturbed = written;
+    undisturbed.erase("log.json");
+    disturbed.erase("log.json");
+    // The kernel's comment names the second it was made in.
+    const std::regex made("created[\\s\\S]{0,120} on [0-9]{4}-[A-Z]{3}-[0-9]{2} [0-9:]{8}\\.");
+    for (qent_test::Outputs* outputs : {&undisturbed, &disturbed}) {
+      (*outputs)["sc.bc"] = std::regex_replace((*outputs)["sc.bc"], made, "created (when)");
+    }
+    qent_test::expectSameOutputs(disturbed, undisturbed);
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -360,8 +361,12 @@ int writeIntoTheFile(std::string) {
 // into a kernel the toolkit holds open, through a descriptor number the host
 // lost and opened again): the run fails, naming the file and what changed,
 // and a good run after it is untouched. The ephemeris is one the meta-kernel
-// lists; a stepped session's file read when it began (the session file) is
-// held to what it was then.
+// lists. A stepped session's file read when it began (the session file) and
+// kept in memory fails none of its later calls when it changes: given a new
+// modification time, its content the same, between two executions, and then
+// a byte more, each execution and the export answer true, a WARNING naming
+// it once for each change. The execution had answered false and the export
+// been refused until the session was opened again.
 TEST_F(ApiRunSequence, ARunWhoseInputChangesUnderItFailsNamingIt) {
   qent_test::TwoEngineSession changing;
   qent_test::TwoEngineInstrument instrument;
@@ -404,13 +409,37 @@ TEST_F(ApiRunSequence, ARunWhoseInputChangesUnderItFailsNamingIt) {
   ASSERT_TRUE(init["isSuccessfull"]) << init.dump(1);
   const std::string sessionFile = changing.sessionFile();
   const auto sessionSize = fs::file_size(sessionFile);
+  const std::string kept = "An input read when the session was initialised changed since; the session goes on with "
+                           "what it read then: \"";
+  const auto warnings = [&kept](const nlohmann::json& log) {
+    std::vector<std::string> found;
+    for (const std::string& warning : textsAt(log, "WARNING"))
+      if (warning.rfind(kept, 0) == 0) found.push_back(warning.substr(kept.size()));
+    return found;
+  };
+  const auto first = answerOf(qent_executeStep());
+  ASSERT_TRUE(first["isSuccessfull"]) << first.dump(1);
+  EXPECT_EQ(warnings(first["log"]), std::vector<std::string>{});
+  fs::last_write_time(sessionFile, fs::last_write_time(sessionFile) + std::chrono::seconds(10));
+  const auto touched = answerOf(qent_executeStep());
+  EXPECT_TRUE(touched["isSuccessfull"]) << touched.dump(1);
+  EXPECT_EQ(changes(touched["log"]), std::vector<std::string>{});
+  EXPECT_EQ(warnings(touched["log"]), std::vector<std::string>{sessionFile + "\": its modification time changed"});
+  const std::string exportFile = changing.dir / "out/export.json";
+  const std::string summaryFile = changing.dir / "out/summary.txt";
+  const auto exported = answerOf(qent_writeFiles(exportFile.c_str(), summaryFile.c_str()));
+  EXPECT_TRUE(exported["isSuccessfull"]) << exported.dump(1);
+  EXPECT_TRUE(fs::exists(exportFile));
   std::ofstream(sessionFile, std::ios::app | std::ios::binary) << "\n";
-  const auto executed = answerOf(qent_executeStep());
-  EXPECT_FALSE(executed["isSuccessfull"]);
-  EXPECT_EQ(changes(executed["log"]),
-            std::vector<std::string>{sessionFile + "\": its size went from " + std::to_string(sessionSize) +
-                                     " to " + std::to_string(sessionSize + 1) + " bytes"})
-      << executed.dump(1);
+  const auto grownSession = answerOf(qent_executeStep());
+  EXPECT_TRUE(grownSession["isSuccessfull"]) << grownSession.dump(1);
+  EXPECT_EQ(warnings(grownSession["log"]),
+            std::vector<std::string>{sessionFile + "\": its size went from " + std::to_string(sessionSize) + " to " +
+                                     std::to_string(sessionSize + 1) + " bytes"})
+      << grownSession.dump(1);
+  const auto again = answerOf(qent_executeStep());
+  EXPECT_TRUE(again["isSuccessfull"]) << again.dump(1);
+  EXPECT_EQ(warnings(again["log"]), std::vector<std::string>{});
   qent_close();
 
   EXPECT_EQ(runGoodOneShot(), 0);

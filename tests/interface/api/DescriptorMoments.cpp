@@ -9,6 +9,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@ struct Armed {
   qent_test::OpenedBy who = qent_test::OpenedBy::library;
   std::string fileEnd;
   std::vector<int> closed;
+  std::string hostLine;
 };
 Armed g_armed;
 
@@ -31,44 +33,80 @@ bool endsWith(const char* text, const std::string& end) {
   return length >= end.size() && end.compare(0, end.size(), text + length - end.size()) == 0;
 }
 
-void closeIfTheMoment(qent_test::OpenedBy who, const char* path) {
-  if (!g_armed.set || g_armed.who != who || path == nullptr || !endsWith(path, g_armed.fileEnd)) return;
+// Whether the moment came at this open: the numbers are closed then.
+bool closeIfTheMoment(qent_test::OpenedBy who, const char* path) {
+  if (!g_armed.set || g_armed.who != who || path == nullptr || !endsWith(path, g_armed.fileEnd)) return false;
   g_armed.set = false;
   g_armed.came = true;
   for (const int descriptor : g_armed.closed) ::close(descriptor);
+  return true;
+}
+
+// The host's line through each closed number, once the open returned.
+void writeTheHostLine(bool moment) {
+  if (!moment || g_armed.hostLine.empty()) return;
+  const int saved = errno;
+  for (const int descriptor : g_armed.closed) {
+    if (::write(descriptor, g_armed.hostLine.data(), g_armed.hostLine.size()) < 0) {
+      // Closed, or read-only: the line goes nowhere, as the host's would.
+    }
+  }
+  errno = saved;
 }
 
 }  // namespace
 
 namespace qent_test {
 
-void closeAtTheOpenOf(OpenedBy who, const std::string& fileEnd, const std::vector<int>& closed) {
-  g_armed = Armed{true, false, who, fileEnd, closed};
+void closeAtTheOpenOf(OpenedBy who, const std::string& fileEnd, const std::vector<int>& closed,
+                      const std::string& hostLine) {
+  g_armed = Armed{true, false, who, fileEnd, closed, hostLine};
 }
 
 bool momentCame() { return g_armed.came; }
 
 }  // namespace qent_test
 
+namespace {
+
+// The mode is there only when the flags create a file.
+bool takesAMode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
+
+// The open made at its moment: the numbers closed before, the host's line
+// written once it returned.
+template <typename Opened, typename Open>
+Opened openAtItsMoment(qent_test::OpenedBy who, const char* path, Open open) {
+  const bool moment = closeIfTheMoment(who, path);
+  const Opened opened = open();
+  writeTheHostLine(moment);
+  return opened;
+}
+
+}  // namespace
+
 // Exported (the programs are built with hidden symbols).
 extern "C" __attribute__((visibility("default"))) int open(const char* path, int flags, ...) {
   using Open = int (*)(const char*, int, ...);
   static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
-  // The mode is there only when the flags create a file.
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = va_arg(arguments, mode_t);
-    va_end(arguments);
-  }
-  closeIfTheMoment(qent_test::OpenedBy::library, path);
-  return real(path, flags, mode);
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = takesAMode(flags) ? va_arg(arguments, mode_t) : 0;
+  va_end(arguments);
+  return openAtItsMoment<int>(qent_test::OpenedBy::library, path, [&] { return real(path, flags, mode); });
+}
+
+extern "C" __attribute__((visibility("default"))) int openat(int folder, const char* path, int flags, ...) {
+  using Openat = int (*)(int, const char*, int, ...);
+  static const Openat real = reinterpret_cast<Openat>(dlsym(RTLD_NEXT, "openat"));
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = takesAMode(flags) ? va_arg(arguments, mode_t) : 0;
+  va_end(arguments);
+  return openAtItsMoment<int>(qent_test::OpenedBy::library, path, [&] { return real(folder, path, flags, mode); });
 }
 
 extern "C" __attribute__((visibility("default"))) FILE* fopen(const char* path, const char* mode) {
   using Fopen = FILE* (*)(const char*, const char*);
   static const Fopen real = reinterpret_cast<Fopen>(dlsym(RTLD_NEXT, "fopen"));
-  closeIfTheMoment(qent_test::OpenedBy::toolkit, path);
-  return real(path, mode);
+  return openAtItsMoment<FILE*>(qent_test::OpenedBy::toolkit, path, [&] { return real(path, mode); });
 }

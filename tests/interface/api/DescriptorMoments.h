@@ -7,7 +7,8 @@
 // `open` and the SPICE toolkit's of `fopen` reach them before the C library's.
 // Armed, they close the given descriptors just before the open of the first
 // file whose name ends as given, as the host's thread would in between; the
-// open then goes on as the C library does it. POSIX only.
+// open then goes on as the C library does it, and the host's thread may write
+// a line to the closed numbers as soon as it returns. POSIX only.
 
 #include <string>
 #include <vector>
@@ -15,13 +16,16 @@
 namespace qent_test {
 
 enum class OpenedBy {
-  library,  // the library's own opens (`open`)
+  library,  // the library's own opens (`open`, `openat`)
   toolkit,  // the SPICE toolkit's (`fopen`)
 };
 
 // Arms the moment: `closed` are closed at the next open by `who` of a file
-// whose name ends with `fileEnd`, once.
-void closeAtTheOpenOf(OpenedBy who, const std::string& fileEnd, const std::vector<int>& closed);
+// whose name ends with `fileEnd`, once; `hostLine`, when given, is written
+// through each of them once that open returns (into whatever holds the
+// number then).
+void closeAtTheOpenOf(OpenedBy who, const std::string& fileEnd, const std::vector<int>& closed,
+                      const std::string& hostLine = "");
 // Whether the moment came since it was armed.
 bool momentCame();
 
