@@ -654,6 +654,61 @@ TEST_F(SPICEAttitudeDataTest, NoUnitReadBeyondWhereTheUnitItselfTurns) {
   }
 }
 
+// A wing run every 10 s that creeps at 0.04 degrees a second to its limit of
+// -30 degrees, reached at 1201.25 s (the mean rates of the last steps fall
+// 0.040, 0.005, 0 at a kernel step of 10 s), holds there and leaves it at
+// 2392.5 s (the rates rise 0, 0.005, 0.040 at a kernel step of 60 s). The
+// steps into and out of rest change the rate too little to begin an
+// interval, and degree 9 read the wing beyond its limit between two samples
+// that both hold -30: -30.0043 at 10 s, -30.0012 at 60 s. Between two samples at rest the kernel reads the rest value, just
+// after the stop and just before the start too, and nowhere beyond the
+// limit. Read every 0.5 s through the rest and every second elsewhere with
+// the toolkit, in both kernel types.
+TEST_F(SPICEAttitudeDataTest, AUnitAtRestReadsWhereItRests) {
+  const auto wingDeg = [](double s) {
+    return -30.0 + 0.04 * std::max(0.0, 1201.25 - s) + 0.04 * std::max(0.0, s - 2392.5);
+  };
+  const double period = 3600.0;
+  const AttitudeProfileList wing = stepList(start, period, 10.0, +wingDeg, 1);
+  for (const double kernelStep : {10.0, 60.0}) {
+    for (const char* type : {"CK5", "CK6"}) {
+      const std::string what = fmt::format("kernel step {} s, {}", kernelStep, type);
+      module.setText(PID_AG_GENCKDATATYPE, type);
+      const std::string file = dir / "resting-wing.bc";
+      ASSERT_TRUE(writer.generateSaCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSaPlusFrameId,
+                                          kernels::kSpacecraftFrame, kernels::kSaMinusFrameId,
+                                          kernels::kSpacecraftFrame, wing, wing, kernelStep, 0.0, 0.0))
+          << module.texts();
+      furnsh_c(file.c_str());
+      double restOff = 0.0;
+      double restOffAt = 0.0;
+      double beyondLimit = 0.0;
+      double beyondLimitAt = 0.0;
+      int restReads = 0;
+      forEachKernelGap(kernelWingAngleDeg, period, kernelStep, [&](double from, double a, double b) {
+        const bool atRest = std::fabs(a + 30.0) < 1e-9 && std::fabs(b + 30.0) < 1e-9;
+        for (double s = from; s <= from + kernelStep; s += atRest ? 0.5 : 1.0) {
+          const double read = kernelWingAngleDeg(encodedClock(start + s));
+          if (atRest && std::fabs(read + 30.0) > restOff) {
+            restOff = std::fabs(read + 30.0);
+            restOffAt = s;
+          }
+          if (-30.0 - read > beyondLimit) {
+            beyondLimit = -30.0 - read;
+            beyondLimitAt = s;
+          }
+          restReads += atRest ? 1 : 0;
+        }
+      });
+      // The rest from the first sample at -30 to the last one.
+      EXPECT_GE(restReads, static_cast<int>((2340.0 - 1260.0) / 0.5)) << what;
+      EXPECT_LT(restOff, 1e-3) << what << ", at " << restOffAt << " s";
+      EXPECT_LT(beyondLimit, 1e-3) << what << ", at " << beyondLimitAt << " s";
+      unload_c(file.c_str());
+    }
+  }
+}
+
 // The boom's azimuth and a wing-like turn of the dish in a 60 s roll flip
 // from 600 s, run every 17 s (the run's antenna and solar-array outputs),
 // and kernels sampled every 60 s, between the steps. A kernel sample between
