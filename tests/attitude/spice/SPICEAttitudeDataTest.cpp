@@ -1094,8 +1094,9 @@ TEST_F(SPICEAttitudeDataTest, UnitKernelsAnswerTheTurnOfTheirQuaternionsAndOneSi
 // kernel answers the earlier interval at a shared sample: no rate at the
 // slew's first sample, where the kernel turns just after, and the turn at
 // its last one, where the run and the kernel are at rest just after. A
-// type 5 kernel answers the later one. Read with the toolkit at the two
-// samples and 16 ticks either side.
+// type 5 kernel answers the later one. Inside an interval that carries the
+// rates, a sample's rates are read from either side. Read with the toolkit
+// at the samples and 16 ticks either side.
 TEST_F(SPICEAttitudeDataTest, SpacecraftRatesAtASampleAreThoseOfOneSide) {
   const double from = start + 600.0;
   const double to = from + 60.0;
@@ -1123,6 +1124,29 @@ TEST_F(SPICEAttitudeDataTest, SpacecraftRatesAtASampleAreThoseOfOneSide) {
       EXPECT_GT(speed(first ? later : earlier), 0.7 * chord) << what;
       EXPECT_LT(speed(first ? earlier : later), 1e-9) << what;
       EXPECT_LT(distance3(at, six ? earlier : later), 1e-4) << what;
+    }
+    unload_c(file.c_str());
+  }
+  // Rates carried by the samples (a coning motion, sampled every 30 s) are
+  // read as they are at a sample inside an interval, from either side.
+  const qent_test::ConingMotion coning{start, 0.3, 0.1, {0.0, 0.6, 0.8}};
+  for (const char* type : {"CK5", "CK6"}) {
+    module.setText(PID_AG_GENCKDATATYPE, type);
+    ASSERT_TRUE(writer.setProfileList(coning.profiles(start, 1, 1800.0)));
+    const std::string file = dir / "coning-samples.bc";
+    ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 30.0, true, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(file.c_str());
+    for (double s = 300.0; s < 1500.0; s += 30.0) {
+      const double ticks = std::round(encodedClock(start + s));
+      double rate[3];
+      coning.inertialRate(start + s, rate);
+      const std::array<double, 3> carried = {rate[0] / kDegree, rate[1] / kDegree, rate[2] / kDegree};
+      for (const double d : {-16.0, 0.0, 16.0}) {
+        EXPECT_LT(distance3(kernelRateDeg(kernels::kSpacecraftFrameId, "J2000", ticks + d), carried), 1e-6)
+            << type << " at " << s << " s, " << d << " ticks";
+      }
     }
     unload_c(file.c_str());
   }
