@@ -26,8 +26,8 @@ still), the other plans over their 6 hours. Besides the figures of each
 frame, the spacecraft's largest rate in the truth (ckgpav every 0.1 s
 through the slews) is printed. Needs the build's qent-host and qent-kernels,
 and spiceypy (run it with the project's environment, .venv/bin/python3).
-Takes about a minute a plan and sampling, a few seconds for a flip; it
-writes only below a temporary folder.
+Takes some 20 CPU-seconds a plan and sampling, 3 for a flip; it writes only
+below a temporary folder.
 """
 
 import argparse
