@@ -9,17 +9,25 @@ timeStep 1 and ckTimeStep 1 (the truth). For each kernel frame it prints the
 largest angle off the truth, the largest angle by which a read lies beyond
 the arc between the two samples around it (the shorter rotation from one to
 the other), and how much further beyond that arc the kernel goes between two
-samples than the truth goes there, in degrees, the first with its time.
+samples than the truth goes there, in degrees, the first with its time; and
+the largest angle between the spacecraft kernel and the run's own attitude
+at its steps (simulation_data.csv), with its time.
 
     scripts/measure_kernel_sampling.py [--build build] [--jobs 3]
         [--plans flip,slews60] [--samplings 10/10,10/20,17/60]
 
 Plans: "demo" (the demo as it is, slews of 30 minutes), "slewsN" (its two
 slews shortened to N s), "flip" (an inertial block, a 60 s roll flip from
-00:10:00 and the same block rolled by 180 degrees). Needs the build's
-qent-host and qent-kernels, and spiceypy (run it with the project's
-environment, .venv/bin/python3). Takes about a minute a plan and sampling; it
-writes only below a temporary folder.
+00:10:00 and the same block rolled by 180 degrees: the spacecraft turns at
+up to 6.2 degrees a second), "fastflip" (the same flip about another
+boresight target, the slews' path normal to Y avoiding +Z: up to 6.8 degrees
+a second). The flips are read up to 00:30:00 (after it their blocks hold
+still), the other plans over their 6 hours. Besides the figures of each
+frame, the spacecraft's largest rate in the truth (ckgpav every 0.1 s
+through the slews) is printed. Needs the build's qent-host and qent-kernels,
+and spiceypy (run it with the project's environment, .venv/bin/python3).
+Takes some 20 CPU-seconds a plan and sampling, 3 for a flip; it writes only
+below a temporary folder.
 """
 
 import argparse
@@ -38,6 +46,12 @@ CLOCK = -951
 DAY = '2031-03-01T'
 
 FLIP_PTR = os.path.join(HERE, '..', 'tests', 'fixtures', 'examples', 'roll_flip', 'ptr.xml')
+FLIPS = ('flip', 'fastflip')
+# The fast flip: both blocks' boresight target, and the path of the slew.
+FLIP_TARGET = '<target frame="EME2000"><x>0.6</x><y>0</y><z>-0.8</z></target>'
+FAST_FLIP_TARGET = '<target frame="EME2000"><x>-0.16</x><y>0</y><z>-0.987</z></target>'
+SLEW_PATH = '<Param id="SE_SLEWPATH" type="PT_SLEWPATH">sunLinePX</Param>'
+FAST_FLIP_SLEW_PATH = '<Param id="SE_SLEWPATH" type="PT_SLEWPATH">normal to Y avoid +Z</Param>'
 
 
 def clock(seconds):
@@ -46,7 +60,7 @@ def clock(seconds):
 
 def slews(plan):
     """The plan's slews as (start, end) in seconds of the day."""
-    if plan == 'flip':
+    if plan in FLIPS:
         return [(600, 660)]
     length = 1800 if plan == 'demo' else int(plan[len('slews'):])
     return [(5400, 5400 + length), (12600, 12600 + length)]
@@ -70,9 +84,18 @@ def prepare(root, build, plan, step, ck_step):
     with open(os.path.join(root, 'session.json'), 'w') as f:
         f.write(session)
     ptr = os.path.join(root, 'attitude', 'ptr.xml')
-    if plan == 'flip':
+    if plan in FLIPS:
         with open(FLIP_PTR) as f:
             text = f.read()
+        if plan == 'fastflip':
+            text = text.replace(FLIP_TARGET, FAST_FLIP_TARGET)
+            hix = os.path.join(root, 'attitude', 'hix_config.xml')
+            with open(hix) as f:
+                config = f.read()
+            if SLEW_PATH not in config:
+                raise RuntimeError('%s: no slew path %s' % (hix, SLEW_PATH))
+            with open(hix, 'w') as f:
+                f.write(config.replace(SLEW_PATH, FAST_FLIP_SLEW_PATH))
     else:
         with open(ptr) as f:
             text = f.read()
@@ -152,6 +175,43 @@ def beyond_arc(q, a, b):
     return ends
 
 
+def peak_rate(sp, meta, kernel, start, plan):
+    """The spacecraft's largest angular rate in `kernel`, deg/s, read every
+    0.1 s through the plan's slews."""
+    import numpy as np
+    sp.kclear()
+    sp.furnsh(meta)
+    sp.furnsh(kernel)
+    peak = 0.0
+    for a, b in slews(plan):
+        for k in range(int((b - a) * 10) + 1):
+            rate = sp.ckgpav(int(FRAME), sp.sce2c(CLOCK, start + a + 0.1 * k), 0.0, 'J2000')[1]
+            peak = max(peak, math.degrees(float(np.linalg.norm(rate))))
+    return peak
+
+
+def off_run(sp, meta, kernel, output, until):
+    """The largest angle, degrees, between the spacecraft kernel and the
+    run's own attitude at its steps (simulation_data.csv) up to `until`, and
+    its time."""
+    import csv
+    import numpy as np
+    sp.kclear()
+    sp.furnsh(meta)
+    sp.furnsh(kernel)
+    off, at = 0.0, ''
+    with open(os.path.join(output, 'simulation_data.csv')) as f:
+        for row in csv.DictReader(f):
+            et = sp.str2et(row['time'])
+            if et > until:
+                break
+            q = np.array([float(row['qs']), float(row['qx']), float(row['qy']), float(row['qz'])])
+            d = angle(np.array(sp.m2q(sp.ckgp(int(FRAME), sp.sce2c(CLOCK, et), 0.0, 'J2000')[0])), q)
+            if d > off:
+                off, at = d, row['time'][11:]
+    return off, at
+
+
 def measure(build, work, plan, step, ck_step):
     import spiceypy as sp
     truth = os.path.join(work, '%s_1_1' % plan, 'output')
@@ -160,11 +220,13 @@ def measure(build, work, plan, step, ck_step):
     sp.kclear()
     sp.furnsh(meta)
     start = sp.str2et(DAY + '00:00:00')
-    times = set(start + s for s in range(0, 6 * 3600 + 1))
+    times = set(start + s for s in range(0, (1800 if plan in FLIPS else 6 * 3600) + 1))
     for a, b in slews(plan):
         times.update(start + a - 30 + 0.1 * k for k in range(int((b - a + 60) * 10) + 1))
     times = sorted(times)
-    result = {}
+    result = {'peakRate': peak_rate(sp, meta, os.path.join(truth, 'qentsat_attitude.bc'), start, plan)}
+    result['offRun'], result['offRunAt'] = off_run(sp, meta, os.path.join(output, 'qentsat_attitude.bc'), output,
+                                                   times[-1])
     for kernel in ('qentsat_attitude.bc', 'qentsat_solar_arrays.bc', 'qentsat_mga.bc'):
         got = read_kernel(sp, meta, os.path.join(output, kernel), times)
         want = read_kernel(sp, meta, os.path.join(truth, kernel), times)
@@ -198,7 +260,8 @@ def measure(build, work, plan, step, ck_step):
     return plan, step, ck_step, result
 
 
-NAMES = {'-951000': 'spacecraft', '-951011': '+Y wing', '-951012': '-Y wing', '-28042': 'boom', '-28046': 'dish'}
+FRAME = '-951000'
+NAMES = {FRAME: 'spacecraft', '-951011': '+Y wing', '-951012': '-Y wing', '-28042': 'boom', '-28046': 'dish'}
 
 
 def main():
@@ -222,17 +285,20 @@ def main():
             figures = [job.result() for job in jobs]
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print('plan      step/ck  ' + '  '.join('%-34s' % n for n in NAMES.values()))
-    print('                   ' + '  '.join('%-34s' % 'off truth / beyond arc / further' for _ in NAMES))
+    print('plan      step/ck  peak deg/s  ' + '  '.join('%-34s' % n for n in NAMES.values()) + '  spacecraft')
+    print('                               ' + '  '.join('%-34s' % 'off truth / beyond arc / further' for _ in NAMES)
+          + '  off the run\'s steps')
     for plan, step, ck_step, result in figures:
         cells = ['%7.3f@%-8s %6.3f %6.3f' % (result[f]['off'], result[f]['offAt'][:8], result[f]['beyond'],
                                             result[f]['further'])
                  for f in NAMES if f in result]
-        print('%-9s %3d/%-4d %s' % (plan, step, ck_step, '  '.join(cells)))
+        print('%-9s %3d/%-4d %10.2f  %s  %7.4f@%s' % (plan, step, ck_step, result['peakRate'], '  '.join(cells),
+                                                      result['offRun'], result['offRunAt']))
     if args.json:
         with open(args.json, 'w') as f:
-            json.dump([{'plan': p, 'timeStep': s, 'ckTimeStep': c, 'frames': r} for p, s, c, r in figures], f,
-                      indent=1)
+            json.dump([{'plan': p, 'timeStep': s, 'ckTimeStep': c, 'peakRate': r['peakRate'], 'offRun': r['offRun'],
+                        'offRunAt': r['offRunAt'], 'frames': {k: v for k, v in r.items() if k in NAMES}}
+                       for p, s, c, r in figures], f, indent=1)
 
 
 if __name__ == '__main__':

@@ -42,4 +42,6 @@ bool isRateChange(const double* beforeDegPerSec, const double* afterDegPerSec) {
   return changed > kRateChangeDegPerSec && changed > (1.0 - 1.0 / kRateContrast) * larger;
 }
 
+bool isRestChange(double beforeDeg, double afterDeg) { return (beforeDeg <= kRestDeg) != (afterDeg <= kRestDeg); }
+
 }  // namespace sims

@@ -62,4 +62,16 @@ constexpr double kRateChangeDegPerSec = 0.01;
 constexpr double kRateContrast = 10.0;
 bool isRateChange(const double* beforeDegPerSec, const double* afterDegPerSec);
 
+// A rotation rests between two samples where it turns by at most `kRestDeg`
+// from one to the other. Where it comes to rest or starts from rest, the
+// step beside the rest may turn so slowly that its rate changes too little
+// for `isRateChange` (a wing creeping to its limit: 0.040, 0.005, then 0
+// degrees a second), yet a polynomial through samples on both sides reads
+// beyond the rest between two samples that both hold it (the wing 0.006
+// degrees past its limit). The CK writer begins a new interval at the sample
+// between a step at rest and one that is not (`isRestChange`): between
+// samples that are all the same, every interpolation reads them.
+constexpr double kRestDeg = 1e-6;
+bool isRestChange(double beforeDeg, double afterDeg);
+
 }  // namespace sims

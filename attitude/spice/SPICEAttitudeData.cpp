@@ -421,8 +421,23 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtJumps(const Sa
   return pieces;
 }
 
+double SPICEAttitudeData::ownTurnBetween(AttitudeProfile& own, const Samples& piece, std::size_t i,
+                                         std::size_t size) {
+  const double* a = &piece.packets[i * size];
+  const double from = piece.times[i];
+  const double to = piece.times[i + 1];
+  double largest = unitsteps::largestBeyondArcDeg(own, from, to, a, a);
+  const AttitudeValue value = sampledValue(&own, 0.5 * (from + to), AttitudeProfile::QUATERNION);
+  if (value.getValueDefined()) {
+    const double* q = value.getQuaternion();
+    const double halfway[4] = {q[3], q[0], q[1], q[2]};
+    largest = std::max(largest, rotationAngleDeg(a, halfway));
+  }
+  return largest;
+}
+
 std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtRateChanges(std::vector<Samples> pieces,
-                                                                              bool withRates) {
+                                                                              bool withRates, AttitudeProfile& own) {
   const std::size_t size = static_cast<std::size_t>(kernelPacketSize[subtypeOf(withRates)]);
   std::vector<Samples> split;
   for (Samples& piece : pieces) {
@@ -432,10 +447,14 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtRateChanges(st
       continue;
     }
     const auto packet = [&](std::size_t i) { return &piece.packets[i * size]; };
-    // rates[3 * i]: the mean angular velocity from sample i to sample i + 1.
+    // rates[3 * i]: the mean angular velocity from sample i to sample i + 1;
+    // turned[i]: the angle it turns by.
     std::vector<double> rates(3 * (n - 1));
+    std::vector<double> turned(n - 1);
     for (std::size_t i = 0; i + 1 < n; ++i) {
       turnDeg(packet(i), packet(i + 1), &rates[3 * i]);
+      turned[i] = std::sqrt(MathUtils::dotProduct(&rates[3 * i], &rates[3 * i]));
+      if (turned[i] <= kRestDeg) turned[i] = std::max(turned[i], ownTurnBetween(own, piece, i, size));
       const double seconds = piece.times[i + 1] - piece.times[i];
       for (std::size_t k = 0; k < 3; ++k) rates[3 * i + k] = seconds > 0.0 ? rates[3 * i + k] / seconds : 0.0;
     }
@@ -450,7 +469,8 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::splitAtRateChanges(st
     part.subtype = piece.subtype;
     for (std::size_t i = 0; i < n; ++i) {
       take(part, i);
-      if (i == 0 || i + 1 == n || !isRateChange(&rates[3 * (i - 1)], &rates[3 * i])) continue;
+      if (i == 0 || i + 1 == n) continue;
+      if (!isRateChange(&rates[3 * (i - 1)], &rates[3 * i]) && !isRestChange(turned[i - 1], turned[i])) continue;
       split.push_back(std::move(part));
       part = Samples();
       part.subtype = piece.subtype;
@@ -541,7 +561,7 @@ bool SPICEAttitudeData::sampleProfiles(std::int64_t clockId, double step, bool w
     }
     // An overlap within one clock tick holds nothing a segment can take.
     const std::vector<Samples> pieces =
-        chooseInterpolations(splitAtRateChanges(splitAtJumps(samples, withRates, own), withRates), withRates, own);
+        chooseInterpolations(splitAtRateChanges(splitAtJumps(samples, withRates, own), withRates, own), withRates, own);
     if (!pieces.empty() && !segment(pieces)) {
       return false;
     }

@@ -103,9 +103,17 @@ private:
   // every time of the overlap stays covered.
   std::vector<Samples> splitAtJumps(const Samples& samples, bool withRates, AttitudeProfile& own);
   // Each piece cut at the samples where the rotation's rate changes abruptly
-  // (`isRateChange`, RotationJumps.h), the parts sharing the sample there:
-  // no interpolation window straddles a start, a stop or a reversal.
-  static std::vector<Samples> splitAtRateChanges(std::vector<Samples> pieces, bool withRates);
+  // (`isRateChange`, RotationJumps.h) and where it comes to rest or starts
+  // from rest (`isRestChange`), the parts sharing the sample there: no
+  // interpolation window straddles a start, a stop or a reversal, and a
+  // rotation at rest reads its rest. A step rests where its two samples, the
+  // run's own steps between them and its attitude halfway lie within
+  // `kRestDeg` of each other (`own`: two equal samples of a unit that turns
+  // out and back between them are no rest).
+  std::vector<Samples> splitAtRateChanges(std::vector<Samples> pieces, bool withRates, AttitudeProfile& own);
+  // The largest angle (degrees) between the sample `i` of `piece` (packets
+  // of `size`) and the run's own rotation up to the next sample.
+  double ownTurnBetween(AttitudeProfile& own, const Samples& piece, std::size_t i, std::size_t size);
   // The pieces cut again into the stretches whose reads stay on the arc
   // between their samples, each with its interpolation
   // (`ckinterpolation::chooseInterpolations`), `own` being the profile the

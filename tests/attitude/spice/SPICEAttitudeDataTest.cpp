@@ -226,6 +226,7 @@ public:
                    const double* sclkdp, const double* packets, double rate, std::int64_t nints,
                    const double* starts) const override {
     const int size = sims::ckinterpolation::kPacketSize[subtype];
+    segmentSpans.emplace_back(begtim, endtim);
     quaternions.emplace_back();
     for (std::int64_t i = 0; i < n; ++i) {
       quaternions.back().emplace_back(packets + i * size, packets + i * size + 4);
@@ -243,6 +244,7 @@ public:
                                     packts, rates, sclkdp, ivlbds, sellst);
   }
   mutable std::vector<std::vector<std::vector<double>>> quaternions;
+  mutable std::vector<std::pair<double, double>> segmentSpans;
   mutable std::vector<std::vector<std::int32_t>> miniSegmentCounts;
   mutable std::vector<std::vector<double>> bounds;
 };
@@ -654,6 +656,61 @@ TEST_F(SPICEAttitudeDataTest, NoUnitReadBeyondWhereTheUnitItselfTurns) {
   }
 }
 
+// A wing run every 10 s that creeps at 0.04 degrees a second to its limit of
+// -30 degrees, reached at 1201.25 s (the mean rates of the last steps fall
+// 0.040, 0.005, 0 at a kernel step of 10 s), holds there and leaves it at
+// 2392.5 s (the rates rise 0, 0.005, 0.040 at a kernel step of 60 s). The
+// steps into and out of rest change the rate too little to begin an
+// interval, and degree 9 read the wing beyond its limit between two samples
+// that both hold -30: -30.0043 at 10 s, -30.0012 at 60 s. Between two samples at rest the kernel reads the rest value, just
+// after the stop and just before the start too, and nowhere beyond the
+// limit. Read every 0.5 s through the rest and every second elsewhere with
+// the toolkit, in both kernel types.
+TEST_F(SPICEAttitudeDataTest, AUnitAtRestReadsWhereItRests) {
+  const auto wingDeg = [](double s) {
+    return -30.0 + 0.04 * std::max(0.0, 1201.25 - s) + 0.04 * std::max(0.0, s - 2392.5);
+  };
+  const double period = 3600.0;
+  const AttitudeProfileList wing = stepList(start, period, 10.0, +wingDeg, 1);
+  for (const double kernelStep : {10.0, 60.0}) {
+    for (const char* type : {"CK5", "CK6"}) {
+      const std::string what = fmt::format("kernel step {} s, {}", kernelStep, type);
+      module.setText(PID_AG_GENCKDATATYPE, type);
+      const std::string file = dir / "resting-wing.bc";
+      ASSERT_TRUE(writer.generateSaCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSaPlusFrameId,
+                                          kernels::kSpacecraftFrame, kernels::kSaMinusFrameId,
+                                          kernels::kSpacecraftFrame, wing, wing, kernelStep, 0.0, 0.0))
+          << module.texts();
+      furnsh_c(file.c_str());
+      double restOff = 0.0;
+      double restOffAt = 0.0;
+      double beyondLimit = 0.0;
+      double beyondLimitAt = 0.0;
+      int restReads = 0;
+      forEachKernelGap(kernelWingAngleDeg, period, kernelStep, [&](double from, double a, double b) {
+        const bool atRest = std::fabs(a + 30.0) < 1e-9 && std::fabs(b + 30.0) < 1e-9;
+        for (double s = from; s <= from + kernelStep; s += atRest ? 0.5 : 1.0) {
+          const double read = kernelWingAngleDeg(encodedClock(start + s));
+          if (atRest && std::fabs(read + 30.0) > restOff) {
+            restOff = std::fabs(read + 30.0);
+            restOffAt = s;
+          }
+          if (-30.0 - read > beyondLimit) {
+            beyondLimit = -30.0 - read;
+            beyondLimitAt = s;
+          }
+          restReads += atRest ? 1 : 0;
+        }
+      });
+      // The rest from the first sample at -30 to the last one.
+      EXPECT_GE(restReads, static_cast<int>((2340.0 - 1260.0) / 0.5)) << what;
+      EXPECT_LT(restOff, 1e-3) << what << ", at " << restOffAt << " s";
+      EXPECT_LT(beyondLimit, 1e-3) << what << ", at " << beyondLimitAt << " s";
+      unload_c(file.c_str());
+    }
+  }
+}
+
 // The boom's azimuth and a wing-like turn of the dish in a 60 s roll flip
 // from 600 s, run every 17 s (the run's antenna and solar-array outputs),
 // and kernels sampled every 60 s, between the steps. A kernel sample between
@@ -796,6 +853,40 @@ std::array<double, 3> kernelTurnRate(double ticks, double h) {
   return {q[1] * scale, q[2] * scale, q[3] * scale};
 }
 
+// Two blocks at rest from `start` and around a slew of 136 degrees about a
+// tilted axis from `from`, `slew` s long, and 600 s after it: rest to rest,
+// at a constant rate between a start and a stop each a tenth of the slew
+// long, its profile holding the attitude every 0.1 s. Lost between two
+// samples, the chord from one to the other lies nearer the turn than the
+// Hermite form through the samples' rates of zero.
+AttitudeProfileList restSlewRest(double start, double from, double slew) {
+  const double to = from + slew;
+  const double ramp = 0.1 * slew;
+  const double rate = 136.0 / (slew - ramp);
+  const auto slewAt = [&](double t) {
+    const double u = std::min(slew, std::max(0.0, t - from));
+    const double deg = u < ramp          ? 0.5 * rate * u * u / ramp
+                       : u < slew - ramp ? rate * (u - 0.5 * ramp)
+                                         : 136.0 - 0.5 * rate * (slew - u) * (slew - u) / ramp;
+    return moduleTurn(deg, 0.8, 0.6, 0.0);
+  };
+  std::vector<AttitudeProfile::AttitudeSample_s> samples;
+  for (double t = from; t <= to + 1e-9; t += 0.1) {
+    AttitudeProfile::AttitudeSample_s sample;
+    sample.time = t;
+    const std::array<double, 4> q = slewAt(t);
+    std::copy(q.begin(), q.end(), sample.quaternion);
+    samples.push_back(sample);
+  }
+  const std::array<double, 4> q0 = slewAt(from);
+  const std::array<double, 4> q1 = slewAt(to);
+  AttitudeProfileList list;
+  EXPECT_TRUE(list.append(constantProfile(start, from, q0[0], q0[1], q0[2], q0[3])));
+  EXPECT_TRUE(list.append(AttitudeProfile(from, to, static_cast<int>(samples.size()), samples.data())));
+  EXPECT_TRUE(list.append(constantProfile(to, to + 600.0, q1[0], q1[1], q1[2], q1[3])));
+  return list;
+}
+
 // A slew no longer than the kernel's step is lost between two samples, both
 // at rest: the kernel turns from one to the other, 136 degrees about a tilted
 // axis, and the angular velocity it answers must be that turn's, not the
@@ -811,33 +902,7 @@ TEST_F(SPICEAttitudeDataTest, SpacecraftRatesFollowTheTurnOfASlewLostBetweenTwoS
   } cases[] = {{180.0, 300.0}, {10.0, 10.0}, {60.0, 60.0}};
   for (const auto& c : cases) {
     const double from = start + 600.0;
-    const double to = from + c.slew;
-    // Rest to rest: at a constant rate between a start and a stop each a
-    // tenth of the slew long, the chord from one sample to the other nearer
-    // the turn than the Hermite form through the samples' rates of zero.
-    const double ramp = 0.1 * c.slew;
-    const double rate = 136.0 / (c.slew - ramp);
-    const auto slewAt = [&](double t) {
-      const double u = std::min(c.slew, std::max(0.0, t - from));
-      const double deg = u < ramp                ? 0.5 * rate * u * u / ramp
-                         : u < c.slew - ramp ? rate * (u - 0.5 * ramp)
-                                             : 136.0 - 0.5 * rate * (c.slew - u) * (c.slew - u) / ramp;
-      return moduleTurn(deg, 0.8, 0.6, 0.0);
-    };
-    std::vector<AttitudeProfile::AttitudeSample_s> samples;
-    for (double t = from; t <= to + 1e-9; t += 0.1) {
-      AttitudeProfile::AttitudeSample_s sample;
-      sample.time = t;
-      const std::array<double, 4> q = slewAt(t);
-      std::copy(q.begin(), q.end(), sample.quaternion);
-      samples.push_back(sample);
-    }
-    const std::array<double, 4> q0 = slewAt(from);
-    const std::array<double, 4> q1 = slewAt(to);
-    AttitudeProfileList list;
-    ASSERT_TRUE(list.append(constantProfile(start, from, q0[0], q0[1], q0[2], q0[3])));
-    ASSERT_TRUE(list.append(AttitudeProfile(from, to, static_cast<int>(samples.size()), samples.data())));
-    ASSERT_TRUE(list.append(constantProfile(to, to + 600.0, q1[0], q1[1], q1[2], q1[3])));
+    const AttitudeProfileList list = restSlewRest(start, from, c.slew);
     for (const char* type : {"CK5", "CK6"}) {
       const std::string what = fmt::format("{} s slew every {} s, {}", c.slew, c.step, type);
       module.setText(PID_AG_GENCKDATATYPE, type);
@@ -873,6 +938,217 @@ TEST_F(SPICEAttitudeDataTest, SpacecraftRatesFollowTheTurnOfASlewLostBetweenTwoS
       }
       unload_c(file.c_str());
     }
+  }
+}
+
+// The angular velocity (deg/s, about the reference frame's axes) that the
+// toolkit answers for a frame at a clock time, without tolerance.
+std::array<double, 3> kernelRateDeg(int frameId, const char* ref, double ticks) {
+  double cmat[3][3];
+  double av[3] = {};
+  double clkout = 0.0;
+  SpiceBoolean found = 0;
+  ckgpav_c(frameId, ticks, 0.0, ref, cmat, av, &clkout, &found);
+  if (failed_c() || !found) {
+    reset_c();
+    return {1e9, 1e9, 1e9};
+  }
+  return {av[0] / kDegree, av[1] / kDegree, av[2] / kDegree};
+}
+
+double distance3(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// The subtypes of the mini-segments of every type 6 segment of a kernel, read
+// from its records: the summary's first and last address, the mini-segments'
+// count at the last, their pointers before it, and each mini-segment's
+// subtype three places before its end.
+std::vector<int> miniSegmentSubtypes(const std::string& file) {
+  std::vector<int> subtypes;
+  SpiceInt handle = 0;
+  dafopr_c(file.c_str(), &handle);
+  dafbfs_c(handle);
+  SpiceBoolean found = 0;
+  daffna_c(&found);
+  while (found && !failed_c()) {
+    double summary[5];
+    double doubles[2];
+    SpiceInt ints[6];
+    dafgs_c(summary);
+    dafus_c(summary, 2, 6, doubles, ints);
+    const SpiceInt first = ints[4];
+    const SpiceInt last = ints[5];
+    double value = 0.0;
+    dafgda_c(handle, last, last, &value);
+    const auto count = static_cast<SpiceInt>(value);
+    std::vector<double> pointers(static_cast<std::size_t>(count) + 1);
+    dafgda_c(handle, last - count - 2, last - 2, pointers.data());
+    for (SpiceInt m = 0; m < count; ++m) {
+      const SpiceInt stop = first + static_cast<SpiceInt>(pointers[static_cast<std::size_t>(m) + 1]) - 2;
+      dafgda_c(handle, stop - 2, stop - 2, &value);
+      subtypes.push_back(static_cast<int>(value));
+    }
+    daffna_c(&found);
+  }
+  dafcls_c(handle);
+  EXPECT_FALSE(failed_c()) << file;
+  reset_c();
+  return subtypes;
+}
+
+// What a reader of rates gets from the antenna and solar-array kernels: they
+// carry no rates (every mini-segment of subtype 1), and the toolkit derives
+// the angular velocity from the turn of the quaternions it reads. Between two
+// samples it is that turn, within 0.001 degrees a second of the turn from
+// 0.01 s before to 0.01 s after. At a sample instant the polynomials of the
+// gaps before and after it meet with different slopes (up to 10 degrees a
+// second apart here), and the toolkit answers one side: inside an interval
+// the earlier gap's, where two intervals meet the earlier interval's in a
+// type 6 kernel and the later one's in a type 5 kernel (the segment written
+// last). A boom swinging 40 degrees each way with a period of 126 s, through
+// the roll flip from 600 s too, run every 5 s and sampled every 10 s, read
+// with the toolkit every 0.5 s and 16 ticks either side of each sample; the
+// intervals' bounds are those the writer gave the toolkit.
+TEST_F(SPICEAttitudeDataTest, UnitKernelsAnswerTheTurnOfTheirQuaternionsAndOneSideAtASample) {
+  const auto swingDeg = [](double t) { return 40.0 * std::sin(t / 20.0) + (t > 600.0 ? flipBoomDeg(t) : 0.0); };
+  const AttitudeProfileList boom = stepList(start, 1200.0, 5.0, +swingDeg, 2);
+  const char* ref = kernels::kSpacecraftFrame;
+  const int frame = kernels::kMgaBoomFrameId;
+  for (const char* type : {"CK5", "CK6"}) {
+    const bool six = std::string(type) == "CK6";
+    PacketRecorder recorder;
+    qent_test::SpiceModule recorded(&recorder);
+    sims::SPICEAttitudeData recordingWriter(&recorded.registry);
+    recorded.setText(PID_AG_GENCKDATATYPE, type);
+    const std::string file = dir / "boom-rates.bc";
+    ASSERT_TRUE(recordingWriter.generateMgaCKFile(file, kernels::kSpacecraftId, kernels::kClockId, frame,
+                                                  kernels::kSpacecraftFrame, kernels::kMgaDishFrameId,
+                                                  kernels::kMgaBoomFrame, boom, boom, 10.0, 0.0, 0.0))
+        << recorded.texts();
+    // The interval bounds of the boom, the kernel's first segment.
+    std::vector<double> bounds;
+    if (six) {
+      bounds = recorder.bounds.at(0);
+      const std::vector<int> subtypes = miniSegmentSubtypes(file);
+      ASSERT_FALSE(subtypes.empty());
+      for (const int subtype : subtypes) EXPECT_EQ(subtype, 1) << type;
+    } else {
+      // The boom's segments, in time order, then the dish's.
+      for (const auto& span : recorder.segmentSpans) {
+        if (!bounds.empty() && span.first < bounds.back()) break;
+        bounds.push_back(span.first);
+      }
+    }
+    furnsh_c(file.c_str());
+    const double h = 0.01 * kernels::kClockTicksPerSecond;
+    double offTurn = 0.0;
+    double offTurnAt = 0.0;
+    double fastest = 0.0;
+    for (double s = 0.25; s <= 1200.0; s += 0.5) {
+      const double ticks = encodedClock(start + s);
+      const double turn = (kernelBoomAngleDeg(ticks + h) - kernelBoomAngleDeg(ticks - h)) / 0.02;
+      fastest = std::max(fastest, std::fabs(turn));
+      // The boom turns about Z, of its reference frame too.
+      const double off = distance3(kernelRateDeg(frame, ref, ticks), {0.0, 0.0, turn});
+      if (off > offTurn) {
+        offTurn = off;
+        offTurnAt = s;
+      }
+    }
+    EXPECT_GT(fastest, 5.0) << type;
+    EXPECT_LT(offTurn, 1e-3) << type << " at " << offTurnAt << " s";
+    // At each sample between the period's ends: the side answered, where the
+    // two sides differ by more than 0.01 degrees a second.
+    int inside = 0;
+    int between = 0;
+    double largestStep = 0.0;
+    double largestInside = 0.0;
+    for (double s = 10.0; s < 1200.0; s += 10.0) {
+      const double ticks = std::round(encodedClock(start + s));
+      const std::array<double, 3> at = kernelRateDeg(frame, ref, ticks);
+      const std::array<double, 3> earlier = kernelRateDeg(frame, ref, ticks - 16.0);
+      const std::array<double, 3> later = kernelRateDeg(frame, ref, ticks + 16.0);
+      const double step = distance3(earlier, later);
+      if (step < 0.01) continue;
+      largestStep = std::max(largestStep, step);
+      const bool bound = std::find(bounds.begin(), bounds.end(), ticks) != bounds.end();
+      (bound ? between : inside) += 1;
+      if (!bound) largestInside = std::max(largestInside, step);
+      const std::array<double, 3>& answered = bound && !six ? later : earlier;
+      EXPECT_LT(distance3(at, answered), 0.05 * step) << type << " at " << s << " s, " << (bound ? "a bound" : "inside");
+    }
+    EXPECT_GT(largestStep, 5.0) << type;
+    EXPECT_GT(inside, 0) << type;
+    EXPECT_GT(between, 0) << type;
+    EXPECT_GT(largestInside, 0.02) << type;
+    unload_c(file.c_str());
+  }
+}
+
+// At a sample instant of the spacecraft kernel the toolkit answers one side
+// too. A 60 s slew of 136 degrees between two blocks at rest, sampled every
+// 60 s, is lost between its two samples (`restSlewRest`); the kernel turns from one to the
+// other, at 1.8 degrees a second at either end, without rates (subtype 1:
+// the samples' rates of zero do not follow that turn). A type 6
+// kernel answers the earlier interval at a shared sample: no rate at the
+// slew's first sample, where the kernel turns just after, and the turn at
+// its last one, where the run and the kernel are at rest just after. A
+// type 5 kernel answers the later one. Inside an interval that carries the
+// rates, a sample's rates are read from either side. Read with the toolkit
+// at the samples and 16 ticks either side.
+TEST_F(SPICEAttitudeDataTest, SpacecraftRatesAtASampleAreThoseOfOneSide) {
+  const double from = start + 600.0;
+  const double to = from + 60.0;
+  const AttitudeProfileList list = restSlewRest(start, from, 60.0);
+  const double chord = 136.0 / 60.0;
+  for (const char* type : {"CK5", "CK6"}) {
+    const bool six = std::string(type) == "CK6";
+    module.setText(PID_AG_GENCKDATATYPE, type);
+    ASSERT_TRUE(writer.setProfileList(list));
+    const std::string file = dir / "lost-slew-samples.bc";
+    ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 60.0, true, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(file.c_str());
+    const auto speed = [](const std::array<double, 3>& r) { return std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]); };
+    for (const double t : {from, to}) {
+      const double ticks = std::round(encodedClock(t));
+      const std::array<double, 3> at = kernelRateDeg(kernels::kSpacecraftFrameId, "J2000", ticks);
+      const std::array<double, 3> earlier = kernelRateDeg(kernels::kSpacecraftFrameId, "J2000", ticks - 16.0);
+      const std::array<double, 3> later = kernelRateDeg(kernels::kSpacecraftFrameId, "J2000", ticks + 16.0);
+      const bool first = t == from;
+      // Inside the slew the kernel turns (the normalised chord between the
+      // two quaternions: slower at its ends than in its middle), outside not.
+      const std::string what = std::string(type) + (first ? ", first sample" : ", last sample");
+      EXPECT_GT(speed(first ? later : earlier), 0.7 * chord) << what;
+      EXPECT_LT(speed(first ? earlier : later), 1e-9) << what;
+      EXPECT_LT(distance3(at, six ? earlier : later), 1e-4) << what;
+    }
+    unload_c(file.c_str());
+  }
+  // Rates carried by the samples (a coning motion, sampled every 30 s) are
+  // read as they are at a sample inside an interval, from either side.
+  const qent_test::ConingMotion coning{start, 0.3, 0.1, {0.0, 0.6, 0.8}};
+  for (const char* type : {"CK5", "CK6"}) {
+    module.setText(PID_AG_GENCKDATATYPE, type);
+    ASSERT_TRUE(writer.setProfileList(coning.profiles(start, 1, 1800.0)));
+    const std::string file = dir / "coning-samples.bc";
+    ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                        "J2000", 30.0, true, 0.0, 0.0))
+        << module.texts();
+    furnsh_c(file.c_str());
+    for (double s = 300.0; s < 1500.0; s += 30.0) {
+      const double ticks = std::round(encodedClock(start + s));
+      double rate[3];
+      coning.inertialRate(start + s, rate);
+      const std::array<double, 3> carried = {rate[0] / kDegree, rate[1] / kDegree, rate[2] / kDegree};
+      for (const double d : {-16.0, 0.0, 16.0}) {
+        EXPECT_LT(distance3(kernelRateDeg(kernels::kSpacecraftFrameId, "J2000", ticks + d), carried), 1e-6)
+            << type << " at " << s << " s, " << d << " ticks";
+      }
+    }
+    unload_c(file.c_str());
   }
 }
 
