@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,23 @@ void TETimelineInitialise() {
   previousWindow = 1e-6;
 }
 
+double TEFirstEntryDue(const char* experimentLabel) {
+  const bool firstStep = TEExecutionState == TE_STATE_INITIALISED;
+  const double window = firstStep ? 1e-6 : TEDeltaTime * 0.001;
+  const int count = IRGetNrOfTimelineEntries();
+  for (int i = TECurrentTimelineEntry; i < count; ++i) {
+    const IRTimelineEntry_s* entry = IRGetTimelineEntry(i);
+    if (entry->timeKind == IR_EVENT_ENTRY || entry->entryKind != IR_ACTION_ENTRY) continue;
+    const IRTimeEntry_t* time = IRGetTimeEntry(entry);
+    if (time == nullptr) continue;
+    if (time->time > TECurrentTime + window) break;
+    if (!firstStep && TESkipExecOnAdvance != 0 && time->time <= TEPreviousTime + previousWindow) continue;
+    const IRActionDef_t* statement = IRGetActionDef(entry);
+    if (statement != nullptr && YRKCompareLabels(statement->experiment, experimentLabel) != 0) return time->time;
+  }
+  return std::numeric_limits<double>::infinity();
+}
+
 void TETimelineTimeUpdate() {
   TEPreviousTime = TECurrentTime;
   TECurrentTime = TECurrentDateTime - IRGetTimelineRefDate();
@@ -455,6 +473,8 @@ void TETimelineTimeStep() {
     ++TECurrentTimelineEntry;
     if (TEExecutionState == TE_STATE_STOPPED) return;
   }
+  TEUpdateDeferredActions();
+  if (TEExecutionState == TE_STATE_STOPPED) return;
   TETrackPointing();
   checkStopCriterion(window);
   countPointingCommands();
