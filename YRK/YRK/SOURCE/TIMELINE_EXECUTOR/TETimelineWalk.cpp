@@ -225,8 +225,13 @@ bool executeStatement(IRTimelineEntry_s* entry) {
   }
   if (statement->hasMode != 0 && statement->mode != nullptr) {
     if (CRDetailLevel != 0) {
-      TEReportErrorString2(YRK_SEVERITY_WARNING, "Update of experiment %s to mode %s ignored", statement->experiment,
-                           statement->mode);
+      // The line the planner has to change: a mode changes through an action.
+      std::string text = std::string("Update of experiment ") + statement->experiment + " to mode " + statement->mode +
+                         " ignored";
+      const IRTimeEntry_t* time = IRGetTimeEntry(entry);
+      if (time != nullptr && time->sourceFile != nullptr)
+        text += std::string(" (in file ") + time->sourceFile + " at line " + std::to_string(time->sourceLine) + ")";
+      TEReportError(YRK_SEVERITY_WARNING, text.c_str());
       TEReportError(YRK_SEVERITY_INFO, "Mode updates only allowed in mode detail level");
     } else {
       TETimelinePlace_t place;
