@@ -44,7 +44,8 @@ TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
                            "call-duration-raw", "call-duration-dual", "no-init-mode", "run-list-increase", "profile",
                            "profile-not-global", "modelling-profile", "event-delta-uncovered", "event-delta",
                            "star-no-action", "negative-duration", "call-duration-negative", "call-duration-text",
-                           "call-duration-negative-default"}) {
+                           "call-duration-negative-default", "mode-line", "repeat-actions", "tick-at-start",
+                           "calibration", "ck-defaults", "ck-ids"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
 }
@@ -312,4 +313,3 @@ TEST(GuideExamples, AnEndSixHoursBeforeTheStatedOneIsFound) {
 }
 
 }  // namespace
-

@@ -135,11 +135,8 @@ class ModuleStateRun : public qent_plan::PlanRunSuite {
   static void SetUpTestSuite() { writeKernels("2031-03-01T02:00:00"); }
 
   void prepare(int step) {
-    std::string configuration =
-        qent_test::readText((fs::path(QENT_EXAMPLES_DIR) / "demo/instrument/yrk.cfg").string());
-    const std::string outputs = "Output_files: POWER_AVG DATA_RATE_AVG";
-    ASSERT_NE(configuration.find(outputs), std::string::npos);
-    configuration.replace(configuration.find(outputs), outputs.size(), outputs + " FINAL_STATES");
+    const std::string configuration = qent_plan::demoConfigurationWith("FINAL_STATES");
+    ASSERT_FALSE(configuration.empty());
     preparePlanRun({kStateRunDescription, kStateRunPlan, kStateRunEvents, configuration}, stateRunSession(step));
   }
 };

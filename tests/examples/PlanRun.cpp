@@ -30,6 +30,14 @@ std::string planSession(int step, const std::string& sessionId, const std::strin
   "logging": {"stdOutLogLevel": "NONE", "jsonLogFile": "log.json"}}})";
 }
 
+std::string demoConfigurationWith(const std::string& outputs) {
+  std::string configuration = qent_test::readText((fs::path(QENT_EXAMPLES_DIR) / "demo/instrument/yrk.cfg").string());
+  const std::string own = "Output_files: POWER_AVG DATA_RATE_AVG";
+  const std::size_t at = configuration.find(own);
+  if (at == std::string::npos) return "";
+  return configuration.replace(at, own.size(), own + " " + outputs);
+}
+
 double rowSeconds(const std::string& time) {
   return 86400.0 * (std::stoi(time.substr(8, 2)) - 1) + 3600.0 * std::stoi(time.substr(11, 2)) +
          60.0 * std::stoi(time.substr(14, 2)) + std::stoi(time.substr(17, 2));

@@ -25,6 +25,10 @@ struct PlanFiles {
 // objects of the pack's other fields, comma separated).
 std::string planSession(int step, const std::string& sessionId, const std::string& fields);
 
+// The demo's engine configuration with the report files `outputs` (names
+// separated by blanks) added to its own; empty when the demo's list has moved.
+std::string demoConfigurationWith(const std::string& outputs);
+
 // The time of a pack row ("2031-03-02T01:00:00"), seconds after
 // 01-Mar-2031 00:00:00.
 double rowSeconds(const std::string& time);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,6 +73,17 @@ public:
   static std::pair<MessageInstance::severity_e, std::string> classifyCoreLine(const std::string& line);
   void writeMessage(yrkng::LogLevel_t level, const char* text, bool flag, double time) override;
   static MessageInstance::severity_e convertYrkToQentSeverity(yrkng::LogLevel_t level);
+  // The messages the input reader hands on as it keeps them wait for its
+  // publication, which brings them again in the reader's own form; those it
+  // does not bring are logged at the next line of another kind, or at the
+  // end of a loader or of an execution part.
+  void relayCoreLine(const std::string& line, MessageInstance::severity_e severity, const std::string& text);
+  void flushReaderMessages(std::size_t count);
+  // Logs what still waits when a loader or an execution part returns.
+  struct ReaderMessagesFlush {
+    YrkInstSimulator* owner;
+    ~ReaderMessagesFlush() { owner->flushReaderMessages(owner->readerMessagesWaiting.size()); }
+  };
 
   // --- Execution -----------------------------------------------------------
   int setExecEnvData(environmentData_t environment) override;
@@ -183,6 +195,12 @@ private:
   int executeStepAt(double time);
   void createPluginInterfaces();
   void releasePluginInterfaces();
+
+  // The messages the input reader handed on, waiting for its publication;
+  // whether the core's lines are in such a publication (from a line
+  // "InputReader: " to the next line of a module).
+  std::deque<std::pair<MessageInstance::severity_e, std::string>> readerMessagesWaiting;
+  bool inReaderPublication = false;
 
   std::vector<payload_s> outputProfiles;
   std::vector<timelineInstance_s> segmentTimeline;

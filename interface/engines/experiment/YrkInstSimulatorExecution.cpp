@@ -27,6 +27,7 @@
 
 template <typename Part>
 int YrkInstSimulator::guarded(const char* where, Part part) {
+  const ReaderMessagesFlush flush{this};
   try {
     return part();
   } catch (const yrkng::abort_simulation&) {

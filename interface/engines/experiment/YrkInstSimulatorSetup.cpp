@@ -177,6 +177,7 @@ int YrkInstSimulator::loadUnitsFile(const std::string& dir, const std::string& f
 }
 
 int YrkInstSimulator::loadConfigFile(const std::string& dir, const std::string& file) {
+  const ReaderMessagesFlush flush{this};
   ConfigReaderSetBaseDir(dir.c_str());
   ConfigReaderSetFileName(file.c_str());
   // A configuration the session names and the engine cannot open (a folder
@@ -195,6 +196,7 @@ int YrkInstSimulator::loadConfigFile(const std::string& dir, const std::string& 
 }
 
 int YrkInstSimulator::loadDescriptionFile(const std::string& dir, const std::string& file) {
+  const ReaderMessagesFlush flush{this};
   DescriptionReaderSetBaseDir(dir.c_str());
   DescriptionReaderSetFileName(file.c_str());
   DescriptionReaderInitialise();
@@ -208,6 +210,7 @@ int YrkInstSimulator::loadDescriptionFile(const std::string& dir, const std::str
 }
 
 int YrkInstSimulator::loadEventDefFile(const std::string& dir, const std::string& file) {
+  const ReaderMessagesFlush flush{this};
   EHSetDefDirectory(dir.c_str());
   EHSetDefFile(file.c_str());
   EventHandlerInitDefinitions();
@@ -219,6 +222,7 @@ int YrkInstSimulator::loadEventDefFile(const std::string& dir, const std::string
 }
 
 int YrkInstSimulator::loadObsDefinitionFile(const std::string& dir, const std::string& file) {
+  const ReaderMessagesFlush flush{this};
   yrkng::InputReaderExt* extension = yrkng::InputReaderExt::Instance();
   if (descriptionsLoaded) {
     IRSetCrossChecking(1);
@@ -236,6 +240,7 @@ int YrkInstSimulator::loadObsDefinitionFile(const std::string& dir, const std::s
 }
 
 int YrkInstSimulator::loadEventsFile(const std::string& dir, const std::string& file) {
+  const ReaderMessagesFlush flush{this};
   if (eventsLoaded) {
     // A stepped session loads again at every execution: the handler takes a
     // new event file only once the events of the last one are released.
@@ -264,6 +269,7 @@ int YrkInstSimulator::loadEventsFile(const std::string& dir, const std::string& 
 }
 
 int YrkInstSimulator::loadInputTimelineFile(const std::string& dir, const std::string& file) {
+  const ReaderMessagesFlush flush{this};
   InputReaderCleanup();
   yrkng::InputReaderExt::Instance()->resetInstances();
   InputReaderSetInputType(0, 0, 0);
@@ -297,6 +303,7 @@ int YrkInstSimulator::loadInputTimelineFile(const std::string& dir, const std::s
 }
 
 int YrkInstSimulator::expandTimeline() {
+  const ReaderMessagesFlush flush{this};
   yrkng::InputReaderExt::Instance()->expand();
   return 0;
 }

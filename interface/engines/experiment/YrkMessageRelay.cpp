@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
 #include "outputfile/StandardStreams.h"
@@ -79,7 +80,7 @@ int YrkInstSimulator::YRK_LOG(const char* format, ...) {
   va_end(args);
   const auto [severity, text] = classifyCoreLine(line);
   if (_instance) {
-    _instance->logMsg(severity, text, AbsTime(0.0));
+    _instance->relayCoreLine(line, severity, text);
   } else {
     // The core keeps its callback after the facade is gone: its lines go to
     // standard error rather than to a facade that no longer exists.
@@ -114,6 +115,49 @@ MessageInstance::severity_e YrkInstSimulator::convertYrkToQentSeverity(yrkng::Lo
   return MessageInstance::NONE;
 }
 
+// The input reader hands each message to the loggers as it keeps it (with
+// its file trace as a line of its own), then publishes its list with the same
+// texts: logged both times, every timeline ERROR stood in the log twice, the
+// second time with "InputReader:". The handed-on copies wait, and the
+// publication's lines take their place; what only the publication says (the
+// base directory) is added, what it does not bring is logged all the same.
+void YrkInstSimulator::relayCoreLine(const std::string& line, MessageInstance::severity_e severity,
+                                     const std::string& text) {
+  static const std::string kReader = "InputReader: ";
+  if (line.compare(0, kReader.size(), kReader) == 0) {
+    inReaderPublication = true;
+  } else if (line.compare(0, 3, "   ") != 0) {
+    inReaderPublication = false;
+  }
+  if (!inReaderPublication) {
+    flushReaderMessages(readerMessagesWaiting.size());
+  } else {
+    std::string own = text.compare(0, kReader.size(), kReader) == 0 ? text.substr(kReader.size()) : text;
+    own = yrkng::TimelineUtils::trim(own, " \t\n\r");
+    for (std::size_t i = 0; i < readerMessagesWaiting.size(); ++i) {
+      if (readerMessagesWaiting[i].second != own) continue;
+      flushReaderMessages(i);
+      readerMessagesWaiting.pop_front();
+      break;
+    }
+  }
+  logMsg(severity, text, AbsTime(0.0));
+}
+
+void YrkInstSimulator::flushReaderMessages(std::size_t count) {
+  for (; count > 0 && !readerMessagesWaiting.empty(); --count) {
+    const auto [severity, text] = readerMessagesWaiting.front();
+    readerMessagesWaiting.pop_front();
+    logMsg(severity, text, AbsTime(0.0));
+  }
+}
+
 void YrkInstSimulator::writeMessage(yrkng::LogLevel_t level, const char* text, bool, double) {
-  logMsg(convertYrkToQentSeverity(level), text ? text : "", AbsTime(0.0));
+  const std::string message = text ? text : "";
+  if (IRPassingOnKeptMessage() != 0) {
+    readerMessagesWaiting.emplace_back(convertYrkToQentSeverity(level), yrkng::TimelineUtils::trim(message, " \t\n\r"));
+    return;
+  }
+  flushReaderMessages(readerMessagesWaiting.size());
+  logMsg(convertYrkToQentSeverity(level), message, AbsTime(0.0));
 }

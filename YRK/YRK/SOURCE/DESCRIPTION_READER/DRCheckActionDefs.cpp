@@ -1,6 +1,7 @@
 // Checks of an action definition: the actions it runs, its parameter list,
 // internal variables and computed parameters, repetition, data flows,
 // profiles, observation IDs, state updates, constraints, run timing and naming.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -352,9 +353,17 @@ class ActionCheck {
       bool given;
       const char* warning;
     } profiles[] = {{power, "Power profile of action %s not used"}, {rate, "Data rate profile of action %s not used"}};
+    // The check runs once the files are closed: the warning names where the
+    // action was read, as a timeline message names its line.
     for (const auto& profile : profiles) {
       if (!profile.given) continue;
-      DR_CHECK_WARNING(profile.warning, action_->label);
+      char text[YRK_ERROR_TEXT_SIZE];
+      std::snprintf(text, sizeof text, profile.warning, action_->label);
+      if (action_->position[0] != '\0') {
+        DR_CHECK_WARNING("%s (%s)", text, action_->position);
+      } else {
+        DR_CHECK_WARNING("%s", text);
+      }
       DR_NOTE("Actions of type %s never take a profile", typeLabel(type));
       DR_NOTE("In action of experiment %s", expLabel_);
     }

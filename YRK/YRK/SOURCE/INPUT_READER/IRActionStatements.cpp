@@ -75,10 +75,11 @@ void IRProcessActionStatement(IRStatement& s) {
   if (std::strcmp(keyword, "*") != 0) YRKSafeStrCopy(mode, sizeof mode, keyword);
   s.index = IRNextItem(s.items, s.index);
   // "*" keeps the mode as it is: without an action the line would ask the
-  // run for nothing, which it cannot execute.
+  // run for nothing, which it cannot execute. A mode alone in place of "*"
+  // is no way out: the run ignores a mode update of the timeline.
   if (mode[0] == '\0' && s.index >= s.nrOfItems) {
     IR_ERROR("No action found after * for experiment %s", s.experiment);
-    IR_NOTE("Give an action, or a mode in place of *");
+    IR_NOTE("Give an action after *");
     return IRDropStatement(s);
   }
   // A telemetry check is read but neither checked nor kept; it lives until

@@ -20,6 +20,9 @@ static int IRLineNumberDefined = 0;
 
 namespace {
 
+int passingOn = 0;
+int publishedPhases = 0;
+
 // Every kept message reaches the next-generation loggers too, and its file
 // trace a second time as an Info line. A Fatal ends the run inside the buffer,
 // right after this: the memory report names the reader as its cause.
@@ -27,9 +30,11 @@ void passOn(const YRKErrorMessage_t* message) {
   if (message->severity == YRK_SEVERITY_FATAL) YRKMemoryFatalUser = YRK_MEMORY_USER_IR;
   if (yrkngLogMsg == nullptr) return;
   const int severity = message->severity >= 1 && message->severity <= 5 ? message->severity : 0;
+  ++passingOn;
   yrkngLogMsg(severity, message->text);
   if (message->traceDepth == YRK_TRACE_FILE || message->traceDepth == YRK_TRACE_HIERARCHY)
     yrkngLogMsg(YRK_SEVERITY_INFO, message->fileTrace);
+  --passingOn;
 }
 
 const YRKErrorBufferDef_t kDefinition = {"InputReader",
@@ -84,6 +89,12 @@ void IRPublishErrorBuffer(int minimumSeverity, int traceLevel) {
 void IRResetErrorBuffer() { YRKErrorBufferReset(&IRErrorBuffer); }
 
 int IRGetErrorSeverity() { return IRErrorBuffer.severity; }
+
+int IRPassingOnKeptMessage() { return passingOn > 0 && publishedPhases > 0 ? 1 : 0; }
+
+IRPublishedPhase::IRPublishedPhase() { ++publishedPhases; }
+
+IRPublishedPhase::~IRPublishedPhase() { --publishedPhases; }
 
 void IRSetErrorFile(FILE* stream) { YRKErrorBufferSetFile(&IRErrorBuffer, stream); }
 

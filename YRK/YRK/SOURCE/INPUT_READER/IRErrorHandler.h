@@ -47,6 +47,18 @@ void IRReportErrorFormat(int severity, int traceKind, const char* format, ...)
 void IRPublishErrorBuffer(int minimumSeverity, int traceLevel);
 void IRResetErrorBuffer();
 int IRGetErrorSeverity();
+// 1 while a message the reader keeps in a phase that ends with the
+// publication of its messages is handed to the next-generation loggers (the
+// hook `yrkngLogMsg`): the publication shows it again.
+int IRPassingOnKeptMessage();
+// Held by each phase of a read that publishes its messages at its end.
+class IRPublishedPhase {
+ public:
+  IRPublishedPhase();
+  ~IRPublishedPhase();
+  IRPublishedPhase(const IRPublishedPhase&) = delete;
+  IRPublishedPhase& operator=(const IRPublishedPhase&) = delete;
+};
 void IRSetErrorFile(FILE* stream);
 
 // The reader's message kinds: an Error with the file and include trace, an

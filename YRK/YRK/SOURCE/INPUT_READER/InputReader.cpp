@@ -119,6 +119,7 @@ YRKBool_t InputReaderGetPTRInITL() {
 }
 
 int InputReaderInitialise() {
+  const IRPublishedPhase phase;
   IRCustomBlockIndex = IRGSEPFileIndex = -1;
   IRResetErrorBuffer();
   if (IRAccumulateFiles == 0) {
@@ -148,12 +149,14 @@ int InputReaderReadFiles() {
 }
 
 int InputReaderResortLists(int mergeMode) {
+  const IRPublishedPhase phase;
   IRResetErrorBuffer();
   IRSortLists(1, mergeMode);
   return finishPhase();
 }
 
 int IRResortRecords() {
+  const IRPublishedPhase phase;
   IRResetErrorBuffer();
   IRSortLists(0, 0);
   return finishPhase();
@@ -162,6 +165,7 @@ int IRResortRecords() {
 void InputReaderCheckLists() { IRCheckLists(); }
 
 int InputReaderCheckEvents() {
+  const IRPublishedPhase phase;
   IRResetErrorBuffer();
   IRCheckEvents();
   return finishPhase();

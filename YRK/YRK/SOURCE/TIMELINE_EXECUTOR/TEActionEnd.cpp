@@ -150,6 +150,7 @@ void countEnd(TEAction_t* action) {
 }  // namespace
 
 void TELoadState(TEAction_t* action) {
+  const TEPlannedChange planned(action, action->stateSaveKind == TE_LOAD_AT_START ? 1 : 0);
   const int index = TEGetStateParamID(action->experimentName, action->stateParamName);
   if (index < 0) {
     TEReportInternalError(3090);

@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kNoEnd = std::numeric_limits<double>::infinity();
 
+double plannedChangeTime = TE_UNPLANNED;
+
 double offsetOf(const DRActionCall_t* call) { return call->hasTime != 0 ? call->time : 0.0; }
 
 bool sequential(const TEAction_t* action) { return action->definition->runType == DR_RUN_SEQUENTIAL; }
@@ -187,6 +189,14 @@ void TEPlanNextRepetition(TEAction_t* action, double due) {
   action->repeatDue = due;
   action->timeToNextRepeat = due - TERelativeNow();
 }
+
+double TEPlannedChangeTime() { return plannedChangeTime; }
+
+TEPlannedChange::TEPlannedChange(const TEAction_t* action, int atStart) : previous_(plannedChangeTime) {
+  plannedChangeTime = atStart != 0 ? action->plannedStart : plannedRun(action, 0);
+}
+
+TEPlannedChange::~TEPlannedChange() { plannedChangeTime = previous_; }
 
 void TEReportPlanNotExecuted(double end) {
   NotExecuted found;

@@ -1,11 +1,14 @@
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionStart.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TETimeline.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 // The per-step life of running actions: the time left until each planned
@@ -218,21 +221,66 @@ void TEResetActionTimeStep() {
   }
 }
 
+namespace {
+
+// Module-state repeat actions whose update waits for the timeline entries of
+// the step, each with the planned start of the run it was to end.
+std::vector<std::pair<int, double>> deferredUpdates;
+
+// Whether the run of a module-state repeat action is planned to end in this
+// step after an entry of its experiment due in it: what falls inside one step
+// takes effect in the order of its planned times, so the entry (which may
+// leave the state, cutting the run) comes first. Updated before it, the run
+// would end, book its volume and start the next although the plan left its
+// state earlier.
+bool waitsForEntry(const TEAction_t* action) {
+  if (action->source != TE_SOURCE_REPEAT_ACTION || action->state != TE_ACTION_RUNNING || action->hasRunList != 0)
+    return false;
+  if (action->plannedEnd - TERelativeNow() >= TEStepTolerance()) return false;
+  return action->plannedEnd > TEFirstEntryDue(action->experimentName);
+}
+
+void updateListed() {
+  for (TEUpdateActionIndex = 0; TEUpdateActionIndex < TENrOfUpdateActions; ++TEUpdateActionIndex)
+    if (TEUpdateAction(TEActionUpdateList[TEUpdateActionIndex], 0) == 0) break;
+  TENrOfUpdateActions = 0;
+  TEUpdateActionIndex = 0;
+}
+
+}  // namespace
+
 void TEUpdateAllActions() {
+  deferredUpdates.clear();
   if (TENrOfNonIdleActions == 0 || TEActionUpdateList == nullptr) return;
   TENrOfUpdateActions = 0;
   for (int e = 0; e < TENrOfExperiments; ++e) {
     const TEExperiment_t* experiment = TEExperiment[e];
     for (int i = 0; i < experiment->nrOfNonIdleActions; ++i) {
       const int id = experiment->nonIdleActions[i];
-      if (TEAction[id]->actionType == TE_ACTION_TOP_LEVEL && TENrOfUpdateActions < TENrOfActions)
+      const TEAction_t* action = TEAction[id];
+      if (action->actionType != TE_ACTION_TOP_LEVEL || TENrOfUpdateActions >= TENrOfActions) continue;
+      if (waitsForEntry(action)) {
+        deferredUpdates.emplace_back(id, action->plannedStart);
+      } else {
         TEActionUpdateList[TENrOfUpdateActions++] = id;
+      }
     }
   }
-  for (TEUpdateActionIndex = 0; TEUpdateActionIndex < TENrOfUpdateActions; ++TEUpdateActionIndex)
-    if (TEUpdateAction(TEActionUpdateList[TEUpdateActionIndex], 0) == 0) break;
+  updateListed();
+}
+
+void TEUpdateDeferredActions() {
+  if (TEActionUpdateList == nullptr) return;
   TENrOfUpdateActions = 0;
-  TEUpdateActionIndex = 0;
+  // A run the entries stopped is over; one they started again is a new run,
+  // which this step does not update.
+  for (const auto& [id, plannedStart] : deferredUpdates) {
+    const TEAction_t* action = TEAction[id];
+    if (action->state == TE_ACTION_RUNNING && action->plannedStart == plannedStart)
+      TEActionUpdateList[TENrOfUpdateActions++] = id;
+  }
+  deferredUpdates.clear();
+  updateListed();
 }
 
 int TEUpdateAction(int id, int depth) {

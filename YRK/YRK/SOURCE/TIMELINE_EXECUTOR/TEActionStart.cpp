@@ -474,8 +474,11 @@ void TEStartAction(int id, int nrOfCallParameters, DRParameterCall_t** callParam
   }
   TEFreeMemory(resolved);
   // A timeline line's time is the plan, which the grid of steps reaches at
-  // the first step at or after it.
-  const double planned = source == TE_SOURCE_TIMELINE && timeEntry != nullptr ? timeEntry->time : TE_UNPLANNED;
+  // the first step at or after it; so is the planned time of the change that
+  // entered the state whose repeat action this is.
+  const double planned = source == TE_SOURCE_TIMELINE && timeEntry != nullptr ? timeEntry->time
+                         : source == TE_SOURCE_REPEAT_ACTION                ? TEPlannedChangeTime()
+                                                                            : TE_UNPLANNED;
   const int started = TENewAction(id, values, TE_ACTION_TOP_LEVEL, TE_NONE, source, description->level,
                                   actionDefinition, timeEntry, profiles, planned);
   TEFreeMemory(values);

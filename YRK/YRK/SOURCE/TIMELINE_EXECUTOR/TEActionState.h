@@ -57,6 +57,23 @@ void TEPlanRepetition(TEAction_t* action);
 void TEPlanDuration(TEAction_t* action, double length);
 // The next repetition planned at `due`, and the time left until it.
 void TEPlanNextRepetition(TEAction_t* action, double due);
+// The planned time of the mode and module-state changes being made (the
+// planned start of the action whose start updates make them, or its planned
+// end for its ready updates; TE_UNPLANNED when no plan is behind them), held
+// while an action's update list or saved state is applied, so that the repeat
+// action of a state entered counts its runs from the planned time of the
+// change, not from the step that takes it into effect.
+double TEPlannedChangeTime();
+class TEPlannedChange {
+ public:
+  TEPlannedChange(const TEAction_t* action, int atStart);
+  ~TEPlannedChange();
+  TEPlannedChange(const TEPlannedChange&) = delete;
+  TEPlannedChange& operator=(const TEPlannedChange&) = delete;
+
+ private:
+  double previous_;
+};
 // The calls of the run lists and the repetitions of running timeline actions
 // planned by `end` (relative to the reference date) that never started,
 // reported at the end of the run as timeline lines that were not executed.

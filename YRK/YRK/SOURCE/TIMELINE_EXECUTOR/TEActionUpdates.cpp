@@ -398,6 +398,7 @@ void TEEvaluateUpdateList(TEActionUpdate_t** updates, int count) {
 }
 
 void TEUpdateConditions(TEAction_t* action, TEUpdateCondition_t which) {
+  const TEPlannedChange planned(action, which == TE_UPDATE_AT_START ? 1 : 0);
   const DRAction_s* description = action->definition;
   TEActionUpdate_t** updates = which == TE_UPDATE_AT_START ? action->startUpdates : action->readyUpdates;
   const int count = which == TE_UPDATE_AT_START ? action->nrOfStartUpdates : action->nrOfReadyUpdates;

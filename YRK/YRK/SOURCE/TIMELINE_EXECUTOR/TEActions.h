@@ -25,9 +25,18 @@ void TEStopAction(int action);
 // The per-step life of the running actions.
 void TEResetActionTimeStep();
 void TEUpdateAllActions();
+// The updates that waited for the step's timeline entries (TEUpdateAllActions
+// leaves out a module-state repeat action whose run is planned to end after an
+// entry of its experiment due in the step).
+void TEUpdateDeferredActions();
 void TEUpdateProfiles();
 
 // Change records of the step.
 void TEResetActionChanges();
+// A start record for each action running once the initialisation is over (the
+// repeat actions of the states set at the start), for the first step's
+// reports; the starts and stops the initialisation went through on its way
+// are not kept.
+void TERecordInitialStarts();
 void TEResetStateParamChanges();
 void TEUpdateStateParamChange(const char* experimentLabel, const char* parameterLabel, const DRParamValue_t* value);

@@ -54,6 +54,14 @@ TEActionChange_t* TEAddActionChangeRecord(TEAction_t* action, DRAction_s* defini
   return change;
 }
 
+void TERecordInitialStarts() {
+  for (int a = 0; a < TENrOfActions; ++a) {
+    TEAction_t* action = TEAction[a];
+    if (action->state == TE_ACTION_RUNNING)
+      TEAddActionChangeRecord(action, action->definition, TEExperiment[action->experimentIndex]);
+  }
+}
+
 void TEResetActionChanges() {
   TEFreeTable(TEActionChange, TENrOfActionChanges, freeActionChange);
   TEFreeTable(TEVirtualChannelCommandsList, TENrOfVirtualChannelCommands, TEFreeBlock<TEVirtualChannelCommand_t>);

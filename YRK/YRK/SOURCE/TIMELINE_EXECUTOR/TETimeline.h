@@ -11,6 +11,9 @@ void TETimelineTimeUpdate();
 void TETimelineTimeStep();
 void TETimelineTimeFinish();
 void TETimelineCleanup(YRKBool_t completion);
+// The planned time (relative to the reference date) of the first entry of an
+// experiment that the current step executes; infinity when none.
+double TEFirstEntryDue(const char* experimentLabel);
 
 // MTL commands: the nine per-experiment arrays, the step's period update, the
 // checks and counts at the end of a step, the checks at the end of the run.

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -224,8 +225,13 @@ bool executeStatement(IRTimelineEntry_s* entry) {
   }
   if (statement->hasMode != 0 && statement->mode != nullptr) {
     if (CRDetailLevel != 0) {
-      TEReportErrorString2(YRK_SEVERITY_WARNING, "Update of experiment %s to mode %s ignored", statement->experiment,
-                           statement->mode);
+      // The line the planner has to change: a mode changes through an action.
+      std::string text = std::string("Update of experiment ") + statement->experiment + " to mode " + statement->mode +
+                         " ignored";
+      const IRTimeEntry_t* time = IRGetTimeEntry(entry);
+      if (time != nullptr && time->sourceFile != nullptr)
+        text += std::string(" (in file ") + time->sourceFile + " at line " + std::to_string(time->sourceLine) + ")";
+      TEReportError(YRK_SEVERITY_WARNING, text.c_str());
       TEReportError(YRK_SEVERITY_INFO, "Mode updates only allowed in mode detail level");
     } else {
       TETimelinePlace_t place;
@@ -415,6 +421,23 @@ void TETimelineInitialise() {
   previousWindow = 1e-6;
 }
 
+double TEFirstEntryDue(const char* experimentLabel) {
+  const bool firstStep = TEExecutionState == TE_STATE_INITIALISED;
+  const double window = firstStep ? 1e-6 : TEDeltaTime * 0.001;
+  const int count = IRGetNrOfTimelineEntries();
+  for (int i = TECurrentTimelineEntry; i < count; ++i) {
+    const IRTimelineEntry_s* entry = IRGetTimelineEntry(i);
+    if (entry->timeKind == IR_EVENT_ENTRY || entry->entryKind != IR_ACTION_ENTRY) continue;
+    const IRTimeEntry_t* time = IRGetTimeEntry(entry);
+    if (time == nullptr) continue;
+    if (time->time > TECurrentTime + window) break;
+    if (!firstStep && TESkipExecOnAdvance != 0 && time->time <= TEPreviousTime + previousWindow) continue;
+    const IRActionDef_t* statement = IRGetActionDef(entry);
+    if (statement != nullptr && YRKCompareLabels(statement->experiment, experimentLabel) != 0) return time->time;
+  }
+  return std::numeric_limits<double>::infinity();
+}
+
 void TETimelineTimeUpdate() {
   TEPreviousTime = TECurrentTime;
   TECurrentTime = TECurrentDateTime - IRGetTimelineRefDate();
@@ -455,6 +478,8 @@ void TETimelineTimeStep() {
     ++TECurrentTimelineEntry;
     if (TEExecutionState == TE_STATE_STOPPED) return;
   }
+  TEUpdateDeferredActions();
+  if (TEExecutionState == TE_STATE_STOPPED) return;
   TETrackPointing();
   checkStopCriterion(window);
   countPointingCommands();

@@ -1,5 +1,6 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TimelineExecutor.h"
 
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 
@@ -44,6 +45,8 @@ void TimelineExecutorInitialise() {
   if (!stopped()) TEInitialiseStates();
   if (!stopped()) TETimelineInitialise();
   resetAllChanges();
+  // Each run's start is reported, the first of a state set at the start too.
+  if (!stopped()) TERecordInitialStarts();
   if (!stopped()) TEExecutionState = TE_STATE_INITIALISED;
 }
 

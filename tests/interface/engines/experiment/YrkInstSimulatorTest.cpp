@@ -217,6 +217,33 @@ TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
 
 // A FIFO in place of a file that the session or an input names fails its
 // reader at once with the reader's message: opening it would wait for ever.
+// The input reader hands each message to the log as it keeps it and then
+// publishes its list: each ERROR of a timeline stands once in the log, in the
+// reader's form, with its place and the lines that explain it.
+TEST_F(FacadeSession, EachTimelineErrorIsLoggedOnce) {
+  files.writeExperimentFile("twice.itl", "Version: 12\nRef_date: 01-Mar-2031\nStart_time: 00:00:00\n"
+                                         "End_time: 00:10:00\n\nInit_mode: CAM OFF\n\n"
+                                         "00:02:00 CAM *\n00:06:00 CAM * CAM_OFF\n00:03:00 CAM * CAM_ON\n");
+  qent_test::TwoEngineInstrument instrument;
+  instrument.timeline = "twice.itl";
+  files.write(instrument);
+  ASSERT_EQ(create(), 0) << ::testing::PrintToString(takeLog());
+  EXPECT_NE(plm->loadTimelines(nullptr), 0);
+  // Lines 8 and 10 of the file.
+  const std::string itl = files.dir / "experiment/twice.itl";
+  Lines reader;
+  for (const std::string& line : takeLog())
+    if (line.rfind("ERROR InputReader", 0) == 0 || line.rfind("INFO    In file", 0) == 0 ||
+        line.find("Give an action") != std::string::npos)
+      reader.push_back(line);
+  EXPECT_EQ(reader, (Lines{"ERROR InputReader: No action found after * for experiment CAM (in file " + itl +
+                               " at line 8)",
+                           "INFO    In file " + itl + " at line 8", "INFO Give an action after *",
+                           "ERROR InputReader: Time value 00:03:00 before previous time 0_00:06:00 (in file " + itl +
+                               " at line 10)",
+                           "INFO    In file " + itl + " at line 10"}));
+}
+
 TEST_F(FacadeSession, AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking) {
   namespace fs = std::filesystem;
   const std::string experiment = files.dir / "experiment";

@@ -176,20 +176,24 @@ TEST_F(CheckActionDefinitionsTest, RepetitionProfilesAndObservationIDs) {
 
 // MODELLING actions are global, so their profiles pass the rule of global
 // actions, yet a run never starts a profile for an action of these types: a
-// Warning names the action and why, once per profile; the description loads.
+// Warning names the action, the line of the file it is read from (the
+// action's line: 16 for M, 20 for MB) and why, once per profile; the
+// description loads.
 TEST_F(CheckActionDefinitionsTest, ProfilesOfModellingActionsAreNamedAsNotUsed) {
   const int severity =
       load(withActions("Action: M\n  Action_type: MODELLING\n  Power_profile: 00:00:00 1 00:01:00 0\n"
                        "  Data_rate_profile: 00:00:00 8\n"
                        "Action: MB\n  Action_type: MODELLING_BLOCKING\n  Data_rate_profile: 00:00:00 8\n"
                        "Action: S\n  Action_type: SEQUENCE\n  Power_profile: 00:00:00 1\n"));
-  EXPECT_EQ(lines(), (std::vector<std::string>{"DescriptionReader: Warning: Power profile of action M not used",
+  const std::string m = " (in file " + edf() + " at line 16)";
+  const std::string mb = " (in file " + edf() + " at line 20)";
+  EXPECT_EQ(lines(), (std::vector<std::string>{"DescriptionReader: Warning: Power profile of action M not used" + m,
                                                "   Info: Actions of type MODELLING never take a profile",
                                                "   Info: In action of experiment E",
-                                               "DescriptionReader: Warning: Data rate profile of action M not used",
+                                               "DescriptionReader: Warning: Data rate profile of action M not used" + m,
                                                "   Info: Actions of type MODELLING never take a profile",
                                                "   Info: In action of experiment E",
-                                               "DescriptionReader: Warning: Data rate profile of action MB not used",
+                                               "DescriptionReader: Warning: Data rate profile of action MB not used" + mb,
                                                "   Info: Actions of type MODELLING_BLOCKING never take a profile",
                                                "   Info: In action of experiment E"}));
   EXPECT_EQ(severity, YRK_SEVERITY_WARNING);

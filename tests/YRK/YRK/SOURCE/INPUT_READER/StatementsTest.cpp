@@ -94,7 +94,7 @@ TEST_F(StatementsTest, ModesActionsAndTheirChecks) {
       {"00:10:00 CAM * TAKE", {"600 CAM * TAKE"}, {}},
       {"00:10:00 cam * shot", {"600 cam * shot"}, {}},
       // "*" without an action asks the run for nothing it can execute.
-      {"00:10:00 CAM *", {}, statementError("No action found after * for experiment CAM", {"Give an action, or a mode in place of *"})},
+      {"00:10:00 CAM *", {}, statementError("No action found after * for experiment CAM", {"Give an action after *"})},
       {"00:10:00 CAM SCIENCE TAKE(EXPOSURE=2 [sec]) PREP",
        {"600 CAM SCIENCE TAKE(EXPOSURE=2[sec] ENG)", "600 CAM SCIENCE PREP"},
        {}},

@@ -296,6 +296,22 @@ TEST_P(ModeEntryTest, ModeEntriesAreRefusedUnderModuleStateDetail) {
   EXPECT_EQ(logged("Info: Mode updates only allowed in mode detail level"), refused);
 }
 
+// The ignored mode entry names its line, the one the planner has to change,
+// and the next line says why.
+TEST_F(DriverTest, AnIgnoredModeEntryNamesItsFileAndLine) {
+  IRTimelineEntry_s* entry = modeEntry(0.0, "CAM", "SCIENCE");
+  IRGetTimeEntry(entry)->sourceFile = IR_COPY_LABEL("plan.itl");
+  IRGetTimeEntry(entry)->sourceLine = 9;
+  action(100.0, "SPEC", "SCAN");
+  initialise();
+  step(0.0);
+  EXPECT_EQ(modeChanges, std::vector<std::string>{});
+  EXPECT_EQ(executorLines(),
+            (std::vector<std::string>{
+                "TimelineExecutor: Warning: Update of experiment CAM to mode SCIENCE ignored (in file plan.itl at line 9)",
+                "   Info: Mode updates only allowed in mode detail level"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(DetailLevels, ModeEntryTest, ::testing::Values(0, 1),
                          qent_test::namedBy([](int level) { return qent_test::words("detail level", level); }));
 
