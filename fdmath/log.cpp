@@ -4,7 +4,7 @@
 #include <iostream>
 #include <locale>
 
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 LoggerTerm::LoggerTerm(std::ostream& outstr_, const std::string& sPrefix_) : outstr(outstr_), sPrefix(sPrefix_) {}
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <utility>
 
-#include "outputfile/FileLocation.h"
-#include "outputfile/FilesRead.h"
+#include "inputfile/FileLocation.h"
+#include "inputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/SharedFolderLinks.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "outputfile/CommitRecord.h"
-#include "outputfile/FileLocation.h"
-#include "outputfile/FilesRead.h"
+#include "inputfile/FileLocation.h"
+#include "inputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/SharedFolderLinks.h"
 #include "outputfile/ToolkitFileName.h"

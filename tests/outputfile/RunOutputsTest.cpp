@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "outputfile/FilesRead.h"
+#include "inputfile/FilesRead.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/PlatformPathForms.h"

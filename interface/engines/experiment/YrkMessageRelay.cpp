@@ -7,7 +7,7 @@
 
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace {
 

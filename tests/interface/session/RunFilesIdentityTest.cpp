@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "interface/session/RunFiles.h"
-#include "outputfile/FilesRead.h"
+#include "inputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 #include "platform/Files.h"
 #include "platform/PlatformPathForms.h"
