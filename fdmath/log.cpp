@@ -1,7 +1,5 @@
 #include "fdmath/log.h"
-#include "platform/Utf8Paths.h"
 
-#include <iostream>
 #include <locale>
 
 #include "platform/StandardStreams.h"
@@ -16,12 +14,6 @@ LoggerFile::LoggerFile(const std::string& sFilename_, const std::string& sPrefix
 LoggerFile::~LoggerFile() {
   if (outfile.is_open()) {
     outfile.close();
-  }
-}
-
-void LoggerFile::openIfClosed() {
-  if (!outfile.is_open()) {
-    outfile.open(qent::platform::pathFromUtf8(sFilename), std::ios::out | std::ios::app);
   }
 }
 

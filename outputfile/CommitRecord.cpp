@@ -33,9 +33,9 @@ constexpr char kVersionLine[] = "version 4\n";
 constexpr char kRecordSuffix[] = ".commit";
 constexpr char kUnfinishedSuffix[] = ".partial";
 // The name a record is given on its way out where the system removes no open
-// file's name at once (platform::removeHeldFile): a kill before the removal
-// leaves it under that name.
-const std::string kRemovedSuffix = platform::kHeldFileRemovedSuffix;
+// file's name at once (Folder::removeHeld): a kill before the removal leaves
+// it under that name, which the finisher knows for the record's.
+const std::string kRemovedSuffix = ".removed";
 constexpr std::size_t kTagLength = 6;
 // A record names a handful of files: anything longer is not one.
 constexpr long long kLongestRecord = 1 << 20;
@@ -658,8 +658,8 @@ public:
   // The record removed under both its names, still locked: a finisher that
   // gets the lock then finds it gone.
   void remove() {
-    opened_.removeHeld(bare() + kUnfinishedSuffix);
-    opened_.removeHeld(bare());
+    opened_.removeHeld(bare() + kUnfinishedSuffix, bare() + kUnfinishedSuffix + kRemovedSuffix);
+    opened_.removeHeld(bare(), bare() + kRemovedSuffix);
   }
 
   // The commit's point taken back, as its writer takes it back before a
@@ -1153,8 +1153,9 @@ void CommitRecord::remove() {
   for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
     const platform::Folder& folder = *record->opened;
     const bool first = std::next(record) == records_.rend();
-    folder.removeHeld(record->name + kUnfinishedSuffix);
-    if ((!first || othersGone) && folder.removeHeld(record->name) != 0 && errno != ENOENT) othersGone = false;
+    folder.removeHeld(record->name + kUnfinishedSuffix, record->name + kUnfinishedSuffix + kRemovedSuffix);
+    if ((!first || othersGone) && folder.removeHeld(record->name, record->name + kRemovedSuffix) != 0 && errno != ENOENT)
+      othersGone = false;
     if (!first && othersGone && folder.flush() != 0) othersGone = false;
     if (record->lock >= 0) platform::closeLocked(record->lock);
   }

@@ -177,7 +177,7 @@ int removeFile(const std::string& name) {
   return ::unlinkat(AT_FDCWD, name.c_str(), 0);
 }
 
-int removeHeldFile(const std::string& name) { return removeFile(name); }
+int removeHeldFile(const std::string& name, const std::string&) { return removeFile(name); }
 
 // A file system that has nothing to flush (EINVAL) has done it.
 int detail::flushed(int result) { return result == 0 || errno == EINVAL ? 0 : -1; }
@@ -364,8 +364,6 @@ int linkTargetOf(const std::string& name, std::string& target) {
 }
 
 void setMode(int descriptor, unsigned mode) { ::fchmod(descriptor, static_cast<mode_t>(mode)); }
-
-void setMode(const std::string& name, unsigned mode) { ::chmod(name.c_str(), static_cast<mode_t>(mode)); }
 
 bool identityOf(const std::string& name, FileIdentity& identity) {
   struct stat info {};

@@ -353,12 +353,12 @@ int openSharedForReading(const std::string& name) {
   return sharedDescriptor(name, GENERIC_READ, OPEN_EXISTING, _O_RDONLY | kBinary);
 }
 
-int removeHeldFile(const std::string& name) {
+int removeHeldFile(const std::string& name, const std::string& aside) {
   if (detail::callRefused(Call::remove, name)) return -1;
   const std::wstring path = wide(name);
   if (removedAtOnce(path)) return 0;
   // The name goes now, the file with its last handle.
-  const std::wstring away = wide(name + kHeldFileRemovedSuffix);
+  const std::wstring away = wide(aside);
   if (MoveFileExW(path.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
     return DeleteFileW(path.c_str()) != 0 ? 0 : failedCall();
   return DeleteFileW(away.c_str()) != 0 ? 0 : failedCall();
@@ -507,8 +507,6 @@ int mayWrite(const std::string& name) {
 int giveOwnership(int, unsigned long long, unsigned long long) { return 0; }
 
 void setMode(int, unsigned) {}
-
-void setMode(const std::string&, unsigned) {}
 
 bool identityOf(const std::string& name, FileIdentity& identity) {
   if (detail::callRefused(Call::identity, name)) return false;

@@ -148,8 +148,9 @@ public:
   int link(const std::string& existing, const std::string& entry) const;
   int remove(const std::string& entry) const;
   // Removes `entry`, which may be held open: once it returns, no open by
-  // that name reaches the file (removeHeldFile in the folder).
-  int removeHeld(const std::string& entry) const;
+  // that name reaches the file (removeHeldFile in the folder, by way of the
+  // name `aside` where the system removes no open file's name at once).
+  int removeHeld(const std::string& entry, const std::string& aside) const;
   // The folder's entries on the disk (flushFolder of this folder).
   int flush() const;
 

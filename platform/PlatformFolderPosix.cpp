@@ -319,7 +319,7 @@ int Folder::remove(const std::string& entry) const {
   return ::unlinkat(static_cast<int>(handle_), entry.c_str(), 0);
 }
 
-int Folder::removeHeld(const std::string& entry) const { return remove(entry); }
+int Folder::removeHeld(const std::string& entry, const std::string&) const { return remove(entry); }
 
 int Folder::flush() const {
   if (!isOpen()) return closedWith(-1, EBADF);

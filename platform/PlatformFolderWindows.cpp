@@ -111,8 +111,8 @@ int Folder::link(const std::string& existing, const std::string& entry) const {
 
 int Folder::remove(const std::string& entry) const { return isOpen() ? removeFile(pathOf(entry)) : unopened(); }
 
-int Folder::removeHeld(const std::string& entry) const {
-  return isOpen() ? removeHeldFile(pathOf(entry)) : unopened();
+int Folder::removeHeld(const std::string& entry, const std::string& aside) const {
+  return isOpen() ? removeHeldFile(pathOf(entry), pathOf(aside)) : unopened();
 }
 
 int Folder::flush() const { return isOpen() ? flushFolder(name_) : unopened(); }

@@ -15,6 +15,7 @@
 #include "platform/CallObserver.h"
 #include "platform/Errors.h"
 #include "platform/PathTexts.h"
+#include "platform/PlatformWindowsCalls.h"
 #include "platform/ResolvedPaths.h"
 #include "platform/Utf8Paths.h"
 

@@ -16,7 +16,8 @@
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/Locks.h"
-#include "platform/PlatformPathForms.h"
+#include "platform/PathTexts.h"
+#include "platform/PlatformFolder.h"
 #include "tests/support/KilledRecords.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -119,7 +120,7 @@ TEST_F(HeldRecordTest, ARecordRemovedWhileAFinisherHoldsItIsGoneByItsName) {
   std::vector<int> finishers;
   const std::vector<std::string> written = records();
   for (const std::string& file : written) {
-    finishers.push_back(qent::platform::openSharedForReading(file));
+    finishers.push_back(qent::platform::Folder::open(qent::platform::parentFolder(file)).openShared(qent::platform::entryName(file)));
     ASSERT_GE(finishers.back(), 0) << file;
     EXPECT_NE(qent::platform::lockWithoutWaiting(finishers.back()), 0) << file;
   }

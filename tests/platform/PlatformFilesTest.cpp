@@ -5,6 +5,7 @@
 #include "platform/PathTexts.h"
 #include "platform/PlatformFolder.h"
 #include "platform/PlatformPathForms.h"
+#include "platform/PlatformWindowsCalls.h"
 #include "platform/Streams.h"
 #include "platform/Utf8Paths.h"
 
