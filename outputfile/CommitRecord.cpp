@@ -405,6 +405,21 @@ bool readText(int descriptor, std::string& text) {
   }
 }
 
+// The first `size` bytes of the open file, fewer at its end; -1 when the
+// system refuses a read. A read may bring back less than it was asked for
+// (a network volume, a signal): the reading goes on from there.
+long long readStart(int descriptor, char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const long long got = platform::readAt(descriptor, data + done, size - done, static_cast<long long>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long long>(done);
+}
+
 // Whether the opened folder has an entry `name` (a link not followed).
 bool exists(const platform::Folder& folder, const std::string& name) {
   platform::EntryStatus ignored;
@@ -713,6 +728,19 @@ bool namesOneOf(const FoundRecord& found, const std::vector<FileLocation>& files
   return false;
 }
 
+// Whether the record is named as a record of one of `files` is, in that
+// file's folder: all that tells what a record that cannot be read is about.
+bool namedAfterOneOf(const FoundRecord& found, const std::vector<FileLocation>& files) {
+  for (const FileLocation& file : files) {
+    const std::string stem = recordStem(file.name);
+    if ((taggedName(found.entry(), stem, kRecordSuffix) ||
+         taggedName(found.entry(), stem, std::string(kRecordSuffix) + kUnfinishedSuffix)) &&
+        sameFile(locate(found.here(file.name)), file))
+      return true;
+  }
+  return false;
+}
+
 // Whether the output's temporary is still there as the group's: an entry
 // that took the name of one renamed already is not.
 bool temporaryThere(const FoundRecord& found, const RecordedOutput& output) {
@@ -999,9 +1027,15 @@ struct RecordWork {
     if (reading == FoundRecord::Reading::notOne) return true;
     if (reading == FoundRecord::Reading::unwritten)
       return ignore(notObeyedText(found.file(), "it is of a form no release of the library wrote"), again);
-    // Nothing tells what one that cannot be read names: it is named, the
-    // files left as they are, and the call goes on.
-    if (reading == FoundRecord::Reading::failed) return ignore(notObeyedText(found.file(), failure), again);
+    // Nothing but its name tells what one that cannot be read names. Named
+    // after one of the files, it may hold their group, which a finisher
+    // that reads it later takes forward or back over whatever this call
+    // put there: the call fails. Any other is named, the files left as they
+    // are, and the call goes on.
+    if (reading == FoundRecord::Reading::failed) {
+      const std::string text = notObeyedText(found.file(), failure);
+      return namedAfterOneOf(found, locations) ? fail(text) : ignore(text, again);
+    }
     if (reading == FoundRecord::Reading::cut) {
       bool stillThere = true;
       if (!found.lock(stillThere).empty() || !stillThere) return true;  // its writer is still at it, or done
@@ -1197,8 +1231,10 @@ bool holdsCommitRecord(const std::string& folder) {
     if (descriptor < 0 && errno == ELOOP) return true;
     if (descriptor < 0) continue;
     char header[sizeof kRecordHeader] = {};
-    const long long got = platform::readAt(descriptor, header, sizeof kRecordHeader - 1, 0);
+    const long long got = readStart(descriptor, header, sizeof kRecordHeader - 1);
     platform::closeFile(descriptor);
+    // One that cannot be read is the finishing's to name.
+    if (got < 0) return true;
     if (got == static_cast<long long>(sizeof kRecordHeader - 1) && std::string(header) == kRecordHeader) return true;
   }
   return false;

@@ -159,6 +159,7 @@ long long writeSome(int descriptor, const char* data, std::size_t size) {
 }
 
 long long readAt(int descriptor, char* data, std::size_t size, long long offset) {
+  if (detail::readRefused(descriptor, size)) return -1;
   return ::pread(descriptor, data, size, static_cast<off_t>(offset));
 }
 
@@ -254,6 +255,7 @@ int flushFolder(const std::string& folder) {
 }
 
 int lockWithoutWaiting(int descriptor, bool exclusive) {
+  if (detail::lockRefused(descriptor)) return -1;
   return ::flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
 }
 

@@ -251,6 +251,7 @@ long long writeSome(int descriptor, const char* data, std::size_t size) {
 }
 
 long long readAt(int descriptor, char* data, std::size_t size, long long offset) {
+  if (detail::readRefused(descriptor, size)) return -1;
   if (_lseeki64(descriptor, offset, SEEK_SET) < 0) return -1;
   return _read(descriptor, data, chunk(size));
 }
@@ -365,6 +366,7 @@ int removeHeldFile(const std::string& name, const std::string& aside) {
 }
 
 int lockWithoutWaiting(int descriptor, bool exclusive) {
+  if (detail::lockRefused(descriptor)) return -1;
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
   if (handle == INVALID_HANDLE_VALUE) return -1;
   // A lock of the content would refuse the other opens its reading.

@@ -364,6 +364,7 @@ int Folder::removeFolder(const std::string& entry) const {
 
 int Folder::moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const {
   if (!isOpen() || !into.isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::move, pathOf(entry))) return -1;
   const int from = static_cast<int>(handle_);
   const int folder = static_cast<int>(into.handle_);
   if (::linkat(from, entry.c_str(), folder, to.c_str(), 0) == 0) {

@@ -143,7 +143,9 @@ int Folder::removeFolder(const std::string& entry) const {
 }
 
 int Folder::moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const {
-  return isOpen() && into.isOpen() ? detail::moveWithoutReplacing(pathOf(entry), into.pathOf(to)) : unopened();
+  if (!isOpen() || !into.isOpen()) return unopened();
+  if (detail::callRefused(Call::move, pathOf(entry))) return -1;
+  return detail::moveWithoutReplacing(pathOf(entry), into.pathOf(to));
 }
 
 int Folder::status(const std::string& entry, EntryStatus& status) const {

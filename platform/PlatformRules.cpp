@@ -46,6 +46,19 @@ bool detail::writeRefused(int descriptor) {
   return refusedBy(Call::write, std::string(), descriptor);
 }
 
+bool detail::readRefused(int descriptor, std::size_t& size) {
+  CallObserver* observer = callObserver.load(std::memory_order_relaxed);
+  if (observer == nullptr) return false;
+  if (refusedBy(Call::read, std::string(), descriptor)) return true;
+  if (size > 0) size = std::max<std::size_t>(1, std::min(size, observer->readable(descriptor, size)));
+  return false;
+}
+
+bool detail::lockRefused(int descriptor) {
+  if (callObserver.load(std::memory_order_relaxed) == nullptr) return false;
+  return refusedBy(Call::lock, std::string(), descriptor);
+}
+
 namespace {
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
