@@ -32,6 +32,13 @@ int openForUpdate(const std::string& name);
 long long writeSome(int descriptor, const char* data, std::size_t size);
 long long readAt(int descriptor, char* data, std::size_t size, long long offset);
 long long writeAt(int descriptor, const char* data, std::size_t size, long long offset);
+// All `size` bytes of `data` written (a write that stops short goes on, one
+// EINTR asked again): 0, or -1 with errno set.
+int writeAll(int descriptor, const char* data, std::size_t size);
+// What the file open at `source` holds, from its start (read at its own
+// offsets), written to `sink` where its offset stands: 0, or -1 with errno
+// set (DescriptorCopies.cpp).
+int copyContent(int source, int sink);
 // 0, or -1 with errno set (a deferred write error of the file).
 int closeFile(int descriptor);
 

@@ -846,33 +846,20 @@ std::string workingFolder() {
 
 int changeWorkingFolder(const std::string& folder) { return ::chdir(folder.c_str()); }
 
-namespace {
-
-// An environment variable, or null where the program runs with others'
-// rights (set-user-ID), whose environment its caller chose.
-const char* trustedVariable(const char* name) {
+bool trustedVariable(const std::string& name, std::string& value) {
 #if defined(__GLIBC__)
-  return ::secure_getenv(name);
+  const char* found = ::secure_getenv(name.c_str());
 #elif defined(__APPLE__)
-  return ::issetugid() ? nullptr : std::getenv(name);
+  const char* found = ::issetugid() ? nullptr : std::getenv(name.c_str());
 #else
-  return std::getenv(name);
+  const char* found = std::getenv(name.c_str());
 #endif
+  if (found == nullptr) return false;
+  value = found;
+  return true;
 }
 
-}  // namespace
-
-std::string temporaryFolder() {
-  std::string folder = "/tmp";
-  for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
-    if (const char* value = trustedVariable(variable)) {
-      folder = value;
-      break;
-    }
-  }
-  EntryStatus status;
-  return statusOf(folder, status) == 0 && status.directory ? folder : std::string();
-}
+bool systemTemporaryFolder(std::string&) { return false; }
 
 CapturedStream::CapturedStream() : stream_(::open_memstream(&buffer_, &size_)) {}
 

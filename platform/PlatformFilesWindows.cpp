@@ -894,10 +894,16 @@ std::string workingFolder() {
 
 int changeWorkingFolder(const std::string& folder) { return _wchdir(wide(folder).c_str()); }
 
-std::string temporaryFolder() {
-  const std::string folder = pathTheSystemGives([](DWORD size, wchar_t* path) { return GetTempPathW(size, path); });
-  EntryStatus status;
-  return !folder.empty() && statusOf(folder, status) == 0 && status.directory ? folder : std::string();
+bool trustedVariable(const std::string& name, std::string& value) {
+  const wchar_t* found = _wgetenv(wide(name).c_str());
+  if (found == nullptr) return false;
+  value = utf8(found);
+  return true;
+}
+
+bool systemTemporaryFolder(std::string& folder) {
+  folder = pathTheSystemGives([](DWORD size, wchar_t* path) { return GetTempPathW(size, path); });
+  return true;
 }
 
 CapturedStream::CapturedStream() {
