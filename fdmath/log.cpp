@@ -1,10 +1,8 @@
 #include "fdmath/log.h"
-#include "platform/Utf8Paths.h"
 
-#include <iostream>
 #include <locale>
 
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 LoggerTerm::LoggerTerm(std::ostream& outstr_, const std::string& sPrefix_) : outstr(outstr_), sPrefix(sPrefix_) {}
 
@@ -16,12 +14,6 @@ LoggerFile::LoggerFile(const std::string& sFilename_, const std::string& sPrefix
 LoggerFile::~LoggerFile() {
   if (outfile.is_open()) {
     outfile.close();
-  }
-}
-
-void LoggerFile::openIfClosed() {
-  if (!outfile.is_open()) {
-    outfile.open(qent::platform::pathFromUtf8(sFilename), std::ios::out | std::ios::app);
   }
 }
 

@@ -22,7 +22,10 @@ private:
   std::string sPrefix;
 };
 
-// A logger on a file. The file is opened on the first statement written to it.
+// A logger on a file, which nothing creates: it keeps the file's name and
+// the prefix, its stream is never opened, and it writes nothing. The library
+// writes its files through the output layer (outputfile/), whole or not at
+// all; a stream of its own opened by name would bypass that.
 class LoggerFile {
 public:
   LoggerFile(const std::string& sFilename, const std::string& sPrefix);
@@ -30,16 +33,7 @@ public:
   LoggerFile(const LoggerFile&) = delete;
   LoggerFile& operator=(const LoggerFile&) = delete;
 
-  template <class T>
-  std::ostream& operator<<(const T& value) {
-    openIfClosed();
-    outfile << sPrefix << value << std::flush;
-    return outfile;
-  }
-
 private:
-  void openIfClosed();
-
   std::string sFilename;
   std::ofstream outfile;
   std::string sPrefix;

@@ -6,8 +6,8 @@
 #include "fdmath/ExceptionOpeningFile.h"
 #include "fdmath/ExceptionTooSmallSize.h"
 #include "fdmath/stdExtension.h"
-#include "outputfile/InputFile.h"
-#include "outputfile/StandardStreams.h"
+#include "inputfile/InputFile.h"
+#include "platform/StandardStreams.h"
 #include "platform/Utf8Paths.h"
 
 namespace ext {

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <utility>
 
-#include "outputfile/FileLocation.h"
-#include "outputfile/FilesRead.h"
+#include "inputfile/FileLocation.h"
+#include "inputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
 #include "outputfile/SharedFolderLinks.h"
@@ -33,9 +33,9 @@ constexpr char kVersionLine[] = "version 4\n";
 constexpr char kRecordSuffix[] = ".commit";
 constexpr char kUnfinishedSuffix[] = ".partial";
 // The name a record is given on its way out where the system removes no open
-// file's name at once (platform::removeHeldFile): a kill before the removal
-// leaves it under that name.
-const std::string kRemovedSuffix = platform::kHeldFileRemovedSuffix;
+// file's name at once (Folder::removeHeld): a kill before the removal leaves
+// it under that name, which the finisher knows for the record's.
+const std::string kRemovedSuffix = ".removed";
 constexpr std::size_t kTagLength = 6;
 // A record names a handful of files: anything longer is not one.
 constexpr long long kLongestRecord = 1 << 20;
@@ -405,6 +405,21 @@ bool readText(int descriptor, std::string& text) {
   }
 }
 
+// The first `size` bytes of the open file, fewer at its end; -1 when the
+// system refuses a read. A read may bring back less than it was asked for
+// (a network volume, a signal): the reading goes on from there.
+long long readStart(int descriptor, char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const long long got = platform::readAt(descriptor, data + done, size - done, static_cast<long long>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long long>(done);
+}
+
 // Whether the opened folder has an entry `name` (a link not followed).
 bool exists(const platform::Folder& folder, const std::string& name) {
   platform::EntryStatus ignored;
@@ -658,8 +673,8 @@ public:
   // The record removed under both its names, still locked: a finisher that
   // gets the lock then finds it gone.
   void remove() {
-    opened_.removeHeld(bare() + kUnfinishedSuffix);
-    opened_.removeHeld(bare());
+    opened_.removeHeld(bare() + kUnfinishedSuffix, bare() + kUnfinishedSuffix + kRemovedSuffix);
+    opened_.removeHeld(bare(), bare() + kRemovedSuffix);
   }
 
   // The commit's point taken back, as its writer takes it back before a
@@ -709,6 +724,19 @@ bool namesOneOf(const FoundRecord& found, const std::vector<FileLocation>& files
     for (const FileLocation& file : files) {
       if (sameFile(recorded, file)) return true;
     }
+  }
+  return false;
+}
+
+// Whether the record is named as a record of one of `files` is, in that
+// file's folder: all that tells what a record that cannot be read is about.
+bool namedAfterOneOf(const FoundRecord& found, const std::vector<FileLocation>& files) {
+  for (const FileLocation& file : files) {
+    const std::string stem = recordStem(file.name);
+    if ((taggedName(found.entry(), stem, kRecordSuffix) ||
+         taggedName(found.entry(), stem, std::string(kRecordSuffix) + kUnfinishedSuffix)) &&
+        sameFile(locate(found.here(file.name)), file))
+      return true;
   }
   return false;
 }
@@ -999,9 +1027,15 @@ struct RecordWork {
     if (reading == FoundRecord::Reading::notOne) return true;
     if (reading == FoundRecord::Reading::unwritten)
       return ignore(notObeyedText(found.file(), "it is of a form no release of the library wrote"), again);
-    // Nothing tells what one that cannot be read names: it is named, the
-    // files left as they are, and the call goes on.
-    if (reading == FoundRecord::Reading::failed) return ignore(notObeyedText(found.file(), failure), again);
+    // Nothing but its name tells what one that cannot be read names. Named
+    // after one of the files, it may hold their group, which a finisher
+    // that reads it later takes forward or back over whatever this call
+    // put there: the call fails. Any other is named, the files left as they
+    // are, and the call goes on.
+    if (reading == FoundRecord::Reading::failed) {
+      const std::string text = notObeyedText(found.file(), failure);
+      return namedAfterOneOf(found, locations) ? fail(text) : ignore(text, again);
+    }
     if (reading == FoundRecord::Reading::cut) {
       bool stillThere = true;
       if (!found.lock(stillThere).empty() || !stillThere) return true;  // its writer is still at it, or done
@@ -1153,8 +1187,9 @@ void CommitRecord::remove() {
   for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
     const platform::Folder& folder = *record->opened;
     const bool first = std::next(record) == records_.rend();
-    folder.removeHeld(record->name + kUnfinishedSuffix);
-    if ((!first || othersGone) && folder.removeHeld(record->name) != 0 && errno != ENOENT) othersGone = false;
+    folder.removeHeld(record->name + kUnfinishedSuffix, record->name + kUnfinishedSuffix + kRemovedSuffix);
+    if ((!first || othersGone) && folder.removeHeld(record->name, record->name + kRemovedSuffix) != 0 && errno != ENOENT)
+      othersGone = false;
     if (!first && othersGone && folder.flush() != 0) othersGone = false;
     if (record->lock >= 0) platform::closeLocked(record->lock);
   }
@@ -1196,8 +1231,10 @@ bool holdsCommitRecord(const std::string& folder) {
     if (descriptor < 0 && errno == ELOOP) return true;
     if (descriptor < 0) continue;
     char header[sizeof kRecordHeader] = {};
-    const long long got = platform::readAt(descriptor, header, sizeof kRecordHeader - 1, 0);
+    const long long got = readStart(descriptor, header, sizeof kRecordHeader - 1);
     platform::closeFile(descriptor);
+    // One that cannot be read is the finishing's to name.
+    if (got < 0) return true;
     if (got == static_cast<long long>(sizeof kRecordHeader - 1) && std::string(header) == kRecordHeader) return true;
   }
   return false;

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "outputfile/CommitRecord.h"
-#include "outputfile/FileLocation.h"
-#include "outputfile/FilesRead.h"
+#include "inputfile/FileLocation.h"
+#include "inputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/SharedFolderLinks.h"
 #include "outputfile/ToolkitFileName.h"
@@ -206,30 +206,11 @@ bool isAscii(const std::string& text) {
 
 // Writes all bytes; false with errno set when the system refuses some.
 bool writeAll(int descriptor, const char* data, std::size_t size) {
-  while (size > 0) {
-    const long long written = platform::writeSome(descriptor, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
+  return platform::writeAll(descriptor, data, size) == 0;
 }
 
 // Copies what `source` holds from its start to `sink`; 0, or the error number.
-int copyDescriptor(int source, int sink) {
-  char block[16384];
-  for (long long offset = 0;;) {
-    const long long size = platform::readAt(source, block, sizeof block, offset);
-    if (size < 0 && errno == EINTR) continue;
-    if (size < 0) return errno;
-    if (size == 0) return 0;
-    if (!writeAll(sink, block, static_cast<std::size_t>(size))) return errno;
-    offset += size;
-  }
-}
+int copyDescriptor(int source, int sink) { return platform::copyContent(source, sink) == 0 ? 0 : errno; }
 
 // A close whose failure (a deferred write error, a full quota) is the file's.
 bool closeDescriptor(int descriptor) { return platform::closeFile(descriptor) == 0 || errno == EINTR; }
@@ -331,6 +312,23 @@ int copyInto(const platform::Folder& folder, const std::string& from, const std:
   return error;
 }
 
+// The folder for the temporary of an output whose entry is written in place
+// (a device, a FIFO), beside which nothing may be created: the system's
+// where the system gives one (Windows), else the first of TMPDIR, TMP, TEMP
+// and TEMPDIR that is set in an environment the program may trust, else
+// "/tmp"; none unless it is a folder.
+std::string temporaryFolder() {
+  std::string folder;
+  if (!platform::systemTemporaryFolder(folder)) {
+    folder = "/tmp";
+    for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+      if (platform::trustedVariable(variable, folder)) break;
+    }
+  }
+  platform::EntryStatus status;
+  return !folder.empty() && platform::statusOf(folder, status) == 0 && status.directory ? folder : std::string();
+}
+
 // A second name of the file at `file` in `folder`, under which the old
 // content survives a rename over it: a hard link, or a copy where the file
 // system has none. 0, or the error number.
@@ -342,17 +340,11 @@ int keepUnderSecondName(const platform::Folder& folder, const std::string& file,
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string suffix = "." + uniqueTag() + ".partial";
     kept = file + suffix;
-    if (folder.link(name, name + suffix) == 0) return 0;
+    if (folder.keepSecondName(name, name + suffix) == 0) return 0;
     if (errno != EEXIST) break;
   }
-  const int copy = createTemporary(folder, file, kept);
-  if (copy < 0) return errno;
-  const int source = folder.openExisting(name, platform::Folder::Access::read);
-  int error = source < 0 ? errno : copyDescriptor(source, copy);
-  if (source >= 0) platform::closeFile(source);
-  if (!closeDescriptor(copy) && error == 0) error = errno;
-  if (error != 0) folder.remove(platform::entryName(kept));
-  return error;
+  kept.clear();
+  return errno;
 }
 
 // An output the open run has put in place: its destination, and who the file
@@ -820,8 +812,8 @@ const std::string& HandedOutputFile::writeName() {
   // Nothing may be created beside a device or a FIFO: the file goes to the
   // system's temporary folder, under a name that is no device's there
   // ("NUL.XXXXXX.partial" is the null device on Windows, in every folder).
-  const std::string temporaryFolder = platform::temporaryFolder();
-  if (s.place.inPlace && !s.folder.isOpen()) s.openFolder(temporaryFolder);
+  const std::string temporary = temporaryFolder();
+  if (s.place.inPlace && !s.folder.isOpen()) s.openFolder(temporary);
   if (!s.place.refusalText.empty()) {
     s.refuse(s.place.refusalText);
     s.finished = true;
@@ -833,7 +825,7 @@ const std::string& HandedOutputFile::writeName() {
     return s.handedName;
   }
   const std::string base =
-      s.place.inPlace ? platform::pathInFolder(temporaryFolder, nameOfNoDevice(s.place.destination))
+      s.place.inPlace ? platform::pathInFolder(temporary, nameOfNoDevice(s.place.destination))
                       : s.place.destination;
   s.base = s.asciiTemporary ? asciiLastPart(base) : base;
   const int error = s.makeOwnFolder();

@@ -1,42 +1,56 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The calls of the platform layer a test may watch and fail, one by one.
 namespace qent::platform {
 
-// The calls of a group commit, each reported before it is made to the
-// process's observer when it has one: a test stands in for a machine that
-// stops (a kill) or a disk that fails at any one of them, through the same
-// calls on both systems. The library itself never sets one; without it a
-// call costs one pointer test more. `create`: createExclusive,
+// The calls of the outputs and their records, each reported before it is
+// made to the process's observer when it has one: a test stands in for a
+// machine that stops (a kill), a disk that fails or another process that
+// holds a lock at any one of them, through the same calls on both systems.
+// The library itself never sets one; without it a call costs one pointer
+// test more. `create`: createExclusive,
 // createExclusiveShared; `write`: writeSome, writeAt; `flushFile`:
 // flushFile, and the flush replaceFile and Folder::replaceOpened make before
 // their rename; `flushFolder`: flushFolder (nothing to do on Windows,
 // reported all the same); `rename`: replaceFile, Folder::replaceOpened;
 // `link`: linkFile; `remove`: removeFile, removeHeldFile; `identity`:
 // identityOf, identityOfDescriptor (a file system that numbers no file,
-// refused as such); the members of an opened folder (PlatformFolder.h) as
-// the calls they stand for. Each is reported once per call, before the
-// system is asked.
-enum class Call { create, write, flushFile, flushFolder, rename, link, remove, identity };
+// refused as such); `read`: readAt, which every read of an open file of the
+// layer is (the readers' DescriptorBuffer, the records, the copies of
+// files); `lock`: lockWithoutWaiting (EWOULDBLOCK: another open holds a
+// lock that conflicts); `move`: Folder::moveWithoutReplacing; the members of
+// an opened folder (PlatformFolder.h) as the calls they stand for. Each is
+// reported once per call, before the system is asked.
+enum class Call { create, write, flushFile, flushFolder, rename, link, remove, identity, read, lock, move };
 class CallObserver {
 public:
   virtual ~CallObserver() = default;
   // 0 lets the call go; an errno value fails it with that error, as the
   // system would (-1, errno set), the system not asked. `name` is the entry
   // the call acts on (a rename's source, a link's new name, the folder
-  // flushed), empty for a write; `descriptor` the file a write writes, -1
-  // for the others.
+  // flushed), empty for a write, a read or a lock; `descriptor` the file a
+  // write, a read or a lock acts on, -1 for the others.
   virtual int before(Call call, const std::string& name, int descriptor) = 0;
+  // At most how many of the `size` bytes a read of `descriptor` that went
+  // ahead brings back: a short read, as a pipe, a network volume or a
+  // signal gives one (at least 1; `size` leaves the read as the system
+  // makes it).
+  virtual std::size_t readable(int /*descriptor*/, std::size_t size) { return size; }
 };
 // Sets the observer (null: none, the default), for the calls made after.
 void observeCalls(CallObserver* observer);
 namespace detail {
-// Whether the observer fails the call on `name` (writeRefused: the write
-// into `descriptor`), errno then set: the first step of each call above.
+// Whether the observer fails the call on `name` (writeRefused, lockRefused:
+// the write into, the lock of `descriptor`), errno then set: the first step
+// of each call above. readRefused also cuts `size` to what the observer
+// lets the read bring back.
 bool callRefused(Call call, const std::string& name);
 bool writeRefused(int descriptor);
+bool readRefused(int descriptor, std::size_t& size);
+bool lockRefused(int descriptor);
 }  // namespace detail
 
 }  // namespace qent::platform

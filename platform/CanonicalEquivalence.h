@@ -9,7 +9,9 @@
 // canonical decompositions (NFD) are one text. The tables come from the
 // Unicode data (UnicodeData.txt), kept in the sources with the release they
 // came from (platform/CanonicalDecompositionTable.inc). A compatibility
-// decomposition is no equivalence: "ﬁ" is not "fi".
+// decomposition is no equivalence: "ﬁ" is not "fi". The layer's own header,
+// included by no other part of the library: the POSIX layer compares names
+// on a macOS volume through it (sameEntryName, placeOnFoldingVolume).
 namespace qent {
 
 // The canonical decomposition of the UTF-8 text `text`: each character

@@ -17,13 +17,15 @@ struct CaseFoldingPair {
 
 #include "platform/CaseFoldingTable.inc"
 
-}  // namespace
-
+// The letter `code` folded ("É" to "é", "Σ" and "ς" to "σ", "Я" to "я"), or
+// `code` itself when it has no fold.
 char32_t foldedLetter(char32_t code) {
   const auto found = std::lower_bound(std::begin(kCaseFoldings), std::end(kCaseFoldings), code,
                                       [](const CaseFoldingPair& pair, char32_t wanted) { return pair.code < wanted; });
   return found != std::end(kCaseFoldings) && found->code == code ? found->folded : code;
 }
+
+}  // namespace
 
 std::string foldedCase(const std::string& text) {
   std::string folded;

@@ -10,11 +10,8 @@
 // and no file system compares names by it: "ß" stays "ß".
 namespace qent {
 
-// The letter `code` folded ("É" to "é", "Σ" and "ς" to "σ", "Я" to "я"), or
-// `code` itself when it has no fold.
-char32_t foldedLetter(char32_t code);
-
-// The UTF-8 text `text` with each letter folded. A byte that does not begin
+// The UTF-8 text `text` with each letter folded ("É" to "é", "Σ" and "ς" to
+// "σ", "Я" to "я"; a letter without a fold stays as it is). A byte that does not begin
 // a well-formed UTF-8 character is kept as it is, so that names which are not
 // UTF-8 still compare by their bytes.
 std::string foldedCase(const std::string& text);

@@ -32,23 +32,17 @@ int openForUpdate(const std::string& name);
 long long writeSome(int descriptor, const char* data, std::size_t size);
 long long readAt(int descriptor, char* data, std::size_t size, long long offset);
 long long writeAt(int descriptor, const char* data, std::size_t size, long long offset);
+// All `size` bytes of `data` written (a write that stops short goes on, one
+// EINTR asked again): 0, or -1 with errno set.
+int writeAll(int descriptor, const char* data, std::size_t size);
+// What the file open at `source` holds, from its start (read at its own
+// offsets), written to `sink` where its offset stands: 0, or -1 with errno
+// set (DescriptorCopies.cpp).
+int copyContent(int source, int sink);
 // 0, or -1 with errno set (a deferred write error of the file).
 int closeFile(int descriptor);
 
 int removeFile(const std::string& name);
-// Removes `name`, which this process or another may hold open (a group
-// commit's record, Folder::createExclusiveShared, Folder::openShared): once
-// the call returns, no open by that name reaches the file. POSIX: unlink.
-// Windows: a removal with POSIX semantics where the file system has one
-// (Windows 10 and later on NTFS); elsewhere (an older
-// system, FAT, wine) a file removed while open keeps its name until its last
-// handle closes and opens by that name still reach it (wine does not even
-// report the removal pending), so the file is first renamed to
-// "<name>.removed" and removed under that name, which then goes with the
-// last close (a rename refused: removed under its own name). A kill between
-// the two leaves the file under that name, which a group's finisher knows.
-constexpr const char* kHeldFileRemovedSuffix = ".removed";
-int removeHeldFile(const std::string& name);
 
 // 0 when the existing file `name` may be replaced by a rename now, else -1
 // with the refusal in errno. POSIX asks only the folder (0 here); Windows
@@ -64,11 +58,10 @@ int mayWrite(const std::string& name);
 // `group` (POSIX fchown, which only root may do for another user; nothing
 // on Windows, whose files have no such ids): 0, or -1 with errno set.
 int giveOwnership(int descriptor, unsigned long long owner, unsigned long long group);
-// Gives the file open at `descriptor` (resp. the file `name`) the permission
-// bits `mode`. Windows keeps no such bits: nothing is done there, a file the
-// process may not write having been refused before.
+// Gives the file open at `descriptor` the permission bits `mode`. Windows
+// keeps no such bits: nothing is done there, a file the process may not
+// write having been refused before.
 void setMode(int descriptor, unsigned mode);
-void setMode(const std::string& name, unsigned mode);
 
 // The size in bytes of the file open as `stream`, whatever its position; -1
 // (errno set) when the system cannot tell. A 64-bit count on both systems,

@@ -159,6 +159,7 @@ long long writeSome(int descriptor, const char* data, std::size_t size) {
 }
 
 long long readAt(int descriptor, char* data, std::size_t size, long long offset) {
+  if (detail::readRefused(descriptor, size)) return -1;
   return ::pread(descriptor, data, size, static_cast<off_t>(offset));
 }
 
@@ -177,7 +178,7 @@ int removeFile(const std::string& name) {
   return ::unlinkat(AT_FDCWD, name.c_str(), 0);
 }
 
-int removeHeldFile(const std::string& name) { return removeFile(name); }
+int removeHeldFile(const std::string& name, const std::string&) { return removeFile(name); }
 
 // A file system that has nothing to flush (EINVAL) has done it.
 int detail::flushed(int result) { return result == 0 || errno == EINVAL ? 0 : -1; }
@@ -254,6 +255,7 @@ int flushFolder(const std::string& folder) {
 }
 
 int lockWithoutWaiting(int descriptor, bool exclusive) {
+  if (detail::lockRefused(descriptor)) return -1;
   return ::flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
 }
 
@@ -364,8 +366,6 @@ int linkTargetOf(const std::string& name, std::string& target) {
 }
 
 void setMode(int descriptor, unsigned mode) { ::fchmod(descriptor, static_cast<mode_t>(mode)); }
-
-void setMode(const std::string& name, unsigned mode) { ::chmod(name.c_str(), static_cast<mode_t>(mode)); }
 
 bool identityOf(const std::string& name, FileIdentity& identity) {
   struct stat info {};
@@ -881,33 +881,20 @@ std::string workingFolder() {
 
 int changeWorkingFolder(const std::string& folder) { return ::chdir(folder.c_str()); }
 
-namespace {
-
-// An environment variable, or null where the program runs with others'
-// rights (set-user-ID), whose environment its caller chose.
-const char* trustedVariable(const char* name) {
+bool trustedVariable(const std::string& name, std::string& value) {
 #if defined(__GLIBC__)
-  return ::secure_getenv(name);
+  const char* found = ::secure_getenv(name.c_str());
 #elif defined(__APPLE__)
-  return ::issetugid() ? nullptr : std::getenv(name);
+  const char* found = ::issetugid() ? nullptr : std::getenv(name.c_str());
 #else
-  return std::getenv(name);
+  const char* found = std::getenv(name.c_str());
 #endif
+  if (found == nullptr) return false;
+  value = found;
+  return true;
 }
 
-}  // namespace
-
-std::string temporaryFolder() {
-  std::string folder = "/tmp";
-  for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
-    if (const char* value = trustedVariable(variable)) {
-      folder = value;
-      break;
-    }
-  }
-  EntryStatus status;
-  return statusOf(folder, status) == 0 && status.directory ? folder : std::string();
-}
+bool systemTemporaryFolder(std::string&) { return false; }
 
 CapturedStream::CapturedStream() : stream_(::open_memstream(&buffer_, &size_)) {}
 

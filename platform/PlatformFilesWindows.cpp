@@ -251,6 +251,7 @@ long long writeSome(int descriptor, const char* data, std::size_t size) {
 }
 
 long long readAt(int descriptor, char* data, std::size_t size, long long offset) {
+  if (detail::readRefused(descriptor, size)) return -1;
   if (_lseeki64(descriptor, offset, SEEK_SET) < 0) return -1;
   return _read(descriptor, data, chunk(size));
 }
@@ -353,18 +354,19 @@ int openSharedForReading(const std::string& name) {
   return sharedDescriptor(name, GENERIC_READ, OPEN_EXISTING, _O_RDONLY | kBinary);
 }
 
-int removeHeldFile(const std::string& name) {
+int removeHeldFile(const std::string& name, const std::string& aside) {
   if (detail::callRefused(Call::remove, name)) return -1;
   const std::wstring path = wide(name);
   if (removedAtOnce(path)) return 0;
   // The name goes now, the file with its last handle.
-  const std::wstring away = wide(name + kHeldFileRemovedSuffix);
+  const std::wstring away = wide(aside);
   if (MoveFileExW(path.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
     return DeleteFileW(path.c_str()) != 0 ? 0 : failedCall();
   return DeleteFileW(away.c_str()) != 0 ? 0 : failedCall();
 }
 
 int lockWithoutWaiting(int descriptor, bool exclusive) {
+  if (detail::lockRefused(descriptor)) return -1;
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
   if (handle == INVALID_HANDLE_VALUE) return -1;
   // A lock of the content would refuse the other opens its reading.
@@ -507,8 +509,6 @@ int mayWrite(const std::string& name) {
 int giveOwnership(int, unsigned long long, unsigned long long) { return 0; }
 
 void setMode(int, unsigned) {}
-
-void setMode(const std::string&, unsigned) {}
 
 bool identityOf(const std::string& name, FileIdentity& identity) {
   if (detail::callRefused(Call::identity, name)) return false;
@@ -896,10 +896,16 @@ std::string workingFolder() {
 
 int changeWorkingFolder(const std::string& folder) { return _wchdir(wide(folder).c_str()); }
 
-std::string temporaryFolder() {
-  const std::string folder = pathTheSystemGives([](DWORD size, wchar_t* path) { return GetTempPathW(size, path); });
-  EntryStatus status;
-  return !folder.empty() && statusOf(folder, status) == 0 && status.directory ? folder : std::string();
+bool trustedVariable(const std::string& name, std::string& value) {
+  const wchar_t* found = _wgetenv(wide(name).c_str());
+  if (found == nullptr) return false;
+  value = utf8(found);
+  return true;
+}
+
+bool systemTemporaryFolder(std::string& folder) {
+  folder = pathTheSystemGives([](DWORD size, wchar_t* path) { return GetTempPathW(size, path); });
+  return true;
 }
 
 CapturedStream::CapturedStream() {

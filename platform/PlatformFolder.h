@@ -146,10 +146,17 @@ public:
   // A second name `entry` of the existing file `existing` (a hard link; a
   // link at `existing` is not followed). EEXIST for a taken name.
   int link(const std::string& existing, const std::string& entry) const;
+  // A second name `entry` under which the content of the existing regular
+  // file `existing` survives a rename over it: a hard link, or where the
+  // file system gives no file a second name (FAT, exFAT), a copy created as
+  // createExclusive creates (a copy that fails is removed). EEXIST for a
+  // taken name (DescriptorCopies.cpp).
+  int keepSecondName(const std::string& existing, const std::string& entry) const;
   int remove(const std::string& entry) const;
   // Removes `entry`, which may be held open: once it returns, no open by
-  // that name reaches the file (removeHeldFile in the folder).
-  int removeHeld(const std::string& entry) const;
+  // that name reaches the file (removeHeldFile in the folder, by way of the
+  // name `aside` where the system removes no open file's name at once).
+  int removeHeld(const std::string& entry, const std::string& aside) const;
   // The folder's entries on the disk (flushFolder of this folder).
   int flush() const;
 

@@ -339,7 +339,7 @@ int Folder::remove(const std::string& entry) const {
   return ::unlinkat(static_cast<int>(handle_), entry.c_str(), 0);
 }
 
-int Folder::removeHeld(const std::string& entry) const { return remove(entry); }
+int Folder::removeHeld(const std::string& entry, const std::string&) const { return remove(entry); }
 
 int Folder::flush() const {
   if (!isOpen()) return closedWith(-1, EBADF);
@@ -384,6 +384,7 @@ int Folder::removeFolder(const std::string& entry) const {
 
 int Folder::moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const {
   if (!isOpen() || !into.isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::move, pathOf(entry))) return -1;
   const int from = static_cast<int>(handle_);
   const int folder = static_cast<int>(into.handle_);
   if (::linkat(from, entry.c_str(), folder, to.c_str(), 0) == 0) {

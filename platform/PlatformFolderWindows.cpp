@@ -111,8 +111,8 @@ int Folder::link(const std::string& existing, const std::string& entry) const {
 
 int Folder::remove(const std::string& entry) const { return isOpen() ? removeFile(pathOf(entry)) : unopened(); }
 
-int Folder::removeHeld(const std::string& entry) const {
-  return isOpen() ? removeHeldFile(pathOf(entry)) : unopened();
+int Folder::removeHeld(const std::string& entry, const std::string& aside) const {
+  return isOpen() ? removeHeldFile(pathOf(entry), pathOf(aside)) : unopened();
 }
 
 int Folder::flush() const { return isOpen() ? flushFolder(name_) : unopened(); }
@@ -143,7 +143,9 @@ int Folder::removeFolder(const std::string& entry) const {
 }
 
 int Folder::moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const {
-  return isOpen() && into.isOpen() ? detail::moveWithoutReplacing(pathOf(entry), into.pathOf(to)) : unopened();
+  if (!isOpen() || !into.isOpen()) return unopened();
+  if (detail::callRefused(Call::move, pathOf(entry))) return -1;
+  return detail::moveWithoutReplacing(pathOf(entry), into.pathOf(to));
 }
 
 int Folder::status(const std::string& entry, EntryStatus& status) const {

@@ -4,12 +4,13 @@
 
 // The calls by path that only this layer makes: the Windows folder
 // (PlatformFolderWindows.cpp) names every entry by its path and makes its
-// changes through them, the POSIX forms serve the layer's own calls
-// (replaceFile flushes through flushFile), and the tests of the layer and of
-// its callers set their cases up with them. Every other part of the library
-// makes these changes through a folder opened once (PlatformFolder.h), so
-// that nothing renamed or swapped on the way is obeyed; this header is the
-// layer's own, included by no other part of the library. The calls fail as
+// changes through them. The POSIX folder makes its changes relative to its
+// open (PlatformFolderPosix.cpp) and calls none of them: the POSIX forms are
+// built so that the layer's own tests try the same promises on either
+// system. Every other part of the library makes these changes through a
+// folder opened once (PlatformFolder.h), so that nothing renamed or swapped
+// on the way is obeyed; this header is the layer's own, included by no other
+// part of the library nor by the tests of another part. The calls fail as
 // Files.h says.
 namespace qent::platform {
 
@@ -45,6 +46,19 @@ int flushFolder(const std::string& folder);
 // that what is read is what was checked.
 int createExclusiveShared(const std::string& name);
 int openSharedForReading(const std::string& name);
+
+// Removes `name`, which this process or another may hold open (a group
+// commit's record, Folder::createExclusiveShared, Folder::openShared): once
+// the call returns, no open by that name reaches the file. POSIX: unlink.
+// Windows: a removal with POSIX semantics where the file system has one
+// (Windows 10 and later on NTFS); elsewhere (an older
+// system, FAT, wine) a file removed while open keeps its name until its last
+// handle closes and opens by that name still reach it (wine does not even
+// report the removal pending), so the file is first renamed to `aside` (the
+// caller's name for a file on its way out) and removed under that name,
+// which then goes with the last close (a rename refused: removed under its
+// own name). A kill between the two leaves the file under `aside`.
+int removeHeldFile(const std::string& name, const std::string& aside);
 
 // A second name of an existing file (a hard link).
 int linkFile(const std::string& existing, const std::string& name);

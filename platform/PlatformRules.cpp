@@ -15,6 +15,7 @@
 #include "platform/CallObserver.h"
 #include "platform/Errors.h"
 #include "platform/PathTexts.h"
+#include "platform/PlatformWindowsCalls.h"
 #include "platform/ResolvedPaths.h"
 #include "platform/Utf8Paths.h"
 
@@ -43,6 +44,19 @@ bool detail::callRefused(Call call, const std::string& name) { return refusedBy(
 bool detail::writeRefused(int descriptor) {
   if (callObserver.load(std::memory_order_relaxed) == nullptr) return false;
   return refusedBy(Call::write, std::string(), descriptor);
+}
+
+bool detail::readRefused(int descriptor, std::size_t& size) {
+  CallObserver* observer = callObserver.load(std::memory_order_relaxed);
+  if (observer == nullptr) return false;
+  if (refusedBy(Call::read, std::string(), descriptor)) return true;
+  if (size > 0) size = std::max<std::size_t>(1, std::min(size, observer->readable(descriptor, size)));
+  return false;
+}
+
+bool detail::lockRefused(int descriptor) {
+  if (callObserver.load(std::memory_order_relaxed) == nullptr) return false;
+  return refusedBy(Call::lock, std::string(), descriptor);
 }
 
 namespace {

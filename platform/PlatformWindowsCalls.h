@@ -7,7 +7,18 @@
 
 // The Windows calls the platform's Windows files share
 // (PlatformFilesWindows.cpp, PlatformFolderWindows.cpp), a HANDLE passed as
-// an integer so that this header needs no <windows.h>.
+// an integer so that this header needs no <windows.h>: the layer's own
+// header, whose rules its tests try on either system.
+namespace qent::platform {
+
+// The errno a failed Windows call's code (GetLastError) is reported with: a
+// full disk as ENOSPC ("No space left on device"), as POSIX says it, any
+// other code as kSystemErrorBase plus the code (Errors.h). Built on both
+// systems (PlatformRules.cpp).
+int errorOfSystemCode(unsigned long code);
+
+}  // namespace qent::platform
+
 namespace qent::platform::detail {
 
 // The existing folder `folder` opened, shared for reading and writing but

@@ -22,11 +22,14 @@ unsigned long long processId();
 std::string workingFolder();
 int changeWorkingFolder(const std::string& folder);
 
-// The system's folder for temporary files (UTF-8), empty when it names no
-// folder. POSIX: the first of TMPDIR, TMP, TEMP and TEMPDIR that is set
-// (none in a program that runs with others' rights, whose environment is
-// its caller's), else "/tmp". Windows: GetTempPathW (TMP, TEMP, USERPROFILE,
-// else the Windows folder).
-std::string temporaryFolder();
+// The value (UTF-8) of the environment variable `name`: false when it is
+// not set, and in a program that runs with others' rights (set-user-ID),
+// whose environment its caller chose.
+bool trustedVariable(const std::string& name, std::string& value);
+// The folder the system itself gives for temporary files (UTF-8): Windows'
+// GetTempPathW (TMP, TEMP, USERPROFILE, else the Windows folder), empty when
+// it fails. False where the system gives none (POSIX: a program chooses
+// one from its environment).
+bool systemTemporaryFolder(std::string& folder);
 
 }  // namespace qent::platform

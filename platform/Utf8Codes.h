@@ -4,7 +4,8 @@
 #include <string>
 
 // The characters of a UTF-8 text, one code at a time, for the comparisons
-// of names that file systems make (CaseFolding, CanonicalEquivalence).
+// of names that file systems make (CaseFolding, CanonicalEquivalence): the
+// layer's own header, included by no other part of the library.
 namespace qent {
 
 struct Decoded {

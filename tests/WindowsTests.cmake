@@ -50,7 +50,7 @@ target_include_directories(qent_test_support PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(qent_test_support PRIVATE ${QENT_TEST_CODE_OPTIONS})
 target_compile_definitions(qent_test_support PRIVATE QENT_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
 
-set(QENT_WINDOWS_TEST_DIRS platform outputfile YRK/YRK/SOURCE/YRK_GLOBAL YRK/YRKNG/src/Core YRK/YRKNG/src/PluginApiImpl
+set(QENT_WINDOWS_TEST_DIRS platform inputfile outputfile YRK/YRK/SOURCE/YRK_GLOBAL YRK/YRKNG/src/Core YRK/YRKNG/src/PluginApiImpl
                            interface/session attitude/config attitude/toolkit tools/kernels host)
 # The test doubles those programs name.
 list(APPEND QENT_WINDOWS_TEST_DIRS YRK/support YRK/YRKNG/support)

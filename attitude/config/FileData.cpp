@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "outputfile/FilesRead.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/FilesRead.h"
+#include "inputfile/InputFile.h"
 
 namespace sims {
 

@@ -7,8 +7,8 @@
 #include "platform/Utf8Paths.h"
 
 #include "attitude/config/StringUtils.h"
-#include "outputfile/FilesRead.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/FilesRead.h"
+#include "inputfile/InputFile.h"
 #include "outputfile/OutputFile.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "attitude/config/Logger.h"
 
 #include <iostream>
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace logging {
 

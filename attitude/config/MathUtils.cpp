@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iomanip>
 #include <iostream>
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace sims {
 

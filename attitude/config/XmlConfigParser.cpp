@@ -4,7 +4,7 @@
 #include "attitude/config/ParseUtils.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/config/XmlUtils.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 
 #include <optional>
 #include <stdexcept>

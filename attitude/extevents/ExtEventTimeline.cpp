@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "platform/PlatformDescriptors.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace sims {
 

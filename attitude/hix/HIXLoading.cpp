@@ -10,7 +10,7 @@
 #include "attitude/spice/EnvironmentHandler.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParser.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 
 // Loading of pointing definitions, predefined blocks and timelines, each
 // given as the whole text of a file, up to a checked timeline whose time

@@ -2,12 +2,12 @@
 
 #include "attitude/config/FileData.h"
 #include "attitude/timeline/CsvRecords.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace sims {
 

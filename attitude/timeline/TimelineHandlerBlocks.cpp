@@ -8,7 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <vector>
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace sims {
 

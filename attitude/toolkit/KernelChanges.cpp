@@ -11,7 +11,7 @@
 #include "attitude/toolkit/KernelFolders.h"
 #include "attitude/toolkit/MetaKernel.h"
 #include "outputfile/CommitRecord.h"
-#include "outputfile/InputStamps.h"
+#include "inputfile/InputStamps.h"
 #include "platform/FileStatus.h"
 #include "platform/PlatformDescriptors.h"
 

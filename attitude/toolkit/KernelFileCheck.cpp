@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"

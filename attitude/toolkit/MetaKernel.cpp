@@ -1,6 +1,6 @@
 #include "attitude/toolkit/MetaKernel.h"
 
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 #include "platform/FileStatus.h"
 #include "platform/Utf8Paths.h"
 

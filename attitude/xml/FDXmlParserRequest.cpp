@@ -3,7 +3,7 @@
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/timeline/TimelineHandler.h"
 #include "attitude/xml/FDXmlParser.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 #include "platform/PathTexts.h"
 
 #include <rapidxml_ns/rapidxml_ns.hpp>

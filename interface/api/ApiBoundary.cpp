@@ -24,9 +24,9 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/RunFiles.h"
 #include "platform/CallLocale.h"
-#include "outputfile/InputStamps.h"
+#include "inputfile/InputStamps.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace {
 // Built when the library loads: from then on a failing toolkit routine leaves

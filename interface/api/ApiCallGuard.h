@@ -8,7 +8,7 @@
 
 #include "platform/CallLocale.h"
 #include "platform/PlatformDescriptors.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace qent_api {
 

@@ -22,9 +22,9 @@
 #include "interface/reporting/ReportHandler.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/RunFiles.h"
-#include "outputfile/FilesRead.h"
+#include "inputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
-#include "outputfile/InputStamps.h"
+#include "inputfile/InputStamps.h"
 #include "outputfile/OutputFile.h"
 #include "platform/Utf8Paths.h"
 

@@ -1,7 +1,7 @@
 #include "interface/reporting/ProgressReporter.h"
 
 #include <iostream>
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 bool ProgressReporter::reportProgress(int percent) {
   if (!enabled_) return true;

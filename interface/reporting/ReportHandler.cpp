@@ -1,7 +1,7 @@
 #include "interface/reporting/ReportHandler.h"
 
 #include "outputfile/OutputFile.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 #include "interface/reporting/JsonText.h"
 #include "interface/reporting/ReportHelper.h"
 

@@ -9,7 +9,7 @@
 #include "attitude/toolkit/MetaKernel.h"
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
-#include "outputfile/FilesRead.h"
+#include "inputfile/FilesRead.h"
 #include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 

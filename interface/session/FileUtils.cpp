@@ -7,8 +7,8 @@
 #include <fmt/core.h>
 
 #include "interface/reporting/ReportHelper.h"
-#include "outputfile/FilesRead.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/FilesRead.h"
+#include "inputfile/InputFile.h"
 #include "outputfile/OutputFile.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"

@@ -5,7 +5,7 @@
 
 #include <fmt/core.h>
 
-#include "outputfile/FileLocation.h"
+#include "inputfile/FileLocation.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
 #include "platform/CaseFolding.h"

@@ -29,7 +29,6 @@
 #include "platform/Files.h"
 #include "platform/Locks.h"
 #include "platform/PathTexts.h"
-#include "platform/PlatformPathForms.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ForeignFolderLock.h"
 #include "tests/support/ForkedWorker.h"
@@ -98,8 +97,8 @@ TEST_F(FolderLockTest, ReadersShareAFolderAndAWriterHasItAlone) {
 TEST_F(FolderLockTest, ARefusedTakeLetsTheFoldersItTookGo) {
   const std::string first = dir / "a";
   const std::string second = dir / "b";
-  qent::platform::makeDirectory(first);
-  qent::platform::makeDirectory(second);
+  std::filesystem::create_directory(first);
+  std::filesystem::create_directory(second);
   ForeignFolderLock writer(second, FolderAccess::Write);
   ASSERT_TRUE(writer.held());
   qent::FolderLocks reader;
@@ -243,7 +242,7 @@ TEST_F(FolderLockTest, TheTakesOfOneProcessShareItsLockOfAFolder) {
 // it goes in place at once, never waiting for its own lock.
 TEST_F(FolderLockTest, AGroupNamingItsFolderInTwoWaysIsPutInPlaceAtOnce) {
   waitFor("1");
-  qent::platform::makeDirectory(dir / "sub");
+  std::filesystem::create_directory(dir / "sub");
   std::vector<std::pair<std::string, std::string>> pairs = {
       {folder + "/x.json", folder + "/./y.txt"},
       {folder + "/x.json", folder + "/sub/../y.txt"},

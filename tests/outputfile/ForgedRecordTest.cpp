@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "outputfile/OutputFile.h"
-#include "outputfile/FilesRead.h"
+#include "inputfile/FilesRead.h"
 #include "tests/outputfile/RecordTexts.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempDir.h"

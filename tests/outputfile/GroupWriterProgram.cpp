@@ -2,16 +2,17 @@
 // moment (a kill injected at the N-th rename): writes each TEXT to its TARGET
 // and puts them in place together.
 //
-//   qent-test-group-writer [--stop-at KIND:N | --fail-at KIND:N:ERROR | --power-loss-at KIND:N LIST]
+//   qent-test-group-writer [--short-reads] [--stop-at KIND:N | --fail-at KIND:N:ERROR | --power-loss-at KIND:N LIST]
 //                          TARGET TEXT [TARGET TEXT ...]
 //
 // The option injects a fault into the platform layer's calls from the
 // program's start (tests/support/InjectedFaults.h): the process stops as a
 // kill ends it at the N-th call of KIND (exit status 86), or that call fails
-// with ERROR (EIO, ENOSPC), or it stops there as a machine that loses its
+// with ERROR (EIO, ENOSPC, EWOULDBLOCK), or it stops there as a machine that loses its
 // power, what its disk may lose of the targets' folders journaled in LIST
 // (tests/support/PowerLoss.h); a run that ends before the call journals
-// what a power loss just after its end may lose.
+// what a power loss just after its end may lose. With --short-reads every
+// read of the platform layer brings back one byte at the most.
 //
 // A TARGET "handed:PATH" is written as the toolkit writes a kernel
 // (qent::HandedOutputFile): the program writes TEXT under the name it hands out.
@@ -32,14 +33,16 @@
 
 int main(int argc, char** argv) {
   const std::string usage =
-      "Usage: qent-test-group-writer [--stop-at KIND:N | --fail-at KIND:N:ERROR | --power-loss-at KIND:N LIST]"
-      " TARGET TEXT [TARGET TEXT ...]\n";
-  const std::string option = argc > 1 ? argv[1] : "";
+      "Usage: qent-test-group-writer [--short-reads] [--stop-at KIND:N | --fail-at KIND:N:ERROR | --power-loss-at KIND:N"
+      " LIST] TARGET TEXT [TARGET TEXT ...]\n";
+  const bool shortReads = argc > 1 && std::string(argv[1]) == "--short-reads";
+  const int at = shortReads ? 2 : 1;
+  const std::string option = argc > at ? argv[at] : "";
   const bool powerLoss = option == "--power-loss-at";
   const bool injected = powerLoss || option == "--stop-at" || option == "--fail-at";
-  const int first = powerLoss ? 4 : injected ? 3 : 1;
+  const int first = at + (powerLoss ? 3 : injected ? 2 : 0);
   qent_test::InjectedFault fault;
-  if ((injected && (argc <= first || !qent_test::parseInjectedFault(argv[2], option != "--fail-at", fault))) ||
+  if ((injected && (argc <= first || !qent_test::parseInjectedFault(argv[at + 1], option != "--fail-at", fault))) ||
       argc - first < 2 || (argc - first) % 2 != 0) {
     std::cerr << usage;
     return 2;
@@ -53,9 +56,9 @@ int main(int argc, char** argv) {
     folders.push_back(folder.empty() ? std::string(".") : qent::platform::utf8FromPath(folder));
   }
   std::unique_ptr<qent_test::PowerLossJournal> journal;
-  if (powerLoss) journal = std::make_unique<qent_test::PowerLossJournal>(argv[3], folders);
-  qent_test::FaultInjector injector(fault, journal.get());
-  if (injected) qent::platform::observeCalls(&injector);
+  if (powerLoss) journal = std::make_unique<qent_test::PowerLossJournal>(argv[at + 2], folders);
+  qent_test::FaultInjector injector(fault, journal.get(), shortReads);
+  if (injected || shortReads) qent::platform::observeCalls(&injector);
   const qent::WriteReporter report = [](const std::string& text) { std::cerr << text << "\n"; };
   std::vector<std::unique_ptr<qent::OutputFile>> files;
   std::vector<std::unique_ptr<qent::HandedOutputFile>> handedFiles;

@@ -7,16 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/CallObserver.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/Locks.h"
-#include "platform/PlatformPathForms.h"
+#include "platform/PathTexts.h"
+#include "platform/PlatformFolder.h"
 #include "tests/support/KilledRecords.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -119,7 +124,7 @@ TEST_F(HeldRecordTest, ARecordRemovedWhileAFinisherHoldsItIsGoneByItsName) {
   std::vector<int> finishers;
   const std::vector<std::string> written = records();
   for (const std::string& file : written) {
-    finishers.push_back(qent::platform::openSharedForReading(file));
+    finishers.push_back(qent::platform::Folder::open(qent::platform::parentFolder(file)).openShared(qent::platform::entryName(file)));
     ASSERT_GE(finishers.back(), 0) << file;
     EXPECT_NE(qent::platform::lockWithoutWaiting(finishers.back()), 0) << file;
   }
@@ -153,6 +158,57 @@ TEST_F(HeldRecordTest, ARecordItsKilledWriterLeftIsFinished) {
   const qent::InterruptedCommits found = qent::finishInterruptedCommits({json(), summary()});
   EXPECT_EQ(found.failure, "");
   EXPECT_EQ(found.finished.size(), 1U);
+  EXPECT_EQ(files(), (std::map<std::string, std::string>{{"json/export.json", "new json"},
+                                                         {"text/summary.txt", "new summary"}}));
+}
+
+// Every read of the layer refused with `error` (0: none), or cut to `most`
+// bytes, while one lives.
+class ReadsAltered : public qent::platform::CallObserver {
+public:
+  ReadsAltered(int error, std::size_t most) : error_(error), most_(most) { qent::platform::observeCalls(this); }
+  ~ReadsAltered() override { qent::platform::observeCalls(nullptr); }
+  ReadsAltered(const ReadsAltered&) = delete;
+  ReadsAltered& operator=(const ReadsAltered&) = delete;
+  int before(qent::platform::Call call, const std::string&, int) override {
+    return call == qent::platform::Call::read ? error_ : 0;
+  }
+  std::size_t readable(int, std::size_t size) override { return std::min(size, most_); }
+
+private:
+  int error_;
+  std::size_t most_;
+};
+
+// A folder whose record comes back a byte at a time holds that record, and
+// so does one whose record cannot be read at all: the finishing takes the
+// first on and names the second. Neither is a folder without a record, which
+// a reader loads from without finishing the group it holds.
+TEST_F(HeldRecordTest, AFolderHoldsItsRecordWhateverItsReadsBringBack) {
+  ASSERT_EQ(recordsLeftByAKill().size(), 2U);
+  struct Case {
+    const char* what;
+    int error;
+    std::size_t most;
+  };
+  const Case cases[] = {{"whole reads", 0, 1U << 20}, {"reads of one byte", 0, 1}, {"reads of five bytes", 0, 5},
+                        {"reads the disk fails", EIO, 1U << 20}};
+  for (const Case& c : cases) {
+    const ReadsAltered reads(c.error, c.most);
+    EXPECT_TRUE(qent::holdsCommitRecord((dir.path() / "text").string())) << c.what;
+    EXPECT_TRUE(qent::holdsCommitRecord((dir.path() / "json").string())) << c.what;
+  }
+  {
+    const ReadsAltered reads(EIO, 1U << 20);
+    const qent::InterruptedCommits found = qent::finishInterruptedCommits({json(), summary()});
+    EXPECT_NE(found.failure.find("is not obeyed (it cannot be read)"), std::string::npos) << found.failure;
+    EXPECT_EQ(qent_test::readText(json()), "old json");
+  }
+  {
+    const ReadsAltered reads(0, 1);
+    const qent::InterruptedCommits found = qent::finishInterruptedCommits({json(), summary()});
+    EXPECT_EQ(found.failure, "");
+  }
   EXPECT_EQ(files(), (std::map<std::string, std::string>{{"json/export.json", "new json"},
                                                          {"text/summary.txt", "new summary"}}));
 }

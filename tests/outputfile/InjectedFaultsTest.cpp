@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <iterator>
@@ -177,10 +178,15 @@ std::string describe(const char* kind, int n) { return std::string(kind) + " " +
 std::string callAt(const char* kind, int n) { return std::string(kind) + ":" + std::to_string(n); }
 
 // The kinds of calls every group makes; a link (its old file's second name)
-// only for an output that replaces one.
-std::set<std::string> kindsMade(bool oldFiles) {
+// only for an output that replaces one, a move only for a handed output
+// (out of the folder its writer wrote it in), and a read only where a
+// group is left to finish (AGroupAKillLeftIsWholeWhateverItsFinishersReadsAndLocksDo).
+std::set<std::string> kindsMade(const Shape& shape, bool oldFiles) {
   std::set<std::string> kinds(std::begin(qent_test::kCallNames), std::end(qent_test::kCallNames));
   if (!oldFiles) kinds.erase("link");
+  if (std::none_of(shape.members.begin(), shape.members.end(), [](const Member& member) { return member.handed; }))
+    kinds.erase("move");
+  kinds.erase("read");
   return kinds;
 }
 
@@ -275,7 +281,7 @@ protected:
         }
       }
     }
-    EXPECT_EQ(reached, kindsMade(GetParam().oldFiles)) << shape().title;
+    EXPECT_EQ(reached, kindsMade(shape(), GetParam().oldFiles)) << shape().title;
     if (stop == Stop::powerLoss) expectWholeAfterPowerLossAtTheEnd();
   }
 
@@ -378,7 +384,78 @@ TEST_P(InjectedFaultsTest, AGroupWhoseCallFailsIsWholeAndTheFailureNamed) {
                   std::string(kind) == "remove" ? Beside::oneStray : Beside::nothing, when + ", then read");
     }
   }
-  EXPECT_EQ(reached, kindsMade(GetParam().oldFiles)) << shape().title;
+  EXPECT_EQ(reached, kindsMade(shape(), GetParam().oldFiles)) << shape().title;
+}
+
+// A group a kill left past its point, taken on by the next writer, whose
+// N-th read fails (EIO) or stops the process, or whose N-th lock is refused
+// as another process's lock refuses it, for every N the run reaches; or
+// whose every read is cut to one byte. A failed read fails the run, naming
+// the file it could not write and the record it could not read, and
+// nothing it could not finish is touched; a refused lock is waited for (a
+// folder's lock, asked again) or fails the run naming the file and why (a
+// record's); cut reads finish the group as whole reads do. At its next use
+// the group is whole: the killed run's where the writer failed or stopped,
+// the writer's own where it succeeded.
+TEST_P(InjectedFaultsTest, AGroupAKillLeftIsWholeWhateverItsFinishersReadsAndLocksDo) {
+  const std::string kill = callAt("rename", shape().folders + 1);
+  const auto leftByAKill = [&]() {
+    reset();
+    return write("--stop-at " + kill, "new ").status == qent_test::kStoppedStatus;
+  };
+  struct Fault {
+    const char* kind;
+    std::string option;                // the fault at the N-th call of the kind
+    std::vector<std::string> reasons;  // what a failed run names, one of them; none for a stop
+    bool waited;                       // the run may wait the fault out and succeed
+  };
+  const Fault faults[] = {
+      {"read", "--fail-at read:%:EIO", {"(it cannot be read)"}, false},
+      {"read", "--stop-at read:%", {}, false},
+      {"lock", "--fail-at lock:%:EWOULDBLOCK",
+       {"is being written by another process", qent::platform::reason(EWOULDBLOCK)}, true}};
+  std::set<std::string> reached;
+  for (const Fault& fault : faults) {
+    for (int n = 1; n <= kCallsBound; ++n) {
+      std::string option = fault.option;
+      option.replace(option.find('%'), 1, std::to_string(n));
+      const std::string when = std::string(shape().title) + ", left by a kill, then " + option;
+      ASSERT_TRUE(leftByAKill()) << when;
+      const qent_test::ProgramRun run = write(option, "newer ");
+      const bool stop = fault.reasons.empty();
+      if (run.err.find((stop ? "stopped at " : "failed ") + describe(fault.kind, n)) == std::string::npos) {
+        EXPECT_EQ(run.status, 0) << when << " (not reached)\n" << run.err;
+        expectWhole(Expected::newGroup, "newer ", Beside::nothing, when + " (not reached)");
+        break;
+      }
+      reached.insert(fault.kind);
+      if (fault.waited && run.status == 0) {
+        expectWhole(Expected::newGroup, "newer ", Beside::nothing, when + " (waited out)");
+        continue;
+      }
+      if (stop) {
+        ASSERT_EQ(run.status, qent_test::kStoppedStatus) << when << "\n" << run.err;
+      } else {
+        EXPECT_EQ(run.status, 1) << when << "\n" << run.err;
+        EXPECT_NE(run.err.find("Cannot write the file \"" + targets().front() + "\""), std::string::npos)
+            << when << "\n" << run.err;
+        EXPECT_TRUE(std::any_of(fault.reasons.begin(), fault.reasons.end(),
+                                [&run](const std::string& reason) { return run.err.find(reason) != std::string::npos; }))
+            << when << "\n" << run.err;
+      }
+      EXPECT_EQ(qent::finishInterruptedCommits(targets()).failure, "") << when;
+      expectWhole(Expected::newGroup, "new ", Beside::unrecorded, when + ", then read");
+      const qent_test::ProgramRun next = write("", "newest ");
+      ASSERT_EQ(next.status, 0) << when << "\n" << next.err;
+      expectWhole(Expected::newGroup, "newest ", Beside::unrecorded, when + ", then written again");
+    }
+  }
+  EXPECT_EQ(reached, (std::set<std::string>{"read", "lock"})) << shape().title;
+
+  ASSERT_TRUE(leftByAKill()) << shape().title;
+  const qent_test::ProgramRun cut = write("--short-reads", "newer ");
+  EXPECT_EQ(cut.status, 0) << shape().title << ", every read cut short\n" << cut.err;
+  expectWhole(Expected::newGroup, "newer ", Beside::nothing, shape().title + std::string(", every read cut short"));
 }
 
 // The records' temporaries in the group's folders that hold nothing: what a

@@ -12,10 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "outputfile/FilesRead.h"
+#include "inputfile/FilesRead.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
-#include "platform/PlatformPathForms.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -50,7 +49,7 @@ const char* const kWrittenBefore = "it would replace an output the run wrote bef
 TEST_F(RunOutputsTest, AnOutputOverAFileTheRunReadIsRefusedUnderEachOfItsNames) {
   const std::string input = dir / "in/plan.itl";
   qent_test::writeText(input, "the timeline\n");
-  ASSERT_EQ(qent::platform::linkFile(input, dir / "out/linked.itl"), 0);
+  fs::create_hard_link(input, dir / "out/linked.itl");
   const qent::RunOutputs run;
   qent::FilesRead::note(input);
   for (const std::string& target : {input, dir / "out/../in/plan.itl", dir / "out/linked.itl"}) {
@@ -120,7 +119,7 @@ TEST_F(RunOutputsTest, AFileThatGotTheNumberOfAReplacedOutputIsNotTheRuns) {
   const std::string kernel = dir / "out/qentsat_mga.bc";
   const qent::RunOutputs run;
   ASSERT_TRUE(qent::writeWholeFile(placed, "the run's\n", recorder()));
-  ASSERT_EQ(qent::platform::linkFile(placed, alias), 0);
+  fs::create_hard_link(placed, alias);
   EXPECT_FALSE(qent::writeWholeFile(alias, "through a second name\n", recorder()));
   fs::remove(alias);
   qent::platform::FileIdentity number;
@@ -128,7 +127,7 @@ TEST_F(RunOutputsTest, AFileThatGotTheNumberOfAReplacedOutputIsNotTheRuns) {
   // The other writer's own rename over the output frees its number.
   const std::string other = dir / "out/power.csv.other";
   qent_test::writeText(other, "the other writer's\n");
-  ASSERT_EQ(qent::platform::replaceFile(other, placed), 0);
+  fs::rename(other, placed);
   // Its new files, until one gets the freed number (each kept, so that the
   // next takes the next free one).
   bool reused = false;
@@ -138,9 +137,7 @@ TEST_F(RunOutputsTest, AFileThatGotTheNumberOfAReplacedOutputIsNotTheRuns) {
     qent::platform::FileIdentity identity;
     ASSERT_TRUE(qent::platform::identityOf(fresh, identity));
     reused = identity.device == number.device && identity.index == number.index;
-    if (reused) {
-      ASSERT_EQ(qent::platform::replaceFile(fresh, kernel), 0);
-    }
+    if (reused) fs::rename(fresh, kernel);
   }
   if (!reused) GTEST_SKIP() << "the file system gave the freed number to no new file";
   reports.clear();

@@ -24,7 +24,7 @@
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/PathTexts.h"
-#include "platform/PlatformPathForms.h"
+#include "platform/Utf8Paths.h"
 #include "tests/outputfile/RecordTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -139,7 +139,7 @@ protected:
       for (const std::string& name : left) fs::create_hard_link(dir / name, dir / (name + ".kept"));
     }
     for (const std::string& name : left) fs::rename(dir / (name + ".kept"), dir / name);
-    ASSERT_EQ(qent::platform::replaceFile(outputs[0].temporary, outputs[0].destination), 0);
+    fs::rename(qent::platform::pathFromUtf8(outputs[0].temporary), qent::platform::pathFromUtf8(outputs[0].destination));
   }
 
   // The next use of the group, its outputs spelled in `folder`, finishes it
@@ -220,7 +220,7 @@ TEST_F(SpelledFolderRecordTest, TheTwoRecordsAnEarlierBuildLeftInOneFolderAreFin
       };
       qent_test::writeText(dir / first, record(0, "", other));
       qent_test::writeText(dir / second, record(1, usual, ""));
-      ASSERT_EQ(qent::platform::replaceFile(outputs[0].temporary, outputs[0].destination), 0);
+      fs::rename(qent::platform::pathFromUtf8(outputs[0].temporary), qent::platform::pathFromUtf8(outputs[0].destination));
       expectFinishedFrom(finishedAsTheSecond ? other : usual);
       clear();
     }

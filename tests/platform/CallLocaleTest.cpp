@@ -12,9 +12,9 @@
 #include <string>
 
 #include "platform/CallLocale.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/Environment.h"
 #include "tests/support/TempDir.h"

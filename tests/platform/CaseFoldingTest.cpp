@@ -2,6 +2,7 @@
 // simple folding, one letter for one, the expected letters read from the
 // Unicode code charts (not from the table the build generates).
 #include "platform/CaseFolding.h"
+#include "platform/Utf8Codes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,11 @@ TEST(CaseFolding, EachLetterFoldsToTheOneLetterUnicodeFoldsItTo) {
       {0x10400, 0x10428, "Deseret capital long i, beyond the first plane"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(static_cast<unsigned long>(qent::foldedLetter(c.letter)), static_cast<unsigned long>(c.folded)) << c.what;
+    std::string letter;
+    std::string folded;
+    qent::appendUtf8(letter, c.letter);
+    qent::appendUtf8(folded, c.folded);
+    EXPECT_EQ(qent::foldedCase(letter), folded) << c.what;
   }
 }
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 #include "platform/Files.h"
 #include "platform/Locks.h"
 #include "platform/PlatformFolder.h"

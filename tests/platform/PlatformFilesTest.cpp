@@ -1,3 +1,4 @@
+#include "platform/CallObserver.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
@@ -5,6 +6,7 @@
 #include "platform/PathTexts.h"
 #include "platform/PlatformFolder.h"
 #include "platform/PlatformPathForms.h"
+#include "platform/PlatformWindowsCalls.h"
 #include "platform/Streams.h"
 #include "platform/Utf8Paths.h"
 
@@ -445,6 +447,77 @@ TEST(PlatformFiles, AFileNamedOutsideAsciiIsWrittenUnderThatName) {
   platform::EntryStatus status;
   ASSERT_EQ(platform::statusOf(file, status), 0) << platform::reason(errno);
   EXPECT_EQ(status.size, 4);
+}
+
+// The links refused with `linkError` and the reads with `readError` (0:
+// let go) while one lives.
+class LinksAndReadsRefused : public qent::platform::CallObserver {
+public:
+  LinksAndReadsRefused(int linkError, int readError) : linkError_(linkError), readError_(readError) {
+    qent::platform::observeCalls(this);
+  }
+  ~LinksAndReadsRefused() override { qent::platform::observeCalls(nullptr); }
+  LinksAndReadsRefused(const LinksAndReadsRefused&) = delete;
+  LinksAndReadsRefused& operator=(const LinksAndReadsRefused&) = delete;
+  int before(qent::platform::Call call, const std::string&, int) override {
+    return call == qent::platform::Call::link ? linkError_ : call == qent::platform::Call::read ? readError_ : 0;
+  }
+
+private:
+  int linkError_;
+  int readError_;
+};
+
+// A second name under which an old file's content survives a rename over
+// it: a link, or where the file system gives no file a second name (FAT,
+// exFAT: the link refused, EPERM) a copy of its content; a name taken is
+// refused and left as it is; a copy that cannot read its file is removed,
+// the reason told.
+TEST(PlatformFiles, ASecondNameIsALinkOrElseACopyOfTheContent) {
+  struct Case {
+    const char* what;
+    int linkError;
+    int readError;
+    bool taken;
+    int error;           // the call's errno, 0 when it succeeds
+    bool oneFile;        // the second name is the file itself
+  };
+  const Case cases[] = {
+      {"a link", 0, 0, false, 0, true},
+      {"a copy where the link is refused", EPERM, 0, false, 0, false},
+      {"a name taken", 0, 0, true, EEXIST, false},
+      {"a name taken where the link is refused", EPERM, 0, true, EEXIST, false},
+      {"a copy that cannot read the file", EPERM, EIO, false, EIO, false},
+  };
+  for (const Case& c : cases) {
+    qent_test::TempDir dir;
+    writeBytes(dir / "export.json", "old export");
+    if (c.taken) writeBytes(dir / "export.json.kept", "taken");
+    const platform::Folder folder = platform::Folder::open(dir.path().string());
+    int result = 0;
+    int error = 0;
+    {
+      const LinksAndReadsRefused refused(c.linkError, c.readError);
+      errno = 0;
+      result = folder.keepSecondName("export.json", "export.json.kept");
+      error = result == 0 ? 0 : errno;
+    }
+    EXPECT_EQ(error, c.error) << c.what << ": " << platform::reason(error);
+    EXPECT_EQ(result, c.error == 0 ? 0 : -1) << c.what;
+    EXPECT_EQ(bytesOf(dir / "export.json"), "old export") << c.what;
+    if (c.error == EEXIST) {
+      EXPECT_EQ(bytesOf(dir / "export.json.kept"), "taken") << c.what;
+    } else if (c.error != 0) {
+      EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"export.json"}) << c.what;
+    } else {
+      EXPECT_EQ(bytesOf(dir / "export.json.kept"), "old export") << c.what;
+      platform::FileIdentity file;
+      platform::FileIdentity kept;
+      ASSERT_TRUE(platform::identityOf(dir / "export.json", file)) << c.what;
+      ASSERT_TRUE(platform::identityOf(dir / "export.json.kept", kept)) << c.what;
+      EXPECT_EQ(file.device == kept.device && file.index == kept.index, c.oneFile) << c.what;
+    }
+  }
 }
 
 TEST(PlatformFiles, ReplaceFilePutsTheNewFileInPlaceOfAnExistingOne) {

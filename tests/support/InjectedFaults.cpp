@@ -17,7 +17,13 @@ namespace qent_test {
 
 namespace {
 
-int indexOf(qent::platform::Call call) { return static_cast<int>(call); }
+// The call's place among kCalls, or -1 for one not counted.
+int indexOf(qent::platform::Call call) {
+  for (int i = 0; i < kCallKinds; ++i) {
+    if (kCalls[i] == call) return i;
+  }
+  return -1;
+}
 
 [[noreturn]] void stopProcess() {
   std::fflush(stderr);
@@ -42,18 +48,18 @@ bool parseInjectedFault(const std::string& text, bool stop, InjectedFault& fault
   const std::string error = second == std::string::npos ? std::string() : text.substr(second + 1);
   if (found < 0 || count.empty() || count.find_first_not_of("0123456789") != std::string::npos || count.size() > 6)
     return false;
-  fault.call = static_cast<qent::platform::Call>(found);
+  fault.call = kCalls[found];
   fault.n = std::atoi(count.c_str());
   if (stop) {
     fault.error = 0;
     return second == std::string::npos && fault.n > 0;
   }
-  fault.error = error == "EIO" ? EIO : error == "ENOSPC" ? ENOSPC : 0;
+  fault.error = error == "EIO" ? EIO : error == "ENOSPC" ? ENOSPC : error == "EWOULDBLOCK" ? EWOULDBLOCK : 0;
   return fault.error != 0 && fault.n > 0;
 }
 
 int FaultInjector::before(qent::platform::Call call, const std::string& name, int descriptor) {
-  if (indexOf(call) >= kCallKinds) return 0;
+  if (indexOf(call) < 0) return 0;
   const int count = ++counts_[indexOf(call)];
   if (call != fault_.call || count != fault_.n) {
     if (powerLoss_ != nullptr) powerLoss_->before(call, name, descriptor);

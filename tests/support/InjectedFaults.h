@@ -6,6 +6,7 @@
 // fails it, at the N-th call of one kind, the same on Linux and under wine;
 // or the machine loses its power there (the disk's loss modelled in
 // tests/support/PowerLoss.h).
+#include <cstddef>
 #include <string>
 
 #include "platform/CallObserver.h"
@@ -16,10 +17,17 @@ namespace qent_test {
 // The exit status of a process stopped by an injected fault.
 constexpr int kStoppedStatus = 86;
 
-// The kinds of calls, by the names the faults are written with; the
-// others (`identity`, asked at every look at a file) are let go uncounted.
-constexpr const char* kCallNames[] = {"create", "write", "flushFile", "flushFolder", "rename", "link", "remove"};
+// The kinds of calls, by the names the faults are written with, each with
+// its call; the others (`identity`, asked at every look at a file) are let
+// go uncounted.
+constexpr const char* kCallNames[] = {"create", "write", "flushFile", "flushFolder", "rename",
+                                      "link",   "remove", "read",     "lock",        "move"};
+constexpr qent::platform::Call kCalls[] = {
+    qent::platform::Call::create, qent::platform::Call::write,  qent::platform::Call::flushFile,
+    qent::platform::Call::flushFolder, qent::platform::Call::rename, qent::platform::Call::link,
+    qent::platform::Call::remove, qent::platform::Call::read, qent::platform::Call::lock, qent::platform::Call::move};
 constexpr int kCallKinds = sizeof kCallNames / sizeof kCallNames[0];
+static_assert(sizeof kCalls / sizeof kCalls[0] == kCallKinds, "one call for each name");
 
 // The N-th call (from 1) of one kind stops the process (error 0) or fails
 // with the errno value `error`.
@@ -29,8 +37,9 @@ struct InjectedFault {
   int error = 0;
 };
 
-// "rename:3" (a stop) or "flushFile:1:EIO" (a failure; EIO and ENOSPC are
-// known): false when `text` is none of them.
+// "rename:3" (a stop) or "flushFile:1:EIO" (a failure; EIO, ENOSPC and,
+// for another process's lock, EWOULDBLOCK are known): false when `text` is
+// none of them.
 bool parseInjectedFault(const std::string& text, bool stop, InjectedFault& fault);
 
 // Counts the calls by kind and makes the fault at its call. A stop first
@@ -39,16 +48,19 @@ bool parseInjectedFault(const std::string& text, bool stop, InjectedFault& fault
 // any stream, as a kill: POSIX _exit, Windows TerminateProcess); a failure
 // prints "failed <kind> <n>" and lets the process go on. With a
 // `powerLoss` journal, shown every call that goes ahead, a stop is a power
-// loss: the journal is written first.
+// loss: the journal is written first. With `shortReads`, every read brings
+// back one byte at the most, as a read may.
 class FaultInjector : public qent::platform::CallObserver {
 public:
-  explicit FaultInjector(const InjectedFault& fault, PowerLossJournal* powerLoss = nullptr)
-      : fault_(fault), powerLoss_(powerLoss) {}
+  explicit FaultInjector(const InjectedFault& fault, PowerLossJournal* powerLoss = nullptr, bool shortReads = false)
+      : fault_(fault), powerLoss_(powerLoss), shortReads_(shortReads) {}
   int before(qent::platform::Call call, const std::string& name, int descriptor) override;
+  std::size_t readable(int, std::size_t size) override { return shortReads_ ? 1 : size; }
 
 private:
   InjectedFault fault_;
   PowerLossJournal* powerLoss_;
+  bool shortReads_;
   int counts_[kCallKinds] = {};
 };
 

@@ -8,7 +8,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "interface/engines/experiment/YrkInstSimulator.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace {
 

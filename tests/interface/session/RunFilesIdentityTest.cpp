@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "interface/session/RunFiles.h"
-#include "outputfile/FilesRead.h"
+#include "inputfile/FilesRead.h"
 #include "outputfile/OutputFile.h"
 #include "platform/Files.h"
-#include "platform/PlatformPathForms.h"
 #include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 #include "tests/support/TempDir.h"
@@ -43,7 +42,7 @@ TEST(RunFileIdentity, ASecondNameOfAnInputClashesAndOtherFilesDoNot) {
   // Outputs that exist already, as in a second run: each is a file of its own.
   qent_test::writeText(dir / "out/a.csv", "a\n");
   qent_test::writeText(dir / "out/b.csv", "b\n");
-  ASSERT_EQ(qent::platform::linkFile(dir / "in/units.def", dir / "out/linked.def"), 0);
+  fs::create_hard_link(dir / "in/units.def", dir / "out/linked.def");
   const std::vector<NamedFile> inputs{{"\"unitFileName\"", dir / "in/units.def"},
                                       {"\"eventFile\"", dir / "in/events.evf"}};
   EXPECT_EQ(qent::outputClashes(inputs, {{"\"a\"", dir / "out/a.csv"},

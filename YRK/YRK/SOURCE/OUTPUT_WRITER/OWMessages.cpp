@@ -8,7 +8,7 @@
 
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWReportFiles.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace {
 std::vector<std::string> OWMessages;

@@ -18,7 +18,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 // The walk through the resolved timeline: entries due in each step are
 // executed in list order (actions started, modes set, observations marked),

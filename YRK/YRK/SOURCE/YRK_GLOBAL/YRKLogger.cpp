@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 YRKExtLogger_t extLoggerMessage = nullptr;
 YRKExtLogger_t extLoggerError = nullptr;

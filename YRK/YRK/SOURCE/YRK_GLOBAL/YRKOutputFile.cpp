@@ -11,7 +11,7 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "outputfile/OutputFile.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 #include "platform/Errors.h"
 #include "platform/Streams.h"
 

@@ -11,7 +11,7 @@
 #include "YRK/YRKNG/src/CommandGeneration/Delegate.h"
 #include "YRK/YRKNG/src/CommandGeneration/IDefinitionFile.h"
 #include "YRK/YRKNG/src/CommandGeneration/ProfileDefinition.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 #include "platform/PathTexts.h"
 
 namespace yrkng {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
-#include "outputfile/FilesRead.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/FilesRead.h"
+#include "inputfile/InputFile.h"
 #include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 

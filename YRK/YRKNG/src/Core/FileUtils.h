@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 
 // Path tests and joins that accept '/' and '\' as separators and a drive
 // letter followed by ":\" as absolute, existence checks, and a whole-file

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "YRK/YRKNG/src/Core/PluginLibraryPlatform.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 #include "platform/SharedLibraries.h"
 
 namespace yrkng {

@@ -10,7 +10,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #include <regex>
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace yrkng {
 

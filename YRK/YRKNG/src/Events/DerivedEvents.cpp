@@ -9,7 +9,7 @@
 #include "YRK/YRKNG/src/Events/EventsLog.h"
 #include "YRK/YRKNG/src/Core/StringUtils.h"
 #include "YRK/YRKNG/src/Events/EventsText.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 
 namespace yrkng {
 

@@ -14,7 +14,7 @@
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "YRK/YRKNG/src/Core/FileUtils.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 #include "platform/PathTexts.h"
 
 namespace yrkng {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 
 namespace yrkng {
 

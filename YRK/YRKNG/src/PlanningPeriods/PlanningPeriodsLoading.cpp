@@ -9,7 +9,7 @@
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodParser.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 #include "platform/PathTexts.h"
 
 namespace yrkng {

@@ -8,7 +8,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEStates.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginValues.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace yrkng {
 

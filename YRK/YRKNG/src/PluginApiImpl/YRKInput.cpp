@@ -11,7 +11,7 @@
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TETimeline.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginValues.h"
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 namespace yrkng {
 

@@ -1,4 +1,4 @@
-#include "outputfile/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 #include <atomic>
 #include <cstdio>

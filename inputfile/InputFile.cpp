@@ -1,4 +1,4 @@
-#include "outputfile/InputFile.h"
+#include "inputfile/InputFile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // What a run read, told from what it is at the run's end: each kind of change
 // is named, a file read again is taken as it is then, and an untouched one
 // (even rewritten with its own bytes earlier) is not named.
-#include "outputfile/InputStamps.h"
+#include "inputfile/InputStamps.h"
 
 #include <gtest/gtest.h>
 

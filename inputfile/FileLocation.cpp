@@ -1,4 +1,4 @@
-#include "outputfile/FileLocation.h"
+#include "inputfile/FileLocation.h"
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
 #include "platform/ResolvedPaths.h"

@@ -1,6 +1,6 @@
-#include "outputfile/FilesRead.h"
+#include "inputfile/FilesRead.h"
 
-#include "outputfile/InputStamps.h"
+#include "inputfile/InputStamps.h"
 
 #include "platform/PathTexts.h"
 #include "platform/ResolvedPaths.h"

@@ -1,4 +1,4 @@
-#include "outputfile/InputStamps.h"
+#include "inputfile/InputStamps.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,0 +1,43 @@
+# The test "platform_own_headers_stay_in_the_layer": the headers the platform
+# layer keeps to itself (the Windows folder's calls by path, the calls its
+# POSIX and Windows files share, the UTF-8 codes and the canonical
+# equivalence its name comparisons are built on) are included by the layer
+# and its own tests alone. Another part, or another part's test, reaches
+# the system through the headers the layer offers (a folder opened once,
+# Files.h) or through the system itself, never through a call that changes
+# an entry by a name a swap on the way could redirect.
+#   cmake -DSOURCE_DIR=<project root> [-DDIRS=<folders under it>] -P OwnHeadersStayInTheLayer.cmake
+cmake_minimum_required(VERSION 3.20)
+set(own PlatformPathForms.h PlatformPosixCalls.h PlatformWindowsCalls.h Utf8Codes.h CanonicalEquivalence.h)
+if(NOT DIRS)
+  set(DIRS inputfile outputfile interface attitude fdmath YRK host tools examples tests)
+endif()
+list(JOIN own "|" alternatives)
+string(REPLACE "." "\\." alternatives "${alternatives}")
+set(pattern "^[ \t]*#[ \t]*include[ \t]*[\"<]platform/(${alternatives})[\">]")
+set(count 0)
+set(refused "")
+foreach(dir IN LISTS DIRS)
+  file(GLOB_RECURSE sources LIST_DIRECTORIES false "${SOURCE_DIR}/${dir}/*.h" "${SOURCE_DIR}/${dir}/*.cpp"
+       "${SOURCE_DIR}/${dir}/*.inc")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
+    # The layer's own tests, and the sample part that shows the check's refusal.
+    if(relative MATCHES "^tests/(platform|fixtures/platform_own_headers)/")
+      continue()
+    endif()
+    math(EXPR count "${count} + 1")
+    file(STRINGS "${source}" lines REGEX "${pattern}")
+    foreach(line IN LISTS lines)
+      string(STRIP "${line}" line)
+      string(APPEND refused "\n  ${relative}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(count EQUAL 0)
+  message(FATAL_ERROR "No source read under ${SOURCE_DIR}")
+endif()
+if(refused)
+  message(FATAL_ERROR "The platform layer's own headers are included outside it:${refused}")
+endif()
+message(STATUS "${count} sources include none of the platform layer's own headers")
