@@ -14,7 +14,8 @@ namespace qent::platform {
 // flushFile, and the flush replaceFile and Folder::replaceOpened make before
 // their rename; `flushFolder`: flushFolder (nothing to do on Windows,
 // reported all the same); `rename`: replaceFile, Folder::replaceOpened;
-// `link`: linkFile; `remove`: removeFile, removeHeldFile; `identity`:
+// `link`: linkFile; `remove`: removeFile, removeHeldFile, and the removal
+// of the old file's name after Folder::replaceOpened's exchange; `identity`:
 // identityOf, identityOfDescriptor (a file system that numbers no file,
 // refused as such); the members of an opened folder (PlatformFolder.h) as
 // the calls they stand for. Each is reported once per call, before the

@@ -341,6 +341,47 @@ TEST_P(StoppedGroupTest, AGroupFinishedByAWriterWhosePowerIsLostLeavesNoOldFileB
   }
 }
 
+// A group stopped at the N-th call of each kind of its writer, then the
+// process that finishes it stopped in turn at the M-th call of each kind it
+// makes (between an exchange that put a new file in place and the removal
+// of the old file's name among them): the next use finishes the group whole,
+// never stuck, as the writer's kill decided (new once past its point), and
+// leaves nothing beside it but what a kill before the point leaves.
+TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
+  std::set<std::string> finisherReached;
+  for (const char* kind : qent_test::kCallNames) {
+    for (int n = 1; n <= kCallsBound; ++n) {
+      const std::string point = std::string(shape().title) + ", stopped at " + describe(kind, n);
+      std::string lost;
+      const qent_test::ProgramRun run = stopped(Stop::kill, callAt(kind, n), 0, lost);
+      if (run.status == 0) break;
+      ASSERT_EQ(run.status, qent_test::kStoppedStatus) << point << "\n" << run.err;
+      const bool pointPassed = renamesBeforeStop(run.err) >= shape().folders;
+      const Expected expected = pointPassed ? Expected::newGroup : Expected::oldGroup;
+      const Beside beside = pointPassed ? Beside::nothing : Beside::unrecorded;
+      bool fresh = true;  // the folders as the writer's stop left them
+      for (const char* finisherKind : qent_test::kCallNames) {
+        for (int m = 1; m <= kCallsBound; ++m) {
+          const std::string when = point + ", its finisher stopped at " + describe(finisherKind, m);
+          if (!fresh) stopped(Stop::kill, callAt(kind, n), 0, lost);
+          fresh = false;
+          const qent_test::ProgramRun finisher = write("--finish --stop-at " + callAt(finisherKind, m), "newer ");
+          if (finisher.status != qent_test::kStoppedStatus) {
+            EXPECT_EQ(finisher.status, 0) << when << " (not reached)\n" << finisher.err;
+            break;
+          }
+          finisherReached.insert(finisherKind);
+          const qent::InterruptedCommits found = qent::finishInterruptedCommits(targets());
+          EXPECT_EQ(found.failure, "") << when;
+          expectWhole(expected, "new ", beside, when + ", then read");
+        }
+      }
+    }
+  }
+  // A finisher renames, removes and flushes; it never creates or links.
+  EXPECT_EQ(finisherReached.count("rename") + finisherReached.count("remove"), 2U) << shape().title;
+}
+
 // The N-th call of each kind fails with EIO, for every N the run reaches:
 // the run fails naming the reason, the old group in place, or the new one
 // when the group was in place already and the run says so (a folder that
