@@ -504,7 +504,8 @@ TEST_F(ForgedRecordTest, ARecordThatCannotBeReadIsNamedAndLeftAndBlocksNothing) 
 // second name (the record taken back). Matched by names and sizes that user
 // chose, the record puts nothing over the good kernel: the group in place
 // is taken back, the forged file removed; the one taken back, which would
-// give the forged file as the old kernel, is left as it is and named.
+// give the forged file as the old kernel, is left as it is and named, until
+// a writer of the whole group replaces it.
 TEST(ForgedRecordOnASharedDriveTest, PutsNothingOverAnExistingFile) {
   const qent_test::TempDir dir;
   const qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat);
@@ -543,6 +544,13 @@ TEST(ForgedRecordOnASharedDriveTest, PutsNothingOverAnExistingFile) {
       EXPECT_NE(read.failure.find("would put a file over \"" + kernel + "\""), std::string::npos) << read.failure;
       EXPECT_EQ(qent_test::readText(drive / forgedName), forged) << c.title;
       EXPECT_TRUE(fs::exists(record)) << c.title;
+      // A writer of every file the record names replaces the group whole.
+      qent::OutputFile rewritten(kernel);
+      rewritten.stream() << "a new attitude kernel";
+      EXPECT_TRUE(qent::commitTogether({rewritten})) << c.title;
+      EXPECT_EQ(qent_test::readText(kernel), "a new attitude kernel") << c.title;
+      EXPECT_FALSE(fs::exists(record)) << c.title;
+      EXPECT_FALSE(fs::exists(drive / forgedName)) << c.title;
     }
   }
 }

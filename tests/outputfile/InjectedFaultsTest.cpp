@@ -347,6 +347,10 @@ TEST_P(StoppedGroupTest, AGroupFinishedByAWriterWhosePowerIsLostLeavesNoOldFileB
 // of the old file's name among them): the next use finishes the group whole,
 // never stuck, as the writer's kill decided (new once past its point), and
 // leaves nothing beside it but what a kill before the point leaves.
+// The kinds of calls a finisher makes: it flushes, renames and removes,
+// never creates, writes or links.
+const std::set<std::string> kFinisherCalls = {"flushFile", "flushFolder", "rename", "remove"};
+
 TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
   std::set<std::string> finisherReached;
   for (const char* kind : qent_test::kCallNames) {
@@ -360,12 +364,13 @@ TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
       const Expected expected = pointPassed ? Expected::newGroup : Expected::oldGroup;
       const Beside beside = pointPassed ? Beside::nothing : Beside::unrecorded;
       bool fresh = true;  // the folders as the writer's stop left them
-      for (const char* finisherKind : qent_test::kCallNames) {
+      for (const std::string& finisherKind : kFinisherCalls) {
         for (int m = 1; m <= kCallsBound; ++m) {
-          const std::string when = point + ", its finisher stopped at " + describe(finisherKind, m);
+          const std::string when = point + ", its finisher stopped at " + describe(finisherKind.c_str(), m);
           if (!fresh) stopped(Stop::kill, callAt(kind, n), 0, lost);
           fresh = false;
-          const qent_test::ProgramRun finisher = write("--finish --stop-at " + callAt(finisherKind, m), "newer ");
+          const qent_test::ProgramRun finisher =
+              write("--finish --stop-at " + callAt(finisherKind.c_str(), m), "newer ");
           if (finisher.status != qent_test::kStoppedStatus) {
             EXPECT_EQ(finisher.status, 0) << when << " (not reached)\n" << finisher.err;
             break;
@@ -378,8 +383,7 @@ TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
       }
     }
   }
-  // A finisher renames, removes and flushes; it never creates or links.
-  EXPECT_EQ(finisherReached.count("rename") + finisherReached.count("remove"), 2U) << shape().title;
+  EXPECT_EQ(finisherReached, kFinisherCalls) << shape().title;
 }
 
 // The N-th call of each kind fails with EIO, for every N the run reaches:
