@@ -49,6 +49,21 @@ protected:
                 (root / "stepped_session.json").string());
   }
 
+  // The counts among a stepped run's renames of the pair's: its record's,
+  // export.json's, export.txt's.
+  std::vector<int> exportRenames() const {
+    std::vector<int> renames;
+    int n = 0;
+    for (const std::string& line :
+         qent_test::splitLines(qent_test::tracedCalls(stepped(), qent_test::kRenameCall, dir.path()))) {
+      qent_test::TracedRename rename;
+      if (!qent_test::tracedRename(line, rename)) continue;
+      ++n;
+      if (fs::path(rename.from).filename().string().rfind("export.", 0) == 0) renames.push_back(n);
+    }
+    return renames;
+  }
+
   qent_test::TempDir dir;
   const fs::path root = fs::canonical(dir.path());
 };
@@ -71,16 +86,7 @@ TEST_F(DemoKilled, EveryOutputOfARunIsFlushedBeforeItsRename) {
 // record nor a temporary stays.
 TEST_F(DemoKilled, ASteppedExportKilledBetweenItsRenamesIsWholeAfterTheNextRun) {
   const fs::path out = root / "output/stepped";
-  std::vector<int> pairRenames;
-  int n = 0;
-  for (const std::string& line :
-       qent_test::splitLines(qent_test::tracedCalls(stepped(), qent_test::kRenameCall, dir.path()))) {
-    qent_test::TracedRename rename;
-    if (!qent_test::tracedRename(line, rename)) continue;
-    ++n;
-    const std::string from = fs::path(rename.from).filename().string();
-    if (from.rfind("export.", 0) == 0) pairRenames.push_back(n);
-  }
+  const std::vector<int> pairRenames = exportRenames();
   ASSERT_EQ(pairRenames.size(), 3u);
   const std::set<std::string> written = entriesOf(out);
   for (const int at : pairRenames) {
@@ -113,16 +119,9 @@ TEST_F(DemoKilled, ASteppedExportKilledBetweenItsRenamesIsWholeAfterTheNextRun) 
 // and every export run failed.)
 TEST_F(DemoKilled, ASteppedExportWhoseFinisherIsKilledInTurnIsWholeAfterTheNextRun) {
   const fs::path out = root / "output/stepped";
-  int jsonRename = 0;
-  int n = 0;
-  for (const std::string& line :
-       qent_test::splitLines(qent_test::tracedCalls(stepped(), qent_test::kRenameCall, dir.path()))) {
-    qent_test::TracedRename rename;
-    if (!qent_test::tracedRename(line, rename)) continue;
-    ++n;
-    if (fs::path(rename.from).filename().string().rfind("export.json.", 0) == 0) jsonRename = n;
-  }
-  ASSERT_GT(jsonRename, 0);
+  const std::vector<int> pairRenames = exportRenames();
+  ASSERT_EQ(pairRenames.size(), 3u);
+  const int jsonRename = pairRenames[1];
   const std::set<std::string> written = entriesOf(out);
   const auto killPair = [&] {
     qent_test::writeText((out / "export.json").string(), "old json");
