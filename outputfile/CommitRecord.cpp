@@ -1108,18 +1108,20 @@ CommitRecord::~CommitRecord() { remove(); }
 
 namespace {
 
-// Why the record `name` could not be made or put in place in the opened
-// folder when an entry that is no regular file holds its name or its
-// temporary's (a folder made there, a FIFO): that entry named; else "", the
-// error number then saying it.
-std::string entryInTheWay(const platform::Folder& folder, const std::string& name) {
-  for (const std::string& entry : {name + kUnfinishedSuffix, name}) {
-    platform::EntryStatus status;
-    if (folder.status(entry, status) != 0 || status.regular) continue;
-    return "the record of its group \"" + folder.pathOf(name) + "\" cannot be written: \"" + folder.pathOf(entry) +
-           "\" is in its way (" + (status.directory ? "a folder" : "not a regular file") + ")";
-  }
-  return std::string();
+// Why the record `record` could not be made or put in place in the opened
+// folder when an entry holds the name `entry` it was made or renamed to (a
+// folder made there, a FIFO, another user's file): that entry named, since
+// the system's bare reason ("Is a directory") would seem to speak of the
+// group's output; else "", the error number then saying it.
+std::string entryInTheWay(const platform::Folder& folder, const std::string& record, const std::string& entry) {
+  platform::EntryStatus status;
+  if (folder.status(entry, status) != 0) return std::string();
+  const char* what = status.directory ? "a folder"
+                     : !status.regular ? "not a regular file"
+                     : !status.ownedByUser ? "another user's file"
+                                           : "a file";
+  return "the record of its group \"" + folder.pathOf(record) + "\" cannot be written: \"" + folder.pathOf(entry) +
+         "\" is in its way (" + what + ")";
 }
 
 }  // namespace
@@ -1178,7 +1180,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     record.lock = record.opened->createExclusiveShared(names[i].name + kUnfinishedSuffix);
     if (record.lock < 0) {
       const int error = errno;
-      failure_ = entryInTheWay(*record.opened, names[i].name);
+      failure_ = entryInTheWay(*record.opened, names[i].name, names[i].name + kUnfinishedSuffix);
       remove();
       return error;
     }
@@ -1200,7 +1202,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     // Renamed while it is held open and locked (createExclusiveShared).
     const platform::Folder& folder = *record.opened;
     int error = folder.replace(record.name + kUnfinishedSuffix, folder, record.name) != 0 ? errno : 0;
-    if (error != 0) failure_ = entryInTheWay(folder, record.name);
+    if (error != 0) failure_ = entryInTheWay(folder, record.name, record.name);
     if (error == 0 && folder.flush() != 0) error = errno;
     if (error != 0) {
       remove();
