@@ -209,6 +209,39 @@ protected:
     return run;
   }
 
+  // What the folders hold, the group's random tags left out (the six
+  // characters before a record's ".commit", else before ".partial"): each name with the
+  // bytes of its file (a record's aside, which tell its tag), and its
+  // number of names. Two stops that leave one state leave one text.
+  std::string state() const {
+    std::set<std::string> entries;
+    for (const Member& member : shape().members) {
+      const fs::path folder = dir.path() / member.folder;
+      for (std::string name : qent_test::folderNames(folder.string())) {
+        const fs::path file = folder / name;
+        const bool record = name.find(".commit") != std::string::npos;
+        const std::string bytes = record || !fs::is_regular_file(file) ? "" : qent_test::readText(file.string());
+        const std::string links = fs::is_regular_file(file) ? std::to_string(fs::hard_link_count(file)) : "-";
+        const std::size_t at = name.find(record ? ".commit" : ".partial");
+        if (at != std::string::npos && at >= 6) name.replace(at - 6, 6, "XXXXXX");
+        entries.insert(std::string(member.folder) + "/" + name + " " + links + " " + bytes);
+      }
+    }
+    std::string text;
+    for (const std::string& entry : entries) text += entry + "\n";
+    return text;
+  }
+
+  // Whether a folder of the group holds a record, in place or not.
+  bool holdsRecord() const {
+    for (const Member& member : shape().members) {
+      for (const std::string& name : qent_test::folderNames((dir.path() / member.folder).string())) {
+        if (name.find(".commit") != std::string::npos) return true;
+      }
+    }
+    return false;
+  }
+
   // Whether the first output's folder holds a record in place.
   bool commitRecordInPlace() const {
     const std::string folder = (dir.path() / shape().members.front().folder).string();
@@ -353,6 +386,7 @@ const std::set<std::string> kFinisherCalls = {"flushFile", "flushFolder", "renam
 
 TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
   std::set<std::string> finisherReached;
+  std::set<std::string> states;
   for (const char* kind : qent_test::kCallNames) {
     for (int n = 1; n <= kCallsBound; ++n) {
       const std::string point = std::string(shape().title) + ", stopped at " + describe(kind, n);
@@ -363,6 +397,16 @@ TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
       const bool pointPassed = renamesBeforeStop(run.err) >= shape().folders;
       const Expected expected = pointPassed ? Expected::newGroup : Expected::oldGroup;
       const Beside beside = pointPassed ? Beside::nothing : Beside::unrecorded;
+      // Without a record (under any of its names) there is nothing to
+      // finish, and a finisher makes none of its calls: the writer's
+      // temporaries stay, unrecorded.
+      if (!holdsRecord()) {
+        EXPECT_EQ(write("--finish", "newer ").status, 0) << point;
+        expectWhole(Expected::oldGroup, "new ", Beside::unrecorded, point + ", then finished");
+        continue;
+      }
+      // A state an earlier stop left is tried once.
+      if (!states.insert(state()).second) continue;
       bool fresh = true;  // the folders as the writer's stop left them
       for (const std::string& finisherKind : kFinisherCalls) {
         for (int m = 1; m <= kCallsBound; ++m) {
