@@ -678,20 +678,19 @@ public:
   // The entry itself removed, still locked: a record left on its way out.
   void removeEntry() { opened_.remove(entry_); }
 
-  // The record removed under both its names, still locked: a finisher that
-  // gets the lock then finds it gone.
-  void remove() {
-    opened_.removeHeld(bare() + kUnfinishedSuffix);
-    opened_.removeHeld(bare());
-  }
+  // The record removed under the one name it has, still locked: a finisher
+  // that gets the lock then finds it gone. The other name may hold another
+  // process's entry (a folder made there), which stays.
+  void remove() { opened_.removeHeld(unfinished() || revoked_ ? bare() + kUnfinishedSuffix : bare()); }
 
   // The commit's point taken back, as its writer takes it back before a
   // roll-back (CommitRecord::revoke), so that a kill during the roll-back
   // is finished back as well; 0, or the error number.
   int revoke() {
     if (unfinished()) return 0;
-    if (opened_.replace(entry_, opened_, entry_ + kUnfinishedSuffix) != 0 || opened_.flush() != 0) return errno;
-    return 0;
+    if (opened_.replace(entry_, opened_, entry_ + kUnfinishedSuffix) != 0) return errno;
+    revoked_ = true;
+    return opened_.flush() != 0 ? errno : 0;
   }
 
   // Whether the group's record `place`, or its temporary name with
@@ -723,6 +722,7 @@ private:
   Recorded group_;
   int lock_ = -1;
   bool begunAsWritten_ = false;
+  bool revoked_ = false;  // renamed to its temporary's name by revoke()
 };
 
 // Whether the group names one of `files`.
@@ -1171,7 +1171,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   for (std::size_t i = folders.size(); i-- > 0;) {
     std::vector<RecordPlace> others;
     for (const RecordPlace& record : names) others.push_back({relativeFolder(folders[i], record.folder), record.name});
-    Written record{folders[i], names[i].name, -1, opened[i], nullptr};
+    Written record{folders[i], names[i].name, -1, opened[i], nullptr, false};
     failedOutput_ = firstOutputs[i];
     if (record.opened == nullptr) {
       record.own = std::make_shared<platform::Folder>(platform::Folder::open(folders[i], forbiddenSharedLink));
@@ -1202,6 +1202,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     // Renamed while it is held open and locked (createExclusiveShared).
     const platform::Folder& folder = *record.opened;
     int error = folder.replace(record.name + kUnfinishedSuffix, folder, record.name) != 0 ? errno : 0;
+    record.placed = error == 0;
     if (error != 0) failure_ = entryInTheWay(folder, record.name, record.name);
     if (error == 0 && folder.flush() != 0) error = errno;
     if (error != 0) {
@@ -1214,10 +1215,11 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
 
 int CommitRecord::revoke() {
   if (records_.empty()) return 0;
-  const Written& first = records_.front();
+  Written& first = records_.front();
   const platform::Folder& folder = *first.opened;
-  if (folder.replace(first.name, folder, first.name + kUnfinishedSuffix) != 0 || folder.flush() != 0) return errno;
-  return 0;
+  if (folder.replace(first.name, folder, first.name + kUnfinishedSuffix) != 0) return errno;
+  first.placed = false;
+  return folder.flush() != 0 ? errno : 0;
 }
 
 void CommitRecord::remove() {
@@ -1234,8 +1236,11 @@ void CommitRecord::remove() {
   for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
     const platform::Folder& folder = *record->opened;
     const bool first = std::next(record) == records_.rend();
-    folder.removeHeld(record->name + kUnfinishedSuffix);
-    if ((!first || othersGone) && folder.removeHeld(record->name) != 0 && errno != ENOENT) othersGone = false;
+    if (!record->placed) {
+      folder.removeHeld(record->name + kUnfinishedSuffix);
+    } else if ((!first || othersGone) && folder.removeHeld(record->name) != 0 && errno != ENOENT) {
+      othersGone = false;
+    }
     if (!first && othersGone && folder.flush() != 0) othersGone = false;
     if (record->lock >= 0) platform::closeLocked(record->lock);
   }

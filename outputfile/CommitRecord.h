@@ -112,6 +112,10 @@ private:
     // for outputs that came without theirs, `own`).
     const platform::Folder* opened = nullptr;
     std::shared_ptr<const platform::Folder> own;
+    // Under its own name (renamed into place, not revoked), else under its
+    // temporary's: the one name its removal touches, whatever another
+    // process put under the other.
+    bool placed = false;
   };
   std::vector<Written> records_;  // the first output's folder's first
   std::size_t failedOutput_ = 0;
