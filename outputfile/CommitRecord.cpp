@@ -205,6 +205,12 @@ struct Recorded {
   // names a given file.
   std::vector<std::string> named;
   std::string distrust;  // why the record is not obeyed, or ""
+  // Its folder is on a volume whose files' identities do not outlive a
+  // mount and others may write into it: the record's word, matched by names
+  // and sizes anyone there may choose, never puts a file over another.
+  bool sharedWithoutIdentities = false;
+  // Read whole up to its end, and more text after it: of no form written.
+  bool textAfterEnd = false;
 };
 
 void distrust(Recorded& group, const std::string& why) {
@@ -331,7 +337,10 @@ bool parseRecord(const std::string& text, Recorded& group) {
     if (!readPlace(reader, record)) return false;
     group.records.push_back(record);
   }
-  return reader.word("end\n") && reader.atEnd() && !group.named.empty();
+  if (!reader.word("end\n") || group.named.empty()) return false;
+  // No writer leaves text after the end, however it was ended.
+  group.textAfterEnd = !reader.atEnd();
+  return !group.textAfterEnd;
 }
 
 // Whether the text is the beginning of a record of the form written now:
@@ -452,12 +461,19 @@ void forgetIdentities(Recorded& group) {
 // after a remount, and the writer's own record cannot be told from a copy:
 // it is taken by the names of its own (its tag, its temporaries' random
 // names) and the sizes alone, as a copy is, which on such a volume, with
-// no owners of its files, anyone who may write there could match anyway.
+// no owners of its files, anyone who may write there could match anyway:
+// where others may write into the folder (its permission bits say so: an
+// exFAT drive mounted for everyone), such a record renames nothing over an
+// existing file (`sharedWithoutIdentities`).
 void weighIdentities(Recorded& group, const platform::Folder& folder, int descriptor) {
   if (!group.identified) return;
   platform::FileIdentity here;
   platform::FileIdentity held;
   const bool ownFolder = folder.identity(here) && sameIdentity(here, group.folder);
+  if (!folder.keepsIdentities()) {
+    platform::EntryStatus status;
+    group.sharedWithoutIdentities = folder.status(".", status) != 0 || (status.mode & 0022) != 0;
+  }
   if (!ownFolder || !folder.keepsIdentities()) return forgetIdentities(group);
   if (!platform::identityOfDescriptor(descriptor, held) || !sameIdentity(held, group.itself))
     distrust(group, "it is not the record its writer made in its folder, but a copy or a file written by hand");
@@ -516,8 +532,11 @@ bool holdsNewFile(const platform::Folder& folder, const RecordedOutput& output) 
 // destination holds the new file) is someone else's entry made since (a
 // file, a FIFO, a folder, which the user may not even remove in a shared
 // folder): the group is finished without it, the entry left alone
-// (`nameTaken`). Any other names a temporary the group never made: the
-// record is not obeyed.
+// (`nameTaken`), unless it is the old file under its second name too: a
+// finisher's exchange put the new file in place and was killed before it
+// removed the old file's name (`oldUnderTemporary`), a name the group's to
+// remove. Any other names a temporary the group never made: the record is
+// not obeyed.
 void checkTemporaries(Recorded& group, const platform::Folder& folder) {
   if (!group.identified) return;
   for (RecordedOutput& output : group.outputs) {
@@ -530,7 +549,9 @@ void checkTemporaries(Recorded& group, const platform::Folder& folder) {
     }
     if (sameIdentity(entry.identity, {output.device, output.index})) continue;
     if (holdsNewFile(folder, output)) {
-      output.nameTaken = true;
+      const bool oldFile = !output.kept.empty() && plainName(output.kept) &&
+                           namesOneFile(folder, output.temporary, output.kept);
+      (oldFile ? output.oldUnderTemporary : output.nameTaken) = true;
     } else {
       distrust(group, "\"" + output.temporary + "\" is not the new file it records for \"" + output.destination + "\"");
     }
@@ -551,11 +572,12 @@ void checkOwnership(Recorded& group, const platform::Folder& opened, const std::
   for (const std::string& file : FilesRead::all()) read.push_back(locate(outputDestination(file)));
   for (const RecordedOutput& output : group.outputs) {
     if (!plainName(output.destination)) continue;
-    const bool keptShared = !output.kept.empty() && namesOneFile(opened, output.kept, output.destination);
+    const bool keptShared = !output.kept.empty() && (output.oldUnderTemporary ||
+                                                     namesOneFile(opened, output.kept, output.destination));
     const std::string temporary = output.nameTaken ? std::string() : output.temporary;
     const std::string refusals[] = {
         foreignEntry(opened, output.destination, ~0ULL),
-        temporary.empty() ? std::string() : foreignEntry(opened, temporary, 1),
+        temporary.empty() ? std::string() : foreignEntry(opened, temporary, output.oldUnderTemporary ? 2 : 1),
         output.kept.empty() ? std::string() : foreignEntry(opened, output.kept, keptShared ? 2 : 1)};
     for (const std::string& refusal : refusals) {
       if (!refusal.empty()) distrust(group, refusal);
@@ -644,7 +666,8 @@ public:
       return Reading::record;
     }
     // A file not named as the library names a record is a user's.
-    return recordTag(name_).empty() ? Reading::notOne : Reading::cut;
+    if (recordTag(name_).empty()) return Reading::notOne;
+    return group_.textAfterEnd ? Reading::unwritten : Reading::cut;
   }
 
   // The record locked, so that nobody finishes a group whose writer still
@@ -670,11 +693,12 @@ public:
   // The entry itself removed, still locked: a record left on its way out.
   void removeEntry() { opened_.remove(entry_); }
 
-  // The record removed under both its names, still locked: a finisher that
-  // gets the lock then finds it gone.
+  // The record removed under the one name it has, still locked: a finisher
+  // that gets the lock then finds it gone. The other name may hold another
+  // process's entry (a folder made there), which stays.
   void remove() {
-    opened_.removeHeld(bare() + kUnfinishedSuffix, bare() + kUnfinishedSuffix + kRemovedSuffix);
-    opened_.removeHeld(bare(), bare() + kRemovedSuffix);
+    const std::string name = unfinished() || revoked_ ? bare() + kUnfinishedSuffix : bare();
+    opened_.removeHeld(name, name + kRemovedSuffix);
   }
 
   // The commit's point taken back, as its writer takes it back before a
@@ -682,8 +706,9 @@ public:
   // is finished back as well; 0, or the error number.
   int revoke() {
     if (unfinished()) return 0;
-    if (opened_.replace(entry_, opened_, entry_ + kUnfinishedSuffix) != 0 || opened_.flush() != 0) return errno;
-    return 0;
+    if (opened_.replace(entry_, opened_, entry_ + kUnfinishedSuffix) != 0) return errno;
+    revoked_ = true;
+    return opened_.flush() != 0 ? errno : 0;
   }
 
   // Whether the group's record `place`, or its temporary name with
@@ -715,6 +740,7 @@ private:
   Recorded group_;
   int lock_ = -1;
   bool begunAsWritten_ = false;
+  bool revoked_ = false;  // renamed to its temporary's name by revoke()
 };
 
 // Whether the group names one of `files`.
@@ -744,7 +770,7 @@ bool namedAfterOneOf(const FoundRecord& found, const std::vector<FileLocation>& 
 // Whether the output's temporary is still there as the group's: an entry
 // that took the name of one renamed already is not.
 bool temporaryThere(const FoundRecord& found, const RecordedOutput& output) {
-  return !output.nameTaken && exists(found.folder(), output.temporary);
+  return !output.nameTaken && !output.oldUnderTemporary && exists(found.folder(), output.temporary);
 }
 
 // Whether the output's new file is at its destination already: a
@@ -830,6 +856,10 @@ std::string settleOutputs(const FoundRecord& found, bool forward, const FinishLo
     const std::string temporary = found.here(output.temporary);
     const std::string kept = output.kept.empty() ? std::string() : found.here(output.kept);
     const bool temporaryHere = temporaryThere(found, output);
+    // The old file keeps its second name, which goes as the group ends
+    // either way.
+    if (output.oldUnderTemporary && found.folder().remove(output.temporary) == 0)
+      log.tell("\"" + temporary + "\", a second name of the old file \"" + kept + "\", removed");
     if (output.nameTaken) {
       log.tell("\"" + temporary + "\" is not the new file it records (its name was taken after the file was renamed "
                "to \"" + destination + "\"), and is left as it is");
@@ -882,6 +912,36 @@ bool canTakeBack(const FoundRecord& found) {
 
 enum class Finish { done, waits };
 
+// On a volume whose identities do not outlive a mount and that others may
+// write into, a record is matched by names and sizes that anyone there may
+// choose: its word never puts a file over an existing one, forward (a
+// temporary over its destination) or back (an old file given back). Such a
+// group that has renamed nothing yet and is decided in this folder alone is
+// taken back (`forward` cleared; its temporaries go, every destination keeps
+// its file); any other is left as it is. "" or why it is left.
+std::string weighSharedDrive(FoundRecord& found, bool& forward) {
+  const Recorded& group = found.group();
+  if (!group.sharedWithoutIdentities) return std::string();
+  bool nothingRenamed = true;
+  std::string over;  // a destination the group would replace
+  for (const RecordedOutput& output : group.outputs) {
+    const bool temporaryHere = temporaryThere(found, output);
+    nothingRenamed = nothingRenamed && temporaryHere;
+    const bool replaces = forward ? temporaryHere && exists(found.folder(), output.destination)
+                                  : !temporaryHere && !output.kept.empty() && exists(found.folder(), output.kept);
+    if (replaces && over.empty()) over = found.here(output.destination);
+  }
+  if (over.empty()) return std::string();
+  if (forward && nothingRenamed && found.isFirst() && group.records.size() <= 1) {
+    const int error = found.revoke();
+    if (error != 0) return "its commit could not be taken back: " + platform::reason(error);
+    forward = false;
+    return std::string();
+  }
+  return "its word would put a file over \"" + over + "\", on a drive that keeps no identities of its files across a "
+         "mount and that others may write into, so the files are left as they are";
+}
+
 // Finishes the group's part in the record's folder: forward when the
 // group's first record is in place, else back; the record itself goes last,
 // while it is locked. The first record waits while another folder's record
@@ -899,6 +959,8 @@ Finish finishGroup(FoundRecord& found, std::string& failure, std::vector<std::st
     return there;
   };
   bool forward = holds(group.first, false);
+  if (!failure.empty()) return Finish::done;
+  failure = weighSharedDrive(found, forward);
   if (!failure.empty()) return Finish::done;
   failure = forward ? checkNewFiles(found) : std::string();
   if (!failure.empty() && canTakeBack(found)) {
@@ -1081,6 +1143,26 @@ struct RecordWork {
 
 CommitRecord::~CommitRecord() { remove(); }
 
+namespace {
+
+// Why the record `record` could not be made or put in place in the opened
+// folder when an entry holds the name `entry` it was made or renamed to (a
+// folder made there, a FIFO, another user's file): that entry named, since
+// the system's bare reason ("Is a directory") would seem to speak of the
+// group's output; else "", the error number then saying it.
+std::string entryInTheWay(const platform::Folder& folder, const std::string& record, const std::string& entry) {
+  platform::EntryStatus status;
+  if (folder.status(entry, status) != 0) return std::string();
+  const char* what = status.directory ? "a folder"
+                     : !status.regular ? "not a regular file"
+                     : !status.ownedByUser ? "another user's file"
+                                           : "a file";
+  return "the record of its group \"" + folder.pathOf(record) + "\" cannot be written: \"" + folder.pathOf(entry) +
+         "\" is in its way (" + what + ")";
+}
+
+}  // namespace
+
 int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   if (outputs.empty()) return 0;
   // A record tells its group's new files by their identities: an output
@@ -1126,7 +1208,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
   for (std::size_t i = folders.size(); i-- > 0;) {
     std::vector<RecordPlace> others;
     for (const RecordPlace& record : names) others.push_back({relativeFolder(folders[i], record.folder), record.name});
-    Written record{folders[i], names[i].name, -1, opened[i], nullptr};
+    Written record{folders[i], names[i].name, -1, opened[i], nullptr, false};
     failedOutput_ = firstOutputs[i];
     if (record.opened == nullptr) {
       record.own = std::make_shared<platform::Folder>(platform::Folder::open(folders[i], forbiddenSharedLink));
@@ -1135,6 +1217,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     record.lock = record.opened->createExclusiveShared(names[i].name + kUnfinishedSuffix);
     if (record.lock < 0) {
       const int error = errno;
+      failure_ = entryInTheWay(*record.opened, names[i].name, names[i].name + kUnfinishedSuffix);
       remove();
       return error;
     }
@@ -1156,6 +1239,8 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     // Renamed while it is held open and locked (createExclusiveShared).
     const platform::Folder& folder = *record.opened;
     int error = folder.replace(record.name + kUnfinishedSuffix, folder, record.name) != 0 ? errno : 0;
+    record.placed = error == 0;
+    if (error != 0) failure_ = entryInTheWay(folder, record.name, record.name);
     if (error == 0 && folder.flush() != 0) error = errno;
     if (error != 0) {
       remove();
@@ -1167,10 +1252,11 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
 
 int CommitRecord::revoke() {
   if (records_.empty()) return 0;
-  const Written& first = records_.front();
+  Written& first = records_.front();
   const platform::Folder& folder = *first.opened;
-  if (folder.replace(first.name, folder, first.name + kUnfinishedSuffix) != 0 || folder.flush() != 0) return errno;
-  return 0;
+  if (folder.replace(first.name, folder, first.name + kUnfinishedSuffix) != 0) return errno;
+  first.placed = false;
+  return folder.flush() != 0 ? errno : 0;
 }
 
 void CommitRecord::remove() {
@@ -1187,9 +1273,12 @@ void CommitRecord::remove() {
   for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
     const platform::Folder& folder = *record->opened;
     const bool first = std::next(record) == records_.rend();
-    folder.removeHeld(record->name + kUnfinishedSuffix, record->name + kUnfinishedSuffix + kRemovedSuffix);
-    if ((!first || othersGone) && folder.removeHeld(record->name, record->name + kRemovedSuffix) != 0 && errno != ENOENT)
+    if (!record->placed) {
+      folder.removeHeld(record->name + kUnfinishedSuffix, record->name + kUnfinishedSuffix + kRemovedSuffix);
+    } else if ((!first || othersGone) && folder.removeHeld(record->name, record->name + kRemovedSuffix) != 0 &&
+               errno != ENOENT) {
       othersGone = false;
+    }
     if (!first && othersGone && folder.flush() != 0) othersGone = false;
     if (record->lock >= 0) platform::closeLocked(record->lock);
   }

@@ -64,6 +64,11 @@ struct RecordedOutput {
   // The folder the writer opened for the output (null in a record read
   // back): its record is made, renamed and removed there.
   const platform::Folder* folder = nullptr;
+  // Read back by a finisher: the temporary's name holds the old file, a
+  // second name of `kept` (the destination holds the new file): what a
+  // finisher killed between the exchange that put the new file in place and
+  // the removal of the old file's name leaves.
+  bool oldUnderTemporary = false;
 };
 
 class CommitRecord {
@@ -84,6 +89,9 @@ public:
   // After a failed write: the index in its outputs of the output a failure
   // names (the first of the folder that took no record).
   std::size_t failedOutput() const { return failedOutput_; }
+  // After a failed write: the reason in words where the error number alone
+  // would mislead (an entry in the way of a record, named), else "".
+  const std::string& failure() const { return failure_; }
   // The group failed before all of it was in place: the commit's point is
   // taken back before the writer rolls the group back (the first record
   // renamed to its temporary name again), so that a kill during the
@@ -104,9 +112,14 @@ private:
     // for outputs that came without theirs, `own`).
     const platform::Folder* opened = nullptr;
     std::shared_ptr<const platform::Folder> own;
+    // Under its own name (renamed into place, not revoked), else under its
+    // temporary's: the one name its removal touches, whatever another
+    // process put under the other.
+    bool placed = false;
   };
   std::vector<Written> records_;  // the first output's folder's first
   std::size_t failedOutput_ = 0;
+  std::string failure_;
 };
 
 // What `finishInterruptedCommits` found and did.

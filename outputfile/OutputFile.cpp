@@ -494,9 +494,9 @@ struct StagedOutput {
   // The move itself, nothing removed on failure; 0, or the error number.
   virtual int moveInPlace() = 0;
 
-  void fail(int error) {
+  void fail(int error, const std::string& reason = std::string()) {
     if (!record.failed) firstError = error;
-    record.fail(place.target, platform::reason(error));
+    record.fail(place.target, reason.empty() ? platform::reason(error) : reason);
   }
   // The temporary renamed over the destination, unless the open run refuses
   // it there (reported, the old file kept); 0, or the error number.
@@ -987,7 +987,7 @@ public:
     const int error = record.write(outputs);
     if (error == 0) return nullptr;
     StagedOutput* failed = recorded[record.failedOutput()];
-    failed->fail(error);
+    failed->fail(error, record.failure());
     failed->removeFromFolder(failed->temporary);
     return failed;
   }

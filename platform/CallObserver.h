@@ -16,7 +16,8 @@ namespace qent::platform {
 // flushFile, and the flush replaceFile and Folder::replaceOpened make before
 // their rename; `flushFolder`: flushFolder (nothing to do on Windows,
 // reported all the same); `rename`: replaceFile, Folder::replaceOpened;
-// `link`: linkFile; `remove`: removeFile, removeHeldFile; `identity`:
+// `link`: linkFile; `remove`: removeFile, removeHeldFile, and the removal
+// of the old file's name after Folder::replaceOpened's exchange; `identity`:
 // identityOf, identityOfDescriptor (a file system that numbers no file,
 // refused as such); `read`: readAt, which every read of an open file of the
 // layer is (the readers' DescriptorBuffer, the records, the copies of

@@ -295,8 +295,10 @@ OpenedFileMove Folder::replaceOpened(int descriptor, const std::string& from, co
     const bool placed = holds(folder, to.c_str(), opened);
     // A folder at `to` is refused as renameat refuses a file over it.
     if (placed && !isFolder(folder, from.c_str())) {
-      // The old file's name alone: part of the one replacement.
-      ::unlinkat(folder, from.c_str(), 0);
+      // The old file's name alone: part of the one replacement. A kill
+      // before it leaves the old file under `from` too, which a finisher
+      // tells from its record; a failure leaves that name, the file in place.
+      if (!detail::callRefused(Call::remove, pathOf(from))) ::unlinkat(folder, from.c_str(), 0);
       return OpenedFileMove::renamed;
     }
     renameInFolder(folder, from.c_str(), to.c_str(), kExchange);

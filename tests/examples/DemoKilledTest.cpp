@@ -49,6 +49,21 @@ protected:
                 (root / "stepped_session.json").string());
   }
 
+  // The counts among a stepped run's renames of the pair's: its record's,
+  // export.json's, export.txt's.
+  std::vector<int> exportRenames() const {
+    std::vector<int> renames;
+    int n = 0;
+    for (const std::string& line :
+         qent_test::splitLines(qent_test::tracedCalls(stepped(), qent_test::kRenameCall, dir.path()))) {
+      qent_test::TracedRename rename;
+      if (!qent_test::tracedRename(line, rename)) continue;
+      ++n;
+      if (fs::path(rename.from).filename().string().rfind("export.", 0) == 0) renames.push_back(n);
+    }
+    return renames;
+  }
+
   qent_test::TempDir dir;
   const fs::path root = fs::canonical(dir.path());
 };
@@ -71,16 +86,7 @@ TEST_F(DemoKilled, EveryOutputOfARunIsFlushedBeforeItsRename) {
 // record nor a temporary stays.
 TEST_F(DemoKilled, ASteppedExportKilledBetweenItsRenamesIsWholeAfterTheNextRun) {
   const fs::path out = root / "output/stepped";
-  std::vector<int> pairRenames;
-  int n = 0;
-  for (const std::string& line :
-       qent_test::splitLines(qent_test::tracedCalls(stepped(), qent_test::kRenameCall, dir.path()))) {
-    qent_test::TracedRename rename;
-    if (!qent_test::tracedRename(line, rename)) continue;
-    ++n;
-    const std::string from = fs::path(rename.from).filename().string();
-    if (from.rfind("export.", 0) == 0) pairRenames.push_back(n);
-  }
+  const std::vector<int> pairRenames = exportRenames();
   ASSERT_EQ(pairRenames.size(), 3u);
   const std::set<std::string> written = entriesOf(out);
   for (const int at : pairRenames) {
@@ -96,6 +102,62 @@ TEST_F(DemoKilled, ASteppedExportKilledBetweenItsRenamesIsWholeAfterTheNextRun) 
     ASSERT_EQ(qent_test::runProgram(stepped(), (dir.path() / "err.txt").string()).status, 0)
         << qent_test::readText((dir.path() / "err.txt").string());
     EXPECT_EQ(entriesOf(out), written);
+    const qent_demo::OutsideReading exported = qent_demo::readOutside("json", (out / "export.json").string());
+    EXPECT_TRUE(exported.ok()) << exported.complaint;
+    EXPECT_NE(qent_test::readText((out / "export.txt").string()), "old txt");
+  }
+}
+
+// The pair killed at the rename of export.json (its record in place, both
+// files still under their temporaries' names), then the next stepped run,
+// which finishes the pair before it writes its own, killed in turn at each
+// removal it makes in the export's folder: among them the one between the
+// exchange that puts a file of the pair in place and the removal of the old
+// file's name from the temporary's. The run after that exits 0 and leaves
+// both files new, beside them nothing but temporaries no record names.
+// (Refusing the old file under two names, the pair stayed one new, one old,
+// and every export run failed.)
+TEST_F(DemoKilled, ASteppedExportWhoseFinisherIsKilledInTurnIsWholeAfterTheNextRun) {
+  const fs::path out = root / "output/stepped";
+  const std::vector<int> pairRenames = exportRenames();
+  ASSERT_EQ(pairRenames.size(), 3u);
+  const int jsonRename = pairRenames[1];
+  const std::set<std::string> written = entriesOf(out);
+  const auto killPair = [&] {
+    qent_test::writeText((out / "export.json").string(), "old json");
+    qent_test::writeText((out / "export.txt").string(), "old txt");
+    ASSERT_NE(qent_test::killedAtRename(stepped(), jsonRename, dir.path()).status, 0);
+  };
+  // The removals of the pair's files by its finishing, by their count among
+  // all the run's removals: those before the run renames its own record of
+  // the pair (the finisher's renames are exchanges, traced apart).
+  killPair();
+  const std::string log = (dir.path() / "removals.log").string();
+  const std::string calls = std::string(qent_test::kRenameCall) + "," + qent_test::kRemoveCall;
+  qent_test::injectedRun(stepped(), {}, calls, dir.path(), log);
+  std::vector<int> removals;
+  int count = 0;
+  for (const std::string& line : qent_test::splitLines(qent_test::readText(log))) {
+    const bool ofThePair = line.find("<" + out.string() + ">, \"export.") != std::string::npos;
+    if (ofThePair && line.find(std::string(qent_test::kRenameCall) + "(") != std::string::npos) break;
+    if (line.find(std::string(qent_test::kRemoveCall) + "(") == std::string::npos) continue;
+    ++count;
+    if (ofThePair) removals.push_back(count);
+  }
+  ASSERT_GE(removals.size(), 2u);
+  for (const int at : removals) {
+    SCOPED_TRACE("its finisher killed at removal " + std::to_string(at));
+    for (const auto& entry : fs::directory_iterator(out)) fs::remove_all(entry.path());
+    killPair();
+    const std::string kill = std::string(qent_test::kRemoveCall) + ":signal=KILL:when=" + std::to_string(at);
+    ASSERT_NE(qent_test::injectedRun(stepped(), {kill}, qent_test::kRemoveCall, dir.path()).status, 0);
+    ASSERT_EQ(qent_test::runProgram(stepped(), (dir.path() / "err.txt").string()).status, 0)
+        << qent_test::readText((dir.path() / "err.txt").string());
+    for (const std::string& name : entriesOf(out)) {
+      const bool temporary = name.size() > 8 && name.compare(name.size() - 8, 8, ".partial") == 0 &&
+                             name.find(".commit") == std::string::npos;
+      EXPECT_TRUE(written.count(name) != 0 || temporary) << name << " left beside the pair";
+    }
     const qent_demo::OutsideReading exported = qent_demo::readOutside("json", (out / "export.json").string());
     EXPECT_TRUE(exported.ok()) << exported.complaint;
     EXPECT_NE(qent_test::readText((out / "export.txt").string()), "old txt");

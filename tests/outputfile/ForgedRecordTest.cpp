@@ -18,6 +18,7 @@
 #include "inputfile/FilesRead.h"
 #include "tests/outputfile/RecordTexts.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/FoldingDrive.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -160,6 +161,15 @@ const std::vector<RecordForgery> kUnwrittenForms = {
                                      {{"export.json", "export.json.zzzzzz.partial", "", 13},
                                       {"qent-folder.lock", "qent-folder.lock.zzzzzz.partial", "", 0}},
                                      (root / "out").string());
+     }},
+    // No writer leaves text after a record's end, however it was ended: the
+    // record its writer made, whole, with a second end after its own.
+    {"version 4 with text after its end", "export.json.zzzzzz.commit",
+     [](const fs::path& root) {
+       const std::string temporary = (root / "out/export.json.zzzzzz.partial").string();
+       return handMadeRecord("export.json.zzzzzz.commit", {{"export.json", "export.json.zzzzzz.partial", "", 13, temporary}},
+                             root / "out") +
+              "end\n";
      }},
     // Known by no line of its own: what follows the header is not the form
     // written, whatever it holds.
@@ -484,6 +494,64 @@ TEST_F(ForgedRecordTest, ARecordThatCannotBeReadIsNamedAndLeftAndBlocksNothing) 
       EXPECT_EQ(qent_test::readText(record), "qent group commit\n") << c.name;
     }
     EXPECT_EQ(qent_test::readText((root / "out/export.json").string()), "new export") << c.name;
+  }
+}
+
+// On an exFAT drive mounted for everyone (mode 0777, every file reading as
+// the running user's, numbered anew at each mount) another user writes a
+// record of the form written now and a file of the 6,144 bytes it records,
+// as the new kernel (the record in place) or as the old kernel kept under its
+// second name (the record taken back). Matched by names and sizes that user
+// chose, the record puts nothing over the good kernel: the group in place
+// is taken back, the forged file removed; the one taken back, which would
+// give the forged file as the old kernel, is left as it is and named, until
+// a writer of the whole group replaces it.
+TEST(ForgedRecordOnASharedDriveTest, PutsNothingOverAnExistingFile) {
+  const qent_test::TempDir dir;
+  const qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat);
+  if (!drive.mounted()) GTEST_SKIP() << "cannot mount an exFAT drive";
+  const std::string kernel = drive / "qent_synthetic_attitude.bc";
+  const std::string good = "a good attitude kernel";
+  const std::string forged(6144, 'f');
+  const struct {
+    const char* title;
+    const char* record;  // its name on the drive
+    bool asNewFile;      // the forged file is the temporary, else the old file's second name
+  } cases[] = {
+      {"in place, the forged file as the new kernel", "qent_synthetic_attitude.bc.zzzzzz.commit", true},
+      {"taken back, the forged file as the old kernel", "qent_synthetic_attitude.bc.zzzzzz.commit.partial", false},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : fs::directory_iterator(drive / "")) fs::remove_all(entry.path());
+    qent_test::writeText(kernel, good);
+    const std::string forgedName = "qent_synthetic_attitude.bc.yyyyyy.partial";
+    qent_test::writeText(drive / forgedName, forged);
+    const std::string record = drive / c.record;
+    const qent_test::RecordedName output =
+        c.asNewFile ? qent_test::RecordedName{"qent_synthetic_attitude.bc", forgedName, "", forged.size(), drive / forgedName}
+                    : qent_test::RecordedName{"qent_synthetic_attitude.bc", "qent_synthetic_attitude.bc.xxxxxx.partial",
+                                              forgedName, forged.size(), kernel};
+    qent_test::writeText(record, qent_test::handMadeRecord(record, "qent_synthetic_attitude.bc.zzzzzz.commit", {output},
+                                                           drive / ""));
+    const qent::InterruptedCommits read = qent::finishInterruptedCommits({kernel});
+    EXPECT_TRUE(qent_test::readText(kernel) == good) << c.title << ": the good kernel replaced";
+    if (c.asNewFile) {
+      EXPECT_EQ(read.failure, "") << c.title;
+      EXPECT_FALSE(fs::exists(drive / forgedName)) << c.title;
+      EXPECT_FALSE(fs::exists(record)) << c.title;
+    } else {
+      EXPECT_NE(read.failure.find("\"" + record + "\""), std::string::npos) << c.title << ": " << read.failure;
+      EXPECT_NE(read.failure.find("would put a file over \"" + kernel + "\""), std::string::npos) << read.failure;
+      EXPECT_EQ(qent_test::readText(drive / forgedName), forged) << c.title;
+      EXPECT_TRUE(fs::exists(record)) << c.title;
+      // A writer of every file the record names replaces the group whole.
+      qent::OutputFile rewritten(kernel);
+      rewritten.stream() << "a new attitude kernel";
+      EXPECT_TRUE(qent::commitTogether({rewritten})) << c.title;
+      EXPECT_EQ(qent_test::readText(kernel), "a new attitude kernel") << c.title;
+      EXPECT_FALSE(fs::exists(record)) << c.title;
+      EXPECT_FALSE(fs::exists(drive / forgedName)) << c.title;
+    }
   }
 }
 

@@ -2,8 +2,13 @@
 // moment (a kill injected at the N-th rename): writes each TEXT to its TARGET
 // and puts them in place together.
 //
-//   qent-test-group-writer [--short-reads] [--stop-at KIND:N | --fail-at KIND:N:ERROR | --power-loss-at KIND:N LIST]
+//   qent-test-group-writer [--finish] [--short-reads] [--stop-at KIND:N | --fail-at KIND:N:ERROR | --power-loss-at KIND:N LIST]
 //                          TARGET TEXT [TARGET TEXT ...]
+//
+// With --finish it writes nothing: it finishes what a killed commit of the
+// targets left (qent::finishInterruptedCommits, the folders held as a
+// loader holds them to finish), the TEXTs unused, so that a finisher too is
+// ended at any of its calls.
 //
 // The option injects a fault into the platform layer's calls from the
 // program's start (tests/support/InjectedFaults.h): the process stops as a
@@ -26,17 +31,45 @@
 #include <string>
 #include <vector>
 
+#include "outputfile/CommitRecord.h"
+#include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
 #include "platform/CallObserver.h"
 #include "platform/Utf8Paths.h"
 #include "tests/support/InjectedFaults.h"
 
+namespace {
+
+// The killed commits of the targets finished, as the next use of them
+// finishes them: 0, or 1 with the failure on standard error.
+int finish(const std::vector<std::string>& targets) {
+  const qent::WriteReporter report = [](const std::string& text) { std::cerr << text << "\n"; };
+  qent::FolderLocks locks;
+  if (!qent::lockGroupFolders(targets, locks, report)) return 1;
+  const qent::InterruptedCommits found = qent::finishInterruptedCommits(targets);
+  if (found.failure.empty()) return 0;
+  std::cerr << found.failure << "\n";
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::string usage =
-      "Usage: qent-test-group-writer [--short-reads] [--stop-at KIND:N | --fail-at KIND:N:ERROR | --power-loss-at KIND:N"
-      " LIST] TARGET TEXT [TARGET TEXT ...]\n";
-  const bool shortReads = argc > 1 && std::string(argv[1]) == "--short-reads";
-  const int at = shortReads ? 2 : 1;
+      "Usage: qent-test-group-writer [--finish] [--short-reads] [--stop-at KIND:N | --fail-at KIND:N:ERROR |"
+      " --power-loss-at KIND:N LIST] TARGET TEXT [TARGET TEXT ...]\n";
+  bool finishing = false;
+  bool shortReads = false;
+  int at = 1;
+  for (; at < argc; ++at) {
+    const std::string flag = argv[at];
+    if (flag == "--finish")
+      finishing = true;
+    else if (flag == "--short-reads")
+      shortReads = true;
+    else
+      break;
+  }
   const std::string option = argc > at ? argv[at] : "";
   const bool powerLoss = option == "--power-loss-at";
   const bool injected = powerLoss || option == "--stop-at" || option == "--fail-at";
@@ -59,6 +92,16 @@ int main(int argc, char** argv) {
   if (powerLoss) journal = std::make_unique<qent_test::PowerLossJournal>(argv[at + 2], folders);
   qent_test::FaultInjector injector(fault, journal.get(), shortReads);
   if (injected || shortReads) qent::platform::observeCalls(&injector);
+  if (finishing) {
+    std::vector<std::string> targets;
+    for (int i = first; i + 1 < argc; i += 2) {
+      const std::string target = argv[i];
+      targets.push_back(target.rfind(handed, 0) == 0 ? target.substr(handed.size()) : target);
+    }
+    const int status = finish(targets);
+    if (journal) journal->close();
+    return status;
+  }
   const qent::WriteReporter report = [](const std::string& text) { std::cerr << text << "\n"; };
   std::vector<std::unique_ptr<qent::OutputFile>> files;
   std::vector<std::unique_ptr<qent::HandedOutputFile>> handedFiles;

@@ -215,6 +215,39 @@ protected:
     return run;
   }
 
+  // What the folders hold, the group's random tags left out (the six
+  // characters before a record's ".commit", else before ".partial"): each name with the
+  // bytes of its file (a record's aside, which tell its tag), and its
+  // number of names. Two stops that leave one state leave one text.
+  std::string state() const {
+    std::set<std::string> entries;
+    for (const Member& member : shape().members) {
+      const fs::path folder = dir.path() / member.folder;
+      for (std::string name : qent_test::folderNames(folder.string())) {
+        const fs::path file = folder / name;
+        const bool record = name.find(".commit") != std::string::npos;
+        const std::string bytes = record || !fs::is_regular_file(file) ? "" : qent_test::readText(file.string());
+        const std::string links = fs::is_regular_file(file) ? std::to_string(fs::hard_link_count(file)) : "-";
+        const std::size_t at = name.find(record ? ".commit" : ".partial");
+        if (at != std::string::npos && at >= 6) name.replace(at - 6, 6, "XXXXXX");
+        entries.insert(std::string(member.folder) + "/" + name + " " + links + " " + bytes);
+      }
+    }
+    std::string text;
+    for (const std::string& entry : entries) text += entry + "\n";
+    return text;
+  }
+
+  // Whether a folder of the group holds a record, in place or not.
+  bool holdsRecord() const {
+    for (const Member& member : shape().members) {
+      for (const std::string& name : qent_test::folderNames((dir.path() / member.folder).string())) {
+        if (name.find(".commit") != std::string::npos) return true;
+      }
+    }
+    return false;
+  }
+
   // Whether the first output's folder holds a record in place.
   bool commitRecordInPlace() const {
     const std::string folder = (dir.path() / shape().members.front().folder).string();
@@ -345,6 +378,62 @@ TEST_P(StoppedGroupTest, AGroupFinishedByAWriterWhosePowerIsLostLeavesNoOldFileB
     }
     if (run.status == 0) break;
   }
+}
+
+// A group stopped at the N-th call of each kind of its writer, then the
+// process that finishes it stopped in turn at the M-th call of each kind it
+// makes (between an exchange that put a new file in place and the removal
+// of the old file's name among them): the next use finishes the group whole,
+// never stuck, as the writer's kill decided (new once past its point), and
+// leaves nothing beside it but what a kill before the point leaves.
+// The kinds of calls a finisher makes: it flushes, renames and removes,
+// never creates, writes or links.
+const std::set<std::string> kFinisherCalls = {"flushFile", "flushFolder", "rename", "remove"};
+
+TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
+  std::set<std::string> finisherReached;
+  std::set<std::string> states;
+  for (const char* kind : qent_test::kCallNames) {
+    for (int n = 1; n <= kCallsBound; ++n) {
+      const std::string point = std::string(shape().title) + ", stopped at " + describe(kind, n);
+      std::string lost;
+      const qent_test::ProgramRun run = stopped(Stop::kill, callAt(kind, n), 0, lost);
+      if (run.status == 0) break;
+      ASSERT_EQ(run.status, qent_test::kStoppedStatus) << point << "\n" << run.err;
+      const bool pointPassed = renamesBeforeStop(run.err) >= shape().folders;
+      const Expected expected = pointPassed ? Expected::newGroup : Expected::oldGroup;
+      const Beside beside = pointPassed ? Beside::nothing : Beside::unrecorded;
+      // Without a record (under any of its names) there is nothing to
+      // finish, and a finisher makes none of its calls: the writer's
+      // temporaries stay, unrecorded.
+      if (!holdsRecord()) {
+        EXPECT_EQ(write("--finish", "newer ").status, 0) << point;
+        expectWhole(Expected::oldGroup, "new ", Beside::unrecorded, point + ", then finished");
+        continue;
+      }
+      // A state an earlier stop left is tried once.
+      if (!states.insert(state()).second) continue;
+      bool fresh = true;  // the folders as the writer's stop left them
+      for (const std::string& finisherKind : kFinisherCalls) {
+        for (int m = 1; m <= kCallsBound; ++m) {
+          const std::string when = point + ", its finisher stopped at " + describe(finisherKind.c_str(), m);
+          if (!fresh) stopped(Stop::kill, callAt(kind, n), 0, lost);
+          fresh = false;
+          const qent_test::ProgramRun finisher =
+              write("--finish --stop-at " + callAt(finisherKind.c_str(), m), "newer ");
+          if (finisher.status != qent_test::kStoppedStatus) {
+            EXPECT_EQ(finisher.status, 0) << when << " (not reached)\n" << finisher.err;
+            break;
+          }
+          finisherReached.insert(finisherKind);
+          const qent::InterruptedCommits found = qent::finishInterruptedCommits(targets());
+          EXPECT_EQ(found.failure, "") << when;
+          expectWhole(expected, "new ", beside, when + ", then read");
+        }
+      }
+    }
+  }
+  EXPECT_EQ(finisherReached, kFinisherCalls) << shape().title;
 }
 
 // The N-th call of each kind fails with EIO, for every N the run reaches:

@@ -477,11 +477,12 @@ TEST_F(KilledCommitTest, AFolderUnderTwoNamesHoldsOneRecordOfAGroup) {
 // A set killed half renamed on an exFAT drive, which is then unmounted and
 // mounted again (unplugged, a power loss): its FUSE driver numbers every
 // file anew, and the genuine record read as a copy or one written by hand,
-// refusing every use of the set. On such a volume the record is taken by
-// its own names and the recorded sizes: the next use finishes the set, new
-// whole, and nothing of the commit is left.
+// refusing every use of the set. On such a volume, mounted for its user
+// alone, the record is taken by its own names and the recorded sizes: the
+// next use finishes the set, new whole, and nothing of the commit is left.
 TEST_F(KilledCommitTest, ASetKilledOnADriveMountedAgainIsFinishedByItsNextUse) {
-  qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat);
+  qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat,
+                                qent_test::FoldingDrive::Writers::userAlone);
   if (!drive.mounted()) GTEST_SKIP() << "cannot mount an exFAT drive";
   const std::vector<std::string> files = {drive / "a.tf", drive / "b.bsp", drive / "c.tm"};
   std::string command = std::string(QENT_GROUP_WRITER) + " --stop-at rename:3";

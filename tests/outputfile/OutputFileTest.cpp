@@ -674,6 +674,42 @@ TEST_F(OutputFileTest, AGroupNamesTheOutputWhoseFolderTakesNoRecord) {
   EXPECT_TRUE(qent_test::folderNames(deep).empty());
 }
 
+// A folder made under the record's name as the record is about to be put in
+// place (by anyone who watches the folder's names): the failure names the
+// record and the entry in its way, not the bare "Is a directory" of the
+// group's first output; the old files stay and the folder is left as it is.
+TEST_F(OutputFileTest, AnEntryInTheWayOfAGroupsRecordIsNamed) {
+  const std::string first = dir / "x.json";
+  const std::string second = dir / "y.txt";
+  qent_test::writeText(first, "old export");
+  qent_test::writeText(second, "old summary");
+  std::string planted;
+  {
+    qent::OutputFile a(first, recorder());
+    qent::OutputFile b(second, recorder());
+    a.stream() << "export";
+    b.stream() << "summary";
+    // The first rename of a group is its record's.
+    const qent_test::BeforeFirstCall plant(qent::platform::Call::rename, [&] {
+      for (const std::string& name : namesIn(dir.path())) {
+        const std::string suffix = ".commit.partial";
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+          planted = dir / name.substr(0, name.size() - std::string(".partial").size());
+      }
+      fs::create_directory(planted);
+    });
+    EXPECT_FALSE(qent::commitTogether({a, b}));
+  }
+  ASSERT_FALSE(planted.empty());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front(), "Cannot write the file \"" + first + "\": the record of its group \"" + planted +
+                                 "\" cannot be written: \"" + planted + "\" is in its way (a folder)");
+  EXPECT_EQ(qent_test::readText(first), "old export");
+  EXPECT_EQ(qent_test::readText(second), "old summary");
+  EXPECT_TRUE(fs::is_directory(planted));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"x.json", fs::path(planted).filename().string(), "y.txt"}));
+}
+
 #if defined(_WIN32)
 // A group's folder is held while the group is put in place: renamed away
 // in the middle of its commit (at its first second name), it is refused,

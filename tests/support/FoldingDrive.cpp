@@ -53,8 +53,8 @@ bool writeFatImage(const fs::path& image) {
 
 }  // namespace
 
-FoldingDrive::FoldingDrive(const fs::path& dir, Kind kind)
-    : kind_(kind), image_(dir / (kind == Kind::exfat ? "exfat.img" : "fat.img")), folder_(dir / "mnt") {
+FoldingDrive::FoldingDrive(const fs::path& dir, Kind kind, Writers writers)
+    : kind_(kind), writers_(writers), image_(dir / (kind == Kind::exfat ? "exfat.img" : "fat.img")), folder_(dir / "mnt") {
   fs::create_directory(folder_);
   const std::string quiet = " >/dev/null 2>&1";
   if (kind == Kind::fat) {
@@ -73,7 +73,9 @@ void FoldingDrive::mountExfat() {
   if (!run("losetup -f --show '" + image_.string() + "' > '" + device + "' 2>/dev/null")) return;
   loop_ = readText(device);
   while (!loop_.empty() && loop_.back() == '\n') loop_.pop_back();
-  mounted_ = !loop_.empty() && run("timeout 20 mount.exfat-fuse '" + loop_ + "' '" + folder_.string() + "'" + quiet);
+  const std::string options = writers_ == Writers::userAlone ? " -o umask=022" : "";
+  mounted_ = !loop_.empty() &&
+             run("timeout 20 mount.exfat-fuse" + options + " '" + loop_ + "' '" + folder_.string() + "'" + quiet);
   // Detached at once: the driver holds the device open, and the system frees
   // it when the driver lets it go at the unmount, even after a test that
   // never came to its end.

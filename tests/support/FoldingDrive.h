@@ -19,8 +19,13 @@ namespace qent_test {
 class FoldingDrive {
 public:
   enum class Kind { exfat, fat };
+  // Who may write on it: everyone, as its driver mounts it by default (mode
+  // 0777 everywhere, every file the running user's), or its user alone
+  // (exFAT mounted with umask=022: mode 0755; a FAT drive is mounted for
+  // everyone either way).
+  enum class Writers { everyone, userAlone };
   // The image and the mount folder go into `dir`.
-  FoldingDrive(const std::filesystem::path& dir, Kind kind);
+  FoldingDrive(const std::filesystem::path& dir, Kind kind, Writers writers = Writers::everyone);
   ~FoldingDrive();
   FoldingDrive(const FoldingDrive&) = delete;
   FoldingDrive& operator=(const FoldingDrive&) = delete;
@@ -39,6 +44,7 @@ private:
   void mountExfat();
 
   Kind kind_;
+  Writers writers_;
   std::filesystem::path image_;
   std::filesystem::path folder_;
   std::string loop_;  // the exFAT image's loop device

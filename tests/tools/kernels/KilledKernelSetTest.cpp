@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -146,6 +147,46 @@ TEST_F(KilledKernelSetTest, ASessionLoadsTheSetWholeAfterAKillAtEachRename) {
     ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), n, dir.path()).status, 0);
     ASSERT_EQ(run("set", kNewPeriod).status, 0) << qent_test::readText((dir.path() / "err.txt").string());
     EXPECT_TRUE(filesOf(dir.path() / "set") == newSet) << "a mixed set, or files left beside it";
+  }
+}
+
+// The tool killed at its 4th rename (the record and three kernels in
+// place), then its next run, which finishes that set before it writes its
+// own, killed in turn at each of its removals: among them the one between
+// the exchange that puts a kernel in place and the removal of the old
+// kernel's name from the temporary's, which left the old kernel under two
+// names. A session then loads the set whole and new, and the tool's next run
+// writes it whole, nothing beside it. (Refusing that state as a file of two
+// names, the set stayed with the old ephemeris among new kernels, and every
+// session and every run of the tool failed.)
+TEST_F(KilledKernelSetTest, ASetWhoseFinisherIsKilledInTurnIsFinishedWholeByItsNextUse) {
+  resetSet();
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 4, dir.path()).status, 0);
+  int removals = 0;
+  for (const std::string& line :
+       qent_test::splitLines(qent_test::tracedCalls(command("set", kNewPeriod), qent_test::kRemoveCall, dir.path())))
+    removals += line.find(std::string(qent_test::kRemoveCall) + "(") != std::string::npos ? 1 : 0;
+  ASSERT_GT(removals, 3);
+  for (int m = 1; m <= removals; ++m) {
+    SCOPED_TRACE("its finisher killed at removal " + std::to_string(m));
+    resetSet();
+    ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 4, dir.path()).status, 0);
+    const std::string kill = std::string(qent_test::kRemoveCall) + ":signal=KILL:when=" + std::to_string(m);
+    ASSERT_NE(qent_test::injectedRun(command("set", kNewPeriod), {kill}, qent_test::kRemoveCall, dir.path()).status, 0);
+    EXPECT_EQ(refusedLoad(), "");
+    for (const auto& [name, bytes] : filesOf(dir.path() / "set")) {
+      EXPECT_TRUE(newSet.count(name) == 0 || newSet.at(name) == bytes) << name << " is not the new set's";
+    }
+    ASSERT_EQ(run("set", kNewPeriod).status, 0) << qent_test::readText((dir.path() / "err.txt").string());
+    // Beside the set, only what a kill of the second run before its own
+    // commit's point leaves, which no record names: temporaries.
+    std::map<std::string, std::string> kernels = filesOf(dir.path() / "set");
+    for (auto entry = kernels.begin(); entry != kernels.end();) {
+      const bool temporary = newSet.count(entry->first) == 0 && fs::path(entry->first).extension() == ".partial" &&
+                             entry->first.find(".commit") == std::string::npos;
+      entry = temporary ? kernels.erase(entry) : std::next(entry);
+    }
+    EXPECT_TRUE(kernels == newSet) << "a mixed set, or a record left beside it";
   }
 }
 
