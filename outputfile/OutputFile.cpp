@@ -1191,15 +1191,20 @@ bool HeldOutputs::putInPlace(const WriteReporter& report) {
   return all;
 }
 
-void HeldOutputs::drop() {
-  if (!outermost_) return;
+std::vector<std::string> HeldOutputs::drop() {
+  std::vector<std::string> dropped;
+  if (!outermost_) return dropped;
   for (const SharedGroup& shared : takeHeld()) {
     for (const std::shared_ptr<StagedOutput>& output : shared) {
       output->held = false;
+      // An entry written in place (in a group) has taken its bytes already.
+      if (output->temporary.empty()) continue;
       output->removeFromFolder(output->temporary);
       output->temporary.clear();
+      dropped.push_back(output->place.target);
     }
   }
+  return dropped;
 }
 
 std::size_t HeldOutputs::count() {

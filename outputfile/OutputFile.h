@@ -184,8 +184,11 @@ public:
   // WriteFailures, the other outputs put in place all the same. Later
   // commits are made at once. False when one could not be put in place.
   bool putInPlace(const WriteReporter& report);
-  // Removes every held output; later commits are made at once.
-  void drop();
+  // Removes every held output; later commits are made at once. The targets
+  // of the outputs removed, as their writers named them, in the order they
+  // were committed: the call says which files it did not replace, since its
+  // writers may have told each as written.
+  std::vector<std::string> drop();
   // How many outputs are held.
   static std::size_t count();
 

@@ -101,9 +101,22 @@ bool inputsUnchanged(ReportHandler& handler) {
   return changes.empty();
 }
 
+void dropHeldOutputs(qent::HeldOutputs& held, ReportHandler& handler) {
+  const std::vector<std::string> dropped = held.drop();
+  if (dropped.empty()) return;
+  // The writers told each of these as generated or overwritten when they
+  // finished it: the log of a failed call says that none of them is.
+  std::string names;
+  for (const std::string& target : dropped) names += (names.empty() ? "\"" : ", \"") + target + "\"";
+  ReportHelper("QENT", &handler)
+      .logInfo(fmt::format("The call fails, so the {} output file(s) it wrote are not put in place: each keeps its "
+                           "previous file, whatever a line above says of it: {}",
+                           dropped.size(), names));
+}
+
 void settleHeldOutputs(qent::HeldOutputs& held, bool answerAllows, ReportHandler& handler) {
   if (!answerAllows) {
-    held.drop();
+    dropHeldOutputs(held, handler);
     return;
   }
   held.putInPlace([&handler](const std::string& text) { ReportHelper::LOG_ERROR(text, "QENT", &handler); });

@@ -46,11 +46,6 @@ public:
 
 private:
   friend int onSimulationCallBack(std::string text) noexcept;
-
-// Whether the callback of the run under way threw: the run stops at its next
-// step (PlanManagerEngine::setStopRequest) and after each of its phases, and
-// answers failure with no output put in place.
-bool runCallbackThrew() noexcept;
   // Keeps the first exception the callback threw, and counts them.
   void noteThrown(const char* what, const std::string& text) noexcept;
 

@@ -194,7 +194,7 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     // A callback that threw is the reason, which its ERROR gives.
     const auto fail = [&](const std::string& text) {
       plm.reset();
-      held.drop();
+      dropHeldOutputs(held, handler);
       keepLogOffInputs(handler, *configuration, timelinesRead);
       spiceErrors->write(handler, *configuration, timelinesRead);
       if (host.threw()) return endRun(false, handler, host);
@@ -367,10 +367,6 @@ char* qent_executeStep() {
     if (!globals.ready) return notSetUpAnswer();
     // Until this execution answers true the plan manager holds no plan to export.
     globals.lastExecution = StepSession::Execution::failed;
-    const auto answer = [&globals](bool ok) {
-      if (ok) globals.lastExecution = StepSession::Execution::succeeded;
-      return stepResult(ok, ReportHandler::getErrorJson());
-    };
     // Every execution runs the period afresh: an error a failed one left
     // pending in the toolkit is not this one's.
     sims::resetToolkitError();
@@ -381,6 +377,11 @@ char* qent_executeStep() {
     const qent::RunOutputs outputsOfThisRun;
     // Its outputs are put in place once its answer is known.
     qent::HeldOutputs held;
+    const auto answer = [&globals, &held](bool ok) {
+      if (ok) globals.lastExecution = StepSession::Execution::succeeded;
+      if (!ok) dropHeldOutputs(held, *globals.logger);
+      return stepResult(ok, ReportHandler::getErrorJson());
+    };
     if (globals.plm->loadTimelines(nullptr) < 0) {
       // The session's end writes no log over a file the session reads.
       if (logFileIsAnInput(*globals.appConfig, globals.logger->getJsonLogFile())) globals.logger->setJsonLogFile("");

@@ -66,6 +66,10 @@ bool inputsUnchanged(ReportHandler& handler);
 // inputs unchanged, its callback not thrown), else drops them; the failures
 // of putting them in place are reported through the handler.
 void settleHeldOutputs(qent::HeldOutputs& held, bool answerAllows, ReportHandler& handler);
+// Drops the call's held outputs (the call fails); when there were any, an
+// INFO names them as not put in place, since their writers' lines (".. file
+// generated", "Overwriting the file") told them as written.
+void dropHeldOutputs(qent::HeldOutputs& held, ReportHandler& handler);
 // A call of `name` made from inside a run (from the host callback) is
 // refused and leaves the run as it was: its ERROR is printed and joins the
 // process-wide log, and never goes to the host callback, whose next message

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -139,7 +140,9 @@ TEST_F(FailedAnswer, AOneShotRunThatFailsReplacesNoOutput) {
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
                             [&](const std::string& error) { return error.rfind(reason, 0) == 0; }))
         << ::testing::PrintToString(errors);
-    if (c.throws) EXPECT_EQ(g_stepsAfter, 0);
+    if (c.throws) {
+      EXPECT_EQ(g_stepsAfter, 0);
+    }
   }
 }
 
@@ -169,6 +172,95 @@ TEST_F(FailedAnswer, AStepWhoseKernelsWentAwayReplacesNoOutput) {
   EXPECT_FALSE(fs::exists(exported));
   EXPECT_EQ(qent_close(), 0);
   EXPECT_EQ(outputsButTheLog(copy), marked);
+}
+
+}  // namespace
+
+namespace {
+
+// The INFO lines of a log whose text begins with `start`.
+std::vector<std::string> infoLinesFrom(const json& log, const std::string& start) {
+  std::vector<std::string> lines;
+  for (const json& record : log) {
+    const std::string text = record.value("text", "");
+    if (record.value("severity", "") == "INFO" && text.rfind(start, 0) == 0) lines.push_back(text);
+  }
+  return lines;
+}
+
+const char* const kNotPutInPlace = "The call fails, so the ";
+
+// The writers tell each output as generated ("SC CK file: ... generated",
+// "XML PTR file: ... generated") when they finish it, before the answer is
+// known: a call that then fails says, in one INFO, that none of them was
+// put in place, naming every output file it wrote (each file the last good
+// call left, the log apart), so that its log does not read as if they had
+// been. A call that succeeds says nothing of the kind.
+TEST_F(FailedAnswer, AFailedCallNamesTheOutputsItDidNotPutInPlace) {
+  struct Case {
+    const char* name;
+    bool stepped;
+    bool fails;
+  };
+  for (const Case& c : {Case{"a one-shot run whose input changed at the clean-up", false, true},
+                        Case{"a one-shot run that succeeds", false, false},
+                        Case{"a step whose meta-kernel went away", true, true},
+                        Case{"a step that succeeds", true, false}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const qent_test::CallbackCopy copy;
+    copy.editSession(everyOutput);
+    json log;
+    qent_test::Outputs marked;
+    if (!c.stepped) {
+      setCallBack(quietCallback);
+      ASSERT_EQ(copy.run(), 0);
+      marked = markOutputs(copy);
+      const fs::path timeline = copy.files.dir / "experiment/plan.itl";
+      g_actAt = "EC_cleanup";
+      g_act = [timeline] { appendTo(timeline); };
+      setCallBack(c.fails ? actingCallback : quietCallback);
+      EXPECT_EQ(copy.run(), c.fails ? -1 : 0);
+      log = copy.log();
+    } else {
+      ASSERT_TRUE(json::parse(copy.init())["isSuccessfull"]);
+      ASSERT_TRUE(json::parse(qent_test::take(qent_executeStep()))["isSuccessfull"]);
+      marked = markOutputs(copy);
+      if (c.fails) {
+        fs::rename(copy.files.dir / "kernels/qent_synthetic.tm", copy.files.dir / "kernels/qent_synthetic.tm.gone");
+      }
+      const json step = json::parse(qent_test::take(qent_executeStep()));
+      EXPECT_EQ(step["isSuccessfull"], !c.fails);
+      log = step["log"];
+      EXPECT_EQ(qent_close(), 0);
+    }
+    ASSERT_GE(marked.size(), 5u) << ::testing::PrintToString(marked);
+    EXPECT_FALSE(infoLinesFrom(log, "SC CK file: \"sc.bc\" generated").empty()) << log.dump(1);
+    const std::vector<std::string> lines = infoLinesFrom(log, kNotPutInPlace);
+    if (!c.fails) {
+      EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+      continue;
+    }
+    EXPECT_EQ(outputsButTheLog(copy), marked);
+    ASSERT_EQ(lines.size(), 1u) << log.dump(1);
+    EXPECT_NE(lines[0].find(" output file(s) it wrote are not put in place: each keeps its previous file"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[0].find(std::to_string(marked.size()) + " output file(s)"), std::string(kNotPutInPlace).size())
+        << lines[0];
+    // The files named, each quoted, as the output folder's names.
+    std::set<std::string> named;
+    const std::string& line = lines[0];
+    for (std::size_t open = line.find(": \"") + 2; open != std::string::npos && open < line.size();) {
+      const std::size_t close = line.find('"', open + 1);
+      ASSERT_NE(close, std::string::npos) << line;
+      named.insert(fs::path(line.substr(open + 1, close - open - 1)).lexically_normal().lexically_relative(copy.out()).generic_string());
+      open = line.find('"', close + 1);
+    }
+    std::set<std::string> written;
+    for (const auto& [name, text] : marked) written.insert(name);
+    EXPECT_EQ(named, written) << line;
+  }
 }
 
 }  // namespace
