@@ -8,6 +8,7 @@
 #include "outputfile/FileLocation.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/SharedFolderLinks.h"
 #include "platform/CaseFolding.h"
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
@@ -61,10 +62,13 @@ bool namesFolderLock(const fs::path& file) {
   const std::string path = platform::utf8FromPath(file);
   // A device is never opened to be told apart.
   if (!platform::reservedDeviceName(path).empty()) return false;
+  // Another user's link under either name in a folder others may write
+  // into is never followed: the writer refuses the output naming it.
+  const std::string lockPath = platform::pathInFolder(platform::parentFolder(path), kFolderLockFileName);
+  if (forbiddenSharedLink(path) || forbiddenSharedLink(lockPath)) return false;
   platform::FileIdentity named;
   platform::FileIdentity lock;
-  return platform::identityOf(path, named) &&
-         platform::identityOf(platform::pathInFolder(platform::parentFolder(path), kFolderLockFileName), lock) &&
+  return platform::identityOf(path, named) && platform::identityOf(lockPath, lock) &&
          named.device == lock.device && named.index == lock.index;
 }
 

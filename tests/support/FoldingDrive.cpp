@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TextFiles.h"
@@ -53,8 +55,11 @@ bool writeFatImage(const fs::path& image) {
 
 }  // namespace
 
-FoldingDrive::FoldingDrive(const fs::path& dir, Kind kind)
-    : kind_(kind), image_(dir / (kind == Kind::exfat ? "exfat.img" : "fat.img")), folder_(dir / "mnt") {
+FoldingDrive::FoldingDrive(const fs::path& dir, Kind kind, std::string options)
+    : kind_(kind),
+      image_(dir / (kind == Kind::exfat ? "exfat.img" : "fat.img")),
+      folder_(dir / "mnt"),
+      options_(std::move(options)) {
   fs::create_directory(folder_);
   const std::string quiet = " >/dev/null 2>&1";
   if (kind == Kind::fat) {
@@ -73,7 +78,8 @@ void FoldingDrive::mountExfat() {
   if (!run("losetup -f --show '" + image_.string() + "' > '" + device + "' 2>/dev/null")) return;
   loop_ = readText(device);
   while (!loop_.empty() && loop_.back() == '\n') loop_.pop_back();
-  mounted_ = !loop_.empty() && run("timeout 20 mount.exfat-fuse '" + loop_ + "' '" + folder_.string() + "'" + quiet);
+  mounted_ = !loop_.empty() && run("timeout 20 mount.exfat-fuse " + (options_.empty() ? "" : "-o " + options_ + " ") + "'" +
+                                        loop_ + "' '" + folder_.string() + "'" + quiet);
   // Detached at once: the driver holds the device open, and the system frees
   // it when the driver lets it go at the unmount, even after a test that
   // never came to its end.

@@ -19,8 +19,10 @@ namespace qent_test {
 class FoldingDrive {
 public:
   enum class Kind { exfat, fat };
-  // The image and the mount folder go into `dir`.
-  FoldingDrive(const std::filesystem::path& dir, Kind kind);
+  // The image and the mount folder go into `dir`; an exFAT drive mounted
+  // with the driver's `options` ("umask=0": every file open to everyone,
+  // its mode unchangeable, as a drive mounted for all users is).
+  FoldingDrive(const std::filesystem::path& dir, Kind kind, std::string options = "");
   ~FoldingDrive();
   FoldingDrive(const FoldingDrive&) = delete;
   FoldingDrive& operator=(const FoldingDrive&) = delete;
@@ -41,7 +43,8 @@ private:
   Kind kind_;
   std::filesystem::path image_;
   std::filesystem::path folder_;
-  std::string loop_;  // the exFAT image's loop device
+  std::string options_;  // the exFAT driver's mount options
+  std::string loop_;     // the exFAT image's loop device
   bool mounted_ = false;
 };
 
