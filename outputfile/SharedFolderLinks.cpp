@@ -129,7 +129,9 @@ platform::Folder openPrivateFolder(const platform::Folder& in, const std::string
   refusal.clear();
   platform::Folder own = in.openFolder(entry);
   platform::EntryStatus status;
-  if (!own.isOpen()) return own;
+  // Windows' folders have no modes, and the writer's own folder no owner
+  // but the user who made it.
+  if (!own.isOpen() || !kFoldersMayBeShared) return own;
   if (own.status(".", status) != 0) return platform::Folder();
   if (!status.ownedByUser) {
     refusal = "the folder \"" + own.name() + "\" made for it is another user's (uid " + std::to_string(status.owner) +

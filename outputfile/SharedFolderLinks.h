@@ -45,7 +45,7 @@ std::string madeByAnotherUser(const platform::Folder& above, const platform::Fol
 // user's; others' leave to write into it taken away by its owner where the
 // drive keeps modes. On a drive that keeps none (FAT, exFAT: one owner and
 // one mode for every file, the mount's) it is the user's and is used as it
-// is, as every other file there.
+// is, as every other file there. On Windows, the folder as opened.
 platform::Folder openPrivateFolder(const platform::Folder& in, const std::string& entry, std::string& refusal);
 
 // The folder `folder` and those above it that are missing, each made in the

@@ -72,20 +72,6 @@ bool namesFolderLock(const fs::path& file) {
          named.device == lock.device && named.index == lock.index;
 }
 
-// The part of a path from its first name that starts with a drive without
-// its root ("C:antenne.bc" in "C:\r\out/C:antenne.bc"): a session's name
-// from a drive's current folder, which its folder was joined to as written.
-// Empty when no name does (always on POSIX, where "C:" is part of a name).
-std::string fromADrivesCurrentFolder(const std::string& path) {
-  if (platform::isDriveRelative(path)) return path;
-  // The first name of the system's own forms is their root ("\\?\C:").
-  std::size_t at = platform::isLongForm(path) ? path.find_first_of("/\\", 4) : path.find_first_of("/\\");
-  for (; at != std::string::npos; at = path.find_first_of("/\\", at + 1)) {
-    const std::string rest = path.substr(at + 1);
-    if (platform::isDriveRelative(rest)) return rest;
-  }
-  return std::string();
-}
 
 // The output's path, and the other's when the two are written differently.
 std::string bothPaths(const NamedFile& output, const NamedFile& other) {
@@ -96,6 +82,17 @@ std::string bothPaths(const NamedFile& output, const NamedFile& other) {
 }
 
 }  // namespace
+
+std::string fromADrivesCurrentFolder(const std::string& path) {
+  if (platform::isDriveRelative(path)) return path;
+  // The first name of the system's own forms is their root ("\\?\C:").
+  std::size_t at = platform::isLongForm(path) ? path.find_first_of("/\\", 4) : path.find_first_of("/\\");
+  for (; at != std::string::npos; at = path.find_first_of("/\\", at + 1)) {
+    const std::string rest = path.substr(at + 1);
+    if (platform::isDriveRelative(rest)) return rest;
+  }
+  return std::string();
+}
 
 std::vector<std::string> outputNameRefusals(const std::vector<NamedFile>& outputs) {
   std::vector<std::string> clashes;

@@ -233,6 +233,33 @@ TEST_F(SessionFileTest, AnOutputNamedFromADrivesCurrentFolderIsRefusedNamingIt) 
       << qent_test::logText(log);
 }
 
+// A folder key from a drive's current folder ("E:Benutzer") was called
+// missing (".../E:Benutzer doesn't exist"): it is refused for what it is, as
+// an output so named is. On POSIX it is a folder's ordinary name, missing
+// here.
+TEST_F(SessionFileTest, AFolderKeyFromADrivesCurrentFolderIsRefusedForWhatItIs) {
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
+  const struct {
+    const char* body;
+    const char* section;
+  } cases[] = {
+      {R"({"outputFiles": {"baselineRelPath": "E:Benutzer", "simDataFilePath": "sim.csv"}})", "outputFiles"},
+      {R"({"attitudeSimulationConfiguration": {"kernelsList": {"baselineRelPath": "E:Benutzer"}}})", "kernelsList"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(read(c.body), -1) << qent_test::logText(log);
+    const std::string refusal = "ERROR Wrong configuration: \"baselineRelPath\" at \"" + std::string(c.section) +
+                                "\" names a path from the current folder of the drive E:, which the library does not "
+                                "know: E:Benutzer";
+    EXPECT_EQ(logged(refusal), windows) << qent_test::logText(log);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find("doesn't exist") != std::string::npos; }),
+              windows ? 0 : 1)
+        << qent_test::logText(log);
+  }
+}
+
 // The lock file that stands for a folder on Windows ("qent-folder.lock",
 // which the kernel tool's commits and the sessions' loads lock) is never an
 // output, in any case or with trailing dots, on either system. Windows also
