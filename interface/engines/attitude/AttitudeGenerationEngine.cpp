@@ -288,7 +288,7 @@ bool AttitudeGenerationEngine::prepareKernelPath(const std::string& directory, c
     logWarn(std::string(unit) + " CK file already exists");
     return true;
   }
-  if (!FileUtils::pathExists(qent::platform::pathFromUtf8(directory))) {
+  if (!FileUtils::folderOfFileExists(path)) {
     logError(std::string(unit) + " CK file path does't exist");
     logInfo("Cannot locate path: " + directory);
     return false;
