@@ -16,23 +16,24 @@ namespace qent {
 
 namespace {
 
-// Windows has no folder that is sticky and writable by anyone: there a link
-// is followed as the system follows it.
+// Windows has no owners and modes of POSIX's kind: there a link is followed
+// as the system follows it, and a folder is judged by its own rules.
 constexpr bool kFoldersMayBeShared = platform::kPathRules == platform::PathRules::posix;
 constexpr unsigned long long kRoot = 0;
 constexpr unsigned kOthersMayWrite = 0002;
 constexpr unsigned kGroupMayWrite = 0020;
 
-// Whether a user other than the running one and root may put an entry in a
-// folder: its owner, when that is someone else, or its group or everyone by
-// its permission bits. Sticky or not: the sticky bit keeps entries from
-// being renamed or removed by others, never from being made.
+// Permission bits as a message gives them ("0777").
 std::string modeText(unsigned mode) {
   char text[8];
   std::snprintf(text, sizeof text, "%04o", mode & 07777);
   return text;
 }
 
+// Whether a user other than the running one and root may put an entry in a
+// folder: its owner, when that is someone else, or its group or everyone by
+// its permission bits. Sticky or not: the sticky bit keeps entries from
+// being renamed or removed by others, never from being made.
 bool othersMayWrite(unsigned long long owner, bool ownedByUser, unsigned mode) {
   return (!ownedByUser && owner != kRoot) || (mode & (kGroupMayWrite | kOthersMayWrite)) != 0;
 }

@@ -256,7 +256,10 @@ const char* YRKGetFileDir(const char* directories, const char* name) {
 namespace {
 
 // Why the last folder YRKCreateDirectory refused is not made or entered.
-thread_local std::string lastDirectoryRefusal;
+// One for the process, as the engine runs one call at a time: an object of
+// a thread's own with a destructor would keep the library from being
+// unloaded.
+std::string lastDirectoryRefusal;
 
 }  // namespace
 

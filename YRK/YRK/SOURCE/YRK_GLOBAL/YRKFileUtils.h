@@ -51,7 +51,7 @@ void YRKDirName(const char* path, char* result);
 const char* YRKGetFileDir(const char* directories, const char* name);
 YRKBool_t YRKCreateDirectory(const char* path);
 YRKBool_t YRKCreateRecursiveDirectory(const char* path);
-// Why the last folder the two above refused in this thread is not made or
+// Why the last folder the two above refused is not made or
 // entered (another user's link on the way, a folder another user made
 // first), naming the entry; "" when the system's error number says it all.
 const char* YRKLastDirectoryRefusal();
