@@ -816,7 +816,7 @@ std::string HandedOutputFile::toolkitWriteName(std::size_t longest) {
   if (name.empty()) return name;
   const std::string narrow = toolkitFileName(name);
   if (narrow.empty()) {
-    fail("the SPICE toolkit cannot open its temporary " + name + ": " + kUnreachableFolder);
+    fail("the SPICE toolkit cannot open its temporary " + name + ": " + toolkitNameRefusal(name, kUnreachableFolder));
     return narrow;
   }
   // The toolkit cuts a longer name and would write elsewhere.
@@ -848,7 +848,7 @@ std::string toolkitFolderRefusal(const std::string& target) {
   if (folder.empty()) return std::string();
   platform::EntryStatus status;
   if (isAscii(folder) || platform::statusOf(folder, status) != 0 || !status.directory) return std::string();
-  return toolkitFileName(folder).empty() ? kUnreachableFolder : std::string();
+  return toolkitFileName(folder).empty() ? toolkitNameRefusal(folder, kUnreachableFolder) : std::string();
 }
 
 GroupedOutput::GroupedOutput(OutputFile& output) : staged_(output.state_.get()) {}

@@ -83,8 +83,9 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   const std::string toolkitDir =
       longForm ? toolkitForm : qent::platform::pathFromUtf8(toolkitForm).generic_string();
   if (toolkitDir.empty()) {
-    throw std::runtime_error("The SPICE toolkit cannot open files in the kernel folder '" + directory +
-                             "': its name holds letters outside ASCII and has no short 8.3 form");
+    throw std::runtime_error(
+        "The SPICE toolkit cannot open files in the kernel folder '" + directory + "': " +
+        qent::toolkitNameRefusal(dir, "its name holds letters outside ASCII and has no short 8.3 form"));
   }
   const char separator = longForm ? '\\' : '/';
   const auto inFolder = [&dir, longForm](const std::string& name) {
