@@ -1,4 +1,5 @@
 #include "inputfile/FileLocation.h"
+#include "platform/CanonicalEquivalence.h"
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
 #include "platform/ResolvedPaths.h"
@@ -26,10 +27,28 @@ FileLocation locate(const std::string& destination) {
     std::error_code error;
     location.place = platform::pathFromUtf8(platform::weaklyCanonicalPath(destination, error));
     if (error) location.place = platform::pathFromUtf8(platform::absolutePath(destination, error)).lexically_normal();
+    location.placeNames = platform::nameComparisonAt(destination);
   }
   location.onFoldingVolume = platform::placeOnFoldingVolume(destination, location.folded);
   return location;
 }
+
+namespace {
+
+// Two places of files whose folders are not there yet, compared as their
+// volume compares names: on macOS's own volumes "é" as one character and as
+// "e" with a combining accent are one name, in a volume that tells case
+// apart too. Places on volumes that compare otherwise are compared as they
+// are written.
+bool samePlace(const FileLocation& one, const FileLocation& other) {
+  if (one.place == other.place) return true;
+  if (one.placeNames != other.placeNames || one.placeNames == platform::NameComparison::bytes) return false;
+  const bool folds = one.placeNames == platform::NameComparison::canonicalFolded;
+  return nameAsMacosVolumeCompares(platform::utf8FromPath(one.place), folds) ==
+         nameAsMacosVolumeCompares(platform::utf8FromPath(other.place), folds);
+}
+
+}  // namespace
 
 bool sameFile(const FileLocation& one, const FileLocation& other) {
   if (one.exists && other.exists && sameIdentity(one.file, other.file)) return true;
@@ -42,7 +61,7 @@ bool sameFile(const FileLocation& one, const FileLocation& other) {
       one.folded.path == other.folded.path)
     return true;
   if (one.folderExists != other.folderExists) return false;
-  if (!one.folderExists) return one.place == other.place;
+  if (!one.folderExists) return samePlace(one, other);
   // Two spellings of one name are asked of the file system only in one folder.
   return sameIdentity(one.folder, other.folder) && platform::sameEntryName(one.folderPath, one.name, other.name);
 }

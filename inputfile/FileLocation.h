@@ -23,8 +23,10 @@ struct FileLocation {
   platform::FileIdentity folder;
   std::string folderPath;
   std::string name;
-  // Where the file would be, for one whose folder does not exist either.
+  // Where the file would be, for one whose folder does not exist either,
+  // and how the volume it would be on compares names.
   std::filesystem::path place;
+  platform::NameComparison placeNames = platform::NameComparison::bytes;
   // On a volume that folds case in every folder, who the file is there: the
   // volume and the file's folded path on it (platform::placeOnFoldingVolume),
   // trusted over the identities, which may differ for each spelling.

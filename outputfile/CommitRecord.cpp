@@ -123,6 +123,20 @@ bool taggedName(const std::string& name, const std::string& base, const std::str
          name[base.size()] == '.' && tagCharacters(name, base.size() + 1) && endsWith(name, suffix);
 }
 
+// Whether the entry `name`, as the folder's listing gives it, is
+// "<base>.XXXXXX<suffix>", its base compared as the folder's volume compares
+// names: HFS+ lists a name decomposed ("e" and a combining accent) that its
+// record, written after the output's name, holds precomposed.
+bool listedAsTagged(const platform::Folder& folder, const std::string& name, const std::string& base,
+                    const std::string& suffix) {
+  if (taggedName(name, base, suffix)) return true;
+  const std::size_t tail = 1 + kTagLength + suffix.size();
+  if (name.size() <= tail) return false;
+  const std::string listedBase = name.substr(0, name.size() - tail);
+  return taggedName(base + name.substr(listedBase.size()), base, suffix) &&
+         platform::sameEntryName(folder.name(), listedBase, base);
+}
+
 // A temporary of `destination`: "<destination>.XXXXXX.partial", or for a
 // kernel the toolkit writes, the same with bytes outside ASCII made '_'.
 bool temporaryOf(const std::string& temporary, const std::string& destination) {
@@ -366,8 +380,9 @@ void checkTrust(Recorded& group, const platform::Folder& folder, const std::stri
   bool namedAfterOne = false;
   for (const RecordedOutput& output : group.outputs) {
     if (!plainName(output.destination)) continue;
-    namedAfterOne = namedAfterOne || taggedName(name, recordStem(output.destination), kRecordSuffix) ||
-                    taggedName(name, recordStem(output.destination), std::string(kRecordSuffix) + kUnfinishedSuffix);
+    namedAfterOne = namedAfterOne || listedAsTagged(folder, name, recordStem(output.destination), kRecordSuffix) ||
+                    listedAsTagged(folder, name, recordStem(output.destination),
+                                   std::string(kRecordSuffix) + kUnfinishedSuffix);
     if (!temporaryOf(output.temporary, output.destination))
       distrust(group, "\"" + output.temporary + "\" is not a temporary of \"" + output.destination + "\"");
     if (!output.kept.empty() && !taggedName(output.kept, output.destination, kUnfinishedSuffix))

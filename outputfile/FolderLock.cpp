@@ -77,11 +77,27 @@ std::vector<HeldFolder>::iterator heldFolder(const platform::FileIdentity& ident
 
 enum class Take { granted, unlockable, heldElsewhere, readHere };
 
-// Whether the lock file may stand for its folder: a regular file of the
-// running user or of the folder's owner, none that another user could open
-// and hold locked for ever.
-bool trustedLockFile(const platform::EntryStatus& lockFile, const platform::EntryStatus* folder) {
-  return lockFile.regular && (lockFile.ownedByUser || (folder != nullptr && lockFile.owner == folder->owner));
+// Why the lock file may not stand for its folder, or "": it is a regular
+// file of one name of the running user or of the folder's owner, none that
+// another user could open and hold locked for ever, nor another file of the
+// user's that a second name planted beside the folder's would have its mode
+// changed.
+std::string lockFileRefusal(const platform::EntryStatus& lockFile, const platform::EntryOwnership& names,
+                            const platform::EntryStatus* folder) {
+  if (lockFile.fifo) return "is a FIFO";
+  if (lockFile.directory) return "is a folder";
+  if (!lockFile.regular) return "is not a regular file";
+  if (!lockFile.ownedByUser && (folder == nullptr || lockFile.owner != folder->owner))
+    return "is another user's (uid " + std::to_string(lockFile.owner) + ")";
+  if (names.links > 1) return "has " + std::to_string(names.links) + " names, one of them another file's";
+  return std::string();
+}
+
+// The warning of a folder used unlocked for its lock file `path`, which
+// `why`.
+std::string untrustedLockFile(const std::string& path, const std::string& why) {
+  return "the folder \"" + platform::parentFolder(path) + "\" is used unlocked: its lock file \"" + path + "\" " + why +
+         ", and is left as it is";
 }
 
 // Whether the lock file just made is root's (a new file is its maker's) in a
@@ -108,7 +124,7 @@ std::string lockablePath(const std::string& folder) {
 
 // One try, without waiting: the process's own lock of the folder serves
 // when it has one that grants `exclusive`; else the system's.
-Take takeOnce(const AskedFolder& folder, bool exclusive) {
+Take takeOnce(const AskedFolder& folder, bool exclusive, std::string& refusal) {
   const std::lock_guard<std::mutex> guard(heldMutex);
   const auto held = heldFolder(folder.identity);
   if (held != heldFolders.end()) {
@@ -118,7 +134,7 @@ Take takeOnce(const AskedFolder& folder, bool exclusive) {
   }
   const std::string path = lockablePath(folder.name);
   if (path.empty()) return Take::unlockable;
-  const int lock = lockFolderWithoutWaiting(path, exclusive);
+  const int lock = lockFolderWithoutWaiting(path, exclusive, &refusal);
   if (lock >= 0) {
     heldFolders.push_back({folder.identity, lock, exclusive, 1});
     return Take::granted;
@@ -172,16 +188,32 @@ long long askedWait(const char* text) {
 
 }  // namespace
 
-int lockFolderWithoutWaiting(const std::string& folder, bool exclusive) {
+int lockFolderWithoutWaiting(const std::string& folder, bool exclusive, std::string* refusal) {
   const platform::Folder opened = platform::Folder::open(folder, forbiddenSharedLink);
   if (!opened.isOpen()) return -1;
   platform::EntryStatus folderStatus;
   const platform::EntryStatus* folderKnown = opened.status(".", folderStatus) == 0 ? &folderStatus : nullptr;
   bool created = false;
   const int lock = opened.openForLocking(kFolderLockFileName, exclusive, 0600, created);
-  if (lock < 0) return -1;
+  if (lock < 0) {
+    const int error = errno;
+    platform::EntryStatus entry;
+    // A link under the name (another user's, or one to any file of the
+    // user's) is never opened, nor anything where it leads.
+    if (refusal != nullptr && error == ELOOP && opened.status(kFolderLockFileName, entry) == 0)
+      *refusal = untrustedLockFile(opened.pathOf(kFolderLockFileName), "is a link, which is not followed");
+    errno = error;
+    return -1;
+  }
   platform::EntryStatus status;
-  if (platform::statusOfOpen(lock, status) != 0 || !trustedLockFile(status, folderKnown)) return failedWith(lock, EPERM);
+  platform::EntryOwnership names;
+  if (platform::statusOfOpen(lock, status) != 0 || platform::ownershipOfOpen(lock, names) != 0)
+    return failedWith(lock, errno);
+  const std::string why = lockFileRefusal(status, names, folderKnown);
+  if (!why.empty()) {
+    if (refusal != nullptr) *refusal = untrustedLockFile(opened.pathOf(kFolderLockFileName), why);
+    return failedWith(lock, EPERM);
+  }
   if (created && madeByRootForAnother(status, folderKnown))
     (void)platform::giveOwnership(lock, folderStatus.owner, folderStatus.group);
   if ((status.mode & 077) != 0) platform::setMode(lock, status.mode & 0700);
@@ -228,12 +260,15 @@ std::string FolderLocks::take(std::vector<std::string> folders, FolderAccess acc
                               const std::function<void(const std::string&)>& waiting) {
   const bool exclusive = access == FolderAccess::Write;
   const std::chrono::milliseconds bound = folderLockWait();
+  unlocked_.clear();
   for (const AskedFolder& folder : askedFolders(std::move(folders))) {
     const auto start = std::chrono::steady_clock::now();
     bool told = false;
     for (;;) {
-      const Take taken = takeOnce(folder, exclusive);
+      std::string refusal;
+      const Take taken = takeOnce(folder, exclusive, refusal);
       if (taken == Take::granted) held_.push_back(folder.identity);
+      if (taken == Take::unlockable && !refusal.empty()) unlocked_.push_back(refusal);
       if (taken == Take::granted || taken == Take::unlockable) break;
       if (taken == Take::readHere) {
         release();

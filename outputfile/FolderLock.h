@@ -68,15 +68,19 @@ std::string lockedFolderOf(const std::string& file);
 // file (mode 0600; a reader leaves a folder as it found it: ENOENT); root's,
 // made in another user's folder, is given to the folder's owner, whose own
 // runs could not open it otherwise. The lock is taken only when the file is
-// a regular file of the running user or of the folder's owner (who may
-// replace any file of the folder anyway), its permission bits made the
-// owner's alone again when widened: anyone who could open it could hold the
-// folder for ever, so a lock file of anyone else leaves the folder unlocked
-// (EPERM). The descriptor (>= 0) holds the lock until releaseFolderLock or
-// the process's end, however it ends; -1 with errno EWOULDBLOCK while
-// another holder's lock conflicts (in this process or another), or with the
-// reason the folder cannot be locked at all.
-int lockFolderWithoutWaiting(const std::string& folder, bool exclusive);
+// a regular file of one name of the running user or of the folder's owner
+// (who may replace any file of the folder anyway), its permission bits made
+// the owner's alone again when widened: anyone who could open it could hold
+// the folder for ever, so a lock file of anyone else leaves the folder
+// unlocked (EPERM), and so does a file of a second name, which may be any
+// file of the user's whose mode would change. A link under the name is
+// never followed (ELOOP). For an entry so refused `refusal`, when given, is
+// told the folder is used unlocked, naming the entry and why. The
+// descriptor (>= 0) holds the lock until releaseFolderLock or the process's
+// end, however it ends; -1 with errno EWOULDBLOCK while another holder's
+// lock conflicts (in this process or another), or with the reason the
+// folder cannot be locked at all.
+int lockFolderWithoutWaiting(const std::string& folder, bool exclusive, std::string* refusal = nullptr);
 // Lets the lock go before it closes its file, whatever copies of it a fork
 // made.
 void releaseFolderLock(int lock);
@@ -103,11 +107,19 @@ public:
   // "(by process N)" stands for "(by this process or another)".
   std::string take(std::vector<std::string> folders, FolderAccess access,
                    const std::function<void(const std::string&)>& waiting = {});
+  // The folders the last take uses unlocked because an entry stands under
+  // the lock file's name that may not stand for the folder, each a warning
+  // that names it and why ("the folder "F" is used unlocked: its lock file
+  // "F/qent-folder.lock" is a FIFO, and is left as it is"): a link, a FIFO,
+  // a folder, another user's file, or a file of more than one name. A
+  // folder unlocked for want of a lock file, or of locks, is not told.
+  const std::vector<std::string>& unlocked() const { return unlocked_; }
   // Lets every held folder go.
   void release();
 
 private:
   std::vector<platform::FileIdentity> held_;
+  std::vector<std::string> unlocked_;
 };
 
 }  // namespace qent

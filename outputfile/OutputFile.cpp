@@ -778,8 +778,9 @@ struct HandedOutputFile::State : StagedOutput {
     ownFolderName.clear();
   }
   // The folder of the writer's own made beside the output, and the name
-  // handed in it; 0, or the error number (nothing left).
-  int makeOwnFolder() {
+  // handed in it; 0, or the error number (nothing left), the reason in
+  // `refusal` when the folder is refused.
+  int makeOwnFolder(std::string& refusal) {
     for (int attempt = 0; attempt < 100 && ownFolderName.empty(); ++attempt) {
       const std::string name = uniqueTag() + ".partial";
       if (folder.makeFolder(name, 0700) == 0) {
@@ -789,7 +790,7 @@ struct HandedOutputFile::State : StagedOutput {
       }
     }
     if (ownFolderName.empty()) return EEXIST;
-    ownFolder = folder.openPrivateFolder(ownFolderName);
+    ownFolder = openPrivateFolder(folder, ownFolderName, refusal);
     if (!ownFolder.isOpen()) {
       const int error = errno;
       folder.removeFolder(ownFolderName);
@@ -828,8 +829,12 @@ const std::string& HandedOutputFile::writeName() {
       s.place.inPlace ? platform::pathInFolder(temporary, nameOfNoDevice(s.place.destination))
                       : s.place.destination;
   s.base = s.asciiTemporary ? asciiLastPart(base) : base;
-  const int error = s.makeOwnFolder();
-  if (error != 0) {
+  std::string refusal;
+  const int error = s.makeOwnFolder(refusal);
+  if (!refusal.empty()) {
+    s.refuse(refusal);
+    s.finished = true;
+  } else if (error != 0) {
     s.fail(error);
     s.finished = true;
   }
@@ -854,7 +859,7 @@ std::string HandedOutputFile::toolkitWriteName(std::size_t longest) {
   if (name.empty()) return name;
   const std::string narrow = toolkitFileName(name);
   if (narrow.empty()) {
-    fail("the SPICE toolkit cannot open its temporary " + name + ": " + kUnreachableFolder);
+    fail("the SPICE toolkit cannot open its temporary " + name + ": " + toolkitNameRefusal(name, kUnreachableFolder));
     return narrow;
   }
   // The toolkit cuts a longer name and would write elsewhere.
@@ -887,7 +892,7 @@ std::string toolkitFolderRefusal(const std::string& target) {
   if (folder.empty()) return std::string();
   platform::EntryStatus status;
   if (isAscii(folder) || platform::statusOf(folder, status) != 0 || !status.directory) return std::string();
-  return toolkitFileName(folder).empty() ? kUnreachableFolder : std::string();
+  return toolkitFileName(folder).empty() ? toolkitNameRefusal(folder, kUnreachableFolder) : std::string();
 }
 
 GroupedOutput::GroupedOutput(OutputFile& output) : staged_(output.state_) {}
@@ -1032,26 +1037,29 @@ bool dropAllBut(const Group& group, const StagedOutput* failed) {
   return false;
 }
 
-// The exclusive lock of every folder of the group (FolderLock.h); an entry
-// written in place (a device, a FIFO) has no group file beside it to guard.
-// The first output, refused naming the folder that stays locked, or null.
-StagedOutput* lockFolders(const Group& group, FolderLocks& locks, const LockWaitNotice& waiting) {
-  std::vector<std::string> folders;
-  for (const StagedOutput* output : group) {
-    if (!output->place.inPlace) folders.push_back(folderOf(output->place.destination));
-  }
-  const std::string refusal = locks.take(folders, FolderAccess::Write, waiting);
-  if (refusal.empty()) return nullptr;
-  group.front()->refuse(refusal);
-  return group.front();
-}
-
 // Each text told to `notice`, else to the group's first output's reporter.
 void tellGroup(const Group& group, const WriteReporter& notice, const std::vector<std::string>& texts) {
   const WriteReporter& tell = notice ? notice : group.front()->record.report;
   for (const std::string& text : texts) {
     if (tell) tell(text);
   }
+}
+
+// The exclusive lock of every folder of the group (FolderLock.h); an entry
+// written in place (a device, a FIFO) has no group file beside it to guard.
+// The first output, refused naming the folder that stays locked, or null; a
+// folder used unlocked for the entry under its lock file's name is told as
+// a file the finishing leaves alone is.
+StagedOutput* lockFolders(const Group& group, FolderLocks& locks, const CommitNotices& notices) {
+  std::vector<std::string> folders;
+  for (const StagedOutput* output : group) {
+    if (!output->place.inPlace) folders.push_back(folderOf(output->place.destination));
+  }
+  const std::string refusal = locks.take(folders, FolderAccess::Write, notices.waiting);
+  tellGroup(group, notices.recovered, locks.unlocked());
+  if (refusal.empty()) return nullptr;
+  group.front()->refuse(refusal);
+  return group.front();
 }
 
 // A commit of the same outputs that a killed process left half done is
@@ -1124,7 +1132,7 @@ bool placeGroup(const Group& group, const CommitNotices& notices) {
   // Held until the group is in place or rolled back: no reader of the group
   // sees it half renamed, and a second writer of it waits for this one.
   FolderLocks locks;
-  if (StagedOutput* failed = lockFolders(group, locks, notices.waiting)) return dropAllBut(group, failed);
+  if (StagedOutput* failed = lockFolders(group, locks, notices)) return dropAllBut(group, failed);
   std::vector<std::string> replaced;
   if (StagedOutput* failed = finishKilledCommits(group, notices, replaced))
     return dropAllBut(group, failed);

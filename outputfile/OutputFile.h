@@ -210,7 +210,9 @@ using LockWaitNotice = std::function<void(const std::string& folder)>;
 // given, the group's first output's reporter is told. `recovered` is told,
 // in the same way, each file that finishing a killed commit of the group
 // renamed, gave back or removed, and each entry it left alone under the
-// name of one of that commit's temporaries (CommitRecord.h).
+// name of one of that commit's temporaries (CommitRecord.h), and each
+// folder written unlocked for the entry under its lock file's name
+// (FolderLocks::unlocked).
 struct CommitNotices {
   LockWaitNotice waiting;
   WriteReporter recordLeftAlone;

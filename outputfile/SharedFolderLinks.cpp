@@ -3,6 +3,7 @@
 #include "outputfile/SharedFolderLinks.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -15,18 +16,33 @@ namespace qent {
 
 namespace {
 
-// Windows has no folder that is sticky and writable by anyone: there a link
-// is followed as the system follows it.
+// Windows has no owners and modes of POSIX's kind: there a link is followed
+// as the system follows it, and a folder is judged by its own rules.
 constexpr bool kFoldersMayBeShared = platform::kPathRules == platform::PathRules::posix;
-constexpr unsigned kStickyBit = 01000;
+constexpr unsigned long long kRoot = 0;
 constexpr unsigned kOthersMayWrite = 0002;
+constexpr unsigned kGroupMayWrite = 0020;
+
+// Permission bits as a message gives them ("0777").
+std::string modeText(unsigned mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", mode & 07777);
+  return text;
+}
+
+// Whether a user other than the running one and root may put an entry in a
+// folder: its owner, when that is someone else, or its group or everyone by
+// its permission bits. Sticky or not: the sticky bit keeps entries from
+// being renamed or removed by others, never from being made.
+bool othersMayWrite(unsigned long long owner, bool ownedByUser, unsigned mode) {
+  return (!ownedByUser && owner != kRoot) || (mode & (kGroupMayWrite | kOthersMayWrite)) != 0;
+}
 
 }  // namespace
 
 bool forbiddenSharedLink(const platform::LinkOnTheWay& link) {
-  if (!kFoldersMayBeShared || link.ownedByUser) return false;
-  return (link.folderMode & kStickyBit) != 0 && (link.folderMode & kOthersMayWrite) != 0 &&
-         link.owner != link.folderOwner;
+  if (!kFoldersMayBeShared || link.ownedByUser || link.owner == kRoot) return false;
+  return othersMayWrite(link.folderOwner, link.folderOwnedByUser, link.folderMode);
 }
 
 bool forbiddenSharedLink(const std::string& link) {
@@ -36,11 +52,17 @@ bool forbiddenSharedLink(const std::string& link) {
   const std::string folder = platform::parentFolder(link);
   platform::EntryStatus shared;
   if (platform::statusOf(folder.empty() ? "." : folder, shared) != 0) return false;
-  return forbiddenSharedLink(platform::LinkOnTheWay{link, entry.owner, entry.ownedByUser, shared.owner, shared.mode});
+  return forbiddenSharedLink(
+      platform::LinkOnTheWay{link, entry.owner, entry.ownedByUser, shared.owner, shared.mode, shared.ownedByUser});
 }
 
 std::string sharedLinkRefusal(const std::string& link) {
-  return "the link \"" + link + "\" is another user's in a folder anyone may write into, and is not followed";
+  const std::string folder = platform::parentFolder(link);
+  platform::EntryStatus shared;
+  const bool everyone = platform::statusOf(folder.empty() ? "." : folder, shared) == 0 &&
+                        (shared.mode & kOthersMayWrite) != 0;
+  return "the link \"" + link + "\" is another user's in a folder " + (everyone ? "anyone" : "another user") +
+         " may write into, and is not followed";
 }
 
 std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolved) {
@@ -90,8 +112,73 @@ std::string forbiddenLinkOnTheWay(const std::string& folder, std::string* resolv
   return std::string();
 }
 
-int makeMissingFolders(const std::string& folder, std::string& refusedLink, bool withParents) {
-  refusedLink.clear();
+std::string madeByAnotherUser(const platform::Folder& above, const platform::Folder& found) {
+  if (!kFoldersMayBeShared) return std::string();
+  platform::EntryStatus folder;
+  platform::EntryStatus parent;
+  if (found.status(".", folder) != 0 || above.status(".", parent) != 0) return std::string();
+  // A folder of its own folder's owner was made there on purpose, as was
+  // one in a folder nobody else may write into (root gave it away).
+  if (folder.ownedByUser || folder.owner == kRoot || folder.owner == parent.owner ||
+      !othersMayWrite(parent.owner, parent.ownedByUser, parent.mode))
+    return std::string();
+  return "the folder \"" + found.name() + "\" is another user's (uid " + std::to_string(folder.owner) +
+         "), made in a folder others may write into, and is not entered";
+}
+
+platform::Folder openPrivateFolder(const platform::Folder& in, const std::string& entry, std::string& refusal) {
+  refusal.clear();
+  platform::Folder own = in.openFolder(entry);
+  platform::EntryStatus status;
+  // Windows' folders have no modes, and the writer's own folder no owner
+  // but the user who made it.
+  if (!own.isOpen() || !kFoldersMayBeShared) return own;
+  if (own.status(".", status) != 0) return platform::Folder();
+  if (!status.ownedByUser) {
+    refusal = "the folder \"" + own.name() + "\" made for it is another user's (uid " + std::to_string(status.owner) +
+              "), and is not written into";
+    errno = EPERM;
+    return platform::Folder();
+  }
+  if ((status.mode & (kGroupMayWrite | kOthersMayWrite)) == 0) return own;
+  // Its owner narrows it; a drive that keeps no modes (FAT, exFAT, whose
+  // mount gives every file one owner and one mode) takes the call, or
+  // refuses it, and changes nothing: nobody there can be kept out, and
+  // the folder is the user's as every file of the drive is.
+  (void)own.setMode(0700);
+  // Elsewhere (a drive that numbers files anew at each mount is the only
+  // kind without modes) a mode that stays open is refused.
+  if (own.status(".", status) == 0 && (status.mode & (kGroupMayWrite | kOthersMayWrite)) != 0 &&
+      own.keepsIdentities()) {
+    refusal = "the folder \"" + own.name() + "\" made for it stays open to other users' writes (mode " +
+              modeText(status.mode) + "), and is not written into";
+    errno = EPERM;
+    return platform::Folder();
+  }
+  return own;
+}
+
+namespace {
+
+// The folder `folder` as it is there, when its run would have made it: the
+// one its folder holds under its name, judged by madeByAnotherUser; a name
+// that is a link (the user's own, judged on the way) is taken as the walk
+// reached it.
+std::string refusalOfExisting(const std::string& folder) {
+  const std::string parent = platform::parentFolder(folder);
+  const std::string name = platform::entryName(folder);
+  if (parent == folder || name.empty() || name == "." || name == "..") return std::string();
+  const platform::Folder above = platform::Folder::open(parent.empty() ? "." : parent, forbiddenSharedLink);
+  platform::EntryStatus entry;
+  if (!above.isOpen() || above.status(name, entry) != 0 || !entry.directory) return std::string();
+  const platform::Folder found = above.openFolder(name);
+  return found.isOpen() ? madeByAnotherUser(above, found) : std::string();
+}
+
+}  // namespace
+
+int makeMissingFolders(const std::string& folder, std::string& refusal, bool withParents) {
+  refusal.clear();
   // The deepest folder there, and the names to make below it, the next one
   // last.
   std::string existing = folder.empty() ? std::string(".") : folder;
@@ -117,15 +204,30 @@ int makeMissingFolders(const std::string& folder, std::string& refusedLink, bool
     }
     existing = parent;
   }
+  std::string refusedLink;
   platform::Folder current = platform::Folder::open(existing, forbiddenSharedLink, &refusedLink);
-  if (!current.isOpen()) return errno != 0 ? errno : ENOENT;
+  if (!current.isOpen()) {
+    const int error = errno != 0 ? errno : ENOENT;
+    if (!refusedLink.empty()) refusal = sharedLinkRefusal(refusedLink);
+    return error;
+  }
+  // The folder itself there already: made by another user first, it is no
+  // folder of the run's.
+  if (missing.empty()) {
+    refusal = refusalOfExisting(existing);
+    return refusal.empty() ? 0 : EPERM;
+  }
   while (!missing.empty()) {
     const std::string name = missing.back();
     missing.pop_back();
-    // Made meanwhile by another run, it is entered all the same.
-    if (current.makeFolder(name, 0777) != 0 && errno != EEXIST) return errno;
+    const bool made = current.makeFolder(name, 0777) == 0;
+    if (!made && errno != EEXIST) return errno;
     platform::Folder next = current.openFolder(name);
     if (!next.isOpen()) return errno;
+    // Made meanwhile by another run: entered when it is one the run could
+    // have made itself.
+    if (!made) refusal = madeByAnotherUser(current, next);
+    if (!refusal.empty()) return EPERM;
     current = std::move(next);
   }
   return 0;

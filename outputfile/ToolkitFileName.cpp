@@ -16,16 +16,36 @@ bool isAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The short form of an existing entry, when the volume keeps one and it is
-// ASCII; else empty.
-std::string shortAsciiForm(const std::string& name) {
-  const std::string form = platform::shortPathName(name);
-  return isAscii(form) ? form : std::string();
+// Whether the short form `form` of the existing entry `name` reaches it: a
+// volume may give two entries one short name (wine gave "n2-simout" and
+// "n2-simout2" both "N2-S~ATZ"), which then reaches one of them alone.
+bool reachesItself(const std::string& name, const std::string& form) {
+  // A folder is looked at without the separator it may end with.
+  const auto bare = [](std::string text) {
+    while (text.size() > 1 && (text.back() == '\\' || text.back() == '/') && text[text.size() - 2] != ':') text.pop_back();
+    return text;
+  };
+  platform::FileIdentity own;
+  platform::FileIdentity reached;
+  // Only an entry that is there has a short form of its own.
+  if (!platform::identityOf(bare(name), own)) return false;
+  return platform::identityOf(bare(form), reached) && own.device == reached.device && own.index == reached.index;
 }
 
-}  // namespace
+// The short form of an existing entry, when the volume keeps one, it is
+// ASCII and it reaches that entry; else empty, and `shared` the form when
+// it reaches another entry.
+std::string shortAsciiForm(const std::string& name, std::string* shared = nullptr) {
+  const std::string form = platform::shortPathName(name);
+  if (!isAscii(form)) return std::string();
+  if (form.empty() || reachesItself(name, form)) return form;
+  if (shared != nullptr) *shared = form;
+  return std::string();
+}
 
-std::string toolkitFileName(const std::string& given) {
+// The toolkit's name for `given` (toolkitFileName), and in `shared` a short
+// form it could not take for reaching another entry.
+std::string toolkitName(const std::string& given, std::string* shared) {
   // Linux's and macOS's calls take the UTF-8 bytes themselves.
   if (platform::kPathRules == platform::PathRules::posix) return given;
   // The toolkit's narrow calls hand the name to the system as it is.
@@ -38,15 +58,41 @@ std::string toolkitFileName(const std::string& given) {
   const std::string name = platform::isLongForm(handed)
                                ? handed
                                : platform::utf8FromPath(platform::lexicallyNormal(platform::pathFromUtf8(handed)));
-  const std::string whole = shortAsciiForm(name);
+  const std::string whole = shortAsciiForm(name, shared);
   if (!whole.empty()) return whole;
-  // A file not created yet has no short form; its folder may.
-  const platform::CutAtSeparator cut = platform::cutAtEitherSeparator(name);
-  if (cut.folder.empty() || !isAscii(cut.name)) return std::string();
-  const std::string folder = shortAsciiForm(cut.folder);
-  if (folder.empty()) return std::string();
-  const bool separated = folder.back() == '\\' || folder.back() == '/';
-  return folder + (separated ? "" : "\\") + cut.name;
+  // A file not created yet has no short form, nor one whose short form is
+  // another's: a folder above it may, the names below it kept where they
+  // are ASCII.
+  std::string below;
+  std::string part = name;
+  for (;;) {
+    const platform::CutAtSeparator cut = platform::cutAtEitherSeparator(part);
+    if (cut.folder.empty() || cut.name.empty() || !isAscii(cut.name)) return std::string();
+    below = below.empty() ? cut.name : cut.name + "\\" + below;
+    const std::string folder = shortAsciiForm(cut.folder, shared);
+    if (!folder.empty()) {
+      const bool separated = folder.back() == '\\' || folder.back() == '/';
+      return folder + (separated ? "" : "\\") + below;
+    }
+    const std::string above = platform::folderBeforeEitherSeparator(part);
+    if (above.empty() || above == part || platform::parentFolder(above) == above) return std::string();
+    part = above;
+  }
+}
+
+}  // namespace
+
+std::string toolkitFileName(const std::string& given) { return toolkitName(given, nullptr); }
+
+std::string sharedShortForm(const std::string& given) {
+  std::string shared;
+  return toolkitName(given, &shared).empty() ? shared : std::string();
+}
+
+std::string toolkitNameRefusal(const std::string& name, const std::string& unreachable) {
+  const std::string shared = sharedShortForm(name);
+  if (shared.empty()) return unreachable;
+  return "the short 8.3 form \"" + shared + "\" reaches another entry, which the volume gave the same short name";
 }
 
 }  // namespace qent

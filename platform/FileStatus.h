@@ -104,6 +104,15 @@ struct FoldedPlace {
 };
 bool placeOnFoldingVolume(const std::string& name, FoldedPlace& place);
 
+// How the volume a path would be on compares entry names, for a file whose
+// folder is not there to be asked (sameEntryName): `bytes`, or as macOS's
+// own volumes (APFS, HFS+) compare them, canonically equivalent spellings
+// one name, without case (`canonicalFolded`) or with it (`canonical`, a
+// case-sensitive APFS or HFSX volume). The deepest folder of `path` that
+// exists tells the volume. Always `bytes` outside macOS.
+enum class NameComparison { bytes, canonical, canonicalFolded };
+NameComparison nameComparisonAt(const std::string& path);
+
 // The short 8.3 form the volume keeps of the existing entry `name` (Windows:
 // GetShortPathNameW), in UTF-8; empty where it keeps none, and always on
 // POSIX, whose names have no second form.

@@ -578,6 +578,21 @@ bool sameEntryName(const std::string& folder, const std::string& one, const std:
   return foldedCase(one) == foldedCase(other) && foldsCase(folder, one, other);
 }
 
+NameComparison nameComparisonAt(const std::string& path) {
+#if defined(__APPLE__)
+  std::error_code error;
+  const std::filesystem::path given = std::filesystem::absolute(path, error);
+  std::filesystem::path folder;
+  struct stat info {};
+  if (error || !nearestFolder(given, folder, info) || !normalisesNames(folder.string())) return NameComparison::bytes;
+  return ::pathconf(folder.c_str(), _PC_CASE_SENSITIVE) == 0 ? NameComparison::canonicalFolded
+                                                               : NameComparison::canonical;
+#else
+  (void)path;
+  return NameComparison::bytes;
+#endif
+}
+
 bool placeOnFoldingVolume(const std::string& name, FoldedPlace& place) {
   namespace fs = std::filesystem;
   std::error_code error;

@@ -739,6 +739,8 @@ bool sameEntryName(const std::string&, const std::string& one, const std::string
 
 bool placeOnFoldingVolume(const std::string&, FoldedPlace&) { return false; }
 
+NameComparison nameComparisonAt(const std::string&) { return NameComparison::bytes; }
+
 long long sizeOfOpen(std::FILE* stream) {
   struct _stat64 info {};
   if (_fstat64(_fileno(stream), &info) != 0) return -1;

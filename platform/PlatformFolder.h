@@ -41,6 +41,7 @@ struct LinkOnTheWay {
   bool ownedByUser = false;
   unsigned long long folderOwner = 0;
   unsigned folderMode = 0;
+  bool folderOwnedByUser = false;
 };
 // Whether the link is one the folder's walk must not follow: the caller's
 // rule (forbiddenSharedLink for a shared folder's links), so that this
@@ -166,10 +167,11 @@ public:
   // The folder `entry` of this folder, opened through it, never through a
   // link (ELOOP; Windows: the system's own links followed).
   Folder openFolder(const std::string& entry) const;
-  // openFolder, only when the folder is the running user's and nobody else
-  // may write into it (EPERM): a folder of the writer's own, in which no one
-  // else can put an entry under a name it hands to another library.
-  Folder openPrivateFolder(const std::string& entry) const;
+  // The permission bits of the folder opened set to `mode` through its
+  // open (fchmod; nothing on Windows, whose folders have none). A file
+  // system that keeps no modes (FAT, exFAT) may take the call and change
+  // nothing: the caller looks again (status(".")).
+  int setMode(unsigned mode) const;
   // Removes the empty folder `entry`.
   int removeFolder(const std::string& entry) const;
   // The file `entry` given the name `to` in the folder `into` (on the same

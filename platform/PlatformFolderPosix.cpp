@@ -99,9 +99,12 @@ Folder Folder::open(const std::string& path, LinkRefused refused, std::string* r
       if (++links > kMostLinksFollowed) return unopened(ELOOP);
       struct stat folder {};
       if (::fstat(current, &folder) != 0) return unopened(errno);
-      const LinkOnTheWay seen{link, static_cast<unsigned long long>(info.st_uid), info.st_uid == ::geteuid(),
+      const LinkOnTheWay seen{link,
+                              static_cast<unsigned long long>(info.st_uid),
+                              info.st_uid == ::geteuid(),
                               static_cast<unsigned long long>(folder.st_uid),
-                              static_cast<unsigned>(folder.st_mode & 07777)};
+                              static_cast<unsigned>(folder.st_mode & 07777),
+                              folder.st_uid == ::geteuid()};
       if (refused != nullptr && refused(seen)) {
         if (refusedLink != nullptr) *refusedLink = link;
         return unopened(ELOOP);
@@ -366,16 +369,9 @@ Folder Folder::openFolder(const std::string& entry) const {
   return Folder(folder, name.empty() ? std::string(".") : name);
 }
 
-Folder Folder::openPrivateFolder(const std::string& entry) const {
-  Folder folder = openFolder(entry);
-  struct stat info {};
-  if (!folder.isOpen()) return folder;
-  if (::fstat(static_cast<int>(folder.handle_), &info) != 0) return Folder();
-  if (info.st_uid != ::geteuid() || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    errno = EPERM;
-    return Folder();
-  }
-  return folder;
+int Folder::setMode(unsigned mode) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  return ::fchmod(static_cast<int>(handle_), static_cast<mode_t>(mode));
 }
 
 int Folder::removeFolder(const std::string& entry) const {

@@ -134,7 +134,7 @@ Folder Folder::openFolder(const std::string& entry) const {
 // Windows has no folder another user shares with the writer by its
 // permissions alone (a user's folders are the user's): the folder made is
 // the writer's.
-Folder Folder::openPrivateFolder(const std::string& entry) const { return openFolder(entry); }
+int Folder::setMode(unsigned) const { return isOpen() ? 0 : (errno = EBADF, -1); }
 
 int Folder::removeFolder(const std::string& entry) const {
   if (!isOpen()) return unopened();

@@ -21,6 +21,14 @@ bool anyCommitRecord(const std::vector<std::string>& folders) {
   return false;
 }
 
+// Each folder loaded unlocked for the entry under its lock file's name, told
+// once as a warning, where the files a finishing changed are.
+void tellUnlocked(const qent::FolderLocks& locks, const std::function<void(const std::string&)>& recovered) {
+  for (const std::string& folder : locks.unlocked()) {
+    if (recovered) recovered(folder);
+  }
+}
+
 }  // namespace
 
 KernelFolders::~KernelFolders() {
@@ -44,6 +52,7 @@ std::string KernelFolders::hold(const std::vector<std::string>& kernels,
     if (finish) {
       qent::FolderLocks exclusive;
       const std::string refusal = exclusive.take(folders, qent::FolderAccess::Write, waiting);
+      if (round == 0) tellUnlocked(exclusive, recovered);
       if (!refusal.empty()) return refusal;
       // A record that cannot be finished is refused by name at the load.
       const qent::InterruptedCommits finished = qent::finishInterruptedCommits(files);
@@ -54,6 +63,7 @@ std::string KernelFolders::hold(const std::vector<std::string>& kernels,
       }
     }
     const std::string refusal = locks_.take(folders, qent::FolderAccess::Read, waiting);
+    if (round == 0 && !finish) tellUnlocked(locks_, recovered);
     if (!refusal.empty()) return refusal;
     if (!finish || !anyCommitRecord(folders) || round + 1 >= kFinishingRounds) break;
     locks_.release();

@@ -1,4 +1,5 @@
 #include "interface/session/AppConfiguration.h"
+#include "interface/session/RunFiles.h"
 
 #include <cmath>
 
@@ -251,6 +252,14 @@ bool AppConfiguration::sectionFolderFound(const std::string& section, const path
   const std::string dropped = qent::platform::droppedEndingRefusal(qent::platform::utf8FromPath(base));
   if (!dropped.empty()) {
     logError(fmt::format("Wrong configuration: \"baselineRelPath\" at \"{}\" {}: {}", section, dropped, base.string()));
+    return false;
+  }
+  // "E:Benutzer" joined to the root as written names no folder the session
+  // means: the rest is a path from the drive's current folder.
+  const std::string fromDrive = qent::fromADrivesCurrentFolder(qent::platform::utf8FromPath(base));
+  if (!fromDrive.empty()) {
+    logError("Wrong configuration: " +
+             qent::driveRelativeRefusal(fmt::format("\"baselineRelPath\" at \"{}\"", section), fromDrive));
     return false;
   }
   if (FileUtils::pathExists(base)) return true;

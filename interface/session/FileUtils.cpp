@@ -57,6 +57,12 @@ bool FileUtils::pathExists(const fs::path& path, fs::file_status status) {
   return lookedAt(qent::platform::utf8FromPath(path), entry);
 }
 
+bool FileUtils::folderOfFileExists(const std::string& file) {
+  const std::string folder = qent::platform::parentFolder(file);
+  qent::platform::EntryStatus entry;
+  return lookedAt(folder.empty() ? std::string(".") : folder, entry) && entry.directory;
+}
+
 namespace {
 
 // Why a path whose look failed with `error` cannot be reached, when it is

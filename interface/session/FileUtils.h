@@ -24,6 +24,12 @@ public:
   static std::filesystem::path absolute(const std::filesystem::path& path);
   static bool pathExists(const std::filesystem::path& path,
                          std::filesystem::file_status status = std::filesystem::file_status{});
+  // Whether the folder that would hold the file `file` (UTF-8) is there, the
+  // folder by the platform's rules: for a file at a drive's root in the
+  // long or the device form ("\\?\E:\x.bc", "\\.\E:\x.bc") that root,
+  // where the standard's parent_path gives the volume "\\?\E:", which no
+  // look finds.
+  static bool folderOfFileExists(const std::string& file);
   // Why `path` cannot be reached when it is not simply missing: the system's
   // reason, "Permission denied" for a folder on its way that the user may not
   // search; empty when it exists or is not there (no entry, or a file where a

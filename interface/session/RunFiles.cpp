@@ -8,6 +8,7 @@
 #include "inputfile/FileLocation.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
+#include "outputfile/SharedFolderLinks.h"
 #include "platform/CaseFolding.h"
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
@@ -61,27 +62,16 @@ bool namesFolderLock(const fs::path& file) {
   const std::string path = platform::utf8FromPath(file);
   // A device is never opened to be told apart.
   if (!platform::reservedDeviceName(path).empty()) return false;
+  // Another user's link under either name in a folder others may write
+  // into is never followed: the writer refuses the output naming it.
+  const std::string lockPath = platform::pathInFolder(platform::parentFolder(path), kFolderLockFileName);
+  if (forbiddenSharedLink(path) || forbiddenSharedLink(lockPath)) return false;
   platform::FileIdentity named;
   platform::FileIdentity lock;
-  return platform::identityOf(path, named) &&
-         platform::identityOf(platform::pathInFolder(platform::parentFolder(path), kFolderLockFileName), lock) &&
+  return platform::identityOf(path, named) && platform::identityOf(lockPath, lock) &&
          named.device == lock.device && named.index == lock.index;
 }
 
-// The part of a path from its first name that starts with a drive without
-// its root ("C:antenne.bc" in "C:\r\out/C:antenne.bc"): a session's name
-// from a drive's current folder, which its folder was joined to as written.
-// Empty when no name does (always on POSIX, where "C:" is part of a name).
-std::string fromADrivesCurrentFolder(const std::string& path) {
-  if (platform::isDriveRelative(path)) return path;
-  // The first name of the system's own forms is their root ("\\?\C:").
-  std::size_t at = platform::isLongForm(path) ? path.find_first_of("/\\", 4) : path.find_first_of("/\\");
-  for (; at != std::string::npos; at = path.find_first_of("/\\", at + 1)) {
-    const std::string rest = path.substr(at + 1);
-    if (platform::isDriveRelative(rest)) return rest;
-  }
-  return std::string();
-}
 
 // The output's path, and the other's when the two are written differently.
 std::string bothPaths(const NamedFile& output, const NamedFile& other) {
@@ -92,6 +82,17 @@ std::string bothPaths(const NamedFile& output, const NamedFile& other) {
 }
 
 }  // namespace
+
+std::string fromADrivesCurrentFolder(const std::string& path) {
+  if (platform::isDriveRelative(path)) return path;
+  // The first name of the system's own forms is their root ("\\?\C:").
+  std::size_t at = platform::isLongForm(path) ? path.find_first_of("/\\", 4) : path.find_first_of("/\\");
+  for (; at != std::string::npos; at = path.find_first_of("/\\", at + 1)) {
+    const std::string rest = path.substr(at + 1);
+    if (platform::isDriveRelative(rest)) return rest;
+  }
+  return std::string();
+}
 
 std::vector<std::string> outputNameRefusals(const std::vector<NamedFile>& outputs) {
   std::vector<std::string> clashes;

@@ -51,4 +51,10 @@ std::vector<std::string> outputNameRefusals(const std::vector<NamedFile>& output
 // library does not know: NAME", for `name` ("C:a.json") given as `what`.
 std::string driveRelativeRefusal(const std::string& what, const std::string& name);
 
+// The part of a path from its first name that starts with a drive without
+// its root ("C:antenne.bc" in "C:\r\out/C:antenne.bc"): a session's name
+// from a drive's current folder, which its folder was joined to as written.
+// Empty when no name does (always on POSIX, where "C:" is part of a name).
+std::string fromADrivesCurrentFolder(const std::string& path);
+
 }  // namespace qent

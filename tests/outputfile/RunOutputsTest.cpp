@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "inputfile/FileLocation.h"
 #include "inputfile/FilesRead.h"
+#include "platform/Utf8Paths.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "tests/support/TempDir.h"
@@ -170,6 +172,45 @@ TEST_F(RunOutputsTest, EachRunHasItsOwnOutputsAndNoRunRefusesNothing) {
   }
   EXPECT_EQ(qent_test::readText(report), "4\n");
   EXPECT_EQ(reports, std::vector<std::string>(4, refusal(report, kWrittenBefore)));
+}
+
+// Two files whose folders are not there yet, on a volume that takes
+// canonically equivalent spellings for one name (macOS's APFS and HFS+):
+// compared byte for byte, "né" with its accent as one character (C3 A9) and
+// as "e" with a combining accent (65 CC 81) passed the session's check on a
+// case-sensitive volume and clashed only once the first was written. They
+// are one file there, telling case apart or not; on a volume that compares
+// bytes they are two, and so are two that differ in case on one that
+// tells it apart.
+TEST(FileLocationTest, FilesWhoseFoldersAreMissingAreComparedAsTheirVolumeComparesNames) {
+  using qent::platform::NameComparison;
+  const std::string precomposed = "/v/n\xC3\xA9/a.csv";
+  const std::string decomposed = "/v/ne\xCC\x81/a.csv";
+  const std::string upper = "/v/N\xC3\x89/a.csv";
+  const struct {
+    NameComparison comparison;
+    std::string one;
+    std::string other;
+    bool same;
+  } cases[] = {
+      {NameComparison::canonical, precomposed, decomposed, true},
+      {NameComparison::canonicalFolded, precomposed, decomposed, true},
+      {NameComparison::canonicalFolded, upper, decomposed, true},
+      {NameComparison::canonical, upper, decomposed, false},
+      {NameComparison::canonical, "/v/ne/a.csv", precomposed, false},
+      {NameComparison::bytes, precomposed, decomposed, false},
+      {NameComparison::bytes, precomposed, precomposed, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.one + " " + c.other + " " + std::to_string(static_cast<int>(c.comparison)));
+    qent::FileLocation one;
+    qent::FileLocation other;
+    one.place = qent::platform::pathFromUtf8(c.one);
+    other.place = qent::platform::pathFromUtf8(c.other);
+    one.placeNames = other.placeNames = c.comparison;
+    EXPECT_EQ(qent::sameFile(one, other), c.same);
+    EXPECT_EQ(qent::sameFile(other, one), c.same);
+  }
 }
 
 }  // namespace

@@ -55,6 +55,36 @@ TEST(ToolkitFileName, TheToolkitsNameOfAFileOutsideAsciiReachesThatFile) {
   EXPECT_EQ(qent::toolkitFileName(dir / "plain.bsp"), dir / "plain.bsp");
 }
 
+// Two folders a volume gives one short 8.3 name (wine gave "n2-simout" and
+// "n2-simout2" both "N2-S~ATZ"), in a folder named outside ASCII: that short
+// form reaches one of them alone, and the toolkit, handed it for a file of
+// the other, read or wrote the first folder's file. Each file's name for
+// the toolkit reaches its own folder: the short form of the folder above,
+// the ASCII names below it as they are.
+TEST(ToolkitFileName, TwoFoldersOfOneShortNameEachGetANameThatReachesThem) {
+  qent_test::TempDir dir;
+  const fs::path folder = dir.path() / fs::u8path(u8"\u00dcbung");
+  for (const char* name : {"n2-simout", "n2-simout2"}) {
+    fs::create_directories(folder / name);
+    std::ofstream(folder / name / "k.bc", std::ios::binary) << name;
+  }
+  for (const std::string name : {"n2-simout", "n2-simout2"}) {
+    SCOPED_TRACE(name);
+    const std::string existing = qent::toolkitFileName((folder / name / "k.bc").u8string());
+    std::FILE* read = std::fopen(existing.c_str(), "rb");
+    ASSERT_NE(read, nullptr) << existing;
+    char text[16] = {};
+    std::fread(text, 1, sizeof text - 1, read);
+    std::fclose(read);
+    EXPECT_EQ(std::string(text), name) << existing;
+    const std::string fresh = qent::toolkitFileName((folder / name / "new.bc").u8string());
+    std::FILE* written = std::fopen(fresh.c_str(), "wb");
+    ASSERT_NE(written, nullptr) << fresh;
+    std::fclose(written);
+    EXPECT_TRUE(fs::exists(folder / name / "new.bc")) << fresh;
+  }
+}
+
 // A path that climbs out of a folder that does not exist ("Nirgendwo_ß\..")
 // into one named outside ASCII: Windows opens it, resolving ".." in the
 // text, and so does the toolkit's name for it. The short form was asked for

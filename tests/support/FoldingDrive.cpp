@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TextFiles.h"
@@ -73,7 +75,7 @@ void FoldingDrive::mountExfat() {
   if (!run("losetup -f --show '" + image_.string() + "' > '" + device + "' 2>/dev/null")) return;
   loop_ = readText(device);
   while (!loop_.empty() && loop_.back() == '\n') loop_.pop_back();
-  const std::string options = writers_ == Writers::userAlone ? " -o umask=022" : "";
+  const std::string options = writers_ == Writers::userAlone ? " -o umask=022" : " -o umask=0";
   mounted_ = !loop_.empty() &&
              run("timeout 20 mount.exfat-fuse" + options + " '" + loop_ + "' '" + folder_.string() + "'" + quiet);
   // Detached at once: the driver holds the device open, and the system frees

@@ -20,8 +20,9 @@ class FoldingDrive {
 public:
   enum class Kind { exfat, fat };
   // Who may write on it: everyone, as its driver mounts it by default (mode
-  // 0777 everywhere, every file the running user's), or its user alone
-  // (exFAT mounted with umask=022: mode 0755; a FAT drive is mounted for
+  // 0777 everywhere, every file the running user's, no mode that can be
+  // changed, as a drive mounted for all users with umask=0 is), or its user
+  // alone (exFAT mounted with umask=022: mode 0755; a FAT drive is mounted for
   // everyone either way).
   enum class Writers { everyone, userAlone };
   // The image and the mount folder go into `dir`.
@@ -47,7 +48,7 @@ private:
   Writers writers_;
   std::filesystem::path image_;
   std::filesystem::path folder_;
-  std::string loop_;  // the exFAT image's loop device
+  std::string loop_;     // the exFAT image's loop device
   bool mounted_ = false;
 };
 

@@ -62,11 +62,13 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   // Nor is a folder made, nor a kernel written, through another user's link
   // on the way, planted in a shared folder: each folder is made in the one
   // above it as that one was checked and opened, so a folder on the way
-  // swapped for a link meanwhile gets nothing either.
-  std::string link;
-  const int error = qent::makeMissingFolders(directory, link);
-  if (!link.empty())
-    throw std::runtime_error("Cannot create the kernel folder '" + directory + "': " + qent::sharedLinkRefusal(link));
+  // swapped for a link meanwhile gets nothing either. A kernel folder
+  // another user made first where anyone may make one is theirs, and its
+  // links theirs too: nothing is written into it.
+  std::string refusal;
+  const int error = qent::makeMissingFolders(directory, refusal);
+  if (!refusal.empty())
+    throw std::runtime_error("Cannot create the kernel folder '" + directory + "': " + refusal);
   if (error != 0) {
     throw std::runtime_error("Cannot create the kernel folder '" + directory + "': " + qent::platform::reason(error));
   }
@@ -81,8 +83,9 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
   const std::string toolkitDir =
       longForm ? toolkitForm : qent::platform::pathFromUtf8(toolkitForm).generic_string();
   if (toolkitDir.empty()) {
-    throw std::runtime_error("The SPICE toolkit cannot open files in the kernel folder '" + directory +
-                             "': its name holds letters outside ASCII and has no short 8.3 form");
+    throw std::runtime_error(
+        "The SPICE toolkit cannot open files in the kernel folder '" + directory + "': " +
+        qent::toolkitNameRefusal(dir, "its name holds letters outside ASCII and has no short 8.3 form"));
   }
   const char separator = longForm ? '\\' : '/';
   const auto inFolder = [&dir, longForm](const std::string& name) {

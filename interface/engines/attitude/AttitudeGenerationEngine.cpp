@@ -16,6 +16,7 @@
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
 #include "outputfile/FolderLock.h"
+#include "outputfile/OutputFile.h"
 #include "outputfile/ToolkitFileName.h"
 #include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
@@ -288,9 +289,11 @@ bool AttitudeGenerationEngine::prepareKernelPath(const std::string& directory, c
     logWarn(std::string(unit) + " CK file already exists");
     return true;
   }
-  if (!FileUtils::pathExists(qent::platform::pathFromUtf8(directory))) {
+  if (!FileUtils::folderOfFileExists(path)) {
     logError(std::string(unit) + " CK file path does't exist");
     logInfo("Cannot locate path: " + directory);
+    // Nothing was tried: the run fails at its end, as for a write refused.
+    qent::WriteFailures::note();
     return false;
   }
   return true;

@@ -79,6 +79,26 @@ TEST_F(FileUtilsTest, AnOutputAtALongFormDriveRootIsInThatRoot) {
   EXPECT_EQ(qent_test::takeLog(), std::vector<std::string>{});
 }
 
+// The folder of a kernel at a drive's root in the long or the device form
+// ("\\?\C:\x.bc", "\\.\C:\x.bc", "//./C:/x.bc", "\\?\C:\sub\..\x.bc") is
+// that root: the standard's parent gave the volume "\\?\C:", which no look
+// finds, and an attitude kernel there was not written ("SC CK file path
+// does't exist"). A folder that is not there, or a file in its place, holds
+// no file.
+TEST_F(FileUtilsTest, TheFolderOfAFileAtADrivesRootInTheLongOrDeviceFormIsThatRoot) {
+  qent_test::writeText((dir.path() / "plain").string(), "");
+  EXPECT_TRUE(FileUtils::folderOfFileExists((dir.path() / "x.bc").u8string()));
+  EXPECT_FALSE(FileUtils::folderOfFileExists((dir.path() / "none" / "x.bc").u8string()));
+  EXPECT_FALSE(FileUtils::folderOfFileExists((dir.path() / "plain" / "x.bc").u8string()));
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) return;
+  const std::string drive = std::filesystem::current_path().u8string().substr(0, 2);
+  for (const std::string& kernel : {"\\\\?\\" + drive + "\\x.bc", "\\\\.\\" + drive + "\\x.bc", "//./" + drive + "/x.bc",
+                                    "\\\\?\\" + drive + "\\sub\\..\\x.bc"}) {
+    EXPECT_TRUE(FileUtils::folderOfFileExists(kernel)) << kernel;
+  }
+  EXPECT_FALSE(FileUtils::folderOfFileExists("\\\\?\\" + drive + "\\qent-no-such-folder\\x.bc"));
+}
+
 TEST_F(FileUtilsTest, LoadsWholeFilesAndReportsFailures) {
   qent_test::writeText(dir / "empty.txt", "");
   qent_test::writeText(dir / "text.txt", "\xEF\xBB\xBFline\r\n");

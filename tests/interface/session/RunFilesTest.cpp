@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "outputfile/FolderLock.h"
+#include "outputfile/OutputFile.h"
 #include "platform/PathTexts.h"
 #include "tests/interface/session/SessionFileFixture.h"
 
@@ -232,6 +233,33 @@ TEST_F(SessionFileTest, AnOutputNamedFromADrivesCurrentFolderIsRefusedNamingIt) 
       << qent_test::logText(log);
 }
 
+// A folder key from a drive's current folder ("E:Benutzer") was called
+// missing (".../E:Benutzer doesn't exist"): it is refused for what it is, as
+// an output so named is. On POSIX it is a folder's ordinary name, missing
+// here.
+TEST_F(SessionFileTest, AFolderKeyFromADrivesCurrentFolderIsRefusedForWhatItIs) {
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
+  const struct {
+    const char* body;
+    const char* section;
+  } cases[] = {
+      {R"({"outputFiles": {"baselineRelPath": "E:Benutzer", "simDataFilePath": "sim.csv"}})", "outputFiles"},
+      {R"({"attitudeSimulationConfiguration": {"kernelsList": {"baselineRelPath": "E:Benutzer"}}})", "kernelsList"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(read(c.body), -1) << qent_test::logText(log);
+    const std::string refusal = "ERROR Wrong configuration: \"baselineRelPath\" at \"" + std::string(c.section) +
+                                "\" names a path from the current folder of the drive E:, which the library does not "
+                                "know: E:Benutzer";
+    EXPECT_EQ(logged(refusal), windows) << qent_test::logText(log);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find("doesn't exist") != std::string::npos; }),
+              windows ? 0 : 1)
+        << qent_test::logText(log);
+  }
+}
+
 // The lock file that stands for a folder on Windows ("qent-folder.lock",
 // which the kernel tool's commits and the sessions' loads lock) is never an
 // output, in any case or with trailing dots, on either system. Windows also
@@ -250,6 +278,36 @@ TEST_F(SessionFileTest, AnOutputNamedAsTheFolderLockFileIsRefused) {
             qent::platform::kPathRules == qent::platform::PathRules::windows ? 3 : 2)
       << qent_test::logText(log);
 }
+
+#if !defined(_WIN32)
+// Two links another user (uid 1002) left in the shared outputs folder (mode
+// 1777) to one file, under an output's name and the lock file's: the session
+// failed "... names the folder's lock file", its check having followed that
+// user's links. They are judged as the writer judges them: neither is
+// followed, so no output names the lock file, and the writer refuses the
+// output's link by name. The file they lead to stays as it was.
+TEST_F(SessionFileTest, AnotherUsersLinksUnderAnOutputsAndTheLockFilesNamesAreNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the links to another user";
+  const fs::path out = root.path() / "out";
+  fs::create_directories(out);
+  fs::permissions(out, fs::perms::all | fs::perms::sticky_bit);
+  const fs::path elsewhere = root.path() / "elsewhere.txt";
+  qent_test::writeText(elsewhere.string(), "kept");
+  for (const std::string name : {"power.csv", qent::kFolderLockFileName}) {
+    fs::create_symlink(elsewhere, out / name);
+    ASSERT_EQ(::lchown((out / name).c_str(), 1002, 1002), 0);
+  }
+  EXPECT_EQ(read(outputs(R"("powerFilePath": "power.csv")")), 0) << qent_test::logText(log);
+  std::string reported;
+  qent::OutputFile power((out / "power.csv").string(), [&reported](const std::string& line) { reported += line; });
+  power.stream() << "new";
+  EXPECT_FALSE(power.commit());
+  EXPECT_EQ(reported, "Cannot write the file \"" + (out / "power.csv").string() + "\": the link \"" +
+                          (out / "power.csv").string() +
+                          "\" is another user's in a folder anyone may write into, and is not followed");
+  EXPECT_EQ(qent_test::readText(elsewhere.string()), "kept");
+}
+#endif
 
 // On Windows, where the lock is held on that file, its short 8.3 name is
 // the lock file too: refused by name as its full name is, never replaced (a

@@ -1,6 +1,7 @@
 // qent-kernels run as the user runs it, in a folder of its own.
 #include "outputfile/FolderLock.h"
 #include "platform/PathTexts.h"
+#include "tests/support/FoldingDrive.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -399,6 +401,130 @@ TEST_F(KernelsProgramTest, AnotherUsersFifoUnderAKernelsNameIsRefusedWithoutWait
       << run.err;
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_FALSE(fs::exists(set / "qent_synthetic.bsp"));
+}
+// A folder another user (uid 1002) made first under the kernel folder's name
+// in a shared folder (mode 1777), with a link in it to a file of the user's:
+// the tool wrote the set through the link, the user's file replaced. It is
+// refused, naming the folder and its owner. A team folder that user owns
+// and made in a folder of their own is written into, but that user's link
+// in it is not followed, whoever owns the folder. The user's file stays as
+// it was, its bytes and its mode.
+TEST_F(KernelsProgramTest, AFolderAnotherUserMadeFirstIsRefusedAndNoLinkOfTheirsIsFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the folders to another user";
+  const fs::path notes = work / "notes.txt";
+  qent_test::writeText(notes.string(), "my notes");
+  fs::permissions(notes, fs::perms(0600));
+  const fs::path shared = dir.path() / "shared";
+  const fs::path team = dir.path() / "team";
+  for (const fs::path& made : {shared, team}) fs::create_directory(made);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  ASSERT_EQ(::chown(team.c_str(), 1002, 1002), 0);
+  struct Case {
+    fs::path folder;
+    unsigned mode;
+    bool link;
+    std::string expected;  // in the tool's errors; "" when the set is written
+  };
+  const fs::path made = shared / "kernels";
+  const fs::path teamKernels = team / "kernels";
+  const Case cases[] = {
+      {made, 0777, true,
+       "Cannot create the kernel folder '" + made.string() + "': the folder \"" + made.string() +
+           "\" is another user's (uid 1002), made in a folder others may write into, and is not entered"},
+      {teamKernels, 0755, true,
+       "Cannot write the file \"" + (teamKernels / "qent_synthetic.tm").string() + "\": the link \"" +
+           (teamKernels / "qent_synthetic.tm").string() +
+           "\" is another user's in a folder another user may write into, and is not followed"},
+      {team / "open", 0777, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    fs::create_directory(c.folder);
+    fs::permissions(c.folder, fs::perms(c.mode));
+    ASSERT_EQ(::chown(c.folder.c_str(), 1002, 1002), 0);
+    if (c.link) {
+      fs::create_symlink(notes, c.folder / "qent_synthetic.tm");
+      ASSERT_EQ(::lchown((c.folder / "qent_synthetic.tm").c_str(), 1002, 1002), 0);
+    }
+    const ProgramRun run = kernels("'" + c.folder.string() + "' 2031-04-01T00:00:00 2031-04-03T00:00:00");
+    if (c.expected.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_TRUE(fs::is_regular_file(c.folder / "qent_synthetic_attitude.bc"));
+    } else {
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+      EXPECT_FALSE(fs::exists(c.folder / "qent_synthetic.bsp"));
+    }
+  }
+  EXPECT_EQ(qent_test::readText(notes.string()), "my notes");
+  EXPECT_EQ(fs::status(notes).permissions(), fs::perms(0600));
+}
+
+// Entries another user (uid 1002) left under the lock file's name in a
+// shared kernel folder (mode 1777): a second name of a file of the user's
+// shared on purpose (mode 0666), which the tool took as its lock and made
+// 0600; a FIFO, a link to that file, a folder, each of which left the
+// folder unlocked without a word. The set is written, unlocked, the tool
+// warning that it is and naming the entry and why; the entry and the
+// user's file stay as they were.
+TEST_F(KernelsProgramTest, AnEntryUnderTheLockFilesNameIsNamedAndNothingChangesThroughIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the entries to another user";
+  const fs::path notes = work / "shared-notes.txt";
+  qent_test::writeText(notes.string(), "shared notes");
+  fs::permissions(notes, fs::perms(0666));
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"hard", [&](const fs::path& lock) { fs::create_hard_link(notes, lock); },
+       "has 2 names, one of them another file's"},
+      {"fifo", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0); }, "is a FIFO"},
+      {"link", [&](const fs::path& lock) { fs::create_symlink(notes, lock); }, "is a link, which is not followed"},
+      {"folder", [](const fs::path& lock) { fs::create_directory(lock); }, "is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path set = dir.path() / c.name;
+    fs::create_directory(set);
+    fs::permissions(set, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path lock = set / qent::kFolderLockFileName;
+    c.plant(lock);
+    if (!fs::is_regular_file(fs::symlink_status(lock))) {
+      ASSERT_EQ(::lchown(lock.c_str(), 1002, 1002), 0);
+    }
+    const fs::file_type kind = fs::symlink_status(lock).type();
+    const ProgramRun run = kernels("'" + set.string() + "' 2031-04-01T00:00:00 2031-04-03T00:00:00", "timeout 60 ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("WARNING: the folder \"" + set.string() + "\" is used unlocked: its lock file \"" +
+                           lock.string() + "\" " + c.why + ", and is left as it is"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(fs::is_regular_file(set / "qent_synthetic_attitude.bc"));
+    EXPECT_EQ(fs::symlink_status(lock).type(), kind);
+    EXPECT_EQ(qent_test::readText(notes.string()), "shared notes");
+    EXPECT_EQ(fs::status(notes).permissions(), fs::perms(0666));
+  }
+}
+
+// On an exFAT drive mounted for everyone (umask=0: every file open to all,
+// its mode unchangeable), the folder the toolkit writes each kernel in could
+// not be made the user's alone, and every set failed "Operation not
+// permitted". A drive with no modes to keep, on which no folder has another
+// owner, takes the set; nothing of its writing is left beside it.
+TEST_F(KernelsProgramTest, ASetIsWrittenOnADriveMountedForEveryone) {
+  const qent_test::FoldingDrive drive(dir.path(), qent_test::FoldingDrive::Kind::exfat);
+  if (!drive.mounted()) GTEST_SKIP() << "no exFAT image could be mounted here (root, FUSE and a loop device needed)";
+  const std::string set = drive / "kernels";
+  const ProgramRun run = kernels("'" + set + "' 2031-04-01T00:00:00 2031-04-03T00:00:00");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(set)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"qent-folder.lock", "qent_synthetic.bsp", "qent_synthetic.tf",
+                                             "qent_synthetic.tls", "qent_synthetic.tm", "qent_synthetic.tpc",
+                                             "qent_synthetic.tsc", "qent_synthetic_attitude.bc"}));
 }
 #endif
 

@@ -91,7 +91,10 @@ constexpr int kVersionsFile = 19;
 // Makes `path` one level deep; an existing directory counts as made.
 bool makeDirectory(const std::string& path) {
   if (YRKCreateDirectory(path.c_str()) != 0) return true;
-  OWReportMessage("Cannot create the report directory %s: %s", path.c_str(), std::strerror(errno));
+  const int error = errno;
+  const char* refusal = YRKLastDirectoryRefusal();
+  OWReportMessage("Cannot create the report directory %s: %s", path.c_str(),
+                  *refusal != '\0' ? refusal : std::strerror(error));
   return false;
 }
 

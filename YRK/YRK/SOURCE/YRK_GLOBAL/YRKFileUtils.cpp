@@ -253,13 +253,25 @@ const char* YRKGetFileDir(const char* directories, const char* name) {
   return result;
 }
 
+namespace {
+
+// Why the last folder YRKCreateDirectory refused is not made or entered.
+// One for the process, as the engine runs one call at a time: an object of
+// a thread's own with a destructor would keep the library from being
+// unloaded.
+std::string lastDirectoryRefusal;
+
+}  // namespace
+
+const char* YRKLastDirectoryRefusal() { return lastDirectoryRefusal.c_str(); }
+
 YRKBool_t YRKCreateDirectory(const char* path) {
   // Made in its parent as that was opened, the way to it walked link by
   // link: a report folder reached through another user's link in a shared
   // folder is not made where the link leads (ELOOP), nor where a folder
-  // swapped on the way leads meanwhile.
-  std::string refusedLink;
-  const int error = qent::makeMissingFolders(path, refusedLink, false);
+  // swapped on the way leads meanwhile; one another user made first where
+  // anyone may make it is not entered (EPERM), its links being theirs.
+  const int error = qent::makeMissingFolders(path, lastDirectoryRefusal, false);
   if (error == 0) return 1;
   // A file under the name: the name is taken.
   qent::platform::EntryStatus info;
@@ -280,8 +292,7 @@ YRKBool_t YRKCreateRecursiveDirectory(const char* path) {
   // One walk to the deepest folder there, then each missing one made in the
   // one above it (a loop, not a call per component: a long path of short
   // components would otherwise take a deep stack, or a walk per level).
-  std::string refusedLink;
-  const int error = qent::makeMissingFolders(path, refusedLink);
+  const int error = qent::makeMissingFolders(path, lastDirectoryRefusal);
   if (error == 0) return 1;
   errno = error;
   return 0;

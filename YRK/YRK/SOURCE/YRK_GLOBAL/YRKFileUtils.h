@@ -51,6 +51,10 @@ void YRKDirName(const char* path, char* result);
 const char* YRKGetFileDir(const char* directories, const char* name);
 YRKBool_t YRKCreateDirectory(const char* path);
 YRKBool_t YRKCreateRecursiveDirectory(const char* path);
+// Why the last folder the two above refused is not made or
+// entered (another user's link on the way, a folder another user made
+// first), naming the entry; "" when the system's error number says it all.
+const char* YRKLastDirectoryRefusal();
 // A module's base directory, chosen once per initialisation: the caller's
 // directory when set, else the configured one, else the environment variable,
 // else ".". Null arguments count as not given. Answers 0 (result ".") when the

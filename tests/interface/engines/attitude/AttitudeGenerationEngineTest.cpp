@@ -12,6 +12,7 @@
 #include "attitude/toolkit/CSpice.h"
 #include "interface/engines/attitude/HixInterface.h"
 #include "outputfile/FolderLock.h"
+#include "outputfile/OutputFile.h"
 #include "platform/Utf8Paths.h"
 #include "tests/interface/engines/attitude/AttitudeSession.h"
 #include "tests/interface/engines/attitude/FieldOfViewEvents.h"
@@ -272,6 +273,21 @@ TEST_F(AttitudeEngine, TheSunInTheFieldOfViewOfTheTrackingBlock) {
   qent_test::expectTheSunInTheFieldsOfView(*engine, {120.0, 90.0},
                                            {"2031-03-01T00:20:00", "2031-03-01T00:50:00", "2031-03-01T01:10:00",
                                             "2031-03-01T01:15:00", "2031-03-01T01:28:00"});
+}
+
+// A kernel whose folder is not there is not written, and the run then
+// answered as if every output had been: it counts as an output not written,
+// once, as a refused write does.
+TEST_F(AttitudeEngine, AKernelWhoseFolderIsMissingCountsAsNotWritten) {
+  ASSERT_TRUE(start());
+  ASSERT_EQ(loadDemoRequest(), 0);
+  qent::WriteFailures::reset();
+  EXPECT_EQ(engine->writeScCKFromTimeline(session.path("none"), "sc.bc", 10.0, -951, -951, -951000, kDemoDay,
+                                          kDemoDay + 3600.0),
+            -1);
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
+  EXPECT_FALSE(fs::exists(session.path("none")));
+  qent::WriteFailures::reset();
 }
 
 TEST_F(AttitudeEngine, StepsAndWritesTheTimelinesAttitude) {

@@ -160,6 +160,33 @@ TEST_F(FileUtilsTest, NoFolderIsMadeThroughAnotherUsersLinkInASharedFolder) {
   EXPECT_EQ(YRKCreateRecursiveDirectory((shared / "d/yrk/run").c_str()), 0);
   EXPECT_EQ(qent_test::folderNames(own.string()), std::vector<std::string>{});
 }
+
+// The session's report folder ("yrk") that another user (uid 1002) made
+// first in the user's shared output folder (mode 1777) was entered, and that
+// user's links in it followed. It is refused, naming it and its owner; one
+// that user made in a team folder of their own, shared on purpose, is the
+// run's to use.
+TEST_F(FileUtilsTest, AReportFolderAnotherUserMadeFirstIsRefusedByName) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the folders to another user";
+  namespace fs = std::filesystem;
+  const fs::path shared = dir.path() / "shared";
+  const fs::path team = dir.path() / "team";
+  for (const fs::path& made : {shared / "yrk", team / "yrk"}) {
+    fs::create_directories(made);
+    fs::permissions(made, fs::perms::all);
+    ASSERT_EQ(::chown(made.c_str(), 1002, 1002), 0);
+  }
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  ASSERT_EQ(::chown(team.c_str(), 1002, 1002), 0);
+  errno = 0;
+  EXPECT_EQ(YRKCreateDirectory((shared / "yrk").c_str()), 0);
+  EXPECT_EQ(errno, EPERM);
+  EXPECT_EQ(std::string(YRKLastDirectoryRefusal()), "the folder \"" + (shared / "yrk").string() +
+                                                        "\" is another user's (uid 1002), made in a folder others may "
+                                                        "write into, and is not entered");
+  EXPECT_EQ(YRKCreateDirectory((team / "yrk").c_str()), 1) << YRKLastDirectoryRefusal();
+  EXPECT_EQ(YRKCreateDirectory((team / "yrk/run").c_str()), 1) << YRKLastDirectoryRefusal();
+}
 #endif
 
 // A path of 1,712 one-letter components: one stack frame per component
