@@ -1,5 +1,4 @@
 #include "inputfile/FileLocation.h"
-#include "platform/CanonicalEquivalence.h"
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
 #include "platform/ResolvedPaths.h"
@@ -42,10 +41,8 @@ namespace {
 // are written.
 bool samePlace(const FileLocation& one, const FileLocation& other) {
   if (one.place == other.place) return true;
-  if (one.placeNames != other.placeNames || one.placeNames == platform::NameComparison::bytes) return false;
-  const bool folds = one.placeNames == platform::NameComparison::canonicalFolded;
-  return nameAsMacosVolumeCompares(platform::utf8FromPath(one.place), folds) ==
-         nameAsMacosVolumeCompares(platform::utf8FromPath(other.place), folds);
+  if (one.placeNames != other.placeNames) return false;
+  return platform::sameNameAs(one.placeNames, platform::utf8FromPath(one.place), platform::utf8FromPath(other.place));
 }
 
 }  // namespace

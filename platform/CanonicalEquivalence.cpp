@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/CaseFolding.h"
+#include "platform/FileStatus.h"
 #include "platform/Utf8Codes.h"
 
 namespace qent {
@@ -107,6 +108,13 @@ std::string nameAsMacosVolumeCompares(const std::string& name, bool foldsCase) {
   // U+0345 folds to "ι"), which ends a run of marks: the folded text is put
   // in order again.
   return foldsCase ? canonicalDecomposition(foldedCase(decomposed)) : decomposed;
+}
+
+bool platform::sameNameAs(NameComparison how, const std::string& one, const std::string& other) {
+  if (one == other) return true;
+  if (how == NameComparison::bytes) return false;
+  const bool folds = how == NameComparison::canonicalFolded;
+  return nameAsMacosVolumeCompares(one, folds) == nameAsMacosVolumeCompares(other, folds);
 }
 
 }  // namespace qent

@@ -112,6 +112,8 @@ bool placeOnFoldingVolume(const std::string& name, FoldedPlace& place);
 // exists tells the volume. Always `bytes` outside macOS.
 enum class NameComparison { bytes, canonical, canonicalFolded };
 NameComparison nameComparisonAt(const std::string& path);
+// Whether `one` and `other` name one entry on a volume comparing names `how`.
+bool sameNameAs(NameComparison how, const std::string& one, const std::string& other);
 
 // The short 8.3 form the volume keeps of the existing entry `name` (Windows:
 // GetShortPathNameW), in UTF-8; empty where it keeps none, and always on
