@@ -258,7 +258,7 @@ TEST_F(FailedAnswer, AFailedCallNamesTheOutputsItDidNotPutInPlace) {
       open = line.find('"', close + 1);
     }
     std::set<std::string> written;
-    for (const auto& [name, text] : marked) written.insert(name);
+    for (const auto& [name, text] : marked) written.insert(fs::path(name).generic_string());
     EXPECT_EQ(named, written) << line;
   }
 }
