@@ -9,6 +9,7 @@
 
 #include "outputfile/OutputFile.h"
 #include "outputfile/SharedFolderLinks.h"
+#include "inputfile/Environment.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/Locks.h"
@@ -223,16 +224,16 @@ int lockFolderWithoutWaiting(const std::string& folder, bool exclusive, std::str
 void releaseFolderLock(int lock) { platform::closeLocked(lock); }
 
 std::chrono::milliseconds folderLockWait() {
-  const char* text = std::getenv("QENT_FOLDER_LOCK_WAIT");
-  if (text == nullptr || *text == '\0') return kDefaultWait;
-  const long long seconds = askedWait(text);
+  const auto text = environmentVariable("QENT_FOLDER_LOCK_WAIT");
+  if (!text || text->empty()) return kDefaultWait;
+  const long long seconds = askedWait(text->c_str());
   return seconds < 0 ? std::chrono::milliseconds(kDefaultWait) : std::chrono::seconds(seconds);
 }
 
 std::string folderLockWaitProblem() {
-  const char* text = std::getenv("QENT_FOLDER_LOCK_WAIT");
-  if (text == nullptr || *text == '\0' || askedWait(text) >= 0) return std::string();
-  return "QENT_FOLDER_LOCK_WAIT is \"" + std::string(text) + "\", not a whole number of seconds from 0 to " +
+  const auto text = environmentVariable("QENT_FOLDER_LOCK_WAIT");
+  if (!text || text->empty() || askedWait(text->c_str()) >= 0) return std::string();
+  return "QENT_FOLDER_LOCK_WAIT is \"" + *text + "\", not a whole number of seconds from 0 to " +
          std::to_string(kLongestWait) + ": the folder locks are waited for " + waitedText(kDefaultWait);
 }
 

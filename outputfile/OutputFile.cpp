@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "outputfile/CommitRecord.h"
+#include "inputfile/Environment.h"
 #include "inputfile/FileLocation.h"
 #include "inputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
@@ -322,7 +323,10 @@ std::string temporaryFolder() {
   if (!platform::systemTemporaryFolder(folder)) {
     folder = "/tmp";
     for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
-      if (platform::trustedVariable(variable, folder)) break;
+      if (const auto value = environmentVariable(variable)) {
+        folder = *value;
+        break;
+      }
     }
   }
   platform::EntryStatus status;

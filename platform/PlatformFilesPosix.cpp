@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #if defined(__linux__)
+#include <sys/auxv.h>
 #include <sys/sysmacros.h>
 #endif
 #include <sys/resource.h>
@@ -896,17 +897,23 @@ std::string workingFolder() {
 
 int changeWorkingFolder(const std::string& folder) { return ::chdir(folder.c_str()); }
 
-bool trustedVariable(const std::string& name, std::string& value) {
-#if defined(__GLIBC__)
-  const char* found = ::secure_getenv(name.c_str());
-#elif defined(__APPLE__)
-  const char* found = ::issetugid() ? nullptr : std::getenv(name.c_str());
-#else
+bool environmentValue(const std::string& name, std::string& value) {
   const char* found = std::getenv(name.c_str());
-#endif
   if (found == nullptr) return false;
   value = found;
   return true;
+}
+
+bool runsWithOthersRights() {
+#if defined(__linux__)
+  // What secure_getenv asks: the kernel sets it for set-user-ID and
+  // set-group-ID programs and for programs given capabilities.
+  return ::getauxval(AT_SECURE) != 0;
+#elif defined(__APPLE__)
+  return ::issetugid() != 0;
+#else
+  return ::getuid() != ::geteuid() || ::getgid() != ::getegid();
+#endif
 }
 
 bool systemTemporaryFolder(std::string&) { return false; }

@@ -898,12 +898,14 @@ std::string workingFolder() {
 
 int changeWorkingFolder(const std::string& folder) { return _wchdir(wide(folder).c_str()); }
 
-bool trustedVariable(const std::string& name, std::string& value) {
+bool environmentValue(const std::string& name, std::string& value) {
   const wchar_t* found = _wgetenv(wide(name).c_str());
   if (found == nullptr) return false;
   value = utf8(found);
   return true;
 }
+
+bool runsWithOthersRights() { return false; }
 
 bool systemTemporaryFolder(std::string& folder) {
   folder = pathTheSystemGives([](DWORD size, wchar_t* path) { return GetTempPathW(size, path); });

@@ -22,10 +22,15 @@ unsigned long long processId();
 std::string workingFolder();
 int changeWorkingFolder(const std::string& folder);
 
-// The value (UTF-8) of the environment variable `name`: false when it is
-// not set, and in a program that runs with others' rights (set-user-ID),
-// whose environment its caller chose.
-bool trustedVariable(const std::string& name, std::string& value);
+// The value (UTF-8) of the environment variable `name` as the process
+// holds it, false when it is not set: on Windows read from the wide
+// environment (the narrow one is in the ANSI code page). Whether a program
+// may take it is its caller's to decide (inputfile/Environment.h).
+bool environmentValue(const std::string& name, std::string& value);
+// Whether the program runs with rights its caller does not have (set-user-ID
+// or set-group-ID, or given capabilities): its caller then chose its
+// environment. Never on Windows, which starts no program so.
+bool runsWithOthersRights();
 // The folder the system itself gives for temporary files (UTF-8): Windows'
 // GetTempPathW (TMP, TEMP, USERPROFILE, else the Windows folder), empty when
 // it fails. False where the system gives none (POSIX: a program chooses

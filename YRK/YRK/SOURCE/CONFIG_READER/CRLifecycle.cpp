@@ -4,6 +4,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRHandlers.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "inputfile/Environment.h"
 
 char CRFileName[YRK_FILE_NAME_SIZE] = "";
 char CRFileNameSet = 0;
@@ -37,13 +38,13 @@ bool chooseSearchPath() {
   char directory[YRK_DIRECTORY_LIST_SIZE] = ".";
   if (CRBaseDirectorySet != 0) {
     YRKSafeStrCopy(directory, sizeof directory, callerBaseDirectory);
-  } else if (const char* environment = std::getenv(kEnvironment)) {
-    if (std::strlen(environment) >= YRK_DIRECTORY_LIST_SIZE) {
+  } else if (const auto environment = qent::environmentVariable(kEnvironment)) {
+    if (environment->size() >= YRK_DIRECTORY_LIST_SIZE) {
       CR_ERROR_NO_TRACE("Too long environment variable %s", kEnvironment);
       CRPublishErrorBuffer(YRK_SEVERITY_ERROR, 0);
       return false;
     }
-    YRKSafeStrCopy(directory, sizeof directory, environment);
+    YRKSafeStrCopy(directory, sizeof directory, environment->c_str());
   }
   CRSetBaseDirectory(directory);
   return true;

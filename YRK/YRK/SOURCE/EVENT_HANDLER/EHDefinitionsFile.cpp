@@ -15,6 +15,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "inputfile/Environment.h"
 
 char EHDefDirectory[EH_DIRECTORY_SIZE] = "";
 int EHDefDirectorySet = 0;
@@ -148,12 +149,12 @@ void EHInitialiseEventDefs() {
   char directory[EH_DIRECTORY_SIZE] = ".";
   if (EHDefDirectorySet != 0) {
     YRKSafeStrCopy(directory, sizeof directory, EHDefDirectory);
-  } else if (const char* value = std::getenv(kDataVariable)) {
-    if (std::strlen(value) >= EH_DIRECTORY_SIZE) {
+  } else if (const auto value = qent::environmentVariable(kDataVariable)) {
+    if (value->size() >= EH_DIRECTORY_SIZE) {
       EH_DIRECT_ERROR("Too long environment variable %s", kDataVariable);
       return;
     }
-    YRKSafeStrCopy(directory, sizeof directory, value);
+    YRKSafeStrCopy(directory, sizeof directory, value->c_str());
   }
   std::string name = EHDefFilename;
   if (EHDefFilenameSet == 0) {

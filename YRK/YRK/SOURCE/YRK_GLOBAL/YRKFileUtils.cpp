@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "inputfile/Environment.h"
 #include "inputfile/FilesRead.h"
 #include "inputfile/InputFile.h"
 #include "outputfile/SharedFolderLinks.h"
@@ -302,9 +304,10 @@ YRKBool_t YRKChooseDataDirectory(const char* callerDirectory, const char* config
                                  char* result) {
   std::strcpy(result, ".");
   const char* chosen = callerDirectory != nullptr ? callerDirectory : configuredDirectory;
-  if (chosen == nullptr && variable != nullptr) {
-    chosen = std::getenv(variable);
-    if (chosen != nullptr && std::strlen(chosen) >= YRK_DIRECTORY_LIST_SIZE) return 0;
+  std::optional<std::string> fromEnvironment;
+  if (chosen == nullptr && variable != nullptr && (fromEnvironment = qent::environmentVariable(variable))) {
+    if (fromEnvironment->size() >= YRK_DIRECTORY_LIST_SIZE) return 0;
+    chosen = fromEnvironment->c_str();
   }
   if (chosen != nullptr) YRKSafeStrCopy(result, YRK_DIRECTORY_LIST_SIZE, chosen);
   return 1;

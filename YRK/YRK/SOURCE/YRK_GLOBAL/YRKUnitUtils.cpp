@@ -13,6 +13,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "inputfile/Environment.h"
 
 YRKUnitDef_t** YRKUnitDef = nullptr;
 int YRKNrOfUnitDefs = 0;
@@ -156,10 +157,10 @@ bool readLine(YRKLine_t& read, int number) {
 
 bool chooseDirectory() {
   if (baseDirectorySet) return true;
-  const char* environment = std::getenv(kEnvironment);
-  if (environment != nullptr && std::strlen(environment) >= YRK_DIRECTORY_LIST_SIZE)
+  const auto environment = qent::environmentVariable(kEnvironment);
+  if (environment && environment->size() >= YRK_DIRECTORY_LIST_SIZE)
     return fail({std::string("Too long environment variable ") + kEnvironment});
-  YRKUnitsSetBaseDir(environment != nullptr ? environment : ".");
+  YRKUnitsSetBaseDir(environment ? environment->c_str() : ".");
   return true;
 }
 
