@@ -3,9 +3,9 @@
 // The calling thread's locale for the length of an exported call.
 //
 // A host may run in its users' locale (a GUI toolkit calls setlocale(LC_ALL,
-// "") at start): with a decimal comma, every strtod, printf and to_string of
-// the library read "1.0" as 1 and wrote 2.5 as "2,5", so a valid plan was
-// refused and numbers were cut in the files written. The library's texts
+// "") at start): with a decimal comma, strtod reads "1.0" as 1 and printf and
+// to_string write 2.5 as "2,5", so a valid plan would be refused and numbers
+// cut in the files written. The library's texts
 // (its inputs, its outputs, the toolkit's kernels) have one form whatever the
 // host's locale: the C locale's. The process's locale is the host's and other
 // host threads run in it during a call, so only the calling thread's locale

@@ -84,9 +84,9 @@ std::filesystem::path lexicallyNormal(const std::filesystem::path& path);
 // parent_path, filename and operator/, except for a path in the long form,
 // which is resolved (resolvedLongForm) and cut at its last '\', never inside
 // its root ("\\?\C:\x.json" is in "\\?\C:\"), and joined with '\'. mingw's
-// std::filesystem keeps no long form's opening: a record named after
-// "\\?\C:\work\x.json" was created as "C:\?\C:\work\x.json...", one
-// backslash lost. The folder of a plain name is empty.
+// std::filesystem keeps no long form's opening: cut and joined by it, a
+// record named after "\\?\C:\work\x.json" would be "C:\?\C:\work\x.json...",
+// one backslash lost. The folder of a plain name is empty.
 std::string parentFolder(const std::string& file, PathRules rules = kPathRules);
 std::string entryName(const std::string& file, PathRules rules = kPathRules);
 std::string pathInFolder(const std::string& folder, const std::string& name, PathRules rules = kPathRules);

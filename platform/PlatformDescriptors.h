@@ -52,23 +52,6 @@ private:
   unsigned long long mark_[3] = {0, 0, 0};
 };
 
-// A copy of standard output (1) or error (2) of the library's own, on a
-// number above the three and close-on-exec, made when a call of the host
-// begins: the call prints its log through it, so that the log goes where the
-// standard descriptor pointed then, whatever a thread of the host closes or
-// opens meanwhile (a file the call opens next would take the closed number,
-// and the log would land in it). -1 when the descriptor was closed, or holds
-// a file another library opened in a call of the library (a kernel the
-// toolkit opened while a thread of the host had just closed the number, see
-// NewDescriptorsKeptFromChildren): the log is dropped then, never written
-// into that file. On Windows the same for the C runtime's descriptors,
-// whose handle is kept from started programs.
-int privateCopyOfStandard(int standard);
-// Writes the whole text through such a copy; a failure (a full device, a
-// pipe whose reader has left) loses the text and nothing else.
-void writeToPrivateCopy(int copy, const char* data, std::size_t size);
-void closePrivateCopy(int copy);
-
 // For a call of another library that opens files by itself (the SPICE
 // toolkit's kernels): notes the descriptors open when made, and when it goes
 // marks close-on-exec the ones opened since that are one of `files` (the
@@ -91,7 +74,7 @@ void closePrivateCopy(int copy);
 // `files` that a standard number holds when it goes all the same (a thread of
 // the host closed the number between that look and the other library's open)
 // is remembered by its number and its file: the library's log is never
-// printed there (privateCopyOfStandard). A file the call only reads (a kernel
+// printed there (the call's own copies of 1 and 2, StandardStreams.h). A file the call only reads (a kernel
 // it loads, which the toolkit holds open for reading and writing) found on a
 // standard number is made read-only there: the number is given a read-only
 // open of the same file (dup2, the number never free meanwhile), so that

@@ -45,6 +45,7 @@
 #include "platform/PlatformDescriptors.h"
 #include "platform/PlatformPathForms.h"
 #include "platform/PlatformPosixCalls.h"
+#include "platform/PlatformStandardCopies.h"
 #include "platform/Program.h"
 #include "platform/SharedLibraries.h"
 #include "platform/Streams.h"

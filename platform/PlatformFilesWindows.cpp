@@ -27,6 +27,7 @@
 #include "platform/PathTexts.h"
 #include "platform/PlatformDescriptors.h"
 #include "platform/PlatformPathForms.h"
+#include "platform/PlatformStandardCopies.h"
 #include "platform/PlatformWindowsCalls.h"
 #include "platform/Program.h"
 #include "platform/SharedLibraries.h"

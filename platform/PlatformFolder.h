@@ -144,9 +144,6 @@ public:
   // access, for reading and writing, for reading alone where the user may
   // not write it.
   int openForLocking(const std::string& entry, bool create, unsigned mode, bool& created) const;
-  // A second name `entry` of the existing file `existing` (a hard link; a
-  // link at `existing` is not followed). EEXIST for a taken name.
-  int link(const std::string& existing, const std::string& entry) const;
   // A second name `entry` under which the content of the existing regular
   // file `existing` survives a rename over it: a hard link, or where the
   // file system gives no file a second name (FAT, exFAT), a copy created as
@@ -177,8 +174,8 @@ public:
   // The file `entry` given the name `to` in the folder `into` (on the same
   // volume) in place of its own, never replacing an entry there (EEXIST): a
   // hard link and the old name removed, or where the file system has none a
-  // rename to a name seen free. A step of a file's writing before any group
-  // commit begins: no call observer is asked.
+  // rename to a name seen free. The call observer is asked once, as a move
+  // (Call::move), before either call.
   int moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const;
 
   // What the entry `entry` is, a link not followed (status: neither regular
@@ -204,6 +201,10 @@ private:
   static constexpr std::intptr_t kNone = -1;
   Folder(std::intptr_t handle, std::string name) : handle_(handle), name_(std::move(name)) {}
   void close();
+  // A second name `entry` of the existing file `existing` (a hard link; a
+  // link at `existing` is not followed), EEXIST for a taken name: the first
+  // try of keepSecondName.
+  int link(const std::string& existing, const std::string& entry) const;
 
   std::intptr_t handle_ = kNone;  // POSIX: the descriptor; Windows: the HANDLE
   std::string name_;

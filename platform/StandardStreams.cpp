@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <string>
 
-#include "platform/PlatformDescriptors.h"
+#include "platform/PlatformStandardCopies.h"
 
 namespace qent {
 

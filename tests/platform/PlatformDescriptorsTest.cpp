@@ -1,6 +1,7 @@
 // The standard descriptors a host closed, and the descriptors a started
 // program inherits.
 #include "platform/PlatformDescriptors.h"
+#include "platform/PlatformStandardCopies.h"
 
 #include <gtest/gtest.h>
 
