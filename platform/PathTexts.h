@@ -31,14 +31,15 @@ bool isAbsolutePath(const std::string& path, PathRules rules = kPathRules);
 // is a file at the root of C:). Never under the POSIX rules, where "C:" is
 // part of a name.
 bool isDriveRelative(const std::string& path, PathRules rules = kPathRules);
-// Why a folder named `path` cannot hold the files joined to it, or empty
-// ("ends with " ", which Windows drops ...", after the folder's name): at
-// the end of a path Windows drops the spaces and dots a name ends with, and
-// inside one a single dot, so "C:\plan 3 " is found as "C:\plan 3", while in
-// "C:\plan 3 \Lage" the name "plan 3 " is kept and names a folder that is not
-// there ("C:\plan 3.\Lage" is "C:\plan 3\Lage"). Never under the POSIX rules,
-// nor in the long form, where the system keeps every name as written.
-std::string droppedEndingRefusal(const std::string& path, PathRules rules = kPathRules);
+// The spaces and dots that Windows drops from the last name of the folder
+// `path` but not from the paths joined to it (" ", "..", ". "), or empty when
+// the folder holds its files: at the end of a path Windows drops the spaces
+// and dots a name ends with, and inside one a single dot, so "C:\plan 3 " is
+// found as "C:\plan 3", while in "C:\plan 3 \Lage" the name "plan 3 " is kept
+// and names a folder that is not there ("C:\plan 3.\Lage" is "C:\plan 3\Lage").
+// Never under the POSIX rules, nor in the long form, where the system keeps
+// every name as written.
+std::string droppedNameEnding(const std::string& path, PathRules rules = kPathRules);
 
 // Whether `path` is in one of the system's own forms: the long form
 // ("\\?\C:\...", "\\?\UNC\server\share\..."), in which Windows resolves

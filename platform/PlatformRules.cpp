@@ -102,7 +102,7 @@ bool isDriveRelative(const std::string& path, PathRules rules) {
   return rules == PathRules::windows && namesADrive(path) && !isAbsolutePath(path, rules);
 }
 
-std::string droppedEndingRefusal(const std::string& path, PathRules rules) {
+std::string droppedNameEnding(const std::string& path, PathRules rules) {
   if (rules == PathRules::posix || isLongForm(path, rules)) return std::string();
   // At the end of a path Windows drops every space and dot a name ends with,
   // inside a path one dot only: a name that reads the same both ways ("plan
@@ -111,8 +111,7 @@ std::string droppedEndingRefusal(const std::string& path, PathRules rules) {
   const std::size_t kept = name.find_last_not_of(". ");
   if (kept == std::string::npos) return std::string();
   const std::string dropped = name.substr(kept + 1);
-  if (dropped.empty() || dropped == ".") return std::string();
-  return "ends with \"" + dropped + "\", which Windows drops from the folder's name but not from the paths joined to it";
+  return dropped == "." ? std::string() : dropped;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "interface/session/FileUtils.h"
 #include "interface/session/JsonFile.h"
 #include "interface/session/SessionKeys.h"
+#include "inputfile/FolderNames.h"
 #include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 
@@ -28,7 +29,7 @@ AppConfiguration::AppConfiguration(ReportHandler& handler) : ReportHelper("CONF"
 int AppConfiguration::setRootPath(const std::string& root) {
   // Found without its last spaces or dots, while every path joined to it
   // keeps them: refused at once, rather than each file as missing.
-  const std::string dropped = qent::platform::droppedEndingRefusal(root);
+  const std::string dropped = qent::droppedEndingRefusal(root);
   if (!dropped.empty()) {
     logError(fmt::format("Scenario Root path \"{}\" {}", root, dropped));
     return -1;
@@ -249,7 +250,7 @@ bool AppConfiguration::sectionFolderFound(const std::string& section, const path
   // Found without its last spaces or dots, while every file joined to it
   // keeps them: refused naming the ending, as the root is, where its files
   // were called missing or every output failed after the run.
-  const std::string dropped = qent::platform::droppedEndingRefusal(qent::platform::utf8FromPath(base));
+  const std::string dropped = qent::droppedEndingRefusal(qent::platform::utf8FromPath(base));
   if (!dropped.empty()) {
     logError(fmt::format("Wrong configuration: \"baselineRelPath\" at \"{}\" {}: {}", section, dropped, base.string()));
     return false;

@@ -8,6 +8,7 @@
 
 #include "interface/session/AppConfiguration.h"
 #include "interface/session/FileUtils.h"
+#include "inputfile/FolderNames.h"
 #include "outputfile/OutputFile.h"
 #include "platform/FileStatus.h"
 #include "platform/PathTexts.h"
@@ -165,7 +166,7 @@ bool AppConfiguration::parseOutputFiles(const JsonValue& section) {
   // The experiment engine's report folder, made and written into by the run,
   // holds its files only under the name the system keeps.
   const std::string reports = qent::platform::utf8FromPath(outputs.simOutputFilesPath);
-  if (const std::string dropped = qent::platform::droppedEndingRefusal(reports); !dropped.empty()) {
+  if (const std::string dropped = qent::droppedEndingRefusal(reports); !dropped.empty()) {
     logError(fmt::format("Wrong configuration: \"simOutputFilesPath\" at \"{}\" {}: {}", kOutputs, dropped, reports));
     return false;
   }

@@ -115,13 +115,8 @@ TEST(PlatformPaths, AFolderWhoseLastNameWindowsCutsIsNamedByItsEnding) {
       {"plan 3", ""},                    {"\\\\?\\C:\\plan 3 ", ""}, {"", ""},
   };
   for (const auto& c : cases) {
-    const std::string expected =
-        *c.dropped == '\0'
-            ? std::string()
-            : "ends with \"" + std::string(c.dropped) +
-                  "\", which Windows drops from the folder's name but not from the paths joined to it";
-    EXPECT_EQ(platform::droppedEndingRefusal(c.path, platform::PathRules::windows), expected) << c.path;
-    EXPECT_EQ(platform::droppedEndingRefusal(c.path, platform::PathRules::posix), "") << c.path;
+    EXPECT_EQ(platform::droppedNameEnding(c.path, platform::PathRules::windows), c.dropped) << c.path;
+    EXPECT_EQ(platform::droppedNameEnding(c.path, platform::PathRules::posix), "") << c.path;
   }
 }
 

@@ -1,4 +1,5 @@
 #include "tools/kernels/SyntheticKernels.h"
+#include "inputfile/FolderNames.h"
 #include "outputfile/SharedFolderLinks.h"
 #include "outputfile/ToolkitFileName.h"
 #include "platform/Errors.h"
@@ -42,7 +43,7 @@ KernelSet writeKernelSet(const std::string& directory, const Period& period) {
 
   // Found, or made, without its last spaces or dots, while the kernels
   // joined to it keep them.
-  const std::string dropped = qent::platform::droppedEndingRefusal(directory);
+  const std::string dropped = qent::droppedEndingRefusal(directory);
   if (!dropped.empty()) throw std::runtime_error("The kernel folder '" + directory + "' " + dropped);
   // "C:Kernel_x" is a folder in the current folder the process keeps for C:,
   // which the user may not know either (from another drive, the root of C:):
