@@ -44,10 +44,6 @@ std::string segmentDirectory(const std::string& directory, bool leadingSlash, co
   return text.str();
 }
 
-std::string joined(const std::string& directory, const std::string& name) {
-  return directory.empty() ? name : qent::platform::slashJoined(directory, name);
-}
-
 // The window of a period cut to [start, end]; (0, 0) cut when not generated.
 PlanningPeriodDef::Window cutWindow(const std::string& definitionName, int index, double start, double end) {
   PlanningPeriodDef::Window window(0.0, 0.0);
@@ -169,7 +165,7 @@ bool FileSet::segmentByPeriod(double start, double end, const std::string& direc
       input.startTime = window.first - reference;
       input.endTime = window.second - reference;
       if (!writeSegment(writer, input, outputDirectory, fileName)) return false;
-      const std::string relative = joined(subDirectory, fileName);
+      const std::string relative = qent::platform::joinedPath(subDirectory, fileName);
       if (hasSegmentationTemplate && hasFileTemplate && !addFileToInclude(relative, segment.first))
         return stop(format("Could not add include file %s to fileSet %s", relative, name));
       addFileToReport(relative);
@@ -240,7 +236,7 @@ bool FileSet::writeOwnFiles(double start, double end, const std::string& directo
     if (!getTemplateString(middle, &fileTemplate, fileName, segment.first))
       return stop(format("Could not get template attributes for fileSet %s ", name));
     if (!writeSegment(writer, input, qent::platform::slashJoined(baseDirectory, directory), fileName)) return false;
-    const std::string relative = joined(directory, fileName);
+    const std::string relative = qent::platform::joinedPath(directory, fileName);
     if (parent != nullptr && !parent->addFileToInclude(relative, ""))
       return stop(format("Could not add include file %s to fileSet %s", relative, parent->name));
     addFileToReport(relative);
