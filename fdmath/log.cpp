@@ -2,7 +2,7 @@
 
 #include <locale>
 
-#include "platform/StandardStreams.h"
+#include "fdmath/HostServices.h"
 
 LoggerTerm::LoggerTerm(std::ostream& outstr_, const std::string& sPrefix_) : outstr(outstr_), sPrefix(sPrefix_) {}
 
@@ -18,6 +18,6 @@ LoggerFile::~LoggerFile() {
 }
 
 namespace logger {
-LoggerTerm info(qent::standardOutput(), "");
-LoggerTerm err(qent::standardError(), "");
+LoggerTerm info(ext::hostOutput(), "");
+LoggerTerm err(ext::hostError(), "");
 }  // namespace logger

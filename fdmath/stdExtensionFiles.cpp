@@ -2,19 +2,27 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <memory>
 
 #include "fdmath/ExceptionOpeningFile.h"
 #include "fdmath/ExceptionTooSmallSize.h"
+#include "fdmath/HostServices.h"
 #include "fdmath/stdExtension.h"
-#include "inputfile/InputFile.h"
-#include "platform/StandardStreams.h"
-#include "platform/Utf8Paths.h"
 
 namespace ext {
 
-bool isReadable(const std::string& sPath) {
-  return qent::InputFile(qent::platform::pathFromUtf8(sPath), std::ios::binary).is_open();
+namespace {
+
+// The file through the program's opener (HostServices.h); null when there is
+// none or the file cannot be opened.
+std::unique_ptr<std::istream> openForReading(const std::string& sPath) {
+  const FileOpener open = fileOpener();
+  return open ? open(sPath) : nullptr;
 }
+
+}  // namespace
+
+bool isReadable(const std::string& sPath) { return openForReading(sPath) != nullptr; }
 
 void getDirnameAndBasename(const std::string& sPath, std::string& sDirname, std::string& sBasename) {
   const std::size_t slash = sPath.rfind('/');
@@ -57,23 +65,23 @@ std::string getFileExtension(const std::string& sFilename) {
 bool areFilesIdentical(const std::string& sFilepath1, const std::string& sFilepath2) {
   static const char* const sCaller =
       " bool ext::areFilesIdentical( const std::string &sFilepath1, const std::string &sFilepath2 )";
-  qent::InputFile first(qent::platform::pathFromUtf8(sFilepath1), std::ios::binary);
-  if (!first.is_open()) {
+  const std::unique_ptr<std::istream> first = openForReading(sFilepath1);
+  if (!first) {
     throw ExceptionOpeningFile(sCaller, sFilepath1, "");
   }
-  qent::InputFile second(qent::platform::pathFromUtf8(sFilepath2), std::ios::binary);
-  if (!second.is_open()) {
+  const std::unique_ptr<std::istream> second = openForReading(sFilepath2);
+  if (!second) {
     throw ExceptionOpeningFile(sCaller, sFilepath2, "");
   }
-  const bool same = std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
-                               std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
-  return same && !first.bad() && !second.bad();
+  const bool same = std::equal(std::istreambuf_iterator<char>(*first), std::istreambuf_iterator<char>(),
+                               std::istreambuf_iterator<char>(*second), std::istreambuf_iterator<char>());
+  return same && !first->bad() && !second->bad();
 }
 
 void sleep(unsigned int) {}
 
 void waitForEnterKeystroke() {
-  qent::standardOutput() << "\nPress ENTER key to continue ...\n" << std::endl;
+  hostOutput() << "\nPress ENTER key to continue ...\n" << std::endl;
   std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 

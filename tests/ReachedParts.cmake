@@ -16,6 +16,7 @@ function(qent_test_reached_parts)
     test_interface_reporting qent_fdmath_optwrap
     test_interface_session qent_fdmath_optwrap
     test_attitude_generation qent_fdmath_optwrap
+    test_attitude_model qent_fdmath_optwrap
     test_attitude_spice qent_fdmath_optwrap
     test_attitude_xml qent_fdmath_optwrap
     test_interface_time qent_fdmath_optwrap

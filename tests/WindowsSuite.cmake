@@ -4,7 +4,7 @@
 list(APPEND QENT_WINDOWS_TEST_DIRS
      YRK/YRK/SOURCE/INPUT_READER YRK/YRK/SOURCE/POINTING_HANDLER YRK/YRK/SOURCE/TIMELINE_EXECUTOR
      YRK/YRKNG/src/Events YRK/YRKNG/src/Parsers YRK/YRKNG/src/PluginApi attitude/events attitude/extevents attitude/hix
-     attitude/pointing attitude/timeline attitude/xmltext fdmath interface/engines/attitude interface/planmanager)
+     attitude/model attitude/pointing attitude/timeline fdmath text/xmltext interface/engines/attitude interface/planmanager)
 
 # The next-generation engine's areas
 list(APPEND QENT_WINDOWS_TEST_DIRS YRK/YRKNG/src/CommandGeneration YRK/YRKNG/src/Common YRK/YRKNG/src/OutputWriters
@@ -25,7 +25,7 @@ qent_windows_label(test_yrkng_planningperiods posix_only
                    "DefinitionFileTest.AFifoIsNoFileAndNothingWaitsForIt:PeriodGenerationTest.AFifoAsMappingFileIsNotOpened")
 
 # The cases of those programs that cannot run under wine.
-qent_windows_label(test_attitude_xmltext needs_linux_python
+qent_windows_label(test_text_xmltext needs_linux_python
                    "XmlText.ADocumentOfReplacedTextsIsWellFormedForOutsideReaders:XmlText.AsciiEscapingKeepsEveryCharacterUnambiguously")
 qent_windows_label(test_attitude_timeline needs_linux_python "TimelineWriterTest.HostileHeaderTextsLeaveTheDocumentWellFormed")
 qent_windows_label(test_fdmath long_is_64_bits

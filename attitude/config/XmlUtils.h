@@ -3,7 +3,7 @@
 // Included only by the XML readers: it brings in the XML library.
 #include <rapidxml_ns/rapidxml_ns.hpp>
 
-#include "attitude/xmldepth/XmlNestingDepth.h"
+#include "text/xmldepth/XmlNestingDepth.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attitude/generation/ParameterProfile.h"
+#include "attitude/model/ParameterProfile.h"
 
 #include <vector>
 

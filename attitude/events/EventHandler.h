@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attitude/events/EventDefinitions.h"
-#include "attitude/generation/AttitudeValue.h"
+#include "attitude/model/AttitudeValue.h"
 #include "attitude/generation/MomentumMgr.h"
 #include "attitude/pointing/DirectionDefinition.h"
 #include "attitude/pointing/PositionDefinition.h"

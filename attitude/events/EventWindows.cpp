@@ -1,7 +1,7 @@
 #include "attitude/events/EventHandler.h"
 
 #include "attitude/config/ConfigHandler.h"
-#include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/model/AttitudeProfileList.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attitude/timeline/TimelineDefinitions.h"
+#include "attitude/model/TimelineDefinitions.h"
 
 #include <string>
 #include <type_traits>

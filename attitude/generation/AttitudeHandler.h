@@ -3,9 +3,9 @@
 #include "attitude/config/AttitudeDefinitions.h"
 #include "attitude/config/ConfigHandlerIF.h"
 #include "attitude/config/MessageHandlerIF.h"
-#include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/model/AttitudeProfileList.h"
 #include "attitude/pointing/PointingBlock.h"
-#include "attitude/timeline/TimelineDefinitions.h"
+#include "attitude/model/TimelineDefinitions.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "attitude/generation/AttitudeHandler.h"
 
 #include "attitude/config/MathUtils.h"
-#include "attitude/generation/RotationJumps.h"
+#include "attitude/model/RotationJumps.h"
 
 #include <algorithm>
 #include <cmath>

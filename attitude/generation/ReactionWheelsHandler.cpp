@@ -2,7 +2,7 @@
 
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/StringUtils.h"
-#include "attitude/generation/AttitudeProfile.h"
+#include "attitude/model/AttitudeProfile.h"
 #include "attitude/generation/MomentumEngineConfiguration.h"
 #include "attitude/generation/WmmCsvWriter.h"
 #include "attitude/spice/EnvironmentHandler.h"

@@ -2,8 +2,8 @@
 
 #include "attitude/config/MathUtils.h"
 #include "attitude/config/ModuleRegistryIF.h"
-#include "attitude/generation/FDSlew.h"
-#include "attitude/generation/SlewFitter.h"
+#include "attitude/model/FDSlew.h"
+#include "attitude/model/SlewFitter.h"
 #include "attitude/pointing/BlockHandler.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/spice/EnvironmentHandler.h"

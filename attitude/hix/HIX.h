@@ -5,9 +5,9 @@
 #include "attitude/config/EnvironmentIF.h"
 #include "attitude/config/MessageDefinitions.h"
 #include "attitude/events/EventDefinitions.h"
-#include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/model/AttitudeProfileList.h"
 #include "attitude/pointing/OutputDefinitions.h"
-#include "attitude/timeline/TimelineDefinitions.h"
+#include "attitude/model/TimelineDefinitions.h"
 #include "attitude/xml/ScheduleDefinitions.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "attitude/pointing/BlockDefinition.h"
 
 #include "attitude/config/ModuleRegistryIF.h"
-#include "attitude/generation/AttitudeProfile.h"
+#include "attitude/model/AttitudeProfile.h"
 #include "attitude/pointing/BlockInternals.h"
 #include "attitude/pointing/BlockMetadataPlanning.h"
 #include "attitude/pointing/DefinitionCopies.h"

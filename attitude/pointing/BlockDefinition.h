@@ -7,7 +7,7 @@
 #include "attitude/pointing/OutputDefinitions.h"
 #include "attitude/pointing/PositionDefinition.h"
 #include "attitude/pointing/SurfaceDefinition.h"
-#include "attitude/spice/PositionErrorDefinitions.h"
+#include "attitude/model/PositionErrorDefinitions.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "attitude/config/ConfigHandler.h"
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/config/TimeUtils.h"
-#include "attitude/generation/AttitudeProfile.h"
+#include "attitude/model/AttitudeProfile.h"
 #include "attitude/pointing/BlockMetadataPlanning.h"
 
 #include <fmt/format.h>

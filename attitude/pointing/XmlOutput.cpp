@@ -3,7 +3,7 @@
 #include <locale>
 #include <sstream>
 
-#include "attitude/xmltext/XmlText.h"
+#include "text/xmltext/XmlText.h"
 
 namespace sims {
 

@@ -4,7 +4,7 @@
 #include "attitude/config/StringUtils.h"
 #include "attitude/config/TimeUtils.h"
 #include "attitude/spice/SPICEWrapper.h"
-#include "attitude/xmltext/XmlText.h"
+#include "text/xmltext/XmlText.h"
 
 #include <fmt/format.h>
 

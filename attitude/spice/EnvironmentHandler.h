@@ -3,9 +3,9 @@
 #include "attitude/config/ConfigHandlerIF.h"
 #include "attitude/config/EnvironmentIF.h"
 #include "attitude/config/MessageHandlerIF.h"
-#include "attitude/generation/AttitudeProfile.h"
-#include "attitude/generation/ParameterProfile.h"
-#include "attitude/spice/PositionErrorDefinitions.h"
+#include "attitude/model/AttitudeProfile.h"
+#include "attitude/model/ParameterProfile.h"
+#include "attitude/model/PositionErrorDefinitions.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "attitude/config/StringUtils.h"
 #include "attitude/spice/CKInterpolation.h"
 #include "attitude/spice/CKTemplates.h"
-#include "attitude/generation/RotationJumps.h"
+#include "attitude/model/RotationJumps.h"
 #include "attitude/toolkit/KernelChanges.h"
 #include "attitude/toolkit/KernelFileCheck.h"
 #include "attitude/spice/SpiceFailure.h"

@@ -2,7 +2,7 @@
 
 #include "attitude/config/ConfigHandlerIF.h"
 #include "attitude/config/MessageHandlerIF.h"
-#include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/model/AttitudeProfileList.h"
 #include "outputfile/OutputFile.h"
 #include "attitude/spice/CKMetadata.h"
 

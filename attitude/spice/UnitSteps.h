@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attitude/generation/AttitudeProfile.h"
+#include "attitude/model/AttitudeProfile.h"
 
 #include <cstddef>
 

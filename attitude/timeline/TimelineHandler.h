@@ -3,11 +3,11 @@
 #include "attitude/config/ConfigHandlerIF.h"
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/generation/AttitudeHandler.h"
-#include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/model/AttitudeProfileList.h"
 #include "attitude/pointing/OutputDefinitions.h"
 #include "attitude/pointing/PointingBlock.h"
 #include "attitude/timeline/MinSlewHandler.h"
-#include "attitude/timeline/TimelineDefinitions.h"
+#include "attitude/model/TimelineDefinitions.h"
 
 #include <cstdint>
 #include <iosfwd>

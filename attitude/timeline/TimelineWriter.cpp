@@ -5,7 +5,7 @@
 #include "attitude/pointing/BlockHandler.h"
 #include "attitude/pointing/XmlOutput.h"
 #include "attitude/timeline/TimelineHandler.h"
-#include "attitude/xmltext/XmlText.h"
+#include "text/xmltext/XmlText.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 #include "attitude/config/ModuleRegistryIF.h"
 #include "attitude/config/StringUtils.h"
 #include "attitude/config/XmlUtils.h"
-#include "attitude/textlines/LineTable.h"
+#include "text/textlines/LineTable.h"
 
 #include <cstring>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/pointing/BlockReference.h"
-#include "attitude/timeline/TimelineDefinitions.h"
+#include "attitude/model/TimelineDefinitions.h"
 #include "attitude/xml/FDXmlHandler.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "attitude/generation/AttitudeProfile.h"
+#include "attitude/model/AttitudeProfile.h"
 #include "attitude/generation/MomMgtEngine.h"
 #include "attitude/xml/FDXmlParserZorix.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "attitude/timeline/TimelineDefinitions.h"
+#include "attitude/model/TimelineDefinitions.h"
 #include "interface/engines/interfaces/PowerValues.h"
 #include "interface/outputs/Overlays.h"
 #include "interface/time/AbsTime.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "attitude/timeline/TimelineDefinitions.h"
+#include "attitude/model/TimelineDefinitions.h"
 #include "interface/engines/interfaces/PowerValues.h"
 #include "interface/time/AbsTime.h"
 

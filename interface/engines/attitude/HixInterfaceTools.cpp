@@ -8,8 +8,8 @@
 #include <fmt/core.h>
 
 #include "attitude/config/TimeUtils.h"
-#include "attitude/generation/AttitudeProfileList.h"
-#include "attitude/generation/AttitudeValue.h"
+#include "attitude/model/AttitudeProfileList.h"
+#include "attitude/model/AttitudeValue.h"
 #include "outputfile/OutputFile.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "interface/engines/attitude/HixInterface.h"

@@ -1,6 +1,6 @@
 #include "interface/engines/attitude/SlewEstimationEngine.h"
 
-#include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/model/AttitudeProfileList.h"
 #include "attitude/hix/HIX.h"
 #include "attitude/pointing/BlockDefinition.h"
 #include "attitude/pointing/PointingBlock.h"

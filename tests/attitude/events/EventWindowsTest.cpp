@@ -1,4 +1,4 @@
-#include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/model/AttitudeProfileList.h"
 #include "tests/attitude/events/EventModule.h"
 
 #include <gtest/gtest.h>

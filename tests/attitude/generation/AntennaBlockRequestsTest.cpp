@@ -16,8 +16,8 @@ using sims::TimelineDefinitions::CHECK_TRANSITIONS;
 using Mga = BlockDefinition::MGARequest_e;
 using Hga = BlockDefinition::HGARequest_e;
 
-const double kIdentity[4] = {0.0, 0.0, 0.0, 1.0};
-const double kZero[3] = {0.0, 0.0, 0.0};
+const double kInertialAttitude[4] = {0.0, 0.0, 0.0, 1.0};
+const double kAtRest[3] = {0.0, 0.0, 0.0};
 
 class AntennaBlockRequestsTest : public ::testing::Test {
 protected:
@@ -44,11 +44,11 @@ TEST_F(AntennaBlockRequestsTest, SlewBetweenBlocksOfOneRequestKeepsIt) {
     PointingBlock slew(4000.0, 4600.0);
     slew.setPreviousPointingBlock(&previous);
     slew.setNextPointingBlock(&next);
-    ASSERT_TRUE(mga.update(4300.0, kIdentity, kZero, kZero, module.pointing.environment.get(), true, &slew, nullptr))
+    ASSERT_TRUE(mga.update(4300.0, kInertialAttitude, kAtRest, kAtRest, module.pointing.environment.get(), true, &slew, nullptr))
         << module.texts();
     EXPECT_EQ(mga.getStatus(sims::MGA_CASE_COMBINED).status.isStowed, c.stowed);
     // The block's own request rules over the default.
-    ASSERT_TRUE(mga.update(3500.0, kIdentity, kZero, kZero, module.pointing.environment.get(), true, &previous,
+    ASSERT_TRUE(mga.update(3500.0, kInertialAttitude, kAtRest, kAtRest, module.pointing.environment.get(), true, &previous,
                            first.get()));
     EXPECT_EQ(mga.getStatus(sims::MGA_CASE_PLUS_Y).status.isStowed, c.before == Mga::STOW);
   }
@@ -101,9 +101,9 @@ TEST_F(AntennaBlockRequestsTest, LongMaintenanceBlocksRepositionTheHga) {
     BlockDefinition* given = c.withDefinition ? definition.get() : nullptr;
     auto* environment = module.pointing.environment.get();
     // Unusable at first; a repositioning for the block ends with it and frees the path.
-    ASSERT_TRUE(hga.update(3010.0, earthSeenAlong(module, 3010.0, high).data(), kZero, kZero, environment, true, &block,
+    ASSERT_TRUE(hga.update(3010.0, earthSeenAlong(module, 3010.0, high).data(), kAtRest, kAtRest, environment, true, &block,
                            given));
-    ASSERT_TRUE(hga.update(c.end, earthSeenAlong(module, c.end, level).data(), kZero, kZero, environment, true, &block,
+    ASSERT_TRUE(hga.update(c.end, earthSeenAlong(module, c.end, level).data(), kAtRest, kAtRest, environment, true, &block,
                            given));
     bool breakFlag = false;
     hga.getInError(false, false, CHECK_TRANSITIONS, breakFlag, true);

@@ -1,6 +1,6 @@
 #include "attitude/generation/ReactionWheelsHandler.h"
 
-#include "attitude/generation/AttitudeProfile.h"
+#include "attitude/model/AttitudeProfile.h"
 #include "tests/attitude/generation/GenerationModule.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/CsvReader.h"
@@ -129,11 +129,11 @@ TEST_F(ReactionWheelsTest, GravityGradientTargets) {
 }
 
 TEST_F(ReactionWheelsTest, HillSphereBodyIsAnnouncedOnceAcrossHandlers) {
-  using M = qent_test::GenerationModule;
-  module.placeObject(M::SUN, 0, 0, 0);
-  module.placeObject(M::EARTH, 1.5e11, 0, 0);
-  module.placeObject(M::PLANET, 0, 2.28e11, 0);
-  module.placeObject(M::SPACECRAFT, 1.0e7, 2.28e11, 0);
+  using Bodies = qent_test::GenerationModule;
+  module.placeObject(Bodies::SUN, 0, 0, 0);
+  module.placeObject(Bodies::EARTH, 1.5e11, 0, 0);
+  module.placeObject(Bodies::PLANET, 0, 2.28e11, 0);
+  module.placeObject(Bodies::SPACECRAFT, 1.0e7, 2.28e11, 0);
   module.setText(PID_AC_RW_WMM_GGT_METHOD, "hill_sphere");
   ReactionWheelsHandler first(&module.registry);
   ReactionWheelsHandler second(&module.registry);
@@ -152,7 +152,7 @@ TEST_F(ReactionWheelsTest, HillSphereBodyIsAnnouncedOnceAcrossHandlers) {
   EXPECT_TRUE(first.notifyBlockStarted(3000.0, *module.environment));
   EXPECT_TRUE(second.notifyBlockStarted(3000.0, *module.environment));
   EXPECT_TRUE(module.textsOf(MS_INFO).empty());
-  module.placeObject(M::SPACECRAFT, 5.0e10, 0, 0);
+  module.placeObject(Bodies::SPACECRAFT, 5.0e10, 0, 0);
   EXPECT_TRUE(first.notifyBlockStarted(4000.0, *module.environment));
   EXPECT_TRUE(second.notifyBlockStarted(4000.0, *module.environment));
   EXPECT_EQ(module.textsOf(MS_INFO),

@@ -1,6 +1,6 @@
 #include "attitude/generation/SlewEstimator.h"
 
-#include "attitude/generation/FDSlew.h"
+#include "attitude/model/FDSlew.h"
 #include "tests/attitude/generation/AttitudeModule.h"
 
 #include <gtest/gtest.h>

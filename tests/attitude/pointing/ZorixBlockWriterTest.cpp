@@ -1,4 +1,4 @@
-#include "attitude/generation/AttitudeProfile.h"
+#include "attitude/model/AttitudeProfile.h"
 #include "attitude/pointing/BlockMetadataPlanning.h"
 #include "tests/attitude/pointing/WriterTesting.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attitude/config/MathUtils.h"
-#include "attitude/generation/AttitudeProfileList.h"
+#include "attitude/model/AttitudeProfileList.h"
 
 #include <gtest/gtest.h>
 

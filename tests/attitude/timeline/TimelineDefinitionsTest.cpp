@@ -1,4 +1,4 @@
-#include "attitude/timeline/TimelineDefinitions.h"
+#include "attitude/model/TimelineDefinitions.h"
 
 #include <gtest/gtest.h>
 

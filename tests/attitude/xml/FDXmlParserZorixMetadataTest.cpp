@@ -1,5 +1,5 @@
 #include "GrammarDocuments.h"
-#include "attitude/generation/AttitudeProfile.h"
+#include "attitude/model/AttitudeProfile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <rapidjson/document.h>
 
-#include "attitude/xmltext/XmlText.h"
+#include "text/xmltext/XmlText.h"
 
 namespace yrkng {
 

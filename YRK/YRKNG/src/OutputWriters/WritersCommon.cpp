@@ -1,6 +1,6 @@
 #include "YRK/YRKNG/src/OutputWriters/WritersCommon.h"
 
-#include "attitude/xmltext/XmlText.h"
+#include "text/xmltext/XmlText.h"
 
 namespace yrkng {
 

@@ -20,7 +20,7 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRKNG/src/Events/EventInstance.h"
 #include "YRK/YRKNG/src/Parsers/ParsersManager.h"
-#include "attitude/xmldepth/XmlNestingDepth.h"
+#include "text/xmldepth/XmlNestingDepth.h"
 
 namespace yrkng {
 

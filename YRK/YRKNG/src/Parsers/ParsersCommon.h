@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "attitude/textlines/LineTable.h"
+#include "text/textlines/LineTable.h"
 
 namespace yrkng {
 

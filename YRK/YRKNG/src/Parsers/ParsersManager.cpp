@@ -10,7 +10,7 @@
 #include "YRK/YRKNG/src/Parsers/TimelineXmlParserIorWrapper.h"
 #include "YRK/YRKNG/src/Parsers/TimelineXmlParserPdor.h"
 #include "YRK/YRKNG/src/Parsers/TimelineXmlParserPor.h"
-#include "attitude/xmldepth/XmlNestingDepth.h"
+#include "text/xmldepth/XmlNestingDepth.h"
 
 namespace yrkng {
 

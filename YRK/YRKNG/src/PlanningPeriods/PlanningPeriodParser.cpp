@@ -8,7 +8,7 @@
 #include "YRK/YRKNG/src/PlanningPeriods/FileSet.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriodDef.h"
 #include "YRK/YRKNG/src/PlanningPeriods/PlanningPeriods.h"
-#include "attitude/xmldepth/XmlNestingDepth.h"
+#include "text/xmldepth/XmlNestingDepth.h"
 
 namespace yrkng {
 
