@@ -9,7 +9,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "interface/api/qent_api.h"
 #include "platform/CallObserver.h"
@@ -249,6 +252,49 @@ TEST_F(DemoReadFaults, AFileEndingShortOfItsSizeAtTheOpenFailsTheRun) {
                                       " bytes it had when it was opened"));
   EXPECT_EQ(outputsOf(root->path()), good);
   qent_test::writeText(timeline.string(), text);
+}
+
+// A stepped session: an execution whose timeline read fails answers false
+// naming it; the next, read whole, answers true (a failure is its
+// execution's own). The session file read in part fails the initialisation.
+TEST_F(DemoReadFaults, AStepOfASteppedSessionFailsOnlyForItsOwnReadErrors) {
+  const std::string stepped = *root / "stepped_session.json";
+  fs::create_directories(root->path() / "output/stepped");
+  const auto answer = [](char* text) {
+    std::string owned = text != nullptr ? text : "";
+    std::free(text);
+    return nlohmann::json::parse(owned);
+  };
+  const auto namesFailure = [this](const nlohmann::json& reply, const std::string& file) {
+    for (const auto& record : reply["log"]) {
+      if (record.value("text", "") ==
+          "Cannot read the file \"" + (root->path() / file).string() + "\": Input/output error") {
+        return true;
+      }
+    }
+    return false;
+  };
+  {
+    InputReads faults(root->path(), "stepped_session.json", 1);
+    const nlohmann::json init = answer(qent_initStep(root->path().string().c_str(), stepped.c_str()));
+    EXPECT_FALSE(init["isSuccessfull"].get<bool>());
+    EXPECT_TRUE(namesFailure(init, "stepped_session.json")) << init.dump();
+    qent_close();
+  }
+  const nlohmann::json init = answer(qent_initStep(root->path().string().c_str(), stepped.c_str()));
+  ASSERT_TRUE(init["isSuccessfull"].get<bool>()) << init.dump();
+  {
+    InputReads faults(root->path(), "instrument/plan.itl", 1);
+    const nlohmann::json step = answer(qent_executeStep());
+    EXPECT_TRUE(faults.failed());
+    EXPECT_FALSE(step["isSuccessfull"].get<bool>());
+    EXPECT_TRUE(std::any_of(step["log"].begin(), step["log"].end(), [this](const nlohmann::json& record) {
+      const std::string text = record.value("text", "");
+      return text.rfind("Cannot read the file \"", 0) == 0 && text.find("plan.itl\": Input/output error") != std::string::npos;
+    })) << step.dump();
+  }
+  EXPECT_TRUE(answer(qent_executeStep())["isSuccessfull"].get<bool>());
+  qent_close();
 }
 
 }  // namespace
