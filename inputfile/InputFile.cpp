@@ -67,15 +67,6 @@ bool InputFile::identity(platform::FileIdentity& identity) const {
   return is_open() && platform::identityOfDescriptor(buffer_->descriptor(), identity);
 }
 
-bool readWholeInput(const std::string& path, std::string& text, std::string* failure) {
-  text.clear();
-  InputFile file(platform::pathFromUtf8(path));
-  if (!file.is_open()) return false;
-  text = file.readRest();
-  if (failure != nullptr) *failure = file.readFailure();
-  return true;
-}
-
 ReadRefusal readRefusal(const std::string& path) {
   ReadRefusal refusal;
   platform::EntryStatus status;

@@ -50,11 +50,6 @@ private:
   std::string failure_;
 };
 
-// The whole content of the file `path` (UTF-8) read through an InputFile:
-// false (errno set) when it does not open; true with the text read so far
-// when the reading failed, the failure noted as above and given in `failure`.
-bool readWholeInput(const std::string& path, std::string& text, std::string* failure = nullptr);
-
 // Why the file `path` (UTF-8) cannot be opened for reading now, for a
 // reader's message on a file it could not open: the system's errno value and
 // reason ("Permission denied", also for a folder on the way the user may not
