@@ -1,6 +1,7 @@
 #include "inputfile/FilesRead.h"
 
 #include "inputfile/InputStamps.h"
+#include "inputfile/ReadFailures.h"
 
 #include "platform/PathTexts.h"
 #include "platform/ResolvedPaths.h"
@@ -34,6 +35,7 @@ void FilesRead::reset() {
   r.files.clear();
   r.known.clear();
   InputStamps::reset();
+  ReadFailures::reset();
 }
 
 void FilesRead::note(const std::string& path) {

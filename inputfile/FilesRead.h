@@ -12,7 +12,7 @@ namespace qent {
 
 class FilesRead {
 public:
-  // Resets the InputStamps too.
+  // Resets the InputStamps and the ReadFailures too.
   static void reset();
   // Records a file a reader opened, as an absolute path, and its stamp
   // (InputStamps) as it is now.

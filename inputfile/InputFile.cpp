@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <locale>
 #include <utility>
 
+#include "inputfile/ReadFailures.h"
 #include "platform/DescriptorBuffer.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
@@ -26,15 +26,8 @@ void InputFile::open(const std::filesystem::path& path, std::ios::openmode mode)
     setstate(std::ios::failbit);
     return;
   }
-  mode |= std::ios::in;
-#if defined(_WIN32)
-  auto buffer = std::make_unique<std::filebuf>();
-  if (buffer->open(path, mode) == nullptr) {
-    setstate(std::ios::failbit);
-    return;
-  }
-#else
-  const int descriptor = platform::openForReading(platform::utf8FromPath(path));
+  const std::string name = platform::utf8FromPath(path);
+  const int descriptor = platform::openRegularFile(name);
   if (descriptor == -1) {
     setstate(std::ios::failbit);
     return;
@@ -46,7 +39,11 @@ void InputFile::open(const std::filesystem::path& path, std::ios::openmode mode)
     setstate(std::ios::failbit);
     return;
   }
-#endif
+  failure_.clear();
+  buffer->onFailure([this, name](const DescriptorBuffer::Failure& what) {
+    failure_ = what.error != 0 ? platform::reason(what.error) : endedShortReason(what.at, what.size);
+    ReadFailures::note(name, failure_);
+  });
   buffer_ = std::move(buffer);
   rdbuf(buffer_.get());  // clears the state, as a successful open does
 }
@@ -55,6 +52,19 @@ bool InputFile::is_open() const { return buffer_ != nullptr && buffer_->is_open(
 
 void InputFile::close() {
   if (buffer_ == nullptr || buffer_->close() == nullptr) setstate(std::ios::failbit);
+}
+
+std::string InputFile::readFailure() const { return failure_; }
+
+std::string InputFile::readRest() {
+  std::string text;
+  char block[16 * 1024];
+  while (read(block, sizeof block) || gcount() > 0) text.append(block, static_cast<std::size_t>(gcount()));
+  return text;
+}
+
+bool InputFile::identity(platform::FileIdentity& identity) const {
+  return is_open() && platform::identityOfDescriptor(buffer_->descriptor(), identity);
 }
 
 ReadRefusal readRefusal(const std::string& path) {

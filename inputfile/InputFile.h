@@ -8,22 +8,24 @@
 
 namespace qent {
 
-#if defined(_WIN32)
-using InputFileBuffer = std::filebuf;
-#else
 class DescriptorBuffer;
-using InputFileBuffer = DescriptorBuffer;
-#endif
+namespace platform {
+struct FileIdentity;
+}
 
 // A file read as a C++ stream, in place of std::ifstream, whose open cannot
-// make its descriptor close-on-exec (the C library's fopen without "e"): on
-// POSIX the descriptor is the platform layer's (O_CLOEXEC), read through the
-// project's own buffer (DescriptorBuffer.h), so that a program the host
-// starts (fork and exec) from its callback while a reader holds a file open
-// does not inherit it. On Windows it is the standard file buffer.
+// make its descriptor close-on-exec (the C library's fopen without "e"): the
+// descriptor is the platform layer's (close-on-exec, a regular file only,
+// never waiting on a FIFO), read through the project's own buffer
+// (DescriptorBuffer.h) on every system, so that a program the host starts
+// (fork and exec) from its callback while a reader holds a file open does
+// not inherit it, and every read is the layer's, checked.
 // It opens, reads, seeks and closes as std::ifstream does: a failed open
 // sets failbit (errno says why), a successful one clears the state, `ate`
-// starts at the end.
+// starts at the end. A read the system refuses, or an end of the file before
+// the size it had when it was opened, ends the stream as its end would, and
+// is noted in ReadFailures under the path opened: the run that read it
+// fails, whatever the reader made of the text it had.
 class InputFile : public std::istream {
 public:
   InputFile();
@@ -35,9 +37,17 @@ public:
   void open(const std::filesystem::path& path, std::ios::openmode mode = std::ios::in);
   bool is_open() const;
   void close();
+  // Why the reading ended before the end of the file ("Input/output error",
+  // "it ended at ... bytes, short of ..."); empty while it did not.
+  std::string readFailure() const;
+  // What is left to read, read to the end (or to a failure).
+  std::string readRest();
+  // The identity of the file open; false when none is or the system cannot tell.
+  bool identity(platform::FileIdentity& identity) const;
 
 private:
-  std::unique_ptr<InputFileBuffer> buffer_;
+  std::unique_ptr<DescriptorBuffer> buffer_;
+  std::string failure_;
 };
 
 // Why the file `path` (UTF-8) cannot be opened for reading now, for a

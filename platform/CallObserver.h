@@ -20,8 +20,8 @@ namespace qent::platform {
 // of the old file's name after Folder::replaceOpened's exchange; `identity`:
 // identityOf, identityOfDescriptor (a file system that numbers no file,
 // refused as such); `read`: readAt, which every read of an open file of the
-// layer is (the readers' DescriptorBuffer, the records, the copies of
-// files); `lock`: lockWithoutWaiting (EWOULDBLOCK: another open holds a
+// layer is (the readers' DescriptorBuffer, so every input of a run, the
+// records, the copies of files); `lock`: lockWithoutWaiting (EWOULDBLOCK: another open holds a
 // lock that conflicts); `move`: Folder::moveWithoutReplacing; the members of
 // an opened folder (PlatformFolder.h) as the calls they stand for. Each is
 // reported once per call, before the system is asked.

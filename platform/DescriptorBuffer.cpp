@@ -21,6 +21,8 @@ constexpr std::size_t kPutBack = 16;
 DescriptorBuffer::DescriptorBuffer(int descriptor) : descriptor_(descriptor), buffer_(kPutBack + kBufferSize) {
   char* start = buffer_.data() + kPutBack;
   setg(start, start, start);
+  platform::EntryStatus status;
+  if (descriptor_ != -1 && platform::statusOfOpen(descriptor_, status) == 0 && status.regular) sizeAtStart_ = status.size;
 }
 
 DescriptorBuffer::~DescriptorBuffer() { close(); }
@@ -34,12 +36,25 @@ DescriptorBuffer* DescriptorBuffer::close() {
   return platform::closeFile(descriptor) == 0 ? this : nullptr;
 }
 
-long long DescriptorBuffer::readFile(char* data, std::size_t size, long long at) const {
+long long DescriptorBuffer::readFile(char* data, std::size_t size, long long at) {
+  // Nothing is read past a failure: what follows a refused block is not the
+  // file's next text.
+  if (failed_) return -1;
   long long count;
   do {
     count = platform::readAt(descriptor_, data, size, at);
   } while (count < 0 && errno == EINTR);
-  return count;
+  if (count > 0) return count;
+  if (count < 0) {
+    failure_.error = errno;
+  } else if (sizeAtStart_ < 0 || at >= sizeAtStart_) {
+    return 0;
+  }
+  failed_ = true;
+  failure_.at = at;
+  failure_.size = sizeAtStart_;
+  if (onFailure_) onFailure_(failure_);
+  return -1;
 }
 
 DescriptorBuffer::int_type DescriptorBuffer::underflow() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <ios>
 #include <streambuf>
+#include <utility>
 #include <vector>
 
 namespace qent {
@@ -15,10 +17,21 @@ namespace qent {
 // it where the standard library can only open a file by its name: over the
 // platform layer's open, whose descriptor a started program never inherits.
 // It reads at its own offset (the layer's readAt), so that a file is read
-// the same whatever else moves the descriptor's offset; a read the system
-// refuses ends the input, as it does for std::filebuf.
+// the same whatever else moves the descriptor's offset. A read the system
+// refuses, and an end of the file before the size the file had when the
+// buffer took it, end the input for good and are kept as its failure
+// (`failure`, the `onFailure` call): the caller tells them from a true end.
 class DescriptorBuffer : public std::streambuf {
 public:
+  // Why the input ended before the end of the file: `error` the errno value
+  // of the read the system refused, or 0 for a file that ended at `at`,
+  // short of the `size` it had when the buffer took it.
+  struct Failure {
+    int error = 0;
+    long long at = 0;
+    long long size = 0;
+  };
+
   explicit DescriptorBuffer(int descriptor);
   ~DescriptorBuffer() override;
   DescriptorBuffer(const DescriptorBuffer&) = delete;
@@ -28,6 +41,12 @@ public:
   // This buffer, or null when it was closed already or the system's close
   // failed (the descriptor is given back either way).
   DescriptorBuffer* close();
+  int descriptor() const { return descriptor_; }
+  // Whether the input ended on a failure, and which.
+  bool failed() const { return failed_; }
+  const Failure& failure() const { return failure_; }
+  // Called once, at the first failure.
+  void onFailure(std::function<void(const Failure&)> call) { onFailure_ = std::move(call); }
 
 protected:
   int_type underflow() override;
@@ -37,8 +56,9 @@ protected:
 
 private:
   // Reads at most `size` bytes at the file offset `at`: the count, 0 at the
-  // end, -1 when the system refuses.
-  long long readFile(char* data, std::size_t size, long long at) const;
+  // end, -1 on a failure: the system's refusal, or an end before the size
+  // the file had at the start; kept, every later read answers -1.
+  long long readFile(char* data, std::size_t size, long long at);
   // The file offset of the next character the stream reads.
   long long position() const { return next_ - (egptr() - gptr()); }
 
@@ -46,6 +66,11 @@ private:
   // The file offset just past the buffered characters.
   long long next_ = 0;
   std::vector<char> buffer_;
+  // The file's size when the buffer took it; -1 when the system could not tell.
+  long long sizeAtStart_ = -1;
+  bool failed_ = false;
+  Failure failure_;
+  std::function<void(const Failure&)> onFailure_;
 };
 
 }  // namespace qent

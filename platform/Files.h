@@ -73,6 +73,8 @@ long long sizeOfOpen(std::FILE* stream);
 // directory, else EINVAL), as is an entry swapped in between the check and
 // the open.
 std::FILE* openRegularForReading(const std::string& name, const char* openMode);
+// The same open as a descriptor of the layer, read with readAt.
+int openRegularFile(const std::string& name);
 
 // Whether growing a file to `size` bytes goes beyond the process's file-size
 // limit (Windows has none), and whether the device under `descriptor` has no

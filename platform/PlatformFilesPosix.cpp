@@ -117,10 +117,12 @@ int createExclusive(const std::string& name) {
   return openFile(name, O_RDWR | O_CREAT | O_EXCL, 0666);
 }
 
-int openTruncating(const std::string& name) {
-  const int descriptor = openFile(name, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK);
-  if (descriptor < 0) return -1;
-  // The flag only kept the open from waiting for a FIFO's reader.
+namespace {
+
+// The descriptor, its O_NONBLOCK cleared: the flag only kept its open from
+// waiting (for a FIFO's reader or writer), and its reads and writes go as
+// usual. -1 (closed, errno kept) when the flag cannot be cleared.
+int withoutNonBlocking(int descriptor) {
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags == -1 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     const int error = errno;
@@ -129,6 +131,13 @@ int openTruncating(const std::string& name) {
     return -1;
   }
   return descriptor;
+}
+
+}  // namespace
+
+int openTruncating(const std::string& name) {
+  const int descriptor = openFile(name, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK);
+  return descriptor < 0 ? -1 : withoutNonBlocking(descriptor);
 }
 
 int openForReading(const std::string& name) { return openFile(name, O_RDONLY); }
@@ -628,20 +637,22 @@ long long sizeOfOpen(std::FILE* stream) {
   return static_cast<long long>(info.st_size);
 }
 
-std::FILE* openRegularForReading(const std::string& name, const char* openMode) {
+int openRegularFile(const std::string& name) {
   const int descriptor = openFile(name, O_RDONLY | O_NONBLOCK);
-  if (descriptor < 0) return nullptr;
+  if (descriptor < 0) return -1;
   struct stat info {};
   if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(descriptor);
     errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    return nullptr;
+    return -1;
   }
-  // The flag only kept the open from waiting: reads go as usual.
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  std::FILE* stream = flags != -1 && ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0
-                          ? ::fdopen(descriptor, openMode)
-                          : nullptr;
+  return withoutNonBlocking(descriptor);
+}
+
+std::FILE* openRegularForReading(const std::string& name, const char* openMode) {
+  const int descriptor = openRegularFile(name);
+  if (descriptor < 0) return nullptr;
+  std::FILE* stream = ::fdopen(descriptor, openMode);
   if (stream == nullptr) ::close(descriptor);
   return stream;
 }
@@ -1021,6 +1032,75 @@ SinkStream::SinkStream(Sink& sink) : sink_(sink) {
   functions.close = closeSink;
   stream_ = ::fopencookie(&sink_, "w", functions);
 #endif
+}
+
+namespace {
+
+// The text a stream of openTextStream reads, and where it stands.
+struct HeldText {
+  std::string text;
+  std::size_t at = 0;
+};
+
+std::size_t takeText(HeldText& held, char* data, std::size_t size) {
+  const std::size_t count = std::min(size, held.text.size() - std::min(held.at, held.text.size()));
+  if (count > 0) std::memcpy(data, held.text.data() + held.at, count);
+  held.at += count;
+  return count;
+}
+
+// The new place, or -1 (EINVAL) for one before the start.
+long long seekText(HeldText& held, long long offset, int whence) {
+  const long long base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? static_cast<long long>(held.at)
+                                              : static_cast<long long>(held.text.size());
+  if (base + offset < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  held.at = static_cast<std::size_t>(base + offset);
+  return base + offset;
+}
+
+int closeText(void* held) {
+  delete static_cast<HeldText*>(held);
+  return 0;
+}
+
+#if defined(__APPLE__)
+int readText(void* held, char* data, int size) {
+  return static_cast<int>(takeText(*static_cast<HeldText*>(held), data, static_cast<std::size_t>(size)));
+}
+fpos_t seekTextStream(void* held, fpos_t offset, int whence) {
+  return static_cast<fpos_t>(seekText(*static_cast<HeldText*>(held), static_cast<long long>(offset), whence));
+}
+#else
+ssize_t readText(void* held, char* data, size_t size) {
+  return static_cast<ssize_t>(takeText(*static_cast<HeldText*>(held), data, size));
+}
+int seekTextStream(void* held, off64_t* offset, int whence) {
+  const long long place = seekText(*static_cast<HeldText*>(held), static_cast<long long>(*offset), whence);
+  if (place < 0) return -1;
+  *offset = static_cast<off64_t>(place);
+  return 0;
+}
+#endif
+
+}  // namespace
+
+std::FILE* openTextStream(std::string text) {
+  auto* held = new HeldText{std::move(text), 0};
+#if defined(__APPLE__)
+  std::FILE* stream = ::funopen(held, readText, nullptr, seekTextStream, closeText);
+#else
+  cookie_io_functions_t functions{};
+  functions.read = readText;
+  functions.seek = seekTextStream;
+  functions.close = closeText;
+  std::FILE* stream = ::fopencookie(held, "rb", functions);
+#endif
+  if (stream == nullptr) delete held;
+  return stream;
 }
 
 SinkStream::~SinkStream() = default;

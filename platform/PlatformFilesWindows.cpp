@@ -766,6 +766,22 @@ std::FILE* openRegularForReading(const std::string& name, const char* openMode) 
   return stream;
 }
 
+int openRegularFile(const std::string& name) {
+  const int descriptor = openForReading(name);
+  if (descriptor < 0) {
+    EntryStatus status;
+    if (statusOf(name, status) == 0 && status.directory) errno = EISDIR;
+    return -1;
+  }
+  struct _stat64 info {};
+  if (_fstat64(descriptor, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
+    _close(descriptor);
+    errno = (info.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : EINVAL;
+    return -1;
+  }
+  return descriptor;
+}
+
 bool beyondFileSizeLimit(unsigned long long) { return false; }
 
 bool deviceFull(int descriptor) {
@@ -913,16 +929,23 @@ bool systemTemporaryFolder(std::string& folder) {
   return true;
 }
 
-CapturedStream::CapturedStream() {
-  // A file in the system's temporary folder that the runtime removes when
-  // the stream is closed ("D"), whatever ends the process.
+namespace {
+
+// A file in the system's temporary folder that the runtime removes when
+// the stream is closed ("D"), whatever ends the process; null when none.
+std::FILE* temporaryStream() {
   wchar_t folder[MAX_PATH + 1];
   wchar_t name[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"qnt", 0, name) == 0) return;
-  stream_ = _wfopen(name, L"w+bD");
-  if (stream_ == nullptr) DeleteFileW(name);
+  if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"qnt", 0, name) == 0) return nullptr;
+  std::FILE* stream = _wfopen(name, L"w+bD");
+  if (stream == nullptr) DeleteFileW(name);
+  return stream;
 }
+
+}  // namespace
+
+CapturedStream::CapturedStream() : stream_(temporaryStream()) {}
 
 CapturedStream::~CapturedStream() {
   if (stream_ != nullptr) std::fclose(stream_);
@@ -944,6 +967,19 @@ bool CapturedStream::take(std::string& text) {
   std::fclose(stream_);
   stream_ = nullptr;
   return complete;
+}
+
+std::FILE* openTextStream(std::string text) {
+  std::FILE* stream = temporaryStream();
+  if (stream == nullptr) return nullptr;
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0 ||
+      std::fseek(stream, 0, SEEK_SET) != 0) {
+    const int error = errno;
+    std::fclose(stream);
+    errno = error;
+    return nullptr;
+  }
+  return stream;
 }
 
 // ---- The texts of paths, the program's arguments, shared libraries ----

@@ -63,4 +63,12 @@ private:
   std::unique_ptr<CapturedStream> capture_;
 };
 
+// A C stream for reading that holds `text` and nothing else, for readers
+// written on the C library that are handed a file already read whole: on
+// POSIX a cookie stream over its own copy of the text (fopencookie, macOS
+// funopen), seekable, the copy freed by fclose; on Windows, which has no
+// such stream, a temporary file removed on close holding the text, read
+// from its start. Null (errno set) when none could be made.
+std::FILE* openTextStream(std::string text);
+
 }  // namespace qent::platform

@@ -25,6 +25,7 @@
 #include "interface/session/RunFiles.h"
 #include "platform/CallLocale.h"
 #include "inputfile/InputStamps.h"
+#include "inputfile/ReadFailures.h"
 #include "outputfile/OutputFile.h"
 #include "platform/StandardStreams.h"
 
@@ -84,7 +85,14 @@ bool outputsWritten(ReportHandler& handler) {
   return false;
 }
 
+bool inputsReadWhole(ReportHandler& handler) {
+  const std::vector<std::string> failures = qent::ReadFailures::all();
+  for (const std::string& failure : failures) ReportHelper::LOG_ERROR(failure, "QENT", &handler);
+  return failures.empty();
+}
+
 bool inputsUnchanged(ReportHandler& handler) {
+  const bool readWhole = inputsReadWhole(handler);
   // What a stepped session read at its initialisation alone is in memory:
   // its change is told, and changes nothing of this call's results.
   for (const std::string& change : qent::InputStamps::keptChanges()) {
@@ -98,7 +106,7 @@ bool inputsUnchanged(ReportHandler& handler) {
                             "and after the change: " + change,
                             "QENT", &handler);
   }
-  return changes.empty();
+  return changes.empty() && readWhole;
 }
 
 void dropHeldOutputs(qent::HeldOutputs& held, ReportHandler& handler) {

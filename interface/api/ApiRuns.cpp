@@ -25,6 +25,7 @@
 #include "inputfile/FilesRead.h"
 #include "outputfile/FolderLock.h"
 #include "inputfile/InputStamps.h"
+#include "inputfile/ReadFailures.h"
 #include "outputfile/OutputFile.h"
 #include "platform/Utf8Paths.h"
 
@@ -174,7 +175,10 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     const std::string sessionText = hostText(sessionFile, "session file");
     const std::string rootText = hostText(rootPath, "root path");
     if (configuration->setRootPath(rootText) < 0) return crashRun(handler, *configuration, host);
-    if (configuration->readFromJsonFile(sessionText) < 0) return crashRun(handler, *configuration, host);
+    if (configuration->readFromJsonFile(sessionText) < 0) {
+      inputsReadWhole(handler);
+      return crashRun(handler, *configuration, host);
+    }
     const sessionConfiguration_s session = configuration->getSessionConfig();
     applyLogging(handler, session);
     sessionRead = true;
@@ -194,6 +198,8 @@ int executeSession(const char* rootPath, const char* sessionFile) {
     // A callback that threw is the reason, which its ERROR gives.
     const auto fail = [&](const std::string& text) {
       plm.reset();
+      // An input read in part is the likely cause of what failed: named.
+      inputsReadWhole(handler);
       dropHeldOutputs(held, handler);
       keepLogOffInputs(handler, *configuration, timelinesRead);
       spiceErrors->write(handler, *configuration, timelinesRead);
@@ -338,7 +344,11 @@ char* qent_initStep(const char* rootPath, const char* sessionFile) {
     CallGuard::sessionOpened();
     globals.plm = new PlanManagerEngine(*globals.logger);
     globals.appConfig = new AppConfiguration(*globals.logger);
-    const auto answer = [](bool ok) { return stepResult(ok, ReportHandler::getErrorJson()); };
+    // An input the session read in part fails it, whatever its readers made of it.
+    const auto answer = [&globals](bool ok) {
+      const bool readWhole = inputsReadWhole(*globals.logger);
+      return stepResult(ok && readWhole, ReportHandler::getErrorJson());
+    };
     if (globals.appConfig->setRootPath(rootText) < 0) return answer(false);
     if (globals.appConfig->readFromJsonFile(sessionText) < 0) return answer(false);
     const sessionConfiguration_s config = globals.appConfig->getSessionConfig();
@@ -355,6 +365,7 @@ char* qent_initStep(const char* rootPath, const char* sessionFile) {
         0) {
       return answer(false);
     }
+    if (!qent::ReadFailures::all().empty()) return answer(false);
     globals.ready = true;
     return answer(true);
   });
@@ -374,6 +385,7 @@ char* qent_executeStep() {
     // What the session read at its initialisation alone is kept in memory;
     // what this execution reads is this call's.
     qent::InputStamps::newReading();
+    qent::ReadFailures::reset();
     const qent::RunOutputs outputsOfThisRun;
     // Its outputs are put in place once its answer is known.
     qent::HeldOutputs held;
@@ -385,9 +397,14 @@ char* qent_executeStep() {
     if (globals.plm->loadTimelines(nullptr) < 0) {
       // The session's end writes no log over a file the session reads.
       if (logFileIsAnInput(*globals.appConfig, globals.logger->getJsonLogFile())) globals.logger->setJsonLogFile("");
+      // A timeline read in part is the likely cause: named.
+      inputsReadWhole(*globals.logger);
       return answer(false);
     }
-    if (globals.plm->executeTimeline() < 0) return answer(false);
+    if (globals.plm->executeTimeline() < 0) {
+      inputsReadWhole(*globals.logger);
+      return answer(false);
+    }
     if (globals.appConfig->getSessionConfig().attitudeSimulationConfigured) globals.plm->writeOuputFiles();
     const bool unchanged = inputsUnchanged(*globals.logger);
     settleHeldOutputs(held, unchanged, *globals.logger);

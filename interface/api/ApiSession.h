@@ -61,7 +61,13 @@ bool outputsWritten(ReportHandler& handler);
 // what changed, and fails the call. A file a stepped session read only at its
 // initialisation and keeps in memory (the session file) fails nothing: its
 // change is a WARNING.
+// Each file whose reading failed (ReadFailures) is an ERROR too, and fails
+// the call (inputsReadWhole).
 bool inputsUnchanged(ReportHandler& handler);
+// Whether every read of the call's inputs went to the end of its file: each
+// file whose reading failed or ended short of its size at the open is an
+// ERROR naming it and the system's reason, and fails the call.
+bool inputsReadWhole(ReportHandler& handler);
 // Puts the call's held outputs in place when its answer allows it (its
 // inputs unchanged, its callback not thrown), else drops them; the failures
 // of putting them in place are reported through the handler.

@@ -15,6 +15,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogicalLineReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "inputfile/InputStream.h"
 #include "platform/Files.h"
 #include "platform/PathTexts.h"
 
@@ -87,8 +88,8 @@ int fileKind(const char* name) {
 
 // The whole text of an XML file for the next-generation parser.
 void readXML(FILE* file, const char* name) {
-  // The size the system keeps, where ftell's long holds only 2 GiB on Windows.
-  const long long size = qent::platform::sizeOfOpen(file);
+  // The size of the text read, where ftell's long holds only 2 GiB on Windows.
+  const long long size = qent::inputStreamSize(file);
   if (size < 0) return EH_ERROR("Could not determine input event file size");
   if (size == 0) return EH_ERROR("Input event file does not contain any data");
   std::rewind(file);

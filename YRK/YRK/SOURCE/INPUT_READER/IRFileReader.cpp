@@ -14,6 +14,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKNGHooks.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
+#include "inputfile/InputStream.h"
 #include "platform/Files.h"
 #include "platform/PathTexts.h"
 
@@ -67,8 +68,8 @@ std::string absolutePath(const char* fileName) {
 
 // The whole file as one text; empty (after the message) when it cannot be read.
 bool readWhole(FILE* file, std::string& text) {
-  // The size the system keeps, where ftell's long holds only 2 GiB on Windows.
-  const long long size = qent::platform::sizeOfOpen(file);
+  // The size of the text read, where ftell's long holds only 2 GiB on Windows.
+  const long long size = qent::inputStreamSize(file);
   if (size < 0) {
     IR_ERROR("Could not determine input file size");
     return false;

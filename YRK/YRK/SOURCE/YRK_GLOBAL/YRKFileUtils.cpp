@@ -15,6 +15,7 @@
 #include "inputfile/Environment.h"
 #include "inputfile/FilesRead.h"
 #include "inputfile/InputFile.h"
+#include "inputfile/InputStream.h"
 #include "outputfile/SharedFolderLinks.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
@@ -92,9 +93,12 @@ bool prefixFolded(const char* text, const char* prefix) {
 // directory or a device holds no text (some systems open directories as
 // empty files). The open does not wait, and what it opened is checked, so a
 // file swapped in between a check and the open cannot block either.
+// A file read is read whole at once through the input side's checked reads
+// (qent::openInputStream): a read that fails fails the run, never ends the
+// reader's text unseen.
 FILE* openPath(const std::string& path, const char* openMode) {
   if (openMode[0] != 'r') return YRKOutputFileOpen(path.c_str());
-  std::FILE* stream = qent::platform::openRegularForReading(path, openMode);
+  std::FILE* stream = qent::openInputStream(path);
   if (stream == nullptr) return nullptr;
   // Every file a reader opens is an input of the run, which no output may replace.
   qent::FilesRead::note(path);
@@ -177,7 +181,7 @@ YRKBool_t YRKIsRegularFile(const char* path) {
 int YRKFileClose(FILE* stream) {
   if (stream == nullptr) return 0;
   if (YRKIsOutputFile(stream)) return YRKOutputFileClose(stream);
-  return std::fclose(stream) == 0 ? 0 : -1;
+  return qent::closeInputStream(stream);
 }
 
 int YRKFixPath(const char* path, char* result) {
@@ -245,9 +249,12 @@ const char* YRKGetFileDir(const char* directories, const char* name) {
   std::string file;
   if (!prepare(directories, name, list, file) || isAbsolute(name)) return result;
   for (const std::string& entry : listEntries(list)) {
-    FILE* stream = openPath(qent::platform::joinedPath(entry, file), "rb");
-    if (stream != nullptr) {
-      std::fclose(stream);
+    // Only whether it opens: nothing of it is read.
+    const std::string path = qent::platform::joinedPath(entry, file);
+    const int descriptor = qent::platform::openRegularFile(path);
+    if (descriptor != -1) {
+      qent::platform::closeFile(descriptor);
+      qent::FilesRead::note(path);
       YRKSafeStrCopy(result, sizeof result, entry.c_str());
       break;
     }

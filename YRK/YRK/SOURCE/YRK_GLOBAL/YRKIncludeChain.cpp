@@ -1,5 +1,6 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKIncludeChain.h"
 
+#include "inputfile/InputStream.h"
 #include "platform/FileStatus.h"
 
 bool YRKIncludeTooDeep(int openFiles) { return openFiles >= YRK_MAX_INCLUDE_DEPTH; }
@@ -12,7 +13,7 @@ std::string YRKIncludeTooDeepMessage(const char* fileName) {
 YRKFileIdentity YRKFileIdentityOf(FILE* file) {
   YRKFileIdentity identity;
   qent::platform::FileIdentity found;
-  if (!qent::platform::identityOfOpen(file, found)) return identity;
+  if (!qent::inputStreamIdentity(file, found)) return identity;
   identity.device = found.device;
   identity.inode = found.index;
   return identity;

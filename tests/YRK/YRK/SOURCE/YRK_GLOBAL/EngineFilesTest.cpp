@@ -113,18 +113,18 @@ TEST_F(EngineFiles, AnOpenFileIsKnownWhateverNameReachesIt) {
   fs::create_directory(dir.path() / "sub");
   qent_test::writeText(dir / "a.edf", "a\n");
   qent_test::writeText(dir / "b.edf", "b\n");
-  FILE* a = std::fopen((dir / "a.edf").c_str(), "rb");
-  FILE* sameA = std::fopen((folder() + "/sub/../a.edf").c_str(), "rb");
-  FILE* b = std::fopen((dir / "b.edf").c_str(), "rb");
+  FILE* a = YRKFileOpen(folder().c_str(), "a.edf", 0);
+  FILE* sameA = YRKFileOpen(folder().c_str(), "sub/../a.edf", 0);
+  FILE* b = YRKFileOpen(folder().c_str(), "b.edf", 0);
   ASSERT_TRUE(a != nullptr && sameA != nullptr && b != nullptr);
   YRKOpenFiles open;
   open.push(a);
   EXPECT_TRUE(YRKFileIdentityOf(a).known());
   EXPECT_TRUE(open.contains(sameA));
   EXPECT_FALSE(open.contains(b));
-  std::fclose(a);
-  std::fclose(sameA);
-  std::fclose(b);
+  YRKFileClose(a);
+  YRKFileClose(sameA);
+  YRKFileClose(b);
 }
 
 }  // namespace
