@@ -1806,7 +1806,7 @@ TEST_F(SPICEAttitudeDataTest, AKernelThatDoesNotReadBackAsWrittenIsNotPutInPlace
                                 "\": it does not read back as written: " + c.reason))
         << hosted.texts();
     EXPECT_EQ(qent_test::folderNames(folder.string()), std::vector<std::string>{"sc.bc"});
-    EXPECT_EQ(qent_test::readText(file), "the previous kernel");
+    EXPECT_TRUE(qent_test::readText(file) == "the previous kernel") << "the old kernel was replaced";
     EXPECT_FALSE(failed_c());
   }
 }
