@@ -40,6 +40,16 @@ bool holdsPrintedLog(const std::string& text) {
   return text.find("[DEBUG]") != std::string::npos || text.find("[INFO]") != std::string::npos;
 }
 
+// The temporaries (".partial" entries) under `folder`: none once a call has
+// ended, whichever way it ended.
+std::vector<std::string> temporariesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".partial") != std::string::npos) names.push_back(entry.path().string());
+  }
+  return names;
+}
+
 // Runs `host` in a child process and gives its exit status (-1 when it did not exit).
 template <typename Host>
 int inAChild(Host host) {
@@ -206,6 +216,7 @@ TEST(RunDescriptorMoments, AHostLineThroughAClosedStandardOutputReachesNoKernelA
     for (const auto& [name, bytes] : written) {
       EXPECT_EQ(bytes.find("HOST LINE"), std::string::npos) << name;
     }
+    EXPECT_EQ(temporariesIn(copy.files.dir.path()), std::vector<std::string>{});
     if (!c.executes) {
       EXPECT_EQ(written.count("sc.bc"), 0u);
       continue;
