@@ -47,18 +47,21 @@ std::vector<TracedRead> tracedReads(const std::string& trace) {
 
 // The reads of the run to fail: each read of a kernel the toolkit is writing
 // right after it found the kernel's end (it reads back the record it has
-// just added, where a failure left the record as garbage), and every 60th
-// of the others, the tool's own read-backs and the text kernels' loads among
-// them.
+// just added, where a failure left the record as garbage), the first read of
+// each file (the leap seconds and the clock the toolkit loads among them),
+// and every 60th of the others, the tool's own read-backs among them.
 std::vector<int> readsToFail(const std::vector<TracedRead>& reads, int& readBacks) {
   std::vector<int> chosen;
   readBacks = 0;
   std::map<std::string, std::string> lastAnswer;
   for (std::size_t k = 0; k < reads.size(); ++k) {
     const TracedRead& read = reads[k];
-    const bool afterTheEnd = read.file.find(".partial/") != std::string::npos && lastAnswer[read.file] == "0";
+    const bool kernel = read.file.find(".partial/") != std::string::npos;
+    const auto last = lastAnswer.find(read.file);
+    const bool first = kernel && last == lastAnswer.end();
+    const bool afterTheEnd = kernel && last != lastAnswer.end() && last->second == "0";
     if (afterTheEnd) ++readBacks;
-    if (afterTheEnd || (k + 1) % 60 == 0) chosen.push_back(static_cast<int>(k + 1));
+    if (afterTheEnd || first || (k + 1) % 60 == 0) chosen.push_back(static_cast<int>(k + 1));
     lastAnswer[read.file] = read.answer;
   }
   return chosen;
