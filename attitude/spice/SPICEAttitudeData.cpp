@@ -666,6 +666,7 @@ bool SPICEAttitudeData::writeProfilesToCK6(std::int64_t handle, std::int64_t clo
 bool SPICEAttitudeData::writeMetaData(std::int64_t handle, const CKMetadata& metadata) {
   for (const std::string& line : metadata.build()) {
     wrapper->spice_dafac(handle, line.empty() ? std::string(" ") : line);
+    handedToToolkit.comment(line);
     if (wrapper->spice_failed()) {
       reportKernelWriteFailure("Problem writing comments to SPICE kernel");
       return false;

@@ -105,6 +105,11 @@ private:
 
 std::string segmentText(std::size_t index) { return "segment " + std::to_string(index + 1); }
 
+std::string withoutBlanks(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  return text;
+}
+
 }  // namespace
 
 std::string WrittenKernel::readBackFailure(const std::string& path, const std::string& toolkitPath) const {
@@ -119,6 +124,7 @@ std::string WrittenKernel::readBackFailure(const std::string& path, const std::s
   dafopr_c(toolkitPath.c_str(), &handle);
   kept.settle();
   std::string values = failed_c() ? "the SPICE toolkit cannot open it (" + takeToolkitError() + ")" : valuesFailure(handle);
+  if (values.empty() && !failed_c()) values = commentsFailure(handle);
   if (failed_c()) values = "the SPICE toolkit cannot read it (" + takeToolkitError() + ")";
   if (handle != 0) {
     dafcls_c(handle);
@@ -231,6 +237,23 @@ std::string WrittenKernel::valuesFailure(int handle) const {
     }
   }
   return std::string();
+}
+
+std::string WrittenKernel::commentsFailure(int handle) const {
+  // The toolkit's comment lines hold at most 1000 characters.
+  constexpr SpiceInt kLineLength = 1001;
+  constexpr SpiceInt kLines = 64;
+  std::vector<char> buffer(static_cast<std::size_t>(kLines * kLineLength));
+  std::string text;
+  SpiceBoolean done = 0;
+  while (done == 0 && !failed_c()) {
+    SpiceInt count = 0;
+    dafec_c(handle, kLines, kLineLength, &count, buffer.data(), &done);
+    for (SpiceInt k = 0; k < count && !failed_c(); ++k) text += buffer.data() + k * kLineLength;
+    if (count == 0) break;
+  }
+  if (failed_c()) return std::string();
+  return withoutBlanks(text) == withoutBlanks(comments_) ? std::string() : "its comment area differs from the one written";
 }
 
 }  // namespace sims

@@ -37,6 +37,8 @@ public:
   explicit WrittenKernel(Kind kind) : kind_(kind) {}
 
   void add(WrittenSegment segment) { segments_.push_back(std::move(segment)); }
+  // A line of its comment area, as handed to the toolkit (however it cut it).
+  void comment(const std::string& line) { comments_ += line; }
 
   // Why the closed kernel does not read back as written; empty when it does.
   // Its bytes are read through the library's own checked reads (`path`, as
@@ -45,16 +47,19 @@ public:
   // summaries that does not hold the segments written. Then through the
   // toolkit (`toolkitPath`, as its narrow calls take it): each segment's
   // descriptor, name, records and epochs, in the order written, exactly as
-  // handed. A toolkit error of the read-back is taken and reset: it is the
-  // reason.
+  // handed, and its comment area the text handed (its blanks aside: the
+  // toolkit cuts long lines and drops trailing blanks). A toolkit error of
+  // the read-back is taken and reset: it is the reason.
   std::string readBackFailure(const std::string& path, const std::string& toolkitPath) const;
 
 private:
   std::string bytesFailure(const std::string& path) const;
   std::string valuesFailure(int handle) const;
+  std::string commentsFailure(int handle) const;
 
   Kind kind_;
   std::vector<WrittenSegment> segments_;
+  std::string comments_;
 };
 
 }  // namespace sims

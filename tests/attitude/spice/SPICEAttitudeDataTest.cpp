@@ -1731,13 +1731,17 @@ TEST_F(SPICEAttitudeDataTest, ALinkToAPathTooLongForTheToolkitIsRefused) {
 
 namespace {
 
-// The toolkit over CSPICE, and a host that writes `text` into the kernel at
-// `offset` (from the first data word when `intoData`) once the toolkit has
-// closed it: a host line through a descriptor the kernel held, or a record
-// the toolkit read back wrong and wrote again.
+// Where the host below writes into a kernel: over its file record, into its
+// comment area (the first record after the file record) or over the second
+// word of its first segment's data.
+enum class Into { start, comments, data };
+
+// The toolkit over CSPICE, and a host that writes `text` into the kernel
+// once the toolkit has closed it: a host line through a descriptor the
+// kernel held, or a record the toolkit read back wrong and wrote again.
 class HostWritingWriter : public sims::SPICEWrapper {
 public:
-  HostWritingWriter(std::string text, bool intoData) : text_(std::move(text)), intoData_(intoData) {}
+  HostWritingWriter(std::string text, Into into) : text_(std::move(text)), into_(into) {}
   void spice_ckopn(const char* fname, const char* ifname, std::int64_t ncomch, std::int64_t* handle) const override {
     name_ = fname;
     sims::SPICEWrapper::spice_ckopn(fname, ifname, ncomch, handle);
@@ -1745,8 +1749,8 @@ public:
   void spice_ckcls(std::int64_t handle) const override {
     sims::SPICEWrapper::spice_ckcls(handle);
     std::fstream kernel(name_, std::ios::in | std::ios::out | std::ios::binary);
-    std::streamoff offset = 0;
-    if (intoData_) {
+    std::streamoff offset = into_ == Into::comments ? 1024 + 100 : 0;
+    if (into_ == Into::data) {
       // The first summary's begin address (file record: the first summary
       // record's number at byte 76; a summary's integers follow its two times).
       std::int32_t forward = 0;
@@ -1763,7 +1767,7 @@ public:
 
 private:
   std::string text_;
-  bool intoData_;
+  Into into_;
   mutable std::string name_;
 };
 
@@ -1779,24 +1783,26 @@ TEST_F(SPICEAttitudeDataTest, AKernelThatDoesNotReadBackAsWrittenIsNotPutInPlace
     const char* name;
     const char* type;
     std::string text;
-    bool intoData;
+    Into into;
     const char* reason;
   };
   const Case cases[] = {
-      {"a host's line over the first record", "CK6", "HOST LINE written through descriptor 1\n", false,
+      {"a host's line over the first record", "CK6", "HOST LINE written through descriptor 1\n", Into::start,
        "it does not begin with \"DAF/CK  \""},
-      {"a word of a type 5 packet", "CK5", std::string(reinterpret_cast<const char*>(&half), 8), true,
+      {"a host's line in the comment area", "CK5", "HOST LINE", Into::comments,
+       "its comment area differs from the one written"},
+      {"a word of a type 5 packet", "CK5", std::string(reinterpret_cast<const char*>(&half), 8), Into::data,
        "segment 1's records differ from those written"},
-      {"a word of a type 6 packet", "CK6", std::string(reinterpret_cast<const char*>(&half), 8), true,
+      {"a word of a type 6 packet", "CK6", std::string(reinterpret_cast<const char*>(&half), 8), Into::data,
        "segment 1's records differ from those written"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HostWritingWriter host(c.text, c.intoData);
+    HostWritingWriter host(c.text, c.into);
     qent_test::SpiceModule hosted(&host);
     hosted.setText(PID_AG_GENCKDATATYPE, c.type);
     sims::SPICEAttitudeData hostedWriter(&hosted.registry);
     ASSERT_TRUE(hostedWriter.setProfileList(spinProfiles(spinFromStart(), start, 2, 600.0)));
-    const fs::path folder = dir.path() / c.type / (c.intoData ? "data" : "line");
+    const fs::path folder = dir.path() / c.type / std::to_string(static_cast<int>(c.into));
     fs::create_directories(folder);
     const std::string file = (folder / "sc.bc").string();
     qent_test::writeText(file, "the previous kernel");

@@ -50,6 +50,14 @@ std::vector<std::string> temporariesIn(const std::filesystem::path& folder) {
   return names;
 }
 
+// The host's standard output sent into `file` (created empty); false when it cannot be.
+bool standardOutputInto(const std::string& file) {
+  const int output = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (output < 0 || dup2(output, 1) != 1) return false;
+  close(output);
+  return true;
+}
+
 // Runs `host` in a child process and gives its exit status (-1 when it did not exit).
 template <typename Host>
 int inAChild(Host host) {
@@ -103,9 +111,7 @@ TEST(RunDescriptorMoments, AStandardOutputClosedDuringTheInitialisationSendsNoLi
     const std::string newLog = host / "new.log";
     const std::string report = host / "report.txt";
     const int status = inAChild([&] {
-      const int output = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (output < 0 || dup2(output, 1) != 1) return 2;
-      close(output);
+      if (!standardOutputInto(printed)) return 2;
       qent_test::closeAtTheOpenOf(c.who, "qent_synthetic.bsp", {1});
       const bool initialised = answeredTrue(copy.init());
       const bool closed = qent_test::momentCame();
@@ -177,9 +183,7 @@ TEST(RunDescriptorMoments, AHostLineThroughAClosedStandardOutputReachesNoKernelA
     const std::string printed = host / "stdout.txt";
     const std::string report = host / "report.txt";
     const int status = inAChild([&] {
-      const int output = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (output < 0 || dup2(output, 1) != 1) return 2;
-      close(output);
+      if (!standardOutputInto(printed)) return 2;
       const auto hostPrints = [&line] {
         if (write(1, line.data(), line.size()) < 0) {
           // Refused: the line goes nowhere.
@@ -256,9 +260,7 @@ TEST(RunDescriptorMoments, AHostThatTakesTheNumberBackKeepsItsLogAndGetsNoTempor
   const std::string hostLog = host / "host.log";
   const std::string report = host / "report.txt";
   const int status = inAChild([&] {
-    const int output = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (output < 0 || dup2(output, 1) != 1) return 2;
-    close(output);
+    if (!standardOutputInto(printed)) return 2;
     const bool initialised = answeredTrue(copy.init());
     qent_test::closeAtTheOpenOf(OpenedBy::library, ".partial", {1}, line, hostLog);
     const bool executed = answeredTrue(qent_test::take(qent_executeStep()));
