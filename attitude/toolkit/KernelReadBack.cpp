@@ -105,6 +105,10 @@ private:
 
 std::string segmentText(std::size_t index) { return "segment " + std::to_string(index + 1); }
 
+std::string segmentsHeld(std::size_t held, std::size_t written) {
+  return "it holds " + std::to_string(held) + " segments of the " + std::to_string(written) + " written";
+}
+
 std::string withoutBlanks(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
   return text;
@@ -123,7 +127,8 @@ std::string WrittenKernel::readBackFailure(const std::string& path, const std::s
   SpiceInt handle = 0;
   dafopr_c(toolkitPath.c_str(), &handle);
   kept.settle();
-  std::string values = failed_c() ? "the SPICE toolkit cannot open it (" + takeToolkitError() + ")" : valuesFailure(handle);
+  std::string values =
+      failed_c() ? "the SPICE toolkit cannot open it (" + takeToolkitError() + ")" : valuesFailure(handle);
   if (values.empty() && !failed_c()) values = commentsFailure(handle);
   if (failed_c()) values = "the SPICE toolkit cannot read it (" + takeToolkitError() + ")";
   if (handle != 0) {
@@ -155,13 +160,15 @@ std::string WrittenKernel::bytesFailure(const std::string& path) const {
   }
   std::size_t found = 0;
   std::size_t visited = 0;
-  for (long long record = daf.integer(76); record != 0; record = static_cast<long long>(daf.word(record, 0))) {
-    if (record < 2 || record + 1 > static_cast<long long>(records) || ++visited > records) {
+  for (double record = daf.integer(76); record != 0; record = daf.word(static_cast<std::size_t>(record), 0)) {
+    // A record number, of a summary record with its name record after it.
+    const bool inside = record >= 2 && record + 1 <= static_cast<double>(records);
+    if (!inside || record != static_cast<double>(static_cast<std::size_t>(record)) || ++visited > records) {
       return "its chain of summary records leaves the file";
     }
     const auto at = static_cast<std::size_t>(record);
     const double count = daf.word(at, 2);
-    if (!(count >= 0 && count <= kSummariesPerRecord)) return "a summary record counts " + std::to_string(count) + " summaries";
+    if (!(count >= 0 && count <= kSummariesPerRecord)) return "a summary record counts summaries it cannot hold";
     for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k, ++found) {
       const std::size_t index = 3 + k * kSummaryWords;
       const long long first = daf.summaryInteger(at, index, 4);
@@ -169,9 +176,7 @@ std::string WrittenKernel::bytesFailure(const std::string& path) const {
       if (first < 1 || last < first || last >= free) return segmentText(found) + "'s addresses lie outside its data";
     }
   }
-  if (found != segments_.size()) {
-    return "it holds " + std::to_string(found) + " segments of the " + std::to_string(segments_.size()) + " written";
-  }
+  if (found != segments_.size()) return segmentsHeld(found, segments_.size());
   return std::string();
 }
 
@@ -182,7 +187,7 @@ std::string WrittenKernel::valuesFailure(int handle) const {
   for (std::size_t s = 0; s < segments_.size(); ++s) {
     daffna_c(&found);
     if (failed_c()) return std::string();
-    if (found == 0) return "it holds " + std::to_string(s) + " segments of the " + std::to_string(segments_.size()) + " written";
+    if (found == 0) return segmentsHeld(s, segments_.size());
     const WrittenSegment& segment = segments_[s];
     SpiceDouble summary[kSummaryWords];
     SpiceDouble times[kDoubles];
@@ -219,7 +224,11 @@ std::string WrittenKernel::valuesFailure(int handle) const {
       if (failed_c()) return std::string();
       if (data.back() != count) return segmentText(s) + " counts other mini-segments than written";
       starts.clear();
-      for (SpiceInt k = 0; k < count; ++k) starts.push_back(first + static_cast<SpiceInt>(data[k]) - 1);
+      for (SpiceInt k = 0; k < count; ++k) {
+        const double pointer = data[static_cast<std::size_t>(k)];
+        if (!(pointer >= 1 && pointer <= last - first + 1)) return segmentText(s) + "'s mini-segments lie outside it";
+        starts.push_back(first + static_cast<SpiceInt>(pointer) - 1);
+      }
     }
     for (std::size_t b = 0; b < segment.blocks.size(); ++b) {
       const WrittenBlock& block = segment.blocks[b];
@@ -253,7 +262,8 @@ std::string WrittenKernel::commentsFailure(int handle) const {
     if (count == 0) break;
   }
   if (failed_c()) return std::string();
-  return withoutBlanks(text) == withoutBlanks(comments_) ? std::string() : "its comment area differs from the one written";
+  if (withoutBlanks(text) == withoutBlanks(comments_)) return std::string();
+  return "its comment area differs from the one written";
 }
 
 }  // namespace sims
