@@ -170,14 +170,18 @@ int Folder::createExclusive(const std::string& entry, unsigned mode) const {
   // file is removed and made again, the closed numbers held by the null
   // device meanwhile (and closed again after), so that no output ever holds
   // a byte written through 0, 1 or 2.
+  // The host's thread may also have closed the number again meanwhile and
+  // opened a file of its own there: the number is then the host's, and is
+  // left open, while the entry made a moment ago under the fresh name is
+  // still the library's, holding the host's bytes, and goes all the same.
   for (int attempt = 0; created >= 0 && created <= 2 && attempt < 3; ++attempt) {
     struct stat opened {};
     struct stat named {};
-    const bool same = ::fstat(created, &opened) == 0 &&
-                      ::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-    if (same) ::unlinkat(folder, entry.c_str(), 0);
-    ::close(created);
+    const bool there = ::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool same = there && ::fstat(created, &opened) == 0 && opened.st_dev == named.st_dev &&
+                      opened.st_ino == named.st_ino;
+    if (there && S_ISREG(named.st_mode)) ::unlinkat(folder, entry.c_str(), 0);
+    if (same) ::close(created);
     const StandardNumbersHeld held;
     created = ::openat(folder, entry.c_str(), kCreate, static_cast<mode_t>(mode));
   }

@@ -603,6 +603,8 @@ bool SPICEAttitudeData::writeCK5Segment(std::int64_t handle, std::int64_t frameI
     reportKernelWriteFailure("Problem writing attitude segment to SPICE kernel");
     return false;
   }
+  handedToToolkit.add({5, static_cast<int>(frameId), 0, refFrame, true, piece.ticks.front(), piece.ticks.back(), " ",
+               {{piece.packets, piece.ticks}}});
   return true;
 }
 
@@ -620,6 +622,7 @@ bool SPICEAttitudeData::writeProfilesToCK6(std::int64_t handle, std::int64_t clo
   std::vector<std::int32_t> degrees;
   std::vector<double> rates;
   std::vector<double> bounds;
+  std::vector<WrittenBlock> blocks;
   // Mini-segments in time order; at a bound two share, the earlier answers:
   // at a jump's first sample the piece before the jump, at its second the
   // held piece, which holds that sample's attitude.
@@ -636,6 +639,7 @@ bool SPICEAttitudeData::writeProfilesToCK6(std::int64_t handle, std::int64_t clo
       degrees.push_back(piece.degree);
       rates.push_back(rate);
       bounds.push_back(piece.ticks.front());
+      blocks.push_back({piece.packets, piece.ticks});
     }
     return true;
   });
@@ -655,12 +659,14 @@ bool SPICEAttitudeData::writeProfilesToCK6(std::int64_t handle, std::int64_t clo
     reportKernelWriteFailure("Problem writing attitude segment to SPICE kernel");
     return false;
   }
+  handedToToolkit.add({6, static_cast<int>(frameId), 0, refFrame, true, ticks.front(), ticks.back(), " ", std::move(blocks)});
   return true;
 }
 
 bool SPICEAttitudeData::writeMetaData(std::int64_t handle, const CKMetadata& metadata) {
   for (const std::string& line : metadata.build()) {
     wrapper->spice_dafac(handle, line.empty() ? std::string(" ") : line);
+    handedToToolkit.comment(line);
     if (wrapper->spice_failed()) {
       reportKernelWriteFailure("Problem writing comments to SPICE kernel");
       return false;
@@ -701,6 +707,8 @@ bool SPICEAttitudeData::openKernelWithComments(qent::HandedOutputFile& output, C
   const std::string name = output.toolkitWriteName(kToolkitFileName);
   if (name.empty()) return false;
   kernelWriteFailed = false;
+  handedToToolkit = WrittenKernel(WrittenKernel::Kind::ck);
+  kernelToolkitName = name;
   wrapper->spice_ckopn(name.c_str(), output.target().c_str(), 0, &handle);
   if (wrapper->spice_failed()) {
     reportToolkitFailure("Could not open CK file to write");
@@ -730,9 +738,10 @@ bool SPICEAttitudeData::finishKernel(qent::HandedOutputFile& output, std::int64_
     }
     return false;
   }
-  const std::string cut = incompleteKernelReason(output.writeName());
-  if (!cut.empty()) {
-    output.fail(cut);
+  std::string refusal = incompleteKernelReason(output.writeName());
+  if (refusal.empty()) refusal = handedToToolkit.readBackFailure(output.writeName(), kernelToolkitName);
+  if (!refusal.empty()) {
+    output.fail(refusal);
     return false;
   }
   return output.publish();

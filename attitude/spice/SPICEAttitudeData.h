@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attitude/toolkit/KernelReadBack.h"
 #include "attitude/config/ConfigHandlerIF.h"
 #include "attitude/config/MessageHandlerIF.h"
 #include "attitude/model/AttitudeProfileList.h"
@@ -160,6 +161,10 @@ private:
   std::string ptrContent;
   // Since the kernel being written was opened.
   bool kernelWriteFailed = false;
+  // What the kernel being written was handed, and its name as the toolkit
+  // was given it: it is put in place only when it reads back as written.
+  WrittenKernel handedToToolkit{WrittenKernel::Kind::ck};
+  std::string kernelToolkitName;
   // While an antenna or solar-array kernel is written: its lists hold one
   // sample per step of the run, and a kernel sample between two steps stays
   // on the arc between theirs (the list's own interpolation, a cubic through

@@ -110,6 +110,7 @@ void dafcls_c(SpiceInt handle);
 void dafbfs_c(SpiceInt handle);
 void daffna_c(SpiceBoolean* found);
 void dafgs_c(SpiceDouble sum[]);
+void dafgn_c(SpiceInt lenout, SpiceChar* name);
 void dafgda_c(SpiceInt handle, SpiceInt baddr, SpiceInt eaddr, SpiceDouble* data);
 void dafus_c(ConstSpiceDouble sum[], SpiceInt nd, SpiceInt ni, SpiceDouble dc[], SpiceInt ic[]);
 void dafac_c(SpiceInt handle, SpiceInt n, SpiceInt lenvals, const void* buffer);

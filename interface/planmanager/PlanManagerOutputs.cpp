@@ -27,8 +27,14 @@ void PlanManagerEngine::writeCK(const fs::path& path, const char* unit, bool fra
   line(fmt::format("{} CK SCLK Id: {}", unit, ck.ckSclkId));
   if (frameLine) line(fmt::format("{} CK frame ID:  {}", unit, ck.ckFrameId));
   line(fmt::format("{} CK time step: {} s", unit, ck.ckTimeStep));
+  const std::size_t failedBefore = qent::WriteFailures::count();
   if (writer(ck, platform::standardParentPath(platform::utf8FromPath(path)), fileName) < 0) {
     logError(fmt::format("{} CK file: \"{}\" not generated.", unit, fileName));
+    // A kernel asked for and not made (a sampling step that is no positive
+    // number, samples the clock cannot convert) fails the run as a write
+    // refused does: its old file stays, and no answer of success stands over
+    // an earlier run's kernel under its name.
+    if (qent::WriteFailures::count() == failedBefore) qent::WriteFailures::note();
   } else {
     logInfo(fmt::format("{} CK file: \"{}\" generated", unit, fileName));
   }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "attitude/toolkit/KernelFileCheck.h"
+#include "attitude/toolkit/KernelReadBack.h"
 #include "outputfile/CommitRecord.h"
 #include "outputfile/OutputFile.h"
 #include "platform/Errors.h"
@@ -24,6 +25,7 @@ struct KernelFiles::Staged {
   std::string target;
   std::unique_ptr<qent::OutputFile> text;
   std::unique_ptr<qent::HandedOutputFile> handed;
+  std::string toolkitName;
 };
 
 KernelFiles::KernelFiles() = default;
@@ -61,6 +63,7 @@ std::string KernelFiles::toolkitName(const std::string& target) {
   staged_.push_back(std::move(staged));
   const std::string name = output.toolkitWriteName(kToolkitFileName);
   if (name.empty()) fail();
+  staged_.back()->toolkitName = name;
   return name;
 }
 
@@ -92,11 +95,13 @@ KernelFiles::Staged& KernelFiles::handed(const std::string& target) {
   throw std::logic_error("no kernel begun for " + target);
 }
 
-void KernelFiles::closed(const std::string& target) {
-  qent::HandedOutputFile& output = *handed(target).handed;
-  const std::string cut = sims::incompleteKernelReason(output.writeName());
-  if (cut.empty()) return;
-  output.fail(cut);
+void KernelFiles::closed(const std::string& target, const sims::WrittenKernel& written) {
+  Staged& staged = handed(target);
+  qent::HandedOutputFile& output = *staged.handed;
+  std::string refusal = sims::incompleteKernelReason(output.writeName());
+  if (refusal.empty()) refusal = written.readBackFailure(output.writeName(), staged.toolkitName);
+  if (refusal.empty()) return;
+  output.fail(refusal);
   fail();
 }
 

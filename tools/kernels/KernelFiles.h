@@ -6,6 +6,10 @@
 
 #include "outputfile/OutputFile.h"
 
+namespace sims {
+class WrittenKernel;
+}
+
 namespace qent_kernels {
 
 // The files of a kernel set, written whole under temporary names beside
@@ -32,8 +36,9 @@ public:
   // toolkit's narrow calls take it (qent::HandedOutputFile::toolkitWriteName).
   std::string toolkitName(const std::string& target);
   // The toolkit has closed the kernel it wrote for `target`: refused when the
-  // file is cut short (the toolkit does not see every write the system refuses).
-  void closed(const std::string& target);
+  // file is cut short (the toolkit does not see every write the system
+  // refuses) or does not read back as `written` (sims::WrittenKernel).
+  void closed(const std::string& target, const sims::WrittenKernel& written);
   // The toolkit failed while writing the kernel for `target` (`message` says
   // so): the system's reason when it refuses the file to grow, else the message.
   [[noreturn]] void failed(const std::string& target, const std::string& message);

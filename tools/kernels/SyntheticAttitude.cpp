@@ -1,6 +1,7 @@
 #include "tools/kernels/SyntheticAttitude.h"
 
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/KernelReadBack.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "tools/kernels/KernelFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
@@ -28,6 +29,7 @@ void writeInertialAttitude(KernelFiles& files, const std::string& path, double b
     quaternions.insert(quaternions.end(), {1.0, 0.0, 0.0, 0.0});
     if (sample >= end) break;
   }
+  sims::WrittenKernel written(sims::WrittenKernel::Kind::ck);
   SpiceInt handle = 0;
   if (!failed_c()) ckopn_c(files.toolkitName(path).c_str(), "QENT predicted attitude", 0, &handle);
   if (!failed_c()) {
@@ -35,6 +37,9 @@ void writeInertialAttitude(KernelFiles& files, const std::string& path, double b
     ckw05_c(handle, C05TP1, 1, start, ticks.back(), kSpacecraftFrameId, "J2000", 0, "QENTSAT inertial attitude",
             static_cast<SpiceInt>(ticks.size()), ticks.data(), quaternions.data(), 1.0 / kClockTicksPerSecond, 1,
             &start);
+    sims::WrittenSegment segment{5, kSpacecraftFrameId, 0, "J2000", false, start, ticks.back(), "QENTSAT inertial attitude",
+                                 {{quaternions, ticks}}};
+    written.add(std::move(segment));
   }
   // The closer does nothing while an error is pending.
   const std::string error = failed_c() ? sims::takeToolkitError() : std::string();
@@ -44,7 +49,7 @@ void writeInertialAttitude(KernelFiles& files, const std::string& path, double b
     if (handle == 0) throw std::runtime_error(message);
     files.failed(path, message);
   }
-  files.closed(path);
+  files.closed(path, written);
 }
 
 }  // namespace qent_kernels

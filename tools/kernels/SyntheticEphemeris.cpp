@@ -1,6 +1,7 @@
 #include "tools/kernels/SyntheticEphemeris.h"
 
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/KernelReadBack.h"
 #include "attitude/toolkit/ToolkitErrors.h"
 #include "tools/kernels/KernelFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
@@ -92,6 +93,7 @@ void writeEphemeris(const std::string& path, double begin, double end, const std
 void writeEphemeris(KernelFiles& files, const std::string& path, double begin, double end,
                     const std::vector<CircularOrbit>& orbits) {
   sims::returnOnToolkitErrors();
+  sims::WrittenKernel written(sims::WrittenKernel::Kind::spk);
   SpiceInt handle = 0;
   spkopn_c(files.toolkitName(path).c_str(), "QENT SYNTHETIC EPHEMERIS", 0, &handle);
   if (failed_c()) {
@@ -112,6 +114,13 @@ void writeEphemeris(KernelFiles& files, const std::string& path, double begin, d
       spkw13_c(handle, orbit.body, orbit.center, "J2000", epochs[first], epochs[stop], "QENT SYNTHETIC", kDegree,
                static_cast<SpiceInt>(high - low + 1), reinterpret_cast<const double(*)[6]>(states.data() + low),
                epochs.data() + low);
+      sims::WrittenSegment segment{13, orbit.body, orbit.center, "J2000", false, epochs[first], epochs[stop],
+                                   "QENT SYNTHETIC", {{{}, {epochs.begin() + low, epochs.begin() + high + 1}}}};
+      for (std::size_t k = low; k <= high; ++k) {
+        const double* state = reinterpret_cast<const double*>(states.data() + k);
+        segment.blocks.front().records.insert(segment.blocks.front().records.end(), state, state + 6);
+      }
+      written.add(std::move(segment));
     }
     if (failed_c()) {
       // Under the error action RETURN the closer would do nothing while the
@@ -123,7 +132,7 @@ void writeEphemeris(KernelFiles& files, const std::string& path, double begin, d
   }
   spkcls_c(handle);
   if (failed_c()) files.failed(path, "Cannot close the ephemeris '" + path + "': " + sims::takeToolkitError());
-  files.closed(path);
+  files.closed(path, written);
 }
 
 }  // namespace qent_kernels

@@ -23,6 +23,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -1727,3 +1728,91 @@ TEST_F(SPICEAttitudeDataTest, ALinkToAPathTooLongForTheToolkitIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the host below writes into a kernel: over its file record, into its
+// comment area (the first record after the file record) or over the second
+// word of its first segment's data.
+enum class Into { start, comments, data };
+
+// The toolkit over CSPICE, and a host that writes `text` into the kernel
+// once the toolkit has closed it: a host line through a descriptor the
+// kernel held, or a record the toolkit read back wrong and wrote again.
+class HostWritingWriter : public sims::SPICEWrapper {
+public:
+  HostWritingWriter(std::string text, Into into) : text_(std::move(text)), into_(into) {}
+  void spice_ckopn(const char* fname, const char* ifname, std::int64_t ncomch, std::int64_t* handle) const override {
+    name_ = fname;
+    sims::SPICEWrapper::spice_ckopn(fname, ifname, ncomch, handle);
+  }
+  void spice_ckcls(std::int64_t handle) const override {
+    sims::SPICEWrapper::spice_ckcls(handle);
+    std::fstream kernel(name_, std::ios::in | std::ios::out | std::ios::binary);
+    std::streamoff offset = into_ == Into::comments ? 1024 + 100 : 0;
+    if (into_ == Into::data) {
+      // The first summary's begin address (file record: the first summary
+      // record's number at byte 76; a summary's integers follow its two times).
+      std::int32_t forward = 0;
+      kernel.seekg(76);
+      kernel.read(reinterpret_cast<char*>(&forward), 4);
+      std::int32_t begin = 0;
+      kernel.seekg((forward - 1) * 1024 + 3 * 8 + 2 * 8 + 4 * 4);
+      kernel.read(reinterpret_cast<char*>(&begin), 4);
+      offset = static_cast<std::streamoff>(begin) * 8;  // its second word
+    }
+    kernel.seekp(offset);
+    kernel.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  }
+
+private:
+  std::string text_;
+  Into into_;
+  mutable std::string name_;
+};
+
+}  // namespace
+
+// A kernel the toolkit closed as whole but whose bytes are not those it was
+// handed (a host's line over its first record, a quaternion's word changed
+// in its data) is not put in place: the output fails with the reason and
+// the old kernel stays; nothing of the writer's is left beside it.
+TEST_F(SPICEAttitudeDataTest, AKernelThatDoesNotReadBackAsWrittenIsNotPutInPlace) {
+  const double half = 0.5;
+  struct Case {
+    const char* name;
+    const char* type;
+    std::string text;
+    Into into;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a host's line over the first record", "CK6", "HOST LINE written through descriptor 1\n", Into::start,
+       "it does not begin with \"DAF/CK  \""},
+      {"a host's line in the comment area", "CK5", "HOST LINE", Into::comments,
+       "its comment area differs from the one written"},
+      {"a word of a type 5 packet", "CK5", std::string(reinterpret_cast<const char*>(&half), 8), Into::data,
+       "segment 1's records differ from those written"},
+      {"a word of a type 6 packet", "CK6", std::string(reinterpret_cast<const char*>(&half), 8), Into::data,
+       "segment 1's records differ from those written"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostWritingWriter host(c.text, c.into);
+    qent_test::SpiceModule hosted(&host);
+    hosted.setText(PID_AG_GENCKDATATYPE, c.type);
+    sims::SPICEAttitudeData hostedWriter(&hosted.registry);
+    ASSERT_TRUE(hostedWriter.setProfileList(spinProfiles(spinFromStart(), start, 2, 600.0)));
+    const fs::path folder = dir.path() / c.type / std::to_string(static_cast<int>(c.into));
+    fs::create_directories(folder);
+    const std::string file = (folder / "sc.bc").string();
+    qent_test::writeText(file, "the previous kernel");
+    EXPECT_FALSE(hostedWriter.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId,
+                                               kernels::kSpacecraftFrameId, "J2000", 10.0, true, 0.0, 0.0));
+    EXPECT_TRUE(hosted.mentions("SPICEAttitudeData: Cannot write the file \"" + file +
+                                "\": it does not read back as written: " + c.reason))
+        << hosted.texts();
+    EXPECT_EQ(qent_test::folderNames(folder.string()), std::vector<std::string>{"sc.bc"});
+    EXPECT_TRUE(qent_test::readText(file) == "the previous kernel") << "the old kernel was replaced";
+    EXPECT_FALSE(failed_c());
+  }
+}

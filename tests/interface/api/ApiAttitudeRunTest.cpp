@@ -191,9 +191,10 @@ TEST_F(AttitudeRun, TheKernelOfARunServesTheNextFromItsFirstStep) {
 
 // A clock kernel that converts no time (two coefficients where a record has
 // three) gives a spacecraft kernel the session cannot produce: its ERRORs
-// say why, it is not a file that could not be written, and the run's result
-// is the one its steps give.
-TEST_F(AttitudeRun, AKernelABrokenClockCannotProduceDoesNotFailTheRun) {
+// say why, and the run fails as for an output not written (no earlier
+// kernel under the name may stand behind an answer of success), with no
+// message of a file that could not be written.
+TEST_F(AttitudeRun, AKernelABrokenClockCannotProduceFailsTheRun) {
   std::string clock = qent_test::readText(kernels.spacecraftClock);
   const std::string coefficients = "( 0.0 0.0 1.0 )";
   ASSERT_NE(clock.find(coefficients), std::string::npos);
@@ -203,7 +204,7 @@ TEST_F(AttitudeRun, AKernelABrokenClockCannotProduceDoesNotFailTheRun) {
       R"(, "ckAttitudeFilePath": "sc.bc", "ckConfig": {"ckSclkId": -951, "ckFrameId": -951000, "ckTimeStep": 60})";
   ASSERT_EQ(run("qent_synthetic_attitude.bc", 60.0,
                 R"(, "filterStartTime": "2031-03-01T00:00:00", "filterEndTime": "2031-03-01T01:00:00")", kernel),
-            0)
+            -1)
       << logText();
   const nlohmann::json records = log();
   EXPECT_EQ(countRecords(records, "ERROR",
@@ -213,7 +214,7 @@ TEST_F(AttitudeRun, AKernelABrokenClockCannotProduceDoesNotFailTheRun) {
       << records.dump(1);
   EXPECT_EQ(countRecords(records, "ERROR", "SC CK file: \"sc.bc\" not generated."), 1);
   EXPECT_EQ(countRecords(records, "ERROR", "SPICEAttitudeData: Cannot write the file"), 0) << records.dump(1);
-  EXPECT_EQ(countRecords(records, "ERROR", "1 output file(s) could not be written"), 0);
+  EXPECT_EQ(countRecords(records, "ERROR", "1 output file(s) could not be written"), 1);
   EXPECT_FALSE(fs::exists(dir / "out/sc.bc"));
   for (const auto& entry : fs::directory_iterator(dir / "out")) {
     EXPECT_EQ(entry.path().string().find(".partial"), std::string::npos) << entry.path();

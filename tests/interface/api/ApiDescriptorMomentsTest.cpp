@@ -40,6 +40,24 @@ bool holdsPrintedLog(const std::string& text) {
   return text.find("[DEBUG]") != std::string::npos || text.find("[INFO]") != std::string::npos;
 }
 
+// The temporaries (".partial" entries) under `folder`: none once a call has
+// ended, whichever way it ended.
+std::vector<std::string> temporariesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".partial") != std::string::npos) names.push_back(entry.path().string());
+  }
+  return names;
+}
+
+// The host's standard output sent into `file` (created empty); false when it cannot be.
+bool standardOutputInto(const std::string& file) {
+  const int output = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (output < 0 || dup2(output, 1) != 1) return false;
+  close(output);
+  return true;
+}
+
 // Runs `host` in a child process and gives its exit status (-1 when it did not exit).
 template <typename Host>
 int inAChild(Host host) {
@@ -93,9 +111,7 @@ TEST(RunDescriptorMoments, AStandardOutputClosedDuringTheInitialisationSendsNoLi
     const std::string newLog = host / "new.log";
     const std::string report = host / "report.txt";
     const int status = inAChild([&] {
-      const int output = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (output < 0 || dup2(output, 1) != 1) return 2;
-      close(output);
+      if (!standardOutputInto(printed)) return 2;
       qent_test::closeAtTheOpenOf(c.who, "qent_synthetic.bsp", {1});
       const bool initialised = answeredTrue(copy.init());
       const bool closed = qent_test::momentCame();
@@ -167,9 +183,7 @@ TEST(RunDescriptorMoments, AHostLineThroughAClosedStandardOutputReachesNoKernelA
     const std::string printed = host / "stdout.txt";
     const std::string report = host / "report.txt";
     const int status = inAChild([&] {
-      const int output = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (output < 0 || dup2(output, 1) != 1) return 2;
-      close(output);
+      if (!standardOutputInto(printed)) return 2;
       const auto hostPrints = [&line] {
         if (write(1, line.data(), line.size()) < 0) {
           // Refused: the line goes nowhere.
@@ -206,6 +220,7 @@ TEST(RunDescriptorMoments, AHostLineThroughAClosedStandardOutputReachesNoKernelA
     for (const auto& [name, bytes] : written) {
       EXPECT_EQ(bytes.find("HOST LINE"), std::string::npos) << name;
     }
+    EXPECT_EQ(temporariesIn(copy.files.dir.path()), std::vector<std::string>{});
     if (!c.executes) {
       EXPECT_EQ(written.count("sc.bc"), 0u);
       continue;
@@ -227,6 +242,41 @@ TEST(RunDescriptorMoments, AHostLineThroughAClosedStandardOutputReachesNoKernelA
     }
     qent_test::expectSameOutputs(disturbed, undisturbed);
   }
+}
+
+// A thread of the host closes descriptor 1 as the library creates an
+// output's temporary, which takes the number, writes a line there and
+// rotates its log once more: it closes 1 and opens its log, which takes the
+// number back. The temporary that holds the line is removed all the same
+// and made again above the three, the host's log stays open on 1 (the
+// library closes no descriptor the host holds), the execution answers true
+// and no temporary stays. The temporary was left behind holding the host's
+// line, the output failed, and the library closed the host's log.
+TEST(RunDescriptorMoments, AHostThatTakesTheNumberBackKeepsItsLogAndGetsNoTemporary) {
+  const std::string line = "HOST LINE written through descriptor 1\n";
+  qent_test::Copy copy;
+  qent_test::TempDir host;
+  const std::string printed = host / "stdout.txt";
+  const std::string hostLog = host / "host.log";
+  const std::string report = host / "report.txt";
+  const int status = inAChild([&] {
+    if (!standardOutputInto(printed)) return 2;
+    const bool initialised = answeredTrue(copy.init());
+    qent_test::closeAtTheOpenOf(OpenedBy::library, ".partial", {1}, line, hostLog);
+    const bool executed = answeredTrue(qent_test::take(qent_executeStep()));
+    const bool closed = qent_close() == 0;
+    const std::string later = "the host's next line\n";
+    const bool logged = write(1, later.data(), later.size()) == static_cast<ssize_t>(later.size());
+    qent_test::writeText(report, "moment " + std::to_string(qent_test::momentCame()) + "\ninit " +
+                                     std::to_string(initialised) + "\nstep " + std::to_string(executed) +
+                                     "\nclose " + std::to_string(closed) + "\nlogged " + std::to_string(logged) + "\n");
+    return 0;
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(qent_test::readText(report), "moment 1\ninit 1\nstep 1\nclose 1\nlogged 1\n");
+  EXPECT_NE(qent_test::readText(hostLog).find("the host's next line"), std::string::npos);
+  EXPECT_EQ(temporariesIn(copy.files.dir.path()), std::vector<std::string>{});
+  for (const auto& [name, bytes] : copy.outputs()) EXPECT_EQ(bytes.find("HOST LINE"), std::string::npos) << name;
 }
 
 // The standard numbers open after each call of a stepped session, as

@@ -264,3 +264,54 @@ TEST_F(FailedAnswer, AFailedCallNamesTheOutputsItDidNotPutInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kernel the session asks for and the run cannot make (a sampling step of
+// 0 s, "Invalid attitude sampling time") fails the run, every earlier
+// kernel under its name byte for byte as it was: -1, each kernel named "not
+// generated". The run answered 0, and a host that trusted it loaded the
+// previous run's attitude as this run's. Neither run leaves a temporary.
+TEST_F(FailedAnswer, AKernelNotMadeAnswersFailureOverTheEarlierOne) {
+  const qent_test::Copy copy;
+  const auto kernels = [](int step) {
+    return [step](json& session) {
+      json& outputs = session["outputFiles"];
+      outputs["ckAttitudeFilePath"] = "sc.bc";
+      outputs["ckSaFilePath"] = "sa.bc";
+      outputs["ckMgaFilePath"] = "mga.bc";
+      outputs["ckConfig"] = {{"ckSclkId", -951},     {"ckFrameId", -951000},    {"ckSaPYFrameId", -951011},
+                             {"ckSaMYFrameId", -951012}, {"ckTimeStep", step}};
+    };
+  };
+  const auto temporaries = [&copy] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(copy.files.dir.path())) {
+      if (entry.path().string().find(".partial") != std::string::npos) names.push_back(entry.path().string());
+    }
+    return names;
+  };
+  copy.editSession(kernels(60));
+  ASSERT_EQ(copy.run(), 0);
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+  const qent_test::Outputs earlier = copy.outputs();
+  for (const char* kernel : {"sc.bc", "sa.bc", "mga.bc"}) ASSERT_EQ(earlier.count(kernel), 1u) << kernel;
+  copy.editSession(kernels(0));
+  EXPECT_EQ(copy.run(), -1);
+  const qent_test::Outputs after = copy.outputs();
+  std::vector<std::string> errors;
+  for (const json& record : copy.log()) {
+    if (record["severity"] == "ERROR") errors.push_back(record["text"]);
+  }
+  for (const char* kernel : {"sc.bc", "sa.bc", "mga.bc"}) {
+    EXPECT_TRUE(after.at(kernel) == earlier.at(kernel)) << kernel << " changed";
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& error) {
+      return error.find(std::string("CK file: \"") + kernel + "\" not generated.") != std::string::npos;
+    })) << kernel << ": " << ::testing::PrintToString(errors);
+  }
+  EXPECT_NE(std::find(errors.begin(), errors.end(), "SPICEAttitudeData: Invalid attitude sampling time"), errors.end())
+      << ::testing::PrintToString(errors);
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -25,6 +25,7 @@ struct Armed {
   std::string fileEnd;
   std::vector<int> closed;
   std::string hostLine;
+  std::string hostLog;
 };
 Armed g_armed;
 
@@ -51,6 +52,17 @@ void writeTheHostLine(bool moment) {
       // Closed, or read-only: the line goes nowhere, as the host's would.
     }
   }
+  for (const int descriptor : g_armed.closed) {
+    if (g_armed.hostLog.empty()) break;
+    using Open = int (*)(const char*, int, ...);
+    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
+    ::close(descriptor);
+    const int log = real(g_armed.hostLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (log >= 0 && log != descriptor) {
+      ::dup2(log, descriptor);
+      ::close(log);
+    }
+  }
   errno = saved;
 }
 
@@ -59,8 +71,8 @@ void writeTheHostLine(bool moment) {
 namespace qent_test {
 
 void closeAtTheOpenOf(OpenedBy who, const std::string& fileEnd, const std::vector<int>& closed,
-                      const std::string& hostLine) {
-  g_armed = Armed{true, false, who, fileEnd, closed, hostLine};
+                      const std::string& hostLine, const std::string& hostLog) {
+  g_armed = Armed{true, false, who, fileEnd, closed, hostLine, hostLog};
 }
 
 bool momentCame() { return g_armed.came; }

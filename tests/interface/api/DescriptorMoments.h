@@ -23,9 +23,11 @@ enum class OpenedBy {
 // Arms the moment: `closed` are closed at the next open by `who` of a file
 // whose name ends with `fileEnd`, once; `hostLine`, when given, is written
 // through each of them once that open returns (into whatever holds the
-// number then).
+// number then); `hostLog`, when given, is then opened (appending) on each
+// of them again, each closed first, as a host's thread rotating its log
+// twice: the number the open took is the host's from then on.
 void closeAtTheOpenOf(OpenedBy who, const std::string& fileEnd, const std::vector<int>& closed,
-                      const std::string& hostLine = "");
+                      const std::string& hostLine = "", const std::string& hostLog = "");
 // Whether the moment came since it was armed.
 bool momentCame();
 

@@ -38,14 +38,7 @@ namespace fs = std::filesystem;
 const char kOldPeriod[] = "2031-03-01T00:00:00 2031-03-02T00:00:00";
 const char kNewPeriod[] = "2031-04-01T00:00:00 2031-04-03T00:00:00";
 
-// The bytes of each file of the folder, by name.
-std::map<std::string, std::string> filesOf(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = qent_test::readText(entry.path().string());
-  }
-  return files;
-}
+using qent_test::filesOf;
 
 class KilledKernelSetTest : public ::testing::Test {
 protected:

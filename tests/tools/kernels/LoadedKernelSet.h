@@ -3,11 +3,23 @@
 #include "attitude/toolkit/CSpice.h"
 #include "outputfile/ToolkitFileName.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
 
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace qent_test {
+
+// The bytes of each file of the folder, by name.
+inline std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = readText(entry.path().string());
+  }
+  return files;
+}
 
 // Ephemeris time of a UTC text (a leap-seconds kernel must be loaded).
 inline double ephemerisTime(const char* utc) {
