@@ -5,7 +5,7 @@
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
 #include "YRK/YRKNG/src/Events/IEventInstance.h"
-#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 namespace yrkng {
 
