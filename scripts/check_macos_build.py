@@ -17,8 +17,9 @@ BIN is checked for each architecture:
     path of the machine it was made on, or one that climbs out of that
     folder (@loader_path/../../work/arm64/bin), is refused;
   - no file of the build's own exports a weak definition (the loader binds
-    every image of the process to the first one it finds: operator new and
-    delete of a program's C++ runtime);
+    the weak references of every image of the process to the first image
+    that exports one: a program's C++ runtime exports operator new and
+    delete so unless its exports are limited);
   - the build's own files carry no debug map (its stabs name the objects
     of the machine it was made on, which no Mac has);
   - the libraries each file loads: the toolkit through @rpath and the system
@@ -36,10 +37,10 @@ BIN is checked for each architecture:
     one the availability annotations of the SDK headers the build compiles
     with (zig's, HEADERS) give; a symbol they annotate nowhere is taken as
     old as the system.
-  - the headers a host is given, installed into BIN/../headers/include, are
-    exactly those interface/api/headers.txt lists, each as the tree has it
-    (a header another build left there would let a host compile that the
-    list no longer serves).
+  - the headers a host and a plugin are given, installed into
+    BIN/../headers/include, are exactly those interface/api/headers.txt
+    lists, each as the tree has it (a header another build left there
+    would let a host compile that the list no longer serves).
 The SDK headers are zig's in the build's dependency folder, BIN/../deps
 (scripts/setup-macos.sh), unless QENT_MACOS_SDK_HEADERS names a folder.
 Prints each failure and the line "macos-check: N passed, M failed"; exits 1
