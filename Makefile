@@ -105,9 +105,10 @@ MACOS_DEPS = $(abspath $(MACOS_DIR))/deps
 
 # The set-up of the macOS build (scripts/setup-macos.sh) runs only here and
 # in macos-tests. Only the library and the two programs are built: no test
-# program. Last, the headers a host is given are installed as a host gets
-# them, and a C and a C++ host compile against them alone for each
-# architecture.
+# program. The headers a host and a plugin are given are installed as they
+# get them, into a fresh folder (the check compares it with the list), and
+# last a C and a C++ host and a plugin of each kind build against them alone
+# for each architecture.
 macos:
 	$(call stop_on_a_mac,"make demo builds for this Mac alone;" \
 	  "docs/DEVELOPING.md's \"Building on a Mac\" says how to get the universal files")
@@ -119,15 +120,18 @@ macos:
 	    -DQENT_BUILD_TESTS=OFF -DQENT_PYTHON=$(VENV)/bin/python3 >/dev/null && \
 	  cmake --build $(MACOS_DIR)/$$arch -j $(JOBS) --target qent-if qent-host qent-kernels || exit 1; \
 	done
+	@rm -rf $(MACOS_DIR)/headers
+	@cmake --install $(MACOS_DIR)/arm64 --component headers --prefix $(MACOS_DIR)/headers >/dev/null
 	@$(VENV)/bin/python3 scripts/check_macos_build.py $(MACOS_DIR)/bin $(addprefix $(MACOS_DIR)/,$(MACOS_ARCHS))
 	@$(VENV)/bin/python3 scripts/check_macos_build_test.py $(MACOS_DIR)/bin
-	@cmake --install $(MACOS_DIR)/arm64 --component headers --prefix $(MACOS_DIR)/headers >/dev/null
 	@for arch in $(MACOS_ARCHS); do \
 	  cmake -DCC=$(MACOS_DEPS)/bin/$$arch-clang -DCXX=$(MACOS_DEPS)/bin/$$arch-clang++ \
 	    -DC_HOST=tests/host/MdbHandlerCHost.c -DCXX_HOST=tests/host/ShippedHeadersHost.cpp \
+	    -DPLUGINS=$(CURDIR)/tests/host/plugins -DPLUGIN_LINK_FLAGS=-dynamiclib \
 	    -DINCLUDE=$(abspath $(MACOS_DIR))/headers/include -DWORK=$(abspath $(MACOS_DIR))/headers-$$arch \
 	    -P tests/host/CompileShippedHeaders.cmake || exit 1; \
-	done; echo "macos-headers: a C and a C++ host compile against the installed headers alone ($(MACOS_ARCHS))"
+	done; echo "macos-headers: a C and a C++ host and a plugin of each kind build against the installed headers" \
+	  "alone ($(MACOS_ARCHS))"
 
 # The test programs cross-compiled and linked for macOS, none of them run, so
 # that the suite keeps building on a Mac: arm64 alone (the second

@@ -59,6 +59,20 @@ set(QENT_UNITY_BATCH_SIZE 8)
 set(QENT_UNITY_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_unity_batches.py)
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
+# qent_shipped_program(<target>...): a program that ships with the library.
+# On Apple's systems it exports its Mach-O header alone: a program of the
+# cross build links zig's C++ runtime, whose operator new and delete are weak
+# definitions, and the loader binds the weak references of every other image
+# of the process (a plugin, the system's own libraries) to the first image
+# that exports one: the program.
+function(qent_shipped_program)
+  if(APPLE)
+    foreach(target IN LISTS ARGN)
+      target_link_options(${target} PRIVATE "LINKER:-exported_symbol,__mh_execute_header")
+    endforeach()
+  endif()
+endfunction()
+
 # qent_compile_file_by_file(<target>...): the targets compile each source on
 # its own whatever CMAKE_UNITY_BUILD says.
 function(qent_compile_file_by_file)

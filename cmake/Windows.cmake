@@ -95,6 +95,7 @@ exec "@QENT_SETARCH@" "$(uname -m)" -R "@QENT_WINE@" "$@"
 # to /tmp/wine-.../server-...: No such file or directory"). The prefix is
 # complete once its server has written it and ended.
 set(QENT_WINE_INIT ${PROJECT_BINARY_DIR}/wine-init)
+set(QENT_WINE_QUIET_PREFIX ${PROJECT_BINARY_DIR}/wineprefix-quiet)
 # Wine maps the serial and parallel ports (COM1, AUX, LPT1, ...) to the
 # machine's devices: in this prefix each is a file of the build's own
 # (wine-devices/), so that a test that names one, even by mistake, never
@@ -115,7 +116,13 @@ for port in com1 com2 com3 com4 com5 com6 com7 com8 com9 lpt1 lpt2 lpt3 lpt4 lpt
   esac
 done
 "@QENT_WINE_RUN@" regedit /S "$ports" >/dev/null 2>&1 || exit 1
-WINEPREFIX="$prefix" exec "@QENT_WINESERVER@" -w
+WINEPREFIX="$prefix" "@QENT_WINESERVER@" -w || exit 1
+# A copy of the prefix as it is now, before any test runs in it: the cases
+# that need a prefix of their own copy this one, never the prefix the other
+# tests make and remove their temporaries in meanwhile. Its links are kept
+# as links (the ports' redirection to the build's files).
+quiet="@QENT_WINE_QUIET_PREFIX@"
+rm -rf "$quiet" "$quiet.partial" && cp -a "$prefix" "$quiet.partial" && mv "$quiet.partial" "$quiet"
 ]=])
 foreach(script IN ITEMS ${QENT_WINE_RUN} ${QENT_WINE_INIT})
   file(CHMOD ${script} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

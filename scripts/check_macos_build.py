@@ -9,11 +9,17 @@ BIN is checked for each architecture:
   - it holds both architectures, each for the oldest macOS the build names
     (arm64 11.0, x86_64 10.15); the toolkit's own oldest is no later;
   - libqent-if.dylib: the install name @rpath/libqent-if.dylib, exactly the
-    exports of interface/api/exports-macos.txt, none of them a weak
-    definition, the code of the subsystems of the macOS build alone (its
-    symbol table), @loader_path among its run paths;
-  - no file has a run path that names a folder of the machine it was made
-    on (every one starts with @);
+    exports of interface/api/exports-macos.txt, the code of the subsystems
+    of the macOS build alone (its symbol table), @loader_path among its run
+    paths;
+  - every run path leads into the folder the file ships in, where the
+    others are: @loader_path or @executable_path, or a folder below it; a
+    path of the machine it was made on, or one that climbs out of that
+    folder (@loader_path/../../work/arm64/bin), is refused;
+  - no file of the build's own exports a weak definition (the loader binds
+    the weak references of every image of the process to the first image
+    that exports one: a program's C++ runtime exports operator new and
+    delete so unless its exports are limited);
   - the build's own files carry no debug map (its stabs name the objects
     of the machine it was made on, which no Mac has);
   - the libraries each file loads: the toolkit through @rpath and the system
@@ -31,6 +37,10 @@ BIN is checked for each architecture:
     one the availability annotations of the SDK headers the build compiles
     with (zig's, HEADERS) give; a symbol they annotate nowhere is taken as
     old as the system.
+  - the headers a host and a plugin are given, installed into
+    BIN/../headers/include, are exactly those interface/api/headers.txt
+    lists, each as the tree has it (a header another build left there
+    would let a host compile that the list no longer serves).
 The SDK headers are zig's in the build's dependency folder, BIN/../deps
 (scripts/setup-macos.sh), unless QENT_MACOS_SDK_HEADERS names a folder.
 Prints each failure and the line "macos-check: N passed, M failed"; exits 1
@@ -108,6 +118,22 @@ def loaded_libraries(path, arch):
     names = [re.sub(r" \(compatibility version.*\)$", "", line.strip()) for line in lines]
     own = install_name(path, arch) if path.endswith(".dylib") else None
     return {name for name in names if name and name != own}
+
+
+def run_path_fault(entry):
+    """Why the run path `entry` leads out of the folder its file ships in,
+    or None: it must be @loader_path or @executable_path (the file's folder,
+    the program's), or a folder below it."""
+    base, _, rest = entry.partition("/")
+    if base not in ("@loader_path", "@executable_path"):
+        return "a folder of the machine it was made on" if not entry.startswith("@") else \
+            "not a folder the loader knows"
+    depth = 0
+    for part in rest.split("/"):
+        depth += -1 if part == ".." else 0 if part in ("", ".") else 1
+        if depth < 0:
+            return f"a folder outside the one {base} names"
+    return None
 
 
 def run_paths(path, arch):
@@ -298,10 +324,37 @@ def too_new(taken, available, oldest):
     return late
 
 
-def checks(folder, headers=None):
+def listed_headers():
+    """The headers a macOS host is given: every line of headers.txt, those
+    marked for Apple's systems too."""
+    with open(os.path.join(ROOT, "interface", "api", "headers.txt"), encoding="utf-8") as listed:
+        return {re.sub(r"^apple ", "", line.strip()) for line in listed if line.strip()}
+
+
+def header_faults(include):
+    """What differs between the include folder `include` and the listed
+    headers as the tree has them: each one missing, changed or not listed."""
+    if not os.path.isdir(include):
+        return [f"the installed headers {include} are missing"]
+    found = set()
+    for base, _, names in os.walk(include):
+        found |= {os.path.relpath(os.path.join(base, name), include).replace(os.sep, "/") for name in names}
+    wanted = listed_headers()
+    faults = [f"the installed headers lack {name}" for name in sorted(wanted - found)]
+    faults += [f"the installed headers hold {name}, which interface/api/headers.txt does not list"
+               for name in sorted(found - wanted)]
+    for name in sorted(found & wanted):
+        with open(os.path.join(include, name), "rb") as installed, open(os.path.join(ROOT, name), "rb") as tree:
+            if installed.read() != tree.read():
+                faults.append(f"the installed {name} is not the tree's")
+    return faults
+
+
+def checks(folder, headers=None, installed_headers=None):
     """(what was checked, the failure or None) for every check of the files
     in `folder`, the imports against the SDK headers in `headers` (by
-    default sdk_headers(folder))."""
+    default sdk_headers(folder)), the headers installed in the include
+    folder `installed_headers` (by default BIN/../headers/include)."""
     results = []
 
     def check(what, failure):
@@ -328,14 +381,16 @@ def checks(folder, headers=None):
             check(f"{name} ({arch}) loads {', '.join(sorted(LOADS[name]))} alone",
                   None if loaded == LOADS[name] else
                   f"{name} ({arch}) loads {', '.join(sorted(loaded))}, not {', '.join(sorted(LOADS[name]))}")
-        # No file may name a folder of this machine: on a Mac the loader
-        # would look there (and the path tells of the machine).
+        # Every run path leads into the folder the files ship in: on a Mac
+        # the loader would look anywhere else first (a folder of this
+        # machine's, reached from wherever the file is copied to, tells of
+        # the machine and may hold another library of the name).
         for name in sorted(present):
             paths_run = run_paths(paths[name], arch)
-            foreign = [entry for entry in paths_run if not entry.startswith("@")]
-            check(f"{name} ({arch}) has no run path of the machine it was made on",
+            foreign = [(entry, run_path_fault(entry)) for entry in paths_run if run_path_fault(entry)]
+            check(f"{name} ({arch}) has no run path out of the folder it ships in",
                   None if not foreign else f"{name} ({arch}) has the run paths [{', '.join(paths_run)}], "
-                                           f"{foreign[0]} a folder of the machine it was made on")
+                                           f"{foreign[0][0]} {foreign[0][1]}")
             if TOOLKIT_NAME in LOADS.get(name, ()):
                 check(f"{name} ({arch}) finds the toolkit beside it",
                       None if "@loader_path" in paths_run and not foreign else
@@ -360,6 +415,14 @@ def checks(folder, headers=None):
                                                f" which {TOOLKIT} does not export")
                 check(f"{name} ({arch}) takes every other symbol from the system library",
                       None if not elsewhere else f"{name} ({arch}) takes {', '.join(elsewhere[:10])}")
+        # A weak definition may be replaced by another image's of the same
+        # name that the process loaded first, and the loader binds the weak
+        # references of every other image to it: each export is the file's
+        # own, and a program exports none of its runtime's.
+        for name in sorted(present & set(OWN)):
+            weak = sorted(symbol for symbol, flags in export_flags(paths[name], arch).items() if "weak_def" in flags)
+            check(f"{name} ({arch}) exports no weak definition",
+                  None if not weak else f"{name} ({arch}) exports {', '.join(weak[:10])} as weak definitions")
         if LIBRARY in present:
             library = paths[LIBRARY]
             own = install_name(library, arch)
@@ -370,12 +433,6 @@ def checks(folder, headers=None):
                   None if found == wanted else
                   f"{LIBRARY} ({arch}) lacks [{', '.join(sorted(wanted - found))}] and exports "
                   f"[{', '.join(sorted(found - wanted)[:10])}]{' ...' if len(found - wanted) > 10 else ''}")
-            # A weak definition may be replaced by another image's of the
-            # same name that the process loaded first: each export is the
-            # library's own.
-            weak = sorted(name for name, flags in export_flags(library, arch).items() if "weak_def" in flags)
-            check(f"{LIBRARY} ({arch}) exports no weak definition",
-                  None if not weak else f"{LIBRARY} ({arch}) exports {', '.join(weak[:10])} as weak definitions")
             table = symbol_table(library, arch)
             lacking = [function for function in MACOS_CODE if " " + function not in table]
             check(f"{LIBRARY} ({arch}) holds the code of the macOS build's own subsystems",
@@ -388,6 +445,10 @@ def checks(folder, headers=None):
                 continue
             check(f"{name} ({arch}) matches its code signature",
                   f"{name} ({arch}) code signature: {'; '.join(faults)}" if faults else None)
+
+    installed = installed_headers or os.path.join(os.path.dirname(os.path.abspath(folder)), "headers", "include")
+    for failure in header_faults(installed) or [None]:
+        check("the installed headers are the listed ones", failure)
 
     headers = headers or sdk_headers(folder)
     if not os.path.isdir(headers):

@@ -2,13 +2,15 @@
 macos` made from each fault it is there to catch: every case changes a copy
 of the real files the way a faulty build would have made them (with LLVM's
 own tools where they can, the minimum version by hand) and expects the
-check's failure naming it; the files as they were pass.
+check's failure naming it; the files as they were pass. Beside it, the
+build's arm64 compiler refuses an API of a later macOS.
 
-    check_macos_build_test.py BIN    (the folder check_macos_build.py checked)
+    check_macos_build_test.py BIN [CASE...]   (BIN: the folder check_macos_build.py checked)
 """
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -116,6 +118,8 @@ class MacosBuildCheck(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="macos-check-")
         for name in check.FILES:
             shutil.copy2(os.path.join(BIN, name), self.folder)
+        self.include = os.path.join(self.folder, "include")
+        shutil.copytree(os.path.join(os.path.dirname(os.path.abspath(BIN)), "headers", "include"), self.include)
 
     def tearDown(self):
         shutil.rmtree(self.folder)
@@ -123,8 +127,9 @@ class MacosBuildCheck(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def failures(self):
-        return [failure for _, failure in check.checks(self.folder, check.sdk_headers(BIN)) if failure]
+    def failures(self, sdk_headers=None):
+        return [failure for _, failure in check.checks(self.folder, sdk_headers or check.sdk_headers(BIN), self.include)
+                if failure]
 
     def expect_failure(self, *texts):
         failures = self.failures()
@@ -149,6 +154,39 @@ class MacosBuildCheck(unittest.TestCase):
         for name in (check.HOST, check.TOOLKIT):
             self.expect_failure(f"{name} (x86_64) has the run paths [", "/work/build-macos/x86_64/bin], "
                                 f"/work/build-macos/x86_64/bin a folder of the machine it was made on")
+
+    def test_a_run_path_leading_out_of_the_folder_it_ships_in(self):
+        climbing = "@loader_path/../../../../work/build-macos/arm64/bin"
+        check.run("llvm-install-name-tool", "-add_rpath", climbing, self.path(check.LIBRARY))
+        check.run("llvm-install-name-tool", "-add_rpath", "@executable_path/lib/../..", self.path(check.HOST))
+        self.expect_failure(f"libqent-if.dylib (arm64) has the run paths [@loader_path, {climbing}], {climbing} "
+                            "a folder outside the one @loader_path names",
+                            "qent-host (x86_64) has the run paths [@loader_path, @executable_path/lib/../..], "
+                            "@executable_path/lib/../.. a folder outside the one @executable_path names")
+        # Below the folder is the folder's.
+        shutil.copy2(os.path.join(BIN, check.LIBRARY), self.path(check.LIBRARY))
+        shutil.copy2(os.path.join(BIN, check.HOST), self.path(check.HOST))
+        check.run("llvm-install-name-tool", "-add_rpath", "@loader_path/./plugins/../lib", self.path(check.LIBRARY))
+        self.assertFalse(any("run paths" in failure and "toolkit" not in failure for failure in self.failures()))
+
+    def test_a_weak_export_of_a_program(self):
+        # As zig's C++ runtime exports operator new from a program that does
+        # not limit its exports.
+        mark_weak(self.path(check.KERNELS), "x86_64", "__mh_execute_header")
+        self.assertEqual(self.failures(), ["qent-kernels (x86_64) exports __mh_execute_header as weak definitions"])
+
+    def test_a_stale_or_changed_header(self):
+        stale = os.path.join(self.include, "YRK", "YRKNG", "src", "PluginApi", "IOldPluginApi.h")
+        with open(stale, "w", encoding="utf-8") as header:
+            header.write("#pragma once\n")
+        with open(os.path.join(self.include, "interface", "api", "qent_api.h"), "a", encoding="utf-8") as header:
+            header.write("// an earlier build's\n")
+        os.remove(os.path.join(self.include, "YRK", "YRKNG", "src", "Core", "ILogger.h"))
+        self.assertEqual(self.failures(), [
+            "the installed headers lack YRK/YRKNG/src/Core/ILogger.h",
+            "the installed headers hold YRK/YRKNG/src/PluginApi/IOldPluginApi.h, which interface/api/headers.txt "
+            "does not list",
+            "the installed interface/api/qent_api.h is not the tree's"])
 
     def test_a_weak_export(self):
         mark_weak(self.path(check.LIBRARY), "x86_64", "_MHReportFeedback")
@@ -209,7 +247,7 @@ class MacosBuildCheck(unittest.TestCase):
         self.assertFalse(any("(arm64) takes" in failure for failure in self.failures()))
 
     def test_the_sdk_headers_missing(self):
-        failures = [failure for _, failure in check.checks(self.folder, os.path.join(self.folder, "none")) if failure]
+        failures = self.failures(os.path.join(self.folder, "none"))
         self.assertEqual(failures, [f"the SDK headers {os.path.join(self.folder, 'none')} are missing: "
                                     "no import's availability checked"])
 
@@ -219,8 +257,33 @@ class MacosBuildCheck(unittest.TestCase):
                             "libcspice.dylib (x86_64) is @rpath/libqent-if.dylib")
 
 
+class MacosCompilers(unittest.TestCase):
+    """The arm64 compiler of the build (BIN/../deps/bin) refuses what Apple's
+    libc++ has only from a later macOS than the build's oldest, as a Mac's
+    own clang does: std::to_chars of a double came with macOS 13.3, of an
+    int with 10.15."""
+
+    def compile(self, argument_type):
+        compiler = os.path.join(os.path.dirname(os.path.abspath(BIN)), "deps", "bin", "arm64-clang++")
+        with tempfile.TemporaryDirectory(prefix="macos-markup-") as folder:
+            source = os.path.join(folder, "probe.cpp")
+            with open(source, "w", encoding="utf-8") as probe:
+                probe.write("#include <charconv>\n"
+                            f"char* write(char* text, {argument_type} value) {{\n"
+                            "  return std::to_chars(text, text + 32, value).ptr;\n}\n")
+            return subprocess.run([compiler, "-std=c++17", "-c", source, "-o", os.path.join(folder, "probe.o")],
+                                  capture_output=True, text=True)
+
+    def test_an_api_of_a_later_macos_is_refused(self):
+        refused = self.compile("double")
+        self.assertNotEqual(refused.returncode, 0)
+        self.assertIn("'to_chars' is unavailable: introduced in macOS 13.3", refused.stderr)
+        accepted = self.compile("int")
+        self.assertEqual(accepted.returncode, 0, accepted.stderr)
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2:
         sys.exit(__doc__)
     BIN = sys.argv.pop(1)
     unittest.main(verbosity=2)

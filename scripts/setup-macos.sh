@@ -94,11 +94,20 @@ done
 # zig compiles C and C++ without optimisation with its undefined-behaviour
 # checks, whose runtime is its own: a compile here is as Apple's clang makes
 # it, without them.
+# zig's libc++ leaves out the availability markup Apple's libc++ carries (its
+# header __configuration/availability.h holds the macOS release of each
+# feature): the arm64 C++ compiler turns it on, so that a source using
+# what Apple's system library has only from a later macOS than 11.0
+# (std::to_chars of a double, macOS 13.3) is refused here as a Mac's own
+# clang refuses it. The markup names no release before 11.0 (and warns that
+# it no longer supports them), so x86_64's 10.15 would add nothing to it.
+declare -A MARKUP=([arm64]="-U_LIBCPP_HAS_VENDOR_AVAILABILITY_ANNOTATIONS -D_LIBCPP_HAS_VENDOR_AVAILABILITY_ANNOTATIONS=1" [x86_64]="")
 mkdir -p "$DEPS/bin"
 for arch in "${ARCHS[@]}"; do
   for language in cc c++; do
     name="$arch-clang"
-    [ "$language" = c++ ] && name="$arch-clang++"
+    markup=""
+    [ "$language" = c++ ] && name="$arch-clang++" && markup="${MARKUP[$arch]:+ ${MARKUP[$arch]}}"
     cat >"$DEPS/bin/$name.part" <<EOF
 #!/bin/sh
 # The $language compiler of the macOS build for $arch (scripts/setup-macos.sh):
@@ -108,7 +117,7 @@ export ZIG_GLOBAL_CACHE_DIR="$DEPS/zig-cache" ZIG_LOCAL_CACHE_DIR="$DEPS/zig-cac
 for argument; do
   case \$argument in
     -c|-E|-S|-M|-MM|--version|-dumpversion|-dumpmachine)
-      exec "$ZIG" $language -target ${ZIG_TARGET[$arch]}.${MINIMUM[$arch]} -fno-sanitize=undefined "\$@";;
+      exec "$ZIG" $language -target ${ZIG_TARGET[$arch]}.${MINIMUM[$arch]} -fno-sanitize=undefined$markup "\$@";;
   esac
 done
 exec "$PYTHON" "$PWD/cmake/macos_link.py" --zig "$ZIG" --language $language \\

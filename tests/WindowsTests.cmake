@@ -142,13 +142,22 @@ add_test(NAME a_fault_fails_the_windows_test
 # Outputs at the root of a drive in the long form ("\\?\Q:\name"), whose
 # folder is the root itself, not the volume "\\?\Q:" that a path's parent
 # gives. The drive is a link to a fresh folder of the build's, in a copy of
-# the build's wine prefix that the cases run in alone
+# the build's quiet wine prefix (the build's prefix as wine-init left it,
+# before any test ran in it) that the cases run in alone
 # (tests/fixtures/windows_drive_root), made before the cases and taken away
 # after them. The copy sits beside the build's prefix, not in the tests'
 # folder: its drive "z:" is a link to the machine's root.
 set(drive_root_dir ${PROJECT_SOURCE_DIR}/tests/fixtures/windows_drive_root)
-set(drive_root_args -DPREFIX=${PROJECT_BINARY_DIR}/drive_root_prefix -DSOURCE_PREFIX=${PROJECT_BINARY_DIR}/wineprefix
+set(drive_root_args -DPREFIX=${PROJECT_BINARY_DIR}/drive_root_prefix -DSOURCE_PREFIX=${QENT_WINE_QUIET_PREFIX}
                     -DWINESERVER=${QENT_WINESERVER} -DLETTER=q -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/drive_root_q)
+# The set-up, into a prefix and a folder of its own, beside a helper that
+# makes and removes temporaries in the build's prefix all the while, as the
+# tests running beside the drive cases do there: it holds whatever they do.
+add_test(NAME a_drive_root_is_linked_beside_busy_tests
+         COMMAND bash ${drive_root_dir}/CopyBesideBusyTests.sh ${CMAKE_COMMAND} ${PROJECT_BINARY_DIR}/wineprefix
+                 -DPREFIX=${PROJECT_BINARY_DIR}/drive_root_prefix_busy -DSOURCE_PREFIX=${QENT_WINE_QUIET_PREFIX}
+                 -DWINESERVER=${QENT_WINESERVER} -DLETTER=q -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/drive_root_busy
+                 -P ${drive_root_dir}/DriveLetter.cmake)
 add_test(NAME a_drive_root_is_linked COMMAND ${CMAKE_COMMAND} ${drive_root_args} -P ${drive_root_dir}/DriveLetter.cmake)
 add_test(NAME a_drive_root_is_unlinked COMMAND ${CMAKE_COMMAND} ${drive_root_args} -DACTION=unlink
                                                -P ${drive_root_dir}/DriveLetter.cmake)

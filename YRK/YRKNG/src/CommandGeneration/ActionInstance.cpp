@@ -12,7 +12,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryDefinition.h"
-#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 namespace yrkng {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -25,7 +26,7 @@ class ITimelineInstance {
   virtual double getExecutionTime() const = 0;
   virtual bool setExecutionTime(double time) = 0;
   virtual std::string getYrkEventState() const = 0;
-  virtual int32_t getEventCount() const = 0;
+  virtual std::int32_t getEventCount() const = 0;
   virtual double getDuration() const = 0;
   virtual std::string getExperimentLabel() const = 0;
   virtual std::string getInstanceLabel() const = 0;

@@ -11,7 +11,7 @@
 #include "YRK/YRKNG/src/Common/TimelineUtils.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationDefinition.h"
 #include "YRK/YRKNG/src/CommandGeneration/ObservationInstance.h"
-#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 namespace yrkng {
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "YRK/YRKNG/src/CommandGeneration/ITimelineInstance.h"
 #include "YRK/YRKNG/src/Core/AbortSimulation.h"
 #include "YRK/YRKNG/src/Core/ILogger.h"
+#include "YRK/YRKNG/src/Events/IEventInstance.h"
 #include "YRK/YRKNG/src/PluginApi/IPluginHelpers.h"
 #include "YRK/YRKNG/src/PluginApi/PluginVersion.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"
@@ -22,8 +24,6 @@
 namespace yrkng {
 
 class IComGenPluginApi;
-class ITimelineInstance;
-class IEventInstance;
 
 class IComGenPlugin {
  public:

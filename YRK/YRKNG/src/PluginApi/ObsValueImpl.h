@@ -1,6 +1,6 @@
 #pragma once
 
-#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 namespace yrkng {
 

@@ -1,7 +1,7 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRRecords.h"
 #include "YRK/YRKNG/src/PluginApi/ObsValueImpl.h"
 #include "YRK/YRKNG/src/PluginApi/ValueText.h"
-#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 #include <cstdio>
 #include <cstring>

@@ -14,6 +14,7 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRKNG/src/Core/AbstractDataStore.h"
 #include "YRK/YRKNG/src/Core/DownlinkDevice.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginApiImpl.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginHelpers.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginLookups.h"

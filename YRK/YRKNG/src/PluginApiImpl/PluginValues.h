@@ -2,7 +2,7 @@
 
 #include "YRK/YRKNG/src/PluginApi/IEnv.h"
 #include "YRK/YRKNG/src/PluginApi/PluginTypes.h"
-#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 // The values a simulation plugin registers on its triggers: inputs refreshed
 // from the timeline executor before the plugin's function runs, outputs that

@@ -8,7 +8,7 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRMemory.h"
 #include "YRK/YRKNG/src/CommandGeneration/ActionInstance.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryFactory.h"
-#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRRecords.h"
 #include "YRK/YRKNG/src/PluginApi/ObsValueImpl.h"
 #include "YRK/YRKNG/src/PluginApi/PluginVersion.h"
-#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "YRK/YRKNG/src/CommandGeneration/ITimeline.h"
 #include "YRK/YRKNG/src/CommandGeneration/TimelineEntryInstance.h"
-#include "YRK/YRKNG/src/PluginApi/YRKValue.h"
+#include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 namespace qent_test {
 
