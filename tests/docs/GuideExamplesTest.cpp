@@ -45,7 +45,7 @@ TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
                            "profile-not-global", "modelling-profile", "event-delta-uncovered", "event-delta",
                            "star-no-action", "negative-duration", "call-duration-negative", "call-duration-text",
                            "call-duration-negative-default", "mode-line", "repeat-actions", "tick-at-start",
-                           "calibration", "ck-defaults", "ck-ids"}) {
+                           "calibration", "ck-defaults", "ck-ids", "store-still-full"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
 }
