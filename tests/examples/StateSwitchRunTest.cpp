@@ -15,7 +15,9 @@
 // into the step of the switch; B books the 17 runs that end by 1,520 s (its
 // 18th, due at 1,508 s, is cut), 51,000 bytes; A books 9 runs before the
 // first switch and 14 after the second (ends 1,581 s to 2,374 s).
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -172,6 +174,28 @@ TEST_F(StateSwitchRun, ARunCutByASwitchOrByThePeriodsEndBooksNothing) {
     EXPECT_EQ(last, std::floor(2400.0 / step) * step);
     EXPECT_NEAR(stored * 1048576.0, bytes, 1.1);  // the pack rounds to 1e-6 MB
   }
+}
+
+// The reports' headers and the log's start name one version of the engine,
+// the one the library answers.
+TEST_F(StateSwitchRun, TheReportsAndTheLogNameTheVersionTheLibraryAnswers) {
+  prepare(30);
+  ASSERT_EQ(qent_execute(root.string().c_str(), (root / "session.json").string().c_str()), 0);
+  char* answered = qent_getYrkVersion();
+  ASSERT_NE(answered, nullptr);
+  const std::string version = answered;
+  std::free(answered);
+  EXPECT_EQ(version, "9.3.29_487dc46");
+  for (const char* report : {"MS_changes.out", "action_changes.out"}) {
+    const std::vector<std::string> lines =
+        qent_test::splitLines(qent_test::readText((root / "output/yrk" / report).string()));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "# YRK Version:     " + version), lines.end()) << report;
+  }
+  qent_test::RunReadings run;
+  run.readLog((root / "output/log.json").string());
+  bool logged = false;
+  for (const auto& record : run.log()) logged = logged || record.at("text") == "YRK Version  " + version;
+  EXPECT_TRUE(logged);
 }
 
 }  // namespace
