@@ -45,7 +45,8 @@ TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
                            "profile-not-global", "modelling-profile", "event-delta-uncovered", "event-delta",
                            "star-no-action", "negative-duration", "call-duration-negative", "call-duration-text",
                            "call-duration-negative-default", "mode-line", "repeat-actions", "tick-at-start",
-                           "calibration", "ck-defaults", "ck-ids", "store-still-full", "count-too-large", "unknown-state"}) {
+                           "calibration", "ck-defaults", "ck-ids", "store-still-full", "count-too-large", "unknown-state", "state-action",
+                           "run-list-changes"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
 }
