@@ -176,6 +176,81 @@ TEST_F(StateSwitchRun, ARunCutByASwitchOrByThePeriodsEndBooksNothing) {
   }
 }
 
+// A state entered at 00:00:59 whose repeat action PULSE lasts 60 s and stores
+// 1,000 bytes at each normal end: its runs end at 59 + 60 k s, the 39th at
+// 2,399 s, one second before the period's end. A run's volume is stored at the
+// step that takes its end into effect, the first step at or after it; the
+// period's last step is 00:40:00 where the grid meets it, else the last step
+// before. By hand: at 30 and 4 s the step of 2,400 s ends the 39th run
+// (39,000 bytes); at 45, 17, 11 and 7 s the last steps are 2,385, 2,397, 2,398
+// and 2,394 s, before its end, and it stores nothing (38,000 bytes), as a run
+// still going at the period's end.
+const char* const kLastRunDescription = R"(Nr_of_experiments: 2
+
+Experiment: SSMM "Mass memory"
+  Nr_of_data_stores: 1
+  Data_store: SW 500 [Mbytes] 1000 [bytes] 5 2
+
+Experiment: SW "Pulsing to the period's end"
+  Dataflow: TO SSMM
+  Nr_of_modules: 1
+  Module: M "Module"
+    Nr_of_module_states: 2
+    Module_state: IDLE "Quiet"
+    Module_state: P "Pulsing"
+      Repeat_action: PULSE
+  Nr_of_actions: 2
+  Action: PULSE "A pulse"
+    Action_type: MODELLING
+    Duration: 60
+    Data_volume: 1000 [bytes]
+  Action: GO_P "Enter P"
+    Action_type: MODELLING
+    Update_at_start: MS M P
+)";
+
+const char* const kLastRunPlan = R"(Version: 1
+Ref_date: 01-Mar-2031
+Start_time: 00:00:00
+End_time: 00:40:00
+
+Init_MS: SW M IDLE
+
+00:00:59 SW * GO_P
+)";
+
+TEST_F(StateSwitchRun, ARunPlannedToEndInsideThePeriodStoresAtTheStepThatReachesItsEnd) {
+  const struct {
+    int step;
+    double lastStep;  // seconds
+    double bytes;
+  } cases[] = {{30, 2400, 39000}, {45, 2385, 38000}, {17, 2397, 38000},
+               {11, 2398, 38000}, {7, 2394, 38000},  {4, 2400, 39000}};
+  const std::string configuration = qent_plan::demoConfigurationWith("ACTION_CHANGES");
+  ASSERT_FALSE(configuration.empty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.step) + " s steps");
+    preparePlanRun({kLastRunDescription, kLastRunPlan, kSwitchEvents, configuration}, switchSession(c.step));
+    ASSERT_EQ(qent_execute(root.string().c_str(), (root / "session.json").string().c_str()), 0);
+    qent_test::RunReadings run;
+    run.readPack((root / "output/plan.csv").string());
+    double last = -1.0;
+    double stored = 0.0;
+    for (const auto& [time, row] : run.packRows()) {
+      if (time.rfind("2031-03-01", 0) != 0 || qent_plan::rowSeconds(time) < last) continue;
+      last = qent_plan::rowSeconds(time);
+      stored = std::stod(row.at("stored"));
+    }
+    EXPECT_EQ(last, c.lastStep);
+    EXPECT_NEAR(stored * 1048576.0, c.bytes, 1.1);  // the pack rounds to 1e-6 MB
+    // The 39th run starts at the first step at or after 2,339 s in every case;
+    // a 40th, due at 2,399 s, starts only at a step of 2,400 s.
+    const std::vector<double> starts = runStarts(root / "output/yrk/action_changes.out", "PULSE");
+    ASSERT_EQ(starts.size(), c.lastStep == 2400 ? 40u : 39u);
+    EXPECT_EQ(starts[38], std::ceil(2339.0 / c.step) * c.step);
+  }
+}
+
 // The reports' headers and the log's start name one version of the engine,
 // the one the library answers.
 TEST_F(StateSwitchRun, TheReportsAndTheLogNameTheVersionTheLibraryAnswers) {
