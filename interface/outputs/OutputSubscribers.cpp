@@ -101,10 +101,6 @@ void Attacher::massMemoryFiles() {
   if (!config.instrumentSimulationConfigured) {
     return error("ssmmFilesFilePath will not be created, instrumentSimulationConfiguration was not specified.");
   }
-  if (!config.runsExperimentEngine()) {
-    return error("ssmmFilesFilePath will not be created, the experiment engine is not run: no "
-                 "\"segmentTimelineFilePath\" at \"inputFiles\".");
-  }
   const std::string version =
       fmt::format("{} / {}", qent::kYrkVersion, qent::kQentVersion);
   add(std::make_unique<sims::SSMMFilesCSVSubscriber>(path.string(), &planManager_, version, ",", reporter()));

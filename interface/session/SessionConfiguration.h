@@ -151,7 +151,4 @@ struct sessionConfiguration_s {
   inputFiles_s inputFiles;
   outputFiles_s outputFiles;
   logging_s logging;
-
-  // A one-shot run has the experiment engine.
-  bool runsExperimentEngine() const { return instrumentSimulationConfigured && !experimentEngineLeftOut; }
 };
