@@ -122,6 +122,25 @@ std::vector<double> stepsOf(double first, double length, double last, int step) 
   return steps;
 }
 
+// The pack's row of the period's last step: its time (seconds after 00:00:00)
+// and what the store holds (MBytes), read with the pack's outside reader.
+struct LastRow {
+  double seconds = -1.0;
+  double stored = 0.0;
+};
+
+LastRow lastRow(const fs::path& root) {
+  qent_test::RunReadings run;
+  run.readPack((root / "output/plan.csv").string());
+  LastRow last;
+  for (const auto& [time, row] : run.packRows()) {
+    if (time.rfind("2031-03-01", 0) != 0 || qent_plan::rowSeconds(time) < last.seconds) continue;
+    last.seconds = qent_plan::rowSeconds(time);
+    last.stored = std::stod(row.at("stored"));
+  }
+  return last;
+}
+
 // The steps sizes of the planner's runs.
 const int kSwitchSteps[] = {30, 45, 17, 11, 7, 4};
 
@@ -161,18 +180,10 @@ TEST_F(StateSwitchRun, ARunCutByASwitchOrByThePeriodsEndBooksNothing) {
     SCOPED_TRACE(std::to_string(step) + " s steps");
     prepare(step);
     ASSERT_EQ(qent_execute(root.string().c_str(), (root / "session.json").string().c_str()), 0);
-    qent_test::RunReadings run;
-    run.readPack((root / "output/plan.csv").string());
     // The period's last step: 00:40:00, or the last before it off the grid.
-    double last = -1.0;
-    double stored = 0.0;
-    for (const auto& [time, row] : run.packRows()) {
-      if (time.rfind("2031-03-01", 0) != 0 || qent_plan::rowSeconds(time) < last) continue;
-      last = qent_plan::rowSeconds(time);
-      stored = std::stod(row.at("stored"));
-    }
-    EXPECT_EQ(last, std::floor(2400.0 / step) * step);
-    EXPECT_NEAR(stored * 1048576.0, bytes, 1.1);  // the pack rounds to 1e-6 MB
+    const LastRow last = lastRow(root);
+    EXPECT_EQ(last.seconds, std::floor(2400.0 / step) * step);
+    EXPECT_NEAR(last.stored * 1048576.0, bytes, 1.1);  // the pack rounds to 1e-6 MB
   }
 }
 
@@ -232,17 +243,9 @@ TEST_F(StateSwitchRun, ARunPlannedToEndInsideThePeriodStoresAtTheStepThatReaches
     SCOPED_TRACE(std::to_string(c.step) + " s steps");
     preparePlanRun({kLastRunDescription, kLastRunPlan, kSwitchEvents, configuration}, switchSession(c.step));
     ASSERT_EQ(qent_execute(root.string().c_str(), (root / "session.json").string().c_str()), 0);
-    qent_test::RunReadings run;
-    run.readPack((root / "output/plan.csv").string());
-    double last = -1.0;
-    double stored = 0.0;
-    for (const auto& [time, row] : run.packRows()) {
-      if (time.rfind("2031-03-01", 0) != 0 || qent_plan::rowSeconds(time) < last) continue;
-      last = qent_plan::rowSeconds(time);
-      stored = std::stod(row.at("stored"));
-    }
-    EXPECT_EQ(last, c.lastStep);
-    EXPECT_NEAR(stored * 1048576.0, c.bytes, 1.1);  // the pack rounds to 1e-6 MB
+    const LastRow last = lastRow(root);
+    EXPECT_EQ(last.seconds, c.lastStep);
+    EXPECT_NEAR(last.stored * 1048576.0, c.bytes, 1.1);  // the pack rounds to 1e-6 MB
     // The 39th run starts at the first step at or after 2,339 s in every case;
     // a 40th, due at 2,399 s, starts only at a step of 2,400 s.
     const std::vector<double> starts = runStarts(root / "output/yrk/action_changes.out", "PULSE");
