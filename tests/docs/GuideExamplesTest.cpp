@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/docs/GuideExamples.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -214,8 +215,8 @@ MagnetometerRun runMagnetometer(const qent_guide::GuideExamples& examples, const
       continue;
     const std::string time = record.value("time", "");
     // The scenario's folder, which the places of the timeline's lines name, as "{root}".
-    std::string placed = text;
-    const std::string folder = root.path().string();
+    std::string placed = qent_test::eitherSeparator(text);
+    const std::string folder = qent_test::eitherSeparator(root.path().string());
     for (std::size_t at = placed.find(folder); at != std::string::npos; at = placed.find(folder, at))
       placed.replace(at, folder.size(), "{root}");
     run.endRecords.push_back(record.at("severity").get<std::string>() + " " + (time.empty() ? "" : time + " ") + placed);
