@@ -189,13 +189,14 @@ TEST_F(StateSwitchRun, ARunCutByASwitchOrByThePeriodsEndBooksNothing) {
 
 // A state entered at 00:00:59 whose repeat action PULSE lasts 60 s and stores
 // 1,000 bytes at each normal end: its runs end at 59 + 60 k s, the 39th at
-// 2,399 s, one second before the period's end. A run's volume is stored at the
-// step that takes its end into effect, the first step at or after it; the
-// period's last step is 00:40:00 where the grid meets it, else the last step
-// before. By hand: at 30 and 4 s the step of 2,400 s ends the 39th run
-// (39,000 bytes); at 45, 17, 11 and 7 s the last steps are 2,385, 2,397, 2,398
-// and 2,394 s, before its end, and it stores nothing (38,000 bytes), as a run
-// still going at the period's end.
+// 2,399 s, one second before the period's end. What a run planned to end
+// inside the period stores does not depend on the step: at 30 and 4 s the
+// step of 2,400 s ends the 39th run; at 45, 17, 11 and 7 s the period's last
+// steps are 2,385, 2,397, 2,398 and 2,394 s, before its end, and that step,
+// which books up to the end, stores its volume. So does BURST, called at
+// 00:39:00, whose one call SHOT lasts 59 s: both are planned to end at 2,399 s
+// and store 500 and 250 bytes. By hand 39 x 1,000 + 750 = 39,750 bytes in the
+// last row at every step (the old code stored 38,000 at 45, 17, 11 and 7 s).
 const char* const kLastRunDescription = R"(Nr_of_experiments: 2
 
 Experiment: SSMM "Mass memory"
@@ -210,7 +211,7 @@ Experiment: SW "Pulsing to the period's end"
     Module_state: IDLE "Quiet"
     Module_state: P "Pulsing"
       Repeat_action: PULSE
-  Nr_of_actions: 2
+  Nr_of_actions: 4
   Action: PULSE "A pulse"
     Action_type: MODELLING
     Duration: 60
@@ -218,6 +219,14 @@ Experiment: SW "Pulsing to the period's end"
   Action: GO_P "Enter P"
     Action_type: MODELLING
     Update_at_start: MS M P
+  Action: BURST "Runs a shot"
+    Action_type: MODELLING
+    Run_actions: 00:00:00 SHOT
+    Data_volume: 500 [bytes]
+  Action: SHOT "A shot of 59 s"
+    Action_type: MODELLING
+    Duration: 59
+    Data_volume: 250 [bytes]
 )";
 
 const char* const kLastRunPlan = R"(Version: 1
@@ -228,15 +237,16 @@ End_time: 00:40:00
 Init_MS: SW M IDLE
 
 00:00:59 SW * GO_P
+00:39:00 SW * BURST
 )";
 
-TEST_F(StateSwitchRun, ARunPlannedToEndInsideThePeriodStoresAtTheStepThatReachesItsEnd) {
+TEST_F(StateSwitchRun, ARunPlannedToEndInsideThePeriodStoresTheSameAtEveryStep) {
   const struct {
     int step;
     double lastStep;  // seconds
     double bytes;
-  } cases[] = {{30, 2400, 39000}, {45, 2385, 38000}, {17, 2397, 38000},
-               {11, 2398, 38000}, {7, 2394, 38000},  {4, 2400, 39000}};
+  } cases[] = {{30, 2400, 39750}, {45, 2385, 39750}, {17, 2397, 39750},
+               {11, 2398, 39750}, {7, 2394, 39750},  {4, 2400, 39750}};
   const std::string configuration = qent_plan::demoConfigurationWith("ACTION_CHANGES");
   ASSERT_FALSE(configuration.empty());
   for (const auto& c : cases) {
