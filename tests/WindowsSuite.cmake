@@ -50,7 +50,7 @@ qent_windows_label(test_attitude_spice needs_linux_python
 # The project's tooling: documentation, examples, fuzz replays, scripts
 list(APPEND QENT_WINDOWS_TEST_DIRS docs examples fuzz scripts)
 qent_windows_label(test_examples needs_linux_python
-                   "DemoHost.TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn:DemoHost.APipeClosedByItsReaderStopsThePrintingNotTheRun:DemoOutputs.*:BookingRun.*:DemoStepSizes.TheUnitKernels*:DemoStepSizes.TheAntennaKernel*:Samplings/DemoShortSlews.*:PeriodEndRun.AnActionAcrossTheEndHasOneVerdictAtEveryStepOneShot:PeriodEndRun.TimesOffTheGridTakeEffectAtTheFirstStepAtOrAfterThem:PlannedTimesRun.EveryRunCallAndRepetitionTakesEffectAtItsPlannedTime:ModuleStateRun.*:ShortActionRun.*:StateSwitchRun.ARunCutByASwitchOrByThePeriodsEndBooksNothing")
+                   "DemoHost.TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn:DemoHost.APipeClosedByItsReaderStopsThePrintingNotTheRun:DemoOutputs.*:BookingRun.*:DemoStepSizes.TheUnitKernels*:DemoStepSizes.TheAntennaKernel*:Samplings/DemoShortSlews.*:PeriodEndRun.AnActionAcrossTheEndHasOneVerdictAtEveryStepOneShot:PeriodEndRun.TimesOffTheGridTakeEffectAtTheFirstStepAtOrAfterThem:PlannedTimesRun.EveryRunCallAndRepetitionTakesEffectAtItsPlannedTime:ModuleStateRun.*:ShortActionRun.*:StateSwitchRun.ARunCutByASwitchOrByThePeriodsEndBooksNothing:StateSwitchRun.ARunPlannedToEndInsideThePeriodStoresTheSameAtEveryStep:StateSwitchRun.TheReportsAndTheLogNameTheVersionTheLibraryAnswers")
 qent_windows_label(test_examples posix_only "*DemoFifo.*:*DemoHostUnderAFileSizeLimit.*")
 qent_windows_label(test_scripts linux_setup_script "SetupScript.*")
 

@@ -89,7 +89,10 @@ int PlanManagerEngine::initSimulator(bool attitude, bool environment, bool instr
       }
     }
   }
-  if (instrument && initInstSimulator() < 0) return -1;
+  // An instrument section without its timeline leaves the experiment engine
+  // nothing to run, also in a stepped session, which asks for the engine
+  // whatever its session holds.
+  if (instrument && !appConfig_->getSessionConfig().experimentEngineLeftOut && initInstSimulator() < 0) return -1;
   setUpFailed_ = false;
   return 0;
 }

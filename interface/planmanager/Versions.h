@@ -1,5 +1,6 @@
 #pragma once
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKVersion.h"
 #include "attitude/config/HixVersion.h"
 
 // Version texts of the library and of its two engines.
@@ -7,6 +8,6 @@ namespace qent {
 
 inline constexpr const char* kQentVersion = "2.7.4";
 inline constexpr const char* kHixVersion = sims::kHixVersion;
-inline constexpr const char* kYrkVersion = "9.3.29_487dc46";
+inline constexpr const char* kYrkVersion = kYrkEngineVersion;
 
 }  // namespace qent

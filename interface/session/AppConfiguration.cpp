@@ -122,9 +122,18 @@ int AppConfiguration::readFromJsonFile(const std::string& fileName) {
   config_.attitudeSimulationConfigured =
       readSection("attitudeSimulationConfiguration", &AppConfiguration::parseAttitudeSimulationConfiguration);
   config_.instrumentSimulationConfigured = false;
+  config_.experimentEngineLeftOut = false;
   config_.instrumentSimulationConfigured =
       readSection("instrumentSimulationConfiguration", &AppConfiguration::parseInstrumentSimulationConfiguration);
   readSection("inputFiles", &AppConfiguration::parseInputFiles);
+  // The instrument timeline is the experiment engine's plan and period: a
+  // session that names none runs without the engine, as one without its
+  // section does, rather than reading a timeline of no name.
+  if (config_.instrumentSimulationConfigured && config_.inputFiles.segmentTimelineFilePath.empty()) {
+    logWarn("No \"segmentTimelineFilePath\" at \"inputFiles\": the experiment engine has no timeline and is not "
+            "run, as without \"instrumentSimulationConfiguration\"");
+    config_.experimentEngineLeftOut = true;
+  }
   readSection("outputFiles", &AppConfiguration::parseOutputFiles);
   config_.logging = logging_s{"INFO", {}, {}};
   readSection("logging", &AppConfiguration::parseLogging);

@@ -144,6 +144,10 @@ struct sessionConfiguration_s {
   bool attitudeSimulationConfigured = false;
   instrumentSimulationConfiguration_s instrumentSimulationConfiguration;
   bool instrumentSimulationConfigured = false;
+  // The instrument section was read but names no instrument timeline: the
+  // experiment engine, having no plan, is left out of the run (one-shot and
+  // stepped alike).
+  bool experimentEngineLeftOut = false;
   inputFiles_s inputFiles;
   outputFiles_s outputFiles;
   logging_s logging;

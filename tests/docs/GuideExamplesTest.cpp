@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/docs/GuideExamples.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 
@@ -45,7 +46,8 @@ TEST(GuideExamples, EveryMarkerIsReadAndTheGuideHasItsExamples) {
                            "profile-not-global", "modelling-profile", "event-delta-uncovered", "event-delta",
                            "star-no-action", "negative-duration", "call-duration-negative", "call-duration-text",
                            "call-duration-negative-default", "mode-line", "repeat-actions", "tick-at-start",
-                           "calibration", "ck-defaults", "ck-ids"}) {
+                           "calibration", "ck-defaults", "ck-ids", "store-still-full", "count-too-large", "unknown-state", "state-action",
+                           "run-list-changes"}) {
     EXPECT_EQ(examples.scenarios.count(name), 1u) << name;
   }
 }
@@ -212,7 +214,12 @@ MagnetometerRun runMagnetometer(const qent_guide::GuideExamples& examples, const
         text.find("completion") == std::string::npos)
       continue;
     const std::string time = record.value("time", "");
-    run.endRecords.push_back(record.at("severity").get<std::string>() + " " + (time.empty() ? "" : time + " ") + text);
+    // The scenario's folder, which the places of the timeline's lines name, as "{root}".
+    std::string placed = qent_test::eitherSeparator(text);
+    const std::string folder = qent_test::eitherSeparator(root.path().string());
+    for (std::size_t at = placed.find(folder); at != std::string::npos; at = placed.find(folder, at))
+      placed.replace(at, folder.size(), "{root}");
+    run.endRecords.push_back(record.at("severity").get<std::string>() + " " + (time.empty() ? "" : time + " ") + placed);
   }
   return run;
 }
@@ -255,8 +262,10 @@ TEST(GuideExamples, AnActionThatRunsOthersIsJudgedByItsPlanAtEveryStep) {
     EXPECT_EQ(atEnd.fileLine, "SSMM,MAG,MAG_DAY,Open," + c.bytes + ",0,2031-03-01T" + c.opened + ",,,,")
         << c.step << " s";
     const std::vector<std::string> notRun = {
-        "WARNING TimelineExecutor: 1 run-list calls not executed at completion",
-        "INFO Experiment MAG action MAG_CAL call MAG_SURV due at 1-March-2031_05:59:52"};
+        "WARNING TimelineExecutor: 1 run-list calls not executed at completion (in file {root}/instrument/plan.itl at "
+        "line 10)",
+        "INFO Experiment MAG action MAG_CAL call MAG_SURV due at 1-March-2031_05:59:52 (in file "
+        "{root}/instrument/plan.itl at line 10)"};
     EXPECT_EQ(atEnd.endRecords, c.reachesSurvey ? std::vector<std::string>{} : notRun) << c.step << " s";
     const MagnetometerRun pastEnd = runMagnetometer(magnetometerAt(c.step, "run-list-past-end"), "run-list-past-end");
     EXPECT_EQ(pastEnd.endRecords,

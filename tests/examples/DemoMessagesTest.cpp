@@ -161,16 +161,30 @@ const MistakeCase kMistakes[] = {
     // A duration written as a clock time: the description reader's value check.
     {"DurationAsAClockTime", "instrument/instrument.edf",
      {"    Update_at_start: MODE ON\n", "    Update_at_start: MODE ON\n    Duration: 00:10:00\n"},
-     "DescriptionReader: Invalid real value 00:10:00 (in file instrument.edf at line {next})",
+     "DescriptionReader: Invalid real value 00:10:00 (in file {root}/attitude/../instrument/instrument.edf at line "
+     "{next})",
+     "    Update_at_start: MODE ON"},
+    // Named by its path, as every other place of the description is.
+    {"NegativeDuration", "instrument/instrument.edf",
+     {"    Update_at_start: MODE ON\n", "    Update_at_start: MODE ON\n    Duration: -600\n"},
+     "DescriptionReader: Duration -600 shall not be a negative value (in file "
+     "{root}/attitude/../instrument/instrument.edf at line {next})",
      "    Update_at_start: MODE ON"},
     {"UpdateAtTheEndOfAnAction", "instrument/instrument.edf",
      {"    Update_at_start: MODE ON\n", "    Update_at_start: MODE ON\n    Update_at_end: MODE OFF\n"},
-     "DescriptionReader: Unknown keyword Update_at_end found (in file instrument.edf at line {next})",
+     "DescriptionReader: Unknown keyword Update_at_end found (in file {root}/attitude/../instrument/instrument.edf at "
+     "line {next})",
      "    Update_at_start: MODE ON"},
     // One experiment more than the count: the surplus Experiment: line.
     {"OneExperimentMoreThanCounted", "instrument/instrument.edf", {"Nr_of_experiments: 4", "Nr_of_experiments: 3"},
-     "DescriptionReader: Too many instances in section Experiment (in file instrument.edf at line {line})",
+     "DescriptionReader: Too many instances in section Experiment (in file "
+     "{root}/attitude/../instrument/instrument.edf at line {line})",
      "Experiment: SCI_SEGMENT"},
+    // One experiment fewer than the count: both counts and the counter's line.
+    {"OneExperimentFewerThanCounted", "instrument/instrument.edf", {"Nr_of_experiments: 4", "Nr_of_experiments: 5"},
+     "DescriptionReader: Not enough instances in section Experiment: 5 counted, 4 found (in file "
+     "{root}/attitude/../instrument/instrument.edf at line {line})",
+     "Nr_of_experiments: 4"},
     // The run's end names the file that stopped it.
     {"DescriptionFileThatStopsTheRun", "instrument/instrument.edf", {"Nr_of_experiments: 4", "Nr_of_experiments: 3"},
      "Invalid YRK experiment description reader file \"instrument.edf\" in \"{root}/attitude/../instrument\" can "
@@ -178,8 +192,8 @@ const MistakeCase kMistakes[] = {
      "Nr_of_experiments: 4"},
     // A finding of the description's check names the record it checks.
     {"UnknownModuleStateOfAMode", "instrument/instrument.edf", {"Module_states: DET ON", "Module_states: DET SCAN"},
-     "DescriptionReader: Unknown MS SCAN in module DET (mode ON in file {root}/attitude/../instrument/instrument.edf "
-     "at line {line})",
+     "DescriptionReader: Unknown MS SCAN in module DET (mode ON of experiment CAM in file "
+     "{root}/attitude/../instrument/instrument.edf at line {next})",
      "  Mode: ON \"Observing\""},
     {"ChargeEfficiencyAboveOne", "instrument/yrk.cfg",
      {"Power_model: BATTERY_CHARGE_EFF 0.9", "Power_model: BATTERY_CHARGE_EFF 1.5"},

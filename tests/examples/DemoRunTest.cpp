@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -279,6 +280,55 @@ TEST_F(DemoVariant, WithoutItsBatteryTheCameraOverdrawsThePowerInTheUmbra) {
   const std::string conflict = " Total power overdraw, Group: POWER";
   EXPECT_EQ(conflicts, (std::vector<std::string>{"ERROR 2031-03-01T00:52:00Z Conflict for SPACECRAFT start" + conflict,
                                                  "INFO 2031-03-01T01:10:00Z Conflict for SPACECRAFT end" + conflict}));
+}
+
+// The instrument timeline is optional: a session that names none runs the
+// attitude and its outputs without the experiment engine, as one without its
+// instrument section does, and says so, one-shot and stepped (before, the
+// engine read a timeline of no name: "Can not open timeline file /: Is a
+// directory", -1). The experiment engine's outputs are left out of the
+// session: without the engine they are refused as they are then.
+TEST_F(DemoVariant, ASessionWithoutAnInstrumentTimelineRunsWithoutTheExperimentEngine) {
+  qent_demo::prepareDemo(dir.path());
+  for (const char* file : {"session.json", "stepped_session.json"}) {
+    nlohmann::json session = nlohmann::json::parse(qent_test::readText(dir / file));
+    nlohmann::json& configuration = session.at("sessionConfiguration");
+    ASSERT_EQ(configuration.at("inputFiles").erase("segmentTimelineFilePath"), 1u) << file;
+    nlohmann::json& outputs = configuration.at("outputFiles");
+    for (const char* key : {"ssmmFilesFilePath", "simOutputFilesPath", "jsonItlPath", "powerFilePath", "powerConfig"})
+      outputs.erase(key);
+    if (outputs.contains("dataPacks")) {
+      nlohmann::json packs = nlohmann::json::array();
+      for (const auto& pack : outputs.at("dataPacks"))
+        if (pack.at("filePath") == "pointing.csv") packs.push_back(pack);
+      outputs["dataPacks"] = packs;
+    }
+    qent_test::writeText(dir / file, session.dump(2));
+  }
+  const std::string warning = "No \"segmentTimelineFilePath\" at \"inputFiles\": the experiment engine has no "
+                              "timeline and is not run, as without \"instrumentSimulationConfiguration\"";
+  EXPECT_EQ(qent_execute(dir.path().string().c_str(), (dir / "session.json").c_str()), 0)
+      << ::testing::PrintToString(log());
+  const std::vector<std::string> texts = log();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), warning), texts.end()) << ::testing::PrintToString(texts);
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [](const std::string& text) { return text.find("timeline file") != std::string::npos; }),
+            0);
+  EXPECT_TRUE(fs::is_regular_file(dir / "output/qentsat_attitude.bc"));
+  // Its two heading rows and a row a minute from 00:00:00 to 06:00:00.
+  EXPECT_EQ(qent_test::readCsvData(dir / "output/pointing.csv").size(), 2u + 361u);
+  EXPECT_FALSE(fs::exists(dir / "output/yrk"));
+
+  fs::create_directories(dir / "output/stepped");
+  char* init = qent_initStep(dir.path().string().c_str(), (dir / "stepped_session.json").c_str());
+  const std::string initAnswer = init != nullptr ? init : "";
+  std::free(init);
+  EXPECT_NE(initAnswer.find("\"isSuccessfull\":true"), std::string::npos) << initAnswer;
+  char* step = qent_executeStep();
+  const nlohmann::json executed = nlohmann::json::parse(step != nullptr ? step : "{}");
+  std::free(step);
+  EXPECT_EQ(executed.value("isSuccessfull", false), true) << executed.dump();
+  qent_close();
 }
 
 TEST_F(DemoVariant, APointingRequestThatCannotBeReadFailsTheLoading) {

@@ -252,8 +252,9 @@ const StepCase kPlannedCases[] = {
      {"WARNING TimelineExecutor: 1 timeline entries not executed at completion",
       "INFO Experiment LATE action LATE_ON due at 2-March-2031_01:59:58, after the last step "
       "2-March-2031_01:59:57 (in file plan.itl at line 11)",
-      "WARNING TimelineExecutor: 1 repetitions not executed at completion",
-      "INFO Experiment HEATER action BLIP run 2 of 2 due at 2-March-2031_01:59:58"}},
+      // Each with the timeline line that started the action.
+      "WARNING TimelineExecutor: 1 repetitions not executed at completion (in file plan.itl at line 9)",
+      "INFO Experiment HEATER action BLIP run 2 of 2 due at 2-March-2031_01:59:58 (in file plan.itl at line 9)"}},
     {11, 90.8251953125, plannedOverrun("01:59:59")},
     {13, 90.822265625, plannedOverrun("02:00:00")},
 };

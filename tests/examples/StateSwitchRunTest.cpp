@@ -15,7 +15,9 @@
 // into the step of the switch; B books the 17 runs that end by 1,520 s (its
 // 18th, due at 1,508 s, is cut), 51,000 bytes; A books 9 runs before the
 // first switch and 14 after the second (ends 1,581 s to 2,374 s).
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,6 +122,25 @@ std::vector<double> stepsOf(double first, double length, double last, int step) 
   return steps;
 }
 
+// The pack's row of the period's last step: its time (seconds after 00:00:00)
+// and what the store holds (MBytes), read with the pack's outside reader.
+struct LastRow {
+  double seconds = -1.0;
+  double stored = 0.0;
+};
+
+LastRow lastRow(const fs::path& root) {
+  qent_test::RunReadings run;
+  run.readPack((root / "output/plan.csv").string());
+  LastRow last;
+  for (const auto& [time, row] : run.packRows()) {
+    if (time.rfind("2031-03-01", 0) != 0 || qent_plan::rowSeconds(time) < last.seconds) continue;
+    last.seconds = qent_plan::rowSeconds(time);
+    last.stored = std::stod(row.at("stored"));
+  }
+  return last;
+}
+
 // The steps sizes of the planner's runs.
 const int kSwitchSteps[] = {30, 45, 17, 11, 7, 4};
 
@@ -159,19 +180,110 @@ TEST_F(StateSwitchRun, ARunCutByASwitchOrByThePeriodsEndBooksNothing) {
     SCOPED_TRACE(std::to_string(step) + " s steps");
     prepare(step);
     ASSERT_EQ(qent_execute(root.string().c_str(), (root / "session.json").string().c_str()), 0);
-    qent_test::RunReadings run;
-    run.readPack((root / "output/plan.csv").string());
     // The period's last step: 00:40:00, or the last before it off the grid.
-    double last = -1.0;
-    double stored = 0.0;
-    for (const auto& [time, row] : run.packRows()) {
-      if (time.rfind("2031-03-01", 0) != 0 || qent_plan::rowSeconds(time) < last) continue;
-      last = qent_plan::rowSeconds(time);
-      stored = std::stod(row.at("stored"));
-    }
-    EXPECT_EQ(last, std::floor(2400.0 / step) * step);
-    EXPECT_NEAR(stored * 1048576.0, bytes, 1.1);  // the pack rounds to 1e-6 MB
+    const LastRow last = lastRow(root);
+    EXPECT_EQ(last.seconds, std::floor(2400.0 / step) * step);
+    EXPECT_NEAR(last.stored * 1048576.0, bytes, 1.1);  // the pack rounds to 1e-6 MB
   }
+}
+
+// A state entered at 00:00:59 whose repeat action PULSE lasts 60 s and stores
+// 1,000 bytes at each normal end: its runs end at 59 + 60 k s, the 39th at
+// 2,399 s, one second before the period's end. What a run planned to end
+// inside the period stores does not depend on the step: at 30 and 4 s the
+// step of 2,400 s ends the 39th run; at 45, 17, 11 and 7 s the period's last
+// steps are 2,385, 2,397, 2,398 and 2,394 s, before its end, and that step,
+// which books up to the end, stores its volume. So does BURST, called at
+// 00:39:00, whose one call SHOT lasts 59 s: both are planned to end at 2,399 s
+// and store 500 and 250 bytes. By hand 39 x 1,000 + 750 = 39,750 bytes in the
+// last row at every step (the old code stored 38,000 at 45, 17, 11 and 7 s).
+const char* const kLastRunDescription = R"(Nr_of_experiments: 2
+
+Experiment: SSMM "Mass memory"
+  Nr_of_data_stores: 1
+  Data_store: SW 500 [Mbytes] 1000 [bytes] 5 2
+
+Experiment: SW "Pulsing to the period's end"
+  Dataflow: TO SSMM
+  Nr_of_modules: 1
+  Module: M "Module"
+    Nr_of_module_states: 2
+    Module_state: IDLE "Quiet"
+    Module_state: P "Pulsing"
+      Repeat_action: PULSE
+  Nr_of_actions: 4
+  Action: PULSE "A pulse"
+    Action_type: MODELLING
+    Duration: 60
+    Data_volume: 1000 [bytes]
+  Action: GO_P "Enter P"
+    Action_type: MODELLING
+    Update_at_start: MS M P
+  Action: BURST "Runs a shot"
+    Action_type: MODELLING
+    Run_actions: 00:00:00 SHOT
+    Data_volume: 500 [bytes]
+  Action: SHOT "A shot of 59 s"
+    Action_type: MODELLING
+    Duration: 59
+    Data_volume: 250 [bytes]
+)";
+
+const char* const kLastRunPlan = R"(Version: 1
+Ref_date: 01-Mar-2031
+Start_time: 00:00:00
+End_time: 00:40:00
+
+Init_MS: SW M IDLE
+
+00:00:59 SW * GO_P
+00:39:00 SW * BURST
+)";
+
+TEST_F(StateSwitchRun, ARunPlannedToEndInsideThePeriodStoresTheSameAtEveryStep) {
+  const struct {
+    int step;
+    double lastStep;  // seconds
+    double bytes;
+  } cases[] = {{30, 2400, 39750}, {45, 2385, 39750}, {17, 2397, 39750},
+               {11, 2398, 39750}, {7, 2394, 39750},  {4, 2400, 39750}};
+  const std::string configuration = qent_plan::demoConfigurationWith("ACTION_CHANGES");
+  ASSERT_FALSE(configuration.empty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.step) + " s steps");
+    preparePlanRun({kLastRunDescription, kLastRunPlan, kSwitchEvents, configuration}, switchSession(c.step));
+    ASSERT_EQ(qent_execute(root.string().c_str(), (root / "session.json").string().c_str()), 0);
+    const LastRow last = lastRow(root);
+    EXPECT_EQ(last.seconds, c.lastStep);
+    EXPECT_NEAR(last.stored * 1048576.0, c.bytes, 1.1);  // the pack rounds to 1e-6 MB
+    // The 39th run starts at the first step at or after 2,339 s in every case;
+    // a 40th, due at 2,399 s, starts only at a step of 2,400 s.
+    const std::vector<double> starts = runStarts(root / "output/yrk/action_changes.out", "PULSE");
+    ASSERT_EQ(starts.size(), c.lastStep == 2400 ? 40u : 39u);
+    EXPECT_EQ(starts[38], std::ceil(2339.0 / c.step) * c.step);
+  }
+}
+
+// The reports' headers and the log's start name one version of the engine,
+// the one the library answers.
+TEST_F(StateSwitchRun, TheReportsAndTheLogNameTheVersionTheLibraryAnswers) {
+  prepare(30);
+  ASSERT_EQ(qent_execute(root.string().c_str(), (root / "session.json").string().c_str()), 0);
+  char* answered = qent_getYrkVersion();
+  ASSERT_NE(answered, nullptr);
+  const std::string version = answered;
+  std::free(answered);
+  EXPECT_EQ(version, "9.3.29_487dc46");
+  for (const char* report : {"MS_changes.out", "action_changes.out"}) {
+    const std::vector<std::string> lines =
+        qent_test::splitLines(qent_test::readText((root / "output/yrk" / report).string()));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "# YRK Version:     " + version), lines.end()) << report;
+  }
+  qent_test::RunReadings run;
+  run.readLog((root / "output/log.json").string());
+  bool logged = false;
+  for (const auto& record : run.log()) logged = logged || record.at("text") == "YRK Version  " + version;
+  EXPECT_TRUE(logged);
 }
 
 }  // namespace

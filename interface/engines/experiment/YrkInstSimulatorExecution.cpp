@@ -154,6 +154,9 @@ int YrkInstSimulator::terminateTimelineExecution() {
       return -1;
     }
     TimelineExecutorFinish();
+    // The finish raises what the period's end closes (the loss of a memory
+    // still full): logged now or never.
+    checkForConflicts(0);
     OutputWriterFinish();
     core.finaliseSimulation();
     writeJsonItilFile();

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
+#include "tests/YRK/support/ErrorText.h"
 
 namespace yrk_test {
 namespace {
@@ -18,17 +19,17 @@ void takeOwnPlaceOff(const std::string& line) {
   if (captured.empty() || line.rfind(trace, 0) != 0) return;
   std::string& error = captured.back();
   if (error.find(": Error: ") == std::string::npos) return;
-  const std::string place = " (in file " + line.substr(trace.size()) + ")";
-  if (error.size() > place.size() && error.compare(error.size() - place.size(), place.size(), place) == 0)
-    error.resize(error.size() - place.size());
+  const std::size_t place = ownPlaceLength(error, line.substr(trace.size()));
+  if (place > 0) error.resize(error.size() - place);
 }
 
 // A finding of the description reader's consistency check loses the place of
-// the record it names, "(mode ON in file NAME at line N)"; the records' places
+// the record it names, "(mode ON of experiment E in file NAME at line N)"; the records' places
 // have a test of their own (CheckPlacesTest).
 std::string withoutRecordPlace(const std::string& line) {
   static const std::regex place(
-      " \\((experiment|module|module state|mode|parameter|action|constraint|FOV|data bus|data store) [^ ,()]+ in file "
+      " \\((experiment|module|module state|mode|parameter|action|constraint|FOV|data bus|data store) [^ ,()]+"
+      "( of module [^ ,()]+)?( of experiment [^ ,()]+)? in file "
       "[^,()]+ at line [0-9]+\\)$");
   if (line.rfind("DescriptionReader: Error: ", 0) != 0) return line;
   return std::regex_replace(line, place, "");

@@ -78,7 +78,8 @@ void checkDataflowStateParameter(const char* label, const char* expLabel) {
 
 void checkModuleState(DRExperiment_t* experiment, DRModule_t* module, DRModuleState_t* state, DRLabelList_t& labels) {
   const char* expLabel = experiment->label;
-  const DRFindingPlace place("module state", state->label, state->position);
+  const DRFindingPlace place("module state", std::string(state->label) + " of module " + module->label, expLabel,
+                             state->position);
   DRAddToLabelList(labels, state->label);
   DRCheckPIDRouting(experiment, nullptr, module, state, nullptr, DR_PID_MODULE_STATE, expLabel, module->label,
                     state->label, 0, 0);
@@ -99,7 +100,7 @@ void checkModules(DRExperiment_t* experiment) {
   DRLabelList_t modules;
   for (int m = 0; m < experiment->nrOfModules; ++m) {
     DRModule_t* module = experiment->module[m];
-    const DRFindingPlace place("module", module->label, module->position);
+    const DRFindingPlace place("module", module->label, expLabel, module->position);
     DRAddToLabelList(modules, module->label);
     DRCheckDataflow(experiment, nullptr, module, nullptr, DR_FLOW_MODULE, expLabel, module->label);
     DRCheckPIDRouting(experiment, nullptr, module, nullptr, nullptr, DR_PID_MODULE, expLabel, module->label, nullptr,
@@ -143,6 +144,8 @@ void checkModeModuleStates(const DRExperiment_t* experiment, const DRMode_t* mod
   DRLabelList_t modules;
   for (int i = 0; i < mode->nrOfModuleStates; ++i) {
     const DRModeModuleState_t* entry = mode->moduleState[i];
+    // The pair's own line: a mode's Module_states may run over several.
+    const DRFindingPlace place("mode", mode->label, expLabel, entry->position);
     bool fits = false;
     if (DRGetModuleL(expLabel, entry->module) == nullptr) {
       DR_CHECK_ERROR("Unknown module %s for MS %s", entry->module, entry->moduleState);
@@ -194,7 +197,7 @@ void checkModes(DRExperiment_t* experiment) {
   DRLabelList_t modes;
   for (int m = 0; m < experiment->nrOfModes; ++m) {
     DRMode_t* mode = experiment->mode[m];
-    const DRFindingPlace place("mode", mode->label, mode->position);
+    const DRFindingPlace place("mode", mode->label, expLabel, mode->position);
     DRAddToLabelList(modes, mode->label);
     checkModeModuleStates(experiment, mode);
     checkPIDFlags(experiment, mode);
@@ -276,7 +279,7 @@ void checkExperiment(DRExperiment_t* experiment, DRLabelList_t& experiments, Glo
                             printed("exp %s global constraint", expLabel));
   DRLabelList_t fovs;
   for (int f = 0; f < experiment->nrOfFOVs; ++f) {
-    const DRFindingPlace fov("FOV", experiment->fov[f]->label, experiment->fov[f]->position);
+    const DRFindingPlace fov("FOV", experiment->fov[f]->label, expLabel, experiment->fov[f]->position);
     DRCheckFOV(experiment->fov[f], experiment);
     DRAddToLabelList(fovs, experiment->fov[f]->label);
   }
@@ -286,7 +289,8 @@ void checkExperiment(DRExperiment_t* experiment, DRLabelList_t& experiments, Glo
   DRCheckLabelReoccurance(areas, DR_LIST_AREA, expLabel, "");
   markRawUnits(experiment);
   for (int p = 0; p < experiment->nrOfParameters; ++p) {
-    const DRFindingPlace parameter("parameter", experiment->parameter[p]->label, experiment->parameter[p]->position);
+    const DRFindingPlace parameter("parameter", experiment->parameter[p]->label, expLabel,
+                                   experiment->parameter[p]->position);
     DRCheckParameterDefinition(experiment->parameter[p], experiment);
   }
   checkModules(experiment);
@@ -295,7 +299,8 @@ void checkExperiment(DRExperiment_t* experiment, DRLabelList_t& experiments, Glo
   DRLabelList_t actionParameters;
   DRLabelList_t otherParameters;
   for (int p = 0; p < experiment->nrOfParameters; ++p) {
-    const DRFindingPlace parameter("parameter", experiment->parameter[p]->label, experiment->parameter[p]->position);
+    const DRFindingPlace parameter("parameter", experiment->parameter[p]->label, expLabel,
+                                   experiment->parameter[p]->position);
     DRCheckParameterValues(experiment->parameter[p], experiment, actionParameters, otherParameters,
                            globals.kept ? &globals.parameters : nullptr);
   }
@@ -303,14 +308,14 @@ void checkExperiment(DRExperiment_t* experiment, DRLabelList_t& experiments, Glo
   DRCheckLabelReoccurance(otherParameters, DR_LIST_PARAMETER, expLabel, "");
   DRLabelList_t actions;
   for (int a = 0; a < experiment->nrOfActions; ++a) {
-    const DRFindingPlace action("action", experiment->action[a]->label, experiment->action[a]->position);
+    const DRFindingPlace action("action", experiment->action[a]->label, expLabel, experiment->action[a]->position);
     DRCheckActionDefinition(experiment->action[a], experiment, actions, globals.kept ? &globals.actions : nullptr);
   }
   DRCheckLabelReoccurance(actions, DR_LIST_ACTION, expLabel, "");
   DRLabelList_t constraints;
   for (int c = 0; c < experiment->nrOfConstraints; ++c) {
     const DRConstraint_t* checked = experiment->constraint[c];
-    const DRFindingPlace constraint("constraint", checked->label, checked->position);
+    const DRFindingPlace constraint("constraint", checked->label, expLabel, checked->position);
     DRCheckConstraint(experiment->constraint[c], experiment, constraints);
   }
   DRCheckLabelReoccurance(constraints, DR_LIST_CONSTRAINT, expLabel, "");

@@ -192,7 +192,7 @@ void checkDataStores(DRExperiment_t* experiment) {
   DRLabelList_t labels;
   for (int s = 0; s < experiment->nrOfDataStores; ++s) {
     const DRDataStore_t* store = experiment->dataStore[s];
-    const DRFindingPlace place("data store", store->label, store->position);
+    const DRFindingPlace place("data store", store->label, expLabel, store->position);
     DRAddToLabelList(labels, store->label);
     checkDataStore(experiment, s);
   }

@@ -20,7 +20,8 @@ const YRKErrorBufferDef_t kDefinition = {"DescriptionReader",
                                          YRKTraceInto<DRGetHierarchyTraceMessage, DR_TRACE_MESSAGE_SIZE>,
                                          DRGetBaseDirectory,
                                          nullptr,
-                                         1};
+                                         // Read long after, as the records' places are.
+                                         YRK_PLACE_WITH_PATH};
 
 }  // namespace
 

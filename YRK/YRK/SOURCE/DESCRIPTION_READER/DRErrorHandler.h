@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <type_traits>
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKErrorBuffer.h"
@@ -39,6 +40,10 @@ class DRFindingPlace : public YRKFindingPlace {
  public:
   DRFindingPlace(const char* kind, const char* label, const char* position)
       : YRKFindingPlace(&DRErrorBuffer, kind, label, position) {}
+  // A record of an experiment names it: labels repeat from one experiment to
+  // the next ("(mode ON of experiment MAG in file NAME at line N)").
+  DRFindingPlace(const char* kind, const std::string& label, const char* experiment, const char* position)
+      : YRKFindingPlace(&DRErrorBuffer, kind, (label + " of experiment " + experiment).c_str(), position) {}
 };
 
 // The reader's two kinds of message: a finding with the file position and

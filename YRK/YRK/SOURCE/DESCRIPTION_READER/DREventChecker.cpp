@@ -54,7 +54,7 @@ std::string conditionFinding(const DRCondition_t* condition, const char* conditi
 void checkConstraints(const DRExperiment_t* experiment) {
   for (int c = 0; c < DRGetNrOfConstraints(experiment); ++c) {
     const DRConstraint_t* constraint = DRGetConstraint(experiment, c);
-    const DRFindingPlace place("constraint", constraint->label, constraint->position);
+    const DRFindingPlace place("constraint", constraint->label, experiment->label, constraint->position);
     const char* conditionExperiment =
         constraint->hasConditionExperiment != 0 ? constraint->conditionExperiment : nullptr;
     for (int k = 0; k < constraint->nrOfConditions; ++k) {

@@ -171,9 +171,14 @@ void DRCloseSections(int level) {
   while (DRSectionLevel > level && DRSectionLevel >= 0) {
     const DRSectionItem_t* open = DRSection[DRSectionLevel];
     if (open->counted != 0 && open->found < open->expected) {
-      // While reading the message points at the line that closed the section.
-      DRReportErrorString(YRK_SEVERITY_ERROR, level >= 0 ? YRK_TRACE_HIERARCHY : YRK_TRACE_NONE,
-                          "Not enough instances in section %s", DRSectionLabel[open->section]);
+      // The section closes at the line after its last instance, or at the end
+      // of the files: the place of the count is its counter's line.
+      const bool inExperiment = open->experiment[0] != '\0';
+      DRReportErrorFormat(YRK_SEVERITY_ERROR, YRK_TRACE_NONE,
+                          "Not enough instances in section %s: %d counted, %d found (%s%s%s%s)",
+                          DRSectionLabel[open->section], open->expected, open->found,
+                          inExperiment ? "experiment " : "", open->experiment, inExperiment ? " " : "",
+                          open->position);
       DR_NOTE("Expected %d instances but only got %d", open->expected, open->found);
     }
     popSection();

@@ -33,7 +33,12 @@ void readCounter(const DRSyntaxItem_t* item) {
     DR_WARNING("Counter value set to 0, no instances");
   }
   DRSectionItem_t* section = DRTopSection();
-  if (section != nullptr) section->expected = count;
+  if (section == nullptr) return;
+  section->expected = count;
+  DRGetPosition(section->position, sizeof section->position, item->lineNumber);
+  for (int level = 0; level < DRSectionLevel; ++level)
+    if (DRSection[level]->section == DR_SECTION_EXPERIMENT && DRCurrent.experimentPtr != nullptr)
+      YRKSafeStrCopy(section->experiment, sizeof section->experiment, DRCurrent.experimentPtr->label);
 }
 
 void setVersion(const char* version, int nrOfItems, DRSyntaxItem_t** items) {

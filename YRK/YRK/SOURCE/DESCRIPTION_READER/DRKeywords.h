@@ -324,6 +324,11 @@ typedef struct {
   int found;
   int skip;      // contents ignored (refused or surplus instance, unknown link)
   int excluded;  // contents belong to an experiment or action the configuration excludes
+  // Where the counter was read ("in file NAME at line N"), and the experiment
+  // whose section it counts (empty at top level): a count found short once the
+  // section closes names them.
+  char position[DR_POSITION_SIZE];
+  char experiment[DR_LABEL_SIZE];
 } DRSectionItem_t;
 
 extern const DRDataKeyword_t DRDataKeyword[DR_NR_OF_KEYWORDS];

@@ -89,6 +89,7 @@ void readModuleStates(DRExperiment_t* experiment, DRMode_t* mode, int nrOfItems,
       YRKSafeStrCopy(entry->moduleState, sizeof entry->moduleState, items[i + 1]->text);
       entry->condition = condition;
       entry->negated = negated;
+      DRGetPosition(entry->position, sizeof entry->position, items[i + 1]->lineNumber);
       i += 2;
     } else if (i < nrOfItems) {
       DRItemError(items[i], "Incomplete module state set", "");

@@ -421,6 +421,7 @@ typedef struct {
   char moduleState[DR_LABEL_SIZE];
   int condition;  // first entry of a CONDITION group
   int negated;
+  char position[DR_POSITION_SIZE];  // where the pair's state was read
 } DRModeModuleState_t;
 
 typedef struct {

@@ -3,6 +3,8 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRSettings.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionStart.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActionState.h"
+#include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEActions.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEErrorHandler.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEMemory.h"
 #include "YRK/YRK/SOURCE/TIMELINE_EXECUTOR/TEResourceSide.h"
@@ -183,6 +185,36 @@ void TEDeleteAction(int id) {
   if (action->definition->deactivationTrigger != 0 && YRKNG_DeactivationPtr != nullptr)
     YRKNG_DeactivationPtr(action->definition->deactivationTrigger, action);
   TEClearActionOverrides(action);
+}
+
+namespace {
+
+bool everyCallStarted(const TEAction_t* action) {
+  if (action->nrOfParamRunsQueued < action->nrOfParamRuns || action->nrOfRunActionsQueued < action->nrOfNestedCalls)
+    return false;
+  for (int r = 0; r < action->nrOfRunEntries; ++r)
+    if (action->runList[r].started == 0) return false;
+  return true;
+}
+
+}  // namespace
+
+void TEStoreVolumesEndingBy(double stop) {
+  const double tolerance = TEStepTolerance();
+  const double now = TERelativeNow();
+  for (int id = 0; id < TENrOfActions; ++id) {
+    TEAction_t* action = TEAction[id];
+    if (action->state != TE_ACTION_RUNNING) continue;
+    // One that runs others ends with its last call: its plan says when, once
+    // every call has started and for its last run (a call or a repetition
+    // still to start would start after the step, which no step reaches).
+    const bool runsOthers = action->hasRunList != 0;
+    if (runsOthers && !everyCallStarted(action)) continue;
+    if (runsOthers && action->repeatDefined != 0 && action->repeatsLeft > 0) continue;
+    const double end = runsOthers ? TEPlannedEnd(action) : action->plannedEnd;
+    if (end - now < tolerance || end > stop + tolerance) continue;
+    addDataVolumes(action, id);
+  }
 }
 
 int TEEndAction(int id, int depth) {

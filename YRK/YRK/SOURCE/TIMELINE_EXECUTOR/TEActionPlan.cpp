@@ -121,23 +121,41 @@ std::string plannedDateText(double relative) {
 }
 
 // What of the plan of the action (and of the calls it started) planned by
-// `end` never started: the calls of its run list, its repetitions.
-struct NotExecuted {
-  std::vector<std::string> calls;
-  std::vector<std::string> repetitions;
+// `end` never started: the calls of its run list, its repetitions, each with
+// the timeline line that started the action, " (in file NAME at line N)".
+struct NamedLines {
+  std::vector<std::string> lines;
+  std::vector<std::string> places;  // of each line, empty for none
+
+  void add(const std::string& text, const std::string& place) {
+    lines.push_back(text + place);
+    places.push_back(place);
+  }
 };
 
-void collectNotExecuted(const TEAction_t* action, double end, int depth, NotExecuted* found) {
+struct NotExecuted {
+  NamedLines calls;
+  NamedLines repetitions;
+};
+
+std::string placeText(const TETimelinePlace_t& place) {
+  if (place.file[0] == '\0') return "";
+  return std::string(" (in file ") + place.file + " at line " + std::to_string(place.line) + ")";
+}
+
+void collectNotExecuted(const TEAction_t* action, double end, int depth, const std::string& place,
+                        NotExecuted* found) {
   if (depth >= TE_MAX_RECURSION_LEVEL || action->state == TE_ACTION_IDLE) return;
   if (action->state == TE_ACTION_RUNNING && action->hasRunList != 0) {
     for (int r = 0; r < action->nrOfRunEntries; ++r) {
       const TERunEntry_t& entry = action->runList[r];
       const TEAction_t* called = TEAction[entry.actionIndex];
       if (entry.started != 0) {
-        collectNotExecuted(called, end, depth + 1, found);
+        collectNotExecuted(called, end, depth + 1, place, found);
       } else if (entry.plannedTime <= end) {
-        found->calls.push_back(std::string("Experiment ") + action->experimentName + " action " + action->actionName +
-                               " call " + called->actionName + " due at " + plannedDateText(entry.plannedTime));
+        found->calls.add(std::string("Experiment ") + action->experimentName + " action " + action->actionName +
+                             " call " + called->actionName + " due at " + plannedDateText(entry.plannedTime),
+                         place);
       }
     }
   }
@@ -146,15 +164,22 @@ void collectNotExecuted(const TEAction_t* action, double end, int depth, NotExec
   const std::vector<double> starts = repetitionStarts(action, runEnd, runEnd - action->plannedStart);
   const int first = action->repeatCount - action->repeatsLeft + 1;
   for (std::size_t r = 0; r < starts.size() && starts[r] <= end; ++r)
-    found->repetitions.push_back(std::string("Experiment ") + action->experimentName + " action " +
-                                 action->actionName + " run " + std::to_string(first + static_cast<int>(r)) + " of " +
-                                 std::to_string(action->repeatCount) + " due at " + plannedDateText(starts[r]));
+    found->repetitions.add(std::string("Experiment ") + action->experimentName + " action " + action->actionName +
+                               " run " + std::to_string(first + static_cast<int>(r)) + " of " +
+                               std::to_string(action->repeatCount) + " due at " + plannedDateText(starts[r]),
+                           place);
 }
 
-void reportNotExecuted(const char* format, const std::vector<std::string>& lines) {
-  if (lines.empty()) return;
-  TEReportErrorInt(YRK_SEVERITY_WARNING, format, static_cast<int>(lines.size()));
-  TEReportNamedLines(lines);
+// The count, with the place of what it counts when that is one timeline line
+// (each named line after it has its own).
+void reportNotExecuted(const char* what, const NamedLines& named) {
+  if (named.lines.empty()) return;
+  const std::string& first = named.places.front();
+  const bool onePlace =
+      std::all_of(named.places.begin(), named.places.end(), [&](const std::string& place) { return place == first; });
+  const std::string count = std::to_string(named.lines.size()) + " " + what + (onePlace ? first : std::string());
+  TEReportError(YRK_SEVERITY_WARNING, count.c_str());
+  TEReportNamedLines(named.lines);
 }
 
 }  // namespace
@@ -203,10 +228,10 @@ void TEReportPlanNotExecuted(double end) {
   for (int a = 0; a < TENrOfActions; ++a) {
     const TEAction_t* action = TEAction[a];
     if (action->actionType == TE_ACTION_TOP_LEVEL && action->source == TE_SOURCE_TIMELINE)
-      collectNotExecuted(action, end + TEStepTolerance(), 0, &found);
+      collectNotExecuted(action, end + TEStepTolerance(), 0, placeText(action->place), &found);
   }
-  reportNotExecuted("%d run-list calls not executed at completion", found.calls);
-  reportNotExecuted("%d repetitions not executed at completion", found.repetitions);
+  reportNotExecuted("run-list calls not executed at completion", found.calls);
+  reportNotExecuted("repetitions not executed at completion", found.repetitions);
 }
 
 void TEReportNamedLines(const std::vector<std::string>& lines) {

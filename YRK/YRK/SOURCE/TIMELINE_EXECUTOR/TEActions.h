@@ -21,6 +21,12 @@ void TEStartAction(int action, int nrOfCallParameters, DRParameterCall_t** callP
                    IRActionDef_t* actionDefinition, IRTimeEntry_t* timeEntry, const TEProfileInputs_t* profiles);
 // Stops a top-level action and its nested actions.
 void TEStopAction(int action);
+// At the period's last step before an end off the grid of steps: the runs
+// planned to end by the end (`stop`, relative) have no step left to end at;
+// their data volumes are stored now, in the step that books up to the end, as
+// the step at the end would store them where the grid meets it. The runs
+// themselves go on to the end.
+void TEStoreVolumesEndingBy(double stop);
 
 // The per-step life of the running actions.
 void TEResetActionTimeStep();

@@ -293,6 +293,8 @@ bool runsPastStop(const TEAction_t* action) {
 // before it, whatever the step: timeline actions still running past the stop
 // date are reported once as overrunning; without any the timeline is complete.
 void checkStopCriterion(double window) {
+  if (TEStopTimeDefined != 0 && lastStepBeforeStop() && TECurrentDateTime <= TEStopAtDateTime - window)
+    TEStoreVolumesEndingBy(stopTime());
   const bool met = TEStopTimeDefined != 0
                        ? TECurrentDateTime > TEStopAtDateTime - window || lastStepBeforeStop()
                        : TECurrentTimelineEntry >= IRGetNrOfTimelineEntries();

@@ -29,6 +29,14 @@ double cutToSize(double& fill, double size) {
   return excess;
 }
 
+const char* const kStoreLost = "Lost %g [%s] of data store %s memory";
+const char* const kLocalMemoryLost = "Lost %g [%s] of experiment local memory";
+
+// A selective store overflows by design: it reports only when asked to.
+bool storeReported(const TEDataStore_t* store) {
+  return store->description->selective == 0 || TEIsReportConflictsOnSelectiveDSEnabled() != 0;
+}
+
 void reportLost(const TEExperiment_t* experiment, const char* type, const char* format, const char* store,
                 double lost) {
   const CROutputFormat_t* output = CRGetOutputFormat(CR_OUTPUT_MEMORY, CR_LEVEL_EXPERIMENT, experiment->label, nullptr);
@@ -84,8 +92,7 @@ void checkStore(TEExperiment_t* experiment, int index, TEDataStore_t* store) {
   // the store holds of it.
   if (store->filesLayer != 0) TESettleFileIntake(store, excess * TEBytesPerMegaByte);
   if (store->full == 0) return;
-  // A selective store overflows by design: it reports only when asked to.
-  const bool reported = store->description->selective == 0 || TEIsReportConflictsOnSelectiveDSEnabled() != 0;
+  const bool reported = storeReported(store);
   const char* label = store->description->label;
   if (newlyFull) {
     if (reported) {
@@ -99,7 +106,7 @@ void checkStore(TEExperiment_t* experiment, int index, TEDataStore_t* store) {
   if (fill >= size - packetRoom(experiment, index, store)) return;
   if (reported) TEReportConflictFormat(experiment->label, "DATA_STORE_FULL", "MEMORY", 1, 1, "Data store for exp %s full", label);
   if (store->lostVolume > 0.0) {
-    if (reported) reportLost(experiment, "DATA_STORE_LOST", "Lost %g [%s] of data store %s memory", label, store->lostVolume);
+    if (reported) reportLost(experiment, "DATA_STORE_LOST", kStoreLost, label, store->lostVolume);
     closeOverflow(store);
   }
   store->full = 0;
@@ -128,8 +135,7 @@ void checkLocalMemory(TEExperiment_t* experiment) {
   if (memory >= size) return;
   TEReportConflict(experiment->label, "MEMORY_FULL", "Local memory full", "MEMORY", 1, 1);
   if (experiment->memoryLostVolume > 0.0)
-    reportLost(experiment, "MEMORY_LOST", "Lost %g [%s] of experiment local memory", nullptr,
-               experiment->memoryLostVolume);
+    reportLost(experiment, "MEMORY_LOST", kLocalMemoryLost, nullptr, experiment->memoryLostVolume);
   experiment->memoryFull = 0;
 }
 
@@ -220,11 +226,19 @@ void TECheckTotalResources(YRKBool_t fullCheck) {
 }
 
 void TECompleteOverflows() {
-  // Every store still full at the end closes its overflow record, whatever
-  // the kind of its experiment, so that its lost volume is reported.
-  for (int e = 0; e < TENrOfExperiments; ++e)
-    for (int s = 0; s < TEExperiment[e]->nrOfDataStores; ++s) {
-      TEDataStore_t* store = TEExperiment[e]->dataStores[s];
+  // A memory still full at the end would otherwise keep what it lost to
+  // itself: it reports its loss here, as on leaving the full state, and every
+  // store closes its overflow record, whatever the kind of its experiment, so
+  // that the overflows report holds the same volume.
+  for (int e = 0; e < TENrOfExperiments; ++e) {
+    TEExperiment_t* experiment = TEExperiment[e];
+    for (int s = 0; s < experiment->nrOfDataStores; ++s) {
+      TEDataStore_t* store = experiment->dataStores[s];
+      if (store->full != 0 && store->lostVolume > 0.0 && storeReported(store))
+        reportLost(experiment, "DATA_STORE_LOST", kStoreLost, store->description->label, store->lostVolume);
       closeOverflow(store);
     }
+    if (experiment->memoryFull != 0 && experiment->memoryLostVolume > 0.0)
+      reportLost(experiment, "MEMORY_LOST", kLocalMemoryLost, nullptr, experiment->memoryLostVolume);
+  }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKLogger.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -88,7 +89,9 @@ void fillTraces(const YRKErrorBuffer_t* buffer, YRKErrorMessage_t* record) {
 // open (a check after reading), the record being checked.
 void placeFinding(const YRKErrorBuffer_t* buffer, YRKErrorMessage_t* record) {
   if (std::strncmp(record->fileTrace, "In file ", 8) == 0) {
-    YRKPlaceInText(record);
+    const YRKErrorBufferDef_t* def = buffer->def;
+    const bool withPath = def->placeInText == YRK_PLACE_WITH_PATH && def->getBaseDirectory != nullptr;
+    YRKPlaceInText(record, withPath ? def->getBaseDirectory() : nullptr);
   } else if (record->severity >= YRK_SEVERITY_ERROR && !findingPlaces.empty()) {
     YRKSafeStrCopy(record->text, sizeof record->text, withFindingPlace(buffer, record->text).c_str());
   }
@@ -131,12 +134,17 @@ std::string YRKTextWithPlace(const std::string& text, const std::string& place, 
   return result;
 }
 
-void YRKPlaceInText(YRKErrorMessage_t* message) {
+void YRKPlaceInText(YRKErrorMessage_t* message, const char* baseDirectory) {
   if (message->severity < YRK_SEVERITY_ERROR) return;
   if (message->traceDepth != YRK_TRACE_FILE && message->traceDepth != YRK_TRACE_HIERARCHY) return;
   if (std::strncmp(message->fileTrace, "In file ", 8) != 0) return;
-  const std::string text =
-      YRKTextWithPlace(message->text, std::string("in file ") + (message->fileTrace + 8), sizeof message->text);
+  std::string file = message->fileTrace + 8;
+  // "NAME at line N": the name is what comes before the last " at line ".
+  const std::size_t line = file.rfind(" at line ");
+  if (baseDirectory != nullptr && baseDirectory[0] != '\0' && line != std::string::npos &&
+      YRKCheckIfAbsPath(file.substr(0, line).c_str()) == 0)
+    file = std::string(baseDirectory) + "/" + file;
+  const std::string text = YRKTextWithPlace(message->text, "in file " + file, sizeof message->text);
   YRKSafeStrCopy(message->text, sizeof message->text, text.c_str());
 }
 

@@ -44,7 +44,9 @@ typedef struct {
   // Told of every kept message (the input reader passes them on); null for none.
   void (*onKept)(const YRKErrorMessage_t* message);
   // Non-zero: every kept Error and Fatal names its place in its own text
-  // (YRKPlaceInText), before anyone is told of it or a Fatal is published.
+  // (YRKPlaceInText), before anyone is told of it or a Fatal is published;
+  // YRK_PLACE_WITH_PATH: a file the trace names under the base directory is
+  // named there by its path.
   int placeInText;
 } YRKErrorBufferDef_t;
 
@@ -76,7 +78,8 @@ FILE* YRKErrorBufferFile(const YRKErrorBuffer_t* buffer);
 // " (in file NAME at line N)" at the end of its own first line, so before a
 // list that follows on further lines; the trace line still follows. A text
 // too long for the place loses its end, the place is kept.
-void YRKPlaceInText(YRKErrorMessage_t* message);
+void YRKPlaceInText(YRKErrorMessage_t* message, const char* baseDirectory = nullptr);
+enum { YRK_PLACE_WITH_PATH = 2 };
 // The text with " (PLACE)" at the end of its first line, cut to fit a text of
 // `size` characters with its terminator: the first line's end goes before the
 // place, the place stays.

@@ -272,7 +272,7 @@ TEST_F(FacadeSession, AFifoInPlaceOfAnInputIsRefusedByItsReaderWithoutBlocking) 
        "ERROR DescriptionReader: Can not open description file fifo.edf at " + experiment + "/fifo.edf: not a regular file"},
       {"inc.edf", {"units.def", "yrk.cfg", "events.def", "includes.edf"}, false,
        "ERROR DescriptionReader: Can not open description file inc.edf at " + experiment +
-           "/inc.edf: not a regular file (in file includes.edf at line 1)"},
+           "/inc.edf: not a regular file (in file " + experiment + "/includes.edf at line 1)"},
       {"fifo.od", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "fifo.od"}, false,
        "ERROR Could not open file " + experiment + "/fifo.od: not a regular file"},
       {"fifo.itl", {"units.def", "yrk.cfg", "events.def", "instrument.edf", "observations.def", "fifo.itl"}, true,

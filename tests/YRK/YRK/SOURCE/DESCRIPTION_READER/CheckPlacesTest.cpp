@@ -41,29 +41,34 @@ TEST_F(CheckPlacesTest, EachFindingNamesTheRecordItChecksAndItsLine) {
       {"module state",
        "Experiment: E\n  Local_memory: 1 [Mbytes]\n  Module: M\n    Module_state: S0\n    Module_state: S1\n"
        "      MS_power_parameter: NONE\n",
-       "Invalid power parameter NONE", "module state S1", 5},
+       "Invalid power parameter NONE", "module state S1 of module M of experiment E", 5},
       {"module", "Experiment: E\n  Local_memory: 1 [Mbytes]\n\n  Module: M\n    Module_dataflow: TO E\n",
-       "Recursive dataflow experiment E", "module M", 4},
+       "Recursive dataflow experiment E", "module M of experiment E", 4},
       {"mode",
        "Experiment: E\n  Local_memory: 1 [Mbytes]\n  Module: M\n    Module_state: ON\n  Mode: A\n  Mode: B\n"
        "    Module_states: M Q\n",
-       "Unknown MS Q in module M", "mode B", 6},
+       "Unknown MS Q in module M", "mode B of experiment E", 7},
+      // A mode's pairs may run over several lines: the pair's own line counts.
+      {"mode over two lines",
+       "Experiment: E\n  Local_memory: 1 [Mbytes]\n  Module: M\n    Module_state: ON\n  Module: N\n"
+       "    Module_state: ON\n  Mode: B\n    Module_states: M ON \\\n      N Q\n",
+       "Unknown MS Q in module N", "mode B of experiment E", 9},
       {"parameter", "Experiment: E\n  Local_memory: 1 [Mbytes]\nParameter: P\n", "No parameter type defined",
-       "parameter P", 3},
+       "parameter P of experiment E", 3},
       {"action",
        "Experiment: E\n  Local_memory: 1 [Mbytes]\nAction: A\n  Action_type: SEQUENCE\n"
        "Action: B\n  Action_type: SEQUENCE\n  Action_constraints: NOC\n",
-       "Unknown constraint NOC", "action B", 5},
+       "Unknown constraint NOC", "action B of experiment E", 5},
       {"constraint", "Experiment: E\n  Local_memory: 1 [Mbytes]\n  Mode: MO\nConstraint: C\n  Severity: ERROR\n",
-       "No condition or expression defined", "constraint C", 4},
+       "No condition or expression defined", "constraint C of experiment E", 4},
       {"FOV",
        "Experiment: E\n  Local_memory: 1 [Mbytes]\n  FOV: F\n    FOV_type: DYNAMIC\n",
-       "Algorithm mandatory for DYNAMIC type", "FOV F", 3},
+       "Algorithm mandatory for DYNAMIC type", "FOV F of experiment E", 3},
       // Reported with a file trace when no file is open any more: the record places it.
       {"traced finding of a module",
        "Experiment: E\n  Local_memory: 1 [Mbytes]\n  Module: M\n    Module_param_dataflow: NOPE\n",
-       "Cannot find dataflow state parameter: NOPE for experiment: E", "module M", 3},
-      {"data store", massMemory, "Priority shall not be a negative value", "data store T", 3},
+       "Cannot find dataflow state parameter: NOPE for experiment: E", "module M of experiment E", 3},
+      {"data store", massMemory, "Priority shall not be a negative value", "data store T of experiment MM", 3},
       // A finding of the experiment outside its records' loops.
       {"dataflow of the experiment", "Experiment: E\n  Dataflow: TO MM NOBUS\n" + massMemory,
        "Invalid dataflow data bus NOBUS", "experiment E", 1},
@@ -94,16 +99,34 @@ TEST_F(CheckPlacesTest, ARecordOfAnIncludedFileNamesThatFile) {
   const std::vector<std::string> found = errors();
   ASSERT_FALSE(found.empty()) << allLines();
   const std::string included = edf("modes.edf");
-  EXPECT_EQ(found[0], "Unknown MS Q in module M (mode A in file " + included + " at line 1)");
+  EXPECT_EQ(found[0], "Unknown MS Q in module M (mode A of experiment E in file " + included + " at line 2)");
 }
 
-// Outside the check (a file that cannot be read, a count that does not add
-// up) an Error without a file trace is left as written.
-TEST_F(CheckPlacesTest, ErrorsOutsideTheCheckAreLeftAsWritten) {
-  load("Nr_of_experiments: 2\nExperiment: E\n  Local_memory: 1 [Mbytes]\n");
+// A finding made while a file is read names that file by its path too, as the
+// records' places do, not by the name the trace line gives beside the base
+// directory.
+TEST_F(CheckPlacesTest, AReadingFindingNamesItsFileByItsPath) {
+  load("Experiment: E\n  Nr_of_actions: 1\n  Action: A\n    Duration: -50\n");
   const std::vector<std::string> found = errors();
   ASSERT_FALSE(found.empty()) << allLines();
-  EXPECT_EQ(found[0], "Not enough instances in section Experiment");
+  EXPECT_EQ(found[0], "Duration -50 shall not be a negative value (in file " + edf() + " at line 4)");
+}
+
+// A count found short once its section closes (at the end of the files, or
+// at a line of another section) names both counts and the line of its
+// counter, with the experiment whose section it counts.
+TEST_F(CheckPlacesTest, ACountFoundShortNamesBothCountsAndTheLineOfItsCounter) {
+  load("# two announced\nNr_of_experiments: 2\nExperiment: E\n  Local_memory: 1 [Mbytes]\n");
+  std::vector<std::string> found = errors();
+  ASSERT_FALSE(found.empty()) << allLines();
+  EXPECT_EQ(found[0], "Not enough instances in section Experiment: 2 counted, 1 found (in file " + edf() + " at line 2)");
+  DescriptionReaderCleanup();
+  load("Experiment: E\n  Local_memory: 1 [Mbytes]\n  Nr_of_modules: 3\n  Module: M\n    Module_state: ON\n"
+       "  Module: N\n    Module_state: ON\n  Mode: A\n    Module_states: M ON\n");
+  found = errors();
+  ASSERT_FALSE(found.empty()) << allLines();
+  EXPECT_EQ(found[0],
+            "Not enough instances in section Module: 3 counted, 2 found (experiment E in file " + edf() + " at line 3)");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(DispatchTest, CountersAnnounceTheirInstances) {
       "Mode: X\n");
   EXPECT_TRUE(hasLines({"DescriptionReader: Error: Too many instances in section Module", "   In file zorix.edf at line 5",
                         "   Info: Exceeded maximum of 2, instance ignored"}));
-  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Not enough instances in section Mode",
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Not enough instances in section Mode: 2 counted, 1 found",
                         "   Info: Expected 2 instances but only got 1"}));
   EXPECT_EQ(DRGetNrOfModulesL("EXP"), 2);
   EXPECT_EQ(DRGetModuleL("EXP", "M3"), nullptr);
@@ -40,8 +40,9 @@ TEST_F(DispatchTest, ALaterSectionClosesAnIncompleteCountedOne) {
       "Nr_of_modules: 3\n"
       "Module: M1\n"
       "Local_memory: 5\n");
-  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Not enough instances in section Module",
-                        "   In file zorix.edf at line 4", "   (Base directory: " + dir.path().string() + ")",
+  // The Error names the counter's line in its text (CheckPlacesTest), not the
+  // line that closed the section.
+  EXPECT_TRUE(hasLines({"DescriptionReader: Error: Not enough instances in section Module: 3 counted, 1 found",
                         "   Info: Expected 3 instances but only got 1"}));
 }
 

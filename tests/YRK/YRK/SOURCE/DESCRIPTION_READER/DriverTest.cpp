@@ -144,7 +144,8 @@ TEST_F(DriverTest, RunningOutOfMemoryStopsTheLoad) {
   EXPECT_EQ(logger.fatalExits(), 1);
   EXPECT_EQ(DRGetNrOfDataBuses(), 1);
   EXPECT_EQ(DRGetNrOfExperiments(), 0) << "nothing after the failure is read";
-  EXPECT_TRUE(hasLines({"DescriptionReader: Fatal: Out of memory (in file zorix.edf at line 2)",
+  // The text names the file by its path, as the records' places do.
+  EXPECT_TRUE(hasLines({"DescriptionReader: Fatal: Out of memory (in file " + edf() + " at line 2)",
                         "   In file zorix.edf at line 2"}));
   EXPECT_EQ(logger.lines().size(), 3u) << allLines();
   // The next load starts afresh.

@@ -245,20 +245,37 @@ TEST_F(TotalResourcesTest, BusRatesReportCrossingsOfTheirWarningLevelAndLimit) {
   EXPECT_EQ(checkAt(2.0, 0), Lines{});
 }
 
-TEST_F(TotalResourcesTest, TheFinishClosesOverflowRecordsStillOpen) {
+// A memory still full at the period's end reports what it lost from its last
+// "full" on, the volume its overflow record keeps: CAM's store of 500 MB took
+// 600 MB and then 20 MB more (120 MB lost), the camera's local memory of 10 MB
+// took 12 and then 11 (3 MB lost). A selective store, full and silent, stays
+// silent at the end too.
+TEST_F(TotalResourcesTest, TheFinishReportsTheLossOfEveryMemoryStillFullAndClosesItsRecord) {
   // The mass memory is not the only kind of experiment with stores.
   experiment("SSMM")->description->dataflow = DR_DATAFLOW_TO;
+  setting(REPORT_CONFLICTS_ON_SELECTIVE_DS, false);
+  TEExperiment_t* camera = experiment("CAM");
+  camera->description->localMemory = 10.0;
   setFill(store("CAM"), 600.0);
+  setFill(store("SEL"), 120.0);
+  camera->resources.value[TE_RES_MEMORY] = 12.0;
   checkAt(10.0);
+  setFill(store("CAM"), 520.0);
+  camera->resources.value[TE_RES_MEMORY] = 11.0;
+  checkAt(20.0);
   ASSERT_EQ(store("CAM")->overflowOpen, 1);
+  TEResetConflicts();
   at(50.0);
   TimelineExecutorFinish();
+  EXPECT_EQ(currentConflicts(), (Lines{"SSMM DATA_STORE_LOST 2: Lost 120 [Mbytes] of data store CAM memory",
+                                       "CAM MEMORY_LOST 2: Lost 3 [Mbytes] of experiment local memory"}));
   TEDataStore_t* cam = store("CAM");
   EXPECT_EQ(cam->overflowOpen, 0);
   ASSERT_EQ(cam->nrOfOverflows, 1);
   EXPECT_EQ(cam->overflows[0].end - refDate, 50.0);
-  EXPECT_EQ(cam->overflows[0].lostVolume, 100.0);
+  EXPECT_EQ(cam->overflows[0].lostVolume, 120.0);
   experiment("SSMM")->description->dataflow = DR_DATAFLOW_MASS_MEMORY;
+  camera->description->localMemory = 0.0;
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(JsonTimelineWriterTest, TheDocumentCarriesTheConfigurationAndOneMemberPer
   EXPECT_NE(document.find("        \"configuration\": {\n"
                           "            \"itl_version\": \"v3.11\",\n"
                           "            \"mib_version\": \"CAM_MDB_7 Camera database\",\n"
-                          "            \"yrk_version\": \"1.0.0_5e1a7c0\"\n"
+                          "            \"yrk_version\": \"9.3.29_487dc46\"\n"
                           "        }\n"),
             std::string::npos)
       << document;
