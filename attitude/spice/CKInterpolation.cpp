@@ -152,7 +152,40 @@ void readBetweenAllSamples(const IntervalSamples& samples, const Interpolation& 
 struct Run {
   const OwnAttitude& at;
   const OwnReach& reach;
+  const OwnExtent& extent;
   bool betweenSamples;
+};
+
+// How far the run's own rotation goes past each end of a gap's arc, from one
+// gap's length before it to one after it: a read past an end goes no farther.
+class RunPastTheEnds {
+public:
+  explicit RunPastTheEnds(const Run& ofTheRun) : run(ofTheRun) {}
+
+  // Whether `read`, in the gap from `a` to `b` between `from` and `to`, lies
+  // past an end of their arc farther than the run goes past it.
+  bool leftBy(const double* read, std::size_t gap, double from, double to, const double* a, const double* b) {
+    if (!run.extent) return false;
+    const bool pastB = angleBeyondEndDeg(read, a, b, true) > 0.0;
+    const double beyond = angleBeyondEndDeg(read, a, b, pastB);
+    if (beyond <= kHullToleranceDeg) return false;
+    if (askedGap != gap) {
+      askedGap = gap;
+      asked[0] = asked[1] = false;
+    }
+    if (!asked[pastB]) {
+      asked[pastB] = true;
+      const double span = to - from;
+      extents[pastB] = run.extent(from - span, to + span, a, b, pastB);
+    }
+    return beyond > extents[pastB] + kHullToleranceDeg;
+  }
+
+private:
+  const Run& run;
+  std::size_t askedGap = static_cast<std::size_t>(-1);
+  bool asked[2] = {false, false};
+  double extents[2] = {0.0, 0.0};
 };
 
 // The gaps between two samples where a read lies farther beyond their arc
@@ -165,9 +198,17 @@ std::vector<std::size_t> gapsOffTheArcs(const IntervalSamples& samples, const In
   // The run's reach beyond the arc of the gap asked last, asked once a gap.
   std::size_t reachGap = samples.count;
   double reach = 0.0;
+  RunPastTheEnds past(run);
+  const auto off = [&](std::size_t gap) {
+    gaps.push_back(gap);
+    return !first;
+  };
   readBetweenAllSamples(samples, interpolation, kArcChecksPerStep,
                         [&](std::size_t gap, double time, const double* read, const double* a, const double* b) {
                           if (!gaps.empty() && gaps.back() == gap) return true;
+                          if (past.leftBy(read, gap, samples.times[gap], samples.times[gap + 1], a, b)) {
+                            return off(gap);
+                          }
                           const double beyond = angleBeyondArcDeg(read, a, b);
                           if (beyond <= kArcToleranceDeg) return true;
                           if (reachGap != gap) {
@@ -178,8 +219,7 @@ std::vector<std::size_t> gapsOffTheArcs(const IntervalSamples& samples, const In
                           double q[4];
                           const double ownBeyond = run.at && run.at(time, q) ? angleBeyondArcDeg(q, a, b) : 0.0;
                           if (beyond <= ownBeyond + kArcToleranceDeg) return true;
-                          gaps.push_back(gap);
-                          return !first;
+                          return off(gap);
                         });
   return gaps;
 }
@@ -447,6 +487,11 @@ double angleBeyondArcDeg(const double* q, const double* a, const double* b) {
   return nearest;
 }
 
+double angleBeyondEndDeg(const double* q, const double* a, const double* b, bool pastB) {
+  const bool nearerB = angleDeg(q, b) < angleDeg(q, a);
+  return nearerB == pastB ? angleBeyondArcDeg(q, a, b) : 0.0;
+}
+
 std::vector<double> hermitePackets(const std::vector<double>& packetsWithRates) {
   const std::size_t from = static_cast<std::size_t>(kPacketSize[kLagrangeQuaternionsWithRates]);
   const std::size_t to = static_cast<std::size_t>(kPacketSize[kHermiteQuaternions]);
@@ -481,10 +526,10 @@ std::vector<double> quaternionPackets(const std::vector<double>& packetsWithRate
 }
 
 std::vector<Span> chooseInterpolations(const IntervalSamples& samples, const OwnAttitude& own,
-                                       bool ownBetweenSamples, const OwnReach& reach) {
+                                       bool ownBetweenSamples, const OwnReach& reach, const OwnExtent& extent) {
   std::vector<Span> around;
   if (samples.count < 2) return around;
-  const Run run{own, reach, ownBetweenSamples};
+  const Run run{own, reach, extent, ownBetweenSamples};
   SpanSearch aroundTheGaps{run, Cutting::AroundTheGaps, around};
   appendSpans(samples, 0, 1, aroundTheGaps);
   if (ownBetweenSamples && around.size() > 1) {
