@@ -127,20 +127,27 @@ constexpr Interpolation kHermiteForms[2] = {{kHermiteQuaternions, 7}, {kHermiteQ
 constexpr int kArcChecksPerStep = 24;
 constexpr int kOwnChecksPerStep = 8;
 
+// A read that leaves a sample on its limit's far side does so at once: it is
+// also checked this share of the gap from each sample (`nearTheSamples`).
+constexpr double kNearTheSample = 1e-3;
+
 // Calls `check(gap, time, read, a, b)` at `checks` - 1 instants between every
-// two samples (a and b, the gap's) with the read there, until it answers
-// false.
+// two samples (a and b, the gap's) with the read there, and where
+// `nearTheSamples` just after a and just before b, until it answers false.
 template <class Check>
 void readBetweenAllSamples(const IntervalSamples& samples, const Interpolation& interpolation, int checks,
-                           Check check) {
+                           Check check, bool nearTheSamples = false) {
   const std::size_t size = static_cast<std::size_t>(kPacketSize[samples.subtype]);
   for (std::size_t gap = 0; gap + 1 < samples.count; ++gap) {
     const double* a = &samples.packets[gap * size];
     const double* b = &samples.packets[(gap + 1) * size];
     const double from = samples.times[gap];
     const double span = samples.times[gap + 1] - from;
-    for (int k = 1; k < checks; ++k) {
-      const double time = from + span * k / checks;
+    const int first = nearTheSamples ? 0 : 1;
+    const int last = nearTheSamples ? checks : checks - 1;
+    for (int k = first; k <= last; ++k) {
+      const double share = k == 0 ? kNearTheSample : k == checks ? 1.0 - kNearTheSample : 1.0 * k / checks;
+      const double time = from + span * share;
       double read[4];
       readBetweenSamples(samples, interpolation, gap, time, read);
       if (!check(gap, time, read, a, b)) return;
@@ -220,7 +227,8 @@ std::vector<std::size_t> gapsOffTheArcs(const IntervalSamples& samples, const In
                           const double ownBeyond = run.at && run.at(time, q) ? angleBeyondArcDeg(q, a, b) : 0.0;
                           if (beyond <= ownBeyond + kArcToleranceDeg) return true;
                           return off(gap);
-                        });
+                        },
+                        static_cast<bool>(run.extent));
   return gaps;
 }
 
