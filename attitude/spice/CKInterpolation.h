@@ -133,7 +133,8 @@ struct Span {
 // either end farther than the run's own rotation goes past it from one gap
 // before to one gap after (`extent`, by more than kHullToleranceDeg: where the
 // unit rests on a limit or turns back from one, the tolerance does not carry a
-// read beyond it); with rates
+// read beyond it; decided for the whole gap where the window's packets lie on
+// one circle, as a unit's rotation about one axis does); with rates
 // (the spacecraft, whose attitude the run knows at every instant) where every
 // read lies within kArcToleranceDeg of that attitude. Each gap between two
 // samples where it does not, with a sample on either side (those that touch
