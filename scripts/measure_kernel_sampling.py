@@ -21,7 +21,9 @@ slews shortened to N s), "flip" (an inertial block, a 60 s roll flip from
 00:10:00 and the same block rolled by 180 degrees: the spacecraft turns at
 up to 6.2 degrees a second), "fastflip" (the same flip about another
 boresight target, the slews' path normal to Y avoiding +Z: up to 6.8 degrees
-a second). The flips are read up to 00:30:00 (after it their blocks hold
+a second), "pathflip" (the roll flip's target, the fast flip's path: up to
+8.7 degrees a second, turning about other axes than the roll's on the way).
+The flips are read up to 00:30:00 (after it their blocks hold
 still), the other plans over their 6 hours. Besides the figures of each
 frame, the spacecraft's largest rate in the truth (ckgpav every 0.1 s
 through the slews) is printed. Needs the build's qent-host and qent-kernels,
@@ -46,7 +48,7 @@ CLOCK = -951
 DAY = '2031-03-01T'
 
 FLIP_PTR = os.path.join(HERE, '..', 'tests', 'fixtures', 'examples', 'roll_flip', 'ptr.xml')
-FLIPS = ('flip', 'fastflip')
+FLIPS = ('flip', 'fastflip', 'pathflip')
 # The fast flip: both blocks' boresight target, and the path of the slew.
 FLIP_TARGET = '<target frame="EME2000"><x>0.6</x><y>0</y><z>-0.8</z></target>'
 FAST_FLIP_TARGET = '<target frame="EME2000"><x>-0.16</x><y>0</y><z>-0.987</z></target>'
@@ -89,6 +91,7 @@ def prepare(root, build, plan, step, ck_step):
             text = f.read()
         if plan == 'fastflip':
             text = text.replace(FLIP_TARGET, FAST_FLIP_TARGET)
+        if plan in ('fastflip', 'pathflip'):
             hix = os.path.join(root, 'attitude', 'hix_config.xml')
             with open(hix) as f:
                 config = f.read()

@@ -45,7 +45,7 @@ qent_windows_label(test_attitude_generation posix_only
 qent_windows_label(test_attitude_spice posix_only
                    "SPICEAttitudeDataTest.AKernelIsReplacedOnlyWhole:SPICEAttitudeDataTest.ACompleteKernelReplacesTheOldOne:SPICEAttitudeDataTest.ALinkToAPathTooLongForTheToolkitIsRefused")
 qent_windows_label(test_attitude_spice needs_linux_python
-                   "SPICEAttitudeDataTest.RotationJumpsAreNotInterpolatedAcross:SPICEAttitudeDataTest.CommentAreaEscapesWhatIsNotAscii")
+                   "SPICEAttitudeDataTest.RotationJumpsAreNotInterpolatedAcross:SPICEAttitudeDataTest.CommentAreaEscapesWhatIsNotAscii:SPICEAttitudeDataTest.AWingAtItsLimitIsNeverReadBeyondIt:SPICEAttitudeDataTest.AKernelEndingWithANameRecordIsWhole")
 
 # The project's tooling: documentation, examples, fuzz replays, scripts
 list(APPEND QENT_WINDOWS_TEST_DIRS docs examples fuzz scripts)

@@ -127,20 +127,27 @@ constexpr Interpolation kHermiteForms[2] = {{kHermiteQuaternions, 7}, {kHermiteQ
 constexpr int kArcChecksPerStep = 24;
 constexpr int kOwnChecksPerStep = 8;
 
+// A read that leaves a sample on its limit's far side does so at once: it is
+// also checked this share of the gap from each sample (`nearTheSamples`).
+constexpr double kNearTheSample = 1e-3;
+
 // Calls `check(gap, time, read, a, b)` at `checks` - 1 instants between every
-// two samples (a and b, the gap's) with the read there, until it answers
-// false.
+// two samples (a and b, the gap's) with the read there, and where
+// `nearTheSamples` just after a and just before b, until it answers false.
 template <class Check>
 void readBetweenAllSamples(const IntervalSamples& samples, const Interpolation& interpolation, int checks,
-                           Check check) {
+                           Check check, bool nearTheSamples = false) {
   const std::size_t size = static_cast<std::size_t>(kPacketSize[samples.subtype]);
   for (std::size_t gap = 0; gap + 1 < samples.count; ++gap) {
     const double* a = &samples.packets[gap * size];
     const double* b = &samples.packets[(gap + 1) * size];
     const double from = samples.times[gap];
     const double span = samples.times[gap + 1] - from;
-    for (int k = 1; k < checks; ++k) {
-      const double time = from + span * k / checks;
+    const int first = nearTheSamples ? 0 : 1;
+    const int last = nearTheSamples ? checks : checks - 1;
+    for (int k = first; k <= last; ++k) {
+      const double share = k == 0 ? kNearTheSample : k == checks ? 1.0 - kNearTheSample : 1.0 * k / checks;
+      const double time = from + span * share;
       double read[4];
       readBetweenSamples(samples, interpolation, gap, time, read);
       if (!check(gap, time, read, a, b)) return;
@@ -148,11 +155,167 @@ void readBetweenAllSamples(const IntervalSamples& samples, const Interpolation& 
   }
 }
 
+// A unit turns about one axis: the packets of a window lie on one circle of
+// unit quaternions, and so does the toolkit's read between them, at the angle
+// of the polynomial through their components. Whether it passes an angle on
+// that circle between two samples is then the sign of one polynomial there,
+// which its Bernstein coefficients bound: none above 0, no read past it.
+namespace onecircle {
+
+// Halvings of a gap before a polynomial that keeps touching the bound is
+// taken as passing it, and the most pieces it may be halved into.
+constexpr int kMaxHalvings = 24;
+constexpr int kMaxPieces = 512;
+
+double binomial(int n, int k) {
+  double value = 1.0;
+  for (int i = 1; i <= k; ++i) value = value * (n - k + i) / i;
+  return value;
+}
+
+// The Bernstein coefficients on [0, 1] of the polynomial through the
+// `count` points (nodes[j], values[j]): Newton's divided differences, their
+// monomial coefficients, then Bernstein's.
+void bernstein(const double* nodes, const double* values, std::size_t count, double* out) {
+  double c[kMaxWindow];
+  for (std::size_t j = 0; j < count; ++j) c[j] = values[j];
+  for (std::size_t k = 1; k < count; ++k) {
+    for (std::size_t j = count - 1; j >= k; --j) c[j] = (c[j] - c[j - 1]) / (nodes[j] - nodes[j - k]);
+  }
+  double a[kMaxWindow] = {};
+  a[0] = c[count - 1];
+  for (std::size_t k = count - 1; k-- > 0;) {
+    // The polynomial so far times (u - nodes[k]), plus c[k].
+    for (std::size_t i = count - 1 - k; i > 0; --i) a[i] = a[i - 1] - nodes[k] * a[i];
+    a[0] = c[k] - nodes[k] * a[0];
+  }
+  const int degree = static_cast<int>(count) - 1;
+  for (int k = 0; k <= degree; ++k) {
+    out[k] = 0.0;
+    for (int i = 0; i <= k; ++i) out[k] += binomial(k, i) / binomial(degree, i) * a[i];
+  }
+}
+
+// Whether the polynomial of Bernstein coefficients `b` (degree `degree`)
+// rises above 0 on [0, 1], halving it where its coefficients do not decide;
+// one that takes more pieces than `pieces` left counts as rising.
+bool risesAboveZero(const double* b, int degree, int halvings, int& pieces) {
+  if (b[0] > 0.0 || b[degree] > 0.0) return true;
+  if (*std::max_element(b, b + degree + 1) <= 0.0) return false;
+  if (halvings == 0) return false;
+  if (--pieces < 0) return true;
+  double work[kMaxWindow];
+  double left[kMaxWindow];
+  double right[kMaxWindow];
+  std::copy(b, b + degree + 1, work);
+  for (int r = 0; r <= degree; ++r) {
+    left[r] = work[0];
+    right[degree - r] = work[degree - r];
+    for (int i = 0; i + r < degree; ++i) work[i] = 0.5 * (work[i] + work[i + 1]);
+  }
+  return risesAboveZero(left, degree, halvings - 1, pieces) || risesAboveZero(right, degree, halvings - 1, pieces);
+}
+
+}  // namespace onecircle
+
 // What the writer knows of the run's own motion (see `chooseInterpolations`).
 struct Run {
   const OwnAttitude& at;
   const OwnReach& reach;
+  const OwnExtent& extent;
   bool betweenSamples;
+};
+
+// How far the run's own rotation goes past each end of a gap's arc, from one
+// gap's length before it to one after it: a read past an end goes no farther.
+class RunPastTheEnds {
+public:
+  explicit RunPastTheEnds(const Run& ofTheRun) : run(ofTheRun) {}
+
+  // Whether `read`, in the gap from `a` to `b` between `from` and `to`, lies
+  // past an end of their arc farther than the run goes past it.
+  bool leftBy(const double* read, std::size_t gap, double from, double to, const double* a, const double* b) {
+    if (!run.extent) return false;
+    const bool pastB = angleBeyondEndDeg(read, a, b, true) > 0.0;
+    const double beyond = angleBeyondEndDeg(read, a, b, pastB);
+    if (beyond <= kHullToleranceDeg) return false;
+    if (askedGap != gap) {
+      askedGap = gap;
+      asked[0] = asked[1] = false;
+    }
+    if (!asked[pastB]) {
+      asked[pastB] = true;
+      const double span = to - from;
+      extents[pastB] = run.extent(from - span, to + span, a, b, pastB);
+    }
+    return beyond > extents[pastB] + kHullToleranceDeg;
+  }
+
+  // Whether a read of the gap between the samples `gap` and `gap` + 1 lies
+  // past an end of their arc farther than the run goes past it, where the
+  // window's packets lie on one circle (a unit turning about one axis): at
+  // no instant of the gap (`Reads::Within`) or at some (`Reads::Past`);
+  // `Reads::Unknown` elsewhere, where the reads are checked one by one.
+  enum class Reads { Within, Past, Unknown };
+  Reads inGap(const IntervalSamples& samples, const Interpolation& interpolation, std::size_t gap) {
+    if (!run.extent || isHermite(interpolation.subtype)) return Reads::Unknown;
+    const std::size_t size = static_cast<std::size_t>(kPacketSize[samples.subtype]);
+    const double* a = &samples.packets[gap * size];
+    const double* b = &samples.packets[(gap + 1) * size];
+    // The circle's plane: a, and the part of b across it.
+    double e2[4];
+    const double along = dot4(a, b);
+    for (int k = 0; k < 4; ++k) e2[k] = b[k] - along * a[k];
+    const double length = std::sqrt(dot4(e2, e2));
+    if (!(length > 1e-9)) return Reads::Unknown;
+    for (double& component : e2) component /= length;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    windowAround(samples, interpolation, gap, first, last);
+    const std::size_t count = last - first + 1;
+    double x[kMaxWindow];
+    double y[kMaxWindow];
+    double nodes[kMaxWindow];
+    const double from = samples.times[gap];
+    const double to = samples.times[gap + 1];
+    for (std::size_t j = 0; j < count; ++j) {
+      const double* p = &samples.packets[(first + j) * size];
+      x[j] = dot4(p, a);
+      y[j] = dot4(p, e2);
+      double across = 0.0;
+      for (int k = 0; k < 4; ++k) across += (p[k] - x[j] * a[k] - y[j] * e2[k]) * (p[k] - x[j] * a[k] - y[j] * e2[k]);
+      if (across > 1e-18) return Reads::Unknown;
+      nodes[j] = (samples.times[first + j] - from) / (to - from);
+    }
+    // The bounds past each end as half angles on the circle from a, b lying
+    // at atan2(its part across a, along a).
+    const double span = to - from;
+    const double halfRadian = MathUtils::DEG_TO_RAD / 2.0;
+    const double pastB =
+        std::atan2(length, along) + (run.extent(from - span, to + span, a, b, true) + kHullToleranceDeg) * halfRadian;
+    const double pastA = -(run.extent(from - span, to + span, a, b, false) + kHullToleranceDeg) * halfRadian;
+    if (!(pastB - pastA < std::acos(-1.0))) return Reads::Unknown;
+    // A read at the angle r lies past the bound c where sin(r - c) > 0 (past
+    // b) or sin(c - r) > 0 (past a): the polynomials through those values.
+    for (const double bound : {pastB, pastA}) {
+      const double sign = bound == pastB ? 1.0 : -1.0;
+      double values[kMaxWindow];
+      for (std::size_t j = 0; j < count; ++j) values[j] = sign * (y[j] * std::cos(bound) - x[j] * std::sin(bound));
+      double coefficients[kMaxWindow];
+      onecircle::bernstein(nodes, values, count, coefficients);
+      int pieces = onecircle::kMaxPieces;
+      if (onecircle::risesAboveZero(coefficients, static_cast<int>(count) - 1, onecircle::kMaxHalvings, pieces)) {
+        return Reads::Past;
+      }
+    }
+    return Reads::Within;
+  }
+
+private:
+  const Run& run;
+  std::size_t askedGap = static_cast<std::size_t>(-1);
+  bool asked[2] = {false, false};
+  double extents[2] = {0.0, 0.0};
 };
 
 // The gaps between two samples where a read lies farther beyond their arc
@@ -165,9 +328,27 @@ std::vector<std::size_t> gapsOffTheArcs(const IntervalSamples& samples, const In
   // The run's reach beyond the arc of the gap asked last, asked once a gap.
   std::size_t reachGap = samples.count;
   double reach = 0.0;
+  RunPastTheEnds past(run);
+  const auto off = [&](std::size_t gap) {
+    gaps.push_back(gap);
+    return !first;
+  };
+  // Whether the reads of the gap asked last lie within what the run does
+  // past the ends of its arc, decided for the whole gap.
+  std::size_t decidedGap = samples.count;
+  RunPastTheEnds::Reads decided = RunPastTheEnds::Reads::Unknown;
   readBetweenAllSamples(samples, interpolation, kArcChecksPerStep,
                         [&](std::size_t gap, double time, const double* read, const double* a, const double* b) {
                           if (!gaps.empty() && gaps.back() == gap) return true;
+                          if (decidedGap != gap) {
+                            decidedGap = gap;
+                            decided = past.inGap(samples, interpolation, gap);
+                            if (decided == RunPastTheEnds::Reads::Past) return off(gap);
+                          }
+                          if (decided == RunPastTheEnds::Reads::Unknown &&
+                              past.leftBy(read, gap, samples.times[gap], samples.times[gap + 1], a, b)) {
+                            return off(gap);
+                          }
                           const double beyond = angleBeyondArcDeg(read, a, b);
                           if (beyond <= kArcToleranceDeg) return true;
                           if (reachGap != gap) {
@@ -178,9 +359,9 @@ std::vector<std::size_t> gapsOffTheArcs(const IntervalSamples& samples, const In
                           double q[4];
                           const double ownBeyond = run.at && run.at(time, q) ? angleBeyondArcDeg(q, a, b) : 0.0;
                           if (beyond <= ownBeyond + kArcToleranceDeg) return true;
-                          gaps.push_back(gap);
-                          return !first;
-                        });
+                          return off(gap);
+                        },
+                        static_cast<bool>(run.extent));
   return gaps;
 }
 
@@ -447,6 +628,11 @@ double angleBeyondArcDeg(const double* q, const double* a, const double* b) {
   return nearest;
 }
 
+double angleBeyondEndDeg(const double* q, const double* a, const double* b, bool pastB) {
+  const bool nearerB = angleDeg(q, b) < angleDeg(q, a);
+  return nearerB == pastB ? angleBeyondArcDeg(q, a, b) : 0.0;
+}
+
 std::vector<double> hermitePackets(const std::vector<double>& packetsWithRates) {
   const std::size_t from = static_cast<std::size_t>(kPacketSize[kLagrangeQuaternionsWithRates]);
   const std::size_t to = static_cast<std::size_t>(kPacketSize[kHermiteQuaternions]);
@@ -481,10 +667,10 @@ std::vector<double> quaternionPackets(const std::vector<double>& packetsWithRate
 }
 
 std::vector<Span> chooseInterpolations(const IntervalSamples& samples, const OwnAttitude& own,
-                                       bool ownBetweenSamples, const OwnReach& reach) {
+                                       bool ownBetweenSamples, const OwnReach& reach, const OwnExtent& extent) {
   std::vector<Span> around;
   if (samples.count < 2) return around;
-  const Run run{own, reach, ownBetweenSamples};
+  const Run run{own, reach, extent, ownBetweenSamples};
   SpanSearch aroundTheGaps{run, Cutting::AroundTheGaps, around};
   appendSpans(samples, 0, 1, aroundTheGaps);
   if (ownBetweenSamples && around.size() > 1) {

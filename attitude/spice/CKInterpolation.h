@@ -45,6 +45,10 @@ constexpr int kNominalDegree = 9;
 // beyond what the run's own motion does there.
 constexpr double kArcToleranceDeg = 0.01;
 
+// A read of a unit may lie this far (degrees, rounding) past the farthest the
+// run's own rotation goes past the end of an arc around it.
+constexpr double kHullToleranceDeg = 1e-7;
+
 // The angular velocity read from the samples' rates may differ this much
 // (degrees per second) from the turn of the quaternions read with it.
 constexpr double kRateToleranceDegPerS = 0.01;
@@ -82,6 +86,11 @@ void angularVelocityBetweenSamples(const IntervalSamples& samples, const Interpo
 // attitude on the arc. All three quaternions scalar first (q and -q alike).
 double angleBeyondArcDeg(const double* q, const double* a, const double* b);
 
+// The angle (degrees) by which `q` lies beyond the arc from `a` to `b` past
+// its end `b` (`pastB`) or `a`: beyond the arc with that end nearer than the
+// other, else 0.
+double angleBeyondEndDeg(const double* q, const double* a, const double* b, bool pastB);
+
 // Packets of subtype kHermiteQuaternions (quaternion, its derivative per
 // second) from packets of kLagrangeQuaternionsWithRates (quaternion, angular
 // velocity in radians per second about the reference frame's axes).
@@ -100,6 +109,13 @@ using OwnAttitude = std::function<bool(double time, double* q)>;
 // turns out and back between two samples, a read may go as far.
 using OwnReach = std::function<double(double from, double to, const double* a, const double* b)>;
 
+// How far (degrees) the run's own rotation from `from` to `to` reaches beyond
+// the arc from `a` to `b` past its end `b` (`pastB`) or `a`, at the most: a
+// limit the unit holds there (at rest on it, or turning back from it) is that
+// far past the end, and no read may go beyond it.
+using OwnExtent =
+    std::function<double(double from, double to, const double* a, const double* b, bool pastB)>;
+
 // A stretch of an interval's samples, `first` to `last`, and its
 // interpolation: each becomes an interval of its own, the stretches sharing
 // their end samples.
@@ -113,7 +129,12 @@ struct Span {
 // run: without rates (a unit's rotation, known at the run's steps) where no
 // read between two samples lies farther beyond their arc than the run's own
 // rotation reaches between them (`reach`, or where that is not given its
-// rotation at the read's time), by more than kArcToleranceDeg; with rates
+// rotation at the read's time), by more than kArcToleranceDeg, nor past
+// either end farther than the run's own rotation goes past it from one gap
+// before to one gap after (`extent`, by more than kHullToleranceDeg: where the
+// unit rests on a limit or turns back from one, the tolerance does not carry a
+// read beyond it; decided for the whole gap where the window's packets lie on
+// one circle, as a unit's rotation about one axis does); with rates
 // (the spacecraft, whose attitude the run knows at every instant) where every
 // read lies within kArcToleranceDeg of that attitude. Each gap between two
 // samples where it does not, with a sample on either side (those that touch
@@ -140,7 +161,8 @@ struct Span {
 // form without rates (subtype 1, packets made by `quaternionPackets`): the
 // same reads, and an angular velocity that the toolkit makes from their turn.
 std::vector<Span> chooseInterpolations(const IntervalSamples& samples, const OwnAttitude& own,
-                                       bool ownBetweenSamples, const OwnReach& reach = nullptr);
+                                       bool ownBetweenSamples, const OwnReach& reach = nullptr,
+                                       const OwnExtent& extent = nullptr);
 
 }  // namespace ckinterpolation
 

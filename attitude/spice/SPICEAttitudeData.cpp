@@ -498,6 +498,17 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::chooseInterpolations(
   const ckinterpolation::OwnReach ownReach = [&](double from, double to, const double* a, const double* b) {
     return unitsteps::largestBeyondArcDeg(own, from, to, a, b);
   };
+  // How far the unit goes past an end of that arc from a gap before to a gap
+  // after: its steps, and its rotation where that stretch ends between two.
+  const ckinterpolation::OwnExtent ownExtent = [&](double from, double to, const double* a, const double* b,
+                                                   bool pastB) {
+    double largest = unitsteps::largestBeyondEndDeg(own, from, to, a, b, pastB);
+    for (const double t : {from, to}) {
+      double q[4];
+      if (ownAttitude(t, q)) largest = std::max(largest, ckinterpolation::angleBeyondEndDeg(q, a, b, pastB));
+    }
+    return largest;
+  };
   const std::size_t size = static_cast<std::size_t>(kernelPacketSize[subtypeOf(withRates)]);
   std::vector<Samples> written;
   for (Samples& piece : pieces) {
@@ -511,7 +522,7 @@ std::vector<SPICEAttitudeData::Samples> SPICEAttitudeData::chooseInterpolations(
         withRates || unitsteps::stepsWithin(own, piece.times.front(), piece.times.back()) > piece.times.size();
     for (const ckinterpolation::Span& span : ckinterpolation::chooseInterpolations(
              {piece.times.data(), piece.packets.data(), piece.ticks.size(), subtypeOf(withRates)}, ownAttitude,
-             ownBetweenSamples, ownReach)) {
+             ownBetweenSamples, ownReach, unitStepsOnTheirArcs ? ckinterpolation::OwnExtent(ownExtent) : nullptr)) {
       Samples stretch;
       stretch.ticks.assign(piece.ticks.begin() + span.first, piece.ticks.begin() + span.last + 1);
       stretch.times.assign(piece.times.begin() + span.first, piece.times.begin() + span.last + 1);

@@ -67,7 +67,12 @@ std::size_t stepsWithin(const AttitudeProfile& profile, double from, double to) 
                                   std::lower_bound(table, end, from, byTime));
 }
 
-double largestBeyondArcDeg(const AttitudeProfile& profile, double from, double to, const double* a, const double* b) {
+namespace {
+
+// The largest `measure` (degrees) of a sample of the profile from `from` to
+// `to`, its quaternion unit and scalar first.
+template <class Measure>
+double largestOfSteps(const AttitudeProfile& profile, double from, double to, Measure measure) {
   if (profile.getProfileType() != AttitudeProfile::SAMPLES_TABLE) return 0.0;
   const Sample* table = profile.getSamplesTable();
   const Sample* end = table + profile.getNrOfTableSamples();
@@ -79,9 +84,22 @@ double largestBeyondArcDeg(const AttitudeProfile& profile, double from, double t
     const double norm = MathUtils::normQuaternion(q);
     if (!(norm > 0.0)) continue;
     const double scalarFirst[4] = {q[3] / norm, q[0] / norm, q[1] / norm, q[2] / norm};
-    largest = std::max(largest, ckinterpolation::angleBeyondArcDeg(scalarFirst, a, b));
+    largest = std::max(largest, measure(scalarFirst));
   }
   return largest;
+}
+
+}  // namespace
+
+double largestBeyondArcDeg(const AttitudeProfile& profile, double from, double to, const double* a, const double* b) {
+  return largestOfSteps(profile, from, to,
+                        [&](const double* q) { return ckinterpolation::angleBeyondArcDeg(q, a, b); });
+}
+
+double largestBeyondEndDeg(const AttitudeProfile& profile, double from, double to, const double* a, const double* b,
+                           bool pastB) {
+  return largestOfSteps(profile, from, to,
+                        [&](const double* q) { return ckinterpolation::angleBeyondEndDeg(q, a, b, pastB); });
 }
 
 }  // namespace unitsteps

@@ -30,6 +30,12 @@ std::size_t stepsWithin(const AttitudeProfile& profile, double from, double to);
 // lying on the arcs between its samples. 0 for a profile of another kind.
 double largestBeyondArcDeg(const AttitudeProfile& profile, double from, double to, const double* a, const double* b);
 
+// The same past the arc's end `b` (`pastB`) or `a` only
+// (`ckinterpolation::angleBeyondEndDeg`): how far the unit goes past that end,
+// to a limit it holds there.
+double largestBeyondEndDeg(const AttitudeProfile& profile, double from, double to, const double* a, const double* b,
+                           bool pastB);
+
 }  // namespace unitsteps
 
 }  // namespace sims

@@ -19,6 +19,7 @@ namespace {
 // A DAF record: 1024 bytes, 128 double-precision words.
 constexpr long long kRecordBytes = 1024;
 constexpr long long kRecordWords = 128;
+constexpr long long kNameRecordBytes = 1000;
 // The file record's forward and backward summary record numbers and first
 // free word address, 32-bit integers in the file's byte order.
 constexpr int kForwardOffset = 76;
@@ -83,7 +84,12 @@ std::string incompleteKernelReason(const std::string& path) {
     const long long backward = integerAt(record, kBackwardOffset, bigEndian);
     const long long free = integerAt(record, kFreeOffset, bigEndian);
     const long long lastDataRecord = free > 1 ? (free - 2) / kRecordWords + 1 : 1;
-    const long long needed = std::max({forward, backward, lastDataRecord, 1LL}) * kRecordBytes;
+    const long long lastRecord = std::max({forward, backward, lastDataRecord, 1LL});
+    // The last summary record's name record, written last where the last
+    // segment's summary began a new summary record, holds the 1000
+    // characters of its names alone.
+    const long long needed =
+        lastRecord * kRecordBytes - (lastRecord == backward + 1 ? kRecordBytes - kNameRecordBytes : 0);
     if (info.size < needed) {
       // The system refuses the byte it refused the toolkit: that is the reason.
       reason = refusalAt(descriptor, needed - 1);

@@ -7,7 +7,7 @@ namespace sims {
 
 // Why a DAF file (a CK) the toolkit has closed is not whole: empty when it
 // holds every record its file record counts (the first free address and the
-// summary records). The toolkit does not see a write the system refuses (a
+// summary records), a last name record its 1000 characters. The toolkit does not see a write the system refuses (a
 // full device, a file-size limit) and closes a cut file as if complete; the
 // reason is then the system's, found by writing the missing last byte.
 std::string incompleteKernelReason(const std::string& path);

@@ -6,6 +6,7 @@
 #include "attitude/spice/CKTemplates.h"
 #include "attitude/spice/SPICEWrapper.h"
 #include "attitude/toolkit/CSpice.h"
+#include "attitude/toolkit/KernelFileCheck.h"
 #include "tests/attitude/spice/ConingMotion.h"
 #include "tests/attitude/spice/SpiceModule.h"
 #include "tests/attitude/spice/SyntheticKernelSet.h"
@@ -22,8 +23,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -710,6 +713,103 @@ TEST_F(SPICEAttitudeDataTest, AUnitAtRestReadsWhereItRests) {
       unload_c(file.c_str());
     }
   }
+}
+
+// How far (degrees) a wing lies inside its limit at `s`, turning at 0.018
+// degrees a second to it and held there. In six 600 s cycles from 3 degrees
+// inside it, reached 7.3 s later each time and held for 2 to 120 s, then
+// left at the same rate:
+double shortHoldsFromTheLimitDeg(double s) {
+  const double holds[] = {3.0, 9.0, 16.0, 40.0, 2.0, 120.0};
+  const int cycle = std::min(5, static_cast<int>(s / 600.0));
+  const double u = s - 600.0 * cycle;
+  const double reach = 180.0 + 7.3 * cycle;
+  const double away = u < reach ? reach - u : std::max(0.0, u - reach - holds[cycle]);
+  return std::min(3.0, 0.018 * away);
+}
+
+// and in three 1200 s cycles from 18 degrees inside it, reached 29.3 s later
+// each time and held for 3 s, 16 s and to the end, then left at 0.2 degrees a
+// second.
+double longSweepsFromTheLimitDeg(double s) {
+  const double holds[] = {3.0, 16.0, 600.0};
+  const int cycle = std::min(2, static_cast<int>(s / 1200.0));
+  const double u = s - 1200.0 * cycle;
+  const double reach = 990.0 + 29.3 * cycle;
+  if (u < reach) return std::min(18.0, 0.018 * (reach - u));
+  return std::min(18.0, 0.2 * std::max(0.0, u - reach - holds[cycle]));
+}
+
+// Two wings that turn at 0.018 degrees a second (as the demo's wings track
+// the Sun) to their limits, the +Y wing to -30 degrees and the -Y wing to
+// +30, stop there for 2 s to the end of the hour and turn back, reaching the
+// limit at other instants between the kernel's samples each time. Degree 9
+// kept within 0.01 degrees of the arc between two samples where the run is
+// on that arc, and so read a wing up to that far beyond its limit where the
+// run held it, just after the stop: 0.0083 degrees at 4/12 (the run's step
+// and the kernel's), 0.0059 at 10/60, 0.0074 at 17/60 and 0.0006 at 30/90.
+// No read goes beyond the limit: read with spiceypy's ckgp every 0.5 s over
+// the hour, in both kernel types.
+TEST_F(SPICEAttitudeDataTest, AWingAtItsLimitIsNeverReadBeyondIt) {
+  const auto plusWingDeg = [](double s) { return -30.0 + shortHoldsFromTheLimitDeg(s); };
+  const auto minusWingDeg = [](double s) { return 30.0 - longSweepsFromTheLimitDeg(s); };
+  // Each run an hour, to its last step; read to the last one of the 17 s run.
+  const double period = 3600.0;
+  std::vector<std::string> arguments = {SyntheticKernelSet::files().metaKernel, fmt::format("{:.6f}", start),
+                                        fmt::format("{}", 17.0 * std::floor(period / 17.0))};
+  // The run's step and the kernel's.
+  const std::pair<double, int> samplings[] = {{4.0, 12}, {10.0, 60}, {17.0, 60}, {30.0, 90}};
+  for (const auto& [runStep, kernelStep] : samplings) {
+    const double run = runStep * std::floor(period / runStep);
+    const AttitudeProfileList plus = stepList(start, run, runStep, +plusWingDeg, 1);
+    const AttitudeProfileList minus = stepList(start, run, runStep, +minusWingDeg, 1);
+    for (const char* type : {"CK5", "CK6"}) {
+      module.setText(PID_AG_GENCKDATATYPE, type);
+      const std::string file = dir / fmt::format("wings-{}-{}-{}.bc", runStep, kernelStep, type);
+      ASSERT_TRUE(writer.generateSaCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSaPlusFrameId,
+                                          kernels::kSpacecraftFrame, kernels::kSaMinusFrameId,
+                                          kernels::kSpacecraftFrame, plus, minus, kernelStep, 0.0, 0.0))
+          << module.texts();
+      arguments.push_back(file);
+    }
+  }
+  // Per kernel and wing: the largest angle beyond the limit and its time, and
+  // the wing's farthest read (within half a degree of its limit: the kernel
+  // rounds a stop between two samples).
+  const qent_test::PythonRun run = qent_test::runPython(
+      "import math, sys, spiceypy as sp\n"
+      "meta, start, period = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])\n"
+      "sp.furnsh(meta)\n"
+      "for kernel in sys.argv[4:]:\n"
+      "    sp.furnsh(kernel)\n"
+      "    for frame, limit in ((" + std::to_string(kernels::kSaPlusFrameId) + ", -30.0), (" +
+          std::to_string(kernels::kSaMinusFrameId) + ", 30.0)):\n"
+      "        beyond, at, farthest = 0.0, 0.0, 0.0\n"
+      "        for k in range(int(2 * period) + 1):\n"
+      "            et = start + sp.deltet(start, 'UTC') + 0.5 * k\n"
+      "            m = sp.ckgp(frame, sp.sce2c(" + std::to_string(kernels::kClockId) + ", et), 0.0, '" +
+          kernels::kSpacecraftFrame + "')[0]\n"
+      "            deg = math.degrees(math.atan2(m[2][0], m[2][2])) * (1 if limit > 0 else -1)\n"
+      "            farthest = max(farthest, deg)\n"
+      "            if deg - 30.0 > beyond:\n"
+      "                beyond, at = deg - 30.0, 0.5 * k\n"
+      "        print('%s %d %.3g %.1f %.4f' % (kernel.rsplit('/', 1)[-1], frame, beyond, at, farthest))\n"
+      "    sp.unload(kernel)\n",
+      arguments);
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::istringstream lines(run.output);
+  int reads = 0;
+  for (std::string name; lines >> name;) {
+    int frame = 0;
+    double beyond = 0.0;
+    double at = 0.0;
+    double farthest = 0.0;
+    lines >> frame >> beyond >> at >> farthest;
+    EXPECT_LT(beyond, 1e-6) << name << ", frame " << frame << " at " << at << " s";
+    EXPECT_GT(farthest, 29.5) << name << ", frame " << frame;
+    ++reads;
+  }
+  EXPECT_EQ(reads, 16) << run.output;
 }
 
 // The boom's azimuth and a wing-like turn of the dish in a 60 s roll flip
@@ -1667,6 +1767,38 @@ TEST_F(SPICEAttitudeDataTest, AKernelIsReplacedOnlyWhole) {
     expectSpinInKernel(file, kernels::kSpacecraftFrameId, "J2000", previous, start, start + 1200.0, true);
   }
 #endif
+}
+
+// A summary record holds 25 segments' summaries: the 25th of a type 5
+// kernel fills it, and the toolkit begins the next one after it with its name
+// record, the file's last, which holds the 1000 characters of its names
+// alone. Such a kernel (25, 50, 75 profiles) is whole, and was refused as cut
+// short 24 bytes before its last record's end; one byte less is cut short.
+TEST_F(SPICEAttitudeDataTest, AKernelEndingWithANameRecordIsWhole) {
+  module.setText(PID_AG_GENCKDATATYPE, "CK5");
+  ASSERT_TRUE(writer.setProfileList(spinProfiles(spinFromStart(), start, 25, 100.0)));
+  const std::string file = dir / "sc.bc";
+  ASSERT_TRUE(writer.generateScCKFile(file, kernels::kSpacecraftId, kernels::kClockId, kernels::kSpacecraftFrameId,
+                                      "J2000", 10.0, true, 0.0, 0.0))
+      << module.texts();
+  const std::uintmax_t size = fs::file_size(file);
+  EXPECT_EQ(size % 1024u, 1000u);
+  expectSpinInKernel(file, kernels::kSpacecraftFrameId, "J2000", spinFromStart(), start, start + 2500.0, true);
+  const qent_test::PythonRun segments = qent_test::runPython(
+      "import sys, spiceypy as sp\n"
+      "handle = sp.dafopr(sys.argv[1])\n"
+      "sp.dafbfs(handle)\n"
+      "count = 0\n"
+      "while sp.daffna():\n"
+      "    count += 1\n"
+      "sp.dafcls(handle)\n"
+      "print(count)\n",
+      {file});
+  ASSERT_EQ(segments.status, 0) << segments.output;
+  EXPECT_EQ(segments.output, "25\n");
+  fs::resize_file(file, size - 1);
+  EXPECT_EQ(sims::incompleteKernelReason(file),
+            fmt::format("the kernel was cut short at {} of {} bytes", size - 1, size));
 }
 
 // A complete kernel takes the old one's place, permissions kept; a link is
