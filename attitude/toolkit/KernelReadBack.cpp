@@ -27,6 +27,9 @@ constexpr int kIntegers = 6;
 constexpr std::size_t kSummaryWords = kDoubles + (kIntegers + 1) / 2;
 constexpr std::size_t kSummariesPerRecord = (kDafRecordWords - 3) / kSummaryWords;
 constexpr std::size_t kNameLength = 8 * kSummaryWords;
+// Of a name record that ends the file the toolkit writes its 1000
+// characters alone (KernelFileCheck.cpp counts it so too).
+constexpr std::size_t kLastNameRecordBytes = 1000;
 
 // The whole file through the platform's reads, which a failure never ends
 // as an end of file; false with the reason.
@@ -142,7 +145,9 @@ std::string WrittenKernel::bytesFailure(const std::string& path) const {
   std::string bytes;
   std::string reason;
   if (!readWhole(path, bytes, reason)) return reason;
-  if (bytes.size() < kDafRecordBytes || bytes.size() % kDafRecordBytes != 0) {
+  const std::size_t tail = bytes.size() % kDafRecordBytes;
+  const bool endsWithNameRecord = tail == kLastNameRecordBytes;
+  if (bytes.size() < kDafRecordBytes || (tail != 0 && !endsWithNameRecord)) {
     return "its " + std::to_string(bytes.size()) + " bytes are no whole number of records";
   }
   const char* identification = kind_ == Kind::ck ? "DAF/CK  " : "DAF/SPK ";
@@ -153,7 +158,11 @@ std::string WrittenKernel::bytesFailure(const std::string& path) const {
   if (format != "LTL-IEEE" && format != "BIG-IEEE") return "its file record names no number format";
   const DafBytes daf(bytes, format == "BIG-IEEE");
   if (daf.integer(8) != kDoubles || daf.integer(12) != kIntegers) return "its file record holds other summary sizes";
-  const std::size_t records = bytes.size() / kDafRecordBytes;
+  const std::size_t records = (bytes.size() + kDafRecordBytes - 1) / kDafRecordBytes;
+  // Only the name record of the last summary record may end the file short.
+  if (endsWithNameRecord && static_cast<std::size_t>(daf.integer(80)) + 1 != records) {
+    return "its " + std::to_string(bytes.size()) + " bytes are no whole number of records";
+  }
   const long long free = daf.integer(84);
   if (free < 1 || free > static_cast<long long>(records * kDafRecordWords) + 1) {
     return "its first free address lies outside the file";
