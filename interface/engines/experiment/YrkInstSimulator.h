@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "YRK/YRKNG/src/CommandGeneration/TimelineTypes.h"
+#include "YRK/YRKNG/src/PluginApi/TimelineTypes.h"
 #include "YRK/YRKNG/src/Core/ILogger.h"
 #include "YRK/YRKNG/src/Core/YRKNGCore.h"
 #include "interface/engines/interfaces/ExperimentEngine.h"

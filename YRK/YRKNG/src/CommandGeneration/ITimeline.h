@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "YRK/YRKNG/src/CommandGeneration/TimelineTypes.h"
+#include "YRK/YRKNG/src/PluginApi/TimelineTypes.h"
 
 namespace yrkng {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
-#include "YRK/YRKNG/src/CommandGeneration/TimelineTypes.h"
+#include "YRK/YRKNG/src/PluginApi/TimelineTypes.h"
 
 namespace yrkng {
 

@@ -5,7 +5,7 @@
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
 #include "YRK/YRKNG/src/CommandGeneration/CGLogger.h"
-#include "YRK/YRKNG/src/CommandGeneration/ITimelineInstance.h"
+#include "YRK/YRKNG/src/PluginApi/ITimelineInstance.h"
 
 namespace yrkng {
 

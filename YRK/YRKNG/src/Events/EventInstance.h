@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHRecords.h"
-#include "YRK/YRKNG/src/Events/IEventInstance.h"
+#include "YRK/YRKNG/src/PluginApi/IEventInstance.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValueImpl.h"
 
 namespace yrkng {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "YRK/YRKNG/src/CommandGeneration/ITimelineInstance.h"
+#include "YRK/YRKNG/src/PluginApi/ITimelineInstance.h"
 #include "YRK/YRKNG/src/Core/AbortSimulation.h"
 #include "YRK/YRKNG/src/Core/ILogger.h"
-#include "YRK/YRKNG/src/Events/IEventInstance.h"
+#include "YRK/YRKNG/src/PluginApi/IEventInstance.h"
 #include "YRK/YRKNG/src/PluginApi/IPluginHelpers.h"
 #include "YRK/YRKNG/src/PluginApi/PluginVersion.h"
 #include "YRK/YRKNG/src/PluginApi/YRKValue.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "YRK/YRKNG/src/CommandGeneration/ICommandingPlugins.h"
-#include "YRK/YRKNG/src/CommandGeneration/TimelineTypes.h"
+#include "YRK/YRKNG/src/PluginApi/TimelineTypes.h"
 #include "YRK/YRKNG/src/Events/EventTimeline.h"
 #include "YRK/YRKNG/src/PluginApi/IComGenPluginApi.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginHelpers.h"

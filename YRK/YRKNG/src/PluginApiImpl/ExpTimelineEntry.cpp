@@ -1,6 +1,6 @@
 #include "YRK/YRKNG/src/PluginApiImpl/ExpTimelineEntry.h"
 
-#include "YRK/YRKNG/src/CommandGeneration/ITimelineInstance.h"
+#include "YRK/YRKNG/src/PluginApi/ITimelineInstance.h"
 
 namespace yrkng {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "YRK/YRKNG/src/CommandGeneration/IExperimentPlugins.h"
-#include "YRK/YRKNG/src/CommandGeneration/TimelineTypes.h"
+#include "YRK/YRKNG/src/PluginApi/TimelineTypes.h"
 #include "YRK/YRKNG/src/PluginApi/IExperimentPluginApi.h"
 #include "YRK/YRKNG/src/PluginApiImpl/PluginHelpers.h"
 

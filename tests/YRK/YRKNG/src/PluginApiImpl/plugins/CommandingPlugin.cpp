@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "YRK/YRKNG/src/CommandGeneration/ITimelineInstance.h"
+#include "YRK/YRKNG/src/PluginApi/ITimelineInstance.h"
 #include "YRK/YRKNG/src/PluginApi/IComGenPluginApi.h"
 
 #ifndef QENT_PLUGIN_VERSION

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "YRK/YRKNG/src/CommandGeneration/TimelineTypes.h"
+#include "YRK/YRKNG/src/PluginApi/TimelineTypes.h"
 
 struct IRTimeEntry_s;
 struct IRTimelineEntry_s;
