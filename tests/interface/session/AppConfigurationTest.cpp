@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "interface/session/FileUtils.h"
+#include "outputfile/OutputFile.h"
 #include "platform/PathTexts.h"
 #include "tests/interface/session/SessionFileFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -472,6 +473,21 @@ TEST_F(SessionFileTest, ARootThatClimbsThroughAMissingFolderIsTakenAsWindowsReso
   ASSERT_EQ(config->setRootPath(climbing), 0) << logText(qent_test::takeLog());
   EXPECT_EQ(config->readFromJsonFile(climbing + "\\session.json"), 0) << logText(qent_test::takeLog());
   EXPECT_FALSE(fs::exists(root.path() / fs::u8path(u8"Nirgendwo_\u00df")));
+}
+
+// An attitude kernel in a folder that shares its short 8.3 name with the one
+// beside it (wine gives "n2-simout" and "n2-simout2" one), below a folder
+// named outside ASCII: the toolkit reaches its folder through the short form
+// of the folder above and the ASCII names below it, so the session is taken.
+// It was refused before the run ("the short 8.3 form "...\N2-S~ATZ\"
+// reaches another entry"), the folder looked at with the separator it ends
+// with.
+TEST_F(SessionFileTest, AKernelInAFolderThatSharesItsShortNameIsTaken) {
+  const fs::path folder = root.path() / fs::u8path(u8"Kerne_\u00f1") / "kurz";
+  for (const char* name : {"n2-simout", "n2-simout2"}) fs::create_directories(folder / name);
+  const std::string kernel = (folder / "n2-simout2" / "sc.bc").generic_u8string();
+  EXPECT_EQ(read(R"({"outputFiles": {"ckAttitudeFilePath": ")" + kernel + R"("}})"), 0) << logText(log);
+  EXPECT_EQ(qent::toolkitFolderRefusal(kernel), "");
 }
 
 // The outputs' folder is refused when it is missing and when a regular file
