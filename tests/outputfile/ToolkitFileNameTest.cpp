@@ -121,7 +121,28 @@ TEST(ToolkitFileName, OnlyTheNamesOutsideAsciiAreShortenedEachToAFormThatReaches
   }
 }
 
-// A path that climbs out of a folder that does not exist ("Nirgendwo_ß\\..")
+// Two folders named outside ASCII that the volume gave one short name (wine
+// gives "Kerne_ñ_8" and "Kerne_ñ_364" one): a kernel in the folder the short
+// name does not reach has no name for the toolkit, and the reason is that,
+// not the want of a short form, which the loading of a kernel gave.
+TEST(ToolkitFileName, AShortNameThatReachesAnotherFolderIsTheReason) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's short names";
+  qent_test::TempDir dir;
+  const fs::path reached = dir.path() / fs::u8path(u8"Kerne_\u00f1_364");
+  const fs::path other = dir.path() / fs::u8path(u8"Kerne_\u00f1_8");
+  for (const fs::path& folder : {reached, other}) {
+    fs::create_directory(folder);
+    std::ofstream(folder / "k.tm", std::ios::binary) << "KPL/MK\n";
+  }
+  const std::string kernel = (other / "k.tm").u8string();
+  const std::string refusal = qent::toolkitNameRefusal(kernel, "no short form");
+  EXPECT_EQ(qent::toolkitFileName(kernel), "");
+  EXPECT_EQ(refusal.rfind("the short 8.3 form \"", 0), 0u) << refusal;
+  EXPECT_NE(refusal.find("\" reaches another entry, which the volume gave the same short name"), std::string::npos)
+      << refusal;
+}
+
+// A path that climbs out of a folder that does not exist ("Nirgendwo_ß\..")
 // into one named outside ASCII: Windows opens it, resolving ".." in the
 // text, and so does the toolkit's name for it. The short form was asked for
 // the path as written, and the missing folder failed it.

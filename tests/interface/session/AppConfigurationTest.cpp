@@ -593,7 +593,9 @@ TEST_F(SessionFileTest, OutputPathsAbsoluteByTheSystemsRulesStandAsWritten) {
   const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
   for (std::size_t i = 0; i < 4; ++i) {
     const bool absolute = windows && i < 3;
-    EXPECT_EQ(resolved[i].string(), absolute ? fs::path(written[i]).string() : (root.path() / "out" / written[i]).string())
+    // A relative one is written in its folder's separator ("...\out\plans\att.txt" on Windows).
+    EXPECT_EQ(resolved[i].string(),
+              absolute ? fs::path(written[i]).string() : (root.path() / "out" / fs::path(written[i]).make_preferred()).string())
         << written[i];
   }
   // A drive's current folder joins the outputs folder, as any relative name,
