@@ -66,16 +66,12 @@ std::string systemPathText(const std::string& path, PathRules rules = kPathRules
 // a separator. A path in the long form (the folder's, or `file`'s own) is
 // joined with '\' and resolved (resolvedLongForm) before it is handed on.
 std::string joinedPath(const std::string& folder, const std::string& file, PathRules rules = kPathRules);
-// `folder`, a separator and `name`, the texts as they are: a folder joined to
-// a name that is relative by construction (a generated name, a sub-folder
-// that may begin with '/'), or a text that goes into a message, a list or a
-// written file as the user gave its parts. The separator is '/', which both
-// systems read as one, but under the Windows rules '\' for a folder written
-// with '\' alone ("C:\out\yrk" and "power_avg.out" are
-// "C:\out\yrk\power_avg.out"): a message names one path in one form.
-// joinedPath reads its two texts as a session's paths instead and so may
-// give another text.
-std::string slashJoined(const std::string& folder, const std::string& name, PathRules rules = kPathRules);
+// `folder`, '/' and `name`, the texts as they are: a folder joined to a name
+// that is relative by construction (a generated name, a sub-folder that may
+// begin with '/'), or a text that goes into a message, a list or a written
+// file as the user gave its parts. joinedPath reads its two texts as a
+// session's paths instead and so may give another text.
+std::string slashJoined(const std::string& folder, const std::string& name);
 // `path` written with the one separator `like` is written with, under the
 // Windows rules: each '/' made '\' when `like` holds '\' and no '/', each
 // '\' made '/' when it holds '/' and no '\'; else, and under the POSIX rules

@@ -200,7 +200,7 @@ std::string joinedPath(const std::string& folder, const std::string& file, PathR
   if (isAbsolutePath(file, rules)) return resolvedLongForm(file, rules);
   if (folder.empty()) return file;
   if (isLongForm(folder, rules)) return resolvedLongForm(folder + "\\" + file, rules);
-  return folder + "/" + file;
+  return slashJoined(folder, file);
 }
 
 namespace {
@@ -217,9 +217,7 @@ char writtenSeparator(const std::string& path, PathRules rules) {
 
 }  // namespace
 
-std::string slashJoined(const std::string& folder, const std::string& name, PathRules rules) {
-  return folder + (writtenSeparator(folder, rules) == '\\' ? '\\' : '/') + name;
-}
+std::string slashJoined(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 std::string inSeparatorOf(const std::string& like, const std::string& path, PathRules rules) {
   const char separator = writtenSeparator(like, rules);

@@ -167,30 +167,18 @@ constexpr JoinCase kJoins[] = {
     {"", "a/b.csv", "a/b.csv", "a/b.csv"},
 };
 
-// A name joined to a folder, and a path written in a folder's separator:
-// under the Windows rules a folder written with one separator gives the path
-// that one, so that a message names it in one form ("...\yrk_é/power_avg.out"
-// and "...\demo\output/kernels\..." mixed them); under the POSIX rules '\' is
-// a character of a name and '/' the one separator.
+// A path joined from a folder and a relative path written with the other
+// separator: under the Windows rules it is written in the folder's one
+// separator, so that a message names it in one form ("...\demo\output/kernels\..."
+// mixed them); under the POSIX rules '\' is a character of a name and the path
+// stays as it is.
 TEST(PlatformPaths, AJoinedPathIsWrittenInTheOneSeparatorOfItsFolder) {
   using platform::PathRules;
-  struct Case {
-    const char* folder;
-    const char* name;
-    const char* onPosix;
-    const char* onWindows;
-  };
-  for (const Case& c : {Case{R"(C:\out\yrk)", "power_avg.out", R"(C:\out\yrk/power_avg.out)", R"(C:\out\yrk\power_avg.out)"},
-                        Case{"C:/out/yrk", "power_avg.out", "C:/out/yrk/power_avg.out", "C:/out/yrk/power_avg.out"},
-                        Case{R"(C:\out/yrk)", "a.out", R"(C:\out/yrk/a.out)", R"(C:\out/yrk/a.out)"},
-                        Case{"out", "a.out", "out/a.out", "out/a.out"}}) {
-    EXPECT_EQ(platform::slashJoined(c.folder, c.name, PathRules::posix), c.onPosix);
-    EXPECT_EQ(platform::slashJoined(c.folder, c.name, PathRules::windows), c.onWindows);
-  }
   EXPECT_EQ(platform::inSeparatorOf(R"(C:\demo)", R"(C:\demo\output/kernels)", PathRules::windows),
             R"(C:\demo\output\kernels)");
   EXPECT_EQ(platform::inSeparatorOf("C:/demo", R"(C:/demo\output\k)", PathRules::windows), "C:/demo/output/k");
   EXPECT_EQ(platform::inSeparatorOf(R"(C:\de/mo)", R"(C:\de/mo\k)", PathRules::windows), R"(C:\de/mo\k)");
+  EXPECT_EQ(platform::inSeparatorOf("out", "out/k", PathRules::windows), "out/k");
   EXPECT_EQ(platform::inSeparatorOf(R"(/r\x)", R"(/r\x/k)", PathRules::posix), R"(/r\x/k)");
 }
 

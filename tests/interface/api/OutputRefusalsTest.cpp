@@ -110,7 +110,7 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder) {
 }
 
 // The names of a folder's entries, sorted, its lock file too.
-std::vector<std::string> everyEntryOf(const fs::path& folder) {
+[[maybe_unused]] std::vector<std::string> everyEntryOf(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
@@ -1185,7 +1185,8 @@ TEST_F(OutputRefusals, AFolderPathForACsvOutputFailsTheRun) {
   EXPECT_EQ(run.status, -1) << run.errors;
   const std::string error = "Cannot write the file \"" + output("x/") + "\": Not a directory";
   std::size_t count = 0;
-  for (const std::string& line : qent_test::splitLines(run.errors)) count += line == error ? 1 : 0;
+  for (const std::string& line : qent_test::splitLines(run.errors))
+    count += qent_test::eitherSeparator(line) == qent_test::eitherSeparator(error) ? 1 : 0;
   EXPECT_EQ(count, outputs.size()) << run.errors;
   EXPECT_TRUE(holdsLine(run.errors, "4 output file(s) could not be written")) << run.errors;
   EXPECT_EQ(qent_test::readText(output("x")), "previous rows\n");
