@@ -119,19 +119,26 @@ int openInPlace(const std::string& destination, std::string& refusal) {
 // writer may not write (read-only, another user's) stays untouched, and a
 // loop of links is not replaced by a regular file. The effective ids decide,
 // as they do for an open.
+// The first link on the way to the output `target` that the rule for shared
+// folders forbids following, or "", and the file the way reaches in
+// `destination`. In a shared folder (a system's temporary one) anyone may
+// plant a link under an output's name, or under a folder's name on its way,
+// for another user's run to write where it leads: the way to the target is
+// checked link by link, and so is the way to the file its own links lead to.
+std::string forbiddenLinkToOutput(const std::string& target, std::string& destination) {
+  std::string forbidden = forbiddenLinkOnTheWay(folderOf(target));
+  destination = target;
+  if (forbidden.empty()) {
+    destination = linkedFile(target, &forbidden);
+    if (forbidden.empty() && destination != target) forbidden = forbiddenLinkOnTheWay(folderOf(destination));
+  }
+  return forbidden;
+}
+
 Placement placementOf(const std::string& target) {
   Placement place;
   place.target = target;
-  // In a shared folder (a system's temporary one) anyone may plant a link
-  // under an output's name, or under a folder's name on its way, for another
-  // user's run to write where it leads: the way to the target is checked
-  // link by link, and so is the way to the file its own links lead to.
-  std::string forbidden = forbiddenLinkOnTheWay(folderOf(target));
-  place.destination = target;
-  if (forbidden.empty()) {
-    place.destination = linkedFile(target, &forbidden);
-    if (forbidden.empty() && place.destination != target) forbidden = forbiddenLinkOnTheWay(folderOf(place.destination));
-  }
+  const std::string forbidden = forbiddenLinkToOutput(target, place.destination);
   if (!forbidden.empty()) {
     place.refusalText = sharedLinkRefusal(forbidden);
     return place;
@@ -1229,21 +1236,30 @@ std::size_t HeldOutputs::count() {
 
 bool lockGroupFolders(const std::vector<std::string>& targets, FolderLocks& locks, const WriteReporter& report,
                       const LockWaitNotice& waiting) {
+  // The way to a lock is the way to the files it guards, judged by the same
+  // rule before anything is made: a target reached through a link that is
+  // not followed refuses the group here, and no lock file is made, neither
+  // where the link leads nor in the folder of another user's link.
+  const auto failAll = [&](const std::string& failed, const std::string& reason) {
+    for (const std::string& target : targets) {
+      FailureRecord record{report};
+      record.fail(target, target == failed ? reason : notWrittenWith(failed));
+    }
+    return false;
+  };
   std::vector<std::string> folders;
   for (const std::string& target : targets) {
+    std::string destination;
+    const std::string forbidden = forbiddenLinkToOutput(target, destination);
+    if (!forbidden.empty()) return failAll(target, sharedLinkRefusal(forbidden));
     // An entry written in place (a device, a FIFO) has no group file beside
     // it to guard, as at the commit.
     platform::EntryStatus status;
-    if (platform::statusOf(outputDestination(target), status) == 0 && !status.regular) continue;
+    if (platform::statusOf(destination, status) == 0 && !status.regular) continue;
     folders.push_back(lockedFolderOf(target));
   }
   const std::string refusal = locks.take(folders, FolderAccess::Write, waiting);
-  if (refusal.empty()) return true;
-  for (const std::string& target : targets) {
-    FailureRecord record{report};
-    record.fail(target, target == targets.front() ? refusal : notWrittenWith(targets.front()));
-  }
-  return false;
+  return refusal.empty() || failAll(targets.front(), refusal);
 }
 
 bool writeWholeFile(const std::string& target, const std::string& text, const WriteReporter& report) {

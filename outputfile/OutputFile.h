@@ -253,7 +253,10 @@ bool commitTogether(const std::vector<GroupedOutput>& outputs, const CommitNotic
 // before its own commit) refuses a rename over it, so the two writers must
 // go one after the other from their first look. False when a folder stays
 // locked: the first target reported as commitTogether reports it, each other
-// one "not written, since ...", every one counted as not written.
+// one "not written, since ...", every one counted as not written. A target
+// reached through a link the shared-folder rule does not follow
+// (forbiddenSharedLink) is refused so, naming the link, before any folder is
+// locked: no lock file is made where the link leads, nor beside it.
 bool lockGroupFolders(const std::vector<std::string>& targets, FolderLocks& locks, const WriteReporter& report,
                       const LockWaitNotice& waiting = {});
 

@@ -160,11 +160,24 @@ platform::Folder openPrivateFolder(const platform::Folder& in, const std::string
 
 namespace {
 
+// `folder` named by its own last name: "out/yrk/" and "out/yrk/." are the
+// folder "yrk" of "out", whose maker is what counts, not an empty or "."
+// name that no run makes.
+std::string withoutEmptyLastNames(std::string folder) {
+  for (;;) {
+    const std::string name = platform::entryName(folder);
+    const std::string parent = platform::parentFolder(folder);
+    if ((!name.empty() && name != ".") || parent.empty() || parent == folder) return folder;
+    folder = parent;
+  }
+}
+
 // The folder `folder` as it is there, when its run would have made it: the
 // one its folder holds under its name, judged by madeByAnotherUser; a name
 // that is a link (the user's own, judged on the way) is taken as the walk
 // reached it.
-std::string refusalOfExisting(const std::string& folder) {
+std::string refusalOfExisting(const std::string& given) {
+  const std::string folder = withoutEmptyLastNames(given);
   const std::string parent = platform::parentFolder(folder);
   const std::string name = platform::entryName(folder);
   if (parent == folder || name.empty() || name == "." || name == "..") return std::string();

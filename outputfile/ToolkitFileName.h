@@ -6,11 +6,12 @@ namespace qent {
 
 // A name under which the SPICE toolkit's narrow C calls (which read a name
 // in the ANSI code page on Windows) reach the file `name`: the name itself
-// when it is ASCII, or on Linux; else the file's short 8.3 form, or for a
-// file not created yet its folder's short form followed by its own name when
-// that name is ASCII. Empty when there is no such name, also when the only
-// short form reaches another entry: a volume may give two entries one short
-// name, which reaches one of them alone.
+// when it is ASCII, or on Linux; else the path with each name outside ASCII
+// replaced by its short 8.3 name, its ASCII names kept as written, or for a
+// file not created yet the same of the deepest folder above it that is
+// there, followed by the ASCII names below it. Empty when there is no such
+// name, also when a short name reaches another entry: a volume may give two
+// entries one short name, which reaches one of them alone.
 std::string toolkitFileName(const std::string& name);
 // The short 8.3 form that toolkitFileName could not take for `name` because
 // it reaches another entry, for the refusal's reason; empty when that is not

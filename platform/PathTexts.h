@@ -73,6 +73,13 @@ std::string joinedPath(const std::string& folder, const std::string& file, PathR
 // file as the user gave its parts. joinedPath reads its two texts as a
 // session's paths instead and so may give another text.
 std::string slashJoined(const std::string& folder, const std::string& name);
+// `path` written with the one separator `like` is written with, under the
+// Windows rules: each '/' made '\' when `like` holds '\' and no '/', each
+// '\' made '/' when it holds '/' and no '\'; else, and under the POSIX rules
+// (where '\' is a character of a name), `path` as it is. A path joined from
+// a folder and a relative path the user wrote with the other separator
+// ("C:\demo" and "output/kernels") is so named in one form.
+std::string inSeparatorOf(const std::string& like, const std::string& path, PathRules rules = kPathRules);
 // `path` with its "." and ".." resolved and its separators the system's, as
 // std::filesystem's lexically_normal gives it, except that a path in the
 // system's own forms ("\\?\", "\\.\") is resolved as resolvedLongForm

@@ -202,7 +202,29 @@ std::string joinedPath(const std::string& folder, const std::string& file, PathR
   return slashJoined(folder, file);
 }
 
+namespace {
+
+// The one separator a path is written with under the Windows rules, or 0
+// (none, or both).
+char writtenSeparator(const std::string& path, PathRules rules) {
+  if (rules != PathRules::windows) return '/';
+  const bool back = path.find('\\') != std::string::npos;
+  const bool forward = path.find('/') != std::string::npos;
+  if (back == forward) return 0;
+  return back ? '\\' : '/';
+}
+
+}  // namespace
+
 std::string slashJoined(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+
+std::string inSeparatorOf(const std::string& like, const std::string& path, PathRules rules) {
+  const char separator = writtenSeparator(like, rules);
+  if (rules != PathRules::windows || separator == 0) return path;
+  std::string written = path;
+  std::replace(written.begin(), written.end(), separator == '\\' ? '/' : '\\', separator);
+  return written;
+}
 
 std::filesystem::path lexicallyNormal(const std::filesystem::path& path) {
   const std::string text = utf8FromPath(path);

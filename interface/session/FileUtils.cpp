@@ -31,7 +31,10 @@ fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
   // join it, into a name the system refuses, rather than take the place of
   // the folder as std::filesystem would.
   if (platform::isDriveRelative(fileText)) return (fs::path(folder) += fs::path::value_type('/')) += file;
-  return folder / file;
+  // Written in the folder's one separator ("C:\demo" and "output/kernels"
+  // are "C:\demo\output\kernels"), so that every message names the path in
+  // one form.
+  return platform::pathFromUtf8(platform::inSeparatorOf(folderText, platform::utf8FromPath(folder / file)));
 }
 
 fs::path FileUtils::absolute(const fs::path& path) {

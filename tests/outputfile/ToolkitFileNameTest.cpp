@@ -85,6 +85,63 @@ TEST(ToolkitFileName, TwoFoldersOfOneShortNameEachGetANameThatReachesThem) {
   }
 }
 
+// The names the toolkit is given for the two folders of one short name and
+// their files, each folder named with and without a separator at its end
+// (as a kernel's folder is cut from its path): each reaches its own entry,
+// and only the name outside ASCII is shortened, so that a name written into
+// a meta-kernel goes on reaching its folder whatever folders are made beside
+// it. The folder "n2-simout2\" was refused, and "n2-simout" given as the
+// shared "N2-S~ATZ", which a meta-kernel then listed.
+TEST(ToolkitFileName, OnlyTheNamesOutsideAsciiAreShortenedEachToAFormThatReachesIt) {
+  qent_test::TempDir dir;
+  const fs::path folder = dir.path() / fs::u8path(u8"Kerne_\u00f1");
+  for (const char* name : {"n2-simout", "n2-simout2"}) {
+    fs::create_directories(folder / "kurz" / name);
+    std::ofstream(folder / "kurz" / name / "k.bc", std::ios::binary) << name;
+  }
+  for (const std::string name : {"n2-simout", "n2-simout2"}) {
+    const fs::path own = folder / "kurz" / name;
+    for (const std::string& spelled : {own.u8string(), (own / "").u8string(), (own / "k.bc").u8string()}) {
+      SCOPED_TRACE(spelled);
+      const std::string given = qent::toolkitFileName(spelled);
+      ASSERT_FALSE(given.empty());
+      // It reaches the folder's own file.
+      const bool isFolder = spelled.size() < 4 || spelled.compare(spelled.size() - 4, 4, "k.bc") != 0;
+      std::ifstream read(isFolder ? fs::path(given) / "k.bc" : fs::path(given), std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(read), std::istreambuf_iterator<char>()), name) << given;
+      const std::string below = spelled.substr(folder.u8string().size());
+      ASSERT_GE(given.size(), below.size());
+#if defined(_WIN32)
+      EXPECT_EQ(given.substr(given.size() - below.size()), below) << given;
+      EXPECT_EQ(given.find(u8"\u00f1"), std::string::npos) << given;
+#else
+      EXPECT_EQ(given, spelled);
+#endif
+    }
+  }
+}
+
+// Two folders named outside ASCII that the volume gave one short name (wine
+// gives "Kerne_ñ_8" and "Kerne_ñ_364" one): a kernel in the folder the short
+// name does not reach has no name for the toolkit, and the reason is that,
+// not the want of a short form, which the loading of a kernel gave.
+TEST(ToolkitFileName, AShortNameThatReachesAnotherFolderIsTheReason) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's short names";
+  qent_test::TempDir dir;
+  const fs::path reached = dir.path() / fs::u8path(u8"Kerne_\u00f1_364");
+  const fs::path other = dir.path() / fs::u8path(u8"Kerne_\u00f1_8");
+  for (const fs::path& folder : {reached, other}) {
+    fs::create_directory(folder);
+    std::ofstream(folder / "k.tm", std::ios::binary) << "KPL/MK\n";
+  }
+  const std::string kernel = (other / "k.tm").u8string();
+  const std::string refusal = qent::toolkitNameRefusal(kernel, "no short form");
+  EXPECT_EQ(qent::toolkitFileName(kernel), "");
+  EXPECT_EQ(refusal.rfind("the short 8.3 form \"", 0), 0u) << refusal;
+  EXPECT_NE(refusal.find("\" reaches another entry, which the volume gave the same short name"), std::string::npos)
+      << refusal;
+}
+
 // A path that climbs out of a folder that does not exist ("Nirgendwo_ß\..")
 // into one named outside ASCII: Windows opens it, resolving ".." in the
 // text, and so does the toolkit's name for it. The short form was asked for

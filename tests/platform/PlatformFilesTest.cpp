@@ -162,6 +162,21 @@ constexpr JoinCase kJoins[] = {
     {"", "a/b.csv", "a/b.csv", "a/b.csv"},
 };
 
+// A path joined from a folder and a relative path written with the other
+// separator: under the Windows rules it is written in the folder's one
+// separator, so that a message names it in one form ("...\demo\output/kernels\..."
+// mixed them); under the POSIX rules '\' is a character of a name and the path
+// stays as it is.
+TEST(PlatformPaths, AJoinedPathIsWrittenInTheOneSeparatorOfItsFolder) {
+  using platform::PathRules;
+  EXPECT_EQ(platform::inSeparatorOf(R"(C:\demo)", R"(C:\demo\output/kernels)", PathRules::windows),
+            R"(C:\demo\output\kernels)");
+  EXPECT_EQ(platform::inSeparatorOf("C:/demo", R"(C:/demo\output\k)", PathRules::windows), "C:/demo/output/k");
+  EXPECT_EQ(platform::inSeparatorOf(R"(C:\de/mo)", R"(C:\de/mo\k)", PathRules::windows), R"(C:\de/mo\k)");
+  EXPECT_EQ(platform::inSeparatorOf("out", "out/k", PathRules::windows), "out/k");
+  EXPECT_EQ(platform::inSeparatorOf(R"(/r\x)", R"(/r\x/k)", PathRules::posix), R"(/r\x/k)");
+}
+
 TEST(PlatformPaths, ASessionPathJoinsItsFolderAndTheLongFormIsResolvedInItsText) {
   using platform::PathRules;
   for (const JoinCase& join : kJoins) {

@@ -204,8 +204,10 @@ bool AttitudeGenerationEngine::loadKernels(const std::vector<fs::path>& kernels)
     if (!toolkitName.empty()) {
       sims::loadKernel(toolkitName.c_str());
     } else if (!sims::signalKernelNotThere(file)) {
-      logError("Cannot load SPICE kernel " + file +
-               ": the SPICE toolkit cannot open its path, which holds letters outside ASCII and has no short 8.3 form");
+      // A short form the volume gave another entry too is the reason where
+      // it is one.
+      logError("Cannot load SPICE kernel " + file + ": the SPICE toolkit cannot open its path, " +
+               qent::toolkitNameRefusal(file, "which holds letters outside ASCII and has no short 8.3 form"));
       logError("Error loading SPICE kernels");
       return false;
     }

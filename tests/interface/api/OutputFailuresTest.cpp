@@ -27,6 +27,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Environment.h"
 #include "tests/support/ForeignFolderLock.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFiles.h"
 #include "tools/kernels/SyntheticKernels.h"
@@ -93,9 +94,11 @@ std::string joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// Paths compared with either separator on Windows (qent_test::eitherSeparator).
 bool hasRecord(const std::vector<std::string>& lines, const std::string& start, const std::string& part) {
   for (const std::string& line : lines) {
-    if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
+    if (line.rfind(start, 0) == 0 && qent_test::eitherSeparator(line).find(qent_test::eitherSeparator(part)) != std::string::npos)
+      return true;
   }
   return false;
 }

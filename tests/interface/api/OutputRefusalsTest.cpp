@@ -45,8 +45,25 @@ std::string& sentErrors() {
   return texts;
 }
 
+// What a one-shot run's child does when the run sends a LOGGER message of
+// this text, once: a moment of the run for a test to change its files.
+struct MessageAction {
+  std::string text;
+  std::function<void()> action;
+};
+MessageAction& atMessage() {
+  static MessageAction action;
+  return action;
+}
+
 int collectErrors(std::string text) {
   const json message = json::parse(text, nullptr, false);
+  MessageAction& at = atMessage();
+  if (at.action && message.is_object() && message.value("type", "") == "LOGGER" && message.value("text", "") == at.text) {
+    const std::function<void()> once = std::move(at.action);
+    at.action = nullptr;
+    once();
+  }
   if (message.is_object() && message.value("type", "") == "LOGGER" && message.value("severity", "") == "ERROR") {
     sentErrors() += message.value("text", "") + "\n";
   }
@@ -90,6 +107,14 @@ std::map<std::string, std::string> filesUnder(const fs::path& folder) {
       bytes[entry.path().string()] = qent_test::readText(entry.path().string());
   }
   return bytes;
+}
+
+// The names of a folder's entries, sorted, its lock file too.
+[[maybe_unused]] std::vector<std::string> everyEntryOf(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 struct RefusalCase {
@@ -164,8 +189,11 @@ protected:
     std::string errors;  // one a line
   };
 
-  // A one-shot run in a child: 0 or -1, and the ERROR texts sent to the host.
-  Result oneShot(const std::string& sessionFile, bool unprivileged = false) const {
+  // A one-shot run in a child: 0 or -1, and the ERROR texts sent to the host;
+  // `inChild`, when given, is called there first (to set an observer of the
+  // run's calls).
+  Result oneShot(const std::string& sessionFile, bool unprivileged = false,
+                 const std::function<void()>& inChild = {}) const {
     const std::string rootPath = inputs().string();
     const std::string folder = out.string();
     const qent_test::ChildResult child = qent_test::runInChild(
@@ -174,6 +202,7 @@ protected:
           if (chdir(folder.c_str()) != 0) return 100;
           sentErrors().clear();
           setCallBack(collectErrors);
+          if (inChild) inChild();
           const int status = qent_execute(rootPath.c_str(), sessionFile.c_str());
           text = sentErrors();
           return status == 0 ? 0 : 1;
@@ -584,6 +613,72 @@ TEST_F(OutputRefusals, AnotherUsersLinkOnTheWayToTheOutputsIsNotFollowed) {
   EXPECT_TRUE(filesUnder(work) == before) << "the export wrote through the link";
   EXPECT_EQ(qent_test::folderNames(work.string()), (std::vector<std::string>{"export.json", "export.txt", "plan.json",
                                                                              "qentsat_attitude.bc", "yrk"}));
+}
+#endif
+
+#if !defined(_WIN32)
+// The run's report folder "yrk" that another user (uid 1002) made first in
+// the run's output folder, shared (mode 1777): before the run, or during it,
+// before the run makes its report folder (at its line "STARTING
+// SIMULATION", as a watcher of the folder would). The run answered 0 and
+// wrote its reports into that user's folder, who may read, remove or
+// replace them. It is refused, naming the folder and its owner: the run
+// fails and writes nothing into it.
+TEST_F(OutputRefusals, AReportFolderAnotherUserMadeFirstIsRefusedAndNothingIsWrittenInIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give the folder to another user";
+  for (const bool duringTheRun : {false, true}) {
+    SCOPED_TRACE(duringTheRun ? "made during the run" : "made before the run");
+    TearDown();
+    SetUp();
+    const fs::path yrk = out / "yrk";
+    const auto makeAsAnotherUser = [yrk] {
+      fs::create_directory(yrk);
+      fs::permissions(yrk, fs::perms::all);
+      if (chown(yrk.c_str(), 1002, 1002) != 0) std::abort();
+    };
+    fs::remove(yrk);
+    fs::permissions(out, fs::perms::all | fs::perms::sticky_bit);
+    const std::string sessionFile = session();
+    if (!duringTheRun) makeAsAnotherUser();
+    const Result result = oneShot(sessionFile, false, [&] {
+      if (duringTheRun) atMessage() = {"STARTING SIMULATION", makeAsAnotherUser};
+    });
+    EXPECT_EQ(result.status, -1) << result.errors;
+    EXPECT_NE(result.errors.find("the folder \"" + yrk.string() +
+                                 "\" is another user's (uid 1002), made in a folder others may write into, and is "
+                                 "not entered"),
+              std::string::npos)
+        << result.errors;
+    ASSERT_TRUE(fs::is_directory(yrk));
+    EXPECT_EQ(everyEntryOf(yrk), std::vector<std::string>{});
+  }
+}
+
+// The export into another user's folder (mode 0777) in a shared one (mode
+// 1777), where that user's link "export.json" leads to a file in the user's
+// private folder: the export was refused, but the lock of the folder the
+// link leads to was taken first, leaving an empty "qent-folder.lock" in the
+// private folder. The folder of the lock is judged by the rule of the files
+// it guards, before anything is made: no lock file is made anywhere.
+TEST_F(OutputRefusals, TheExportMakesNoLockFileWhereAnotherUsersLinkLeads) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give the link to another user";
+  const fs::path shared = out / "shared";
+  const fs::path theirs = shared / "theirs";
+  const fs::path mine = out / "private";
+  fs::create_directories(theirs);
+  fs::create_directory(mine);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  fs::permissions(theirs, fs::perms::all);
+  fs::permissions(mine, fs::perms::owner_all);
+  ASSERT_EQ(chown(theirs.c_str(), 1002, 1002), 0);
+  const fs::path link = theirs / "export.json";
+  fs::create_symlink(mine / "anything.json", link);
+  ASSERT_EQ(lchown(link.c_str(), 1002, 1002), 0);
+  expectExportsRefused(session(), {{link.string(), (theirs / "export.txt").string(),
+                                    "Cannot write the file \"" + link.string() + "\": the link \"" + link.string() +
+                                        "\" is another user's in a folder anyone may write into, and is not followed"}});
+  EXPECT_EQ(everyEntryOf(mine), std::vector<std::string>{});
+  EXPECT_EQ(everyEntryOf(theirs), std::vector<std::string>{"export.json"});
 }
 #endif
 
@@ -1090,7 +1185,8 @@ TEST_F(OutputRefusals, AFolderPathForACsvOutputFailsTheRun) {
   EXPECT_EQ(run.status, -1) << run.errors;
   const std::string error = "Cannot write the file \"" + output("x/") + "\": Not a directory";
   std::size_t count = 0;
-  for (const std::string& line : qent_test::splitLines(run.errors)) count += line == error ? 1 : 0;
+  for (const std::string& line : qent_test::splitLines(run.errors))
+    count += qent_test::eitherSeparator(line) == qent_test::eitherSeparator(error) ? 1 : 0;
   EXPECT_EQ(count, outputs.size()) << run.errors;
   EXPECT_TRUE(holdsLine(run.errors, "4 output file(s) could not be written")) << run.errors;
   EXPECT_EQ(qent_test::readText(output("x")), "previous rows\n");

@@ -24,6 +24,7 @@
 #include "tests/interface/support/OutputDoubles.h"
 #include "tests/interface/support/OutputSession.h"
 #include "tests/support/CsvReader.h"
+#include "tests/support/PathTexts.h"
 
 namespace fs = std::filesystem;
 
@@ -210,7 +211,8 @@ TEST_F(AttachOutputs, DirectoryPathsAndUnopenableFiles) {
   const auto missing = [this](const std::string& name) {
     return "ERROR Cannot write the file \"" + out(name) + "\": No such file or directory";
   };
-  EXPECT_EQ(log, (std::vector<std::string>{missing("dir/"), missing("dir/"), missing("dir/")}));
+  EXPECT_EQ(qent_test::eitherSeparator(log),
+            qent_test::eitherSeparator(std::vector<std::string>{missing("dir/"), missing("dir/"), missing("dir/")}));
 
   // Files in a folder that does not exist: each is reported with the system's
   // reason, and its subscriber writes nothing; the run goes on.
@@ -220,8 +222,9 @@ TEST_F(AttachOutputs, DirectoryPathsAndUnopenableFiles) {
       "simDataFilePath": "missing/sim.csv", "mgaDataFilePath": "missing/mga.csv",
       "dataPacks": [{"filePath": "missing/p.csv", "fields": [{"type": "time"}]}]})");
   EXPECT_EQ(kinds(), (std::vector<std::string>{"simData", "antenna", "csvPack"}));
-  EXPECT_EQ(log, (std::vector<std::string>{missing("missing/sim.csv"), missing("missing/mga.csv"),
-                                           missing("missing/p.csv")}));
+  EXPECT_EQ(qent_test::eitherSeparator(log),
+            qent_test::eitherSeparator(std::vector<std::string>{missing("missing/sim.csv"), missing("missing/mga.csv"),
+                                                                missing("missing/p.csv")}));
   playRun(plm, kMarch2031, 3, 10, [](int, sims::ISimulationSubscriber::simulationTimestepData_s&) {});
   EXPECT_TRUE(qent_test::takeLog().empty());
   EXPECT_FALSE(fs::exists(out("missing")));

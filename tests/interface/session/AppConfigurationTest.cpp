@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "interface/session/FileUtils.h"
+#include "outputfile/OutputFile.h"
 #include "platform/PathTexts.h"
 #include "tests/interface/session/SessionFileFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -474,6 +475,21 @@ TEST_F(SessionFileTest, ARootThatClimbsThroughAMissingFolderIsTakenAsWindowsReso
   EXPECT_FALSE(fs::exists(root.path() / fs::u8path(u8"Nirgendwo_\u00df")));
 }
 
+// An attitude kernel in a folder that shares its short 8.3 name with the one
+// beside it (wine gives "n2-simout" and "n2-simout2" one), below a folder
+// named outside ASCII: the toolkit reaches its folder through the short form
+// of the folder above and the ASCII names below it, so the session is taken.
+// It was refused before the run ("the short 8.3 form "...\N2-S~ATZ\"
+// reaches another entry"), the folder looked at with the separator it ends
+// with.
+TEST_F(SessionFileTest, AKernelInAFolderThatSharesItsShortNameIsTaken) {
+  const fs::path folder = root.path() / fs::u8path(u8"Kerne_\u00f1") / "kurz";
+  for (const char* name : {"n2-simout", "n2-simout2"}) fs::create_directories(folder / name);
+  const std::string kernel = (folder / "n2-simout2" / "sc.bc").generic_u8string();
+  EXPECT_EQ(read(R"({"outputFiles": {"ckAttitudeFilePath": ")" + kernel + R"("}})"), 0) << logText(log);
+  EXPECT_EQ(qent::toolkitFolderRefusal(kernel), "");
+}
+
 // The outputs' folder is refused when it is missing and when a regular file
 // takes its place: every output of the run would fail after it.
 TEST_F(SessionFileTest, TheOutputsFolderMustBeAFolder) {
@@ -577,7 +593,9 @@ TEST_F(SessionFileTest, OutputPathsAbsoluteByTheSystemsRulesStandAsWritten) {
   const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
   for (std::size_t i = 0; i < 4; ++i) {
     const bool absolute = windows && i < 3;
-    EXPECT_EQ(resolved[i].string(), absolute ? fs::path(written[i]).string() : (root.path() / "out" / written[i]).string())
+    // A relative one is written in its folder's separator ("...\out\plans\att.txt" on Windows).
+    EXPECT_EQ(resolved[i].string(),
+              absolute ? fs::path(written[i]).string() : (root.path() / "out" / fs::path(written[i]).make_preferred()).string())
         << written[i];
   }
   // A drive's current folder joins the outputs folder, as any relative name,

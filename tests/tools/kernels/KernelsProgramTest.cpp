@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -116,6 +118,34 @@ TEST_F(KernelsProgramTest, WritesTheSetIntoAFolderNamedOutsideAscii) {
   std::vector<fs::path> entries;
   for (const auto& entry : fs::directory_iterator(work)) entries.push_back(entry.path().filename());
   EXPECT_EQ(entries, std::vector<fs::path>{fs::u8path(u8"\u00dcbung d\u00e9mo")});
+}
+
+// A kernel folder "n2-simout" beside "n2-simout2", which wine gives the same
+// short 8.3 name, below a folder named outside ASCII: the meta-kernel's
+// PATH_VALUES names the folder with the short form of the name outside ASCII
+// alone, so that it reaches that folder, whichever of the two the shared
+// short name reaches. It listed the shared form ("R:/KERN~MFH/N2-S~ATZ").
+TEST_F(KernelsProgramTest, TheMetaKernelNamesItsFolderWithoutAShortNameItShares) {
+  const fs::path above = work / fs::u8path(u8"Kerne_\u00f1");
+  fs::create_directories(above / "n2-simout2");
+  const ProgramRun run = kernels(u8"\"Kerne_\u00f1/n2-simout\" 2031-03-01T00:00:00 2031-03-02T00:00:00");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::ifstream read(above / "n2-simout" / "qent_synthetic.tm", std::ios::binary);
+  const std::string meta{std::istreambuf_iterator<char>(read), std::istreambuf_iterator<char>()};
+  const std::size_t start = meta.find("PATH_VALUES");
+  ASSERT_NE(start, std::string::npos) << meta;
+  // Its quoted parts up to the ')', each ending with '+' but the last.
+  std::string listed;
+  for (std::size_t at = meta.find('\'', start); at < meta.find(')', start); at = meta.find('\'', at + 1)) {
+    const std::size_t close = meta.find('\'', at + 1);
+    ASSERT_NE(close, std::string::npos) << meta;
+    listed += meta.substr(at + 1, close - at - 1);
+    if (!listed.empty() && listed.back() == '+') listed.pop_back();
+    at = close;
+  }
+  EXPECT_EQ(listed.substr(listed.size() - std::string("/n2-simout").size()), "/n2-simout") << listed;
+  std::error_code failed;
+  EXPECT_TRUE(fs::equivalent(fs::u8path(listed), above / "n2-simout", failed)) << listed;
 }
 
 // A folder in Windows's long form ("\\?\C:\...") or in the device form

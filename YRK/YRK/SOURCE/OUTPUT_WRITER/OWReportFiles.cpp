@@ -91,7 +91,8 @@ constexpr int kVersionsFile = 19;
 // Makes `path` one level deep; an existing directory counts as made.
 bool makeDirectory(const std::string& path) {
   if (YRKCreateDirectory(path.c_str()) != 0) return true;
-  const int error = errno;
+  // A file under the name (EEXIST) is what stands where the folder would be.
+  const int error = errno == EEXIST ? ENOTDIR : errno;
   const char* refusal = YRKLastDirectoryRefusal();
   OWReportMessage("Cannot create the report directory %s: %s", path.c_str(),
                   *refusal != '\0' ? refusal : std::strerror(error));
@@ -127,6 +128,9 @@ bool reportDirectory(const std::string& base, double now, std::string* path, boo
   *own = true;
   if (CRExecDirectoryDefined != 0) {
     const std::string execution = CRExecutionDirectory;
+    // No execution folder named: the reports go into `base` itself, judged
+    // and named as that folder, not as an empty name below it ("yrk/").
+    if (execution.empty()) return true;
     if (YRKCheckIfAbsPath(execution.c_str())) {
       *path = execution;
       return true;

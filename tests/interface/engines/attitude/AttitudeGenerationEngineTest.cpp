@@ -13,6 +13,7 @@
 #include "interface/engines/attitude/HixInterface.h"
 #include "outputfile/FolderLock.h"
 #include "outputfile/OutputFile.h"
+#include "platform/PathTexts.h"
 #include "platform/Utf8Paths.h"
 #include "tests/interface/engines/attitude/AttitudeSession.h"
 #include "tests/interface/engines/attitude/FieldOfViewEvents.h"
@@ -123,6 +124,33 @@ TEST_F(AttitudeEngine, AKernelThatIsNotThereIsNamedMissingWhateverItsName) {
     ktotal_c("ALL", &count);
     EXPECT_EQ(count, 1);
   }
+}
+
+// A kernel in a folder "Kerne_ñ_8" whose short 8.3 name the volume gave
+// "Kerne_ñ_364" too (as wine does), where it reaches that other folder:
+// the load is refused with that reason. It was refused as a path that
+// "holds letters outside ASCII and has no short 8.3 form", which it has.
+TEST_F(AttitudeEngine, AKernelWhoseShortNameReachesAnotherFolderIsRefusedForThat) {
+  if (qent::platform::kPathRules != qent::platform::PathRules::windows) GTEST_SKIP() << "Windows's short names";
+  // Joined as texts: the standard's path widens a narrow text byte by byte on Windows.
+  const fs::path reached = qent::platform::pathFromUtf8(session.path("") + u8"Kerne_\u00f1_364");
+  const fs::path other = qent::platform::pathFromUtf8(session.path("") + u8"Kerne_\u00f1_8");
+  for (const fs::path& folder : {reached, other}) {
+    fs::create_directory(folder);
+    fs::copy_file(session.kernels.frames, folder / "k.tf");
+  }
+  const std::string kernel = qent::platform::utf8FromPath(other / "k.tf");
+  kclear_c();
+  AttitudeGenerationEngine bare(session.handler);
+  const std::vector<fs::path> kernels = {session.kernels.leapSeconds, other / "k.tf"};
+  EXPECT_EQ(bare.init(session.path("attitude/hix_config.xml"), "", "", "", kernels, ""), -1);
+  const auto records = ReportHandler::getErrorJson();
+  ASSERT_GE(records.size(), 2u);
+  const std::string text = records[records.size() - 2]["text"].get<std::string>();
+  EXPECT_EQ(text.rfind("Cannot load SPICE kernel " + kernel + ": the SPICE toolkit cannot open its path, the short 8.3 form \"", 0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("\" reaches another entry, which the volume gave the same short name"), std::string::npos) << text;
 }
 
 // The session loads its kernel list (the meta-kernel, then the attitude

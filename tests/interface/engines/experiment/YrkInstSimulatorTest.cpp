@@ -30,6 +30,7 @@
 #include "tests/interface/support/LogRecords.h"
 #include "tests/interface/engines/experiment/TwoEngineSession.h"
 #include "tests/support/Fifo.h"
+#include "tests/support/PathTexts.h"
 #include "tests/support/TextFiles.h"
 
 namespace {
@@ -202,7 +203,8 @@ TEST_F(FacadeSession, EachLoaderFailureStopsTheInitialisationWithItsMessages) {
     EXPECT_EQ(create(), -1) << c.files.config;
     const Lines log = takeLog();
     ASSERT_GE(log.size(), c.expected.size());
-    EXPECT_EQ(Lines(log.end() - static_cast<long>(c.expected.size()), log.end()), c.expected)
+    EXPECT_EQ(qent_test::eitherSeparator(Lines(log.end() - static_cast<long>(c.expected.size()), log.end())),
+              qent_test::eitherSeparator(c.expected))
         << ::testing::PrintToString(log);
     EXPECT_FALSE(contains(log, "INFO YRK initialization completed"));
     plm.reset();

@@ -178,12 +178,16 @@ TEST_F(FileUtilsTest, AReportFolderAnotherUserMadeFirstIsRefusedByName) {
   }
   fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
   ASSERT_EQ(::chown(team.c_str(), 1002, 1002), 0);
-  errno = 0;
-  EXPECT_EQ(YRKCreateDirectory((shared / "yrk").c_str()), 0);
-  EXPECT_EQ(errno, EPERM);
-  EXPECT_EQ(std::string(YRKLastDirectoryRefusal()), "the folder \"" + (shared / "yrk").string() +
-                                                        "\" is another user's (uid 1002), made in a folder others may "
-                                                        "write into, and is not entered");
+  // Named with a separator or a "." at its end, it is the same folder.
+  for (const char* ending : {"", "/", "/.", "//./"}) {
+    SCOPED_TRACE(ending);
+    errno = 0;
+    EXPECT_EQ(YRKCreateDirectory(((shared / "yrk").string() + ending).c_str()), 0);
+    EXPECT_EQ(errno, EPERM);
+    EXPECT_EQ(std::string(YRKLastDirectoryRefusal()), "the folder \"" + (shared / "yrk").string() +
+                                                          "\" is another user's (uid 1002), made in a folder others "
+                                                          "may write into, and is not entered");
+  }
   EXPECT_EQ(YRKCreateDirectory((team / "yrk").c_str()), 1) << YRKLastDirectoryRefusal();
   EXPECT_EQ(YRKCreateDirectory((team / "yrk/run").c_str()), 1) << YRKLastDirectoryRefusal();
 }
