@@ -573,16 +573,55 @@ void checkTemporaries(Recorded& group, const platform::Folder& folder) {
   }
 }
 
+// Whether `name` is one of the names the group's outputs give.
+bool namedByGroup(const Recorded& group, const std::string& name) {
+  return std::any_of(group.outputs.begin(), group.outputs.end(), [&name](const RecordedOutput& output) {
+    return output.destination == name || output.temporary == name || output.kept == name;
+  });
+}
+
+// The second names of old files that earlier writers of the folder left,
+// killed after they made them and before their record was in place: the
+// entries of a temporary's form of one of the group's destinations that the
+// group does not name, each the running user's regular file. A second name
+// is made only by a writer that holds the folder's lock alone, so while this
+// process holds it so none of them is a live writer's; otherwise none is
+// counted. `secondNamesOf` then tells how many of them are names of the
+// entry `entry`.
+class LeftSecondNames {
+public:
+  LeftSecondNames(const Recorded& group, const platform::Folder& opened, const std::string& folder) : opened_(opened) {
+    if (!holdsFolderExclusively(folder)) return;
+    for (const std::string& entry : opened.entries()) {
+      const bool ofDestination =
+          std::any_of(group.outputs.begin(), group.outputs.end(),
+                      [&entry](const RecordedOutput& output) { return temporaryOf(entry, output.destination); });
+      if (ofDestination && !namedByGroup(group, entry) && foreignEntry(opened, entry, ~0ULL).empty())
+        names_.push_back(entry);
+    }
+  }
+  unsigned long long secondNamesOf(const std::string& entry) const {
+    return static_cast<unsigned long long>(std::count_if(
+        names_.begin(), names_.end(), [&](const std::string& name) { return namesOneFile(opened_, name, entry); }));
+  }
+
+private:
+  const platform::Folder& opened_;
+  std::vector<std::string> names_;
+};
+
 // The record, its temporaries and its second names must be the running
 // user's own regular files with one name each (a second name of an old
-// file shares it with the destination until the rename), and nothing it
-// renames or removes another user's file or a file the run reads: a user
-// who may write into the folder (a shared one, mode 1777) could otherwise
-// have another's run put their file in place of one of that user's, remove
-// it, or change the run's inputs.
+// file shares it with the destination until the rename; the second names
+// killed writers left of it, LeftSecondNames, are no other file), and
+// nothing it renames or removes another user's file or a file the run
+// reads: a user who may write into the folder (a shared one, mode 1777)
+// could otherwise have another's run put their file in place of one of
+// that user's, remove it, or change the run's inputs.
 void checkOwnership(Recorded& group, const platform::Folder& opened, const std::string& folder, const std::string& name) {
   const std::string own = foreignEntry(opened, name, 1);
   if (!own.empty()) distrust(group, own);
+  const LeftSecondNames left(group, opened, folder);
   std::vector<FileLocation> read;
   for (const std::string& file : FilesRead::all()) read.push_back(locate(outputDestination(file)));
   for (const RecordedOutput& output : group.outputs) {
@@ -592,8 +631,10 @@ void checkOwnership(Recorded& group, const platform::Folder& opened, const std::
     const std::string temporary = output.nameTaken ? std::string() : output.temporary;
     const std::string refusals[] = {
         foreignEntry(opened, output.destination, ~0ULL),
-        temporary.empty() ? std::string() : foreignEntry(opened, temporary, output.oldUnderTemporary ? 2 : 1),
-        output.kept.empty() ? std::string() : foreignEntry(opened, output.kept, keptShared ? 2 : 1)};
+        temporary.empty() ? std::string()
+                          : foreignEntry(opened, temporary, (output.oldUnderTemporary ? 2 : 1) + left.secondNamesOf(temporary)),
+        output.kept.empty() ? std::string()
+                            : foreignEntry(opened, output.kept, (keptShared ? 2 : 1) + left.secondNamesOf(output.kept))};
     for (const std::string& refusal : refusals) {
       if (!refusal.empty()) distrust(group, refusal);
     }

@@ -436,6 +436,54 @@ TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
   EXPECT_EQ(finisherReached, kFinisherCalls) << shape().title;
 }
 
+// A group stopped at the N-th call of each kind of its writer, then a
+// second writer of it stopped at the M-th call of each kind it makes (among
+// them one killed past its point after the first left the old files'
+// second names, its record never in place): the next finisher, which holds
+// the folders as a loader that finds a record holds them, finishes or takes
+// back what the second left, whole (old, the first's or the second's), and
+// the next writer puts its own group in place. Each state the first stop
+// leaves, and each the second leaves, is tried once; groups over old files
+// alone, since without them no writer leaves a second name.
+TEST_P(StoppedGroupTest, AGroupKilledTwiceIsWholeAtItsNextUse) {
+  if (!GetParam().oldFiles) GTEST_SKIP() << "no old file, no second name";
+  std::set<std::string> firstStates;
+  std::set<std::string> secondStates;
+  for (const char* kind : qent_test::kCallNames) {
+    for (int n = 1; n <= kCallsBound; ++n) {
+      std::string lost;
+      const std::string first = callAt(kind, n);
+      if (stopped(Stop::kill, first, 0, lost).status != qent_test::kStoppedStatus) break;
+      if (!firstStates.insert(state()).second) continue;
+      bool fresh = true;  // the folders as the first stop left them
+      for (const char* secondKind : qent_test::kCallNames) {
+        for (int m = 1; m <= kCallsBound; ++m) {
+          const std::string when = std::string(shape().title) + ", stopped at " + describe(kind, n) +
+                                   ", then its second writer at " + describe(secondKind, m);
+          if (!fresh) stopped(Stop::kill, first, 0, lost);
+          fresh = false;
+          const qent_test::ProgramRun second = write("--stop-at " + callAt(secondKind, m), "newer ");
+          if (second.status != qent_test::kStoppedStatus) {
+            EXPECT_EQ(second.status, 0) << when << " (not reached)\n" << second.err;
+            EXPECT_TRUE(isWhole(Expected::newGroup, "newer ")) << when << " (not reached)";
+            break;
+          }
+          if (!secondStates.insert(state()).second) continue;
+          const qent_test::ProgramRun finisher = write("--finish", "unused ");
+          EXPECT_EQ(finisher.status, 0) << when << ", then finished\n" << finisher.err;
+          EXPECT_TRUE(isWhole(Expected::oldGroup, "") || isWhole(Expected::newGroup, "new ") ||
+                      isWhole(Expected::newGroup, "newer "))
+              << when << ", then finished: the group is mixed\n" << finisher.err;
+          const qent_test::ProgramRun next = write("", "newest ");
+          ASSERT_EQ(next.status, 0) << when << ", then written again\n" << next.err;
+          expectWhole(Expected::newGroup, "newest ", Beside::unrecorded, when + ", then written again");
+        }
+      }
+    }
+  }
+  EXPECT_GT(secondStates.size(), firstStates.size()) << shape().title;
+}
+
 // The N-th call of each kind fails with EIO, for every N the run reaches:
 // the run fails naming the reason, the old group in place, or the new one
 // when the group was in place already and the run says so (a folder that
