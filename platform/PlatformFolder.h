@@ -177,8 +177,9 @@ public:
   // The file `entry` given the name `to` in the folder `into` (on the same
   // volume) in place of its own, never replacing an entry there (EEXIST): a
   // hard link and the old name removed, or where the file system has none a
-  // rename to a name seen free. A step of a file's writing before any group
-  // commit begins: no call observer is asked.
+  // rename to a name seen free. The call observer is asked before the move
+  // (`move`) and before the removal of the old name that follows its link
+  // (`remove`), so that a stop between the two is tried.
   int moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const;
 
   // What the entry `entry` is, a link not followed (status: neither regular

@@ -178,12 +178,16 @@ std::string describe(const char* kind, int n) { return std::string(kind) + " " +
 std::string callAt(const char* kind, int n) { return std::string(kind) + ":" + std::to_string(n); }
 
 // The kinds of calls every group makes; a link (its old file's second name)
+// and a mode change (the old file's permission bits given to the new one)
 // only for an output that replaces one, a move only for a handed output
 // (out of the folder its writer wrote it in), and a read only where a
 // group is left to finish (AGroupAKillLeftIsWholeWhateverItsFinishersReadsAndLocksDo).
 std::set<std::string> kindsMade(const Shape& shape, bool oldFiles) {
   std::set<std::string> kinds(std::begin(qent_test::kCallNames), std::end(qent_test::kCallNames));
-  if (!oldFiles) kinds.erase("link");
+  if (!oldFiles) {
+    kinds.erase("link");
+    kinds.erase("mode");
+  }
   if (std::none_of(shape.members.begin(), shape.members.end(), [](const Member& member) { return member.handed; }))
     kinds.erase("move");
   kinds.erase("read");
@@ -273,6 +277,7 @@ protected:
   // its own in place.
   void expectEveryStopWhole(Stop stop) const {
     std::set<std::string> reached;
+    bool movedHalfway = false;
     for (const char* kind : qent_test::kCallNames) {
       for (int n = 1; n <= kCallsBound; ++n) {
         const std::string point = std::string(shape().title) + ", stopped at " + describe(kind, n) +
@@ -287,6 +292,7 @@ protected:
         ASSERT_EQ(run.status, qent_test::kStoppedStatus) << point << "\n" << run.err;
         ASSERT_NE(run.err.find("stopped at " + describe(kind, n)), std::string::npos) << point << "\n" << run.err;
         reached.insert(kind);
+        movedHalfway = movedHalfway || (std::string(kind) == "remove" && handedUnderTwoNames());
         const int renames = renamesBeforeStop(run.err);
         ASSERT_GE(renames, 0) << point << "\n" << run.err;
         const bool pointPassed = renames >= shape().folders;
@@ -315,7 +321,31 @@ protected:
       }
     }
     EXPECT_EQ(reached, kindsMade(shape(), GetParam().oldFiles)) << shape().title;
+    const bool handed =
+        std::any_of(shape().members.begin(), shape().members.end(), [](const Member& member) { return member.handed; });
+    // (After a power loss the disk may hold the file's bytes or not.)
+    if (stop == Stop::kill) {
+      EXPECT_EQ(movedHalfway, handed) << shape().title << ": a stop between a move's link and its removal";
+    }
     if (stop == Stop::powerLoss) expectWholeAfterPowerLossAtTheEnd();
+  }
+
+  // Whether a handed output's new file is under two names, the temporary's
+  // among them: a move out of its writer's folder stopped between its link
+  // and the removal of the name it had.
+  bool handedUnderTwoNames() const {
+    for (const Member& member : shape().members) {
+      if (!member.handed) continue;
+      const fs::path folder = dir.path() / member.folder;
+      for (const std::string& name : qent_test::folderNames(folder.string())) {
+        const fs::path file = folder / name;
+        if (name.rfind(std::string(member.name) + ".", 0) == 0 && endsWith(name, ".partial") &&
+            fs::is_regular_file(file) && fs::hard_link_count(file) == 2 &&
+            qent_test::readText(file.string()) == std::string("new ") + member.name)
+          return true;
+      }
+    }
+    return false;
   }
 
   // The power lost once the run has put the group in place: whatever names
@@ -386,9 +416,9 @@ TEST_P(StoppedGroupTest, AGroupFinishedByAWriterWhosePowerIsLostLeavesNoOldFileB
 // of the old file's name among them): the next use finishes the group whole,
 // never stuck, as the writer's kill decided (new once past its point), and
 // leaves nothing beside it but what a kill before the point leaves.
-// The kinds of calls a finisher makes: it flushes, renames and removes,
-// never creates, writes or links.
-const std::set<std::string> kFinisherCalls = {"flushFile", "flushFolder", "rename", "remove"};
+// The kinds of calls a finisher makes: it opens, flushes, renames, removes
+// and closes, never creates, writes or links.
+const std::set<std::string> kFinisherCalls = {"open", "flushFile", "flushFolder", "rename", "remove", "close"};
 
 TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
   std::set<std::string> finisherReached;
@@ -405,10 +435,11 @@ TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
       const Beside beside = pointPassed ? Beside::nothing : Beside::unrecorded;
       // Without a record (under any of its names) there is nothing to
       // finish, and a finisher makes none of its calls: the writer's
-      // temporaries stay, unrecorded.
+      // temporaries stay, unrecorded, or the group is done (a stop at the
+      // close of its last lock).
       if (!holdsRecord()) {
         EXPECT_EQ(write("--finish", "newer ").status, 0) << point;
-        expectWhole(Expected::oldGroup, "new ", Beside::unrecorded, point + ", then finished");
+        expectWhole(expected, "new ", beside, point + ", then finished");
         continue;
       }
       // A state an earlier stop left is tried once.
@@ -444,19 +475,24 @@ TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
 // back what the second left, whole (old, the first's or the second's), and
 // the next writer puts its own group in place. Each state the first stop
 // leaves, and each the second leaves, is tried once; groups over old files
-// alone, since without them no writer leaves a second name.
+// alone, since without them no writer leaves a second name. Each writer is
+// stopped at the calls that change a name or a byte: a kill at any other
+// (an open, a flush, a lock, a read, a close) leaves what a kill at the
+// next of these leaves.
+const char* const kChangingCalls[] = {"create", "write", "link", "move", "rename", "remove"};
+
 TEST_P(StoppedGroupTest, AGroupKilledTwiceIsWholeAtItsNextUse) {
   if (!GetParam().oldFiles) GTEST_SKIP() << "no old file, no second name";
   std::set<std::string> firstStates;
   std::set<std::string> secondStates;
-  for (const char* kind : qent_test::kCallNames) {
+  for (const char* kind : kChangingCalls) {
     for (int n = 1; n <= kCallsBound; ++n) {
       std::string lost;
       const std::string first = callAt(kind, n);
       if (stopped(Stop::kill, first, 0, lost).status != qent_test::kStoppedStatus) break;
       if (!firstStates.insert(state()).second) continue;
       bool fresh = true;  // the folders as the first stop left them
-      for (const char* secondKind : qent_test::kCallNames) {
+      for (const char* secondKind : kChangingCalls) {
         for (int m = 1; m <= kCallsBound; ++m) {
           const std::string when = std::string(shape().title) + ", stopped at " + describe(kind, n) +
                                    ", then its second writer at " + describe(secondKind, m);
