@@ -174,6 +174,11 @@ public:
   int setMode(unsigned mode) const;
   // Removes the empty folder `entry`.
   int removeFolder(const std::string& entry) const;
+  // The folder opened locked for this open alone, without waiting, as
+  // lockWithoutWaiting locks a file (Locks.h; EWOULDBLOCK while another
+  // open holds a lock that conflicts): POSIX flock of its descriptor. Windows
+  // locks no folder (EINVAL); its folder is held where it is while open.
+  int lock(bool exclusive) const;
   // The file `entry` given the name `to` in the folder `into` (on the same
   // volume) in place of its own, never replacing an entry there (EEXIST): a
   // hard link and the old name removed, or where the file system has none a

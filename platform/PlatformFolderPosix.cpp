@@ -16,6 +16,7 @@
 
 #include "platform/CallObserver.h"
 #include "platform/Files.h"
+#include "platform/Locks.h"
 #include "platform/PlatformDescriptors.h"
 #include "platform/PlatformFolder.h"
 #include "platform/PlatformPosixCalls.h"
@@ -377,6 +378,11 @@ int Folder::setMode(unsigned mode) const {
   if (!isOpen()) return closedWith(-1, EBADF);
   if (detail::callRefused(Call::mode, name_)) return -1;
   return ::fchmod(static_cast<int>(handle_), static_cast<mode_t>(mode));
+}
+
+int Folder::lock(bool exclusive) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  return lockWithoutWaiting(static_cast<int>(handle_), exclusive);
 }
 
 int Folder::removeFolder(const std::string& entry) const {

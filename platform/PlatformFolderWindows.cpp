@@ -142,6 +142,12 @@ int Folder::setMode(unsigned) const {
   return detail::callRefused(Call::mode, name_) ? -1 : 0;
 }
 
+int Folder::lock(bool) const {
+  if (!isOpen()) return unopened();
+  errno = EINVAL;
+  return -1;
+}
+
 int Folder::removeFolder(const std::string& entry) const {
   if (!isOpen()) return unopened();
   if (detail::callRefused(Call::remove, pathOf(entry))) return -1;

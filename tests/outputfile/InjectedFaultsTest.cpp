@@ -8,9 +8,14 @@
 // kill as after a power loss; a run that fails reports it and leaves the
 // group whole.
 #include "outputfile/CommitRecord.h"
+#include "outputfile/OutputFile.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -473,7 +478,8 @@ TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
 // second names, its record never in place): the next finisher, which holds
 // the folders as a loader that finds a record holds them, finishes or takes
 // back what the second left, whole (old, the first's or the second's), and
-// the next writer puts its own group in place. Each state the first stop
+// the next writer puts its own group in place, removing what the killed
+// runs left, nothing beside it. Each state the first stop
 // leaves, and each the second leaves, is tried once; groups over old files
 // alone, since without them no writer leaves a second name. Each writer is
 // stopped at the calls that change a name or a byte: a kill at any other
@@ -512,7 +518,8 @@ TEST_P(StoppedGroupTest, AGroupKilledTwiceIsWholeAtItsNextUse) {
               << when << ", then finished: the group is mixed\n" << finisher.err;
           const qent_test::ProgramRun next = write("", "newest ");
           ASSERT_EQ(next.status, 0) << when << ", then written again\n" << next.err;
-          expectWhole(Expected::newGroup, "newest ", Beside::unrecorded, when + ", then written again");
+          // What both killed runs left, removed: nothing beside.
+          expectWhole(Expected::newGroup, "newest ", Beside::nothing, when + ", then written again");
         }
       }
     }
@@ -629,6 +636,99 @@ TEST_P(InjectedFaultsTest, AGroupAKillLeftIsWholeWhateverItsFinishersReadsAndLoc
   const qent_test::ProgramRun cut = write("--short-reads", "newer ");
   EXPECT_EQ(cut.status, 0) << shape().title << ", every read cut short\n" << cut.err;
   expectWhole(Expected::newGroup, "newer ", Beside::nothing, shape().title + std::string(", every read cut short"));
+}
+
+// Windows locks no folder: nobody can tell a writer's folder a killed run
+// left from a live one's.
+#if defined(_WIN32)
+constexpr bool kFoldersUnlocked = true;
+#else
+constexpr bool kFoldersUnlocked = false;
+#endif
+
+// The names in the group's folders, each with its folder.
+std::set<std::string> namesIn(const fs::path& root, const Shape& shape) {
+  std::set<std::string> names;
+  for (const Member& member : shape.members) {
+    for (const std::string& name : qent_test::folderNames((root / member.folder).string()))
+      names.insert(std::string(member.folder) + "/" + name);
+  }
+  return names;
+}
+
+// Three writers of the group killed before its commit's point (one as it
+// gives the old files their second names, one as it writes, one as it moves
+// a handed file out of its writer's folder, each stop the group reaches),
+// then the group written by the next writer, which holds its folders alone:
+// it removes what the killed runs left (their temporaries, second names and
+// writers' folders, each named), and leaves what is not theirs: the
+// temporary and the writer's folder of a live run (this process's outputs
+// not committed yet, which it then commits whole), another user's file and
+// a file of the user's under a temporary's name, and a user's files of
+// another form. (Without, each kill left its files for good.) Windows locks
+// no folder: a writer's folder stays there.
+TEST_P(InjectedFaultsTest, ALaterWriterRemovesWhatKilledRunsLeftAndNothingElse) {
+  reset();
+  const std::set<std::string> kinds = kindsMade(shape(), GetParam().oldFiles);
+  for (const char* stop : {"link:2", "write:2", "move:1"}) {
+    if (kinds.count(std::string(stop).substr(0, std::string(stop).find(':'))) == 0) continue;
+    const qent_test::ProgramRun run = write(std::string("--stop-at ") + stop, "new ");
+    ASSERT_EQ(run.status, qent_test::kStoppedStatus) << stop << "\n" << run.err;
+  }
+  const std::set<std::string> killed = namesIn(dir.path(), shape());
+  // What is no killed run's: a user's files of other forms, another user's
+  // file under a temporary's name.
+  const Member& first = shape().members.front();
+  const fs::path folder = dir.path() / first.folder;
+  qent_test::writeText((folder / "notes.partial").string(), "the user's");
+  qent_test::writeText((folder / (std::string(first.name) + ".partial")).string(), "the user's");
+  const std::string foreign = (folder / (std::string(first.name) + ".zzzzzz.partial")).string();
+  qent_test::writeText(foreign, "another user's");
+#if !defined(_WIN32)
+  const bool foreignOwned = ::geteuid() == 0 && ::chown(foreign.c_str(), 1002, 1002) == 0;
+#else
+  const bool foreignOwned = false;
+#endif
+  if (!foreignOwned) fs::remove(foreign);
+  // A live run's outputs, not committed yet.
+  const std::set<std::string> before = namesIn(dir.path(), shape());
+  qent::OutputFile live(path(first), nullptr);
+  live.stream() << "live " << first.name;
+  ASSERT_TRUE(live.flush());
+  const Member& last = shape().members.back();
+  qent::HandedOutputFile handed(path(last), nullptr);
+  ASSERT_FALSE(handed.writeName().empty());
+  std::set<std::string> kept = namesIn(dir.path(), shape());
+  ASSERT_EQ(kept.size(), before.size() + 2) << shape().title;
+
+  const qent_test::ProgramRun next = write("", "newer ");
+  ASSERT_EQ(next.status, 0) << shape().title << "\n" << next.err;
+  expectWhole(Expected::newGroup, "newer ", Beside::unrecorded, shape().title + std::string(", written again"));
+  std::set<std::string> removed;
+  for (const std::string& name : killed) {
+    const bool output = std::any_of(shape().members.begin(), shape().members.end(), [&name](const Member& member) {
+      return name == std::string(member.folder) + "/" + member.name;
+    });
+    if (output || endsWith(name, "/qent-folder.lock") || (fs::is_directory(dir.path() / name) && kFoldersUnlocked)) continue;
+    removed.insert(name);
+    kept.erase(name);
+    EXPECT_NE(next.err.find("\"" + (dir.path() / name).string() + "\", left by a run that ended before it was done with it, was removed"),
+              std::string::npos)
+        << shape().title << ": " << name << "\n" << next.err;
+  }
+  EXPECT_FALSE(removed.empty()) << shape().title;
+  for (const Member& member : shape().members) kept.insert(std::string(member.folder) + "/" + member.name);
+  EXPECT_EQ(namesIn(dir.path(), shape()), kept) << shape().title;
+  if (foreignOwned) {
+    EXPECT_EQ(qent_test::readText(foreign), "another user's") << shape().title;
+  }
+
+  // The live run's outputs are whole.
+  ASSERT_TRUE(live.commit()) << shape().title;
+  EXPECT_EQ(qent_test::readText(path(first)), std::string("live ") + first.name) << shape().title;
+  qent_test::writeText(handed.writeName(), "handed");
+  ASSERT_TRUE(handed.publish()) << shape().title;
+  EXPECT_EQ(qent_test::readText(path(last)), "handed") << shape().title;
 }
 
 // The records' temporaries in the group's folders that hold nothing: what a

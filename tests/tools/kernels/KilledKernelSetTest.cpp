@@ -195,7 +195,7 @@ TEST_F(KilledKernelSetTest, ASetWhoseFinisherIsKilledInTurnIsFinishedWholeByItsN
 // next run killed at its 4th rename (its record and three kernels in
 // place, the old kernels under three names, two of them second names).
 // A session's load finishes the set whole and new, and the tool's next run
-// writes it whole. (Taking the first run's second names for other files,
+// writes it whole, removing what the killed runs left. (Taking the first run's second names for other files,
 // every load and every run of the tool refused the set, left mixed.)
 TEST_F(KilledKernelSetTest, ASetKilledTwiceAfterTheFirstKeptItsOldKernelsIsFinishedByItsNextUse) {
   resetSet();
@@ -209,9 +209,8 @@ TEST_F(KilledKernelSetTest, ASetKilledTwiceAfterTheFirstKeptItsOldKernelsIsFinis
     EXPECT_EQ(qent_test::readText(file(name.c_str())), bytes) << name << " is not the new set's";
   }
   ASSERT_EQ(run("set", kNewPeriod).status, 0) << qent_test::readText((dir.path() / "err.txt").string());
-  for (const auto& [name, bytes] : newSet) {
-    EXPECT_EQ(qent_test::readText(file(name.c_str())), bytes) << name << " is not the new set's";
-  }
+  // What both killed runs left, removed.
+  EXPECT_TRUE(filesOf(dir.path() / "set") == newSet) << "a mixed set, or files left beside it";
 }
 
 // A set whose commit another process still holds is not loaded: the load
