@@ -540,9 +540,13 @@ struct StagedOutput {
     if (used >= 0) platform::closeLocked(used);
     used = -1;
   }
-  // Removes the file `file` (a path) of the folder, when there is one.
-  void removeFromFolder(const std::string& file) const {
-    if (!file.empty()) folder.remove(platform::entryName(file));
+  // Removes the file `file` (a path) of the folder, when there is one; the
+  // temporary let go first (a system that keeps a removed file's name while
+  // it is open, wine's, would keep it while the output lives).
+  void removeFromFolder(const std::string& file) {
+    if (file.empty()) return;
+    if (file == temporary) letTemporaryGo();
+    folder.remove(platform::entryName(file));
   }
   // The move itself, nothing removed on failure; 0, or the error number.
   virtual int moveInPlace() = 0;
