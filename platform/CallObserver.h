@@ -30,8 +30,8 @@ namespace qent::platform {
 // giveOwnership; the members of an opened folder (PlatformFolder.h) as the
 // calls they stand for. Each is reported once per call, before the system
 // is asked; a call made of two (a move's link, then the removal of the old
-// name; a removal by way of its aside name, then the removal of that name)
-// reports its second too (`remove`), so that a stop between them is tried.
+// name) reports its second too (`remove`), so that a stop between them is
+// tried.
 enum class Call { create, write, flushFile, flushFolder, rename, link, remove, identity, read, lock, move, open, close, mode };
 class CallObserver {
 public:

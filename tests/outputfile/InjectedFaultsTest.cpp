@@ -35,6 +35,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Windows keeps no permission bits (its lock file is given the owner's at
+// every take), moves a file in one call, and locks no folder: nobody can
+// tell a writer's folder a killed run left from a live one's there.
+#if defined(_WIN32)
+constexpr bool kModeSetWithoutOldFiles = true;
+constexpr bool kMovesInTwoCalls = false;
+constexpr bool kFoldersUnlocked = true;
+#else
+constexpr bool kModeSetWithoutOldFiles = false;
+constexpr bool kMovesInTwoCalls = true;
+constexpr bool kFoldersUnlocked = false;
+#endif
+
 // No kind of call is made this often by a group of three.
 constexpr int kCallsBound = 200;
 
@@ -183,15 +196,16 @@ std::string describe(const char* kind, int n) { return std::string(kind) + " " +
 std::string callAt(const char* kind, int n) { return std::string(kind) + ":" + std::to_string(n); }
 
 // The kinds of calls every group makes; a link (its old file's second name)
-// and a mode change (the old file's permission bits given to the new one)
-// only for an output that replaces one, a move only for a handed output
+// only for an output that replaces one, and so a mode change (the old
+// file's permission bits given to the new one) where the lock file keeps
+// the owner's bits, a move only for a handed output
 // (out of the folder its writer wrote it in), and a read only where a
 // group is left to finish (AGroupAKillLeftIsWholeWhateverItsFinishersReadsAndLocksDo).
 std::set<std::string> kindsMade(const Shape& shape, bool oldFiles) {
   std::set<std::string> kinds(std::begin(qent_test::kCallNames), std::end(qent_test::kCallNames));
   if (!oldFiles) {
     kinds.erase("link");
-    kinds.erase("mode");
+    if (!kModeSetWithoutOldFiles) kinds.erase("mode");
   }
   if (std::none_of(shape.members.begin(), shape.members.end(), [](const Member& member) { return member.handed; }))
     kinds.erase("move");
@@ -330,7 +344,8 @@ protected:
         std::any_of(shape().members.begin(), shape().members.end(), [](const Member& member) { return member.handed; });
     // (After a power loss the disk may hold the file's bytes or not.)
     if (stop == Stop::kill) {
-      EXPECT_EQ(movedHalfway, handed) << shape().title << ": a stop between a move's link and its removal";
+      EXPECT_EQ(movedHalfway, handed && kMovesInTwoCalls)
+          << shape().title << ": a stop between a move's link and its removal";
     }
     if (stop == Stop::powerLoss) expectWholeAfterPowerLossAtTheEnd();
   }
@@ -637,14 +652,6 @@ TEST_P(InjectedFaultsTest, AGroupAKillLeftIsWholeWhateverItsFinishersReadsAndLoc
   EXPECT_EQ(cut.status, 0) << shape().title << ", every read cut short\n" << cut.err;
   expectWhole(Expected::newGroup, "newer ", Beside::nothing, shape().title + std::string(", every read cut short"));
 }
-
-// Windows locks no folder: nobody can tell a writer's folder a killed run
-// left from a live one's.
-#if defined(_WIN32)
-constexpr bool kFoldersUnlocked = true;
-#else
-constexpr bool kFoldersUnlocked = false;
-#endif
 
 // The names in the group's folders, each with its folder.
 std::set<std::string> namesIn(const fs::path& root, const Shape& shape) {
