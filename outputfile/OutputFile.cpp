@@ -216,14 +216,14 @@ int createTemporary(const platform::Folder& folder, const std::string& base, std
     if (descriptor < 0) break;
     const int error = holdAsUsed(folder, entry, used);
     if (error == 0) return descriptor;
-    // Its own file goes, whoever holds it: a run that took it for a killed
-    // run's removes it too.
+    // Its own file goes, closed first (Windows removes no file open without
+    // a share of deletion), whoever holds it: a run that took it for a
+    // killed run's removes it too.
     platform::FileIdentity created;
-    platform::FileIdentity named;
-    if (platform::identityOfDescriptor(descriptor, created) && folder.identity(entry, named) &&
-        sameIdentity(created, named))
-      folder.remove(entry);
+    const bool identified = platform::identityOfDescriptor(descriptor, created);
     platform::closeFile(descriptor);
+    platform::FileIdentity named;
+    if (identified && folder.identity(entry, named) && sameIdentity(created, named)) folder.remove(entry);
     if (error != EWOULDBLOCK) {
       errno = error;
       break;
@@ -813,6 +813,8 @@ struct HandedOutputFile::State : StagedOutput {
       error = ownFolder.moveWithoutReplacing(written, folder, platform::entryName(temporary)) == 0 ? 0 : errno;
     }
     if (error != 0) {
+      // Let go before its removal with the folder (see removeFromFolder).
+      letTemporaryGo();
       temporary.clear();
       fail(error);
       dropOwnFolder();

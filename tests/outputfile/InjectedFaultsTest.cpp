@@ -37,15 +37,19 @@ namespace fs = std::filesystem;
 
 // Windows keeps no permission bits (its lock file is given the owner's at
 // every take), moves a file in one call, and locks no folder: nobody can
-// tell a writer's folder a killed run left from a live one's there.
+// tell a writer's folder a killed run left from a live one's there. Its
+// processes, under wine, cost ten times more: a group killed twice is
+// tried in one shape there.
 #if defined(_WIN32)
 constexpr bool kModeSetWithoutOldFiles = true;
 constexpr bool kMovesInTwoCalls = false;
 constexpr bool kFoldersUnlocked = true;
+constexpr bool kOneGroupKilledTwice = true;
 #else
 constexpr bool kModeSetWithoutOldFiles = false;
 constexpr bool kMovesInTwoCalls = true;
 constexpr bool kFoldersUnlocked = false;
+constexpr bool kOneGroupKilledTwice = false;
 #endif
 
 // No kind of call is made this often by a group of three.
@@ -504,6 +508,7 @@ const char* const kChangingCalls[] = {"create", "write", "link", "move", "rename
 
 TEST_P(StoppedGroupTest, AGroupKilledTwiceIsWholeAtItsNextUse) {
   if (!GetParam().oldFiles) GTEST_SKIP() << "no old file, no second name";
+  if (kOneGroupKilledTwice && GetParam().name != kCases.front().name) GTEST_SKIP() << "one group on Windows";
   std::set<std::string> firstStates;
   std::set<std::string> secondStates;
   for (const char* kind : kChangingCalls) {
@@ -719,7 +724,7 @@ TEST_P(InjectedFaultsTest, ALaterWriterRemovesWhatKilledRunsLeftAndNothingElse) 
     if (output || endsWith(name, "/qent-folder.lock") || (fs::is_directory(dir.path() / name) && kFoldersUnlocked)) continue;
     removed.insert(name);
     kept.erase(name);
-    EXPECT_NE(next.err.find("\"" + (dir.path() / name).string() + "\", left by a run that ended before it was done with it, was removed"),
+    EXPECT_NE(next.err.find("\"" + (dir.path() / name).make_preferred().string() + "\", left by a run that ended before it was done with it, was removed"),
               std::string::npos)
         << shape().title << ": " << name << "\n" << next.err;
   }
