@@ -573,16 +573,55 @@ void checkTemporaries(Recorded& group, const platform::Folder& folder) {
   }
 }
 
+// Whether `name` is one of the names the group's outputs give.
+bool namedByGroup(const Recorded& group, const std::string& name) {
+  return std::any_of(group.outputs.begin(), group.outputs.end(), [&name](const RecordedOutput& output) {
+    return output.destination == name || output.temporary == name || output.kept == name;
+  });
+}
+
+// The second names of old files that earlier writers of the folder left,
+// killed after they made them and before their record was in place: the
+// entries of a temporary's form of one of the group's destinations that the
+// group does not name, each the running user's regular file. A second name
+// is made only by a writer that holds the folder's lock alone, so while this
+// process holds it so none of them is a live writer's; otherwise none is
+// counted. `secondNamesOf` then tells how many of them are names of the
+// entry `entry`.
+class LeftSecondNames {
+public:
+  LeftSecondNames(const Recorded& group, const platform::Folder& opened, const std::string& folder) : opened_(opened) {
+    if (!holdsFolderExclusively(folder)) return;
+    for (const std::string& entry : opened.entries()) {
+      const bool ofDestination =
+          std::any_of(group.outputs.begin(), group.outputs.end(),
+                      [&entry](const RecordedOutput& output) { return temporaryOf(entry, output.destination); });
+      if (ofDestination && !namedByGroup(group, entry) && foreignEntry(opened, entry, ~0ULL).empty())
+        names_.push_back(entry);
+    }
+  }
+  unsigned long long secondNamesOf(const std::string& entry) const {
+    return static_cast<unsigned long long>(std::count_if(
+        names_.begin(), names_.end(), [&](const std::string& name) { return namesOneFile(opened_, name, entry); }));
+  }
+
+private:
+  const platform::Folder& opened_;
+  std::vector<std::string> names_;
+};
+
 // The record, its temporaries and its second names must be the running
 // user's own regular files with one name each (a second name of an old
-// file shares it with the destination until the rename), and nothing it
-// renames or removes another user's file or a file the run reads: a user
-// who may write into the folder (a shared one, mode 1777) could otherwise
-// have another's run put their file in place of one of that user's, remove
-// it, or change the run's inputs.
+// file shares it with the destination until the rename; the second names
+// killed writers left of it, LeftSecondNames, are no other file), and
+// nothing it renames or removes another user's file or a file the run
+// reads: a user who may write into the folder (a shared one, mode 1777)
+// could otherwise have another's run put their file in place of one of
+// that user's, remove it, or change the run's inputs.
 void checkOwnership(Recorded& group, const platform::Folder& opened, const std::string& folder, const std::string& name) {
   const std::string own = foreignEntry(opened, name, 1);
   if (!own.empty()) distrust(group, own);
+  const LeftSecondNames left(group, opened, folder);
   std::vector<FileLocation> read;
   for (const std::string& file : FilesRead::all()) read.push_back(locate(outputDestination(file)));
   for (const RecordedOutput& output : group.outputs) {
@@ -592,8 +631,10 @@ void checkOwnership(Recorded& group, const platform::Folder& opened, const std::
     const std::string temporary = output.nameTaken ? std::string() : output.temporary;
     const std::string refusals[] = {
         foreignEntry(opened, output.destination, ~0ULL),
-        temporary.empty() ? std::string() : foreignEntry(opened, temporary, output.oldUnderTemporary ? 2 : 1),
-        output.kept.empty() ? std::string() : foreignEntry(opened, output.kept, keptShared ? 2 : 1)};
+        temporary.empty() ? std::string()
+                          : foreignEntry(opened, temporary, (output.oldUnderTemporary ? 2 : 1) + left.secondNamesOf(temporary)),
+        output.kept.empty() ? std::string()
+                            : foreignEntry(opened, output.kept, (keptShared ? 2 : 1) + left.secondNamesOf(output.kept))};
     for (const std::string& refusal : refusals) {
       if (!refusal.empty()) distrust(group, refusal);
     }
@@ -818,6 +859,7 @@ std::string checkNewFiles(const FoundRecord& found) {
 struct FinishLog {
   const FoundRecord& found;
   std::vector<std::string>& told;
+  std::vector<std::string>& leftAlone;
   void tell(const std::string& what) const {
     told.push_back("The group of files recorded in \"" + found.file() + "\" was finished: " + what);
   }
@@ -876,6 +918,7 @@ std::string settleOutputs(const FoundRecord& found, bool forward, const FinishLo
     if (output.oldUnderTemporary && found.folder().remove(output.temporary) == 0)
       log.tell("\"" + temporary + "\", a second name of the old file \"" + kept + "\", removed");
     if (output.nameTaken) {
+      log.leftAlone.push_back(temporary);
       log.tell("\"" + temporary + "\" is not the new file it records (its name was taken after the file was renamed "
                "to \"" + destination + "\"), and is left as it is");
     }
@@ -962,8 +1005,8 @@ std::string weighSharedDrive(FoundRecord& found, bool& forward) {
 // while it is locked. The first record waits while another folder's record
 // of the group is there (its folder not finished yet: it goes forward while
 // the first is there). `failure` empty, or why it could not be finished.
-Finish finishGroup(FoundRecord& found, std::string& failure, std::vector<std::string>& told) {
-  const FinishLog log{found, told};
+Finish finishGroup(FoundRecord& found, std::string& failure, InterruptedCommits& result) {
+  const FinishLog log{found, result.recovered, result.leftAlone};
   const Recorded& group = found.group();
   std::string refused;
   // Whether the record `place` is there; a folder reached through another
@@ -1125,7 +1168,7 @@ struct RecordWork {
     const std::string held = found.lock(stillThere);
     if (!held.empty()) return fail("the group of files recorded in \"" + found.file() + "\" " + held);
     if (!stillThere) return true;
-    if (failure.empty() && finishGroup(found, failure, result.recovered) == Finish::waits && !again)
+    if (failure.empty() && finishGroup(found, failure, result) == Finish::waits && !again)
       waiting.emplace_back(&folder, name);
     if (!failure.empty() && stuck == StuckGroups::replacedWhole && replacedWhole(found, locations)) {
       result.replaced.push_back(found.file());
@@ -1319,6 +1362,71 @@ std::vector<std::string> dropReplacedCommits(const std::vector<std::string>& rec
     }
     folder.flush();
     found.remove();
+  }
+  return told;
+}
+
+namespace {
+
+// Whether `name` is of the form of what a run leaves: "<name>.XXXXXX.partial"
+// (no record's "<stem>.XXXXXX.commit.partial") or "XXXXXX.partial".
+bool leftoverForm(const std::string& name) {
+  const std::size_t tail = kTagLength + sizeof kUnfinishedSuffix - 1;
+  if (name.size() < tail || !endsWith(name, kUnfinishedSuffix) || endsWith(name, std::string(kRecordSuffix) + kUnfinishedSuffix))
+    return false;
+  const std::size_t tag = name.size() - tail;
+  return tagCharacters(name, tag) && (tag == 0 || (tag >= 2 && name[tag - 1] == '.'));
+}
+
+// Whether the open `held` is the entry `name` of the folder.
+bool stillNamed(const platform::Folder& folder, const std::string& name, const platform::FileIdentity& held) {
+  platform::FileIdentity named;
+  return folder.identity(name, named) && sameIdentity(held, named);
+}
+
+// The file `name` removed once this process holds its lock alone: no run
+// uses it.
+bool removeUnusedFile(const platform::Folder& folder, const std::string& name) {
+  const int open = folder.openShared(name);
+  if (open < 0) return false;
+  platform::FileIdentity held;
+  const bool removed = platform::lockWithoutWaiting(open, true) == 0 && platform::identityOfDescriptor(open, held) &&
+                       stillNamed(folder, name, held) && folder.remove(name) == 0;
+  platform::closeLocked(open);
+  return removed;
+}
+
+// The folder `name`, with the running user's files in it, removed once this
+// process holds its lock alone.
+bool removeUnusedFolder(const platform::Folder& folder, const std::string& name) {
+  const platform::Folder unused = folder.openFolder(name);
+  platform::FileIdentity held;
+  if (!unused.isOpen() || unused.lock(true) != 0 || !unused.identity(held) || !stillNamed(folder, name, held))
+    return false;
+  for (const std::string& entry : unused.entries()) {
+    if (foreignEntry(unused, entry, ~0ULL).empty()) unused.remove(entry);
+  }
+  return folder.removeFolder(name) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> removeLeftoversOfKilledRuns(const std::string& folder, const std::vector<std::string>& leftAlone) {
+  std::vector<std::string> told;
+  if (!holdsFolderExclusively(folder)) return told;
+  std::string refused;
+  const platform::Folder opened = recordFolder(folder, refused);
+  if (!opened.isOpen() || !recordNames(opened).empty()) return told;
+  for (const std::string& name : opened.entries()) {
+    platform::EntryStatus status;
+    if (!leftoverForm(name) || opened.status(name, status) != 0 || !status.ownedByUser ||
+        std::find(leftAlone.begin(), leftAlone.end(), join(folder, name)) != leftAlone.end())
+      continue;
+    if (status.regular && removeUnusedFile(opened, name))
+      told.push_back("The file \"" + join(folder, name) + "\", left by a run that ended before it was done with it, was removed");
+    if (status.directory && removeUnusedFolder(opened, name))
+      told.push_back("The folder \"" + join(folder, name) + "\", left by a run that ended before it was done with it, was removed "
+                     "with what was in it");
   }
   return told;
 }

@@ -149,6 +149,10 @@ struct InterruptedCommits {
   // it removed (only while this process holds the folder exclusively and
   // the record's lock is free).
   std::vector<std::string> recovered;
+  // The entries left alone under the name of a temporary renamed already,
+  // by their paths: told as left as they are, and so left by the caller's
+  // removeLeftoversOfKilledRuns too.
+  std::vector<std::string> leftAlone;
 };
 
 // Finishes every interrupted group commit recorded in the folders of `files`
@@ -177,6 +181,18 @@ InterruptedCommits finishInterruptedCommits(const std::vector<std::string>& file
 // group's names are the writer's now). Its folders held by the writer, as
 // for the finishing. Gives a text for the log naming each file it removed.
 std::vector<std::string> dropReplacedCommits(const std::vector<std::string>& records);
+
+// What the running user's killed runs left in `folder` and nobody uses: each
+// "<name>.XXXXXX.partial" file (a temporary, an old file's second name) and
+// each "XXXXXX.partial" folder a toolkit wrote in (with the user's files in
+// it), the running user's, that no open holds locked (a live run holds its
+// temporaries and folders so, OutputFile.cpp), removed. Only while this
+// process holds the folder alone (holdsFolderExclusively) and no record of
+// any form is in it (one may name any of them); a lock the system cannot
+// take leaves the entry, and so does each of `leftAlone` (paths, as
+// InterruptedCommits gives them). Gives a text for the log naming each entry
+// removed.
+std::vector<std::string> removeLeftoversOfKilledRuns(const std::string& folder, const std::vector<std::string>& leftAlone);
 
 // Whether `folder` holds a record for finishInterruptedCommits to look at:
 // one still under its temporary name, or one in place that begins as a

@@ -23,6 +23,7 @@
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
+#include "platform/Locks.h"
 #include "platform/PathTexts.h"
 #include "platform/PlatformFolder.h"
 #include "platform/Program.h"
@@ -179,22 +180,67 @@ std::string uniqueTag() {
   return tag;
 }
 
-// Creates a fresh "<base>.XXXXXX.partial" in `folder`, the folder of
-// `base`, open for reading too so that a header can go in front later: its
-// descriptor, or -1 with errno set. `name` is its path, `base` joined with
-// the suffix, as the messages and the records name it.
-int createTemporary(const platform::Folder& folder, const std::string& base, std::string& name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string suffix = "." + uniqueTag() + ".partial";
-    name = base + suffix;
-    const int descriptor = folder.createExclusive(platform::entryName(base) + suffix);
-    if (descriptor >= 0 || errno != EEXIST) {
-      if (descriptor < 0) name.clear();
-      return descriptor;
-    }
+// Whether a lock failed for want of locks on the file system (a network
+// volume without them, a folder on Windows), not for the file.
+bool locksRefused(int error) { return error == EINVAL || error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS; }
+
+// The file `entry` of `folder` held as in use for as long as the run may
+// use it under a temporary's name: a shared lock of an open of its own
+// (`lock`), which a later run that holds the folder alone must take
+// exclusively before it removes the file as a killed run's
+// (removeLeftoversOfKilledRuns). 0; EWOULDBLOCK when that run took the
+// file a moment after its creation (it locked it first, or the name went
+// before the lock was taken); else the error number. Where the file system
+// takes no lock, 0 with `lock` -1: nobody can lock the file there, and
+// nobody takes it for a killed run's.
+int holdAsUsed(const platform::Folder& folder, const std::string& entry, int& lock) {
+  lock = folder.openShared(entry);
+  if (lock < 0) return errno == ENOENT ? EWOULDBLOCK : errno;
+  if (platform::lockWithoutWaiting(lock, false) != 0) {
+    const int error = errno;
+    platform::closeFile(lock);
+    lock = -1;
+    return locksRefused(error) ? 0 : error;
   }
+  platform::FileIdentity held;
+  platform::FileIdentity named;
+  if (platform::identityOfDescriptor(lock, held) && folder.identity(entry, named) && sameIdentity(held, named)) return 0;
+  platform::closeLocked(lock);
+  lock = -1;
+  return EWOULDBLOCK;
+}
+
+// Creates a fresh "<base>.XXXXXX.partial" in `folder`, the folder of
+// `base`, open for reading too so that a header can go in front later, and
+// held as in use (holdAsUsed, `used`): its descriptor, or -1 with errno set.
+// `name` is its path, `base` joined with the suffix, as the messages and the
+// records name it.
+int createTemporary(const platform::Folder& folder, const std::string& base, std::string& name, int& used) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string entry = platform::entryName(base) + "." + uniqueTag() + ".partial";
+    name = base + entry.substr(platform::entryName(base).size());
+    const int descriptor = folder.createExclusive(entry);
+    if (descriptor < 0 && errno == EEXIST) continue;
+    if (descriptor < 0) break;
+    const int error = holdAsUsed(folder, entry, used);
+    if (error == 0) return descriptor;
+    // Its own file goes, closed first (Windows removes no file open without
+    // a share of deletion), whoever holds it: a run that took it for a
+    // killed run's removes it too.
+    platform::FileIdentity created;
+    const bool identified = platform::identityOfDescriptor(descriptor, created);
+    platform::closeFile(descriptor);
+    platform::FileIdentity named;
+    if (identified && folder.identity(entry, named) && sameIdentity(created, named)) folder.remove(entry);
+    if (error != EWOULDBLOCK) {
+      errno = error;
+      break;
+    }
+    errno = EEXIST;
+  }
+  const int error = errno;
   name.clear();
-  errno = EEXIST;
+  errno = error;
   return -1;
 }
 
@@ -461,7 +507,7 @@ struct StagedOutput {
     record.report = std::move(report);
     if (place.refusalText.empty() && place.refusal == 0 && !place.inPlace) openFolder(folderOf(place.destination));
   }
-  virtual ~StagedOutput() = default;
+  virtual ~StagedOutput() { letTemporaryGo(); }
   StagedOutput(const StagedOutput&) = delete;
   StagedOutput& operator=(const StagedOutput&) = delete;
 
@@ -478,6 +524,7 @@ struct StagedOutput {
     const int error = moveInPlace();
     if (error == 0) {
       placed = true;
+      letTemporaryGo();
       return true;
     }
     fail(error);
@@ -498,9 +545,19 @@ struct StagedOutput {
       place.refusal = errno;
     }
   }
-  // Removes the file `file` (a path) of the folder, when there is one.
-  void removeFromFolder(const std::string& file) const {
-    if (!file.empty()) folder.remove(platform::entryName(file));
+  // The temporary no longer held as in use (holdAsUsed): it is in place,
+  // or gone.
+  void letTemporaryGo() {
+    if (used >= 0) platform::closeLocked(used);
+    used = -1;
+  }
+  // Removes the file `file` (a path) of the folder, when there is one; the
+  // temporary let go first (a system that keeps a removed file's name while
+  // it is open, wine's, would keep it while the output lives).
+  void removeFromFolder(const std::string& file) {
+    if (file.empty()) return;
+    if (file == temporary) letTemporaryGo();
+    folder.remove(platform::entryName(file));
   }
   // The move itself, nothing removed on failure; 0, or the error number.
   virtual int moveInPlace() = 0;
@@ -555,6 +612,7 @@ struct StagedOutput {
   bool placed = false;
   bool held = false;        // written whole, waiting in the call's HeldOutputs
   bool handedOver = false;  // committed: put in place, or held for that
+  int used = -1;            // the temporary's lock while it is in use (holdAsUsed)
 };
 
 namespace {
@@ -645,7 +703,7 @@ OutputFile::OutputFile(const std::string& target, WriteReporter report)
       return;
     }
   } else {
-    s.descriptor = createTemporary(s.folder, s.place.destination, s.temporary);
+    s.descriptor = createTemporary(s.folder, s.place.destination, s.temporary, s.used);
     if (s.descriptor >= 0 && s.place.replacesFile) platform::setMode(s.descriptor, s.place.replacedMode);
   }
   if (s.descriptor < 0) {
@@ -678,7 +736,8 @@ bool OutputFile::prepend(const std::string& text) {
     return flush();
   }
   std::string name;
-  const int descriptor = createTemporary(s.folder, s.place.destination, name);
+  int used = -1;
+  const int descriptor = createTemporary(s.folder, s.place.destination, name, used);
   int error = descriptor < 0 ? errno : 0;
   if (error == 0 && s.place.replacesFile) platform::setMode(descriptor, s.place.replacedMode);
   if (error == 0 && !writeAll(descriptor, text.data(), text.size())) error = errno;
@@ -686,11 +745,14 @@ bool OutputFile::prepend(const std::string& text) {
   if (error != 0) {
     if (descriptor >= 0) platform::closeFile(descriptor);
     s.removeFromFolder(name);
+    if (used >= 0) platform::closeLocked(used);
     s.fail(error);
     return false;
   }
   platform::closeFile(s.descriptor);
   s.removeFromFolder(s.temporary);
+  s.letTemporaryGo();
+  s.used = used;
   s.descriptor = descriptor;
   s.temporary = name;
   s.buffer.attach(descriptor);
@@ -746,12 +808,24 @@ struct HandedOutputFile::State : StagedOutput {
     finished = true;
     if (handedName.empty()) return false;
     const std::string written = platform::entryName(handedName);
-    int error = EEXIST;
+    // Held as in use before it leaves the folder of the writer's own (the
+    // lock goes with the file); one the writer did not leave is the move's
+    // to tell.
+    platform::EntryStatus left;
+    int error = ownFolder.status(written, left) == 0 ? holdAsUsed(ownFolder, written, used) : 0;
+    if (error != 0) {
+      fail(error);
+      dropOwnFolder();
+      return false;
+    }
+    error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
       temporary = base + "." + uniqueTag() + ".partial";
       error = ownFolder.moveWithoutReplacing(written, folder, platform::entryName(temporary)) == 0 ? 0 : errno;
     }
     if (error != 0) {
+      // Let go before its removal with the folder (see removeFromFolder).
+      letTemporaryGo();
       temporary.clear();
       fail(error);
       dropOwnFolder();
@@ -792,24 +866,35 @@ struct HandedOutputFile::State : StagedOutput {
   // handed in it; 0, or the error number (nothing left), the reason in
   // `refusal` when the folder is refused.
   int makeOwnFolder(std::string& refusal) {
-    for (int attempt = 0; attempt < 100 && ownFolderName.empty(); ++attempt) {
+    for (int attempt = 0; attempt < 100 && !ownFolder.isOpen(); ++attempt) {
       const std::string name = uniqueTag() + ".partial";
-      if (folder.makeFolder(name, 0700) == 0) {
-        ownFolderName = name;
-      } else if (errno != EEXIST) {
-        return errno;
+      if (folder.makeFolder(name, 0700) != 0) {
+        if (errno != EEXIST) return errno;
+        continue;
       }
-    }
-    if (ownFolderName.empty()) return EEXIST;
-    ownFolder = openPrivateFolder(folder, ownFolderName, refusal);
-    if (!ownFolder.isOpen()) {
-      const int error = errno;
+      ownFolderName = name;
+      ownFolder = openPrivateFolder(folder, ownFolderName, refusal);
+      const int error = ownFolder.isOpen() ? holdOwnFolder() : errno;
+      if (error == 0) break;
+      ownFolder = platform::Folder();
       folder.removeFolder(ownFolderName);
       ownFolderName.clear();
-      return error;
+      if (error != EWOULDBLOCK || !refusal.empty()) return error;
     }
+    if (!ownFolder.isOpen()) return EEXIST;
     handedName = ownFolder.pathOf(platform::entryName(base));
     return 0;
+  }
+  // The folder of the writer's own held as in use as its temporaries are
+  // (holdAsUsed): locked through its open, and still under its name. 0;
+  // EWOULDBLOCK when a later run took it for a killed run's; 0 where the
+  // system locks no folder (Windows, whose folder held open stays).
+  int holdOwnFolder() const {
+    if (ownFolder.lock(false) != 0) return locksRefused(errno) ? 0 : errno;
+    platform::FileIdentity opened;
+    platform::FileIdentity named;
+    return ownFolder.identity(opened) && folder.identity(ownFolderName, named) && sameIdentity(opened, named) ? 0
+                                                                                                             : EWOULDBLOCK;
   }
 };
 
@@ -1079,7 +1164,8 @@ StagedOutput* lockFolders(const Group& group, FolderLocks& locks, const CommitNo
 // group replaces whole is left for the group to replace (`replaced`), its
 // record dropped once the group is in place: a set stuck half new (a new
 // file lost) would otherwise block its own rewriting.
-StagedOutput* finishKilledCommits(const Group& group, const CommitNotices& notices, std::vector<std::string>& replaced) {
+StagedOutput* finishKilledCommits(const Group& group, const CommitNotices& notices, std::vector<std::string>& replaced,
+                                  std::vector<std::string>& leftAlone) {
   std::vector<std::string> destinations;
   for (const StagedOutput* output : group) {
     if (!output->place.inPlace) destinations.push_back(output->place.destination);
@@ -1087,6 +1173,7 @@ StagedOutput* finishKilledCommits(const Group& group, const CommitNotices& notic
   if (destinations.empty()) return nullptr;
   const InterruptedCommits found = finishInterruptedCommits(destinations, StuckGroups::replacedWhole);
   replaced = found.replaced;
+  leftAlone = found.leftAlone;
   // A record not obeyed is named, the group written all the same; so is
   // every file the finishing changed.
   tellGroup(group, notices.recordLeftAlone, found.ignored);
@@ -1138,6 +1225,19 @@ bool putRecordedInPlace(const Group& group) {
   return settleFolders(group) == nullptr;
 }
 
+// What the user's killed runs left in the group's folders and nobody uses,
+// removed while the writer holds the folders alone and no record is left
+// in them (removeLeftoversOfKilledRuns); each removal told as a recovery.
+void removeLeftovers(const Group& group, const CommitNotices& notices, const std::vector<std::string>& leftAlone) {
+  std::vector<std::string> folders;
+  for (const StagedOutput* output : group) {
+    const std::string folder = folderOf(output->place.destination);
+    if (output->place.inPlace || std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+    folders.push_back(folder);
+    tellGroup(group, notices.recovered, removeLeftoversOfKilledRuns(folder, leftAlone));
+  }
+}
+
 // A group written whole put in place.
 bool placeGroup(const Group& group, const CommitNotices& notices) {
   // Held until the group is in place or rolled back: no reader of the group
@@ -1145,8 +1245,10 @@ bool placeGroup(const Group& group, const CommitNotices& notices) {
   FolderLocks locks;
   if (StagedOutput* failed = lockFolders(group, locks, notices)) return dropAllBut(group, failed);
   std::vector<std::string> replaced;
-  if (StagedOutput* failed = finishKilledCommits(group, notices, replaced))
+  std::vector<std::string> leftAlone;
+  if (StagedOutput* failed = finishKilledCommits(group, notices, replaced, leftAlone))
     return dropAllBut(group, failed);
+  removeLeftovers(group, notices, leftAlone);
   if (!putRecordedInPlace(group)) return false;
   // The stuck groups it replaced go once the old files' second names have
   // (theirs then have one name each).

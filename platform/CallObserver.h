@@ -22,10 +22,17 @@ namespace qent::platform {
 // refused as such); `read`: readAt, which every read of an open file of the
 // layer is (the readers' DescriptorBuffer, so every input of a run, the
 // records, the copies of files); `lock`: lockWithoutWaiting (EWOULDBLOCK: another open holds a
-// lock that conflicts); `move`: Folder::moveWithoutReplacing; the members of
-// an opened folder (PlatformFolder.h) as the calls they stand for. Each is
-// reported once per call, before the system is asked.
-enum class Call { create, write, flushFile, flushFolder, rename, link, remove, identity, read, lock, move };
+// lock that conflicts); `move`: Folder::moveWithoutReplacing; `open`:
+// Folder::open, openFolder, openExisting, openShared, openToRename (and so
+// the opens of Folder::flushFile), openForLocking; `close`: closeFile,
+// closeLocked (a refusal closes the descriptor all the same and answers the
+// error, as a deferred write error does); `mode`: setMode (both forms),
+// giveOwnership; the members of an opened folder (PlatformFolder.h) as the
+// calls they stand for. Each is reported once per call, before the system
+// is asked; a call made of two (a move's link, then the removal of the old
+// name) reports its second too (`remove`), so that a stop between them is
+// tried.
+enum class Call { create, write, flushFile, flushFolder, rename, link, remove, identity, read, lock, move, open, close, mode };
 class CallObserver {
 public:
   virtual ~CallObserver() = default;
@@ -52,6 +59,9 @@ bool callRefused(Call call, const std::string& name);
 bool writeRefused(int descriptor);
 bool readRefused(int descriptor, std::size_t& size);
 bool lockRefused(int descriptor);
+// Whether the observer fails the call `call` on the open file
+// `descriptor` (Call::close, Call::mode), errno then set.
+bool descriptorCallRefused(Call call, int descriptor);
 }  // namespace detail
 
 }  // namespace qent::platform

@@ -58,10 +58,10 @@ int mayWrite(const std::string& name);
 // `group` (POSIX fchown, which only root may do for another user; nothing
 // on Windows, whose files have no such ids): 0, or -1 with errno set.
 int giveOwnership(int descriptor, unsigned long long owner, unsigned long long group);
-// Gives the file open at `descriptor` the permission bits `mode`. Windows
-// keeps no such bits: nothing is done there, a file the process may not
-// write having been refused before.
-void setMode(int descriptor, unsigned mode);
+// Gives the file open at `descriptor` the permission bits `mode`: 0, or -1
+// with errno set. Windows keeps no such bits: nothing is done there, a file
+// the process may not write having been refused before.
+int setMode(int descriptor, unsigned mode);
 
 // The size in bytes of the file open as `stream`, whatever its position; -1
 // (errno set) when the system cannot tell. A 64-bit count on both systems,

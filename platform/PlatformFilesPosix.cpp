@@ -179,7 +179,16 @@ long long writeAt(int descriptor, const char* data, std::size_t size, long long 
   return ::pwrite(descriptor, data, size, static_cast<off_t>(offset));
 }
 
-int closeFile(int descriptor) { return ::close(descriptor); }
+int closeFile(int descriptor) {
+  // A refused close still lets the descriptor go, as a close that reports
+  // a deferred write error does.
+  const bool refused = detail::descriptorCallRefused(Call::close, descriptor);
+  const int error = errno;
+  const int closed = ::close(descriptor);
+  if (!refused) return closed;
+  errno = error;
+  return -1;
+}
 
 int removeFile(const std::string& name) {
   if (detail::callRefused(Call::remove, name)) return -1;
@@ -305,7 +314,7 @@ unsigned long long folderLockHolder(const std::string& folder, const std::string
 // close alone.
 int closeLocked(int descriptor) {
   ::flock(descriptor, LOCK_UN);
-  return ::close(descriptor);
+  return closeFile(descriptor);
 }
 
 int mayReplace(const std::string&) { return 0; }
@@ -358,6 +367,7 @@ int ownershipOfOpen(int descriptor, EntryOwnership& ownership) {
 }
 
 int giveOwnership(int descriptor, unsigned long long owner, unsigned long long group) {
+  if (detail::descriptorCallRefused(Call::mode, descriptor)) return -1;
   return ::fchown(descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group));
 }
 
@@ -376,7 +386,10 @@ int linkTargetOf(const std::string& name, std::string& target) {
   }
 }
 
-void setMode(int descriptor, unsigned mode) { ::fchmod(descriptor, static_cast<mode_t>(mode)); }
+int setMode(int descriptor, unsigned mode) {
+  if (detail::descriptorCallRefused(Call::mode, descriptor)) return -1;
+  return ::fchmod(descriptor, static_cast<mode_t>(mode));
+}
 
 bool identityOf(const std::string& name, FileIdentity& identity) {
   struct stat info {};

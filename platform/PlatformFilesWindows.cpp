@@ -262,7 +262,16 @@ long long writeAt(int descriptor, const char* data, std::size_t size, long long 
   return systemWrite(descriptor, data, size, &offset);
 }
 
-int closeFile(int descriptor) { return _close(descriptor); }
+int closeFile(int descriptor) {
+  // A refused close still lets the descriptor go, as a close that reports
+  // a deferred write error does.
+  const bool refused = detail::descriptorCallRefused(Call::close, descriptor);
+  const int error = errno;
+  const int closed = _close(descriptor);
+  if (!refused) return closed;
+  errno = error;
+  return -1;
+}
 
 int removeFile(const std::string& name) {
   if (detail::callRefused(Call::remove, name)) return -1;
@@ -507,9 +516,11 @@ int mayWrite(const std::string& name) {
   return 0;
 }
 
-int giveOwnership(int, unsigned long long, unsigned long long) { return 0; }
+int giveOwnership(int descriptor, unsigned long long, unsigned long long) {
+  return detail::descriptorCallRefused(Call::mode, descriptor) ? -1 : 0;
+}
 
-void setMode(int, unsigned) {}
+int setMode(int descriptor, unsigned) { return detail::descriptorCallRefused(Call::mode, descriptor) ? -1 : 0; }
 
 bool identityOf(const std::string& name, FileIdentity& identity) {
   if (detail::callRefused(Call::identity, name)) return false;

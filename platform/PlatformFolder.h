@@ -171,11 +171,17 @@ public:
   int setMode(unsigned mode) const;
   // Removes the empty folder `entry`.
   int removeFolder(const std::string& entry) const;
+  // The folder opened locked for this open alone, without waiting, as
+  // lockWithoutWaiting locks a file (Locks.h; EWOULDBLOCK while another
+  // open holds a lock that conflicts): POSIX flock of its descriptor. Windows
+  // locks no folder (EINVAL); its folder is held where it is while open.
+  int lock(bool exclusive) const;
   // The file `entry` given the name `to` in the folder `into` (on the same
   // volume) in place of its own, never replacing an entry there (EEXIST): a
   // hard link and the old name removed, or where the file system has none a
-  // rename to a name seen free. The call observer is asked once, as a move
-  // (Call::move), before either call.
+  // rename to a name seen free. The call observer is asked before the move
+  // (`move`) and before the removal of the old name that follows its link
+  // (`remove`), so that a stop between the two is tried.
   int moveWithoutReplacing(const std::string& entry, const Folder& into, const std::string& to) const;
 
   // What the entry `entry` is, a link not followed (status: neither regular

@@ -16,6 +16,7 @@
 
 #include "platform/CallObserver.h"
 #include "platform/Files.h"
+#include "platform/Locks.h"
 #include "platform/PlatformDescriptors.h"
 #include "platform/PlatformFolder.h"
 #include "platform/PlatformPosixCalls.h"
@@ -77,6 +78,7 @@ fs::path reachedAfter(const fs::path& reached, const std::string& part) {
 }  // namespace
 
 Folder Folder::open(const std::string& path, LinkRefused refused, std::string* refusedLink) {
+  if (detail::callRefused(Call::open, path)) return Folder();
   const fs::path given(path.empty() ? std::string(".") : path);
   fs::path reached = given.root_path();
   int current = openInFolder(AT_FDCWD, reached.empty() ? "." : reached.c_str(), kPassThrough | O_DIRECTORY);
@@ -192,6 +194,7 @@ int Folder::createExclusiveShared(const std::string& entry) const { return creat
 
 int Folder::openExisting(const std::string& entry, Access access) const {
   if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::open, pathOf(entry))) return -1;
   const int mode = access == Access::read ? O_RDONLY : access == Access::write ? O_WRONLY : O_RDWR;
   const int descriptor = openInFolder(static_cast<int>(handle_), entry.c_str(), mode | O_NOFOLLOW | O_NONBLOCK);
   if (descriptor < 0) return -1;
@@ -325,6 +328,7 @@ OpenedFileMove Folder::replaceOpened(int descriptor, const std::string& from, co
 int Folder::openForLocking(const std::string& entry, bool create, unsigned mode, bool& created) const {
   created = false;
   if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::open, pathOf(entry))) return -1;
   constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK;
   const int folder = static_cast<int>(handle_);
   const int descriptor = openInFolder(folder, entry.c_str(), kFlags);
@@ -367,6 +371,7 @@ Folder Folder::openFolder(const std::string& entry) const {
     errno = EBADF;
     return Folder();
   }
+  if (detail::callRefused(Call::open, pathOf(entry))) return Folder();
   const int folder = openInFolder(static_cast<int>(handle_), entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
   if (folder < 0) return Folder();
   std::string name = entry == "." ? name_ : entry == ".." ? parentFolder(name_) : pathOf(entry);
@@ -375,7 +380,13 @@ Folder Folder::openFolder(const std::string& entry) const {
 
 int Folder::setMode(unsigned mode) const {
   if (!isOpen()) return closedWith(-1, EBADF);
+  if (detail::callRefused(Call::mode, name_)) return -1;
   return ::fchmod(static_cast<int>(handle_), static_cast<mode_t>(mode));
+}
+
+int Folder::lock(bool exclusive) const {
+  if (!isOpen()) return closedWith(-1, EBADF);
+  return lockWithoutWaiting(static_cast<int>(handle_), exclusive);
 }
 
 int Folder::removeFolder(const std::string& entry) const {
@@ -390,7 +401,8 @@ int Folder::moveWithoutReplacing(const std::string& entry, const Folder& into, c
   const int from = static_cast<int>(handle_);
   const int folder = static_cast<int>(into.handle_);
   if (::linkat(from, entry.c_str(), folder, to.c_str(), 0) == 0) {
-    if (::unlinkat(from, entry.c_str(), 0) == 0) return 0;
+    // The second call of the move: a stop here leaves the file under both names.
+    if (!detail::callRefused(Call::remove, pathOf(entry)) && ::unlinkat(from, entry.c_str(), 0) == 0) return 0;
     // A file of two names is no temporary of a group.
     const int error = errno;
     ::unlinkat(folder, to.c_str(), 0);

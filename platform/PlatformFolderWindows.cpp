@@ -27,6 +27,7 @@ int unopened() {
 }  // namespace
 
 Folder Folder::open(const std::string& path, LinkRefused, std::string*) {
+  if (detail::callRefused(Call::open, path)) return Folder();
   const std::intptr_t handle = detail::openFolderHandle(path.empty() ? std::string(".") : path);
   if (handle == kNone) return Folder();
   std::string name = detail::finalPathOfFolderHandle(handle);
@@ -62,14 +63,14 @@ int regularOrMissing(const std::string& path) {
 int Folder::openExisting(const std::string& entry, Access access) const {
   if (!isOpen()) return unopened();
   const std::string path = pathOf(entry);
-  if (regularOrMissing(path) != 0) return -1;
+  if (detail::callRefused(Call::open, path) || regularOrMissing(path) != 0) return -1;
   return access == Access::read ? openForReading(path) : access == Access::write ? openForWriting(path) : openForUpdate(path);
 }
 
 int Folder::openShared(const std::string& entry) const {
   if (!isOpen()) return unopened();
   const std::string path = pathOf(entry);
-  return regularOrMissing(path) != 0 ? -1 : openSharedForReading(path);
+  return detail::callRefused(Call::open, path) || regularOrMissing(path) != 0 ? -1 : openSharedForReading(path);
 }
 
 int Folder::flushFile(const std::string& entry, EntryStatus* status, FileIdentity* identity) const {
@@ -86,7 +87,8 @@ int Folder::replace(const std::string& from, const Folder& into, const std::stri
 }
 
 int Folder::openToRename(const std::string& entry) const {
-  return isOpen() ? detail::openToRename(pathOf(entry)) : unopened();
+  if (!isOpen()) return unopened();
+  return detail::callRefused(Call::open, pathOf(entry)) ? -1 : detail::openToRename(pathOf(entry));
 }
 
 // By the handle held, never by the entry's name: no entry swapped in under
@@ -102,7 +104,8 @@ OpenedFileMove Folder::replaceOpened(int descriptor, const std::string& from, co
 
 int Folder::openForLocking(const std::string& entry, bool create, unsigned, bool& created) const {
   created = false;
-  return isOpen() ? detail::openForLocking(pathOf(entry), create, created) : unopened();
+  if (!isOpen()) return unopened();
+  return detail::callRefused(Call::open, pathOf(entry)) ? -1 : detail::openForLocking(pathOf(entry), create, created);
 }
 
 int Folder::link(const std::string& existing, const std::string& entry) const {
@@ -134,7 +137,16 @@ Folder Folder::openFolder(const std::string& entry) const {
 // Windows has no folder another user shares with the writer by its
 // permissions alone (a user's folders are the user's): the folder made is
 // the writer's.
-int Folder::setMode(unsigned) const { return isOpen() ? 0 : (errno = EBADF, -1); }
+int Folder::setMode(unsigned) const {
+  if (!isOpen()) return unopened();
+  return detail::callRefused(Call::mode, name_) ? -1 : 0;
+}
+
+int Folder::lock(bool) const {
+  if (!isOpen()) return unopened();
+  errno = EINVAL;
+  return -1;
+}
 
 int Folder::removeFolder(const std::string& entry) const {
   if (!isOpen()) return unopened();

@@ -54,9 +54,11 @@ bool detail::readRefused(int descriptor, std::size_t& size) {
   return false;
 }
 
-bool detail::lockRefused(int descriptor) {
+bool detail::lockRefused(int descriptor) { return descriptorCallRefused(Call::lock, descriptor); }
+
+bool detail::descriptorCallRefused(Call call, int descriptor) {
   if (callObserver.load(std::memory_order_relaxed) == nullptr) return false;
-  return refusedBy(Call::lock, std::string(), descriptor);
+  return refusedBy(call, std::string(), descriptor);
 }
 
 namespace {

@@ -64,6 +64,18 @@ protected:
     return renames;
   }
 
+  // The next stepped run exits 0 and writes the pair whole and new, the
+  // export's folder holding the entries `written` alone.
+  void expectTheNextRunWritesThePair(const std::set<std::string>& written) const {
+    const fs::path out = root / "output/stepped";
+    ASSERT_EQ(qent_test::runProgram(stepped(), (dir.path() / "err.txt").string()).status, 0)
+        << qent_test::readText((dir.path() / "err.txt").string());
+    EXPECT_EQ(entriesOf(out), written);
+    const qent_demo::OutsideReading exported = qent_demo::readOutside("json", (out / "export.json").string());
+    EXPECT_TRUE(exported.ok()) << exported.complaint;
+    EXPECT_NE(qent_test::readText((out / "export.txt").string()), "old txt");
+  }
+
   qent_test::TempDir dir;
   const fs::path root = fs::canonical(dir.path());
 };
@@ -99,12 +111,7 @@ TEST_F(DemoKilled, ASteppedExportKilledBetweenItsRenamesIsWholeAfterTheNextRun) 
     // Killed as it enters a rename, that rename is not done.
     EXPECT_EQ(jsonNew, at > pairRenames[1]);
     EXPECT_FALSE(textNew);
-    ASSERT_EQ(qent_test::runProgram(stepped(), (dir.path() / "err.txt").string()).status, 0)
-        << qent_test::readText((dir.path() / "err.txt").string());
-    EXPECT_EQ(entriesOf(out), written);
-    const qent_demo::OutsideReading exported = qent_demo::readOutside("json", (out / "export.json").string());
-    EXPECT_TRUE(exported.ok()) << exported.complaint;
-    EXPECT_NE(qent_test::readText((out / "export.txt").string()), "old txt");
+    expectTheNextRunWritesThePair(written);
   }
 }
 
@@ -162,6 +169,30 @@ TEST_F(DemoKilled, ASteppedExportWhoseFinisherIsKilledInTurnIsWholeAfterTheNextR
     EXPECT_TRUE(exported.ok()) << exported.complaint;
     EXPECT_NE(qent_test::readText((out / "export.txt").string()), "old txt");
   }
+}
+
+// The pair killed as it enters its last link (export.json's old file
+// given its second name, no record written), then the next stepped run
+// killed at the rename of export.txt (its record and export.json in place,
+// the old export.json under two second names). The run after that finishes
+// the pair, exits 0 and leaves both files new, nothing of the killed runs
+// beside them. (Taking the first run's
+// second name for another file, every export run failed, the pair mixed.)
+TEST_F(DemoKilled, ASteppedExportKilledTwiceAfterTheFirstKeptItsOldFilesIsWholeAfterTheNextRun) {
+  const fs::path out = root / "output/stepped";
+  const std::vector<int> pairRenames = exportRenames();
+  ASSERT_EQ(pairRenames.size(), 3u);
+  const int links = qent_test::lastCallIn(stepped(), "linkat", out.string(), dir.path());
+  ASSERT_GT(links, 0);
+  const std::set<std::string> written = entriesOf(out);
+  qent_test::writeText((out / "export.json").string(), "old json");
+  qent_test::writeText((out / "export.txt").string(), "old txt");
+  ASSERT_NE(qent_test::killedAtCall(stepped(), "linkat", links, dir.path()).status, 0);
+  ASSERT_NE(qent_test::killedAtRename(stepped(), pairRenames[2], dir.path()).status, 0);
+  ASSERT_NE(qent_test::readText((out / "export.json").string()), "old json");
+  ASSERT_EQ(qent_test::readText((out / "export.txt").string()), "old txt");
+  // What both killed runs left, removed.
+  expectTheNextRunWritesThePair(written);
 }
 
 // A session on a kernel set whose writer was killed inside its commit (at

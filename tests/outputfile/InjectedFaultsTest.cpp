@@ -8,9 +8,14 @@
 // kill as after a power loss; a run that fails reports it and leaves the
 // group whole.
 #include "outputfile/CommitRecord.h"
+#include "outputfile/OutputFile.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +34,23 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Windows keeps no permission bits (its lock file is given the owner's at
+// every take), moves a file in one call, and locks no folder: nobody can
+// tell a writer's folder a killed run left from a live one's there. Its
+// processes, under wine, cost ten times more: a group killed twice is
+// tried in one shape there.
+#if defined(_WIN32)
+constexpr bool kModeSetWithoutOldFiles = true;
+constexpr bool kMovesInTwoCalls = false;
+constexpr bool kFoldersUnlocked = true;
+constexpr bool kOneGroupKilledTwice = true;
+#else
+constexpr bool kModeSetWithoutOldFiles = false;
+constexpr bool kMovesInTwoCalls = true;
+constexpr bool kFoldersUnlocked = false;
+constexpr bool kOneGroupKilledTwice = false;
+#endif
 
 // No kind of call is made this often by a group of three.
 constexpr int kCallsBound = 200;
@@ -178,12 +200,17 @@ std::string describe(const char* kind, int n) { return std::string(kind) + " " +
 std::string callAt(const char* kind, int n) { return std::string(kind) + ":" + std::to_string(n); }
 
 // The kinds of calls every group makes; a link (its old file's second name)
-// only for an output that replaces one, a move only for a handed output
+// only for an output that replaces one, and so a mode change (the old
+// file's permission bits given to the new one) where the lock file keeps
+// the owner's bits, a move only for a handed output
 // (out of the folder its writer wrote it in), and a read only where a
 // group is left to finish (AGroupAKillLeftIsWholeWhateverItsFinishersReadsAndLocksDo).
 std::set<std::string> kindsMade(const Shape& shape, bool oldFiles) {
   std::set<std::string> kinds(std::begin(qent_test::kCallNames), std::end(qent_test::kCallNames));
-  if (!oldFiles) kinds.erase("link");
+  if (!oldFiles) {
+    kinds.erase("link");
+    if (!kModeSetWithoutOldFiles) kinds.erase("mode");
+  }
   if (std::none_of(shape.members.begin(), shape.members.end(), [](const Member& member) { return member.handed; }))
     kinds.erase("move");
   kinds.erase("read");
@@ -273,6 +300,7 @@ protected:
   // its own in place.
   void expectEveryStopWhole(Stop stop) const {
     std::set<std::string> reached;
+    bool movedHalfway = false;
     for (const char* kind : qent_test::kCallNames) {
       for (int n = 1; n <= kCallsBound; ++n) {
         const std::string point = std::string(shape().title) + ", stopped at " + describe(kind, n) +
@@ -287,6 +315,7 @@ protected:
         ASSERT_EQ(run.status, qent_test::kStoppedStatus) << point << "\n" << run.err;
         ASSERT_NE(run.err.find("stopped at " + describe(kind, n)), std::string::npos) << point << "\n" << run.err;
         reached.insert(kind);
+        movedHalfway = movedHalfway || (std::string(kind) == "remove" && handedUnderTwoNames());
         const int renames = renamesBeforeStop(run.err);
         ASSERT_GE(renames, 0) << point << "\n" << run.err;
         const bool pointPassed = renames >= shape().folders;
@@ -315,7 +344,32 @@ protected:
       }
     }
     EXPECT_EQ(reached, kindsMade(shape(), GetParam().oldFiles)) << shape().title;
+    const bool handed =
+        std::any_of(shape().members.begin(), shape().members.end(), [](const Member& member) { return member.handed; });
+    // (After a power loss the disk may hold the file's bytes or not.)
+    if (stop == Stop::kill) {
+      EXPECT_EQ(movedHalfway, handed && kMovesInTwoCalls)
+          << shape().title << ": a stop between a move's link and its removal";
+    }
     if (stop == Stop::powerLoss) expectWholeAfterPowerLossAtTheEnd();
+  }
+
+  // Whether a handed output's new file is under two names, the temporary's
+  // among them: a move out of its writer's folder stopped between its link
+  // and the removal of the name it had.
+  bool handedUnderTwoNames() const {
+    for (const Member& member : shape().members) {
+      if (!member.handed) continue;
+      const fs::path folder = dir.path() / member.folder;
+      for (const std::string& name : qent_test::folderNames(folder.string())) {
+        const fs::path file = folder / name;
+        if (name.rfind(std::string(member.name) + ".", 0) == 0 && endsWith(name, ".partial") &&
+            fs::is_regular_file(file) && fs::hard_link_count(file) == 2 &&
+            qent_test::readText(file.string()) == std::string("new ") + member.name)
+          return true;
+      }
+    }
+    return false;
   }
 
   // The power lost once the run has put the group in place: whatever names
@@ -386,9 +440,9 @@ TEST_P(StoppedGroupTest, AGroupFinishedByAWriterWhosePowerIsLostLeavesNoOldFileB
 // of the old file's name among them): the next use finishes the group whole,
 // never stuck, as the writer's kill decided (new once past its point), and
 // leaves nothing beside it but what a kill before the point leaves.
-// The kinds of calls a finisher makes: it flushes, renames and removes,
-// never creates, writes or links.
-const std::set<std::string> kFinisherCalls = {"flushFile", "flushFolder", "rename", "remove"};
+// The kinds of calls a finisher makes: it opens, flushes, renames, removes
+// and closes, never creates, writes or links.
+const std::set<std::string> kFinisherCalls = {"open", "flushFile", "flushFolder", "rename", "remove", "close"};
 
 TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
   std::set<std::string> finisherReached;
@@ -405,10 +459,11 @@ TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
       const Beside beside = pointPassed ? Beside::nothing : Beside::unrecorded;
       // Without a record (under any of its names) there is nothing to
       // finish, and a finisher makes none of its calls: the writer's
-      // temporaries stay, unrecorded.
+      // temporaries stay, unrecorded, or the group is done (a stop at the
+      // close of its last lock).
       if (!holdsRecord()) {
         EXPECT_EQ(write("--finish", "newer ").status, 0) << point;
-        expectWhole(Expected::oldGroup, "new ", Beside::unrecorded, point + ", then finished");
+        expectWhole(expected, "new ", beside, point + ", then finished");
         continue;
       }
       // A state an earlier stop left is tried once.
@@ -434,6 +489,62 @@ TEST_P(StoppedGroupTest, AGroupWhoseFinisherIsKilledInTurnIsWholeAtItsNextUse) {
     }
   }
   EXPECT_EQ(finisherReached, kFinisherCalls) << shape().title;
+}
+
+// A group stopped at the N-th call of each kind of its writer, then a
+// second writer of it stopped at the M-th call of each kind it makes (among
+// them one killed past its point after the first left the old files'
+// second names, its record never in place): the next finisher, which holds
+// the folders as a loader that finds a record holds them, finishes or takes
+// back what the second left, whole (old, the first's or the second's), and
+// the next writer puts its own group in place, removing what the killed
+// runs left, nothing beside it. Each state the first stop
+// leaves, and each the second leaves, is tried once; groups over old files
+// alone, since without them no writer leaves a second name. Each writer is
+// stopped at the calls that change a name or a byte: a kill at any other
+// (an open, a flush, a lock, a read, a close) leaves what a kill at the
+// next of these leaves.
+const char* const kChangingCalls[] = {"create", "write", "link", "move", "rename", "remove"};
+
+TEST_P(StoppedGroupTest, AGroupKilledTwiceIsWholeAtItsNextUse) {
+  if (!GetParam().oldFiles) GTEST_SKIP() << "no old file, no second name";
+  if (kOneGroupKilledTwice && GetParam().name != kCases.front().name) GTEST_SKIP() << "one group on Windows";
+  std::set<std::string> firstStates;
+  std::set<std::string> secondStates;
+  for (const char* kind : kChangingCalls) {
+    for (int n = 1; n <= kCallsBound; ++n) {
+      std::string lost;
+      const std::string first = callAt(kind, n);
+      if (stopped(Stop::kill, first, 0, lost).status != qent_test::kStoppedStatus) break;
+      if (!firstStates.insert(state()).second) continue;
+      bool fresh = true;  // the folders as the first stop left them
+      for (const char* secondKind : kChangingCalls) {
+        for (int m = 1; m <= kCallsBound; ++m) {
+          const std::string when = std::string(shape().title) + ", stopped at " + describe(kind, n) +
+                                   ", then its second writer at " + describe(secondKind, m);
+          if (!fresh) stopped(Stop::kill, first, 0, lost);
+          fresh = false;
+          const qent_test::ProgramRun second = write("--stop-at " + callAt(secondKind, m), "newer ");
+          if (second.status != qent_test::kStoppedStatus) {
+            EXPECT_EQ(second.status, 0) << when << " (not reached)\n" << second.err;
+            EXPECT_TRUE(isWhole(Expected::newGroup, "newer ")) << when << " (not reached)";
+            break;
+          }
+          if (!secondStates.insert(state()).second) continue;
+          const qent_test::ProgramRun finisher = write("--finish", "unused ");
+          EXPECT_EQ(finisher.status, 0) << when << ", then finished\n" << finisher.err;
+          EXPECT_TRUE(isWhole(Expected::oldGroup, "") || isWhole(Expected::newGroup, "new ") ||
+                      isWhole(Expected::newGroup, "newer "))
+              << when << ", then finished: the group is mixed\n" << finisher.err;
+          const qent_test::ProgramRun next = write("", "newest ");
+          ASSERT_EQ(next.status, 0) << when << ", then written again\n" << next.err;
+          // What both killed runs left, removed: nothing beside.
+          expectWhole(Expected::newGroup, "newest ", Beside::nothing, when + ", then written again");
+        }
+      }
+    }
+  }
+  EXPECT_GT(secondStates.size(), firstStates.size()) << shape().title;
 }
 
 // The N-th call of each kind fails with EIO, for every N the run reaches:
@@ -545,6 +656,91 @@ TEST_P(InjectedFaultsTest, AGroupAKillLeftIsWholeWhateverItsFinishersReadsAndLoc
   const qent_test::ProgramRun cut = write("--short-reads", "newer ");
   EXPECT_EQ(cut.status, 0) << shape().title << ", every read cut short\n" << cut.err;
   expectWhole(Expected::newGroup, "newer ", Beside::nothing, shape().title + std::string(", every read cut short"));
+}
+
+// The names in the group's folders, each with its folder.
+std::set<std::string> namesIn(const fs::path& root, const Shape& shape) {
+  std::set<std::string> names;
+  for (const Member& member : shape.members) {
+    for (const std::string& name : qent_test::folderNames((root / member.folder).string()))
+      names.insert(std::string(member.folder) + "/" + name);
+  }
+  return names;
+}
+
+// Three writers of the group killed before its commit's point (one as it
+// gives the old files their second names, one as it writes, one as it moves
+// a handed file out of its writer's folder, each stop the group reaches),
+// then the group written by the next writer, which holds its folders alone:
+// it removes what the killed runs left (their temporaries, second names and
+// writers' folders, each named), and leaves what is not theirs: the
+// temporary and the writer's folder of a live run (this process's outputs
+// not committed yet, which it then commits whole), another user's file and
+// a file of the user's under a temporary's name, and a user's files of
+// another form. (Without, each kill left its files for good.) Windows locks
+// no folder: a writer's folder stays there.
+TEST_P(InjectedFaultsTest, ALaterWriterRemovesWhatKilledRunsLeftAndNothingElse) {
+  reset();
+  const std::set<std::string> kinds = kindsMade(shape(), GetParam().oldFiles);
+  for (const char* stop : {"link:2", "write:2", "move:1"}) {
+    if (kinds.count(std::string(stop).substr(0, std::string(stop).find(':'))) == 0) continue;
+    const qent_test::ProgramRun run = write(std::string("--stop-at ") + stop, "new ");
+    ASSERT_EQ(run.status, qent_test::kStoppedStatus) << stop << "\n" << run.err;
+  }
+  const std::set<std::string> killed = namesIn(dir.path(), shape());
+  // What is no killed run's: a user's files of other forms, another user's
+  // file under a temporary's name.
+  const Member& first = shape().members.front();
+  const fs::path folder = dir.path() / first.folder;
+  qent_test::writeText((folder / "notes.partial").string(), "the user's");
+  qent_test::writeText((folder / (std::string(first.name) + ".partial")).string(), "the user's");
+  const std::string foreign = (folder / (std::string(first.name) + ".zzzzzz.partial")).string();
+  qent_test::writeText(foreign, "another user's");
+#if !defined(_WIN32)
+  const bool foreignOwned = ::geteuid() == 0 && ::chown(foreign.c_str(), 1002, 1002) == 0;
+#else
+  const bool foreignOwned = false;
+#endif
+  if (!foreignOwned) fs::remove(foreign);
+  // A live run's outputs, not committed yet.
+  const std::set<std::string> before = namesIn(dir.path(), shape());
+  qent::OutputFile live(path(first), nullptr);
+  live.stream() << "live " << first.name;
+  ASSERT_TRUE(live.flush());
+  const Member& last = shape().members.back();
+  qent::HandedOutputFile handed(path(last), nullptr);
+  ASSERT_FALSE(handed.writeName().empty());
+  std::set<std::string> kept = namesIn(dir.path(), shape());
+  ASSERT_EQ(kept.size(), before.size() + 2) << shape().title;
+
+  const qent_test::ProgramRun next = write("", "newer ");
+  ASSERT_EQ(next.status, 0) << shape().title << "\n" << next.err;
+  expectWhole(Expected::newGroup, "newer ", Beside::unrecorded, shape().title + std::string(", written again"));
+  std::set<std::string> removed;
+  for (const std::string& name : killed) {
+    const bool output = std::any_of(shape().members.begin(), shape().members.end(), [&name](const Member& member) {
+      return name == std::string(member.folder) + "/" + member.name;
+    });
+    if (output || endsWith(name, "/qent-folder.lock") || (fs::is_directory(dir.path() / name) && kFoldersUnlocked)) continue;
+    removed.insert(name);
+    kept.erase(name);
+    EXPECT_NE(next.err.find("\"" + (dir.path() / name).make_preferred().string() + "\", left by a run that ended before it was done with it, was removed"),
+              std::string::npos)
+        << shape().title << ": " << name << "\n" << next.err;
+  }
+  EXPECT_FALSE(removed.empty()) << shape().title;
+  for (const Member& member : shape().members) kept.insert(std::string(member.folder) + "/" + member.name);
+  EXPECT_EQ(namesIn(dir.path(), shape()), kept) << shape().title;
+  if (foreignOwned) {
+    EXPECT_EQ(qent_test::readText(foreign), "another user's") << shape().title;
+  }
+
+  // The live run's outputs are whole.
+  ASSERT_TRUE(live.commit()) << shape().title;
+  EXPECT_EQ(qent_test::readText(path(first)), std::string("live ") + first.name) << shape().title;
+  qent_test::writeText(handed.writeName(), "handed");
+  ASSERT_TRUE(handed.publish()) << shape().title;
+  EXPECT_EQ(qent_test::readText(path(last)), "handed") << shape().title;
 }
 
 // The records' temporaries in the group's folders that hold nothing: what a

@@ -20,12 +20,13 @@ constexpr int kStoppedStatus = 86;
 // The kinds of calls, by the names the faults are written with, each with
 // its call; the others (`identity`, asked at every look at a file) are let
 // go uncounted.
-constexpr const char* kCallNames[] = {"create", "write", "flushFile", "flushFolder", "rename",
-                                      "link",   "remove", "read",     "lock",        "move"};
+constexpr const char* kCallNames[] = {"create", "write", "flushFile", "flushFolder", "rename", "link", "remove",
+                                      "read",   "lock",  "move",      "open",        "close",  "mode"};
 constexpr qent::platform::Call kCalls[] = {
     qent::platform::Call::create, qent::platform::Call::write,  qent::platform::Call::flushFile,
     qent::platform::Call::flushFolder, qent::platform::Call::rename, qent::platform::Call::link,
-    qent::platform::Call::remove, qent::platform::Call::read, qent::platform::Call::lock, qent::platform::Call::move};
+    qent::platform::Call::remove, qent::platform::Call::read, qent::platform::Call::lock, qent::platform::Call::move,
+    qent::platform::Call::open, qent::platform::Call::close, qent::platform::Call::mode};
 constexpr int kCallKinds = sizeof kCallNames / sizeof kCallNames[0];
 static_assert(sizeof kCalls / sizeof kCalls[0] == kCallKinds, "one call for each name");
 

@@ -146,6 +146,27 @@ inline int renamesOf(const std::string& command, const std::filesystem::path& sc
   return count;
 }
 
+// The count (from 1) among the calls `syscall` that `command` makes of its
+// last one on an entry of the folder `folder` (strace -y names the folder
+// of a call's first descriptor "<folder>"), 0 when it makes none there.
+inline int lastCallIn(const std::string& command, const std::string& syscall, const std::string& folder,
+                      const std::filesystem::path& scratch) {
+  int count = 0;
+  int last = 0;
+  for (const std::string& line : splitLines(tracedCalls(command, syscall, scratch))) {
+    if (line.find(syscall + "(") == std::string::npos) continue;
+    ++count;
+    if (line.find("<" + folder + ">") != std::string::npos) last = count;
+  }
+  return last;
+}
+
+// Runs `command` killed as it enters its `n`-th call `syscall` (from 1).
+inline ProgramRun killedAtCall(const std::string& command, const std::string& syscall, int n,
+                               const std::filesystem::path& scratch) {
+  return injectedRun(command, {syscall + ":signal=KILL:when=" + std::to_string(n)}, syscall, scratch);
+}
+
 // Runs `command` killed as it enters its `n`-th rename (counted from 1).
 inline ProgramRun killedAtRename(const std::string& command, int n, const std::filesystem::path& scratch) {
   return runProgram(std::string("strace -f -qq -o /dev/null -e trace=") + kRenameCall + " -e inject=" + kRenameCall +

@@ -152,8 +152,10 @@ void PowerLossJournal::before(Call call, const std::string& name, int descriptor
     if (qent::platform::identityOf(name, identity)) unflushed_.erase({identity.device, identity.index});
     return;
   }
-  // A read or a lock changes nothing on the disk.
-  if (call == Call::read || call == Call::lock) return;
+  // A read, a lock, an open or a close changes no name on the disk, nor a
+  // change of a file's mode or owner.
+  if (call == Call::read || call == Call::lock || call == Call::open || call == Call::close || call == Call::mode)
+    return;
   // Names change at the calls of the other kinds alone (and by the writers
   // of handed outputs, in between): the folders are looked at before them.
   noteChanges();

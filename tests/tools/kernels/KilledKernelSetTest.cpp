@@ -183,6 +183,29 @@ TEST_F(KilledKernelSetTest, ASetWhoseFinisherIsKilledInTurnIsFinishedWholeByItsN
   }
 }
 
+// The tool killed as it enters its last link in the set's folder (every
+// old kernel but one given its second name, no record written), then its
+// next run killed at its 4th rename (its record and three kernels in
+// place, the old kernels under three names, two of them second names).
+// A session's load finishes the set whole and new, and the tool's next run
+// writes it whole, removing what the killed runs left. (Taking the first run's second names for other files,
+// every load and every run of the tool refused the set, left mixed.)
+TEST_F(KilledKernelSetTest, ASetKilledTwiceAfterTheFirstKeptItsOldKernelsIsFinishedByItsNextUse) {
+  resetSet();
+  const int links = qent_test::lastCallIn(command("set", kNewPeriod), "linkat", (dir.path() / "set").string(), dir.path());
+  ASSERT_GT(links, 1);
+  resetSet();
+  ASSERT_NE(qent_test::killedAtCall(command("set", kNewPeriod), "linkat", links, dir.path()).status, 0);
+  ASSERT_NE(qent_test::killedAtRename(command("set", kNewPeriod), 4, dir.path()).status, 0);
+  EXPECT_EQ(refusedLoad(), "");
+  for (const auto& [name, bytes] : newSet) {
+    EXPECT_EQ(qent_test::readText(file(name.c_str())), bytes) << name << " is not the new set's";
+  }
+  ASSERT_EQ(run("set", kNewPeriod).status, 0) << qent_test::readText((dir.path() / "err.txt").string());
+  // What both killed runs left, removed.
+  EXPECT_TRUE(filesOf(dir.path() / "set") == newSet) << "a mixed set, or files left beside it";
+}
+
 // A set whose commit another process still holds is not loaded: the load
 // fails with the toolkit's error, the record named.
 TEST_F(KilledKernelSetTest, ASetStillBeingPutInPlaceIsRefusedByName) {
