@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "inputfile/Environment.h"
@@ -21,7 +22,13 @@ namespace {
 constexpr const char* kVariable = "QENT_ENVIRONMENT_SAMPLE";
 
 TEST(EnvironmentVariable, IsTakenInUtf8AsTheProcessHoldsItAndNoneWhenUnset) {
+#if defined(_WIN32)
+  // Set in the wide environment, as a Windows user's variable is: read in
+  // the ANSI code page it would lose its letters.
+  ASSERT_EQ(_wputenv_s(L"QENT_ENVIRONMENT_SAMPLE", L"Daten_\u00F1/\u65E5"), 0);
+#else
   qent_test::setEnvironment(kVariable, "Daten_\xC3\xB1/\xE6\x97\xA5");
+#endif
   EXPECT_EQ(qent::environmentVariable(kVariable), std::optional<std::string>("Daten_\xC3\xB1/\xE6\x97\xA5"));
   qent_test::unsetEnvironment(kVariable);
   EXPECT_EQ(qent::environmentVariable(kVariable), std::nullopt);

@@ -249,7 +249,11 @@ TEST_F(AttitudeHandlerTest, RotationListsReachAnEndOffTheGridOfSteps) {
     AttitudeDataInstance_s r;
     r.time = 7.0 * i;
     r.mgaDataValid = true;
-    r.mgaBoomRotation = 10.0 * i;
+    // Well below the turn that counts as a jump (10 degrees a step) where the
+    // dish at 90 degrees makes the boom's geometry singular: a turn of exactly
+    // 10 degrees would be judged by its last bit, which each system's
+    // trigonometry rounds its own way.
+    r.mgaBoomRotation = 5.0 * i;
     r.mgaDishOrientation = 90.0;
     r.saRotAngle = 0.1 * i;
     records.push_back(r);
