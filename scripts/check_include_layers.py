@@ -87,8 +87,8 @@ LAYERS = {
 # (component, from folder, to folder) -> why the arrow still runs up. The
 # procedural engine's modules call each other's functions both ways: the
 # configuration's cross-check asks the descriptions and the events, the event
-# handler resolves the input timeline's entries and writes the event file,
-# the input reader hands pointing requests over.
+# handler resolves the input timeline's entries, the input reader hands
+# pointing requests over.
 TOLERATED = {
     ("YRK/YRK/SOURCE", "CONFIG_READER", "DESCRIPTION_READER"): "the cross-check reads the experiment descriptions",
     ("YRK/YRK/SOURCE", "CONFIG_READER", "EVENT_HANDLER"): "the cross-check reads the event definitions",
@@ -96,7 +96,6 @@ TOLERATED = {
     ("YRK/YRK/SOURCE", "INPUT_READER", "EVENT_HANDLER"): "the input reader looks events up",
     ("YRK/YRK/SOURCE", "INPUT_READER", "POINTING_HANDLER"): "the input reader hands pointing requests over",
     ("YRK/YRK/SOURCE", "EVENT_HANDLER", "POINTING_HANDLER"): "the event handler resolves pointing requests",
-    ("YRK/YRK/SOURCE", "EVENT_HANDLER", "OUTPUT_WRITER"): "the event handler writes the event file",
 }
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".cc", ".inc")
