@@ -74,8 +74,8 @@ LAYERS = {
         ["CONFIG_READER"],
         ["DESCRIPTION_READER"],
         ["INPUT_READER"],
-        ["EVENT_HANDLER"],
         ["POINTING_HANDLER"],
+        ["EVENT_HANDLER"],
         ["TIMELINE_EXECUTOR"],
         ["OUTPUT_WRITER"],
         ["MDB_HANDLER"],
@@ -95,7 +95,6 @@ TOLERATED = {
     ("YRK/YRK/SOURCE", "DESCRIPTION_READER", "EVENT_HANDLER"): "the description checks look events up",
     ("YRK/YRK/SOURCE", "INPUT_READER", "EVENT_HANDLER"): "the input reader looks events up",
     ("YRK/YRK/SOURCE", "INPUT_READER", "POINTING_HANDLER"): "the input reader hands pointing requests over",
-    ("YRK/YRK/SOURCE", "EVENT_HANDLER", "POINTING_HANDLER"): "the event handler resolves pointing requests",
 }
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".cc", ".inc")

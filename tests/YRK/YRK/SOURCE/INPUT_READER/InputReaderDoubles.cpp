@@ -2,6 +2,7 @@
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IREventServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 
 namespace ir_test {
@@ -53,3 +54,11 @@ void EHResetPTREvents() {
 void EHAddPTREvent(int identifier, double start, double duration) {
   doubles().pointingEvents.push_back({identifier, start, duration});
 }
+
+namespace {
+
+// Stands in for the event handler's own registration of its services.
+[[maybe_unused]] const bool readerServiceDoublesRegistered =
+    (IRRegisterEventServices({EHGetExecutionTime, EHCheckCustomData, EHResetPTREvents, EHAddPTREvent}), true);
+
+}  // namespace
