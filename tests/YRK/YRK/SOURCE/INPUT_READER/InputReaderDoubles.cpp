@@ -1,8 +1,8 @@
 #include "InputReaderDoubles.h"
 
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHReaderServices.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/IREventServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 
 namespace ir_test {
@@ -58,7 +58,6 @@ void EHAddPTREvent(int identifier, double start, double duration) {
 namespace {
 
 // Stands in for the event handler's own registration of its services.
-[[maybe_unused]] const bool readerServiceDoublesRegistered =
-    (IRRegisterEventServices({EHGetExecutionTime, EHCheckCustomData, EHResetPTREvents, EHAddPTREvent}), true);
+[[maybe_unused]] const bool readerServiceDoublesRegistered = (EHRegisterReaderServices(), true);
 
 }  // namespace
