@@ -92,7 +92,6 @@ LAYERS = {
 TOLERATED = {
     ("YRK/YRK/SOURCE", "CONFIG_READER", "DESCRIPTION_READER"): "the cross-check reads the experiment descriptions",
     ("YRK/YRK/SOURCE", "CONFIG_READER", "EVENT_HANDLER"): "the cross-check reads the event definitions",
-    ("YRK/YRK/SOURCE", "DESCRIPTION_READER", "EVENT_HANDLER"): "the description checks look events up",
     ("YRK/YRK/SOURCE", "INPUT_READER", "POINTING_HANDLER"): "the input reader hands pointing requests over",
 }
 

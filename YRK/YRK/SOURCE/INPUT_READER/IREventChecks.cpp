@@ -4,9 +4,9 @@
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
-#include "YRK/YRK/SOURCE/INPUT_READER/IREventServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRStatements.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKEventLookups.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -17,9 +17,9 @@ void refuse(const char* context, const char* format, const char* first, const ch
   IR_NOTE("%s", context);
 }
 
-bool qualifiersFit(IREventEntry_t* entry, IREventKind_t kind, const char* context) {
+bool qualifiersFit(IREventEntry_t* entry, YRKEventKind_t kind, const char* context) {
   const char* label = entry->eventLabel;
-  if (kind == IR_EVENT_YRK) {
+  if (kind == YRK_EVENT_YRK) {
     if (entry->hasExpItem == 0) {
       refuse(context, "YRK event %s needs an experiment item", label);
       return false;
@@ -28,16 +28,16 @@ bool qualifiersFit(IREventEntry_t* entry, IREventKind_t kind, const char* contex
       refuse(context, "Invalid experiment %s for YRK event %s", entry->experiment, label);
       return false;
     }
-    if (IREventExperimentStateExists(label, entry->experiment, entry->item) == 0) {
+    if (YRKEventStateOf(label, entry->experiment, entry->item) == YRK_STATE_NONE) {
       refuse(context, "Invalid item %s for YRK event %s", entry->item, label);
       return false;
     }
     return true;
   }
   if (entry->hasExpItem == 0) return true;
-  if (kind == IR_EVENT_PTB) {
+  if (kind == YRK_EVENT_PTB) {
     refuse(context, "No item allowed for PTB event %s", label);
-  } else if (kind == IR_EVENT_GLOBAL) {
+  } else if (kind == YRK_EVENT_GLOBAL) {
     refuse(context, "No item allowed for global event %s", label);
   } else {
     refuse(context, "No item allowed for fixed event %s", label);
@@ -45,7 +45,7 @@ bool qualifiersFit(IREventEntry_t* entry, IREventKind_t kind, const char* contex
   return false;
 }
 
-void countsFit(const IREventEntry_t* entry, IREventKind_t kind, const char* context) {
+void countsFit(const IREventEntry_t* entry, YRKEventKind_t kind, const char* context) {
   const char* label = entry->eventLabel;
   if (entry->countFrom < 0) {
     IR_ERROR_NO_TRACE("Event %s with 'eventCount' %d. The 'eventCount' should be a positive number", label,
@@ -64,13 +64,13 @@ void countsFit(const IREventEntry_t* entry, IREventKind_t kind, const char* cont
         label, entry->countFrom, entry->countTo);
     IR_NOTE("%s", context);
   }
-  if (kind == IR_EVENT_PTB)
+  if (kind == YRK_EVENT_PTB)
     IR_ERROR_NO_TRACE("Event %s with 'eventCount2' cannot be of type: PTB", label);
 }
 
 void checkEventEntry(IREventEntry_t* entry, const char* context) {
-  const IREventKind_t kind = IREventKindOfState(entry->eventLabel);
-  if (kind == IR_EVENT_NONE) {
+  const YRKEventKind_t kind = YRKEventDefinitionOfState(entry->eventLabel).kind;
+  if (kind == YRK_EVENT_NONE) {
     refuse(context, "Unknown event state %s", entry->eventLabel);
     return;
   }

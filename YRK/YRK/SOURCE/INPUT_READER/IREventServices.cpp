@@ -38,22 +38,6 @@ void IRResetPointingEvents() {
   IRRegisteredEventServices.resetPointingEvents();
 }
 
-IREventKind_t IREventKindOfState(const char* stateLabel) {
-  if (IRRegisteredEventServices.kindOfState == nullptr) {
-    reportMissing("lookup of event definitions");
-    return IR_EVENT_NONE;
-  }
-  return IRRegisteredEventServices.kindOfState(stateLabel);
-}
-
-int IREventExperimentStateExists(const char* stateLabel, const char* experiment, const char* item) {
-  if (IRRegisteredEventServices.experimentStateExists == nullptr) {
-    reportMissing("lookup of event states");
-    return 0;
-  }
-  return IRRegisteredEventServices.experimentStateExists(stateLabel, experiment, item);
-}
-
 void IRAddPointingEvent(int identifier, double startDate, double duration) {
   if (IRRegisteredEventServices.addPointingEvent == nullptr) return reportMissing("list of pointing events");
   IRRegisteredEventServices.addPointingEvent(identifier, startDate, duration);

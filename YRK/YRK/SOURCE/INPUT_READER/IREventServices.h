@@ -10,15 +10,6 @@
 
 struct IREventEntry_s;
 
-// The kind of an event definition, as the timeline checks tell them apart.
-typedef enum {
-  IR_EVENT_NONE = 0,  // no definition holds the state
-  IR_EVENT_FIXED,
-  IR_EVENT_GLOBAL,
-  IR_EVENT_PTB,
-  IR_EVENT_YRK
-} IREventKind_t;
-
 typedef struct {
   // The absolute time of the single occurrence a counted event reference
   // names: 1 and the time when found, else 0.
@@ -30,11 +21,6 @@ typedef struct {
   // requests, then one added per published observation.
   void (*resetPointingEvents)();
   void (*addPointingEvent)(int identifier, double startDate, double duration);
-  // The kind of the event definition holding the state `stateLabel`.
-  IREventKind_t (*kindOfState)(const char* stateLabel);
-  // 1 when the YRK event state `stateLabel` exists for the item `item` of the
-  // experiment `experiment`, else 0.
-  int (*experimentStateExists)(const char* stateLabel, const char* experiment, const char* item);
 } IREventServices_t;
 
 void IRRegisterEventServices(const IREventServices_t& services);
@@ -43,5 +29,4 @@ int IREventExecutionTime(struct IREventEntry_s* eventEntry, double* absoluteTime
 int IREventCheckCustomData();
 void IRResetPointingEvents();
 void IRAddPointingEvent(int identifier, double startDate, double duration);
-IREventKind_t IREventKindOfState(const char* stateLabel);
-int IREventExperimentStateExists(const char* stateLabel, const char* experiment, const char* item);
+
