@@ -74,8 +74,8 @@ LAYERS = {
         ["CONFIG_READER"],
         ["DESCRIPTION_READER"],
         ["INPUT_READER"],
-        ["EVENT_HANDLER"],
         ["POINTING_HANDLER"],
+        ["EVENT_HANDLER"],
         ["TIMELINE_EXECUTOR"],
         ["OUTPUT_WRITER"],
         ["MDB_HANDLER"],
@@ -84,19 +84,16 @@ LAYERS = {
     "YRK": [["YRK/SOURCE"], ["YRKNG/src"]],
 }
 
-# (component, from folder, to folder) -> why the arrow still runs up. The
-# procedural engine's modules call each other's functions both ways: the
-# configuration's cross-check asks the descriptions and the events, the event
-# handler resolves the input timeline's entries and writes the event file,
-# the input reader hands pointing requests over.
+# (component, from folder, to folder) -> why the arrow still runs up. Two
+# modules of the procedural engine still call up: the configuration's
+# cross-check reads the event handler's records, and the input reader hands
+# pointing statements to the pointing handler, which works on the reader's
+# records. What the lower modules ask of the descriptions and of the event
+# handler, and the event file the output writer fills, are registered by the
+# higher module.
 TOLERATED = {
-    ("YRK/YRK/SOURCE", "CONFIG_READER", "DESCRIPTION_READER"): "the cross-check reads the experiment descriptions",
     ("YRK/YRK/SOURCE", "CONFIG_READER", "EVENT_HANDLER"): "the cross-check reads the event definitions",
-    ("YRK/YRK/SOURCE", "DESCRIPTION_READER", "EVENT_HANDLER"): "the description checks look events up",
-    ("YRK/YRK/SOURCE", "INPUT_READER", "EVENT_HANDLER"): "the input reader looks events up",
     ("YRK/YRK/SOURCE", "INPUT_READER", "POINTING_HANDLER"): "the input reader hands pointing requests over",
-    ("YRK/YRK/SOURCE", "EVENT_HANDLER", "POINTING_HANDLER"): "the event handler resolves pointing requests",
-    ("YRK/YRK/SOURCE", "EVENT_HANDLER", "OUTPUT_WRITER"): "the event handler writes the event file",
 }
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".cc", ".inc")

@@ -1,5 +1,6 @@
 #include "tests/YRK/support/OutputWriterDouble.h"
 
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileWriter.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 
@@ -33,6 +34,13 @@ void OWWriteEVFFile(FILE* file, const char* fileName) {
     std::fprintf(file, "\n");
   }
 }
+
+namespace {
+
+// Stands in for the output writer's own registration.
+[[maybe_unused]] const bool evfWriterDoubleRegistered = (EHRegisterEventFileFiller(OWWriteEVFFile), true);
+
+}  // namespace
 
 void OWSetEVFFileFormat(int format) { evfFormat = format; }
 int OWGetEVFFileFormat() { return evfFormat; }

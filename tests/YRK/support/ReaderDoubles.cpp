@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHLookupsRegistration.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 struct EHStateItem_s** EHEventStateList = nullptr;
@@ -155,3 +156,10 @@ EHEventDef_t* EventHandlerGetEventDef(const char* stateLabel, int* state) {
   *state = it->second.second;
   return it->second.first->eventDef;
 }
+
+namespace {
+
+// Stands in for the event handler's own registration of its lookups.
+[[maybe_unused]] const bool lookupDoublesRegistered = (EHRegisterLookups(), true);
+
+}  // namespace

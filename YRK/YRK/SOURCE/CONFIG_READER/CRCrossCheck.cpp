@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRDescriptionLookups.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
-#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 
 namespace {
@@ -72,26 +72,26 @@ void removeExcluded() {
 
 const void* resourceOwner(const CRResource_t* resource) {
   const char* name = resourceName(resource->name);
-  if (DRGetExperimentL(resource->experiment) == nullptr) {
+  if (CRDescribedExperiment(resource->experiment) == nullptr) {
     CR_ERROR_NO_TRACE("Invalid experiment item %s for resource %s", resource->experiment, name);
     return nullptr;
   }
-  const void* owner = DRGetExperimentL(resource->experiment);
+  const void* owner = CRDescribedExperiment(resource->experiment);
   switch (resource->level) {
     case CR_RES_LEVEL_MODE:
-      owner = DRGetModeL(resource->experiment, resource->label2);
+      owner = CRDescribedMode(resource->experiment, resource->label2);
       if (owner == nullptr) CR_ERROR_NO_TRACE("Invalid mode item %s for resource %s", resource->label2, name);
       break;
     case CR_RES_LEVEL_MS:
-      if (DRGetModuleL(resource->experiment, resource->label2) == nullptr) {
+      if (CRDescribedModule(resource->experiment, resource->label2) == nullptr) {
         CR_ERROR_NO_TRACE("Invalid module item %s for resource %s", resource->label2, name);
         return nullptr;
       }
-      owner = DRGetModuleStateL(resource->experiment, resource->label2, resource->label3);
+      owner = CRDescribedModuleState(resource->experiment, resource->label2, resource->label3);
       if (owner == nullptr) CR_ERROR_NO_TRACE("Invalid MS item %s for resource %s", resource->label3, name);
       break;
     case CR_RES_LEVEL_ACTION:
-      owner = DRGetActionL(resource->experiment, resource->label2);
+      owner = CRDescribedAction(resource->experiment, resource->label2);
       if (owner == nullptr) CR_ERROR_NO_TRACE("Invalid action item %s for resource %s", resource->label2, name);
       break;
     default:
@@ -101,15 +101,14 @@ const void* resourceOwner(const CRResource_t* resource) {
 }
 
 void checkResourceExperiment(const CRResource_t* resource) {
-  const DRExperiment_t* experiment = DRGetExperimentL(resource->experiment);
-  const int flow = experiment->dataflow;
-  if (resource->name == CR_RES_DOWNLINK_RATE && flow != DR_DATAFLOW_FROM && flow != DR_DATAFLOW_FROM_DS &&
-      flow != DR_DATAFLOW_FROM_FTS)
+  const DRExperiment_s* experiment = CRDescribedExperiment(resource->experiment);
+  const CRExperimentFlow_t flow = CRDescribedExperimentFlow(experiment);
+  if (resource->name == CR_RES_DOWNLINK_RATE && flow != CR_FLOW_DOWNLINK)
     CR_ERROR_NO_TRACE("Item %s is not a valid downlink experiment", resource->experiment);
   if (resource->name == CR_RES_ACQUISITION_RATE || resource->name == CR_RES_SSMM_DUMP_RATE) {
-    if (flow != DR_DATAFLOW_TO && flow != DR_DATAFLOW_TO_DS) {
+    if (flow != CR_FLOW_SCIENCE) {
       CR_ERROR_NO_TRACE("Item %s is not a valid science experiment", resource->experiment);
-    } else if (resource->name == CR_RES_SSMM_DUMP_RATE && experiment->localMemory == 0.0) {
+    } else if (resource->name == CR_RES_SSMM_DUMP_RATE && CRDescribedLocalMemory(experiment) == 0.0) {
       CR_ERROR_NO_TRACE("Item %s has no local memory for SSMM dump", resource->experiment);
     }
   }
@@ -129,8 +128,8 @@ void checkDescriptions() {
                                 CRGetEnumerationLabel(CR_ENUM_OUTPUT_TYPE, static_cast<int>(format->type)),
                                 format->position);
     const bool unknownExperiment =
-        format->level == CR_LEVEL_EXPERIMENT && DRGetExperimentL(format->experiment) == nullptr;
-    const bool unknownBus = format->level == CR_LEVEL_BUS && DRGetDataBusL(format->bus) == nullptr;
+        format->level == CR_LEVEL_EXPERIMENT && CRDescribedExperiment(format->experiment) == nullptr;
+    const bool unknownBus = format->level == CR_LEVEL_BUS && CRDescribedDataBus(format->bus) == nullptr;
     if (unknownExperiment) CR_ERROR_NO_TRACE("Invalid experiment %s for output format", format->experiment);
     if (unknownBus) CR_ERROR_NO_TRACE("Invalid data bus %s for output format", format->bus);
     if (unknownExperiment || unknownBus)
@@ -140,7 +139,7 @@ void checkDescriptions() {
   const YRKFindingPlace doNotExpand = settingPlace(CR_KW_DO_NOT_EXPAND_EXPS);
   for (int i = 0; i < CRNrOfDoNotExpandExps; ++i) {
     const char* label = CRDoNotExpandExpList[i];
-    if (DRGetExperimentL(label) == nullptr && CRCheckIfIncluded(label))
+    if (CRDescribedExperiment(label) == nullptr && CRCheckIfIncluded(label))
       CR_ERROR_NO_TRACE("Invalid do not expand experiment %s", label);
   }
   for (int i = 0; i < CRNrOfResourcesReportDef; ++i) {
@@ -148,11 +147,11 @@ void checkDescriptions() {
     const YRKFindingPlace place(&CRErrorBuffer, "resource report", definition->columnName, definition->position);
     CRFreeReportExperiments(definition);
     if (definition->nrOfExperiments == 0) continue;
-    definition->experiment = static_cast<DRExperiment_t**>(
-        CR_ALLOCATE(sizeof(DRExperiment_t*) * static_cast<size_t>(definition->nrOfExperiments)));
+    definition->experiment = static_cast<DRExperiment_s**>(
+        CR_ALLOCATE(sizeof(DRExperiment_s*) * static_cast<size_t>(definition->nrOfExperiments)));
     if (definition->experiment == nullptr) return;
     for (int k = 0; k < definition->nrOfExperiments; ++k) {
-      definition->experiment[k] = DRGetExperimentL(definition->experimentLabel[k]);
+      definition->experiment[k] = CRDescribedExperiment(definition->experimentLabel[k]);
       if (definition->experiment[k] == nullptr)
         CR_ERROR_NO_TRACE("Invalid experiment item %s for resource report %s", definition->experimentLabel[k],
                           definition->columnName);

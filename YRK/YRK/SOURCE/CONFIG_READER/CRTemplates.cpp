@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRDescriptionLookups.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRHandlers.h"
@@ -11,7 +12,6 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRNaming.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
-#include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKCharacters.h"
 
 CRFileTemplate_t CRFileTemplate[CR_NR_OF_TEMPLATES];
@@ -261,9 +261,9 @@ int CRFileGenNeedsExec(int option, const char* experiment) {
            CRGenerateExpProfile(option, CR_PROFILE_MODES, label);
   };
   if (experiment != nullptr) return needs(experiment) ? 1 : 0;
-  for (int i = 0; i < DRGetNrOfExperiments(); ++i) {
-    const DRExperiment_t* record = DRGetExperiment(i);
-    if (record != nullptr && needs(record->label)) return 1;
+  for (int i = 0; i < CRNrOfDescribedExperiments(); ++i) {
+    const DRExperiment_s* record = CRDescribedExperimentAt(i);
+    if (record != nullptr && needs(CRDescribedExperimentLabel(record))) return 1;
   }
   return 0;
 }

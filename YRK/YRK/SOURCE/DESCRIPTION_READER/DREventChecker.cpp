@@ -1,22 +1,22 @@
 // The event references of the description, checked against the event
 // definitions once the event handler has loaded them: the event conditions of
 // constraints, the events of the housekeeping data volume and the output events.
-// Kept apart from the reader's driver, so that only programs that ask for this
-// check need the event handler.
+// The definitions are the event handler's, reached through the lookups it
+// registers (YRKEventLookups.h).
 #include <initializer_list>
 #include <string>
 
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DRErrorHandler.h"
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKEventLookups.h"
 
 namespace {
 
-const char* kindName(int eventType) {
-  switch (eventType) {
-    case EH_EVENT_TYPE_PTB:
+const char* kindName(YRKEventKind_t kind) {
+  switch (kind) {
+    case YRK_EVENT_PTB:
       return "PTB";
-    case EH_EVENT_TYPE_GLOBAL:
+    case YRK_EVENT_GLOBAL:
       return "global";
     default:
       return "fixed";
@@ -27,26 +27,24 @@ const char* kindName(int eventType) {
 std::string conditionFinding(const DRCondition_t* condition, const char* conditionExperiment,
                              const char* experiment) {
   const char* label = condition->event;
-  int state = 0;
-  const EHEventDef_t* definition = EventHandlerGetEventDef(label, &state);
+  const YRKEventDefinitionFacts_t definition = YRKEventDefinitionOfState(label);
   const std::string event = label;
-  if (definition == nullptr) return "Unknown event state " + event;
+  if (definition.kind == YRK_EVENT_NONE) return "Unknown event state " + event;
   const bool hasItem = condition->secondEvent[0] != '\0';
   const int type = condition->conditionType;
-  if (definition->eventType == EH_EVENT_TYPE_YRK) {
+  if (definition.kind == YRK_EVENT_YRK) {
     if (type == DR_CONDITION_EVENT_DT) return "YRK event " + event + " not allowed on EVENT_DT";
     if (type == DR_CONDITION_MOMENTARY) return "YRK event " + event + " not allowed on MOMENTARY";
     if (!hasItem) return "Item parameter needed for YRK event " + event;
     const char* owner = conditionExperiment != nullptr ? conditionExperiment : experiment;
-    if (EventHandlerGetEventState(label, owner, condition->secondEvent, &state) != nullptr) return "";
+    if (YRKEventStateOf(label, owner, condition->secondEvent) != YRK_STATE_NONE) return "";
     return "Invalid item " + std::string(condition->secondEvent) + " for YRK event " + event;
   }
-  const std::string kind = kindName(definition->eventType);
+  const std::string kind = kindName(definition.kind);
   if (conditionExperiment != nullptr) return "No experiment allowed for " + kind + " event " + event;
   if (hasItem) return "No item allowed for " + kind + " event " + event;
-  const struct EHStateItem_s* item = EventHandlerGetEventState(label, "", "", &state);
-  if (item != nullptr && item->isMultiEvent != 0) return "Multi-event " + event + " not allowed in condition";
-  if (type == DR_CONDITION_MOMENTARY && definition->stateType == EH_STATE_TYPE_CONTINUOUS)
+  if (YRKEventStateOf(label, "", "") == YRK_STATE_MULTI_EVENT) return "Multi-event " + event + " not allowed in condition";
+  if (type == DR_CONDITION_MOMENTARY && definition.continuous != 0)
     return "Continuous event " + event + " not allowed on MOMENTARY";
   return "";
 }
@@ -73,11 +71,10 @@ void checkConstraints(const DRExperiment_t* experiment) {
 bool checkHousekeeping(const DRExperiment_t* experiment) {
   if (experiment->hasHkDataVolume == 0) return true;
   for (const char* label : {experiment->hkDataStore, experiment->hkSecondStore}) {
-    int state = 0;
-    const struct EHStateItem_s* item = EventHandlerGetEventState(label, "", "", &state);
-    if (item == nullptr) {
+    const YRKEventStateFacts_t item = YRKEventStateOf(label, "", "");
+    if (item == YRK_STATE_NONE) {
       DR_CHECK_ERROR("Unknown or invalid event state %s", label);
-    } else if (item->isMultiEvent != 0) {
+    } else if (item == YRK_STATE_MULTI_EVENT) {
       DR_CHECK_ERROR("Multi-event %s not allowed as HK event", label);
     } else {
       continue;
@@ -90,8 +87,7 @@ bool checkHousekeeping(const DRExperiment_t* experiment) {
 
 void checkOutputEvents(const DRExperiment_t* experiment) {
   for (int i = 0; i < experiment->nrOfOutputEvents; ++i) {
-    int state = 0;
-    if (EventHandlerGetEventDef(experiment->outputEvent[i], &state) != nullptr) continue;
+    if (YRKEventDefinitionOfState(experiment->outputEvent[i]).kind != YRK_EVENT_NONE) continue;
     DR_CHECK_ERROR("Unknown event state %s", experiment->outputEvent[i]);
     DR_NOTE("As output event in experiment %s", experiment->label);
   }

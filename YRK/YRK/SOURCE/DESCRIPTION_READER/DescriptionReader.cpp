@@ -118,6 +118,7 @@ const char* DescriptionReaderGetFileName(int defaultOnly) {
 }
 
 int DescriptionReaderInitialise() {
+  DRRegisterConfigLookups();
   descriptionState = DR_DESCRIPTION_NONE;
   DRResetErrorBuffer();
   DRInitialiseSyntaxData();

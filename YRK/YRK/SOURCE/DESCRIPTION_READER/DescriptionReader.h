@@ -20,6 +20,10 @@ void DescriptionReaderSetFileName(const char* name);
 // With flag 0 and a name set: that name; otherwise the mission's default name.
 const char* DescriptionReaderGetFileName(int defaultOnly);
 // Loads and checks the description; returns the highest severity reported.
+// Registers the lookups the configuration reader makes in the descriptions
+// (CONFIG_READER/CRDescriptionLookups.h); DescriptionReaderInitialise does it
+// first.
+void DRRegisterConfigLookups();
 int DescriptionReaderInitialise();
 // What the records hold: a description read without an Error, one whose
 // reading reported an Error or a Fatal (the records hold what was read up to

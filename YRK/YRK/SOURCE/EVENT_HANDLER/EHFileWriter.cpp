@@ -8,7 +8,6 @@
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
-#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKOutputFile.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
@@ -16,6 +15,8 @@
 namespace {
 
 char EHOutBaseDirectory[EH_DIRECTORY_SIZE] = ".";
+// Set while the program's static objects are made, before any run.
+EHEventFileFiller_t EHEventFileFiller = nullptr;
 
 bool eventFileWritten() {
   return EHFixedEventTarget == 1 || EHGlobalEventTarget == 1 || EHPTBEventTarget == 1 || EHYRKEventTarget == 1;
@@ -40,7 +41,16 @@ std::string EHOutputEventFilePath() {
   return YRKWritePath(directory[0] != '\0' ? directory : ".", eventFileName());
 }
 
+void EHRegisterEventFileFiller(EHEventFileFiller_t filler) { EHEventFileFiller = filler; }
+
 void EHFileWriterProcessFile(const char* fileName) {
+  if (EHEventFileFiller == nullptr) {
+    // A program built without the output writer: say so rather than leave an
+    // empty file in place of the events.
+    EH_DIRECT_ERROR("No writer of the output event file %s is linked", fileName);
+    YRKOutputFileRefuse(fileName, ENOSYS);
+    return;
+  }
   if (std::strlen(fileName) >= EH_PATH_SIZE) {
     char shown[YRK_ERROR_TEXT_SIZE];
     YRKEllipsis(shown, sizeof shown, fileName, EH_PATH_SIZE - 4);
@@ -52,7 +62,7 @@ void EHFileWriterProcessFile(const char* fileName) {
   }
   FILE* file = YRKFileOpen(EHOutBaseDirectory, fileName, 1);
   if (file == nullptr) return EH_DIRECT_ERROR("Can not open output event file %s: %s", fileName, std::strerror(errno));
-  OWWriteEVFFile(file, fileName);
+  EHEventFileFiller(file, fileName);
   if (YRKFileClose(file) != 0)
     EH_DIRECT_ERROR("Could not write output event file %s: %s", fileName, YRKOutputFileFailure());
 }

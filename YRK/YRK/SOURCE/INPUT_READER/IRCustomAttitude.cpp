@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IREventServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 
@@ -202,7 +202,7 @@ IRCustomRecord_t* IRAddCustomRecord(IRCustomBlock_t* block, const double quatern
   return record;
 }
 
-int IRCheckCustomData() { return EHCheckCustomData(); }
+int IRCheckCustomData() { return IREventCheckCustomData(); }
 
 void IRConvertGSEPRecords() {
   for (int f = 0; f < IRNrOfGSEPFiles; ++f) {

@@ -2,11 +2,11 @@
 // handler's definitions once both are loaded: the event exists, its
 // qualifiers fit its kind and the counts of a counted reference make sense.
 #include "YRK/YRK/SOURCE/DESCRIPTION_READER/DescriptionReader.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRStatements.h"
+#include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKEventLookups.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -17,9 +17,9 @@ void refuse(const char* context, const char* format, const char* first, const ch
   IR_NOTE("%s", context);
 }
 
-bool qualifiersFit(IREventEntry_t* entry, const EHEventDef_t* definition, const char* context) {
+bool qualifiersFit(IREventEntry_t* entry, YRKEventKind_t kind, const char* context) {
   const char* label = entry->eventLabel;
-  if (definition->eventType == EH_EVENT_TYPE_YRK) {
+  if (kind == YRK_EVENT_YRK) {
     if (entry->hasExpItem == 0) {
       refuse(context, "YRK event %s needs an experiment item", label);
       return false;
@@ -28,17 +28,16 @@ bool qualifiersFit(IREventEntry_t* entry, const EHEventDef_t* definition, const 
       refuse(context, "Invalid experiment %s for YRK event %s", entry->experiment, label);
       return false;
     }
-    int state = 0;
-    if (EventHandlerGetEventState(label, entry->experiment, entry->item, &state) == nullptr) {
+    if (YRKEventStateOf(label, entry->experiment, entry->item) == YRK_STATE_NONE) {
       refuse(context, "Invalid item %s for YRK event %s", entry->item, label);
       return false;
     }
     return true;
   }
   if (entry->hasExpItem == 0) return true;
-  if (definition->eventType == EH_EVENT_TYPE_PTB) {
+  if (kind == YRK_EVENT_PTB) {
     refuse(context, "No item allowed for PTB event %s", label);
-  } else if (definition->eventType == EH_EVENT_TYPE_GLOBAL) {
+  } else if (kind == YRK_EVENT_GLOBAL) {
     refuse(context, "No item allowed for global event %s", label);
   } else {
     refuse(context, "No item allowed for fixed event %s", label);
@@ -46,7 +45,7 @@ bool qualifiersFit(IREventEntry_t* entry, const EHEventDef_t* definition, const 
   return false;
 }
 
-void countsFit(const IREventEntry_t* entry, const EHEventDef_t* definition, const char* context) {
+void countsFit(const IREventEntry_t* entry, YRKEventKind_t kind, const char* context) {
   const char* label = entry->eventLabel;
   if (entry->countFrom < 0) {
     IR_ERROR_NO_TRACE("Event %s with 'eventCount' %d. The 'eventCount' should be a positive number", label,
@@ -65,19 +64,18 @@ void countsFit(const IREventEntry_t* entry, const EHEventDef_t* definition, cons
         label, entry->countFrom, entry->countTo);
     IR_NOTE("%s", context);
   }
-  if (definition->eventType == EH_EVENT_TYPE_PTB)
+  if (kind == YRK_EVENT_PTB)
     IR_ERROR_NO_TRACE("Event %s with 'eventCount2' cannot be of type: PTB", label);
 }
 
 void checkEventEntry(IREventEntry_t* entry, const char* context) {
-  int state = 0;
-  const EHEventDef_t* definition = EventHandlerGetEventDef(entry->eventLabel, &state);
-  if (definition == nullptr) {
+  const YRKEventKind_t kind = YRKEventDefinitionOfState(entry->eventLabel).kind;
+  if (kind == YRK_EVENT_NONE) {
     refuse(context, "Unknown event state %s", entry->eventLabel);
     return;
   }
-  if (!qualifiersFit(entry, definition, context)) return;
-  if (entry->kind == IR_COUNTED_EVENT) countsFit(entry, definition, context);
+  if (!qualifiersFit(entry, kind, context)) return;
+  if (entry->kind == IR_COUNTED_EVENT) countsFit(entry, kind, context);
 }
 
 // A header's event given by its label alone.

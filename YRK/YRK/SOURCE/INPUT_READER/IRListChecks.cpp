@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IREventServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRListCompletion.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
@@ -25,7 +25,7 @@ bool entryTime(IRTimelineEntry_s* entry, double refDate, double* time) {
     return true;
   }
   double absolute = 0;
-  if (EHGetExecutionTime(event, &absolute) == 0) return false;
+  if (IREventExecutionTime(event, &absolute) == 0) return false;
   *time = absolute - refDate;
   return true;
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IREventServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRListCompletion.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
@@ -116,7 +116,7 @@ void resolveExecutionTimes(IRTimelineEntry_s** list, int count, double refDate) 
   for (int i = 0; i < count; ++i) {
     IREventEntry_t* event = list[i]->timeKind == IR_EVENT_ENTRY ? list[i]->eventEntry : nullptr;
     double time = 0;
-    if (event == nullptr || EHGetExecutionTime(event, &time) == 0) continue;
+    if (event == nullptr || IREventExecutionTime(event, &time) == 0) continue;
     event->executionTime = time - refDate;
     event->hasExecutionTime = 1;
   }

@@ -4,6 +4,7 @@
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileWriter.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHGlobals.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/OUTPUT_WRITER/OWHeaderTexts.h"
@@ -146,6 +147,14 @@ void OWWriteEVFFile(FILE* file, const char* fileName) {
   writeReferenceAndWindow(file, reference, nl);
   writeOccurrences(file, reference, nl);
 }
+
+namespace {
+
+// The event handler opens the output event file and has this writer fill it:
+// every program that links this part writes the file in its forms.
+[[maybe_unused]] const bool OWEVFWriterRegistered = (EHRegisterEventFileFiller(OWWriteEVFFile), true);
+
+}  // namespace
 
 void OWWriteEVFState(FILE* file, const struct EHEventItem_s* occurrence) {
   if (occurrence->stateItem == nullptr) return;

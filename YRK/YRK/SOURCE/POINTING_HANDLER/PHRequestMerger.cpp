@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRCreation.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IREventServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/POINTING_HANDLER/PHRequest.h"
@@ -282,7 +282,7 @@ class PointingEvents {
                IRPointingRequest[index + 1]->timeEntry != nullptr) {
       duration = PHEntryTime(IRPointingRequest[index + 1]) - time;
     }
-    EHAddPTREvent(static_cast<int>(identifier), IRPointingRefDate + time, duration);
+    IRAddPointingEvent(static_cast<int>(identifier), IRPointingRefDate + time, duration);
   }
 
  private:
@@ -294,7 +294,7 @@ class PointingEvents {
 void publish(int report) {
   IRFreeSafeMemory(reinterpret_cast<void**>(&IRPTRRequest));
   IRNrOfPTRRequests = 0;
-  EHResetPTREvents();
+  IRResetPointingEvents();
   PointingEvents events;
   int published = 0;
   for (int i = 0; i < IRNrOfPointingRequests; ++i) {

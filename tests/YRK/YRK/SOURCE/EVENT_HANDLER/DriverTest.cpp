@@ -1,7 +1,9 @@
 #include <cstring>
+#include <filesystem>
 
 #include "EventHandlerFixture.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHFileWriter.h"
+#include "YRK/YRK/SOURCE/OUTPUT_WRITER/OutputWriter.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
 #include "outputfile/OutputFile.h"
 
@@ -132,6 +134,25 @@ TEST_F(DriverTest, OutputFileFailures) {
   EXPECT_EQ(qent::WriteFailures::count(), 2u);
   // In the error state the cleanup writes nothing.
   EventHandlerCleanup();
+  EXPECT_EQ(yrk_test::evfWrites(), 0);
+}
+
+// The output writer sits above the handler and registers what fills the file:
+// a program linked without it gets no empty file in place of the events.
+TEST_F(DriverTest, WithoutARegisteredWriterNoEventFileIsPutInPlace) {
+  qent::WriteFailures::reset();
+  EHPTBEventTarget = 1;
+  EventHandlerSetBaseDir(dir.path().c_str());
+  EventHandlerSetOutFileName("out.evf");
+  EHRegisterEventFileFiller(nullptr);
+  logger.clear();
+  EventHandlerWriteEventFile();
+  EHRegisterEventFileFiller(OWWriteEVFFile);
+  EXPECT_EQ(logger.lines(),
+            (std::vector<std::string>{"EventHandler: Error: No writer of the output event file out.evf is linked",
+                                      "YRKOutputFile: Error: Cannot write the file \"out.evf\": Function not implemented"}));
+  EXPECT_EQ(qent::WriteFailures::count(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.evf"));
   EXPECT_EQ(yrk_test::evfWrites(), 0);
 }
 

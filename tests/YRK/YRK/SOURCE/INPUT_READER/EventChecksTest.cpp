@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "InputReaderFixture.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHLookupsRegistration.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHReaderServices.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 
 namespace {
@@ -118,3 +121,44 @@ TEST_F(EventChecksTest, EveryPlaceAReferenceIsKept) {
 }
 
 }  // namespace
+
+// Puts the event handler's lookups and services back, however the case ends.
+struct RegistrationsRestored {
+  ~RegistrationsRestored() {
+    EHRegisterLookups();
+    EHRegisterReaderServices();
+  }
+};
+
+// The handler sits above the reader and registers what the reader asks of it:
+// a program linked without it must not pass references or work over in silence.
+TEST_F(EventChecksTest, WithoutTheHandlersRegistrationsNothingPassesInSilence) {
+  readText(header() + "AOS 00:00:00 CAM STANDBY\n");
+  ASSERT_EQ(IRGetNrOfTimelineEntries(), 1) << allLines();
+  {
+    const RegistrationsRestored restored;
+    YRKRegisterEventLookups({});
+    logger.clear();
+    InputReaderCheckEvents();
+    EXPECT_EQ(findings(), eventError("Unknown event state AOS"));
+
+    IRRegisterEventServices({});
+    IRResetErrorBuffer();
+    logger.clear();
+    double time = 0.0;
+    EXPECT_EQ(IREventExecutionTime(IRGetTimelineEntry(0)->eventEntry, &time), 0);
+    EXPECT_EQ(IREventCheckCustomData(), 0);
+    const int resets = ir_test::doubles().pointingEventResets;
+    IRResetPointingEvents();
+    EXPECT_EQ(ir_test::doubles().pointingEventResets, resets);
+    IRPublishErrorBuffer(YRK_SEVERITY_INFO, YRK_TRACE_NONE);
+    IRResetErrorBuffer();
+    EXPECT_EQ(findings(), (std::vector<std::string>{
+                              kError + "The event handler's execution time of events is not linked into this program",
+                              kError + "The event handler's check of custom pointing data is not linked into this program",
+                              kError + "The event handler's list of pointing events is not linked into this program"}));
+  }
+  logger.clear();
+  InputReaderCheckEvents();
+  EXPECT_TRUE(findings().empty()) << allLines();
+}

@@ -1,5 +1,6 @@
 #include "InputReaderDoubles.h"
 
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHReaderServices.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
@@ -53,3 +54,10 @@ void EHResetPTREvents() {
 void EHAddPTREvent(int identifier, double start, double duration) {
   doubles().pointingEvents.push_back({identifier, start, duration});
 }
+
+namespace {
+
+// Stands in for the event handler's own registration of its services.
+[[maybe_unused]] const bool readerServiceDoublesRegistered = (EHRegisterReaderServices(), true);
+
+}  // namespace
