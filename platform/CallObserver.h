@@ -50,18 +50,5 @@ public:
 };
 // Sets the observer (null: none, the default), for the calls made after.
 void observeCalls(CallObserver* observer);
-namespace detail {
-// Whether the observer fails the call on `name` (writeRefused, lockRefused:
-// the write into, the lock of `descriptor`), errno then set: the first step
-// of each call above. readRefused also cuts `size` to what the observer
-// lets the read bring back.
-bool callRefused(Call call, const std::string& name);
-bool writeRefused(int descriptor);
-bool readRefused(int descriptor, std::size_t& size);
-bool lockRefused(int descriptor);
-// Whether the observer fails the call `call` on the open file
-// `descriptor` (Call::close, Call::mode), errno then set.
-bool descriptorCallRefused(Call call, int descriptor);
-}  // namespace detail
 
 }  // namespace qent::platform

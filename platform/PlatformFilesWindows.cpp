@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/Calendar.h"
-#include "platform/CallObserver.h"
+#include "platform/PlatformCallRefusals.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"

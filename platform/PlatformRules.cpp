@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/CallObserver.h"
+#include "platform/PlatformCallRefusals.h"
 #include "platform/Errors.h"
 #include "platform/PathTexts.h"
 #include "platform/PlatformWindowsCalls.h"
