@@ -116,13 +116,15 @@ std::string standardFileName(const std::string& file);
 struct CutAtSeparator {
   std::string folder;
   std::string name;
+  // `folder` without the separator it ends with ("C:\x" of "C:\x\a.json",
+  // "a\b" of "a\b/c"), as the engine's readers name a file's folder: empty
+  // where there is no separator, and for a name at the root too ("" of
+  // "/a.json").
+  std::string folderBeforeSeparator() const {
+    return folder.empty() ? folder : folder.substr(0, folder.size() - 1);
+  }
 };
 CutAtSeparator cutAtEitherSeparator(const std::string& path);
-// The folder cutAtEitherSeparator gives without the separator it ends with
-// ("C:\x" of "C:\x\a.json", "a\b" of "a\b/c"), as the engine's readers name
-// a file's folder: empty where there is no separator, and for a name at the
-// root too ("" of "/a.json").
-std::string folderBeforeEitherSeparator(const std::string& path);
 // Where the symbolic link `link` holding the text `target` leads: `target`
 // when the system reads it as absolute, else `target` from the link's own
 // folder (parentFolder, pathInFolder).

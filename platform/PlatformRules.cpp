@@ -289,12 +289,6 @@ CutAtSeparator cutAtEitherSeparator(const std::string& path) {
   return {path.substr(0, separator + 1), path.substr(separator + 1)};
 }
 
-std::string folderBeforeEitherSeparator(const std::string& path) {
-  std::string folder = cutAtEitherSeparator(path).folder;
-  if (!folder.empty()) folder.pop_back();
-  return folder;
-}
-
 std::string linkedPath(const std::string& link, const std::string& target) {
   if (pathFromUtf8(target).is_absolute()) return target;
   return pathInFolder(parentFolder(link), target);
