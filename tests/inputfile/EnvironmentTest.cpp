@@ -21,7 +21,13 @@ namespace {
 constexpr const char* kVariable = "QENT_ENVIRONMENT_SAMPLE";
 
 TEST(EnvironmentVariable, IsTakenInUtf8AsTheProcessHoldsItAndNoneWhenUnset) {
+#if defined(_WIN32)
+  // Windows holds the environment in UTF-16; a narrow value would be read
+  // in the ANSI code page.
+  _wputenv_s(L"QENT_ENVIRONMENT_SAMPLE", L"Daten_\u00F1/\u65E5");
+#else
   qent_test::setEnvironment(kVariable, "Daten_\xC3\xB1/\xE6\x97\xA5");
+#endif
   EXPECT_EQ(qent::environmentVariable(kVariable), std::optional<std::string>("Daten_\xC3\xB1/\xE6\x97\xA5"));
   qent_test::unsetEnvironment(kVariable);
   EXPECT_EQ(qent::environmentVariable(kVariable), std::nullopt);
