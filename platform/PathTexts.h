@@ -3,12 +3,17 @@
 #include <filesystem>
 #include <string>
 
-// The rules a path's text is read by: pure functions of the text, the rules
-// of either system tried on any build (PlatformRules.cpp).
+// The rules a path's text is read by, cut and joined by: functions of the
+// text (absoluteFolder also of the working folder; the standard's cuts follow
+// the build's own std::filesystem), the rules of either system tried on any
+// build (PlatformRules.cpp). Three cuts stand side by side, since their callers
+// need their differences: parentFolder/entryName (a long form's root is a
+// folder), standardParentPath/standardFileName (the standard's cut: that
+// root is the volume) and cutAtEitherSeparator (the text as it is, a '\'
+// cutting on POSIX too).
 namespace qent::platform {
 
-// The rules a path's text is read by: the checks below are functions of the
-// text alone, and the Windows rules can be tried on any build.
+// Which system's rules a function applies: the build's own by default.
 enum class PathRules { posix, windows };
 #if defined(_WIN32)
 constexpr PathRules kPathRules = PathRules::windows;
