@@ -51,8 +51,6 @@ std::string folderOf(const std::string& file) {
   return folder.empty() ? std::string(".") : folder;
 }
 
-std::string nameOf(const std::string& file) { return platform::entryName(file); }
-
 std::string join(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : platform::pathInFolder(folder, name);
 }
@@ -267,9 +265,9 @@ std::string recordText(const std::string& tag, const RecordIdentities& identitie
   addField(text, first.name);
   for (const RecordedOutput& output : outputs) {
     text += "output\n";
-    addField(text, nameOf(output.destination));
-    addField(text, nameOf(output.temporary));
-    addField(text, output.kept.empty() ? std::string() : nameOf(output.kept));
+    addField(text, platform::entryName(output.destination));
+    addField(text, platform::entryName(output.temporary));
+    addField(text, output.kept.empty() ? std::string() : platform::entryName(output.kept));
     addField(text, std::to_string(output.size));
     addField(text, std::to_string(output.device));
     addField(text, std::to_string(output.index));
@@ -1259,7 +1257,7 @@ int CommitRecord::write(const std::vector<RecordedOutput>& outputs) {
     opened.push_back(output.folder);
     members.push_back({output});
     firstOutputs.push_back(index);
-    names.push_back({folder, recordStem(nameOf(output.destination)) + "." + tag + kRecordSuffix});
+    names.push_back({folder, recordStem(platform::entryName(output.destination)) + "." + tag + kRecordSuffix});
   }
   // Every folder's record whole before any is in place, so that a kill at
   // any rename leaves a record in each folder that holds a temporary.
@@ -1347,7 +1345,7 @@ std::vector<std::string> dropReplacedCommits(const std::vector<std::string>& rec
   std::vector<std::string> told;
   for (const std::string& record : records) {
     const platform::Folder folder = platform::Folder::open(folderOf(record), forbiddenSharedLink);
-    FoundRecord found(folder, folderOf(record), nameOf(record));
+    FoundRecord found(folder, folderOf(record), platform::entryName(record));
     std::string failure;
     bool stillThere = true;
     if (found.read(failure) != FoundRecord::Reading::record || !found.group().distrust.empty() ||

@@ -33,8 +33,8 @@
 // A folder that cannot be locked at all (it does not exist yet, it cannot be
 // opened, its file system takes no lock, a reader's folder without the lock
 // file, a lock file that is not the user's or that the user may not open)
-// is used unlocked, as before there were locks:
-// its reader or writer goes on, and names its own failure if there is one.
+// is used unlocked: its reader or writer goes on, and names its own failure
+// if there is one.
 namespace qent {
 
 enum class FolderAccess { Read, Write };

@@ -9,7 +9,6 @@
 #include <locale>
 #include <mutex>
 #include <ostream>
-#include <streambuf>
 #include <thread>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "outputfile/FolderLock.h"
 #include "outputfile/SharedFolderLinks.h"
 #include "outputfile/ToolkitFileName.h"
+#include "platform/DescriptorWriteBuffer.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
@@ -258,14 +258,6 @@ bool isAscii(const std::string& text) {
   return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// Writes all bytes; false with errno set when the system refuses some.
-bool writeAll(int descriptor, const char* data, std::size_t size) {
-  return platform::writeAll(descriptor, data, size) == 0;
-}
-
-// Copies what `source` holds from its start to `sink`; 0, or the error number.
-int copyDescriptor(int source, int sink) { return platform::copyContent(source, sink) == 0 ? 0 : errno; }
-
 // A close whose failure (a deferred write error, a full quota) is the file's.
 bool closeDescriptor(int descriptor) { return platform::closeFile(descriptor) == 0 || errno == EINTR; }
 
@@ -299,68 +291,13 @@ struct FailureRecord {
   }
 };
 
-// A stream buffer over a descriptor that keeps the first error the system
-// gives and takes nothing after it.
-class DescriptorBuffer : public std::streambuf {
-public:
-  explicit DescriptorBuffer(std::function<void(int)> onError) : onError_(std::move(onError)) {
-    setp(buffer_, buffer_ + sizeof buffer_);
-  }
-  void attach(int descriptor) { descriptor_ = descriptor; }
-  bool failed() const { return failed_; }
-  bool drain() {
-    if (failed_) return false;
-    const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
-    setp(buffer_, buffer_ + sizeof buffer_);
-    if (size == 0) return true;
-    if (descriptor_ < 0 || !writeAll(descriptor_, buffer_, size)) return refuse(descriptor_ < 0 ? EBADF : errno);
-    return true;
-  }
-
-protected:
-  int_type overflow(int_type c) override {
-    if (!drain()) return traits_type::eof();
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
-    return c;
-  }
-  std::streamsize xsputn(const char* data, std::streamsize size) override {
-    if (failed_) return 0;
-    if (size >= static_cast<std::streamsize>(sizeof buffer_)) {
-      if (!drain()) return 0;
-      if (!writeAll(descriptor_, data, static_cast<std::size_t>(size))) {
-        refuse(errno);
-        return 0;
-      }
-      return size;
-    }
-    return std::streambuf::xsputn(data, size);
-  }
-  int sync() override { return drain() ? 0 : -1; }
-
-private:
-  bool refuse(int error) {
-    failed_ = true;
-    setp(buffer_, buffer_);  // nothing more is taken
-    onError_(error);
-    return false;
-  }
-
-  std::function<void(int)> onError_;
-  int descriptor_ = -1;
-  bool failed_ = false;
-  char buffer_[16384];
-};
-
-
 // Copies the file `from` of `folder` into the existing entry `to` (opened
 // as openInPlace opens it, `refusal` its refusal); 0, or the error number.
 int copyInto(const platform::Folder& folder, const std::string& from, const std::string& to, std::string& refusal) {
   const int source = folder.openExisting(platform::entryName(from), platform::Folder::Access::read);
   if (source < 0) return errno;
   const int sink = openInPlace(to, refusal);
-  int error = sink < 0 ? errno : copyDescriptor(source, sink);
+  int error = sink < 0 || platform::copyContent(source, sink) != 0 ? errno : 0;
   if (sink >= 0 && !closeDescriptor(sink) && error == 0) error = errno;
   platform::closeFile(source);
   return error;
@@ -678,7 +615,7 @@ struct OutputFile::State : StagedOutput {
   int moveInPlace() override { return place.inPlace ? 0 : replaceDestination(); }
 
   int descriptor = -1;
-  DescriptorBuffer buffer;
+  DescriptorWriteBuffer buffer;
   std::ostream stream;
 };
 
@@ -740,8 +677,8 @@ bool OutputFile::prepend(const std::string& text) {
   const int descriptor = createTemporary(s.folder, s.place.destination, name, used);
   int error = descriptor < 0 ? errno : 0;
   if (error == 0 && s.place.replacesFile) platform::setMode(descriptor, s.place.replacedMode);
-  if (error == 0 && !writeAll(descriptor, text.data(), text.size())) error = errno;
-  if (error == 0) error = copyDescriptor(s.descriptor, descriptor);
+  if (error == 0 && platform::writeAll(descriptor, text.data(), text.size()) != 0) error = errno;
+  if (error == 0 && platform::copyContent(s.descriptor, descriptor) != 0) error = errno;
   if (error != 0) {
     if (descriptor >= 0) platform::closeFile(descriptor);
     s.removeFromFolder(name);

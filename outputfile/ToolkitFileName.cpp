@@ -117,7 +117,7 @@ std::string toolkitName(const std::string& given, std::string& shared) {
       return folder + (separated ? "" : "\\") + below;
     }
     if (!shared.empty()) return std::string();
-    const std::string above = platform::folderBeforeEitherSeparator(part);
+    const std::string above = cut.folderBeforeSeparator();
     if (above.empty() || above == part || platform::parentFolder(above) == above) return std::string();
     part = above;
   }

@@ -19,9 +19,10 @@ namespace qent::platform {
 // `link`: linkFile; `remove`: removeFile, removeHeldFile, and the removal
 // of the old file's name after Folder::replaceOpened's exchange; `identity`:
 // identityOf, identityOfDescriptor (a file system that numbers no file,
-// refused as such); `read`: readAt, which every read of an open file of the
-// layer is (the readers' DescriptorBuffer, so every input of a run, the
-// records, the copies of files); `lock`: lockWithoutWaiting (EWOULDBLOCK: another open holds a
+// refused as such); `read`: readAt, which every read of a descriptor of the
+// layer is (the readers' DescriptorBuffer, so every input the library's own
+// code reads, the records, the copies of files), not the C library's reads
+// of a stream of openRegularForReading; `lock`: lockWithoutWaiting (EWOULDBLOCK: another open holds a
 // lock that conflicts); `move`: Folder::moveWithoutReplacing; `open`:
 // Folder::open, openFolder, openExisting, openShared, openToRename (and so
 // the opens of Folder::flushFile), openForLocking; `close`: closeFile,
@@ -50,18 +51,5 @@ public:
 };
 // Sets the observer (null: none, the default), for the calls made after.
 void observeCalls(CallObserver* observer);
-namespace detail {
-// Whether the observer fails the call on `name` (writeRefused, lockRefused:
-// the write into, the lock of `descriptor`), errno then set: the first step
-// of each call above. readRefused also cuts `size` to what the observer
-// lets the read bring back.
-bool callRefused(Call call, const std::string& name);
-bool writeRefused(int descriptor);
-bool readRefused(int descriptor, std::size_t& size);
-bool lockRefused(int descriptor);
-// Whether the observer fails the call `call` on the open file
-// `descriptor` (Call::close, Call::mode), errno then set.
-bool descriptorCallRefused(Call call, int descriptor);
-}  // namespace detail
 
 }  // namespace qent::platform

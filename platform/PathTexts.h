@@ -3,12 +3,17 @@
 #include <filesystem>
 #include <string>
 
-// The rules a path's text is read by: pure functions of the text, the rules
-// of either system tried on any build (PlatformRules.cpp).
+// The rules a path's text is read by, cut and joined by: functions of the
+// text (absoluteFolder also of the working folder; the standard's cuts follow
+// the build's own std::filesystem), the rules of either system tried on any
+// build (PlatformRules.cpp). Three cuts stand side by side, since their callers
+// need their differences: parentFolder/entryName (a long form's root is a
+// folder), standardParentPath/standardFileName (the standard's cut: that
+// root is the volume) and cutAtEitherSeparator (the text as it is, a '\'
+// cutting on POSIX too).
 namespace qent::platform {
 
-// The rules a path's text is read by: the checks below are functions of the
-// text alone, and the Windows rules can be tried on any build.
+// Which system's rules a function applies: the build's own by default.
 enum class PathRules { posix, windows };
 #if defined(_WIN32)
 constexpr PathRules kPathRules = PathRules::windows;
@@ -116,13 +121,15 @@ std::string standardFileName(const std::string& file);
 struct CutAtSeparator {
   std::string folder;
   std::string name;
+  // `folder` without the separator it ends with ("C:\x" of "C:\x\a.json",
+  // "a\b" of "a\b/c"), as the engine's readers name a file's folder: empty
+  // where there is no separator, and for a name at the root too ("" of
+  // "/a.json").
+  std::string folderBeforeSeparator() const {
+    return folder.empty() ? folder : folder.substr(0, folder.size() - 1);
+  }
 };
 CutAtSeparator cutAtEitherSeparator(const std::string& path);
-// The folder cutAtEitherSeparator gives without the separator it ends with
-// ("C:\x" of "C:\x\a.json", "a\b" of "a\b/c"), as the engine's readers name
-// a file's folder: empty where there is no separator, and for a name at the
-// root too ("" of "/a.json").
-std::string folderBeforeEitherSeparator(const std::string& path);
 // Where the symbolic link `link` holding the text `target` leads: `target`
 // when the system reads it as absolute, else `target` from the link's own
 // folder (parentFolder, pathInFolder).

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "platform/Calendar.h"
-#include "platform/CallObserver.h"
+#include "platform/PlatformCallRefusals.h"
 #include "platform/CanonicalEquivalence.h"
 #include "platform/CaseFolding.h"
 #include "platform/Errors.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/Calendar.h"
-#include "platform/CallObserver.h"
+#include "platform/PlatformCallRefusals.h"
 #include "platform/Errors.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
@@ -1101,24 +1101,24 @@ bool dependencyFound(const std::wstring& folder, const std::string& name, bool l
 }
 
 // The system says "Module not found" for a library file that is there when
-// a DLL it needs is not: the text says which (one beside the program alone
-// is not found for a library loaded from its own folder), or that one of the
-// DLLs it needs lacks one of its own. Empty for a file that is not there.
-std::string missingDependency(const std::string& fileName) {
+// a DLL it needs is not: which (one beside the program alone is not found
+// for a library loaded from its own folder), or that one of the DLLs it
+// needs lacks one of its own. Nothing for a file that is not there.
+void findMissingDependency(const std::string& fileName, LibraryFailure& failure) {
   const std::wstring given = wide(fileName);
   const bool loadedFromItsFolder = namedWithAFolder(given);
   const std::wstring file = fullPathOf(given);
   const DWORD attributes = GetFileAttributesW(file.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::string();
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
   const std::wstring folder = file.substr(0, file.find_last_of(L"\\/") + 1);
   for (const std::string& name : importedLibraries(file)) {
     if (dependencyFound(folder, name, loadedFromItsFolder)) continue;
-    if (loadedFromItsFolder && onSearchPath(nullptr, wide(name)))
-      return name + ", which it needs, is not beside it: a DLL loaded from its folder takes the DLLs it needs from "
-                    "there or the search path, not from beside the program";
-    return name + ", which it needs, is neither beside it nor on the search path";
+    const bool besideTheProgram = loadedFromItsFolder && onSearchPath(nullptr, wide(name));
+    failure.missing = besideTheProgram ? LibraryFailure::Missing::notBesideIt : LibraryFailure::Missing::nowhere;
+    failure.dependency = name;
+    return;
   }
-  return "a DLL it needs, beside it or on the search path, lacks one of its own";
+  failure.missing = LibraryFailure::Missing::ofADependency;
 }
 
 }  // namespace
@@ -1179,13 +1179,7 @@ LibraryFailure lastLibraryFailure(const std::string& fileName) {
   LibraryFailure failure;
   failure.code = lastLibraryError;
   failure.text = textOfError(kSystemErrorBase + static_cast<int>(lastLibraryError), fileName);
-  if (lastLibraryError == ERROR_MOD_NOT_FOUND) {
-    const std::string missing = missingDependency(fileName);
-    if (!missing.empty()) {
-      while (!failure.text.empty() && failure.text.back() == '.') failure.text.pop_back();
-      failure.text += ": " + missing;
-    }
-  }
+  if (lastLibraryError == ERROR_MOD_NOT_FOUND) findMissingDependency(fileName, failure);
   return failure;
 }
 

@@ -26,7 +26,7 @@
 // named: one folder has one name whatever its spellings.
 //
 // Every member that changes something first asks the call observer as the
-// path-based primitives do (detail::callRefused, the entry named by its
+// path-based primitives do (detail::callRefused of PlatformCallRefusals.h, the entry named by its
 // path in the folder), so a test stops or fails them at the same calls.
 // Failures answer -1 (false) with errno set, as the primitives do.
 namespace qent::platform {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/CallObserver.h"
+#include "platform/PlatformCallRefusals.h"
 #include "platform/Files.h"
 #include "platform/Locks.h"
 #include "platform/PlatformDescriptors.h"

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/CallObserver.h"
+#include "platform/PlatformCallRefusals.h"
 #include "platform/Files.h"
 #include "platform/PlatformFolder.h"
 #include "platform/PlatformPathForms.h"

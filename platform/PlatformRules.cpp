@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/CallObserver.h"
+#include "platform/PlatformCallRefusals.h"
 #include "platform/Errors.h"
 #include "platform/PathTexts.h"
 #include "platform/PlatformWindowsCalls.h"
@@ -287,12 +287,6 @@ CutAtSeparator cutAtEitherSeparator(const std::string& path) {
   const std::size_t separator = path.find_last_of("/\\");
   if (separator == std::string::npos) return {std::string(), path};
   return {path.substr(0, separator + 1), path.substr(separator + 1)};
-}
-
-std::string folderBeforeEitherSeparator(const std::string& path) {
-  std::string folder = cutAtEitherSeparator(path).folder;
-  if (!folder.empty()) folder.pop_back();
-  return folder;
 }
 
 std::string linkedPath(const std::string& link, const std::string& target) {

@@ -23,9 +23,20 @@ void* librarySymbol(void* library, const char* symbol);
 // code GetLastError gave and its text, which names `fileName` where the
 // system's text names the file (on a failed open, the name asked for); on
 // Linux dlerror's text (code 0), which names the file itself.
+// Windows says "Module not found" also for a library file that is there
+// when a DLL it needs is not: `missing` then says which case it is and
+// `dependency` names that DLL, for the caller to word.
 struct LibraryFailure {
+  // `notBesideIt`: `dependency` is beside the program, but a library loaded
+  // from its own folder takes the DLLs it needs from there or the search
+  // path; `nowhere`: neither beside it nor on the search path; `ofADependency`:
+  // each DLL it needs is found, so one of them lacks one of its own
+  // (`dependency` empty). `none` for any other failure.
+  enum class Missing { none, notBesideIt, nowhere, ofADependency };
   unsigned long code = 0;
   std::string text;
+  Missing missing = Missing::none;
+  std::string dependency;
 };
 LibraryFailure lastLibraryFailure(const std::string& fileName);
 

@@ -91,8 +91,8 @@ TEST(HostLoading, AMissingToolkitBesideTheDllIsNamed) {
 
 // The toolkit's DLL beside the program but not beside qent-if.dll, which is
 // loaded from its folder: the system looks for the DLLs it needs there and on
-// the search path, not in the program's folder, and the text says so, where
-// it said that a DLL it needs "lacks one of its own".
+// the search path, not in the program's folder, and the text says so rather
+// than that a DLL it needs "lacks one of its own".
 TEST(HostLoading, AToolkitBesideTheProgramAloneIsNamedAsNotBesideTheDll) {
   const Installation installed;
   fs::copy_file(QENT_LIBRARY, installed.lib / "qent-if.dll");

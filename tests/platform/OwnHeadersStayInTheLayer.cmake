@@ -1,6 +1,7 @@
 # The test "platform_own_headers_stay_in_the_layer": the headers the platform
 # layer keeps to itself (the Windows folder's calls by path, the calls its
-# POSIX and Windows files share, the UTF-8 codes and the canonical
+# POSIX and Windows files share, the standard streams' copies, how its
+# calls ask the call observer, the UTF-8 codes and the canonical
 # equivalence its name comparisons are built on) are included by the layer
 # and its own tests alone. Another part, or another part's test, reaches
 # the system through the headers the layer offers (a folder opened once,
@@ -8,8 +9,8 @@
 # an entry by a name a swap on the way could redirect.
 #   cmake -DSOURCE_DIR=<project root> [-DDIRS=<folders under it>] -P OwnHeadersStayInTheLayer.cmake
 cmake_minimum_required(VERSION 3.20)
-set(own PlatformPathForms.h PlatformPosixCalls.h PlatformWindowsCalls.h PlatformStandardCopies.h Utf8Codes.h
-    CanonicalEquivalence.h)
+set(own PlatformPathForms.h PlatformPosixCalls.h PlatformWindowsCalls.h PlatformStandardCopies.h
+    PlatformCallRefusals.h Utf8Codes.h CanonicalEquivalence.h)
 if(NOT DIRS)
   set(DIRS inputfile outputfile interface attitude fdmath YRK host tools examples tests)
 endif()

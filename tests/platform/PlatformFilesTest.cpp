@@ -305,7 +305,7 @@ TEST(PlatformPaths, AFolderEndsBeforeTheLastSeparatorOfEitherKind) {
       {"a.json", ""},
       {"", ""},
   };
-  for (const auto& [path, folder] : folders) EXPECT_EQ(platform::folderBeforeEitherSeparator(path), folder) << path;
+  for (const auto& [path, folder] : folders) EXPECT_EQ(platform::cutAtEitherSeparator(path).folderBeforeSeparator(), folder) << path;
 }
 
 // The folder a lock guards and the names the engine's loaders are given are

@@ -56,7 +56,7 @@ std::string appendPathToAbsPath(const std::string& base, const std::string& path
 }
 
 std::string getPathWithoutFilename(const std::string& path) {
-  return qent::platform::folderBeforeEitherSeparator(path);
+  return qent::platform::cutAtEitherSeparator(path).folderBeforeSeparator();
 }
 
 std::string getBasename(const std::string& path) { return qent::platform::cutAtEitherSeparator(path).name; }

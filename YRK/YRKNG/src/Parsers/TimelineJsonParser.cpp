@@ -56,8 +56,8 @@ bool TimelineJsonParser::parseJSONTimelineFromObsDef(const std::string& text) {
 
 TimelineJsonParser::ParseResult TimelineJsonParser::parseJsonFile(const std::string& path) {
   std::string text;
-  if (!parsers_text::readFileText(qent::platform::folderBeforeEitherSeparator(path),
-                                  qent::platform::cutAtEitherSeparator(path).name, text)) {
+  const qent::platform::CutAtSeparator cut = qent::platform::cutAtEitherSeparator(path);
+  if (!parsers_text::readFileText(cut.folderBeforeSeparator(), cut.name, text)) {
     reportMessage(YRK_SEVERITY_ERROR, "Could not open JSON file " + path, false, 0);
     return {false, {}};
   }

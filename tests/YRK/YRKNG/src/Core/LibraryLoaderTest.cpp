@@ -181,7 +181,7 @@ TEST_F(LibraryLoaderTest, TheNameIsConvertedFromUtf8) {
 // A plugin opened by its path, in a folder of its own with the DLL it needs:
 // the system looks for that DLL beside the plugin, whatever separators the
 // path has. Without it beside the plugin, the system's "not found" is about
-// a file that is there: the platform's text names the DLL that is missing.
+// a file that is there: the platform names the DLL that is missing.
 TEST_F(LibraryLoaderTest, APluginOpenedByItsPathFindsTheDllItNeedsBesideIt) {
   struct Case {
     const char* label;
@@ -210,10 +210,9 @@ TEST_F(LibraryLoaderTest, APluginOpenedByItsPathFindsTheDllItNeedsBesideIt) {
     void* handle = yrkng::platform::openLibraryFile(name);
     if (!c.dependencyBeside) {
       EXPECT_EQ(handle, nullptr) << c.label;
-      const std::string text = qent::platform::lastLibraryFailure(name).text;
-      EXPECT_NE(text.find("qent_probe_dependency.dll, which it needs, is neither beside it nor on the search path"),
-                std::string::npos)
-          << text;
+      const qent::platform::LibraryFailure failure = qent::platform::lastLibraryFailure(name);
+      EXPECT_EQ(failure.missing, qent::platform::LibraryFailure::Missing::nowhere) << c.label << ": " << failure.text;
+      EXPECT_EQ(failure.dependency, "qent_probe_dependency.dll") << c.label;
       continue;
     }
     ASSERT_NE(handle, nullptr) << c.label << ": " << qent::platform::lastLibraryFailure(name).text;
