@@ -142,7 +142,7 @@ TEST_F(DriverTest, OutputFileFailures) {
 TEST_F(DriverTest, WithoutARegisteredWriterNoEventFileIsPutInPlace) {
   qent::WriteFailures::reset();
   EHPTBEventTarget = 1;
-  EventHandlerSetBaseDir(dir.path().c_str());
+  EventHandlerSetBaseDir(dir.path().string().c_str());
   EventHandlerSetOutFileName("out.evf");
   EHRegisterEventFileFiller(nullptr);
   logger.clear();
