@@ -1,6 +1,7 @@
 #include "attitude/toolkit/KernelReadBack.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -217,7 +218,7 @@ std::string WrittenKernel::valuesFailure(int handle) const {
     std::string given = segment.id;
     given.erase(given.find_last_not_of(' ') + 1);
     if (times[0] != segment.begin || times[1] != segment.end ||
-        !std::equal(expected, expected + kIntegers - 2, integers) || segid != given) {
+        !std::equal(std::begin(expected), std::end(expected), integers) || segid != given) {
       return segmentText(s) + "'s descriptor differs from the one written";
     }
     const SpiceInt first = integers[4];
