@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRDescriptionLookups.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CREventLookups.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 
 namespace {
 
@@ -18,6 +18,7 @@ YRKFindingPlace settingPlace(int keyword) {
 
 const char* const CRDefaultEventProperties[3] = {"ems:station", "ems:spacecraft", "ems:rtlt"};
 
+// The event handler's state items, held as handles (CREventLookups.h).
 typedef struct EHStateItem_s StateItem;
 
 // State items of each derived event, its left and its right event, during the checks.
@@ -31,12 +32,14 @@ const char* resourceName(int name) { return CRGetEnumerationLabel(CR_ENUM_RESOUR
 
 StateItem* stateOf(const char* label, int* state) {
   int code = 0;
-  StateItem* item = EventHandlerGetEventState(label, "", "", &code);
+  StateItem* item = CREventStateItem(label, &code);
   if (state != nullptr) *state = code;
   return item;
 }
 
-bool isKind(const StateItem* item, int kind) { return item->eventDef != nullptr && item->eventDef->eventType == kind; }
+bool isKind(const StateItem* item, YRKEventKind_t kind) { return CREventStateFactsOf(item).kind == kind; }
+
+bool isMultiEvent(const StateItem* item) { return CREventStateFactsOf(item).isMultiEvent != 0; }
 
 // Removes the experiment-level resources and output formats of experiments that do not take part.
 void removeExcluded() {
@@ -159,12 +162,6 @@ void checkDescriptions() {
   }
 }
 
-const EHEventProperty_t* findProperty(const EHEventDef_t* definition, const char* name) {
-  for (int i = 0; definition != nullptr && i < definition->nrOfProperties; ++i)
-    if (YRKCompareLabels(definition->property[i]->name, name)) return definition->property[i];
-  return nullptr;
-}
-
 void checkResourceEvents() {
   for (int i = 0; i < CRNrOfResources; ++i) {
     CRResource_t* resource = CRResource[i];
@@ -177,7 +174,7 @@ void checkResourceEvents() {
       StateItem* item = stateOf(entry->eventState, &state);
       if (item == nullptr) {
         CR_ERROR_NO_TRACE("Invalid event %s defined for resource %s", entry->eventState, name);
-      } else if (item->isMultiEvent != 0) {
+      } else if (isMultiEvent(item)) {
         CR_ERROR_NO_TRACE("Multi-event %s not allowed for resource %s", entry->eventState, name);
       } else {
         entry->eventStateItem = item;
@@ -191,17 +188,20 @@ void checkResourceEvents() {
       CR_ERROR_NO_TRACE("Invalid event %s defined for resource %s", resource->eventLabel, name);
       continue;
     }
-    const EHEventProperty_t* property = findProperty(item->eventDef, resource->propertyLabel);
+    const CREventPropertyFacts_t property = CREventPropertyOf(item, resource->propertyLabel);
     bool isDefault = false;
     for (const char* known : CRDefaultEventProperties)
       isDefault = isDefault || YRKCompareLabels(known, resource->propertyLabel);
-    if (property == nullptr) {
+    // A property of the activation alone named by the inactive state (0), or
+    // of the deactivation alone by the active state (1), is never there.
+    if (property.defined == 0) {
       if (!isDefault)
         CR_ERROR_NO_TRACE("Invalid event property %s defined for resource %s", resource->propertyLabel, name);
-    } else if ((property->state == 1 && state == 0) || (property->state == 2 && state == 1)) {
+    } else if ((property.carriedOn == CR_CARRIED_ON_ACTIVATION && state == 0) ||
+               (property.carriedOn == CR_CARRIED_ON_DEACTIVATION && state == 1)) {
       CR_ERROR_NO_TRACE("Invalid event state for event property %s, defined for resource %s", resource->propertyLabel,
                         name);
-    } else if (property->type == EH_PROPERTY_TYPE_LABEL) {
+    } else if (property.isLabel != 0) {
       CR_ERROR_NO_TRACE("Invalid event property type LABEL for property %s, defined for resource %s",
                         resource->propertyLabel, name);
     }
@@ -211,22 +211,23 @@ void checkResourceEvents() {
 // The restriction a plain event state breaks, as the note that names it ("" when none).
 std::string restrictionNote(const StateItem* item, const char* what) {
   const std::string subject = what;
-  if (item->isMultiEvent != 0) return subject + " may not be a multi-event";
-  if (item->eventDef != nullptr && item->eventDef->hasSubEvents != 0) return subject + " may not have sub-events";
-  if (isKind(item, EH_EVENT_TYPE_YRK)) return subject + " may not be of type YRK";
+  const CREventStateFacts_t facts = CREventStateFactsOf(item);
+  if (facts.isMultiEvent != 0) return subject + " may not be a multi-event";
+  if (facts.hasSubEvents != 0) return subject + " may not have sub-events";
+  if (facts.kind == YRK_EVENT_YRK) return subject + " may not be of type YRK";
   return "";
 }
 
 bool checkRelatedDefinition(const char* label, bool base) {
-  const EHEventDef_t* definition = EventHandlerGetEventLabel(label);
+  const CREventDefinitionFacts_t definition = CREventDefinitionOf(label);
   const char* problem = nullptr;
-  if (definition == nullptr) {
+  if (definition.kind == YRK_EVENT_NONE) {
     problem = base ? "Invalid base event %s" : "Invalid contained event %s";
-  } else if (definition->eventType == EH_EVENT_TYPE_YRK) {
+  } else if (definition.kind == YRK_EVENT_YRK) {
     problem = base ? "Base event %s may not be an YRK event" : "Contained event %s may not be an YRK event";
-  } else if (definition->isMomentary != 0) {
+  } else if (definition.isMomentary != 0) {
     problem = base ? "Base event %s may not be MOMENTARY" : "Contained event %s may not be MOMENTARY";
-  } else if (definition->hasSubEvents != 0) {
+  } else if (definition.hasSubEvents != 0) {
     problem = base ? "Base event %s may not have sub-events" : "Contained event %s may not have sub-events";
   }
   if (problem == nullptr) return true;
@@ -246,17 +247,10 @@ void checkRelatedEvents() {
 void checkPointingEvent() {
   if (CRPointingEventDefined == 0) return;
   const YRKFindingPlace place = settingPlace(CR_KW_POINTING_EVENT);
-  const EHEventDef_t* definition = EventHandlerGetEventLabel(CRPointingEventLabel);
   const StateItem* item = nullptr;
-  int count = 0;
-  for (int i = 0; definition != nullptr && i < EHNrOfEventStates; ++i) {
-    if (EHEventStateList[i]->eventDef != definition) continue;
-    item = EHEventStateList[i];
-    ++count;
-  }
-  if (count != 1) {
+  if (CRNrOfEventStateItems(CRPointingEventLabel, &item) != 1) {
     CR_ERROR_NO_TRACE("Invalid pointing event %s", CRPointingEventLabel);
-  } else if (item->isMultiEvent != 0) {
+  } else if (isMultiEvent(item)) {
     CR_ERROR_NO_TRACE("Pointing event %s may not be a multi-event", CRPointingEventLabel);
   }
 }
@@ -266,14 +260,16 @@ void checkResolveToEvent() {
   const YRKFindingPlace place = settingPlace(CR_KW_RESOLVE_TO_EVENT);
   const StateItem* item = stateOf(CRResolveToEventLabel, nullptr);
   if (item == nullptr) {
-    const EHEventDef_t* definition = EventHandlerGetEventLabel(CRResolveToEventLabel);
-    if (definition != nullptr)
-      item = stateOf(definition->stateLabel2[0] != '\0' ? definition->stateLabel2 : definition->stateLabel1, nullptr);
+    const CREventDefinitionFacts_t definition = CREventDefinitionOf(CRResolveToEventLabel);
+    if (definition.kind != YRK_EVENT_NONE)
+      item = stateOf(definition.inactiveStateLabel[0] != '\0' ? definition.inactiveStateLabel
+                                                               : definition.activeStateLabel,
+                     nullptr);
   }
   if (item == nullptr) return CR_ERROR_NO_TRACE("Invalid resolve to event state %s", CRResolveToEventLabel);
-  if (isKind(item, EH_EVENT_TYPE_YRK))
+  if (isKind(item, YRK_EVENT_YRK))
     CR_ERROR_NO_TRACE("Resolve to event %s may not be an YRK event", CRResolveToEventLabel);
-  if (isKind(item, EH_EVENT_TYPE_PTB))
+  if (isKind(item, YRK_EVENT_PTB))
     CR_ERROR_NO_TRACE("Resolve to event %s may not be a PTB event", CRResolveToEventLabel);
 }
 
@@ -287,7 +283,7 @@ const StateItem* checkOperand(const CRDerivedEvent_t* event, const StateItem* de
                       label, event->derivedEvent);
     return nullptr;
   }
-  if (isKind(item, EH_EVENT_TYPE_YRK)) {
+  if (isKind(item, YRK_EVENT_YRK)) {
     CR_ERROR_NO_TRACE("%s event %s may not be an YRK event", side, label);
     CR_NOTE("In derived event %s", event->derivedEvent);
     return nullptr;
@@ -297,12 +293,14 @@ const StateItem* checkOperand(const CRDerivedEvent_t* event, const StateItem* de
     CR_NOTE("In derived event %s", event->derivedEvent);
     return nullptr;
   }
-  if (item->isMultiEvent != 0 && derived->isMultiEvent == 0) {
+  const CREventStateFacts_t facts = CREventStateFactsOf(item);
+  const CREventStateFacts_t derivedFacts = CREventStateFactsOf(derived);
+  if (facts.isMultiEvent != 0 && derivedFacts.isMultiEvent == 0) {
     CR_ERROR_NO_TRACE("%s event %s may not be a multi-event", side, label);
     CR_NOTE("Derived event %s is not a multi-event", event->derivedEvent);
     return nullptr;
   }
-  if (item->isMultiEvent != 0 && derived->nrOfInstances > item->nrOfInstances) {
+  if (facts.isMultiEvent != 0 && derivedFacts.nrOfInstances > facts.nrOfInstances) {
     CR_ERROR_NO_TRACE(left ? "Invalid left event %s in derived event %s" : "Invalid right event %s in derived event %s",
                       label, event->derivedEvent);
     CR_NOTE("Multi-event has not enough instances");
@@ -315,7 +313,7 @@ bool checkDerivedEvent(const CRDerivedEvent_t* event, int index) {
   const YRKFindingPlace place(&CRErrorBuffer, "derived event", event->derivedEvent, event->position);
   const StateItem* derived = stateOf(event->derivedEvent, nullptr);
   if (derived == nullptr) return CR_ERROR_NO_TRACE("Invalid derived event %s", event->derivedEvent), false;
-  if (!isKind(derived, EH_EVENT_TYPE_PTB))
+  if (!isKind(derived, YRK_EVENT_PTB))
     return CR_ERROR_NO_TRACE("Derived event %s not a PTB event", event->derivedEvent), false;
   const StateItem* left = checkOperand(event, derived, true);
   const StateItem* right = checkOperand(event, derived, false);
@@ -326,17 +324,18 @@ bool checkDerivedEvent(const CRDerivedEvent_t* event, int index) {
     return false;
   }
   if (event->idRangeGiven != 0) {
-    if (derived->isMultiEvent == 0) {
+    const CREventStateFacts_t facts = CREventStateFactsOf(derived);
+    if (facts.isMultiEvent == 0) {
       CR_ERROR_NO_TRACE("Invalid use of event ID range");
       CR_NOTE("Derived event %s is not a multi-event", event->derivedEvent);
       return false;
     }
-    if (event->firstID > derived->nrOfInstances) {
+    if (event->firstID > facts.nrOfInstances) {
       CR_ERROR_NO_TRACE("First event ID %d out of range", event->firstID);
       CR_NOTE("In derived event %s", event->derivedEvent);
       return false;
     }
-    if (event->lastID > derived->nrOfInstances) {
+    if (event->lastID > facts.nrOfInstances) {
       CR_ERROR_NO_TRACE("Last event ID %d out of range", event->lastID);
       CR_NOTE("In derived event %s", event->derivedEvent);
       return false;
@@ -372,7 +371,7 @@ void checkDerivedEvents() {
 void checkOutputEvents() {
   const YRKFindingPlace place = settingPlace(CR_KW_OUTPUT_EVENTS);
   for (int i = 0; i < CRNrOfOutputEvents; ++i)
-    if (EventHandlerGetEventLabel(CROutputEvent[i]) == nullptr)
+    if (CREventDefinitionOf(CROutputEvent[i]).kind == YRK_EVENT_NONE)
       CR_ERROR_NO_TRACE("Invalid output event %s", CROutputEvent[i]);
 }
 

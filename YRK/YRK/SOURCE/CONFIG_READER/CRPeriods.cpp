@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CREventLookups.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRHandlers.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 
 int CRPeriodsDefined = 0;
@@ -226,45 +226,47 @@ bool continues(const CRPeriodDef_t& line, const CRPeriodDef_t& before, bool repo
 }
 
 // The timed occurrence of a state item in a state nearest to `position` in the
-// input list, searching in `step` direction.
-const EHEventItem_t* nearestOccurrence(const struct EHStateItem_s* item, int state, int position, int step) {
-  for (int i = position + step; i >= 0 && i < EHNrOfInputEvents; i += step) {
-    const EHEventItem_t* occurrence = EHInputEventList[i];
-    if (occurrence->stateItem == item && occurrence->isTimed != 0 && occurrence->state == state) return occurrence;
+// input list, searching in `step` direction; false when there is none.
+bool nearestOccurrence(const struct EHStateItem_s* item, int state, int position, int step,
+                       CREventOccurrence_t* found) {
+  for (int i = position + step; i >= 0 && i < CRNrOfInputEvents(); i += step) {
+    *found = CRInputEvent(i);
+    if (found->stateItem == item && found->isTimed != 0 && found->state == state) return true;
   }
-  return nullptr;
+  return false;
 }
 
 // Adds the orbit of one pericentre occurrence; false when the building must end.
-bool addOrbit(const EHEventItem_t* peri, const EHEventItem_t* start, const EHEventItem_t* next) {
+bool addOrbit(const CREventOccurrence_t& peri, const CREventOccurrence_t& start, const CREventOccurrence_t& next) {
   const bool byPericentre = CROrbitNumberEvent == CR_ORBIT_PERI;
-  const EHEventItem_t* counted = CROrbitNumberEvent == CR_ORBIT_APO_BEFORE ? start : byPericentre ? peri : next;
-  if (counted->hasCount == 0) {
+  const CREventOccurrence_t& counted = CROrbitNumberEvent == CR_ORBIT_APO_BEFORE ? start : byPericentre ? peri : next;
+  if (counted.hasCount == 0) {
     CR_ERROR_NO_TRACE(byPericentre ? "Found pericenter event(s) without count"
                                    : "Found apocenter event(s) without count");
     return false;
   }
-  if (CRNrOfOrbits == 0) CRFirstOrbit = counted->count;
-  if (counted->count != CRFirstOrbit + CRNrOfOrbits) {
+  if (CRNrOfOrbits == 0) CRFirstOrbit = counted.count;
+  if (counted.count != CRFirstOrbit + CRNrOfOrbits) {
     CR_ERROR_NO_TRACE(byPericentre ? "Inconsistent pericenter event count" : "Inconsistent apocenter event count");
     CR_NOTE(byPericentre ? "For pericenter event in EVF with count %d" : "For apocenter event in EVF with count %d",
-            counted->count);
+            counted.count);
     return false;
   }
   const double delta = CROrbitStartDeltaTime;
-  if (start->time + delta > peri->time) {
+  if (start.time + delta > peri.time) {
     CR_ERROR_NO_TRACE("Orbit start time must be before pericenter");
     return false;
   }
-  if (peri->time > next->time + delta) {
+  if (peri.time > next.time + delta) {
     CR_ERROR_NO_TRACE("Orbit end time must be after pericenter");
     return false;
   }
   CROrbit_t* orbit = CRNewRecord(CROrbitData, CRNrOfOrbits);
   if (orbit == nullptr) return false;
-  orbit->startDate = EHEventRefDate + start->time + delta;
-  orbit->periDate = EHEventRefDate + peri->time;
-  orbit->endDate = EHEventRefDate + next->time + delta;
+  const double reference = CREventReferenceDate();
+  orbit->startDate = reference + start.time + delta;
+  orbit->periDate = reference + peri.time;
+  orbit->endDate = reference + next.time + delta;
   return true;
 }
 
@@ -274,14 +276,16 @@ void buildOrbits(const struct EHStateItem_s* p, int sp, const struct EHStateItem
     CR_ERROR_NO_TRACE("Orbit start time must be before pericenter");
     return;
   }
-  for (int i = 0; i < p->nrOfOccurrences; ++i) {
-    const int position = p->occurrence[i];
-    if (position < 0 || position >= EHNrOfInputEvents) continue;
-    const EHEventItem_t* peri = EHInputEventList[position];
-    if (peri->isTimed == 0 || peri->state != sp) continue;
-    const EHEventItem_t* start = same ? peri : nearestOccurrence(s, ss, position, -1);
-    const EHEventItem_t* next = start != nullptr ? nearestOccurrence(s, ss, position, 1) : nullptr;
-    if (next == nullptr) continue;
+  const int nrOfPericentres = CREventStateFactsOf(p).nrOfOccurrences;
+  for (int i = 0; i < nrOfPericentres; ++i) {
+    const int position = CREventOccurrencePosition(p, i);
+    if (position < 0 || position >= CRNrOfInputEvents()) continue;
+    const CREventOccurrence_t peri = CRInputEvent(position);
+    if (peri.isTimed == 0 || peri.state != sp) continue;
+    CREventOccurrence_t start = peri;
+    CREventOccurrence_t next{};
+    if (!same && !nearestOccurrence(s, ss, position, -1, &start)) continue;
+    if (!nearestOccurrence(s, ss, position, 1, &next)) continue;
     if (!addOrbit(peri, start, next)) return;
   }
 }
@@ -514,8 +518,8 @@ void CRBuildOrbitTable() {
   ConfigReaderResetOrbits();
   int sp = 0;
   int ss = 0;
-  const struct EHStateItem_s* p = EventHandlerGetEventState(CRPericentreEventLabel, "", "", &sp);
-  const struct EHStateItem_s* s = EventHandlerGetEventState(CROrbitStartEventLabel, "", "", &ss);
+  const struct EHStateItem_s* p = CREventStateItem(CRPericentreEventLabel, &sp);
+  const struct EHStateItem_s* s = CREventStateItem(CROrbitStartEventLabel, &ss);
   if (p == nullptr) CR_ERROR_NO_TRACE("Invalid pericenter event state %s", CRPericentreEventLabel);
   if (s == nullptr) CR_ERROR_NO_TRACE("Invalid orbit start event state %s", CROrbitStartEventLabel);
   if (p != nullptr && s != nullptr) {

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRErrorHandler.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CREventLookups.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRHandlers.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRList.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
-#include "YRK/YRK/SOURCE/EVENT_HANDLER/EventHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
 
@@ -195,7 +195,9 @@ bool readRowValue(const CRSyntaxItem_t* item, CRValue_t* value) {
   return true;
 }
 
-bool hasState(const struct EHStateItem_s* item, int state) { return item != nullptr && item->currentState == state; }
+bool hasState(const struct EHStateItem_s* item, int state) {
+  return item != nullptr && CREventStateFactsOf(item).currentState == state;
+}
 
 void updateDated(CRResource_t* resource) {
   const int start = resource->currentIndex;
@@ -226,9 +228,9 @@ void updateEvent(CRResource_t* resource, int previousDefined) {
   if (resource->firstUpdate != 0) {
     resource->firstUpdate = 0;
     resource->currentIndex = match;
-    resource->changed = entry->eventStateItem->stateChanged;
+    resource->changed = CREventStateFactsOf(entry->eventStateItem).stateChanged;
   } else if (match == resource->currentIndex) {
-    resource->changed = entry->eventStateItem->stateChanged;
+    resource->changed = CREventStateFactsOf(entry->eventStateItem).stateChanged;
   } else {
     resource->changed = 1;
     resource->currentIndex = match;
@@ -249,25 +251,28 @@ CRResource_t* findResource(int name, const void* owner) {
 // (initial states count as before everything); without one, the first later
 // occurrence tells the state before it only for the other state.
 bool wasInState(const struct EHStateItem_s* item, int state, double relativeTime) {
-  if (item == nullptr || item->occurrence == nullptr) return false;
-  const EHEventItem_t* initial = nullptr;
-  const EHEventItem_t* before = nullptr;
-  const EHEventItem_t* after = nullptr;
-  for (int i = 0; i < item->nrOfOccurrences; ++i) {
-    const int index = item->occurrence[i];
-    if (index < 0 || index >= EHNrOfInputEvents) continue;
-    const EHEventItem_t* occurrence = EHInputEventList[index];
-    if (occurrence->isTimed == 0) {
-      initial = occurrence;
-    } else if (occurrence->time <= relativeTime) {
-      if (before == nullptr || occurrence->time >= before->time) before = occurrence;
-    } else if (after == nullptr || occurrence->time < after->time) {
-      after = occurrence;
+  if (item == nullptr) return false;
+  // The states of the occurrences kept, with whether one was found.
+  struct Kept {
+    bool found;
+    CREventOccurrence_t occurrence;
+  } initial{}, before{}, after{};
+  const int nrOfOccurrences = CREventStateFactsOf(item).nrOfOccurrences;
+  for (int i = 0; i < nrOfOccurrences; ++i) {
+    const int index = CREventOccurrencePosition(item, i);
+    if (index < 0 || index >= CRNrOfInputEvents()) continue;
+    const CREventOccurrence_t occurrence = CRInputEvent(index);
+    if (occurrence.isTimed == 0) {
+      initial = {true, occurrence};
+    } else if (occurrence.time <= relativeTime) {
+      if (!before.found || occurrence.time >= before.occurrence.time) before = {true, occurrence};
+    } else if (!after.found || occurrence.time < after.occurrence.time) {
+      after = {true, occurrence};
     }
   }
-  if (before != nullptr) return before->state == state;
-  if (initial != nullptr) return initial->state == state;
-  return after != nullptr && after->state != state;
+  if (before.found) return before.occurrence.state == state;
+  if (initial.found) return initial.occurrence.state == state;
+  return after.found && after.occurrence.state != state;
 }
 
 }  // namespace
@@ -354,7 +359,7 @@ int CRGetResourceValueAtTime(int resource, const void* owner, CRValue_t* value, 
     return 1;
   }
   // Occurrence times are relative to the event file's reference date.
-  const double relativeTime = time - EHEventRefDate;
+  const double relativeTime = time - CREventReferenceDate();
   int written = 0;
   for (int i = 0; i < found->nrOfEntries; ++i) {
     const CRResourceEntry_t* entry = found->entry[i];
