@@ -4,11 +4,9 @@
 // their properties, run-time state items (one per event, or per experiment item
 // of a YRK event), event occurrences, the two sorted label lists, and the
 // records of the event-file reader. Every record is allocated through the
-// handler's tracked allocator (memory user 4).
-//
-// The first fields of EHEventProperty_t, EHEventDef_t, EHStateItem_s and
-// EHEventItem_t are read by the configuration reader in the order declared;
-// fields are only ever added after them.
+// handler's tracked allocator (memory user 4). Only the modules above the
+// handler read them; the configuration reader holds a state item as a handle
+// and asks what it needs of it through EHConfigReaderLookups.h.
 
 #define EH_LABEL_SIZE 40
 #define EH_PATH_SIZE 640

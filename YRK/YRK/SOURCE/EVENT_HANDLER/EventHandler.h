@@ -3,9 +3,12 @@
 // The experiment engine's event handler (EH): event definitions, input event
 // files, the resolution of event-relative timeline entries, event states per
 // step and output events. Its records (EHRecords.h) and module state
-// (EHGlobals.h) are read in place by the configuration reader, the input
-// reader, the timeline executor, the output writer and the next-generation
-// engine.
+// (EHGlobals.h) are read in place by the modules above it: the timeline
+// executor, the output writer, the MDB handler, the next-generation engine and
+// the experiment engine's facade. The modules below it include nothing of it:
+// they reach it through what it registers (EHLookupsRegistration.h,
+// EHReaderServices.h), the configuration reader asking the facts of its state
+// items and input events (CONFIG_READER/CREventLookups.h).
 
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHErrorHandler.h"
 #include "YRK/YRK/SOURCE/EVENT_HANDLER/EHEventDefiner.h"

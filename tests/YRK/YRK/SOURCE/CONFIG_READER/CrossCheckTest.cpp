@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "ConfigReaderFixture.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CREventLookups.h"
+#include "YRK/YRK/SOURCE/EVENT_HANDLER/EHLookupsRegistration.h"
 
 namespace {
 
@@ -285,6 +287,62 @@ TEST_F(CrossCheckTest, OrbitTableErrors) {
   crossCheck(0, 1);
   EXPECT_TRUE(logged("Error: Invalid orbit start event state NOWHERE"));
   EXPECT_FALSE(logged("No orbit definitions found"));
+}
+
+// A program that links this reader without the event handler's lookups finds
+// no event: each event label of the configuration is reported as unknown and no
+// orbit is built, where the same configuration passes once they are registered.
+TEST_F(CrossCheckTest, WithoutTheEventLookupsEveryEventLabelIsReported) {
+  eventDefinition(pericentre());
+  event("POINT");
+  event("D", "PTB");
+  eventDefinition("50 PASS PASS_ON PASS_OFF PASS PASE FALSE - 0 GLOBAL CONTINUOUS INACTIVE - - 1 rate VALUE 1 BOTH\n");
+  write("states.dat", "POINT_ON 100\n");
+  load(
+      "Pointing_event: POINT\n"
+      "Resolve_to_event: POINT\n"
+      "Related_events: PASS POINT\n"
+      "Output_events: POINT\n"
+      "SoP_event: PASS_ON\n"
+      "EoP_event: PASS_OFF\n"
+      "Latency_EoP_event: PASS_OFF\n"
+      "PTR_resolve: COMMS POINT_ON PASS_ON\n"
+      "PTR_inertialise_event: OBJ POINT_OFF\n"
+      "Derived_event: D_ON POINT_ON AND PASS_ON\n"
+      "Orbit_numbering: PERI_ON PERI_ON -00:10:00\n"
+      "Resource: TOTAL_POWER \"states.dat\"\n"
+      "Resource: MAX_MTL_SIZE 1 PASS_ON rate\n");
+  ASSERT_EQ(CRNrOfResources, 2) << allLines();
+  ASSERT_EQ(pericentres({{1000, 5}, {2000, 6}, {3000, 7}}), EH_STATE_INITIALISED) << allLines();
+  CRRegisterEventLookups({});
+  const int unregistered = crossCheck(0, 1);
+  EHRegisterLookups();
+  EXPECT_EQ(unregistered, YRK_SEVERITY_ERROR);
+  for (const char* message : {
+           "Error: Invalid pointing event POINT",
+           "Error: Invalid resolve to event state POINT",
+           "Error: Invalid base event PASS",
+           "Error: Invalid output event POINT",
+           "Error: Invalid Pass SoP event PASS_ON",
+           "Error: Invalid Pass EoP event PASS_OFF",
+           "Error: Invalid latency EoP event PASS_OFF",
+           "Error: Invalid first COMMS resolve event POINT_ON",
+           "Error: Invalid inertialise event POINT_OFF for object OBJ",
+           "Error: Invalid derived event D_ON",
+           "Error: Invalid pericenter event state PERI_ON",
+           "Error: Invalid orbit start event state PERI_ON",
+           "Error: Invalid event POINT_ON defined for resource TOTAL_POWER",
+           "Error: Invalid event PASS_ON defined for resource MAX_MTL_SIZE",
+       }) {
+    EXPECT_TRUE(logged(message)) << message << "\n" << allLines();
+  }
+  EXPECT_EQ(CRNrOfOrbits, 0);
+  EXPECT_EQ(CRResource[0]->entry[0]->eventStateItem, nullptr);
+
+  EXPECT_EQ(crossCheck(0, 1), YRK_SEVERITY_OK) << allLines();
+  EXPECT_EQ(CRNrOfOrbits, 2);
+  int state = -1;
+  EXPECT_EQ(CRResource[0]->entry[0]->eventStateItem, EventHandlerGetEventState("POINT_ON", "", "", &state));
 }
 
 TEST_F(CrossCheckTest, PlanningGridWithoutFile) {
