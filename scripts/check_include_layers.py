@@ -84,16 +84,13 @@ LAYERS = {
     "YRK": [["YRK/SOURCE"], ["YRKNG/src"]],
 }
 
-# (component, from folder, to folder) -> why the arrow still runs up. Two
-# modules of the procedural engine still call up: the configuration's
-# cross-check reads the event handler's records, and the input reader hands
-# pointing statements to the pointing handler, which works on the reader's
-# records. What the lower modules ask of the descriptions and of the event
-# handler, and the event file the output writer fills, are registered by the
-# higher module.
+# (component, from folder, to folder) -> why the arrow still runs up. One
+# module of the procedural engine still calls up: the configuration's
+# cross-check reads the event handler's records. What the lower modules ask of
+# the descriptions, of the pointing handler and of the event handler, and the
+# event file the output writer fills, are registered by the higher module.
 TOLERATED = {
     ("YRK/YRK/SOURCE", "CONFIG_READER", "EVENT_HANDLER"): "the cross-check reads the event definitions",
-    ("YRK/YRK/SOURCE", "INPUT_READER", "POINTING_HANDLER"): "the input reader hands pointing requests over",
 }
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".cc", ".inc")
