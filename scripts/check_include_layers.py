@@ -84,15 +84,11 @@ LAYERS = {
     "YRK": [["YRK/SOURCE"], ["YRKNG/src"]],
 }
 
-# (component, from folder, to folder) -> why the arrow still runs up. One
-# module of the procedural engine still calls up: the input reader hands
-# pointing statements to the pointing handler, which works on the reader's
-# records. What the lower modules ask of the descriptions and of the event
-# handler, and the event file the output writer fills, are registered by the
-# higher module.
-TOLERATED = {
-    ("YRK/YRK/SOURCE", "INPUT_READER", "POINTING_HANDLER"): "the input reader hands pointing requests over",
-}
+# (component, from folder, to folder) -> why that arrow still runs up. It is
+# empty: what the lower modules of the procedural engine ask of the
+# descriptions, of the pointing handler and of the event handler, and the
+# event file the output writer fills, are registered by the higher module.
+TOLERATED = {}
 
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cpp", ".cc", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -220,7 +220,7 @@ void IRResetFileLevel(int aborted) {
   if (level == nullptr) return;
   if (aborted != 0 || level->inError != 0) {
     IRCleanupInfoMessages(level);
-    if (level->fileType != IR_FILE_POR) PHFreeVOXAFDBlock(&level->fdBlock);
+    if (level->fileType != IR_FILE_POR) IRFreeVOXAFDBlock(&level->fdBlock);
     IRFreeTimelineEntry(level->currentORS);
     level->currentORS = nullptr;
   } else {
@@ -228,7 +228,7 @@ void IRResetFileLevel(int aborted) {
     IRCleanupInfoMessages(level);
     if (level->fileType == IR_FILE_ITL || level->fileType == IR_FILE_PTR) {
       checkTextFileEnd(level);
-      PHFreeVOXAFDBlock(&level->fdBlock);
+      IRFreeVOXAFDBlock(&level->fdBlock);
     } else if (level->fileType == IR_FILE_POR) {
       checkPORFileEnd(level);
     }

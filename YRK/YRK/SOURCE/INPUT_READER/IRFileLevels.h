@@ -1,7 +1,7 @@
 #pragma once
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
-#include "YRK/YRK/SOURCE/POINTING_HANDLER/PHVOXAFDBlock.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRVOXAFDBlock.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
 // The stack of files being read: one level per open file, with what its header
@@ -65,9 +65,9 @@ typedef struct {
   YRKBool_t orsHasWindow;
   double orsEarliest;
   double orsLatest;
-  // An open operations-centre flight-dynamics request block (the pointing
-  // handler's record): its entry, its mosaic points' entries (the block's
-  // sub-requests) and its END entry (the block's second entry).
+  // An open operations-centre flight-dynamics request block (the record the
+  // pointing handler fills): its entry, its mosaic points' entries (the
+  // block's sub-requests) and its END entry (the block's second entry).
   IRVOXAFDBlock_t fdBlock;
   // The mosaic state of the pointing statements: the "mosaic type" code of the
   // last mosaic request (1 START or 2 INTER while a mosaic is open), whether the

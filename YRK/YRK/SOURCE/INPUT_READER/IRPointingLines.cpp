@@ -7,10 +7,10 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRKeywords.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRPointingServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRStatementModule.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
-#include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 const char IRPTRHeaderParams[IR_NR_OF_PTR_HEADER_PARAMS][IR_LABEL_SIZE] = {
@@ -58,15 +58,15 @@ void takeFDBlock(IRFileLevelInfo_t* level) {
 
 bool continueBlock(IRSyntaxData_t* line, IRFileLevelInfo_t* level) {
   if (level->fdBlock.blockOpen != 0) {
-    if (PHProcessVOXAFDRequest(line, level) != 0) takeFDBlock(level);
+    if (IRProcessVOXAFDRequest(line, level) != 0) takeFDBlock(level);
     return true;
   }
   if (level->inCustomBlock != 0) {
-    PHProcessCustomPointing(line, level);
+    IRProcessCustomPointing(line, level);
     return true;
   }
   if (level->isGSEPFile != 0) {
-    PHProcessGSEPFileRecord(line, level);
+    IRProcessGSEPFileRecord(line, level);
     return true;
   }
   return false;
@@ -90,7 +90,8 @@ void openFDBlock(IRFileLevelInfo_t* level, bool refused) {
   IRTimelineEntry_s* entry = IRNewStatementEntry(level);
   if (entry == nullptr) return;
   level->fdBlock.ignoreParameters = 0;
-  PHBeginVOXAFDBlock(&level->fdBlock, entry, refused ? 1 : 0);
+  IRBeginVOXAFDBlock(&level->fdBlock, entry, refused ? 1 : 0);
+  if (level->fdBlock.blockOpen == 0) IRFreeTimelineEntry(entry);
 }
 
 int headerParameter(IRSyntaxData_t* line) {

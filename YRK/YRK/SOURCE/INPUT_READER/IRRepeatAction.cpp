@@ -1,9 +1,9 @@
 // Repeated actions: a call with REPEAT and SEPARATION becomes its repetitions
 // when repeat resolution is on and its action does not run sequentially.
 #include "YRK/YRK/SOURCE/CONFIG_READER/ConfigReader.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRPointingServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRTimeChecks.h"
-#include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void IRCheckRepeatAction(IRTimelineEntry_s* entry) {
   action->hasRepeat = 0;
   for (int i = 1; i < action->repeatCount; ++i) {
     IRTimelineEntry_s* copy = nullptr;
-    if (PointingHandlerCloneEntry(entry, &copy, 1) == 0 || copy == nullptr) return;
-    PHShiftEntryTime(copy, i * action->separation);
+    if (IRCloneEntry(entry, &copy, 1) == 0 || copy == nullptr) return;
+    IRShiftEntryTime(copy, i * action->separation);
   }
 }

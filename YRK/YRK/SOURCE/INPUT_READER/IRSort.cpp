@@ -6,8 +6,8 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRErrorHandler.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IREventServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRListCompletion.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRPointingServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
-#include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -167,7 +167,7 @@ void IRSortLists(int keepSequence, int mergeMode) {
   sortList(IRTimelineEntry, IRNrOfTimelineEntries, IRTimelineRefDate, keepSequence);
   IRRedistributeProfiles();
   sortList(IRPointingRequest, IRNrOfPointingRequests, IRPointingRefDate, keepSequence);
-  PHMergePointingRequests(mergeMode);
+  IRMergePointingRequests(mergeMode);
   IRCheckLists();
 }
 

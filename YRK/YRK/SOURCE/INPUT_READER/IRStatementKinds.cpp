@@ -7,10 +7,10 @@
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileReader.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRKeywords.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRList.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRPointingServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRStatementModule.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/InputReader.h"
-#include "YRK/YRK/SOURCE/POINTING_HANDLER/PointingHandler.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 
 namespace {
@@ -204,14 +204,14 @@ void IRProcessPointingRequest(IRStatement& s) {
     if (pointing->experiment == nullptr || IRCrossCheckExperiment(s.experiment) == 0) return IRDropStatement(s);
   }
   int expanded = 0;
-  if (PointingHandlerGetRequest(s.index, s.items, s.entry, &expanded) == 0) return IRDropStatement(s);
+  if (IRReadPointingRequest(s.index, s.items, s.entry, &expanded) == 0) return IRDropStatement(s);
   IRFileLevelInfo_t* level = s.level;
   if (level->afterRasterScan != 0 && pointing->requestKind == IR_POINTING_END) {
     IR_ERROR("Pointing END not allowed after raster scan");
     return IRDropStatement(s);
   }
   IRTimelineEntry_s* previous = level->hasLastPointingRequest != 0 ? level->lastPointingRequest : nullptr;
-  if (PHCheckRequest(s.entry, previous) == 0) return IRDropStatement(s);
+  if (IRCheckPointingRequest(s.entry, previous) == 0) return IRDropStatement(s);
   if (IRNextItem(s.items, s.index) < s.nrOfItems) {
     IR_ERROR("Too many items found for pointing request");
     return IRDropStatement(s);
@@ -231,7 +231,7 @@ void IRProcessPointingRequest(IRStatement& s) {
 void IRAcceptPointingRequest(IRFileLevelInfo_t* level, IRTimelineEntry_s* entry) {
   if (entry == nullptr) return;
   IRTimelineEntry_s* previous = level->hasLastPointingRequest != 0 ? level->lastPointingRequest : nullptr;
-  if (PHCheckRequest(entry, previous) == 0 || IRAddExistingPointingRequest(entry) == nullptr) {
+  if (IRCheckPointingRequest(entry, previous) == 0 || IRAddExistingPointingRequest(entry) == nullptr) {
     IRFreeTimelineEntry(entry);
     return;
   }

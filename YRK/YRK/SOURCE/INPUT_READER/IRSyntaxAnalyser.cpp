@@ -198,7 +198,7 @@ struct KeptRecords {
 KeptRecords kept;
 
 template <typename T>
-void freeEach(std::vector<T*>& records) {
+void freeKept(std::vector<T*>& records) {
   for (T* record : records) IRFreeMemory(record);
   records.clear();
 }
@@ -233,8 +233,8 @@ IRSyntaxRecordScope::IRSyntaxRecordScope() { ++kept.scopes; }
 
 IRSyntaxRecordScope::~IRSyntaxRecordScope() {
   if (--kept.scopes > 0) return;
-  freeEach(kept.components);
-  freeEach(kept.items);
+  freeKept(kept.components);
+  freeKept(kept.items);
 }
 
 IRComponent_t* IRNewComponent(IRComponentList_t* components) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileLevels.h"
-#include "YRK/YRK/SOURCE/POINTING_HANDLER/PHVOXAFDBlock.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRVOXAFDBlock.h"
 #include "YRK/YRK/SOURCE/POINTING_HANDLER/PHVOXAFDTypes.h"
 
 // What the reading of a flight-dynamics block shares with its completion.
@@ -12,8 +12,6 @@ YRKBool_t PHCompleteVOXAFDBlock(IRVOXAFDBlock_t* block, IRFileLevelInfo_t* file)
 // Appends the current mosaic point to the completed ones and starts a new one;
 // false when memory ran out.
 bool PHCompleteMosaicPoint(IRVOXAFDBlock_t* block);
-// Frees the mosaic points with their entries.
-void PHFreeMosaicPoints(IRVOXAFDBlock_t* block);
 // Converts a checked block into its entries (the block's entry, or one per
 // mosaic point, and the END entry) and sets the slew of the previous request;
 // false when memory ran out.

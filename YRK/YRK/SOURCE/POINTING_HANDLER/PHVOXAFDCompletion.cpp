@@ -215,7 +215,7 @@ class Checks {
 
 // Frees what the block made and owns; nothing of it reaches the timeline.
 YRKBool_t drop(IRVOXAFDBlock_t* block) {
-  PHFreeMosaicPoints(block);
+  IRFreeVOXAFDMosaicPoints(block);
   IRFreeTimelineEntry(block->entry);
   block->entry = nullptr;
   return 0;
@@ -241,15 +241,6 @@ bool PHCompleteMosaicPoint(IRVOXAFDBlock_t* block) {
   }
   block->currentPoint = PHMosaicItems_t{};
   return true;
-}
-
-void PHFreeMosaicPoints(IRVOXAFDBlock_t* block) {
-  for (int i = 0; i < block->nrOfMosaicPoints; ++i) {
-    IRFreeTimelineEntry(block->mosaicPoint[i]->entry);
-    IRFreeMemory(block->mosaicPoint[i]);
-  }
-  IRFreeSafeMemory(reinterpret_cast<void**>(&block->mosaicPoint));
-  block->nrOfMosaicPoints = 0;
 }
 
 YRKBool_t PHCompleteVOXAFDBlock(IRVOXAFDBlock_t* block, IRFileLevelInfo_t* file) {

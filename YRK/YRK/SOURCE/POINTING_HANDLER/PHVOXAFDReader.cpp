@@ -495,16 +495,6 @@ void PHBeginVOXAFDBlock(IRVOXAFDBlock_t* block, IRTimelineEntry_s* entry, YRKBoo
   block->param[PH_FD_USED_ESTIMATOR].code = 1;
 }
 
-void PHFreeVOXAFDBlock(IRVOXAFDBlock_t* block) {
-  PHFreeMosaicPoints(block);
-  IRFreeTimelineEntry(block->entry);
-  IRFreeTimelineEntry(block->endEntry);
-  block->entry = nullptr;
-  block->endEntry = nullptr;
-  block->endEntryWanted = 0;
-  block->blockOpen = 0;
-}
-
 YRKBool_t PHProcessVOXAFDRequest(IRSyntaxData_t* line, IRFileLevelInfo_t* file) {
   IRVOXAFDBlock_t* block = &file->fdBlock;
   if (line->nrOfItems == 0) return 0;

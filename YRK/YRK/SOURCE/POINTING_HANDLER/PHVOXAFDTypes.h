@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "YRK/YRK/SOURCE/POINTING_HANDLER/PHVOXAFDBlock.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRVOXAFDBlock.h"
 
 // The 30 types of a flight-dynamics block: the TYPE values that name them,
 // the name their messages use, and the parameters each allows and requires.

@@ -6,8 +6,10 @@
 // each request against the one before it, merges the sorted requests and
 // publishes the request list, the pointing events and the slews; converts the
 // operations centre's flight-dynamics blocks, reads custom and GSEP attitude
-// records, and deep-copies timeline entries. The input reader calls it while it
-// reads; all messages go to the input reader's buffer.
+// records, and deep-copies timeline entries. The input reader, below this
+// handler, calls it while it reads through the services this handler registers
+// (INPUT_READER/IRPointingServices.h, PHReaderServices.h); all messages go to
+// the input reader's buffer.
 
 #include "YRK/YRK/SOURCE/INPUT_READER/IRFileLevels.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRRecords.h"
@@ -68,8 +70,12 @@ void PHShiftEntryTime(IRTimelineEntry_s* entry, double offset);
 // Y without up vector or reference axis, or one parallel to them.
 YRKBool_t PHConvertPitchYaw(PTRRequest_t* request);
 
-// Operations-centre flight-dynamics blocks: every line of an open block, END
-// included. 1 at the END of a block whose entries the input reader now takes
+// Operations-centre flight-dynamics blocks. At BEGIN: clears the record but for
+// the ignore flag, takes the block's entry (a pointing entry without payload),
+// sets USED_ESTIMATOR to GYROLESS and, when the BEGIN itself was not allowed,
+// marks the block failed so that its lines are read and dropped.
+void PHBeginVOXAFDBlock(IRVOXAFDBlock_t* block, IRTimelineEntry_s* entry, YRKBool_t refused);
+// Every line of an open block, END included. 1 at the END of a block whose entries the input reader now takes
 // over (the block's entry, or the mosaic points' entries; then the END entry
 // when one is wanted), else 0.
 YRKBool_t PHProcessVOXAFDRequest(IRSyntaxData_t* line, IRFileLevelInfo_t* file);

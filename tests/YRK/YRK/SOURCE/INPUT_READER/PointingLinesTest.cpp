@@ -1,11 +1,14 @@
 // What pointing files hold besides statements: included pointing files,
 // flight-dynamics blocks with the two-dash rule, custom blocks and files,
-// GSEP files, and the header parameters with the plan range they set.
+// GSEP files, the header parameters with the plan range they set, and what
+// the reader reports of them in a program without the pointing handler.
 #include <string>
 #include <vector>
 
 #include "InputReaderFixture.h"
+#include "YRK/YRK/SOURCE/INPUT_READER/IRPointingServices.h"
 #include "YRK/YRK/SOURCE/INPUT_READER/IRState.h"
+#include "YRK/YRK/SOURCE/POINTING_HANDLER/PHReaderServices.h"
 
 namespace {
 
@@ -128,6 +131,68 @@ TEST_F(PointingLinesTest, PlanRangeOfAFlightDynamicsPointingFile) {
   EXPECT_DOUBLE_EQ(IRPointingStartTime, 0);
   EXPECT_DOUBLE_EQ(IRPointingEndTime, 86400);
   EXPECT_EQ(pointing(), std::vector<std::string>{"3600 PTR - NADIR START 600"});
+}
+
+// Puts the pointing handler's services back, however the case ends.
+struct PointingServicesRestored {
+  ~PointingServicesRestored() { PHRegisterReaderServices(); }
+};
+
+// The handler sits above the reader and registers what the reader asks of it:
+// a program linked without it must not pass the pointing over in silence.
+TEST_F(PointingLinesTest, WithoutThePointingHandlersServicesNothingPassesInSilence) {
+  const std::string gsep = "GSEP_ABCDEF_DAP1N0H2_AAAAAA_00042.GSP";
+  write(gsep, "VOXA_NUR_KAB_ATTITUDE_FILE_VERSION = 1\nMETA_START\nOBJECT_NAME = ZORIX\nMETA_STOP\n");
+  const PointingServicesRestored restored;
+  IRRegisterPointingServices({});
+  const auto missing = [](const std::string& service) {
+    return kError + "The pointing handler's " + service + " is not linked into this program";
+  };
+  const std::string statement = missing("reading of pointing requests");
+  const std::string fdBlock = missing("reading of flight-dynamics blocks");
+  const std::string custom = missing("reading of custom pointing blocks");
+  const std::string gsepLine = missing("reading of GSEP attitude files");
+  // Every read ends with the sort, whose merge publishes the requests.
+  const std::string merge = missing("merge of pointing requests");
+  struct Case {
+    std::string lines;
+    std::vector<std::string> findings;
+  };
+  const std::vector<Case> cases = {
+      {"00:10:00 SOC INERT(OBJECT=MARS)\n", {statement, merge}},
+      // The block stays closed: its lines are read as statements.
+      {block("02") + "END\n",
+       {fdBlock, kError + "Invalid time or event specification TYPE", kError + "Invalid time or event specification TBEG",
+        kError + "Invalid time or event specification TEND", kError + "Incomplete timeline entry, not enough items",
+        merge}},
+      // Nothing closes the block but the handler.
+      {"BLOCK_START\nLOS_2 00:00:00 0 0 0 1\nBLOCK_END\n",
+       {custom, custom, kError + "Incomplete custom pointing block", kInfo + "No BLOCK_END directive found", merge}},
+      {"GSEP_file: \"" + gsep + "\"\n",
+       {gsepLine, gsepLine, gsepLine, gsepLine, kError + "Invalid or no header in GSEP file",
+        kInfo + "No VOXA_NUR_KAB_ATTITUDE_FILE_VERSION directive found", merge}},
+      {"", {merge}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readPointing(kRange + c.lines), YRK_SEVERITY_ERROR) << c.lines;
+    EXPECT_EQ(findings(), c.findings) << c.lines << allLines();
+    EXPECT_TRUE(pointing().empty()) << c.lines;
+  }
+
+  // The repetitions of an action are copies: the first that fails ends them.
+  describe();
+  CRResolveRepeatActions = 1;
+  EXPECT_EQ(readText(header() + "00:10:00 CAM * PREP(REPEAT=3 SEPARATION=00:01:00)\n"), YRK_SEVERITY_ERROR);
+  EXPECT_EQ(findings(), (std::vector<std::string>{missing("copy of timeline entries"), merge})) << allLines();
+  ASSERT_EQ(entries(), std::vector<std::string>{"600 CAM * PREP"});
+  // Their shift, which a failed copy never reaches.
+  IRResetErrorBuffer();
+  logger.clear();
+  IRShiftEntryTime(IRGetTimelineEntry(0), 60.0);
+  IRPublishErrorBuffer(YRK_SEVERITY_INFO, YRK_TRACE_NONE);
+  IRResetErrorBuffer();
+  EXPECT_EQ(findings(), std::vector<std::string>{missing("shift of timeline entries")});
+  EXPECT_EQ(entries(), std::vector<std::string>{"600 CAM * PREP"});
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class VOXAFDReaderTest : public VOXAFDFixture {
     for (const std::string& line : lines) all += line + "; ";
     EXPECT_EQ(messages(), expected) << all;
     EXPECT_EQ(block().failed, failed ? 1 : 0) << all;
-    PHFreeVOXAFDBlock(&block());
+    IRFreeVOXAFDBlock(&block());
   }
 };
 
@@ -134,7 +134,7 @@ TEST_F(VOXAFDReaderTest, ValuesAreKeptAsRead) {
   EXPECT_STREQ(block().end.event, "AOS");
   EXPECT_EQ(block().end.count, 3);
   EXPECT_DOUBLE_EQ(block().end.delta, -60);
-  PHFreeVOXAFDBlock(&block());
+  IRFreeVOXAFDBlock(&block());
 }
 
 TEST_F(VOXAFDReaderTest, MosaicItemsComeInTheirOrder) {
@@ -162,7 +162,7 @@ TEST_F(VOXAFDReaderTest, MosaicItemsComeInTheirOrder) {
   feed("SLEW_3_START = 250", 12);
   feed("SLEW_3_END = 300", 13);
   EXPECT_EQ(messages(), Messages{"Error 12: Non-consecutive slew start time 250"});
-  PHFreeVOXAFDBlock(&block());
+  IRFreeVOXAFDBlock(&block());
 }
 
 TEST_F(VOXAFDReaderTest, IgnoredParametersAreReadWithoutEffect) {

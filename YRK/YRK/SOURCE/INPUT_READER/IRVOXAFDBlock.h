@@ -3,11 +3,12 @@
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTypes.h"
 
 // The record of an operations-centre flight-dynamics pointing block while it
-// is read: one per open file, held by the input reader's file level. The input
-// reader opens it at BEGIN (PHBeginVOXAFDBlock), the pointing handler fills it
-// line by line and completes it at END; what the completion leaves in it (the
-// block's entry, the mosaic points' entries, the END entry) the input reader
-// takes over.
+// is read: one per open file, held by the reader's file level. The reader
+// opens it at BEGIN through the pointing handler (IRBeginVOXAFDBlock,
+// IRPointingServices.h), which fills it line by line and completes it at END;
+// what the completion leaves in it (the block's entry, the mosaic points'
+// entries, the END entry) the reader takes over. What the record owns is the
+// reader's memory, which the reader frees.
 
 struct IRTimelineEntry_s;
 
@@ -106,8 +107,9 @@ typedef struct {
 
 typedef struct {
   YRKBool_t blockOpen;
-  // Set by the input reader for a "C--" line; every line up to END is then
-  // accepted without effect. Nothing here clears it.
+  // Set by the reader for a "C--" line; every line up to END is then accepted
+  // without effect. The pointing handler never clears it; the reader does, at
+  // the next BEGIN.
   YRKBool_t ignoreParameters;
   struct IRTimelineEntry_s* entry;  // owned until END hands it over or frees it
   YRKBool_t endEntryWanted;
@@ -123,11 +125,8 @@ typedef struct {
   YRKBool_t landerItemsGiven;
 } IRVOXAFDBlock_t;
 
-// Opens a block at BEGIN: clears the record but for the ignore flag, takes the
-// block's entry (a pointing entry without payload), sets USED_ESTIMATOR to
-// GYROLESS and, when the BEGIN itself was not allowed, marks the block failed so
-// that its lines are read and dropped.
-void PHBeginVOXAFDBlock(IRVOXAFDBlock_t* block, struct IRTimelineEntry_s* entry, YRKBool_t refused);
 // Frees what a block owns (its entry, the mosaic points with their entries and
 // the END entry) and closes it; used for a file that ends inside a block.
-void PHFreeVOXAFDBlock(IRVOXAFDBlock_t* block);
+void IRFreeVOXAFDBlock(IRVOXAFDBlock_t* block);
+// Frees the mosaic points with their entries.
+void IRFreeVOXAFDMosaicPoints(IRVOXAFDBlock_t* block);
