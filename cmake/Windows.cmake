@@ -41,7 +41,7 @@ qent_cross_dependencies(${QENT_WINDOWS_DEPS})
 # therefore runs with the layout fixed (setarch -R). The prefix's server is
 # started to stay ten seconds after its last program ends (a second start
 # finds it running and does nothing): a program started while a server that
-# had just lost its last program was going down ended with "wine client
+# has just lost its last program is going down ends with "wine client
 # error: recvmsg: Connection reset by peer".
 # Wine's debugger is never started: on a fault it takes the program over and
 # ends it with the status 0, so that a test program that crashed would pass.
