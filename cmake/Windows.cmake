@@ -72,7 +72,7 @@ case " $* " in
   *" --gtest_list_tests "*)
     # A test program listing its cases for the build's test discovery: about
     # one such start in a few hundred, on a machine busy with the build, never
-    # ended after printing its list. It is tried again (three tries, each
+    # ends after printing its list. It is tried again (three tries, each
     # bounded), and only a complete list is passed on. A listing takes about
     # a second alone; the bound holds on a machine loaded many times over,
     # where the one wineserver serialises the opens of every wine process.
