@@ -5,9 +5,9 @@
 # build) and a case known by its index only ("Suite.Test/3": the instantiation
 # has no name generator; tests/support/TestNames.h has one).
 # Links are not followed: a test's fixture may hold one to a folder far outside
-# (a wine prefix's drive "z:" is the machine's root), and the check read the
-# whole machine's files, other builds' test lists among them, while it was
-# there.
+# (a wine prefix's drive "z:" is the machine's root), and following it the
+# check would read the whole machine's files, other builds' test lists among
+# them.
 #   cmake -DTESTS_DIR=<binary tests folder> -P CheckTestNames.cmake
 cmake_minimum_required(VERSION 3.20)
 file(GLOB_RECURSE scripts "${TESTS_DIR}/*_tests.cmake")

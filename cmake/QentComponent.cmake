@@ -4,14 +4,14 @@ set(QENT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
 # The test programs' own code (their sources, doubles and support) is not
 # optimised: the library code they test is its components', optimised as
 # shipped, and a test's own calls and checks gain nothing from it, while
-# optimising them took more than half of their compile time. A Debug build
+# optimising them takes more than half of their compile time. A Debug build
 # has none anyway. Nor is their code put in a section per function and
 # variable: a test program keeps every section it links, and the sections of
-# its own code alone made GNU ld's Windows links some ten times slower.
+# its own code alone make GNU ld's Windows links some ten times slower.
 set(QENT_TEST_CODE_OPTIONS ${QENT_WARNINGS} -O0 -fno-function-sections -fno-data-sections)
 # Under wine no debugger ever reads a test program (wine's own is kept from
 # starting, cmake/Windows.cmake): the Windows test code has no debug
-# information, which took some 8 % of its compile time.
+# information, which would take some 8 % of its compile time.
 if(WIN32)
   list(APPEND QENT_TEST_CODE_OPTIONS -g0)
 endif()
@@ -168,7 +168,7 @@ endfunction()
 # source's batch (its UNITY_GROUP) is a property of the source in its
 # directory, not of the target: a source two targets of the directory compile
 # (a shared fixture) could be put in a batch of each and end in the last one
-# set, which another target's check did not read. Such a source compiles on
+# set, which another target's check would not read. Such a source compiles on
 # its own in each.
 function(qent_unity_directory)
   get_property(targets DIRECTORY PROPERTY QENT_UNITY_TARGETS)

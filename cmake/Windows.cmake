@@ -41,7 +41,7 @@ qent_cross_dependencies(${QENT_WINDOWS_DEPS})
 # therefore runs with the layout fixed (setarch -R). The prefix's server is
 # started to stay ten seconds after its last program ends (a second start
 # finds it running and does nothing): a program started while a server that
-# had just lost its last program was going down ended with "wine client
+# has just lost its last program is going down ends with "wine client
 # error: recvmsg: Connection reset by peer".
 # Wine's debugger is never started: on a fault it takes the program over and
 # ends it with the status 0, so that a test program that crashed would pass.
@@ -72,7 +72,7 @@ case " $* " in
   *" --gtest_list_tests "*)
     # A test program listing its cases for the build's test discovery: about
     # one such start in a few hundred, on a machine busy with the build, never
-    # ended after printing its list. It is tried again (three tries, each
+    # ends after printing its list. It is tried again (three tries, each
     # bounded), and only a complete list is passed on. A listing takes about
     # a second alone; the bound holds on a machine loaded many times over,
     # where the one wineserver serialises the opens of every wine process.

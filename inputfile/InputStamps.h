@@ -8,7 +8,7 @@
 // under it. The toolkit opens its kernels for update and reads them as the
 // run goes; a host's line written into one through a descriptor it lost (a
 // close and a later open of descriptor 1 while a call runs), or another
-// program's edit, gave a run answering success on inputs it never had.
+// program's edit, would give a run answering success on inputs it never had.
 namespace qent {
 
 //

@@ -512,12 +512,12 @@ bool namesOneFile(const platform::Folder& folder, const std::string& one, const 
   return folder.identity(one, first) && folder.identity(other, second) && sameIdentity(first, second);
 }
 
-// An earlier build gave one folder spelled two ways ("C:\Work\a.json" and
-// "c:\work\b.txt", or with the long form's "\\?\") two records, each naming
+// Records an earlier release left may give one folder spelled two ways
+// ("C:\Work\a.json" and "c:\work\b.txt", or with the long form's "\\?\") two records, each naming
 // the other by its absolute folder, which no finisher trusts: such a folder
 // that is the record's own, by its identity, is read as its own, and the two
-// are finished as one group. Windows alone: no other build named an absolute
-// folder in a record of the forms obeyed.
+// are finished as one group. Windows alone: only that release's Windows build
+// wrote an absolute folder into a record of the forms obeyed.
 void readOwnFolderAsOwn(Recorded& group, const platform::Folder& folder) {
   if (platform::kPathRules != platform::PathRules::windows) return;
   platform::FileIdentity here;
@@ -1040,8 +1040,8 @@ Finish finishGroup(FoundRecord& found, std::string& failure, InterruptedCommits&
   if (keptRemoved) found.folder().flush();
   if (forward && found.isFirst()) {
     for (const RecordPlace& record : group.records) {
-      // Another record in the same folder: an earlier build's of one
-      // folder spelled two ways (readOwnFolderAsOwn).
+      // Another record in the same folder: one of an earlier release's pair
+      // for a folder spelled two ways (readOwnFolderAsOwn).
       const bool itself = record.folder.empty() && record.name == group.first.name;
       if (!itself && holds(record, true)) return Finish::waits;
       if (!failure.empty()) return Finish::done;

@@ -18,7 +18,7 @@ bool isAscii(const std::string& text) {
 }
 
 // Whether the short form `form` of the existing entry `name` reaches it: a
-// volume may give two entries one short name (wine gave "n2-simout" and
+// volume may give two entries one short name (wine gives "n2-simout" and
 // "n2-simout2" both "N2-S~ATZ"), which then reaches one of them alone.
 bool reachesItself(const std::string& name, const std::string& form) {
   // A folder is looked at without the separator it may end with.
@@ -51,7 +51,7 @@ std::vector<std::string> namesOf(const std::string& path) {
 // The existing entry `name` with each of its names outside ASCII replaced by
 // the short 8.3 name the volume gave it, each name in ASCII and every
 // separator kept as written: only a name the toolkit cannot be given is
-// shortened, since a volume may give two entries one short name (wine gave
+// shortened, since a volume may give two entries one short name (wine gives
 // "n2-simout" and "n2-simout2" both "N2-S~ATZ"), which then reaches one of
 // them alone, and since a name written into a file (a meta-kernel) should
 // reach the entry whatever entries are added beside it later. Empty when a

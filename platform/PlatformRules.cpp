@@ -156,7 +156,7 @@ std::string systemPathText(const std::string& path, PathRules rules) {
   // Resolved as the long form is, the path is handed over in it: the system
   // would resolve a device form again, its ".." up to the device namespace
   // ("\\.\C:\..\COM1" is the port) and the spaces and dots of its last
-  // name dropped, where the library's checks took the path as written.
+  // name dropped, where the library's checks take the path as written.
   if (opensInDeviceForm(text, rules) && reachesFiles(text)) text.replace(0, 4, kLongFormPrefix);
   return text;
 }

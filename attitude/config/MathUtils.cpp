@@ -250,7 +250,7 @@ void MathUtils::matrixToQ(const double m[3][3], double* q) {
   // Only the largest component is taken from a square root; the others come
   // from sums and differences of the off-diagonal elements divided by it. Taking
   // every component from its own root loses half the digits of a component near
-  // zero (its square drowns in the rounding of the diagonal), which showed up as
+  // zero (its square drowns in the rounding of the diagonal), which shows up as
   // rate noise in finite differences of sampled attitudes.
   const double trace = m[0][0] + m[1][1] + m[2][2];
   const double fourSquares[4] = {1.0 + 2.0 * m[0][0] - trace, 1.0 + 2.0 * m[1][1] - trace,

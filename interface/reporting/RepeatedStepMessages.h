@@ -10,7 +10,7 @@
 // The messages of the simulation loop's steps. A message that comes back at
 // the next step, and at the one after, is one message: a kernel whose
 // coverage ends mid-period, or a broken clock, would otherwise log the same
-// errors at every step (a day at 1 s gave 170,000 records and hundreds of
+// errors at every step (a day at 1 s gives up to 170,000 records and hundreds of
 // megabytes of log). Such a message is reported at the first step of its run
 // of consecutive steps; the later steps of the run only count it, and when
 // the run ends it is reported once more with the steps it hit, the first and

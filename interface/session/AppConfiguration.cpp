@@ -258,7 +258,7 @@ void AppConfiguration::reportMissingPath(const std::string& key, const std::stri
 bool AppConfiguration::sectionFolderFound(const std::string& section, const path& base) {
   // Found without its last spaces or dots, while every file joined to it
   // keeps them: refused naming the ending, as the root is, where its files
-  // were called missing or every output failed after the run.
+  // would be called missing or every output would fail after the run.
   const std::string dropped = qent::droppedEndingRefusal(qent::platform::utf8FromPath(base));
   if (!dropped.empty()) {
     logError(fmt::format("Wrong configuration: \"baselineRelPath\" at \"{}\" {}: {}", section, dropped, base.string()));

@@ -88,7 +88,7 @@ protected:
 };
 
 // Each run keeps its own log: the stepped session, which hands its records
-// out with each answer, no longer empties the one-shot run's log file, and
+// out with each answer, does not empty the one-shot run's log file, and
 // the host writes the records of all its answers.
 TEST_F(DemoHost, TheOneShotAndTheSteppedRunKeepLogsOfTheirOwn) {
   qent_demo::prepareDemo(dir.path());

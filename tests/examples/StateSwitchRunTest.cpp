@@ -196,7 +196,8 @@ TEST_F(StateSwitchRun, ARunCutByASwitchOrByThePeriodsEndBooksNothing) {
 // which books up to the end, stores its volume. So does BURST, called at
 // 00:39:00, whose one call SHOT lasts 59 s: both are planned to end at 2,399 s
 // and store 500 and 250 bytes. By hand 39 x 1,000 + 750 = 39,750 bytes in the
-// last row at every step (the old code stored 38,000 at 45, 17, 11 and 7 s).
+// last row at every step (the fault this guards against stores 38,000 at 45,
+// 17, 11 and 7 s).
 const char* const kLastRunDescription = R"(Nr_of_experiments: 2
 
 Experiment: SSMM "Mass memory"

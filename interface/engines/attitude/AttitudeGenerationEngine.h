@@ -79,8 +79,9 @@ public:
   int writeAttitudeTxtFromTimeline(const std::string& path, double timeStep) override;
   // The outside attitude-control tool's inputs (not called by the runs).
   int writeKeloInputs(std::string& paramsFile, std::string& attitudeFile);
-  // Entry kept for the gravity-gradient profile tool: it takes the timeline's
-  // attitude profiles and writes nothing yet; always 0 (not called by the runs).
+  // The entry of the gravity-gradient profile tool: it takes the timeline's
+  // attitude profiles and writes nothing; 0, or -1 when the engine's set-up
+  // did not complete (not called by the runs).
   int generateGGTprofileOnTimelineAttitude(const std::string& outputFile);
 
 private:

@@ -3,8 +3,8 @@
 namespace yrkng {
 
 // An environment that environment inputs read (named parameters, each an
-// array of reals). Nothing in the engine supplies one yet; the table order
-// binds whoever does.
+// array of reals). Nothing in the engine supplies one; the table order binds
+// whoever does.
 class IEnv {
  public:
   virtual ~IEnv() = default;
