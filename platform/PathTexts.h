@@ -66,11 +66,17 @@ std::string resolvedLongForm(const std::string& path, PathRules rules = kPathRul
 // drive there, into the devices ("\\.\C:\..\COM1" is the port). A device
 // form that names a device ("\\.\NUL", "\\.\COM1") stays as it is.
 std::string systemPathText(const std::string& path, PathRules rules = kPathRules);
-// `file` named in the folder `folder`, as every reader and writer of a
-// session's paths joins them: `file` itself when it is absolute, `file` when
-// `folder` is empty, else the two joined with '/', which both systems read as
-// a separator. A path in the long form (the folder's, or `file`'s own) is
-// joined with '\' and resolved (resolvedLongForm) before it is handed on.
+// `file` named in the folder `folder`: the library's one join of a folder and
+// a name, as every reader and writer of a session's paths joins them.
+// - `file` itself when it is absolute, `file` when `folder` is empty;
+// - a folder in the long form, or `file` in it: joined with '\' and resolved
+//   (resolvedLongForm) before it is handed on;
+// - a folder that ends in a separator, a root among them ("/", "C:\",
+//   "\\server\share\"): `file` after that separator, never a second one
+//   ("//b" begins a share's name on Windows);
+// - under the Windows rules a drive without its root ("C:"): `file` after it
+//   ("C:b"), an entry of the drive's current folder, which "C:" names;
+// - else the two joined with '/', which both systems read as a separator.
 std::string joinedPath(const std::string& folder, const std::string& file, PathRules rules = kPathRules);
 // `folder`, '/' and `name`, the texts as they are: a folder joined to a name
 // that is relative by construction (a generated name, a sub-folder that may

@@ -201,6 +201,13 @@ std::string joinedPath(const std::string& folder, const std::string& file, PathR
   if (isAbsolutePath(file, rules)) return resolvedLongForm(file, rules);
   if (folder.empty()) return file;
   if (isLongForm(folder, rules)) return resolvedLongForm(folder + "\\" + file, rules);
+  // A folder that ends in a separator, a root among them ("/", "C:\"),
+  // takes the name after it: a second one at the start would name a share
+  // on Windows ("//b"). A drive without its root ("C:") is the current
+  // folder the system keeps for that drive, whose entries it names "C:b".
+  const bool endsInSeparator = isSeparator(folder.back(), rules);
+  const bool bareDrive = rules == PathRules::windows && folder.size() == 2 && namesADrive(folder);
+  if (endsInSeparator || bareDrive) return folder + file;
   return slashJoined(folder, file);
 }
 

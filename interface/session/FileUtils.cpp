@@ -22,19 +22,16 @@ fs::path FileUtils::joined(const fs::path& folder, const fs::path& file) {
   namespace platform = qent::platform;
   const std::string folderText = platform::utf8FromPath(folder);
   const std::string fileText = platform::utf8FromPath(file);
-  // In the long form ("\\?\C:\...") the system resolves nothing: the text is
-  // joined with '\' and resolved here.
-  if (platform::isLongForm(fileText) || (platform::isLongForm(folderText) && !platform::isAbsolutePath(fileText)))
-    return platform::pathFromUtf8(platform::joinedPath(folderText, fileText));
-  if (platform::isAbsolutePath(fileText)) return file;
-  // "C:plans" (a drive's current folder) joins the folder as the engines
-  // join it, into a name the system refuses, rather than take the place of
-  // the folder as std::filesystem would.
-  if (platform::isDriveRelative(fileText)) return (fs::path(folder) += fs::path::value_type('/')) += file;
+  const std::string path = platform::joinedPath(folderText, fileText);
+  // A path the user wrote whole stands as written, the long form as the join
+  // resolved it, and a name from a drive's current folder ("C:plans") as the
+  // session names it in its refusal.
+  if (platform::isAbsolutePath(fileText) || platform::isLongForm(folderText) || platform::isDriveRelative(fileText))
+    return platform::pathFromUtf8(path);
   // Written in the folder's one separator ("C:\demo" and "output/kernels"
   // are "C:\demo\output\kernels"), so that every message names the path in
   // one form.
-  return platform::pathFromUtf8(platform::inSeparatorOf(folderText, platform::utf8FromPath(folder / file)));
+  return platform::pathFromUtf8(platform::inSeparatorOf(folderText, path));
 }
 
 fs::path FileUtils::absolute(const fs::path& path) {

@@ -12,13 +12,13 @@ class ReportHelper;
 // byte on Windows).
 class FileUtils {
 public:
-  // `file` in `folder`: `file` itself when it is absolute by the platform's
-  // rules (a share keeps its server, "C:/..." its drive), which joining with
-  // std::filesystem does not do for a share on Windows; "C:plans" joins the
-  // folder. A path in the long form ("\\?\C:\...") comes joined with '\' and
-  // its "." and ".." resolved (qent::platform::joinedPath); on Windows any
-  // other in the one separator the folder is written with, where it is
-  // written with one (qent::platform::inSeparatorOf).
+  // `file` in `folder`, joined by qent::platform::joinedPath: `file` itself
+  // when it is absolute by the platform's rules (a share keeps its server,
+  // which std::filesystem's join drops on Windows), the long form
+  // ("\\?\C:\...") joined with '\' and resolved, no second separator after
+  // a folder's own ("/", "C:\", "out/"); "C:plans" joins the folder. On
+  // Windows a relative name comes in the one separator the folder is written
+  // with, where it is written with one (qent::platform::inSeparatorOf).
   static std::filesystem::path joined(const std::filesystem::path& folder, const std::filesystem::path& file);
   // The path made absolute: one absolute by the platform's rules stands as
   // it is, where qent::platform::absolutePath gives a share on Windows the

@@ -162,6 +162,46 @@ constexpr JoinCase kJoins[] = {
     {"", "a/b.csv", "a/b.csv", "a/b.csv"},
 };
 
+// A folder and a name by both systems' rules, and by the build's own (the
+// Windows build's under wine): a folder that ends in a separator, a root
+// among them, takes the name after it, since "//b" begins a share's name on
+// Windows; a drive without its root ("C:") names its current folder, whose
+// entry Windows names "C:b" ("C:/b" is one at the drive's root), while on
+// POSIX "C:" is a folder's name. '\' separates only under the Windows rules.
+TEST(PlatformPaths, AFolderAndANameAreJoinedByOneSeparator) {
+  using platform::PathRules;
+  constexpr JoinCase kFolderJoins[] = {
+      {"a/", "b", "a/b", "a/b"},
+      {"/", "b", "/b", "/b"},
+      {"C:", "b", "C:/b", "C:b"},
+      {"c:", "out/b.csv", "c:/out/b.csv", "c:out/b.csv"},
+      {R"(C:\a\)", "b", R"(C:\a\/b)", R"(C:\a\b)"},
+      {R"(C:\)", "b", R"(C:\/b)", R"(C:\b)"},
+      {"C:/", "b", "C:/b", "C:/b"},
+      {R"(\\server\share)", "b", R"(\\server\share/b)", R"(\\server\share/b)"},
+      {R"(\\server\share\)", "b", R"(\\server\share\/b)", R"(\\server\share\b)"},
+      {R"(\\?\C:\a)", "b", R"(\\?\C:\a/b)", R"(\\?\C:\a\b)"},
+      {R"(\\?\C:\a\)", "b", R"(\\?\C:\a\/b)", R"(\\?\C:\a\b)"},
+      {"a", "b", "a/b", "a/b"},
+      {"/r/ext", "out/b.csv", "/r/ext/out/b.csv", "/r/ext/out/b.csv"},
+      {R"(C:\r)", "b", R"(C:\r/b)", R"(C:\r/b)"},
+      {"C:a", "b", "C:a/b", "C:a/b"},
+      {"a/", "", "a/", "a/"},
+      {"a", "", "a/", "a/"},
+      {"", "b", "b", "b"},
+      {"/a/", "/b", "/b", "/b"},
+      {"C:", R"(\b)", R"(C:/\b)", R"(\b)"},
+      {"a/", "C:b", "a/C:b", "a/C:b"},
+  };
+  for (const JoinCase& join : kFolderJoins) {
+    SCOPED_TRACE(std::string(join.folder) + " + " + join.file);
+    EXPECT_EQ(platform::joinedPath(join.folder, join.file, PathRules::posix), join.onPosix);
+    EXPECT_EQ(platform::joinedPath(join.folder, join.file, PathRules::windows), join.onWindows);
+    EXPECT_EQ(platform::joinedPath(join.folder, join.file),
+              platform::kPathRules == PathRules::windows ? join.onWindows : join.onPosix);
+  }
+}
+
 // A path joined from a folder and a relative path written with the other
 // separator: under the Windows rules it is written in the folder's one
 // separator, so that a message names it in one form ("...\demo\output/kernels\..."

@@ -16,7 +16,9 @@ namespace fu = yrkng::fileutils;
 
 TEST(FileUtils, AbsolutePathsAndJoins) {
   // A drive written with '/' is absolute on Windows, a name in the folder on
-  // POSIX; "C:\\" is absolute on both.
+  // POSIX; "C:\\" is absolute on both. A base that ends in '/', the root
+  // among them, takes the path after its own ("//plan.itl" would be a share
+  // on Windows).
   const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
   struct Case {
     const char* base;
@@ -27,7 +29,8 @@ TEST(FileUtils, AbsolutePathsAndJoins) {
   const Case cases[] = {{"/data", "plan.itl", "/data/plan.itl", false},
                         {"/data", "\\\\srv\\share\\plan.itl",
                          windows ? "\\\\srv\\share\\plan.itl" : "/data/\\\\srv\\share\\plan.itl", windows},
-                        {"/data/", "plan.itl", "/data//plan.itl", false},
+                        {"/data/", "plan.itl", "/data/plan.itl", false},
+                        {"/", "plan.itl", "/plan.itl", false},
                         {"/data", "/abs/plan.itl", "/abs/plan.itl", true},
                         {"/data", "C:\\plan.itl", "C:\\plan.itl", true},
                         {"/data", "C:/plan.itl", windows ? "C:/plan.itl" : "/data/C:/plan.itl", windows},

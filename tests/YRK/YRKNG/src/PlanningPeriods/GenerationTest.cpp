@@ -124,8 +124,9 @@ TEST_F(GenerationTest, AFileThatCannotBeWrittenFailsTheGeneration) {
   const FileTemplate_s perExperiment =
       nameTemplate("F_[X].itl", {parameter("X", TemplateParameter::EXPERIMENT_NAME, 4)});
   FileSet* split = fileSet("SPLIT", &perExperiment);
-  // The path as the open names it: the base directory, "/", the (empty) sub-directory, "/", the name.
-  const std::string failure = "Error Could not write output file " + out() + "//F_CAM.itl: ";
+  // The path as the open names it: the base directory, "/", the (empty)
+  // sub-directory and the name after that one separator.
+  const std::string failure = "Error Could not write output file " + out() + "/F_CAM.itl: ";
 #if defined(_WIN32)
   // Windows has no full device: there the file held open without its
   // deletion shared refuses to be replaced, for the system's reason.
