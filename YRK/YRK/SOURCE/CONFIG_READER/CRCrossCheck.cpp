@@ -16,8 +16,6 @@ YRKFindingPlace settingPlace(int keyword) {
   return YRKFindingPlace(&CRErrorBuffer, "keyword", CRDataKeyword[keyword].keyword, CRKeywordPosition(keyword));
 }
 
-const char* const CRDefaultEventProperties[3] = {"ems:station", "ems:spacecraft", "ems:rtlt"};
-
 // The event handler's state items, held as handles (CREventLookups.h).
 typedef struct EHStateItem_s StateItem;
 
@@ -189,9 +187,7 @@ void checkResourceEvents() {
       continue;
     }
     const CREventPropertyFacts_t property = CREventPropertyOf(item, resource->propertyLabel);
-    bool isDefault = false;
-    for (const char* known : CRDefaultEventProperties)
-      isDefault = isDefault || YRKCompareLabels(known, resource->propertyLabel);
+    const bool isDefault = CRIsDefaultEventProperty(resource->propertyLabel) != 0;
     // A property of the activation alone named by the inactive state (0), or
     // of the deactivation alone by the active state (1), is never there.
     if (property.defined == 0) {

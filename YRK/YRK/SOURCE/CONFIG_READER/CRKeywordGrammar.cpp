@@ -6,6 +6,7 @@
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRFileReader.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRHandlers.h"
 #include "YRK/YRK/SOURCE/CONFIG_READER/CRKeywords.h"
+#include "YRK/YRK/SOURCE/CONFIG_READER/CRResources.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKStringUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKTimeUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKUnitUtils.h"
@@ -79,6 +80,15 @@ bool dateOrTime(const CRSyntaxItem_t* item, YRKTimeType_t wanted, bool report) {
   return true;
 }
 
+// A Resource line ends with the property label of its event. Besides an
+// identifier, that label may name a property every event carries ("ems:rtlt"),
+// whose ':' no identifier holds; nowhere else does the line take such a name.
+bool isDefaultPropertyLabel(const CRDataKeyword_t& keyword, int cursor, int used, int nrOfItems,
+                            const CRSyntaxItem_t* item) {
+  return keyword.id == CR_KW_RESOURCE && cursor == keyword.nrOfItems - 1 && used == nrOfItems - 1 &&
+         item->kind == CR_ITEM_LABEL && item->hasUnit == 0 && CRIsDefaultEventProperty(item->text) != 0;
+}
+
 // Matches the items against the keyword's definitions; false when the line is refused.
 bool matchItems(const CRDataKeyword_t& keyword, int nrOfItems, CRSyntaxItem_t** items) {
   int cursor = 0;
@@ -87,7 +97,8 @@ bool matchItems(const CRDataKeyword_t& keyword, int nrOfItems, CRSyntaxItem_t** 
   while (used < nrOfItems && cursor < keyword.nrOfItems) {
     const CRDataItem_t& definition = keyword.item[cursor];
     const bool mustMatch = cursor == keyword.nrOfItems - 1 || (repeat == 0 && definition.mandatory != 0);
-    if (CRCheckItem(items[used], &definition, mustMatch ? 1 : 0)) {
+    if (isDefaultPropertyLabel(keyword, cursor, used, nrOfItems, items[used]) ||
+        CRCheckItem(items[used], &definition, mustMatch ? 1 : 0)) {
       ++used;
       ++repeat;
       if (definition.maximum != -1 && repeat >= definition.maximum) {

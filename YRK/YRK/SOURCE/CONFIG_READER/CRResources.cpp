@@ -17,6 +17,8 @@ const CRValueDef_t CRDataResource[10] = {{CR_VALUE_REAL, "Watts", 0},    {CR_VAL
                                          {CR_VALUE_UNSIGNED, "", 0},     {CR_VALUE_REAL, "", 0},
                                          {CR_VALUE_REAL, "", 0},         {CR_VALUE_REAL, "", 0}};
 
+const char* const CRDefaultEventProperties[3] = {"ems:station", "ems:spacecraft", "ems:rtlt"};
+
 CRResource_t** CRResource = nullptr;
 int CRNrOfResources = 0;
 
@@ -126,6 +128,10 @@ bool fillResource(CRResource_t* resource, int nrOfItems, CRSyntaxItem_t** items)
   if (next < nrOfItems && items[next]->kind == CR_ITEM_STRING && !readDataFile(resource, nrOfItems, items, next))
     return false;
   if (next < nrOfItems) {
+    // A default property name passes the line's check as its last item, the
+    // property label; standing for the event it is the non-identifier it is.
+    if (CRIsDefaultEventProperty(CRItemText(items, next)))
+      return CRItemError(items[next], "Invalid identifier %s"), false;
     YRKSafeStrCopy(resource->eventLabel, sizeof resource->eventLabel, CRItemText(items, next++));
     if (next >= nrOfItems) {
       CR_ERROR("Resource %s with event %s is missing a property", resourceName(resource->name), resource->eventLabel);
@@ -288,6 +294,12 @@ void CRResourcesFree() {
   CRFreeMemory(CRResource);
   CRResource = nullptr;
   CRNrOfResources = 0;
+}
+
+YRKBool_t CRIsDefaultEventProperty(const char* label) {
+  for (const char* known : CRDefaultEventProperties)
+    if (YRKCompareLabels(known, label)) return 1;
+  return 0;
 }
 
 void CRHandleResource(int, int nrOfItems, CRSyntaxItem_t** items) {

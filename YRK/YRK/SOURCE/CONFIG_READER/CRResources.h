@@ -65,6 +65,11 @@ typedef struct {
 } CRResource_t;
 
 extern const CRValueDef_t CRDataResource[10];
+// The properties that every event's occurrences may carry without the event
+// declaring them; an event-driven resource may follow any of them.
+extern const char* const CRDefaultEventProperties[3];
+// Whether a label names one of them, compared without case as labels are.
+YRKBool_t CRIsDefaultEventProperty(const char* label);
 extern CRResource_t** CRResource;
 extern int CRNrOfResources;
 

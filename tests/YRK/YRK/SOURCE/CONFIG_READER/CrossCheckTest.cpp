@@ -210,7 +210,15 @@ TEST_F(CrossCheckTest, EventLabelsAreChecked) {
   EXPECT_FALSE(logged("Invalid second COMMS"));
   EXPECT_EQ(ConfigReaderGetObjectEventDef("OBJ")->stateCode, EH_STATE_INACTIVE);
   EXPECT_TRUE(logged("Error: Invalid event state for event property rate, defined for resource TOTAL_POWER"));
-  EXPECT_FALSE(logged("property ems:rtlt"));
+  // A default property needs no declaration: the line is kept and the check lets it pass.
+  const CRResource_t* rtlt = nullptr;
+  for (int r = 0; r < CRNrOfResources; ++r)
+    if (CRResource[r]->name == CR_RES_MAX_MTL_SIZE) rtlt = CRResource[r];
+  ASSERT_NE(rtlt, nullptr) << allLines();
+  EXPECT_EQ(rtlt->eventPropertyDefined, 1);
+  EXPECT_STREQ(rtlt->eventLabel, "AOS");
+  EXPECT_STREQ(rtlt->propertyLabel, "ems:rtlt");
+  EXPECT_FALSE(logged("ems:rtlt")) << allLines();
   EXPECT_TRUE(logged("Error: Invalid event property type LABEL for property name, defined for resource MAX_MTL_RATE"));
   EXPECT_TRUE(logged("Error: Invalid event property other defined for resource MAX_OBCP_EXEC (resource MAX_OBCP_EXEC "
                      "in file yrk.cfg at line 13)"))

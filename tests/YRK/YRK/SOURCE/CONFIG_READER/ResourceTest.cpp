@@ -47,6 +47,39 @@ TEST_F(ResourceTest, DefinitionsAndTheirRefusals) {
   EXPECT_EQ(value.uintValue, 3u);
 }
 
+// The property label may also name one of the properties every event carries,
+// though their ':' makes them no identifiers; as any other item they stay refused.
+TEST_F(ResourceTest, PropertyLabelMayNameADefaultEventProperty) {
+  const struct {
+    const char* events;
+    const char* refused;  // the item "Invalid identifier %s" names; nullptr when the line is kept
+  } cases[] = {
+      {"AOS ems:station", nullptr},
+      {"AOS ems:spacecraft", nullptr},
+      {"AOS ems:rtlt", nullptr},
+      {"AOS EMS:RTLT", nullptr},  // compared without case, as labels are
+      {"AOS ems:other", "ems:other"},
+      {"AOS a:b", "a:b"},
+      {"AOS ems:rtlt [s]", "ems:rtlt"},
+      {"ems:rtlt AOS", "ems:rtlt"},
+      {"AOS ems:rtlt ems:rtlt", "ems:rtlt"},
+      {"ems:rtlt", "ems:rtlt"},  // the event label, with no property after it
+  };
+  for (const auto& c : cases) {
+    const std::string line = std::string("Resource: MAX_MTL_SIZE 1 ") + c.events + "\n";
+    const int severity = load(line);
+    if (c.refused == nullptr) {
+      EXPECT_EQ(severity, YRK_SEVERITY_OK) << line << allLines();
+      ASSERT_EQ(CRNrOfResources, 1) << line << allLines();
+      EXPECT_STREQ(CRResource[0]->eventLabel, "AOS");
+      EXPECT_STREQ(CRResource[0]->propertyLabel, std::string(c.events).substr(4).c_str());
+    } else {
+      EXPECT_EQ(CRNrOfResources, 0) << line;
+      EXPECT_TRUE(logged(std::string("Error: Invalid identifier ") + c.refused)) << line << allLines();
+    }
+  }
+}
+
 TEST_F(ResourceTest, DatedEntriesFollowTheSimulatedTime) {
   write("rate.dat", "2031-001T10:00:00Z 1 [Kbits/sec]\n2031-001T12:00:00Z 2\n2031-001T12:00:00Z 3\n");
   load("Resource: DOWNLINK_RATE EXP1 100 [Kbits/sec] \"rate.dat\"\n");

@@ -117,6 +117,39 @@ TEST_F(XmlEventFileTest, PropertiesOfEventDrivenResourcesBecomeDatedEntries) {
   EXPECT_EQ(value.realValue, 31);
 }
 
+// The round-trip light time an element carries is a property of every event,
+// declared or not: a resource may follow it, from the occurrences of its state.
+TEST_F(XmlEventFileTest, AResourceFollowsTheRoundTripLightTimeOfItsEvents) {
+  ASSERT_LE(configure("Resource: TOTAL_POWER 100 PASS_ON ems:rtlt\n"), YRK_SEVERITY_WARNING) << allLines();
+  ASSERT_EQ(CRNrOfResources, 1) << allLines();
+  ASSERT_EQ(loadXml("<pass time=\"2031-001T10:00:00Z\" count=\"2\" duration=\"3600\" ems:rtlt=\"1230\"/>\n"
+                    "<pass time=\"2031-001T03:00:00Z\" count=\"1\" duration=\"3600\" ems:rtlt=\"480\"/>\n"
+                    "<pass time=\"2031-001T14:00:00Z\" count=\"3\" duration=\"3600\"/>\n"),
+            EH_STATE_INITIALISED)
+      << allLines();
+  logger.clear();
+  EXPECT_LE(ConfigReaderCrossCheck(0, 1), YRK_SEVERITY_WARNING) << allLines();
+  EXPECT_FALSE(logged("ems:rtlt")) << allLines();
+  const CRResource_t* resource = CRResource[0];
+  ASSERT_EQ(resource->nrOfEntries, 2);
+  EXPECT_DOUBLE_EQ(resource->entry[0]->date, at("03:00:00"));
+  EXPECT_EQ(resource->entry[0]->value.realValue, 480);
+  EXPECT_DOUBLE_EQ(resource->entry[1]->date, at("10:00:00"));
+  EXPECT_EQ(resource->entry[1]->value.realValue, 1230);
+  CRValue_t value{};
+  EXPECT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, at("02:00:00")), 0);
+  ASSERT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, at("09:59:59")), 1);
+  EXPECT_EQ(value.realValue, 480);
+  ASSERT_EQ(CRGetResourceValueAtTime(CR_RES_TOTAL_POWER, nullptr, &value, at("15:00:00")), 1);
+  EXPECT_EQ(value.realValue, 1230);
+  // And step by step, as a run reads it.
+  ConfigReaderReset();
+  CRCurrentDateTime = at("05:00:00");
+  ConfigReaderTimeStep();
+  ASSERT_EQ(CRGetResourceValue(CR_RES_TOTAL_POWER, nullptr, &value, nullptr), 1);
+  EXPECT_EQ(value.realValue, 480);
+}
+
 // The debugging dumps: each occurrence with the POR label of its state (the
 // inactive one, or the active one when the definition has no inactive label;
 // ECLIPSE has neither), and the points of each event-driven resource.
