@@ -153,6 +153,8 @@ void processKeywordLine(CRSyntaxData_t* data) {
 
 }  // namespace
 
+void CRReportKeywordExpectation(int keyword) { expectation(CRDataKeyword[keyword]); }
+
 void CRItemError(const CRSyntaxItem_t* item, const char* format) {
   CRSetExplicitLineNumber(static_cast<int>(item->lineNumber));
   CR_ERROR(format, item->text);

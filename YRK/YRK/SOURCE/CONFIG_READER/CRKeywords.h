@@ -157,6 +157,8 @@ typedef struct {
 void CRProcessKeywordItems(int keyword, int nrOfItems, CRSyntaxItem_t** items);
 YRKBool_t CRCheckItem(const CRSyntaxItem_t* item, const CRDataItem_t* definition, YRKBool_t mustMatch);
 YRKBool_t CRCheckIfConfigValue(const CRSyntaxItem_t* item, const CRValueDef_t* definition, CRValue_t* value);
+// The notes that follow a refused line: what the keyword expects.
+void CRReportKeywordExpectation(int keyword);
 const char* CRGetEnumerationLabel(int group, int code);
 const char* CRGetEnumLabelPriv(int group, int code);
 // The code of a label in a group (compared without case), or -1.

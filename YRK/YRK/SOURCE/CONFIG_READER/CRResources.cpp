@@ -129,9 +129,13 @@ bool fillResource(CRResource_t* resource, int nrOfItems, CRSyntaxItem_t** items)
     return false;
   if (next < nrOfItems) {
     // A default property name passes the line's check as its last item, the
-    // property label; standing for the event it is the non-identifier it is.
-    if (CRIsDefaultEventProperty(CRItemText(items, next)))
-      return CRItemError(items[next], "Invalid identifier %s"), false;
+    // property label; standing for the event it is refused as the line's check
+    // refuses any other non-identifier, with the keyword's expectation.
+    if (CRIsDefaultEventProperty(CRItemText(items, next))) {
+      CRItemError(items[next], "Invalid identifier %s");
+      CRReportKeywordExpectation(CR_KW_RESOURCE);
+      return false;
+    }
     YRKSafeStrCopy(resource->eventLabel, sizeof resource->eventLabel, CRItemText(items, next++));
     if (next >= nrOfItems) {
       CR_ERROR("Resource %s with event %s is missing a property", resourceName(resource->name), resource->eventLabel);

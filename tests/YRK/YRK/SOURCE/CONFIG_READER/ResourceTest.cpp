@@ -76,6 +76,7 @@ TEST_F(ResourceTest, PropertyLabelMayNameADefaultEventProperty) {
     } else {
       EXPECT_EQ(CRNrOfResources, 0) << line;
       EXPECT_TRUE(logged(std::string("Error: Invalid identifier ") + c.refused)) << line << allLines();
+      EXPECT_TRUE(logged("Keyword Resource expects")) << line << allLines();
     }
   }
 }
