@@ -46,6 +46,13 @@ bool isDriveRelative(const std::string& path, PathRules rules = kPathRules);
 // every name as written.
 std::string droppedNameEnding(const std::string& path, PathRules rules = kPathRules);
 
+// Whether `path` opens with two separators under the Windows rules, either
+// one or both written '/' ("\\server\share", "//server/share", "\/server"):
+// the start of a share's name and of the system's own forms ("\\?\",
+// "\\.\"). Folded into one separator it would name a path from the root of
+// the current drive ("/server/share"), another place. Never under the POSIX
+// rules, where "//" is the root like "/".
+bool opensWithTwoSeparators(const std::string& path, PathRules rules = kPathRules);
 // Whether `path` is in one of the system's own forms: the long form
 // ("\\?\C:\...", "\\?\UNC\server\share\..."), in which Windows resolves
 // nothing ('/' is an ordinary character there, and "." and ".." are names),

@@ -100,6 +100,10 @@ bool isAbsolutePath(const std::string& path, PathRules rules) {
          (path[2] == '\\' || (rules == PathRules::windows && path[2] == '/'));
 }
 
+bool opensWithTwoSeparators(const std::string& path, PathRules rules) {
+  return rules == PathRules::windows && path.size() >= 2 && isSeparator(path[0], rules) && isSeparator(path[1], rules);
+}
+
 bool isDriveRelative(const std::string& path, PathRules rules) {
   return rules == PathRules::windows && namesADrive(path) && !isAbsolutePath(path, rules);
 }
@@ -121,9 +125,8 @@ namespace {
 // The device form: two separators, a dot or a question mark and a separator
 // ("\\.\", "//./", "//?/"), every spelling of it but the long form's own.
 bool opensInDeviceForm(const std::string& path, PathRules rules) {
-  return rules == PathRules::windows && path.size() >= 4 && isSeparator(path[0], rules) &&
-         isSeparator(path[1], rules) && (path[2] == '.' || path[2] == '?') && isSeparator(path[3], rules) &&
-         path.compare(0, 4, kLongFormPrefix) != 0;
+  return path.size() >= 4 && opensWithTwoSeparators(path, rules) && (path[2] == '.' || path[2] == '?') &&
+         isSeparator(path[3], rules) && path.compare(0, 4, kLongFormPrefix) != 0;
 }
 
 // The first name after the opening of a path in the system's own forms.

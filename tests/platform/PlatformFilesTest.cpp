@@ -59,12 +59,14 @@ std::vector<std::string> namesIn(const fs::path& folder) { return qent_test::fol
 
 // Each form of path a user may write, read by both systems' rules: whether it
 // stands as it is (absolute), and whether Windows takes it from the current
-// folder of a drive, which the library does not know.
+// folder of a drive, which the library does not know, and whether it opens
+// with the two separators of a share that folding slashes must keep.
 struct PathForm {
   const char* path;
   bool absoluteOnPosix;
   bool absoluteOnWindows;
   bool driveRelativeOnWindows;
+  bool twoSeparatorsOnWindows = false;
 };
 
 constexpr PathForm kPathForms[] = {
@@ -72,10 +74,11 @@ constexpr PathForm kPathForms[] = {
     {"C:\\plans\\p1", true, true, false},          // drive and root, backslash: the engines' rule everywhere
     {"C:/plans/p1", false, true, false},           // drive and root, forward slash
     {"c:/plan.itl", false, true, false},           // a lower-case drive letter
-    {"\\\\server\\share\\sa.csv", false, true, false},  // a share
-    {"//server/share/sa.csv", true, true, false},  // a share written with '/'; on POSIX the root
-    {"\\\\?\\C:\\plans\\sa.csv", false, true, false},  // the system's long form
-    {"\\\\.\\COM1", false, true, false},           // the device namespace
+    {"\\\\server\\share\\sa.csv", false, true, false, true},  // a share
+    {"//server/share/sa.csv", true, true, false, true},  // a share written with '/'; on POSIX the root
+    {"\\\\?\\C:\\plans\\sa.csv", false, true, false, true},  // the system's long form
+    {"\\\\.\\COM1", false, true, false, true},           // the device namespace
+    {"\\/server/share", false, true, false, true},  // a share opened with either separator
     {"\\plans", false, true, false},               // the current drive's root
     {"C:plans", false, false, true},               // a drive's current folder: joined, and refused by the system
     {"c:a.json", false, false, true},
@@ -96,6 +99,9 @@ TEST(PlatformPaths, EachFormOfPathIsAbsoluteOrNotByTheRulesOfEachSystem) {
     EXPECT_EQ(platform::isDriveRelative(form.path, platform::PathRules::windows), form.driveRelativeOnWindows)
         << form.path;
     EXPECT_FALSE(platform::isDriveRelative(form.path, platform::PathRules::posix)) << form.path;
+    EXPECT_EQ(platform::opensWithTwoSeparators(form.path, platform::PathRules::windows), form.twoSeparatorsOnWindows)
+        << form.path;
+    EXPECT_FALSE(platform::opensWithTwoSeparators(form.path, platform::PathRules::posix)) << form.path;
   }
 }
 

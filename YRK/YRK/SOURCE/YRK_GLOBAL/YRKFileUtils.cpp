@@ -191,8 +191,11 @@ int YRKFixPath(const char* path, char* result) {
 }
 
 void YRKNormalizeSlashes(char* path) {
-  char* out = path;
-  for (const char* c = path; *c != '\0';) {
+  // A share's opening ("//server/share" on Windows) stays: folded, it would
+  // name a folder at the root of the current drive.
+  const std::size_t kept = qent::platform::opensWithTwoSeparators(path) ? 2 : 0;
+  char* out = path + kept;
+  for (const char* c = out; *c != '\0';) {
     if (c[0] == '/' && c[1] == '/') {
       *out++ = '/';
       c += 2;

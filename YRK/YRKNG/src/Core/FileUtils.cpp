@@ -88,7 +88,10 @@ std::string fixPath(const std::string& path) {
   std::vector<char> converted(path.size() + 1);
   YRKFixPath(path.c_str(), converted.data());
   std::string fixed(converted.data());
-  for (std::size_t found = fixed.find("//"); found != std::string::npos; found = fixed.find("//", found + 1))
+  // The two separators a share opens with on Windows stay, as the core's
+  // YRKNormalizeSlashes keeps them ("//server/share" is no "/server/share").
+  const std::size_t kept = qent::platform::opensWithTwoSeparators(fixed) ? 2 : 0;
+  for (std::size_t found = fixed.find("//", kept); found != std::string::npos; found = fixed.find("//", found + 1))
     fixed.replace(found, 2, "/");
   return fixed;
 }

@@ -15,6 +15,7 @@
 
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKFileUtils.h"
 #include "YRK/YRK/SOURCE/YRK_GLOBAL/YRKMemoryUtils.h"
+#include "platform/PathTexts.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/PathTexts.h"
 #include "tests/support/TempDir.h"
@@ -113,6 +114,36 @@ TEST_F(FileUtilsTest, OverlongNamesAreRefusedNotCut) {
   const std::string longList = dir.path().string() + ";" + std::string(480, 'd');
   EXPECT_EQ(YRKFileOpen(longList.c_str(), "name.txt", 0), nullptr);
   EXPECT_STREQ(YRKGetFileDir(longList.c_str(), "name.txt"), "");
+}
+
+// A path as the JSON timeline's reader fixes it (YRKFixPath, then
+// YRKNormalizeSlashes): on Windows the two separators a share opens with stay,
+// folded they would name a folder at the root of the current drive; on POSIX
+// a leading "//" is the root and folds like any other pair.
+TEST(FoldedSlashes, AShareKeepsItsOpeningOnWindowsOnly) {
+  struct Case {
+    const char* path;
+    const char* onPosix;
+    const char* onWindows;
+  };
+  const Case cases[] = {
+      {"a//b", "a/b", "a/b"},
+      {"a///b", "a//b", "a//b"},
+      {"//a//b", "/a/b", "//a/b"},
+      {"\\\\server\\share\\x", "/server/share/x", "//server/share/x"},
+      {"//server/share//x", "/server/share/x", "//server/share/x"},
+      {"\\/server/share\\\\x", "/server/share/x", "//server/share/x"},
+      // The long form keeps its backslashes; on POSIX they are separators too.
+      {"\\\\?\\C:\\a\\b", "/?/C:/a/b", "\\\\?\\C:\\a\\b"},
+      {"/", "/", "/"},
+  };
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
+  for (const Case& c : cases) {
+    char fixed[64];
+    YRKFixPath(c.path, fixed);
+    YRKNormalizeSlashes(fixed);
+    EXPECT_STREQ(fixed, windows ? c.onWindows : c.onPosix) << c.path;
+  }
 }
 
 TEST_F(FileUtilsTest, PathHelpers) {

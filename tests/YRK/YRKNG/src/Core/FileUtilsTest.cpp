@@ -69,6 +69,29 @@ TEST(FileUtils, FixPathTurnsBackslashesAndFoldsDoubleSlashes) {
   EXPECT_EQ(fixed.substr(fixed.size() - 8), "dir/dir/");
 }
 
+// On Windows the two separators a share opens with stay through fixPath,
+// in either separator, and the rest folds; on POSIX a leading "//" is the
+// root and folds like any other pair.
+TEST(FileUtils, FixPathKeepsAShareOpeningOnWindowsOnly) {
+  struct Case {
+    const char* path;
+    const char* onPosix;
+    const char* onWindows;
+  };
+  const Case cases[] = {
+      {"//a//b", "/a/b", "//a/b"},
+      {"\\\\server\\share\\x", "/server/share/x", "//server/share/x"},
+      {"//server/share//x", "/server/share/x", "//server/share/x"},
+      {"\\/server//share", "/server/share", "//server/share"},
+      {"//server////share", "/server//share", "//server//share"},
+      // The long form keeps its backslashes; on POSIX they are separators too.
+      {"\\\\?\\C:\\a\\b", "/?/C:/a/b", "\\\\?\\C:\\a\\b"},
+      {"a//b", "a/b", "a/b"},
+  };
+  const bool windows = qent::platform::kPathRules == qent::platform::PathRules::windows;
+  for (const Case& c : cases) EXPECT_EQ(fu::fixPath(c.path), windows ? c.onWindows : c.onPosix) << c.path;
+}
+
 TEST(FileUtils, ExistenceChecksNameTheFile) {
   qent_test::TempDir dir;
   qent_test::writeText(dir / "present.def", "x");
