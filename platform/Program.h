@@ -4,7 +4,9 @@
 #include <vector>
 
 // The running program: its arguments, its file, its process, the folders
-// it works in.
+// it works in, its environment. Texts in and out are UTF-8; what the system
+// does not tell comes back empty (or false), and changeWorkingFolder fails as
+// Errors.h says.
 namespace qent::platform {
 
 // The program's arguments in UTF-8: on Windows read from the wide command
