@@ -10,7 +10,7 @@
 namespace qent::platform {
 
 // The program's arguments in UTF-8: on Windows read from the wide command
-// line (the narrow argv is in the ANSI code page), on Linux argv itself.
+// line (the narrow argv is in the ANSI code page), on POSIX argv itself.
 std::vector<std::string> programArguments(int argc, char** argv);
 
 // The running program's own file (UTF-8), empty when the system does not tell.
