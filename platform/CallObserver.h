@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <string>
 
-// The calls of the platform layer a test may watch and fail, one by one.
+// The calls of the platform layer a test may watch and fail, one by one: the
+// one seam for faults. The observer is asked on the thread that makes the
+// call, whichever it is; it is set before the calls it is to see and stays
+// alive until it is unset.
 namespace qent::platform {
 
 // The calls of the outputs and their records, each reported before it is

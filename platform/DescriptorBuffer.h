@@ -20,7 +20,7 @@ namespace qent {
 // the same whatever else moves the descriptor's offset. A read the system
 // refuses, and an end of the file before the size the file had when the
 // buffer took it, end the input for good and are kept as its failure
-// (`failure`, the `onFailure` call): the caller tells them from a true end.
+// (the `onFailure` call): the caller tells them from a true end.
 class DescriptorBuffer : public std::streambuf {
 public:
   // Why the input ended before the end of the file: `error` the errno value
@@ -42,10 +42,7 @@ public:
   // failed (the descriptor is given back either way).
   DescriptorBuffer* close();
   int descriptor() const { return descriptor_; }
-  // Whether the input ended on a failure, and which.
-  bool failed() const { return failed_; }
-  const Failure& failure() const { return failure_; }
-  // Called once, at the first failure.
+  // Called once, at the first failure, with what it was.
   void onFailure(std::function<void(const Failure&)> call) { onFailure_ = std::move(call); }
 
 protected:

@@ -21,7 +21,6 @@ public:
   // The descriptor the buffer writes to from now on (-1: none, a drain of
   // anything then fails with EBADF).
   void attach(int descriptor) { descriptor_ = descriptor; }
-  bool failed() const { return failed_; }
   // Writes what is buffered; false once a write failed.
   bool drain();
 

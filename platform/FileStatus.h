@@ -1,13 +1,16 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 // What the system says about an entry and who a file is: its kind, size and
-// permission bits, its owner, its identity (device and index), the one name
-// of a folder, and which spellings of a name its folder takes for one entry.
+// permission bits, its owner, its modification time, a link's text, its
+// identity (device and index), the one name of a folder, and which spellings
+// of a name its volume takes for one entry. Looks by name follow links
+// unless a call says otherwise; each fails as Errors.h says (an int -1, a
+// bool false, with errno set); identityOf and identityOfDescriptor ask the
+// call observer first (CallObserver.h).
 namespace qent::platform {
 
 // What the system says about an entry, its links followed.
@@ -36,10 +39,10 @@ struct FileIdentity {
   unsigned long long index = 0;
 };
 bool identityOf(const std::string& name, FileIdentity& identity);
-// What a group commit's record needs to know of an entry before it acts on
-// it (CommitRecord.cpp), the entry itself, a link not followed: anyone who
-// may write into a folder can leave a file there for another user's run to
-// rename or remove. POSIX: lstat, the owner compared with the effective user.
+// What a group commit's record (CommitRecord.cpp) and a shared folder's walk
+// (SharedFolderLinks.cpp) need to know of an entry before they act on it,
+// the entry itself, a link not followed: anyone who may write into a folder
+// can leave a file there for another user's run to rename or remove. POSIX: lstat, the owner compared with the effective user.
 // Windows: the file's owner (GetSecurityInfo) compared with the process
 // token's user and its default owner (an administrator's files are owned by
 // the Administrators group); `ownerKnown` false where the system gives no
@@ -66,7 +69,6 @@ int ownershipOfOpen(int descriptor, EntryOwnership& ownership);
 // a path, and a rename over one replaces the link itself.
 int linkTargetOf(const std::string& name, std::string& target);
 
-bool identityOfOpen(std::FILE* stream, FileIdentity& identity);
 bool identityOfDescriptor(int descriptor, FileIdentity& identity);
 // The one name of the existing folder `folder`, whatever its spelling, for a
 // group commit's records: on Windows the folder opened once and the final

@@ -4,15 +4,18 @@
 #include <cstdio>
 #include <string>
 
-// The system's calls on files and folders by name and on open descriptors,
-// one implementation per build (PlatformFilesPosix.cpp,
-// PlatformFilesWindows.cpp); the changes by name that only the layer makes
-// are in PlatformPathForms.h. The POSIX form is the POSIX call itself.
-// Descriptors are the C library's: POSIX descriptors, or on Windows the C
-// runtime's, always in binary mode (no line-end translation) and not
-// inherited by child processes. Every call fails as Errors.h says; the calls
-// of a group commit are reported to the observer first (CallObserver.h).
-// Paths are UTF-8 texts on both systems (Utf8Paths.h).
+// The system's calls on files by name and on open descriptors, one
+// implementation per build (PlatformFilesPosix.cpp,
+// PlatformFilesWindows.cpp): the opens of the files written in place and of
+// the files read, reads and writes at an offset, a file's mode and owner, a
+// file's copy, and the looks a writer takes before it writes.
+// A change that a group of outputs makes goes through a folder opened once
+// (PlatformFolder.h). Descriptors are the C library's: POSIX descriptors,
+// or on Windows the C runtime's, always in binary mode (no line-end
+// translation); each open is close-on-exec (Windows: not inherited by child
+// processes) and lands above descriptors 0-2, which stay the host's. Every
+// call fails as Errors.h says; the calls named in CallObserver.h ask the
+// observer first. Paths are UTF-8 texts on both systems (Utf8Paths.h).
 namespace qent::platform {
 
 // A new file, created exclusively (fails with EEXIST when the name is taken),

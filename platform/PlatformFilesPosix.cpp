@@ -398,13 +398,6 @@ bool identityOf(const std::string& name, FileIdentity& identity) {
   return true;
 }
 
-bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
-  struct stat info {};
-  if (stream == nullptr || ::fstat(fileno(stream), &info) != 0) return false;
-  copyIdentity(info, identity);
-  return true;
-}
-
 bool identityOfDescriptor(int descriptor, FileIdentity& identity) {
   struct stat info {};
   if (detail::callRefused(Call::identity, std::string()) || ::fstat(descriptor, &info) != 0) return false;

@@ -530,11 +530,6 @@ bool identityOf(const std::string& name, FileIdentity& identity) {
   return known;
 }
 
-bool identityOfOpen(std::FILE* stream, FileIdentity& identity) {
-  if (stream == nullptr) return false;
-  return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), identity);
-}
-
 bool identityOfDescriptor(int descriptor, FileIdentity& identity) {
   if (detail::callRefused(Call::identity, std::string())) return false;
   return identityOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)), identity);

@@ -11,9 +11,13 @@
 // header, whose rules its tests try on either system.
 namespace qent::platform {
 
+// A failed Windows call's code is reported as errno kSystemErrorBase plus the
+// code, above every errno value of the C runtime (Errors.h, reason).
+constexpr int kSystemErrorBase = 0x10000;
+
 // The errno a failed Windows call's code (GetLastError) is reported with: a
 // full disk as ENOSPC ("No space left on device"), as POSIX says it, any
-// other code as kSystemErrorBase plus the code (Errors.h). Built on both
+// other code as kSystemErrorBase plus the code. Built on both
 // systems (PlatformRules.cpp).
 int errorOfSystemCode(unsigned long code);
 

@@ -4,11 +4,13 @@
 #include <vector>
 
 // The running program: its arguments, its file, its process, the folders
-// it works in.
+// it works in, its environment. Texts in and out are UTF-8; what the system
+// does not tell comes back empty (or false), and changeWorkingFolder fails as
+// Errors.h says.
 namespace qent::platform {
 
 // The program's arguments in UTF-8: on Windows read from the wide command
-// line (the narrow argv is in the ANSI code page), on Linux argv itself.
+// line (the narrow argv is in the ANSI code page), on POSIX argv itself.
 std::vector<std::string> programArguments(int argc, char** argv);
 
 // The running program's own file (UTF-8), empty when the system does not tell.

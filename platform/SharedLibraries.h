@@ -2,13 +2,15 @@
 
 #include <string>
 
-// Shared libraries opened, searched and closed by the system's loader.
+// Shared libraries opened, searched and closed by the system's loader. Texts
+// are UTF-8; a failed open or close answers null (false), and the calling
+// thread asks lastLibraryFailure why before its next open or close.
 namespace qent::platform {
 
 // The file name of the shared library `name`: "lib" + name + ".so" on Linux
 // ("lib" + name + ".dylib" on macOS), name + ".dll" on Windows.
 std::string sharedLibraryFileName(const std::string& name);
-// A shared library opened by its file name (UTF-8): dlopen on Linux (every
+// A shared library opened by its file name (UTF-8): dlopen on POSIX (every
 // symbol bound at once when `bindNow`, else on first use); on Windows a name
 // with a folder is loaded from that folder, whose DLLs the system then finds
 // first (LoadLibraryExW with LOAD_WITH_ALTERED_SEARCH_PATH, on the full
@@ -22,7 +24,7 @@ void* librarySymbol(void* library, const char* symbol);
 // Why this thread's last open or close of a library failed: on Windows the
 // code GetLastError gave and its text, which names `fileName` where the
 // system's text names the file (on a failed open, the name asked for); on
-// Linux dlerror's text (code 0), which names the file itself.
+// POSIX dlerror's text (code 0), which names the file itself.
 // Windows says "Module not found" also for a library file that is there
 // when a DLL it needs is not: `missing` then says which case it is and
 // `dependency` names that DLL, for the caller to word.

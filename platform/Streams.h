@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
-// C streams the library prints into where the system has no file for them.
+// C streams the library prints into where the system has no file for them,
+// and one that reads a text already in memory. Where none can be made, the
+// stream is null.
 namespace qent::platform {
 
 // A C stream whose content is read back whole when it is done with: a memory
-// stream on Linux, a temporary file removed on close on Windows.
+// stream on POSIX (open_memstream), a temporary file removed on close on
+// Windows.
 class CapturedStream {
 public:
   CapturedStream();
@@ -29,8 +32,9 @@ private:
 };
 
 // A C stream whose bytes go to a sink, for writers that print with the C
-// library into files the library places itself. On Linux a cookie stream
-// (fopencookie) passes each block the C library flushes to the sink at once,
+// library into files the library places itself. On POSIX a cookie stream
+// (fopencookie, macOS funopen) passes each block the C library flushes to the
+// sink at once,
 // and its fclose runs the sink's close; Windows has no such stream: the
 // bytes gather in a CapturedStream until `handOver` passes them on whole.
 class SinkStream {
@@ -50,7 +54,7 @@ public:
   SinkStream& operator=(const SinkStream&) = delete;
   // Null when no stream could be opened.
   std::FILE* stream() const { return stream_; }
-  // What the stream still holds goes to the sink (on Linux it went there at
+  // What the stream still holds goes to the sink (on POSIX it went there at
   // each flush); false, with errno set, when it could not be read back.
   bool handOver();
   // Ends the stream and answers the sink's close; nothing of this object is

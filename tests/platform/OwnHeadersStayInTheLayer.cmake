@@ -9,8 +9,8 @@
 # an entry by a name a swap on the way could redirect.
 #   cmake -DSOURCE_DIR=<project root> [-DDIRS=<folders under it>] -P OwnHeadersStayInTheLayer.cmake
 cmake_minimum_required(VERSION 3.20)
-set(own PlatformPathForms.h PlatformPosixCalls.h PlatformWindowsCalls.h PlatformStandardCopies.h
-    PlatformCallRefusals.h Utf8Codes.h CanonicalEquivalence.h)
+include(${CMAKE_CURRENT_LIST_DIR}/PlatformOwnHeaders.cmake)
+set(own ${qent_platform_own_headers})
 if(NOT DIRS)
   set(DIRS inputfile outputfile interface attitude fdmath YRK host tools examples tests)
 endif()

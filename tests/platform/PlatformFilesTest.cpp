@@ -642,10 +642,10 @@ TEST(PlatformFiles, IdentityTellsFilesApartAndKnowsASecondNameOfOne) {
   ASSERT_TRUE(platform::identityOf(dir / "also_a.txt", alsoA));
   EXPECT_FALSE(a.device == b.device && a.index == b.index);
   EXPECT_TRUE(a.device == alsoA.device && a.index == alsoA.index);
-  std::FILE* stream = std::fopen((dir / "also_a.txt").c_str(), "rb");
-  ASSERT_NE(stream, nullptr);
-  EXPECT_TRUE(platform::identityOfOpen(stream, opened));
-  std::fclose(stream);
+  const int descriptor = platform::openForReading(dir / "also_a.txt");
+  ASSERT_GE(descriptor, 0) << platform::reason(errno);
+  EXPECT_TRUE(platform::identityOfDescriptor(descriptor, opened));
+  platform::closeFile(descriptor);
   EXPECT_TRUE(opened.device == a.device && opened.index == a.index);
   EXPECT_FALSE(platform::identityOf(dir / "missing.txt", opened));
 }
