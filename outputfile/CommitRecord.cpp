@@ -776,6 +776,15 @@ public:
     return exists(there, place.name) || (unfinishedToo && exists(there, place.name + kUnfinishedSuffix));
   }
 
+  // The names of the folder of the group's record `place` on the disk: this
+  // folder, or another opened for the flush; false when it cannot be.
+  bool flushFolderOf(const RecordPlace& place) const {
+    if (place.folder.empty()) return opened_.flush() == 0;
+    std::string refused;
+    const platform::Folder other = recordFolder(join(folder_, place.folder), refused);
+    return other.isOpen() && other.flush() == 0;
+  }
+
 private:
   std::string bare() const {
     return unfinished() ? entry_.substr(0, entry_.size() - sizeof kUnfinishedSuffix + 1) : entry_;
@@ -1045,6 +1054,11 @@ Finish finishGroup(FoundRecord& found, std::string& failure, InterruptedCommits&
       const bool itself = record.folder.empty() && record.name == group.first.name;
       if (!itself && holds(record, true)) return Finish::waits;
       if (!failure.empty()) return Finish::done;
+      // Its removal on the disk before the first one's: a power loss could
+      // otherwise keep the first one's removal and lose this one's, and the
+      // record would then take its folder's part back. One whose folder
+      // cannot be flushed keeps the first in place, for the next use.
+      if (!itself && !found.flushFolderOf(record)) return Finish::done;
     }
   }
   found.remove();

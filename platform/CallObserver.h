@@ -19,7 +19,8 @@ namespace qent::platform {
 // flushFile, and the flush replaceFile and Folder::replaceOpened make before
 // their rename; `flushFolder`: flushFolder (nothing to do on Windows,
 // reported all the same); `rename`: replaceFile, Folder::replaceOpened;
-// `link`: linkFile; `remove`: removeFile, removeHeldFile, and the removal
+// `link`: linkFile; `remove`: removeFile, removeHeldFile (and, where it
+// goes by way of its aside name, the removal of that name), and the removal
 // of the old file's name after Folder::replaceOpened's exchange; `identity`:
 // identityOf, identityOfDescriptor (a file system that numbers no file,
 // refused as such); `read`: readAt, which every read of a descriptor of the
@@ -34,8 +35,9 @@ namespace qent::platform {
 // giveOwnership; the members of an opened folder (PlatformFolder.h) as the
 // calls they stand for. Each is reported once per call, before the system
 // is asked; a call made of two (a move's link, then the removal of the old
-// name) reports its second too (`remove`), so that a stop between them is
-// tried.
+// name; a removal by way of its aside name, the rename, then the removal of
+// that name) reports its second too (`remove`, naming the old name or the
+// aside name), so that a stop between them is tried.
 enum class Call { create, write, flushFile, flushFolder, rename, link, remove, identity, read, lock, move, open, close, mode };
 class CallObserver {
 public:

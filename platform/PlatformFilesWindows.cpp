@@ -372,6 +372,8 @@ int removeHeldFile(const std::string& name, const std::string& aside) {
   const std::wstring away = wide(aside);
   if (MoveFileExW(path.c_str(), away.c_str(), MOVEFILE_REPLACE_EXISTING) == 0)
     return DeleteFileW(path.c_str()) != 0 ? 0 : failedCall();
+  // The second call of the removal: a stop here leaves the file under `aside`.
+  if (detail::callRefused(Call::remove, aside)) return -1;
   return DeleteFileW(away.c_str()) != 0 ? 0 : failedCall();
 }
 

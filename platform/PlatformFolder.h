@@ -153,7 +153,11 @@ public:
   int remove(const std::string& entry) const;
   // Removes `entry`, which may be held open: once it returns, no open by
   // that name reaches the file (removeHeldFile in the folder, by way of the
-  // name `aside` where the system removes no open file's name at once).
+  // name `aside` where the system removes no open file's name at once). The
+  // call observer is asked before the removal (`remove`, of `entry`) and,
+  // where it goes by way of `aside`, again between the rename and that
+  // name's removal (`remove`, of `aside`), so that a stop between the two is
+  // tried: it leaves the file under `aside`.
   int removeHeld(const std::string& entry, const std::string& aside) const;
   // The folder's entries on the disk (flushFolder of this folder).
   int flush() const;

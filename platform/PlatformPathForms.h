@@ -57,7 +57,10 @@ int openSharedForReading(const std::string& name);
 // report the removal pending), so the file is first renamed to `aside` (the
 // caller's name for a file on its way out) and removed under that name,
 // which then goes with the last close (a rename refused: removed under its
-// own name). A kill between the two leaves the file under `aside`.
+// own name). The call observer is asked before the removal (`remove`, of
+// `name`) and again before the removal of `aside` (`remove`, of `aside`):
+// a stop between the two, as a kill there, leaves the file under `aside`,
+// and a failure there answers -1, the file under `aside` all the same.
 int removeHeldFile(const std::string& name, const std::string& aside);
 
 // A second name of an existing file (a hard link).

@@ -434,6 +434,48 @@ TEST_P(StoppedGroupTest, AGroupFinishedByAWriterWhosePowerIsLostLeavesNoOldFileB
   }
 }
 
+// A group killed past its point (its records in place, nothing renamed),
+// then finished by a reader whose power is lost at any of its renames,
+// removals and folders' flushes, or once it has ended: whatever names the
+// disk keeps, the group is whole and new at its next use, nothing beside
+// it: a record of another folder whose removal the disk lost while it kept
+// the first one's would take that folder's part back, its new files
+// removed, the other folders' new files in place.
+TEST_P(StoppedGroupTest, AGroupWhoseFinisherLosesItsPowerIsWholeAtItsNextUse) {
+  const std::string kill = callAt("rename", shape().folders + 1);
+  std::set<std::string> reached;
+  bool endTried = false;  // the loss once it ended, tried once
+  for (const char* kind : {"rename", "remove", "flushFolder"}) {
+    for (int n = 1; n <= kCallsBound; ++n) {
+      const std::string finisher = "--finish --power-loss-at " + callAt(kind, n) + " " + quoted(journal());
+      const auto finished = [&]() {
+        std::string lost;
+        EXPECT_EQ(stopped(Stop::kill, kill, 0, lost).status, qent_test::kStoppedStatus) << shape().title;
+        return write(finisher, "unused ");
+      };
+      const qent_test::ProgramRun run = finished();
+      const bool ended = run.status != qent_test::kStoppedStatus;
+      EXPECT_TRUE(!ended || run.status == 0) << shape().title << ", " << finisher << "\n" << run.err;
+      if (!ended) reached.insert(kind);
+      if (ended && endTried) break;
+      endTried = endTried || ended;
+      const int outcomes = qent_test::powerLossOutcomes(journal());
+      for (int outcome = 0; outcome < outcomes; ++outcome) {
+        if (outcome > 0) finished();
+        std::vector<std::string> names;
+        EXPECT_EQ(qent_test::afterPowerLoss(journal(), outcome, &names), "");
+        std::string when = std::string(shape().title) + ", its finisher's power lost " +
+                           (ended ? std::string("once it ended") : "at " + describe(kind, n));
+        for (const std::string& name : names) when += " " + name;
+        EXPECT_EQ(qent::finishInterruptedCommits(targets()).failure, "") << when;
+        expectWhole(Expected::newGroup, "new ", Beside::nothing, when + ", then read");
+      }
+      if (ended) break;
+    }
+  }
+  EXPECT_EQ(reached, (std::set<std::string>{"rename", "remove", "flushFolder"})) << shape().title;
+}
+
 // A group stopped at the N-th call of each kind of its writer, then the
 // process that finishes it stopped in turn at the M-th call of each kind it
 // makes (between an exchange that put a new file in place and the removal

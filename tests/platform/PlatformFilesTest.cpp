@@ -576,6 +576,71 @@ TEST(PlatformFiles, ASecondNameIsALinkOrElseACopyOfTheContent) {
   }
 }
 
+// The names of the removals asked of the observer while one lives, the
+// `refused`-th (from 1) failed with `error`.
+class RemovalsNoted : public qent::platform::CallObserver {
+public:
+  RemovalsNoted(int refused, int error) : refused_(refused), error_(error) { qent::platform::observeCalls(this); }
+  ~RemovalsNoted() override { qent::platform::observeCalls(nullptr); }
+  RemovalsNoted(const RemovalsNoted&) = delete;
+  RemovalsNoted& operator=(const RemovalsNoted&) = delete;
+  int before(qent::platform::Call call, const std::string& name, int) override {
+    if (call != qent::platform::Call::remove) return 0;
+    names.push_back(name);
+    return static_cast<int>(names.size()) == refused_ ? error_ : 0;
+  }
+  std::vector<std::string> names;
+
+private:
+  int refused_;
+  int error_;
+};
+
+// A record held open and removed (Folder::removeHeld). Where the system
+// removes no held file's name at once (Windows without a removal of POSIX
+// semantics, as wine) the file goes by way of its aside name, which it still
+// has while it is held: the observer is asked before the rename and again
+// before the aside name's removal, and a failure there leaves the file
+// whole under its aside name, its own name gone. Elsewhere the one removal
+// is asked once.
+TEST(PlatformFiles, AHeldFileRemovedByWayOfItsAsideNameIsAskedForBeforeEachOfItsTwoCalls) {
+  for (const int error : {0, EIO}) {
+    SCOPED_TRACE(error == 0 ? "let go" : "its second call failed");
+    qent_test::TempDir dir;
+    const platform::Folder folder = platform::Folder::open(dir.path().string());
+    const int held = folder.createExclusiveShared("export.json.a1b2c3.commit");
+    ASSERT_GE(held, 0) << platform::reason(errno);
+    ASSERT_EQ(platform::writeSome(held, "record", 6), 6) << platform::reason(errno);
+    int result = 0;
+    int failure = 0;
+    std::vector<std::string> asked;
+    {
+      RemovalsNoted noted(2, error);
+      result = folder.removeHeld("export.json.a1b2c3.commit", "export.json.a1b2c3.commit.removed");
+      failure = errno;
+      asked = noted.names;
+    }
+    platform::EntryStatus status;
+    const bool aside = folder.status("export.json.a1b2c3.commit.removed", status) == 0;
+    EXPECT_NE(folder.status("export.json.a1b2c3.commit", status), 0);
+    std::vector<std::string> expected = {folder.pathOf("export.json.a1b2c3.commit")};
+    if (aside) expected.push_back(folder.pathOf("export.json.a1b2c3.commit.removed"));
+    EXPECT_EQ(asked, expected);
+    if (aside && error != 0) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(failure, error) << platform::reason(failure);
+      EXPECT_EQ(bytesOf(dir / "export.json.a1b2c3.commit.removed"), "record");
+    } else {
+      EXPECT_EQ(result, 0) << platform::reason(failure);
+    }
+    platform::closeFile(held);
+    if (aside && error != 0) {
+      EXPECT_EQ(folder.remove("export.json.a1b2c3.commit.removed"), 0);
+    }
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
+  }
+}
+
 TEST(PlatformFiles, ReplaceFilePutsTheNewFileInPlaceOfAnExistingOne) {
   qent_test::TempDir dir;
   writeBytes(dir / "target.txt", "old content");
