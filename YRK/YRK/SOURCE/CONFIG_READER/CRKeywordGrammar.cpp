@@ -86,7 +86,7 @@ bool dateOrTime(const CRSyntaxItem_t* item, YRKTimeType_t wanted, bool report) {
 bool isDefaultPropertyLabel(const CRDataKeyword_t& keyword, int cursor, int used, int nrOfItems,
                             const CRSyntaxItem_t* item) {
   return keyword.id == CR_KW_RESOURCE && cursor == keyword.nrOfItems - 1 && used == nrOfItems - 1 &&
-         item->kind == CR_ITEM_LABEL && item->hasUnit == 0 && CRIsDefaultEventProperty(item->text) != 0;
+         item->kind == CR_ITEM_LABEL && item->hasUnit == 0 && CRIsDefaultEventPropertyAsWritten(item->text) != 0;
 }
 
 // Matches the items against the keyword's definitions; false when the line is refused.

@@ -131,7 +131,7 @@ bool fillResource(CRResource_t* resource, int nrOfItems, CRSyntaxItem_t** items)
     // A default property name passes the line's check as its last item, the
     // property label; standing for the event it is refused as the line's check
     // refuses any other non-identifier, with the keyword's expectation.
-    if (CRIsDefaultEventProperty(CRItemText(items, next))) {
+    if (CRIsDefaultEventPropertyAsWritten(CRItemText(items, next))) {
       CRItemError(items[next], "Invalid identifier %s");
       CRReportKeywordExpectation(CR_KW_RESOURCE);
       return false;
@@ -298,6 +298,12 @@ void CRResourcesFree() {
   CRFreeMemory(CRResource);
   CRResource = nullptr;
   CRNrOfResources = 0;
+}
+
+YRKBool_t CRIsDefaultEventPropertyAsWritten(const char* label) {
+  for (const char* known : CRDefaultEventProperties)
+    if (std::strcmp(known, label) == 0) return 1;
+  return 0;
 }
 
 YRKBool_t CRIsDefaultEventProperty(const char* label) {

@@ -70,6 +70,10 @@ extern const CRValueDef_t CRDataResource[10];
 extern const char* const CRDefaultEventProperties[3];
 // Whether a label names one of them, compared without case as labels are.
 YRKBool_t CRIsDefaultEventProperty(const char* label);
+// Whether a label names one of them as an event file writes it: the reader of
+// occurrences matches a property's name exactly, so a Resource line may name
+// one only so (another case would give the resource no value).
+YRKBool_t CRIsDefaultEventPropertyAsWritten(const char* label);
 extern CRResource_t** CRResource;
 extern int CRNrOfResources;
 

@@ -57,7 +57,7 @@ TEST_F(ResourceTest, PropertyLabelMayNameADefaultEventProperty) {
       {"AOS ems:station", nullptr},
       {"AOS ems:spacecraft", nullptr},
       {"AOS ems:rtlt", nullptr},
-      {"AOS EMS:RTLT", nullptr},  // compared without case, as labels are
+      {"AOS EMS:RTLT", "EMS:RTLT"},  // as the event files write it, which their reader matches
       {"AOS ems:other", "ems:other"},
       {"AOS a:b", "a:b"},
       {"AOS ems:rtlt [s]", "ems:rtlt"},
